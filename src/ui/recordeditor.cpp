@@ -602,6 +602,13 @@ void RecordEditor::cmdzurueck_Click()
 
 void RecordEditor::saveAndBrowse(SaveCommand befehl, int richtung)
 {
+    // A reader stores nothing: the command only steps to the neighbour, and what he typed is
+    // neither checked nor kept.
+    if (m_NurLesen == 1) {
+        if (browse(richtung))
+            afterBrowse();
+        return;
+    }
     m_saveCommand = befehl;
     const bool gespeichert = checkAndSave();
     m_saveCommand = SaveCommand::Ok;

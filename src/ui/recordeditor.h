@@ -126,7 +126,8 @@ public:
     void toJournal();
     // OK: the record is checked and saved, then the journal gets the focus.
     virtual void cmdok_Click() final;
-    // ">>" and "<<": the record is checked and saved, then the neighbouring one is loaded.
+    // ">>" and "<<": the record is checked and saved, then the neighbouring one is loaded; for a
+    // reader only the neighbour is loaded.
     virtual void cmdweiter_Click() final;
     virtual void cmdzurueck_Click() final;
     // The cancel command: the entry series and a conversion in progress end, the checks are
