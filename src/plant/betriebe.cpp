@@ -444,7 +444,8 @@ void Betriebe::aenderung()
     const QString name = eintrag->text();
     const int nummer = eintrag->data(Qt::UserRole).toInt();
     const QString datei = name + (nummer == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
-    if (datei != gl.Betriebsdatei && !andereFensterSchliessen()) {
+    // The list names the open plant as the file system spells it.
+    if (datei.compare(gl.Betriebsdatei, Qt::CaseInsensitive) != 0 && !andereFensterSchliessen()) {
         offenenBetriebZeigen();
         lstbetriebe->setEnabled(true);
         return;
@@ -529,7 +530,7 @@ void Betriebe::offenenBetriebZeigen()
         const QListWidgetItem *e = lstbetriebe->item(i);
         const QString datei =
             e->text() + (e->data(Qt::UserRole).toInt() == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
-        if (datei == g().Betriebsdatei) {
+        if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
             m_fuellen = true;
             lstbetriebe->setCurrentRow(i);
             m_fuellen = false;
