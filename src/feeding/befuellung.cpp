@@ -515,7 +515,7 @@ void befuellung::zahlBetreten(Zahl z, int Index)
 void befuellung::zahlVerlassen(Zahl z, int Index)
 {
     NumberField *f = zahlfeld(z, Index);
-    if (!pruefungBeginnen(f, elementName(z)))
+    if (!leaveCheckStarts(f, elementName(z)))
         return;
     const std::optional<Currency> v = f->value();
     if (v && ((f->minimum() && *v < *f->minimum()) || (f->maximum() && *v > *f->maximum()))) {

@@ -426,16 +426,6 @@ void Belegformular::feldAbgelehnt(QWidget *feld, const QString &element, int tit
     focusField(feld);
 }
 
-bool Belegformular::pruefungBeginnen(QWidget *feld, const QString &element)
-{
-    if (!strictChecks()) {
-        // A refused entry left while the checks were disarmed is not reported later.
-        forgetRejectedEntry(feld);
-        return false;
-    }
-    return !rejectionReported(feld, element);
-}
-
 void Belegformular::rejectField(QWidget *feld, const QString &element)
 {
     feldAbgelehnt(feld, element);
@@ -445,7 +435,7 @@ void Belegformular::rejectField(QWidget *feld, const QString &element)
 
 void Belegformular::txtbelegnummer_LostFocus()
 {
-    if (!pruefungBeginnen(txtbelegnummer, QStringLiteral("txtbelegnummer")))
+    if (!leaveCheckStarts(txtbelegnummer, QStringLiteral("txtbelegnummer")))
         return;
     const Currency n = wert(txtbelegnummer);
     if (n < Currency::fromInt(1) || n > Currency::fromInt(99999999))
@@ -844,7 +834,7 @@ bool Belegformular::imBereich(Feld feld, int Index, Currency wert) const
 void Belegformular::zahl_LostFocus(Feld feld, int Index)
 {
     NumberField *f = zahlfeld(feld, Index);
-    if (!pruefungBeginnen(f, elementVon(feld)))
+    if (!leaveCheckStarts(f, elementVon(feld)))
         return;
     if (f->value() && !imBereich(feld, Index, *f->value())) {
         feldAbgelehnt(f, elementVon(feld));

@@ -15,6 +15,7 @@
 #include "windowfactory.h"
 
 #include "common/texte.h"
+#include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -343,6 +344,26 @@ bool RecordEditor::rejectionReported(QWidget *feld, const QString &element)
     return true;
 }
 
+bool RecordEditor::leaveCheckStarts(QWidget *feld, const QString &element)
+{
+    if (!strictChecks()) {
+        forgetRejectedEntry(feld);
+        return false;
+    }
+    return !rejectionReported(feld, element);
+}
+
+void RecordEditor::dateLeft(DateField *feld, const QString &element)
+{
+    if (leaveCheckStarts(feld, element)) {
+        if (feld->value().isEmpty())
+            feld->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
+        if (feld->value().isEmpty())
+            rejectField(feld, element);
+    }
+    g().KontrolleGlobal = 1;
+}
+
 void RecordEditor::attachDatabases()
 {
     try {
@@ -590,6 +611,13 @@ void RecordEditor::cmdzurueck_Click()
 
 void RecordEditor::saveAndBrowse(SaveCommand befehl, int richtung)
 {
+    // A reader stores nothing: the command only steps to the neighbour, and what he typed is
+    // neither checked nor kept.
+    if (m_NurLesen == 1) {
+        if (browse(richtung))
+            afterBrowse();
+        return;
+    }
     m_saveCommand = befehl;
     const bool gespeichert = checkAndSave();
     m_saveCommand = SaveCommand::Ok;

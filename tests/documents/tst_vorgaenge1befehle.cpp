@@ -383,7 +383,8 @@ private slots:
     }
 
     // A user who may only read offers: OK and the print choices are off, the previews stay, and
-    // ">>" browses without storing what was typed.
+    // ">>" and "<<" browse without a message and without storing what was typed, a row's
+    // discount among it.
     void nurLesen()
     {
         g().BenutzerNr = 5;
@@ -398,9 +399,14 @@ private slots:
         QVERIFY(w->cmdLL->isEnabled());
         QVERIFY(w->cmdLL2->isEnabled());
         WindowFixture::tippen(w->txtInfo, QStringLiteral("gelesen"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("1"), w->txtInfo, WindowFixture::geklickt());
         WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
         QCOMPARE(wert("select info from \"Vorgänge\" where nummer = 100").toString(), QStringLiteral("Info 100"));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        WindowFixture::betreten(w->cmdzurueck, WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
     }
 
     // "n" on the OK button adds a row instead of saving.
