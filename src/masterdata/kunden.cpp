@@ -19,6 +19,7 @@
 #include "platform/globals.h"
 #include "platform/rights.h"
 #include "platform/systemshell.h"
+#include "ui/accesskeys.h"
 #include "ui/fenster.h"
 #include "ui/fieldlimit.h"
 #include "ui/filtergrid.h"
@@ -765,6 +766,7 @@ void kunden::funktionenkunden()
     cmdok->setEnabled(!zeigen);
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
                                 zeigen ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+    AccessKeys::beschriftet(cmdschliessen);
     cboKunden->setEnabled(zeigen);
     cmdKunden->setEnabled(zeigen);
     datkunden->setProperty("Enabled", zeigen);

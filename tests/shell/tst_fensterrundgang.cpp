@@ -27,6 +27,9 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -239,11 +242,61 @@ private slots:
         }
         QVERIFY2(feldnamen.isEmpty(), qPrintable(QStringLiteral("headings that are field names:\n") + feldnamen.join(u'\n')));
 
+        // Alt and a menu title's letter opens its menu, so no control takes one.
         QHash<QChar, QString> buchstaben;
+        for (QAction *a : m_mdi->mnu()->actions())
+            if (const QChar l = AccessKeys::letter(a->text()); !l.isNull())
+                buchstaben.insert(l, QStringLiteral("menu ") + AccessKeys::plain(a->text()));
+        QVERIFY(buchstaben.size() >= 5);
         for (const auto &[l, text] : AccessKeys::fensterBuchstaben(w)) {
             QVERIFY2(!buchstaben.contains(l), qPrintable(QStringLiteral("Alt+%1: \"%2\" and \"%3\"")
                                                              .arg(l.toUpper(), buchstaben.value(l), text)));
             buchstaben.insert(l, text);
+        }
+
+        const auto vergeben = [&] {
+            QStringList out;
+            for (auto it = buchstaben.cbegin(); it != buchstaben.cend(); ++it)
+                out << QStringLiteral("%1 %2").arg(it.key(), it.value());
+            out.sort();
+            return out.join(u',');
+        };
+        // Every page is chosen by its letter, and Ctrl+Tab and Ctrl+PageDown walk round all of
+        // them (Ctrl+Shift+Tab back).
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible() || !tabs->tabBar()->isVisible() || tabs->window() != w->window())
+                continue;
+            QSet<int> erreichbar;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i))
+                    continue;
+                QVERIFY2(!AccessKeys::letter(tabs->tabText(i)).isNull(),
+                         qPrintable(QStringLiteral("page without a letter: \"%1\" (taken: %2)")
+                                        .arg(tabs->tabText(i), vergeben())));
+                if (tabs->isTabEnabled(i))
+                    erreichbar.insert(i);
+            }
+            if (erreichbar.size() < 2)
+                continue;
+            tabs->tabBar()->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != tabs->tabBar())
+                continue;
+            const int anfang = tabs->currentIndex();
+            QSet<int> gesehen{anfang};
+            for (int n = 0; n < tabs->count(); ++n) {
+                QTest::keyClick(QApplication::focusWidget(), n % 2 ? Qt::Key_PageDown : Qt::Key_Tab, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                gesehen.insert(tabs->currentIndex());
+            }
+            QVERIFY2(gesehen == erreichbar, qPrintable(QStringLiteral("%1: Ctrl+Tab reaches %2 of %3 pages")
+                                                           .arg(tabs->objectName())
+                                                           .arg(gesehen.size())
+                                                           .arg(erreichbar.size())));
+            tabs->setCurrentIndex(anfang);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+            QCoreApplication::processEvents();
+            QVERIFY(tabs->currentIndex() != anfang);
+            tabs->setCurrentIndex(anfang);
         }
 
         // The first and the last Tab stop come into sight when they take the focus, and Tab
