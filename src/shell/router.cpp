@@ -19,6 +19,7 @@
 #include "ui/fenster.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/evaluationtree.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -228,8 +229,18 @@ void auswertung(const Zeile &z)
     g().Auswertungsart = z.wert;
     if (z.nr == 33 || z.nr == 34)
         WindowFactory::open(fenster(z.nr));
-    if (QWidget *baum = WindowFactory::open(WindowName::EvaluationTree))
+    QWidget *baum = WindowFactory::open(WindowName::EvaluationTree);
+    if (!baum)
+        return;
+    // The evaluation the tree opened for the choice is where the user works on; the tree has the
+    // focus only when it opened none.
+    if (QWidget *auswertung = EvaluationTree::shown()) {
+        WindowFactory::open(auswertung->objectName());
+        if (!auswertung->isAncestorOf(QApplication::focusWidget()))
+            auswertung->setFocus();
+    } else {
         baum->setFocus();
+    }
 }
 
 // The smallest and largest size a child window's frame may take: its contents' minimum (a fixed

@@ -58,6 +58,14 @@ QWidget *show(const QString &key)
     return WindowFactory::open(key);
 }
 
+QWidget *shown()
+{
+    for (const QString &key : registry())
+        if (QWidget *w = WindowFactory::find(key); w && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 void closeWindows()
 {
     for (const QString &key : registry())

@@ -153,6 +153,20 @@ private slots:
         QCOMPARE(m_mdi->frameGeometry().size(), m_mdi->screen()->availableGeometry().size());
     }
 
+    // An evaluation chosen from the menu takes the focus from the tree that opened it, so its
+    // letters answer at once.
+    void auswertungAusDemMenue()
+    {
+        m_mdi->mnu_WerkzeugKlick(QStringLiteral("Menü_Auswertung_Lagerbestand"));
+        QCoreApplication::processEvents();
+        QWidget *auswertung = EvaluationTree::shown();
+        QVERIFY(auswertung);
+        QVERIFY(EvaluationTree::tree());
+        QWidget *fokus = QApplication::focusWidget();
+        QVERIFY2(fokus && auswertung->isAncestorOf(fokus), qPrintable(fokus ? fokus->objectName() : QStringLiteral("-")));
+        QCOMPARE(m_mdi->mdiArea()->activeSubWindow(), Fenster::rahmen(auswertung));
+    }
+
     void fenster_data()
     {
         QTest::addColumn<QString>("name");
