@@ -234,13 +234,10 @@ void auswertung(const Zeile &z)
         return;
     // The evaluation the tree opened for the choice is where the user works on; the tree has the
     // focus only when it opened none.
-    if (QWidget *auswertung = EvaluationTree::shown()) {
+    if (QWidget *auswertung = EvaluationTree::shown())
         WindowFactory::open(auswertung->objectName());
-        if (!auswertung->isAncestorOf(QApplication::focusWidget()))
-            auswertung->setFocus();
-    } else {
+    else
         baum->setFocus();
-    }
 }
 
 // The smallest and largest size a child window's frame may take: its contents' minimum (a fixed

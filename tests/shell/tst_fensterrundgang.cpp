@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,6 +166,28 @@ private slots:
         QWidget *fokus = QApplication::focusWidget();
         QVERIFY2(fokus && auswertung->isAncestorOf(fokus), qPrintable(fokus ? fokus->objectName() : QStringLiteral("-")));
         QCOMPARE(m_mdi->mdiArea()->activeSubWindow(), Fenster::rahmen(auswertung));
+
+        // Enter on another node of the tree opens its evaluation with the focus in it.
+        const QString erste = auswertung->objectName();
+        auto *baum = EvaluationTree::tree()->findChild<QTreeWidget *>();
+        QVERIFY(baum);
+        const QList<QTreeWidgetItem *> knoten = baum->findItems(QStringLiteral("Lagerbewegung"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(knoten.size(), 1);
+        WindowFactory::open(EvaluationTree::tree()->objectName());
+        baum->setFocus();
+        baum->setCurrentItem(knoten.first());
+        QTest::keyClick(baum, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QWidget *zweite = EvaluationTree::shown();
+        QVERIFY(zweite && zweite->objectName() != erste);
+        fokus = QApplication::focusWidget();
+        const auto wo = [](QWidget *f) {
+            QStringList kette;
+            for (QWidget *p = f; p; p = p->parentWidget())
+                kette << QStringLiteral("%1(%2)").arg(p->metaObject()->className(), p->objectName());
+            return kette.join(u'<');
+        };
+        QVERIFY2(fokus && zweite->isAncestorOf(fokus), qPrintable(wo(fokus)));
     }
 
     void fenster_data()
