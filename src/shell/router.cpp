@@ -235,7 +235,7 @@ void auswertung(const Zeile &z)
     // The evaluation the tree opened for the choice is where the user works on; the tree has the
     // focus only when it opened none.
     if (QWidget *auswertung = EvaluationTree::shown())
-        WindowFactory::open(auswertung->objectName());
+        EvaluationTree::show(auswertung->objectName());
     else
         baum->setFocus();
 }

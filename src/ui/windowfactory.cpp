@@ -6,7 +6,6 @@
 #include "fenster.h"
 #include "windowbase.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
@@ -99,14 +98,6 @@ void nachVorne(QWidget *w)
         sub->show();
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
-        // The window in front takes the keys: where the frame kept the focus itself (a window
-        // opened while another one had it), its first field gets it.
-        if (QWidget *f = QApplication::focusWidget(); f == sub || (f && !w->isAncestorOf(f) && f->window() == w->window()))
-            for (QWidget *k = w->nextInFocusChain(); k && k != w && w->isAncestorOf(k); k = k->nextInFocusChain())
-                if ((k->focusPolicy() & Qt::TabFocus) && k->isVisible() && k->isEnabled()) {
-                    k->setFocus(Qt::OtherFocusReason);
-                    break;
-                }
     } else {
         w->show();
         w->raise();
