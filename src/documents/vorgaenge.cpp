@@ -309,7 +309,16 @@ vorgaenge::vorgaenge(QWidget *parent)
     panampelgruen->hide();
     cmdgegen->hide();
 
-    connect(tvvorgaenge, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { tvvorgaenge_NodeClick(i); });
+    // A node made current (by the arrow keys, a letter, or the press of a click) chooses its kind
+    // at once; the click that follows the press chooses nothing more.
+    connect(tvvorgaenge, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *i) {
+        m_gewaehlt = i;
+        tvvorgaenge_NodeClick(i);
+    });
+    connect(tvvorgaenge, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) {
+        if (std::exchange(m_gewaehlt, nullptr) != i)
+            tvvorgaenge_NodeClick(i);
+    });
     // The user's choice; a choice the program makes runs the handler itself.
     connect(cbojahr, &QComboBox::activated, this, &vorgaenge::cbojahr_Click);
     connect(cbomonat, &QComboBox::activated, this, &vorgaenge::cbomonat_Click);
@@ -1396,9 +1405,9 @@ void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel)
             }
         }
     }
+    // The choice makes the node current itself.
     if (!knoten)
         return;
-    tvvorgaenge->setCurrentItem(knoten);
     ArtAusKnoten(name);
     try {
         datvorgaenge->refresh();

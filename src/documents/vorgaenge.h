@@ -245,6 +245,9 @@ private:
     int m_nurArt = 0;
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_knotenWechsel = false;
+    // The node the keys made current and chose: the click that made it current chooses it no
+    // second time.
+    QTreeWidgetItem *m_gewaehlt = nullptr;
     SqlFilter m_gelesen;
     // What the rows on show were read under: a list or sum row asked for again under the same
     // condition while no row changed is the answer already on show.

@@ -85,8 +85,8 @@ VorgaengeKonv::VorgaengeKonv(QWidget *parent)
     pan1[2] = pan1_2;
     connect(cmdVerbuchen, &QPushButton::clicked, this, &VorgaengeKonv::cmdVerbuchen_Click);
     connect(cmdschliessen, &QPushButton::clicked, this, &VorgaengeKonv::cmdschliessen_Click);
-    cboBelegeart->installEventFilter(this);
-    chkVerarbeitet->installEventFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{cboBelegeart, chkVerarbeitet, chkabziehen, chkverweis})
+        w->installEventFilter(this);
     Form_Load();
     setFixedSize(sizeHint());
 }
@@ -142,17 +142,17 @@ void VorgaengeKonv::keyPressEvent(QKeyEvent *event)
 
 bool VorgaengeKonv::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1) {
-        const int taste = static_cast<QKeyEvent *>(event)->key();
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            if (watched == cboBelegeart) {
-                chkVerarbeitet->setFocus(Qt::TabFocusReason);
-                return true;
+    // Enter confirms from the choice and each check box, as in any dialog; Space ticks a box.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!k->isAutoRepeat() && cmdVerbuchen->isEnabled()) {
+                cmdVerbuchen->setFocus(Qt::OtherFocusReason);
+                DoEvents();
+                cmdVerbuchen->click();
             }
-            if (watched == chkVerarbeitet) {
-                cmdVerbuchen->setFocus(Qt::TabFocusReason);
-                return true;
-            }
+            return true;
         }
     }
     return WindowBase::eventFilter(watched, event);

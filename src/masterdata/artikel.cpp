@@ -13,6 +13,7 @@
 #include "platform/globals.h"
 #include "platform/richtext.h"
 #include "platform/vbcolor.h"
+#include "ui/accesskeys.h"
 #include "ui/colorswatch.h"
 #include "ui/datefield.h"
 #include "ui/fenster.h"
@@ -628,6 +629,7 @@ void artikel::funktionenartikel()
     const bool liste = Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change;
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
                                 liste ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+    AccessKeys::beschriftet(cmdschliessen);
     cboArtikel->setEnabled(liste);
     cmdArtikel->setEnabled(liste);
     datArtikel->setProperty("Enabled", liste);

@@ -1,5 +1,6 @@
 #include "katalogformular.h"
 #include "common/zahlen.h"
+#include "ui/accesskeys.h"
 #include "ui/formularuebersetzen.h"
 #include "ui_katalogformular.h"
 
@@ -215,6 +216,7 @@ void Katalogformular::funktionen()
     cmdok->setEnabled(!liste);
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
                                 liste ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+    AccessKeys::beschriftet(cmdschliessen);
     cbo->setEnabled(liste);
     cmd->setEnabled(liste);
     dat->setProperty("Enabled", liste);

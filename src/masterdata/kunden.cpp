@@ -19,6 +19,7 @@
 #include "platform/globals.h"
 #include "platform/rights.h"
 #include "platform/systemshell.h"
+#include "ui/accesskeys.h"
 #include "ui/fenster.h"
 #include "ui/fieldlimit.h"
 #include "ui/filtergrid.h"
@@ -500,16 +501,23 @@ void kunden::Form_KeyPress(int &KeyAscii)
     EscapeSperre = 1;
     KeyAscii = 0;
     Fehler = 0;
-    abbruchEntschaerfen();
+    // Escape cancels: what was typed into the address on show is neither checked nor saved, and
+    // the stored address stays as it was.
+    Kontrolle = 0;
+    const bool verworfen = Modus == WindowMode::Change &&
+                           (SpeicherStatus != 0 || SpeicherStatusAdressen != 0 || SpeicherStatusBenutzer != 0);
+    if (Modus == WindowMode::Change) {
+        SpeicherStatus = 0;
+        SpeicherStatusAdressen = 0;
+        SpeicherStatusBenutzer = 0;
+    }
     cmdschliessen->setFocus(Qt::OtherFocusReason);
     DoEvents();
-    // The field's check refused what was typed: that check has spoken, the close would only
-    // refuse it a second time.
-    if (Fehler == 1 && Modus == WindowMode::Change) {
-        EscapeSperre = 0;
-        return;
-    }
+    const QPointer<kunden> selbst(this);
     cmdschliessen_Click();
+    // A window that stays shows the address as stored, not what Escape dropped.
+    if (selbst && verworfen && Fenster::rahmen(this)->isVisible() && !datkunden->isEmpty())
+        ladenkunden();
 }
 
 void kunden::closeEvent(QCloseEvent *event)
@@ -765,6 +773,7 @@ void kunden::funktionenkunden()
     cmdok->setEnabled(!zeigen);
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
                                 zeigen ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+    AccessKeys::beschriftet(cmdschliessen);
     cboKunden->setEnabled(zeigen);
     cmdKunden->setEnabled(zeigen);
     datkunden->setProperty("Enabled", zeigen);

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/systemshell.h"
+#include "ui/accesskeys.h"
 #include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/listrow.h"
@@ -162,6 +163,7 @@ void formulare::funktionenformulare()
     cmdloeschen->setEnabled(liste);
     cmdok->setEnabled(!liste);
     cmdschliessen->setText(liste ? QStringLiteral("&Schließen") : QStringLiteral("&Abbrechen"));
+    AccessKeys::beschriftet(cmdschliessen);
     cboformulare->setEnabled(liste);
     cmdformulare->setEnabled(liste);
     datformulare->setProperty("Enabled", liste);

@@ -1,5 +1,6 @@
 #include "mdi0.h"
 #include "ui/accesskeys.h"
+#include "ui/keyboardconventions.h"
 #include "ui/formularuebersetzen.h"
 
 #include "programmbild.h"
@@ -102,10 +103,24 @@ void symbolthemaEinrichten()
     QIcon::setFallbackThemeName(Symbolthema);
 }
 
+// The work area takes Ctrl+Tab for a switch between its windows, at the application before the
+// focused control sees it: a window with pages switches its pages by it first.
+class Arbeitsflaeche : public QMdiArea
+{
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return KeyboardConventions::seitenTaste(watched, event) || QMdiArea::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 MDI0::MDI0(QWidget *parent)
-    : QMainWindow(parent), m_area(new QMdiArea(this)), m_mnu(new QMenuBar(this)), m_comschloss(new QSerialPort(this)),
+    : QMainWindow(parent), m_area(new Arbeitsflaeche(this)), m_mnu(new QMenuBar(this)), m_comschloss(new QSerialPort(this)),
       m_timerschloss(new QTimer(this))
 {
     setObjectName(QStringLiteral("MDI0"));
@@ -131,9 +146,13 @@ MDI0::MDI0(QWidget *parent)
     stil->setParent(m_mnu);
     m_mnu->setStyle(stil);
     qApp->installEventFilter(this);
+    KeyboardConventions::install();
 }
 
-MDI0::~MDI0() = default;
+MDI0::~MDI0()
+{
+    AccessKeys::setMenueBuchstaben({});
+}
 
 void MDI0::layoutBauen()
 {
@@ -200,7 +219,14 @@ void MDI0::layoutBauen()
     }
     if (QMenu *fenster = m_menues.value(Fenstermenue))
         connect(fenster, &QMenu::aboutToShow, this, &MDI0::fensterListeFuellen);
+    menueBuchstabenSetzen();
+}
+
+void MDI0::menueBuchstabenSetzen()
+{
     AccessKeys::menues(m_mnu);
+    // The windows opened from now on leave the titles' letters to the menus.
+    AccessKeys::setMenueBuchstaben(AccessKeys::titelBuchstaben(m_mnu, false));
 }
 
 void MDI0::uebersetzen()
@@ -210,7 +236,7 @@ void MDI0::uebersetzen()
     } catch (const DbError &) {
         // Without the text database the German captions stay.
     }
-    AccessKeys::menues(m_mnu);
+    menueBuchstabenSetzen();
 }
 
 void MDI0::menueleisteUmschalten()
@@ -270,34 +296,10 @@ void MDI0::fensterListeFuellen()
 bool MDI0::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type typ = event->type();
-    // Alt and a letter of the active child window's controls presses that control, before the
-    // menu bar's title of the same letter: the window's letters are the ones the user sees where
-    // he works. The key is taken at its shortcut check, so no menu opens for it.
-    if ((typ == QEvent::ShortcutOverride || typ == QEvent::KeyPress) && watched->isWidgetType()) {
-        const auto *k = static_cast<QKeyEvent *>(event);
-        auto *w = static_cast<QWidget *>(watched);
-        // Alt with another key is no Alt alone, also where a shortcut takes that key.
-        if (k->key() != Qt::Key_Alt)
-            m_altAllein = false;
-        if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && !k->text().isEmpty() &&
-            w->window() == this && w == QApplication::focusWidget() && QApplication::activePopupWidget() == nullptr) {
-            QWidget *kind = nullptr;
-            for (QWidget *p = w; p && p != this; p = p->parentWidget())
-                if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()); sub && sub->widget() == p) {
-                    kind = p;
-                    break;
-                }
-            const QChar buchstabe = k->text().at(0).toLower();
-            if (kind && typ == QEvent::ShortcutOverride) {
-                if (AccessKeys::druecken(kind, buchstabe, false)) {
-                    event->accept();
-                    return true;
-                }
-            } else if (kind && AccessKeys::druecken(kind, buchstabe)) {
-                return true;
-            }
-        }
-    }
+    // Alt with another key is no Alt alone, also where a shortcut takes that key.
+    if ((typ == QEvent::ShortcutOverride || typ == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(event)->key() != Qt::Key_Alt)
+        m_altAllein = false;
     if (typ == QEvent::KeyPress || typ == QEvent::KeyRelease) {
         const auto *k = static_cast<QKeyEvent *>(event);
         auto *w = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;

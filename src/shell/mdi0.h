@@ -80,6 +80,8 @@ private:
     void eigeneReporteKorrigieren();
     bool standarddruckerSetzen();
     void schlossStarten();
+    // Every menu item's letter, and the titles' letters kept from the windows' controls.
+    void menueBuchstabenSetzen();
     // The open child windows at the end of the window menu, the active one ticked.
     void fensterListeFuellen();
     // Switches the menu bar's keyboard mode on or off, as Alt pressed and released alone does.

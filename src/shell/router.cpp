@@ -19,6 +19,7 @@
 #include "ui/fenster.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/evaluationtree.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -228,7 +229,14 @@ void auswertung(const Zeile &z)
     g().Auswertungsart = z.wert;
     if (z.nr == 33 || z.nr == 34)
         WindowFactory::open(fenster(z.nr));
-    if (QWidget *baum = WindowFactory::open(WindowName::EvaluationTree))
+    QWidget *baum = WindowFactory::open(WindowName::EvaluationTree);
+    if (!baum)
+        return;
+    // The evaluation the tree opened for the choice is where the user works on; the tree has the
+    // focus only when it opened none.
+    if (QWidget *auswertung = EvaluationTree::shown())
+        EvaluationTree::show(auswertung->objectName());
+    else
         baum->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -99,7 +100,7 @@ QList<Item> fensterItems(QWidget *frm)
         } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 ziel << Item{[tabs, i] { return tabs->tabText(i); },
-                             [tabs, i](const QString &t) { tabs->setTabText(i, t); }};
+                             [tabs, i](const QString &t) { tabs->setTabText(i, t); }, true};
         }
     }
     return oks + andere;
@@ -153,37 +154,54 @@ QChar letter(const QString &caption)
     return QChar();
 }
 
-void assign(const QList<Item> &items, bool ohneNeue)
+void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben)
 {
-    QSet<QChar> belegt;
-    QList<bool> behalten(items.size(), false);
+    // Who holds a letter: an item's index, -1 for the letters taken outside the items.
+    QHash<QChar, qsizetype> inhaber;
+    for (const QChar l : vergeben)
+        inhaber.insert(l, -1);
+    QList<qsizetype> offen;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QChar l = letter(items[i].text());
-        if (!l.isNull() && taugt(l) && !belegt.contains(l)) {
-            belegt.insert(l);
-            behalten[i] = true;
-        }
+        if (!l.isNull() && taugt(l) && !inhaber.contains(l))
+            inhaber.insert(l, i);
+        else if (!ohneNeue || !l.isNull() || items[i].immer)
+            offen << i;
     }
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (behalten[i])
-            continue;
-        const QString text = items[i].text();
-        const bool hatte = !letter(text).isNull();
-        if (ohneNeue && !hatte)
-            continue;
-        const QString ohne = plain(text);
-        QString neu = ohneBuchstabe(ohne);
-        for (const qsizetype k : kandidaten(ohne)) {
-            const QChar l = ohne.at(k).toLower();
-            if (belegt.contains(l))
-                continue;
-            belegt.insert(l);
-            neu = mitBuchstabe(ohne, k);
-            break;
-        }
-        if (neu != text)
+    const auto setzen = [&](qsizetype i, const QString &neu) {
+        if (neu != items[i].text())
             items[i].setText(neu);
-    }
+    };
+    // The first free letter of the caption; with `nehmen` an item that must have one takes it,
+    // where none is free, from a caption that may do without (which then looks for another).
+    std::function<void(qsizetype, bool)> vergib = [&](qsizetype i, bool nehmen) {
+        const QString ohne = plain(items[i].text());
+        const QList<qsizetype> stellen = kandidaten(ohne);
+        for (const qsizetype k : stellen) {
+            const QChar l = ohne.at(k).toLower();
+            if (inhaber.contains(l))
+                continue;
+            inhaber.insert(l, i);
+            setzen(i, mitBuchstabe(ohne, k));
+            return;
+        }
+        if (nehmen) {
+            for (const qsizetype k : stellen) {
+                const QChar l = ohne.at(k).toLower();
+                const qsizetype j = inhaber.value(l);
+                if (j < 0 || items[j].immer)
+                    continue;
+                inhaber.insert(l, i);
+                setzen(i, mitBuchstabe(ohne, k));
+                setzen(j, ohneBuchstabe(plain(items[j].text())));
+                vergib(j, false);
+                return;
+            }
+        }
+        setzen(i, ohneBuchstabe(ohne));
+    };
+    for (const qsizetype i : offen)
+        vergib(i, items[i].immer);
 }
 
 void menue(QMenu *menu)
@@ -207,10 +225,46 @@ void menues(QMenuBar *bar)
         menue(a->menu());
 }
 
+static QSet<QChar> &menueBuchstabenSpeicher()
+{
+    static QSet<QChar> buchstaben;
+    return buchstaben;
+}
+
+QSet<QChar> menueBuchstaben()
+{
+    return menueBuchstabenSpeicher();
+}
+
+void setMenueBuchstaben(const QSet<QChar> &buchstaben)
+{
+    menueBuchstabenSpeicher() = buchstaben;
+}
+
+QSet<QChar> titelBuchstaben(const QMenuBar *bar, bool nurErreichbar)
+{
+    QSet<QChar> out;
+    if (!bar)
+        return out;
+    for (const QAction *a : bar->actions())
+        if (!a->isSeparator() && (!nurErreichbar || (a->isVisible() && a->isEnabled())))
+            if (const QChar l = letter(a->text()); !l.isNull())
+                out.insert(l);
+    return out;
+}
+
 void fenster(QWidget *frm)
 {
     if (frm)
-        assign(fensterItems(frm), true);
+        assign(fensterItems(frm), true, menueBuchstaben());
+}
+
+void beschriftet(QWidget *control)
+{
+    QWidget *frm = control;
+    while (frm && !frm->isWindow() && !qobject_cast<QMdiSubWindow *>(frm->parentWidget()))
+        frm = frm->parentWidget();
+    fenster(frm);
 }
 
 bool druecken(QWidget *frm, QChar buchstabe, bool ausloesen)

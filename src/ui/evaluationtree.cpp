@@ -3,6 +3,7 @@
 #include "fenster.h"
 #include "windownames.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace EvaluationTree {
@@ -55,7 +56,27 @@ QWidget *show(const QString &key)
 {
     if (!has(key))
         return nullptr;
-    return WindowFactory::open(key);
+    QWidget *w = WindowFactory::open(key);
+    // Opened from the tree, the evaluation takes the keys: the focus leaves the tree (or the
+    // frame that kept it) for the evaluation's first field.
+    QWidget *f = QApplication::focusWidget();
+    QWidget *baum = tree();
+    if (w && f && !w->isAncestorOf(f) &&
+        ((baum && (f == baum || baum->isAncestorOf(f))) || f == w->parentWidget()))
+        for (QWidget *k = w->nextInFocusChain(); k && k != w && w->isAncestorOf(k); k = k->nextInFocusChain())
+            if ((k->focusPolicy() & Qt::TabFocus) && k->isVisible() && k->isEnabled()) {
+                k->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    return w;
+}
+
+QWidget *shown()
+{
+    for (const QString &key : registry())
+        if (QWidget *w = WindowFactory::find(key); w && w->isVisible())
+            return w;
+    return nullptr;
 }
 
 void closeWindows()

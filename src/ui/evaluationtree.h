@@ -30,6 +30,8 @@ void close();
 // Shows the registered window `key` as a child window of the main window; null when none is
 // registered.
 QWidget *show(const QString &key);
+// The registered window on show, if one is.
+QWidget *shown();
 // Closes every open registered window (`formulareentladen`); the tree stays.
 void closeWindows();
 

@@ -1,5 +1,7 @@
 #include "windowfactory.h"
 
+#include "accesskeys.h"
+
 #include "common/upcalls.h"
 #include "fenster.h"
 #include "windowbase.h"
@@ -180,6 +182,8 @@ QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
     } else if (vorher) {
         vorher(w);
     }
+    // Also the captions a window set as it loaded leave the menu titles' letters alone.
+    AccessKeys::fenster(w);
     nachVorne(w);
     return w;
 }

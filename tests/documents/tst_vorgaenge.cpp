@@ -578,6 +578,34 @@ private slots:
               "knoten");
     }
 
+    // The arrow keys in the tree choose the kind of the node they move to, as a click does; a
+    // click reads the list once, as the same choice by the program does.
+    void knotenPerTaste()
+    {
+        vorgaenge *w = anlage->oeffnen();
+        w->ArtAusKnoten(QStringLiteral("Rechnungen"));
+        QSignalSpy gelesen(w->datvorgaenge, &DataControl::reposition);
+        w->ArtAusKnoten(QStringLiteral("Angebote"));
+        const qsizetype einmal = gelesen.size();
+        gelesen.clear();
+        JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
+        QCOMPARE(gelesen.size(), einmal);
+        QCOMPARE(g().JournalKnoten, QStringLiteral("Rechnungen"));
+
+        w->tvvorgaenge->setFocus();
+        QTreeWidgetItem *vorher = w->tvvorgaenge->currentItem();
+        const int artVorher = g().JournalArt;
+        QTest::keyClick(w->tvvorgaenge, Qt::Key_Down);
+        QTreeWidgetItem *jetzt = w->tvvorgaenge->currentItem();
+        QVERIFY(jetzt && jetzt != vorher);
+        QCOMPARE(g().JournalKnoten, jetzt->data(0, Qt::UserRole).toString());
+        QVERIFY(g().JournalArt != artVorher);
+        QTest::keyClick(w->tvvorgaenge, Qt::Key_Up);
+        QCOMPARE(g().JournalKnoten, QStringLiteral("Rechnungen"));
+        QCOMPARE(g().JournalArt, artVorher);
+        QVERIFY(WindowFactory::find(WindowName::Journal));
+    }
+
     void tasten()
     {
         QStringList geoeffnet;

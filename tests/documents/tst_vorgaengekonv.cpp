@@ -8,6 +8,10 @@
 #include "common/texte.h"
 #include "documents/vorgaengekonv.h"
 #include "stock/figure/artikelbestand.h"
+#include "ui/accesskeys.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
 
 namespace {
 
@@ -650,6 +654,38 @@ private slots:
         QVERIFY(!WindowFactory::find(Editor));
         g().BenutzerNr = 0;
         g().Rechte = Rights();
+    }
+
+    // Enter confirms from the choice and from each check box, whether Enter moves on like Tab or
+    // not; every caption has its letter.
+    void enterBestaetigt_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<int>("enterAlsTab");
+        for (const char *f : {"cboBelegeart", "chkVerarbeitet", "chkabziehen", "chkverweis"})
+            for (int e : {0, 1})
+                QTest::addRow("%s, Enter als Tab %d", f, e) << QString::fromLatin1(f) << e;
+    }
+    void enterBestaetigt()
+    {
+        QFETCH(QString, feld);
+        QFETCH(int, enterAlsTab);
+        exec(QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 1"));
+        g().EnterAlsTab = enterAlsTab;
+        VorgaengeKonv *d = dialog(QStringLiteral("Angebote"));
+        QVERIFY(d);
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            QVERIFY2(!AccessKeys::letter(b->text()).isNull(), qPrintable(b->text()));
+        QVERIFY(!AccessKeys::letter(d->fraBelegsarten->title()).isNull());
+        d->cboBelegeart->setCurrentIndex(d->cboBelegeart->findData(4));
+        auto *w = d->findChild<QWidget *>(feld);
+        QVERIFY(w);
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key_Return);
+        g().EnterAlsTab = 0;
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(Konv); }));
+        QVERIFY(wert(QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 4")).toLongLong() > 0);
+        WindowFactory::close(Editor);
     }
 
     // Escape closes the dialog without converting.

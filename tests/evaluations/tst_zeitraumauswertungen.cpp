@@ -933,7 +933,9 @@ private slots:
             w->chkart[i]->setChecked(arten[i]);
         if (!tm.isEmpty()) {
             const QStringList b = tm.split(u'-');
+            // The focus comes from the window's first field: its leave check runs first.
             w->txtTMVon->setFocus();
+            QCoreApplication::processEvents();
             w->txtTMVon->selectAll();
             QTest::keyClicks(w->txtTMVon, b[0]);
             QVERIFY(w->txtTMVon->commit());
@@ -1113,6 +1115,7 @@ private slots:
         auto *f = w->findChild<EntryField *>(feld);
         QVERIFY(f);
         f->setFocus();
+        QCoreApplication::processEvents();
         f->selectAll();
         QTest::keyClicks(f, getippt);
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);

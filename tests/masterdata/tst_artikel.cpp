@@ -1,4 +1,5 @@
 #include "artikelfixture.h"
+#include "ui/accesskeys.h"
 #include "katalogfixture.h"
 
 #include "common/datacontrol.h"
@@ -788,7 +789,7 @@ void TestArtikel::fenster()
     QCOMPARE(w->cboFontSize->count(), std::min<int>(int(QFontDatabase::families().size()), 67));
     QCOMPARE(w->cbopunktgroesse->count(), 11);
     QCOMPARE(w->cbostrichstaerkesoll->count(), 6);
-    QCOMPARE(w->cmdschliessen->text(), QStringLiteral("&Schließen"));
+    QCOMPARE(AccessKeys::plain(w->cmdschliessen->text()), QStringLiteral("Schließen"));
 
     UrlFang hilfe;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &hilfe, "oeffnen");

@@ -1,4 +1,5 @@
 #include "steuerfixture.h"
+#include "ui/accesskeys.h"
 
 #include "common/texte.h"
 #include "masterdata/stammartikelgruppen.h"
@@ -111,8 +112,8 @@ void TestArtikelgruppen::matrixAnzeige()
     auto *ed = a.editor<E>("Artikelgruppen");
     QVERIFY(ed);
     QCOMPARE(ed->tab->count(), 3);
-    QCOMPARE(ed->tab->tabText(1), QStringLiteral("Steuersätze/Konten"));
-    QCOMPARE(ed->tab->tabText(2), QStringLiteral("Anmerkung"));
+    QCOMPARE(AccessKeys::plain(ed->tab->tabText(1)), QStringLiteral("Steuersätze/Konten"));
+    QCOMPARE(AccessKeys::plain(ed->tab->tabText(2)), QStringLiteral("Anmerkung"));
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Handelswaren"));
     QCOMPARE(ed->SteuergruppenAnzahl, 4);
     QCOMPARE(ed->pansteuergruppe[0]->text(), QStringLiteral("  0 nicht zugeordnet"));

@@ -1,4 +1,5 @@
 #include "katalogfixture.h"
+#include "ui/accesskeys.h"
 
 #include "common/texte.h"
 #include "common/upcalls.h"
@@ -258,7 +259,7 @@ void TestKatalogformular::modi()
         QCOMPARE(ed->txtnummer->text(), QStringLiteral("4"));
         QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
         QVERIFY(!ed->cmdneu->isEnabled() && ed->cmdok->isEnabled());
-        QCOMPARE(ed->cmdschliessen->text(), QStringLiteral("&Abbrechen"));
+        QCOMPARE(AccessKeys::plain(ed->cmdschliessen->text()), QStringLiteral("Abbrechen"));
         WindowFixture::tippen(ed->txtbezeichnung, "Delta", ed->txtanmerkung, WindowFixture::gesetzt());
         if (aktion.endsWith("ok"))
             ed->cmdok->click();
@@ -303,7 +304,7 @@ void TestKatalogformular::modi()
     QCOMPARE(ed->txtbezeichnung->text(), feldName);
     QCOMPARE(ed->windowTitle(), QStringLiteral("Kostenstellen bearbeiten"));
     QVERIFY(stamm::instanz()->tvstammdaten->isEnabled());
-    QCOMPARE(ed->cmdschliessen->text(), QStringLiteral("&Schließen"));
+    QCOMPARE(AccessKeys::plain(ed->cmdschliessen->text()), QStringLiteral("Schließen"));
     QVERIFY(ed->cmdneu->isEnabled() && !ed->cmdok->isEnabled());
 }
 

@@ -1,4 +1,5 @@
 #include "kundenfixture.h"
+#include "ui/accesskeys.h"
 
 #include "common/texte.h"
 #include "masterdata/kunden.h"
@@ -215,7 +216,7 @@ void TestKunden::oeffnen()
     QVERIFY(k->txtKosten->isVisible());
     QVERIFY(k->cmdneu->isEnabled() && k->cmdkopieren->isEnabled() && k->cmdloeschen->isEnabled());
     QVERIFY(!k->cmdok->isEnabled());
-    QCOMPARE(k->cmdschliessen->text(), QStringLiteral("&Schließen"));
+    QCOMPARE(AccessKeys::plain(k->cmdschliessen->text()), QStringLiteral("Schließen"));
     // One instance: opening again brings the same window to the front.
     QCOMPARE(a->oeffnen(), k);
     // The three fields that must be filled are light yellow.
@@ -1341,11 +1342,22 @@ void TestKunden::tabDurchAlle()
 
 void TestKunden::schliessen()
 {
+    const QString ort = a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString();
     kunden *k = a->oeffnen();
     QPointer<kunden> fenster(k);
-    // A pending change is saved when the window closes by Escape.
+    // Escape cancels: what was typed into the address on show is not saved.
     WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
     QTest::keyClick(k->txtkundenort, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!fenster);
+    QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), ort);
+    QCOMPARE(a->wert("select Ort from Adressen where Kunde = ?", {a8}).toString(), ort);
+    // Schließen saves it.
+    k = a->oeffnen();
+    fenster = k;
+    WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
+    k->cmdschliessen->click();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(!fenster);
@@ -1365,24 +1377,24 @@ void TestKunden::schliessen()
 
 void TestKunden::escapeNachFehler()
 {
+    const QString name = a->wert("select Name from Adressen where Kunde = ?", {a8}).toString();
     kunden *k = a->oeffnen();
     QPointer<kunden> fenster(k);
     WindowFixture::tippen(k->txtkundenname, "", nullptr, WindowFixture::ersetzt());
-    // Escape leaves the field first: its check refuses, and that one message keeps the window.
-    a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1("txtkundenname"));
-    QTest::keyClick(k->txtkundenname, Qt::Key_Escape);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(fenster);
-    QCOMPARE(a->env.dialogs().shown().size(), 1);
-    QCOMPARE(QApplication::focusWidget(), k->txtkundenname);
-    // Once the field holds a name, Escape checks it, saves and closes.
-    schreiben(k->txtkundenname, "Meyer");
+    // Escape drops what the field holds: no check refuses it, and the stored name stays.
     QTest::keyClick(k->txtkundenname, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(!fenster);
-    QCOMPARE(a->wert("select Name from Adressen where Kunde = ?", {a8}).toString(), QStringLiteral("Meyer"));
+    QCOMPARE(a->env.dialogs().shown().size(), 0);
+    QCOMPARE(a->wert("select Name from Adressen where Kunde = ?", {a8}).toString(), name);
+    // An Alt chord that nothing in the window takes types nothing, so nothing is changed at all.
+    k = a->oeffnen();
+    fenster = k;
+    k->txtkundenname->setFocus();
+    k->txtkundenname->setCursorPosition(0);
+    QTest::keyClick(k->txtkundenname, Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(k->txtkundenname->text(), name);
 }
 
 QTEST_MAIN(TestKunden)

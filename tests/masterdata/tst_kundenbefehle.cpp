@@ -1,4 +1,5 @@
 #include "kundenfixture.h"
+#include "ui/accesskeys.h"
 
 #include "common/texte.h"
 #include "masterdata/addresstable.h"
@@ -124,7 +125,7 @@ void TestKundenBefehle::neu()
     QCOMPARE(k->Adressanzahl, 1);
     QVERIFY(!k->cmdneu->isEnabled() && !k->cmdkopieren->isEnabled() && !k->cmdloeschen->isEnabled());
     QVERIFY(k->cmdok->isEnabled());
-    QCOMPARE(k->cmdschliessen->text(), textlesen("kunden", "Allgemein", "funktionen", "abbrechen"));
+    QCOMPARE(AccessKeys::plain(k->cmdschliessen->text()), AccessKeys::plain(textlesen("kunden", "Allgemein", "funktionen", "abbrechen")));
     // The number's check comes first: an empty number is the only message.
     WindowFixture::tippen(k->txtkundenkuerzel, "", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "txtkundenkürzel", {}, "fehler1"));

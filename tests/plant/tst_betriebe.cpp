@@ -1,4 +1,5 @@
 #include "betriebefixture.h"
+#include "ui/accesskeys.h"
 #include "common/upcalls.h"
 #include "plant/plantopening.h"
 #include "shell/programmende.h"
@@ -106,6 +107,7 @@ private slots:
     void wechselInVorlage();
     void wechselSchliesstAndereFenster();
     void enterUndFokus();
+    void befehleMitBuchstaben();
     void enterInDerListe();
     void auswertungsordner();
     void auswertungsordnerDerVorlage();
@@ -645,6 +647,30 @@ void tst_betriebe::wechselAnderesKennwort()
     QCOMPARE(gezeigt, 1);
     QCOMPARE(g().BenutzerNr, 9);
     QCOMPARE(g().BenutzerKennwort, QStringLiteral("anders"));
+}
+
+// The plant commands beside the list are reached by their own letters; Alt and a letter
+// presses the command that carries it.
+void tst_betriebe::befehleMitBuchstaben()
+{
+    Welt w;
+    Betriebe &frm = w.laden();
+    frm.show();
+    QApplication::setActiveWindow(&frm);
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    QSet<QChar> gesehen;
+    for (QPushButton *b : {frm.cmdbetriebneu, frm.cmdbetriebloeschen, frm.cmdreorganisieren, frm.cmdsichern,
+                           frm.cmdruecksichern}) {
+        const QChar l = AccessKeys::letter(b->text());
+        QVERIFY2(!l.isNull() && !gesehen.contains(l), qPrintable(b->text()));
+        gesehen.insert(l);
+    }
+    frm.txtbetriebname->setFocus();
+    int gedrueckt = 0;
+    connect(frm.cmdbetriebneu, &QPushButton::pressed, [&] { ++gedrueckt; });
+    frm.cmdbetriebneu->disconnect(SIGNAL(clicked(bool)));
+    QTest::keyClick(frm.txtbetriebname, AccessKeys::letter(frm.cmdbetriebneu->text()).toLatin1(), Qt::AltModifier);
+    QTRY_COMPARE(gedrueckt, 1);
 }
 
 void tst_betriebe::enterUndFokus()

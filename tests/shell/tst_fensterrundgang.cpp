@@ -27,6 +27,10 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -150,6 +154,42 @@ private slots:
         QCOMPARE(m_mdi->frameGeometry().size(), m_mdi->screen()->availableGeometry().size());
     }
 
+    // An evaluation chosen from the menu takes the focus from the tree that opened it, so its
+    // letters answer at once.
+    void auswertungAusDemMenue()
+    {
+        m_mdi->mnu_WerkzeugKlick(QStringLiteral("Menü_Auswertung_Lagerbestand"));
+        QCoreApplication::processEvents();
+        QWidget *auswertung = EvaluationTree::shown();
+        QVERIFY(auswertung);
+        QVERIFY(EvaluationTree::tree());
+        QWidget *fokus = QApplication::focusWidget();
+        QVERIFY2(fokus && auswertung->isAncestorOf(fokus), qPrintable(fokus ? fokus->objectName() : QStringLiteral("-")));
+        QCOMPARE(m_mdi->mdiArea()->activeSubWindow(), Fenster::rahmen(auswertung));
+
+        // Enter on another node of the tree opens its evaluation with the focus in it.
+        const QString erste = auswertung->objectName();
+        auto *baum = EvaluationTree::tree()->findChild<QTreeWidget *>();
+        QVERIFY(baum);
+        const QList<QTreeWidgetItem *> knoten = baum->findItems(QStringLiteral("Lagerbewegung"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(knoten.size(), 1);
+        WindowFactory::open(EvaluationTree::tree()->objectName());
+        baum->setFocus();
+        baum->setCurrentItem(knoten.first());
+        QTest::keyClick(baum, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QWidget *zweite = EvaluationTree::shown();
+        QVERIFY(zweite && zweite->objectName() != erste);
+        fokus = QApplication::focusWidget();
+        const auto wo = [](QWidget *f) {
+            QStringList kette;
+            for (QWidget *p = f; p; p = p->parentWidget())
+                kette << QStringLiteral("%1(%2)").arg(p->metaObject()->className(), p->objectName());
+            return kette.join(u'<');
+        };
+        QVERIFY2(fokus && zweite->isAncestorOf(fokus), qPrintable(wo(fokus)));
+    }
+
     void fenster_data()
     {
         QTest::addColumn<QString>("name");
@@ -239,11 +279,61 @@ private slots:
         }
         QVERIFY2(feldnamen.isEmpty(), qPrintable(QStringLiteral("headings that are field names:\n") + feldnamen.join(u'\n')));
 
+        // Alt and a menu title's letter opens its menu, so no control takes one.
         QHash<QChar, QString> buchstaben;
+        for (QAction *a : m_mdi->mnu()->actions())
+            if (const QChar l = AccessKeys::letter(a->text()); !l.isNull())
+                buchstaben.insert(l, QStringLiteral("menu ") + AccessKeys::plain(a->text()));
+        QVERIFY(buchstaben.size() >= 5);
         for (const auto &[l, text] : AccessKeys::fensterBuchstaben(w)) {
             QVERIFY2(!buchstaben.contains(l), qPrintable(QStringLiteral("Alt+%1: \"%2\" and \"%3\"")
                                                              .arg(l.toUpper(), buchstaben.value(l), text)));
             buchstaben.insert(l, text);
+        }
+
+        const auto vergeben = [&] {
+            QStringList out;
+            for (auto it = buchstaben.cbegin(); it != buchstaben.cend(); ++it)
+                out << QStringLiteral("%1 %2").arg(it.key(), it.value());
+            out.sort();
+            return out.join(u',');
+        };
+        // Every page is chosen by its letter, and Ctrl+Tab and Ctrl+PageDown walk round all of
+        // them (Ctrl+Shift+Tab back).
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisible() || !tabs->tabBar()->isVisible() || tabs->window() != w->window())
+                continue;
+            QSet<int> erreichbar;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i))
+                    continue;
+                QVERIFY2(!AccessKeys::letter(tabs->tabText(i)).isNull(),
+                         qPrintable(QStringLiteral("page without a letter: \"%1\" (taken: %2)")
+                                        .arg(tabs->tabText(i), vergeben())));
+                if (tabs->isTabEnabled(i))
+                    erreichbar.insert(i);
+            }
+            if (erreichbar.size() < 2)
+                continue;
+            tabs->tabBar()->setFocus(Qt::TabFocusReason);
+            if (QApplication::focusWidget() != tabs->tabBar())
+                continue;
+            const int anfang = tabs->currentIndex();
+            QSet<int> gesehen{anfang};
+            for (int n = 0; n < tabs->count(); ++n) {
+                QTest::keyClick(QApplication::focusWidget(), n % 2 ? Qt::Key_PageDown : Qt::Key_Tab, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                gesehen.insert(tabs->currentIndex());
+            }
+            QVERIFY2(gesehen == erreichbar, qPrintable(QStringLiteral("%1: Ctrl+Tab reaches %2 of %3 pages")
+                                                           .arg(tabs->objectName())
+                                                           .arg(gesehen.size())
+                                                           .arg(erreichbar.size())));
+            tabs->setCurrentIndex(anfang);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+            QCoreApplication::processEvents();
+            QVERIFY(tabs->currentIndex() != anfang);
+            tabs->setCurrentIndex(anfang);
         }
 
         // The first and the last Tab stop come into sight when they take the focus, and Tab

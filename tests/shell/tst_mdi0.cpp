@@ -123,9 +123,10 @@ private slots:
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     }
 
-    // Alt and a letter that a control of the active child window carries presses that control,
-    // also where a menu title has the same letter; other letters still open their menu.
-    void windowLettersBeforeMenuLetters()
+    // Alt and a menu title's letter opens its menu, also where a control of the active child
+    // window carries the letter (that control gives it up); another letter presses the control
+    // that carries it, and a letter nothing takes types nothing.
+    void menuLettersBeforeWindowLetters()
     {
         TestEnvironment env;
         MDI0 w;
@@ -133,20 +134,34 @@ private slots:
         auto *feld = new QLineEdit(kind);
         auto *schliessen = new QPushButton(QStringLiteral("&Schließen"), kind);
         schliessen->move(0, 40);
-        int geklickt = 0;
-        QObject::connect(schliessen, &QPushButton::clicked, [&] { ++geklickt; });
+        auto *uebernehmen = new QPushButton(QStringLiteral("&Kopieren"), kind);
+        uebernehmen->move(0, 80);
+        int geschlossen = 0;
+        int uebernommen = 0;
+        QObject::connect(schliessen, &QPushButton::clicked, [&] { ++geschlossen; });
+        QObject::connect(uebernehmen, &QPushButton::clicked, [&] { ++uebernommen; });
         w.mdiArea()->addSubWindow(kind)->show();
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         feld->setFocus();
-        QTest::keyClick(feld, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(feld, Qt::Key_K, Qt::AltModifier);
         QVERIFY(!QApplication::activePopupWidget());
-        QTRY_COMPARE(geklickt, 1);
+        QTRY_COMPARE(uebernommen, 1);
+
         feld->setFocus();
-        QTest::keyClick(feld, Qt::Key_E, Qt::AltModifier);
-        QCOMPARE(QApplication::activePopupWidget(), w.band(QStringLiteral("Menü_Eingabe")));
+        QCOMPARE(QApplication::focusWidget(), feld);
+        QTest::keyClick(feld, Qt::Key_V, Qt::AltModifier);
+        QTest::keyClick(feld, Qt::Key_V, Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(feld->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), feld);
+
+        QTest::keyClick(feld, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::activePopupWidget(), w.band(QStringLiteral("Menü_System")));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QCOMPARE(geschlossen, 0);
+        QVERIFY(!AccessKeys::titelBuchstaben(w.mnu()).contains(AccessKeys::letter(schliessen->text())));
     }
 
     // The window menu lists the open windows with their numbers, the active one ticked; an entry

@@ -136,8 +136,8 @@ void TestFormularuebersetzen::formularuebersetzen()
     QCOMPARE(p.grdListe->property("caption").toString(), QStringLiteral("Articles"));
     QCOMPARE(p.modell->headerData(0, Qt::Horizontal).toString(), QStringLiteral("No."));
     QCOMPARE(p.cboArt->columnCaption("Kürzel"), QStringLiteral("Code"));
-    QCOMPARE(p.tabSeiten->tabText(0), QStringLiteral("General"));
-    QCOMPARE(p.tabSeiten->tabText(1), QStringLiteral("Preise"));
+    QCOMPARE(AccessKeys::plain(p.tabSeiten->tabText(0)), QStringLiteral("General"));
+    QCOMPARE(AccessKeys::plain(p.tabSeiten->tabText(1)), QStringLiteral("Preise"));
     QCOMPARE(p.findChild<QMenu *>("mnuDatei")->title(), QStringLiteral("File"));
     QCOMPARE(p.findChild<QAction *>("mnuEnde")->text(), QStringLiteral("Exit"));
     QCOMPARE(p.anders->text(), QStringLiteral("bleibt"));

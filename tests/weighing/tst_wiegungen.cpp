@@ -1,4 +1,5 @@
 #include "masterdata/eingabe.h"
+#include "ui/accesskeys.h"
 #include "../documents/journalfixture.h"
 
 #include "common/datacontrol.h"
@@ -654,7 +655,7 @@ private slots:
         QStringList sichtbar;
         for (int i = 0; i < w.tabwiegungen->count(); ++i)
             if (w.tabwiegungen->isTabVisible(i))
-                sichtbar << w.tabwiegungen->tabText(i);
+                sichtbar << AccessKeys::plain(w.tabwiegungen->tabText(i));
         QCOMPARE(sichtbar.join(u','), tabs);
         QCOMPARE(w.txtgewicht1->isEnabled(), gewichtFrei);
         QCOMPARE(scaleSettings().WiegungBildpfad, bildpfad);
