@@ -531,6 +531,8 @@ int konvertierungBench(const QString &folder)
 {
     if (!vorlageOeffnen(folder, QStringLiteral("konvertierung.0001")))
         return 1;
+    // The plant's built-in rows, as an opening reads them: the new head's totals name them.
+    StandardwerteLaden();
     const QSqlDatabase db = Betrieb::datenbank();
     const int belege = 50;
     const int zeilen = 200;

@@ -1,22 +1,33 @@
-// Fills a plant with the data of a biogas plant that also trades, deterministically (a fixed seed,
-// fixed dates), so that every window and journal of the program has something to show. The build
+// Fills a plant with the data of a biogas plant that also trades, deterministically for a given
+// last day (a fixed seed), so that every window and journal of the program has something to show. The build
 // makes the demo plant with it; the decade scale gives the bench a plant of ten busy years.
 //
-//   make_plant SCALE BASE OUT   BASE (a plant at the current version, the master-data template
-//                               of the demo plant) filled at SCALE into OUT
+//   make_plant SCALE BASE OUT [DATE]   BASE (a plant at the current version, the master-data
+//                               template of the demo plant) filled at SCALE into OUT, its years
+//                               ending on DATE (yyyy-mm-dd; today when not given)
 //
 // SCALE is "demo" (one year), "decade" (ten years of a busy site) or "small" (a few rows of
 // everything, for the tests). OUT is replaced only when it is complete.
+#include "common/belegsummen.h"
 #include "common/betrieb.h"
 #include "common/documentstore.h"
+#include "common/positionarray.h"
+#include "common/positionpricing.h"
 #include "common/standardwerte.h"
 #include "feeding/feedingstore.h"
+#include "operations/analysisstore.h"
+#include "operations/arbeitszeitstunden.h"
+#include "operations/contractstore.h"
+#include "operations/fuellingstore.h"
+#include "operations/maintenancestore.h"
+#include "platform/clock.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
 #include "platform/globals.h"
 #include "platform/sqlfilter.h"
+#include "weighing/weighingstore.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -27,7 +38,9 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +50,6 @@ namespace {
 
 struct Scale
 {
-    int firstYear = 2025;
     int years = 1;
     int addresses = 0; // besides those the template holds
     int articles = 0;  // merchandise articles besides the plant's own
@@ -53,21 +65,26 @@ struct Scale
     int analyses = 0;
     int contracts = 0;
     int maintenance = 0;
+    int weighedArticles = 0; // bulk goods in tonnes besides the silages, weighed at the bridge
+    int employees = 0;       // at most this many employees, and as many drivers
+    // Weighings and documents are written with kept statements, by the stores' reckoning, where
+    // the stores' statements prepared per record would take minutes.
+    bool bulk = false;
 };
 
 std::optional<Scale> scaleNamed(const QString &name)
 {
     Scale s;
     if (name == QLatin1String("demo")) {
-        s = {2025, 1, 60, 30, 8, 24, 390, 4, 1500, 8760, 700, 250, 3650, 60, 8, 24};
+        s = {1, 60, 30, 8, 24, 390, 4, 1500, 8760, 700, 250, 3650, 60, 8, 24, 6, 12};
         return s;
     }
     if (name == QLatin1String("decade")) {
-        s = {2016, 10, 20000, 5000, 60, 400, 100000, 13, 250000, 87600, 50000, 20000, 100000, 10000, 200, 1000};
+        s = {10, 20000, 5000, 60, 400, 100000, 13, 250000, 87600, 50000, 20000, 100000, 10000, 200, 1000, 200, 40, true};
         return s;
     }
     if (name == QLatin1String("small")) {
-        s = {2025, 1, 12, 4, 4, 4, 40, 2, 20, 48, 10, 5, 40, 4, 2, 3};
+        s = {1, 12, 4, 4, 4, 40, 2, 20, 48, 10, 5, 40, 4, 2, 3, 2, 4};
         return s;
     }
     return std::nullopt;
@@ -92,7 +109,7 @@ QString day(const QDate &d)
 
 QString hhmmss(int h, int m)
 {
-    return QStringLiteral("%1%200").arg(h, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0'));
+    return QTime(h % 24, m % 60).toString(QStringLiteral("HHmmss"));
 }
 
 // VB colour values (red + 256 green + 65536 blue), dark enough for the light-grey plot.
@@ -108,37 +125,85 @@ using Values = QList<std::pair<const char *, QVariant>>;
 class Plant
 {
 public:
-    Plant(const QSqlDatabase &db, const Scale &scale) : m_db(db), m_s(scale), m_rng(20250101) {}
+    Plant(const QSqlDatabase &db, const Scale &scale, const QDate &last)
+        : m_db(db), m_s(scale), m_last(last), m_rng(20250101)
+    {
+    }
 
     void fill()
     {
         const std::pair<const char *, void (Plant::*)()> steps[] = {
             {"master data", &Plant::masterData},  {"hourly values", &Plant::hourlyValues},
-            {"weighings", &Plant::weighings},     {"documents", &Plant::documents},
-            {"feedings", &Plant::feedings},       {"fuellings", &Plant::fuellings},
-            {"maintenance", &Plant::maintenance}, {"contracts", &Plant::contracts},
+            {"contracts", &Plant::contracts},     {"weighings", &Plant::weighings},
+            {"documents", &Plant::documents},     {"feedings", &Plant::feedings},
+            {"fuellings", &Plant::fuellings},     {"maintenance", &Plant::maintenance},
             {"analyses", &Plant::analyses},       {"working time", &Plant::workingTime}};
         for (const auto &[name, step] : steps) {
+            QElapsedTimer zeit;
+            zeit.start();
             try {
                 (this->*step)();
+                std::printf("make_plant: %s %.1f s\n", name, zeit.nsecsElapsed() / 1e9);
+                std::fflush(stdout);
             } catch (const DbError &e) {
                 throw Failure(QString::fromUtf8(name) + QStringLiteral(": ") + e.text);
+            } catch (const Failure &f) {
+                throw Failure(QString::fromUtf8(name) + QStringLiteral(": ") + f.text);
             }
         }
     }
 
 private:
+    struct Good
+    {
+        qint64 key;
+        double preis;
+        double menge; // the most a position orders
+    };
+    struct Field
+    {
+        qint64 key;
+        int nummer;
+        double flaeche;
+        int owner; // index into m_owners
+    };
+    struct Reading
+    {
+        qint64 key;
+        double von, bis;
+        int stellen;
+    };
+    struct Kind
+    {
+        qint64 key;
+        int nummer;
+        QString name;
+        QList<int> parameter;
+    };
+
     // One row; the statement of each column set is prepared once. Returns the new key.
     qint64 insert(const QString &table, const Values &values)
     {
+        QList<std::pair<QString, QVariant>> named;
+        for (const auto &v : values)
+            named.append({QString::fromUtf8(v.first), v.second});
+        return insertNamed(table, named);
+    }
+    // A value as the stores bind it: an amount as its stored integer.
+    static QVariant bound(const QVariant &v)
+    {
+        return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toSql() : v;
+    }
+    qint64 insertNamed(const QString &table, const QList<std::pair<QString, QVariant>> &values)
+    {
         QString key = table;
         for (const auto &v : values)
-            key += u'|' + QString::fromUtf8(v.first);
+            key += u'|' + v.first;
         auto it = m_statements.find(key);
         if (it == m_statements.end()) {
             QStringList names, marks;
             for (const auto &v : values) {
-                names << Db::quotedName(QString::fromUtf8(v.first));
+                names << Db::quotedName(v.first);
                 marks << QStringLiteral("?");
             }
             QSqlQuery q(m_db);
@@ -149,7 +214,7 @@ private:
         }
         QSqlQuery &q = *it;
         for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i].second);
+            q.bindValue(i, bound(values[i].second));
         if (DbError e = Db::exec(q))
             throw Failure(table + QStringLiteral(": ") + e.text);
         return q.lastInsertId().toLongLong();
@@ -208,8 +273,9 @@ private:
 
     int below(int n) { return n <= 0 ? 0 : int(m_rng.bounded(n)); }
     double between(double a, double b) { return a + (b - a) * m_rng.generateDouble(); }
-    QDate first() const { return QDate(m_s.firstYear, 1, 1); }
-    int days() const { return int(first().daysTo(QDate(m_s.firstYear + m_s.years, 1, 1))); }
+    // The plant's years end on its last day, so that the current month and year have data.
+    QDate first() const { return m_last.addYears(-m_s.years).addDays(1); }
+    int days() const { return int(first().daysTo(m_last)) + 1; }
     QDate someDay() { return first().addDays(below(days())); }
 
     struct Address
@@ -218,6 +284,7 @@ private:
         QString kuerzel;
         QString name;
         QString ort;
+        qint64 steuergruppe;
     };
 
     void masterData()
@@ -269,7 +336,14 @@ private:
                               {"Staat", builtin(QStringLiteral("Staaten"))},
                               {"Bezirk", builtin(QStringLiteral("Bezirke"))}};
         for (int i = 0; i < m_s.addresses; ++i) {
-            const int rolle = i % 8;
+            // A few dozen employees and drivers however large the plant; every 25th address is
+            // no longer active.
+            int rolle = i % 8;
+            if (rolle == 2 && m_employees.size() >= m_s.employees)
+                rolle = 0;
+            if (rolle == 5 && m_drivers.size() >= m_s.employees)
+                rolle = 6;
+            const bool aktiv = i % 25 != 24;
             const QString vorname = QString::fromUtf8(vornamen[i % 16]);
             QString name = QString::fromUtf8(namen[(i / 16 + i) % 20]);
             if (rolle == 5)
@@ -279,13 +353,16 @@ private:
             const auto *ort = orte[i % 8];
             const QString kuerzel = QStringLiteral("A%1").arg(i + 1, 5, 10, QChar(u'0'));
             const QString zeile = name + QStringLiteral(", ") + vorname;
-            Values v{{"aktiv", 1},
+            Values v{{"aktiv", aktiv ? 1 : 0},
                      {"status", 0},
                      {"kürzel", kuerzel},
                      {"Namenszeile", zeile},
                      {"Name", name},
                      {"Vorname", vorname},
                      {"Anrede", i % 2 ? QStringLiteral("Frau") : QStringLiteral("Herr")},
+                     {"Namezusatz", i % 5 == 4 ? (rolle == 1 || rolle == 4 ? QStringLiteral("GbR")
+                                                                           : QStringLiteral("Hofgemeinschaft"))
+                                               : QStringLiteral("")},
                      {"Straße", QStringLiteral("Dorfstraße %1").arg(i % 90 + 1)},
                      {"Plz", QString::fromUtf8(ort[0])},
                      {"Ort", QString::fromUtf8(ort[1])},
@@ -299,7 +376,9 @@ private:
                      {"ZuordnungFirma", rolle == 5 || rolle == 6 ? 1 : 0}};
             v += builtins;
             const qint64 k = insert(QStringLiteral("Kunden"), v);
-            const Address a{k, kuerzel, zeile, QString::fromUtf8(ort[1])};
+            const Address a{k, kuerzel, zeile, QString::fromUtf8(ort[1]), numbered("Steuergruppen", 1)};
+            if (!aktiv)
+                continue;
             if (rolle == 0 || rolle == 7 || rolle == 6 || rolle == 3)
                 m_customers << a;
             if (rolle == 1 || rolle == 4 || rolle == 7)
@@ -317,12 +396,12 @@ private:
 
     void articles()
     {
-        // The plant's own: the silages are bought on contract, diesel is fuelled, oil is used up
-        // in maintenance.
+        // The plant's own: the silages are bought on contract and settled by their dry matter,
+        // diesel is fuelled, oil is used up in maintenance.
         for (const char *k : {"MS", "GS", "GPS", "ZR"})
-            exec(QStringLiteral("UPDATE Artikel SET ZuordnungVertrag = 1, BezeichnungVertrag = bezeichnung WHERE "
-                                "\"kürzel\" = ?"),
-                 {QString::fromUtf8(k)});
+            exec(QStringLiteral("UPDATE Artikel SET ZuordnungVertrag = 1, BezeichnungVertrag = bezeichnung, "
+                                "VerrechnungTM = ? WHERE \"kürzel\" = ?"),
+                 {qstrcmp(k, "ZR") ? 1 : 0, QString::fromUtf8(k)});
         exec(QStringLiteral("UPDATE Artikel SET TankstellenArtikel = 1, VerbrauchsArtikel = 1 WHERE \"kürzel\" = "
                             "'DIESEL'"));
         // A curve colour for each component and product that a chart can show.
@@ -333,67 +412,136 @@ private:
                  {farben[n++], QString::fromUtf8(k)});
         for (const char *k : {"MS", "GS", "GPS", "ZR", "GSR", "RG", "SG", "RM", "HTK"})
             m_components << article(k);
+        for (const char *k : {"MS", "GS", "GPS"})
+            m_byDryMatter.insert(article(k));
         m_diesel = article("DIESEL");
         m_products = {article("STROM"), article("WAERME"), article("GR")};
 
-        // Merchandise with price tiers: 1 from one unit, then cheaper from 10, 50 and 200.
-        static const char *waren[] = {"Motoröl 15W-40", "Hydrauliköl HLP 46", "Schmierfett", "AdBlue",
-                                      "Siliermittel",   "Silofolie",          "Netzfolie",   "Kalkammonsalpeter",
-                                      "Saatgut Mais",   "Saatgut Grünroggen", "Keilriemen",  "Ölfilter"};
-        const qint64 gruppe = key(QStringLiteral("SELECT Lnummer FROM Artikelgruppen WHERE Aktiv = 1 ORDER BY "
-                                                 "Nummer DESC"));
-        const qint64 stueck = numbered("Einheiten", 1);
+        // Two groups of a farm trade: seed at the reduced rate, fertiliser at the standard rate,
+        // each with the tax matrix of a group of the same rates.
+        const qint64 saatgut = articleGroup(7, "Saatgut", "Substrate");
+        const qint64 duenger = articleGroup(8, "Düngemittel", "Betriebsmittel");
+        const qint64 betriebsmittel = key(QStringLiteral("SELECT Lnummer FROM Artikelgruppen WHERE Bezeichnung = "
+                                                         "'Betriebsmittel'"));
+        struct Ware
+        {
+            const char *name;
+            int gruppe; // 0 supplies, 1 seed, 2 fertiliser
+            int einheit; // number of the unit
+            double preis, stufe; // price per unit; the first tier's quantity
+            bool verbrauch;
+        };
+        static const Ware waren[] = {
+            {"Motoröl 15W-40", 0, 5, 4.20, 100, true},  {"Hydrauliköl HLP 46", 0, 5, 3.10, 100, true},
+            {"Schmierfett", 0, 2, 6.90, 100, true},     {"AdBlue", 0, 5, 0.65, 500, false},
+            {"Siliermittel", 0, 2, 9.50, 100, false},   {"Silofolie", 0, 1, 180, 10, false},
+            {"Netzfolie", 0, 1, 210, 10, false},        {"Kalkammonsalpeter", 2, 3, 450, 5, false},
+            {"Saatgut Mais", 1, 2, 2.50, 500, false},   {"Saatgut Grünroggen", 1, 2, 1.20, 500, false},
+            {"Keilriemen", 0, 1, 38, 10, true},         {"Ölfilter", 0, 1, 24, 10, true}};
         const qint64 lager = numbered("Lagerstellen", 8);
-        const qint64 liste = numbered("Preislisten", 1);
+        const auto cent = [](double v) { return std::round(v * 100) / 100; };
         for (int i = 0; i < m_s.articles; ++i) {
+            const Ware &w = waren[i % 12];
             const QString name =
-                QString::fromUtf8(waren[i % 12]) + (i < 12 ? QString() : QStringLiteral(" %1").arg(i / 12 + 1));
-            const bool verbrauch = i % 12 < 3 || i % 12 >= 10;
-            const qint64 k =
-                insert(QStringLiteral("Artikel"), {{"kürzel", QStringLiteral("W%1").arg(i + 1, 4, 10, QChar(u'0'))},
-                                                   {"bezeichnung", name},
-                                                   {"kurzbezeichnung", name.left(10)},
-                                                   {"Aktiv", 1},
-                                                   {"status", 0},
-                                                   {"Artikelgruppe", gruppe},
-                                                   {"Einheit", stueck},
-                                                   {"lagerstelle", lager},
-                                                   {"Verkaufsartikel", 1},
-                                                   {"Komponente", 0},
-                                                   {"Erzeugnis", 0},
-                                                   {"VerbrauchsArtikel", verbrauch ? 1 : 0},
-                                                   {"kommamenge", 0},
-                                                   {"kommapreis", 2},
-                                                   {"menge1", cur(10)},
-                                                   {"menge2", cur(50)},
-                                                   {"Menge3", cur(200)},
-                                                   {"gebinde1", builtin(QStringLiteral("Gebinde"))},
-                                                   {"gebinde2", builtin(QStringLiteral("Gebinde"))},
-                                                   {"gebinde3", builtin(QStringLiteral("Gebinde"))},
-                                                   {"Standort", builtin(QStringLiteral("Standorte"))},
-                                                   {"Lieferant", m_suppliers[i % m_suppliers.size()].key},
-                                                   {"Verrechnungeinheit", 1}});
-            const double preis = 5 + (i * 37 % 200);
-            insert(QStringLiteral("Preise"), {{"status", 0},
-                                              {"artikel", k},
-                                              {"preisliste", liste},
-                                              {"preis", cur(preis)},
-                                              {"preis1", cur(preis * 0.95)},
-                                              {"preis2", cur(preis * 0.9)},
-                                              {"preis3", cur(preis * 0.85)}});
-            m_goods << Good{k, preis};
-            if (verbrauch)
+                QString::fromUtf8(w.name) + (i < 12 ? QString() : QStringLiteral(" %1").arg(i / 12 + 1));
+            // Every 30th article is no longer sold.
+            const bool aktiv = i % 30 != 29;
+            const double preis = cent(w.preis * (1 + (i / 12) % 7 * 0.04));
+            const qint64 k = newArticle({{"kürzel", QStringLiteral("W%1").arg(i + 1, 4, 10, QChar(u'0'))},
+                                         {"bezeichnung", name},
+                                         {"kurzbezeichnung", name.left(10)},
+                                         {"Aktiv", aktiv ? 1 : 0},
+                                         {"Artikelgruppe", w.gruppe == 1 ? saatgut : w.gruppe == 2 ? duenger : betriebsmittel},
+                                         {"Einheit", numbered("Einheiten", w.einheit)},
+                                         {"lagerstelle", lager},
+                                         {"Verkaufsartikel", 1},
+                                         {"Komponente", 0},
+                                         {"VerbrauchsArtikel", w.verbrauch ? 1 : 0},
+                                         {"kommamenge", w.einheit == 1 ? 0 : 2},
+                                         {"menge1", cur(w.stufe)},
+                                         {"menge2", cur(w.stufe * 5)},
+                                         {"Menge3", cur(w.stufe * 20)}},
+                                        m_suppliers[i % m_suppliers.size()].key,
+                                        {preis, cent(preis * 0.95), cent(preis * 0.9), cent(preis * 0.85)});
+            if (!aktiv)
+                continue;
+            m_goods << Good{k, preis, w.einheit == 3 ? 24.0 : w.einheit == 1 ? 20.0 : w.stufe * 6};
+            if (w.verbrauch)
                 m_consumables << k;
         }
         for (const char *k : {"GR", "STROM", "WAERME", "TRANSP"}) {
             const qint64 a = article(k);
-            m_goods << Good{
-                a, Currency::fromSql(
-                       QVariant(
-                           key(QStringLiteral("SELECT CAST(preis AS REAL) * 100 FROM Preise WHERE artikel = ?"), {a})))
-                           .toDouble() /
-                       100};
+            const double preis =
+                Currency::fromSql(QVariant(key(QStringLiteral("SELECT preis FROM Preise WHERE artikel = ?"), {a})))
+                    .toDouble();
+            m_goods << Good{a, preis, qstrcmp(k, "GR") == 0 ? 40.0 : qstrcmp(k, "TRANSP") == 0 ? 12.0 : 5000.0};
         }
+        // Every article sold takes the sum discounts of a document.
+        exec(QStringLiteral("UPDATE Artikel SET \"SummenRabattfähig1\" = 1, \"SummenRabattfähig2\" = 1 WHERE Aktiv <> -1"));
+        // Bulk goods weighed at the bridge, in tonnes.
+        static const char *schuettgut[] = {"Getreide", "Körnermais", "Zuckerrüben", "Grassilage Zukauf",
+                                           "Hühnertrockenkot", "Stroh", "Rindermist", "Getreideschrot"};
+        const qint64 substrate = key(QStringLiteral("SELECT Lnummer FROM Artikelgruppen WHERE Bezeichnung = "
+                                                    "'Substrate'"));
+        for (int i = 0; i < m_s.weighedArticles; ++i) {
+            const QString name = QString::fromUtf8(schuettgut[i % 8]) +
+                                 (i < 8 ? QString() : QStringLiteral(" Partie %1").arg(i / 8 + 1));
+            const qint64 k = newArticle({{"kürzel", QStringLiteral("S%1").arg(i + 1, 4, 10, QChar(u'0'))},
+                                         {"bezeichnung", name},
+                                         {"kurzbezeichnung", name.left(10)},
+                                         {"Aktiv", 1},
+                                         {"Artikelgruppe", substrate},
+                                         {"Einheit", numbered("Einheiten", 3)},
+                                         {"lagerstelle", numbered("Lagerstellen", 1 + i % 2)},
+                                         {"Verkaufsartikel", 0},
+                                         {"Komponente", 1},
+                                         {"VerbrauchsArtikel", 0},
+                                         {"kommamenge", 2}},
+                                        m_suppliers[i % m_suppliers.size()].key, {30.0 + i % 20, 0, 0, 0});
+            m_weighed << k;
+        }
+    }
+
+    // An article with the columns every article of the trade has, and its row of the first
+    // price list: the base price and the three tier prices (0 for a tier not used).
+    qint64 newArticle(Values v, qint64 lieferant, const std::array<double, 4> &preise)
+    {
+        v += Values{{"status", 0},
+                    {"Erzeugnis", 0},
+                    {"kommapreis", 2},
+                    {"gebinde1", builtin(QStringLiteral("Gebinde"))},
+                    {"gebinde2", builtin(QStringLiteral("Gebinde"))},
+                    {"gebinde3", builtin(QStringLiteral("Gebinde"))},
+                    {"Standort", builtin(QStringLiteral("Standorte"))},
+                    {"Lieferant", lieferant},
+                    {"Verrechnungeinheit", 1}};
+        const qint64 k = insert(QStringLiteral("Artikel"), v);
+        insert(QStringLiteral("Preise"), {{"status", 0},
+                                          {"artikel", k},
+                                          {"preisliste", numbered("Preislisten", 1)},
+                                          {"preis", cur(preise[0])},
+                                          {"preis1", cur(preise[1])},
+                                          {"preis2", cur(preise[2])},
+                                          {"preis3", cur(preise[3])}});
+        return k;
+    }
+
+    // A new article group with the tax matrix rows of a group of the same rates.
+    qint64 articleGroup(int nummer, const char *name, const char *wieGruppe)
+    {
+        const qint64 k = insert(QStringLiteral("Artikelgruppen"), {{"Nummer", nummer},
+                                                                   {"Bezeichnung", QString::fromUtf8(name)},
+                                                                   {"Aktiv", 1},
+                                                                   {"Status", 0}});
+        exec(QStringLiteral("INSERT INTO Steuertabellen (status, Artikelgruppe, steuergruppe, verkaufustsatz, "
+                            "verkaufverrechnen, verkaufkst, verkaufkonto, verkaufkontoanz, zukaufustsatz, "
+                            "zukaufverrechnen, zukaufkst, zukaufkonto, zukaufkontoanz) SELECT t.status, ?, "
+                            "t.steuergruppe, t.verkaufustsatz, t.verkaufverrechnen, t.verkaufkst, t.verkaufkonto, "
+                            "t.verkaufkontoanz, t.zukaufustsatz, t.zukaufverrechnen, t.zukaufkst, t.zukaufkonto, "
+                            "t.zukaufkontoanz FROM Steuertabellen t JOIN Artikelgruppen g ON g.Lnummer = "
+                            "t.Artikelgruppe WHERE g.Bezeichnung = ?"),
+             {k, QString::fromUtf8(wieGruppe)});
+        return k;
     }
 
     void vehiclesAndFields()
@@ -422,6 +570,7 @@ private:
                         {"Anhänger1", builtin(QStringLiteral("Fahrzeuge"))},
                         {"Anhänger2", builtin(QStringLiteral("Fahrzeuge"))}});
             (zug ? m_tractors : m_trailers) << k;
+            m_tare[k] = zug ? 7000 + 500 * art : 4500 + 300 * art;
         }
         if (m_tractors.isEmpty() || m_trailers.isEmpty())
             throw Failure(QStringLiteral("too few vehicles"));
@@ -601,70 +750,407 @@ private:
         }
     }
 
+    // A row of a catalogue by key, as the windows copy its number and name into a record.
+    struct Named
+    {
+        QVariant lnummer, nummer, bezeichnung;
+    };
+    Named named(const QString &table, const char *nummer, qint64 lnummer)
+    {
+        const QString name = table + u'|' + QString::number(lnummer);
+        if (const auto it = m_named.constFind(name); it != m_named.cend())
+            return *it;
+        QSqlQuery q(m_db);
+        if (DbError e = Db::query(q,
+                                  QStringLiteral("SELECT Lnummer, %1, bezeichnung FROM %2 WHERE Lnummer = ?")
+                                      .arg(Db::quotedName(QString::fromUtf8(nummer)), Db::quotedName(table)),
+                                  {lnummer}))
+            throw Failure(e.text);
+        if (!q.next())
+            throw Failure(table + QStringLiteral(": no row %1").arg(lnummer));
+        return m_named[name] = Named{q.value(0), q.value(1), q.value(2)};
+    }
+
+    // Through the weighing window's own save: its figures (tare, net, dry-matter net, price and
+    // amount from the address's price list, costs) come from the store. Most loads are weighed
+    // against the vehicles' tares, some against an empty weighing of their own, a few without a
+    // tare; the silages are settled by their dry matter.
     void weighings()
     {
-        const qint64 zuordnung = builtin(QStringLiteral("Zuordnungen"));
-        const qint64 keinFahrzeug = builtin(QStringLiteral("Fahrzeuge"));
-        const QList<qint64> substrate = m_components.mid(0, 4);
+        const Named zuordnung = named(QStringLiteral("Zuordnungen"), "nummer", builtin(QStringLiteral("Zuordnungen")));
+        const Named keinFahrzeug = named(QStringLiteral("Fahrzeuge"), "Nummer", builtin(QStringLiteral("Fahrzeuge")));
+        QList<qint64> artikel = m_components.mid(0, 4) + m_weighed;
+        const qint64 gaerrest = m_products[2];
+        int nummer = 0;
         for (int i = 0; i < m_s.weighings; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.weighings));
             const Field &f = m_fields[below(m_fields.size())];
-            const Address &a = m_owners[f.owner];
+            const bool aus = i % 10 == 9; // digestate out to the fields
+            const qint64 art = aus ? gaerrest : artikel[below(artikel.size())];
+            const Address &a = aus ? m_customers[below(m_customers.size())] : m_owners[f.owner];
             const Address &fahrer = m_drivers[below(m_drivers.size())];
-            const qint64 artikel = substrate[below(substrate.size())];
-            const double leer = 11000 + below(30) * 100, netto = 8000 + below(140) * 100;
-            const double tm = 28 + below(100) / 10.0, preis = 38;
-            insert(QStringLiteral("Wiegungen"), {{"status", 0},
-                                                 {"Aktiv", 1},
-                                                 {"nummer", i + 1},
-                                                 {"Datum", day(d)},
-                                                 {"Zeit", hhmmss(7 + i % 11, i * 7 % 60)},
-                                                 {"Gesamtgewicht", cur(leer + netto)},
-                                                 {"Leergewicht", cur(leer)},
-                                                 {"Leergewichtverwenden", 0},
-                                                 {"Nettogewicht", cur(netto)},
-                                                 {"Richtung", 1},
-                                                 {"Ladung", 1},
-                                                 {"Schlag", f.key},
-                                                 {"Schlagnummer", f.nummer},
-                                                 {"Adresse", a.key},
-                                                 {"Adressenummer", a.kuerzel},
-                                                 {"Adressebezeichnung", a.name},
-                                                 {"artikel", artikel},
-                                                 {"Fahrzeug1", m_tractors[below(m_tractors.size())]},
-                                                 {"Fahrzeug2", m_trailers[below(m_trailers.size())]},
-                                                 {"Fahrzeug3", keinFahrzeug},
-                                                 {"zuordnung", zuordnung},
-                                                 {"Fahrer", fahrer.key},
-                                                 {"FahrerKürzel", fahrer.kuerzel},
-                                                 {"Anmerkung", QString()},
-                                                 {"Ok", 1},
-                                                 {"TM", cur(tm)},
-                                                 {"NettoTM", cur(netto * tm / 100)},
-                                                 {"Preis", cur(preis)},
-                                                 {"Betrag", cur(netto / 1000 * preis)},
-                                                 {"Lagerstelle", numbered("Lagerstellen", 1 + i % 2)},
-                                                 {"Km", cur(f.nummer % 12 + 1)},
-                                                 {"Vertragslieferung", 0}});
+            const qint64 zug = m_tractors[below(m_tractors.size())], haenger = m_trailers[below(m_trailers.size())];
+            const double tara = m_tare.value(zug) + m_tare.value(haenger);
+            const double netto = 8000 + below(140) * 100;
+            const int rest = i % 20;
+            int modus = rest < 15 ? 1 : rest < 18 ? 2 : 0;
+            QString zeit = hhmmss(7 + i % 11, i * 7 % 60);
+            qint64 leer = 0;
+            if (modus == 2) {
+                // The empty vehicles weighed first, a few minutes before the load.
+                leer = ++nummer;
+                weighing(leer, d, hhmmss(6 + i % 11, i * 7 % 60), Wiegungsrechnung::Leerverwiegung, tara, 0, 0, f,
+                         a, fahrer, art, zug, haenger, keinFahrzeug, zuordnung, aus);
+            }
+            const double tm = m_byDryMatter.contains(art) ? 28 + below(100) / 10.0 : 0;
+            weighing(++nummer, d, zeit, modus, tara + netto, modus == 2 ? tara : 0, tm, f, a, fahrer, art, zug, haenger,
+                     keinFahrzeug, zuordnung, aus, leer);
         }
     }
 
-    // One head of `Vorgänge` and its movements.
+    void weighing(qint64 nummer, const QDate &d, const QString &zeit, int modus, double gewicht, double leergewicht,
+                  double tm, const Field &f, const Address &a, const Address &fahrer, qint64 artikel, qint64 zug,
+                  qint64 haenger, const Named &keinFahrzeug, const Named &zuordnung, bool aus, qint64 leer = 0)
+    {
+        const Named schlag = named(QStringLiteral("Schläge"), "nummer", f.key);
+        const Named art = named(QStringLiteral("Artikel"), "kürzel", artikel);
+        const qint64 platz = aus ? numbered("Lagerstellen", 7) : numbered("Lagerstellen", 1 + nummer % 2);
+        const Named lager = named(QStringLiteral("Lagerstellen"), "nummer", platz);
+        const QString gewichtText = [](double v) { return Currency::fromDouble(v).toString(0, true); }(
+            modus == 2 ? leergewicht : m_tare.value(zug) + m_tare.value(haenger));
+        WeighingStore::SaveRequest r;
+        r.aktion = 4;
+        r.nummer = nummer;
+        const Currency tmWert = Currency::fromDouble(tm);
+        r.felder = {{QStringLiteral("status"), 0},
+                    {QStringLiteral("Aktiv"), 1},
+                    {QStringLiteral("nummer"), nummer},
+                    {QStringLiteral("Datum"), day(d)},
+                    {QStringLiteral("Zeit"), zeit},
+                    {QStringLiteral("Gesamtgewicht"), QVariant::fromValue(Currency::fromDouble(gewicht))},
+                    {QStringLiteral("Richtung"), aus ? 0 : 1},
+                    {QStringLiteral("Ladung"), 0},
+                    {QStringLiteral("Leerverwiegung"), leer},
+                    {QStringLiteral("Schlag"), schlag.lnummer},
+                    {QStringLiteral("Schlagnummer"), schlag.nummer},
+                    {QStringLiteral("SchlagBezeichnung"), schlag.bezeichnung},
+                    {QStringLiteral("Adresse"), a.key},
+                    {QStringLiteral("Adressenummer"), a.kuerzel},
+                    {QStringLiteral("Adressebezeichnung"), a.name.left(30).trimmed()},
+                    {QStringLiteral("artikel"), artikel},
+                    {QStringLiteral("artikelnummer"), art.nummer},
+                    {QStringLiteral("artikelbezeichnung"), art.bezeichnung}};
+        int n = 0;
+        for (qint64 fz : {zug, haenger, keinFahrzeug.lnummer.toLongLong()}) {
+            const Named v = fz == keinFahrzeug.lnummer.toLongLong() ? keinFahrzeug : named(QStringLiteral("Fahrzeuge"), "Nummer", fz);
+            const QString p = QStringLiteral("Fahrzeug%1").arg(++n);
+            r.felder.append({p, v.lnummer});
+            r.felder.append({p + QStringLiteral("nummer"), v.nummer});
+            r.felder.append({p + QStringLiteral("bezeichnung"), v.bezeichnung});
+            r.felder.append({p + QStringLiteral("leergewicht"),
+                             QVariant::fromValue(Currency::fromDouble(n < 3 ? m_tare.value(fz) : 0))});
+            r.fahrzeug[n - 1] = fz;
+        }
+        r.felder += QList<std::pair<QString, QVariant>>{
+            {QStringLiteral("zuordnung"), zuordnung.lnummer},
+            {QStringLiteral("Zuordnungnummer"), zuordnung.nummer},
+            {QStringLiteral("Zuordnungbezeichnung"), zuordnung.bezeichnung},
+            {QStringLiteral("Leergewichtverwenden"), modus},
+            {QStringLiteral("Anmerkung"), QStringLiteral("")},
+            {QStringLiteral("Ok"), 1},
+            {QStringLiteral("TM"), QVariant::fromValue(tmWert)},
+            {QStringLiteral("fahrer"), fahrer.key},
+            {QStringLiteral("km"), QVariant::fromValue(Currency::fromInt(f.nummer % 12 + 1))},
+            {QStringLiteral("h"), QVariant::fromValue(Currency())},
+            {QStringLiteral("lagerstelle"), lager.lnummer},
+            {QStringLiteral("lagerstelleNummer"), lager.nummer},
+            {QStringLiteral("lagerstelleBezeichnung"), lager.bezeichnung.toString().left(30).trimmed()},
+            {QStringLiteral("IDWaage"), qint64(0)},
+            {QStringLiteral("FMesswert"), QVariant::fromValue(Currency())},
+            {QStringLiteral("FTemperatur"), QVariant::fromValue(Currency())},
+            {QStringLiteral("Vertragslieferung"),
+             (modus == 1 || modus == 2) && m_contracted.contains({a.key, artikel}) ? 1 : 0}};
+        r.rechnung.modus = modus;
+        r.rechnung.gewicht = Currency::fromDouble(gewicht);
+        r.rechnung.leergewichtText = gewichtText;
+        r.rechnung.leergewicht = Wiegungsrechnung::zweiStellen(gewichtText);
+        r.rechnung.tm = tmWert;
+        r.rechnung.tmText = tm ? tmWert.toString(2, false) : QString();
+        r.adresse = a.key;
+        r.artikel = artikel;
+        r.fahrer = fahrer.key;
+        Clock::set(QDateTime(d, QTime::fromString(zeit, QStringLiteral("HHmmss"))));
+        if (!m_s.bulk) {
+            const WeighingStore::SaveResult s = WeighingStore::save(r);
+            if (s.outcome != WeighingStore::Outcome::Saved)
+                throw Failure(QStringLiteral("weighing %1: %2").arg(nummer).arg(s.fehler.text));
+            return;
+        }
+        // The figures the store adds, by the same reckoning, written with one kept statement.
+        Wiegungsrechnung::Eingabe e = r.rechnung;
+        e.verrechnungTM = m_byDryMatter.contains(artikel);
+        const Wiegungsrechnung::Ergebnis erg = Wiegungsrechnung::rechnen(e);
+        const Currency preis = priceOf(artikel);
+        QList<std::pair<QString, QVariant>> v;
+        for (const auto &f : r.felder)
+            if (!f.second.isNull())
+                v.append(f);
+        v += QList<std::pair<QString, QVariant>>{
+            {QStringLiteral("Leergewicht"), erg.leergewicht.toSql()},
+            {QStringLiteral("Nettogewicht"), erg.nettogewicht.toSql()},
+            {QStringLiteral("FahrerKürzel"), fahrer.kuerzel},
+            {QStringLiteral("FahrerBezeichnung"), fahrer.name},
+            {QStringLiteral("Preis"), preis.toSql()},
+            {QStringLiteral("Betrag"), Wiegungsrechnung::betrag(erg.menge, preis, Currency::fromInt(1000)).toSql()},
+            {QStringLiteral("FTM"), erg.ftm.toSql()},
+            {QStringLiteral("NettoTM"), erg.nettoTM.toSql()}};
+        insertNamed(QStringLiteral("Wiegungen"), v);
+    }
+
+    // One line of a document as a user types it: the article, its quantity and price.
     struct Line
     {
         qint64 artikel;
         double menge, preis;
+        double tm = 0; // dry matter in percent, where the article is sold by it
     };
+
+    // What the editor reads of an article for a new position.
+    struct ArticleRow
+    {
+        qint64 gruppe = 0, einheit = 0, lagerstelle = 0;
+        QString bezeichnung;
+    };
+    const ArticleRow &articleRow(qint64 artikel)
+    {
+        if (const auto it = m_articleRows.constFind(artikel); it != m_articleRows.cend())
+            return *it;
+        QSqlQuery q(m_db);
+        if (DbError e = Db::query(
+                q, QStringLiteral("SELECT Artikelgruppe, Einheit, lagerstelle, bezeichnung FROM Artikel WHERE Lnummer = ?"),
+                {artikel}))
+            throw Failure(e.text);
+        if (!q.next())
+            throw Failure(QStringLiteral("no article %1").arg(artikel));
+        return *m_articleRows.insert(artikel, ArticleRow{q.value(0).toLongLong(), q.value(1).toLongLong(),
+                                                         q.value(2).toLongLong(), q.value(3).toString()});
+    }
+
+    // The VAT rate of the tax matrix for an article group and the address's tax group, as the
+    // editor takes it for a new position (the sales rate, for purchases too).
+    qint64 vatRate(qint64 gruppe, qint64 steuergruppe)
+    {
+        const QString name = QString::number(gruppe) + u'|' + QString::number(steuergruppe);
+        if (const auto it = m_vat.constFind(name); it != m_vat.cend())
+            return *it;
+        QSqlQuery q(m_db);
+        if (DbError e = Db::query(q,
+                                  QStringLiteral("SELECT verkaufustsatz FROM Steuertabellen WHERE Artikelgruppe = ? "
+                                                 "AND steuergruppe = ?"),
+                                  {gruppe, steuergruppe}))
+            throw Failure(e.text);
+        return m_vat[name] = q.next() ? q.value(0).toLongLong() : g().StdLNrSteuersaetze;
+    }
+
+    // The address block as the editor fills it from the address.
+    std::array<QString, 6> addressLines(qint64 kunde)
+    {
+        if (const auto it = m_addressLines.constFind(kunde); it != m_addressLines.cend())
+            return *it;
+        QSqlQuery q(m_db);
+        if (DbError e = Db::query(q,
+                                  QStringLiteral("SELECT k.Anrede, k.Titel, k.Name, k.Vorname, k.Namezusatz, "
+                                                 "k.\"Straße\", k.Plz, k.Ort, s.bezeichnung FROM Kunden k LEFT JOIN "
+                                                 "Staaten s ON s.Lnummer = k.Staat WHERE k.Lnummer = ?"),
+                                  {kunde}))
+            throw Failure(e.text);
+        if (!q.next())
+            throw Failure(QStringLiteral("no address %1").arg(kunde));
+        const auto t = [&](int i) { return q.value(i).toString(); };
+        return m_addressLines[kunde] = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), t(8)};
+    }
+
+    // The stock mark a new document of a kind is preset with, as the editor presets it; a cash
+    // invoice as an invoice of its side.
+    int stockMark(int art)
+    {
+        art = DocumentStore::belegeart(art);
+        if (const auto it = m_stockMarks.constFind(art); it != m_stockMarks.cend())
+            return *it;
+        std::optional<int> mark;
+        if (DbError e = DocumentStore::stockMarkPreset(m_db, art, &mark))
+            throw Failure(e.text);
+        return m_stockMarks[art] = mark.value_or(0);
+    }
+
+    // A business document through the editor's own save: positions as typed, the totals as the
+    // editor computes and shows them, the address copied as the editor copies it.
+    void businessDocument(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines)
+    {
+        const Globals &gl = g();
+        PositionArray positionen;
+        positionen.neu(gl.StdLNrEinheiten);
+        positionen.setAnzahl(int(lines.size()));
+        for (int i = 0; i < lines.size(); ++i) {
+            const Line &l = lines[i];
+            const ArticleRow &row = articleRow(l.artikel);
+            Belegposition &p = positionen[i + 1];
+            p.position = i + 1;
+            p.artikel = l.artikel;
+            p.ustsatz = vatRate(row.gruppe, a.steuergruppe);
+            p.einheit = row.einheit;
+            p.lagerstelle = row.lagerstelle;
+            p.text = row.bezeichnung;
+            p.mengesoll = p.mengeist = Currency::fromDouble(l.menge);
+            p.tm = Currency::fromDouble(l.tm);
+            p.preis = Currency::fromDouble(l.preis);
+            PositionRow zeile{Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()};
+            p.wert = PositionPricing::betragAusPreis(zeile, {true, true, false});
+            p.anzahleingabe = 0;
+            p.preiseingabe = 1;
+            p.kostenstelle = gl.StdLNrKostenstellen;
+        }
+        DocumentStore::SaveRequest r;
+        r.aktion = 4;
+        r.bar = art == 8 || art == 18;
+        DocumentHead &k = r.kopf;
+        k.Art = art;
+        k.nummer = nummer;
+        k.Datum1 = day(d);
+        // Offers, reservations and orders name the day they run to, delivery notes and invoices
+        // the day of delivery.
+        k.Datum2 = art == 1 || art == 2 || art == 3 || art == 13 ? day(d.addDays(14)) : day(d.addDays(-below(3)));
+        k.Kunde = a.key;
+        k.Rechnungsadresse = k.Lieferadresse = addressLines(a.key);
+        k.kommastellenmenge = 2;
+        k.KommastellenPreis = 2;
+        k.netto = 1;
+        k.steuergruppe = a.steuergruppe;
+        k.preisliste = numbered("Preislisten", 1);
+        k.zahlungsziel = numbered("Zahlungsziele", 1);
+        k.Standort = builtin(QStringLiteral("Standorte"));
+        k.Mitarbeiter = builtin(QStringLiteral("Kunden"));
+        k.Tour = builtin(QStringLiteral("Touren"));
+        k.Bankverbindung = builtin(QStringLiteral("Bankverbindungen"));
+        k.Lagerbewegung = stockMark(art);
+        // Now and then a discount, a down payment, a note and an advertising line, in every kind.
+        const int n = m_kindCount[art]++;
+        if (n % 4 == 1)
+            k.Rabattprozent1 = Currency::fromInt(2);
+        if (n % 6 == 2)
+            k.Rabattprozent2 = Currency::fromInt(1);
+        if (n % 5 == 3)
+            k.Anzahlung = Currency::fromInt(50 * (1 + below(4)));
+        if (n % 3 == 0) {
+            k.info = QStringLiteral("Ihr Zeichen %1").arg(100 + below(900));
+            k.info2 = below(2) ? QStringLiteral("Abholung") : QStringLiteral("Anlieferung");
+        }
+        k.werbetext = n % 7 == 4 ? QStringLiteral("Vielen Dank für Ihren Auftrag.") : QString();
+        if (k.Rabattprozent1 != Currency() || k.Rabattprozent2 != Currency())
+            for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+                Belegposition &p = positionen[i];
+                p.summenrabattfaehig1 = p.summenrabattfaehig2 = 1;
+                p.summenrabattprozent1 = k.Rabattprozent1;
+                p.summenrabattprozent2 = k.Rabattprozent2;
+            }
+        const BelegSummen summen = BelegSummen::berechnen(BelegSummen::positionsOf(positionen), sumTables(),
+                                                          {true, k.Anzahlung, {}, gl.StdLNrSteuersaetze, {}});
+        if (summen.fehler)
+            throw Failure(QStringLiteral("document %1: %2").arg(nummer).arg(summen.fehler.text));
+        k.takeTotals(summen);
+        Clock::set(QDateTime(d, QTime(8 + below(9), below(60))));
+        if (m_s.bulk) {
+            bulkDocument(k, a, positionen);
+            return;
+        }
+        const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
+        if (!s.ok())
+            throw Failure(QStringLiteral("document %1 of kind %2: %3").arg(nummer).arg(art).arg(s.fehler.text));
+    }
+
+    // The base price of an article in the price list every address names.
+    Currency priceOf(qint64 artikel)
+    {
+        if (const auto it = m_prices.constFind(artikel); it != m_prices.cend())
+            return *it;
+        QSqlQuery q(m_db);
+        if (DbError e = Db::query(q, QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? AND Artikel = ? LIMIT 1"),
+                                  {numbered("Preislisten", 1), artikel}))
+            throw Failure(e.text);
+        return m_prices[artikel] = q.next() ? Currency::fromSql(q.value(0)) : Currency();
+    }
+
+    const SumTables &sumTables()
+    {
+        if (!m_sumTables) {
+            DocumentError e;
+            m_sumTables = SumTables::read(m_db, &e);
+            if (e)
+                throw Failure(e.text);
+        }
+        return *m_sumTables;
+    }
+
+    // A document of a large plant with one kept statement for its head and one for its rows:
+    // the values the editor's save writes, without its statements prepared per document.
+    void bulkDocument(const DocumentHead &k, const Address &a, const PositionArray &positionen)
+    {
+        const QString zeit = Clock::now().toString(QStringLiteral("HHmmss"));
+        const auto c = [](Currency v) { return v.toSql(); };
+        QList<std::pair<QString, QVariant>> h{
+            {"status", 0}, {"Aktiv", 1}, {"Art", k.Art}, {"nummer", k.nummer}, {"Datum1", k.Datum1},
+            {"Datum2", k.Datum2.isEmpty() ? QStringLiteral("0") : k.Datum2}, {"Kunde", k.Kunde},
+            {"Kundenkürzel", a.kuerzel}, {"Kundenname", a.name.left(60)}, {"kommastellenmenge", k.kommastellenmenge},
+            {"KommastellenPreis", k.KommastellenPreis}, {"netto", k.netto}, {"Rabattprozent1", c(k.Rabattprozent1)},
+            {"Rabattprozent2", c(k.Rabattprozent2)}, {"Anzahlung", c(k.Anzahlung)}, {"steuergruppe", k.steuergruppe},
+            {"preisliste", k.preisliste}, {"Standort", k.Standort}, {"Mitarbeiter", k.Mitarbeiter}, {"Tour", k.Tour},
+            {"Bankverbindung", k.Bankverbindung}, {"zahlungsziel", k.zahlungsziel},
+            {"lagerstelle", g().StdLNrLagerstellen}, {"weitergeleitet", 0}, {"info", k.info}, {"info2", k.info2},
+            {"werbetext", k.werbetext.isEmpty() ? QStringLiteral("") : k.werbetext}, {"Zeit", zeit},
+            {"Lagerbewegung", k.Lagerbewegung}, {"Bezahlt", c(Currency())}, {"BezahltAm", QStringLiteral("0")},
+            {"Nettosumme", c(k.Nettosumme)}, {"ustsumme", c(k.ustsumme)}, {"Bruttosumme", c(k.Bruttosumme)},
+            {"Mengensumme", c(k.Mengensumme)}, {"mengensumme2", c(k.mengensumme2)}, {"ZwSumme1", c(k.ZwSumme1)},
+            {"ZwSumme2", c(k.ZwSumme2)}, {"WertRabatt1", c(k.WertRabatt1)}, {"WertRabatt2", c(k.WertRabatt2)},
+            {"EndSumme", c(k.EndSumme)}};
+        for (int n = 0; n < 6; ++n) {
+            h.append({QStringLiteral("Rechnungsadresse%1").arg(n + 1), k.Rechnungsadresse[n]});
+            h.append({QStringLiteral("Lieferadresse%1").arg(n + 1), k.Lieferadresse[n]});
+        }
+        for (int n = 0; n < 4; ++n) {
+            h.append({QStringLiteral("Bemessungsgrundlage%1").arg(n + 1), c(k.Bemessungsgrundlage[n])});
+            h.append({QStringLiteral("UstWert%1").arg(n + 1), c(k.UstWert[n])});
+            h.append({QStringLiteral("UstLn%1").arg(n + 1), k.UstLn[n]});
+        }
+        const qint64 key = insertNamed(QStringLiteral("Vorgänge"), h);
+        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionen[i];
+            insert(QStringLiteral("Bewegungen"),
+                   {{"Vorgang", key}, {"Richtung", DocumentStore::richtung(k.Art)}, {"laufnummer", i},
+                    {"Datum", k.Datum1}, {"Zeit", zeit}, {"position", p.position},
+                    {"Belegeart", DocumentStore::belegeart(k.Art)}, {"Art", 1}, {"artikel", p.artikel},
+                    {"Anzahl", c(p.anzahl)}, {"mengesoll", c(p.mengeist)}, {"mengeist", c(p.mengeist)},
+                    {"preis", c(p.preis)}, {"wert", c(p.wert)}, {"anzahleingabe", p.anzahleingabe},
+                    {"preiseingabe", p.preiseingabe}, {"ustsatz", p.ustsatz},
+                    {"summenrabattprozent1", c(p.summenrabattprozent1)},
+                    {"summenrabattprozent2", c(p.summenrabattprozent2)},
+                    {"summenrabattfähig1", p.summenrabattfaehig1}, {"summenrabattfähig2", p.summenrabattfaehig2},
+                    {"erledigt", 0}, {"Text", p.text.stored()}, {"kostenstelle", p.kostenstelle},
+                    {"Einheit", p.einheit}, {"lagerstelle", p.lagerstelle}, {"effektivpreis", c(p.preis)},
+                    {"effektivwert", c(p.wert)}, {"TM", c(p.tm)}, {"Lagerbewegung", k.Lagerbewegung},
+                    {"Artikeltext", QStringLiteral("")}});
+        }
+    }
+
+    // A voucher head of `Vorgänge` and its movements (stock-taking, production).
     qint64 document(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines,
                     const Values &extra = {})
     {
-        double netto = 0, menge = 0;
-        for (const Line &l : lines) {
-            netto += l.menge * l.preis;
-            menge += l.menge;
-        }
-        netto = std::round(netto * 100) / 100;
-        const double ust = std::round(netto * 19) / 100;
+        QVector<BelegSummen::Position> summen;
+        for (const Line &l : lines)
+            summen.append({g().StdLNrSteuersaetze, unitOf(l.artikel).toLongLong(),
+                           Currency::fromDouble(std::round(l.menge * l.preis * 100) / 100),
+                           Currency::fromDouble(l.menge), Currency::fromDouble(l.tm), Currency(), Currency()});
+        const BelegSummen s = BelegSummen::berechnen(summen, sumTables(), {true, {}, {}, g().StdLNrSteuersaetze, {}});
         Values head{{"status", 0},
                     {"Aktiv", 1},
                     {"Art", art},
@@ -674,15 +1160,14 @@ private:
                     {"Kunde", a.key},
                     {"Kundenkürzel", a.kuerzel},
                     {"Kundenname", a.name},
-                    {"Rechnungsadresse1", a.name},
-                    {"Rechnungsadresse2", a.ort},
                     {"kommastellenmenge", 2},
                     {"KommastellenPreis", 2},
-                    {"Nettosumme", cur(netto)},
-                    {"ustsumme", cur(ust)},
-                    {"Bruttosumme", cur(netto + ust)},
-                    {"EndSumme", cur(netto + ust)},
-                    {"Mengensumme", cur(menge)},
+                    {"Nettosumme", s.nettosumme.toSql()},
+                    {"ustsumme", cur(0)},
+                    {"Bruttosumme", s.nettosumme.toSql()},
+                    {"EndSumme", s.nettosumme.toSql()},
+                    {"Mengensumme", s.summe.toSql()},
+                    {"Mengensumme2", s.summeTM.toSql()},
                     {"netto", 1},
                     {"steuergruppe", numbered("Steuergruppen", 1)},
                     {"preisliste", numbered("Preislisten", 1)},
@@ -716,24 +1201,32 @@ private:
                                                   {"Datum", day(d)},
                                                   {"Zeit", QStringLiteral("100000")},
                                                   {"Belegeart", belegeart},
+                                                  {"Art", 1},
                                                   {"artikel", l.artikel},
                                                   {"Einheit", unitOf(l.artikel)},
                                                   {"Anzahl", cur(l.menge)},
                                                   {"mengeist", cur(l.menge)},
                                                   {"preis", cur(l.preis)},
                                                   {"wert", cur(std::round(l.menge * l.preis * 100) / 100)},
-                                                  {"ustsatz", builtin(QStringLiteral("Steuersätze"))},
-                                                  {"lagerstelle", numbered("Lagerstellen", 8)},
+                                                  {"TM", cur(l.tm)},
+                                                  {"ustsatz", g().StdLNrSteuersaetze},
+                                                  {"lagerstelle", articleRow(l.artikel).lagerstelle},
                                                   {"Lagerbewegung", 1},
                                                   {"erledigt", 0}});
         }
         return k;
     }
 
-    // Offers to invoices and their purchase counterparts, stock-takings and the production.
+    // A trading plant writes far more delivery notes and invoices than offers.
     void documents()
     {
-        const int verkauf[] = {1, 2, 3, 4, 7, 8}, zukauf[] = {13, 14, 17, 18};
+        // Kinds by weight: offers, reservations, orders, delivery notes, credit and cash
+        // invoices; supplier orders, incoming delivery notes and invoices.
+        static const std::pair<int, int> gewichte[] = {{1, 2}, {2, 1}, {3, 2},  {4, 8},  {7, 7}, {8, 2},
+                                                       {13, 2}, {14, 4}, {17, 4}, {18, 1}};
+        int summe = 0;
+        for (const auto &[art, w] : gewichte)
+            summe += w;
         QHash<int, double> nummern;
         for (int i = 0; i < m_s.documents; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.documents));
@@ -746,47 +1239,72 @@ private:
                 production(d, ++nummern[40]);
                 continue;
             }
-            const bool kauf = slot >= 6;
-            const int art = kauf ? zukauf[slot - 6] : verkauf[slot];
+            // Every kind in turn at first, so that a small plant has each of them; then by weight.
+            int art = gewichte[(i / 13 * 10 + slot) % 10].first;
+            if (i >= 13 * 4) {
+                int w = below(summe);
+                for (const auto &[k, g] : gewichte) {
+                    if (w < g) {
+                        art = k;
+                        break;
+                    }
+                    w -= g;
+                }
+            }
+            const bool kauf = art >= 13;
             const Address &a = kauf ? m_suppliers[below(m_suppliers.size())] : m_customers[below(m_customers.size())];
             QList<Line> lines;
             const int n = std::max(1, m_s.positions + below(3) - 1);
+            // Silage sold or bought by its dry matter now and then, in every kind.
+            if (m_kindCount.value(art) % 5 == 2)
+                lines << Line{m_components[0], double(20 + below(11)), 38, 30 + below(80) / 10.0};
             for (int p = 0; p < n; ++p) {
                 const Good &g = m_goods[below(m_goods.size())];
-                lines << Line{g.key, double(1 + below(60)), kauf ? g.preis * 0.7 : g.preis};
+                const double menge = std::max(1.0, std::round(g.menge * (0.05 + 0.95 * m_rng.generateDouble())));
+                lines << Line{g.key, menge, kauf ? std::round(g.preis * 70) / 100 : g.preis};
             }
-            document(art, ++nummern[DocumentStore::belegeart(art)], d, a, lines, {{"Datum2", day(d.addDays(14))}});
+            businessDocument(art, ++nummern[DocumentStore::nummernkreis(art)[0]], d, a, lines);
         }
     }
 
     void stockTaking(const QDate &d, double nummer)
     {
         QList<Line> lines;
+        // Counted with the dry matter each component has.
         for (qint64 k : m_components)
-            lines << Line{k, double(100 + below(900)), 0};
-        document(20, nummer, d, m_customers.first(), lines);
+            lines << Line{k, double(100 + below(900)), 0,
+                          Currency::fromSql(QVariant(key(QStringLiteral("SELECT TM FROM Artikel WHERE Lnummer = ?"), {k})))
+                              .toDouble()};
+        document(20, nummer, d, m_customers.first(), lines,
+                 {{"Info", QStringLiteral("Inventur %1").arg(d.toString(QStringLiteral("MM/yyyy")))}});
     }
 
     void production(const QDate &d, double nummer)
     {
-        document(40, nummer, d, m_customers.first(),
-                 {{m_products[0], double(11500 + below(1000)), 0.2},
-                  {m_products[1], double(9500 + below(1000)), 0.05},
-                  {m_products[2], double(60 + below(20)), 2}});
+        const QList<Line> lines{{m_products[0], double(11500 + below(1000)), 0.2},
+                                {m_products[1], double(9500 + below(1000)), 0.05},
+                                {m_products[2], double(60 + below(20)), 2}};
+        // A production names its two products and sums each of them.
+        document(40, nummer, d, m_customers.first(), lines,
+                 {{"Info", articleRow(lines[0].artikel).bezeichnung},
+                  {"Info2", articleRow(lines[1].artikel).bezeichnung},
+                  {"Mengensumme", cur(lines[0].menge)},
+                  {"Mengensumme2", cur(lines[1].menge)}});
     }
 
-    // Ten components a feeding, through the one writer the feeding window uses.
+    // Ten components a feeding, through the one writer the feeding window uses; the head's sums
+    // are the quantity in kg and its dry matter, as the window computes them.
     void feedings()
     {
         const qint64 mischer = numbered("Lagerstellen", 4);
         const int anzahl = std::max(1, m_s.feedingRows / 10);
         QList<FeedingStore::Artikelzeile> zeilen;
         for (qint64 k : m_components)
-            if (const auto z =
-                    FeedingStore::artikelzeile(m_db, FeedingStore::ArtikelNach::Lnummer, k))
+            if (const auto z = FeedingStore::artikelzeile(m_db, FeedingStore::ArtikelNach::Lnummer, k))
                 zeilen << *z;
         if (zeilen.isEmpty())
             throw Failure(QStringLiteral("no feeding components"));
+        const Currency hundert = Currency::fromInt(100);
         for (int i = 0; i < anzahl; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / anzahl);
             FeedingStore::Feeding f = FeedingStore::ausFenster(4, 0);
@@ -797,46 +1315,108 @@ private:
             f.stamps = FeedingStore::Stamps::None;
             f.kopfZeit = hhmmss(6 + i % 3, 0);
             f.zeilenZeit = f.kopfZeit;
-            Currency summe;
+            Currency summe, trocken;
             for (int c = 0; c < 10; ++c) {
-                FeedingStore::Component k =
-                    FeedingStore::komponente(zeilen[c % zeilen.size()], c + 1);
+                FeedingStore::Component k = FeedingStore::komponente(zeilen[c % zeilen.size()], c + 1);
                 k.mengesoll = Currency::fromInt(2 + c % 4);
                 k.mengeist = Currency::fromDouble(k.mengesoll.toDouble() + (below(41) - 20) / 100.0);
-                summe = summe + k.mengeist;
+                const Currency kg = k.mengeist * sumTables().faktor.value(k.einheit).value_or(Currency());
+                summe += kg;
+                trocken += Currency::mulDiv(kg, k.tm, hundert);
                 f.components << k;
             }
             f.mengensumme = summe;
-            f.mengensumme2 = summe;
+            f.mengensumme2 = trocken;
             FeedingStore::write(m_db, f);
         }
     }
 
+    // Through the fuelling window's store: vehicle, pump, operating hours and the diesel price.
     void fuellings()
     {
+        const ArticleRow &diesel = articleRow(m_diesel);
         for (int i = 0; i < m_s.fuellings; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.fuellings));
-            const qint64 fahrzeug = m_tractors[i % m_tractors.size()];
-            const double liter = 80 + below(220);
-            document(42, i + 1, d, m_employees[below(m_employees.size())], {{m_diesel, liter, 1.5}},
-                     {{"Fahrzeug", fahrzeug}, {"Zapfsäule", m_pump}, {"Bh", cur(100 + i * 3)}});
+            PositionArray positionen;
+            positionen.neu(g().StdLNrEinheiten);
+            Belegposition &p = positionen[1];
+            p.position = 1;
+            p.artikel = m_diesel;
+            p.einheit = diesel.einheit;
+            p.lagerstelle = diesel.lagerstelle;
+            p.mengesoll = p.mengeist = Currency::fromInt(80 + below(220));
+            p.preis = Currency::fromDouble(1.45 + below(30) / 100.0);
+            p.wert = PositionPricing::betragAusPreis({Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()},
+                                                     {true, true, false});
+            p.preiseingabe = 1;
+            FuellingStore::Kopf k;
+            k.nummer = i + 1;
+            k.datum = day(d);
+            k.zeit = hhmmss(6 + i % 12, i * 13 % 60);
+            k.zapfsaeule = m_pump;
+            k.fahrzeug = m_tractors[i % m_tractors.size()];
+            k.bh = Currency::fromInt(100 + i * 3);
+            k.preisliste = numbered("Preislisten", 1);
+            k.mengenStellen = 2;
+            k.preisStellen = 2;
+            k.betragssumme = p.wert;
+            k.mengensumme = p.mengeist * sumTables().faktor.value(p.einheit).value_or(Currency());
+            Clock::set(QDateTime(d, QTime::fromString(k.zeit, QStringLiteral("HHmmss"))));
+            if (m_s.bulk) {
+                // The head the store writes, with kept statements.
+                document(FuellingStore::Art, k.nummer, d, m_employees[0],
+                         {{m_diesel, p.mengeist.toDouble(), p.preis.toDouble()}},
+                         {{"Zeit", k.zeit},
+                          {"Fahrzeug", k.fahrzeug},
+                          {"Zapfsäule", k.zapfsaeule},
+                          {"Bh", k.bh.toSql()},
+                          {"Info", named(QStringLiteral("Zapfsäulen"), "Kürzel", k.zapfsaeule).bezeichnung},
+                          {"Info2", named(QStringLiteral("Fahrzeuge"), "Nummer", k.fahrzeug).bezeichnung},
+                          {"Mengensumme2", FuellingStore::mengensumme2(k.betragssumme, k.mengensumme).toSql()}});
+                continue;
+            }
+            const FuellingStore::SaveResult s = FuellingStore::save(m_db, 4, 0, k, positionen);
+            if (s.outcome != FuellingStore::SaveResult::Saved)
+                throw Failure(QStringLiteral("fuelling %1: %2").arg(i + 1).arg(s.fehler.text));
         }
     }
 
+    // Through the maintenance window's store: the vehicle, the job and the consumables used.
     void maintenance()
     {
         for (int i = 0; i < m_s.maintenance; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.maintenance));
-            QList<Line> lines;
-            for (int p = 0; p < 2 && !m_consumables.isEmpty(); ++p)
-                lines << Line{m_consumables[below(m_consumables.size())], double(1 + below(5)), 12};
-            document(41, i + 1, d, m_employees[below(m_employees.size())], lines,
-                     {{"Wartungsarbeit", m_maintenanceKinds[i % m_maintenanceKinds.size()]},
-                      {"Fahrzeug", m_tractors[i % m_tractors.size()]},
-                      {"Bh", cur(500 * (i + 1))}});
+            PositionArray positionen;
+            positionen.neu(g().StdLNrEinheiten);
+            const int n = m_consumables.isEmpty() ? 0 : 2;
+            positionen.setAnzahl(std::max(1, n));
+            Currency summe;
+            for (int z = 1; z <= n; ++z) {
+                Belegposition &p = positionen[z];
+                p.position = z;
+                p.artikel = m_consumables[below(m_consumables.size())];
+                p.einheit = articleRow(p.artikel).einheit;
+                p.lagerstelle = articleRow(p.artikel).lagerstelle;
+                p.mengesoll = p.mengeist = Currency::fromInt(1 + below(5));
+                summe += p.mengeist * sumTables().faktor.value(p.einheit).value_or(Currency());
+            }
+            MaintenanceStore::Kopf k;
+            k.nummer = i + 1;
+            k.datum = day(d);
+            k.wartungsarbeit = m_maintenanceKinds[i % m_maintenanceKinds.size()];
+            k.fahrzeug = m_tractors[i % m_tractors.size()];
+            k.bh = Currency::fromInt(500 * (i + 1));
+            k.anmerkung = QStringLiteral("");
+            k.mengenStellen = 2;
+            k.mengensumme = summe;
+            Clock::set(QDateTime(d, QTime(14, 0)));
+            const VoucherStore::SaveResult s = MaintenanceStore::save(m_db, 4, 0, 0, k, positionen);
+            if (s.outcome != VoucherStore::SaveResult::Saved)
+                throw Failure(QStringLiteral("maintenance %1: %2").arg(i + 1).arg(s.fehler.text));
         }
     }
 
+    // Through the contract window's store: article, unit and the supplier's fields.
     void contracts()
     {
         const QList<qint64> substrate = m_components.mid(0, 4);
@@ -850,85 +1430,95 @@ private:
                 if (f.owner == eigner && felder.size() < 3)
                     felder << f;
             const qint64 artikel = substrate[i % substrate.size()];
-            const int jahr = m_s.firstYear + i % m_s.years;
-            double flaeche = 0;
-            for (const Field &f : felder)
-                flaeche += f.flaeche;
-            const qint64 k = insert(QStringLiteral("Vertraege"),
-                                    {{"Status", 0},
-                                     {"Aktiv", 1},
-                                     {"Nummer", i + 1},
-                                     {"Datum", day(QDate(jahr, 3, 1 + i % 28))},
-                                     {"Erntejahr", jahr},
-                                     {"Lieferant", a.key},
-                                     {"LieferantKuerzel", a.kuerzel},
-                                     {"LieferantBezeichnung", a.name},
-                                     {"Artikel", artikel},
-                                     {"Einheit", tonne},
-                                     {"Preis", cur(36 + i % 6)},
-                                     {"VerrechnungTM", 1},
-                                     {"TMBasis", cur(33)},
-                                     {"ZuschlagTMBasis", cur(1)},
-                                     {"AbschlagTMBasis", cur(1)},
-                                     {"Vertragsflaeche", cur(flaeche)},
-                                     {"Vertragsmenge", cur(flaeche * 45)},
-                                     {"KommastellenMenge", 2},
-                                     {"KommastellenPreis", 2},
-                                     {"Vertragsbedingungen", QStringLiteral("Lieferung frei Fahrsilo.")},
-                                     {"Kopien", 1}});
+            const int jahr = first().year() + 1 + i % m_s.years;
+            PositionArray positionen;
+            positionen.neu(g().StdLNrEinheiten);
+            positionen.setAnzahl(std::max<int>(1, int(felder.size())));
+            Currency flaeche;
             for (int p = 0; p < felder.size(); ++p) {
                 const Field &f = felder[p];
-                insert(QStringLiteral("VertraegeDetails"), {{"LNrVertrag", k},
-                                                            {"Position", p + 1},
-                                                            {"Schlag", f.key},
-                                                            {"SchlagNummer", f.nummer},
-                                                            {"Flaeche", cur(f.flaeche)},
-                                                            {"Menge", cur(f.flaeche * 45)},
-                                                            {"Sorte", builtin(QStringLiteral("Sorten"))}});
+                Belegposition &z = positionen[p + 1];
+                z.position = p + 1;
+                z.schlag = f.key;
+                z.flaeche = Currency::fromDouble(f.flaeche);
+                z.menge = Currency::fromDouble(f.flaeche * 45);
+                z.sorte = builtin(QStringLiteral("Sorten"));
+                flaeche += z.flaeche;
             }
+            ContractStore::Kopf k;
+            k.nummer = i + 1;
+            k.datum = day(QDate(jahr, 3, 1 + i % 28));
+            k.erntejahr = jahr;
+            k.lieferant = a.key;
+            k.artikel = artikel;
+            k.einheit = tonne;
+            k.preis = Currency::fromInt(36 + i % 6);
+            k.verrechnungTM = 1;
+            k.verrechnungTMBasis = 1;
+            k.tmBasis = Currency::fromInt(33);
+            k.zuschlagTMBasis = Currency::fromInt(1);
+            k.abschlagTMBasis = Currency::fromInt(1);
+            k.vertragsflaeche = flaeche;
+            k.vertragsmenge = flaeche * 45;
+            k.kommastellenMenge = 2;
+            k.kommastellenPreis = 2;
+            k.anmerkung = QStringLiteral("");
+            k.vertragsbedingungen = QStringLiteral("Lieferung frei Fahrsilo.");
+            k.kopien = 1;
+            Clock::set(QDateTime(QDate(jahr, 3, 1 + i % 28), QTime(11, 0)));
+            const ContractStore::SaveResult s = ContractStore::save(m_db, 4, 0, k, positionen);
+            if (s.outcome != ContractStore::SaveResult::Saved)
+                throw Failure(QStringLiteral("contract %1: %2").arg(i + 1).arg(s.fehler.text));
+            m_contracted.insert({a.key, artikel});
         }
     }
 
+    // Through the analysis window's store: kind, sample, sampler and examiner with their names.
     void analyses()
     {
-        static const char *wert[] = {"AWert1", "AWert2", "AWert3", "AWert4", "AWert5",
-                                     "AWert6", "AWert7", "AWert8", "AWert9", "AWert10"};
-        static const char *par[] = {"Aparameter1", "Aparameter2", "Aparameter3", "Aparameter4", "Aparameter5",
-                                    "Aparameter6", "Aparameter7", "Aparameter8", "Aparameter9", "Aparameter10"};
-        const qint64 kein = builtin(QStringLiteral("Analyseparameter"));
         const qint64 fermenter = numbered("Lagerstellen", 5);
+        const qint64 keinArtikel = builtin(QStringLiteral("Artikel"));
+        const auto verweis = [&](const QString &tabelle, const char *nummer, qint64 k) {
+            const Named n = named(tabelle, nummer, k);
+            return AnalysisStore::Verweis{k, n.nummer, n.bezeichnung.toString()};
+        };
+        const auto adresse = [](const Address &a) { return AnalysisStore::Verweis{a.key, a.kuerzel, a.name}; };
+        const qint64 keinParameter = builtin(QStringLiteral("Analyseparameter"));
         for (int i = 0; i < m_s.analyses; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.analyses));
             const Kind &kind = m_analysisKinds[i % 2];
-            const Address &probe = m_employees[i % m_employees.size()];
-            Values v{{"Status", 0},
-                     {"Aktiv", 1},
-                     {"Nummer", i + 1},
-                     {"Analyse", kind.key},
-                     {"AnalyseNummer", kind.nummer},
-                     {"AnalyseBezeichnung", kind.name},
-                     {"Artikel", i % 2 ? builtin(QStringLiteral("Artikel")) : m_components[i / 2 % 4]},
-                     {"Lagerstelle", i % 2 ? fermenter : numbered("Lagerstellen", 1)},
-                     {"Probenehmer", probe.key},
-                     {"ProbenehmerKuerzel", probe.kuerzel},
-                     {"ProbenehmerBezeichnung", probe.name},
-                     {"DatumProbennahme", day(d)},
-                     {"UhrzeitProbennahme", QStringLiteral("090000")},
-                     {"Untersucher", m_suppliers[0].key},
-                     {"DatumUntersuchung", day(d.addDays(2))},
-                     {"UhrzeitUntersuchung", QStringLiteral("140000")}};
-            for (int n = 0; n < 10; ++n) {
+            AnalysisStore::Satz s;
+            s.nummer = i + 1;
+            s.analyse = {kind.key, kind.nummer, kind.name};
+            // The substrates are sampled from the silo, the digester's biology in the fermenter.
+            s.artikel = verweis(QStringLiteral("Artikel"), "kürzel", i % 2 ? keinArtikel : m_components[i / 2 % 4]);
+            s.lagerstelle = verweis(QStringLiteral("Lagerstellen"), "nummer", i % 2 ? fermenter : numbered("Lagerstellen", 1));
+            s.probenehmer = adresse(m_employees[i % m_employees.size()]);
+            s.untersucher = adresse(m_suppliers[0]);
+            s.datumProbennahme = day(d);
+            s.uhrzeitProbennahme = hhmmss(9, 0);
+            s.datumUntersuchung = day(d.addDays(2));
+            s.uhrzeitUntersuchung = hhmmss(14, 0);
+            s.stundenUntersuchung = 2 + i % 4;
+            s.minutenUntersuchung = 15 * (i % 4);
+            for (int n = 0; n < AnalysisStore::Slots; ++n) {
                 const bool da = n < kind.parameter.size();
-                v.append({par[n], da ? m_parameters[kind.parameter[n]].key : kein});
+                const qint64 p = da ? m_parameters[kind.parameter[n]].key : keinParameter;
+                s.parameter[n] = verweis(QStringLiteral("Analyseparameter"), "Nummer", p);
                 if (da) {
                     const Reading &r = m_parameters[kind.parameter[n]];
-                    v.append({wert[n], cur(std::round(between(r.von, r.bis) * 100) / 100)});
+                    s.werte[n] = Currency::fromDouble(std::round(between(r.von, r.bis) * 100) / 100);
                 }
             }
-            insert(QStringLiteral("Analysen"), v);
+            s.anmerkung = QStringLiteral("");
+            Clock::set(QDateTime(d.addDays(2), QTime(15, 0)));
+            const AnalysisStore::SaveResult r = AnalysisStore::save(m_db, 4, 0, s);
+            if (r.outcome != AnalysisStore::SaveResult::Saved)
+                throw Failure(QStringLiteral("analysis %1: %2").arg(i + 1).arg(r.fehler.text));
         }
     }
 
+    // Hours as the working-time window computes and stores them.
     void workingTime()
     {
         for (int i = 0; i < m_s.workingTime; ++i) {
@@ -936,49 +1526,27 @@ private:
             const Address &m = m_employees[i % m_employees.size()];
             const auto &bereich = m_workAreas[i % m_workAreas.size()];
             const int von = 6 + i % 4, dauer = 2 + i % 6;
-            insert(QStringLiteral("Arbeitszeit"), {{"Status", 0},
-                                                   {"Mitarbeiter", m.key},
-                                                   {"MitarbeiterKürzel", m.kuerzel},
-                                                   {"MitarbeiterNamenszeile", m.name},
-                                                   {"Arbeitsbereich", bereich.first},
-                                                   {"ArbeitsbereichNummer", i % m_workAreas.size() + 1},
-                                                   {"ArbeitsbereichBezeichnung", bereich.second},
-                                                   {"Datum", day(d)},
-                                                   {"UhrzeitVon", hhmmss(von, 0)},
-                                                   {"UhrzeitBis", hhmmss(von + dauer, 30)},
-                                                   {"Arbeitszeit", cur(dauer + 0.5)},
-                                                   {"manuell", 0}});
+            const QString beginn = hhmmss(von, 0), ende = hhmmss(von + dauer, 30);
+            insert(QStringLiteral("Arbeitszeit"),
+                   {{"Status", 0},
+                    {"Mitarbeiter", m.key},
+                    {"MitarbeiterKürzel", m.kuerzel},
+                    {"MitarbeiterNamenszeile", m.name},
+                    {"Arbeitsbereich", bereich.first},
+                    {"ArbeitsbereichNummer", i % m_workAreas.size() + 1},
+                    {"ArbeitsbereichBezeichnung", bereich.second},
+                    {"Datum", day(d)},
+                    {"UhrzeitVon", beginn},
+                    {"UhrzeitBis", ende},
+                    {"Arbeitszeit", WorkingHours::toText(WorkingHours::hundredths(beginn, ende))},
+                    {"manuell", 1},
+                    {"Anmerkung", QStringLiteral("")}});
         }
     }
 
-    struct Good
-    {
-        qint64 key;
-        double preis;
-    };
-    struct Field
-    {
-        qint64 key;
-        int nummer;
-        double flaeche;
-        int owner; // index into m_owners
-    };
-    struct Reading
-    {
-        qint64 key;
-        double von, bis;
-        int stellen;
-    };
-    struct Kind
-    {
-        qint64 key;
-        int nummer;
-        QString name;
-        QList<int> parameter;
-    };
-
     QSqlDatabase m_db;
     Scale m_s;
+    QDate m_last;
     QRandomGenerator m_rng;
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, qint64> m_builtin, m_numbered;
@@ -991,6 +1559,18 @@ private:
     QList<Kind> m_analysisKinds;
     QList<std::pair<qint64, QString>> m_workAreas;
     qint64 m_diesel = 0, m_pump = 0;
+    QList<qint64> m_weighed;
+    QSet<qint64> m_byDryMatter;
+    QHash<qint64, double> m_tare;
+    QSet<std::pair<qint64, qint64>> m_contracted; // supplier and article under contract
+    QHash<QString, Named> m_named;
+    QHash<qint64, ArticleRow> m_articleRows;
+    QHash<QString, qint64> m_vat;
+    QHash<int, int> m_stockMarks;
+    QHash<int, int> m_kindCount;
+    QHash<qint64, Currency> m_prices;
+    QHash<qint64, std::array<QString, 6>> m_addressLines;
+    std::optional<SumTables> m_sumTables;
 };
 
 int fail(const QString &text)
@@ -1005,8 +1585,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() != 3)
-        return fail(QStringLiteral("Aufruf: make_plant demo|decade|small BASE OUT"));
+    if (args.size() != 3 && args.size() != 4)
+        return fail(QStringLiteral("Aufruf: make_plant demo|decade|small BASE OUT [JJJJ-MM-TT]"));
+    // The plant's last day: the day given, else today.
+    const QDate last = args.size() == 4 ? QDate::fromString(args[3], Qt::ISODate) : QDate::currentDate();
+    if (!last.isValid())
+        return fail(args[3] + QStringLiteral(": not a date (yyyy-mm-dd)"));
     const std::optional<Scale> scale = scaleNamed(args[0]);
     if (!scale)
         return fail(args[0] + QStringLiteral(": unknown scale"));
@@ -1040,7 +1624,8 @@ int main(int argc, char *argv[])
         try {
             StandardwerteLaden();
             TransactionGuard tx(db);
-            Plant(db, *scale).fill();
+            Plant(db, *scale, last).fill();
+            Clock::reset();
             // A broken reference would only show as a failed commit; name the first one.
             QSqlQuery check(db);
             if (Db::query(check, QStringLiteral("PRAGMA foreign_key_check")) || check.next())

@@ -90,20 +90,25 @@ public:
     Currency total2() const { return total(&Group::s2); }
     qint64 key(int n, qint64 std) const { return n < m_groups.size() ? m_groups[n].schluessel : std; }
 
-    // Net mode rounds the VAT of each group; gross mode rounds each group's net part and takes
-    // the VAT as the remainder.
+    // The VAT of a group, rounded once to cents from the exact value: in net mode the rate of the
+    // group's sum, in gross mode the share of the rate in it. Every place that shows, stores or
+    // prints a group's VAT takes this value, so the VAT sum is the sum of the groups' cents.
+    static Currency groupVat(const Group &g, bool netto)
+    {
+        return netto ? Currency::mulDivRounded(g.s2, g.p(), Hundert, 2)
+                     : Currency::mulDivRounded(g.s2, g.p(), g.p() + Hundert, 2);
+    }
     Currency vat(bool netto) const
     {
         Currency sum;
         for (const Group &g : m_groups)
-            sum += netto ? cent(Currency::mulDiv(g.s2, g.p(), Hundert))
-                         : g.s2 - cent(Currency::mulDiv(g.s2, Hundert, g.p() + Hundert));
+            sum += groupVat(g, netto);
         return sum;
     }
-    // The VAT shown in a group's row, not rounded.
-    static Currency rowVat(const Group &g, bool netto)
+    // A group has a VAT row of its own once anything is in it; a cancellation's rows are negative.
+    const Group *withRow(int n) const
     {
-        return netto ? Currency::mulDiv(g.p(), g.s2, Hundert) : Currency::mulDiv(g.s2, g.p(), g.p() + Hundert);
+        return n < m_groups.size() && m_groups[n].s2 != Currency() ? &m_groups[n] : nullptr;
     }
 
 private:
@@ -212,14 +217,14 @@ BelegSummen BelegSummen::berechnen(const QVector<Position> &positionen, const Su
         for (int n = 0; n < ShownGroups; ++n) {
             VatRow &row = r.ust[n];
             row.schluessel = groups.key(n, kopf.stdSteuersatz);
-            if (n >= groups.groups().size() || groups.groups()[n].s2 <= Currency())
+            const VatGroups::Group *g = groups.withRow(n);
+            if (!g)
                 continue;
-            const VatGroups::Group &g = groups.groups()[n];
-            row.satz = prozentText(g.p());
+            row.satz = prozentText(g->p());
             row.text = kopf.netto ? QStringLiteral(" % Ust von") : QStringLiteral(" % Ust in");
-            row.brutto = shown(g.s2);
+            row.brutto = shown(g->s2);
             row.gleich = QStringLiteral("=");
-            row.tara = shown(VatGroups::rowVat(g, kopf.netto));
+            row.tara = VatGroups::groupVat(*g, kopf.netto);
         }
 
         r.zwischensumme1 = shown(groups.total0());
@@ -277,9 +282,9 @@ BelegSummen::StoredTotals BelegSummen::recompute(const QVector<StoredRow> &zeile
         }
         for (int k = 0; k < ShownGroups; ++k) {
             t.UstLn[k] = groups.key(k, stdSteuersatz);
-            if (k < groups.groups().size() && groups.groups()[k].s2 > Currency()) {
-                t.Bemessungsgrundlage[k] = groups.groups()[k].s2;
-                t.UstWert[k] = VatGroups::rowVat(groups.groups()[k], netto);
+            if (const VatGroups::Group *g = groups.withRow(k)) {
+                t.Bemessungsgrundlage[k] = g->s2;
+                t.UstWert[k] = VatGroups::groupVat(*g, netto);
             }
         }
         t.ZwSumme1 = groups.total0();

@@ -45,7 +45,9 @@ struct SumTables
 // (four shown and stored), two sum discounts with the bases they are granted on, net and gross
 // mode, the amount due after the down payment, the amount still open, and the quantity and
 // dry-matter sums. A pure computation: the window hands in its positions and head values and
-// shows what comes back. VAT is rounded once per group, never per position.
+// shows what comes back. VAT is rounded once per group to cents from the exact value, never per
+// position; the VAT sum is the sum of the groups' cents, so net + VAT = gross. A group with a
+// negative sum (a cancellation) has its VAT row as a positive one has.
 //
 // A document holds at most ten distinct VAT percentages; an eleventh is refused with an error,
 // and so is a position whose unit has no row. Positions whose rate has an empty percentage share
@@ -125,7 +127,9 @@ public:
 
     // The stored totals of a document recomputed from its stored rows, as a conversion does for
     // its source: every row's stored discount percentages apply, a row without its rate row is
-    // left out of the quantity sums too, and nothing is rounded for display.
+    // left out of the quantity sums too, and nothing is rounded for display. Each group's VAT is
+    // the same cents the editor shows, so a document stored here and saved unchanged in the editor
+    // keeps its totals.
     struct StoredRow
     {
         qint64 ustsatz = 0;

@@ -134,8 +134,22 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
             nummer = q.value(0).toString().trimmed().toLongLong() + 1;
     }
 
-    // The head: every field of the first source but the key, the kind, state, number, date and
-    // the amounts the editor computes again when it completes the document.
+    // Goods the sources already moved move with the new document only when its save takes them
+    // off the source; until then it moves nothing. Otherwise it starts as a new one of its kind.
+    int lagerbewegung = 0;
+    {
+        bool bewegt = false;
+        if (const DbError e = DocumentStore::rowsMoveStock(db, quellen, &bewegt))
+            return e;
+        std::optional<int> vorgabe;
+        if (!bewegt)
+            if (const DbError e = DocumentStore::stockMarkPreset(db, zielArt, &vorgabe))
+                return e;
+        lagerbewegung = vorgabe.value_or(0);
+    }
+
+    // The head: every field of the first source but the key, the kind, state, number, date,
+    // stock mark, and the amounts and discounts, which its rows give again below.
     qint64 neu = 0;
     {
         QStringList ziel, quelle;
@@ -155,6 +169,9 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
             } else if (gleich(s, "Datum1")) {
                 quelle << QStringLiteral("?");
                 werte << heute;
+            } else if (gleich(s, "Lagerbewegung")) {
+                quelle << QStringLiteral("?");
+                werte << lagerbewegung;
             } else if (gleich(s, "Nettosumme") || gleich(s, "ustsumme") || gleich(s, "Bruttosumme") ||
                        gleich(s, "Rabattprozent1") || gleich(s, "Rabattprozent2") || gleich(s, "Anzahlung") ||
                        gleich(s, "Mengensumme") || gleich(s, "mengensumme2")) {
@@ -176,41 +193,32 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
         neu = q.lastInsertId().toLongLong();
     }
 
-    // The positions of one source in stored order, numbered on from those already written.
+    // The positions of one source in stored order, numbered on from those already written. They
+    // take the head's stock mark and no sum discount, as the head grants none.
     QStringList ziel, quelle;
+    QVariantList positionWerte;
+    int positionStelle = -1;
     for (const QString &s : positionSpalten) {
         if (gleich(s, "Lnummer"))
             continue;
         ziel << quoted(s);
-        if (gleich(s, "Vorgang") || gleich(s, "Datum"))
+        if (gleich(s, "Vorgang") || gleich(s, "Datum") || gleich(s, "Lagerbewegung")) {
             quelle << QStringLiteral("?");
-        else if (gleich(s, "position"))
+            positionWerte << (gleich(s, "Vorgang") ? QVariant(neu) : gleich(s, "Datum") ? QVariant(heute)
+                                                                                         : QVariant(lagerbewegung));
+        } else if (gleich(s, "position")) {
             quelle << QStringLiteral("? + ROW_NUMBER() OVER (ORDER BY Lnummer)");
-        else
+            positionStelle = int(positionWerte.size());
+            positionWerte << 0;
+        } else if (gleich(s, "summenrabattprozent1") || gleich(s, "summenrabattprozent2")) {
+            quelle << QStringLiteral("0");
+        } else {
             quelle << quoted(s);
+        }
     }
     const QString positionenSql = QStringLiteral("INSERT INTO Bewegungen (%1) SELECT %2 FROM Bewegungen "
                                                  "WHERE Vorgang = ? ORDER BY Lnummer")
                                       .arg(ziel.join(u','), quelle.join(u','));
-    QVariantList positionWerte;
-    for (const QString &s : positionSpalten) {
-        if (gleich(s, "Vorgang"))
-            positionWerte << neu;
-        else if (gleich(s, "Datum"))
-            positionWerte << heute;
-        else if (gleich(s, "position"))
-            positionWerte << 0;
-    }
-    const int positionStelle = [&] {
-        int i = 0;
-        for (const QString &s : positionSpalten) {
-            if (gleich(s, "position"))
-                return i;
-            if (gleich(s, "Vorgang") || gleich(s, "Datum"))
-                ++i;
-        }
-        return -1;
-    }();
 
     qint64 geschrieben = 0;
     for (const qint64 schluessel : quellen) {
@@ -251,6 +259,9 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
         }
         geschrieben += anzahl;
     }
+    // The head shows what its rows hold from the start, whether or not the editor completes it.
+    if (const DocumentError e = DocumentStore::recomputeTotals(db, neu))
+        return DbError::make(DbError::Kind::Other, e.nummer, e.text);
     if (const DbError e = t.commit())
         return e;
     if (ergebnis)

@@ -34,7 +34,10 @@ QString verweisEinfuegen(const QString &text, const QString &zeile);
 
 // Converts `quellen` (head keys, the first gives the head) into a new document of `zielArt`
 // dated `heute` (yyyymmdd). Head, positions and the marks of the sources are written in one
-// transaction: on any failure nothing stays written. An empty list is refused.
+// transaction: on any failure nothing stays written. An empty list is refused. The new head's
+// totals are those of its rows, without discount or down payment. It moves no stock when a
+// source's rows already do (the editor's save moves it over when it takes the quantities off the
+// source); else it starts with its kind's stock mark.
 DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen, const Optionen &optionen,
                         const QString &heute, Ergebnis *ergebnis = nullptr);
 

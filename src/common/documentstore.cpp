@@ -297,36 +297,48 @@ void reduceSource(const QSqlDatabase &db, qint64 quelle, const Belegposition &p)
         {w.toSql(), m.toSql(), m.toSql(), a.toSql(), zeile});
 }
 
-// The source document's stored totals from its rows as they now stand.
-void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tabellen)
+// The document's totals from its rows as they now stand; nothing without the head or a row.
+std::optional<BelegSummen::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang, const SumTables &tabellen)
 {
     QSqlQuery q(db);
-    run(q, QStringLiteral("select netto, Anzahlung from \"Vorgänge\" where Lnummer = ?"), {quelle});
+    q.setForwardOnly(true);
+    run(q, QStringLiteral("select netto, Anzahlung from \"Vorgänge\" where Lnummer = ?"), {vorgang});
     if (!q.next())
-        return;
+        return std::nullopt;
     const bool netto = q.value(0).toInt() != 0;
     const Currency anzahlung = Currency::fromSql(q.value(1));
     run(q,
         QStringLiteral("select ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, summenrabattprozent2 "
                        "from Bewegungen where Vorgang = ? order by laufnummer"),
-        {quelle});
+        {vorgang});
     QVector<BelegSummen::StoredRow> zeilen;
     while (q.next())
         zeilen.append({q.value(0).toLongLong(), q.value(1).toLongLong(), Currency::fromSql(q.value(2)),
                        Currency::fromSql(q.value(3)), Currency::fromSql(q.value(4)), Currency::fromSql(q.value(5)),
                        Currency::fromSql(q.value(6))});
     if (zeilen.isEmpty())
-        return;
+        return std::nullopt;
     DocumentError fehler;
-    DocumentHead summen;
-    static_cast<BelegSummen::StoredTotals &>(summen) =
+    const BelegSummen::StoredTotals summen =
         BelegSummen::recompute(zeilen, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
     if (fehler)
         throw Abort{fehler};
+    return summen;
+}
+
+// The source document's stored totals from its rows as they now stand.
+void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tabellen)
+{
+    const std::optional<BelegSummen::StoredTotals> gerechnet = reckonTotals(db, quelle, tabellen);
+    if (!gerechnet)
+        return;
+    DocumentHead summen;
+    static_cast<BelegSummen::StoredTotals &>(summen) = *gerechnet;
     QVariantList v;
     for (const Column &c : totals())
         v << c.get(summen);
     v << quelle;
+    QSqlQuery q(db);
     run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(totals(), ", ", " = ?")), v);
 }
 
@@ -424,6 +436,90 @@ int belegeart(int art)
 int richtung(int art)
 {
     return art >= 13 ? 1 : 0;
+}
+
+DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mark)
+{
+    *mark = std::nullopt;
+    switch (art) {
+    case 1:
+    case 2:
+    case 3:
+    case 13:
+        *mark = 0;
+        return {};
+    case 4:
+    case 7:
+    case 14:
+    case 17:
+        break;
+    default:
+        return {};
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const DbError e = Db::query(q, QStringLiteral("select LagerbewegungVerkaufRechnung, "
+                                                      "LagerbewegungVerkaufLieferschein, LagerbewegungZukaufRechnung, "
+                                                      "LagerbewegungZukaufLieferschein from Einstellungen limit 1")))
+        return e;
+    if (!q.next())
+        return {};
+    const int seite = art >= 13 ? 2 : 0;
+    const bool rechnung = q.value(seite).toInt() == 1;
+    const bool lieferschein = q.value(seite + 1).toInt() == 1;
+    *mark = (rechnung || ((art == 4 || art == 14) && lieferschein)) ? 1 : 0;
+    return {};
+}
+
+DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bool *moves)
+{
+    *moves = false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("select 1 from Bewegungen where Vorgang = ? and Lagerbewegung = 1 limit 1")))
+        return DbError::fromQt(q.lastError());
+    for (const qint64 v : vorgaenge) {
+        q.bindValue(0, v);
+        if (const DbError e = Db::exec(q))
+            return e;
+        if (q.next()) {
+            *moves = true;
+            return {};
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// Runs `schritt` with the tables of the totals, its failure as the result.
+DocumentError mitTabellen(const QSqlDatabase &db, const std::function<void(const SumTables &)> &schritt)
+{
+    DocumentError fehler;
+    const SumTables tabellen = SumTables::read(db, &fehler);
+    if (fehler)
+        return fehler;
+    try {
+        schritt(tabellen);
+    } catch (const Abort &a) {
+        return a.fehler;
+    } catch (const CurrencyError &e) {
+        return DocumentErrors::ueberlauf(e);
+    }
+    return {};
+}
+
+} // namespace
+
+DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<BelegSummen::StoredTotals> *summen)
+{
+    summen->reset();
+    return mitTabellen(db, [&](const SumTables &t) { *summen = reckonTotals(db, lnummer, t); });
+}
+
+DocumentError recomputeTotals(const QSqlDatabase &db, qint64 lnummer)
+{
+    return mitTabellen(db, [&](const SumTables &t) { recomputeSource(db, lnummer, t); });
 }
 
 SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const PositionArray &positionen)
@@ -594,7 +690,7 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
             QStringLiteral("select b.position, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, "
                            "b.preis, b.wert, b.Einheit, b.gebinde1, b.anzahleingabe, b.preiseingabe, "
                            "b.zeilenrabattprozent1, b.Artikeltext, a.Lnummer, a.\"SummenRabattfähig1\", "
-                           "a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit "
+                           "a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit, b.Text "
                            "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel "
                            "where b.Vorgang = ? order by b.position, b.laufnummer"),
             {kopf.lnummer});
@@ -637,6 +733,10 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         p->verrechnungtm = q.value(18).toInt();
         p->artikeltm = q.value(19).toInt();
         p->verrechnungeinheit = q.value(20).toInt();
+        // The short text the row was stored with, which its print shows: a save of the loaded
+        // document writes it back rather than blanks.
+        if (!q.isNull(21))
+            p->text = q.value(21).toString();
         p->summenrabattprozent1 = p->summenrabattfaehig1 == 1 ? rabatt1 : Currency();
         p->summenrabattprozent2 = p->summenrabattfaehig2 == 1 ? rabatt2 : Currency();
     }

@@ -3,6 +3,7 @@
 #include "belegsummen.h"
 
 #include "platform/currency.h"
+#include "platform/dberror.h"
 
 #include <QList>
 #include <QString>
@@ -155,6 +156,23 @@ struct NextNumber
     int letzteArt = 0;
 };
 NextNumber nextNumber(int art, DocumentError *error = nullptr);
+
+// The stock-movement mark a new document of a kind starts with, from the settings row: delivery
+// notes move stock when either switch of their side is set (the invoice's or the delivery note's),
+// invoices by the invoice switch, offers, reservations and orders never. Nothing for any other
+// kind, and when the plant has no settings row.
+DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mark);
+
+// Whether any row of the documents `vorgaenge` moves stock (its `Lagerbewegung` is 1).
+DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bool *moves);
+
+// The document's totals reckoned from its stored rows as a conversion's source gets them, on the
+// caller's connection; nothing without the head or a row.
+DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<BelegSummen::StoredTotals> *summen);
+
+// Those totals written into the head, on the caller's connection (and inside its transaction, if
+// any); a document without rows keeps its head as it is.
+DocumentError recomputeTotals(const QSqlDatabase &db, qint64 lnummer);
 
 // The sequence of a kind: credit and cash invoices share one, so do the incoming ones.
 std::array<int, 2> nummernkreis(int art);

@@ -71,7 +71,9 @@ int PositionPricing::kommastellenPreis(int gespeichert)
 
 Currency PositionPricing::basis(const PositionRow &row, const PositionCharging &charging)
 {
-    return charging.verrechnungEinheit ? row.menge : row.anzahl;
+    if (charging.verrechnungEinheit || (charging.ohneInhalt && row.anzahl == Currency()))
+        return row.menge;
+    return row.anzahl;
 }
 
 void PositionPricing::mengeAusAnzahl(PositionRow &row, const PricingArticle &artikel)
@@ -169,7 +171,7 @@ std::optional<Feld> PositionPricing::feldVerlassen(Feld feld, PositionRow &row, 
             anzahlAusMenge(neu, artikel);
             pruefen(Feld::Anzahl, neu.anzahl);
         }
-        if (mitArtikel && charging.preiseingabe && neu.preis == Currency()) {
+        if (mitArtikel && charging.preiseingabe && neu.preis == Currency() && basis(neu, charging) != Currency()) {
             if (const std::optional<PriceRow> preise = preiszeile ? preiszeile() : std::nullopt) {
                 rechnet = Feld::Preis;
                 const Currency p = stufenpreis(basis(neu, charging), artikel, *preise);

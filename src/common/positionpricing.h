@@ -26,6 +26,9 @@ struct PositionCharging
     bool preiseingabe = true;        // the price was typed last (else the amount)
     bool verrechnungEinheit = false; // priced per unit of quantity (else per container)
     bool verrechnungTm = false;      // charged on the dry-matter share
+    // The article gives no content of a container, so no count follows from the quantity: a row
+    // priced per container without a count is reckoned on its quantity.
+    bool ohneInhalt = false;
 };
 
 // What of the article row prices a position.
@@ -82,8 +85,9 @@ public:
                                                   int kommastellen);
 
     // The computation after `feld` was left with a value in its range: the container derivation
-    // and the price finding (count and quantity only; the price row is read only when it is
-    // needed and no row means no price), then the row value rule. The field left is never
+    // and the price finding (count and quantity only, once the basis is not 0, so that the tier
+    // of the basis still to be typed is found; the price row is read only when it is needed and
+    // no row means no price), then the row value rule. The field left is never
     // rewritten. A derived value outside its field's range, or beyond what a money value holds,
     // leaves the row as it was and names that field. A window whose fields take other ranges
     // than the documents' gives them as `bereich`.

@@ -1384,6 +1384,18 @@ void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel)
                                                   {"Eingangsrechnung", "Eingangsrechnungen"}};
     name = mehrzahl.value(name, name);
     QTreeWidgetItem *knoten = knotenMitSchluessel(name);
+    // A tree without the kind's own node lists it under the node of its credit documents, where
+    // a new invoice of the kind stands (the merchandise tree's "Zielrechnungen").
+    if (const auto art = JournalKinds::kindOfNode(name); !knoten && art) {
+        for (QTreeWidgetItemIterator it(tvvorgaenge); *it && !knoten; ++it) {
+            const QString k = (*it)->data(0, Qt::UserRole).toString();
+            if (const auto a = JournalKinds::kindOfNode(k);
+                a && a->art == art->art && (a->nurArt == 0 || a->nurArt == art->art)) {
+                knoten = *it;
+                name = k;
+            }
+        }
+    }
     if (!knoten)
         return;
     tvvorgaenge->setCurrentItem(knoten);

@@ -580,33 +580,15 @@ void vorgaenge1::DruckerLaden()
 
 void vorgaenge1::LagerbewegungVorbelegen()
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
-    if (const DbError e =
-            Db::query(q, QStringLiteral("select LagerbewegungVerkaufRechnung, LagerbewegungZukaufRechnung "
-                                        "from Einstellungen limit 1")))
+    // Offers, reservations and orders never move stock; every other kind may, whatever kind the
+    // window showed before.
+    const bool nie = Belegart == 1 || Belegart == 2 || Belegart == 3 || Belegart == 13;
+    chkRe->setEnabled(!nie);
+    std::optional<int> vorgabe;
+    if (const DbError e = DocumentStore::stockMarkPreset(Betrieb::datenbankOderFehler(), Belegart, &vorgabe))
         throw e;
-    const bool zeile = q.next();
-    switch (Belegart) {
-    case 1:
-    case 2:
-    case 3:
-    case 13:
-        chkRe->setChecked(false);
-        chkRe->setEnabled(false);
-        break;
-    case 4:
-    case 7:
-        if (zeile)
-            chkRe->setChecked(q.value(0).toInt() == 1);
-        break;
-    case 14:
-    case 17:
-        if (zeile)
-            chkRe->setChecked(q.value(1).toInt() == 1);
-        break;
-    default:
-        break;
-    }
+    if (vorgabe)
+        chkRe->setChecked(*vorgabe == 1);
 }
 
 void vorgaenge1::AdresslisteLaden()
@@ -1224,6 +1206,36 @@ void eintragWaehlen(QComboBox *liste, const QString &text)
 
 } // namespace
 
+QString vorgaenge1::standardFormular(const QSqlDatabase &db, int art, qint64 kunde)
+{
+    const Art *a = artVon(DocumentStore::belegeart(art));
+    const int vorher = formularZeilenVorher(art);
+    if (!a || vorher < 0)
+        return {};
+    const QStringList angebot = ReportVorlagen(QString::fromUtf8(a->bericht), QString());
+    if (angebot.isEmpty())
+        return {};
+    QSqlQuery q(db);
+    QStringList wunsch;
+    if (const DbError e = Db::query(q, QStringLiteral("select %1 from Kunden where Lnummer = ?")
+                                           .arg(quoted(kundenFormularfeld(art))),
+                                    {kunde}))
+        throw e;
+    if (q.next() && q.value(0).toString().size() > 1)
+        wunsch << q.value(0).toString();
+    if (const DbError e = Db::query(q, QStringLiteral("select Drucker from Einstellungformulare order by nummer "
+                                                      "limit 1 offset ?"),
+                                    {vorher}))
+        throw e;
+    if (q.next() && !q.value(0).toString().isEmpty())
+        wunsch << q.value(0).toString();
+    for (const QString &w : wunsch)
+        for (const QString &e : angebot)
+            if (e.compare(w, Qt::CaseInsensitive) == 0)
+                return e;
+    return angebot.first();
+}
+
 void vorgaenge1::KundendatenLaden()
 {
     Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
@@ -1399,6 +1411,15 @@ void vorgaenge1::artikeldatenladen(int Index)
 {
     Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + Index];
+    // Another article typed over the row's: what belonged to the old one goes with it, and the
+    // new one brings its storage place, VAT rate and price.
+    const bool ersetzt = !ArtikelEingabeAlt.trimmed().isEmpty();
+    if (ersetzt) {
+        for (LookupCombo *f : {cbolagerstelle[Index], cboustsatz[Index]}) {
+            f->setText(QString());
+            f->setTag(QString());
+        }
+    }
     QSqlRecord a;
     schritt([&] {
         DataControl *d = datArtikel[Index];
@@ -1491,6 +1512,17 @@ void vorgaenge1::artikeldatenladen(int Index)
     schritt([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
     schritt([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
     schritt([&] { ArtikelTextAnzeigen(Index); });
+    if (!ersetzt)
+        return;
+    // The price finding for the quantities the row holds, as leaving them finds it.
+    schritt([&] {
+        p.preiseingabe = 1;
+        txtPreis[Index]->setValue(Currency());
+        PositionRows::faerben(txtPreis[Index], PositionRows::eingabefarbe(), PositionRows::textfarbe());
+        PositionRows::faerben(txtbetrag[Index], PositionRows::weiss(), PositionRows::textfarbe());
+        g().KontrolleGlobal = 1;
+        zeileVerlassen(Index, p.anzahleingabe == 1 ? PositionPricing::Feld::Anzahl : PositionPricing::Feld::Menge);
+    });
 }
 
 // ---- Rows -----------------------------------------------------------------------------------
@@ -1817,6 +1849,7 @@ void vorgaenge1::Laden()
             txtbelegnummer->setValue(Currency::fromDouble(kopf.nummer));
     });
     kopfAnzeigen(kopf);
+    s([&] { konvertierungBewegt(); });
     // Positions: the whole document or nothing of it.
     s([&] {
         const DocumentError e = DocumentStore::readPositions(kopf, a, m_positionen);
@@ -1912,6 +1945,22 @@ void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
         txtInfo->setText(kopf.info);
         txtInfo1->setText(kopf.info2);
     });
+}
+
+void vorgaenge1::konvertierungBewegt()
+{
+    // A document being completed from a conversion whose save takes its quantities off a source
+    // that moved them: the movement passes to this document with them.
+    const Globals &gl = g();
+    if (aktion() != JournalLink::Aendern || gl.KonvertierungUrsprung == 0 || gl.KonvertierungAbziehen == 0 ||
+        gl.KonvertierungUrsprung == schluessel())
+        return;
+    bool bewegt = false;
+    if (const DbError e =
+            DocumentStore::rowsMoveStock(Betrieb::datenbankOderFehler(), {gl.KonvertierungUrsprung}, &bewegt))
+        throw e;
+    if (bewegt)
+        chkRe->setChecked(true);
 }
 
 // ---- Checks ---------------------------------------------------------------------------------

@@ -58,6 +58,8 @@ struct vorgaenge1Zustand
     int ArtikelTextZeile = 0;
 };
 
+class QSqlDatabase;
+
 // The document editor: offers, reservations, orders, delivery notes and invoices, and the
 // purchase side's orders, delivery notes and invoices. One instance lives while the program
 // runs; closing it only hides it, and its state stays. The journal hands over the kind, the
@@ -100,6 +102,10 @@ public:
     // The report form, printer and copies of each print row from the settings of the kind, the
     // customer's own form first.
     void DruckvorgabenLaden();
+    // The first report form a new document of the kind for the address gets, as the print
+    // defaults choose it: the address's own form, else the settings' form of the kind, each only
+    // where the chooser offers it, else the chooser's first template; empty without a template.
+    static QString standardFormular(const QSqlDatabase &db, int art, qint64 kunde);
     // The row's article (its `Tag`) into the row and its position.
     void artikeldatenladen(int Index);
 
@@ -263,6 +269,7 @@ private:
     void zeilenformatSetzen(int z);
     void neuFehler(const struct StepError &e);
     void kopfAnzeigen(const DocumentHead &kopf);
+    void konvertierungBewegt();
     void schriftVorgabe();
     // Handlers of the fields, keys, check boxes and commands connected (vorgaenge1felder.cpp).
     void felderVerdrahten();

@@ -413,11 +413,13 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
     PositionRow row{wert(txtanzahl[Index]), wert(txtmenge[Index]),  wert(txtTM[Index]),
                     wert(txtPreis[Index]),  wert(txtbetrag[Index]), wert(txtrabatt[Index])};
     const PositionRow vorher = row;
-    const PositionCharging verrechnung{p.preiseingabe == 1, p.verrechnungeinheit != 0, p.verrechnungtm == 1};
     std::optional<Feld> abgelehnt;
+    PositionCharging verrechnung{p.preiseingabe == 1, p.verrechnungeinheit != 0, p.verrechnungtm == 1};
     try {
         const qint64 artikel = cboArtikel[Index]->tag().toLongLong();
-        const PricingArticle a = feld == Feld::Anzahl || feld == Feld::Menge ? artikelLesen(artikel) : PricingArticle{};
+        // Every field reckons on the basis, which the article's content decides.
+        const PricingArticle a = artikelLesen(artikel);
+        verrechnung.ohneInhalt = a.inhalt1 == Currency();
         const qint64 preisliste = cbopreisliste->tag().toLongLong();
         const PositionPricing::PriceLookup preiszeile = [artikel, preisliste]() -> std::optional<PriceRow> {
             const QSqlRecord r =
@@ -597,7 +599,10 @@ void vorgaenge1::feldTaste(QWidget *feld, int &KeyAscii)
             const int pos = m_positionen.PositionErsteZeile() + zeile;
             const bool preis =
                 m_positionen[std::min(pos, std::max(1, m_positionen.PositionenAnzahl()))].preiseingabe == 1;
-            if (feld == txtanzahl[zeile] || feld == txtmenge[zeile])
+            // Along the row as it reads: the count, its quantity, then the typed one of the pair.
+            if (feld == txtanzahl[zeile])
+                nach = txtmenge[zeile];
+            else if (feld == txtmenge[zeile])
                 nach = preis ? static_cast<QWidget *>(txtPreis[zeile]) : txtbetrag[zeile];
             else if (feld == txtTM[zeile])
                 nach = cbolagerstelle[zeile];

@@ -5,6 +5,7 @@
 
 #include "auswiegungen.h"
 #include "journalloeschen.h"
+#include "vorgaenge1.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -331,8 +332,14 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
     const RowCopy beleg = satz(QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel);
     const auto feld = [&](const char *name) { return beleg.field(QString::fromUtf8(name)); };
     QString erweiterung, name = feld("FormularName1").toString();
-    LLVorlagePfad(this, erweiterung, name);
-    if (!QFile::exists(frmAus9().LLVorlage)) {
+    // A document stored without a form of its own (the invoicing of weighings, an older plant)
+    // prints on the form a new one of its kind for its address would get.
+    if (name.trimmed().isEmpty())
+        name = vorgaenge1::standardFormular(Betrieb::datenbankOderFehler(), feld("Art").toInt(),
+                                            feld("Kunde").toLongLong());
+    if (!name.isEmpty())
+        LLVorlagePfad(this, erweiterung, name);
+    if (name.isEmpty() || !QFile::exists(frmAus9().LLVorlage)) {
         meldung(text(QStringLiteral("Allgemein"), QStringLiteral("AusWiegungen"), QStringLiteral("fehler4")) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("Allgemein"), QStringLiteral("AusWiegungen"), QStringLiteral("fehler5")));
@@ -342,7 +349,8 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
     a.nummer = nummerText(feld("nummer"));
     a.tabelle = QStringLiteral("Vorgänge");
     a.schluessel = schluessel;
-    a.kopien = zahl(feld("Kopien1"));
+    // Stored without copies (as without a form), it prints once.
+    a.kopien = feld("Kopien1").isNull() ? 1 : zahl(feld("Kopien1"));
     druckerAnwenden(1, feld("Vorschau1"));
     // Each of these rows is declared only where the document names one.
     const std::pair<const char *, const char *> verweise[] = {

@@ -1,5 +1,7 @@
 #include "wiegungsverrechnung.h"
 
+#include "vorgaenge1.h"
+
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
@@ -503,6 +505,13 @@ Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase 
             k.Vorschau[i] = q.value(2).toInt();
             q.finish();
         }
+        // Where the settings name no form, the document gets the forms the editor gives a new
+        // one, so that opening it there and saving it changes nothing.
+        if (k.FormularName[0].isEmpty())
+            k.FormularName[0] = vorgaenge1::standardFormular(db, beleg.art, adresse);
+        for (int i = 1; i < 3; ++i)
+            if (k.FormularName[i].isEmpty())
+                k.FormularName[i] = QStringLiteral(" ");
 
         DocumentStore::SaveResult r;
         {

@@ -467,8 +467,13 @@ void befuellung::artikelvorgaben(int Index)
         return;
     if (txtTM[Index]->value() == Currency())
         txtTM[Index]->setValue(Currency::fromSql(q.value(0)));
+    eigeneLagerstelle(Index, q.value(1).toLongLong());
+}
+
+void befuellung::eigeneLagerstelle(int Index, qint64 lagerstelle)
+{
     if (tagSchluessel(cbolagerstelle[Index]) == g().StdLNrLagerstellen)
-        TextAnzeigeLagerstelle(Index, q.value(1).toLongLong());
+        TextAnzeigeLagerstelle(Index, lagerstelle);
 }
 
 void befuellung::cbolagerstelle_LostFocus(int Index)
@@ -477,7 +482,19 @@ void befuellung::cbolagerstelle_LostFocus(int Index)
         g().FehlerGlobal = 0;
         return;
     }
+    const bool geprueft = g().KontrolleGlobal == 1;
     Belegformular::cbolagerstelle_LostFocus(Index);
+    // The save's check of the row books the component's own place for the built-in one; the
+    // row shows that place as soon as the field resolves to the built-in row, so that what the
+    // window shows is what is booked.
+    if (!geprueft || g().FehlerGlobal != 0 || tagSchluessel(cbolagerstelle[Index]) != g().StdLNrLagerstellen)
+        return;
+    schritt(QStringLiteral("laden"), [&] {
+        QSqlQuery q = abfrage(QStringLiteral("select lagerstelle from Artikel where lnummer = ?"),
+                              {tagSchluessel(cboArtikel[Index])});
+        if (q.next())
+            eigeneLagerstelle(Index, q.value(0).toLongLong());
+    });
 }
 
 // ---- Number fields of a row -------------------------------------------------------------------
@@ -499,7 +516,7 @@ void befuellung::zahlBetreten(Zahl z, int Index)
 void befuellung::zahlVerlassen(Zahl z, int Index)
 {
     NumberField *f = zahlfeld(z, Index);
-    if (!pruefungBeginnen(f, elementName(z)))
+    if (!leaveCheckStarts(f, elementName(z)))
         return;
     const std::optional<Currency> v = f->value();
     if (v && ((f->minimum() && *v < *f->minimum()) || (f->maximum() && *v > *f->maximum()))) {

@@ -73,6 +73,8 @@ private:
     bool zumDatum() const;
     // The component's dry matter and default storage place, where the row has none of its own.
     void artikelvorgaben(int Index);
+    // The component's own storage place in place of the built-in one the row holds.
+    void eigeneLagerstelle(int Index, qint64 lagerstelle);
     void mischerFehlt();
 
     double m_geladeneNummer = 0;

@@ -202,11 +202,14 @@ int BioVorluxImport::buchen()
                 f.kommastellenmenge = std::max(f.kommastellenmenge, a->kommamenge);
             }
         }
+        // The rows are numbered in the order of the day's entries, without the gaps of the
+        // controller's empty entries.
+        int position = 0;
         for (const auto &[k, a] : zeilen) {
             QSqlQuery e =
                 StoreSave::query(m_db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
             const Currency faktor = e.next() ? Currency::fromSql(e.value(0)) : Currency();
-            FeedingStore::Component c = FeedingStore::komponente(a, k);
+            FeedingStore::Component c = FeedingStore::komponente(a, ++position);
             // Throws for a factor of 0: the day is rolled back.
             c.mengeist = FeedingStore::mengeGerundet(tag.eintraege[k].menge / faktor, f.kommastellenmenge);
             f.components.append(c);

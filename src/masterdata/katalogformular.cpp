@@ -146,7 +146,7 @@ stamm *Katalogformular::baum() const
 
 bool Katalogformular::nurLesen() const
 {
-    return m_NurLesen == 1 || (par.rechtBeimLaden && m_NurLesenRecht == -1);
+    return m_NurLesen == 1 || m_NurLesenRecht == -1;
 }
 
 // ---- list, filter and button states ------------------------------------------------------------
@@ -343,7 +343,7 @@ bool Katalogformular::zeileVerlassen()
     kontrollieren();
     if (Fehler == 1)
         return false;
-    if (!par.rechtBeimLaden || m_NurLesenRecht == 0) {
+    if (m_NurLesenRecht == 0) {
         Speichern();
         if (SpeicherFehler == 1)
             return false;
@@ -656,7 +656,7 @@ void Katalogformular::Form_Load()
     }
     cbo_Click();
     funktionen();
-    if (par.rechtBeimLaden && m_NurLesenRecht == -1)
+    if (m_NurLesenRecht == -1)
         SchaltflaechenSperren(this);
     TabOrder::apply(tabStops());
 }

@@ -44,9 +44,6 @@ struct CatalogueParameters
     QString reiter;       // "tabKostenstellen"
     QString gridTitel;    // design caption of grd: the key of the stored sort column
     bool stempeln = true; // the save writes the record stamps
-    // The catalogue's write right governs the window: the buttons locked at load, the save when
-    // the list leaves a changed row. Without it only the master-data level restricts.
-    bool rechtBeimLaden = true;
     // A refused name shows its message; without it the name is refused silently.
     bool nameMeldung = true;
     // A name may begin with a number ("12", "3 Silo"); otherwise such a name is refused, since

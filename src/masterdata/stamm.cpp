@@ -160,6 +160,18 @@ QList<const CatalogueEntry *> baumKatalog(int programmtyp)
     return out;
 }
 
+// The right codes of every catalogue, back to back: master data as a whole.
+const QString &katalogCodes()
+{
+    static const QString codes = [] {
+        QString c;
+        for (const CatalogueEntry &e : katalog())
+            c += e.code;
+        return c;
+    }();
+    return codes;
+}
+
 } // namespace
 
 const QList<CatalogueEntry> &stamm::katalogTabelle()
@@ -392,9 +404,10 @@ void stamm::knotensetzen(const QString &schluessel)
     const CatalogueEntry *eintrag = eintragMitSchluessel(schluessel);
     if (k && eintrag && eintrag->fabrik) {
         try {
-            // A catalogue without a right code follows the user's general right (the master-data
-            // level), never the right another window checked before.
-            const int recht = eintrag->code.isEmpty() ? 0 : SchreibrechtPruefen(eintrag->code);
+            // A catalogue without a right code follows the user's general master-data right,
+            // never the right another window checked before.
+            const int recht = eintrag->code.isEmpty() ? (g().Rechte.mayWriteSome(katalogCodes()) ? 0 : -1)
+                                                      : SchreibrechtPruefen(eintrag->code);
             QWidget *ed = eintrag->fabrik(this);
             m_editor = ed;
             if (auto *kf = qobject_cast<Katalogformular *>(ed))

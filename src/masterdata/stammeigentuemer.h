@@ -2,8 +2,8 @@
 
 #include "katalogformular.h"
 
-// The owners: the template's fields, no record stamps (the table has none), and no right of its
-// own: only the master-data level restricts, also the save when the list leaves a changed row.
+// The owners: the template's fields, no record stamps (the table has none), and no right code of
+// its own: the master-data window gives it the user's general master-data right.
 class stammeigentuemer : public Katalogformular
 {
     Q_OBJECT
@@ -19,7 +19,6 @@ public:
                               QStringLiteral("Eigentümer"),      QStringLiteral("paneigentümer"),
                               QStringLiteral("tabeigentümer"),   QStringLiteral("eigentümer")};
         p.stempeln = false;
-        p.rechtBeimLaden = false;
         return p;
     }
 };

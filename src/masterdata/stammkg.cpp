@@ -15,7 +15,6 @@ CatalogueParameters kgParameter()
                           QStringLiteral("panKatastralgemeinde"),
                           QStringLiteral("tabKatastralgemeinde"),
                           QStringLiteral("Katastralgemeinde")};
-    p.rechtBeimLaden = false;
     return p;
 }
 

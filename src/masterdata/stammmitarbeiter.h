@@ -3,7 +3,7 @@
 #include "katalogformular.h"
 
 // The employee catalogue: the template's fields, no record stamps (the table has none), and no
-// right of its own: only the master-data level restricts.
+// right code of its own: the master-data window gives it the user's general master-data right.
 class stammmitarbeiter : public Katalogformular
 {
     Q_OBJECT
@@ -19,7 +19,6 @@ public:
                               QStringLiteral("Mitarbeiter"),      QStringLiteral("panMitarbeiter"),
                               QStringLiteral("tabmitarbeiter"),   QStringLiteral("mitarbeiter")};
         p.stempeln = false;
-        p.rechtBeimLaden = false;
         return p;
     }
 };

@@ -414,7 +414,7 @@ void frmAnalysen::Laden()
 
 void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler)
 {
-    if (rejectionReported(feld, element) || !strictChecks())
+    if (!leaveCheckStarts(feld, element))
         return;
     // The field refuses a typed value outside its limits, but not one set by code (a stored
     // record, a target value), which is checked here.
@@ -441,41 +441,22 @@ void frmAnalysen::txtminUntersuchung_LostFocus()
     bereichVerlassen(txtminUntersuchung, QStringLiteral("txtminUntersuchung"));
 }
 
-void frmAnalysen::datumVerlassen(DateField *feld, const QString &element)
-{
-    Globals &gl = g();
-    if (!rejectionReported(feld, element) && gl.KontrolleGlobal == 1) {
-        gl.FehlerGlobal = 0;
-        if (feld->value().isEmpty())
-            feld->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
-        if (feld->value().isEmpty())
-            fieldError(feld, element);
-    }
-    // Also after a refusal: the field that took the focus meanwhile checks as well.
-    gl.KontrolleGlobal = 1;
-}
-
 void frmAnalysen::txtdatum_LostFocus()
 {
-    datumVerlassen(txtdatum, QStringLiteral("txtdatum"));
+    dateLeft(txtdatum, QStringLiteral("txtdatum"));
 }
 
 void frmAnalysen::txtUntersuchungDatum_LostFocus()
 {
-    datumVerlassen(txtUntersuchungDatum, QStringLiteral("txtUntersuchungDatum"));
+    dateLeft(txtUntersuchungDatum, QStringLiteral("txtUntersuchungDatum"));
 }
 
 void frmAnalysen::zeitVerlassen(TimeField *feld, const QString &element)
 {
-    Globals &gl = g();
-    if (rejectionReported(feld, element))
+    if (!leaveCheckStarts(feld, element))
         return;
-    if (gl.KontrolleGlobal == 1) {
-        gl.FehlerGlobal = 0;
-        if (feld->value().isEmpty())
-            feld->setValue(jetzt());
-    }
-    gl.KontrolleGlobal = 1;
+    if (feld->value().isEmpty())
+        feld->setValue(jetzt());
 }
 
 void frmAnalysen::txtzeit_LostFocus()

@@ -91,7 +91,6 @@ private:
     void befuellen();
     // The range check on leaving a number field; `leerFehler`: an empty field is refused too.
     void bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler = false);
-    void datumVerlassen(DateField *feld, const QString &element);
     void zeitVerlassen(TimeField *feld, const QString &element);
     AnalysisStore::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
 

@@ -208,16 +208,7 @@ void frmArbeitszeit::stundenZeigen()
 
 void frmArbeitszeit::txtdatum_LostFocus()
 {
-    Globals &gl = g();
-    const QString element = QStringLiteral("txtdatum");
-    if (!rejectionReported(txtdatum, element) && gl.KontrolleGlobal == 1) {
-        gl.FehlerGlobal = 0;
-        if (txtdatum->value().isEmpty())
-            txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
-        if (txtdatum->value().isEmpty())
-            fieldError(txtdatum, element);
-    }
-    gl.KontrolleGlobal = 1;
+    dateLeft(txtdatum, QStringLiteral("txtdatum"));
 }
 
 void frmArbeitszeit::txtZeitBis_LostFocus()

@@ -127,11 +127,13 @@ Ertraege::Ertraege(const QSqlDatabase &db, int jahr)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // The weights are Currency columns (ten-thousandths); the TM is a percentage of the same kind.
+    // A delivery is weighed against the vehicles' tare (mode 1) or an empty weighing (mode 2):
+    // both have a real net weight, and both are what the weighings' invoicing takes.
     run(q,
         QStringLiteral("select Schlag, artikel, Adresse, sum(Nettogewicht), sum((Gesamtgewicht - Leergewicht) * TM), "
                        "sum(case when Nettogewicht is null or Gesamtgewicht is null or Leergewicht is null or TM is "
                        "null then 1 else 0 end) from Wiegungen where substr(Datum, 1, 4) = ? and "
-                       "Leergewichtverwenden = 1 and Vertragslieferung = 1 group by Schlag, artikel, Adresse"),
+                       "Leergewichtverwenden in (1, 2) and Vertragslieferung = 1 group by Schlag, artikel, Adresse"),
         {jahrText(jahr)});
     while (q.next()) {
         Ertrag e;

@@ -60,9 +60,10 @@ struct Ertrag
     double ertragTM = 0; // Σ (Gesamtgewicht − Leergewicht) × TM / 100
 };
 
-// The yields of one harvest year: the weighings dated in the year that use a stored empty weight
-// and are contract deliveries, summed by field, article and supplier. Any weighing of a group
-// without net, gross or empty weight or TM sets both of its yields to 0. Throws DbError.
+// The yields of one harvest year: the weighings dated in the year that are contract deliveries
+// with a net weight (tare mode 1, the vehicles' tare, or 2, an empty weighing), summed by field,
+// article and supplier. Any weighing of a group without net, gross or empty weight or TM sets both
+// of its yields to 0. Throws DbError.
 class Ertraege
 {
 public:

@@ -191,7 +191,7 @@ void Wartung::stundenVorbelegen()
 
 void Wartung::txtBh_LostFocus()
 {
-    if (!pruefungBeginnen(txtBh, QStringLiteral("txtBh")))
+    if (!leaveCheckStarts(txtBh, QStringLiteral("txtBh")))
         return;
     const Currency h = wert(txtBh);
     if (h < Currency() || h > Currency::fromInt(99999999))

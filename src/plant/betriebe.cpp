@@ -445,6 +445,13 @@ void Betriebe::aenderung()
     }
     const QString name = eintrag->text();
     const int nummer = eintrag->data(Qt::UserRole).toInt();
+    const QString datei = name + (nummer == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
+    // The list names the open plant as the file system spells it.
+    if (datei.compare(gl.Betriebsdatei, Qt::CaseInsensitive) != 0 && !andereFensterSchliessen()) {
+        offenenBetriebZeigen();
+        lstbetriebe->setEnabled(true);
+        return;
+    }
     auto oeffnen = [this] {
         LetztenBetriebSpeichern();
         Laden();
@@ -452,7 +459,7 @@ void Betriebe::aenderung()
     };
 
     if (nummer == 0) {
-        gl.Betriebsdatei = name + QStringLiteral(".0000");
+        gl.Betriebsdatei = datei;
         oeffnen();
         if (!gl.ProgrammEndet)
             TitelzeileSetzen();
@@ -460,7 +467,7 @@ void Betriebe::aenderung()
     }
 
     const QString alterName = angemeldeterName();
-    gl.Betriebsdatei = name + QStringLiteral(".0001");
+    gl.Betriebsdatei = datei;
     oeffnen();
     if (gl.ProgrammEndet)
         return;
@@ -496,6 +503,42 @@ void Betriebe::aenderung()
         if (const auto &h = upcalls().symbolleistePositionieren)
             h();
     TitelzeileSetzen();
+}
+
+bool Betriebe::andereFensterSchliessen()
+{
+    QList<QPointer<QWidget>> andere;
+    for (QWidget *w : Fenster::geladeneFenster())
+        if (w != this && !w->isAncestorOf(this))
+            andere << w;
+    // Closing one may take others with it (the master-data window its editor): each is looked
+    // at when its turn comes.
+    for (const QPointer<QWidget> &w : andere) {
+        if (!w)
+            continue;
+        QWidget *rahmen = Fenster::rahmen(w);
+        // Also a window that otherwise only hides until the program ends.
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        rahmen->setAttribute(Qt::WA_DeleteOnClose);
+        if (!rahmen->close())
+            return false;
+    }
+    return true;
+}
+
+void Betriebe::offenenBetriebZeigen()
+{
+    for (int i = 0; i < lstbetriebe->count(); ++i) {
+        const QListWidgetItem *e = lstbetriebe->item(i);
+        const QString datei =
+            e->text() + (e->data(Qt::UserRole).toInt() == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
+        if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
+            m_fuellen = true;
+            lstbetriebe->setCurrentRow(i);
+            m_fuellen = false;
+            return;
+        }
+    }
 }
 
 // --- Window events ------------------------------------------------------------------------------

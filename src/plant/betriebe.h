@@ -85,6 +85,11 @@ private:
     bool speicherSchritt();
     // Closes everything that holds the open plant's file.
     void betriebFreigeben();
+    // Unloads every other window before another plant opens: none may go on showing the plant
+    // or the user before. False when one stays open (it keeps a change it could not store).
+    bool andereFensterSchliessen();
+    // Selects the open plant's entry again, without switching.
+    void offenenBetriebZeigen();
     void feldMeldung(const QString &element);
     // Switches the commands by the rights taken and by whether the selected plant may go.
     void enableCommands();

@@ -636,7 +636,8 @@ struct FillPass
 {
     QString table;
     Values values;
-    DbError operator()(const QSqlDatabase &db) const { return setAll(db, table, values); }
+    QString where;
+    DbError operator()(const QSqlDatabase &db) const { return setAll(db, table, values, where); }
 };
 
 struct PointAtPass
@@ -687,9 +688,9 @@ struct InOrderPass
 
 } // namespace
 
-RowPass fill(const QString &table, const Values &values)
+RowPass fill(const QString &table, const Values &values, const QString &where)
 {
-    return FillPass{table, values};
+    return FillPass{table, values, where};
 }
 
 RowPass pointAt(const QString &table, const QStringList &fields, const QString &lookup, const Values &more,

@@ -205,8 +205,9 @@ std::optional<qlonglong> firstKey(const QSqlDatabase &db, const QString &sql, co
                                   DbError *error = nullptr);
 
 using Values = QList<std::pair<QString, QVariant>>;
-// The row pass "every row of `table` gets the values".
-RowPass fill(const QString &table, const Values &values);
+// The row pass "every row of `table` (and only those matching `where`, as for `setAll`) gets the
+// values".
+RowPass fill(const QString &table, const Values &values, const QString &where = {});
 // What a row pass of `pointAt` does when its look-up finds no row.
 enum class WithoutRow { Fails, LeavesRows };
 // The row pass "every row of `table` gets `fields` := the key that `lookup` finds first, plus

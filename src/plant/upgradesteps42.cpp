@@ -897,6 +897,21 @@ Step moveEmployee(int number, const QString &from, const QString &to)
 
 // --- steps 83 to 88: stock switches, feeding quantities, filters, article charts ---------------
 
+// The stock-movement flag of the rows, and that of the heads again: offers, reservations, orders
+// and supplier orders move no stock, every other kind does, as a document of the kind entered
+// today is preset.
+Step step84()
+{
+    const QString bewegungen = QStringLiteral("Bewegungen"), vorgaenge = QStringLiteral("Vorgänge");
+    const QString flag = QStringLiteral("Lagerbewegung");
+    const QString ohneBestand = QStringLiteral("%1 IN (1, 2, 3, 13)");
+    return Step{84, addFields(bewegungen, {integer(flag)}),
+                Upgrade::inOrder({Upgrade::fill(bewegungen, {{flag, 1}}),
+                                  Upgrade::fill(bewegungen, {{flag, 0}}, ohneBestand.arg(QStringLiteral("Belegeart"))),
+                                  Upgrade::fill(vorgaenge, {{flag, 1}}),
+                                  Upgrade::fill(vorgaenge, {{flag, 0}}, ohneBestand.arg(QStringLiteral("Art")))})};
+}
+
 Step step85()
 {
     // The withdrawals of feedings change their sign.
@@ -1028,8 +1043,7 @@ QList<Step> steps()
          {QStringLiteral("LagerbewegungZukaufRechnung"), 1},
          {QStringLiteral("LagerbewegungVerkaufLieferschein"), 0},
          {QStringLiteral("LagerbewegungVerkaufRechnung"), 1}});
-    s << addAndFill(84, QStringLiteral("Bewegungen"), {integer(QStringLiteral("Lagerbewegung"))},
-                    {{QStringLiteral("Lagerbewegung"), 1}});
+    s << step84();
     s << step85();
     s << addAndFill(86, QStringLiteral("Betrieb1"),
                     integers({QStringLiteral("FilterArtikel"), QStringLiteral("FilterKunde")}),

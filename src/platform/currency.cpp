@@ -1,5 +1,6 @@
 #include "currency.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,8 +18,8 @@ qint64 checked(i128 v)
     return qint64(v);
 }
 
-// num / den rounded to the nearest integer, an exact half to even.
-i128 divideHalfEven(i128 num, i128 den)
+// num / den rounded to the nearest integer, an exact half to even or away from zero.
+i128 divideRounded(i128 num, i128 den, bool halfEven)
 {
     if (den == 0)
         throw CurrencyError::divisionByZero();
@@ -31,9 +32,14 @@ i128 divideHalfEven(i128 num, i128 den)
     if (r < 0)
         r = -r;
     const i128 twice = r * 2;
-    if (twice > den || (twice == den && (q % 2 != 0)))
+    if (twice > den || (twice == den && (!halfEven || q % 2 != 0)))
         q += num < 0 ? -1 : 1;
     return q;
+}
+
+i128 divideHalfEven(i128 num, i128 den)
+{
+    return divideRounded(num, den, true);
 }
 
 constexpr qint64 pow10(int n)
@@ -219,6 +225,12 @@ Currency Currency::operator*(qint64 factor) const
 Currency Currency::mulDiv(Currency a, Currency b, Currency c)
 {
     return fromRaw(checked(divideHalfEven(i128(a.m_raw) * b.m_raw, c.m_raw)));
+}
+
+Currency Currency::mulDivRounded(Currency a, Currency b, Currency c, int decimals)
+{
+    const qint64 step = pow10(4 - std::clamp(decimals, 0, 4));
+    return fromRaw(checked(divideRounded(i128(a.m_raw) * b.m_raw, i128(c.m_raw) * step, false) * step));
 }
 
 Currency Currency::fromRawQuotient(__int128 num, __int128 den)

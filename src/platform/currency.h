@@ -67,6 +67,9 @@ public:
     // a * b / c computed exactly and rounded once to four decimals, an exact half to even: a
     // percentage of an amount or a share of a value loses nothing to a rounded intermediate.
     static Currency mulDiv(Currency a, Currency b, Currency c);
+    // a * b / c computed exactly and rounded once, commercially (half away from zero), to
+    // `decimals` (0..4): a tax worked out from its base with no rounded intermediate.
+    static Currency mulDivRounded(Currency a, Currency b, Currency c, int decimals);
     // The raw value num / den, rounded once to the nearest ten-thousandth, an exact half to even:
     // for longer exact chains (several factors and divisors) that are multiplied out by the caller.
     static Currency fromRawQuotient(__int128 num, __int128 den);

@@ -43,6 +43,16 @@ bool Rights::mayWrite(const QString &codes) const
     return true;
 }
 
+bool Rights::mayWriteSome(const QString &codes) const
+{
+    if (!m_signedOn)
+        return true;
+    for (const int code : Rights::codes(codes))
+        if (level(code) == Level::Write)
+            return true;
+    return false;
+}
+
 bool Rights::maySee(const QString &codes) const
 {
     if (m_text.isEmpty())

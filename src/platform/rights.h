@@ -41,6 +41,9 @@ public:
     // A code without a digit grants none to a signed-on user; without a sign-on it restricts
     // nobody.
     bool mayWrite(const QString &codes) const;
+    // The general write right of an area given by its codes: some code grants a change. Read as
+    // the menus read a code string for the area as a whole; without a sign-on it restricts nobody.
+    bool mayWriteSome(const QString &codes) const;
     // Whether a window of one of the codes is offered at all: some code grants reading or more.
     // An empty rights text offers everything.
     bool maySee(const QString &codes) const;

@@ -260,6 +260,9 @@ const ListenRecht TabelleC[] = {
     {4, "40", AuswertungMenue, "Menü_Auswertung_Grafik"},
     {4, "40", AuswertungBiogas, "symauswertunggrafik"},
     {3, Stammdatencodes, EingabeAllgemein, "symeingabestammdaten"},
+    // The other two doors to the same window go by the same codes.
+    {3, Stammdatencodes, EingabeMenue, "mnueingabestammdaten"},
+    {3, Stammdatencodes, EingabeBiogas, "mnueingabestammdaten"},
     {4, Stammdatencodes, AuswertungMenue, "Menü_Auswertung_Stammdaten"},
     {4, Stammdatencodes, AuswertungAllgemein, "Symbol_Auswertung_Stammdaten"},
     {3, Vorgangscodes, EingabeMenue, "mnueingabevorgänge"},

@@ -133,8 +133,10 @@ void hooksInstallieren()
             m->SymbolleistePositionieren();
     };
     u.importWaageVerfuegbar = [](bool verfuegbar) {
+        // An ordinary plant offers it, yet only to those the menus offer it (administrators).
         if (MDI0 *m = fenster().data())
-            m->werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), verfuegbar);
+            m->werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"),
+                                verfuegbar && !g().Rechte.restricted());
     };
     u.reportVerbindungenSchliessen = [] { LLVerbindungenSchliessen(); };
     // The report engine's own boxes read their texts as every window does; a text database that

@@ -432,16 +432,6 @@ void Belegformular::feldAbgelehnt(QWidget *feld, const QString &element, int tit
     focusField(feld);
 }
 
-bool Belegformular::pruefungBeginnen(QWidget *feld, const QString &element)
-{
-    if (!strictChecks()) {
-        // A refused entry left while the checks were disarmed is not reported later.
-        forgetRejectedEntry(feld);
-        return false;
-    }
-    return !rejectionReported(feld, element);
-}
-
 void Belegformular::rejectField(QWidget *feld, const QString &element)
 {
     feldAbgelehnt(feld, element);
@@ -451,7 +441,7 @@ void Belegformular::rejectField(QWidget *feld, const QString &element)
 
 void Belegformular::txtbelegnummer_LostFocus()
 {
-    if (!pruefungBeginnen(txtbelegnummer, QStringLiteral("txtbelegnummer")))
+    if (!leaveCheckStarts(txtbelegnummer, QStringLiteral("txtbelegnummer")))
         return;
     const Currency n = wert(txtbelegnummer);
     if (n < Currency::fromInt(1) || n > Currency::fromInt(99999999))
@@ -742,8 +732,15 @@ void Belegformular::nummernSuchen(LookupCombo *c, DataControl *d, const QString 
 bool Belegformular::nummernPruefen(LookupCombo *c, DataControl *d, const QString &element, bool leerFehler,
                                    Anzeigeform form)
 {
-    const std::optional<int> r =
-        leerFehler && c->text().trimmed().isEmpty() ? std::nullopt : treffer(d, c->text(), false);
+    std::optional<int> r;
+    // The text the field was given for its key stands for that row: a number of four digits
+    // shows only its last three, which the search by number would not find again.
+    if (const qint64 key = tagSchluessel(c); !c->text().trimmed().isEmpty())
+        for (int i = 0; i < d->recordCount() && !r; ++i)
+            if (d->value(i, QStringLiteral("lnummer")).toLongLong() == key && form(d, i) == c->text())
+                r = i;
+    if (!r && !(leerFehler && c->text().trimmed().isEmpty()))
+        r = treffer(d, c->text(), false);
     if (!r) {
         feldAbgelehnt(c, element);
         return false;
@@ -812,7 +809,9 @@ void Belegformular::zahl_KeyPress(Feld feld, int Index, int &KeyAscii)
         KeyAscii = 0;
         if (feld == Feld::TM)
             focusField(p.anzahleingabe == 1 ? txtanzahl[Index] : txtmenge[Index]);
-        else if (feld == Feld::Anzahl || feld == Feld::Menge)
+        else if (feld == Feld::Anzahl)
+            focusField(txtmenge[Index]);
+        else if (feld == Feld::Menge)
             focusField(p.preiseingabe == 1 ? txtPreis[Index] : txtbetrag[Index]);
         else
             focusField(cbolagerstelle[Index]);
@@ -841,7 +840,7 @@ bool Belegformular::imBereich(Feld feld, int Index, Currency wert) const
 void Belegformular::zahl_LostFocus(Feld feld, int Index)
 {
     NumberField *f = zahlfeld(feld, Index);
-    if (!pruefungBeginnen(f, elementVon(feld)))
+    if (!leaveCheckStarts(f, elementVon(feld)))
         return;
     if (f->value() && !imBereich(feld, Index, *f->value())) {
         feldAbgelehnt(f, elementVon(feld));

@@ -160,9 +160,6 @@ protected:
     virtual void zeileMalen(int z, const Belegposition &p);
     Belegposition &element(int z) { return m_positionen[m_positionen.PositionErsteZeile() + z]; }
     void zeileBetreten(int Index);
-    // The start of a field's leave check: false when the checks were disarmed (they are armed
-    // again) or when the field's refused entry was reported now.
-    bool pruefungBeginnen(QWidget *feld, const QString &element);
     // The first row of a look-up's list that the typed text names: by name, then by short name
     // (articles) or by the number in its first three characters.
     std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;

@@ -33,9 +33,16 @@ bool EntryField::leer() const
     return std::all_of(t.begin(), t.end(), [](QChar c) { return !c.isLetterOrNumber(); });
 }
 
-void EntryField::showValue(const QString &text)
+void EntryField::setTextKeepingSelection(const QString &text)
 {
     setText(text);
+    if (m_ausgewaehlt && hasFocus())
+        selectAll();
+}
+
+void EntryField::showValue(const QString &text)
+{
+    setTextKeepingSelection(text);
     // A value the window puts into the field while the user is in it (a proposal on entering)
     // is typed over from its start.
     m_vorschlag = hasFocus() && !inputMask().isEmpty();
@@ -49,6 +56,7 @@ void EntryField::mousePressEvent(QMouseEvent *event)
     // that brings the focus comes before what the window proposes on entering.
     if (!std::exchange(m_fokusKlick, false))
         m_vorschlag = false;
+    m_ausgewaehlt = false;
     QLineEdit::mousePressEvent(event);
 }
 
@@ -76,7 +84,7 @@ void EntryField::showText(const QString &text)
 {
     // setText clears the modified flag: what the field shows now is its value.
     if (text != QLineEdit::text() || isModified())
-        setText(text);
+        setTextKeepingSelection(text);
 }
 
 void EntryField::setBackgroundColor(const QColor &color)
@@ -116,6 +124,7 @@ void EntryField::keyPressEvent(QKeyEvent *event)
     // from its first place, wherever the focus or the click left the cursor: a mask takes no
     // character past its last place.
     const bool vorschlag = std::exchange(m_vorschlag, false);
+    m_ausgewaehlt = false;
     if (code == 0) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -156,11 +165,21 @@ void EntryField::focusInEvent(QFocusEvent *event)
     m_fokusKlick = event->reason() == Qt::MouseFocusReason;
     refresh();
     QLineEdit::focusInEvent(event);
+    // Coming back from a menu or another window is no entry: the field stays as it was.
+    const Qt::FocusReason r = event->reason();
+    if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason)
+        return;
+    m_ausgewaehlt = m_auswahlBeimBetreten && inputMask().isEmpty() && r != Qt::MouseFocusReason;
+    if (m_ausgewaehlt)
+        selectAll();
 }
 
 void EntryField::focusOutEvent(QFocusEvent *event)
 {
     m_vorschlag = false;
+    // A menu or a pop-up list does not leave the field; anything else ends the selection's hold.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        m_ausgewaehlt = false;
     QLineEdit::focusOutEvent(event);
     // A menu or the calendar opening, or another window taking the activation, does not leave
     // the field: the entry is taken when the user really leaves it.

@@ -52,6 +52,10 @@ protected:
     void showValue(const QString &text);
     // True while the text holds no letter or digit (a masked field shows only its separators).
     bool leer() const;
+    // The field shows its text selected when the keyboard or the program brings the focus
+    // (Tab, Enter stepping on, a check sending it back), and keeps it selected while values
+    // are written into it before the user types or clicks: typing replaces the value.
+    void setSelectOnEntry(bool select) { m_auswahlBeimBetreten = select; }
 
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -60,11 +64,15 @@ protected:
 
 private:
     void showText(const QString &text);
+    void setTextKeepingSelection(const QString &text);
 
     // The text is a value the program put in while the field had the focus, not yet typed over.
     bool m_vorschlag = false;
     // The focus came by a click whose press has not reached the field yet.
     bool m_fokusKlick = false;
+    bool m_auswahlBeimBetreten = false;
+    // Entered so, and neither typed into nor clicked since.
+    bool m_ausgewaehlt = false;
     bool m_refused = false;
     QString m_refusedText;
 };

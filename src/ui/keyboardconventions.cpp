@@ -16,6 +16,17 @@ void KeyboardConventions::install()
 
 bool KeyboardConventions::eventFilter(QObject *watched, QEvent *event)
 {
+    // While a drop-down list is open, Escape closes the list and nothing else. A window's own
+    // Escape (closing the journal with every window it opened, cancelling the record in hand) is
+    // a shortcut whose context reaches up through the open list to the window, and the list
+    // would be closed by the time the shortcut runs; the list claims the key before that.
+    if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Escape && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            k->accept();
+            return true;
+        }
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(watched);

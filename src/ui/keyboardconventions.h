@@ -5,8 +5,9 @@
 // What every window of the program does with the keyboard, whatever its own key handling:
 // Enter on a focused push button presses it (Qt does so only for a dialog's auto-default
 // buttons, so an Enter chain ending on a button in an editor or with Enter as Tab went nowhere),
-// and once the keyboard is used in a window its focused control shows the focus frame (the
-// style draws it only after a Tab key, not after a move by the Enter chain or a program).
+// once the keyboard is used in a window its focused control shows the focus frame (the style
+// draws it only after a Tab key, not after a move by the Enter chain or a program), and Escape
+// in an open drop-down list closes the list only.
 class KeyboardConventions : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "lookupcombo.h"
 
 #include "common/datacontrol.h"
+#include "platform/globals.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -244,11 +245,14 @@ bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
         closeUp();
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
-        // Enter in the open list takes its row and goes no further (a second Enter goes on); a
-        // list with no row to take closes, and Enter goes on as in the field alone.
+        // Enter in the open list takes its row and, where Enter steps on, goes on from the field
+        // as a second Enter would; a list with no row to take closes, and Enter goes on as in
+        // the field alone.
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (enterRow() >= 0) {
                 chooseRow(enterRow());
+                if (g().EnterAlsTab == 1 && m_edit->hasFocus())
+                    emit keyDown(k->key(), k->modifiers());
                 return true;
             }
             closeUp();

@@ -7,12 +7,13 @@
 NumberField::NumberField(QWidget *parent) : EntryField(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setSelectOnEntry(true);
 }
 
 void NumberField::setValue(std::optional<Currency> value)
 {
     m_value = value;
-    setText(shown());
+    showValue(shown());
 }
 
 void NumberField::setFormat(const QString &pattern)

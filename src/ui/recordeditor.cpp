@@ -15,12 +15,14 @@
 #include "windowfactory.h"
 
 #include "common/texte.h"
+#include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -259,9 +261,17 @@ bool RecordEditor::handleEnter(QWidget *w)
     QWidget *feld = fieldOf(w);
     if (m_multiLine.contains(feld) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
         return false;
-    // A list that is open with a row to take takes its Enter itself.
-    if (auto *cbo = qobject_cast<LookupCombo *>(feld); cbo && cbo->enterRow() >= 0)
-        return false;
+    // A list that is open with a row to take takes its Enter itself, and where Enter steps on,
+    // the field is left for the next one once the row is taken.
+    if (auto *cbo = qobject_cast<LookupCombo *>(feld); cbo && cbo->enterRow() >= 0) {
+        const QPointer<QWidget> nach = m_enter.value(feld);
+        if (g().EnterAlsTab != 1 || !nach)
+            return false;
+        cbo->chooseRow(cbo->enterRow());
+        if (cbo->isAncestorOf(QApplication::focusWidget()))
+            focusField(nach);
+        return true;
+    }
     if (g().EnterAlsTab == 1) {
         const QPointer<QWidget> nach = m_enter.value(feld);
         if (!nach)
@@ -332,6 +342,26 @@ bool RecordEditor::rejectionReported(QWidget *feld, const QString &element)
     m_rejectedField = nullptr;
     rejectField(feld, element);
     return true;
+}
+
+bool RecordEditor::leaveCheckStarts(QWidget *feld, const QString &element)
+{
+    if (!strictChecks()) {
+        forgetRejectedEntry(feld);
+        return false;
+    }
+    return !rejectionReported(feld, element);
+}
+
+void RecordEditor::dateLeft(DateField *feld, const QString &element)
+{
+    if (leaveCheckStarts(feld, element)) {
+        if (feld->value().isEmpty())
+            feld->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
+        if (feld->value().isEmpty())
+            rejectField(feld, element);
+    }
+    g().KontrolleGlobal = 1;
 }
 
 void RecordEditor::attachDatabases()
@@ -581,6 +611,13 @@ void RecordEditor::cmdzurueck_Click()
 
 void RecordEditor::saveAndBrowse(SaveCommand befehl, int richtung)
 {
+    // A reader stores nothing: the command only steps to the neighbour, and what he typed is
+    // neither checked nor kept.
+    if (m_NurLesen == 1) {
+        if (browse(richtung))
+            afterBrowse();
+        return;
+    }
     m_saveCommand = befehl;
     const bool gespeichert = checkAndSave();
     m_saveCommand = SaveCommand::Ok;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class DateField;
 class QPushButton;
 
 // The base of every record window the journal opens (its editors: the document editor, the
@@ -125,7 +126,8 @@ public:
     void toJournal();
     // OK: the record is checked and saved, then the journal gets the focus.
     virtual void cmdok_Click() final;
-    // ">>" and "<<": the record is checked and saved, then the neighbouring one is loaded.
+    // ">>" and "<<": the record is checked and saved, then the neighbouring one is loaded; for a
+    // reader only the neighbour is loaded.
     virtual void cmdweiter_Click() final;
     virtual void cmdzurueck_Click() final;
     // The cancel command: the entry series and a conversion in progress end, the checks are
@@ -160,6 +162,15 @@ public:
         if (m_rejectedField == feld)
             m_rejectedField = nullptr;
     }
+    // The start of a leave check that reports what the field refused: false while the checks are
+    // disarmed (the cancel command, or the leave right after another field's refusal), which only
+    // arms them and forgets the field's refusal, so that nothing is reported on the way out;
+    // false too when the field's refused entry was reported now; else `FehlerGlobal` 0 and true.
+    bool leaveCheckStarts(QWidget *feld, const QString &element);
+    // The leave check of a date that must not stay empty: an emptied one becomes 1 January of this
+    // year; the checks end armed, also after a refusal, so the field that took the focus meanwhile
+    // checks as well.
+    void dateLeft(DateField *feld, const QString &element);
 
 protected:
     virtual QWidget *firstField() const = 0;

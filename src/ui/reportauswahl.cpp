@@ -37,6 +37,16 @@ Liste vorlagenLesen(const QString &folder, const QString &prefix, const QString 
     return Liste::Ok;
 }
 
+// The templates of the program's folder, then those of the plant's own report folder.
+Liste vorlagenLesen(const QString &lstFilter, const QString &lblFilter, QStringList &out)
+{
+    Liste result = vorlagenLesen(Datei::imProgrammordner(Datei::Reporte), QString(), lstFilter, lblFilter, out);
+    if (result != Liste::Unlesbar)
+        result = vorlagenLesen(Datei::ohneSchlussTrenner(g().Auswertungspfad), QStringLiteral("*** "), lstFilter,
+                               lblFilter, out);
+    return result;
+}
+
 void druckenSperren(QWidget *frm)
 {
     for (const char *name : {"cmdLL", "cmdLLDown", "cboLL"}) {
@@ -46,6 +56,14 @@ void druckenSperren(QWidget *frm)
 }
 
 } // namespace
+
+QStringList ReportVorlagen(const QString &lstFilter, const QString &lblFilter)
+{
+    QStringList entries;
+    if (vorlagenLesen(lstFilter, lblFilter, entries) == Liste::Unlesbar)
+        return {};
+    return entries;
+}
 
 void KeinFormularMeldung()
 {
@@ -79,10 +97,7 @@ void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString 
     }
 
     QStringList entries;
-    Liste result = vorlagenLesen(Datei::imProgrammordner(Datei::Reporte), QString(), lstFilter, lblFilter, entries);
-    if (result != Liste::Unlesbar)
-        result = vorlagenLesen(Datei::ohneSchlussTrenner(gl.Auswertungspfad), QStringLiteral("*** "), lstFilter,
-                               lblFilter, entries);
+    const Liste result = vorlagenLesen(lstFilter, lblFilter, entries);
 
     {
         const QSignalBlocker blocker(chooser);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -14,4 +15,7 @@ class QWidget;
 // blank then says so, unless `ohneVorlageMelden` is false (a settings chooser simply stays empty).
 void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString &lblFilter, int &index,
                           bool leerEintrag = false, bool ohneVorlageMelden = true);
+// The entries such a chooser offers, in its order, without the blank; none when a report folder
+// cannot be read.
+QStringList ReportVorlagen(const QString &lstFilter, const QString &lblFilter);
 void KeinFormularMeldung();

@@ -154,7 +154,7 @@ private slots:
             {{"ust1", "10| % Ust von|20,00|=|2,00|7"}, {"ust2", Empty}});
         row("net: VAT rounded once per group", net, {pos(2, "0,10"), pos(2, "0,10"), pos(2, "0,10")}, "0", "0",
             {{"netto", "0,30"}, {"ust", "0,06"}, {"brutto", "0,36"}, {"ust1", "19| % Ust von|0,30|=|0,06|2"}});
-        row("gross: net part rounded, VAT the remainder", gross, {pos(6, "120")}, "0", "0",
+        row("gross: VAT the share of the rate", gross, {pos(6, "120")}, "0", "0",
             {{"brutto", "120,00"}, {"ust", "20,00"}, {"netto", "100,00"}, {"ust1", "20| % Ust in|120,00|=|20,00|6"}});
         row("gross with a broken percentage", gross, {pos(8, "10")}, "0", "0",
             {{"brutto", "10,00"}, {"ust", "0,52"}, {"netto", "9,48"}, {"ust1", "5,5| % Ust in|10,00|=|0,52|8"}});
@@ -174,9 +174,9 @@ private slots:
              {"netto", "500,00"},
              {"ust", "110,00"},
              {"brutto", "610,00"}});
-        row("cancellation: negative groups show no VAT row", net, {pos(2, "-100"), pos(3, "-100")}, "0", "0",
-            {{"ust1", "||0,00||0,00|2"},
-             {"ust2", "||0,00||0,00|3"},
+        row("cancellation: negative groups have their VAT rows", net, {pos(2, "-100"), pos(3, "-100")}, "0", "0",
+            {{"ust1", "19| % Ust von|-100,00|=|-19,00|2"},
+             {"ust2", "7| % Ust von|-100,00|=|-7,00|3"},
              {"netto", "-200,00"},
              {"ust", "-26,00"},
              {"brutto", "-226,00"}});
@@ -219,8 +219,57 @@ private slots:
                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(it.key(), actual.value(it.key()), it.value())));
     }
 
+    // Each group's VAT is rounded once, from the exact value, to cents (half away from zero); the
+    // editor shows and stores the same cents as the totals of the invoicing run and of a
+    // conversion source, and net + VAT = gross.
+    void vatOnce_data()
+    {
+        QTest::addColumn<bool>("netto");
+        QTest::addColumn<QVector<Pos>>("positionen");
+        QTest::addColumn<QStringList>("expected"); // VAT of group 1, VAT sum, net, gross
+
+        QTest::newRow("gross 19 %: 15.966,384958 is not rounded up through 15.966,3850")
+            << false << QVector<Pos>{pos(2, "99999,99")}
+            << QStringList{"15.966,38", "15.966,38", "84.033,61", "99.999,99"};
+        QTest::newRow("its cancellation") << false << QVector<Pos>{pos(2, "-99999,99")}
+                                          << QStringList{"-15.966,38", "-15.966,38", "-84.033,61", "-99.999,99"};
+        QTest::newRow("gross 20 %: an exact half cent rounds up")
+            << false << QVector<Pos>{pos(6, "0,03")} << QStringList{"0,01", "0,01", "0,02", "0,03"};
+        QTest::newRow("net 5,5 %: 0,00495 is no cent") << true << QVector<Pos>{pos(8, "0,09")}
+                                                         << QStringList{"0,00", "0,00", "0,09", "0,09"};
+        QTest::newRow("net 5,5 %: an exact half cent rounds away from zero")
+            << true << QVector<Pos>{pos(8, "-1,00")} << QStringList{"-0,06", "-0,06", "-1,00", "-1,06"};
+        QTest::newRow("two groups: the VAT sum is the sum of their cents")
+            << true << QVector<Pos>{pos(2, "0,07"), pos(3, "0,07")} << QStringList{"0,01", "0,01", "0,14", "0,15"};
+    }
+
+    void vatOnce()
+    {
+        QFETCH(bool, netto);
+        QFETCH(QVector<Pos>, positionen);
+        QFETCH(QStringList, expected);
+        const BelegSummen s = BelegSummen::berechnen(positionen, tables(), {netto, {}, {}, 1, "Rabatt"});
+        QCOMPARE(s.fehler.nummer, 0);
+        const auto t = [](Currency v) { return v.toString(4, true); };
+        QCOMPARE((QStringList{BelegSummen::text(s.ust[0].tara), BelegSummen::text(s.ustsumme),
+                              BelegSummen::text(s.nettosumme), BelegSummen::text(s.bruttosumme)}),
+                 expected);
+        QCOMPARE(s.ust[0].tara, s.ust[0].tara.rounded(2));
+        QCOMPARE(s.nettosumme + s.ustsumme, s.bruttosumme);
+
+        QVector<BelegSummen::StoredRow> zeilen;
+        for (const Pos &p : positionen)
+            zeilen.append({*p.ustsatz, p.einheit, *p.wert, {}, {}, {}, {}});
+        DocumentError fehler;
+        const auto stored = BelegSummen::recompute(zeilen, tables(), netto, {}, 1, &fehler);
+        QCOMPARE(fehler.nummer, 0);
+        QCOMPARE((QStringList{t(stored.UstWert[0]), t(stored.ustsumme), t(stored.Nettosumme), t(stored.Bruttosumme),
+                              t(stored.Bemessungsgrundlage[0])}),
+                 (QStringList{t(s.ust[0].tara), t(s.ustsumme), t(s.nettosumme), t(s.bruttosumme), t(s.ust[0].brutto)}));
+    }
+
     // The stored totals of a conversion source: every row's stored percentages apply, a row
-    // without its rate row is left out of every sum, and VAT values are not cent-rounded.
+    // without its rate row is left out of every sum, and each group's VAT is in cents.
     void recompute_data()
     {
         QTest::addColumn<bool>("netto");
@@ -234,11 +283,11 @@ private slots:
         QTest::newRow("gross 20 %") << false << QVector<R>{R{6, 2, c("120"), c("4"), c("0"), {}, {}}}
                                     << QStringList{"6,1,1,1", "120,0000", "20,0000",  "100,0000",
                                                    "20,0000", "120,0000", "120,0000", "4,0000"};
-        QTest::newRow("unrounded group VAT, emptied groups and stored discounts")
+        QTest::newRow("group VAT in cents, emptied groups and stored discounts")
             << true
             << QVector<R>{R{2, 2, c("0,10"), c("1"), c("0"), {}, {}}, R{3, 2, c("0"), c("1"), c("0"), {}, {}},
                           R{99, 2, c("500"), c("1000"), c("0"), {}, {}}, R{4, 3, c("10"), c("2"), c("50"), c("10"), {}}}
-            << QStringList{"2,3,4,1", "0,1000", "0,0190", "9,1000", "0,0200", "9,1200", "10,1000", "2002,0000"};
+            << QStringList{"2,3,4,1", "0,1000", "0,0200", "9,1000", "0,0200", "9,1200", "10,1000", "2002,0000"};
     }
 
     void recompute()

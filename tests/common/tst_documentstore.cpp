@@ -484,8 +484,9 @@ private slots:
                       {r.lnummer})
                      .toInt(),
                  0);
+        // A reloaded position keeps the short text it was stored with.
         QCOMPARE(wert("select Text from Bewegungen where Vorgang = ? and artikel = 2", {r.lnummer}).toString(),
-                 aktion == 4 ? QStringLiteral("Heizwert").leftJustified(60) : QString(60, u' '));
+                 QStringLiteral("Heizwert").leftJustified(60));
         // A change replaced the rows; nothing else of the document is left.
         QCOMPARE(wert("select count(*) from Bewegungen").toInt(), aktion == 3 ? n : aktion == 4 ? 3 : 6);
     }

@@ -111,18 +111,28 @@ public:
             p.anzahleingabe = 1;
             p.preiseingabe = i == 2 ? 0 : 1;
         }
+        DocumentStore::SaveRequest r = kopf(art, nummer, kommastellen);
+        r.kopf.Datum2 = QStringLiteral("20240512");
+        r.kopf.Aktiv = 0;
+        r.kopf.info = QStringLiteral("Info %1").arg(nummer);
+        r.kopf.Vorschau = {1, 0, 0};
+        r.kopf.Kopien = {2, 0, 0};
+        r.kopf.Lagerbewegung = 1;
+        r.bar = art == 8;
+        return speichern(r, a);
+    }
+    // A new document's head for the customer K1, dated 10 May 2024, net prices, the built-in rows.
+    DocumentStore::SaveRequest kopf(int art, double nummer, int kommastellen) const
+    {
         DocumentStore::SaveRequest r;
         r.aktion = 4;
         r.kopf.Art = art;
         r.kopf.nummer = nummer;
         r.kopf.Datum1 = QStringLiteral("20240510");
-        r.kopf.Datum2 = QStringLiteral("20240512");
         r.kopf.Kunde = kunde;
         r.kopf.kommastellenmenge = kommastellen;
         r.kopf.KommastellenPreis = 2;
         r.kopf.netto = 1;
-        r.kopf.Aktiv = 0;
-        r.kopf.info = QStringLiteral("Info %1").arg(nummer);
         r.kopf.steuergruppe = g().StdLNrSteuergruppen;
         r.kopf.preisliste = g().StdLNrPreislisten;
         r.kopf.Standort = g().StdLNrStandorte;
@@ -130,10 +140,11 @@ public:
         r.kopf.Tour = g().StdLNrTouren;
         r.kopf.Bankverbindung = g().StdLNrBankverbindungen;
         r.kopf.zahlungsziel = g().StdLNrZahlungsziele;
-        r.kopf.Vorschau = {1, 0, 0};
-        r.kopf.Kopien = {2, 0, 0};
-        r.kopf.Lagerbewegung = 1;
-        r.bar = art == 8;
+        return r;
+    }
+    // Stores the document with the totals of its positions, as the editor does.
+    static qint64 speichern(DocumentStore::SaveRequest r, const PositionArray &a)
+    {
         DocumentError fehler;
         const SumTables t = SumTables::read(Betrieb::datenbank(), &fehler);
         r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(a), t,
@@ -149,15 +160,17 @@ public:
     {
         return WindowFixture::oeffnen<vorgaenge1>(Editor, art, aktion, schluessel, QStringLiteral("Beleg"));
     }
-    // The journal on the offers' node of the whole period.
-    vorgaenge *journal()
+    // The journal of a program type (7 biogas plant, 3 merchandise) on a node of the whole
+    // period, clicked as a user does.
+    vorgaenge *journal(int programmtyp = 7, const QString &knoten = QStringLiteral("Angebote"))
     {
-        g().ProgrammtypNr = 7;
+        g().ProgrammtypNr = programmtyp;
+        g().Programmtyp = programmtyp == 3 ? QStringLiteral("Warenwirtschaft") : QStringLiteral("Biogas");
         exec("update Betrieb2 set Journaljahr = 0, Journalmonat = 0, JournalTag = 0");
         vorgaengeFensterRegistrieren();
         auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
         QCoreApplication::processEvents();
-        QTreeWidgetItem *i = w->knotenMitSchluessel(QStringLiteral("Angebote"));
+        QTreeWidgetItem *i = w->knotenMitSchluessel(knoten);
         w->tvvorgaenge->scrollToItem(i);
         QTest::mouseClick(w->tvvorgaenge->viewport(), Qt::LeftButton, {}, w->tvvorgaenge->visualItemRect(i).center());
         QCoreApplication::processEvents();

@@ -1,12 +1,16 @@
 // The demo plant a newcomer opens first, and the generator that makes it: every record kind of
 // the journal has rows, and a plant the generator makes opens as any plant does.
+#include "common/belegsummen.h"
 #include "common/journalkinds.h"
+#include "documents/journalliste.h"
 #include "journalfixture.h"
+#include "operations/arbeitszeitstunden.h"
 #include "plant/plantopening.h"
 #include "shell/start.h"
 #include "support/planttest.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,13 +23,15 @@ const QStringList GefuellteTabellen{"Kunden",           "Artikel",        "Preis
                                     "VertraegeDetails", "Wiegungen",      "Vorgänge",        "Bewegungen",
                                     "Arbeitszeit",      "Wartungsarbeit", "Zapfsäulen",      "Arbeitsbereiche"};
 
-// Runs the generator at `scale` on the biogas template; the path of the plant it made.
+// Runs the generator at `scale` on the biogas template, its year ending on a fixed day; the path
+// of the plant it made.
 QString erzeugen(const QTemporaryDir &dir, const QString &scale, const QString &name)
 {
     const QString ziel = dir.filePath(name);
     QProcess p;
     p.start(QStringLiteral(FERMO_MAKE_PLANT),
-            {scale, QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Biogas Deutschland.0000"), ziel});
+            {scale, QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Biogas Deutschland.0000"), ziel,
+             QStringLiteral("2026-03-15")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qWarning("make_plant: %s", p.readAllStandardError().constData());
     return ziel;
@@ -74,6 +80,164 @@ private slots:
         QVERIFY2(fenster && fenster->isVisible(), qPrintable(editor));
         WindowFactory::close(editor);
         QCoreApplication::processEvents();
+    }
+
+    // The demo plant and a small plant of the generator hold only what the program itself would
+    // have computed and stored, so that no window or print contradicts another.
+    void wieDasProgramm_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::newRow("demo") << QString();
+        QTest::newRow("small") << QStringLiteral("small");
+    }
+    void wieDasProgramm()
+    {
+        QFETCH(QString, plant);
+        QTemporaryDir dir;
+        const QString datei = plant.isEmpty() ? Demo : erzeugen(dir, plant, QStringLiteral("Klein.0001"));
+        const QString name = QStringLiteral("regeln");
+        QVERIFY(!Db::openExisting(datei, name));
+        const QSqlDatabase db = Db::connection(name);
+        const auto cleanup = qScopeGuard([&] { Db::close(name); });
+
+        // Every business document's head is what the totals compute from its rows, each row with
+        // a VAT rate that has a percentage.
+        DocumentError fehler;
+        const SumTables tabellen = SumTables::read(db, &fehler);
+        QVERIFY(!fehler);
+        const qint64 ohneSatz = PlantTest::value(db, QStringLiteral("SELECT Lnummer FROM \"Steuersätze\" WHERE Aktiv = -1")).toLongLong();
+        QSqlQuery kopf(db);
+        QVERIFY(kopf.exec(QStringLiteral(
+            "SELECT Lnummer, Art, netto, Nettosumme, ustsumme, Bruttosumme, Mengensumme, Bemessungsgrundlage1, "
+            "UstWert1, Bemessungsgrundlage2, UstWert2, Lagerbewegung FROM \"Vorgänge\" WHERE Art BETWEEN 1 AND 18")));
+        QSqlQuery zeilen(db);
+        QVERIFY(zeilen.prepare(QStringLiteral("SELECT ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, "
+                                              "summenrabattprozent2, Lagerbewegung FROM Bewegungen WHERE Vorgang = ? "
+                                              "ORDER BY laufnummer")));
+        // Offers, reservations and orders never move stock; delivery notes and invoices follow
+        // the plant's switches of their side.
+        const auto schalter = [&](const char *spalte) {
+            return PlantTest::value(db, QStringLiteral("SELECT %1 FROM Einstellungen").arg(QString::fromUtf8(spalte))).toInt() == 1;
+        };
+        const bool vLi = schalter("LagerbewegungVerkaufLieferschein"), vRe = schalter("LagerbewegungVerkaufRechnung");
+        const bool zLi = schalter("LagerbewegungZukaufLieferschein"), zRe = schalter("LagerbewegungZukaufRechnung");
+        const QHash<int, bool> bewegt{{1, false}, {2, false}, {3, false}, {13, false}, {4, vLi || vRe}, {7, vRe},
+                                      {8, vRe}, {14, zLi || zRe}, {17, zRe}, {18, zRe}};
+        int belege = 0;
+        const auto c = [&](int i) { return Currency::fromSql(kopf.value(i)); };
+        while (kopf.next()) {
+            ++belege;
+            const qint64 k = kopf.value(0).toLongLong();
+            const int art = kopf.value(1).toInt();
+            zeilen.addBindValue(k);
+            QVERIFY(zeilen.exec());
+            QVector<BelegSummen::Position> positionen;
+            while (zeilen.next()) {
+                const auto z = [&](int i) { return Currency::fromSql(zeilen.value(i)); };
+                QVERIFY2(zeilen.value(0).toLongLong() != ohneSatz, qPrintable(QStringLiteral("Beleg %1").arg(k)));
+                QCOMPARE(zeilen.value(7).toInt(), bewegt.value(art) ? 1 : 0);
+                positionen.append({zeilen.value(0).toLongLong(), zeilen.value(1).toLongLong(), z(2), z(3), z(4), z(5), z(6)});
+            }
+            QVERIFY(!positionen.isEmpty());
+            const BelegSummen s = BelegSummen::berechnen(positionen, tabellen, {kopf.value(2).toInt() != 0, {}, {}, ohneSatz, {}});
+            QVERIFY(!s.fehler);
+            const QString beleg = QStringLiteral("Beleg %1 (Art %2)").arg(k).arg(art);
+            QVERIFY2(c(3) == s.nettosumme && c(4) == s.ustsumme && c(5) == s.bruttosumme && c(6) == s.summe,
+                     qPrintable(beleg + QStringLiteral(": ") + c(3).toString(2, false) + u'/' + s.nettosumme.toString(2, false) + u' ' +
+                                c(4).toString(2, false) + u'/' + s.ustsumme.toString(2, false) + u' ' + c(6).toString(2, false) + u'/' + s.summe.toString(2, false)));
+            QVERIFY2(c(7) == s.ust[0].brutto && c(8) == s.ust[0].tara && c(9) == s.ust[1].brutto && c(10) == s.ust[1].tara,
+                     qPrintable(beleg));
+            QVERIFY2(c(4) > Currency(), qPrintable(beleg));
+            QCOMPARE(kopf.value(11).toInt(), bewegt.value(art) ? 1 : 0);
+        }
+        QVERIFY(belege > 20);
+
+        // Times, dates and hours in the form the windows write them.
+        const auto zeit = [](const QString &t) {
+            return t.size() == 6 && QTime::fromString(t, QStringLiteral("HHmmss")).isValid();
+        };
+        const auto datum = [](const QString &t) {
+            return t == u"0" || QDate::fromString(t, QStringLiteral("yyyyMMdd")).isValid();
+        };
+        const QList<std::tuple<QString, QString, std::function<bool(const QString &)>>> spalten{
+            {"Vorgänge", "Zeit", zeit},
+            {"Bewegungen", "Zeit", zeit},
+            {"Wiegungen", "Zeit", zeit},
+            {"Arbeitszeit", "UhrzeitVon", zeit},
+            {"Arbeitszeit", "UhrzeitBis", zeit},
+            {"Analysen", "UhrzeitProbennahme", zeit},
+            {"Analysen", "UhrzeitUntersuchung", zeit},
+            {"Vorgänge", "Datum1", datum},
+            {"Vorgänge", "Datum2", datum},
+            {"Wiegungen", "Datum", datum},
+            {"Arbeitszeit", "Datum", datum},
+            {"Vertraege", "Datum", datum}};
+        for (const auto &[tabelle, spalte, gut] : spalten) {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT DISTINCT \"%1\" FROM \"%2\"").arg(spalte, tabelle)));
+            while (q.next())
+                QVERIFY2(gut(q.value(0).toString()),
+                         qPrintable(tabelle + u'.' + spalte + QStringLiteral(": ") + q.value(0).toString()));
+        }
+        QSqlQuery stunden(db);
+        QVERIFY(stunden.exec(QStringLiteral("SELECT UhrzeitVon, UhrzeitBis, Arbeitszeit FROM Arbeitszeit")));
+        while (stunden.next())
+            QCOMPARE(WorkingHours::fromText(stunden.value(2).toString()),
+                     std::optional<int>(WorkingHours::hundredths(stunden.value(0).toString(), stunden.value(1).toString())));
+
+        // The year runs up to the plant's last day: its month has weighings and documents.
+        const QString letzter = PlantTest::value(db, QStringLiteral("SELECT max(Datum1) FROM \"Vorgänge\"")).toString();
+        if (plant.isEmpty())
+            for (const char *sql : {"SELECT count(*) FROM Wiegungen WHERE substr(Datum, 1, 6) = ?",
+                                    "SELECT count(*) FROM \"Vorgänge\" WHERE Art = 7 AND substr(Datum1, 1, 6) = ?"})
+                QVERIFY2(PlantTest::value(db, QString::fromUtf8(sql), {letzter.left(6)}).toInt() > 0, sql);
+        else
+            QCOMPARE(letzter.left(6), QStringLiteral("202603"));
+
+        // Weighings are weighed as a site weighs them: against the vehicles' tares, against an
+        // empty weighing, and without a tare.
+        for (int modus : {0, 1, 2, 3})
+            QVERIFY2(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM Wiegungen WHERE Leergewichtverwenden = ?"),
+                                      {modus}).toInt() > 0,
+                     qPrintable(QString::number(modus)));
+
+        // On the demo plant every column of every journal list shows a value in some row of its
+        // kind, but those of devices and options the plant does not use.
+        if (!plant.isEmpty())
+            return;
+        const QSet<QString> ungenutzt{"idwaage", "fahrzeugkosten1", "fahrzeugkosten2", "fahrzeugkosten3",
+                                      "fahrerkosten", "h", "fahrzeug3bezeichnung", "anmerkung", "zuordnungbezeichnung",
+                                      "lagerstelle", "erledigt", "weitergeleitet"};
+        QSet<int> arten;
+        QStringList leer;
+        const int messwerte = PlantTest::value(db, QStringLiteral("SELECT count(*) FROM Messwerte WHERE Aktiv = 1")).toInt();
+        for (const JournalKinds::Node &n : JournalKinds::tree(7, Rights()))
+            if (const auto sel = JournalKinds::kindOfNode(n.key); sel && !n.parent.isEmpty())
+                arten.insert(sel->art);
+        for (int art : arten) {
+            const Journalliste::Art a = Journalliste::art(art);
+            const Journalliste::Grid *grid = Journalliste::grid(a.grid);
+            if (!a.eigeneListe || !grid)
+                continue;
+            for (const Journalliste::Spalte &sp : grid->spalten) {
+                // The hourly list has a column for every measured value a plant may define.
+                static const QRegularExpression messwert(QStringLiteral("^Messwert(\\d+)$"));
+                if (const QRegularExpressionMatch m = messwert.match(sp.feld);
+                    m.hasMatch() && m.captured(1).toInt() > messwerte)
+                    continue;
+                if (ungenutzt.contains(sp.feld.toLower()))
+                    continue;
+                const SqlFilter f = Journalliste::bedingung(art, 0);
+                const QString sql = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE (%2) AND \"%3\" IS NOT NULL AND "
+                                                   "CAST(\"%3\" AS TEXT) NOT IN ('', '0')")
+                                        .arg(a.tabelle, f.sql().isEmpty() ? QStringLiteral("1") : f.sql(), sp.feld);
+                if (PlantTest::value(db, sql, f.binds()).toInt() == 0)
+                    leer << QStringLiteral("%1.%2").arg(a.grid, sp.feld);
+            }
+        }
+        for (const QString &l : leer)
+            qWarning("empty column %s", qPrintable(l));
+        QVERIFY(leer.isEmpty());
     }
 
     // At a small scale: every table it fills has rows, the chain finds the plant current, the

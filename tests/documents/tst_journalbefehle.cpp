@@ -6,6 +6,7 @@
 #include "platform/settingsstore.h"
 #include "ui/fenster.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -418,6 +419,27 @@ private slots:
         e->speichern();
         QCOMPARE(anlage->wert("SELECT count(*) FROM \"Vorgänge\" WHERE Kundenname = 'getippt'").toInt(),
                  editorDarfSpeichern ? 1 : 0);
+    }
+
+    // Escape in the open list of the change command closes the list only: the journal and the
+    // editor it opened stay, and the function is chosen afterwards as ever.
+    void escapeSchliesstNurDieListe()
+    {
+        vorgaenge *w = journal(QStringLiteral("Rechnungen"));
+        zeileKlicken(w->grdRechnungen, 0);
+        klick(w->cmdaendern);
+        QVERIFY(Testeditoren::beleg());
+        toJournal(w);
+        QTest::mouseClick(w->cmdDownAendern, Qt::LeftButton);
+        QAbstractItemView *liste = w->cboAendern->view();
+        QVERIFY(QTest::qWaitForWindowExposed(liste->window()));
+        QTest::keyClick(liste, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!liste->isVisible());
+        QVERIFY(WindowFactory::find(WindowName::Journal));
+        QVERIFY(Testeditoren::beleg());
+        aendernWaehlen(w, 1);
+        QCOMPARE(Testeditoren::beleg()->aktion(), 6);
     }
 
     // Weighings taken from the scale program are not entered or copied in the journal.

@@ -147,6 +147,58 @@ private slots:
         QCOMPARE(shown->previews.size(), 1);
     }
 
+    // A document stored without a form prints on the one a new document of its kind for its
+    // address gets: the address's own, else the settings' form of the kind, else the kind's first
+    // template; a wish no template answers falls back the same way.
+    void ohneFormular_data()
+    {
+        QTest::addColumn<QVariant>("gespeichert");
+        QTest::addColumn<QString>("adresse");
+        QTest::addColumn<QString>("einstellung");
+        QTest::addColumn<QString>("gedruckt");
+        const QString probe = QStringLiteral("Vorgänge_Rechnungen_Formular_Probe");
+        QTest::newRow("none stored") << QVariant() << QString() << QString() << "Rechnung 301";
+        QTest::newRow("empty text stored") << QVariant(QString()) << QString() << QString() << "Rechnung 301";
+        QTest::newRow("the settings' form") << QVariant(QString()) << QString() << probe << "Probeformular";
+        QTest::newRow("the address's form first") << QVariant() << probe << "Vorgänge_Rechnungen_Formular"
+                                                  << "Probeformular";
+        QTest::newRow("a form no template answers") << QVariant() << QString() << "Gibt es nicht" << "Rechnung 301";
+    }
+    void ohneFormular()
+    {
+        QFETCH(QVariant, gespeichert);
+        QFETCH(QString, adresse);
+        QFETCH(QString, einstellung);
+        QFETCH(QString, gedruckt);
+        QFile vorlage(QDir(Datei::imProgrammordner(Datei::Reporte))
+                          .filePath(QStringLiteral("Vorgänge_Rechnungen_Formular_Probe.lst")));
+        QVERIFY(vorlage.open(QIODevice::WriteOnly));
+        vorlage.write("#FERMO-REPORT 1 list\n#TITLE Probe\nSORT=default\nKOPF first\n"
+                      "  TEXT x=20 y=20 w=170 \"Probeformular\"\n");
+        vorlage.close();
+        const qint64 k = rechnung(301, "", 0);
+        anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Name, FormularRechnung) VALUES (1, 'Berger', ?)"),
+                     {adresse});
+        // Stored without a form, the document has no copies and no printer either, as an older
+        // plant's documents have them.
+        anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET FormularName1 = ?, Kopien1 = ?, Vorschau1 = ?, Kunde = "
+                                    "(SELECT max(lnummer) FROM Kunden) WHERE lnummer = ?"),
+                     {gespeichert, gespeichert.isNull() ? QVariant() : QVariant(1),
+                      gespeichert.isNull() ? QVariant() : QVariant(0), k});
+        anlage->exec(QStringLiteral("UPDATE Einstellungformulare SET Drucker = ? WHERE nummer = 13"), {einstellung});
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
+        waehlen(w, 301, false);
+        modus(w, 0);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        QCOMPARE(shown->previews.size(), 1);
+        const QString text = vorschautext(shown->previews.first());
+        QVERIFY2(text.contains(gedruckt), qPrintable(text));
+
+        modus(w, 5);
+        QVERIFY(!exporte(QStringLiteral("Vorgang_301_*.PDF")).isEmpty());
+    }
+
     // Paper: every selected document, the current one first, each on the printer its stored
     // position names; the journal stands on the last one printed.
     void papier()

@@ -116,6 +116,48 @@ private slots:
         QVERIFY(v->saveAllowed());
     }
 
+    // The stock-movement mark by kind and the four switches, in an editor that showed an offer
+    // just before: a delivery note moves stock when either switch of its side is set, an invoice
+    // by the invoice switch, a supplier order never; the box may be ticked wherever the kind may move.
+    void lagerbewegung_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QList<int>>("schalter"); // sales invoice, sales delivery note, purchase ...
+        QTest::addColumn<bool>("angehakt");
+        QTest::newRow("delivery note, its own switch") << 4 << QList<int>{0, 1, 0, 0} << true;
+        QTest::newRow("delivery note, invoice switch") << 4 << QList<int>{1, 0, 0, 0} << true;
+        QTest::newRow("delivery note, purchase switches only") << 4 << QList<int>{0, 0, 1, 1} << false;
+        QTest::newRow("invoice, delivery-note switch only") << 7 << QList<int>{0, 1, 0, 0} << false;
+        QTest::newRow("invoice, invoice switch") << 7 << QList<int>{1, 0, 0, 0} << true;
+        QTest::newRow("incoming delivery note, its own switch") << 14 << QList<int>{0, 0, 0, 1} << true;
+        QTest::newRow("incoming delivery note, sales switches only") << 14 << QList<int>{1, 1, 0, 0} << false;
+        QTest::newRow("incoming invoice, invoice switch") << 17 << QList<int>{0, 0, 1, 0} << true;
+        QTest::newRow("incoming invoice, delivery-note switch only") << 17 << QList<int>{0, 0, 0, 1} << false;
+        QTest::newRow("supplier order") << 13 << QList<int>{1, 1, 1, 1} << false;
+    }
+    void lagerbewegung()
+    {
+        QFETCH(int, art);
+        QFETCH(QList<int>, schalter);
+        QFETCH(bool, angehakt);
+        anlage->exec("update Einstellungen set LagerbewegungVerkaufRechnung = ?, LagerbewegungVerkaufLieferschein = ?, "
+                     "LagerbewegungZukaufRechnung = ?, LagerbewegungZukaufLieferschein = ?",
+                     {schalter[0], schalter[1], schalter[2], schalter[3]});
+        QFile form(QDir(anlage->env.programDir()).filePath("Reporte/Vorgänge_Eingangslieferscheine_Formular.lst"));
+        form.open(QIODevice::WriteOnly);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        QVERIFY(!w->chkRe->isEnabled());
+        w = anlage->oeffnen(art, JournalLink::Neu);
+        QCOMPARE(w->chkRe->isChecked(), angehakt);
+        const bool nie = art == 13;
+        QCOMPARE(w->chkRe->isEnabled(), !nie);
+        if (nie)
+            return;
+        // A user may tick it or clear it by hand.
+        QTest::mouseClick(w->chkRe, Qt::LeftButton, {}, QPoint(4, w->chkRe->height() / 2));
+        QCOMPARE(w->chkRe->isChecked(), !angehakt);
+    }
+
     // Printer lists: the slots with a label, "kein Drucker vorhanden" for an unlabelled first
     // slot, a blank entry first in rows 2 and 3.
     void druckerlisten()

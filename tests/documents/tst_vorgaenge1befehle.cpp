@@ -77,6 +77,25 @@ private slots:
         g().Rechte = Rights();
     }
 
+    // Escape in an open list of the editor closes the list only: the document in hand stays;
+    // with no list open Escape cancels it.
+    void escapeInEinerListe()
+    {
+        vorgaenge1 *w = neuesAngebot();
+        QComboBox *liste = w->cboLL;
+        liste->setFocus();
+        liste->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(liste->view()->window()));
+        QTest::keyClick(liste->view(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!liste->view()->isVisible());
+        QCOMPARE(journal->zurueck, 0);
+        QCOMPARE(w->txtmenge[0]->value(), Currency::fromInt(3));
+        QTest::keyClick(liste, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(journal->zurueck, 1);
+    }
+
     // OK stores the document with its rows and totals and hands the focus to the journal; a second
     // OK changes the same document. A refused field or a taken number stores nothing and keeps the
     // window, with the focus on the field.
@@ -369,7 +388,8 @@ private slots:
     }
 
     // A user who may only read offers: OK and the print choices are off, the previews stay, and
-    // ">>" browses without storing what was typed.
+    // ">>" and "<<" browse without a message and without storing what was typed, a row's
+    // discount among it.
     void nurLesen()
     {
         g().BenutzerNr = 5;
@@ -384,9 +404,14 @@ private slots:
         QVERIFY(w->cmdLL->isEnabled());
         QVERIFY(w->cmdLL2->isEnabled());
         WindowFixture::tippen(w->txtInfo, QStringLiteral("gelesen"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("1"), w->txtInfo, WindowFixture::geklickt());
         WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
         QCOMPARE(wert("select info from \"Vorgänge\" where nummer = 100").toString(), QStringLiteral("Info 100"));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        WindowFixture::betreten(w->cmdzurueck, WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
     }
 
     // "n" on the OK button adds a row instead of saving.

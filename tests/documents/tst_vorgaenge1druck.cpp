@@ -125,6 +125,17 @@ class tst_vorgaenge1druck : public QObject
         klick(knopf);
     }
     qint64 zeilen(const char *sql) const { return anlage->wert(sql).toLongLong(); }
+    // PDF export without a printer, the shipped invoice form in place of the fixture's empty one,
+    // and the built-in rate at 19 %.
+    void versandFormular()
+    {
+        Report::PrinterCatalog::install(
+            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), anlage->env.tempPath("drucker")));
+        const QString form = QDir(Datei::imProgrammordner(Datei::Reporte)).filePath("Vorgänge_Rechnungen_Formular.lst");
+        QFile::remove(form);
+        QVERIFY(QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Reporte/Vorgänge_Rechnungen_Formular.lst"), form));
+        anlage->exec("update Steuersätze set Prozent = 190000 where lnummer = ?", {g().StdLNrSteuersaetze});
+    }
 
 private slots:
     void init()
@@ -229,13 +240,7 @@ private slots:
     // beside its rate, and the positions lined up with the letterhead.
     void rechnungWieVerschickt()
     {
-        Report::PrinterCatalog::install(
-            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), anlage->env.tempPath("drucker")));
-        // The shipped form itself, in place of the fixture's empty one.
-        const QString form = QDir(Datei::imProgrammordner(Datei::Reporte)).filePath("Vorgänge_Rechnungen_Formular.lst");
-        QFile::remove(form);
-        QVERIFY(QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Reporte/Vorgänge_Rechnungen_Formular.lst"), form));
-        anlage->exec("update Steuersätze set Prozent = 190000 where lnummer = ?", {g().StdLNrSteuersaetze});
+        versandFormular();
         anlage->exec("update \"Vorgänge\" set FormularName1 = 'Vorgänge_Rechnungen_Formular', Rechnungsadresse1 = "
                      "'Herrn', Rechnungsadresse2 = 'Franz Berger', Rechnungsadresse3 = '', Rechnungsadresse4 = "
                      "'Dorfstraße 5', Rechnungsadresse5 = '83022 Rosenheim', Rechnungsadresse6 = 'Deutschland' "
@@ -268,6 +273,29 @@ private slots:
         QCOMPARE_LT(std::abs(leftOf(woerter, QStringLiteral("Hof")) - 20), 0.5);
         QCOMPARE_LT(std::abs(leftOf(woerter, QStringLiteral("Herrn")) - 20), 0.5);
         QCOMPARE_LT(std::abs(leftOf(woerter, QStringLiteral("Maissilage")) - 31.75), 0.5);
+    }
+
+    // A cancellation stores each rate's base and VAT negative, as its totals give them and the
+    // journal shows them, and its print has the VAT line.
+    void gutschriftMitUst()
+    {
+        versandFormular();
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Stornieren, anlage->rechnung);
+        QCOMPARE(w->txtUstTara1->value().value_or(Currency()).toString(4), QStringLiteral("-10,6400"));
+        drucken(w, w->cmdLL, 5);
+        const auto kopf = [&](const char *feld) {
+            return Currency::fromSql(
+                anlage->wert(QStringLiteral("select %1 from \"Vorgänge\" where nummer = 58").arg(QString::fromUtf8(feld))
+                                 .toUtf8()));
+        };
+        QCOMPARE(kopf("Bemessungsgrundlage1"), c("-56"));
+        QCOMPARE(kopf("UstWert1"), c("-10,64"));
+        QCOMPARE(kopf("ustsumme"), c("-10,64"));
+        QCOMPARE(kopf("Bruttosumme"), c("-66,64"));
+        const QStringList dateien = exporte();
+        QCOMPARE(dateien.size(), 1);
+        const QString text = pdfText(QDir(exportordner()).filePath(dateien.first()));
+        QVERIFY2(text.contains(QStringLiteral("USt 19 % von -56,00 -10,64")), qPrintable(text));
     }
 
     // The mode chosen from a list sets the button's tag and caption and prints at once; the next

@@ -3,6 +3,8 @@
 // the head fields' defaults and checks, and the keys.
 #include "editoreingabe.h"
 
+#include <QSqlRecord>
+
 class tst_vorgaenge1felder : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,17 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         artikel = std::make_unique<Preisartikel>(*anlage);
+        // "Kalk" as the article window stores a new article: priced per container, no content
+        // given; base 6,90, from 100 on 6,50. "Sack" is priced per container of 25.
+        anlage->exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Artikelgruppe, Einheit, lagerstelle, "
+                     "gebinde1, Verrechnungeinheit, Inhalt1, Fix1, menge1, kommapreis, kommamenge) values "
+                     "('KA', 'Kalk', 1, 2, 3, 2, 1, 0, 0, 0, 1000000, 2, 2), "
+                     "('SK', 'Sack', 1, 2, 3, 2, 1, 0, 250000, 0, 0, 2, 2)");
+        const qint64 liste = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
+        anlage->exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) "
+                     "select lnummer, ?, case \"kürzel\" when 'KA' then 69000 else 100000 end, "
+                     "case \"kürzel\" when 'KA' then 65000 else 0 end, 0, 0 from Artikel where \"kürzel\" in ('KA', 'SK')",
+                     {liste});
         g().FilterArtikel = 0;
     }
     void cleanup()
@@ -72,6 +85,17 @@ private slots:
         QTest::newRow("dry matter above the basis, charged on dry matter")
             << "Trester" << QStringList{"txtanzahl=1"}
             << QStringList{"txtTM=35,0000", "txtPreis=13,3333", "txtbetrag=4,6700"};
+        QTest::newRow("no content: the typed quantity is the basis")
+            << "Kalk" << QStringList{"txtmenge=150"} << QStringList{"txtPreis=6,5000", "txtbetrag=975,0000"};
+        QTest::newRow("no content: a count of 0 finds no price yet")
+            << "Kalk" << QStringList{"txtanzahl=0", "txtmenge=150"}
+            << QStringList{"txtPreis=6,5000", "txtbetrag=975,0000"};
+        QTest::newRow("no content: a count typed is the basis")
+            << "Kalk" << QStringList{"txtmenge=150", "txtanzahl=2"}
+            << QStringList{"txtPreis=6,5000", "txtbetrag=13,0000"};
+        QTest::newRow("per container with a content: the derived count is the basis")
+            << "Sack" << QStringList{"txtmenge=100"}
+            << QStringList{"txtanzahl=4,0000", "txtPreis=10,0000", "txtbetrag=40,0000"};
         QTest::newRow("dry matter changes the amount only") << "Trester" << QStringList{"txtanzahl=1", "txtTM=40"}
                                                             << QStringList{"txtPreis=13,3333", "txtbetrag=5,3300"};
     }
@@ -261,6 +285,63 @@ private slots:
         QCOMPARE(w->txtmenge[0]->palette().color(QPalette::Base), PositionRows::eingabefarbe());
     }
 
+    // Another article typed over a filled row brings its own unit, VAT rate, storage place and
+    // price, and the amount follows: on screen, in the totals and in the stored row.
+    void artikelErsetzt()
+    {
+        anlage->exec("insert into Lagerstellen (nummer, bezeichnung, aktiv, status) values (2, 'Saatlager', 1, 0)");
+        const qint64 saatlager = anlage->wert("select lnummer from Lagerstellen where nummer = 2").toLongLong();
+        anlage->exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Artikelgruppe, Einheit, lagerstelle, "
+                     "gebinde1, Verrechnungeinheit, Inhalt1, kommapreis, kommamenge) values "
+                     "('DU', 'Dünger', 1, 2, 4, 2, 1, 1, 0, 2, 2), ('SA', 'Saat', 1, 4, 3, ?, 1, 1, 0, 2, 2)",
+                     {saatlager});
+        const qint64 liste = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
+        anlage->exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select lnummer, ?, "
+                     "case \"kürzel\" when 'DU' then 4500000 else 25000 end, 0, 0, 0 from Artikel "
+                     "where \"kürzel\" in ('DU', 'SA')",
+                     {liste});
+        const qint64 saat = anlage->wert("select lnummer from Artikel where \"kürzel\" = 'SA'").toLongLong();
+        const qint64 sieben = anlage->wert("select lnummer from \"Steuersätze\" where Prozent = 70000").toLongLong();
+
+        vorgaenge1 *w = zeileMit(QStringLiteral("Dünger"));
+        WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("200"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(wertText(w->txtbetrag[0]), QStringLiteral("90000,0000"));
+        QVERIFY(w->cboustsatz[0]->text().endsWith(QStringLiteral(" 19%")));
+
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Saat"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cboArtikel[0]->tag().toLongLong(), saat);
+        QCOMPARE(w->paneinheit[0]->text(), QStringLiteral(" kg"));
+        QCOMPARE(wertText(w->txtmenge[0]), QStringLiteral("200,0000"));
+        QCOMPARE(wertText(w->txtPreis[0]), QStringLiteral("2,5000"));
+        QCOMPARE(wertText(w->txtbetrag[0]), QStringLiteral("500,0000"));
+        QVERIFY2(w->cboustsatz[0]->text().endsWith(QStringLiteral(" 7%")), qPrintable(w->cboustsatz[0]->text()));
+        QVERIFY2(w->cbolagerstelle[0]->text().contains(QStringLiteral("Saatlager")),
+                 qPrintable(w->cbolagerstelle[0]->text()));
+        QCOMPARE(w->txtzwischensumme1->value(), c("500"));
+
+        w->felderspeichern();
+        const qint64 beleg = w->Speichern();
+        QVERIFY(beleg > 0);
+        const QSqlRecord r = [&] {
+            QSqlQuery q(Betrieb::datenbank());
+            q.exec(QStringLiteral("select artikel, mengeist, preis, wert, ustsatz, lagerstelle, Einheit from Bewegungen "
+                                  "where Vorgang = %1")
+                       .arg(beleg));
+            return q.next() ? q.record() : QSqlRecord();
+        }();
+        QCOMPARE(r.value(0).toLongLong(), saat);
+        QCOMPARE(Currency::fromSql(r.value(1)), c("200"));
+        QCOMPARE(Currency::fromSql(r.value(2)), c("2,5"));
+        QCOMPARE(Currency::fromSql(r.value(3)), c("500"));
+        QCOMPARE(r.value(4).toLongLong(), sieben);
+        QCOMPARE(r.value(5).toLongLong(), saatlager);
+        QCOMPARE(r.value(6).toLongLong(), 3);
+    }
+
     // The head: an empty date becomes 1 January of this year without a word; the delivery date
     // takes the document date when entered empty; a sum discount reaches the positions that take
     // it, the entry row included.
@@ -290,6 +371,7 @@ private slots:
         QTest::addColumn<QString>("von");
         QTest::addColumn<bool>("betragGetippt");
         QTest::addColumn<QString>("nach");
+        QTest::newRow("count") << "txtanzahl_0" << false << "txtmenge_0";
         QTest::newRow("quantity, price typed") << "txtmenge_0" << false << "txtPreis_0";
         QTest::newRow("quantity, amount typed") << "txtmenge_0" << true << "txtbetrag_0";
         QTest::newRow("discount, amount typed") << "txtrabatt_0" << true << "txtbetrag_0";
@@ -314,6 +396,59 @@ private slots:
         WindowFixture::warten();
         QCOMPARE(QApplication::focusWidget()->objectName(), nach);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+    }
+
+    // A row worked by keys alone, Enter stepping from field to field: each number field entered
+    // shows its value selected, so typing replaces it; the quantity typed finds its tier.
+    void zeileMitEnter_data()
+    {
+        QTest::addColumn<QString>("artikel");
+        QTest::addColumn<QStringList>("tasten"); // what is typed in each field, Enter after each
+        QTest::addColumn<QStringList>("felder"); // the field each one lands in
+        QTest::addColumn<QString>("preis");
+        QTest::addColumn<QString>("betrag");
+        QTest::newRow("count, quantity derived, price typed over")
+            << "Pellets" << QStringList{"2", "", "8"} << QStringList{"txtanzahl_0", "txtmenge_0", "txtPreis_0"}
+            << "8,0000"
+            << "400,0000";
+        QTest::newRow("count passed, quantity finds the tier")
+            << "Kalk" << QStringList{"", "150", ""} << QStringList{"txtanzahl_0", "txtmenge_0", "txtPreis_0"}
+            << "6,5000"
+            << "975,0000";
+    }
+    void zeileMitEnter()
+    {
+        QFETCH(QString, artikel);
+        QFETCH(QStringList, tasten);
+        QFETCH(QStringList, felder);
+        QFETCH(QString, preis);
+        QFETCH(QString, betrag);
+        vorgaenge1 *w = zeileMit(artikel);
+        g().EnterAlsTab = 1;
+        // Enter along the storage place and the VAT rate into the row's first number field.
+        QTest::mouseClick(w->cboustsatz[0]->lineEdit(), Qt::LeftButton);
+        WindowFixture::warten();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        WindowFixture::warten();
+        if (artikel == QLatin1String("Pellets"))
+            QCOMPARE(QApplication::focusWidget(), w->txtanzahl[0]);
+        else
+            QTest::mouseClick(w->txtanzahl[0], Qt::LeftButton);
+        WindowFixture::warten();
+        for (int i = 0; i < tasten.size(); ++i) {
+            auto *f = qobject_cast<NumberField *>(QApplication::focusWidget());
+            QVERIFY(f);
+            QCOMPARE(f->objectName(), felder[i]);
+            if (i > 0 || artikel == QLatin1String("Pellets"))
+                QCOMPARE(f->selectedText(), f->text());
+            QTest::keyClicks(f, tasten[i]);
+            QTest::keyClick(f, Qt::Key_Return);
+            WindowFixture::warten();
+        }
+        QCOMPARE(anlage->env.dialogs().texts(), QStringList());
+        QCOMPARE(wertText(w->txtPreis[0]), preis);
+        QCOMPARE(wertText(w->txtbetrag[0]), betrag);
+        QCOMPARE(w->txtzwischensumme1->value(), w->txtbetrag[0]->value());
     }
 
     // "n" in a number field of a row adds a row and never shows; "." becomes ",".

@@ -1,11 +1,13 @@
 // The conversion of journal documents into one new document of another kind: the number range,
 // the copied head and positions, the reference line, a failure at any point leaving the plant as
 // it was; and the dialog on the real journal and document editor.
-#include "editoranlage.h"
+#include "editoreingabe.h"
 
 #include "common/belegumwandlung.h"
+#include "common/positionarray.h"
 #include "common/texte.h"
 #include "documents/vorgaengekonv.h"
+#include "stock/figure/artikelbestand.h"
 
 namespace {
 
@@ -32,8 +34,9 @@ class tst_vorgaengekonv : public QObject
         if (const DbError e = Db::exec(Betrieb::datenbank(), sql, v))
             qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
     }
-    // A head of the kind with rows whose texts are given (empty text: Null).
-    qint64 beleg(int art, int nummer, const QStringList &texte, const QString &datum1 = QStringLiteral("20070305"))
+    // A head of the kind with rows whose texts are given (empty text: Null), moving stock or not.
+    qint64 beleg(int art, int nummer, const QStringList &texte, const QString &datum1 = QStringLiteral("20070305"),
+                 int lagerbewegung = 1)
     {
         exec(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Datum2, Aktiv, Nettosumme) "
                             "VALUES (?, ?, ?, '20070301', 1, 5)"),
@@ -42,8 +45,8 @@ class tst_vorgaengekonv : public QObject
         int p = 0;
         for (const QString &t : texte)
             exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, Belegeart, Richtung, Lagerbewegung, "
-                                "artikeltext, Datum) VALUES (?, ?, ?, 1, 1, ?, '20070305')"),
-                 {k, ++p, art, t.isEmpty() ? QVariant() : QVariant(t)});
+                                "artikeltext, Datum) VALUES (?, ?, ?, 1, ?, ?, '20070305')"),
+                 {k, ++p, art, lagerbewegung, t.isEmpty() ? QVariant() : QVariant(t)});
         return k;
     }
     // Every row of a table in key order, as text: what a failed run must leave alone.
@@ -80,9 +83,105 @@ class tst_vorgaengekonv : public QObject
             qWarning("%s", qPrintable(f.text));
         return e;
     }
-    VorgaengeKonv *dialog(const QString &knoten)
+    // A document of the two goods as the editor stores it: 10 of article 2 at 3,00 and 5 of
+    // article 3 at 2,00, at the standard rate, net prices, the quantities entered.
+    qint64 ware(int art, int lagerbewegung)
     {
-        vorgaenge *j = anlage->journal();
+        PositionArray a;
+        a.neu(g().StdLNrEinheiten);
+        a.add(g().StdLNrEinheiten);
+        const qint64 regelsatz = wert(QStringLiteral("SELECT Lnummer FROM \"Steuersätze\" WHERE Nummer = 1")).toLongLong();
+        const std::array<std::pair<qint64, int>, 2> zeilen{{{2, 10}, {3, 5}}};
+        for (int i = 1; i <= 2; ++i) {
+            Belegposition &p = a[i];
+            p.position = i;
+            p.artikel = zeilen[i - 1].first;
+            p.ustsatz = regelsatz;
+            p.lagerstelle = g().StdLNrLagerstellen;
+            p.mengeist = Currency::fromInt(zeilen[i - 1].second);
+            p.preis = Currency::fromInt(4 - i);
+            p.wert = p.mengeist * p.preis;
+            p.preiseingabe = 1;
+        }
+        DocumentStore::SaveRequest r = anlage->kopf(art, 500, 2);
+        r.kopf.Datum1 = QStringLiteral("20240520");
+        r.kopf.Lagerbewegung = lagerbewegung;
+        return Anlage::speichern(r, a);
+    }
+    static Currency bestand(qint64 artikel)
+    {
+        std::optional<Lagerbestand::Stand> s;
+        if (const DbError e =
+                Lagerbestand::ArtikelBestand(Betrieb::datenbank(), artikel, QStringLiteral("99991231"), {}, s))
+            qFatal("stock: %s", qPrintable(e.text));
+        return s ? s->menge : Currency();
+    }
+    // The head's totals against those the program reckons from its stored rows.
+    void kopfWieZeilen(qint64 vorgang, const char *was)
+    {
+        const std::optional<DocumentHead> kopf = DocumentStore::readHead(vorgang);
+        QVERIFY2(kopf, was);
+        std::optional<BelegSummen::StoredTotals> soll;
+        QVERIFY2(!DocumentStore::totalsOfRows(Betrieb::datenbank(), vorgang, &soll), was);
+        QVERIFY2(soll, was);
+        QVERIFY2(kopf->Nettosumme == soll->Nettosumme, was);
+        QVERIFY2(kopf->ustsumme == soll->ustsumme, was);
+        QVERIFY2(kopf->Bruttosumme == soll->Bruttosumme, was);
+        QVERIFY2(kopf->Mengensumme == soll->Mengensumme, was);
+    }
+    // The quantity of the article in the document's rows.
+    Currency menge(qint64 vorgang, qint64 artikel) const
+    {
+        return Currency::fromSql(
+            wert(QStringLiteral("SELECT total(mengeist) FROM Bewegungen WHERE Vorgang = ? AND artikel = ?"),
+                 {vorgang, artikel}));
+    }
+    // The forms of the kinds the editor's fixture has none for.
+    void formulare()
+    {
+        for (const char *n : {"Vorgänge_Bestellungen_Formular", "Vorgänge_Eingangslieferscheine_Formular"}) {
+            QFile f(QDir(anlage->env.programDir()).filePath(QStringLiteral("Reporte/%1.lst").arg(QString::fromUtf8(n))));
+            f.open(QIODevice::WriteOnly);
+        }
+    }
+    void schalter(int verkaufRechnung, int verkaufLieferschein, int zukaufRechnung = 0, int zukaufLieferschein = 0)
+    {
+        exec(QStringLiteral("UPDATE Einstellungen SET LagerbewegungVerkaufRechnung = ?, "
+                            "LagerbewegungVerkaufLieferschein = ?, LagerbewegungZukaufRechnung = ?, "
+                            "LagerbewegungZukaufLieferschein = ?"),
+             {verkaufRechnung, verkaufLieferschein, zukaufRechnung, zukaufLieferschein});
+    }
+    // The journal's convert command on its current document, the target and the subtract box
+    // chosen, OK; the editor that comes up to complete the new document.
+    vorgaenge1 *konvertieren(vorgaenge *j, int ziel, bool abziehen)
+    {
+        QTest::mouseClick(j->cmdRechnung, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *d = qobject_cast<VorgaengeKonv *>(WindowFactory::find(Konv));
+        if (!d)
+            return nullptr;
+        d->cboBelegeart->setCurrentIndex(d->cboBelegeart->findData(ziel));
+        d->chkabziehen->setChecked(abziehen);
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (!QTest::qWaitFor([] { return !WindowFactory::find(Konv); }))
+            return nullptr;
+        return qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+    }
+    // The key of the journal's current document.
+    static qint64 aktuell(vorgaenge *j)
+    {
+        return j->datvorgaenge->isEmpty() ? 0 : j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong();
+    }
+    // The editor's OK, as a user clicks it.
+    static void ok(vorgaenge1 *w)
+    {
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+    }
+    VorgaengeKonv *dialog(const QString &knoten, int programmtyp = 7)
+    {
+        vorgaenge *j = anlage->journal(programmtyp);
         if (knoten != QLatin1String("Angebote"))
             j->ArtAusKnoten(knoten);
         QCoreApplication::processEvents();
@@ -130,8 +229,8 @@ private slots:
                  erwartet);
     }
 
-    // Several sources make one document: the head of the first, its totals zeroed, the rows of
-    // all numbered on without a gap, keeping the sources' kinds and flags.
+    // Several sources make one document: the head of the first with the totals of all their rows
+    // and no down payment, the rows of all numbered on without a gap, keeping the sources' kinds.
     void zusammenfassen_data()
     {
         QTest::addColumn<bool>("verarbeitet");
@@ -163,8 +262,10 @@ private slots:
         QCOMPARE(q.value(3).toString(), QStringLiteral("20240512"));
         QCOMPARE(q.value(4).toLongLong(), anlage->kunde);
         QCOMPARE(q.value(5).toString(), QStringLiteral("Info 57"));
+        // The invoice's rows are worth 2 to 14, the offer's 2 to 16, at the built-in rate of 0 %.
+        const QList<qint64> summen{128, 128, 0, 0};
         for (int i = 6; i <= 9; ++i)
-            QCOMPARE(q.value(i).toLongLong(), 0);
+            QCOMPARE(Currency::fromSql(q.value(i)), Currency::fromInt(summen[i - 6]));
 
         QCOMPARE(spalte(e.lnummer, QStringLiteral("artikel")), quellArtikel);
         QCOMPARE(spalte(e.lnummer, QStringLiteral("Belegeart")), quellArten);
@@ -288,10 +389,17 @@ private slots:
 
     // OK converts the journal's offer, shows the new delivery note in its list and opens it in the
     // editor for completion, with the subtract choice handed on; the dialog closes.
+    void konvertieren_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::newRow("biogas plant") << 7;
+        QTest::newRow("merchandise") << 3;
+    }
     void konvertieren()
     {
+        QFETCH(int, programmtyp);
         exec(QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 1"));
-        VorgaengeKonv *d = dialog(QStringLiteral("Angebote"));
+        VorgaengeKonv *d = dialog(QStringLiteral("Angebote"), programmtyp);
         QVERIFY(d);
         d->cboBelegeart->setCurrentIndex(d->cboBelegeart->findData(4));
         d->chkabziehen->setChecked(true);
@@ -310,6 +418,193 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(),
                  QStringLiteral("Lieferschein fertigstellen, Mengen beim zugrundeliegenden Beleg abziehen"));
+    }
+
+    // The new document's stock mark: its kind's preset when no source row moves stock; nothing
+    // when one does, whatever the switches say, so that goods moved once do not move again.
+    void lagerbewegung_data()
+    {
+        QTest::addColumn<int>("quelle");
+        QTest::addColumn<int>("quelleBewegt");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QList<int>>("schalter"); // sales invoice, sales delivery note, purchase ...
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("offer to delivery note, its own switch") << 1 << 0 << 4 << QList<int>{0, 1, 0, 0} << 1;
+        QTest::newRow("offer to delivery note, invoice switch") << 1 << 0 << 4 << QList<int>{1, 0, 0, 0} << 1;
+        QTest::newRow("offer to delivery note, no switch") << 1 << 0 << 4 << QList<int>{0, 0, 1, 1} << 0;
+        QTest::newRow("offer to order") << 1 << 0 << 3 << QList<int>{1, 1, 1, 1} << 0;
+        QTest::newRow("order to invoice") << 3 << 0 << 7 << QList<int>{1, 0, 0, 0} << 1;
+        QTest::newRow("order to invoice, delivery-note switch") << 3 << 0 << 7 << QList<int>{0, 1, 0, 0} << 0;
+        QTest::newRow("moving delivery note to invoice") << 4 << 1 << 7 << QList<int>{1, 1, 1, 1} << 0;
+        QTest::newRow("moving invoice copied") << 7 << 1 << 7 << QList<int>{1, 1, 1, 1} << 0;
+        QTest::newRow("supplier order to incoming delivery note") << 13 << 0 << 14 << QList<int>{0, 0, 0, 1} << 1;
+        QTest::newRow("moving incoming delivery note to incoming invoice")
+            << 14 << 1 << 17 << QList<int>{1, 1, 1, 1} << 0;
+        QTest::newRow("incoming delivery note to incoming invoice") << 14 << 0 << 17 << QList<int>{0, 0, 1, 0} << 1;
+    }
+    void lagerbewegung()
+    {
+        QFETCH(int, quelle);
+        QFETCH(int, quelleBewegt);
+        QFETCH(int, ziel);
+        QFETCH(QList<int>, schalter);
+        QFETCH(int, erwartet);
+        this->schalter(schalter[0], schalter[1], schalter[2], schalter[3]);
+        // A second source that moves nothing does not decide for the first.
+        const qint64 erste = beleg(quelle, 12, {QString(), QString()}, QStringLiteral("20070305"), quelleBewegt);
+        const qint64 zweite = beleg(quelle, 13, {QString()}, QStringLiteral("20070305"), 0);
+        const auto e = umwandeln(ziel, {erste, zweite}, false, false);
+        QVERIFY(e.lnummer > 0);
+        QCOMPARE(wert(QStringLiteral("SELECT Lagerbewegung FROM \"Vorgänge\" WHERE Lnummer = ?"), {e.lnummer}).toInt(),
+                 erwartet);
+        QCOMPARE(spalte(e.lnummer, QStringLiteral("Lagerbewegung")), QStringList(3, QString::number(erwartet)));
+    }
+
+    // Offer, order, delivery note and invoice, each made from the one before in the journal, the
+    // conversion dialog and the editor, whole or in part, with or without subtracting: each
+    // delivered quantity leaves the stock once (nothing when both sales switches are off), each
+    // head holds the totals of its rows, and a source gives up exactly what was subtracted.
+    void kette_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("rechnungSchalter");
+        QTest::addColumn<int>("lieferscheinSchalter");
+        QTest::addColumn<bool>("abziehen");
+        QTest::addColumn<bool>("teilweise");
+        for (const int typ : {7, 3})
+            for (const auto &[r, l] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{0, 0}})
+                for (const bool abziehen : {false, true})
+                    for (const bool teilweise : {false, true})
+                        QTest::addRow("%s, switches %d%d, %s, %s", typ == 7 ? "biogas" : "merchandise", r, l,
+                                      abziehen ? "subtracted" : "kept", teilweise ? "in part" : "whole")
+                            << typ << r << l << abziehen << teilweise;
+    }
+    void kette()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, rechnungSchalter);
+        QFETCH(int, lieferscheinSchalter);
+        QFETCH(bool, abziehen);
+        QFETCH(bool, teilweise);
+        schalter(rechnungSchalter, lieferscheinSchalter);
+        formulare();
+        const qint64 angebot = ware(1, 0);
+        const Currency vorher2 = bestand(2), vorher3 = bestand(3);
+        vorgaenge *j = anlage->journal(programmtyp);
+        QCOMPARE(aktuell(j), angebot);
+
+        // Each step: target, the quantity typed for the first row (none: taken whole), caption.
+        struct Schritt
+        {
+            int ziel;
+            const char *menge;
+            QString titel;
+        };
+        const QList<Schritt> schritte{{3, nullptr, QStringLiteral("Bestellung")},
+                                      {4, teilweise ? "4" : nullptr, QStringLiteral("Lieferschein")},
+                                      {7, teilweise ? "3" : nullptr, QStringLiteral("Rechnung")}};
+        QList<qint64> belege{angebot};
+        for (const Schritt &schritt : schritte) {
+            vorgaenge1 *w = konvertieren(j, schritt.ziel, abziehen);
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), schritt.titel + (abziehen ? " fertigstellen, Mengen beim zugrundeliegenden "
+                                                                   "Beleg abziehen"
+                                                                 : " fertigstellen"));
+            QCOMPARE(w->Belegart, schritt.ziel);
+            QVERIFY(w->schluessel() != belege.last());
+            belege << w->schluessel();
+            if (schritt.menge)
+                WindowFixture::tippen(w->txtmenge[0], QString::fromLatin1(schritt.menge), nullptr,
+                                      WindowFixture::geklickt());
+            ok(w);
+            QCOMPARE(anlage->env.dialogs().pending(), 0);
+            QCOMPARE(g().FehlerGlobal, 0);
+            QCOMPARE(aktuell(j), belege.last());
+        }
+
+        const Currency geliefert = Currency::fromInt(teilweise ? 4 : 10);
+        const Currency berechnet = Currency::fromInt(teilweise ? 3 : 10);
+        const bool bewegt = rechnungSchalter == 1 || lieferscheinSchalter == 1;
+        QCOMPARE(bestand(2), bewegt ? vorher2 - geliefert : vorher2);
+        QCOMPARE(bestand(3), bewegt ? vorher3 - Currency::fromInt(5) : vorher3);
+        const char *namen[] = {"offer", "order", "delivery note", "invoice"};
+        for (int i = 0; i < belege.size(); ++i)
+            kopfWieZeilen(belege[i], namen[i]);
+        // Each document holds what it was given, less what the next took when subtracting.
+        const QList<Currency> gegeben{Currency::fromInt(10), Currency::fromInt(10), geliefert, berechnet};
+        for (int i = 0; i < belege.size(); ++i) {
+            const Currency genommen = i + 1 < belege.size() && abziehen ? gegeben[i + 1] : Currency();
+            QCOMPARE(menge(belege[i], 2), gegeben[i] - genommen);
+            QCOMPARE(wert(QStringLiteral("SELECT Aktiv FROM \"Vorgänge\" WHERE Lnummer = ?"), {belege[i]}).toInt(),
+                     i + 1 < belege.size() ? 0 : 1);
+        }
+    }
+
+    // A delivery note or order, or their purchase counterparts, made an invoice in the journal:
+    // the invoice holds its totals from the conversion's OK on, the journal stands on it in the
+    // tree of the program type, the editor is captioned and laid out for the invoice, and its
+    // OK saves the invoice, never the source.
+    void zurRechnung_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("quelle");
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QString>("zielknoten");
+        QTest::addColumn<QString>("titel");
+        QTest::newRow("merchandise, delivery note") << 3 << 4 << "Lieferscheine" << 7 << "Zielrechnungen"
+                                                    << "Rechnung";
+        QTest::newRow("merchandise, order") << 3 << 3 << "Bestellungen" << 7 << "Zielrechnungen"
+                                            << "Rechnung";
+        QTest::newRow("merchandise, incoming delivery note")
+            << 3 << 14 << "Eingangslieferscheine" << 17 << "Ziel-Eingangsrechnungen"
+            << "Eingangsrechnung";
+        QTest::newRow("biogas plant, delivery note") << 7 << 4 << "Lieferscheine" << 7 << "Rechnungen"
+                                                     << "Rechnung";
+        QTest::newRow("biogas plant, incoming delivery note")
+            << 7 << 14 << "Eingangslieferscheine" << 17 << "Eingangsrechnungen"
+            << "Eingangsrechnung";
+    }
+    void zurRechnung()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, quelle);
+        QFETCH(QString, knoten);
+        QFETCH(int, ziel);
+        QFETCH(QString, zielknoten);
+        QFETCH(QString, titel);
+        if (quelle >= 13)
+            exec(QStringLiteral("UPDATE Kunden SET ZuordnungLieferant = 1 WHERE Lnummer = ?"), {anlage->kunde});
+        formulare();
+        const qint64 beleg = ware(quelle, quelle == 3 ? 0 : 1);
+        vorgaenge *j = anlage->journal(programmtyp, knoten);
+        QCOMPARE(aktuell(j), beleg);
+        vorgaenge1 *w = konvertieren(j, ziel, false);
+        QVERIFY(w);
+        const qint64 rechnung = w->schluessel();
+        QCOMPARE(wert(QStringLiteral("SELECT Art FROM \"Vorgänge\" WHERE Lnummer = ?"), {rechnung}).toInt(), ziel);
+        kopfWieZeilen(rechnung, "at the conversion's OK");
+        QCOMPARE(Currency::fromSql(wert(QStringLiteral("SELECT Bruttosumme FROM \"Vorgänge\" WHERE Lnummer = ?"),
+                                        {rechnung})),
+                 c("47,6"));
+        QCOMPARE(g().JournalKnoten, zielknoten);
+        QCOMPARE(aktuell(j), rechnung);
+        QCOMPARE(w->windowTitle(), titel + " fertigstellen");
+        QCOMPARE(w->Belegart, ziel);
+        QVERIFY(w->tabStamm->isTabEnabled(1));
+        QVERIFY(w->optziel->isVisibleTo(w));
+        QCOMPARE(w->pandatum->text(),
+                 Texte::textOrEmpty(QStringLiteral("vorgänge1"), QStringLiteral("pandatum"), {},
+                                    QStringLiteral("caption")));
+
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("8"), nullptr, WindowFixture::geklickt());
+        ok(w);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(wert(QStringLiteral("SELECT Aktiv FROM \"Vorgänge\" WHERE Lnummer = ?"), {beleg}).toInt(), 0);
+        QCOMPARE(menge(beleg, 2), Currency::fromInt(10));
+        QCOMPARE(menge(rechnung, 2), Currency::fromInt(8));
+        kopfWieZeilen(rechnung, "saved");
+        kopfWieZeilen(beleg, "source");
     }
 
     // A failed conversion says so, writes nothing and leaves the journal and the dialog where they were.

@@ -6,6 +6,8 @@
 #include "common/positionarray.h"
 #include "common/zahlen.h"
 #include "documents/wiegungsverrechnung.h"
+#include "operations/vertragsauswertung.h"
+#include "weighing/weighingstore.h"
 
 using Gruppierung = Wiegungsverrechnung::Gruppierung;
 Q_DECLARE_METATYPE(Gruppierung)
@@ -186,7 +188,7 @@ private slots:
         QCOMPARE(t.UstLn,
                  (std::array<qint64, 4>{3, g().StdLNrSteuersaetze, g().StdLNrSteuersaetze, g().StdLNrSteuersaetze}));
         QCOMPARE(t.Bemessungsgrundlage[0], c("83,33"));
-        QCOMPARE(t.UstWert[0], c("5,8331"));
+        QCOMPARE(t.UstWert[0], c("5,83"));
         QCOMPARE(t.ustsumme, c("5,83"));
         QCOMPARE(t.Bruttosumme, c("89,16"));
 
@@ -397,6 +399,70 @@ private slots:
         QCOMPARE(n, erwartet);
     }
 
+    // A contract's deliveries weighed against the vehicles' tare and against an empty weighing,
+    // saved as the weighing window saves them: the field's yield in the contract evaluation is
+    // what the invoicing of the weighings bills, and neither takes a weighing without a net weight.
+    void vertragsertragWieVerrechnet()
+    {
+        const qint64 lieferant = a->adressen[0];
+        a->exec("insert into \"Schläge\" (nummer, bezeichnung, aktiv, status, \"Eigentümer\") values (71, 'Acker', 1, "
+                "0, ?)",
+                {lieferant});
+        const qint64 acker = a->wert("select lnummer from \"Schläge\" where nummer = 71").toLongLong();
+        const auto wiegen = [&](int modus, const char *brutto, const char *tara, int vertrag) {
+            WeighingStore::SaveRequest r;
+            r.nummer = ++a->nummer;
+            r.adresse = lieferant;
+            r.artikel = a->mais;
+            r.fahrer = g().StdLNrKunden;
+            for (qint64 &f : r.fahrzeug)
+                f = g().StdLNrFahrzeuge;
+            r.rechnung.modus = modus;
+            r.rechnung.gewicht = c(brutto);
+            r.rechnung.leergewichtText = QString::fromLatin1(tara);
+            r.rechnung.leergewicht = c(tara);
+            r.rechnung.tm = c("30");
+            r.rechnung.tmText = QStringLiteral("30");
+            r.felder = {{"nummer", r.nummer},
+                        {"Datum", QStringLiteral("20240603")},
+                        {"Richtung", 1},
+                        {"Adresse", lieferant},
+                        {"artikel", a->mais},
+                        {"Schlag", acker},
+                        {"zuordnung", 1},
+                        {"Lagerstelle", 1},
+                        {"Fahrzeug1", r.fahrzeug[0]},
+                        {"Fahrzeug2", r.fahrzeug[1]},
+                        {"Fahrzeug3", r.fahrzeug[2]},
+                        {"Fahrer", r.fahrer},
+                        {"Leergewichtverwenden", modus},
+                        {"Vertragslieferung", vertrag},
+                        {"Gesamtgewicht", QVariant::fromValue(c(brutto))},
+                        {"TM", QVariant::fromValue(c("30"))}};
+            const WeighingStore::SaveResult s = WeighingStore::save(r);
+            QVERIFY2(s.outcome == WeighingStore::Outcome::Saved, qPrintable(s.fehler.text));
+        };
+        wiegen(1, "30000", "12000", 1);
+        wiegen(3, "9000", "0", 0);
+        wiegen(2, "40000", "9000", 1);
+        wiegen(0, "5000", "0", 1);
+
+        Wiegungsverrechnung v;
+        PositionArray p;
+        const std::optional<QList<qint64>> adr = WiegungenFiltern::adressen(db(), filter(a->auswahl()), a->auswahl());
+        QVERIFY(adr);
+        QVERIFY(v.Lauf(db(), filter(a->auswahl()), *adr, 90, beleg(), p, {}));
+        // Kilograms: the unit's factor is 1.
+        const Currency verrechnet = Currency::fromSql(
+            a->wert("select sum(b.mengeist) from Bewegungen b join \"Vorgänge\" v on v.Lnummer = b.Vorgang where "
+                    "v.Art = 7 and v.nummer = 90 and v.Kunde = ?",
+                    {lieferant}));
+        QCOMPARE(verrechnet, c("49000"));
+        const Vertragsauswertung::Ertrag e = Vertragsauswertung::Ertraege(db(), 2024).von(acker, a->mais, lieferant);
+        QCOMPARE(e.ertrag, verrechnet.toDouble());
+        QCOMPARE(e.ertragTM, 49000 * 0.3);
+    }
+
     // What a period offers: only what its weighings of modes 1 and 2 refer to, the address role
     // of the kind, the dry-matter range from `TM` with an empty one as 0, the directions.
     void angebot()
@@ -425,6 +491,79 @@ private slots:
         QVERIFY(o.listen[WiegungenFiltern::Artikel].isEmpty());
         QVERIFY(!o.ein && !o.aus);
         QCOMPARE(o.tmBis, Currency());
+    }
+
+    // A document the run stored, opened in the editor and saved unchanged, keeps its row: head
+    // and positions, cent for cent, in both price modes; only its change stamps are new.
+    void imEditorGespeichert_data()
+    {
+        QTest::addColumn<int>("netto");
+        QTest::newRow("net price list") << 1;
+        QTest::newRow("gross price list") << 0;
+    }
+    void imEditorGespeichert()
+    {
+        QFETCH(int, netto);
+        a->exec("update Preislisten set netto = ? where Lnummer = 2", {netto});
+        // 166,65 and 0,15 at 7 %: 11,676 net, 10,912149... gross, neither of them cents.
+        a->wiegung(a->adressen[0], a->mais, "33,33", "30");
+        a->exec("insert into Artikel (\"kürzel\", bezeichnung, Text, Einheit, Artikelgruppe, gebinde1, aktiv, "
+                "kommamenge, kommapreis) values ('STROH', 'Stroh', 'Stroh', 3, 3, 1, 1, 2, 2)");
+        const qint64 stroh = a->wert("select lnummer from Artikel where \"kürzel\" = 'STROH'").toLongLong();
+        a->preise(stroh, "0,05", "0", "0", "0");
+        a->wiegung(a->adressen[0], stroh, "3", "85");
+        Wiegungsverrechnung v;
+        PositionArray p;
+        QVERIFY(v.Lauf(db(), filter(a->auswahl()), {a->adressen[0]}, 500, beleg(), p,
+                       [](const Wiegungsverrechnung::Meldung &) { QFAIL("no message expected"); }));
+        const qint64 k = kopf(500, "Lnummer").toLongLong();
+        QVERIFY(k > 0);
+        // A position's text is a fixed text of 60 characters, which the run stores without the
+        // blanks that fill it.
+        const auto zeile = [&](const QString &sql, const QStringList &ausser) {
+            QSqlQuery q(db());
+            if (Db::query(q, sql, {k}))
+                return QStringList{QStringLiteral("query failed")};
+            QStringList werte;
+            while (q.next()) {
+                const QSqlRecord r = q.record();
+                for (int i = 0; i < r.count(); ++i)
+                    if (!ausser.contains(r.fieldName(i), Qt::CaseInsensitive)) {
+                        QString w = r.value(i).toString();
+                        if (r.fieldName(i) == QLatin1String("Text"))
+                            while (w.endsWith(u' '))
+                                w.chop(1);
+                        werte << r.fieldName(i) + u'=' + w;
+                    }
+            }
+            return werte;
+        };
+        const auto kopfzeile = [&] {
+            return zeile(QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"),
+                         {"LNrAenderung", "DatumAenderung", "UhrzeitAenderung"});
+        };
+        const auto positionen = [&] {
+            return zeile(QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {"Lnummer"});
+        };
+        const QStringList kopfVorher = kopfzeile();
+        const QStringList positionenVorher = positionen();
+        QVERIFY2(kopfVorher.contains(netto ? QStringLiteral("UstWert1=116800") : QStringLiteral("UstWert1=109100")),
+                 qPrintable(kopfVorher.join(u' ')));
+
+        vorgaenge1 *w = a->oeffnen(7, JournalLink::Aendern, k);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a->env.dialogs().shown().size(), 0);
+        const auto anders = [](const QStringList &ist, const QStringList &vorher) {
+            QStringList d;
+            for (qsizetype i = 0; i < std::max(ist.size(), vorher.size()); ++i)
+                if (ist.value(i) != vorher.value(i))
+                    d << vorher.value(i) + QStringLiteral(" -> ") + ist.value(i);
+            return d;
+        };
+        const QStringList kopfAnders = anders(kopfzeile(), kopfVorher);
+        QVERIFY2(kopfAnders.isEmpty(), qPrintable(kopfAnders.join(QStringLiteral(", "))));
+        const QStringList positionenAnders = anders(positionen(), positionenVorher);
+        QVERIFY2(positionenAnders.isEmpty(), qPrintable(positionenAnders.join(QStringLiteral(", "))));
     }
 
     // The first free number of the kind's range.

@@ -160,6 +160,46 @@ private slots:
         QCOMPARE(Currency::fromSql(b[1].value("TM")), c("30"));
     }
 
+    // A row left on the built-in storage place books its component's own place; the row shows
+    // that place as soon as the field is left, and the save books what it shows.
+    void eingebauteLagerstelle_data()
+    {
+        QTest::addColumn<QString>("komponente");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<bool>("eigeneEingebaut"); // the component's own place is the built-in one
+        QTest::addColumn<QString>("gezeigt");
+        QTest::newRow("emptied") << "MAIS" << "" << false << "  7 Silo";
+        QTest::newRow("number 0") << "MAIS" << "0" << false << "  7 Silo";
+        QTest::newRow("component on the built-in place") << "MAIS" << "" << true << "  0 nicht zugeordnet";
+        // Shown by the last three digits of its number, and saved all the same.
+        QTest::newRow("component on a place of four digits") << "GUELLE" << "" << false << "234 Lager";
+    }
+    void eingebauteLagerstelle()
+    {
+        QFETCH(QString, komponente);
+        QFETCH(QString, getippt);
+        QFETCH(bool, eigeneEingebaut);
+        QFETCH(QString, gezeigt);
+        Fenster a;
+        if (eigeneEingebaut)
+            a.exec("update Artikel set lagerstelle = ? where \"kürzel\" = 'MAIS'", {g().StdLNrLagerstellen});
+        befuellung *w = a.oeffnen(JournalLink::Neu);
+        FeedingPlant::tippen(w->cboArtikel[0], komponente, w->txtTM[0]);
+        FeedingPlant::tippen(w->txtmengeist[0], QStringLiteral("2"), w->cbolagerstelle[0]);
+        FeedingPlant::tippen(w->cbolagerstelle[0], getippt, w->txtmengeist[0]);
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        QCOMPARE(w->cbolagerstelle[0]->text(), gezeigt);
+        w->cmdok->click();
+        QCOMPARE(g().FehlerGlobal, 0);
+        const qint64 k = a.wert("select Lnummer from \"Vorgänge\" where Art = 25").toLongLong();
+        const QString gebucht =
+            a.wert("select substr('  ' || nummer, -3) || ' ' || bezeichnung from Lagerstellen where lnummer = (select "
+                   "lagerstelle from Bewegungen where Vorgang = ? and Richtung = 0)",
+                   {k})
+                .toString();
+        QCOMPARE(gebucht, gezeigt);
+    }
+
     // Change, copy and cancel of a stored feeding: number, date and sign shown, and what OK
     // writes (a change rewrites its own head, the others add one with their own pairs).
     void aktionen_data()
@@ -296,10 +336,10 @@ private slots:
                                                       << "1234"
                                                       << ""
                                                       << "Lagerstelle";
-        QTest::newRow("storage place empty: the built-in row") << "cbolagerstelle_0"
-                                                               << ""
-                                                               << "<eingebaut>"
-                                                               << "";
+        QTest::newRow("storage place empty: the component's own") << "cbolagerstelle_0"
+                                                                  << ""
+                                                                  << "  7 Silo"
+                                                                  << "";
         QTest::newRow("mixer by number") << "cbomischer"
                                          << "91"
                                          << " 91 Mischer"
@@ -323,11 +363,6 @@ private slots:
         befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
         auto *f = w->findChild<LookupCombo *>(feld);
         QVERIFY(f);
-        if (ergebnis == u"<eingebaut>")
-            ergebnis = QStringLiteral("  0 ") +
-                       a.wert("select bezeichnung from Lagerstellen where Lnummer = ?", {g().StdLNrLagerstellen})
-                           .toString()
-                           .trimmed();
         if (!meldung.isEmpty())
             a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         FeedingPlant::tippen(f, text, w->txtmengeist[0]);

@@ -142,7 +142,10 @@ private slots:
         QCOMPARE(Currency::fromSql(rows.at(0).value("mengeist")), Currency::fromInt(2)); // t: factor 1000
         QCOMPARE(rows.at(1).value("lagerstelle").toLongLong(), p->silo);
         QCOMPARE(rows.at(2).value("artikel").toLongLong(), p->guelle);
-        QCOMPARE(rows.at(2).value("laufnummer").toInt(), 2); // entry 3, no gap
+        // Entry 3 is the second row: numbered without the gap.
+        QCOMPARE(rows.at(0).value("position").toInt(), 1);
+        QCOMPARE(rows.at(2).value("laufnummer").toInt(), 2);
+        QCOMPARE(rows.at(2).value("position").toInt(), 2);
         QCOMPARE(Currency::fromSql(rows.at(2).value("mengeist")), Currency::fromInt(1000));
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toInt(), 43);

@@ -47,6 +47,7 @@ private slots:
     void loeschenVerweigert();
     void nurLesen_data();
     void nurLesen();
+    void ohneRechtcodeAllgemeinesRecht_data();
     void ohneRechtcodeAllgemeinesRecht();
     void enterChain_data();
     void enterChain();
@@ -764,8 +765,27 @@ void TestKatalogformular::nurLesen()
     QCOMPARE(knoepfeGesperrt(), nurLesen);
 }
 
+void TestKatalogformular::ohneRechtcodeAllgemeinesRecht_data()
+{
+    QTest::addColumn<QString>("rechte"); // empty: no accounts
+    // The right of a catalogue with its own code, opened first; 1: its node is not shown.
+    QTest::addColumn<int>("kostenstellen");
+    QTest::addColumn<int>("recht");
+    QString lesenUndAendern = rechte(42, u'1');
+    lesenUndAendern[43] = u'2';
+    QTest::newRow("no master-data right") << rechte(0, u'0') << 1 << -1;
+    QTest::newRow("reading one catalogue") << rechte(42, u'1') << -1 << -1;
+    QTest::newRow("changing another catalogue") << lesenUndAendern << -1 << 0;
+    QTest::newRow("no accounts") << QString() << 0 << 0;
+}
+
+// A catalogue without a right code follows the user's general master-data right: some catalogue
+// the user may change; the right another catalogue was opened with before does not decide.
 void TestKatalogformular::ohneRechtcodeAllgemeinesRecht()
 {
+    QFETCH(QString, rechte);
+    QFETCH(int, kostenstellen);
+    QFETCH(int, recht);
     KatalogAnlage a;
     // A stand-in for an editor without a right code (the real one belongs to another area), one
     // that writes no record stamps.
@@ -773,26 +793,33 @@ void TestKatalogformular::ohneRechtcodeAllgemeinesRecht()
         return new Katalogformular(
             {"stammFunksender", "Funksender", "Gebinde", "panFunksender", "tabFunksender", "Funksender", false}, baum);
     });
-    g().Rechte = Rights(rechte(42, u'1'), true);
+    g().Rechte = Rights(rechte, !rechte.isEmpty());
     stamm *s = a.oeffnen("Kostenstellen");
-    QCOMPARE(qobject_cast<Katalogformular *>(s->editor())->nurLesenRecht(), -1);
+    if (kostenstellen == 1)
+        QVERIFY(!s->editor());
+    else
+        QCOMPARE(qobject_cast<Katalogformular *>(s->editor())->nurLesenRecht(), kostenstellen);
     Texte::setMissHandler(nullptr); // the stand-in has no texts of its own
     s->knotensetzen("Funksender");
     QCoreApplication::processEvents();
     auto *ed = qobject_cast<Katalogformular *>(s->editor());
     QVERIFY(ed);
     QCOMPARE(ed->objectName(), QStringLiteral("stammFunksender"));
-    QCOMPARE(ed->nurLesenRecht(), 0);
-    QVERIFY(ed->cmdneu->isEnabled());
+    QCOMPARE(ed->nurLesenRecht(), recht);
+    QCOMPARE(ed->cmdneu->isEnabled(), recht == 0);
     QCOMPARE(a.haupt.mdiArea()->subWindowList().size(), 2); // the tree and one editor
-    ed->cmdneu->click();
-    QCoreApplication::processEvents();
-    ed->txtbezeichnung->setText("Sender");
-    ed->cmdok->click();
+    // A new row only with the right.
+    ed->cmdneu_Click();
+    QCOMPARE(ed->Modus, recht == 0 ? WindowMode::New : WindowMode::Change);
+    if (ed->Modus == WindowMode::New) {
+        ed->txtbezeichnung->setText("Sender");
+        ed->cmdok->click();
+        QCoreApplication::processEvents();
+    }
     QCOMPARE(a.wert("select count(*) from Gebinde where bezeichnung = 'Sender' and LNrAnlage is null and "
                     "LNrAenderung is null")
                  .toInt(),
-             1);
+             recht == 0 ? 1 : 0);
 }
 
 void TestKatalogformular::enterChain_data()

@@ -204,23 +204,20 @@ void TestKatalogInstanzen::ohneEigenesRecht_data()
 {
     QTest::addColumn<QString>("knoten");
     QTest::addColumn<QString>("tabelle");
-    QTest::addColumn<bool>("gespeichert");
-    QTest::newRow("owners save") << "Eigentümer"
-                                 << "Eigentümer" << true;
-    QTest::newRow("employees save") << "Mitarbeiter"
-                                    << "Mitarbeiter" << true;
-    QTest::newRow("seasons keep the catalogue right") << "Saisonen"
-                                                      << "Saisonen" << false;
+    QTest::newRow("owners") << "Eigentümer"
+                            << "Eigentümer";
+    QTest::newRow("employees") << "Mitarbeiter"
+                               << "Mitarbeiter";
+    QTest::newRow("seasons, a catalogue with its code") << "Saisonen"
+                                                        << "Saisonen";
 }
 
-// A catalogue without its own right is restricted by the master-data level alone: a read-only
-// catalogue right left behind by another window neither locks it nor stops the save of a
-// changed row.
+// A catalogue without a right code of its own keeps to the right it was opened with as every
+// catalogue does: read only, it locks its commands and writes no changed row when the list moves.
 void TestKatalogInstanzen::ohneEigenesRecht()
 {
     QFETCH(QString, knoten);
     QFETCH(QString, tabelle);
-    QFETCH(bool, gespeichert);
     Anlage a(false);
     a.exec(QStringLiteral("delete from \"%1\" where aktiv <> -1").arg(tabelle));
     for (const char *name : {"Alpha", "Beta"})
@@ -232,13 +229,13 @@ void TestKatalogInstanzen::ohneEigenesRecht()
     QVERIFY(ed);
     ed->setNurLesenRecht(-1);
     ed->funktionen();
-    QCOMPARE(ed->cmdneu->isEnabled(), gespeichert);
+    QVERIFY(!ed->cmdneu->isEnabled());
     WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText(QStringLiteral("Alphorn"));
     WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert(QStringLiteral("select count(*) from \"%1\" where bezeichnung = 'Alphorn'").arg(tabelle)).toInt(),
-             gespeichert ? 1 : 0);
+             0);
 }
 
 void TestKatalogInstanzen::elternAufloesen_data()

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -104,6 +105,7 @@ private slots:
     void wechselMitGleichemKonto();
     void wechselAnderesKennwort();
     void wechselInVorlage();
+    void wechselSchliesstAndereFenster();
     void enterUndFokus();
     void enterInDerListe();
     void auswertungsordner();
@@ -821,6 +823,44 @@ void tst_betriebe::wechselInVorlage()
     QCOMPARE(waage.last(), false);
     QVERIFY(!frm.cmdbetriebloeschen->isEnabled());
     QVERIFY(TitelzeileSetzen().endsWith(QStringLiteral("Stammdatenbetrieb: Stammdaten allgemein")));
+}
+
+// A switch to another plant unloads every other window first, one that would only hide among
+// them; a window that keeps a change it could not store refuses the switch, and the open plant
+// stays chosen.
+void tst_betriebe::wechselSchliesstAndereFenster()
+{
+    class Halter : public QWidget
+    {
+    public:
+        bool halten = true;
+
+    protected:
+        void closeEvent(QCloseEvent *e) override { halten ? e->ignore() : e->accept(); }
+    };
+    Welt w(true);
+    anlegen(w.env.dataDir(), QStringLiteral("Zeller.0001"));
+    Betriebe &frm = w.laden();
+    auto *halter = new Halter;
+    QPointer<QWidget> bleibt(halter);
+    QPointer<QWidget> versteckt(new QWidget);
+    w.buehne.flaeche->addSubWindow(halter)->show();
+    QMdiSubWindow *sub = w.buehne.flaeche->addSubWindow(versteckt);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->show();
+    const QList<QListWidgetItem *> zeller = frm.lstbetriebe->findItems(QStringLiteral("Zeller"), Qt::MatchExactly);
+    QCOMPARE(zeller.size(), 1);
+    frm.lstbetriebe->setCurrentItem(zeller.first());
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
+    QCOMPARE(frm.lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
+    QVERIFY(bleibt);
+    QVERIFY(frm.lstbetriebe->isEnabled());
+    halter->halten = false;
+    frm.lstbetriebe->setCurrentItem(zeller.first());
+    QCOMPARE(g().Betriebsdatei, QStringLiteral("Zeller.0001"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!bleibt);
+    QVERIFY(!versteckt);
 }
 
 void tst_betriebe::sicherungBeimBeenden()

@@ -646,10 +646,25 @@ private slots:
             << "SELECT LagerbewegungZukaufLieferschein, LagerbewegungZukaufRechnung, "
                "LagerbewegungVerkaufLieferschein, LagerbewegungVerkaufRechnung FROM Einstellungen"
             << "0,1,0,1";
-        QTest::newRow("84 stock flag of every movement")
-            << 84 << movement.arg("1", "7", "0", "0", "0", "NULL") + movement.arg("2", "25", "1", "0", "0", "NULL")
-            << "SELECT Lagerbewegung FROM Bewegungen"
-            << "1;1";
+        // Offers, reservations, orders and supplier orders move no stock, the rest (and a row of
+        // no kind) do; the heads are marked again by the same rule, whatever step 72 left.
+        {
+            QString rows, heads;
+            int n = 0;
+            for (const char *kind : {"1", "2", "3", "4", "7", "8", "13", "14", "17", "18", "20", "25", "NULL"}) {
+                ++n;
+                rows += movement.arg(QString::number(n), kind, "0", "0", "0", "NULL");
+                heads += QStringLiteral("INSERT INTO Vorgänge (Art, nummer, Lagerbewegung) VALUES (%1, %2, %3); ")
+                             .arg(kind)
+                             .arg(n)
+                             .arg(n % 2);
+            }
+            QTest::newRow("84 stock flag by kind")
+                << 84 << rows + heads
+                << "SELECT b.Lagerbewegung, v.Lagerbewegung FROM Bewegungen b JOIN Vorgänge v ON v.nummer = "
+                   "b.laufnummer ORDER BY b.laufnummer"
+                << "0,0;0,0;0,0;1,1;1,1;1,1;0,0;1,1;1,1;1,1;1,1;1,1;1,1";
+        }
         QTest::newRow("85 feeding withdrawals change sign")
             << 85
             << movement.arg("1", "25", "0", "0", "0", "$12.5") + movement.arg("2", "25", "0", "0", "0", "-$3") +

@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "stock/figure/artikelbestand.h"
 #include "support/planttest.h"
 #include "support/testenvironment.h"
 
@@ -60,6 +61,67 @@ private:
     }
 
     int current() { return Upgrade::Registry::instance().currentVersion(); }
+
+    // The same business in any plant: the articles A and B, a stock-taking of 100 of A at New
+    // Year, then a document of every kind with one row of each article whose quantity is the
+    // kind's number; customers' kinds take goods out, suppliers' kinds bring them in. The stock
+    // flags are written where the plant has them: `flag` gives a kind's value, -1 leaves it out.
+    static void business(const QSqlDatabase &d, const std::function<int(int)> &flag)
+    {
+        const auto exec = [&](const QString &sql) {
+            const DbError e = Db::exec(d, sql);
+            QVERIFY2(!e, qPrintable(sql + ": " + e.text));
+        };
+        const QString unit = QStringLiteral("(SELECT Lnummer FROM Einheiten WHERE Aktiv = -1)");
+        exec("INSERT INTO Artikel (kürzel, bezeichnung, Aktiv, status, Einheit) VALUES ('A', 'Mais', 0, 0, " + unit +
+             "), ('B', 'Gras', 0, 0, " + unit + ")");
+        for (const int kind : {20, 1, 2, 3, 4, 7, 8, 13, 14, 17, 18}) {
+            const bool in = kind == 20 || kind > 10;
+            const QString datum = kind == 20 ? QStringLiteral("20240101") : QStringLiteral("20240201");
+            const int f = flag(kind);
+            const QString head = f < 0 ? QString() : QStringLiteral(", Lagerbewegung");
+            const QString value = f < 0 ? QString() : QStringLiteral(", %1").arg(f);
+            exec(QStringLiteral("INSERT INTO Vorgänge (status, Aktiv, Art, nummer, Datum1, Kunde%1) SELECT 0, 1, %2, "
+                                "%2, '%3', Lnummer%4 FROM Kunden WHERE Aktiv = -1")
+                     .arg(head)
+                     .arg(kind)
+                     .arg(datum, value));
+            const bool rowFlag = f >= 0 && Schema::hasField(d, "Bewegungen", "Lagerbewegung");
+            for (const auto &[position, article] : {std::pair{1, "A"}, std::pair{2, "B"}}) {
+                if (kind == 20 && position == 2)
+                    continue;
+                exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, Richtung, laufnummer, position, Datum, Zeit, "
+                                    "Belegeart, artikel, Anzahl, mengeist%1) SELECT v.Lnummer, %2, %3, %3, '%4', "
+                                    "'100000', %5, a.Lnummer, 10000, %6%7 FROM Vorgänge v, Artikel a WHERE v.Art = "
+                                    "%5 AND a.kürzel = '%8'")
+                         .arg(rowFlag ? QStringLiteral(", Lagerbewegung") : QString())
+                         .arg(in ? 1 : 0)
+                         .arg(position)
+                         .arg(datum)
+                         .arg(kind)
+                         .arg(qint64(kind == 20 ? 100 : kind) * 10000)
+                         .arg(rowFlag ? QStringLiteral(", %1").arg(f) : QString(), QString::fromLatin1(article)));
+            }
+        }
+    }
+
+    // Each article's stock at the year's end, as the stock windows show it, by short name.
+    static QString stock(const QSqlDatabase &d)
+    {
+        QHash<qint64, Lagerbestand::Stand> figures;
+        const DbError e = Lagerbestand::ArtikelBestaende(d, {}, QStringLiteral("20241231"), {}, figures);
+        if (e)
+            return e.text;
+        QStringList out;
+        QSqlQuery q(d);
+        Db::query(q, "SELECT Lnummer, kürzel FROM Artikel WHERE kürzel IN ('A', 'B') ORDER BY kürzel");
+        while (q.next()) {
+            const Lagerbestand::Stand s = figures.value(q.value(0).toLongLong());
+            out << q.value(1).toString() + ' ' + Lagerbestand::berichtszahl(s.menge, u',') + ' ' +
+                       Lagerbestand::berichtszahl(s.anzahl, u',');
+        }
+        return out.join("; ");
+    }
 
 private slots:
     void init()
@@ -125,6 +187,41 @@ private slots:
         QCOMPARE(env->dialogs().pending(), 0);
         QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), stored);
         QCOMPARE(structureDump(), before);
+    }
+
+    // A plant upgraded from an old version counts the same stock as a plant of today with the
+    // same business: offers, reservations, orders and supplier orders move none. Before version
+    // 72 no document has a stock flag; until 84 only the heads have one, which step 72 set on
+    // every head; from 85 on the editor stores its preset with every document.
+    void upgradedStockAsToday_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::newRow("version 0") << 0;
+        QTest::newRow("version 84") << 84;
+        QTest::newRow("version 86") << 86;
+    }
+    void upgradedStockAsToday()
+    {
+        QFETCH(int, start);
+        const auto preset = [](int kind) { return kind == 1 || kind == 2 || kind == 3 || kind == 13 ? 0 : 1; };
+        const QString todayConn = QStringLiteral("today");
+        const DbError e = Upgrade::createPlantAtVersion(env->dataDir() + "/Heute.0001", current(), todayConn);
+        QVERIFY2(!e, qPrintable(e.text));
+        business(Db::connection(todayConn), preset);
+        const QString today = stock(Db::connection(todayConn));
+        Db::close(todayConn);
+        QCOMPARE(today, QString("A 130 1; B 30 0"));
+
+        makePlant(start);
+        business(db(), [&](int kind) { return start < 72 ? -1 : start < 85 ? 1 : preset(kind); });
+        QCOMPARE(runDriver(), Upgrade::Outcome::Completed);
+        QCOMPARE(value("SELECT datenbankversion3 FROM Betrieb2").toInt(), current());
+        QCOMPARE(stock(db()), today);
+        // Every row moves stock as its head says.
+        QCOMPARE(value("SELECT count(*) FROM Bewegungen b JOIN Vorgänge v ON v.Lnummer = b.Vorgang WHERE "
+                       "b.Lagerbewegung IS NOT v.Lagerbewegung OR v.Lagerbewegung IS NOT (v.Art NOT IN (1, 2, 3, 13))")
+                     .toInt(),
+                 0);
     }
 
     // A plant made while the baud rates were 16-bit gets them widened when it is opened: the

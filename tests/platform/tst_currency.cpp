@@ -181,29 +181,43 @@ private slots:
         QCOMPARE(r.toString(4), expected);
     }
 
+    // To four decimals an exact half goes to even; rounded to cents (`mulDivRounded`) once from
+    // the exact quotient, with no four-decimal step on the way, an exact half away from zero.
     void mulDiv_data()
     {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("c");
+        QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("expected");
-        const auto row = [](const char *name, const char *a, const char *b, const char *c, const char *expected) {
-            QTest::newRow(name) << QString(a) << QString(b) << QString(c) << QString(expected);
+        const auto row = [](const char *name, const char *a, const char *b, const char *c, int decimals,
+                            const char *expected) {
+            QTest::newRow(name) << QString(a) << QString(b) << QString(c) << decimals << QString(expected);
         };
-        row("no rounded intermediate", "90", "0,005", "100", "0,0045");
-        row("half to even down", "0,0001", "1", "2", "0,0000");
-        row("half to even up", "0,0003", "1", "2", "0,0002");
-        row("negative half", "-0,0003", "1", "2", "-0,0002");
-        row("product beyond the range, result within", "900.000.000.000.000", "1000", "1000", "900000000000000,0000");
+        row("no rounded intermediate", "90", "0,005", "100", 4, "0,0045");
+        row("half to even down", "0,0001", "1", "2", 4, "0,0000");
+        row("half to even up", "0,0003", "1", "2", 4, "0,0002");
+        row("negative half", "-0,0003", "1", "2", 4, "-0,0002");
+        row("product beyond the range, result within", "900.000.000.000.000", "1000", "1000", 4,
+            "900000000000000,0000");
+        row("cents: just below a half cent", "99999,99", "19", "119", 2, "15966,3800");
+        row("cents: an exact half cent", "0,03", "20", "120", 2, "0,0100");
+        row("cents: a negative exact half cent", "-1", "5,5", "100", 2, "-0,0600");
+        row("cents: below half through a half at four decimals", "0,09", "5,5", "100", 2, "0,0000");
     }
     void mulDiv()
     {
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(QString, c);
+        QFETCH(int, decimals);
         QFETCH(QString, expected);
-        QCOMPARE(Currency::mulDiv(*Currency::parse(a), *Currency::parse(b), *Currency::parse(c)).toString(4), expected);
-        QVERIFY_THROWS_EXCEPTION(CurrencyError, Currency::mulDiv(*Currency::parse(a), *Currency::parse(b), Currency()));
+        const auto rechnen = [&](Currency divisor) {
+            return decimals == 4 ? Currency::mulDiv(*Currency::parse(a), *Currency::parse(b), divisor)
+                                 : Currency::mulDivRounded(*Currency::parse(a), *Currency::parse(b), divisor, decimals);
+        };
+        QCOMPARE(rechnen(*Currency::parse(c)).toString(4), expected);
+        QVERIFY_THROWS_EXCEPTION(CurrencyError, rechnen(Currency()));
     }
 
     void overflowIsAnError()

@@ -66,6 +66,8 @@ private slots:
                                    schluessel("Menü_Auswertung", "Menü_Auswertung_Grafik"),
                                    schluessel(AB, "symauswertunggrafik"),
                                    schluessel(EA, "symeingabestammdaten"),
+                                   schluessel("Menü_Eingabe", "mnueingabestammdaten"),
+                                   schluessel(EB, "mnueingabestammdaten"),
                                    schluessel("Menü_Auswertung", "Menü_Auswertung_Stammdaten"),
                                    schluessel(AA, "Symbol_Auswertung_Stammdaten"),
                                    schluessel("Menü_Eingabe", "mnueingabevorgänge"),
@@ -115,13 +117,32 @@ private slots:
                            schluessel("Menü_Auswertung", "Menü_Auswertung_Grafik"),
                            schluessel(AB, "symauswertunggrafik"),
                            schluessel(EA, "symeingabestammdaten"),
+                           schluessel("Menü_Eingabe", "mnueingabestammdaten"),
+                           schluessel(EB, "mnueingabestammdaten"),
                            schluessel("Menü_Auswertung", "Menü_Auswertung_Stammdaten"),
                            schluessel(AA, "Symbol_Auswertung_Stammdaten")}
+            << false;
+        // No right on any catalogue: every door to the master-data window is shut, not only the
+        // general tool bar's.
+        QString ohneStammdaten = rechte('5');
+        for (int c = 31; c <= 60; ++c)
+            ohneStammdaten[c] = u'0';
+        QTest::newRow("no master-data right")
+            << 7 << std::optional(Menue::Benutzerrechte{ohneStammdaten, false})
+            << QStringList{EA, EB, AA, "Symbolleiste_Fenster", "Symbolleiste_Hilfe", "Symbolleiste_Ende"}
+            << TabelleA +
+                   QStringList{schluessel(EA, "symeingabestammdaten"), schluessel("Menü_Eingabe", "mnueingabestammdaten"),
+                               schluessel(EB, "mnueingabestammdaten"),
+                               schluessel("Menü_Auswertung", "Menü_Auswertung_Stammdaten"),
+                               schluessel(AA, "Symbol_Auswertung_Stammdaten"),
+                               schluessel("Menü_Auswertung", "Menü_Auswertung_Grafik"),
+                               schluessel(AB, "symauswertunggrafik")}
             << false;
 
         // Evaluation rights on the catalogues only.
         QStringList nurAuswertungAus;
         nurAuswertungAus << TabelleA << schluessel(EA, "symeingabestammdaten")
+                         << schluessel("Menü_Eingabe", "mnueingabestammdaten") << schluessel(EB, "mnueingabestammdaten")
                          << schluessel("Menü_Eingabe", "mnueingabevorgänge") << schluessel(EA, "symeingabevorgänge")
                          << schluessel("Menü_Auswertung", "Menü_Auswertung_Rechnungen")
                          << schluessel(AA, "Symbol_Auswertung_Rechnungen")

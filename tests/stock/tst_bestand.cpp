@@ -699,8 +699,10 @@ private slots:
                                  << "txtTM_0";
         QTest::newRow("dry matter, count entered") << 1 << "txtTM_0"
                                                    << "txtanzahl_0";
-        QTest::newRow("count, price entered") << 1 << "txtanzahl_0"
-                                              << "txtPreis_0";
+        QTest::newRow("count") << 1 << "txtanzahl_0"
+                               << "txtmenge_0";
+        QTest::newRow("quantity, price entered") << 1 << "txtmenge_0"
+                                                 << "txtPreis_0";
         QTest::newRow("amount") << 1 << "txtbetrag_0"
                                 << "cbolagerstelle_0";
         QTest::newRow("storage place, last row") << 1 << "cbolagerstelle_0"
@@ -729,6 +731,34 @@ private slots:
         QWidget *f = QApplication::focusWidget();
         QVERIFY2(f == ziel || f->parentWidget() == ziel, qPrintable(f->objectName()));
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+    }
+
+    // A row typed by keys alone, Enter stepping along it: each number field shows its value
+    // selected when Enter brings the focus, so what is typed replaces it.
+    void zeileMitEnter()
+    {
+        anlage = std::make_unique<Anlage>();
+        g().EnterAlsTab = 1;
+        bestand *w = anlage->oeffnen(JournalLink::Neu);
+        Anlage::tippen(w->cboArtikel[0], QStringLiteral("Mais"), w->txtanmerkung);
+        w->cboArtikel[0]->lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(w->cboArtikel[0]->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QList<std::pair<NumberField *, QString>> schritte{
+            {w->txtTM[0], ""}, {w->txtanzahl[0], "2"}, {w->txtmenge[0], "1000"}, {w->txtPreis[0], "8"}};
+        for (const auto &[feld, tasten] : schritte) {
+            QCOMPARE(QApplication::focusWidget(), feld);
+            QCOMPARE(feld->selectedText(), feld->text());
+            QTest::keyClicks(feld, tasten);
+            QTest::keyClick(feld, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(anlage->env.dialogs().texts(), QStringList());
+        QCOMPARE(wert(w->txtanzahl[0]), c("2"));
+        QCOMPARE(wert(w->txtmenge[0]), c("1000"));
+        QCOMPARE(wert(w->txtPreis[0]), c("8"));
+        QCOMPARE(wert(w->txtbetrag[0]), c("8000"));
     }
 
     // The price list's net flag names the price and amount heads; no value changes.

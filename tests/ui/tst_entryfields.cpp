@@ -230,6 +230,38 @@ private slots:
         QCOMPARE(::wert(feld), wert);
     }
 
+    // A number field entered by the keyboard or the program shows its value selected, also when
+    // a value is written into it before the user types; a click places the cursor, and once
+    // typed into, a value written is not selected.
+    void numberSelectedOnEntry_data()
+    {
+        QTest::addColumn<int>("grund");
+        QTest::addColumn<bool>("ausgewaehlt");
+        QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason) << true;
+        QTest::newRow("set by the program (Enter stepping on)") << int(Qt::OtherFocusReason) << true;
+        QTest::newRow("mouse") << int(Qt::MouseFocusReason) << false;
+    }
+    void numberSelectedOnEntry()
+    {
+        QFETCH(int, grund);
+        QFETCH(bool, ausgewaehlt);
+        auto *n = new NumberField;
+        n->setValue(Currency());
+        Fenster f(n);
+        QVERIFY(f.ok);
+        f.danach->setFocus();
+        n->setFocus(Qt::FocusReason(grund));
+        QCOMPARE(n->text(), QStringLiteral("0,00"));
+        QCOMPARE(n->selectedText(), ausgewaehlt ? n->text() : QString());
+        n->setValue(*Currency::parse(u"450"));
+        QCOMPARE(n->selectedText(), ausgewaehlt ? QStringLiteral("450,00") : QString());
+        QTest::keyClick(n, Qt::Key_8);
+        QCOMPARE(n->text(), ausgewaehlt ? QStringLiteral("8") : QStringLiteral("450,008"));
+        n->setValue(*Currency::parse(u"9"));
+        QCOMPARE(n->selectedText(), QString());
+    }
+
     // A refused entry stays until it is corrected: every further commit refuses it again (a
     // move of the focus alone does not), a value set by code replaces it, a corrected entry is
     // taken.

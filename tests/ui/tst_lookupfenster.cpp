@@ -213,24 +213,25 @@ void TestLookupFenster::tippenUndEnter_data()
     QTest::addColumn<QString>("familie");
     QTest::addColumn<QString>("getippt");
     QTest::addColumn<QString>("gezeigt");
+    QTest::addColumn<bool>("zeile"); // a look-up in a row of positions, where Enter goes on
     QTest::newRow("stock voucher row") << "stock voucher row"
                                        << "Mais"
-                                       << "MS Maissilage";
+                                       << "MS Maissilage" << true;
     QTest::newRow("feeding row") << "feeding row"
                                  << "Mais"
-                                 << "MS Maissilage";
+                                 << "MS Maissilage" << true;
     QTest::newRow("fuelling row") << "fuelling row"
                                   << "Mais"
-                                  << "MS Maissilage";
+                                  << "MS Maissilage" << true;
     QTest::newRow("contract field") << "contract field"
                                     << "nicht"
-                                    << "   0 nicht zugeordnet";
+                                    << "   0 nicht zugeordnet" << true;
     QTest::newRow("address window") << "address window"
                                     << "nicht"
-                                    << "  0 nicht zugeordnet";
+                                    << "  0 nicht zugeordnet" << false;
     QTest::newRow("catalogue parent") << "catalogue parent"
                                       << "nicht"
-                                      << "  0 nicht zugeordnet";
+                                      << "  0 nicht zugeordnet" << false;
 }
 
 void TestLookupFenster::tippenUndEnter()
@@ -238,16 +239,26 @@ void TestLookupFenster::tippenUndEnter()
     QFETCH(QString, familie);
     QFETCH(QString, getippt);
     QFETCH(QString, gezeigt);
+    QFETCH(bool, zeile);
     Anlage a;
     Fall fall = oeffnen(a, familie);
     QVERIFY(fall.fenster && fall.feld);
+    g().EnterAlsTab = 1;
     QVERIFY2(klickenUndTippen(fall.feld, getippt), "the first key opens the list");
     QCOMPARE(fall.feld->dataControl()->recordCount(), 1);
     QTest::keyClick(fall.feld->lineEdit(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(!fall.feld->isDroppedDown());
     QCOMPARE(fall.feld->text(), gezeigt);
-    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    if (zeile) {
+        // The row taken, Enter has gone on: what is typed next is not added to the field.
+        QWidget *weiter = QApplication::focusWidget();
+        QVERIFY(weiter && !fall.feld->isAncestorOf(weiter));
+        QTest::keyClicks(weiter, QStringLiteral("12"));
+        QCoreApplication::processEvents();
+        QCOMPARE(fall.feld->text(), gezeigt);
+    }
+    QCOMPARE(a.env.dialogs().texts(), QStringList());
     if (getippt == "Mais")
         QCOMPARE(fall.feld->tag().toLongLong(), a.maissilage);
 }
