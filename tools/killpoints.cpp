@@ -1012,7 +1012,7 @@ struct Pfad
     // ones it finished, and a rerun books the rest, each exactly once.
     bool fortsetzbar = false;
     // What must hold of the plant at any kill; empty when it holds, else what is broken.
-    std::function<QString(const QSqlDatabase &db)> invariante;
+    std::function<QString(const QSqlDatabase &db)> invariante{};
     // The action shows the user its own message of a failure (a window or an import as the
     // user starts it); the others hand their failure to the window that called them.
     bool meldet = false;

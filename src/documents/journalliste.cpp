@@ -522,7 +522,7 @@ std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert)
     case Anzeige::Zeit:
         return mitte(t, 1, 2) + u':' + mitte(t, 3, 2);
     case Anzeige::Probenzeit:
-        return mitte(t, 1, 2) + u':' + mitte(t, 3, 2) + u'.' + t.right(2);
+        return mitte(t, 1, 2) + u':' + mitte(t, 3, 2) + u':' + t.right(2);
     case Anzeige::Monat: {
         // A month that is none shows nothing.
         bool ok = false;

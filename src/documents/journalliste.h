@@ -24,7 +24,7 @@ struct Anzeige
         Datum,      // "yyyymmdd" as "dd.mm.yyyy"
         KurzDatum,  // "yyyymmdd" as "dd.mm.yy"
         Zeit,       // "hhmmss" as "hh:mm"
-        Probenzeit, // "hhmmss" as "hh:mm.ss"
+        Probenzeit, // "hhmmss" as "hh:mm:ss"
         Monat,      // "yyyymmdd" as the month's name, a point and the year
         Muster,     // a number pattern ("###,###,##0.00"); a value that is no number as stored
         Werte,      // listed values as their texts (compared exactly), others as stored

@@ -30,9 +30,9 @@ struct Wert
     Art art = SummeUndMittel;
     QString spalte; // the column summed and counted (Verhaeltnis: the one whose sum must exist)
     QString muster = Zwei;
-    QString a, b;
+    QString a{}, b{};
     qint64 faktor = 1;
-    QString zeile1;
+    QString zeile1{};
 };
 
 struct Summenzeile

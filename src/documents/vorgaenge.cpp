@@ -161,7 +161,7 @@ QString breitesterText(const Journalliste::Anzeige &a)
     case Journalliste::Anzeige::KurzDatum:
         return QStringLiteral("00.00.00");
     case Journalliste::Anzeige::Probenzeit:
-        return QStringLiteral("00:00.00");
+        return QStringLiteral("00:00:00");
     case Journalliste::Anzeige::Monat:
         return QStringLiteral("September.0000");
     case Journalliste::Anzeige::Muster:

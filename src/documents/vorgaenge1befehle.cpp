@@ -102,6 +102,8 @@ void vorgaenge1::cmdloeschen_Click()
     rtfArtikelText->clear();
     felderspeichern();
     m_positionen.removeCurrent();
+    // The rows read 1, 2, ... again, as they are saved.
+    positionenberechnen();
     DoEvents();
     felderanzeige();
     if (cboArtikel[0]->isEnabled())

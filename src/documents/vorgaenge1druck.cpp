@@ -5,6 +5,7 @@
 
 #include "journalliste.h"
 
+#include "common/belegumwandlung.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
@@ -41,6 +42,24 @@ constexpr int DruckSeite = 2;
 Currency wertVon(const NumberField *f)
 {
     return f->value().value_or(Currency());
+}
+
+// The document's kind as its export files are named: "Rechnung1_…" for an invoice's first print
+// row, a cash invoice's as well; the names of the reference lines, the purchase side's written out.
+QString exportArt(int art)
+{
+    switch (art) {
+    case 6:
+        return QStringLiteral("Tageslosung");
+    case 13:
+        return QStringLiteral("Lieferantenbestellung");
+    case 14:
+        return QStringLiteral("Eingangslieferschein");
+    default:
+        if (const QString t = Belegumwandlung::BelegartText(art); !t.isEmpty())
+            return t;
+        return QStringLiteral("Vorgang");
+    }
 }
 
 // What the editor adds to the record variables of its jobs: the amount due in words.
@@ -189,7 +208,7 @@ void vorgaenge1::druckweg(int knopf)
                                         QStringLiteral("Ungültiger Eigenschaftswert."));
                 QString erweiterung, name = cboLLFilter[z]->currentText();
                 LLVorlagePfad(this, erweiterung, name);
-                const QString exportName = QStringLiteral("Eingangsrechnung%1_").arg(z + 1) +
+                const QString exportName = exportArt(Belegart) + QString::number(z + 1) + u'_' +
                                            txtbelegnummer->text().trimmed() + u'_' +
                                            Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
                 int kopien = modus == Ausgabemodus::Drucken ? kopienVon(z) : 0;

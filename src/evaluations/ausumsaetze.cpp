@@ -34,7 +34,7 @@ QVariantList gewaehlt(const FilterList *l)
 
 AusUmsaetze::AusUmsaetze(QWidget *parent) : Zeitraumauswertung(QStringLiteral("AusUmsaetze"), {}, parent)
 {
-    setWindowTitle(QStringLiteral("Auswertung Umsaetze"));
+    setWindowTitle(QStringLiteral("Auswertung Umsätze"));
     Ui::AusUmsaetzeAuswahl::setupUi(choiceContainer());
 
     connect(optAusgangsrechnungen, &QRadioButton::clicked, this, &AusUmsaetze::FilterlistenFuellen);

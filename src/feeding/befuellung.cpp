@@ -141,7 +141,8 @@ void befuellung::buildForm()
     txtSumme2Ist = summe("txtSumme2Ist", ist);
     txtSummeTM->setFixedWidth(60);
     txtSumme2TM->setFixedWidth(60);
-    panuesumme2 = panel(QStringLiteral("panüsumme_1"), QStringLiteral(" Summe:"), QFrame::Raised);
+    // The second row sums the dry matter of the first.
+    panuesumme2 = panel(QStringLiteral("panüsumme_1"), QStringLiteral(" Summe TM:"), QFrame::Raised);
     auto *kg1 = panel(QStringLiteral("panEinheiten_2"), QStringLiteral("kg"), QFrame::Plain);
     panEinheiten2 = panel(QStringLiteral("panEinheiten_3"), QStringLiteral("kg"), QFrame::Plain);
     raster->addWidget(txtSummeTM, Zeilen + 1, 2);

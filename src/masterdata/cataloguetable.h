@@ -49,8 +49,8 @@ public:
         Activity activity = Activity::Active;
         NumberMatch numberMatch = NumberMatch::Equal;
         // A third listed column, filtered by a literal prefix like the name.
-        QString extraColumn;
-        QString extraPrefix;
+        QString extraColumn{};
+        QString extraPrefix{};
     };
 
     // The list query for a DataControl. A number filter that is not a number is refused as the

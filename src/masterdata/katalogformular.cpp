@@ -617,10 +617,8 @@ QWidget *Katalogformular::rahmenStamm() const
 
 void Katalogformular::positionieren()
 {
-    QWidget *b = rahmenStamm();
-    if (!b)
-        return;
-    Fenster::rahmen(const_cast<Katalogformular *>(this))->move(b->x() + b->width() + px(10), b->y());
+    if (QWidget *b = rahmenStamm())
+        Fenster::danebenStellen(const_cast<Katalogformular *>(this), b->geometry());
 }
 
 void Katalogformular::Form_Load()

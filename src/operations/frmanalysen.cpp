@@ -159,7 +159,7 @@ void frmAnalysen::buildForm()
     setupUi(this);
     const auto combo = [this](const QString &name) {
         auto *c = new LookupCombo(name, this);
-        c->setMinimumWidth(280);
+        c->setMinimumWidth(250);
         return c;
     };
     const auto daten = [this](const QString &name) { return new DataControl(name, this); };

@@ -25,6 +25,7 @@
 #include "platform/globals.h"
 #include "ui/fenster.h"
 #include "ui/formsupport.h"
+#include "ui/roomyrows.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
@@ -111,6 +112,7 @@ Betriebe *Betriebe::zeigen()
 void Betriebe::buildForm()
 {
     setupUi(this);
+    giveRowsRoomForAccents(lstbetriebe);
 
 
 
@@ -737,7 +739,7 @@ void Betriebe::cmdbetriebloeschen_Click()
     if (frage(QStringLiteral("Wollen Sie den Betrieb ") + name + QStringLiteral(" wirklich löschen?"),
               gl.MeldungTitel3) &&
         frage(QStringLiteral("Sind Sie wirklich absolut sicher, dass Sie den Betrieb ") + name +
-                  QStringLiteral(" mit allen Jahren entgültig und unwiederbringlich löschen wollen?"),
+                  QStringLiteral(" mit allen Jahren endgültig und unwiederbringlich löschen wollen?"),
               gl.MeldungTitel4)) {
         betriebFreigeben();
         QCoreApplication::processEvents();

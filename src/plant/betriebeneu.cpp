@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "ui/fenster.h"
+#include "ui/roomyrows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,7 @@ Betriebeneu::Betriebeneu(Betriebe *betriebe, QWidget *parent) : QDialog(parent),
 {
     setObjectName(FensterName);
     setupUi(this);
+    giveRowsRoomForAccents(lstbetriebe);
 
     for (QWidget *w : {static_cast<QWidget *>(txtname), static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt2),
                        static_cast<QWidget *>(opt1a), static_cast<QWidget *>(opt2a), static_cast<QWidget *>(opt3),

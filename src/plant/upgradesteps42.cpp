@@ -959,10 +959,11 @@ QList<Step> steps()
                                                Lnummer, wiegungen, QStringLiteral("Lagerstelle")})}};
     s << addAndFill(51, einstellungen, {integer(QStringLiteral("TalvikAmpelverwenden"))},
                     {{QStringLiteral("talvikampelverwenden"), 0}});
-    // The two directions of the second scale start opposite, left in use.
+    // The two directions of the second scale start opposite, as the settings page offers them
+    // first: a vehicle driving to the left comes in, one driving to the right goes out.
     s << addAndFill(52, einstellungen,
                     integers({QStringLiteral("TalvikRichtunglinks"), QStringLiteral("TalvikRichtungrechts")}),
-                    {{QStringLiteral("TalvikRichtunglinks"), 1}, {QStringLiteral("TalvikRichtungrechts"), 0}});
+                    {{QStringLiteral("TalvikRichtunglinks"), 0}, {QStringLiteral("TalvikRichtungrechts"), 1}});
     s << addAndFill(53, QStringLiteral("Schläge"), {integer(QStringLiteral("MFA"))}, {{QStringLiteral("MFA"), 0}});
     s << step54() << step55();
     s << addAndFill(56, QStringLiteral("AusTankungen"),

@@ -58,6 +58,10 @@ Protokoll::Protokoll(QWidget *parent)
         m_model->setHeaderData(c, Qt::Horizontal, spalten[c], Qt::UserRole);
     }
     grdProtokoll->setModel(m_model);
+    // One line per entry, as the journal's lists have them, and a page of entries in sight.
+    const int zeile = grdProtokoll->fontMetrics().height() + 6;
+    grdProtokoll->verticalHeader()->setDefaultSectionSize(zeile);
+    grdProtokoll->setMinimumHeight(grdProtokoll->horizontalHeader()->sizeHint().height() + 16 * zeile);
 
     connect(txtDatumVon, &DateField::valueChanged, this, [this] {
         if (!m_setzen)
@@ -90,7 +94,6 @@ void Protokoll::showEvent(QShowEvent *event)
 
 void Protokoll::Form_Load()
 {
-    const Globals &gl = g();
     FensterPositionieren(this);
     FensterstatusLaden(this, 1, 0);
     try {

@@ -64,7 +64,7 @@ void erzeugung::buildForm()
         f->setRange(p2 ? -*Currency::parse(u"999999999,99") : -Grenze, Grenze);
         // The month's decimals only change how a value shows; the field takes what a value holds.
         f->setExcessDecimals(NumberField::ExcessDecimals::Keep);
-        f->setFixedWidth(105);
+        f->setFixedWidth(92);
         return f;
     };
     for (int i = 0; i < Zeilen; ++i) {
@@ -87,8 +87,11 @@ void erzeugung::buildForm()
         for (int k = 0; k < zeile.size(); ++k)
             raster->addWidget(zeile[k], i + 1, k);
     }
-    for (NumberField *s : {txtsumme1, txtsumme2})
+    // Each sum as wide as the column it sums, so that the month fits a main window of 1024 pixels.
+    for (NumberField *s : {txtsumme1, txtsumme2}) {
         s->setFormat(QStringLiteral("####,###,##0.0000"));
+        s->setFixedWidth(92);
+    }
 
     datArtikel1 = new DataControl(QStringLiteral("datArtikel1"), this);
     datartikel2 = new DataControl(QStringLiteral("datartikel2"), this);
@@ -326,9 +329,10 @@ void erzeugung::Neu()
     m_tage.setAnzahl(0);
     m_tage.setAnzahl(31);
     m_zeilen->bearbeitetLoeschen();
+    // Until a product names its unit, its unit columns keep their general heads.
     for (QLabel *l :
          {panueeinheiten1, panueeinheitenh1, panueeinheitent1, panueeinheiten2, panueeinheitenh2, panueeinheitent2})
-        l->clear();
+        l->setText(m_einheitenKoepfe.try_emplace(l, l->text()).first->second);
     m_lnummer = 0;
     if (aktion() == JournalLink::Neu)
         felderanzeige();

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QVector>
 
+#include <map>
+
 class DataControl;
 class LookupCombo;
 class NumberField;
@@ -107,6 +109,8 @@ private:
     PositionArray m_tage{Zeilen};
     PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
+    // The unit columns' heads as the window was given them, before a product's unit replaced them.
+    std::map<QLabel *, QString> m_einheitenKoepfe;
     double m_geladeneNummer = 0;
 };
 

@@ -233,6 +233,8 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         auto *l = named<QLabel>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setMinimumWidth(60);
+        // What a filled row shows (a container's name, a price unit) never widens the window.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         return l;
     };
     const auto combo = [this, i](const char *name, const char *erste, const char *ersteTitel, int breite) {
@@ -253,13 +255,13 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
         f->setFormat(format);
         f->setRange(von, bis);
-        f->setFixedWidth(95);
+        f->setFixedWidth(90);
         return f;
     };
     const QString vier = QStringLiteral("###,###,##0.0000");
     panPos << panel("panPos");
     panPos[i]->setMinimumWidth(30);
-    auto [artikel, datA] = combo("cboArtikel", "kürzel", "Kürzel", 230);
+    auto [artikel, datA] = combo("cboArtikel", "kürzel", "Kürzel", 130);
     cboArtikel << artikel;
     datArtikel << datA;
     // As many articles as the plant has: the list is read as it is shown.
@@ -267,7 +269,7 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     datA->setCountOnDemand(true);
     txtTM << feld("txtTM", QStringLiteral("##0.00"), Currency(), zahl(u"999,99"));
     txtTM[i]->setFixedWidth(60);
-    auto [ustsatz, datU] = combo("cboustsatz", "nummer", "Nummer", 110);
+    auto [ustsatz, datU] = combo("cboustsatz", "nummer", "Nummer", 90);
     cboustsatz << ustsatz;
     datustsatz << datU;
     txtanzahl << feld("txtanzahl", vier, unten, oben);
@@ -277,7 +279,7 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     txtPreis << feld("txtPreis", vier, unten, oben);
     panpreiseinheit << panel("panpreiseinheit");
     txtbetrag << feld("txtbetrag", QStringLiteral("###,###,##0.00"), -zahl(u"99999999,99"), zahl(u"999999999,99"));
-    auto [lager, datL] = combo("cbolagerstelle", "nummer", "Nummer", 170);
+    auto [lager, datL] = combo("cbolagerstelle", "nummer", "Nummer", 110);
     cbolagerstelle << lager;
     datlagerstelle << datL;
     const QList<QWidget *> zeile{panPos[i],    cboArtikel[i],      txtTM[i],     cboustsatz[i],
@@ -285,6 +287,10 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
                                  txtPreis[i],  panpreiseinheit[i], txtbetrag[i], cbolagerstelle[i]};
     for (int k = 0; k < zeile.size(); ++k)
         raster->addWidget(zeile[k], i + 1, k);
+    // The article and the storage place take what the window's width leaves, so that the whole
+    // row fits a main window of 1024 pixels.
+    raster->setColumnStretch(1, 3);
+    raster->setColumnStretch(11, 1);
 
     onGotFocus(artikel, [this, i] { cboArtikel_GotFocus(i); });
     onLostFocus(artikel, [this, i] { cboArtikel_LostFocus(i); });

@@ -127,9 +127,17 @@ QList<QWidget *> geladeneFenster()
 
 void danebenStellen(QWidget *frm, const QRect &nachbar)
 {
-    // 10 twips at 15 twips per pixel.
-    if (!nachbar.isNull())
-        rahmen(frm)->move(nachbar.x() + nachbar.width() + 1, nachbar.y());
+    if (nachbar.isNull())
+        return;
+    // 10 twips at 15 twips per pixel. Where the work area is too narrow for both, the window
+    // gives up width down to what its contents need, and then moves over its neighbour rather
+    // than past the edge, so that its buttons stay reachable.
+    QWidget *r = rahmen(frm);
+    const QRect bereich = sichtbarerBereich(r);
+    const QPoint ort(nachbar.x() + nachbar.width() + 1, nachbar.y());
+    if (const int frei = bereich.right() + 1 - ort.x(); !bereich.isEmpty() && r->width() > frei)
+        r->resize(std::max(frei, r->minimumSizeHint().expandedTo(r->minimumSize()).width()), r->height());
+    r->move(eingepasst(ort, r->size(), bereich));
 }
 
 bool hauptfensterHoeher(QWidget *frm)
@@ -205,11 +213,10 @@ void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster)
                            gespeichert(HauptAbschnitt, QStringLiteral("Top"), 0));
             frm->move(eingepasst(p, frm->size(), sichtbarerBereich(frm)));
         } else if (state == 2) {
-            // The first time it takes the screen's whole work area, also where no window
-            // manager is asked to maximise it; the size it returns to is the same.
-            if (gespeichert(HauptAbschnitt, QStringLiteral("Width"), 0) <= 0)
-                if (const QRect bereich = sichtbarerBereich(frm); !bereich.isEmpty())
-                    frm->setGeometry(bereich);
+            // It takes the screen's whole work area itself, also where no window manager acts on
+            // the request to maximise it; the size it returns to is the same.
+            if (const QRect bereich = sichtbarerBereich(frm); !bereich.isEmpty())
+                frm->setGeometry(bereich);
             maximieren(frm);
         }
         return;

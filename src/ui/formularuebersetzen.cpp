@@ -28,10 +28,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <algorithm>
 #include <memory>
 
 namespace Texte {
@@ -270,10 +272,35 @@ void qtTexteLaden()
     geladen = std::move(t);
 }
 
+namespace {
+
+// Beside the window that asks (the start's splash), so that what it shows stays in sight: to its
+// right, else below it, on the screen either way.
+void nebenDasFenster(QDialog &dlg, const QWidget *fenster)
+{
+    if (!fenster || !fenster->isVisible())
+        return;
+    dlg.adjustSize();
+    const QRect f = fenster->frameGeometry();
+    const QScreen *screen = fenster->screen();
+    const QRect platz = screen ? screen->availableGeometry() : QRect();
+    QPoint ort(f.right() + 11, f.top());
+    if (!platz.isEmpty() && ort.x() + dlg.width() > platz.right() + 1)
+        ort = QPoint(f.center().x() - dlg.width() / 2, f.bottom() + 11);
+    if (!platz.isEmpty()) {
+        ort.setX(std::clamp(ort.x(), platz.left(), std::max(platz.left(), platz.right() + 1 - dlg.width())));
+        ort.setY(std::clamp(ort.y(), platz.top(), std::max(platz.top(), platz.bottom() + 1 - dlg.height())));
+    }
+    dlg.move(ort);
+}
+
+} // namespace
+
 std::function<std::optional<int>(QWidget *)> &spracheWaehlenHook()
 {
     static std::function<std::optional<int>(QWidget *)> hook = [](QWidget *parent) -> std::optional<int> {
         spracheneu dlg(parent);
+        nebenDasFenster(dlg, parent);
         if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
         return dlg.gewaehlt();

@@ -130,7 +130,10 @@ void LookupCombo::setColumnCaption(const QString &field, const QString &caption)
 
 QString LookupCombo::columnCaption(const QString &field) const
 {
-    return m_captions.value(field.toLower(), field);
+    if (const auto it = m_captions.constFind(field.toLower()); it != m_captions.constEnd())
+        return *it;
+    // A column without a caption of its own is headed by its field's name as a word.
+    return field.isEmpty() ? field : field.front().toUpper() + field.mid(1);
 }
 
 void LookupCombo::setColumnFormat(const QString &field, CellFormat format)

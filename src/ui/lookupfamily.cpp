@@ -331,7 +331,7 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
         const QString bedingung = bereich + QStringLiteral(" OR ") + sonder.join(QStringLiteral(" OR "));
         const QString aus = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quoted(tabelle));
         g = gebaut.insert({tabelle, feld}, {bedingung, aus.arg(bedingung), aus.arg(bereich),
-                                            aus.arg(sonder.join(QStringLiteral(" OR ")))});
+                                            aus.arg(sonder.join(QStringLiteral(" OR "))), {}});
     }
     static const QVariantList vorn(l->vorn.cbegin(), l->vorn.cend());
     const QVariantList nurText{text, text + l->hinter};

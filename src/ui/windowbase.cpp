@@ -49,7 +49,7 @@ QWidget *feldDerSpalte(QWidget *fenster, const QString &spalte)
     const QString gesucht = einfach(spalte);
     QWidget *bestes = nullptr;
     for (QWidget *w : fenster->findChildren<QWidget *>()) {
-        if (!eingabefeld(w) || qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget()))
+        if (!eingabefeld(w) || (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget())))
             continue;
         const QString name = einfach(w->objectName());
         if (name.size() <= gesucht.size() || !name.endsWith(gesucht))

@@ -713,7 +713,7 @@ private slots:
         QTest::newRow("time") << "grdTankungen"
                               << "Zeit" << QVariant("143005") << "14:30";
         QTest::newRow("sample time") << "grdAnalysen"
-                                     << "UhrzeitProbennahme" << QVariant("083015") << "08:30.15";
+                                     << "UhrzeitProbennahme" << QVariant("083015") << "08:30:15";
         QTest::newRow("sample time 0") << "grdAnalysen"
                                        << "UhrzeitProbennahme" << QVariant(0) << "";
         QTest::newRow("month") << "grderzeugungen"

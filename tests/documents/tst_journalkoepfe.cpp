@@ -71,6 +71,35 @@ private slots:
             qWarning().noquote() << "\n" + fehlend.join(u'\n');
         QVERIFY2(fehlend.isEmpty(), qPrintable(QStringLiteral("%1 headings without a text").arg(fehlend.size())));
     }
+
+    // The address column is headed by the role the address has in the kind: the customer of a
+    // sale, the supplier of a purchase.
+    void adresskopf_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<QString>("kopf");
+        QTest::newRow("offers") << 7 << "Angebote" << "Kunde";
+        QTest::newRow("invoices") << 7 << "Rechnungen" << "Kunde";
+        QTest::newRow("supplier orders") << 7 << "Lieferantenbestellungen" << "Lieferant";
+        QTest::newRow("incoming delivery notes") << 7 << "Eingangslieferscheine" << "Lieferant";
+        QTest::newRow("incoming invoices") << 7 << "Eingangsrechnungen" << "Lieferant";
+        QTest::newRow("incoming cash invoices") << 3 << "Bar-Eingangsrechnungen" << "Lieferant";
+    }
+    void adresskopf()
+    {
+        QFETCH(int, typ);
+        QFETCH(QString, knoten);
+        g().ProgrammtypNr = typ;
+        vorgaenge *w = anlage->oeffnen();
+        QVERIFY(w);
+        JournalAnlage::klicken(w, knoten);
+        FilterGrid *grid = w->JournalGridHolen();
+        QVERIFY(grid);
+        const int spalte = grid->spalte(QStringLiteral("Kundenname"));
+        QVERIFY(spalte >= 0);
+        QTEST(grid->model()->headerData(spalte, Qt::Horizontal).toString(), "kopf");
+    }
 };
 
 QTEST_MAIN(tst_journalkoepfe)

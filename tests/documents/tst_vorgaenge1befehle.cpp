@@ -238,24 +238,27 @@ private slots:
     }
 
     // Delete row: never the only one; No keeps it; Yes removes the current position, and the
-    // others keep their numbers until the rows are moved.
+    // others are numbered from 1 again.
     void zeileLoeschen_data()
     {
         QTest::addColumn<int>("positionen");
         QTest::addColumn<bool>("ja");
+        QTest::addColumn<int>("zeile"); // the row entered before the command
         QTest::addColumn<QList<qint64>>("artikelDanach"); // of the positions, by array order
-        QTest::newRow("the only row") << 1 << true << QList<qint64>{2};
-        QTest::newRow("answered No") << 3 << false << QList<qint64>{2, 3, 4};
-        QTest::newRow("second of three") << 3 << true << QList<qint64>{2, 4};
+        QTest::newRow("the only row") << 1 << true << 0 << QList<qint64>{2};
+        QTest::newRow("answered No") << 3 << false << 1 << QList<qint64>{2, 3, 4};
+        QTest::newRow("second of three") << 3 << true << 1 << QList<qint64>{2, 4};
+        QTest::newRow("first of three") << 3 << true << 0 << QList<qint64>{3, 4};
     }
     void zeileLoeschen()
     {
         QFETCH(int, positionen);
         QFETCH(bool, ja);
+        QFETCH(int, zeile);
         QFETCH(QList<qint64>, artikelDanach);
         const qint64 beleg = anlage->speichern(1, 200, positionen, 2);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
-        WindowFixture::betreten(w->txtmenge[positionen == 1 ? 0 : 1], WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtmenge[zeile], WindowFixture::Eingabe::Klick);
         if (positionen == 1)
             anlage->env.dialogs().expectMessage(
                 Dialogs::Answer::Ok, QStringLiteral("Eine Zeile muss mindestens in der Eingabe verbleiben."));
@@ -270,8 +273,10 @@ private slots:
         for (int i = 1; i <= w->positionen().PositionenAnzahl(); ++i)
             a << w->positionen()[i].artikel;
         QCOMPARE(a, artikelDanach);
-        if (artikelDanach.size() == 2)
-            QCOMPARE(w->panPos[1]->text(), QStringLiteral("3"));
+        for (int i = 1; i <= w->positionen().PositionenAnzahl(); ++i) {
+            QCOMPARE(w->positionen()[i].position, i);
+            QCOMPARE(w->panPos[i - 1]->text(), QString::number(i));
+        }
     }
 
     // Up and down: the current position changes place with its neighbour, the numbers run from 1

@@ -185,13 +185,13 @@ private slots:
         QTest::addColumn<int>("entwuerfe");
         const QString tag = QStringLiteral("_57_03.06.2024");
         QTest::newRow("row 2 to PDF") << 2 << 5 << QList<int>{1, 1, 0}
-                                      << QStringList{"Eingangsrechnung2" + tag + ".PDF"} << 0;
+                                      << QStringList{"Rechnung2" + tag + ".PDF"} << 0;
         QTest::newRow("row 3 without copies") << 3 << 5 << QList<int>{1, 1, 0} << QStringList{} << 0;
         QTest::newRow("main, row 1 at 0 copies")
             << 0 << 5 << QList<int>{0, 2, 0}
-            << QStringList{"Eingangsrechnung1" + tag + ".PDF", "Eingangsrechnung2" + tag + ".PDF"} << 0;
+            << QStringList{"Rechnung1" + tag + ".PDF", "Rechnung2" + tag + ".PDF"} << 0;
         QTest::newRow("main to Excel") << 0 << 4 << QList<int>{1, 0, 0}
-                                       << QStringList{"Eingangsrechnung1" + tag + ".XLS"} << 0;
+                                       << QStringList{"Rechnung1" + tag + ".XLS"} << 0;
         QTest::newRow("main designs rows 1 and 3") << 0 << 2 << QList<int>{0, 0, 1} << QStringList{} << 2;
         QTest::newRow("unknown mode") << 1 << 9 << QList<int>{1, 1, 1} << QStringList{} << 0;
     }
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(w->cmdLL3->text(), QStringLiteral("&Pdf"));
         QCOMPARE(w->cmdLL->property("Tag").toString(), QStringLiteral("0"));
         QTest::mouseClick(w->cmdLL3, Qt::LeftButton);
-        const QString name = QStringLiteral("Eingangsrechnung3_57_03.06.2024");
+        const QString name = QStringLiteral("Rechnung3_57_03.06.2024");
         QCOMPARE(exporte(), QStringList({name + ".PDF", name + "_2.PDF"}));
         // With a down payment the remaining amount is spelt.
         const QString text = pdfText(QDir(exportordner()).filePath(name + ".PDF"));
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(w->nurLesen(), 1);
         w->txtInfo->setText(QStringLiteral("nicht gespeichert"));
         drucken(w, w->cmdLL, 5);
-        QCOMPARE(exporte(), QStringList{"Eingangsrechnung1_57_03.06.2024.PDF"});
+        QCOMPARE(exporte(), QStringList{"Rechnung1_57_03.06.2024.PDF"});
         QVERIFY(pdfText(QDir(exportordner()).filePath(exporte().first())).contains("Rechnung 57"));
         QCOMPARE(anlage->wert("select info from \"Vorgänge\" where nummer = 57").toString(), QStringLiteral("Info 57"));
     }
@@ -384,7 +384,7 @@ private slots:
             zeilen("select count(*) from Bewegungen where Vorgang = (select lnummer from \"Vorgänge\" where art = 1 "
                    "and nummer = 101)"),
             8);
-        QVERIFY(pdfText(QDir(exportordner()).filePath("Eingangsrechnung1_101_03.06.2024.PDF")).contains("Angebot 101"));
+        QVERIFY(pdfText(QDir(exportordner()).filePath("Angebot1_101_03.06.2024.PDF")).contains("Angebot 101"));
         QCOMPARE(w->aktion(), int(JournalLink::Aendern));
         QCOMPARE(w->schluessel(), neu);
         QCOMPARE(w->windowTitle(), QStringLiteral("Angebot ändern"));

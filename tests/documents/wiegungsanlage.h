@@ -7,6 +7,8 @@
 
 #include "documents/wiegungenfiltern.h"
 
+namespace {
+
 class Wiegungsanlage : public Anlage
 {
 public:
@@ -71,3 +73,5 @@ public:
     QList<qint64> adressen;
     int nummer = 0;
 };
+
+} // namespace

@@ -84,6 +84,7 @@ private slots:
     void loeschen();
     void speicherVerweigert();
     void enterChain();
+    void imKleinenHauptfenster();
     void gemeinde_data();
     void gemeinde();
     void gemeindeLoeschen();
@@ -516,6 +517,30 @@ void TestFahrzeuge::speicherVerweigert()
 
 // With Enter as Tab: the last field of the first page goes to OK while entering and to the list
 // while browsing; the dispenser fields form a ring; the tractor flag goes to the name.
+// In a main window of 1024 x 768 the editor beside the master-data tree shows Ok and Schließen.
+void TestFahrzeuge::imKleinenHauptfenster()
+{
+    Anlage a(true);
+    a.haupt->showNormal();
+    a.haupt->setGeometry(0, 0, 1024, 768);
+    QCoreApplication::processEvents();
+    auto *ed = a.editor<stammFahrzeuge>(QStringLiteral("Fahrzeuge"));
+    QVERIFY(ed);
+    QCoreApplication::processEvents();
+    QWidget *flaeche = a.haupt->mdiArea()->viewport();
+    for (const char *name : {"cmdok", "cmdschliessen"}) {
+        auto *b = ed->findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY(b);
+        const QRect r(b->mapTo(flaeche, QPoint(0, 0)), b->size());
+        QVERIFY2(flaeche->rect().contains(r), qPrintable(QStringLiteral("%1 at %2, %3 in %4 x %5")
+                                                            .arg(QString::fromLatin1(name))
+                                                            .arg(r.x())
+                                                            .arg(r.y())
+                                                            .arg(flaeche->width())
+                                                            .arg(flaeche->height())));
+    }
+}
+
 void TestFahrzeuge::enterChain()
 {
     FahrzeugAnlage a;

@@ -73,6 +73,14 @@ private slots:
 
 namespace {
 
+// A screen wide enough for the master-data window and an editor beside it: on a screen below
+// 1024 pixels every window takes the small screen's size.
+struct BreiterBildschirm
+{
+    BreiterBildschirm() { Fenster::setScreenWidthOverride(1280); }
+    ~BreiterBildschirm() { Fenster::setScreenWidthOverride(std::nullopt); }
+};
+
 QStringList knoten(stamm *s)
 {
     QStringList out;
@@ -987,6 +995,7 @@ void TestKatalogformular::eingabegrenzen()
 // An editor that is not the active window stays beside the master-data window when it moves.
 void TestKatalogformular::folgtDemBaum()
 {
+    const BreiterBildschirm bildschirm;
     KatalogAnlage a;
     a.haupt.resize(1400, 1000);
     auto *ed = a.editor<Katalogformular>("Gebinde");
@@ -1034,6 +1043,7 @@ void TestKatalogformular::instanzen()
     QFETCH(QString, schluessel);
     QFETCH(QString, fenster);
     QFETCH(QString, reiter);
+    const BreiterBildschirm bildschirm;
     KatalogAnlage a;
     a.fuellen(schluessel, {"Erste"});
     auto *ed = a.editor<Katalogformular>(schluessel);

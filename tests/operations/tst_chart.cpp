@@ -26,11 +26,6 @@ QSqlRecord satz(const QVariantMap &felder)
     return r;
 }
 
-Currency c(const char *text)
-{
-    return *Currency::parse(QString::fromUtf8(text));
-}
-
 struct Stunde
 {
     QString datum;

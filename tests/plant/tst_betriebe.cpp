@@ -90,6 +90,7 @@ private slots:
     void loeschKandidaten();
     void loeschenBehaeltAehnliche();
     void loeschenNein();
+    void umlauteInDerListe();
     void neuerName_data();
     void neuerName();
     void neuerBetrieb();
@@ -306,7 +307,9 @@ void tst_betriebe::loeschenBehaeltAehnliche()
     QCOMPARE(frm.lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
     QVERIFY(frm.cmdbetriebloeschen->isEnabled());
     w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Wollen Sie den Betrieb Hof wirklich löschen?"));
-    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes,
+                                  QStringLiteral("absolut sicher, dass Sie den Betrieb Hof mit allen Jahren "
+                                                 "endgültig und unwiederbringlich löschen wollen?"));
     frm.cmdbetriebloeschen_Click();
     QStringList rest = QDir(w.env.dataDir()).entryList(QDir::Files);
     rest.sort();
@@ -328,6 +331,17 @@ void tst_betriebe::loeschenNein()
     QVERIFY(QFileInfo::exists(w.hof));
     QVERIFY(frm.chkstamm->isChecked());
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
+}
+
+// A plant whose name begins with a capital umlaut shows its dots: its row has room above the text.
+void tst_betriebe::umlauteInDerListe()
+{
+    Welt w;
+    anlegen(w.env.dataDir(), QStringLiteral("Österreich.0001"));
+    Betriebe &frm = w.laden();
+    const QList<QListWidgetItem *> treffer = frm.lstbetriebe->findItems(QStringLiteral("Österreich"), Qt::MatchExactly);
+    QCOMPARE(treffer.size(), 1);
+    QVERIFY(frm.lstbetriebe->visualItemRect(treffer.first()).height() >= frm.lstbetriebe->fontMetrics().height() + 4);
 }
 
 void tst_betriebe::neuerName_data()

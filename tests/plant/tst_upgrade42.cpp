@@ -467,7 +467,7 @@ private slots:
         QTest::newRow("52 directions start opposite")
             << 52 << ""
             << "SELECT TalvikRichtunglinks, TalvikRichtungrechts FROM Einstellungen"
-            << "1,0";
+            << "0,1";
         QTest::newRow("53 MFA of every plot") << 53 << "INSERT INTO Schläge (nummer) VALUES (4)"
                                               << "SELECT MFA FROM Schläge ORDER BY nummer"
                                               << "0;0";

@@ -110,6 +110,13 @@ class tst_fensterrundgang : public QObject
     // Windows that are no window of their own to walk: the sign-on runs before the main window
     // and is walked with it; the activity log needs the log database of a running day.
     static bool ausgenommen(const QString &name) { return name == WindowName::SignOn; }
+    // Windows still laid out for a main window of 1280 pixels: the document editor and its
+    // conversion's invoicing window are wider than 1024, the weighing taller than 768.
+    static bool nurBreit(const QString &name)
+    {
+        return name == QStringLiteral("vorgänge1") || name == QStringLiteral("VorgängeRe") ||
+               name == QStringLiteral("Wiegungen");
+    }
 
 private slots:
     void initTestCase()
@@ -193,14 +200,24 @@ private slots:
     void fenster_data()
     {
         QTest::addColumn<QString>("name");
-        for (const QString &name : WindowFactory::names())
-            if (!ausgenommen(name))
-                QTest::newRow(qPrintable(name)) << name;
+        QTest::addColumn<bool>("klein");
+        // Each window once in the main window that takes the screen, and once in a main window of
+        // 1024 x 768, the smallest the program is used in.
+        for (const bool klein : {false, true})
+            for (const QString &name : WindowFactory::names())
+                if (!ausgenommen(name) && !(klein && nurBreit(name)))
+                    QTest::newRow(qPrintable(klein ? name + QStringLiteral(" 1024") : name)) << name << klein;
     }
 
     void fenster()
     {
         QFETCH(QString, name);
+        QFETCH(bool, klein);
+        if (klein && m_mdi->isMaximized()) {
+            m_mdi->showNormal();
+            m_mdi->setGeometry(0, 0, 1024, 768);
+            QCoreApplication::processEvents();
+        }
         m_dialoge->texte.clear();
         // An evaluation opens beside its tree, as the tree's node opens it.
         if (EvaluationTree::has(name) && name != WindowName::EvaluationTree) {
@@ -360,6 +377,36 @@ private slots:
                                         .arg(letzter->objectName(), jetzt ? jetzt->objectName() : "nothing")));
             }
         }
+    }
+
+    // Words and heads of windows as a German user reads them: umlauts written, each sum row
+    // named by what it sums, no head left empty.
+    void woerter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("element"); // a label's objectName; "" for the window's title
+        QTest::addColumn<QString>("text");
+        QTest::newRow("turnover title") << "AusUmsaetze" << "" << "Auswertung Umsätze";
+        QTest::newRow("feeding's mass sum") << "befüllung" << "panüsumme" << "Summe:";
+        QTest::newRow("feeding's dry-matter sum") << "befüllung" << "panüsumme_1" << "Summe TM:";
+        QTest::newRow("production's units") << "erzeugung" << "panüeinheiten1" << "Einheiten";
+        QTest::newRow("production's units per hour") << "erzeugung" << "panüeinheitenh2" << "Einheiten/h";
+        QTest::newRow("production's units per day") << "erzeugung" << "panüeinheitent1" << "Einheiten/Tag";
+    }
+    void woerter()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, element);
+        QWidget *w = WindowFactory::open(name);
+        QVERIFY(w);
+        QCoreApplication::processEvents();
+        QString gezeigt = w->windowTitle();
+        if (!element.isEmpty()) {
+            auto *l = w->findChild<QLabel *>(element);
+            QVERIFY2(l, qPrintable(element));
+            gezeigt = l->text();
+        }
+        QTEST(gezeigt.trimmed(), "text");
     }
 
     void cleanup()

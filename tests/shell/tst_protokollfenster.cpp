@@ -177,10 +177,13 @@ private slots:
         const QStringList l = liste(*static_cast<Shell::Protokoll *>(p));
         QVERIFY(std::any_of(l.begin(), l.end(),
                             [](const QString &z) { return z.endsWith(" Ferovia-Biogas wurde gestartet!"); }));
-        // A day's entries are read without scrolling through six rows at a time.
+        // A day's entries are read without scrolling through six rows at a time: one text line a
+        // row, and a page of them in sight.
         auto *grid = static_cast<Shell::Protokoll *>(p)->grdProtokoll;
         QCoreApplication::processEvents();
-        QVERIFY2(grid->viewport()->height() >= 10 * grid->verticalHeader()->defaultSectionSize(),
+        QVERIFY(grid->model()->rowCount() > 0);
+        QVERIFY2(grid->rowHeight(0) <= grid->fontMetrics().height() + 8, qPrintable(QString::number(grid->rowHeight(0))));
+        QVERIFY2(grid->viewport()->height() >= 15 * grid->rowHeight(0),
                  qPrintable(QString::number(grid->viewport()->height())));
         // Escape closes it, as its button does.
         static_cast<Shell::Protokoll *>(p)->grdProtokoll->setFocus();

@@ -16,6 +16,7 @@
 #include "stock/schwund.h"
 #include "support/windowfixture.h"
 #include "ui/datefield.h"
+#include "ui/fenster.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
@@ -523,6 +524,28 @@ private slots:
         QCOMPARE(w->panPos[0]->text(), QStringLiteral("2"));
         QVERIFY(!w->pangebinde[0]->text().isEmpty());
         QCOMPARE(w->panpreiseinheit[0]->text(), QStringLiteral("E5 "));
+    }
+
+    // A row filled with long names (container, unit, storage place) widens the voucher neither
+    // past its frame nor past a main window of 1024 pixels.
+    void gefuellteZeileBleibtImRahmen()
+    {
+        anlage = std::make_unique<Anlage>();
+        anlage->exec("update Gebinde set bezeichnung = 'Großraumgebinde aus verzinktem Stahlblech' where lnummer = ?",
+                     {anlage->sack});
+        anlage->exec("update Einheiten set kurzbezeichnung = 'Fünf-Zentner-Einheit' where lnummer = ?",
+                     {anlage->einheit});
+        bestand *w = anlage->oeffnen(JournalLink::Neu);
+        QWidget *rahmen = Fenster::rahmen(w);
+        QCoreApplication::processEvents();
+        const int breite = rahmen->width();
+        QVERIFY2(rahmen->minimumSizeHint().width() <= 1000, qPrintable(QString::number(rahmen->minimumSizeHint().width())));
+        Anlage::tippen(w->cboArtikel[0], QStringLiteral("SACK"), w->txtTM[0]);
+        QCoreApplication::processEvents();
+        QVERIFY(w->pangebinde[0]->text().contains(QStringLiteral("Großraumgebinde")));
+        QCOMPARE(rahmen->width(), breite);
+        QVERIFY2(w->minimumSizeHint().width() <= w->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(w->minimumSizeHint().width()).arg(w->width())));
     }
 
     // Scrolling checks the changed rows first: a refused value shows its message once, the bar

@@ -314,6 +314,9 @@ private slots:
         QCOMPARE(w->cbomonat->currentText(), QStringLiteral("März"));
         QCOMPARE(w->cbojahr->currentText(), QStringLiteral("2024"));
         QCOMPARE(w->tage().PositionenAnzahl(), 31);
+        // Until the products are chosen, their unit columns keep their general heads.
+        QCOMPARE(w->panueeinheiten2->text(), QStringLiteral("Einheiten"));
+        QCOMPARE(w->panueeinheitenh1->text(), QStringLiteral("Einheiten/h"));
         anlage->produkteWaehlen(w);
         QCOMPARE(w->panueeinheitenh1->text(), QStringLiteral("m³/h"));
         QCOMPARE(w->panueeinheitent2->text(), QStringLiteral("m³/Tag"));

@@ -267,6 +267,50 @@ private slots:
                  maximised ? QStringLiteral("2") : QStringLiteral("0"));
     }
 
+    // A main window stored as maximised covers the work area itself: a window system that does
+    // not act on the request to maximise (none, or one that is still starting) leaves it at the
+    // size it had.
+    void fensterstatusMainWindowCoversTheWorkArea()
+    {
+        Fenster::setScreenWidthOverride(1920);
+        SettingsStore &s = SettingsStore::instance();
+        s.save("Mdi0_Settings", "WindowStateSettings", "2");
+        s.save("Mdi0_Settings", "Width", "640");
+        s.save("Mdi0_Settings", "Height", "480");
+        // Hidden, the window only notes the request, as such a window system does.
+        main->hide();
+        main->setGeometry(0, 0, 1024, 768);
+        FensterstatusLaden(main, 0, 1);
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
+        QCOMPARE(main->geometry(), main->screen()->availableGeometry());
+    }
+
+    // A window placed beside its neighbour keeps to the work area: too wide for the room beside
+    // it, it gives up width down to what its contents need, and only then moves over the
+    // neighbour; it never stands past the right edge.
+    void danebenStellen_data()
+    {
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<int>("mindestens");
+        QTest::addColumn<QRect>("erwartet"); // in a work area of 1000 pixels beside a 200 wide neighbour
+        QTest::newRow("room enough") << 500 << 100 << QRect(201, 10, 500, 200);
+        QTest::newRow("narrowed to the room") << 900 << 600 << QRect(201, 10, 799, 200);
+        QTest::newRow("over the neighbour") << 900 << 850 << QRect(150, 10, 850, 200);
+    }
+    void danebenStellen()
+    {
+        QFETCH(int, breite);
+        QFETCH(int, mindestens);
+        QFETCH(QRect, erwartet);
+        main->resize(main->width() - area->viewport()->width() + 1000, main->height());
+        QCoreApplication::processEvents();
+        QCOMPARE(area->viewport()->width(), 1000);
+        QWidget *w = child("neben", QSize(breite, 200));
+        Fenster::rahmen(w)->setMinimumWidth(mindestens);
+        Fenster::danebenStellen(w, QRect(0, 10, 200, 300));
+        QCOMPARE(Fenster::rahmen(w)->geometry(), erwartet);
+    }
+
     void fensterPositionierenCascades()
     {
         QWidget *a = child("kunden");

@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,10 +21,12 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 class TestFormularuebersetzen : public QObject
 {
@@ -34,6 +38,7 @@ private slots:
     void feldgrenzen();
     void spracheBeimStartOhneDatei();
     void spracheneuOk();
+    void spracheneuNebenDemStartbild();
     void spracheneuUebersetzt();
     void zugriffsbuchstaben_data();
     void zugriffsbuchstaben();
@@ -252,6 +257,29 @@ void TestFormularuebersetzen::spracheBeimStartOhneDatei()
     QCOMPARE(gefragt, 1);
     QCOMPARE(g().SpracheNr, 3);
     QCOMPARE(Files::readTextFile(QDir(env.programDir()).filePath("SPRACHE.DAT")).value_or("?"), QStringLiteral("3\n"));
+}
+
+// The choice at the first start stands beside the start's picture, which stays in sight.
+void TestFormularuebersetzen::spracheneuNebenDemStartbild()
+{
+    TestEnvironment env;
+    QWidget bild(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+    bild.resize(420, 320);
+    bild.move(200, 150);
+    bild.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bild));
+    QRect gezeigt;
+    QTimer::singleShot(0, [&] {
+        if (auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            gezeigt = dlg->frameGeometry();
+            dlg->reject();
+        }
+    });
+    Texte::spracheWaehlenHook()(&bild);
+    QVERIFY(!gezeigt.isNull());
+    QVERIFY2(!gezeigt.intersects(bild.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(gezeigt.x()).arg(gezeigt.y()).arg(gezeigt.width()).arg(gezeigt.height())));
+    QVERIFY(bild.screen()->availableGeometry().contains(gezeigt));
 }
 
 void TestFormularuebersetzen::spracheneuOk()

@@ -536,6 +536,14 @@ void TestLookup::spaltenNachNeuabfrage()
     QVERIFY(dat.refresh());
     QCOMPARE(cbo.listView(), liste);
     QCOMPARE(versteckt(), (QList<int>{0}));
+    // A column without a caption of its own is headed by its field as a word; a caption set wins.
+    dat.setRecordSource("select bezeichnung, aktiv, Nummer from Einheiten");
+    QVERIFY(dat.refresh());
+    cbo.setColumnCaption("nummer", "Nr.");
+    QStringList koepfe;
+    for (int c = 0; c < liste->model()->columnCount(); ++c)
+        koepfe << liste->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(koepfe, (QStringList{"Bezeichnung", "Aktiv", "Nr."}));
 }
 
 void TestLookup::meldungenDesFensters()

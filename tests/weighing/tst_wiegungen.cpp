@@ -526,6 +526,7 @@ private slots:
         QTest::newRow("right, left is outbound") << 1 << 1 << "Eingang" << 1;
         QTest::newRow("left, left is inbound") << 0 << 0 << "Eingang" << 0;
         QTest::newRow("right, left is inbound") << 0 << 1 << "Ausgang" << 1;
+        QTest::newRow("a new plant's first weighing comes in") << -1 << 0 << "Eingang" << 0;
     }
     void richtung()
     {
@@ -533,7 +534,8 @@ private slots:
         QFETCH(int, klicks);
         QFETCH(QString, text);
         QFETCH(int, gespeichert);
-        anlage->exec(QStringLiteral("UPDATE Einstellungen SET TalvikRichtunglinks = ?"), {linksAusgang});
+        if (linksAusgang >= 0)
+            anlage->exec(QStringLiteral("UPDATE Einstellungen SET TalvikRichtunglinks = ?"), {linksAusgang});
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
         for (int i = 0; i < klicks; ++i)
