@@ -238,6 +238,11 @@ public:
     QList<std::pair<QVariant, QString>> wertliste(int column) const { return m_wertlisten.value(column); }
     // Reads the current row again from the database, for what another writer stored in it.
     void zeileNeuLesen();
+    // For a save of what a window shows of the current row, inside the save's transaction: throws
+    // SaveConflict::changed when the stored row is no longer the one this control read (another
+    // writer changed a column of it meanwhile) and SaveConflict::deleted when it is gone. Throws
+    // DbError.
+    void ensureCurrentUnchanged() const;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 

@@ -1,6 +1,8 @@
 // Editing a DataControl through its model: what a bound grid needs.
 #include "datacontrol.h"
 
+#include "loadedrecord.h"
+
 #include "platform/currency.h"
 #include "platform/formatierung.h"
 
@@ -130,4 +132,21 @@ void DataControl::zeileNeuLesen()
         return;
     edit();
     m_modus = Modus::Keiner;
+}
+
+void DataControl::ensureCurrentUnchanged() const
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Kein aktueller Datensatz"));
+    const QVector<QVariant> &gelesen = zeile(m_current);
+    const qint64 key = gelesen[indexOrThrow(keyField())].toLongLong();
+    const QString wo = QStringLiteral("%1 %2").arg(table()).arg(key);
+    const QSqlRecord fresh = readRow(key);
+    if (fresh.isEmpty())
+        throw SaveConflict::deleted(wo);
+    for (int i = 0; i < m_fields.count(); ++i) {
+        const int j = fresh.indexOf(m_fields.fieldName(i));
+        if (j >= 0 && gelesen[i] != fromStore(i, fresh.value(j)))
+            throw SaveConflict::changed(wo);
+    }
 }

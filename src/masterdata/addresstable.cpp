@@ -789,6 +789,8 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
         qint64 schluessel = 0;
         if (art == Speichern::Aendern) {
             schluessel = dat.value(dat.currentRow(), QStringLiteral("Lnummer")).toLongLong();
+            // What the window shows is written only over the address it loaded.
+            dat.ensureCurrentUnchanged();
             if (konto)
                 konto(schluessel);
             // Stamped first: the edit reads the row again, stamp included. The address rows come
@@ -800,6 +802,9 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             dat.update();
             geaendert = true;
             restSchreiben(db, schluessel, rest);
+            // The list holds the row as stored, so that the next save compares with what this one
+            // wrote.
+            dat.zeileNeuLesen();
         } else {
             dat.addNew();
             const Felder rest = zeileSetzen(dat, felder, saetze.first());

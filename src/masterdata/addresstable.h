@@ -78,7 +78,8 @@ using Felder = QList<QPair<QString, QVariant>>;
 // goes on to the caller.
 // `konto`, when given, writes the address's user account inside the same transaction, with the
 // address's key: before the row for a changed address, after it for a new one. What it throws
-// undoes the whole save.
+// undoes the whole save. A change is written only while the stored `Kunden` row is still the one
+// `dat` read (else the error of SaveConflict).
 qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze,
                  const std::function<void(qint64)> &konto = {});
 

@@ -2,6 +2,7 @@
 #include "ui_artikel.h"
 
 #include "articletable.h"
+#include "cataloguetable.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -751,6 +752,19 @@ void artikel::datArtikel_Reposition()
         return;
     if (!datArtikel->isEmpty() && Bearbeitungsmodus == WindowMode::Change)
         ladenartikel();
+}
+
+bool artikel::canReloadRecord() const
+{
+    return Bearbeitungsmodus == WindowMode::Change && !datArtikel->isEmpty();
+}
+
+void artikel::reloadRecord()
+{
+    zeileOderListeNeuLesen(*datArtikel);
+    if (!datArtikel->isEmpty())
+        ladenartikel();
+    SpeicherStatus = 0;
 }
 
 void artikel::datArtikel_Validate(int &Action, int)

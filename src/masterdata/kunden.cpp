@@ -2,6 +2,7 @@
 #include "ui_kunden.h"
 
 #include "addresstable.h"
+#include "cataloguetable.h"
 
 #include "plant/kennwort.h"
 #include "plant/useraccounts.h"
@@ -704,6 +705,20 @@ void kunden::datkunden_Reposition()
 {
     if (SpeicherSperre != 1 && !datkunden->isEmpty() && Modus == WindowMode::Change)
         ladenkunden();
+}
+
+bool kunden::canReloadRecord() const
+{
+    return Modus == WindowMode::Change && !datkunden->isEmpty();
+}
+
+void kunden::reloadRecord()
+{
+    zeileOderListeNeuLesen(*datkunden);
+    if (!datkunden->isEmpty())
+        ladenkunden();
+    SpeicherStatus = 0;
+    SpeicherStatusAdressen = 0;
 }
 
 void kunden::datkunden_Validate(int &Action, int)

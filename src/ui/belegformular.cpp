@@ -1234,6 +1234,11 @@ void Belegformular::Neu()
         schritt(QStringLiteral("neu"), [this] { felderanzeige(); });
 }
 
+QList<LoadedRecord::Part> Belegformular::recordParts() const
+{
+    return documentParts();
+}
+
 void Belegformular::Laden()
 {
     Neu();
@@ -1439,6 +1444,7 @@ void Belegformular::Speichern()
     a.movementExtra = [this](const Belegposition &p) { return zusatzBewegungsfelder(p); };
     VoucherStore::SaveResult e;
     try {
+        const auto pruefung = loadedRecordCheck();
         e = VoucherStore::save(Betrieb::datenbankOderFehler(), a, m_positionen);
     } catch (const DbError &f) {
         e.fehler = f;
