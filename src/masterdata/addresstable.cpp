@@ -775,7 +775,7 @@ RewriteResult rewrite(const QSqlDatabase &db, const QList<qint64> &keys, const R
 }
 
 qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze,
-                 const std::function<void(qint64)> &konto)
+                 const std::function<void(qint64)> &konto, DataControl *geladen)
 {
     if (saetze.isEmpty())
         throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Adresse hat keine Adresszeile"));
@@ -790,7 +790,8 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
         if (art == Speichern::Aendern) {
             schluessel = dat.value(dat.currentRow(), QStringLiteral("Lnummer")).toLongLong();
             // What the window shows is written only over the address it loaded.
-            dat.ensureCurrentUnchanged();
+            DataControl &gezeigt = geladen ? *geladen : dat;
+            gezeigt.ensureCurrentUnchanged();
             if (konto)
                 konto(schluessel);
             // Stamped first: the edit reads the row again, stamp included. The address rows come
@@ -802,9 +803,8 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             dat.update();
             geaendert = true;
             restSchreiben(db, schluessel, rest);
-            // The list holds the row as stored, so that the next save compares with what this one
-            // wrote.
-            dat.zeileNeuLesen();
+            // The row as stored is the one loaded now, so that the next save compares with it.
+            gezeigt.zeileNeuLesen();
         } else {
             dat.addNew();
             const Felder rest = zeileSetzen(dat, felder, saetze.first());

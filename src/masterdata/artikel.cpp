@@ -765,6 +765,8 @@ void artikel::reloadRecord()
     if (!datArtikel->isEmpty())
         ladenartikel();
     SpeicherStatus = 0;
+    // The refused save still keeps the list on the article, which the user now sees as stored.
+    SpeicherFehler = 1;
 }
 
 void artikel::datArtikel_Validate(int &Action, int)

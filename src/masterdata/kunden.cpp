@@ -719,6 +719,8 @@ void kunden::reloadRecord()
         ladenkunden();
     SpeicherStatus = 0;
     SpeicherStatusAdressen = 0;
+    // The refused save still keeps the list on the address, which the user now sees as stored.
+    SpeicherFehler = 1;
 }
 
 void kunden::datkunden_Validate(int &Action, int)
@@ -1416,7 +1418,8 @@ void kunden::speichernkunden()
                                              AddressTable::kontoLoeschen(datkunden->database(), k);
                                          else if (konto)
                                              kontoSchreiben(k, hash);
-                                     });
+                                     },
+                                     m_zeile);
         SpeicherSperre = 0;
         SpeicherStatus = 0;
         if (entfernen) {
