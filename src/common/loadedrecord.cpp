@@ -18,9 +18,9 @@ DbError changed(const QString &wo)
 
 DbError deleted(const QString &wo)
 {
-    return DbError::make(DbError::Kind::Other, Geloescht,
-                         QStringLiteral("Der Datensatz wurde inzwischen gelöscht (%1); es wurde nichts gespeichert.")
-                             .arg(wo));
+    return DbError::make(
+        DbError::Kind::Other, Geloescht,
+        QStringLiteral("Der Datensatz wurde inzwischen gelöscht (%1); es wurde nichts gespeichert.").arg(wo));
 }
 
 } // namespace SaveConflict
@@ -48,9 +48,10 @@ LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // Ordered by the row id, so that the same rows read again come in the same order.
-    if (const DbError e = Db::query(
-            q, QStringLiteral("select * from %1 where %2 = ? order by rowid").arg(quoted(part.table), quoted(part.keyColumn)),
-            {m_key}))
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("select * from %1 where %2 = ? order by rowid")
+                                        .arg(quoted(part.table), quoted(part.keyColumn)),
+                                    {m_key}))
         throw e;
     Rows rows;
     if (const DbError e = Db::readRows(q, [&rows](QVector<QVariant> &&zeile) {
@@ -79,5 +80,6 @@ void LoadedRecord::ensureUnchanged(const QSqlDatabase &db) const
 
 QList<LoadedRecord::Part> documentParts()
 {
-    return {{QStringLiteral("Vorgänge"), QStringLiteral("Lnummer")}, {QStringLiteral("Bewegungen"), QStringLiteral("Vorgang")}};
+    return {{QStringLiteral("Vorgänge"), QStringLiteral("Lnummer")},
+            {QStringLiteral("Bewegungen"), QStringLiteral("Vorgang")}};
 }

@@ -112,8 +112,7 @@ std::optional<QString> proposedNumber(const QSqlDatabase &db)
     return QString::number(v + 1, 'g', 15);
 }
 
-qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Preiszeile> &prices,
-            DataControl *loaded)
+qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Preiszeile> &prices, DataControl *loaded)
 {
     const QSqlDatabase db = list.database();
     bool geaendert = false;

@@ -457,7 +457,8 @@ void Vertrag::neuePosition(int index)
 
 QList<LoadedRecord::Part> Vertrag::recordParts() const
 {
-    return {{QStringLiteral("Vertraege"), QStringLiteral("Lnummer")}, {QStringLiteral("VertraegeDetails"), QStringLiteral("LNrVertrag")}};
+    return {{QStringLiteral("Vertraege"), QStringLiteral("Lnummer")},
+            {QStringLiteral("VertraegeDetails"), QStringLiteral("LNrVertrag")}};
 }
 
 void Vertrag::Laden()

@@ -540,10 +540,9 @@ void RecordEditor::reloadRecord()
 
 void RecordEditor::recordMissing()
 {
-    ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(SaveConflict::Geloescht) +
-                       QStringLiteral(": ") +
-                       SaveConflict::deleted(QStringLiteral("%1 %2").arg(recordParts().value(0).table).arg(schluessel()))
-                           .text);
+    ProtokollSchreiben(
+        objectName() + QStringLiteral(": Fehler ") + QString::number(SaveConflict::Geloescht) + QStringLiteral(": ") +
+        SaveConflict::deleted(QStringLiteral("%1 %2").arg(recordParts().value(0).table).arg(schluessel())).text);
     dialogs().message(
         textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
         MeldungTitel(2), Dialogs::Icon::Critical);

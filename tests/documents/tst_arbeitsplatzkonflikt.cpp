@@ -5,7 +5,7 @@
 #include "masterdata/kundenfixture.h"
 
 #include "platform/dialogs.h"
-#include "support/testenvironment.h"
+#include "support/anderswo.h"
 
 #include <QProcess>
 #include <QTextStream>
@@ -14,49 +14,8 @@
 
 namespace {
 
-const QString Geaendert = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert.");
-const QString Geloescht = QStringLiteral("Der Datensatz wurde inzwischen gelöscht.");
-
-// Another workstation's connection to the open plant's file.
-class Anderswo
-{
-public:
-    Anderswo()
-    {
-        if (const DbError e = Db::openExisting(Betrieb::pfad(), QStringLiteral("anderswo")))
-            qFatal("%s", qPrintable(e.text));
-    }
-    ~Anderswo() { Db::close(QStringLiteral("anderswo")); }
-    void exec(const QString &sql, const QVariantList &v = {}) const
-    {
-        if (const DbError e = Db::exec(Db::connection(QStringLiteral("anderswo")), sql, v))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
-    }
-};
-
-// Every stored row of a document, its positions included, as text: what a refused save must leave.
-QStringList belegZeilen(qint64 lnummer)
-{
-    QStringList out;
-    for (const auto &[sql, schluessel] : {std::pair{"select * from \"Vorgänge\" where Lnummer = ?", lnummer},
-                                          std::pair{"select * from Bewegungen where Vorgang = ? order by rowid", lnummer}}) {
-        QSqlQuery q(Betrieb::datenbank());
-        Db::query(q, QString::fromUtf8(sql), {schluessel});
-        while (q.next()) {
-            QStringList z;
-            for (int i = 0; i < q.record().count(); ++i)
-                z << q.value(i).toString();
-            out << z.join(u'|');
-        }
-    }
-    return out;
-}
-
-bool protokolliert(const QString &teil)
-{
-    const QStringList log = TestEnvironment::activityLog();
-    return std::any_of(log.cbegin(), log.cend(), [&](const QString &z) { return z.contains(teil); });
-}
+using Anderswo::Geaendert;
+using Anderswo::Geloescht;
 
 // ---- The other workstation's process ------------------------------------------------------------
 
@@ -224,18 +183,14 @@ private slots:
         Anlage anlage;
         vorgaenge1 *w = anlage.oeffnen(1, JournalLink::Aendern, anlage.angebot);
         WindowFixture::tippen(w->txtInfo, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        {
-            const Anderswo andere;
-            for (const QString &sql : anderswo)
-                andere.exec(sql, {anlage.angebot});
-        }
-        const QStringList gespeichert = belegZeilen(anlage.angebot);
+        Anderswo::ausfuehren(anderswo, {anlage.angebot});
+        const QStringList gespeichert = Anderswo::belegZeilen(anlage.angebot);
         anlage.dialogs().expectMessage(Dialogs::Answer::No, meldung);
         WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage.dialogs().pending(), 0);
-        QCOMPARE(belegZeilen(anlage.angebot), gespeichert);
+        QCOMPARE(Anderswo::belegZeilen(anlage.angebot), gespeichert);
         QCOMPARE(w->txtInfo->text(), QStringLiteral("Meine Eingabe"));
-        QVERIFY(protokolliert(fehler));
+        QVERIFY(Anderswo::protokolliert(fehler));
     }
 
     // Yes loads the document as stored now; from then on, and after each save of its own, the
@@ -245,15 +200,14 @@ private slots:
         Anlage anlage;
         vorgaenge1 *w = anlage.oeffnen(1, JournalLink::Aendern, anlage.angebot);
         WindowFixture::tippen(w->txtInfo, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        Anderswo().exec("update \"Vorgänge\" set info = 'Anderswo' where Lnummer = ?", {anlage.angebot});
+        Anderswo::ausfuehren({"update \"Vorgänge\" set info = 'Anderswo' where Lnummer = ?"}, {anlage.angebot});
         anlage.dialogs().expectMessage(Dialogs::Answer::Yes, Geaendert);
         WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtInfo->text(), QStringLiteral("Anderswo"));
         for (const QString &info : {QStringLiteral("Zweiter Versuch"), QStringLiteral("Dritter")}) {
             WindowFixture::tippen(w->txtInfo, info, nullptr, WindowFixture::ersetzt());
             WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
-            QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(),
-                     info);
+            QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(), info);
         }
         QCOMPARE(anlage.dialogs().texts().size(), 1);
     }

@@ -6,63 +6,45 @@
 
 #include "masterdata/artikel.h"
 #include "masterdata/katalogformular.h"
-#include "support/testenvironment.h"
-
-#include <QSqlRecord>
+#include "support/anderswo.h"
 
 namespace {
 
-const QString Geaendert = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert.");
-const QString Geloescht = QStringLiteral("Der Datensatz wurde inzwischen gelöscht.");
+using Anderswo::Geaendert;
+using Anderswo::Geloescht;
+using Anderswo::protokolliert;
 
 // What another workstation does to the row meanwhile.
-enum class Anderswo { Aendert, Loescht };
+enum class Fall { Aendert, Loescht };
 
-// Runs statements on a second connection to the open plant's file.
-void anderswo(const QStringList &sqls, const QVariant &schluessel)
-{
-    const QString name = QStringLiteral("anderswo");
-    if (const DbError e = Db::openExisting(Betrieb::pfad(), name))
-        qFatal("%s", qPrintable(e.text));
-    for (const QString &sql : sqls)
-        if (const DbError e = Db::exec(Db::connection(name), sql, {schluessel}))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
-    Db::close(name);
-}
-
-// The stored rows of a table that hold `schluessel` in `spalte`, as text.
 QStringList zeilen(const QString &tabelle, const QString &spalte, const QVariant &schluessel)
 {
-    QStringList out;
-    QSqlQuery q(Betrieb::datenbank());
-    Db::query(q, QStringLiteral("select * from \"%1\" where \"%2\" = ?").arg(tabelle, spalte), {schluessel});
-    while (q.next()) {
-        QStringList z;
-        for (int i = 0; i < q.record().count(); ++i)
-            z << q.value(i).toString();
-        out << z.join(u'|');
-    }
-    return out;
+    return Anderswo::zeilen(QStringLiteral("select * from \"%1\" where \"%2\" = ?").arg(tabelle, spalte), {schluessel});
 }
 
-bool protokolliert(const QString &teil)
+// The address window on the first of two addresses; `k1` its key.
+kunden *adresseGezeigt(KundenAnlage &a, qint64 &k1)
 {
-    const QStringList log = TestEnvironment::activityLog();
-    return std::any_of(log.cbegin(), log.cend(), [&](const QString &z) { return z.contains(teil); });
+    k1 = a.adresse(QStringLiteral("K1"), QStringLiteral("Erster"), QStringLiteral("Dorf"));
+    a.adresse(QStringLiteral("K2"), QStringLiteral("Nachbar"), QStringLiteral("Dorf"));
+    kunden *k = a.oeffnen();
+    zeileWaehlen(k, QStringLiteral("K1"));
+    WindowFixture::tippen(k->txtkundenname, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
+    return k;
 }
 
 void fall()
 {
-    QTest::addColumn<Anderswo>("was");
+    QTest::addColumn<Fall>("was");
     QTest::addColumn<QString>("meldung");
     QTest::addColumn<QString>("fehler");
-    QTest::newRow("changed") << Anderswo::Aendert << Geaendert << "Fehler 3197";
-    QTest::newRow("deleted") << Anderswo::Loescht << Geloescht << "Fehler 3167";
+    QTest::newRow("changed") << Fall::Aendert << Geaendert << "Fehler 3197";
+    QTest::newRow("deleted") << Fall::Loescht << Geloescht << "Fehler 3167";
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(Anderswo)
+Q_DECLARE_METATYPE(Fall)
 
 class tst_satzkonflikt : public QObject
 {
@@ -74,19 +56,16 @@ private slots:
     void adresse_data() { fall(); }
     void adresse()
     {
-        QFETCH(Anderswo, was);
+        QFETCH(Fall, was);
         QFETCH(QString, meldung);
         QFETCH(QString, fehler);
         KundenAnlage a;
-        const qint64 k1 = a.adresse(QStringLiteral("K1"), QStringLiteral("Erster"), QStringLiteral("Dorf"));
-        a.adresse(QStringLiteral("K2"), QStringLiteral("Nachbar"), QStringLiteral("Dorf"));
-        kunden *k = a.oeffnen();
-        zeileWaehlen(k, QStringLiteral("K1"));
-        WindowFixture::tippen(k->txtkundenname, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        anderswo(was == Anderswo::Aendert ? QStringList{"update Kunden set Telefon = '0123' where Lnummer = ?"}
-                                          : QStringList{"delete from Adressen where Kunde = ?",
-                                                        "delete from Kunden where Lnummer = ?"},
-                 k1);
+        qint64 k1 = 0;
+        kunden *k = adresseGezeigt(a, k1);
+        Anderswo::ausfuehren(was == Fall::Aendert ? QStringList{"update Kunden set Telefon = '0123' where Lnummer = ?"}
+                                                  : QStringList{"delete from Adressen where Kunde = ?",
+                                                                "delete from Kunden where Lnummer = ?"},
+                             {k1});
         const QStringList kunde = zeilen(QStringLiteral("Kunden"), QStringLiteral("Lnummer"), k1);
         const QStringList adressen = zeilen(QStringLiteral("Adressen"), QStringLiteral("Kunde"), k1);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
@@ -102,12 +81,9 @@ private slots:
     void adresseNeuLaden()
     {
         KundenAnlage a;
-        const qint64 k1 = a.adresse(QStringLiteral("K1"), QStringLiteral("Erster"), QStringLiteral("Dorf"));
-        a.adresse(QStringLiteral("K2"), QStringLiteral("Nachbar"), QStringLiteral("Dorf"));
-        kunden *k = a.oeffnen();
-        zeileWaehlen(k, QStringLiteral("K1"));
-        WindowFixture::tippen(k->txtkundenname, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        anderswo({"update Kunden set Anmerkung = 'Anderswo' where Lnummer = ?"}, k1);
+        qint64 k1 = 0;
+        kunden *k = adresseGezeigt(a, k1);
+        Anderswo::ausfuehren({"update Kunden set Anmerkung = 'Anderswo' where Lnummer = ?"}, {k1});
         a.dialogs().expectMessage(Dialogs::Answer::Yes, Geaendert);
         zeileWaehlen(k, QStringLiteral("K2"));
         QCOMPARE(k->txtkundenname->text(), QStringLiteral("Erster"));
@@ -125,7 +101,7 @@ private slots:
     void katalog_data() { fall(); }
     void katalog()
     {
-        QFETCH(Anderswo, was);
+        QFETCH(Fall, was);
         QFETCH(QString, meldung);
         QFETCH(QString, fehler);
         KatalogAnlage a;
@@ -134,9 +110,9 @@ private slots:
         auto *ed = a.editor<Katalogformular>(QStringLiteral("Kundengruppen"));
         WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Landwirte"), ed->txtanmerkung,
                               WindowFixture::gesetzt());
-        anderswo({was == Anderswo::Aendert ? "update Kundengruppen set Anmerkung = 'Anderswo' where lnummer = ?"
-                                           : "delete from Kundengruppen where lnummer = ?"},
-                 bauern);
+        Anderswo::ausfuehren({was == Fall::Aendert ? "update Kundengruppen set Anmerkung = 'Anderswo' where lnummer = ?"
+                                                   : "delete from Kundengruppen where lnummer = ?"},
+                             {bauern});
         const QStringList gespeichert = zeilen(QStringLiteral("Kundengruppen"), QStringLiteral("lnummer"), bauern);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
         ed->grd->setFocus();
@@ -147,7 +123,7 @@ private slots:
         QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Landwirte"));
         QCOMPARE(zeilen(QStringLiteral("Kundengruppen"), QStringLiteral("lnummer"), bauern), gespeichert);
         QVERIFY(protokolliert(fehler));
-        if (was == Anderswo::Aendert) {
+        if (was == Fall::Aendert) {
             // Loaded again, the row takes the next change without a word.
             a.dialogs().expectMessage(Dialogs::Answer::Yes, Geaendert);
             ed->grd->setCurrentIndex(ed->grd->model()->index(1, 1));
@@ -167,7 +143,7 @@ private slots:
     void artikel_data() { fall(); }
     void artikel()
     {
-        QFETCH(Anderswo, was);
+        QFETCH(Fall, was);
         QFETCH(QString, meldung);
         QFETCH(QString, fehler);
         ArtikelAnlage a;
@@ -175,10 +151,10 @@ private slots:
         ::artikel *w = a.oeffnen();
         QVERIFY(w);
         WindowFixture::tippen(w->txtbezeichnung, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        anderswo(was == Anderswo::Aendert ? QStringList{"update Artikel set barcode = '999' where lnummer = ?"}
-                                          : QStringList{"delete from Preise where artikel = ?",
-                                                        "delete from Artikel where lnummer = ?"},
-                 apfel);
+        Anderswo::ausfuehren(was == Fall::Aendert ? QStringList{"update Artikel set barcode = '999' where lnummer = ?"}
+                                                  : QStringList{"delete from Preise where artikel = ?",
+                                                                "delete from Artikel where lnummer = ?"},
+                             {apfel});
         const QStringList gespeichert = zeilen(QStringLiteral("Artikel"), QStringLiteral("lnummer"), apfel);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
         w->speichernartikel();
