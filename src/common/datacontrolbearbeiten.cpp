@@ -150,3 +150,30 @@ void DataControl::ensureCurrentUnchanged() const
             throw SaveConflict::changed(wo);
     }
 }
+
+std::function<void()> DataControl::zeileNachCommit(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Kein aktueller Datensatz"));
+    const int k = indexOrThrow(keyField());
+    const qint64 key = zeile(row)[k].toLongLong();
+    const QSqlRecord fresh = readRow(key);
+    if (fresh.isEmpty())
+        throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+                            QStringLiteral("Der Datensatz wurde gelöscht"));
+    QVector<QVariant> gespeichert = m_rows[row];
+    for (int i = 0; i < m_fields.count(); ++i)
+        if (const int j = fresh.indexOf(m_fields.fieldName(i)); j >= 0)
+            gespeichert[i] = fromStore(i, fresh.value(j));
+    return [this, k, key, gespeichert = std::move(gespeichert)] {
+        // The row is found by its key again: the list may have moved meanwhile.
+        const int r = rowOf(m_fields.fieldName(k), key);
+        if (r < 0)
+            return;
+        for (int i = 0; i < m_fields.count() && i < gespeichert.size(); ++i)
+            if (m_rows[r][i] != gespeichert[i]) {
+                m_rows[r][i] = gespeichert[i];
+                emit dataChanged(index(r, i), index(r, i));
+            }
+    };
+}

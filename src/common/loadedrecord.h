@@ -36,8 +36,14 @@ public:
 
     // Reads the parts of record `key` as they are stored now. Throws DbError.
     void take(const QSqlDatabase &db, const QList<Part> &parts, qint64 key);
-    // The same parts of the same record read again (after the window's own save wrote it).
-    void takeAgain(const QSqlDatabase &db) { take(db, m_parts, m_key); }
+    // The same parts of the same record as stored now (what the window's own save wrote, read
+    // inside its transaction, to be taken once that is committed). Throws DbError.
+    LoadedRecord readAgain(const QSqlDatabase &db) const
+    {
+        LoadedRecord r;
+        r.take(db, m_parts, m_key);
+        return r;
+    }
     void clear();
     bool isTaken() const { return !m_parts.isEmpty(); }
 

@@ -787,6 +787,7 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
         if (tx.beginError())
             throw tx.beginError();
         qint64 schluessel = 0;
+        std::function<void()> gespeichert;
         if (art == Speichern::Aendern) {
             schluessel = dat.value(dat.currentRow(), QStringLiteral("Lnummer")).toLongLong();
             // What the window shows is written only over the address it loaded.
@@ -804,7 +805,7 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             geaendert = true;
             restSchreiben(db, schluessel, rest);
             // The row as stored is the one loaded now, so that the next save compares with it.
-            gezeigt.zeileNeuLesen();
+            gespeichert = gezeigt.zeileNachCommit(gezeigt.currentRow());
         } else {
             dat.addNew();
             const Felder rest = zeileSetzen(dat, felder, saetze.first());
@@ -818,6 +819,8 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
         }
         if (const DbError e = tx.commit())
             throw e;
+        if (gespeichert)
+            gespeichert();
         return schluessel;
     } catch (...) {
         speichernZuruecknehmen(dat, geaendert, angehaengt);

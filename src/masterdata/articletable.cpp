@@ -188,10 +188,12 @@ qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Pr
             }
         }
         // The article as stored is the one loaded now, so that the next save compares with it.
-        if (loaded && mode == Save::Change)
-            loaded->zeileNeuLesen();
+        const std::function<void()> gespeichert =
+            loaded && mode == Save::Change ? loaded->zeileNachCommit(loaded->currentRow()) : std::function<void()>();
         if (const DbError e = tx.commit())
             throw e;
+        if (gespeichert)
+            gespeichert();
         if (geaendert) {
             // The list shows the row with its stamp as stored.
             list.edit();

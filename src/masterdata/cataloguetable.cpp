@@ -130,11 +130,14 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
             AenderungStempeln(m_table, schluessel, 4);
         if (afterWrite)
             afterWrite(schluessel);
-        // The list holds the row as stored, so that the next save compares with what this one wrote.
-        if (mode == Save::Change)
-            dat.zeileNeuLesen();
+        // The list holds the row as stored, stamps included, so that the next save compares with
+        // what this one wrote.
+        const int zeile = mode == Save::Change ? dat.currentRow() : dat.rowOf(QStringLiteral("lnummer"), schluessel);
+        const std::function<void()> gespeichert = zeile >= 0 ? dat.zeileNachCommit(zeile) : std::function<void()>();
         if (const DbError e = tx.commit())
             throw e;
+        if (gespeichert)
+            gespeichert();
         return schluessel;
     } catch (...) {
         speichernZuruecknehmen(dat, geschrieben && mode == Save::Change, angehaengt);

@@ -1457,6 +1457,8 @@ DbError TransactionGuard::commit()
     DbError e = Db::exec(m_db, QStringLiteral("COMMIT"));
     if (e)
         Db::exec(m_db, QStringLiteral("ROLLBACK"));
+    else if (bedingung && bedingung->afterCommit)
+        bedingung->afterCommit();
     return e;
 }
 

@@ -10,9 +10,9 @@
 // While one lives, each transaction then begun as the outermost on its connection (a
 // TransactionGuard) first runs `atBegin`, once the write lock is held: an error it returns ends
 // the transaction at once, as a failed begin. Last before its commit it runs `beforeCommit`: an
-// error it returns rolls the transaction back and is the commit's. For a check that belongs to
-// the caller of a writer with a transaction of its own: that a record is still as a window
-// loaded it.
+// error it returns rolls the transaction back and is the commit's; once the commit went through it
+// runs `afterCommit`. For a check that belongs to the caller of a writer with a transaction of its
+// own: that a record is still as a window loaded it.
 class TransactionCondition
 {
 public:
@@ -20,6 +20,7 @@ public:
     {
         std::function<DbError()> atBegin;
         std::function<DbError()> beforeCommit;
+        std::function<void()> afterCommit;
     };
     TransactionCondition(const QSqlDatabase &db, Steps steps);
     ~TransactionCondition();

@@ -520,10 +520,13 @@ std::unique_ptr<TransactionCondition> RecordEditor::loadedRecordCheck()
         }
         return {};
     };
+    // What the save wrote becomes the record loaded only once it is committed.
+    auto geschrieben = std::make_shared<LoadedRecord>();
     return std::make_unique<TransactionCondition>(
         db, TransactionCondition::Steps{
                 [this, db, schritt] { return schritt([&] { m_loaded.ensureUnchanged(db); }); },
-                [this, db, schritt] { return schritt([&] { m_loaded.takeAgain(db); }); },
+                [this, db, schritt, geschrieben] { return schritt([&] { *geschrieben = m_loaded.readAgain(db); }); },
+                [this, geschrieben] { m_loaded = std::move(*geschrieben); },
             });
 }
 

@@ -212,6 +212,36 @@ private slots:
         QCOMPARE(anlage.dialogs().texts().size(), 1);
     }
 
+    // A save another workstation's lock made fail leaves the document as loaded: once the lock is
+    // gone, the same save goes through without a word about a change.
+    void gescheitertesSpeichernBehaeltGeladenen()
+    {
+        Anlage anlage;
+        vorgaenge1 *w = anlage.oeffnen(1, JournalLink::Aendern, anlage.angebot);
+        WindowFixture::tippen(w->txtInfo, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
+        Db::exec(Betrieb::datenbank(), QStringLiteral("pragma busy_timeout = 100"));
+        QVERIFY(!Db::openExisting(Betrieb::pfad(), QStringLiteral("sperre")));
+        {
+            QSqlQuery q(Db::connection(QStringLiteral("sperre")));
+            QVERIFY(!Db::query(q, QStringLiteral("begin")));
+            QVERIFY(!Db::query(q, QStringLiteral("select * from \"Vorgänge\"")));
+            while (q.next()) {
+            }
+        }
+        anlage.dialogs().expectMessage(Dialogs::Answer::Ok);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCOMPARE(anlage.dialogs().pending(), 0);
+        QVERIFY(!anlage.dialogs().shown().last().text.contains(Geaendert));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("sperre")), QStringLiteral("rollback")));
+        Db::close(QStringLiteral("sperre"));
+        QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(),
+                 QStringLiteral("Info 100"));
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCOMPARE(anlage.dialogs().shown().size(), 1);
+        QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(),
+                 QStringLiteral("Meine Eingabe"));
+    }
+
     // Two workstations, two processes on one plant file, load the same record and change it: the
     // first save is stored, the later one is refused with the message, and the second user's
     // entry stays in his window; the activity log of his workstation notes it.
