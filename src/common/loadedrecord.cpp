@@ -47,11 +47,17 @@ LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    // Ordered by the row id, so that the same rows read again come in the same order.
-    if (const DbError e = Db::query(q,
-                                    QStringLiteral("select * from %1 where %2 = ? order by rowid")
-                                        .arg(quoted(part.table), quoted(part.keyColumn)),
-                                    {m_key}))
+    QString sql;
+    if (part.summen.isEmpty()) {
+        // Ordered by the row id, so that the same rows read again come in the same order.
+        sql = QStringLiteral("select * from %1 where %2 = ? order by rowid");
+    } else {
+        QStringList werte{QStringLiteral("count(*)"), QStringLiteral("total(rowid)")};
+        for (const QString &s : part.summen)
+            werte << QStringLiteral("total(%1)").arg(quoted(s));
+        sql = QStringLiteral("select ") + werte.join(QStringLiteral(", ")) + QStringLiteral(" from %1 where %2 = ?");
+    }
+    if (const DbError e = Db::query(q, sql.arg(quoted(part.table), quoted(part.keyColumn)), {m_key}))
         throw e;
     Rows rows;
     if (const DbError e = Db::readRows(q, [&rows](QVector<QVariant> &&zeile) {
@@ -81,5 +87,10 @@ void LoadedRecord::ensureUnchanged(const QSqlDatabase &db) const
 QList<LoadedRecord::Part> documentParts()
 {
     return {{QStringLiteral("Vorgänge"), QStringLiteral("Lnummer")},
-            {QStringLiteral("Bewegungen"), QStringLiteral("Vorgang")}};
+            {QStringLiteral("Bewegungen"),
+             QStringLiteral("Vorgang"),
+             {QStringLiteral("position"), QStringLiteral("laufnummer"), QStringLiteral("artikel"),
+              QStringLiteral("lagerstelle"), QStringLiteral("ustsatz"), QStringLiteral("Einheit"),
+              QStringLiteral("Anzahl"), QStringLiteral("mengesoll"), QStringLiteral("mengeist"), QStringLiteral("preis"),
+              QStringLiteral("wert"), QStringLiteral("TM")}}};
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -32,6 +33,10 @@ public:
         QString table;
         // The column that holds the record's key: the first part's own key, the others' reference.
         QString keyColumn = QStringLiteral("lnummer");
+        // When given, the part's rows are compared by their count and the totals of their row ids
+        // and of these columns, not whole: for the many rows of a record whose own row carries
+        // the change stamp (a document's positions, which every save writes anew).
+        QStringList summen = {};
     };
 
     // Reads the parts of record `key` as they are stored now. Throws DbError.
