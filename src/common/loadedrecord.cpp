@@ -91,6 +91,6 @@ QList<LoadedRecord::Part> documentParts()
              QStringLiteral("Vorgang"),
              {QStringLiteral("position"), QStringLiteral("laufnummer"), QStringLiteral("artikel"),
               QStringLiteral("lagerstelle"), QStringLiteral("ustsatz"), QStringLiteral("Einheit"),
-              QStringLiteral("Anzahl"), QStringLiteral("mengesoll"), QStringLiteral("mengeist"), QStringLiteral("preis"),
-              QStringLiteral("wert"), QStringLiteral("TM")}}};
+              QStringLiteral("Anzahl"), QStringLiteral("mengesoll"), QStringLiteral("mengeist"),
+              QStringLiteral("preis"), QStringLiteral("wert"), QStringLiteral("TM")}}};
 }
