@@ -238,6 +238,15 @@ public:
     QList<std::pair<QVariant, QString>> wertliste(int column) const { return m_wertlisten.value(column); }
     // Reads the current row again from the database, for what another writer stored in it.
     void zeileNeuLesen();
+    // For a save inside its transaction: reads row `row` as stored now and gives what puts it into
+    // the list, to be run once the transaction is committed (after a rollback the list keeps the
+    // row as it read it). A row gone throws 3167. Throws DbError.
+    [[nodiscard]] std::function<void()> zeileNachCommit(int row);
+    // For a save of what a window shows of the current row, inside the save's transaction: throws
+    // SaveConflict::changed when the stored row is no longer the one this control read (another
+    // writer changed a column of it meanwhile) and SaveConflict::deleted when it is gone. Throws
+    // DbError.
+    void ensureCurrentUnchanged() const;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 

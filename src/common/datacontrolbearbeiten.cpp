@@ -1,6 +1,8 @@
 // Editing a DataControl through its model: what a bound grid needs.
 #include "datacontrol.h"
 
+#include "loadedrecord.h"
+
 #include "platform/currency.h"
 #include "platform/formatierung.h"
 
@@ -130,4 +132,48 @@ void DataControl::zeileNeuLesen()
         return;
     edit();
     m_modus = Modus::Keiner;
+}
+
+void DataControl::ensureCurrentUnchanged() const
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Kein aktueller Datensatz"));
+    const QVector<QVariant> &gelesen = zeile(m_current);
+    const qint64 key = gelesen[indexOrThrow(keyField())].toLongLong();
+    const QString wo = QStringLiteral("%1 %2").arg(table()).arg(key);
+    const QSqlRecord fresh = readRow(key);
+    if (fresh.isEmpty())
+        throw SaveConflict::deleted(wo);
+    for (int i = 0; i < m_fields.count(); ++i) {
+        const int j = fresh.indexOf(m_fields.fieldName(i));
+        if (j >= 0 && gelesen[i] != fromStore(i, fresh.value(j)))
+            throw SaveConflict::changed(wo);
+    }
+}
+
+std::function<void()> DataControl::zeileNachCommit(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Kein aktueller Datensatz"));
+    const int k = indexOrThrow(keyField());
+    const qint64 key = zeile(row)[k].toLongLong();
+    const QSqlRecord fresh = readRow(key);
+    if (fresh.isEmpty())
+        throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+                            QStringLiteral("Der Datensatz wurde gelöscht"));
+    QVector<QVariant> gespeichert = m_rows[row];
+    for (int i = 0; i < m_fields.count(); ++i)
+        if (const int j = fresh.indexOf(m_fields.fieldName(i)); j >= 0)
+            gespeichert[i] = fromStore(i, fresh.value(j));
+    return [this, k, key, gespeichert = std::move(gespeichert)] {
+        // The row is found by its key again: the list may have moved meanwhile.
+        const int r = rowOf(m_fields.fieldName(k), key);
+        if (r < 0)
+            return;
+        for (int i = 0; i < m_fields.count() && i < gespeichert.size(); ++i)
+            if (m_rows[r][i] != gespeichert[i]) {
+                m_rows[r][i] = gespeichert[i];
+                emit dataChanged(index(r, i), index(r, i));
+            }
+    };
 }

@@ -235,6 +235,7 @@ protected:
     void checkSave() override;
     void prepareSave() override;
     void executeSave() override { Speichern(); }
+    QList<LoadedRecord::Part> recordParts() const override;
     void afterBrowse() override;
     void showEvent(QShowEvent *event) override;
 

@@ -20,6 +20,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+QList<LoadedRecord::Part> vorgaenge1::recordParts() const
+{
+    return documentParts();
+}
+
 qint64 vorgaenge1::Speichern()
 {
     Globals &gl = g();
@@ -85,7 +90,10 @@ qint64 vorgaenge1::Speichern()
     k.info = txtInfo->text();
     k.info2 = txtInfo1->text();
 
-    const DocumentStore::SaveResult s = DocumentStore::save(r, m_positionen);
+    const DocumentStore::SaveResult s = [&] {
+        const auto pruefung = loadedRecordCheck();
+        return DocumentStore::save(r, m_positionen);
+    }();
     switch (s.outcome) {
     case DocumentStore::SaveResult::Outcome::Saved:
         gl.FehlerGlobal = 0;

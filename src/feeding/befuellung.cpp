@@ -720,6 +720,7 @@ void befuellung::Speichern()
     const int art = this->art() != 0 ? this->art() : schalter().art;
     try {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const auto geladen = loadedRecordCheck();
         TransactionGuard t(db);
         if (t.beginError())
             throw t.beginError();

@@ -775,7 +775,7 @@ RewriteResult rewrite(const QSqlDatabase &db, const QList<qint64> &keys, const R
 }
 
 qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze,
-                 const std::function<void(qint64)> &konto)
+                 const std::function<void(qint64)> &konto, DataControl *geladen)
 {
     if (saetze.isEmpty())
         throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Adresse hat keine Adresszeile"));
@@ -787,8 +787,12 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
         if (tx.beginError())
             throw tx.beginError();
         qint64 schluessel = 0;
+        std::function<void()> gespeichert;
         if (art == Speichern::Aendern) {
             schluessel = dat.value(dat.currentRow(), QStringLiteral("Lnummer")).toLongLong();
+            // What the window shows is written only over the address it loaded.
+            DataControl &gezeigt = geladen ? *geladen : dat;
+            gezeigt.ensureCurrentUnchanged();
             if (konto)
                 konto(schluessel);
             // Stamped first: the edit reads the row again, stamp included. The address rows come
@@ -800,6 +804,8 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             dat.update();
             geaendert = true;
             restSchreiben(db, schluessel, rest);
+            // The row as stored is the one loaded now, so that the next save compares with it.
+            gespeichert = gezeigt.zeileNachCommit(gezeigt.currentRow());
         } else {
             dat.addNew();
             const Felder rest = zeileSetzen(dat, felder, saetze.first());
@@ -813,6 +819,8 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
         }
         if (const DbError e = tx.commit())
             throw e;
+        if (gespeichert)
+            gespeichert();
         return schluessel;
     } catch (...) {
         speichernZuruecknehmen(dat, geaendert, angehaengt);

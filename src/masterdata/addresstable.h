@@ -78,9 +78,11 @@ using Felder = QList<QPair<QString, QVariant>>;
 // goes on to the caller.
 // `konto`, when given, writes the address's user account inside the same transaction, with the
 // address's key: before the row for a changed address, after it for a new one. What it throws
-// undoes the whole save.
+// undoes the whole save. A change is written only while the stored `Kunden` row is still the one
+// `geladen` read, the address's whole row as the window loaded it (without it the list's row
+// `dat` holds), else the error of SaveConflict; afterwards it holds the row as stored.
 qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int aktiv, const QVector<Adresssatz> &saetze,
-                 const std::function<void(qint64)> &konto = {});
+                 const std::function<void(qint64)> &konto = {}, DataControl *geladen = nullptr);
 
 // What the address window makes of a stored address it shows and writes back unchanged, so
 // that a run over many addresses writes the same rows without showing each one.

@@ -112,7 +112,7 @@ std::optional<QString> proposedNumber(const QSqlDatabase &db)
     return QString::number(v + 1, 'g', 15);
 }
 
-qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Preiszeile> &prices)
+qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Preiszeile> &prices, DataControl *loaded)
 {
     const QSqlDatabase db = list.database();
     bool geaendert = false;
@@ -126,6 +126,9 @@ qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Pr
         Fields rest;
         if (mode == Save::Change) {
             schluessel = list.value(list.currentRow(), QStringLiteral("lnummer")).toLongLong();
+            // What the window shows is written only over the article it loaded.
+            if (loaded)
+                loaded->ensureCurrentUnchanged();
             AenderungStempeln(QStringLiteral("Artikel"), schluessel, int(mode));
             list.edit();
         } else {
@@ -184,8 +187,13 @@ qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Pr
                                  z.preis3.toSql()});
             }
         }
+        // The article as stored is the one loaded now, so that the next save compares with it.
+        const std::function<void()> gespeichert =
+            loaded && mode == Save::Change ? loaded->zeileNachCommit(loaded->currentRow()) : std::function<void()>();
         if (const DbError e = tx.commit())
             throw e;
+        if (gespeichert)
+            gespeichert();
         if (geaendert) {
             // The list shows the row with its stamp as stored.
             list.edit();

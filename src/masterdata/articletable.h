@@ -75,8 +75,11 @@ using Fields = QList<QPair<QString, QVariant>>;
 // row, the row, the stamps of a new one, and in place of its `Preise` rows of the price lists in
 // `prices` one row per entry; rows of other price lists stay. The list shows the row as stored,
 // a new one at its end. Returns the article's key. On any failure nothing is stored, the list
-// shows what it showed before and the DbError goes on to the caller.
-qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Preiszeile> &prices);
+// shows what it showed before and the DbError goes on to the caller. `loaded`, when given, holds
+// the article's row as the window loaded it: a change is written only while the stored row is
+// still that one (else the error of SaveConflict), and it holds the row as stored afterwards.
+qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Preiszeile> &prices,
+            DataControl *loaded = nullptr);
 
 // How many documents' positions and weighings name the article.
 struct References

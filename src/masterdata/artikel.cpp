@@ -2,6 +2,7 @@
 #include "ui_artikel.h"
 
 #include "articletable.h"
+#include "cataloguetable.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -753,6 +754,21 @@ void artikel::datArtikel_Reposition()
         return;
     if (!datArtikel->isEmpty() && Bearbeitungsmodus == WindowMode::Change)
         ladenartikel();
+}
+
+bool artikel::canReloadRecord() const
+{
+    return Bearbeitungsmodus == WindowMode::Change && !datArtikel->isEmpty();
+}
+
+void artikel::reloadRecord()
+{
+    zeileOderListeNeuLesen(*datArtikel);
+    if (!datArtikel->isEmpty())
+        ladenartikel();
+    SpeicherStatus = 0;
+    // The refused save still keeps the list on the article, which the user now sees as stored.
+    SpeicherFehler = 1;
 }
 
 void artikel::datArtikel_Validate(int &Action, int)

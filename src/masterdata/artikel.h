@@ -191,6 +191,8 @@ public:
     std::array<int, 21> PreiszeileBetreten{};
 
 protected:
+    bool canReloadRecord() const override;
+    void reloadRecord() override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

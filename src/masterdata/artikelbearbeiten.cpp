@@ -644,7 +644,7 @@ void artikel::speichernartikel()
     const auto felder = recordFields();
     LadenSperre = 1;
     try {
-        ArticleTable::save(*datArtikel, ArticleTable::Save(modus), felder, Preiszeilen);
+        ArticleTable::save(*datArtikel, ArticleTable::Save(modus), felder, Preiszeilen, m_record);
         LadenSperre = 0;
     } catch (const DbError &e) {
         LadenSperre = 0;

@@ -107,6 +107,8 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
                 throw DbError::make(DbError::Kind::DuplicateKey, 2067, QStringLiteral("UNIQUE constraint failed"));
         }
         if (mode == Save::Change) {
+            // What the window shows is written only over the row it loaded.
+            dat.ensureCurrentUnchanged();
             // Stamped first: the edit reads the row again, stamp included.
             if (m_stamps)
                 AenderungStempeln(m_table, eigene, 3);
@@ -128,8 +130,14 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
             AenderungStempeln(m_table, schluessel, 4);
         if (afterWrite)
             afterWrite(schluessel);
+        // The list holds the row as stored, stamps included, so that the next save compares with
+        // what this one wrote.
+        const int zeile = mode == Save::Change ? dat.currentRow() : dat.rowOf(QStringLiteral("lnummer"), schluessel);
+        const std::function<void()> gespeichert = zeile >= 0 ? dat.zeileNachCommit(zeile) : std::function<void()>();
         if (const DbError e = tx.commit())
             throw e;
+        if (gespeichert)
+            gespeichert();
         return schluessel;
     } catch (...) {
         speichernZuruecknehmen(dat, geschrieben && mode == Save::Change, angehaengt);
@@ -232,6 +240,18 @@ QList<CatalogueTable::Reference> of(const QSqlDatabase &db, const QString &table
 }
 
 } // namespace CatalogueReferences
+
+void zeileOderListeNeuLesen(DataControl &dat)
+{
+    try {
+        dat.zeileNeuLesen();
+    } catch (const DbError &) {
+        try {
+            dat.refresh();
+        } catch (const DbError &) {
+        }
+    }
+}
 
 void speichernZuruecknehmen(DataControl &dat, bool geaendert, bool angehaengt)
 {

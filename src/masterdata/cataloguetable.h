@@ -101,7 +101,8 @@ public:
     // DbError, checked inside the transaction. `extraFields` sets an instance's further fields in
     // the same buffer (through dat.setField) before the remark. `afterWrite` runs with the row's
     // key once the row and its stamps are written, inside the same transaction, for the rows an
-    // instance keeps beside it. Returns the row's key.
+    // instance keeps beside it. Returns the row's key. A change is written only while the stored
+    // row is still the one `dat` read (else the error of SaveConflict).
     // On any failure nothing is stored, `dat` holds no edit buffer, no appended row, and the
     // exception goes on to the caller.
     qint64 save(DataControl &dat, Save mode, const Row &row, const std::function<void()> &extraFields = {},
@@ -132,6 +133,10 @@ const QList<CatalogueTable::Reference> &priceLists();
 const QList<CatalogueTable::Reference> &locations();
 const QList<CatalogueTable::Reference> &tours();
 } // namespace CatalogueReferences
+
+// The current row of `dat` read again as stored; when that fails (the row is gone), the whole
+// list. A failure of the list's read shows at its next use.
+void zeileOderListeNeuLesen(DataControl &dat);
 
 // After a save that failed inside its transaction: `dat` keeps no edit buffer, a changed row it
 // had written shows as stored again, and a row it appended is read away again (both were rolled

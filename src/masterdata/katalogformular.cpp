@@ -559,6 +559,18 @@ void Katalogformular::cmdloeschen_Click()
     Modus = WindowMode::Change;
 }
 
+bool Katalogformular::canReloadRecord() const
+{
+    return Modus == WindowMode::Change && !dat->isEmpty();
+}
+
+void Katalogformular::reloadRecord()
+{
+    zeileOderListeNeuLesen(*dat);
+    showCurrentRow();
+    SpeicherStatus = 0;
+}
+
 void Katalogformular::showCurrentRow()
 {
     if (dat->isEmpty()) {

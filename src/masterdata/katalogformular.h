@@ -159,6 +159,8 @@ public:
     QString Sortierung;
 
 protected:
+    bool canReloadRecord() const override;
+    void reloadRecord() override;
     // Hooks of the instances with more fields, called where their steps belong.
     virtual void formLoadExtra() {}                          // set-up, after the sort column is loaded
     virtual void ladenExtra() {}                             // Laden, after the name, before the remark

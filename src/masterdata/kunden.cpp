@@ -2,6 +2,7 @@
 #include "ui_kunden.h"
 
 #include "addresstable.h"
+#include "cataloguetable.h"
 
 #include "plant/kennwort.h"
 #include "plant/useraccounts.h"
@@ -714,6 +715,22 @@ void kunden::datkunden_Reposition()
         ladenkunden();
 }
 
+bool kunden::canReloadRecord() const
+{
+    return Modus == WindowMode::Change && !datkunden->isEmpty();
+}
+
+void kunden::reloadRecord()
+{
+    zeileOderListeNeuLesen(*datkunden);
+    if (!datkunden->isEmpty())
+        ladenkunden();
+    SpeicherStatus = 0;
+    SpeicherStatusAdressen = 0;
+    // The refused save still keeps the list on the address, which the user now sees as stored.
+    SpeicherFehler = 1;
+}
+
 void kunden::datkunden_Validate(int &Action, int)
 {
     if (SpeicherSperre == 1 || Modus != WindowMode::Change || datkunden->isEmpty())
@@ -1410,7 +1427,8 @@ void kunden::speichernkunden()
                                              AddressTable::kontoLoeschen(datkunden->database(), k);
                                          else if (konto)
                                              kontoSchreiben(k, hash);
-                                     });
+                                     },
+                                     m_zeile);
         SpeicherSperre = 0;
         SpeicherStatus = 0;
         if (entfernen) {

@@ -198,6 +198,8 @@ public:
     int AdresseAktuell = 1;
 
 protected:
+    bool canReloadRecord() const override;
+    void reloadRecord() override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

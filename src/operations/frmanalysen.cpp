@@ -351,6 +351,11 @@ int frmAnalysen::TextAnzeigeUntersucher(qint64 lnummer)
     return untersucherFamilie().Anzeigen(lnummer, bindung(cboUntersucher, datUntersucher));
 }
 
+QList<LoadedRecord::Part> frmAnalysen::recordParts() const
+{
+    return {{QStringLiteral("Analysen")}};
+}
+
 void frmAnalysen::Laden()
 {
     Neu();
@@ -628,6 +633,7 @@ void frmAnalysen::Speichern()
             s.werte[i] = txtWert[i]->value().value_or(Currency());
         }
         s.anmerkung = txtanmerkung->toPlainText();
+        const auto pruefung = loadedRecordCheck();
         e = AnalysisStore::save(Betrieb::datenbankOderFehler(), a, schluessel(), s);
     } catch (const DbError &f) {
         e.outcome = AnalysisStore::SaveResult::Failed;

@@ -161,6 +161,11 @@ void frmArbeitszeit::Neu()
     txtanmerkung->clear();
 }
 
+QList<LoadedRecord::Part> frmArbeitszeit::recordParts() const
+{
+    return {{QStringLiteral("Arbeitszeit")}};
+}
+
 void frmArbeitszeit::Laden()
 {
     Neu();
@@ -288,6 +293,7 @@ void frmArbeitszeit::Speichern()
             werte << txtanmerkung->toPlainText();
         }
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const auto pruefung = loadedRecordCheck();
         TransactionGuard tx(db);
         if (tx.beginError())
             throw tx.beginError();

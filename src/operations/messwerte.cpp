@@ -201,6 +201,11 @@ void Messwerte::werteAnzeigen(const MeasuredValueStore::Stunde &s, bool negieren
     }
 }
 
+QList<LoadedRecord::Part> Messwerte::recordParts() const
+{
+    return {{QStringLiteral("MesswerteStunde")}};
+}
+
 void Messwerte::Laden()
 {
     // As Neu, but the values are set once, from the row (0 where it cannot be read).
@@ -259,6 +264,7 @@ void Messwerte::Speichern()
     const int a = aktion();
     MeasuredValueStore::SaveResult e;
     try {
+        const auto pruefung = loadedRecordCheck();
         e = MeasuredValueStore::save(Betrieb::datenbankOderFehler(), a, m_lnummer, s);
     } catch (const DbError &f) {
         e.outcome = MeasuredValueStore::SaveResult::Failed;

@@ -38,6 +38,7 @@ protected:
     void beginTakeOver() override;
     void checkSave() override { Kontrolle(); }
     void executeSave() override { Speichern(); }
+    QList<LoadedRecord::Part> recordParts() const override;
 
 private:
     void buildForm();

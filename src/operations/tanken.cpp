@@ -827,6 +827,11 @@ void Tanken::Neu()
     }
 }
 
+QList<LoadedRecord::Part> Tanken::recordParts() const
+{
+    return documentParts();
+}
+
 void Tanken::Laden()
 {
     Neu();
@@ -939,7 +944,10 @@ void Tanken::Speichern()
     k.preisStellen = PreisStellen;
     k.betragssumme = wert(txtsummebetrag);
     k.mengensumme = wert(txtSummeMenge);
-    const FuellingStore::SaveResult e = FuellingStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_pos);
+    const FuellingStore::SaveResult e = [&] {
+        const auto pruefung = loadedRecordCheck();
+        return FuellingStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_pos);
+    }();
     if (e.outcome == FuellingStore::SaveResult::Saved)
         m_lnummer = e.lnummer;
     reportSaveOutcome(e, nummer);

@@ -80,6 +80,7 @@ protected:
     void checkSave() override { Kontrolle(); }
     void prepareSave() override;
     void executeSave() override { Speichern(); }
+    QList<LoadedRecord::Part> recordParts() const override;
     // An entry a number or date field refused: the message of that field's check.
     void rejectField(QWidget *feld, const QString &element) override;
 

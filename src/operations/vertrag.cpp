@@ -455,6 +455,12 @@ void Vertrag::neuePosition(int index)
     p.sorte = g().StdLNrSorten;
 }
 
+QList<LoadedRecord::Part> Vertrag::recordParts() const
+{
+    return {{QStringLiteral("Vertraege"), QStringLiteral("Lnummer")},
+            {QStringLiteral("VertraegeDetails"), QStringLiteral("LNrVertrag")}};
+}
+
 void Vertrag::Laden()
 {
     Neu();
@@ -950,6 +956,7 @@ qint64 Vertrag::Speichern()
         k.vertragsbedingungen = txtBesondereVertragsbedingungen->toPlainText();
         // Once stored (a print saves first), the contract is changed by its key, never added twice.
         const int art = m_lnummer != 0 ? int(JournalLink::Aendern) : aktion();
+        const auto pruefung = loadedRecordCheck();
         e = ContractStore::save(Betrieb::datenbankOderFehler(), art, m_lnummer, k, m_pos);
     } catch (const DbError &f) {
         e.outcome = ContractStore::SaveResult::Failed;

@@ -128,6 +128,7 @@ private:
     void checkSave() override { Kontrolle(); }
     void prepareSave() override { m_zeilen->felderspeichern(); }
     void executeSave() override { Speichern(); }
+    QList<LoadedRecord::Part> recordParts() const override;
     void neuePosition(int index);
 
     PositionArray m_pos;

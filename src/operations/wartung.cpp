@@ -378,6 +378,7 @@ void Wartung::Speichern()
     k.mengensumme = wert(txtSummeMenge);
     VoucherStore::SaveResult e;
     try {
+        const auto geladen = loadedRecordCheck();
         e = MaintenanceStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, m_geladeneNummer, k,
                                      positionen());
     } catch (const DbError &f) {

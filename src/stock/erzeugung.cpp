@@ -384,6 +384,11 @@ void erzeugung::Eingabe()
         focusField(txtzeit1[zeile]);
 }
 
+QList<LoadedRecord::Part> erzeugung::recordParts() const
+{
+    return documentParts();
+}
+
 void erzeugung::Laden()
 {
     Neu();
@@ -837,8 +842,10 @@ void erzeugung::Speichern()
     k.artikel2 = produktSchluessel(2);
     k.summe1 = wert(txtsumme1);
     k.summe2 = wert(txtsumme2);
-    const ProductionStore::SaveResult e =
-        ProductionStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_tage, m_geladeneNummer);
+    const ProductionStore::SaveResult e = [&] {
+        const auto pruefung = loadedRecordCheck();
+        return ProductionStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_tage, m_geladeneNummer);
+    }();
     if (e.outcome == ProductionStore::SaveResult::Saved) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;

@@ -81,6 +81,7 @@ protected:
     void checkSave() override { Kontrolle(); }
     void prepareSave() override { felderspeichern(); }
     void executeSave() override { Speichern(); }
+    QList<LoadedRecord::Part> recordParts() const override;
 
 private:
     void buildForm();

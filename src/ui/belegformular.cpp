@@ -1239,6 +1239,11 @@ void Belegformular::Neu()
         schritt(QStringLiteral("neu"), [this] { felderanzeige(); });
 }
 
+QList<LoadedRecord::Part> Belegformular::recordParts() const
+{
+    return documentParts();
+}
+
 void Belegformular::Laden()
 {
     Neu();
@@ -1444,6 +1449,7 @@ void Belegformular::Speichern()
     a.movementExtra = [this](const Belegposition &p) { return zusatzBewegungsfelder(p); };
     VoucherStore::SaveResult e;
     try {
+        const auto pruefung = loadedRecordCheck();
         e = VoucherStore::save(Betrieb::datenbankOderFehler(), a, m_positionen);
     } catch (const DbError &f) {
         e.fehler = f;

@@ -186,6 +186,7 @@ private:
     void checkSave() override { Kontrolle(); }
     void prepareSave() override { felderspeichern(); }
     void executeSave() override { Speichern(); }
+    QList<LoadedRecord::Part> recordParts() const override;
     void buildForm(const QString &titel);
     void zeileAufbauen(int i, QGridLayout *raster);
     // The row's field entered before its article: says so and sends the focus to the article.

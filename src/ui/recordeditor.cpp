@@ -12,6 +12,7 @@
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/protokoll.h"
 #include "windowfactory.h"
 
 #include "common/texte.h"
@@ -134,11 +135,16 @@ void RecordEditor::takeOver(int aktion)
     beginTakeOver();
     switch (aktion) {
     case JournalLink::Aendern:
+        takeLoadedRecord();
+        Laden();
+        break;
     case JournalLink::Kopieren:
     case JournalLink::Stornieren:
+        m_loaded.clear();
         Laden();
         break;
     case JournalLink::Neu:
+        m_loaded.clear();
         takeOverNew();
         break;
     default:
@@ -515,8 +521,61 @@ void RecordEditor::gespeichert(double nummer)
         j->aktualisieren();
 }
 
+void RecordEditor::takeLoadedRecord()
+{
+    m_loaded.clear();
+    const QList<LoadedRecord::Part> teile = recordParts();
+    if (teile.isEmpty())
+        return;
+    try {
+        m_loaded.take(Betrieb::datenbankOderFehler(), teile, schluessel());
+    } catch (const DbError &) {
+        // The load that follows meets the same failure and reports it; the save then writes
+        // nothing (its load did not complete).
+    }
+}
+
+std::unique_ptr<TransactionCondition> RecordEditor::loadedRecordCheck()
+{
+    DbError offen;
+    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    // Without the plant the save fails on its own.
+    if (aktion() != JournalLink::Aendern || !m_loaded.isTaken() || offen)
+        return nullptr;
+    const auto schritt = [](const std::function<void()> &f) -> DbError {
+        try {
+            f();
+        } catch (const DbError &e) {
+            return e;
+        }
+        return {};
+    };
+    // What the save wrote becomes the record loaded only once it is committed.
+    auto geschrieben = std::make_shared<LoadedRecord>();
+    return std::make_unique<TransactionCondition>(
+        db, TransactionCondition::Steps{
+                [this, db, schritt] { return schritt([&] { m_loaded.ensureUnchanged(db); }); },
+                [this, db, schritt, geschrieben] { return schritt([&] { *geschrieben = m_loaded.readAgain(db); }); },
+                [this, geschrieben] { m_loaded = std::move(*geschrieben); },
+            });
+}
+
+bool RecordEditor::canReloadRecord() const
+{
+    return aktion() == JournalLink::Aendern;
+}
+
+void RecordEditor::reloadRecord()
+{
+    takeLoadedRecord();
+    Laden();
+}
+
 void RecordEditor::recordMissing()
 {
+    ProtokollSchreiben(
+        objectName() + QStringLiteral(": Fehler ") + QString::number(SaveConflict::Geloescht) + QStringLiteral(": ") +
+        SaveConflict::deleted(QStringLiteral("%1 %2").arg(recordParts().value(0).table).arg(schluessel())).text);
     dialogs().message(
         textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
         MeldungTitel(2), Dialogs::Icon::Critical);
@@ -666,6 +725,7 @@ bool RecordEditor::browse(int richtung)
     }
     m_handover.schluessel = *schluessel;
     m_handover.aktion = JournalLink::Aendern;
+    takeLoadedRecord();
     Laden();
     if (zurueck)
         zurueck->setEnabled(true);

@@ -3,7 +3,9 @@
 #include "windowbase.h"
 
 #include "common/journallink.h"
+#include "common/loadedrecord.h"
 #include "platform/dberror.h"
+#include "platform/transactioncondition.h"
 
 #include <QHash>
 #include <QList>
@@ -12,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DateField;
@@ -31,6 +34,9 @@ class QPushButton;
 //    with the quantities negated), Neu prepares a new record with the next number;
 //  - begin every load with `beginLoad` (every field emptied, the next save blocked) and end a
 //    complete one with `endLoad`;
+//  - name the rows its record is stored in (`recordParts`), which the base reads before each
+//    load of a change, and run the store's save of a change while `loadedRecordCheck` holds: the
+//    save's transaction then refuses a record another workstation changed or deleted since;
 //  - before it writes, ask `saveAllowed` (false for a read-only user, whose typing is simply
 //    not stored, and after a load that did not complete); write a change by `schluessel()`, and
 //    when no row was updated (the record was deleted meanwhile) call `recordMissing` instead of
@@ -116,7 +122,8 @@ public:
     // After a save: the journal remembers the record (`JournalNummer`) and shows its list again
     // with it current.
     void gespeichert(double nummer);
-    // The record to be changed was deleted meanwhile: says so; nothing is written.
+    // The record to be changed was deleted meanwhile: says so, and the activity log notes it;
+    // nothing is written.
     void recordMissing();
     // ">>" (+1) and "<<" (-1) after the instance saved: the journal's list moves, and the record
     // it then stands on is loaded for a change. At the end of the list the button of that
@@ -217,6 +224,17 @@ protected:
         m_handover.aktion = aktion;
         m_handover.schluessel = schluessel;
     }
+    // The rows the record of `schluessel()` is stored in: its own row first, then rows of other
+    // tables that belong to it by its key. None: a save does not check for changes made meanwhile.
+    virtual QList<LoadedRecord::Part> recordParts() const { return {}; }
+    // Held around the store's save of a changed record: the save's transaction first checks that
+    // the record is still stored as the window loaded it (else it fails with the error of
+    // SaveConflict, which `reportSaveOutcome` and `reportError` say), and before its commit reads
+    // what it wrote as the record now loaded. Null for any other action.
+    [[nodiscard]] std::unique_ptr<TransactionCondition> loadedRecordCheck();
+    bool canReloadRecord() const override;
+    // The record loaded again for a change, by the same key.
+    void reloadRecord() override;
     // Empties every entry field of the window and blocks the next save until `endLoad`.
     void beginLoad();
     // Every entry field emptied (text fields, number, date and time fields, look-ups, lists,
@@ -311,7 +329,11 @@ private:
     bool handleEnter(QWidget *w);
     void installKeyFilter();
 
+    // The record's rows as stored before its load: `Laden` reads them in the same state or later.
+    void takeLoadedRecord();
+
     JournalLink::Handover m_handover;
+    LoadedRecord m_loaded;
     int m_NurLesen = 0;
     EscapeKey m_escape = EscapeKey::Abbrechen;
     QString m_helpPage;

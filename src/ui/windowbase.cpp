@@ -1,6 +1,7 @@
 #include "windowbase.h"
 
 #include "common/datacontrol.h"
+#include "common/loadedrecord.h"
 #include "common/protokoll.h"
 #include "common/steps.h"
 #include "common/texte.h"
@@ -154,11 +155,38 @@ void WindowBase::reportError(const QString &aktion, const DbError &e)
 void WindowBase::reportError(const QString &aktion, const StepError &e)
 {
     // Only a save stores what the user entered; any other failure keeps its own message.
-    if (aktion.startsWith(QStringLiteral("speichern")) && valueTooLong(e))
+    if (aktion.startsWith(QStringLiteral("speichern")) && (reportSaveConflict(e) || valueTooLong(e)))
         return;
     dialogs().message(
         textlesen(objectName(), QStringLiteral("Allgemein"), aktion, QStringLiteral("fehler"), e.number, e.text),
         MeldungTitel(2), Dialogs::Icon::Critical);
+}
+
+bool WindowBase::reportSaveConflict(const StepError &e)
+{
+    if (e.number != SaveConflict::Geaendert && e.number != SaveConflict::Geloescht)
+        return false;
+    ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(e.number) + QStringLiteral(": ") +
+                       e.text);
+    if (e.number == SaveConflict::Geloescht) {
+        dialogs().message(
+            textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
+            MeldungTitel(2), Dialogs::Icon::Critical);
+        return true;
+    }
+    const QString geaendert =
+        textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("geändert1"));
+    if (!canReloadRecord()) {
+        dialogs().message(geaendert, MeldungTitel(2), Dialogs::Icon::Critical);
+        return true;
+    }
+    const Dialogs::Answer a = dialogs().message(
+        geaendert + QStringLiteral("\n\n") +
+            textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("geändert2")),
+        MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
+    if (a == Dialogs::Answer::Yes)
+        reloadRecord();
+    return true;
 }
 
 bool WindowBase::valueTooLong(const StepError &e)

@@ -33,6 +33,12 @@ public:
     // Feld Anrede ist zu lang oder ungültig."), the field taking the focus; the engine's words
     // go to the activity log only.
     void reportError(const QString &aktion, const StepError &e);
+    // A save that found the record changed or deleted by another workstation since the window
+    // loaded it (the errors of SaveConflict; nothing was written): said, the window's entries
+    // kept, and written to the activity log. For a changed record the window offers to load it
+    // again where it can (`reloadRecord`); Yes does. False, and nothing said, for any other error.
+    // `reportError` of a save runs it first.
+    bool reportSaveConflict(const StepError &e);
     // A field's message: fehler1, two line feeds, fehler2, critical, under MeldungTitel1.
     void markFieldError(QWidget *ctl);
     // Runs an event handler so that no error leaves it: a failure is shown as the failure of
@@ -55,6 +61,10 @@ protected:
     // The frame became, or stopped being, the work area's active child window. Only a change
     // between child windows counts: the main window getting the activation back (a message box
     // closed, another program left) keeps the same child active and calls neither.
+    // Whether the window can load the record it shows again, as stored now, and doing so: the
+    // user's entries in it go.
+    virtual bool canReloadRecord() const { return false; }
+    virtual void reloadRecord() {}
     virtual void frameActivated() {}
     virtual void frameDeactivated() {}
     void showEvent(QShowEvent *event) override;

@@ -596,6 +596,11 @@ int Wiegungen::TextAnzeigeKalibrierung(qint64 k)
 
 // ---- Load of a weighing ---------------------------------------------------------------------
 
+QList<LoadedRecord::Part> Wiegungen::recordParts() const
+{
+    return {{QStringLiteral("Wiegungen")}};
+}
+
 void Wiegungen::Laden()
 {
     beginLoad();
@@ -920,7 +925,10 @@ void Wiegungen::WiegungSpeichern()
     a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
     a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
-    const WeighingStore::SaveResult antwort = WeighingStore::save(a);
+    const WeighingStore::SaveResult antwort = [&] {
+        const auto pruefung = loadedRecordCheck();
+        return WeighingStore::save(a);
+    }();
     switch (antwort.outcome) {
     case WeighingStore::Outcome::Saved:
         NummerGeladen = double(a.nummer);

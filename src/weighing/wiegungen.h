@@ -177,6 +177,7 @@ protected:
     // save, and after OK the traffic light of the second scale.
     void checkSave() override;
     void executeSave() override;
+    QList<LoadedRecord::Part> recordParts() const override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
+#include "support/anderswo.h"
 #include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
@@ -157,6 +158,34 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(a.env.dialogs().pending(), 0);
         QCOMPARE(a.zeile(k).section(u'|', 3, 5), QStringLiteral("220000|060000|8,00"));
+    }
+
+    // A working time another workstation changed or deleted since the window loaded it: OK
+    // writes nothing and says so; the typed remark stays in the window.
+    void changedElsewhereIsNotOverwritten_data()
+    {
+        QTest::addColumn<QString>("anderswo");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("changed") << "update Arbeitszeit set UhrzeitBis = '170000' where Lnummer = ?"
+                                 << Anderswo::Geaendert;
+        QTest::newRow("deleted") << "delete from Arbeitszeit where Lnummer = ?" << Anderswo::Geloescht;
+    }
+    void changedElsewhereIsNotOverwritten()
+    {
+        QFETCH(QString, anderswo);
+        QFETCH(QString, meldung);
+        Anlage a;
+        const qint64 k = a.satz(QStringLiteral("080000"), QStringLiteral("120000"), QStringLiteral("alt"), 1);
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Aendern, k);
+        w->txtanmerkung->setPlainText(QStringLiteral("Meine Eingabe"));
+        Anderswo::ausfuehren({anderswo}, {k});
+        const QString gespeichert = a.zeile(k);
+        a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
+        w->cmdok->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(a.dialogs().pending(), 0);
+        QCOMPARE(a.zeile(k), gespeichert);
+        QCOMPARE(w->txtanmerkung->toPlainText(), QStringLiteral("Meine Eingabe"));
     }
 
     // The window proposes the current time on entering an empty time field; digits typed there

@@ -13,6 +13,7 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "stock/schwund.h"
+#include "support/anderswo.h"
 #include "support/anweisungen.h"
 #include "support/fakeserialline.h"
 #include "support/windowfixture.h"
@@ -400,6 +401,37 @@ private slots:
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(a.ids(QStringLiteral("select artikel from Bewegungen where Vorgang = ? order by position"), {k}),
                  (QList<qint64>{spaet, spaet, gewaehlt}));
+    }
+
+    // A voucher another workstation changed (a position) or deleted since the window loaded it:
+    // the save writes nothing, says so, keeps what was typed and notes it in the activity log.
+    void anderswoGeaendert_data()
+    {
+        QTest::addColumn<QStringList>("anderswo");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("position changed")
+            << QStringList{"update Bewegungen set mengeist = mengeist + 10000 where Vorgang = ?"}
+            << Anderswo::Geaendert;
+        QTest::newRow("deleted") << QStringList{"delete from Bewegungen where Vorgang = ?",
+                                                "delete from \"Vorgänge\" where Lnummer = ?"}
+                                 << Anderswo::Geloescht;
+    }
+    void anderswoGeaendert()
+    {
+        QFETCH(QStringList, anderswo);
+        QFETCH(QString, meldung);
+        anlage = std::make_unique<Anlage>();
+        const qint64 k = anlage->beleg(5, "20240110", {"MAIS", "GRAS"});
+        schwund *w = anlage->oeffnen(JournalLink::Aendern, k);
+        Anlage::tippen(w->txtanmerkung, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
+        Anderswo::ausfuehren(anderswo, {k});
+        const QStringList gespeichert = Anderswo::belegZeilen(k);
+        anlage->dialogs().expectMessage(Dialogs::Answer::No, meldung);
+        QTest::mouseClick(w->cmdok, Qt::LeftButton);
+        QCOMPARE(anlage->dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 1);
+        QCOMPARE(Anderswo::belegZeilen(k), gespeichert);
+        QCOMPARE(w->txtanmerkung->text(), QStringLiteral("Meine Eingabe"));
     }
 };
 

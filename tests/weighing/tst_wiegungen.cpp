@@ -1,6 +1,7 @@
 #include "masterdata/eingabe.h"
 #include "ui/accesskeys.h"
 #include "../documents/journalfixture.h"
+#include "support/anderswo.h"
 
 #include "common/datacontrol.h"
 #include "common/dateien.h"
@@ -461,8 +462,9 @@ private slots:
         QCOMPARE(gespeichert(QStringLiteral("LNrAenderung, DatumAenderung"), 1), QStringLiteral("0|20240315"));
     }
 
-    // A change writes what differs from the row it loaded: a column another workstation stored
-    // meanwhile and this window left alone is kept; a value changed and changed back is stored.
+    // A weighing another workstation changed since the window loaded it is not written over: the
+    // save is refused with the question whether to load it again. Loaded again, a change writes
+    // what differs from the row loaded, and a value changed and changed back is stored.
     void aenderungSchreibtUnterschiede()
     {
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Adresse = ?, fahrer = ?, artikel = ?, Fahrzeug1 = ?, "
@@ -474,7 +476,12 @@ private slots:
         const qint64 eins = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
         w->Form_Activate();
-        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1"));
+        Anderswo::ausfuehren({QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1")});
+        WindowFixture::tippen(w->txtKm, QStringLiteral("5"), nullptr, WindowFixture::ueberschrieben(true));
+        anlage->dialogs().expectMessage(Dialogs::Answer::Yes, Anderswo::Geaendert);
+        w->WiegungSpeichern();
+        QCOMPARE(anlage->dialogs().pending(), 0);
+        QCOMPARE(gespeichert(QStringLiteral("km, Anmerkung"), 1), QStringLiteral("30000|anderswo"));
         WindowFixture::tippen(w->txtKm, QStringLiteral("5"), nullptr, WindowFixture::ueberschrieben(true));
         w->WiegungSpeichern();
         QCOMPARE(gespeichert(QStringLiteral("km, Anmerkung"), 1), QStringLiteral("50000|anderswo"));

@@ -1,0 +1,96 @@
+#include "loadedrecord.h"
+
+#include "sqlidentifier.h"
+
+#include "platform/db.h"
+
+#include <QSqlQuery>
+
+namespace SaveConflict {
+
+DbError changed(const QString &wo)
+{
+    return DbError::make(DbError::Kind::Other, Geaendert,
+                         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert (%1); "
+                                        "es wurde nichts gespeichert.")
+                             .arg(wo));
+}
+
+DbError deleted(const QString &wo)
+{
+    return DbError::make(
+        DbError::Kind::Other, Geloescht,
+        QStringLiteral("Der Datensatz wurde inzwischen gelöscht (%1); es wurde nichts gespeichert.").arg(wo));
+}
+
+} // namespace SaveConflict
+
+void LoadedRecord::take(const QSqlDatabase &db, const QList<Part> &parts, qint64 key)
+{
+    clear();
+    m_key = key;
+    QList<Rows> rows;
+    for (const Part &p : parts)
+        rows.append(rowsOf(db, p));
+    m_parts = parts;
+    m_rows = std::move(rows);
+}
+
+void LoadedRecord::clear()
+{
+    m_parts.clear();
+    m_rows.clear();
+    m_key = 0;
+}
+
+LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part) const
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString sql;
+    if (part.summen.isEmpty()) {
+        // Ordered by the row id, so that the same rows read again come in the same order.
+        sql = QStringLiteral("select * from %1 where %2 = ? order by rowid");
+    } else {
+        QStringList werte{QStringLiteral("count(*)"), QStringLiteral("total(rowid)")};
+        for (const QString &s : part.summen)
+            werte << QStringLiteral("total(%1)").arg(quoted(s));
+        sql = QStringLiteral("select ") + werte.join(QStringLiteral(", ")) + QStringLiteral(" from %1 where %2 = ?");
+    }
+    if (const DbError e = Db::query(q, sql.arg(quoted(part.table), quoted(part.keyColumn)), {m_key}))
+        throw e;
+    Rows rows;
+    if (const DbError e = Db::readRows(q, [&rows](QVector<QVariant> &&zeile) {
+            rows.append(std::move(zeile));
+            return true;
+        }))
+        throw e;
+    return rows;
+}
+
+QString LoadedRecord::where() const
+{
+    return QStringLiteral("%1 %2").arg(m_parts.value(0).table).arg(m_key);
+}
+
+void LoadedRecord::ensureUnchanged(const QSqlDatabase &db) const
+{
+    for (qsizetype i = 0; i < m_parts.size(); ++i) {
+        const Rows jetzt = rowsOf(db, m_parts[i]);
+        if (i == 0 && jetzt.isEmpty())
+            throw SaveConflict::deleted(where());
+        if (jetzt != m_rows[i])
+            throw SaveConflict::changed(where());
+    }
+}
+
+QList<LoadedRecord::Part> documentParts()
+{
+    return {{QStringLiteral("Vorgänge"), QStringLiteral("Lnummer")},
+            {QStringLiteral("Bewegungen"),
+             QStringLiteral("Vorgang"),
+             {QStringLiteral("position"), QStringLiteral("laufnummer"), QStringLiteral("artikel"),
+              QStringLiteral("lagerstelle"), QStringLiteral("ustsatz"), QStringLiteral("Einheit"),
+              QStringLiteral("Anzahl"), QStringLiteral("mengesoll"), QStringLiteral("mengeist"),
+              QStringLiteral("preis"), QStringLiteral("wert"), QStringLiteral("TM")}}};
+}
