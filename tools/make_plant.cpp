@@ -301,6 +301,12 @@ private:
                                              {"faktor", cur(1)},
                                              {"aktiv", 1},
                                              {"status", 0}});
+        // The plant's own address, as its plant window holds it: the letterhead prints it.
+        exec(QStringLiteral("UPDATE Betrieb1 SET Betriebstrasse = ?, Betriebort = ?, Inhabername = ?, Inhaberstrasse = ?, "
+                            "Inhaberort = ?, Telefon = ?, EMail = ?"),
+             {QStringLiteral("Am Biogaspark 3"), QStringLiteral("29614 Soltau"), QStringLiteral("Heinrich Brandt"),
+              QStringLiteral("Am Biogaspark 3"), QStringLiteral("29614 Soltau"), QStringLiteral("05191 98760"),
+              QStringLiteral("info@demobetrieb.example")});
         addresses();
         articles();
         vehiclesAndFields();
@@ -920,6 +926,7 @@ private:
     {
         qint64 gruppe = 0, einheit = 0, lagerstelle = 0;
         QString bezeichnung;
+        QString text; // the position's text the editor takes over
     };
     const ArticleRow &articleRow(qint64 artikel)
     {
@@ -927,13 +934,14 @@ private:
             return *it;
         QSqlQuery q(m_db);
         if (DbError e = Db::query(
-                q, QStringLiteral("SELECT Artikelgruppe, Einheit, lagerstelle, bezeichnung FROM Artikel WHERE Lnummer = ?"),
+                q, QStringLiteral("SELECT Artikelgruppe, Einheit, lagerstelle, bezeichnung, Text FROM Artikel WHERE Lnummer = ?"),
                 {artikel}))
             throw Failure(e.text);
         if (!q.next())
             throw Failure(QStringLiteral("no article %1").arg(artikel));
         return *m_articleRows.insert(artikel, ArticleRow{q.value(0).toLongLong(), q.value(1).toLongLong(),
-                                                         q.value(2).toLongLong(), q.value(3).toString()});
+                                                         q.value(2).toLongLong(), q.value(3).toString(),
+                                                         q.value(4).toString().trimmed()});
     }
 
     // The VAT rate of the tax matrix for an article group and the address's tax group, as the
@@ -1000,7 +1008,7 @@ private:
             p.ustsatz = vatRate(row.gruppe, a.steuergruppe);
             p.einheit = row.einheit;
             p.lagerstelle = row.lagerstelle;
-            p.text = row.bezeichnung;
+            p.text = row.text;
             p.mengesoll = p.mengeist = Currency::fromDouble(l.menge);
             p.tm = Currency::fromDouble(l.tm);
             p.preis = Currency::fromDouble(l.preis);
@@ -1019,7 +1027,9 @@ private:
         k.Datum1 = day(d);
         // Offers, reservations and orders name the day they run to, delivery notes and invoices
         // the day of delivery.
-        k.Datum2 = art == 1 || art == 2 || art == 3 || art == 13 ? day(d.addDays(14)) : day(d.addDays(-below(3)));
+        k.Datum2 = art == 1 || art == 2 || art == 3 || art == 13 ? day(d.addDays(14))
+                   : art == 4 || art == 14                          ? day(d)
+                                                                    : day(d.addDays(-below(3)));
         k.Kunde = a.key;
         k.Rechnungsadresse = k.Lieferadresse = addressLines(a.key);
         k.kommastellenmenge = 2;
