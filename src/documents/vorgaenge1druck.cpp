@@ -21,6 +21,7 @@
 #include "platform/numberederror.h"
 #include "platform/report/printercatalog.h"
 #include "platform/report/printeroutput.h"
+#include "reports/belegdruck.h"
 #include "reports/druckerslots.h"
 #include "reports/reportoutput.h"
 #include "ui/lookupcombo.h"
@@ -191,6 +192,7 @@ void vorgaenge1::druckweg(int knopf)
                                       qint64(Val(cbozahlungsziel->tag())));
             LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Betrieb1"), 0);
             LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Vorgänge"), beleg);
+            Belegdruck::werteDefinieren(beleg);
             LLVerbindungenSchliessen();
             LLVerbindungenOeffnen();
             // Each job declares the data model itself; the designer finds it declared here.

@@ -23,6 +23,7 @@
 #include "platform/report/printercatalog.h"
 #include "platform/report/printeroutput.h"
 #include "platform/report/reportcodes.h"
+#include "reports/belegdruck.h"
 #include "reports/druckerslots.h"
 #include "reports/reportoutput.h"
 #include "reports/vertragsvariablen.h"
@@ -362,6 +363,7 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
                                                                                : Currency::fromSql(feld("EndSumme"));
     LLFelderAusRecordset(4, false, QStringLiteral("Text_Rechnungsbetrag"), 0, {}, false,
                          BetragInWorten(betrag.toDouble()));
+    Belegdruck::werteDefinieren(schluessel);
     return true;
 }
 

@@ -123,6 +123,7 @@ struct UngebundeneRelation
 const UngebundeneRelation UngebundeneRelationen[] = {
     {QStringLiteral("Bewegungen"), QStringLiteral("Vorgang"), QStringLiteral("Vorgänge")},
     {QStringLiteral("Bewegungen"), QStringLiteral("artikel"), QStringLiteral("Artikel")},
+    {QStringLiteral("Bewegungen"), QStringLiteral("Einheit"), QStringLiteral("Einheiten")},
 };
 
 } // namespace
@@ -173,7 +174,7 @@ void LLSchemaLesen()
     q.finish();
     // A document's positions name their document and their article in every plant, but the plant
     // structure ties them by no foreign key (old plants would refuse one over stray rows). Forms
-    // print them as a sub-table of the document, with the article's name, all the same.
+    // print them as a sub-table of the document, with the article's name and unit, all the same.
     for (const auto &[kind, spalte, eltern] : UngebundeneRelationen) {
         const bool vorhanden = std::any_of(relationen.cbegin(), relationen.cend(), [&](const LLSchemaEintrag &r) {
             return r.FKTabelle == kind && r.FKSpalte.compare(spalte, Qt::CaseInsensitive) == 0 && r.PKTabelle == eltern;

@@ -147,6 +147,117 @@ private slots:
         QCOMPARE(shown->previews.size(), 1);
     }
 
+    // The invoice a business sends, as the shipped form prints it: the address closed up and
+    // without the built-in country, the delivery date (the document's own where none is set), the
+    // payment term, each position's unit, the totals in the plant's currency with a VAT line for
+    // each rate the document has and none without a base; a cancellation is titled a credit note,
+    // names the invoice it reverses and prints its VAT.
+    void versandformular_data()
+    {
+        QTest::addColumn<QString>("aenderung"); // SQL on invoice 301 before it is shown
+        QTest::addColumn<bool>("storno");       // show the cancellation 302 of invoice 301
+        QTest::addColumn<QStringList>("gedruckt");
+        QTest::addColumn<QStringList>("nicht");
+        QTest::newRow("address closed up, built-in country left out")
+            << "" << false << QStringList{"Herrn|Franz Berger|Dorfstraße 5|83022 Rosenheim|Rechnung 301"}
+            << QStringList{"nicht zugeordnet"};
+        QTest::newRow("a country of its own") << "UPDATE \"Vorgänge\" SET Rechnungsadresse6 = 'Österreich'" << false
+                                              << QStringList{"83022 Rosenheim|Österreich"} << QStringList{};
+        QTest::newRow("dates, payment term, unit and currency")
+            << "UPDATE \"Vorgänge\" SET Datum2 = '20240605'" << false
+            << QStringList{"Datum: 01.06.2024|Lieferdatum: 05.06.2024",
+                           "Zahlungsziel: Netto 14 Tage",
+                           "Maissilage|2,00|t|50,00|100,00",
+                           "Betrag EUR",
+                           "Nettobetrag|100,00 EUR",
+                           "USt 19 % von 100,00|19,00 EUR|Gesamtbetrag|119,00 EUR",
+                           "In Worten: eins eins neun ,00 EUR"}
+            << QStringList{"USt 7", "Storno"};
+        QTest::newRow("no delivery date: the document's, built-in payment term")
+            << "UPDATE \"Vorgänge\" SET Datum2 = '', zahlungsziel = 1" << false
+            << QStringList{"Lieferdatum: 01.06.2024"} << QStringList{"Zahlungsziel"};
+        QTest::newRow("two rates")
+            << "UPDATE \"Vorgänge\" SET Bemessungsgrundlage2 = 100000, UstLn2 = 3, UstWert2 = 7000" << false
+            << QStringList{"USt 19 % von 100,00|19,00 EUR|USt 7 % von 10,00|0,70 EUR"} << QStringList{};
+        QTest::newRow("no VAT base")
+            << "UPDATE \"Vorgänge\" SET Bemessungsgrundlage1 = NULL, UstWert1 = NULL, UstLn1 = NULL, "
+               "Bemessungsgrundlage2 = NULL, Bemessungsgrundlage3 = NULL, Bemessungsgrundlage4 = NULL"
+            << false << QStringList{"Nettobetrag|100,00 EUR|Gesamtbetrag"} << QStringList{"USt", "% von"};
+        QTest::newRow("cancellation") << "" << true
+                                      << QStringList{"Gutschrift 302", "Storno zu Rechnung 301",
+                                                     "USt 19 % von -100,00|-19,00 EUR", "-119,00 EUR",
+                                                     "minus eins eins neun ,00"}
+                                      << QStringList{"Rechnung 302"};
+    }
+    void versandformular()
+    {
+        QFETCH(QString, aenderung);
+        QFETCH(bool, storno);
+        QFETCH(QStringList, gedruckt);
+        QFETCH(QStringList, nicht);
+        Globals &gl = g();
+        gl.StdLNrStaaten = 1;
+        gl.StdLNrZahlungsziele = 1;
+        anlage->exec(QStringLiteral("UPDATE Betrieb1 SET \"währungskürzel\" = 'EUR'"));
+        anlage->exec(
+            QStringLiteral("INSERT OR REPLACE INTO Staaten (Lnummer, bezeichnung) VALUES (1, 'nicht zugeordnet'), "
+                           "(2, 'Österreich')"));
+        anlage->exec(QStringLiteral(
+            "INSERT OR REPLACE INTO Zahlungsziele (Lnummer, Bezeichnung) VALUES (1, 'nicht zugeordnet'), "
+            "(2, 'Netto 14 Tage')"));
+        anlage->exec(
+            QStringLiteral("INSERT OR REPLACE INTO \"Steuersätze\" (Lnummer, Prozent) VALUES (1, NULL), (2, 190000), "
+                           "(3, 70000)"));
+        anlage->exec(
+            QStringLiteral("INSERT OR REPLACE INTO Einheiten (Lnummer, kurzbezeichnung) VALUES (1, ''), (4, 't')"));
+        anlage->exec(QStringLiteral("INSERT OR REPLACE INTO Kunden (Lnummer, aktiv, Name) VALUES (5, 1, 'Berger')"));
+        for (const int vorzeichen : {1, -1}) {
+            if (vorzeichen < 0 && !storno)
+                break;
+            const auto betrag = [&](int euro) { return qint64(euro) * 10000 * vorzeichen; };
+            anlage->exec(
+                QStringLiteral(
+                    "INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Datum2, Aktiv, Kunde, Kundenname, FormularName1, "
+                    "Kopien1, Vorschau1, Nettosumme, ustsumme, Bruttosumme, Anzahlung, EndSumme, UstLn1, "
+                    "Bemessungsgrundlage1, UstWert1, UstLn2, Bemessungsgrundlage2, UstWert2, Bemessungsgrundlage3, "
+                    "Bemessungsgrundlage4, zahlungsziel, Rechnungsadresse1, Rechnungsadresse2, Rechnungsadresse3, "
+                    "Rechnungsadresse4, Rechnungsadresse5, Rechnungsadresse6) VALUES (7, ?, '20240601', NULL, 1, 5, "
+                    "'Berger', 'Vorgänge_Rechnungen_Formular', 1, 0, ?, ?, ?, 0, 0, 2, ?, ?, 1, 0, 0, 0, 0, 2, "
+                    "'Herrn ', 'Franz Berger', '', 'Dorfstraße 5', '83022 Rosenheim', 'nicht zugeordnet')"),
+                {vorzeichen > 0 ? 301 : 302, betrag(100), betrag(19), betrag(119), betrag(100), betrag(19)});
+            const qint64 k = anlage->wert(QStringLiteral("SELECT max(lnummer) FROM \"Vorgänge\"")).toLongLong();
+            anlage->exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, Text, mengeist, preis, wert, "
+                                        "Einheit) VALUES (?, 1, 'Maissilage', ?, 500000, ?, 4)"),
+                         {k, 20000 * vorzeichen, betrag(100)});
+            if (!aenderung.isEmpty())
+                anlage->exec(aenderung);
+        }
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
+        waehlen(w, storno ? 302 : 301, false);
+        modus(w, 0);
+        QCOMPARE(shown->previews.size(), 1);
+        const Report::DisplayDocument &doc = shown->previews.first();
+        const QString text = vorschautext(doc);
+        for (const QString &t : gedruckt)
+            QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in: ") + text));
+        for (const QString &t : nicht)
+            QVERIFY2(!text.contains(t), qPrintable(t + QStringLiteral(" in: ") + text));
+        // The total follows the last line above it: no room is left where a rate is missing.
+        const auto oben = [&](const QString &t) {
+            for (const Report::DisplayItem &i : doc.pages.first().items)
+                if (i.text == t)
+                    return i.rect.top();
+            return -1.0;
+        };
+        const int zeilen = 1 +
+                           int(std::count_if(gedruckt.begin(), gedruckt.end(),
+                                             [](const QString &t) { return t.contains(QStringLiteral("USt 7")); })) +
+                           (text.contains(QStringLiteral("USt 19")) ? 1 : 0);
+        QCOMPARE_GT(oben(QStringLiteral("Nettobetrag")), 0);
+        QCOMPARE_LT(oben(QStringLiteral("Gesamtbetrag")) - oben(QStringLiteral("Nettobetrag")), 5.0 * zeilen + 1);
+    }
+
     // A document stored without a form prints on the one a new document of its kind for its
     // address gets: the address's own, else the settings' form of the kind, else the kind's first
     // template; a wish no template answers falls back the same way.
@@ -162,7 +273,8 @@ private slots:
         QTest::newRow("the settings' form") << QVariant(QString()) << QString() << probe << "Probeformular";
         QTest::newRow("the address's form first") << QVariant() << probe << "Vorgänge_Rechnungen_Formular"
                                                   << "Probeformular";
-        QTest::newRow("a form no template answers") << QVariant() << QString() << "Gibt es nicht" << "Rechnung 301";
+        QTest::newRow("a form no template answers") << QVariant() << QString() << "Gibt es nicht"
+                                                    << "Rechnung 301";
     }
     void ohneFormular()
     {

@@ -236,8 +236,8 @@ private slots:
     }
 
     // The invoice a business sends, read back from the PDF by pdftotext: the recipient's address
-    // with its postcode and town, each position's article name and texts, the VAT of each rate
-    // beside its rate, and the positions lined up with the letterhead.
+    // with its postcode and town, each position's article name, unit and texts, the VAT of each
+    // rate beside its rate, and the positions lined up with the letterhead.
     void rechnungWieVerschickt()
     {
         versandFormular();
@@ -264,7 +264,7 @@ private slots:
                          anlage->wert("select UstWert1 from \"Vorgänge\" "
                                       "where lnummer = (select max(lnummer) from \"Vorgänge\" where nummer = 57)"))));
         for (const QString &zeile : {QStringLiteral("Franz Berger Dorfstraße 5 83022 Rosenheim Deutschland"),
-                                     QStringLiteral("1 Maissilage 1,13 2,00 2,00 Lose im Fahrsilo 2 "), steuer,
+                                     QStringLiteral("1 Maissilage 1,13 Stk 2,00 2,00 Lose im Fahrsilo 2 "), steuer,
                                      QStringLiteral("Gesamtbetrag")})
             QVERIFY2(text.contains(zeile), qPrintable(zeile + QStringLiteral(" in: ") + text));
         // The letterhead and the address stand at 20 mm; the article column begins one position
@@ -276,7 +276,7 @@ private slots:
     }
 
     // A cancellation stores each rate's base and VAT negative, as its totals give them and the
-    // journal shows them, and its print has the VAT line.
+    // journal shows them, and its print has the VAT line and names the invoice it reverses.
     void gutschriftMitUst()
     {
         versandFormular();
@@ -296,6 +296,11 @@ private slots:
         QCOMPARE(dateien.size(), 1);
         const QString text = pdfText(QDir(exportordner()).filePath(dateien.first()));
         QVERIFY2(text.contains(QStringLiteral("USt 19 % von -56,00 -10,64")), qPrintable(text));
+        // Titled a credit note, it names the invoice it reverses.
+        QVERIFY2(text.contains(QStringLiteral("Gutschrift 58")) &&
+                     text.contains(QStringLiteral("Storno zu Rechnung 57")) &&
+                     !text.contains(QStringLiteral("Rechnung 58")),
+                 qPrintable(text));
     }
 
     // The mode chosen from a list sets the button's tag and caption and prints at once; the next

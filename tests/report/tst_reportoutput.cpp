@@ -165,14 +165,17 @@ private slots:
         QCOMPARE(got, want);
     }
 
-    // A date-typed value printed as a date is a date cell; what only looks like a date (text, or a
-    // month pattern) stays text. LibreOffice reads the file and finds the date a date.
+    // A date-typed value printed as a date is a date cell, and so is a stored "yyyymmdd" text
+    // under the "date" format, as the shipped lists print their dates; what only looks like a date
+    // (text, or a month pattern) stays text. LibreOffice reads the file and finds the dates dates.
     void spreadsheetDates()
     {
         const QString path = QDir(reportFolder()).filePath(QStringLiteral("Daten.lst"));
-        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=25 \"Tag\" \"{Tag}\"\n"
-                                                                            "  COL w=25 \"Monat\" \"{Tag|MM/yyyy}\"\n"
-                                                                            "  COL w=25 \"Text\" \"{Text}\"\n")));
+        writeFile(path,
+                  templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=25 \"Tag\" \"{Tag}\"\n"
+                                                                      "  COL w=25 \"Monat\" \"{Tag|MM/yyyy}\"\n"
+                                                                      "  COL w=25 \"Text\" \"{Text}\"\n"
+                                                                      "  COL w=25 \"Stand\" \"{Stand|date}\"\n")));
         ReportEngine e;
         QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
         QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
@@ -182,6 +185,7 @@ private slots:
             e.defineFieldStart();
             e.defineField(QStringLiteral("Tag"), QString::fromLatin1(day), ValueType::Date);
             e.defineField(QStringLiteral("Text"), QStringLiteral("01.02.2024"), ValueType::Text);
+            e.defineField(QStringLiteral("Stand"), QStringLiteral("20240601"), ValueType::Text);
             QCOMPARE(e.printFields(), 0);
         }
         QCOMPARE(e.printFieldsEnd(), 0);
@@ -191,11 +195,13 @@ private slots:
         QStringList got;
         for (const auto &r : readXls(file, &sheet))
             got << describe(r);
-        QCOMPARE(got,
-                 (QStringList{
-                     "1:*String Tag | 2:*String Monat | 3:*String Text",
-                     "1:DateTime 2024-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2024 | 3:String 01.02.2024",
-                     "1:DateTime 2023-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2023 | 3:String 01.02.2024"}));
+        QCOMPARE(
+            got,
+            (QStringList{"1:*String Tag | 2:*String Monat | 3:*String Text | 4:*String Stand",
+                         "1:DateTime 2024-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2024 | 3:String 01.02.2024 | "
+                         "4:DateTime 2024-06-01T00:00:00.000@dd\\.mm\\.yyyy",
+                         "1:DateTime 2023-03-15T00:00:00.000@dd\\.mm\\.yyyy | 2:String 03/2023 | 3:String 01.02.2024 | "
+                         "4:DateTime 2024-06-01T00:00:00.000@dd\\.mm\\.yyyy"}));
 
         // The spreadsheet program's own reading, as flat OpenDocument.
         QTemporaryDir out;
@@ -218,8 +224,9 @@ private slots:
                 cells << x.attributes().value(office, QStringLiteral("value-type")).toString() + u' ' +
                              x.attributes().value(office, QStringLiteral("date-value")).toString();
         }
-        QCOMPARE(cells, (QStringList{"string ", "string ", "string ", "date 2024-03-15", "string ", "string ",
-                                     "date 2023-03-15", "string ", "string "}));
+        QCOMPARE(cells,
+                 (QStringList{"string ", "string ", "string ", "string ", "date 2024-03-15", "string ", "string ",
+                              "date 2024-06-01", "date 2023-03-15", "string ", "string ", "date 2024-06-01"}));
     }
 
     void paper_data()

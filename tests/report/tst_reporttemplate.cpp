@@ -312,8 +312,9 @@ private slots:
         }
     }
 
-    // Every shipped template gives each numeric field room for its widest plausible value, and
-    // its tables fit between the page's margins.
+    // Every shipped template gives each numeric field room for its widest plausible value and
+    // each word of a column title room in its bold heading (a title may wrap between its words,
+    // never inside one), and its tables fit between the page's margins.
     void shippedColumnsFit()
     {
         const QString folder = QStringLiteral(FERMO_SOURCE_DIR "/resources/reporte");
@@ -333,6 +334,23 @@ private slots:
                 for (const Column &c : tb.columns) {
                     total += c.width;
                     const int font = m.font(c.font);
+                    FontSpec boldSpec = c.font;
+                    boldSpec.bold = true;
+                    const int bold = m.font(boldSpec);
+                    // A text of the column in its font, with the cell's padding on either side.
+                    const auto fits = [&](int f, const QString &text, const char *what) {
+                        const double need = m.width(f, text) + 2 * JobRunner::CellPadX;
+                        ++checked;
+                        if (need > c.width + 1e-6)
+                            faults << QStringLiteral("%1 line %2: %3\"%4\" needs %5 mm, the column has %6")
+                                          .arg(QFileInfo(path).fileName())
+                                          .arg(c.line)
+                                          .arg(QString::fromUtf8(what), text)
+                                          .arg(need, 0, 'f', 1)
+                                          .arg(c.width);
+                    };
+                    for (const QString &word : c.title.evaluate(NoNames{}).split(u' ', Qt::SkipEmptyParts))
+                        fits(bold, word, "the title ");
                     for (const TextExpr &e : c.contents) {
                         if (e.placeholders().isEmpty())
                             continue;
@@ -341,16 +359,7 @@ private slots:
                             continue;
                         const QString pattern = p.format.pattern();
                         const Value widest{widestRaw(p.name, pattern), ValueType::Number};
-                        const QString text = e.evaluateWithFirst(NoNames{}, p.format.apply(&widest));
-                        const double need = m.width(font, text) + 2 * JobRunner::CellPadX;
-                        ++checked;
-                        if (need > c.width + 1e-6)
-                            faults << QStringLiteral("%1 line %2: \"%3\" needs %4 mm, the column has %5")
-                                          .arg(QFileInfo(path).fileName())
-                                          .arg(c.line)
-                                          .arg(text)
-                                          .arg(need, 0, 'f', 1)
-                                          .arg(c.width);
+                        fits(font, e.evaluateWithFirst(NoNames{}, p.format.apply(&widest)), "");
                     }
                 }
                 if (total > pageWidth + 1e-6)

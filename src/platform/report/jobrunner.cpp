@@ -3,6 +3,8 @@
 #include "platform/clock.h"
 #include "platform/formatierung.h"
 
+#include <QMap>
+
 #include <algorithm>
 
 namespace Report {
@@ -212,11 +214,12 @@ double JobRunner::addCell(QList<DisplayItem> &out, int font, const QString &text
 
 QDate JobRunner::cellDate(const TextExpr *e, const QString &text) const
 {
-    // Only a date-typed value printed as the page prints a date: a pattern such as "MM/yyyy"
-    // shows something else than the day, and text that merely looks like a date stays text.
+    // Only a value the template prints as a day: a date-typed value, or a stored "yyyymmdd" text
+    // under the "date" format. A pattern such as "MM/yyyy" shows something else than the day, and
+    // text that merely looks like a date stays text.
     const TextExpr::Placeholder *p = e ? e->only() : nullptr;
     const Value *v = p ? value(p->name) : nullptr;
-    if (!v || v->type != ValueType::Date)
+    if (!v || (v->type != ValueType::Date && p->format.kind() != ValueFormat::Kind::Date))
         return QDate();
     const QDate d = readDate(*v);
     return d.isValid() && Format::datum(d) == text ? d : QDate();
@@ -264,7 +267,7 @@ JobRunner::Block JobRunner::headingBlock(const Context &ctx)
         band = m_tpl.band(BandKind::Ueberschrift);
     double top = 0;
     if (band) {
-        const double bottom = addItems(b.items, band->items, QPointF(ctx.x, 0), NoClip);
+        const double bottom = addItems(b.items, band->items, QPointF(ctx.x, 0), NoClip, band->compact);
         top = band->height >= 0 ? band->height : bottom;
     }
     const QList<Column> &columns = ctx.table->columns;
@@ -289,7 +292,7 @@ JobRunner::Block JobRunner::headingBlock(const Context &ctx)
 JobRunner::Block JobRunner::sumBlock(const Context &ctx, const Band *band, bool ruled, QStringList *cells)
 {
     Block b;
-    double bottom = band ? addItems(b.items, band->items, QPointF(ctx.x, 0), NoClip) : 0;
+    double bottom = band ? addItems(b.items, band->items, QPointF(ctx.x, 0), NoClip, band->compact) : 0;
     if (band && band->height >= 0)
         bottom = std::max(bottom, band->height);
     double x = ctx.x;
@@ -313,14 +316,42 @@ JobRunner::Block JobRunner::sumBlock(const Context &ctx, const Band *band, bool 
     return b;
 }
 
-double JobRunner::addItems(QList<DisplayItem> &out, const QList<Item> &items, QPointF origin, double clipBottom)
+QList<double> JobRunner::compactShifts(const QList<Item> &items) const
+{
+    // The rows of the band, top to bottom, and whether anything of each shows.
+    QMap<double, bool> rows;
+    for (const Item &it : items) {
+        const bool shows =
+            it.when.holds(*this) && (it.kind != Item::Kind::Text || !it.text.evaluate(*this).trimmed().isEmpty());
+        rows[it.y] = rows.value(it.y, false) || shows;
+    }
+    QMap<double, double> shiftOf;
+    double shift = 0;
+    for (auto r = rows.cbegin(); r != rows.cend(); ++r) {
+        shiftOf[r.key()] = shift;
+        const auto next = std::next(r);
+        if (!r.value() && next != rows.cend())
+            shift += next.key() - r.key();
+    }
+    QList<double> out;
+    out.reserve(items.size());
+    for (const Item &it : items)
+        out.append(shiftOf.value(it.y));
+    return out;
+}
+
+double JobRunner::addItems(QList<DisplayItem> &out, const QList<Item> &items, QPointF origin, double clipBottom,
+                           bool compact)
 {
     double bottom = origin.y();
-    for (const Item &it : items) {
+    const QList<double> shifts = compact ? compactShifts(items) : QList<double>();
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        const Item &it = items[n];
         if (!it.when.holds(*this))
             continue;
+        const double lift = compact ? shifts[n] : 0;
         const double x = origin.x() + it.x;
-        const double y = origin.y() + it.y;
+        const double y = origin.y() + it.y - lift;
         DisplayItem d;
         switch (it.kind) {
         case Item::Kind::Text: {
@@ -353,8 +384,8 @@ double JobRunner::addItems(QList<DisplayItem> &out, const QList<Item> &items, QP
         }
         case Item::Kind::Line:
             d.kind = DisplayItem::Kind::Line;
-            d.rect = QRectF(QPointF(x, y), QPointF(origin.x() + it.x2, origin.y() + it.y2));
-            bottom = std::max({bottom, y, origin.y() + it.y2});
+            d.rect = QRectF(QPointF(x, y), QPointF(origin.x() + it.x2, origin.y() + it.y2 - lift));
+            bottom = std::max({bottom, y, origin.y() + it.y2 - lift});
             break;
         case Item::Kind::Rect:
             d.kind = DisplayItem::Kind::Rect;
@@ -407,7 +438,8 @@ void JobRunner::openPage()
     m_flowBottom = p.size.height() - p.margins.bottom();
     for (const Band &b : m_tpl.bands) {
         if (b.kind == BandKind::Kopf && onThisPage(b)) {
-            const double bottom = addItems(m_doc.pages.last().items, b.items, QPointF(0, 0), p.size.height());
+            const double bottom =
+                addItems(m_doc.pages.last().items, b.items, QPointF(0, 0), p.size.height(), b.compact);
             m_flowTop = std::max(m_flowTop, b.height >= 0 ? b.height : bottom);
         } else if (b.kind == BandKind::Fuss && onThisPage(b)) {
             double top = b.height >= 0 ? p.size.height() - b.height : m_flowBottom;
@@ -430,7 +462,7 @@ void JobRunner::closePage()
 {
     for (const Band &b : m_tpl.bands) {
         if (b.kind == BandKind::Fuss && onThisPage(b))
-            addItems(m_doc.pages.last().items, b.items, QPointF(0, 0), m_tpl.page.size.height());
+            addItems(m_doc.pages.last().items, b.items, QPointF(0, 0), m_tpl.page.size.height(), b.compact);
     }
     m_pageOpen = false;
 }
@@ -547,8 +579,8 @@ bool JobRunner::drawReportEnd()
     const Band *band = m_tpl.band(BandKind::Summe);
     if (band) {
         Block b;
-        b.height =
-            std::max(addItems(b.items, band->items, QPointF(m_tpl.page.margins.left(), 0), NoClip), band->height);
+        b.height = std::max(
+            addItems(b.items, band->items, QPointF(m_tpl.page.margins.left(), 0), NoClip, band->compact), band->height);
         if (!fits(b.height) && m_flowUsed)
             return false;
         place(b, m_flowBottom);

@@ -93,7 +93,10 @@ private:
     void updateReserve();
 
     // Adds the items of a band or label at `origin`; returns the lowest edge they reach.
-    double addItems(QList<DisplayItem> &out, const QList<Item> &items, QPointF origin, double clipBottom);
+    double addItems(QList<DisplayItem> &out, const QList<Item> &items, QPointF origin, double clipBottom,
+                    bool compact = false);
+    // How far each item of a compact band moves up past the rows above it that show nothing.
+    QList<double> compactShifts(const QList<Item> &items) const;
     Block rowBlock(Context &ctx, QStringList *cells, QList<QDate> *dates);
     QDate cellDate(const TextExpr *e, const QString &text) const;
     Block headingBlock(const Context &ctx);

@@ -544,6 +544,8 @@ bool TemplateParser::band(BandKind kind, const QList<Token> &tokens, QList<Band>
         }
         if (pageBand && !t.hasValue && (t.key == u"every" || t.key == u"first" || t.key == u"next")) {
             b.pages = t.key == u"every" ? PageSelect::Every : t.key == u"first" ? PageSelect::First : PageSelect::Next;
+        } else if (!t.hasValue && !t.quoted && t.key == u"compact") {
+            b.compact = true;
         } else if (t.hasValue && t.key == u"h") {
             if (!number(t, b.height))
                 return false;
@@ -900,8 +902,12 @@ bool Condition::holds(const NameSource &names) const
         return l.trimmed().isEmpty() == (op == Op::Empty);
     const QString r = right.evaluate(names);
     int cmp = 0;
-    const auto a = Report::readNumber(l);
-    const auto b = Report::readNumber(r);
+    // An empty value (a Null amount) against a number is no amount: it compares as 0.
+    const auto orZero = [](const QString &t, const QString &other) {
+        return t.trimmed().isEmpty() && Report::readNumber(other) ? QStringLiteral("0") : t;
+    };
+    const auto a = Report::readNumber(orZero(l, r));
+    const auto b = Report::readNumber(orZero(r, l));
     if (a && b) {
         const auto asDouble = [](const std::variant<Currency, double> &v) {
             return std::holds_alternative<Currency>(v) ? std::get<Currency>(v).toDouble() : std::get<double>(v);

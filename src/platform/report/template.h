@@ -41,8 +41,12 @@
 //       TEXT x=0 y=0 w=20 bold "Summe"    end; the band adds items); UEBERSCHRIFT adds items to
 //     SUBTABLE relation="Artikel2Preise" sort="Menge1 ASC"    the column titles
 //       COL ...
-//   SUMME                                 at the top level: printed once after the last table
+//   SUMME compact                         at the top level: printed once after the last table;
 //     TEXT x=15 y=2 w=80 "USt {Vorgänge.UstWert2|#,##0.00}" when="{Vorgänge.UstWert2}<>0"
+//                                         "compact" on any band: a row of items (those that stand
+//                                         at one y) whose conditions all fail, or whose texts are
+//                                         all empty, takes no room, and the rows below it move up
+//                                         by the distance to the next row
 //   LABEL w=70 h=37 cols=3 rows=8 gapx=0 gapy=0   label projects: the items below form one label
 //     TEXT x=2 y=2 w=66 "{Kunden_Name}"
 //
@@ -51,8 +55,9 @@
 // [left|center|right] [wrap|nowrap] [bold italic underline size= font=] "text"; LINE x1 y1 x2 y2
 // [width=]; RECT x y w h [width= fill=#rrggbb]; IMAGE x y w h "file of the report folders".
 // `when="{Block}=0"` on an item, a column or a table shows it (a table: prints the row) only
-// when the comparison holds: =, <>, <, > (numbers compare as numbers), or "{x} empty",
-// "{x} notempty". Blank lines and lines beginning with "#" are skipped.
+// when the comparison holds: =, <>, <, > (numbers compare as numbers, an empty value against a
+// number as 0), or "{x} empty", "{x} notempty". Blank lines and lines beginning with "#" are
+// skipped.
 namespace Report {
 
 struct FontSpec
@@ -143,6 +148,8 @@ struct Band
     BandKind kind = BandKind::Kopf;
     PageSelect pages = PageSelect::Every;
     double height = -1;
+    // Rows of items that all stay hidden take no room: the rows below them move up.
+    bool compact = false;
     QList<Item> items;
     int line = 0;
 };
