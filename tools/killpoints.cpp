@@ -3,16 +3,25 @@
 // its rows are either exactly as before the action or exactly as after it.
 //
 // A write path is one user action through the program's own code, run by this program as a
-// driver on a copy of a prepared plant. The driver reports a numbered event right after each of
-// its transactions begins to write and right before each commit; the harness kills it with
-// SIGKILL at one of those events, or at a moment drawn uniformly from the duration of a full run.
+// driver on a copy of a prepared plant. A full run counts the action's file-writing system calls
+// (writes, syncs, truncations, files made, renamed or removed: the commits' journal and file
+// writes and the file swaps among them); each kill point is the driver's SIGKILL of itself right
+// before one of those calls, the points spread evenly from the first call to the last. A path
+// with fewer calls than points is killed before each of its calls, and then inside some of its
+// writes. After a kill the rows of every table are compared with those before and after the
+// action; a point that fails counts the rows of the nearer state that the plant lacks, and a
+// plant that no longer opens is a failure of its own. Each path runs twice more while the file
+// system refuses its writes (a full disk, a read-only data folder); such a run counts only when
+// the file system did refuse one of the action's writes.
 //
-//   killpoints                 a sample of 100 kill points over every path (the tests run this)
-//   killpoints --all           1,000 kill points
-//   killpoints --points N      N kill points
+//   killpoints                 4 kill points on every path (the tests run this)
+//   killpoints --all           60 kill points on every path
+//   killpoints --points N      N kill points on every path
 //   killpoints --path NAME     only that path (repeatable)
-//   killpoints --jobs N        N kill points at a time (6 unless told)
+//   killpoints --jobs N        N runs at a time (6 unless told)
 //   killpoints --list          the paths, one a line
+//   killpoints --control       the harness on an action of three commits: it must find the
+//                              rows a kill between them loses (the tests run this too)
 // Internal modes, each one process: --prepare PATH FILE, --driver PATH FILE, --check PATH FILE.
 #include "common/voucherstore.h"
 #include "common/belegumwandlung.h"
@@ -78,7 +87,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStorageInfo>
@@ -92,12 +100,23 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -110,15 +129,6 @@ namespace {
     std::fprintf(stderr, "%s\n", qPrintable(text));
     std::_Exit(2);
 }
-
-// ---- The driver's events ----------------------------------------------------------------------
-
-int g_ereignis = 0;
-int g_halt = -1;
-bool g_schreibt = false;
-// The event at which the data folder becomes read-only, and the folder.
-int g_nurLesenAb = -1;
-QString g_datenordner;
 
 // Every folder and file under `ordner`, the folder itself too, made writable for its owner again
 // or read-only for everyone.
@@ -156,50 +166,276 @@ void rechteBinden()
         scheitern(QStringLiteral("capset failed"));
 }
 
-// Numbers the event on standard output; at the event the harness chose the driver waits there
-// to be killed, or the data folder becomes read-only under the running action.
-void ereignis(const char *was)
-{
-    ++g_ereignis;
-    std::printf("event %d %s\n", g_ereignis, was);
-    std::fflush(stdout);
-    if (g_ereignis == g_nurLesenAb)
-        schreibbar(g_datenordner, false);
-    if (g_ereignis == g_halt)
-        for (;;)
-            ::pause();
-}
+// ---- The driver's write calls ----------------------------------------------------------------
 
-int vorCommit(void *)
-{
-    ereignis("commit");
-    g_schreibt = false;
-    return 0;
-}
+// Every system call of the driver that writes to the file system (a write to a file, a sync, a
+// truncation, a file made, renamed or removed) is held by the kernel until a watcher thread of
+// the driver lets it go: the watcher counts the calls of the action, kills the process before the
+// one the harness chose, and from a chosen call on makes the file system refuse writes (the disk
+// fills up, or the data folder becomes read-only) and runs the calls itself to see what the file
+// system answered.
+namespace Aufsicht {
 
-void nachRollback(void *)
-{
-    g_schreibt = false;
-}
+std::atomic<bool> zaehlt{false};
+std::atomic<int> anzahl{0};
+// The call before which the process dies (0: none); with `behalten` at 0 or above the process
+// dies inside that write, its first `behalten` bytes written (a kill during a write of many
+// pages stops it at a page).
+int halt = 0;
+long long behalten = -1;
+// The forced failure from this call on (0: none): "full" or "readonly".
+int zwangAb = 0;
+std::string zwang;
+// Where the disk fills up (a folder of its own file system), or the folder made read-only.
+std::string zwangOrdner;
+std::atomic<int> verweigert{0};
+// What each call was, when the harness asks for it.
+bool spuren = false;
+std::mutex spurSperre;
+std::vector<std::string> spur;
 
-void beiAenderung(void *, int, const char *, const char *, sqlite3_int64)
+constexpr long FdAufrufe[] = {
+    SYS_write, SYS_pwrite64, SYS_writev, SYS_pwritev, SYS_ftruncate, SYS_fsync, SYS_fdatasync,
+    SYS_fallocate, SYS_sync_file_range, SYS_copy_file_range, SYS_sendfile,
+#ifdef SYS_pwritev2
+    SYS_pwritev2,
+#endif
+};
+constexpr long PfadAufrufe[] = {
+    SYS_truncate, SYS_rename, SYS_renameat, SYS_unlink, SYS_unlinkat, SYS_link, SYS_linkat, SYS_mkdir,
+    SYS_mkdirat, SYS_rmdir, SYS_creat,
+#ifdef SYS_renameat2
+    SYS_renameat2,
+#endif
+};
+
+const char *name(long nr)
 {
-    // The first change after a commit: the transaction has begun to write.
-    if (!g_schreibt) {
-        g_schreibt = true;
-        ereignis("begin");
+    switch (nr) {
+    case SYS_write: return "write";
+    case SYS_pwrite64: return "pwrite";
+    case SYS_writev: return "writev";
+    case SYS_pwritev: return "pwritev";
+    case SYS_ftruncate: return "ftruncate";
+    case SYS_fsync: return "fsync";
+    case SYS_fdatasync: return "fdatasync";
+    case SYS_truncate: return "truncate";
+    case SYS_rename: return "rename";
+    case SYS_renameat: return "renameat";
+#ifdef SYS_renameat2
+    case SYS_renameat2: return "renameat2";
+#endif
+    case SYS_unlink: return "unlink";
+    case SYS_unlinkat: return "unlinkat";
+    case SYS_mkdir: return "mkdir";
+    case SYS_link: return "link";
+    case SYS_linkat: return "linkat";
+    case SYS_fallocate: return "fallocate";
+    case SYS_creat: return "creat";
+    case SYS_mkdirat: return "mkdirat";
+    case SYS_rmdir: return "rmdir";
+    case SYS_open: return "open";
+    case SYS_openat: return "openat";
+    default: return "call";
     }
 }
 
-void beobachten(const QSqlDatabase &db)
+bool fdAufruf(long nr)
 {
-    sqlite3 *h = Db::rawHandle(db);
-    if (!h)
-        return;
-    sqlite3_commit_hook(h, vorCommit, nullptr);
-    sqlite3_rollback_hook(h, nachRollback, nullptr);
-    sqlite3_update_hook(h, beiAenderung, nullptr);
+    return std::find(std::begin(FdAufrufe), std::end(FdAufrufe), nr) != std::end(FdAufrufe);
 }
+
+// The last part of a path, for the trace.
+std::string kurz(const char *pfad)
+{
+    const std::string p = pfad ? pfad : "";
+    const size_t n = p.rfind('/');
+    return n == std::string::npos ? p : p.substr(n + 1);
+}
+
+// Whether the call writes to the file system: a call on a file descriptor only when it names a
+// file or a folder (not the pipe to the harness, nor the event loop's wake-ups).
+bool schreibt(const seccomp_data &d, std::string *was)
+{
+    if (fdAufruf(d.nr)) {
+        struct stat st;
+        if (::fstat(int(d.args[0]), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            return false;
+        if (was) {
+            char ziel[512];
+            const std::string link = "/proc/self/fd/" + std::to_string(int(d.args[0]));
+            const ssize_t n = ::readlink(link.c_str(), ziel, sizeof ziel - 1);
+            ziel[n > 0 ? n : 0] = 0;
+            *was = std::string(name(d.nr)) + ' ' + kurz(ziel);
+            if (d.nr == SYS_write || d.nr == SYS_pwrite64)
+                *was += " (" + std::to_string(d.args[2]) + " bytes)";
+        }
+        return true;
+    }
+    if (was) {
+        const auto pfad = [&d](int i) { return kurz(reinterpret_cast<const char *>(d.args[i])); };
+        std::string z;
+        switch (d.nr) {
+        case SYS_openat: case SYS_unlinkat: case SYS_mkdirat: z = pfad(1); break;
+        case SYS_renameat: case SYS_linkat:
+#ifdef SYS_renameat2
+        case SYS_renameat2:
+#endif
+            z = pfad(1) + " -> " + pfad(3); break;
+        case SYS_rename: case SYS_link: z = pfad(0) + " -> " + pfad(1); break;
+        default: z = pfad(0);
+        }
+        *was = std::string(name(d.nr)) + ' ' + z;
+    }
+    return true;
+}
+
+// The disk fills up: a file beside the plant takes every free block of its file system. Where
+// the harness could not give the run a file system of its own, no file may be written past its
+// first byte any more.
+void platteFuellen()
+{
+    if (zwangOrdner.empty()) {
+        const rlimit r{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        return;
+    }
+    const int fd = ::open((zwangOrdner + "/fuellung").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    std::vector<char> block(1 << 20, 'x');
+    for (size_t n = block.size(); n >= 512; n /= 2)
+        while (::write(fd, block.data(), n) == ssize_t(n)) {
+        }
+    ::close(fd);
+}
+
+void forcieren()
+{
+    if (zwang == "full")
+        platteFuellen();
+    else if (zwang == "readonly")
+        schreibbar(QString::fromStdString(zwangOrdner), false);
+}
+
+void wachen(int fd)
+{
+    seccomp_notif_sizes groessen{};
+    if (::syscall(SYS_seccomp, SECCOMP_GET_NOTIF_SIZES, 0, &groessen) != 0)
+        std::_Exit(3);
+    std::vector<char> anfrage(std::max<size_t>(groessen.seccomp_notif, sizeof(seccomp_notif)));
+    std::vector<char> antwort(std::max<size_t>(groessen.seccomp_notif_resp, sizeof(seccomp_notif_resp)));
+    auto *req = reinterpret_cast<seccomp_notif *>(anfrage.data());
+    auto *resp = reinterpret_cast<seccomp_notif_resp *>(antwort.data());
+    for (;;) {
+        std::fill(anfrage.begin(), anfrage.end(), 0);
+        if (::ioctl(fd, SECCOMP_IOCTL_NOTIF_RECV, req) != 0) {
+            if (errno == EINTR || errno == ENOENT)
+                continue;
+            return;
+        }
+        std::fill(antwort.begin(), antwort.end(), 0);
+        resp->id = req->id;
+        resp->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        std::string was;
+        if (zaehlt && schreibt(req->data, spuren ? &was : nullptr)) {
+            const int n = ++anzahl;
+            if (spuren) {
+                const std::lock_guard<std::mutex> l(spurSperre);
+                spur.push_back(std::move(was));
+            }
+            if (n == halt) {
+                const seccomp_data &d = req->data;
+                const size_t teil = size_t(std::max(0LL, behalten));
+                if (behalten >= 0 && d.nr == SYS_pwrite64 && teil < d.args[2])
+                    ::pwrite(int(d.args[0]), reinterpret_cast<const void *>(d.args[1]), teil, off_t(d.args[3]));
+                else if (behalten >= 0 && d.nr == SYS_write && teil < d.args[2])
+                    ::write(int(d.args[0]), reinterpret_cast<const void *>(d.args[1]), teil);
+                ::kill(::getpid(), SIGKILL);
+                for (;;)
+                    ::pause();
+            }
+            if (zwangAb > 0 && n == zwangAb)
+                forcieren();
+            if (zwangAb > 0 && n >= zwangAb) {
+                // The call run here, in the same process, to see what the file system answers.
+                const seccomp_data &d = req->data;
+                const long r = ::syscall(d.nr, d.args[0], d.args[1], d.args[2], d.args[3], d.args[4], d.args[5]);
+                resp->flags = 0;
+                if (r < 0) {
+                    resp->error = -errno;
+                    if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT || errno == EACCES || errno == EPERM ||
+                        errno == EROFS)
+                        ++verweigert;
+                } else {
+                    resp->val = r;
+                }
+            }
+        }
+        ::ioctl(fd, SECCOMP_IOCTL_NOTIF_SEND, resp);
+    }
+}
+
+// The filter: the writing calls go to the watcher, every other call runs.
+void einrichten()
+{
+    std::vector<sock_filter> f;
+    const auto nr = [&f] { f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))); };
+    const auto arg = [&f](int i) {
+        f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, __u32(offsetof(seccomp_data, args) + 8 * i)));
+    };
+    const auto melden = [&f] { f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)); };
+    const auto lassen = [&f] { f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)); };
+#if defined(__x86_64__)
+    constexpr __u32 Arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr __u32 Arch = AUDIT_ARCH_AARCH64;
+#endif
+    f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0));
+    lassen();
+    // On a file descriptor past standard error (the pipes to the harness stay out).
+    for (const long n : FdAufrufe) {
+        nr();
+        f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(n), 0, 4));
+        arg(0);
+        f.push_back(BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 3, 0, 1));
+        melden();
+        lassen();
+    }
+    for (const long n : PfadAufrufe) {
+        nr();
+        f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(n), 0, 1));
+        melden();
+    }
+    // An opening that makes or empties a file.
+    for (const auto &[n, i] : {std::pair<long, int>{SYS_open, 1}, {SYS_openat, 2}}) {
+        nr();
+        f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(n), 0, 4));
+        arg(i);
+        f.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT | O_TRUNC, 0, 1));
+        melden();
+        lassen();
+    }
+    lassen();
+    const sock_fprog programm{static_cast<unsigned short>(f.size()), f.data()};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        scheitern(QStringLiteral("no_new_privs failed"));
+    // The watcher is started first: the filter holds the calls of the threads made after it.
+    auto kanal = std::make_shared<std::atomic<int>>(-1);
+    std::thread([kanal] {
+        if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY"))
+            rechteBinden();
+        int fd;
+        while ((fd = kanal->load()) < 0)
+            std::this_thread::yield();
+        wachen(fd);
+    }).detach();
+    const int fd = int(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &programm));
+    if (fd < 0)
+        scheitern(QStringLiteral("the write calls cannot be watched: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    kanal->store(fd);
+}
+
+} // namespace Aufsicht
 
 // ---- A quiet world for the program's code -----------------------------------------------------
 
@@ -869,7 +1105,10 @@ QString archivVon(const QString &datei)
     return QDir(sicherungsordner(datei)).filePath(Sicherung::archivName(QFileInfo(datei).fileName()));
 }
 
-// An archive in the backup folder is whole: it unpacks, and what it holds is a sound plant.
+QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr);
+
+// The archive in the backup folder restored into a scratch folder: "none", "broken" (it does not
+// unpack or is no sound plant), or the digest of its rows.
 QString archivZustand(const QString &datei)
 {
     const QString archiv = archivVon(datei);
@@ -879,7 +1118,12 @@ QString archivZustand(const QString &datei)
     const QString ziel = tmp.filePath(QStringLiteral("probe.0001"));
     if (Sicherung::entpacken(archiv, QFileInfo(datei).fileName(), ziel) || Sicherung::datenbankPruefen(ziel))
         return QStringLiteral("broken");
-    return QStringLiteral("whole");
+    const QString c = QStringLiteral("archiv");
+    if (Db::openExisting(ziel, c))
+        return QStringLiteral("broken");
+    const QByteArray d = digest(Db::connection(c));
+    Db::close(c);
+    return QString::fromLatin1(d);
 }
 
 bool sichernNach(const QString &datei)
@@ -889,13 +1133,16 @@ bool sichernNach(const QString &datei)
     frm.Form_Load();
     frm.txtpfad->setText(sicherungsordner(datei));
     frm.chkkomprimieren->setChecked(true);
+    // The archive holds the rows as they were when it was made (the plant then notes the backup).
+    const QString vorher = QString::fromLatin1(digest(Betrieb::datenbank()));
     frm.cmdok_Click();
-    return archivZustand(datei) == QLatin1String("whole");
+    return archivZustand(datei) == vorher;
 }
 
 // The rows of every table without their own keys, in the order of their contents, hashed: a
 // booking made again in place takes new keys for the rows it rewrites, yet holds the same rows.
-QByteArray inhalt(const QSqlDatabase &db)
+// `zeilenJeTabelle` takes each table's rows, each as a short hash of it, sorted.
+QByteArray inhalt(const QSqlDatabase &db, QMap<QString, QList<QByteArray>> *zeilenJeTabelle = nullptr)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
     QSqlQuery t(db);
@@ -930,6 +1177,12 @@ QByteArray inhalt(const QSqlDatabase &db)
             zeilen << z;
         }
         zeilen.sort();
+        if (zeilenJeTabelle) {
+            QList<QByteArray> &liste = (*zeilenJeTabelle)[n];
+            for (const QString &z : zeilen)
+                liste << QCryptographicHash::hash(z.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+            std::sort(liste.begin(), liste.end());
+        }
         h.addData(n.toUtf8());
         h.addData(zeilen.join(u'\x1e').toUtf8());
     }
@@ -938,7 +1191,7 @@ QByteArray inhalt(const QSqlDatabase &db)
 
 // Every row of every table of the plant in key order, hashed: two plants with the same digest
 // hold the same rows.
-QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr)
+QByteArray digest(const QSqlDatabase &db, QStringList *tabellen)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
     QSqlQuery t(db);
@@ -948,7 +1201,9 @@ QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr)
         namen << t.value(0).toString();
     for (const QString &n : namen) {
         QSqlQuery q(db);
-        if (Db::query(q, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Db::quotedName(n))))
+        // The engine's counters by their tables: the order it made them in is no row of the plant.
+        const QString ordnung = n == QLatin1String("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("rowid");
+        if (Db::query(q, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Db::quotedName(n), ordnung)))
             continue; // a table without rowid
         QCryptographicHash tabelle(QCryptographicHash::Sha256);
         tabelle.addData(n.toUtf8());
@@ -1016,7 +1271,39 @@ struct Pfad
     // The action shows the user its own message of a failure (a window or an import as the
     // user starts it); the others hand their failure to the window that called them.
     bool meldet = false;
+    // The action writes a backup: a finished archive must hold the plant's rows.
+    bool sichert = false;
+    // Tables a failed run may still change: the backup notes its run (date, time, folder) in the
+    // plant whether or not the copy succeeded.
+    QStringList notiert = {};
 };
+
+// A plant whose last write was cut off inside its commit: the engine's journal holds the pages
+// as they were, the file already some of the new ones. Its next opening rolls them back.
+void unterbrochen(const QString &datei)
+{
+    ausVorlage(datei);
+    // Through the program's connection: the plant's indexes use its collations.
+    if (const DbError e = Db::openExisting(datei, QStringLiteral("unterbrochen")))
+        scheitern(QStringLiteral("the template does not open: ") + e.text);
+    sqlite3 *h = Db::rawHandle(Db::connection(QStringLiteral("unterbrochen")));
+    // A small page cache spills the changed pages into the file before the commit.
+    // Rows of many pages, committed; then all of them changed in a transaction that never ends.
+    const char *sql = "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 6000) "
+                      "INSERT INTO Kostenstellen (nummer, bezeichnung, aktiv) "
+                      "SELECT 10000 + i, printf('Stelle %05d', i), 1 FROM z; "
+                      "PRAGMA cache_size = 4; BEGIN; "
+                      "UPDATE Kostenstellen SET bezeichnung = bezeichnung || ' unterbrochen' WHERE nummer > 10000; "
+                      "UPDATE Artikel SET bezeichnung = bezeichnung || ' neu';";
+    char *fehler = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &fehler) != SQLITE_OK)
+        scheitern(QString::fromUtf8(fehler));
+    if (QFileInfo(datei + QStringLiteral("-journal")).size() == 0)
+        scheitern(QStringLiteral("the interrupted write left no journal"));
+    // Ended as a kill ends it: no commit, no rollback, nothing closed.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
 
 void ausVorlage(const QString &datei)
 {
@@ -1138,7 +1425,8 @@ const QList<Pfad> &pfade()
              if (!BetriebOeffnen() || !belegSpeichern(4, 0, 906, 300, 0).ok())
                  scheitern(QStringLiteral("the plant was not filled"));
          },
-         [](const QString &datei) { return sichernNach(datei); }, true, true, false, false, false, {}, true},
+         [](const QString &datei) { return sichernNach(datei); }, true, true, false, false, false, {}, true, true,
+         {QStringLiteral("Betrieb2")}},
         {QStringLiteral("restore"), QStringLiteral("the open plant restored from a zip archive of another state"),
          [](const QString &datei) {
              ausVorlage(datei);
@@ -1178,7 +1466,44 @@ const QList<Pfad> &pfade()
          },
          [](const QString &datei) { return Upgrade::DatenbankAnpassen1(datei) == Upgrade::Outcome::Completed; },
          false, true, true, false, false, {}, true},
+        {QStringLiteral("opening"), QStringLiteral("a plant opened whose last commit was cut off (its rollback)"),
+         unterbrochen, [](const QString &) { return BetriebOeffnen(); }, false, false},
     };
+    return p;
+}
+
+// A write the harness must see fail: rows changed in three commits of their own, so that a kill
+// between them leaves a sound plant whose rows are neither as before nor as after. Not a path of
+// the program; it proves that the harness tells a torn action from a whole one and counts its
+// rows.
+const Pfad &kontrolle()
+{
+    static const Pfad p{
+        QStringLiteral("control"), QStringLiteral("rows changed in three commits"),
+        [](const QString &datei) {
+            ausVorlage(datei);
+            Welt w(datei);
+            if (!BetriebOeffnen())
+                scheitern(QStringLiteral("the prepared plant does not open"));
+            exec(Betrieb::datenbank(),
+                 QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 3000) "
+                                "INSERT INTO Kostenstellen (nummer, bezeichnung, aktiv) "
+                                "SELECT 10000 + i, printf('Stelle %05d', i), 1 FROM z"));
+        },
+        [](const QString &datei) {
+            const QString c = QStringLiteral("dreiCommits");
+            if (Db::openExisting(datei, c))
+                return false;
+            const QSqlDatabase db = Db::connection(c);
+            for (int teil = 0; teil < 3; ++teil)
+                if (Db::exec(db, QStringLiteral("UPDATE Kostenstellen SET bezeichnung = bezeichnung || ' neu' "
+                                                "WHERE nummer > ? AND nummer <= ?"),
+                             {10000 + 1000 * teil, 11000 + 1000 * teil}))
+                    return false;
+            Db::close(c);
+            return true;
+        },
+        false};
     return p;
 }
 
@@ -1187,7 +1512,7 @@ const Pfad *pfad(const QString &name)
     for (const Pfad &p : pfade())
         if (p.name == name)
             return &p;
-    return nullptr;
+    return name == kontrolle().name ? &kontrolle() : nullptr;
 }
 
 // ---- The three modes of one process ------------------------------------------------------------
@@ -1200,45 +1525,39 @@ int vorbereiten(const Pfad &p, const QString &datei)
 
 int fahren(const Pfad &p, const QString &datei)
 {
-    g_halt = qEnvironmentVariableIntValue("KILLPOINTS_STOP");
-    if (g_halt == 0)
-        g_halt = -1;
     // Before the program's code may start threads: they take the capabilities this one has.
     if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY"))
         rechteBinden();
     Welt w(datei);
-    if (p.geoeffnet) {
-        if (!BetriebOeffnen())
-            scheitern(QStringLiteral("the plant does not open"));
-        beobachten(Betrieb::datenbank());
-    } else {
-        // The chain opens its own connection: watch every connection it opens.
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(+[](sqlite3 *h, char **, const void *) -> int {
-            sqlite3_commit_hook(h, vorCommit, nullptr);
-            sqlite3_rollback_hook(h, nachRollback, nullptr);
-            sqlite3_update_hook(h, beiAenderung, nullptr);
-            return SQLITE_OK;
-        }));
-    }
-    // A write that the file system refuses: no file may grow past the size the plant has now.
-    if (qEnvironmentVariableIsSet("KILLPOINTS_FSIZE")) {
+    if (p.geoeffnet && !BetriebOeffnen())
+        scheitern(QStringLiteral("the plant does not open"));
+    Aufsicht::halt = qEnvironmentVariableIntValue("KILLPOINTS_STOP");
+    if (qEnvironmentVariableIsSet("KILLPOINTS_TEAR"))
+        Aufsicht::behalten = qEnvironmentVariable("KILLPOINTS_TEAR").toLongLong();
+    Aufsicht::spuren = qEnvironmentVariableIsSet("KILLPOINTS_TRACE");
+    if (qEnvironmentVariableIsSet("KILLPOINTS_FULL")) {
+        Aufsicht::zwang = "full";
+        Aufsicht::zwangAb = qEnvironmentVariableIntValue("KILLPOINTS_FULL");
+        Aufsicht::zwangOrdner = qEnvironmentVariable("KILLPOINTS_FULL_FOLDER").toStdString();
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlim_t grenze = rlim_t(QFileInfo(datei).size());
-        const rlimit r{grenze, grenze};
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    // The data folder made read-only while the action runs (at the start for an action without
-    // transactions): what the action opened stays open, nothing can be made, renamed or removed.
-    if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY")) {
-        g_nurLesenAb = qEnvironmentVariableIntValue("KILLPOINTS_READONLY");
-        g_datenordner = QFileInfo(datei).absolutePath();
+    } else if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY")) {
+        Aufsicht::zwang = "readonly";
+        Aufsicht::zwangAb = qEnvironmentVariableIntValue("KILLPOINTS_READONLY");
+        Aufsicht::zwangOrdner = QFileInfo(datei).absolutePath().toStdString();
     }
     std::printf("action\n");
     std::fflush(stdout);
-    if (g_nurLesenAb == 0)
-        schreibbar(g_datenordner, false);
+    Aufsicht::zaehlt = true;
     const bool ok = p.ausfuehren(datei);
-    std::printf("messages %d\ndone %d\n", g_fehlermeldungen, ok ? 1 : 0);
+    Aufsicht::zaehlt = false;
+    std::printf("messages %d\nwrites %d\nrefused %d\n", g_fehlermeldungen, Aufsicht::anzahl.load(),
+                Aufsicht::verweigert.load());
+    {
+        const std::lock_guard<std::mutex> l(Aufsicht::spurSperre);
+        for (size_t i = 0; i < Aufsicht::spur.size(); ++i)
+            std::printf("call %zu %s\n", i + 1, Aufsicht::spur[i].c_str());
+    }
+    std::printf("done %d\n", ok ? 1 : 0);
     std::fflush(stdout);
     return ok ? 0 : 1;
 }
@@ -1274,8 +1593,17 @@ int pruefen(const Pfad &p, const QString &datei)
             std::printf("broken %s\n", qPrintable(kaputt));
     QStringList tabellen;
     const QByteArray d = digest(db, &tabellen);
+    QMap<QString, QList<QByteArray>> zeilen;
+    const QByteArray ohneSchluessel = inhalt(db, &zeilen);
+    if (const QString datei = qEnvironmentVariable("KILLPOINTS_ROWS"); !datei.isEmpty()) {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            scheitern(QStringLiteral("cannot write ") + datei);
+        for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
+            f.write(it.key().toUtf8() + '\t' + it.value().join(' ') + '\n');
+    }
     std::printf("version %d\ndigest %s\ntables %s\nrows %s\narchive %s\n", version, d.constData(),
-                qPrintable(tabellen.join(u' ')), inhalt(db).constData(), qPrintable(archivZustand(datei)));
+                qPrintable(tabellen.join(u' ')), ohneSchluessel.constData(), qPrintable(archivZustand(datei)));
     Db::close(c);
     // What the next start clears of runs that ended.
     Datei::clearTemporaryFolder();
@@ -1295,84 +1623,78 @@ int pruefen(const Pfad &p, const QString &datei)
 struct Lauf
 {
     int exitCode = -1;
+    // The driver killed itself at the write call it was told.
     bool getoetet = false;
     QStringList zeilen;
-    qint64 ms = 0;
-    int ereignisse = 0;
+    // The write calls of the action and, when traced, what each was.
+    int schreibaufrufe = 0;
+    QStringList aufrufe;
 };
 
 // The program folder of the drivers a thread of the harness starts.
 thread_local QString t_programm;
 
-// A write the file system refuses: no file may grow past the plant's size, or the data folder
-// becomes read-only at a transaction event of the action (0: at its start).
-struct Zwang
+// What a driver or a check is told.
+struct Auftragsart
 {
-    bool dateigroesse = false;
-    int nurLesenAb = -1;
+    // The write call before which the driver dies (0: none), and the bytes of that write done
+    // when it dies inside it (-1: before it).
+    int halt = 0;
+    qint64 behalten = -1;
+    // A write the file system refuses from this write call on: the disk fills up ("full", in
+    // `voll`, a file system of the run's own), or the data folder becomes read-only ("readonly").
+    QString zwang;
+    int zwangAb = 0;
+    QString voll;
+    bool spuren = false;
+    // Where a check writes each table's rows.
+    QString zeilenDatei;
 };
 
-Lauf starten(const QString &modus, const QString &pfadName, const QString &datei, int halt = 0, int nachMs = -1,
-             Zwang zwang = {})
+Lauf starten(const QString &modus, const QString &pfadName, const QString &datei, const Auftragsart &art = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!t_programm.isEmpty())
         env.insert(QStringLiteral("KILLPOINTS_PROGRAM"), t_programm);
-    if (zwang.dateigroesse)
-        env.insert(QStringLiteral("KILLPOINTS_FSIZE"), QStringLiteral("1"));
-    if (zwang.nurLesenAb >= 0)
-        env.insert(QStringLiteral("KILLPOINTS_READONLY"), QString::number(zwang.nurLesenAb));
+    if (art.zwang == QLatin1String("full")) {
+        env.insert(QStringLiteral("KILLPOINTS_FULL"), QString::number(art.zwangAb));
+        env.insert(QStringLiteral("KILLPOINTS_FULL_FOLDER"), art.voll);
+    } else if (art.zwang == QLatin1String("readonly")) {
+        env.insert(QStringLiteral("KILLPOINTS_READONLY"), QString::number(art.zwangAb));
+    }
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (halt > 0)
-        env.insert(QStringLiteral("KILLPOINTS_STOP"), QString::number(halt));
+    if (art.halt > 0)
+        env.insert(QStringLiteral("KILLPOINTS_STOP"), QString::number(art.halt));
+    if (art.behalten >= 0)
+        env.insert(QStringLiteral("KILLPOINTS_TEAR"), QString::number(art.behalten));
+    if (art.spuren)
+        env.insert(QStringLiteral("KILLPOINTS_TRACE"), QStringLiteral("1"));
+    if (!art.zeilenDatei.isEmpty())
+        env.insert(QStringLiteral("KILLPOINTS_ROWS"), art.zeilenDatei);
     if (const Pfad *pf = pfad(pfadName); pf && pf->bestaetigt)
         env.insert(QStringLiteral("KILLPOINTS_YES"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer uhr;
     p.start(QCoreApplication::applicationFilePath(), {modus, pfadName, datei});
-    uhr.start();
     Lauf l;
     if (!p.waitForStarted())
         return l;
-    QByteArray puffer;
-    // The moments are counted from the start of the action, after the driver's own start.
-    qint64 aktion = -1;
-    const auto seitAktion = [&] { return aktion < 0 ? -1 : uhr.elapsed() - aktion; };
-    for (;;) {
-        const int warten = nachMs >= 0 && aktion >= 0 ? int(std::max<qint64>(1, nachMs - seitAktion())) : 100;
-        p.waitForReadyRead(std::min(warten, 100));
-        puffer += p.readAllStandardOutput();
-        while (puffer.contains('\n')) {
-            const int n = int(puffer.indexOf('\n'));
-            const QString z = QString::fromUtf8(puffer.left(n));
-            puffer.remove(0, n + 1);
-            l.zeilen << z;
-            if (z.startsWith(QLatin1String("event ")))
-                l.ereignisse = z.section(u' ', 1, 1).toInt();
-            if (z == QLatin1String("action"))
-                aktion = uhr.elapsed();
-            if (z.startsWith(QLatin1String("done ")))
-                l.ms = seitAktion();
-        }
-        const bool zeitUm = nachMs >= 0 && aktion >= 0 && seitAktion() >= nachMs;
-        const bool amHalt = halt > 0 && l.ereignisse >= halt;
-        if ((zeitUm || amHalt) && p.state() == QProcess::Running) {
-            ::kill(pid_t(p.processId()), SIGKILL);
-            p.waitForFinished(-1);
-            l.getoetet = true;
-            break;
-        }
-        if (p.state() == QProcess::NotRunning)
-            break;
-        if (uhr.elapsed() > 120000) {
-            p.kill();
-            p.waitForFinished(-1);
-            l.zeilen << QStringLiteral("timeout");
-            break;
-        }
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished(-1);
+        l.zeilen << QStringLiteral("timeout");
     }
+    for (const QByteArray &z : p.readAllStandardOutput().split('\n')) {
+        const QString t = QString::fromUtf8(z);
+        if (t.startsWith(QLatin1String("call ")))
+            l.aufrufe << t.section(u' ', 2);
+        else
+            l.zeilen << t;
+        if (t.startsWith(QLatin1String("writes ")))
+            l.schreibaufrufe = t.mid(7).toInt();
+    }
+    l.getoetet = p.exitStatus() == QProcess::CrashExit;
     l.exitCode = l.getoetet ? -9 : p.exitCode();
     if (!l.getoetet && l.exitCode != 0)
         std::fprintf(stderr, "%s", p.readAllStandardError().constData());
@@ -1387,18 +1709,60 @@ QString zeile(const Lauf &l, const QString &anfang)
     return {};
 }
 
-// The prepared plant and the backups beside it into the folder of a run.
+// The prepared plant, the engine's journal of a cut-off write and the backups beside it into the
+// folder of a run.
 void kopieren(const QString &basis, const QString &probe)
 {
     QDir(QFileInfo(probe).absolutePath()).removeRecursively();
     QDir().mkpath(QFileInfo(probe).absolutePath());
     QFile::copy(basis, probe);
+    QFile::copy(basis + QStringLiteral("-journal"), probe + QStringLiteral("-journal"));
     const QDir von(sicherungsordner(basis));
     if (!von.exists())
         return;
     QDir().mkpath(sicherungsordner(probe));
     for (const QString &f : von.entryList(QDir::Files))
         QFile::copy(von.filePath(f), QDir(sicherungsordner(probe)).filePath(f));
+}
+
+// Each table's rows as a check wrote them.
+using Zeilen = QMap<QString, QList<QByteArray>>;
+Zeilen zeilenLesen(const QString &datei)
+{
+    Zeilen z;
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return z;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (const qsizetype tab = l.indexOf('\t'); tab > 0)
+            z[QString::fromUtf8(l.left(tab))] = l.mid(tab + 1).split(' ');
+    return z;
+}
+
+// The rows of `vorbild` that `stand` lacks, table by table (each row as often as it stands there).
+qint64 fehlendeZeilen(const Zeilen &vorbild, const Zeilen &stand)
+{
+    qint64 n = 0;
+    for (auto it = vorbild.cbegin(); it != vorbild.cend(); ++it) {
+        const QList<QByteArray> leer;
+        const QList<QByteArray> &a = it.value();
+        const QList<QByteArray> &b = stand.contains(it.key()) ? stand[it.key()] : leer;
+        qsizetype i = 0, j = 0;
+        while (i < a.size()) {
+            if (a[i].isEmpty()) {
+                ++i;
+            } else if (j >= b.size() || a[i] < b[j]) {
+                ++n;
+                ++i;
+            } else if (b[j] < a[i]) {
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+    }
+    return n;
 }
 
 struct Referenz
@@ -1408,37 +1772,49 @@ struct Referenz
     QString tabellenVorher, tabellenNachher;
     // The rows after the action without their own keys.
     QString zeilenNachher;
+    Zeilen zeilenVor, zeilenNach;
     int versionVorher = -1, versionNachher = -1;
-    int ereignisse = 0;
-    qint64 ms = 0;
+    int schreibaufrufe = 0;
+    QStringList aufrufe;
     // Empty when the full run went as it should.
     QString fehler;
 };
 
 // The states before and after one full run of the path on a copy of its prepared plant in the
-// folder of `probe`, the run's transaction events and its duration.
+// folder of `probe`, and the run's write calls.
 Referenz messen(const QString &n, const QString &basis, const QString &probe)
 {
     kopieren(basis, probe);
+    const QString zeilen = probe + QStringLiteral(".zeilen");
     Referenz r;
-    const Lauf vor = starten(QStringLiteral("--check"), n, probe);
+    const Lauf vor = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
     r.vorher = zeile(vor, QStringLiteral("digest "));
     r.tabellenVorher = zeile(vor, QStringLiteral("tables "));
     r.versionVorher = zeile(vor, QStringLiteral("version ")).toInt();
-    const Lauf voll = starten(QStringLiteral("--driver"), n, probe);
+    r.zeilenVor = zeilenLesen(zeilen);
+    // The check opened the plant, and an opening may have rolled back what it found cut off.
+    kopieren(basis, probe);
+    const Lauf voll = starten(QStringLiteral("--driver"), n, probe, {0, -1, {}, 0, {}, true, {}});
     if (voll.exitCode != 0) {
         r.fehler = QStringLiteral("the action failed on the prepared plant");
         return r;
     }
-    r.ereignisse = voll.ereignisse;
-    r.ms = voll.ms;
-    const Lauf nach = starten(QStringLiteral("--check"), n, probe);
+    r.schreibaufrufe = voll.schreibaufrufe;
+    r.aufrufe = voll.aufrufe;
+    const Lauf nach = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
     r.nachher = zeile(nach, QStringLiteral("digest "));
     r.tabellenNachher = zeile(nach, QStringLiteral("tables "));
     r.zeilenNachher = zeile(nach, QStringLiteral("rows "));
     r.versionNachher = zeile(nach, QStringLiteral("version ")).toInt();
+    r.zeilenNach = zeilenLesen(zeilen);
+    QFile::remove(zeilen);
     if (r.vorher.isEmpty() || r.nachher.isEmpty() || (pfad(n)->aendertZeilen && r.vorher == r.nachher))
         r.fehler = QStringLiteral("the action changed nothing that can be told apart");
+    else if (pfad(n)->sichert && zeile(nach, QStringLiteral("archive ")) != r.vorher)
+        r.fehler = QStringLiteral("the finished backup restored does not hold the plant's rows (%1)")
+                       .arg(zeile(nach, QStringLiteral("archive ")));
+    else if (r.schreibaufrufe == 0)
+        r.fehler = QStringLiteral("the action wrote nothing");
     return r;
 }
 
@@ -1456,13 +1832,52 @@ void parallel(int arbeiter, int anzahl, const std::function<void(int)> &aufgabe)
         t.join();
 }
 
-// One kill point: at a transaction event, or at a moment of the action.
+// A kill point: before a write call, or inside a write with its first bytes done.
 struct Punkt
 {
-    int ereignis = 0;
-    int ms = -1;
-    QString text;
+    int aufruf = 0;
+    qint64 behalten = -1;
 };
+
+// The kill points of a path of these write calls: `punkte` of them spread evenly from the first
+// call to the last. A path with fewer calls is killed before each of them, and inside its writes
+// of more than one byte at as many places as the points still wanting: at a sector's end
+// (half-way in a write of one sector or less), those places spread evenly too.
+QList<Punkt> verteilen(const QStringList &aufrufe, int punkte)
+{
+    const int w = int(aufrufe.size());
+    QList<Punkt> r;
+    if (w == 0 || punkte <= 0)
+        return r;
+    const auto gleichmaessig = [](int von, int anzahl) {
+        QList<int> i;
+        for (int k = 0; k < anzahl; ++k)
+            i << (anzahl < 2 ? (von - 1) / 2 : int((qint64(k) * (von - 1) + (anzahl - 1) / 2) / (anzahl - 1)));
+        return i;
+    };
+    if (w >= punkte) {
+        for (const int i : gleichmaessig(w, punkte))
+            r << Punkt{i + 1};
+        return r;
+    }
+    for (int i = 1; i <= w; ++i)
+        r << Punkt{i};
+    constexpr qint64 Sektor = 512;
+    QList<Punkt> innen;
+    for (int i = 0; i < w; ++i) {
+        const QString &a = aufrufe[i];
+        if (!a.startsWith(QLatin1String("write ")) && !a.startsWith(QLatin1String("pwrite ")))
+            continue;
+        const qint64 bytes = a.section(u'(', -1).section(u' ', 0, 0).toLongLong();
+        if (bytes >= 2 && bytes <= Sektor)
+            innen << Punkt{i + 1, bytes / 2};
+        for (qint64 b = Sektor; b < bytes; b += Sektor)
+            innen << Punkt{i + 1, b};
+    }
+    for (const int i : gleichmaessig(int(innen.size()), std::min(int(innen.size()), punkte - w)))
+        r << innen[i];
+    return r;
+}
 
 // A share of a path's kill points, run one after the other in a folder of its own against the
 // states before and after that a full run shows in that folder. The first share of a path runs
@@ -1477,21 +1892,31 @@ struct Auftrag
     QStringList meldungen;
 };
 
+QString punktText(const Referenz &r, const Punkt &punkt)
+{
+    const int aufruf = punkt.aufruf;
+    return QStringLiteral("%1write call %2 of %3 (%4)")
+        .arg(punkt.behalten >= 0 ? QStringLiteral("%1 bytes into ").arg(punkt.behalten) : QString())
+        .arg(aufruf)
+        .arg(r.schreibaufrufe)
+        .arg(aufruf <= r.aufrufe.size() ? r.aufrufe[aufruf - 1] : QStringLiteral("?"));
+}
+
 void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QString &probe)
 {
     const QString n = a.name;
+    const Pfad &p = *pfad(n);
+    const QString zeilen = probe + QStringLiteral(".zeilen");
     for (const Punkt &punkt : a.punkte) {
         kopieren(basis, probe);
-        const Lauf l = punkt.ereignis > 0 ? starten(QStringLiteral("--driver"), n, probe, punkt.ereignis)
-                                          : starten(QStringLiteral("--driver"), n, probe, 0, punkt.ms);
+        const Lauf l = starten(QStringLiteral("--driver"), n, probe, {punkt.aufruf, punkt.behalten, {}, 0, {}, false, {}});
         ++a.gezaehlt;
-        const Lauf c = starten(QStringLiteral("--check"), n, probe);
+        const Lauf c = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
         const QString d = zeile(c, QStringLiteral("digest "));
         const int version = zeile(c, QStringLiteral("version ")).toInt();
         QString fehler;
-        const bool fortsetzbar = pfad(n)->fortsetzbar;
         QString weiter;
-        if (c.exitCode == 0 && fortsetzbar) {
+        if (c.exitCode == 0 && p.fortsetzbar) {
             // What the killed run booked stays; a rerun books the rest, and nothing twice.
             const Lauf rest = starten(QStringLiteral("--driver"), n, probe);
             const Lauf c2 = starten(QStringLiteral("--check"), n, probe);
@@ -1500,78 +1925,163 @@ void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QStri
             else if (zeile(c2, QStringLiteral("rows ")) != r.zeilenNachher)
                 weiter = QStringLiteral("the rerun after the kill did not end at the rows of one whole run");
         }
+        const QString archiv = zeile(c, QStringLiteral("archive "));
         if (c.exitCode != 0)
-            fehler = QStringLiteral("the plant is damaged or does not open");
+            fehler = QStringLiteral("the plant no longer opens");
         else if (!zeile(c, QStringLiteral("broken ")).isEmpty())
             fehler = zeile(c, QStringLiteral("broken "));
         else if (!weiter.isEmpty())
             fehler = weiter;
-        else if (!fortsetzbar && d != r.vorher && d != r.nachher)
+        else if (!p.fortsetzbar && d != r.vorher && d != r.nachher)
             fehler = QStringLiteral("the rows are neither as before nor as after the action (against after: %1)")
                          .arg(unterschied(r.tabellenNachher, zeile(c, QStringLiteral("tables "))));
         else if (version != r.versionVorher && version != r.versionNachher)
             fehler = QStringLiteral("the structure version %1 is neither the start's nor the end's").arg(version);
         else if (!l.getoetet && d != r.nachher)
             fehler = QStringLiteral("the run ended without being killed but did not finish its action");
-        else if (zeile(c, QStringLiteral("archive ")) == QLatin1String("broken"))
-            fehler = QStringLiteral("a broken archive stands where backups are found");
+        else if (archiv == QLatin1String("broken") || (p.sichert && archiv != QLatin1String("none") && archiv != r.vorher))
+            fehler = QStringLiteral("a backup that does not hold the plant's rows stands where backups are found");
         else if (!zeile(c, QStringLiteral("leftovers ")).isEmpty())
             fehler = QStringLiteral("left beside the plant: ") + zeile(c, QStringLiteral("leftovers "));
         if (fehler.isEmpty()) {
             ++a.ueberlebt;
-        } else {
-            a.meldungen << QStringLiteral("FAILED %1 at %2: %3").arg(n, punkt.text, fehler);
-            if (c.exitCode != 0)
-                ++a.zeilenVerloren;
+            continue;
+        }
+        a.meldungen << QStringLiteral("FAILED %1 at %2: %3").arg(n, punktText(r, punkt), fehler);
+        if (c.exitCode == 0) {
+            const Zeilen stand = zeilenLesen(zeilen);
+            a.zeilenVerloren += std::min(fehlendeZeilen(r.zeilenVor, stand), fehlendeZeilen(r.zeilenNach, stand));
         }
     }
+    QFile::remove(zeilen);
 }
 
-// The path twice more with a write the file system refuses: a file-size limit at the plant's
-// size, and the data folder made read-only half-way through (at the middle one of the action's
-// transaction events). The action fails as a failure the program reports, and the plant stays
-// as it was.
-void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QString &probe)
+// Whether the tables of `unterschiede` (as `unterschied` names them) are only those a failed
+// run of the path may note.
+bool nurNotiert(const Pfad &p, const QString &unterschiede)
+{
+    for (const QString &t : unterschiede.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        if (!p.notiert.contains(t.section(u' ', 0, 0)))
+            return false;
+    return !unterschiede.isEmpty();
+}
+
+// The mounted file system of a full-disk run, taken away again at its end.
+class KleinePlatte
+{
+public:
+    KleinePlatte(const QString &ordner, qint64 groesse) : m_ordner(ordner)
+    {
+        QDir(ordner).removeRecursively();
+        QDir().mkpath(ordner);
+        const QByteArray o = "size=" + QByteArray::number(groesse) + ",mode=0700";
+        m_eingehaengt = ::mount("killpoints", QFile::encodeName(ordner).constData(), "tmpfs", 0, o.constData()) == 0;
+    }
+    ~KleinePlatte()
+    {
+        if (m_eingehaengt)
+            ::umount2(QFile::encodeName(m_ordner).constData(), MNT_DETACH);
+        QDir(m_ordner).removeRecursively();
+    }
+    // Empty where no file system could be mounted (the driver then limits the file size).
+    QString ordner() const { return m_eingehaengt ? m_ordner : QString(); }
+
+private:
+    QString m_ordner;
+    bool m_eingehaengt = false;
+};
+
+qint64 ordnerGroesse(const QString &ordner)
+{
+    qint64 n = 0;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        n += QFileInfo(it.next()).size();
+    return n;
+}
+
+// The path twice more with a write the file system refuses: the disk fills up, and the data
+// folder becomes read-only, each from the middle write call of the action on (or from its first
+// when nothing after the middle was refused). Such a run counts only when the file system really
+// refused a write of the action; then the action fails as a failure the program reports, and
+// the plant stays as it was.
+void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QString &ordner)
 {
     const QString n = a.name;
-    const std::pair<const char *, Zwang> zwaenge[] = {
-        {"with a full disk", {true, -1}}, {"with the data folder read-only half-way", {false, (r.ereignisse + 1) / 2}}};
-    for (const auto &[wie, zwang] : zwaenge) {
-        kopieren(basis, probe);
-        const Lauf l = starten(QStringLiteral("--driver"), n, probe, 0, -1, zwang);
-        // The user makes the folder writable again before the next start.
-        schreibbar(QFileInfo(probe).absolutePath(), true);
-        const Lauf c = starten(QStringLiteral("--check"), n, probe);
+    const Pfad &p = *pfad(n);
+    const std::pair<const char *, const char *> zwaenge[] = {{"full", "with a full disk"},
+                                                            {"readonly", "with the data folder read-only"}};
+    for (const auto &[zwang, wie] : zwaenge) {
+        Lauf l, c;
+        int ab = 0;
+        std::optional<KleinePlatte> platte;
+        QString probe;
+        for (const int versuch : {(r.schreibaufrufe + 1) / 2, 1}) {
+            ab = versuch;
+            c = {};
+            platte.reset();
+            if (QLatin1String(zwang) == QLatin1String("full")) {
+                const QString o = ordner + QStringLiteral("/voll");
+                platte.emplace(o, 4 * ordnerGroesse(QFileInfo(basis).absolutePath()) + (qint64(32) << 20));
+                probe = o + QStringLiteral("/probe/probe.0001");
+            } else {
+                probe = ordner + QStringLiteral("/nurlesen/probe.0001");
+            }
+            kopieren(basis, probe);
+            l = starten(QStringLiteral("--driver"), n, probe,
+                        {0, -1, QString::fromLatin1(zwang), ab, platte ? platte->ordner() : QString(), false, {}});
+            // The user frees the disk, or makes the folder writable again, before the next start.
+            if (platte && !platte->ordner().isEmpty())
+                QFile::remove(platte->ordner() + QStringLiteral("/fuellung"));
+            schreibbar(QFileInfo(probe).absolutePath(), true);
+            if (zeile(l, QStringLiteral("refused ")).toInt() > 0 || versuch == 1)
+                break;
+        }
+        if (zeile(l, QStringLiteral("refused ")).toInt() == 0) {
+            a.meldungen << QStringLiteral("%1 %2: not counted, the file system refused none of its writes")
+                               .arg(n, QString::fromLatin1(wie));
+            continue;
+        }
+        c = starten(QStringLiteral("--check"), n, probe);
         const QString d = zeile(c, QStringLiteral("digest "));
         ++a.verweigert;
         QString fehler;
         if (c.exitCode != 0)
-            fehler = QStringLiteral("the plant is damaged or does not open");
+            fehler = QStringLiteral("the plant no longer opens");
         else if (l.exitCode == 0 && d != r.nachher)
             fehler = QStringLiteral("the action reported success but its rows are not stored");
         else if (l.exitCode != 0 && zeile(l, QStringLiteral("done ")) != QLatin1String("0"))
             fehler = QStringLiteral("the action broke off without reporting its failure (exit %1)").arg(l.exitCode);
-        else if (l.exitCode != 0 && pfad(n)->meldet && zeile(l, QStringLiteral("messages ")).toInt() == 0)
+        else if (l.exitCode != 0 && p.meldet && zeile(l, QStringLiteral("messages ")).toInt() == 0)
             fehler = QStringLiteral("the action failed without telling the user");
-        else if (l.exitCode != 0 && d != r.vorher) {
+        else if (l.exitCode != 0 && d != r.vorher &&
+                 !nurNotiert(p, unterschied(r.tabellenVorher, zeile(c, QStringLiteral("tables "))))) {
             // Whole steps kept: a run without the forced failure goes on to the same end.
-            const bool fortsetzbar = pfad(n)->fortsetzbar;
-            if (!pfad(n)->schrittweise && !fortsetzbar) {
-                fehler = QStringLiteral("the action failed but left rows changed");
+            if (!p.schrittweise && !p.fortsetzbar) {
+                fehler = QStringLiteral("the action failed but left rows changed (%1)")
+                             .arg(unterschied(r.tabellenVorher, zeile(c, QStringLiteral("tables "))));
             } else if (const Lauf rest = starten(QStringLiteral("--driver"), n, probe); rest.exitCode != 0) {
                 fehler = QStringLiteral("the action failed, and a rerun from the steps it kept fails too (exit %1)")
                              .arg(rest.exitCode);
             } else if (const Lauf c2 = starten(QStringLiteral("--check"), n, probe);
-                       zeile(c2, fortsetzbar ? QStringLiteral("rows ") : QStringLiteral("digest ")) !=
-                       (fortsetzbar ? r.zeilenNachher : r.nachher)) {
+                       zeile(c2, p.fortsetzbar ? QStringLiteral("rows ") : QStringLiteral("digest ")) !=
+                       (p.fortsetzbar ? r.zeilenNachher : r.nachher)) {
                 fehler = QStringLiteral("the action failed, and a rerun from the steps it kept ends elsewhere (%1)")
                              .arg(unterschied(r.tabellenNachher, zeile(c2, QStringLiteral("tables "))));
             }
+        } else if (p.sichert && zeile(c, QStringLiteral("archive ")) != QLatin1String("none") &&
+                   zeile(c, QStringLiteral("archive ")) != r.vorher) {
+            fehler = QStringLiteral("a backup that does not hold the plant's rows stands where backups are found");
         }
         if (fehler.isEmpty())
             ++a.heil;
         else
-            a.meldungen << QStringLiteral("FAILED %1 %2: %3").arg(n, QString::fromLatin1(wie), fehler);
+            a.meldungen << QStringLiteral("FAILED %1 %2 from write call %3 of %4: %5")
+                               .arg(n, QString::fromLatin1(wie))
+                               .arg(ab)
+                               .arg(r.schreibaufrufe)
+                               .arg(fehler);
+        QDir(QFileInfo(probe).absolutePath()).removeRecursively();
     }
 }
 
@@ -1588,7 +2098,15 @@ QString arbeitsordner()
     return QDir::tempPath();
 }
 
-int harness(const QStringList &namen, int punkte, int arbeiter)
+struct Summe
+{
+    int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
+    qint64 zeilenVerloren = 0;
+    // Every share ran all its points.
+    bool ganz = false;
+};
+
+Summe harness(const QStringList &namen, int punkte, int arbeiter)
 {
     QTemporaryDir dir(QDir(arbeitsordner()).filePath(QStringLiteral("killpoints-XXXXXX")));
     // A program folder for each path: a plant may note where the program is.
@@ -1597,9 +2115,9 @@ int harness(const QStringList &namen, int punkte, int arbeiter)
     const auto probeVon = [&dir](const QString &n, int teil) {
         return dir.filePath(n + QStringLiteral("/lauf%1/probe.0001").arg(teil));
     };
-    // A prepared plant and a full run of each path: the states before and after, the events and
-    // the duration the kill points are drawn from. Every later run of a share of a path's points
-    // is in one folder: a plant may note where it was backed up.
+    // A prepared plant and a full run of each path: the states before and after and the write
+    // calls the kill points are spread over. Every later run of a share of a path's points is in
+    // one folder: a plant may note where it was backed up.
     std::vector<Referenz> refs(size_t(namen.size()));
     parallel(arbeiter, int(namen.size()), [&](int i) {
         const QString &n = namen[i];
@@ -1611,56 +2129,22 @@ int harness(const QStringList &namen, int punkte, int arbeiter)
         else
             refs[size_t(i)] = messen(n, basisVon(n), probeVon(n, 0));
     });
-    int gesamtEreignisse = 0;
     for (int i = 0; i < namen.size(); ++i) {
         const Referenz &r = refs[size_t(i)];
         if (!r.fehler.isEmpty()) {
             std::printf("%s: %s\n", qPrintable(namen[i]), qPrintable(r.fehler));
-            return 1;
+            return {};
         }
-        gesamtEreignisse += std::max(1, r.ereignisse);
-        std::printf("%-18s %d transaction events, %lld ms\n", qPrintable(namen[i]), r.ereignisse, r.ms);
+        std::printf("%-18s %d write calls\n", qPrintable(namen[i]), r.schreibaufrufe);
     }
     std::fflush(stdout);
 
-    // The points of each path in proportion to its transactions, at least two, the remainders
-    // given to the largest fractions so that the points add up to the number asked for.
-    std::vector<int> anteile(size_t(namen.size()));
-    {
-        int vergeben = 0;
-        QList<std::pair<double, int>> reste;
-        for (int i = 0; i < namen.size(); ++i) {
-            const double genau = double(punkte) * std::max(1, refs[size_t(i)].ereignisse) / gesamtEreignisse;
-            anteile[size_t(i)] = std::max(2, int(genau));
-            vergeben += anteile[size_t(i)];
-            reste.append({genau - int(genau), i});
-        }
-        std::sort(reste.begin(), reste.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        for (int i = 0; vergeben < punkte && !reste.isEmpty(); i = (i + 1) % int(reste.size())) {
-            ++anteile[size_t(reste[i].second)];
-            ++vergeben;
-        }
-    }
-    // Half of the points of a path at its transaction events in turn, half at a moment of its
-    // run; a path with many points in shares that run side by side.
-    QRandomGenerator zufall(20241219);
-    const int anteilGroesse = std::max(4, punkte / (4 * arbeiter));
+    // The same number of points on every path, in shares that run side by side.
+    const int anteilGroesse = std::max(4, std::min(16, punkte));
     QList<Auftrag> auftraege;
     QList<int> referenzVon;
     for (int p = 0; p < namen.size(); ++p) {
-        const Referenz &r = refs[size_t(p)];
-        QList<Punkt> alle;
-        for (int i = 0; i < anteile[size_t(p)]; ++i) {
-            Punkt punkt;
-            if (i % 2 == 0 && r.ereignisse > 0) {
-                punkt.ereignis = 1 + (i / 2) % r.ereignisse;
-                punkt.text = QStringLiteral("event %1 of %2").arg(punkt.ereignis).arg(r.ereignisse);
-            } else {
-                punkt.ms = int(zufall.bounded(std::max<qint64>(1, r.ms)));
-                punkt.text = QStringLiteral("%1 ms of %2").arg(punkt.ms).arg(r.ms);
-            }
-            alle << punkt;
-        }
+        const QList<Punkt> alle = verteilen(refs[size_t(p)].aufrufe, punkte);
         for (int teil = 0; teil * anteilGroesse < alle.size() || teil == 0; ++teil) {
             Auftrag a;
             a.name = namen[p];
@@ -1670,24 +2154,14 @@ int harness(const QStringList &namen, int punkte, int arbeiter)
             referenzVon << p;
         }
     }
-    // The longest shares first, so that no long one starts last.
-    QList<int> reihenfolge;
-    for (int i = 0; i < auftraege.size(); ++i)
-        reihenfolge << i;
-    const auto kosten = [&](int i) {
-        const Referenz &r = refs[size_t(referenzVon[i])];
-        return double(auftraege[i].punkte.size() + 2) * double(r.ms + 100) *
-               (pfad(auftraege[i].name)->fortsetzbar ? 2 : 1);
-    };
-    std::stable_sort(reihenfolge.begin(), reihenfolge.end(), [&](int a, int b) { return kosten(a) > kosten(b); });
     QElapsedTimer uhr;
     uhr.start();
-    parallel(arbeiter, int(reihenfolge.size()), [&](int k) {
-        Auftrag &a = auftraege[reihenfolge[k]];
+    parallel(arbeiter, int(auftraege.size()), [&](int k) {
+        Auftrag &a = auftraege[k];
         t_programm = programmVon(a.name);
         const QString basis = basisVon(a.name);
         const QString probe = probeVon(a.name, a.teil);
-        Referenz r = refs[size_t(referenzVon[reihenfolge[k]])];
+        Referenz r = refs[size_t(referenzVon[k])];
         if (a.teil > 0) {
             // The states before and after in this share's own folder.
             const Referenz hier = messen(a.name, basis, probe);
@@ -1700,29 +2174,41 @@ int harness(const QStringList &namen, int punkte, int arbeiter)
             r.tabellenVorher = hier.tabellenVorher;
             r.tabellenNachher = hier.tabellenNachher;
             r.zeilenNachher = hier.zeilenNachher;
+            r.zeilenVor = hier.zeilenVor;
+            r.zeilenNach = hier.zeilenNach;
         }
         killpunkte(a, r, basis, probe);
         if (a.teil == 0)
-            erzwungen(a, r, basis, probe);
+            erzwungen(a, r, basis, dir.filePath(a.name));
         QDir(QFileInfo(probe).absolutePath()).removeRecursively();
     });
     int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
     qint64 zeilenVerloren = 0;
     bool ganz = true;
-    for (const Auftrag &a : auftraege) {
+    for (const Auftrag &a : auftraege)
         for (const QString &m : a.meldungen)
             std::printf("%s\n", qPrintable(m));
-        gezaehlt += a.gezaehlt;
-        ueberlebt += a.ueberlebt;
-        verweigert += a.verweigert;
-        heil += a.heil;
-        zeilenVerloren += a.zeilenVerloren;
-        ganz = ganz && a.gezaehlt == a.punkte.size();
+    for (const QString &n : namen) {
+        int g = 0, u = 0;
+        qint64 v = 0;
+        for (const Auftrag &a : auftraege)
+            if (a.name == n) {
+                g += a.gezaehlt;
+                u += a.ueberlebt;
+                v += a.zeilenVerloren;
+                verweigert += a.verweigert;
+                heil += a.heil;
+                ganz = ganz && a.gezaehlt == a.punkte.size();
+            }
+        std::printf("%s: %d kill points, %d survived, %lld rows lost\n", qPrintable(n), g, u, v);
+        gezaehlt += g;
+        ueberlebt += u;
+        zeilenVerloren += v;
     }
     std::printf("%d forced write failures, %d left the plant whole\n", verweigert, heil);
     std::printf("%d kill points, %d survived, %lld rows lost (%lld s)\n", gezaehlt, ueberlebt, zeilenVerloren,
                 uhr.elapsed() / 1000);
-    return ganz && ueberlebt == gezaehlt && heil == verweigert && verweigert == 2 * namen.size() ? 0 : 1;
+    return {gezaehlt, ueberlebt, verweigert, heil, zeilenVerloren, ganz};
 }
 
 } // namespace
@@ -1732,9 +2218,14 @@ int main(int argc, char **argv)
     // The offscreen platform: the program's code may make widgets, nothing is shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool treiber = argc == 4 && std::strcmp(argv[1], "--driver") == 0;
+    // Before any thread is made: the threads made after it are watched too.
+    if (treiber)
+        Aufsicht::einrichten();
     QApplication app(argc, argv);
     const QStringList a = app.arguments().mid(1);
-    if (a.size() == 3 && a[0].startsWith(QLatin1String("--")) && a[0] != QLatin1String("--path")) {
+    const QStringList modi{QStringLiteral("--prepare"), QStringLiteral("--driver"), QStringLiteral("--check")};
+    if (a.size() == 3 && modi.contains(a[0])) {
         const Pfad *p = pfad(a[1]);
         if (!p)
             scheitern(QStringLiteral("no path ") + a[1]);
@@ -1745,13 +2236,13 @@ int main(int argc, char **argv)
         if (a[0] == QLatin1String("--check"))
             return pruefen(*p, a[2]);
     }
-    int punkte = 100;
+    int punkte = 4;
     // Points run side by side: their waits for the disk overlap.
     int arbeiter = 6;
     QStringList namen;
     for (int i = 0; i < a.size(); ++i) {
         if (a[i] == QLatin1String("--all"))
-            punkte = 1000;
+            punkte = 60;
         else if (a[i] == QLatin1String("--points") && i + 1 < a.size())
             punkte = a[++i].toInt();
         else if (a[i] == QLatin1String("--jobs") && i + 1 < a.size())
@@ -1762,8 +2253,14 @@ int main(int argc, char **argv)
             for (const Pfad &p : pfade())
                 std::printf("%-18s %s\n", qPrintable(p.name), qPrintable(p.was));
             return 0;
+        } else if (a[i] == QLatin1String("--control")) {
+            // The harness must find the lost writes of the control: a point that failed, and rows lost.
+            const Summe s = harness({kontrolle().name}, 12, arbeiter);
+            const bool gesehen = s.ganz && s.ueberlebt < s.gezaehlt && s.zeilenVerloren > 0;
+            std::printf("%s\n", gesehen ? "the control's lost writes were found" : "the control's lost writes were NOT found");
+            return gesehen ? 0 : 1;
         } else {
-            std::fprintf(stderr, "usage: killpoints [--all | --points N] [--jobs N] [--path NAME]... | --list\n");
+            std::fprintf(stderr, "usage: killpoints [--all | --points N] [--jobs N] [--path NAME]... | --list | --control\n");
             return 2;
         }
     }
@@ -1773,5 +2270,6 @@ int main(int argc, char **argv)
     for (const QString &n : namen)
         if (!pfad(n))
             scheitern(QStringLiteral("no path ") + n);
-    return harness(namen, punkte, arbeiter);
+    const Summe s = harness(namen, punkte, arbeiter);
+    return s.ganz && s.ueberlebt == s.gezaehlt && s.heil == s.verweigert ? 0 : 1;
 }
