@@ -69,7 +69,9 @@ using PlantCheck::damaged;
 // next start opens the general master-data template instead of meeting the damaged file again.
 void betriebBeschaedigt(const QString &text)
 {
-    dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
+    dialogs().message(text + QStringLiteral("\n\nStellen Sie den Betrieb bitte im Fenster Betriebe mit "
+                                           "„Rücksichern“ aus einer Datensicherung wieder her."),
+                      g().MeldungTitel2, Dialogs::Icon::Critical);
     if (andererBetriebWaehlen())
         return;
     Datei::zeileSchreiben(Datei::FermoDat, Datei::StammdatenAllgemein);

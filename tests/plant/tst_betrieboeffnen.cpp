@@ -275,6 +275,37 @@ private slots:
         QVERIFY(!BetriebOeffnen());
     }
 
+    void betriebOeffnenDamagedInside_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::newRow("data page") << "Kunden";
+        QTest::newRow("index") << "KundenAktiv";
+    }
+    // A page the opening itself never reads: found before any window works on the plant, said in
+    // German with the plant's name and the way back, and the plant left as it is.
+    void betriebOeffnenDamagedInside()
+    {
+        QFETCH(QString, seite);
+        QStringList zeilen{"CREATE INDEX KundenAktiv ON Kunden (aktiv)"};
+        for (int i = 1; i <= 50; ++i)
+            zeilen << QStringLiteral("INSERT INTO Kunden VALUES (%1, %2)").arg(i).arg(i % 3);
+        makePlant(inData("Hof.0001"), zeilen, currentVersion());
+        damageTable(inData("Hof.0001"), seite);
+        const QByteArray before = readAll(inData("Hof.0001"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        dlg().expectMessage(Dialogs::Answer::Ok,
+                            QStringLiteral("Die Datenbank Hof.0001 ist beschädigt und kann nicht verwendet werden.\n\n"
+                                           "Stellen Sie den Betrieb bitte im Fenster Betriebe mit „Rücksichern“ aus "
+                                           "einer Datensicherung wieder her."));
+        dlg().expectOpenFile(QString());
+        QVERIFY(!BetriebOeffnen());
+        QCOMPARE(dlg().pending(), 0);
+        QCOMPARE(ended, 1);
+        QCOMPARE(readAll(inData("Hof.0001")), before);
+        // What a save or a backup meets on such a file reads in German, never in the engine's words.
+        QVERIFY(DbError::fromSqlite(11, "database disk image is malformed").text.startsWith(u"Die Datenbank ist besch"));
+    }
+
     void reorganisierenMalformedPlantIsDamaged()
     {
         makePlant(inData("Hof.0001"), {}, currentVersion());
