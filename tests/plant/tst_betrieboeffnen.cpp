@@ -411,10 +411,10 @@ private slots:
 
         int fehler = -1;
         {
-            // The box tells each step and offers no cancel: a compaction cannot stop half-way.
+            // The box tells each step.
             RecordingProgressBoxes boxen;
             DatenbankReorganisieren(fehler);
-            QCOMPARE(boxen.log, (QStringList{"open Datenbank reorganisieren (ohne Abbrechen)", "Datenbank kopieren 0",
+            QCOMPARE(boxen.log, (QStringList{"open Datenbank reorganisieren", "Datenbank kopieren 0",
                                              "Kopie prüfen 60", "Datenbank ersetzen 90", "close"}));
         }
         QCOMPARE(fehler, 0);
@@ -428,6 +428,32 @@ private slots:
         QVERIFY(!DateiVorhanden(env->dataDir(), "DATEN.SIC"));
         // The plant opens again afterwards.
         QVERIFY(BetriebOeffnen());
+    }
+
+    // "Abbrechen" while the copy is made: the plant stays as it was, and its copy goes.
+    void reorganisierenStopped()
+    {
+        const QString plant = inData("Hof.0001");
+        makePlant(plant, {"CREATE TABLE Ballast (t TEXT)", "INSERT INTO Ballast VALUES ('x')",
+                          "DELETE FROM Ballast"},
+                  currentVersion());
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        const QByteArray before = readAll(plant);
+        dlg().expectMessage(Dialogs::Answer::Ok,
+                            QStringLiteral("Die Reorganisation wurde abgebrochen; die Datenbank ist unverändert."));
+        int fehler = 0;
+        {
+            RecordingProgressBoxes boxen;
+            boxen.stopAt = QStringLiteral("Datenbank kopieren");
+            DatenbankReorganisieren(fehler);
+            QCOMPARE(boxen.log.last(), QStringLiteral("close"));
+            QVERIFY(!boxen.log.contains(QStringLiteral("Datenbank ersetzen 90")));
+        }
+        QCOMPARE(dlg().pending(), 0);
+        QCOMPARE(fehler, 1);
+        QCOMPARE(ended, 0);
+        QCOMPARE(readAll(plant), before);
+        QCOMPARE(QDir(env->dataDir()).entryList(QDir::Files), QStringList{"Hof.0001"});
     }
 
     void reorganisierenFailureLeavesThePlant()
