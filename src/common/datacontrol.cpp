@@ -846,8 +846,36 @@ void DataControl::restLesen() const
         }
 }
 
+std::optional<QString> DataControl::vonHinten() const
+{
+    const qsizetype ordnung = ordnungsStelle(m_sql);
+    const int k = fieldIndex(QStringLiteral("lnummer"));
+    if (ordnung < 0 || k < 0)
+        return std::nullopt;
+    const auto glieder = ordnungsglieder(m_sql, ordnung);
+    if (!glieder)
+        return std::nullopt;
+    // The order turned round; rows of equal order come in the sequence of their keys, as the
+    // engine hands them out in the list's own order.
+    QStringList terme;
+    bool schluessel = false;
+    for (const Ordnungsglied &g : *glieder) {
+        terme << quoted(g.name) + (g.absteigend ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        schluessel = schluessel || g.name.compare(m_fields.fieldName(k), Qt::CaseInsensitive) == 0;
+    }
+    if (!schluessel)
+        terme << quoted(m_fields.fieldName(k)) + QStringLiteral(" DESC");
+    return QStringLiteral("%1 ORDER BY %2 LIMIT ?").arg(m_sql.left(ordnung), terme.join(QStringLiteral(", ")));
+}
+
 int DataControl::stueckLesen(int ab, int anzahl) const
 {
+    // The rows up to the end of a long list are read from its end: an offset would walk every
+    // row before them.
+    if (anzahl > 0 && ab >= Stueckzeilen && ab + anzahl >= m_rows.size() && !m_fields.isEmpty())
+        if (const std::optional<QString> sql = vonHinten())
+            return endeLesen(*sql, std::max(Blockzeilen, std::min(ab, int(m_rows.size()) - Stueckzeilen) /
+                                                             Blockzeilen * Blockzeilen));
 
     const QString sql = m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
     QSqlQuery &q = m_stueck;
@@ -894,6 +922,40 @@ int DataControl::stueckLesen(int ab, int anzahl) const
         if (m_rows[x].isEmpty())
             m_rows[x] = QVector<QVariant>(n);
     return r - ab;
+}
+
+int DataControl::endeLesen(const QString &sql, int ab) const
+{
+    const int ende = int(m_rows.size());
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (const DbError e = Db::query(q, sql, m_binds + QVariantList{ende - ab}))
+        throw e;
+    const auto fertig = qScopeGuard([&q] { q.finish(); });
+    auto *self = const_cast<DataControl *>(this);
+    const int n = m_fields.count();
+    int r = ende;
+    if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
+            --r;
+            if (!m_gelesen[r / Blockzeilen]) {
+                for (int i = 0; i < n; ++i)
+                    if (m_currency[i])
+                        row[i] = currencyOf(row[i]);
+                self->m_rows[r] = std::move(row);
+            }
+            return r > ab;
+        }))
+        throw e;
+    // Rows the count promised that are gone meanwhile stay empty, at the front; the chunks are read.
+    for (int k = ab / Blockzeilen; k * Blockzeilen < ende; ++k)
+        if (!m_gelesen[k]) {
+            m_gelesen[k] = true;
+            --m_ungelesen;
+        }
+    for (int x = ab; x < r; ++x)
+        if (m_rows[x].isEmpty())
+            m_rows[x] = QVector<QVariant>(n);
+    return ende - r;
 }
 
 QString DataControl::keyField() const

@@ -284,6 +284,12 @@ private:
     // Reads `anzahl` rows from row `ab` into the rows not read yet (-1: to the end); the rows
     // the statement gave, from `ab` on. Throws DbError.
     int stueckLesen(int ab, int anzahl) const;
+    // Of a list whose order is plain columns and which holds its key: the statement that reads
+    // its last rows (as many as bound last), from the end. Nothing for any other list.
+    std::optional<QString> vonHinten() const;
+    // Reads the rows from `ab` to the end by `sql` (see vonHinten) into the rows not read yet;
+    // how many rows it gave. Throws DbError.
+    int endeLesen(const QString &sql, int ab) const;
     bool alleGelesen() const { return m_ungelesen == 0 && !m_anzahlOffen; }
     // The rows of the statement without its order, counted. Throws DbError.
     int zeilenZaehlen() const;

@@ -27,6 +27,10 @@ constexpr int UngueltigerAufruf = 5;
 constexpr int TypenUnvertraeglich = 13;
 constexpr int DateiNichtGefunden = 53;
 
+// The remark field of the fuelling keeps the tag of a vehicle the plant does not know; a longer
+// tag could never be booked.
+constexpr int FahrzeugLaenge = 255;
+
 // Steps of the cut: the rest from the second character after its first TAB (no TAB: without its
 // first character), the rest after its first TAB (no TAB: as it is), the text before the first TAB.
 QString nachTabUndZeichen(const QString &rest)
@@ -169,6 +173,9 @@ Schnitt schneiden(const QString &zeile)
         return fehler(TypenUnvertraeglich, QStringLiteral("Zeit fehlt oder ist ungültig"));
     if (a.zapfsaeule.isEmpty())
         return fehler(TypenUnvertraeglich, QStringLiteral("Zapfsäule fehlt"));
+    if (a.fahrzeug.size() > FahrzeugLaenge)
+        return fehler(TypenUnvertraeglich,
+                      QStringLiteral("Fahrzeug ist länger als %1 Zeichen").arg(FahrzeugLaenge));
     const QString stunden = bh->trimmed();
     if (!stunden.isEmpty()) {
         if (!nurZiffern(stunden) || stunden.size() > 12)

@@ -3,6 +3,7 @@
 #include "plantrow.h"
 
 #include "common/betrieb.h"
+#include "common/progress.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -42,6 +43,18 @@ void BackupDialog::Form_Activate()
 void BackupDialog::status(const QString &text)
 {
     panstatus->setText(text);
+}
+
+void BackupDialog::schritt(const QString &text, int prozent)
+{
+    status(text);
+    if (m_fortschritt)
+        m_fortschritt->report(text.trimmed(), prozent);
+}
+
+bool BackupDialog::stopGewuenscht() const
+{
+    return m_fortschritt && m_fortschritt->stopRequested();
 }
 
 void BackupDialog::pfadfeld(QLineEdit *feld)

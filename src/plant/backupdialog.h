@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 
+class Progress;
+
 class QLineEdit;
 class QSqlRecord;
 
@@ -26,6 +28,11 @@ protected:
     // The status line shows a long text (a path) cut short in the middle; the whole text stays
     // its text and tool tip.
     void status(const QString &text);
+    // A step of the run: in the status line and, while the run has one, in its progress box.
+    void schritt(const QString &text, int prozent);
+    // Whether the user pressed the box's "Abbrechen"; asked only where the run can stop cleanly.
+    bool stopGewuenscht() const;
+    Progress *m_fortschritt = nullptr;
     // The path field wide enough to read a usual path at a glance.
     static void pfadfeld(QLineEdit *feld);
     // The controls go off and the hourglass shows until `laufEnde`.

@@ -1,6 +1,5 @@
 #include "plantcheck.h"
 
-#include "plant/upgrade.h"
 #include "platform/db.h"
 
 #include <QDir>
@@ -41,11 +40,9 @@ DbError soundPlant(const QSqlDatabase &db, const QString &path)
         if (DbError e = DbError::fromQt(q.lastError()))
             return e;
     }
+    // Every page must read: a damaged data page or index would otherwise open without a word and
+    // fail every later save, and the upgrade chain rewrites tables all over the file.
     DbError e;
-    const auto version = Upgrade::storedVersion(db, &e);
-    if (!version || *version >= Upgrade::Registry::instance().currentVersion())
-        return damaged(e) ? e : DbError{};
-    // The chain rewrites tables all over the file: every page must read.
     if ((e = Db::query(q, QStringLiteral("PRAGMA quick_check(1)"))))
         return e;
     if (!q.next() || q.value(0).toString() != u"ok")

@@ -14,8 +14,8 @@ bool damaged(const DbError &e);
 
 // Checks the plant file `path`, open on `db` (opening refuses an empty, foreign or truncated
 // file), without changing it: it must hold the table Betrieb2 and read the first rows of
-// Betrieb2 and Betrieb1. A plant that the upgrade chain is about to change is checked page by
-// page as well, so the chain never runs on a damaged file. A damage is an error for which
+// Betrieb2 and Betrieb1, and every page of it must read (a damaged data page or index), so that
+// neither a window nor the upgrade chain works on a damaged file. A damage is an error for which
 // `damaged` holds; any other error (a file locked by a writer) is the opening's to report.
 DbError soundPlant(const QSqlDatabase &db, const QString &path);
 

@@ -69,7 +69,9 @@ using PlantCheck::damaged;
 // next start opens the general master-data template instead of meeting the damaged file again.
 void betriebBeschaedigt(const QString &text)
 {
-    dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
+    dialogs().message(text + QStringLiteral("\n\nStellen Sie den Betrieb bitte im Fenster Betriebe mit "
+                                           "„Rücksichern“ aus einer Datensicherung wieder her."),
+                      g().MeldungTitel2, Dialogs::Icon::Critical);
     if (andererBetriebWaehlen())
         return;
     Datei::zeileSchreiben(Datei::FermoDat, Datei::StammdatenAllgemein);
@@ -294,6 +296,18 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
     return e;
 }
 
+namespace {
+
+// Not an engine's number: the user stopped the compaction.
+constexpr int Abgebrochen = -2;
+
+} // namespace
+
+bool kompaktierenAbgebrochen(const DbError &e)
+{
+    return e.kind == DbError::Kind::Other && e.code == Abgebrochen;
+}
+
 DbError DatenbankKompaktieren(Progress *fortschritt)
 {
     Globals &gl = g();
@@ -324,6 +338,8 @@ DbError DatenbankKompaktieren(Progress *fortschritt)
         e = DbError::make(DbError::Kind::MissingFile, 0, QStringLiteral("Datei nicht gefunden"));
     if (!e)
         e = kompaktKopieren(plant, kopie, fortschritt);
+    if (!e && fortschritt && fortschritt->stopRequested())
+        e = DbError::make(DbError::Kind::Other, Abgebrochen, QStringLiteral("Die Reorganisation wurde abgebrochen"));
     if (!e && fortschritt)
         fortschritt->report(QStringLiteral("Datenbank ersetzen"), 90);
     if (!e)
@@ -342,7 +358,7 @@ void DatenbankReorganisieren(int &fehler)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     DbError e;
     {
-        ProgressDisplay box(QStringLiteral("Datenbank reorganisieren"), false);
+        ProgressDisplay box(QStringLiteral("Datenbank reorganisieren"), true);
         e = DatenbankKompaktieren(&box);
     }
     if (cursor)
@@ -352,7 +368,10 @@ void DatenbankReorganisieren(int &fehler)
     if (!e)
         return;
     const QString achtung = QStringLiteral("ACHTUNG: Die Reorganisation wurde abgebrochen.");
-    if (e.kind == DbError::Kind::DiskFull) {
+    if (kompaktierenAbgebrochen(e)) {
+        dialogs().message(QStringLiteral("Die Reorganisation wurde abgebrochen; die Datenbank ist unverändert."),
+                          gl.MeldungTitel5, Dialogs::Icon::Information);
+    } else if (e.kind == DbError::Kind::DiskFull) {
         dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), gl.MeldungTitel2, Dialogs::Icon::Critical);
         dialogs().message(achtung, gl.MeldungTitel5, Dialogs::Icon::Exclamation);
         dialogs().message(QStringLiteral("Zum Reorganisieren der Datenbank brauchen Sie mindestens so viel freien "

@@ -23,8 +23,11 @@ QString auswertungPfad(const QString &gespeichert);
 void DatenbankReorganisieren(int &fehler);
 // The same without messages (the backup reports in its own words); the error, if any. A plant
 // that another workstation has open is not compacted: the error is then of kind Locked. With
-// `fortschritt` it tells its steps; it cannot be stopped half-way, so it never asks for a stop.
+// `fortschritt` it tells its steps, and a stop asked for before the copy replaces the plant
+// leaves the plant as it was and removes the copy: the error is then one for which
+// `kompaktierenAbgebrochen` holds.
 DbError DatenbankKompaktieren(Progress *fortschritt = nullptr);
+bool kompaktierenAbgebrochen(const DbError &e);
 // A compacted copy of the database `plant` at `kopie`, checked to be whole. The engine makes it
 // within one read transaction, so it is a consistent state of the plant even while another
 // workstation writes to it. While another connection holds the write lock, the copy waits for

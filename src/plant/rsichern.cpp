@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "ui/fenster.h"
+#include "ui/progressdisplay.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -24,6 +25,8 @@
 #include <QScopeGuard>
 #include <QSqlRecord>
 #include <QUrl>
+
+#include <optional>
 
 using namespace Sicherung;
 
@@ -110,7 +113,7 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
                     QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
         return;
     }
-    status(QStringLiteral(" Kopieren: ") + quelle + QStringLiteral(" -> ") + ziel);
+    schritt(QStringLiteral(" Kopieren: ") + quelle, 0);
     Sicherung::Fehler f;
     if (!vonDisketten(quelle)) {
         f = Sicherung::kopieren(quelle, ziel);
@@ -130,12 +133,13 @@ Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 {
     // The user knows the archive they chose; its working copy is ours and hidden.
     const QString gewaehlt = txtpfad->text().trimmed();
-    status(QStringLiteral(" Expandieren: ") + gewaehlt);
+    schritt(QStringLiteral(" Expandieren: ") + gewaehlt, 40);
     const Namen n = namenBilden(gewaehlt);
     // Unpacked beside the plant's folder and checked there; only a whole database replaces it.
     const QString neu = arbeitsPfad(n.ziel);
     if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, gewaehlt))
         return f;
+    schritt(QStringLiteral(" Prüfen: ") + gewaehlt, 80);
     if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + gewaehlt))
         return f;
     return ersetzen(neu, m_ziel);
@@ -144,6 +148,7 @@ Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 void rsichern::kopieren(const QString &arbeitskopie)
 {
     const QString kopie = arbeitsPfad(arbeitskopie);
+    schritt(QStringLiteral(" Prüfen: ") + txtpfad->text().trimmed(), 80);
     Sicherung::Fehler f = datenbankPruefen(kopie, txtpfad->text().trimmed());
     if (!f)
         f = ersetzen(kopie, m_ziel);
@@ -180,8 +185,16 @@ void rsichern::cmdok_Click()
     m_ziel = vorhanden.isEmpty() ? QDir(gl.Datenpfad).filePath(n.ziel) : vorhanden;
 
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad});
+    // Its steps replace the plant, so the box offers no cancel.
+    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Rücksichern"), false);
+    m_fortschritt = &*box;
+    const auto boxZu = [&] {
+        m_fortschritt = nullptr;
+        box.reset();
+    };
     Upcall::reportVerbindungenSchliessen();
     auto abbruch = [&](const Sicherung::Fehler &f) {
+        boxZu();
         laufEnde();
         dialogs().message(QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
@@ -212,6 +225,7 @@ void rsichern::cmdok_Click()
             kopieren(n.arbeitskopie);
         }
     }
+    boxZu();
     laufEnde();
     dialogs().message(
         Fehler == 1

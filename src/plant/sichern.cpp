@@ -154,11 +154,13 @@ Sicherung::Fehler sichern::pfadkontrolle(const QString &ziel)
     return f;
 }
 
-void sichern::schritt(const QString &text, int prozent)
+bool sichern::gestoppt()
 {
-    status(text);
-    if (m_fortschritt)
-        m_fortschritt->report(text.trimmed(), prozent);
+    if (!m_gestoppt && stopGewuenscht()) {
+        m_gestoppt = true;
+        Fehler = 1;
+    }
+    return m_gestoppt;
 }
 
 void sichern::reorganisieren(const QString &datei)
@@ -258,6 +260,9 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
                 QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
     if (Sicherung::Fehler f = archivieren(quelle(datei), neu))
         return f;
+    // The half-made archive goes with the run's folder.
+    if (gestoppt())
+        return {};
     if (Sicherung::Fehler f = entpacken(neu, datei, kopie))
         return f;
     QCoreApplication::processEvents();
@@ -268,6 +273,8 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
     const auto ausgepackt = pruefsumme(kopie, &f);
     if (!ausgepackt)
         return f;
+    if (gestoppt())
+        return {};
     if (*original != *ausgepackt) {
         dialogs().message(QStringLiteral("Komprimieren nicht möglich, bitte starten Sie die Sicherung erneut!"),
                           gl.MeldungTitel2, Dialogs::Icon::Exclamation);
@@ -358,8 +365,10 @@ void sichern::cmdok_Click()
     Timer1->stop();
     Timer1_Timer();
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad, chkkomprimieren});
-    // A backup cannot be stopped half-way: its steps replace files, so the box offers no cancel.
-    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Sichern"), false);
+    // The run stops between its steps, never inside one that replaces a file: what it made so far
+    // is removed, and the plant and the target stay as they were.
+    m_gestoppt = false;
+    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Sichern"), true);
     m_fortschritt = &*box;
     const auto boxZu = [&] {
         m_fortschritt = nullptr;
@@ -376,8 +385,10 @@ void sichern::cmdok_Click()
     reorganisieren(datei);
     // What goes into the backup is one consistent state of the plant, even while another
     // workstation goes on writing to it.
-    if (Fehler == 0)
+    if (Fehler == 0 && !gestoppt())
         schnappschuss(datei);
+    if (Fehler == 0)
+        gestoppt();
     if (chkkomprimieren->isChecked()) {
         const QString archiv = archivName(datei);
         if (Fehler == 0) {
@@ -388,19 +399,22 @@ void sichern::cmdok_Click()
                 return;
             }
         }
-        if (Fehler == 0)
+        if (Fehler == 0 && !gestoppt())
             sicherung(archiv);
     } else if (Fehler == 0) {
         sicherung(datei);
     }
-    Speichern();
+    if (!m_gestoppt)
+        Speichern();
     boxZu();
     laufEnde();
     const QString name = Betrieb::nameOhneErweiterung(gl.Betriebsdatei);
     QString schluss = Fehler == 1
                           ? QStringLiteral("ACHTUNG: Der Betrieb ") + name + QStringLiteral(" wurde NICHT gesichert.")
                           : QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert.");
-    if (m_nichtReorganisiert)
+    if (m_gestoppt)
+        schluss = QStringLiteral("Die Sicherung wurde abgebrochen. ") + schluss;
+    else if (m_nichtReorganisiert)
         schluss += QStringLiteral("\n\nDer Betrieb ist an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor "
                                   "dem Sichern nicht reorganisiert.");
     dialogs().message(schluss, gl.MeldungTitel5, Dialogs::Icon::Information);

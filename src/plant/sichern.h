@@ -44,10 +44,10 @@ private:
     void kopierFehler(const Sicherung::Fehler &f);
     // The file the backup takes for `datei`: the snapshot of the plant, else the data folder's.
     QString quelle(const QString &datei) const;
-    // The status line and the run's progress box tell the step the run is at.
-    void schritt(const QString &text, int prozent);
-    Progress *m_fortschritt = nullptr;
     QString m_schnappschuss;
+    // The user stopped the run: nothing of it is kept.
+    bool m_gestoppt = false;
+    bool gestoppt();
     // The compaction was left out: another workstation has the plant open.
     bool m_nichtReorganisiert = false;
     QString m_datum2;

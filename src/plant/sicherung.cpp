@@ -385,12 +385,18 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
         return {Nummer::NichtUnterstuetzt,
                 QStringLiteral("Das Archiv %1 ist verschlüsselt; verschlüsselte Archive werden nicht unterstützt")
                     .arg(genannt)};
-    if (roh.compression_method != 0 && roh.compression_method != Z_DEFLATED)
-        return {Nummer::NichtUnterstuetzt,
-                QStringLiteral("Das Archiv %1 ist mit dem Verfahren %2 gepackt, das nicht unterstützt wird; packen "
-                               "Sie es bitte mit dem Verfahren Deflate neu")
-                    .arg(genannt, roh.compression_method == 9 ? QStringLiteral("Deflate64")
-                                                              : QStringLiteral("Nr. %1").arg(roh.compression_method))};
+    // Stored and Deflate every zip library unpacks; any other method (bzip2 from Info-ZIP, say)
+    // only where the installed library has it, which its opening of the entry tells.
+    const bool ueblich = roh.compression_method == 0 || roh.compression_method == Z_DEFLATED;
+    QuaZipFile in(&zip);
+    if (!in.open(QIODevice::ReadOnly))
+        return ueblich ? kaputt
+                       : Fehler{Nummer::NichtUnterstuetzt,
+                                QStringLiteral("Das Archiv %1 ist mit dem Verfahren %2 gepackt, das nicht unterstützt "
+                                               "wird; packen Sie es bitte mit dem Verfahren Deflate neu")
+                                    .arg(genannt, roh.compression_method == 9
+                                                      ? QStringLiteral("Deflate64")
+                                                      : QStringLiteral("Nr. %1").arg(roh.compression_method))};
     QuaZipFileInfo64 info;
     if (!zip.getCurrentFileInfo(&info))
         return kaputt;
@@ -406,9 +412,6 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
     if (platz.isValid() && platz.bytesAvailable() >= 0 && angegeben > platz.bytesAvailable())
         return {Nummer::FestplatteVoll,
                 QStringLiteral("Für %1 (%2 Bytes) ist nicht genug Platz frei").arg(eintrag).arg(angegeben)};
-    QuaZipFile in(&zip);
-    if (!in.open(QIODevice::ReadOnly))
-        return kaputt;
     QSaveFile out(ziel);
     if (!out.open(QIODevice::WriteOnly))
         return ausGeraet(out, Nummer::PfadZugriffsfehler);

@@ -61,6 +61,11 @@ DbError DbError::fromSqlite(int code, const QString &text)
         return make(Kind::Other, code,
                     QStringLiteral("Beim Lesen oder Schreiben der Datenbank ist ein Ein-/Ausgabefehler aufgetreten "
                                    "(Datenträger voll, entfernt oder Netzwerkverbindung unterbrochen)"));
+    // "database disk image is malformed": the file is damaged inside, which no retry mends.
+    if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+        return make(kindOf(code) == Kind::NotADatabase ? Kind::NotADatabase : Kind::Other, code,
+                    QStringLiteral("Die Datenbank ist beschädigt und kann nicht verwendet werden. Spielen Sie bitte "
+                                   "eine Datensicherung zurück oder reorganisieren Sie die Datenbank"));
     return make(kindOf(code) == Kind::None ? Kind::Other : kindOf(code), code, text);
 }
 

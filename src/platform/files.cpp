@@ -7,6 +7,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Files {
 
 QString findNoCase(const QString &folder, const QString &name)
@@ -79,6 +85,55 @@ std::optional<QString> readTextFile(const QString &path)
     QString text = fromCp1252(f.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
+}
+
+BoundedRead readRegularFile(const QString &path, qint64 maxSize, QByteArray &bytes, QString *error)
+{
+    bytes.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(::strerror(errno));
+        return BoundedRead::Missing;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("Die Datei ist keine gewöhnliche Datei.");
+        return BoundedRead::NotRegular;
+    }
+    const QString zuGross = QStringLiteral("Die Datei ist größer als %L1 MB.").arg(maxSize / (1024 * 1024));
+    if (st.st_size > maxSize) {
+        ::close(fd);
+        if (error)
+            *error = zuGross;
+        return BoundedRead::TooLarge;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = f.errorString();
+        return BoundedRead::Failed;
+    }
+    // The file may grow after the check; what is read stays bounded all the same.
+    bytes = f.read(maxSize + 1);
+    if (f.error() != QFileDevice::NoError) {
+        bytes.clear();
+        if (error)
+            *error = f.errorString();
+        return BoundedRead::Failed;
+    }
+    if (bytes.size() > maxSize) {
+        bytes.clear();
+        if (error)
+            *error = zuGross;
+        return BoundedRead::TooLarge;
+    }
+    return BoundedRead::Ok;
 }
 
 } // namespace Files

@@ -27,4 +27,11 @@ bool writeTextFile(const QString &path, const QString &text, QString *error = nu
 // Reads a Windows-1252 text file; line ends come back as "\n". Nothing when unreadable.
 std::optional<QString> readTextFile(const QString &path);
 
+// Reads a file the user chose, whole. Only a regular file of at most `maxSize` bytes is read: a
+// pipe would block the program until someone writes to it, and a device such as /dev/zero never
+// ends. The file is opened without blocking and checked on the open handle, so it cannot be
+// swapped in between.
+enum class BoundedRead { Ok, Missing, NotRegular, TooLarge, Failed };
+BoundedRead readRegularFile(const QString &path, qint64 maxSize, QByteArray &bytes, QString *error = nullptr);
+
 } // namespace Files

@@ -1,6 +1,7 @@
 #include "textfile.h"
 
-#include <QFile>
+#include "files.h"
+
 #include <QSaveFile>
 
 namespace TextFile {
@@ -46,18 +47,7 @@ QByteArray encode(const QString &text)
 
 Reader::Reader(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_error = f.errorString();
-        return;
-    }
-    m_bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        m_error = f.errorString();
-        m_bytes.clear();
-        return;
-    }
-    m_ok = true;
+    m_ok = Files::readRegularFile(path, MaxFileSize, m_bytes, &m_error) == Files::BoundedRead::Ok;
 }
 
 bool Reader::readLine(QString &line)

@@ -21,8 +21,10 @@ QByteArray encode(const QString &text);
 class Reader
 {
 public:
-    // Reads the whole file; `ok()` tells whether it could be read, `errorString()` why not.
+    // Reads the whole file, a regular file of at most `MaxFileSize` bytes only; `ok()` tells
+    // whether it could be read, `errorString()` why not.
     explicit Reader(const QString &path);
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
     bool ok() const { return m_ok; }
     const QString &errorString() const { return m_error; }

@@ -822,10 +822,21 @@ void FilterGrid::festeSpaltenAnordnen()
         });
         connect(m_festAnsicht, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
         connect(m_festAnsicht, &QAbstractItemView::clicked, this, &FilterGrid::click);
-        connect(verticalScrollBar(), &QScrollBar::valueChanged, m_festAnsicht->verticalScrollBar(),
-                &QScrollBar::setValue);
-        connect(m_festAnsicht->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
-                &QScrollBar::setValue);
+        // The fixed columns scroll with the rows. The main view leads: rows it has just counted may
+        // not be in the fixed view's range yet, which must not pull the main view back.
+        const auto abgleichen = [this](QScrollBar *nach, int wert) {
+            if (m_imScrollAbgleich)
+                return;
+            m_imScrollAbgleich = true;
+            nach->setValue(wert);
+            m_imScrollAbgleich = false;
+        };
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, abgleichen](int wert) { abgleichen(m_festAnsicht->verticalScrollBar(), wert); });
+        connect(m_festAnsicht->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, abgleichen](int wert) { abgleichen(verticalScrollBar(), wert); });
+        connect(m_festAnsicht->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this, abgleichen] { abgleichen(m_festAnsicht->verticalScrollBar(), verticalScrollBar()->value()); });
         m_festFuss = new FooterRow(this, m_festAnsicht, m_fusstexte, this);
         m_festAnsicht->show();
     }

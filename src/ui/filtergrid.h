@@ -208,5 +208,7 @@ private:
     int m_gemerkteLinke = 0;
     bool m_abgleich = false;
     bool m_imAnordnen = false;
+    // The two views' rows are being scrolled to the same place.
+    bool m_imScrollAbgleich = false;
     bool m_filterBearbeitung = false;
 };

@@ -7,7 +7,10 @@
 
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <QTest>
+
+#include <sqlite3.h>
 
 class tst_datacontrol : public QObject
 {
@@ -145,6 +148,60 @@ private slots:
             QCOMPARE(e.value(700, "lnummer").toInt(), 702);
         }
         Db::close("chunks");
+    }
+
+    void endeVonHinten_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("by key") << "SELECT * FROM t ORDER BY lnummer";
+        QTest::newRow("ties, one term descending") << "SELECT * FROM t WHERE lnummer > ? ORDER BY grp DESC, name";
+        QTest::newRow("ties served by an index") << "SELECT * FROM t ORDER BY datum";
+    }
+    // The end of a long list (Ctrl+End) is read from the end, in the list's order turned round,
+    // never by an offset that walks every row before it; its rows, rows of equal order included,
+    // are those of the whole read at their places.
+    void endeVonHinten()
+    {
+        QFETCH(QString, sql);
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("ende.0001"), "ende"));
+        const auto zu = qScopeGuard([] { Db::close("ende"); });
+        QSqlDatabase db = Db::connection("ende");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, grp INTEGER, name TEXT, datum TEXT)"));
+        QVERIFY(!Db::exec(db, "CREATE INDEX t_datum ON t (datum)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                              "INSERT INTO t SELECT (i * 7919) % 3001, i % 5, 'N' || (i % 3), '2024' || (i % 4) FROM n"));
+        {
+            const QVariantList werte = sql.contains(u'?') ? QVariantList{0} : QVariantList{};
+            DataControl ganz;
+            ganz.setDatabase(db);
+            ganz.setRecordSource(sql, werte);
+            QVERIFY(ganz.refresh());
+            DataControl d;
+            d.setDatabase(db);
+            d.setRecordSource(sql, werte);
+            d.setChunked(true);
+            d.setCountOnDemand(true);
+            QVERIFY(d.refresh());
+            QStringList gelesen;
+            sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
+            sqlite3_trace_v2(
+                handle, SQLITE_TRACE_STMT,
+                [](unsigned, void *liste, void *stmt, void *) {
+                    static_cast<QStringList *>(liste)->append(
+                        QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt))));
+                    return 0;
+                },
+                &gelesen);
+            const auto aus = qScopeGuard([handle] { sqlite3_trace_v2(handle, 0, nullptr, nullptr); });
+            QVERIFY(d.moveLast());
+            QCOMPARE(d.currentRow(), 2999);
+            for (int r = 2999; r >= 2700; --r)
+                QCOMPARE(d.value(r, "lnummer"), ganz.value(r, "lnummer"));
+            QVERIFY(!gelesen.isEmpty());
+            for (const QString &s : std::as_const(gelesen))
+                QVERIFY2(!s.contains(QStringLiteral("OFFSET"), Qt::CaseInsensitive), qPrintable(s));
+        }
     }
 
     // A list read in chunks holds every value as the whole read gives it: kind, Null and content

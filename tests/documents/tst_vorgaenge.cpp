@@ -985,6 +985,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(grd->currentIndex().row(), gesamt - 1);
         QCOMPARE(d->currentRow(), gesamt - 1);
+        // The view shows the last rows, not the first ones any more.
+        QVERIFY(grd->viewport()->rect().contains(grd->visualRect(grd->currentIndex()).center()));
         QCOMPARE(d->field(QStringLiteral("lnummer")),
                  anlage->wert(QStringLiteral("SELECT lnummer FROM (%1) LIMIT 1 OFFSET ?").arg(sql),
                               binds + QVariantList{gesamt - 1}));

@@ -16,8 +16,11 @@
 #include "support/testenvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Tankungimport;
 
@@ -180,6 +183,8 @@ private slots:
     void abbruch_data();
     void abbruch();
     void fortschritt();
+    void sonderdatei_data();
+    void sonderdatei();
     void befehl();
 };
 
@@ -375,6 +380,8 @@ void TestTankungimport::abbruch_data()
     QTest::newRow("no pump") << datenzeile("", "TR1", "250") << "Zeile 22: Zapfsäule";
     QTest::newRow("no quantity") << datenzeile("1", "TR1", "") << "Zeile 22: Menge";
     QTest::newRow("no date") << datenzeile("1", "TR1", "250", "08:15", "") << "Zeile 22: Datum";
+    QTest::newRow("vehicle tag beyond its field")
+        << datenzeile("1", QString(256, u'T'), "250") << "Zeile 22: Fahrzeug ist länger als 255 Zeichen";
 }
 
 // A faulty data line ends the run with its number in the message: the dispensing before it
@@ -422,6 +429,39 @@ void TestTankungimport::fortschritt()
     QCOMPARE(zweite.value(0).art, Buchung::Wiederholt);
     QCOMPARE(a.anzahl(), 3);
     QCOMPARE(a.wert("select sum(Mengensumme) from \"Vorgänge\" where Art = 42").toLongLong(), 90000);
+}
+
+void TestTankungimport::sonderdatei_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("FIFO") << "fifo" << "keine gewöhnliche Datei";
+    QTest::newRow("endless device") << "/dev/zero" << "keine gewöhnliche Datei";
+    QTest::newRow("beyond the size limit") << "gross" << "größer als 64 MB";
+}
+
+// A file the user can point the picker at that is no dispenser's file: a pipe nobody writes to,
+// a device without end, a file too large to be one. Each gets the import's message at once and
+// books nothing.
+void TestTankungimport::sonderdatei()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, meldung);
+    Anlage a;
+    QString pfad = art;
+    if (art == QLatin1String("fifo")) {
+        pfad = QDir(a.env.dataDir()).filePath(QStringLiteral("zapf.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+    } else if (art == QLatin1String("gross")) {
+        pfad = a.datei(block(datenzeile("1", "TR1", "250")));
+        QFile f(pfad);
+        QVERIFY(f.resize(TextFile::Reader::MaxFileSize + 1)); // sparse: no disk is spent
+    }
+    a.env.dialogs().expectOpenFile(pfad);
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+    Tankung_Importieren();
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(a.anzahl(), 0);
 }
 
 // The journal's command: registered for the fuellings; a cancelled picker books nothing and says

@@ -275,6 +275,37 @@ private slots:
         QVERIFY(!BetriebOeffnen());
     }
 
+    void betriebOeffnenDamagedInside_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::newRow("data page") << "Kunden";
+        QTest::newRow("index") << "KundenAktiv";
+    }
+    // A page the opening itself never reads: found before any window works on the plant, said in
+    // German with the plant's name and the way back, and the plant left as it is.
+    void betriebOeffnenDamagedInside()
+    {
+        QFETCH(QString, seite);
+        QStringList zeilen{"CREATE INDEX KundenAktiv ON Kunden (aktiv)"};
+        for (int i = 1; i <= 50; ++i)
+            zeilen << QStringLiteral("INSERT INTO Kunden VALUES (%1, %2)").arg(i).arg(i % 3);
+        makePlant(inData("Hof.0001"), zeilen, currentVersion());
+        damageTable(inData("Hof.0001"), seite);
+        const QByteArray before = readAll(inData("Hof.0001"));
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        dlg().expectMessage(Dialogs::Answer::Ok,
+                            QStringLiteral("Die Datenbank Hof.0001 ist beschädigt und kann nicht verwendet werden.\n\n"
+                                           "Stellen Sie den Betrieb bitte im Fenster Betriebe mit „Rücksichern“ aus "
+                                           "einer Datensicherung wieder her."));
+        dlg().expectOpenFile(QString());
+        QVERIFY(!BetriebOeffnen());
+        QCOMPARE(dlg().pending(), 0);
+        QCOMPARE(ended, 1);
+        QCOMPARE(readAll(inData("Hof.0001")), before);
+        // What a save or a backup meets on such a file reads in German, never in the engine's words.
+        QVERIFY(DbError::fromSqlite(11, "database disk image is malformed").text.startsWith(u"Die Datenbank ist besch"));
+    }
+
     void reorganisierenMalformedPlantIsDamaged()
     {
         makePlant(inData("Hof.0001"), {}, currentVersion());
@@ -380,10 +411,10 @@ private slots:
 
         int fehler = -1;
         {
-            // The box tells each step and offers no cancel: a compaction cannot stop half-way.
+            // The box tells each step.
             RecordingProgressBoxes boxen;
             DatenbankReorganisieren(fehler);
-            QCOMPARE(boxen.log, (QStringList{"open Datenbank reorganisieren (ohne Abbrechen)", "Datenbank kopieren 0",
+            QCOMPARE(boxen.log, (QStringList{"open Datenbank reorganisieren", "Datenbank kopieren 0",
                                              "Kopie prüfen 60", "Datenbank ersetzen 90", "close"}));
         }
         QCOMPARE(fehler, 0);
@@ -397,6 +428,32 @@ private slots:
         QVERIFY(!DateiVorhanden(env->dataDir(), "DATEN.SIC"));
         // The plant opens again afterwards.
         QVERIFY(BetriebOeffnen());
+    }
+
+    // "Abbrechen" while the copy is made: the plant stays as it was, and its copy goes.
+    void reorganisierenStopped()
+    {
+        const QString plant = inData("Hof.0001");
+        makePlant(plant, {"CREATE TABLE Ballast (t TEXT)", "INSERT INTO Ballast VALUES ('x')",
+                          "DELETE FROM Ballast"},
+                  currentVersion());
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        const QByteArray before = readAll(plant);
+        dlg().expectMessage(Dialogs::Answer::Ok,
+                            QStringLiteral("Die Reorganisation wurde abgebrochen; die Datenbank ist unverändert."));
+        int fehler = 0;
+        {
+            RecordingProgressBoxes boxen;
+            boxen.stopAt = QStringLiteral("Datenbank kopieren");
+            DatenbankReorganisieren(fehler);
+            QCOMPARE(boxen.log.last(), QStringLiteral("close"));
+            QVERIFY(!boxen.log.contains(QStringLiteral("Datenbank ersetzen 90")));
+        }
+        QCOMPARE(dlg().pending(), 0);
+        QCOMPARE(fehler, 1);
+        QCOMPARE(ended, 0);
+        QCOMPARE(readAll(plant), before);
+        QCOMPARE(QDir(env->dataDir()).entryList(QDir::Files), QStringList{"Hof.0001"});
     }
 
     void reorganisierenFailureLeavesThePlant()

@@ -101,6 +101,8 @@ private slots:
     void sicherungWirdVermerkt();
     void fortschritt_data();
     void fortschritt();
+    void abbruch_data();
+    void abbruch();
     void disketten();
     void zielFehlt();
     void ohneDiskettenlaufwerk();
@@ -162,8 +164,7 @@ void tst_sicherung::fortschritt_data()
     hinUndZurueck_data();
 }
 
-// The run's box names each step with its file and offers no cancel: a backup that stopped between
-// replacing and checking a file would leave neither the old nor a checked new one.
+// The backup's box and the restore's name each step with its file.
 void tst_sicherung::fortschritt()
 {
     QFETCH(bool, zip);
@@ -171,13 +172,54 @@ void tst_sicherung::fortschritt()
     RecordingProgressBoxes boxen;
     w.sichernNach(w.ziel, zip, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
     const QString kopie = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
-    QStringList erwartet{"open Sichern (ohne Abbrechen)", "Reorganisieren: Hof.0001 0", "Momentaufnahme: Hof.0001 25"};
+    QStringList erwartet{"open Sichern", "Reorganisieren: Hof.0001 0", "Momentaufnahme: Hof.0001 25"};
     if (zip)
         erwartet << QStringLiteral("Komprimieren: Hof.0001 50");
     erwartet << QStringLiteral("Kopieren: %1 -> %2 75")
                     .arg(QDir(w.env.dataDir()).filePath(kopie), QDir(w.ziel).filePath(kopie))
              << QStringLiteral("close");
     QCOMPARE(boxen.log, erwartet);
+
+    // A restore replaces the plant, so its box offers no cancel.
+    boxen.log.clear();
+    w.ruecksichern(QDir(w.ziel).filePath(kopie), true,
+                   QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
+    erwartet = QStringList{"open Rücksichern (ohne Abbrechen)",
+                           QStringLiteral("Kopieren: %1 0").arg(QDir(w.ziel).filePath(kopie))};
+    if (zip)
+        erwartet << QStringLiteral("Expandieren: %1 40").arg(QDir(w.ziel).filePath(kopie));
+    erwartet << QStringLiteral("Prüfen: %1 80").arg(QDir(w.ziel).filePath(kopie)) << QStringLiteral("close");
+    QCOMPARE(boxen.log, erwartet);
+}
+
+void tst_sicherung::abbruch_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<QString>("stopAt");
+    QTest::newRow("after the compaction") << false << "Reorganisieren: Hof.0001";
+    QTest::newRow("while the archive is made") << true << "Komprimieren: Hof.0001";
+}
+
+// "Abbrechen" in the backup's box: no half archive anywhere, the target as it was, and the plant
+// records no backup.
+void tst_sicherung::abbruch()
+{
+    QFETCH(bool, zip);
+    QFETCH(QString, stopAt);
+    Welt w;
+    {
+        RecordingProgressBoxes boxen;
+        boxen.stopAt = stopAt;
+        w.sichernNach(w.ziel, zip,
+                      QStringLiteral("Die Sicherung wurde abgebrochen. ACHTUNG: Der Betrieb Hof wurde NICHT gesichert."));
+        QCOMPARE(boxen.log.last(), QStringLiteral("close"));
+    }
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    QCOMPARE(QDir(w.ziel).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files), QStringList{"Hof.0001"});
+    QCOMPARE(w.unterwegs(), QStringList());
+    QCOMPARE(w.einheiten(), 3);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT ifnull(sicherungsdatum, '') FROM Betrieb2")).toString(), QString());
 }
 
 void tst_sicherung::sicherungWirdVermerkt()

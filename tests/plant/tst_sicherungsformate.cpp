@@ -396,11 +396,12 @@ void tst_sicherungsformate::andereProgrammeLesenUnserArchiv()
 }
 
 // Archives that other programs wrote: a name in UTF-8 with the flag or in a DOS code page
-// without it is restored; an encrypted or Deflate64 archive is not supported, which is not a
-// damaged archive, and the message names the archive the user chose.
+// without it is restored, and so is one that Info-ZIP packed with bzip2; an encrypted, Deflate64
+// or LZMA archive is not supported, which is not a damaged archive, and the message names the
+// archive the user chose.
 void tst_sicherungsformate::archiveAndererProgramme_data()
 {
-    QTest::addColumn<QString>("programm"); // python3 with a code page, or 7z with its options
+    QTest::addColumn<QString>("programm"); // python3 with a code page, or zip or 7z with its options
     QTest::addColumn<QStringList>("optionen");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("nummer");
@@ -409,6 +410,10 @@ void tst_sicherungsformate::archiveAndererProgramme_data()
     QTest::newRow("python, code page 437") << "python3" << QStringList{"cp437"} << "Größl.0001" << 0 << "";
     QTest::newRow("python, code page 850") << "python3" << QStringList{"cp850"} << "Hof Øster.0001" << 0 << "";
     QTest::newRow("7z, Deflate") << "7z" << QStringList{"-mm=Deflate"} << "Größl.0001" << 0 << "";
+    QTest::newRow("Info-ZIP, bzip2") << "zip" << QStringList{"-Z", "bzip2"} << "Hof.0001" << 0 << "";
+    QTest::newRow("7z, LZMA") << "7z" << QStringList{"-mm=LZMA"} << "Hof.0001" << int(Nummer::NichtUnterstuetzt)
+                              << "Das Archiv E:\\Hof0001.ZIP ist mit dem Verfahren Nr. 14 gepackt, das nicht "
+                                 "unterstützt wird; packen Sie es bitte mit dem Verfahren Deflate neu";
     QTest::newRow("7z, Deflate64") << "7z" << QStringList{"-mm=Deflate64"} << "Hof.0001"
                                    << int(Nummer::NichtUnterstuetzt)
                                    << "Das Archiv E:\\Hof0001.ZIP ist mit dem Verfahren Deflate64 gepackt, das nicht "
@@ -434,6 +439,8 @@ void tst_sicherungsformate::archiveAndererProgramme()
     if (programm == u"python3")
         ausfuehren(programm,
                    {QStringLiteral("-c"), PythonPacken, archiv, name, QDir(quelle).filePath(name), optionen.first()});
+    else if (programm == u"zip")
+        ausfuehren(programm, QStringList{QStringLiteral("-q")} + optionen + QStringList{archiv, name}, quelle);
     else
         ausfuehren(programm,
                    QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd")} + optionen +

@@ -343,6 +343,9 @@ private slots:
             QVERIFY(g->currentIndex().row() > 63);
         const int r = g->currentIndex().row();
         QCOMPARE(g->model()->index(r, 1).data().toString(), QStringLiteral("Name %1").arg(r + 1));
+        // The view goes along with the row the key moved to.
+        QCoreApplication::processEvents();
+        QVERIFY(g->viewport()->rect().contains(g->visualRect(g->currentIndex()).center()));
     }
 
     // Ctrl+A selects every row of the list, not only those read; a key that stays among the

@@ -10,9 +10,6 @@
 
 #include <cmath>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Report {
 
@@ -119,36 +116,23 @@ bool validSort(const QString &sort)
     return true;
 }
 
-// Reads a template file whole. Only a regular file of a bounded size is read: a pipe would block
-// the program until someone writes to it, and a device such as /dev/zero never ends. The file is
-// opened without blocking and checked on the open handle, so it cannot be swapped in between.
+// Reads a template file whole: a regular file of a bounded size only.
 TemplateError::Kind readTemplateFile(const QString &path, QString &text)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return TemplateError::Kind::FileMissing;
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    QByteArray bytes;
+    switch (Files::readRegularFile(path, Template::MaxFileSize, bytes)) {
+    case Files::BoundedRead::Ok:
+        text = QString::fromUtf8(bytes);
+        return TemplateError::Kind::None;
+    case Files::BoundedRead::NotRegular:
         return TemplateError::Kind::NotRegular;
-    }
-    if (st.st_size > Template::MaxFileSize) {
-        ::close(fd);
+    case Files::BoundedRead::TooLarge:
         return TemplateError::Kind::TooLarge;
+    case Files::BoundedRead::Missing:
+    case Files::BoundedRead::Failed:
+        break;
     }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return TemplateError::Kind::FileMissing;
-    }
-    // The file may grow after the check; what is read stays bounded all the same.
-    const QByteArray bytes = f.read(Template::MaxFileSize + 1);
-    if (bytes.size() > Template::MaxFileSize)
-        return TemplateError::Kind::TooLarge;
-    text = QString::fromUtf8(bytes);
-    return TemplateError::Kind::None;
+    return TemplateError::Kind::FileMissing;
 }
 
 // Whether the real file behind `path` (links followed) lies inside one of the folders.
