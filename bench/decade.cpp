@@ -139,17 +139,29 @@ bool dekadeMachen(const QDir &dir, const QString &install)
     return true;
 }
 
-// Every value of every row of a list's own query, read bare on the open plant.
+// The bare statements that give the rows a list holds after its refresh, every value read: of a
+// chunked list its first rows (and their count where the list took it), of any other the whole.
 double listeBar(const DataControl *d, int runs = 3)
 {
     const QString sql = d->recordSource();
     const QVariantList binds = d->binds();
+    const DataControl::Read gelesen = d->lastRead();
+    const qsizetype ordnung = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    const QString zaehlen = QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? sql : sql.left(ordnung));
     return timeMs(
         [&] {
-            QSqlQuery q(Betrieb::datenbank());
+            const QSqlDatabase db = Betrieb::datenbank();
+            QSqlQuery q(db);
             q.setForwardOnly(true);
-            if (!Db::query(q, sql, binds))
+            if (gelesen == DataControl::Read::Whole) {
+                if (!Db::query(q, sql, binds))
+                    readAll(q);
+                return;
+            }
+            if (!Db::query(q, sql + QStringLiteral(" LIMIT %1").arg(DataControl::FirstRows), binds))
                 readAll(q);
+            if (gelesen == DataControl::Read::FirstRowsCounted)
+                drain(db, zaehlen, binds);
         },
         runs);
 }
@@ -199,9 +211,13 @@ QList<Figur> startMessung(const QString &folder, const QString &datei)
             {QStringLiteral("master-data window opened"), median(stamm)}};
 }
 
-// The journal as a user opens it (all years), each record kind of its tree, a character in a
+// The period a user narrows the journal to: all years, the plant's last year of weighings, or
+// that year's last month.
+enum class Zeitraum { AlleJahre, Jahr, Monat };
+
+// The journal as a user opens it on the period, each record kind of its tree, a character in a
 // filter cell and a header click, each up to the rows in view painted.
-QList<Figur> journalMessung(const QString &folder, const QString &datei)
+QList<Figur> journalMessung(const QString &folder, const QString &datei, Zeitraum zeitraum)
 {
     QList<Figur> f;
     std::unique_ptr<JournalSitzung> s;
@@ -210,6 +226,14 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei)
     for (int i = 0; i < 3; ++i) {
         s.reset();
         s = std::make_unique<JournalSitzung>(folder, datei, 0, false);
+        if (zeitraum != Zeitraum::AlleJahre) {
+            QSqlQuery q(Betrieb::datenbank());
+            Db::query(q, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
+            const QString letzter = q.next() ? q.value(0).toString() : QString();
+            g().JournalJahr = letzter.left(4).toInt();
+            if (zeitraum == Zeitraum::Monat)
+                g().JournalMonat = letzter.mid(4, 2).toInt();
+        }
         t.start();
         s->journalOeffnen();
         if (!s->w)
@@ -278,6 +302,9 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei)
     const int sortZeilen = w->datvorgaenge->recordCount();
     zurueck();
     f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen};
+    if (zeitraum != Zeitraum::AlleJahre)
+        for (Figur &x : f)
+            x.was += zeitraum == Zeitraum::Jahr ? QStringLiteral(", a year") : QStringLiteral(", a month");
     return f;
 }
 
@@ -696,7 +723,25 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
          [](const QString &folder) { return vergleichen(folder, startMessung); }, true},
         {QStringLiteral("decade-journal"),
          QStringLiteral("the journal opened, each node, a filter character and a header sort on ten years"),
-         [](const QString &folder) { return vergleichen(folder, journalMessung); }, true},
+         [](const QString &folder) {
+             return vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Zeitraum::AlleJahre);
+             });
+         },
+         true},
+        {QStringLiteral("decade-journal-year"),
+         QStringLiteral("the journal on its last year and on that year's last month: each node, a filter character "
+                        "and a header sort on ten years"),
+         [](const QString &folder) {
+             int rc = vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Zeitraum::Jahr);
+             });
+             rc |= vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Zeitraum::Monat);
+             });
+             return rc;
+         },
+         true},
         {QStringLiteral("decade-masterdata"),
          QStringLiteral("the address and article windows opened and a keystroke in the address filter on ten years"),
          [](const QString &folder) { return vergleichen(folder, stammMessung); }, true},
