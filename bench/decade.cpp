@@ -512,6 +512,76 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
     return {{QStringLiteral("weighing opened and saved"), ms, bar}};
 }
 
+// A weighing of the period on show opened from the journal's list of weighings as the journal
+// hands it over, changed and saved with OK, up to the journal on show again with its list
+// painted; the floor is the bare read and write of the weighing and the journal's first screen.
+QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, Zeitraum zeitraum)
+{
+    const QString was = zeitraum == Zeitraum::Jahr ? QStringLiteral("weighing saved (OK) back to the journal, a year")
+                                                    : QStringLiteral("weighing saved (OK) back to the journal");
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery k(db);
+    Db::query(k, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
+    const QString letzter = k.next() ? k.value(0).toString() : QString();
+    if (zeitraum == Zeitraum::Jahr)
+        g().JournalJahr = letzter.left(4).toInt();
+    // The user's weighing: one on the journal's first screen of the period.
+    Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE Datum >= ? ORDER BY nummer, Datum LIMIT 1 OFFSET 10"),
+              {zeitraum == Zeitraum::Jahr ? letzter.left(4) : QString()});
+    if (!k.next())
+        return {{was, -1}};
+    const qint64 key = k.value(0).toLongLong();
+    k.finish();
+    s.journalOeffnen();
+    if (!s.w)
+        return {{was, -1}};
+    s.w->ArtAusKnoten(QStringLiteral("Wiegungen"));
+    s.gemalt();
+    wiegungenRegistrieren();
+    double ms = 1e100, bar = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+        auto *w = qobject_cast<Wiegungen *>(RecordEditor::oeffnen(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
+        if (!w)
+            return {{was, -1}};
+        QCoreApplication::processEvents();
+        if (w->aktion() != JournalLink::Aendern)
+            w->Form_Activate();
+        w->txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(i));
+        g().FehlerGlobal = 0;
+        std::optional<StatementProfile> profile;
+        if (i == 2)
+            profile.emplace();
+        QElapsedTimer t;
+        t.start();
+        w->cmdok_Click();
+        QCoreApplication::processEvents();
+        s.gemalt();
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        if (profile)
+            profile->print(was);
+        if (g().FehlerGlobal != 0)
+            return {{was, -1}};
+        RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
+        QCoreApplication::processEvents();
+        const double liste = listeBar(s.w->datvorgaenge, 1);
+        bar = std::min(bar, liste + timeMs(
+                                        [&] {
+                                            QSqlQuery q(db);
+                                            q.setForwardOnly(true);
+                                            Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
+                                            readAll(q);
+                                            TransactionGuard tx(db);
+                                            Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
+                                                     {QStringLiteral("bar %1").arg(i), key});
+                                            tx.commit();
+                                        },
+                                        1));
+    }
+    return {{was, ms, bar}};
+}
+
 // A document in the middle of the plant's offers opened into the editor as the journal hands it
 // over, changed and saved with OK, against the bare reads of its head and rows and their bare
 // insertion in one transaction.
@@ -553,6 +623,58 @@ QList<Figur> belegMessung(const QString &folder, const QString &datei)
                                 1));
     }
     return {{QStringLiteral("document opened and saved"), ms, bar}};
+}
+
+// An offer of the journal's list opened into the editor as the journal hands it over, changed
+// and saved with OK, up to the journal on show again with its list painted; the floor is the
+// document's bare read and insertion and the journal's first screen.
+QList<Figur> belegJournalMessung(const QString &folder, const QString &datei)
+{
+    const QString was = QStringLiteral("document saved (OK) back to the journal");
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1 ORDER BY nummer, Datum1, Lnummer LIMIT 1 "
+                                "OFFSET 10"));
+    if (!q.next())
+        return {{was, -1}};
+    const qint64 key = q.value(0).toLongLong();
+    q.finish();
+    s.journalOeffnen();
+    if (!s.w)
+        return {{was, -1}};
+    s.w->ArtAusKnoten(QStringLiteral("Angebote"));
+    s.gemalt();
+    StandardwerteLaden();
+    auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
+    vorgaenge1FensterRegistrieren();
+    double ms = 1e100, bar = 1e100;
+    double nummer = 2e9;
+    for (int i = 0; i < 3; ++i) {
+        vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, key);
+        if (!w)
+            return {{was, -1}};
+        w->txtInfo->setText(QStringLiteral("geändert %1").arg(i));
+        g().FehlerGlobal = 0;
+        QElapsedTimer t;
+        t.start();
+        w->cmdok_Click();
+        QCoreApplication::processEvents();
+        s.gemalt();
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        if (g().FehlerGlobal != 0)
+            return {{was, -1}};
+        RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
+        QCoreApplication::processEvents();
+        const double liste = listeBar(s.w->datvorgaenge, 1);
+        bar = std::min(bar, liste + timeMs(
+                                        [&] {
+                                            belegBarLesen(db, key);
+                                            belegBarEinfuegen(db, belegLesen(db, key), ++nummer);
+                                        },
+                                        1));
+    }
+    return {{was, ms, bar}};
 }
 
 // A new offer opened in the editor as the journal's "new" hands it over, up to the window shown
@@ -747,12 +869,24 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
          [](const QString &folder) { return vergleichen(folder, stammMessung); }, true},
         {QStringLiteral("decade-weighing"), QStringLiteral("a weighing opened by key and saved on ten years"),
          [](const QString &folder) { return vergleichen(folder, wiegungMessung); }, true},
+        {QStringLiteral("decade-weighing-journal"),
+         QStringLiteral("a weighing opened from the journal and saved back to it, on all years and on a year, on ten years"),
+         [](const QString &folder) {
+             return vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return wiegungJournalMessung(folder, datei, Zeitraum::AlleJahre) +
+                        wiegungJournalMessung(folder, datei, Zeitraum::Jahr);
+             });
+         },
+         true},
         {QStringLiteral("decade-evaluations"),
          QStringLiteral("each evaluation window opened with its filter lists filled on ten years"),
          [](const QString &folder) { return vergleichen(folder, auswertungsMessung); }, true},
         {QStringLiteral("decade-document"),
          QStringLiteral("a document opened from the journal into the editor and saved on ten years"),
          [](const QString &folder) { return vergleichen(folder, belegMessung); }, true},
+        {QStringLiteral("decade-document-journal"),
+         QStringLiteral("an offer opened from the journal and saved back to it on ten years"),
+         [](const QString &folder) { return vergleichen(folder, belegJournalMessung); }, true},
         {QStringLiteral("decade-newdocument"),
          QStringLiteral("a new document of a customer kind opened and its customer list dropped down on ten years"),
          [](const QString &folder) { return vergleichen(folder, neuerBelegMessung); }, true},
