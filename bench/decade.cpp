@@ -496,18 +496,7 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
                               1));
         if (g().FehlerGlobal == 1)
             return {{QStringLiteral("weighing opened and saved"), -1}};
-        bar = std::min(bar, timeMs(
-                                [&] {
-                                    QSqlQuery q(db);
-                                    q.setForwardOnly(true);
-                                    Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
-                                    readAll(q);
-                                    TransactionGuard tx(db);
-                                    Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
-                                             {QStringLiteral("bar %1").arg(++n), key});
-                                    tx.commit();
-                                },
-                                1));
+        bar = std::min(bar, timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(++n)); }, 1));
     }
     return {{QStringLiteral("weighing opened and saved"), ms, bar}};
 }
@@ -533,11 +522,8 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         return {{was, -1}};
     const qint64 key = k.value(0).toLongLong();
     k.finish();
-    s.journalOeffnen();
-    if (!s.w)
+    if (!s.knotenZeigen(QStringLiteral("Wiegungen")))
         return {{was, -1}};
-    s.w->ArtAusKnoten(QStringLiteral("Wiegungen"));
-    s.gemalt();
     wiegungenRegistrieren();
     double ms = 1e100, bar = 1e100;
     for (int i = 0; i < 3; ++i) {
@@ -553,12 +539,7 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         std::optional<StatementProfile> profile;
         if (i == 2)
             profile.emplace();
-        QElapsedTimer t;
-        t.start();
-        w->cmdok_Click();
-        QCoreApplication::processEvents();
-        s.gemalt();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        ms = std::min(ms, s.okZumJournal(w));
         if (profile)
             profile->print(was);
         if (g().FehlerGlobal != 0)
@@ -566,18 +547,7 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
         QCoreApplication::processEvents();
         const double liste = listeBar(s.w->datvorgaenge, 1);
-        bar = std::min(bar, liste + timeMs(
-                                        [&] {
-                                            QSqlQuery q(db);
-                                            q.setForwardOnly(true);
-                                            Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
-                                            readAll(q);
-                                            TransactionGuard tx(db);
-                                            Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
-                                                     {QStringLiteral("bar %1").arg(i), key});
-                                            tx.commit();
-                                        },
-                                        1));
+        bar = std::min(bar, liste + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
     }
     return {{was, ms, bar}};
 }
@@ -640,11 +610,8 @@ QList<Figur> belegJournalMessung(const QString &folder, const QString &datei)
         return {{was, -1}};
     const qint64 key = q.value(0).toLongLong();
     q.finish();
-    s.journalOeffnen();
-    if (!s.w)
+    if (!s.knotenZeigen(QStringLiteral("Angebote")))
         return {{was, -1}};
-    s.w->ArtAusKnoten(QStringLiteral("Angebote"));
-    s.gemalt();
     StandardwerteLaden();
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
     vorgaenge1FensterRegistrieren();
@@ -656,12 +623,7 @@ QList<Figur> belegJournalMessung(const QString &folder, const QString &datei)
             return {{was, -1}};
         w->txtInfo->setText(QStringLiteral("geändert %1").arg(i));
         g().FehlerGlobal = 0;
-        QElapsedTimer t;
-        t.start();
-        w->cmdok_Click();
-        QCoreApplication::processEvents();
-        s.gemalt();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        ms = std::min(ms, s.okZumJournal(w));
         if (g().FehlerGlobal != 0)
             return {{was, -1}};
         RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
