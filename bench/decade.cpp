@@ -517,7 +517,7 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         g().JournalJahr = letzter.left(4).toInt();
     // The user's weighing: one on the journal's first screen of the period.
     Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE Datum >= ? ORDER BY nummer, Datum LIMIT 1 OFFSET 10"),
-              {zeitraum == Zeitraum::Jahr ? letzter.left(4) : QString()});
+              {zeitraum == Zeitraum::Jahr ? letzter.left(4) : QStringLiteral("0")});
     if (!k.next())
         return {{was, -1}};
     const qint64 key = k.value(0).toLongLong();
