@@ -264,3 +264,14 @@ vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
     editorAktivieren(flaeche, w);
     return w;
 }
+
+void wiegungBarSpeichern(const QSqlDatabase &db, qint64 key, const QString &anmerkung)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
+    readAll(q);
+    TransactionGuard tx(db);
+    Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"), {anmerkung, key});
+    tx.commit();
+}

@@ -181,6 +181,10 @@ struct GelesenerBeleg
 
 GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key);
 
+// The floor of a weighing's save: its row read by key and its remark written, bare, in one
+// transaction.
+void wiegungBarSpeichern(const QSqlDatabase &db, qint64 key, const QString &anmerkung);
+
 // The floor of a document load: its head and rows by key, read bare.
 void belegBarLesen(const QSqlDatabase &db, qint64 key);
 

@@ -139,17 +139,29 @@ bool dekadeMachen(const QDir &dir, const QString &install)
     return true;
 }
 
-// Every value of every row of a list's own query, read bare on the open plant.
+// The bare statements that give the rows a list holds after its refresh, every value read: of a
+// chunked list its first rows (and their count where the list took it), of any other the whole.
 double listeBar(const DataControl *d, int runs = 3)
 {
     const QString sql = d->recordSource();
     const QVariantList binds = d->binds();
+    const DataControl::Read gelesen = d->lastRead();
+    const qsizetype ordnung = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    const QString zaehlen = QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? sql : sql.left(ordnung));
     return timeMs(
         [&] {
-            QSqlQuery q(Betrieb::datenbank());
+            const QSqlDatabase db = Betrieb::datenbank();
+            QSqlQuery q(db);
             q.setForwardOnly(true);
-            if (!Db::query(q, sql, binds))
+            if (gelesen == DataControl::Read::Whole) {
+                if (!Db::query(q, sql, binds))
+                    readAll(q);
+                return;
+            }
+            if (!Db::query(q, sql + QStringLiteral(" LIMIT %1").arg(DataControl::FirstRows), binds))
                 readAll(q);
+            if (gelesen == DataControl::Read::FirstRowsCounted)
+                drain(db, zaehlen, binds);
         },
         runs);
 }
@@ -199,9 +211,13 @@ QList<Figur> startMessung(const QString &folder, const QString &datei)
             {QStringLiteral("master-data window opened"), median(stamm)}};
 }
 
-// The journal as a user opens it (all years), each record kind of its tree, a character in a
+// The period a user narrows the journal to: all years, the plant's last year of weighings, or
+// that year's last month.
+enum class Zeitraum { AlleJahre, Jahr, Monat };
+
+// The journal as a user opens it on the period, each record kind of its tree, a character in a
 // filter cell and a header click, each up to the rows in view painted.
-QList<Figur> journalMessung(const QString &folder, const QString &datei)
+QList<Figur> journalMessung(const QString &folder, const QString &datei, Zeitraum zeitraum)
 {
     QList<Figur> f;
     std::unique_ptr<JournalSitzung> s;
@@ -210,6 +226,14 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei)
     for (int i = 0; i < 3; ++i) {
         s.reset();
         s = std::make_unique<JournalSitzung>(folder, datei, 0, false);
+        if (zeitraum != Zeitraum::AlleJahre) {
+            QSqlQuery q(Betrieb::datenbank());
+            Db::query(q, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
+            const QString letzter = q.next() ? q.value(0).toString() : QString();
+            g().JournalJahr = letzter.left(4).toInt();
+            if (zeitraum == Zeitraum::Monat)
+                g().JournalMonat = letzter.mid(4, 2).toInt();
+        }
         t.start();
         s->journalOeffnen();
         if (!s->w)
@@ -278,6 +302,9 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei)
     const int sortZeilen = w->datvorgaenge->recordCount();
     zurueck();
     f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen};
+    if (zeitraum != Zeitraum::AlleJahre)
+        for (Figur &x : f)
+            x.was += zeitraum == Zeitraum::Jahr ? QStringLiteral(", a year") : QStringLiteral(", a month");
     return f;
 }
 
@@ -469,20 +496,60 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
                               1));
         if (g().FehlerGlobal == 1)
             return {{QStringLiteral("weighing opened and saved"), -1}};
-        bar = std::min(bar, timeMs(
-                                [&] {
-                                    QSqlQuery q(db);
-                                    q.setForwardOnly(true);
-                                    Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
-                                    readAll(q);
-                                    TransactionGuard tx(db);
-                                    Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
-                                             {QStringLiteral("bar %1").arg(++n), key});
-                                    tx.commit();
-                                },
-                                1));
+        bar = std::min(bar, timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(++n)); }, 1));
     }
     return {{QStringLiteral("weighing opened and saved"), ms, bar}};
+}
+
+// A weighing of the period on show opened from the journal's list of weighings as the journal
+// hands it over, changed and saved with OK, up to the journal on show again with its list
+// painted; the floor is the bare read and write of the weighing and the journal's first screen.
+QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, Zeitraum zeitraum)
+{
+    const QString was = zeitraum == Zeitraum::Jahr ? QStringLiteral("weighing saved (OK) back to the journal, a year")
+                                                    : QStringLiteral("weighing saved (OK) back to the journal");
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery k(db);
+    Db::query(k, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
+    const QString letzter = k.next() ? k.value(0).toString() : QString();
+    if (zeitraum == Zeitraum::Jahr)
+        g().JournalJahr = letzter.left(4).toInt();
+    // The user's weighing: one on the journal's first screen of the period.
+    Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE Datum >= ? ORDER BY nummer, Datum LIMIT 1 OFFSET 10"),
+              {zeitraum == Zeitraum::Jahr ? letzter.left(4) : QStringLiteral("0")});
+    if (!k.next())
+        return {{was, -1}};
+    const qint64 key = k.value(0).toLongLong();
+    k.finish();
+    if (!s.knotenZeigen(QStringLiteral("Wiegungen")))
+        return {{was, -1}};
+    wiegungenRegistrieren();
+    double ms = 1e100, bar = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+        auto *w = qobject_cast<Wiegungen *>(RecordEditor::oeffnen(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
+        if (!w)
+            return {{was, -1}};
+        QCoreApplication::processEvents();
+        if (w->aktion() != JournalLink::Aendern)
+            w->Form_Activate();
+        w->txtanmerkung->setPlainText(QStringLiteral("geändert %1").arg(i));
+        g().FehlerGlobal = 0;
+        std::optional<StatementProfile> profile;
+        if (i == 2)
+            profile.emplace();
+        ms = std::min(ms, s.okZumJournal(w));
+        if (profile)
+            profile->print(was);
+        if (g().FehlerGlobal != 0)
+            return {{was, -1}};
+        RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
+        QCoreApplication::processEvents();
+        const double liste = listeBar(s.w->datvorgaenge, 1);
+        bar = std::min(bar, liste + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
+    }
+    return {{was, ms, bar}};
 }
 
 // A document in the middle of the plant's offers opened into the editor as the journal hands it
@@ -526,6 +593,50 @@ QList<Figur> belegMessung(const QString &folder, const QString &datei)
                                 1));
     }
     return {{QStringLiteral("document opened and saved"), ms, bar}};
+}
+
+// An offer of the journal's list opened into the editor as the journal hands it over, changed
+// and saved with OK, up to the journal on show again with its list painted; the floor is the
+// document's bare read and insertion and the journal's first screen.
+QList<Figur> belegJournalMessung(const QString &folder, const QString &datei)
+{
+    const QString was = QStringLiteral("document saved (OK) back to the journal");
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1 ORDER BY nummer, Datum1, Lnummer LIMIT 1 "
+                                "OFFSET 10"));
+    if (!q.next())
+        return {{was, -1}};
+    const qint64 key = q.value(0).toLongLong();
+    q.finish();
+    if (!s.knotenZeigen(QStringLiteral("Angebote")))
+        return {{was, -1}};
+    StandardwerteLaden();
+    auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
+    vorgaenge1FensterRegistrieren();
+    double ms = 1e100, bar = 1e100;
+    double nummer = 2e9;
+    for (int i = 0; i < 3; ++i) {
+        vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, key);
+        if (!w)
+            return {{was, -1}};
+        w->txtInfo->setText(QStringLiteral("geändert %1").arg(i));
+        g().FehlerGlobal = 0;
+        ms = std::min(ms, s.okZumJournal(w));
+        if (g().FehlerGlobal != 0)
+            return {{was, -1}};
+        RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
+        QCoreApplication::processEvents();
+        const double liste = listeBar(s.w->datvorgaenge, 1);
+        bar = std::min(bar, liste + timeMs(
+                                        [&] {
+                                            belegBarLesen(db, key);
+                                            belegBarEinfuegen(db, belegLesen(db, key), ++nummer);
+                                        },
+                                        1));
+    }
+    return {{was, ms, bar}};
 }
 
 // A new offer opened in the editor as the journal's "new" hands it over, up to the window shown
@@ -696,18 +807,48 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
          [](const QString &folder) { return vergleichen(folder, startMessung); }, true},
         {QStringLiteral("decade-journal"),
          QStringLiteral("the journal opened, each node, a filter character and a header sort on ten years"),
-         [](const QString &folder) { return vergleichen(folder, journalMessung); }, true},
+         [](const QString &folder) {
+             return vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Zeitraum::AlleJahre);
+             });
+         },
+         true},
+        {QStringLiteral("decade-journal-year"),
+         QStringLiteral("the journal on its last year and on that year's last month: each node, a filter character "
+                        "and a header sort on ten years"),
+         [](const QString &folder) {
+             int rc = vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Zeitraum::Jahr);
+             });
+             rc |= vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Zeitraum::Monat);
+             });
+             return rc;
+         },
+         true},
         {QStringLiteral("decade-masterdata"),
          QStringLiteral("the address and article windows opened and a keystroke in the address filter on ten years"),
          [](const QString &folder) { return vergleichen(folder, stammMessung); }, true},
         {QStringLiteral("decade-weighing"), QStringLiteral("a weighing opened by key and saved on ten years"),
          [](const QString &folder) { return vergleichen(folder, wiegungMessung); }, true},
+        {QStringLiteral("decade-weighing-journal"),
+         QStringLiteral("a weighing opened from the journal and saved back to it, on all years and on a year, on ten years"),
+         [](const QString &folder) {
+             return vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return wiegungJournalMessung(folder, datei, Zeitraum::AlleJahre) +
+                        wiegungJournalMessung(folder, datei, Zeitraum::Jahr);
+             });
+         },
+         true},
         {QStringLiteral("decade-evaluations"),
          QStringLiteral("each evaluation window opened with its filter lists filled on ten years"),
          [](const QString &folder) { return vergleichen(folder, auswertungsMessung); }, true},
         {QStringLiteral("decade-document"),
          QStringLiteral("a document opened from the journal into the editor and saved on ten years"),
          [](const QString &folder) { return vergleichen(folder, belegMessung); }, true},
+        {QStringLiteral("decade-document-journal"),
+         QStringLiteral("an offer opened from the journal and saved back to it on ten years"),
+         [](const QString &folder) { return vergleichen(folder, belegJournalMessung); }, true},
         {QStringLiteral("decade-newdocument"),
          QStringLiteral("a new document of a customer kind opened and its customer list dropped down on ten years"),
          [](const QString &folder) { return vergleichen(folder, neuerBelegMessung); }, true},

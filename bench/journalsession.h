@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -74,6 +75,26 @@ public:
         QCoreApplication::processEvents();
         Betrieb::schliessen();
         Dialogs::install(nullptr);
+    }
+    // The journal opened on the node's list, painted; false when it did not open.
+    bool knotenZeigen(const QString &knoten)
+    {
+        journalOeffnen();
+        if (!w)
+            return false;
+        w->ArtAusKnoten(knoten);
+        gemalt();
+        return true;
+    }
+    // A record window's OK up to the journal on show again with its list painted, in ms.
+    template <class Editor> double okZumJournal(Editor *editor) const
+    {
+        QElapsedTimer t;
+        t.start();
+        editor->cmdok_Click();
+        QCoreApplication::processEvents();
+        gemalt();
+        return t.nsecsElapsed() / 1e6;
     }
     // The list is on show once its grid has painted the rows in view.
     void gemalt() const

@@ -335,7 +335,8 @@ int steuergruppeBench(const QString &folder)
 }
 
 // The cash desk with 15 x 12 article keys on a plant from a template: from creating the window to
-// its being shown, against the bare SELECTs of those articles and of their cash prices.
+// its being shown, against a plain window with the same controls filled by the bare SELECTs of
+// those articles and of their cash prices.
 int kassaBench(const QString &folder)
 {
     if (!vorlageOeffnen(folder, QStringLiteral("kassa.0001")))
@@ -432,10 +433,12 @@ int kassaBench(const QString &folder)
         },
         5);
     Betrieb::schliessen();
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.1f (%d keys)\n", "cash desk to the shown window",
-                zeigenMs, bareMs, zeigenMs / bareMs, tasten);
-    std::printf("%-40s %10.1f ms  bare widgets %5.1f ms  ratio %.1f (the same SELECTs and %d plain controls)\n",
-                "cash desk, same controls", zeigenMs, gleichMs, zeigenMs / gleichMs, int(steuer.size()));
+    // The floor is a plain window with the same controls filled by the same SELECTs: the bare
+    // SELECTs alone leave out the window the user sees.
+    std::printf("%-40s %10.1f ms  plain window %5.1f ms  ratio %.2f (the same SELECTs, %.1f ms of it, and %d plain "
+                "controls; %d keys)\n",
+                "cash desk to the shown window", zeigenMs, gleichMs, zeigenMs / gleichMs, bareMs, int(steuer.size()),
+                tasten);
     return tasten == zeilen * spalten ? 0 : 1;
 }
 

@@ -243,8 +243,8 @@ int upgradeBench(const QString &folder, int rows)
     }
     Db::close(conn);
 
-    // The chain works on a copy; the figure it is measured against is one online copy of the file
-    // it produces, the larger of the two.
+    // The chain works on a copy; it is measured against one online copy of the file it produces
+    // (the larger of the two) and against that of the user's version-0 file it starts from.
     const QString copy = folder + QStringLiteral("/copy.0001");
     const auto vacuumInto = [&](const QString &from, const QString &to) {
         Db::openExisting(from, conn);
@@ -256,7 +256,7 @@ int upgradeBench(const QString &folder, int rows)
         Db::close(conn);
         return ms;
     };
-    vacuumInto(base, copy);
+    const double v0Ms = vacuumInto(base, copy);
     const bool phases = qEnvironmentVariableIsSet("FERMO_BENCH_STEPS");
     Schema::PhaseTimes times;
     Db::openExisting(copy, conn);
@@ -278,9 +278,10 @@ int upgradeBench(const QString &folder, int rows)
         return 1;
     }
     const double vacuumMs = vacuumInto(copy, folder + QStringLiteral("/upgraded.0001"));
-    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f (version %d, %d rows in 3 tables, %.0f MB)\n",
-                "upgrade from version 0", upgradeMs, vacuumMs, upgradeMs / vacuumMs, reached, rows,
-                QFileInfo(copy).size() / 1e6);
+    std::printf("%-40s %10.1f ms  VACUUM INTO of the upgraded file %6.1f ms  ratio %.2f  of the version-0 file "
+                "%6.1f ms  ratio %.2f (version %d, %d rows in 3 tables, %.0f MB)\n",
+                "upgrade from version 0", upgradeMs, vacuumMs, upgradeMs / vacuumMs, v0Ms, upgradeMs / v0Ms, reached,
+                rows, QFileInfo(copy).size() / 1e6);
     if (phases) {
         printPhases(times);
         return upgradeStepByStep(base, folder + QStringLiteral("/steps.0001"));

@@ -146,16 +146,7 @@ int weighingBench(const QString &folder)
             g().FehlerGlobal = 0;
             w.WiegungSpeichern();
         };
-        const auto bar = [&] {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
-            readAll(q);
-            TransactionGuard tx(db);
-            Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"),
-                     {QStringLiteral("bar %1").arg(++n), key});
-            tx.commit();
-        };
+        const auto bar = [&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(++n)); };
         // Taken in turns, so that a busy machine slows both alike.
         double saveMs = 1e100, saveBareMs = 1e100;
         for (int i = 0; i < 15; ++i) {

@@ -220,6 +220,7 @@ bool DataControl::refresh()
         // count, and the chunk the current row stood in: a list refreshed after a save shows
         // the same place at once.
         constexpr int Erste = Blockzeilen;
+        static_assert(Erste + 1 == FirstRows);
         const int vorher = m_current;
         const bool selbeListe = m_listeSql == m_sql && m_listeBinds == m_binds;
         m_listeSql = m_sql;
@@ -234,7 +235,9 @@ bool DataControl::refresh()
             m_ungelesen = int(m_gelesen.size());
             const int gelesen = stueckLesen(0, Erste + 1);
             m_anzahlOffen = false;
+            m_letzterRefresh = Read::FirstRows;
             if (gelesen <= Erste) {
+                m_letzterRefresh = Read::Whole;
                 m_rows.resize(gelesen);
                 m_gelesen.clear();
                 m_ungelesen = 0;
@@ -246,6 +249,7 @@ bool DataControl::refresh()
                 m_ungelesen = 0;
                 m_anzahlOffen = true;
             } else {
+                m_letzterRefresh = Read::FirstRowsCounted;
                 const int anzahl = zeilenZaehlen();
                 m_rows.resize(anzahl);
                 m_gelesen = QVector<bool>(chunks(anzahl), false);
@@ -273,6 +277,7 @@ bool DataControl::refresh()
     m_gelesen.clear();
     m_ungelesen = 0;
     m_anzahlOffen = false;
+    m_letzterRefresh = Read::Whole;
     const auto zeigen = [this](const QSqlRecord &fields, const QVector<bool> &currency,
                                QVector<QVector<QVariant>> rows) {
         beginResetModel();

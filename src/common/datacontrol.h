@@ -128,6 +128,12 @@ public:
     // (`canFetchMore`), and `recordCount` or a row beyond them counts first. For a list a look-up
     // drops down, whose user mostly sees its first rows or narrows it by typing.
     void setCountOnDemand(bool later) { m_anzahlSpaeter = later; }
+    // What the last refresh read: the whole list, or of a chunked list its first rows alone, or
+    // those and the count.
+    enum class Read { Whole, FirstRows, FirstRowsCounted };
+    Read lastRead() const { return m_letzterRefresh; }
+    // The rows a chunked refresh reads first.
+    static constexpr int FirstRows = 65;
     // After writes of this connection since the last refresh: when they changed rows of the
     // table in place only (nothing added or deleted, nothing written by another connection),
     // and each changed row this control holds still belongs to the list at its place (the
@@ -309,6 +315,7 @@ private:
     bool m_chunked = false;
     bool m_anzahlSpaeter = false;
     mutable bool m_anzahlOffen = false;
+    Read m_letzterRefresh = Read::Whole;
     std::shared_ptr<ListShare> m_share;
     // Per block of 64 rows: read yet; and how many blocks are not.
     mutable QVector<bool> m_gelesen;

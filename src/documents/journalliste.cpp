@@ -6,6 +6,7 @@
 #include "platform/globals.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <array>
 #include <cmath>
@@ -444,6 +445,32 @@ void periodeAnhaengen(SqlFilter &f, const QString &spalte, const Periode &p)
         f.datePart(spalte, SqlFilter::DatePart::Month, p.monat);
     if (p.tag > 0)
         f.datePart(spalte, SqlFilter::DatePart::Day, p.tag);
+}
+
+SqlFilter nummernbereich(const SqlFilter &periode, const QString &tabelle, const QString &sortierung,
+                         const QSqlDatabase &db)
+{
+    if (periode.sql().isEmpty() ||
+        sortierung.section(u',', 0, 0).trimmed().compare(u"nummer", Qt::CaseInsensitive) != 0)
+        return {};
+    const QString t = Db::quotedName(tabelle);
+    const QString w = periode.sql();
+    const QVariantList binds = periode.binds();
+    // A row without a number lies in no range of numbers: with one in the period the list keeps
+    // its plain condition.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (Db::query(q, QStringLiteral("select 1 from %1 where %2 and nummer is null limit 1").arg(t, w), binds) ||
+        q.next())
+        return {};
+    // The period's rows lie between its smallest and its largest number, read from the index on
+    // date and number: the list steps through its number index inside that range, in its own
+    // order, instead of sorting the period's rows to hand out its first screen. Both are asked
+    // for whenever the list is read, so a row saved since is inside.
+    return SqlFilter(QStringLiteral("nummer >= (select min(nummer) from %1 where %2) and nummer <= (select "
+                                    "max(nummer) from %1 where %2)")
+                         .arg(t, w),
+                     binds + binds);
 }
 
 void aktivAnhaengen(SqlFilter &f, int eintrag)

@@ -3,6 +3,7 @@
 #include "platform/sqlfilter.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -168,6 +169,11 @@ SqlFilter bedingung(int journalArt, int nurArt);
 // its month, or with month and day, is a range on the zero-padded text; a month or day chosen
 // without what stands before it compares its part.
 void periodeAnhaengen(SqlFilter &filter, const QString &spalte, const Periode &p);
+// The clause that bounds a list of the period's condition, in the order of its numbers, by the
+// period's smallest and largest number, so that the number index serves the order; empty when
+// the order does not begin with the number or a row of the period has none.
+SqlFilter nummernbereich(const SqlFilter &periode, const QString &tabelle, const QString &sortierung,
+                         const QSqlDatabase &db);
 // The active-state choice: entry 1 active records, entry 2 inactive ones, else all.
 void aktivAnhaengen(SqlFilter &filter, int eintrag);
 

@@ -814,12 +814,14 @@ void vorgaenge::Anzeige()
     cmdgegen->hide();
     try {
         gl.JournalFilter = Journalliste::bedingung(gl.JournalArt, m_nurArt);
+        const SqlFilter ohnePeriode = gl.JournalFilter;
         if (art.datumsspalte == QLatin1String("Datum1"))
             DatumFilterDatum1();
         else if (art.datumsspalte == QLatin1String("DatumProbennahme"))
             DatumFilterProbennahme();
         else
             DatumFilterDatum();
+        const SqlFilter periode = gl.JournalFilter != ohnePeriode ? gl.JournalFilter : SqlFilter();
         Journalliste::aktivAnhaengen(gl.JournalFilter, cboFilter->currentIndex());
         cmdRechnung->hide();
         SpaltenFilter();
@@ -833,7 +835,14 @@ void vorgaenge::Anzeige()
         if (art.erstenSuchen && gl.JournalArt != 0 && !datvorgaenge->isEmpty() &&
             datvorgaenge->hasField(QStringLiteral("lnummer")))
             erster = datvorgaenge->value(0, QStringLiteral("lnummer"));
-        const QString sql = Journalliste::abfrage(art.tabelle, gl.JournalFilter, sortierung(art.tabelle));
+        // The list reads its rows through the period's range of numbers where that serves its
+        // order; the condition the user chose is what its sums and prints take.
+        SqlFilter liste = gl.JournalFilter;
+        if (const SqlFilter bereich = Journalliste::nummernbereich(periode, art.tabelle, sortierung(art.tabelle),
+                                                                   datvorgaenge->database());
+            !bereich.sql().isEmpty())
+            liste.add(bereich.sql(), bereich.binds());
+        const QString sql = Journalliste::abfrage(art.tabelle, liste, sortierung(art.tabelle));
         // The same list asked for again while no row changed (a node switch asks twice, once
         // when the active-state list is set; the activation after the load or after a look at
         // another window) is the one just read, with the record found first current.
@@ -850,7 +859,7 @@ void vorgaenge::Anzeige()
             if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
         } else {
-            datvorgaenge->setRecordSource(sql, gl.JournalFilter.binds());
+            datvorgaenge->setRecordSource(sql, liste.binds());
             m_gelesen = SqlFilter();
             datvorgaenge->refresh();
             m_gelesen = gl.JournalFilter;

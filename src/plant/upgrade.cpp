@@ -394,6 +394,14 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Wiegungen"), {QStringLiteral("DatumZeit"), {QStringLiteral("Datum"), QStringLiteral("Zeit")}}},
         {QStringLiteral("Bewegungen"),
          {QStringLiteral("ArtikelDatum"), {QStringLiteral("artikel"), QStringLiteral("Datum")}}},
+        // The weighings' journal on a period in the order of the numbers: the period's smallest
+        // and largest number from the index on date and number, and the rows between them
+        // stepped through with the date at hand. A kind's documents of a period are few enough
+        // to be read by ArtDatum1 for that.
+        {QStringLiteral("Wiegungen"),
+         {QStringLiteral("DatumNummer"), {QStringLiteral("Datum"), QStringLiteral("nummer")}}},
+        {QStringLiteral("Wiegungen"),
+         {QStringLiteral("NummerDatum"), {QStringLiteral("nummer"), QStringLiteral("Datum")}}},
         // The evaluations' filter lists of the masters that articles and movements name; the
         // weighings', working times', analyses' and contracts' lists in their shown order.
         {QStringLiteral("Artikel"), {QStringLiteral("Lieferant"), {QStringLiteral("Lieferant")}}},

@@ -804,6 +804,73 @@ private slots:
         }
     }
 
+    // A year's or a month's list in the order of the numbers steps through the number index
+    // inside the period's range of numbers, with no sort of the period's rows, and gives the rows
+    // and order of the plain condition: numbers mostly rising with the date, some far out of it,
+    // over several chunks. A row of the period without a number keeps the plain condition.
+    void periodeInNummernfolge_data()
+    {
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<int>("monat");
+        QTest::addColumn<bool>("ohneNummer");
+        QTest::newRow("delivery notes, a year") << "Lieferscheine" << "Vorgänge" << "Datum1" << 0 << false;
+        QTest::newRow("delivery notes, a month") << "Lieferscheine" << "Vorgänge" << "Datum1" << 3 << false;
+        QTest::newRow("weighings, a year") << "Wiegungen" << "Wiegungen" << "Datum" << 0 << false;
+        QTest::newRow("weighings, a month") << "Wiegungen" << "Wiegungen" << "Datum" << 3 << false;
+        QTest::newRow("weighings, one without a number") << "Wiegungen" << "Wiegungen" << "Datum" << 0 << true;
+    }
+    void periodeInNummernfolge()
+    {
+        QFETCH(QString, knoten);
+        QFETCH(QString, tabelle);
+        QFETCH(QString, datum);
+        QFETCH(int, monat);
+        QFETCH(bool, ohneNummer);
+        const QString t = Db::quotedName(tabelle);
+        // 2023 to 2025, 1,200 rows a year, every 50th with a number above all others; in the
+        // documents every fourth row of another kind.
+        const QString art = tabelle == u"Wiegungen" ? QString() : QStringLiteral("Art, ");
+        const QString artWert = tabelle == u"Wiegungen" ? QString() : QStringLiteral("CASE i % 4 WHEN 0 THEN 1 ELSE 4 END, ");
+        anlage->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3600) "
+                                    "INSERT INTO %1 (%2nummer, %3, Aktiv) SELECT %4"
+                                    "CASE WHEN i % 50 = 0 THEN 10000 + i ELSE 100 + i END, "
+                                    "(2023 + (i - 1) / 1200) || substr('0' || (1 + ((i - 1) % 1200) / 100), -2) || "
+                                    "substr('0' || (1 + i % 28), -2), 1 "
+                                    "FROM n")
+                         .arg(t, art, datum, artWert));
+        if (ohneNummer)
+            anlage->exec(QStringLiteral("UPDATE %1 SET nummer = NULL WHERE nummer = 1501").arg(t));
+        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, knoten);
+        const auto waehlen = [](QComboBox *liste, int wert) {
+            const int i = liste->findData(wert);
+            QVERIFY2(i > 0, qPrintable(QString::number(wert)));
+            liste->setCurrentIndex(i);
+            emit liste->activated(i);
+        };
+        waehlen(w->cbojahr, 2024);
+        if (monat > 0)
+            waehlen(w->cbomonat, monat);
+        const DataControl *d = w->datvorgaenge;
+        const QString sql = d->recordSource();
+        QCOMPARE(sql.contains(QStringLiteral("min(nummer)")), !ohneNummer);
+        const QString plan = Listenvergleich::plan(*d);
+        if (!ohneNummer)
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan + u' ' + sql));
+        DataControl schlicht;
+        schlicht.setDatabase(d->database());
+        schlicht.setRecordSource(QStringLiteral("select * from %1").arg(t) + g().JournalFilter.whereClause() +
+                                     sql.mid(sql.lastIndexOf(QStringLiteral(" order by "))),
+                                 g().JournalFilter.binds());
+        schlicht.setChunked(true);
+        QVERIFY(schlicht.refresh());
+        QVERIFY2(schlicht.recordCount() > (monat > 0 ? 60 : 800), qPrintable(QString::number(schlicht.recordCount())));
+        QCOMPARE(Listenvergleich::schluessel(*d), Listenvergleich::schluessel(schlicht));
+    }
+
     // The sum row is the aggregate of the rows of the condition on show; it and the list follow
     // a write, of this workstation or another, at the next activation, node choice and header click.
     void summenzeileFolgtDerListe()

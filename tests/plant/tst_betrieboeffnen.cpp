@@ -134,6 +134,13 @@ private slots:
         QTest::newRow("weighings of a period")
             << "Wiegungen.DatumZeit"
             << "SELECT Lnummer FROM Wiegungen WHERE Datum BETWEEN '20240101' AND '20241231' ORDER BY Datum, Zeit";
+        // The weighings' journal on a period in number order: the period's range of numbers,
+        // then the rows in it by number with the date at hand.
+        QTest::newRow("numbers of a period's weighings")
+            << "Wiegungen.DatumNummer" << "SELECT min(nummer) FROM Wiegungen WHERE Datum >= '2024' AND Datum < '2024:'";
+        QTest::newRow("weighings by number in a range")
+            << "Wiegungen.NummerDatum"
+            << "SELECT Lnummer FROM Wiegungen WHERE nummer >= 5 AND nummer <= 9 AND +Datum >= '2024' ORDER BY nummer, Datum";
         QTest::newRow("movements of an article")
             << "Bewegungen.ArtikelDatum"
             << "SELECT Lnummer FROM Bewegungen WHERE artikel = 5 AND Datum <= '20241231' ORDER BY Datum";
@@ -176,7 +183,7 @@ private slots:
                    "ALTER TABLE \"Vorgänge\" ADD COLUMN \"Zapfsäule\" INTEGER",
                    "ALTER TABLE \"Vorgänge\" ADD COLUMN Aktiv INTEGER",
                    "ALTER TABLE \"Vorgänge\" ADD COLUMN Kundenname TEXT COLLATE DE",
-                   "CREATE TABLE Wiegungen (Lnummer INTEGER PRIMARY KEY, Datum TEXT, Zeit TEXT)",
+                   "CREATE TABLE Wiegungen (Lnummer INTEGER PRIMARY KEY, nummer INTEGER, Datum TEXT, Zeit TEXT)",
                    "CREATE TABLE Bewegungen (Lnummer INTEGER PRIMARY KEY, artikel INTEGER, Datum TEXT)",
                    "DROP TABLE IF EXISTS Artikel",
                    "CREATE TABLE Artikel (Lnummer INTEGER PRIMARY KEY, Lieferant INTEGER, Artikelgruppe INTEGER, "
