@@ -26,6 +26,7 @@
 #include "operations/maintenancestore.h"
 #include "stock/bestand.h"
 #include "stock/eigen.h"
+#include "stock/productionstore.h"
 #include "stock/repr.h"
 #include "stock/schwund.h"
 #include "platform/clock.h"
@@ -161,7 +162,8 @@ public:
             {"working time", &Plant::workingTime}};
         const QList<Step> trade{{"base template", &Plant::checkBase},
                                 {"master data", &Plant::tradeMasterData},
-                                {"documents", &Plant::documents}};
+                                {"documents", &Plant::documents},
+                                {"production", &Plant::millProduction}};
         for (const auto &[name, step] : m_s.trade ? trade : biogas) {
             QElapsedTimer zeit;
             zeit.start();
@@ -696,7 +698,69 @@ private:
                                    {"Menge3", cur(100)}},
                                   m_suppliers[0].key, preise),
                        preise[0], 25, {5, 25, 100}, preise};
+        // What the trade's own mill grinds and mixes, counted by its meters.
+        for (const char *name : {"Hofmischung Rind", "Gerstenschrot"})
+            m_products << newArticle({{"kürzel", QString::fromUtf8(name).left(3).toUpper() + QStringLiteral("-M")},
+                                      {"bezeichnung", QString::fromUtf8(name)},
+                                      {"kurzbezeichnung", QString::fromUtf8(name).left(10)},
+                                      {"Aktiv", 1},
+                                      {"Artikelgruppe", numbered("Artikelgruppen", 2)},
+                                      {"Einheit", numbered("Einheiten", 3)},
+                                      {"lagerstelle", lager},
+                                      {"Verkaufsartikel", 1},
+                                      {"Komponente", 0},
+                                      {"Erzeugnis", 1},
+                                      {"VerbrauchsArtikel", 0},
+                                      {"kommamenge", 2}},
+                                     m_suppliers[0].key, {qstrcmp(name, "Gerstenschrot") ? 310.0 : 215.0, 0, 0, 0});
         exec(QStringLiteral("UPDATE Artikel SET \"SummenRabattfähig1\" = 1, \"SummenRabattfähig2\" = 1 WHERE Aktiv <> -1"));
+    }
+
+    // The months of the mill through the production window's store: each evening's meter
+    // readings of both products, the day's quantities and rates as the window reckons them
+    // from the reading before; whole months after the first day, the last up to the last day.
+    void millProduction()
+    {
+        std::array<Currency, 2> stand{Currency::fromInt(12000), Currency::fromInt(8000)};
+        const QString zeit = hhmmss(18, 0);
+        double nummer = 0;
+        for (QDate m = QDate(first().year(), first().month(), 1).addMonths(1); m <= m_last; m = m.addMonths(1)) {
+            const int tage = m.year() == m_last.year() && m.month() == m_last.month() ? m_last.day() : m.daysInMonth();
+            PositionArray t;
+            t.neu(g().StdLNrEinheiten);
+            t.setAnzahl(tage);
+            for (int i = 1; i <= tage; ++i) {
+                Belegposition &p = t[i];
+                p.position = i;
+                // The mill stands still at the weekend; its meters read the same.
+                const bool werktag = m.addDays(i - 1).dayOfWeek() < 6;
+                std::array<ProductionStore::Tageswerte, 2> w;
+                for (int n = 0; n < 2; ++n) {
+                    const Currency neu = stand[n] + Currency::fromDouble(werktag ? (n ? 1 : 3) + below(40) / 10.0 : 0);
+                    w[n] = ProductionStore::ablesen(neu, stand[n], zeit, zeit);
+                    stand[n] = neu;
+                }
+                p.zeit1 = p.zeit2 = zeit;
+                p.zaehlerstand1 = stand[0];
+                p.mengeist1 = w[0].menge;
+                p.mengesoll = w[0].proStunde;
+                p.zaehlerstand2 = stand[1];
+                p.mengeist2 = w[1].menge;
+                p.mengeist = w[1].proStunde;
+            }
+            ProductionStore::Kopf k;
+            k.nummer = ++nummer;
+            k.jahr = m.year();
+            k.monat = m.month();
+            k.kommastellen = 2;
+            k.artikel1 = m_products[0];
+            k.artikel2 = m_products[1];
+            std::tie(k.summe1, k.summe2) = ProductionStore::summen(t);
+            Clock::set(QDateTime(m.addDays(tage - 1), QTime(18, 30)));
+            const ProductionStore::SaveResult r = ProductionStore::save(m_db, 4, 0, k, t, 0);
+            if (r.outcome != ProductionStore::SaveResult::Saved)
+                throw Failure(QStringLiteral("production %1: %2").arg(k.nummer).arg(r.fehler.text));
+        }
     }
 
     // An article with the columns every article of the trade has, and its row of the first

@@ -61,9 +61,9 @@ QString demoVon(int typ)
     return made;
 }
 
-// The kinds of the merchandise tree the trade demo has no rows of: the feedings and the meter
-// readings of production belong to a biogas plant.
-const QSet<int> OhneHandel{25, 40};
+// The kind of the merchandise tree the trade demo has no rows of: feedings belong to a biogas
+// plant.
+const QSet<int> OhneHandel{25};
 
 } // namespace
 
@@ -243,7 +243,7 @@ private slots:
                                     "SELECT count(*) FROM Grafiken WHERE Aktiv <> -1", "SELECT count(*) FROM Analysen",
                                     "SELECT count(*) FROM Vertraege", "SELECT count(*) FROM Arbeitszeit"})
                 QVERIFY2(PlantTest::value(db, QString::fromUtf8(sql)).toInt() == 0, sql);
-            QVERIFY(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE Art IN (25, 40, 41, 42)")).toInt() == 0);
+            QVERIFY(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE Art IN (25, 41, 42)")).toInt() == 0);
             QVERIFY(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE Art = 7 AND Bruttosumme < 0")).toInt() > 0);
         } else {
             // Weighings are weighed as a site weighs them: against the vehicles' tares, against an
