@@ -681,39 +681,34 @@ private:
         }
         // Feed grain bought from the farms and sold again, with the dry matter of each lot.
         const std::array<double, 4> preise{195, 190, 185, 180};
-        m_grain = Good{newArticle({{"kürzel", QStringLiteral("FG")},
-                                   {"bezeichnung", QStringLiteral("Futtergerste")},
-                                   {"kurzbezeichnung", QStringLiteral("Gerste")},
-                                   {"Aktiv", 1},
-                                   {"Artikelgruppe", numbered("Artikelgruppen", 2)},
-                                   {"Einheit", numbered("Einheiten", 3)},
-                                   {"lagerstelle", lager},
-                                   {"Verkaufsartikel", 1},
-                                   {"Komponente", 0},
-                                   {"VerbrauchsArtikel", 0},
-                                   {"kommamenge", 2},
-                                   {"TM", cur(86)},
-                                   {"menge1", cur(5)},
-                                   {"menge2", cur(25)},
-                                   {"Menge3", cur(100)}},
-                                  m_suppliers[0].key, preise),
+        m_grain = Good{feedInTonnes(QStringLiteral("FG"), QStringLiteral("Futtergerste"),
+                                    {{"TM", cur(86)}, {"menge1", cur(5)}, {"menge2", cur(25)}, {"Menge3", cur(100)}},
+                                    preise),
                        preise[0], 25, {5, 25, 100}, preise};
         // What the trade's own mill grinds and mixes, counted by its meters.
-        for (const char *name : {"Hofmischung Rind", "Gerstenschrot"})
-            m_products << newArticle({{"kürzel", QString::fromUtf8(name).left(3).toUpper() + QStringLiteral("-M")},
-                                      {"bezeichnung", QString::fromUtf8(name)},
-                                      {"kurzbezeichnung", QString::fromUtf8(name).left(10)},
-                                      {"Aktiv", 1},
-                                      {"Artikelgruppe", numbered("Artikelgruppen", 2)},
-                                      {"Einheit", numbered("Einheiten", 3)},
-                                      {"lagerstelle", lager},
-                                      {"Verkaufsartikel", 1},
-                                      {"Komponente", 0},
-                                      {"Erzeugnis", 1},
-                                      {"VerbrauchsArtikel", 0},
-                                      {"kommamenge", 2}},
-                                     m_suppliers[0].key, {qstrcmp(name, "Gerstenschrot") ? 310.0 : 215.0, 0, 0, 0});
+        m_products << feedInTonnes(QStringLiteral("HM"), QStringLiteral("Hofmischung Rind"), {{"Erzeugnis", 1}},
+                                   {310, 0, 0, 0})
+                   << feedInTonnes(QStringLiteral("GS"), QStringLiteral("Gerstenschrot"), {{"Erzeugnis", 1}},
+                                   {215, 0, 0, 0});
         exec(QStringLiteral("UPDATE Artikel SET \"SummenRabattfähig1\" = 1, \"SummenRabattfähig2\" = 1 WHERE Aktiv <> -1"));
+    }
+
+    // A feed of the trade in tonnes, in its main store, with the columns of `extra`.
+    qint64 feedInTonnes(const QString &kuerzel, const QString &name, const Values &extra,
+                        const std::array<double, 4> &preise)
+    {
+        const Values v{{"kürzel", kuerzel},
+                       {"bezeichnung", name},
+                       {"kurzbezeichnung", name.left(10)},
+                       {"Aktiv", 1},
+                       {"Artikelgruppe", numbered("Artikelgruppen", 2)},
+                       {"Einheit", numbered("Einheiten", 3)},
+                       {"lagerstelle", numbered("Lagerstellen", 1)},
+                       {"Verkaufsartikel", 1},
+                       {"Komponente", 0},
+                       {"VerbrauchsArtikel", 0},
+                       {"kommamenge", 2}};
+        return newArticle(v + extra, m_suppliers[0].key, preise);
     }
 
     // The months of the mill through the production window's store: each evening's meter
