@@ -245,6 +245,15 @@ private slots:
                 QVERIFY2(PlantTest::value(db, QString::fromUtf8(sql)).toInt() == 0, sql);
             QVERIFY(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE Art IN (25, 41, 42)")).toInt() == 0);
             QVERIFY(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE Art = 7 AND Bruttosumme < 0")).toInt() > 0);
+            // A stock voucher's head sums its rows as its window does: the amounts, and the
+            // quantities in kg for a stock-taking, as entered for the others.
+            QCOMPARE(PlantTest::value(db, QStringLiteral(
+                         "SELECT count(*) FROM \"Vorgänge\" v WHERE v.Art IN (20, 27, 28, 29) AND (v.Nettosumme <> "
+                         "(SELECT sum(b.wert) FROM Bewegungen b WHERE b.Vorgang = v.Lnummer) OR v.Mengensumme <> "
+                         "(SELECT sum(CASE WHEN v.Art = 20 THEN b.mengeist * e.faktor / 10000 ELSE b.mengeist END) "
+                         "FROM Bewegungen b JOIN Einheiten e ON e.Lnummer = b.Einheit WHERE b.Vorgang = v.Lnummer))"))
+                         .toInt(),
+                     0);
         } else {
             // Weighings are weighed as a site weighs them: against the vehicles' tares, against an
             // empty weighing, and without a tare.
