@@ -1,25 +1,34 @@
-// Fills a plant with the data of a biogas plant that also trades, deterministically for a given
-// last day (a fixed seed), so that every window and journal of the program has something to show. The build
-// makes the demo plant with it; the decade scale gives the bench a plant of ten busy years.
+// Fills a plant with the data of a biogas plant that also trades, or of a small agricultural
+// trade, deterministically for a given last day (a fixed seed), so that every window and journal
+// of the program has something to show. The build makes the demo plant of the program type with
+// it; the decade scale gives the bench a plant of ten busy years.
 //
 //   make_plant SCALE BASE OUT [DATE]   BASE (a plant at the current version, the master-data
 //                               template of the demo plant) filled at SCALE into OUT, its years
 //                               ending on DATE (yyyy-mm-dd; today when not given)
 //
-// SCALE is "demo" (one year), "decade" (ten years of a busy site) or "small" (a few rows of
-// everything, for the tests). OUT is replaced only when it is complete.
+// SCALE is "demo" (one year of a biogas plant), "decade" (ten years of a busy site), "small" (a
+// few rows of everything, for the tests), all three on the biogas template, or "trade" (one year
+// of a merchandise business, on the template of a trade in Germany). A base without the rows its
+// scale needs is refused. OUT is replaced only when it is complete.
 #include "common/belegsummen.h"
 #include "common/betrieb.h"
 #include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
 #include "common/standardwerte.h"
+#include "common/voucherstore.h"
 #include "feeding/feedingstore.h"
 #include "operations/analysisstore.h"
 #include "operations/arbeitszeitstunden.h"
 #include "operations/contractstore.h"
 #include "operations/fuellingstore.h"
 #include "operations/maintenancestore.h"
+#include "stock/bestand.h"
+#include "stock/eigen.h"
+#include "stock/productionstore.h"
+#include "stock/repr.h"
+#include "stock/schwund.h"
 #include "platform/clock.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
@@ -70,6 +79,8 @@ struct Scale
     // Weighings and documents are written with kept statements, by the stores' reckoning, where
     // the stores' statements prepared per record would take minutes.
     bool bulk = false;
+    // A merchandise business: trade goods, documents and stock vouchers, no plant records.
+    bool trade = false;
 };
 
 std::optional<Scale> scaleNamed(const QString &name)
@@ -85,6 +96,15 @@ std::optional<Scale> scaleNamed(const QString &name)
     }
     if (name == QLatin1String("small")) {
         s = {1, 12, 4, 4, 4, 40, 2, 20, 48, 10, 5, 40, 4, 2, 3, 2, 4};
+        return s;
+    }
+    if (name == QLatin1String("trade")) {
+        s.addresses = 60;
+        s.articles = 30;
+        s.documents = 520;
+        s.positions = 4;
+        s.employees = 6;
+        s.trade = true;
         return s;
     }
     return std::nullopt;
@@ -132,13 +152,19 @@ public:
 
     void fill()
     {
-        const std::pair<const char *, void (Plant::*)()> steps[] = {
-            {"master data", &Plant::masterData},  {"hourly values", &Plant::hourlyValues},
-            {"contracts", &Plant::contracts},     {"weighings", &Plant::weighings},
-            {"documents", &Plant::documents},     {"feedings", &Plant::feedings},
-            {"fuellings", &Plant::fuellings},     {"maintenance", &Plant::maintenance},
-            {"analyses", &Plant::analyses},       {"working time", &Plant::workingTime}};
-        for (const auto &[name, step] : steps) {
+        using Step = std::pair<const char *, void (Plant::*)()>;
+        const QList<Step> biogas{
+            {"base template", &Plant::checkBase}, {"master data", &Plant::masterData},
+            {"hourly values", &Plant::hourlyValues}, {"contracts", &Plant::contracts},
+            {"weighings", &Plant::weighings},     {"documents", &Plant::documents},
+            {"feedings", &Plant::feedings},       {"fuellings", &Plant::fuellings},
+            {"maintenance", &Plant::maintenance}, {"analyses", &Plant::analyses},
+            {"working time", &Plant::workingTime}};
+        const QList<Step> trade{{"base template", &Plant::checkBase},
+                                {"master data", &Plant::tradeMasterData},
+                                {"documents", &Plant::documents},
+                                {"production", &Plant::millProduction}};
+        for (const auto &[name, step] : m_s.trade ? trade : biogas) {
             QElapsedTimer zeit;
             zeit.start();
             try {
@@ -159,7 +185,23 @@ private:
         qint64 key;
         double preis;
         double menge; // the most a position orders
+        // The tier quantities and the prices of the price list, where a sale takes them.
+        std::array<double, 3> stufen{};
+        std::array<double, 4> preise{};
     };
+    // The price a sale of `menge` takes: its tier's, as the editor proposes it.
+    static double salePrice(const Good &g, double menge)
+    {
+        if (g.stufen[0] == 0)
+            return g.preis;
+        const auto c = [](double v) { return Currency::fromDouble(v); };
+        PricingArticle a;
+        a.menge1 = c(g.stufen[0]);
+        a.menge2 = c(g.stufen[1]);
+        a.menge3 = c(g.stufen[2]);
+        return PositionPricing::stufenpreis(c(menge), a, {c(g.preise[0]), c(g.preise[1]), c(g.preise[2]), c(g.preise[3])})
+            .toDouble();
+    }
     struct Field
     {
         qint64 key;
@@ -286,6 +328,64 @@ private:
         QString ort;
         qint64 steuergruppe;
     };
+
+    // The rows of the base that the scale's steps take by number or short name: a base of
+    // another kind is refused with the first row it lacks, before anything is written.
+    void checkBase()
+    {
+        struct Needed
+        {
+            const char *table, *column;
+            QVariant value;
+            bool active; // only an active row will do
+        };
+        QList<Needed> needed;
+        const auto numbers = [&](const char *table, std::initializer_list<int> values) {
+            for (int v : values)
+                needed.append({table, "nummer", v, true});
+        };
+        // What makes the base one of the scale's kind first, so that a base of the other kind
+        // is named by it.
+        if (m_s.trade) {
+            numbers("Artikelgruppen", {1, 2, 3, 4});
+            numbers("Einheiten", {1, 2, 3, 5});
+            numbers("Lagerstellen", {1});
+        } else {
+            for (const char *k : {"MS", "GS", "GPS", "ZR", "GSR", "RG", "SG", "RM", "HTK", "DIESEL", "STROM", "WAERME",
+                                  "GR", "TRANSP"})
+                needed.append({"Artikel", "kürzel", QString::fromUtf8(k), false});
+            for (const char *g : {"Substrate", "Betriebsmittel"})
+                needed.append({"Artikelgruppen", "Bezeichnung", QString::fromUtf8(g), false});
+            numbers("Einheiten", {1, 2, 3, 4, 5, 6, 7});
+            numbers("Lagerstellen", {1, 2, 3, 4, 5, 6, 7, 8});
+        }
+        numbers("Steuergruppen", {1});
+        numbers("Preislisten", {1});
+        numbers("Zahlungsziele", {1});
+        for (const Needed &n : needed) {
+            const QString table = QString::fromUtf8(n.table), column = QString::fromUtf8(n.column);
+            QSqlQuery q(m_db);
+            const DbError e = Db::query(q,
+                                        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?%3")
+                                            .arg(Db::quotedName(table), Db::quotedName(column),
+                                                 n.active ? QStringLiteral(" AND Aktiv = 1") : QString()),
+                                        {n.value});
+            if (e || !q.next())
+                throw Failure(QStringLiteral("the base has no table %1 with a column %2").arg(table, column));
+            if (q.value(0).toInt() == 0)
+                throw Failure(QStringLiteral("the base has no %1row of %2 with %3 %4, which this scale needs")
+                                  .arg(n.active ? QStringLiteral("active ") : QString(), table, column,
+                                       n.value.toString()));
+        }
+        if (!m_s.trade)
+            return;
+        // Each group sold at home has its rate in the tax matrix.
+        for (int gruppe : {1, 2, 3, 4})
+            if (vatRate(numbered("Artikelgruppen", gruppe), numbered("Steuergruppen", 1)) == g().StdLNrSteuersaetze)
+                throw Failure(QStringLiteral("the base's tax matrix has no rate for article group %1 and tax group 1, "
+                                             "which this scale needs")
+                                  .arg(gruppe));
+    }
 
     void masterData()
     {
@@ -505,6 +605,162 @@ private:
                                          {"kommamenge", 2}},
                                         m_suppliers[i % m_suppliers.size()].key, {30.0 + i % 20, 0, 0, 0});
             m_weighed << k;
+        }
+    }
+
+    // A small agricultural trade: its addresses, and goods of every group of the template with
+    // tier prices, sold at the reduced rate (seed, feed) and the standard rate (fertiliser,
+    // fuel, supplies), fuel from a tank store of its own.
+    void tradeMasterData()
+    {
+        exec(QStringLiteral("UPDATE Betrieb1 SET Betriebname = 'Demobetrieb'"));
+        addresses();
+        const qint64 tanklager = insert(QStringLiteral("Lagerstellen"), {{"nummer", 2},
+                                                                         {"bezeichnung", QStringLiteral("Tanklager")},
+                                                                         {"aktiv", 1},
+                                                                         {"status", 0},
+                                                                         {"Art", 0}});
+        struct Ware
+        {
+            const char *name;
+            int gruppe;  // 1 goods, 2 feed, 3 seed, 4 fertiliser
+            int einheit; // number of the unit
+            double preis, stufe; // price per unit; the first tier's quantity
+        };
+        static const Ware waren[] = {
+            {"Silomais-Saatgut S 250, 50.000 Korn", 3, 1, 118, 10},
+            {"Winterweizen Z-Saatgut", 3, 2, 0.68, 500},
+            {"Wintergerste Z-Saatgut", 3, 2, 0.62, 500},
+            {"Grasnachsaat Weide", 3, 2, 5.40, 50},
+            {"Kalkammonsalpeter 27 % N", 4, 3, 410, 5},
+            {"Harnstoff 46 % N", 4, 3, 520, 5},
+            {"NPK-Dünger 15-15-15", 4, 3, 560, 5},
+            {"Kohlensaurer Kalk", 4, 3, 48, 10},
+            {"Kornkali 40 %", 4, 3, 395, 5},
+            {"Milchleistungsfutter 18/4", 2, 3, 365, 5},
+            {"Kälberaufzuchtfutter", 2, 2, 0.78, 500},
+            {"Mineralfutter Rind", 2, 2, 1.35, 250},
+            {"Legehennenfutter", 2, 2, 0.52, 500},
+            {"Pferdemüsli", 2, 2, 0.95, 100},
+            {"Sojaextraktionsschrot", 2, 3, 495, 5},
+            {"Dieselkraftstoff", 1, 5, 1.52, 1000},
+            {"Heizöl EL", 1, 5, 1.04, 1000},
+            {"AdBlue", 1, 5, 0.62, 500},
+            {"Motoröl 15W-40", 1, 5, 4.20, 100},
+            {"Siliermittel", 1, 2, 9.50, 100},
+            {"Silofolie 12 x 50 m", 1, 1, 189, 10},
+            {"Netzwickel 1,23 m", 1, 1, 215, 10},
+            {"Weidezaunlitze 400 m", 1, 1, 32.50, 10},
+            {"Arbeitshandschuhe", 1, 1, 3.90, 50}};
+        constexpr int sorten = int(std::size(waren));
+        const qint64 lager = numbered("Lagerstellen", 1);
+        const auto cent = [](double v) { return std::round(v * 100) / 100; };
+        for (int i = 0; i < m_s.articles; ++i) {
+            const Ware &w = waren[i % sorten];
+            const QString name =
+                QString::fromUtf8(w.name) + (i < sorten ? QString() : QStringLiteral(", Partie %1").arg(i / sorten + 1));
+            const bool aktiv = i % 30 != 29;
+            const double preis = cent(w.preis * (1 + (i / sorten) % 7 * 0.04));
+            const std::array<double, 3> stufen{w.stufe, w.stufe * 5, w.stufe * 20};
+            const std::array<double, 4> preise{preis, cent(preis * 0.95), cent(preis * 0.9), cent(preis * 0.85)};
+            const qint64 k = newArticle({{"kürzel", QStringLiteral("W%1").arg(i + 1, 4, 10, QChar(u'0'))},
+                                         {"bezeichnung", name},
+                                         {"kurzbezeichnung", name.left(10)},
+                                         {"Aktiv", aktiv ? 1 : 0},
+                                         {"Artikelgruppe", numbered("Artikelgruppen", w.gruppe)},
+                                         {"Einheit", numbered("Einheiten", w.einheit)},
+                                         {"lagerstelle", w.einheit == 5 ? tanklager : lager},
+                                         {"Verkaufsartikel", 1},
+                                         {"Komponente", 0},
+                                         {"VerbrauchsArtikel", 0},
+                                         {"kommamenge", w.einheit == 1 ? 0 : 2},
+                                         {"menge1", cur(stufen[0])},
+                                         {"menge2", cur(stufen[1])},
+                                         {"Menge3", cur(stufen[2])}},
+                                        m_suppliers[i % m_suppliers.size()].key, preise);
+            if (!aktiv)
+                continue;
+            Good g{k, preis, w.einheit == 3 ? 24.0 : w.einheit == 1 ? 20.0 : w.stufe * 6};
+            g.stufen = stufen;
+            g.preise = preise;
+            m_goods << g;
+        }
+        // Feed grain bought from the farms and sold again, with the dry matter of each lot.
+        const std::array<double, 4> preise{195, 190, 185, 180};
+        m_grain = Good{feedInTonnes(QStringLiteral("FG"), QStringLiteral("Futtergerste"),
+                                    {{"TM", cur(86)}, {"menge1", cur(5)}, {"menge2", cur(25)}, {"Menge3", cur(100)}},
+                                    preise),
+                       preise[0], 25, {5, 25, 100}, preise};
+        // What the trade's own mill grinds and mixes, counted by its meters.
+        m_products << feedInTonnes(QStringLiteral("HM"), QStringLiteral("Hofmischung Rind"), {{"Erzeugnis", 1}},
+                                   {310, 0, 0, 0})
+                   << feedInTonnes(QStringLiteral("GS"), QStringLiteral("Gerstenschrot"), {{"Erzeugnis", 1}},
+                                   {215, 0, 0, 0});
+        exec(QStringLiteral("UPDATE Artikel SET \"SummenRabattfähig1\" = 1, \"SummenRabattfähig2\" = 1 WHERE Aktiv <> -1"));
+    }
+
+    // A feed of the trade in tonnes, in its main store, with the columns of `extra`.
+    qint64 feedInTonnes(const QString &kuerzel, const QString &name, const Values &extra,
+                        const std::array<double, 4> &preise)
+    {
+        const Values v{{"kürzel", kuerzel},
+                       {"bezeichnung", name},
+                       {"kurzbezeichnung", name.left(10)},
+                       {"Aktiv", 1},
+                       {"Artikelgruppe", numbered("Artikelgruppen", 2)},
+                       {"Einheit", numbered("Einheiten", 3)},
+                       {"lagerstelle", numbered("Lagerstellen", 1)},
+                       {"Verkaufsartikel", 1},
+                       {"Komponente", 0},
+                       {"VerbrauchsArtikel", 0},
+                       {"kommamenge", 2}};
+        return newArticle(v + extra, m_suppliers[0].key, preise);
+    }
+
+    // The months of the mill through the production window's store: each evening's meter
+    // readings of both products, the day's quantities and rates as the window reckons them
+    // from the reading before; whole months after the first day, the last up to the last day.
+    void millProduction()
+    {
+        std::array<Currency, 2> stand{Currency::fromInt(12000), Currency::fromInt(8000)};
+        const QString zeit = hhmmss(18, 0);
+        double nummer = 0;
+        for (QDate m = QDate(first().year(), first().month(), 1).addMonths(1); m <= m_last; m = m.addMonths(1)) {
+            const int tage = m.year() == m_last.year() && m.month() == m_last.month() ? m_last.day() : m.daysInMonth();
+            PositionArray t;
+            t.neu(g().StdLNrEinheiten);
+            t.setAnzahl(tage);
+            for (int i = 1; i <= tage; ++i) {
+                Belegposition &p = t[i];
+                p.position = i;
+                // The mill stands still at the weekend; its meters read the same.
+                const bool werktag = m.addDays(i - 1).dayOfWeek() < 6;
+                std::array<ProductionStore::Tageswerte, 2> w;
+                for (int n = 0; n < 2; ++n) {
+                    const Currency neu = stand[n] + Currency::fromDouble(werktag ? (n ? 1 : 3) + below(40) / 10.0 : 0);
+                    w[n] = ProductionStore::ablesen(neu, stand[n], zeit, zeit);
+                    stand[n] = neu;
+                }
+                p.zeit1 = p.zeit2 = zeit;
+                p.zaehlerstand1 = stand[0];
+                p.mengeist1 = w[0].menge;
+                p.mengesoll = w[0].proStunde;
+                p.zaehlerstand2 = stand[1];
+                p.mengeist2 = w[1].menge;
+                p.mengeist = w[1].proStunde;
+            }
+            ProductionStore::Kopf k;
+            k.nummer = ++nummer;
+            k.jahr = m.year();
+            k.monat = m.month();
+            k.kommastellen = 2;
+            k.artikel1 = m_products[0];
+            k.artikel2 = m_products[1];
+            std::tie(k.summe1, k.summe2) = ProductionStore::summen(t);
+            Clock::set(QDateTime(m.addDays(tage - 1), QTime(18, 30)));
+            const ProductionStore::SaveResult r = ProductionStore::save(m_db, 4, 0, k, t, 0);
+            if (r.outcome != ProductionStore::SaveResult::Saved)
+                throw Failure(QStringLiteral("production %1: %2").arg(k.nummer).arg(r.fehler.text));
         }
     }
 
@@ -991,9 +1247,23 @@ private:
         return m_stockMarks[art] = mark.value_or(0);
     }
 
+    // Position `i` of an article as the editor starts it: the article's unit and storage place,
+    // the VAT rate of its group for the tax group.
+    Belegposition &articlePosition(PositionArray &positionen, int i, qint64 artikel, qint64 steuergruppe)
+    {
+        const ArticleRow &row = articleRow(artikel);
+        Belegposition &p = positionen[i];
+        p.position = i;
+        p.artikel = artikel;
+        p.ustsatz = vatRate(row.gruppe, steuergruppe);
+        p.einheit = row.einheit;
+        p.lagerstelle = row.lagerstelle;
+        return p;
+    }
+
     // A business document through the editor's own save: positions as typed, the totals as the
     // editor computes and shows them, the address copied as the editor copies it.
-    void businessDocument(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines)
+    qint64 businessDocument(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines)
     {
         const Globals &gl = g();
         PositionArray positionen;
@@ -1001,14 +1271,8 @@ private:
         positionen.setAnzahl(int(lines.size()));
         for (int i = 0; i < lines.size(); ++i) {
             const Line &l = lines[i];
-            const ArticleRow &row = articleRow(l.artikel);
-            Belegposition &p = positionen[i + 1];
-            p.position = i + 1;
-            p.artikel = l.artikel;
-            p.ustsatz = vatRate(row.gruppe, a.steuergruppe);
-            p.einheit = row.einheit;
-            p.lagerstelle = row.lagerstelle;
-            p.text = row.text;
+            Belegposition &p = articlePosition(positionen, i + 1, l.artikel, a.steuergruppe);
+            p.text = articleRow(l.artikel).text;
             p.mengesoll = p.mengeist = Currency::fromDouble(l.menge);
             p.tm = Currency::fromDouble(l.tm);
             p.preis = Currency::fromDouble(l.preis);
@@ -1069,13 +1333,12 @@ private:
             throw Failure(QStringLiteral("document %1: %2").arg(nummer).arg(summen.fehler.text));
         k.takeTotals(summen);
         Clock::set(QDateTime(d, QTime(8 + below(9), below(60))));
-        if (m_s.bulk) {
-            bulkDocument(k, a, positionen);
-            return;
-        }
+        if (m_s.bulk)
+            return bulkDocument(k, a, positionen);
         const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
         if (!s.ok())
             throw Failure(QStringLiteral("document %1 of kind %2: %3").arg(nummer).arg(art).arg(s.fehler.text));
+        return s.lnummer;
     }
 
     // The base price of an article in the price list every address names.
@@ -1103,7 +1366,7 @@ private:
 
     // A document of a large plant with one kept statement for its head and one for its rows:
     // the values the editor's save writes, without its statements prepared per document.
-    void bulkDocument(const DocumentHead &k, const Address &a, const PositionArray &positionen)
+    qint64 bulkDocument(const DocumentHead &k, const Address &a, const PositionArray &positionen)
     {
         const QString zeit = Clock::now().toString(QStringLiteral("HHmmss"));
         const auto c = [](Currency v) { return v.toSql(); };
@@ -1149,6 +1412,7 @@ private:
                     {"effektivwert", c(p.wert)}, {"TM", c(p.tm)}, {"Lagerbewegung", k.Lagerbewegung},
                     {"Artikeltext", QStringLiteral("")}});
         }
+        return key;
     }
 
     // A voucher head of `Vorgänge` and its movements (stock-taking, production).
@@ -1241,11 +1505,17 @@ private:
         for (int i = 0; i < m_s.documents; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.documents));
             const int slot = i % 13;
-            if (slot == 10 && i / 13 % 12 == 0) {
+            // A trade writes a stock voucher where the plant counts its silos or books its
+            // production, and documents in the other two places.
+            if (m_s.trade && slot == 10) {
+                stockVoucher(d, i / 13, nummern);
+                continue;
+            }
+            if (!m_s.trade && slot == 10 && i / 13 % 12 == 0) {
                 stockTaking(d, ++nummern[20]);
                 continue;
             }
-            if (slot >= 10) {
+            if (!m_s.trade && slot >= 10) {
                 production(d, ++nummern[40]);
                 continue;
             }
@@ -1267,14 +1537,117 @@ private:
             const int n = std::max(1, m_s.positions + below(3) - 1);
             // Silage sold or bought by its dry matter now and then, in every kind.
             if (m_kindCount.value(art) % 5 == 2)
-                lines << Line{m_components[0], double(20 + below(11)), 38, 30 + below(80) / 10.0};
+                lines << (m_s.trade ? Line{m_grain.key, double(5 + below(21)), kauf ? 172.0 : m_grain.preis,
+                                           85 + below(40) / 10.0}
+                                    : Line{m_components[0], double(20 + below(11)), 38, 30 + below(80) / 10.0});
             for (int p = 0; p < n; ++p) {
                 const Good &g = m_goods[below(m_goods.size())];
                 const double menge = std::max(1.0, std::round(g.menge * (0.05 + 0.95 * m_rng.generateDouble())));
-                lines << Line{g.key, menge, kauf ? std::round(g.preis * 70) / 100 : g.preis};
+                lines << Line{g.key, menge, kauf ? std::round(g.preis * 70) / 100 : salePrice(g, menge)};
             }
-            businessDocument(art, ++nummern[DocumentStore::nummernkreis(art)[0]], d, a, lines);
+            double &nummer = nummern[DocumentStore::nummernkreis(art)[0]];
+            const qint64 key = businessDocument(art, ++nummer, d, a, lines);
+            // Now and then a credit invoice is cancelled on its day: the credit note the
+            // journal's cancellation makes of it.
+            if (m_s.trade && art == 7 && m_kindCount.value(art) % 10 == 7)
+                creditNote(key, ++nummer, d);
         }
+    }
+
+    // The cancellation of a document as the editor makes it: the stored head and its rows
+    // read back negated, the totals computed from them, saved under the next number.
+    void creditNote(qint64 rechnung, double nummer, const QDate &d)
+    {
+        DocumentError fehler;
+        const std::optional<DocumentHead> alt = DocumentStore::readHead(rechnung, &fehler);
+        if (!alt)
+            throw Failure(QStringLiteral("document %1: %2").arg(rechnung).arg(fehler.text));
+        PositionArray positionen;
+        positionen.neu(g().StdLNrEinheiten);
+        if (const DocumentError e = DocumentStore::readPositions(*alt, 6, positionen))
+            throw Failure(QStringLiteral("document %1: %2").arg(rechnung).arg(e.text));
+        DocumentStore::SaveRequest r;
+        r.aktion = 6;
+        r.kopf = *alt;
+        r.kopf.nummer = nummer;
+        r.kopf.info = QStringLiteral("Storno zu Rechnung %1").arg(alt->nummer);
+        const BelegSummen summen =
+            BelegSummen::berechnen(BelegSummen::positionsOf(positionen), sumTables(),
+                                   {r.kopf.netto != 0, r.kopf.Anzahlung, {}, g().StdLNrSteuersaetze, {}});
+        if (summen.fehler)
+            throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(summen.fehler.text));
+        r.kopf.takeTotals(summen);
+        Clock::set(QDateTime(d, QTime(17, below(60))));
+        const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
+        if (!s.ok())
+            throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(s.fehler.text));
+    }
+
+    // The stock vouchers of a trade, each through the store its window saves with: stock-takings
+    // of every good, shrinkage, own consumption and representation of a few.
+    void stockVoucher(const QDate &d, int n, QHash<int, double> &nummern)
+    {
+        // A stock-taking every quarter, the first at the year's start.
+        static const int arten[] = {27, 28, 29};
+        const int art = n % 10 == 0 ? 20 : arten[n % 3];
+        const Belegschalter schalter = art == 20   ? bestand::schalterwerte()
+                                       : art == 27 ? schwund::schalterwerte()
+                                       : art == 28 ? eigen::schalterwerte()
+                                                   : repr::schalterwerte();
+        const qint64 inland = numbered("Steuergruppen", 1);
+        QList<Good> waren;
+        if (art == 20)
+            waren = m_goods + QList<Good>{m_grain};
+        else
+            for (int k = 1 + below(2); k > 0; --k)
+                waren << m_goods[below(m_goods.size())];
+        PositionArray positionen;
+        positionen.neu(g().StdLNrEinheiten);
+        positionen.setAnzahl(int(waren.size()));
+        Currency menge, betrag, trocken;
+        for (int i = 0; i < waren.size(); ++i) {
+            const Good &w = waren[i];
+            Belegposition &p = articlePosition(positionen, i + 1, w.key, inland);
+            p.tm = Currency::fromInt(w.key == m_grain.key ? 86 : 0);
+            // Counted stock at its purchase price, what leaves it at its sale price.
+            const double anzahl = art == 20 ? std::round(w.menge * between(0.5, 3)) : 1 + below(int(w.menge / 10) + 1);
+            p.mengesoll = p.mengeist = Currency::fromDouble(anzahl);
+            p.preis = Currency::fromDouble(art == 20 ? std::round(w.preis * 70) / 100 : w.preis);
+            p.wert = PositionPricing::betragAusPreis({Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()},
+                                                     {true, true, false});
+            p.preiseingabe = 1;
+            const Currency faktor = schalter.mengensumme == Belegschalter::Mengensumme::Kilogramm
+                                        ? sumTables().faktor.value(p.einheit).value_or(Currency())
+                                        : Currency::fromInt(1);
+            menge += faktor * p.mengeist;
+            betrag += p.wert;
+            // The dry matter as the window sums it, where it has the column.
+            if (schalter.tmSpalte)
+                trocken += Currency::mulDiv(faktor * p.mengeist, p.tm, Currency::fromInt(100));
+        }
+        VoucherStore::SaveRequest r;
+        r.schalter = schalter;
+        r.aktion = 4;
+        r.kopf.art = art;
+        r.kopf.nummer = ++nummern[art];
+        r.kopf.datum1 = day(d);
+        r.kopf.kommastellenmenge = 2;
+        r.kopf.kommastellenPreis = 2;
+        r.kopf.nettosumme = r.kopf.bruttosumme = betrag;
+        r.kopf.mengensumme = menge;
+        r.kopf.mengensumme2 = trocken;
+        r.kopf.netto = 1;
+        r.kopf.preisliste = numbered("Preislisten", 1);
+        r.kopf.info = art == 20   ? QStringLiteral("Inventur %1").arg(d.toString(QStringLiteral("MM/yyyy")))
+                      : art == 27 ? QStringLiteral("Bruch und Verderb")
+                      : art == 28 ? QStringLiteral("Hofbedarf")
+                                  : QStringLiteral("Kundengeschenk");
+        if (schalter.steuergruppeKopf)
+            r.headExtra.append({QStringLiteral("steuergruppe"), inland});
+        Clock::set(QDateTime(d, QTime(17, 30)));
+        const VoucherStore::SaveResult s = VoucherStore::save(m_db, r, positionen);
+        if (s.outcome != VoucherStore::SaveResult::Saved)
+            throw Failure(QStringLiteral("voucher %1 of kind %2: %3").arg(r.kopf.nummer).arg(art).arg(s.fehler.text));
     }
 
     void stockTaking(const QDate &d, double nummer)
@@ -1564,6 +1937,7 @@ private:
     QList<Address> m_customers, m_suppliers, m_employees, m_drivers, m_owners;
     QList<qint64> m_components, m_products, m_consumables, m_tractors, m_trailers, m_maintenanceKinds;
     QList<Good> m_goods;
+    Good m_grain{}; // the one good of a trade sold by its dry matter
     QList<Field> m_fields;
     QList<Reading> m_measured, m_parameters;
     QList<Kind> m_analysisKinds;
@@ -1596,7 +1970,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3 && args.size() != 4)
-        return fail(QStringLiteral("Aufruf: make_plant demo|decade|small BASE OUT [JJJJ-MM-TT]"));
+        return fail(QStringLiteral("Aufruf: make_plant demo|decade|small|trade BASE OUT [JJJJ-MM-TT]"));
     // The plant's last day: the day given, else today.
     const QDate last = args.size() == 4 ? QDate::fromString(args[3], Qt::ISODate) : QDate::currentDate();
     if (!last.isValid())
@@ -1610,6 +1984,8 @@ int main(int argc, char *argv[])
     const QFileInfo out(args[2]);
     const QString part = out.absoluteDir().filePath(QStringLiteral("~") + out.fileName());
     QFile::remove(part);
+    if (!QFileInfo(args[1]).isFile())
+        return fail(args[1] + QStringLiteral(": no such base"));
     if (!QFile::copy(args[1], part))
         return fail(args[1] + QStringLiteral(" cannot be copied to ") + part);
     QFile::setPermissions(part, QFile::permissions(part) | QFile::WriteOwner);
@@ -1617,7 +1993,7 @@ int main(int argc, char *argv[])
         Betrieb::schliessen();
         QFile::remove(FileLock::lockFileFor(part));
         QFile::remove(part);
-        return fail(text);
+        return fail(args[1] + QStringLiteral(": ") + text + QStringLiteral("; nothing was written"));
     };
     {
         // Opened as the program opens a plant, so that the writers shared with the windows find
@@ -1627,10 +2003,13 @@ int main(int argc, char *argv[])
         DbError opened;
         const QSqlDatabase db = Betrieb::datenbank(&opened);
         if (opened)
-            return abandon(opened.text);
+            return abandon(QStringLiteral("not a plant (") + opened.text + u')');
         const int current = Upgrade::Registry::instance().currentVersion();
-        if (Upgrade::storedVersion(db).value_or(-1) != current)
-            return abandon(args[1] + QStringLiteral(" is not at structure version %1").arg(current));
+        const std::optional<int> stored = Upgrade::storedVersion(db);
+        if (!stored)
+            return abandon(QStringLiteral("not a plant"));
+        if (*stored != current)
+            return abandon(QStringLiteral("a plant at structure version %1, not at the current %2").arg(*stored).arg(current));
         try {
             StandardwerteLaden();
             TransactionGuard tx(db);

@@ -1,5 +1,6 @@
-// The demo plant a newcomer opens first, and the generator that makes it: every record kind of
-// the journal has rows, and a plant the generator makes opens as any plant does.
+// The demo plants a newcomer opens first, one for each program type, and the generator that
+// makes them: every record kind of the journal has rows, a plant the generator makes opens as any
+// plant does, and a base it cannot use is refused.
 #include "common/belegsummen.h"
 #include "common/journalkinds.h"
 #include "documents/journalliste.h"
@@ -23,19 +24,46 @@ const QStringList GefuellteTabellen{"Kunden",           "Artikel",        "Preis
                                     "VertraegeDetails", "Wiegungen",      "Vorgänge",        "Bewegungen",
                                     "Arbeitszeit",      "Wartungsarbeit", "Zapfsäulen",      "Arbeitsbereiche"};
 
-// Runs the generator at `scale` on the biogas template, its year ending on a fixed day; the path
-// of the plant it made.
-QString erzeugen(const QTemporaryDir &dir, const QString &scale, const QString &name)
+const QString BiogasVorlage = QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Biogas Deutschland.0000");
+const QString HandelVorlage = QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000");
+
+// Program types as the journal's tree numbers them.
+constexpr int Biogas = 7, Handel = 3;
+
+// Runs the generator at `scale` on `vorlage`, its year ending on a fixed day; the path of the
+// plant it made.
+QString erzeugen(const QTemporaryDir &dir, const QString &scale, const QString &name,
+                 const QString &vorlage = BiogasVorlage)
 {
     const QString ziel = dir.filePath(name);
     QProcess p;
-    p.start(QStringLiteral(FERMO_MAKE_PLANT),
-            {scale, QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Biogas Deutschland.0000"), ziel,
-             QStringLiteral("2026-03-15")});
+    p.start(QStringLiteral(FERMO_MAKE_PLANT), {scale, vorlage, ziel, QStringLiteral("2026-03-15")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qWarning("make_plant: %s", p.readAllStandardError().constData());
     return ziel;
 }
+
+// The demo plant of a program type: the build's own for the type being built, the other made
+// as the other type's build makes it.
+bool gebaut(int typ)
+{
+    return (typ == Handel) == (QStringLiteral(FERMO_PROGRAM_TYPE) == u"Warenwirtschaft");
+}
+QString demoVon(int typ)
+{
+    if (gebaut(typ))
+        return Demo;
+    static QTemporaryDir dir;
+    static QString made;
+    if (made.isEmpty())
+        made = typ == Handel ? erzeugen(dir, QStringLiteral("trade"), QStringLiteral("Demobetrieb.0001"), HandelVorlage)
+                             : erzeugen(dir, QStringLiteral("demo"), QStringLiteral("Demobetrieb.0001"));
+    return made;
+}
+
+// The kind of the merchandise tree the trade demo has no rows of: feedings belong to a biogas
+// plant.
+const QSet<int> OhneHandel{25};
 
 } // namespace
 
@@ -44,19 +72,28 @@ class TestDemobetrieb : public QObject
     Q_OBJECT
 
 private slots:
-    // Every node of the biogas tree that shows a list shows rows on the demo plant, and its first
-    // record opens.
+    // Every node of each program type's tree that shows a list shows rows on its demo plant, and
+    // its first record opens.
     void jedeArtHatZeilen_data()
     {
         QTest::addColumn<QString>("knoten");
-        for (const JournalKinds::Node &n : JournalKinds::tree(7, Rights()))
-            if (!n.parent.isEmpty())
-                QTest::newRow(qPrintable(n.key)) << n.key;
+        QTest::addColumn<int>("typ");
+        for (int typ : {Biogas, Handel})
+            for (const JournalKinds::Node &n : JournalKinds::tree(typ, Rights())) {
+                const auto kind = JournalKinds::kindOfNode(n.key);
+                if (n.parent.isEmpty() || !kind || !Journalliste::art(kind->art).eigeneListe ||
+                    (typ == Handel && OhneHandel.contains(kind->art)))
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(typ == Biogas ? "biogas" : "trade", n.key)))
+                    << n.key << typ;
+            }
     }
     void jedeArtHatZeilen()
     {
         QFETCH(QString, knoten);
-        JournalAnlage a(Demo);
+        QFETCH(int, typ);
+        JournalAnlage a(demoVon(typ));
+        g().ProgrammtypNr = typ;
         // Every editor registered by name, as the program has them; the fixture's main window
         // stays the work area.
         Start::hooksInstallieren();
@@ -87,14 +124,17 @@ private slots:
     void wieDasProgramm_data()
     {
         QTest::addColumn<QString>("plant");
-        QTest::newRow("demo") << QString();
-        QTest::newRow("small") << QStringLiteral("small");
+        QTest::addColumn<int>("typ");
+        QTest::newRow("biogas demo") << QString() << Biogas;
+        QTest::newRow("trade demo") << QString() << Handel;
+        QTest::newRow("small") << QStringLiteral("small") << Biogas;
     }
     void wieDasProgramm()
     {
         QFETCH(QString, plant);
+        QFETCH(int, typ);
         QTemporaryDir dir;
-        const QString datei = plant.isEmpty() ? Demo : erzeugen(dir, plant, QStringLiteral("Klein.0001"));
+        const QString datei = plant.isEmpty() ? demoVon(typ) : erzeugen(dir, plant, QStringLiteral("Klein.0001"));
         const QString name = QStringLiteral("regeln");
         QVERIFY(!Db::openExisting(datei, name));
         const QSqlDatabase db = Db::connection(name);
@@ -147,7 +187,8 @@ private slots:
                                 c(4).toString(2, false) + u'/' + s.ustsumme.toString(2, false) + u' ' + c(6).toString(2, false) + u'/' + s.summe.toString(2, false)));
             QVERIFY2(c(7) == s.ust[0].brutto && c(8) == s.ust[0].tara && c(9) == s.ust[1].brutto && c(10) == s.ust[1].tara,
                      qPrintable(beleg));
-            QVERIFY2(c(4) > Currency(), qPrintable(beleg));
+            // A credit note's VAT is negative as its amounts are.
+            QVERIFY2(c(4) != Currency() && (c(4) > Currency()) == (c(5) > Currency()), qPrintable(beleg));
             QCOMPARE(kopf.value(11).toInt(), bewegt.value(art) ? 1 : 0);
         }
         QVERIFY(belege > 20);
@@ -187,21 +228,42 @@ private slots:
 
         // The year runs up to the plant's last day: its month has weighings and documents.
         const QString letzter = PlantTest::value(db, QStringLiteral("SELECT max(Datum1) FROM \"Vorgänge\"")).toString();
-        if (plant.isEmpty())
-            for (const char *sql : {"SELECT count(*) FROM Wiegungen WHERE substr(Datum, 1, 6) = ?",
-                                    "SELECT count(*) FROM \"Vorgänge\" WHERE Art = 7 AND substr(Datum1, 1, 6) = ?"})
-                QVERIFY2(PlantTest::value(db, QString::fromUtf8(sql), {letzter.left(6)}).toInt() > 0, sql);
+        QStringList imLetztenMonat{"SELECT count(*) FROM \"Vorgänge\" WHERE Art = 7 AND substr(Datum1, 1, 6) = ?"};
+        if (typ == Biogas)
+            imLetztenMonat << QStringLiteral("SELECT count(*) FROM Wiegungen WHERE substr(Datum, 1, 6) = ?");
+        if (plant.isEmpty() && gebaut(typ))
+            for (const QString &sql : imLetztenMonat)
+                QVERIFY2(PlantTest::value(db, sql, {letzter.left(6)}).toInt() > 0, qPrintable(sql));
         else
             QCOMPARE(letzter.left(6), QStringLiteral("202603"));
 
-        // Weighings are weighed as a site weighs them: against the vehicles' tares, against an
-        // empty weighing, and without a tare.
-        for (int modus : {0, 1, 2, 3})
-            QVERIFY2(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM Wiegungen WHERE Leergewichtverwenden = ?"),
-                                      {modus}).toInt() > 0,
-                     qPrintable(QString::number(modus)));
+        if (typ == Handel) {
+            // A trade keeps no plant records, and cancels an invoice now and then.
+            for (const char *sql : {"SELECT count(*) FROM Wiegungen", "SELECT count(*) FROM MesswerteStunde",
+                                    "SELECT count(*) FROM Grafiken WHERE Aktiv <> -1", "SELECT count(*) FROM Analysen",
+                                    "SELECT count(*) FROM Vertraege", "SELECT count(*) FROM Arbeitszeit"})
+                QVERIFY2(PlantTest::value(db, QString::fromUtf8(sql)).toInt() == 0, sql);
+            QVERIFY(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE Art IN (25, 41, 42)")).toInt() == 0);
+            QVERIFY(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE Art = 7 AND Bruttosumme < 0")).toInt() > 0);
+            // A stock voucher's head sums its rows as its window does: the amounts, and the
+            // quantities in kg for a stock-taking, as entered for the others.
+            QCOMPARE(PlantTest::value(db, QStringLiteral(
+                         "SELECT count(*) FROM \"Vorgänge\" v WHERE v.Art IN (20, 27, 28, 29) AND (v.Nettosumme <> "
+                         "(SELECT sum(b.wert) FROM Bewegungen b WHERE b.Vorgang = v.Lnummer) OR v.Mengensumme <> "
+                         "(SELECT sum(CASE WHEN v.Art = 20 THEN b.mengeist * e.faktor / 10000 ELSE b.mengeist END) "
+                         "FROM Bewegungen b JOIN Einheiten e ON e.Lnummer = b.Einheit WHERE b.Vorgang = v.Lnummer))"))
+                         .toInt(),
+                     0);
+        } else {
+            // Weighings are weighed as a site weighs them: against the vehicles' tares, against an
+            // empty weighing, and without a tare.
+            for (int modus : {0, 1, 2, 3})
+                QVERIFY2(PlantTest::value(db, QStringLiteral("SELECT count(*) FROM Wiegungen WHERE Leergewichtverwenden = ?"),
+                                          {modus}).toInt() > 0,
+                         qPrintable(QString::number(modus)));
+        }
 
-        // On the demo plant every column of every journal list shows a value in some row of its
+        // On a demo plant every column of every journal list shows a value in some row of its
         // kind, but those of devices and options the plant does not use.
         if (!plant.isEmpty())
             return;
@@ -211,8 +273,9 @@ private slots:
         QSet<int> arten;
         QStringList leer;
         const int messwerte = PlantTest::value(db, QStringLiteral("SELECT count(*) FROM Messwerte WHERE Aktiv = 1")).toInt();
-        for (const JournalKinds::Node &n : JournalKinds::tree(7, Rights()))
-            if (const auto sel = JournalKinds::kindOfNode(n.key); sel && !n.parent.isEmpty())
+        for (const JournalKinds::Node &n : JournalKinds::tree(typ, Rights()))
+            if (const auto sel = JournalKinds::kindOfNode(n.key);
+                sel && !n.parent.isEmpty() && !(typ == Handel && OhneHandel.contains(sel->art)))
                 arten.insert(sel->art);
         for (int art : arten) {
             const Journalliste::Art a = Journalliste::art(art);
@@ -238,6 +301,57 @@ private slots:
         for (const QString &l : leer)
             qWarning("empty column %s", qPrintable(l));
         QVERIFY(leer.isEmpty());
+    }
+
+    // A base the generator cannot use is refused with what is wrong with it, and the plant it
+    // was to replace stays as it was, with no half-made file beside it.
+    void unbrauchbareBasis_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("missing") << "demo" << "fehlt" << "no such base";
+        QTest::newRow("text file") << "trade" << "text" << "not a plant";
+        QTest::newRow("older structure") << "demo" << "alt" << "structure version";
+        QTest::newRow("trade base for the biogas demo") << "demo" << HandelVorlage << "no row of Artikel with kürzel MS";
+        QTest::newRow("empty plant for the trade") << "trade" << FERMO_TEMPLATE_FOLDER "/Leerdatenbank.0000"
+                                                  << "no active row of Artikelgruppen with nummer 1";
+    }
+    void unbrauchbareBasis()
+    {
+        QFETCH(QString, scale);
+        QFETCH(QString, basis);
+        QFETCH(QString, meldung);
+        QTemporaryDir dir;
+        QString base = basis;
+        if (basis == u"fehlt") {
+            base = dir.filePath(QStringLiteral("Fehlt.0001"));
+        } else if (basis == u"text") {
+            base = dir.filePath(QStringLiteral("Notiz.0001"));
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("Kein Betrieb, nur eine Notiz.\n").repeated(200));
+        } else if (basis == u"alt") {
+            base = dir.filePath(QStringLiteral("Alt.0001"));
+            const QString c = QStringLiteral("alt");
+            QVERIFY(!Upgrade::createPlantAtVersion(base, Upgrade::Registry::instance().currentVersion() - 1, c));
+            Db::close(c);
+        }
+        const QString ziel = dir.filePath(QStringLiteral("Demo.0001"));
+        QFile vorher(ziel);
+        QVERIFY(vorher.open(QIODevice::WriteOnly));
+        vorher.write("der alte Betrieb");
+        vorher.close();
+        QProcess p;
+        p.start(QStringLiteral(FERMO_MAKE_PLANT), {scale, base, ziel, QStringLiteral("2026-03-15")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString fehler = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY(p.exitCode() != 0);
+        QVERIFY2(fehler.contains(meldung) && fehler.contains(base), qPrintable(fehler));
+        QFile nachher(ziel);
+        QVERIFY(nachher.open(QIODevice::ReadOnly));
+        QCOMPARE(nachher.readAll(), QByteArray("der alte Betrieb"));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // At a small scale: every table it fills has rows, the chain finds the plant current, the
