@@ -401,12 +401,8 @@ private:
                                              {"faktor", cur(1)},
                                              {"aktiv", 1},
                                              {"status", 0}});
-        // The plant's own address, as its plant window holds it: the letterhead prints it.
-        exec(QStringLiteral("UPDATE Betrieb1 SET Betriebstrasse = ?, Betriebort = ?, Inhabername = ?, Inhaberstrasse = ?, "
-                            "Inhaberort = ?, Telefon = ?, EMail = ?"),
-             {QStringLiteral("Am Biogaspark 3"), QStringLiteral("29614 Soltau"), QStringLiteral("Heinrich Brandt"),
-              QStringLiteral("Am Biogaspark 3"), QStringLiteral("29614 Soltau"), QStringLiteral("05191 98760"),
-              QStringLiteral("info@demobetrieb.example")});
+        ownAddress(QStringLiteral("Am Biogaspark 3"), QStringLiteral("29614 Soltau"), QStringLiteral("Heinrich Brandt"),
+                   QStringLiteral("05191 98760"), QStringLiteral("info@demobetrieb.example"));
         addresses();
         articles();
         vehiclesAndFields();
@@ -608,12 +604,25 @@ private:
         }
     }
 
+    // The plant's own address and its owner's, as its plant window holds them: the letterhead
+    // prints them.
+    void ownAddress(const QString &strasse, const QString &ort, const QString &inhaber, const QString &telefon,
+                    const QString &mail)
+    {
+        exec(QStringLiteral("UPDATE Betrieb1 SET Betriebstrasse = ?, Betriebort = ?, Inhabername = ?, Inhaberstrasse = ?, "
+                            "Inhaberort = ?, Telefon = ?, EMail = ?"),
+             {strasse, ort, inhaber, strasse, ort, telefon, mail});
+    }
+
     // A small agricultural trade: its addresses, and goods of every group of the template with
     // tier prices, sold at the reduced rate (seed, feed) and the standard rate (fertiliser,
     // fuel, supplies), fuel from a tank store of its own.
     void tradeMasterData()
     {
         exec(QStringLiteral("UPDATE Betrieb1 SET Betriebname = 'Demobetrieb'"));
+        ownAddress(QStringLiteral("Lagerhausstraße 5"), QStringLiteral("29640 Schneverdingen"),
+                   QStringLiteral("Martina Köhler"), QStringLiteral("05193 44 10"),
+                   QStringLiteral("info@demohandel.example"));
         addresses();
         const qint64 tanklager = insert(QStringLiteral("Lagerstellen"), {{"nummer", 2},
                                                                          {"bezeichnung", QStringLiteral("Tanklager")},
@@ -1183,6 +1192,7 @@ private:
         qint64 gruppe = 0, einheit = 0, lagerstelle = 0;
         QString bezeichnung;
         QString text; // the position's text the editor takes over
+        int rabattfaehig1 = 0, rabattfaehig2 = 0;
     };
     const ArticleRow &articleRow(qint64 artikel)
     {
@@ -1190,14 +1200,16 @@ private:
             return *it;
         QSqlQuery q(m_db);
         if (DbError e = Db::query(
-                q, QStringLiteral("SELECT Artikelgruppe, Einheit, lagerstelle, bezeichnung, Text FROM Artikel WHERE Lnummer = ?"),
+                q, QStringLiteral("SELECT Artikelgruppe, Einheit, lagerstelle, bezeichnung, Text, \"SummenRabattfähig1\", "
+                                  "\"SummenRabattfähig2\" FROM Artikel WHERE Lnummer = ?"),
                 {artikel}))
             throw Failure(e.text);
         if (!q.next())
             throw Failure(QStringLiteral("no article %1").arg(artikel));
         return *m_articleRows.insert(artikel, ArticleRow{q.value(0).toLongLong(), q.value(1).toLongLong(),
                                                          q.value(2).toLongLong(), q.value(3).toString(),
-                                                         q.value(4).toString().trimmed()});
+                                                         q.value(4).toString().trimmed(), q.value(5).toInt(),
+                                                         q.value(6).toInt()});
     }
 
     // The VAT rate of the tax matrix for an article group and the address's tax group, as the
@@ -1221,17 +1233,12 @@ private:
     {
         if (const auto it = m_addressLines.constFind(kunde); it != m_addressLines.cend())
             return *it;
-        QSqlQuery q(m_db);
-        if (DbError e = Db::query(q,
-                                  QStringLiteral("SELECT k.Anrede, k.Titel, k.Name, k.Vorname, k.Namezusatz, "
-                                                 "k.\"Straße\", k.Plz, k.Ort, s.bezeichnung FROM Kunden k LEFT JOIN "
-                                                 "Staaten s ON s.Lnummer = k.Staat WHERE k.Lnummer = ?"),
-                                  {kunde}))
+        std::optional<DocumentStore::AddressLines> a;
+        if (DbError e = DocumentStore::addressLines(m_db, kunde, &a))
             throw Failure(e.text);
-        if (!q.next())
+        if (!a)
             throw Failure(QStringLiteral("no address %1").arg(kunde));
-        const auto t = [&](int i) { return q.value(i).toString(); };
-        return m_addressLines[kunde] = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), t(8)};
+        return m_addressLines[kunde] = a->zeilen;
     }
 
     // The stock mark a new document of a kind is preset with, as the editor presets it; a cash
@@ -1247,6 +1254,46 @@ private:
         return m_stockMarks[art] = mark.value_or(0);
     }
 
+    // The report forms, copies and printers a new document of a kind gets in the editor: the
+    // settings' three rows of the kind, the kind's shipped form where the first names none, no
+    // form where another names none.
+    struct Forms
+    {
+        std::array<QString, 3> namen;
+        std::array<int, 3> kopien{}, vorschau{};
+    };
+    const Forms &formsOf(int art)
+    {
+        art = DocumentStore::belegeart(art);
+        if (const auto it = m_forms.constFind(art); it != m_forms.cend())
+            return *it;
+        static const QHash<int, std::pair<int, const char *>> Zeilen{
+            {1, {0, "Angebote"}},
+            {2, {3, "Reservierungen"}},
+            {3, {6, "Bestellungen"}},
+            {4, {9, "Lieferscheine"}},
+            {7, {12, "Rechnungen"}},
+            {13, {15, "Lieferantenbestellungen"}},
+            {14, {18, "Eingangslieferscheine"}},
+            {17, {21, "Eingangsrechnungen"}}};
+        const auto [vorher, name] = Zeilen.value(art);
+        Forms f{{QStringLiteral("Vorgänge_%1_Formular").arg(QString::fromUtf8(name)), QStringLiteral(" "),
+                 QStringLiteral(" ")}};
+        QSqlQuery q(m_db);
+        if (DbError e = Db::query(q,
+                                  QStringLiteral("SELECT Drucker, Kopien, formular FROM Einstellungformulare ORDER BY "
+                                                 "nummer LIMIT 3 OFFSET ?"),
+                                  {vorher}))
+            throw Failure(e.text);
+        for (int r = 0; r < 3 && q.next(); ++r) {
+            if (!q.value(0).toString().isEmpty())
+                f.namen[r] = q.value(0).toString();
+            f.kopien[r] = q.value(1).toInt();
+            f.vorschau[r] = q.value(2).toInt();
+        }
+        return m_forms[art] = f;
+    }
+
     // Position `i` of an article as the editor starts it: the article's unit and storage place,
     // the VAT rate of its group for the tax group.
     Belegposition &articlePosition(PositionArray &positionen, int i, qint64 artikel, qint64 steuergruppe)
@@ -1258,6 +1305,8 @@ private:
         p.ustsatz = vatRate(row.gruppe, steuergruppe);
         p.einheit = row.einheit;
         p.lagerstelle = row.lagerstelle;
+        p.summenrabattfaehig1 = row.rabattfaehig1;
+        p.summenrabattfaehig2 = row.rabattfaehig2;
         return p;
     }
 
@@ -1320,13 +1369,20 @@ private:
             k.info2 = below(2) ? QStringLiteral("Abholung") : QStringLiteral("Anlieferung");
         }
         k.werbetext = n % 7 == 4 ? QStringLiteral("Vielen Dank für Ihren Auftrag.") : QString();
-        if (k.Rabattprozent1 != Currency() || k.Rabattprozent2 != Currency())
-            for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
-                Belegposition &p = positionen[i];
-                p.summenrabattfaehig1 = p.summenrabattfaehig2 = 1;
-                p.summenrabattprozent1 = k.Rabattprozent1;
-                p.summenrabattprozent2 = k.Rabattprozent2;
-            }
+        // The editor's fields give texts, never nothing.
+        for (QString *t : {&k.info, &k.info2})
+            if (t->isNull())
+                *t = QStringLiteral("");
+        const Forms &formulare = formsOf(art);
+        k.FormularName = formulare.namen;
+        k.Kopien = formulare.kopien;
+        k.Vorschau = formulare.vorschau;
+        // The sum discounts on the positions whose article takes them.
+        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+            Belegposition &p = positionen[i];
+            p.summenrabattprozent1 = p.summenrabattfaehig1 == 1 ? k.Rabattprozent1 : Currency();
+            p.summenrabattprozent2 = p.summenrabattfaehig2 == 1 ? k.Rabattprozent2 : Currency();
+        }
         const BelegSummen summen = BelegSummen::berechnen(BelegSummen::positionsOf(positionen), sumTables(),
                                                           {true, k.Anzahlung, {}, gl.StdLNrSteuersaetze, {}});
         if (summen.fehler)
@@ -1385,6 +1441,11 @@ private:
             {"Mengensumme", c(k.Mengensumme)}, {"mengensumme2", c(k.mengensumme2)}, {"ZwSumme1", c(k.ZwSumme1)},
             {"ZwSumme2", c(k.ZwSumme2)}, {"WertRabatt1", c(k.WertRabatt1)}, {"WertRabatt2", c(k.WertRabatt2)},
             {"EndSumme", c(k.EndSumme)}};
+        for (int n = 0; n < 3; ++n) {
+            h.append({QStringLiteral("FormularName%1").arg(n + 1), k.FormularName[n]});
+            h.append({QStringLiteral("Kopien%1").arg(n + 1), k.Kopien[n]});
+            h.append({QStringLiteral("Vorschau%1").arg(n + 1), k.Vorschau[n]});
+        }
         for (int n = 0; n < 6; ++n) {
             h.append({QStringLiteral("Rechnungsadresse%1").arg(n + 1), k.Rechnungsadresse[n]});
             h.append({QStringLiteral("Lieferadresse%1").arg(n + 1), k.Lieferadresse[n]});
@@ -1954,6 +2015,7 @@ private:
     QHash<int, int> m_kindCount;
     QHash<qint64, Currency> m_prices;
     QHash<qint64, std::array<QString, 6>> m_addressLines;
+    QHash<int, Forms> m_forms;
     std::optional<SumTables> m_sumTables;
 };
 

@@ -163,6 +163,18 @@ NextNumber nextNumber(int art, DocumentError *error = nullptr);
 // kind, and when the plant has no settings row.
 DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mark);
 
+// The six address lines of a document as they are copied from address `kunde`: salutation and
+// title, surname and first name (each pair joined by one blank, as stored), the name addition,
+// the street, postcode and town, and the name of the address's country. Every line is a text,
+// never null; a country key without its row leaves the last line empty and is named in
+// `fehlenderStaat`. Nothing, without an error, when there is no such address.
+struct AddressLines
+{
+    std::array<QString, 6> zeilen;
+    std::optional<qint64> fehlenderStaat;
+};
+DbError addressLines(const QSqlDatabase &db, qint64 kunde, std::optional<AddressLines> *out);
+
 // Whether any row of the documents `vorgaenge` moves stock (its `Lagerbewegung` is 1).
 DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bool *moves);
 

@@ -1126,11 +1126,6 @@ QSqlRecord zeileLesen(const QString &sql, const QVariant &key)
     return q.next() ? q.record() : QSqlRecord();
 }
 
-QString roh(const QSqlRecord &r, const QString &feld)
-{
-    return r.value(feld).toString();
-}
-
 // Street, postcode and town, trimmed and joined by single blanks; an empty part adds none.
 QString adressZusammenfassung(const DataControl &d)
 {
@@ -1328,23 +1323,16 @@ void vorgaenge1::adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &ze
 {
     // The customer is read again by the entry's key: the list may stand elsewhere by now.
     Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
-    QSqlRecord k;
+    std::optional<DocumentStore::AddressLines> a;
     schritt([&] {
-        k = zeileLesen(QStringLiteral("select * from Kunden where lnummer = ?"),
-                       notNull<qint64>(liste->itemData(liste->currentIndex())));
+        if (const DbError e = DocumentStore::addressLines(Betrieb::datenbankOderFehler(),
+                                                          notNull<qint64>(liste->itemData(liste->currentIndex())), &a))
+            throw e;
     });
-    if (k.isEmpty())
+    if (!a)
         return;
-    schritt([&] { zeilen[0]->setText(roh(k, QStringLiteral("Anrede")) + u' ' + roh(k, QStringLiteral("Titel"))); });
-    schritt([&] { zeilen[1]->setText(roh(k, QStringLiteral("Name")) + u' ' + roh(k, QStringLiteral("Vorname"))); });
-    schritt([&] { zeilen[2]->setText(roh(k, QStringLiteral("Namezusatz"))); });
-    schritt([&] { zeilen[3]->setText(roh(k, QStringLiteral("Straße"))); });
-    schritt([&] { zeilen[4]->setText(roh(k, QStringLiteral("Plz")) + u' ' + roh(k, QStringLiteral("Ort"))); });
-    schritt([&] {
-        const QSqlRecord s = zeileLesen(QStringLiteral("select bezeichnung from Staaten where lnummer = ?"),
-                                        notNull<qint64>(k.value(QStringLiteral("Staat"))));
-        zeilen[5]->setText(notNull<QString>(s.isEmpty() ? QVariant() : s.value(0)));
-    });
+    for (int i = 0; i < 6; ++i)
+        zeilen[i]->setText(a->zeilen[i]);
 }
 
 void vorgaenge1::DruckvorgabenLaden()

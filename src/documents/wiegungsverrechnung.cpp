@@ -402,30 +402,24 @@ Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase 
         k.Datum1 = beleg.reDatum;
         k.Datum2 = beleg.liDatum;
         k.Kunde = adresse;
+        std::optional<DocumentStore::AddressLines> adresszeilen;
+        if (DbError e = DocumentStore::addressLines(db, adresse, &adresszeilen))
+            throw e;
+        if (!adresszeilen)
+            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Adresse %1").arg(adresse)));
+        if (adresszeilen->fehlenderStaat)
+            return scheitern(
+                DocumentErrors::keinDatensatz(QStringLiteral("Staat %1").arg(*adresszeilen->fehlenderStaat)));
+        k.Rechnungsadresse = adresszeilen->zeilen;
         run(q,
             QStringLiteral(
-                "select Anrede, Titel, Name, Vorname, Namezusatz, \"Straße\", Plz, Ort, Staat, zahlungsziel, "
-                "Standort, Tour, Bankverbindung, Mitarbeiter from Kunden where Lnummer = ?"),
+                "select zahlungsziel, Standort, Tour, Bankverbindung, Mitarbeiter from Kunden where Lnummer = ?"),
             {adresse});
         if (!q.next())
             return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Adresse %1").arg(adresse)));
-        const auto t = [&](int i) { return q.value(i).toString(); };
-        // The joined lines keep both parts as they are; an empty line keeps its place.
-        k.Rechnungsadresse = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), QString()};
-        const QVariant staat = q.value(8);
-        const std::array<QVariant, 4> bezuege{q.value(9), q.value(10), q.value(11), q.value(12)};
-        const QVariant mitarbeiter = q.value(13);
+        const std::array<QVariant, 4> bezuege{q.value(0), q.value(1), q.value(2), q.value(3)};
+        const QVariant mitarbeiter = q.value(4);
         q.finish();
-        run(q, QStringLiteral("select bezeichnung from Staaten where Lnummer = ?"), {staat});
-        if (!staat.isNull()) {
-            if (!q.next())
-                return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Staat %1").arg(staat.toLongLong())));
-            k.Rechnungsadresse[5] = q.value(0).toString();
-        }
-        q.finish();
-        for (QString &zeile : k.Rechnungsadresse)
-            if (zeile.isNull())
-                zeile = QStringLiteral("");
         k.Lieferadresse = k.Rechnungsadresse;
 
         run(q, QStringLiteral("select zahlungsziel, Standort, Tour, Bankverbindung, Vertreter, "

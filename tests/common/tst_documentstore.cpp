@@ -913,6 +913,49 @@ private slots:
         }
     }
 
+    // The address block a document copies: the joined lines keep both parts as stored, a part
+    // the address lacks is an empty text, never nothing; a country key without its row gives an
+    // empty line and is named.
+    void addressBlock_data()
+    {
+        QTest::addColumn<QVariantList>("werte"); // Anrede, Titel, Namezusatz, Straße, Plz, Ort, Staat
+        QTest::addColumn<QStringList>("zeilen");
+        QTest::addColumn<qint64>("fehlenderStaat");
+        QTest::newRow("whole, with a country")
+            << QVariantList{"Herrn", "Dr. ", "Gut Eichhof", "Dorfstraße 5", "83022", "Rosenheim", -1}
+            << QStringList{"Herrn Dr. ", " Meier ", "Gut Eichhof", "Dorfstraße 5", "83022 Rosenheim", "Österreich"}
+            << qint64(0);
+        QTest::newRow("parts missing, no country")
+            << QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), "Linz", QVariant()}
+            << QStringList{" ", " Meier ", "", "", " Linz", ""} << qint64(0);
+        QTest::newRow("a country without its row")
+            << QVariantList{"Frau", "", "", "Gasse 1", "4020", "Linz", 999}
+            << QStringList{"Frau ", " Meier ", "", "Gasse 1", "4020 Linz", ""} << qint64(999);
+    }
+    void addressBlock()
+    {
+        QFETCH(QVariantList, werte);
+        QFETCH(QStringList, zeilen);
+        QFETCH(qint64, fehlenderStaat);
+        exec("insert into Staaten (Nummer, Bezeichnung, aktiv) values (40, 'Österreich', 1)");
+        if (werte[6] == QVariant(-1))
+            werte[6] = wert("select Lnummer from Staaten where Nummer = 40");
+        exec("update Kunden set Anrede = ?, Titel = ?, Namezusatz = ?, \"Straße\" = ?, Plz = ?, Ort = ?, Staat = ?, "
+             "Vorname = null where Lnummer = ?",
+             werte + QVariantList{meier});
+        std::optional<DocumentStore::AddressLines> a;
+        QVERIFY(!DocumentStore::addressLines(db(), meier, &a));
+        QVERIFY(a);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(a->zeilen[i], zeilen[i]);
+            QVERIFY(!a->zeilen[i].isNull());
+        }
+        QCOMPARE(a->fehlenderStaat.value_or(0), fehlenderStaat);
+        // No such address: nothing, and no error.
+        QVERIFY(!DocumentStore::addressLines(db(), meier + 1000, &a));
+        QVERIFY(!a);
+    }
+
     void loadingPositions()
     {
         const qint64 key = saveNew(1, 1, 4);

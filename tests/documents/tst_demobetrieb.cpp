@@ -1,21 +1,40 @@
 // The demo plants a newcomer opens first, one for each program type, and the generator that
-// makes them: every record kind of the journal has rows, a plant the generator makes opens as any
+// makes them: every record kind of the journal has rows, the evaluations and a document's print
+// show data, a document saved unchanged stays as it was, a plant the generator makes opens as any
 // plant does, and a base it cannot use is refused.
-#include "common/belegsummen.h"
-#include "common/journalkinds.h"
-#include "documents/journalliste.h"
 #include "journalfixture.h"
+#include "report/reporttest.h"
+#include "reports/reportplant.h"
+
+#include "common/belegsummen.h"
+#include "common/dateien.h"
+#include "common/journalkinds.h"
+#include "common/journallink.h"
+#include "common/texte.h"
+#include "documents/journalliste.h"
+#include "documents/vorgaenge1.h"
+#include "evaluations/ausbaum.h"
+#include "evaluations/auslagerbestand.h"
+#include "evaluations/auswiegungen.h"
 #include "operations/arbeitszeitstunden.h"
 #include "plant/plantopening.h"
+#include "platform/formatierung.h"
+#include "platform/report/printercatalog.h"
+#include "reports/reporthost.h"
 #include "shell/start.h"
 #include "support/planttest.h"
+#include "ui/evaluationtree.h"
+#include "ui/fenster.h"
+#include "ui/numberfield.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
 
 const QString Demo = QStringLiteral(FERMO_TEMPLATE_FOLDER "/Demobetrieb.0001");
+const QString Editor = QStringLiteral("vorgänge1");
 
 // The tables the generator fills besides the template's own.
 const QStringList GefuellteTabellen{"Kunden",           "Artikel",        "Preise",          "Fahrzeuge",
@@ -64,6 +83,112 @@ QString demoVon(int typ)
 // The kind of the merchandise tree the trade demo has no rows of: feedings belong to a biogas
 // plant.
 const QSet<int> OhneHandel{25};
+
+// The day a demo plant's year ends: the build day for the build's own, whose file the build
+// wrote that day, the given day for one the test made.
+QDate letzterTag(int typ)
+{
+    return gebaut(typ) ? QFileInfo(Demo).lastModified().date() : QDate(2026, 3, 15);
+}
+
+using ReportTest::pdfText;
+
+// A demo plant opened as the program opens it, on the last day of its year: the program type's
+// defaults, the evaluation tree and the document editor registered, the shipped report forms in
+// the program folder, PDF export without a printer, the engine's dialogs recorded.
+class DemoSitzung : public WindowFixture
+{
+public:
+    explicit DemoSitzung(int typ)
+        : WindowFixture({Editor}, {.vorlage = demoVon(typ),
+                                   .datei = QStringLiteral("Demobetrieb.0001"),
+                                   .jetzt = QDateTime(letzterTag(typ), QTime(10, 0))})
+    {
+        Globals &gl = g();
+        gl.ProgrammtypNr = typ;
+        gl.Programmtyp = typ == Handel ? QStringLiteral("Warenwirtschaft") : QStringLiteral("Biogas");
+        gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        Datei::fillFromInstallFolder({Datei::Reporte});
+        gl.Auswertungspfad.clear();
+        gl.Druckername.clear();
+        gl.Rechte = Rights();
+        QDir(Datei::imProgrammordner(Datei::Exporte)).removeRecursively();
+        ReportHost::reset();
+        Report::ReportEngine::setProgressBoxFactory(
+            [b = std::make_shared<TestBox>()] { return std::make_unique<ScriptedBox>(b); });
+        Report::ReportDialogs::install(std::make_unique<RecordedDialogs>());
+        Report::PrinterCatalog::install(
+            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), env.tempPath("drucker")));
+        Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
+            return Texte::textOrEmpty(form, element, QString(), property);
+        });
+        Fenster::setScreenWidthOverride(1280);
+        buehne.haupt.resize(1400, 900);
+        vorgaenge1FensterRegistrieren();
+        auswertungenFensterRegistrieren();
+        zeigen();
+    }
+    ~DemoSitzung() override
+    {
+        EvaluationTree::close();
+        QCoreApplication::processEvents();
+        buehne.schliessen();
+        Report::PrinterCatalog::install(nullptr);
+        Report::ReportDialogs::install(nullptr);
+        Report::ReportEngine::setProgressBoxFactory({});
+        Report::setTextProvider({});
+        ReportHost::reset();
+        Fenster::setScreenWidthOverride(std::nullopt);
+    }
+
+    // An evaluation opened through its node of the evaluation tree, as the user opens it.
+    template <class W> W *auswertung(const QString &name)
+    {
+        g().Auswertungsart = name.mid(3);
+        WindowFactory::open(WindowName::EvaluationTree);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return qobject_cast<W *>(WindowFactory::find(name));
+    }
+    // The text of the one PDF the last output exported; empty when there is none.
+    static QString exportierterText()
+    {
+        const QDir ordner(Datei::imProgrammordner(Datei::Exporte));
+        const QStringList pdfs = ordner.entryList({QStringLiteral("*.PDF")}, QDir::Files);
+        return pdfs.size() == 1 ? pdfText(ordner.filePath(pdfs.first())) : QString();
+    }
+    // The texts of the first column of every row of a statement.
+    static QStringList texte(const QString &sql, const QVariantList &v = {})
+    {
+        QSqlQuery q(Betrieb::datenbank());
+        if (const DbError e = Db::query(q, sql, v))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString().simplified();
+        return out;
+    }
+};
+
+// Every column of a table's rows selected by `where`, in key order, but those named in `ohne`.
+QList<QVariantMap> zeilenOhne(const QString &tabelle, const QString &where, const QVariantList &v,
+                              const QStringList &ohne)
+{
+    QSqlQuery q(Betrieb::datenbank());
+    if (const DbError e =
+            Db::query(q, QStringLiteral("SELECT * FROM \"%1\" WHERE %2 ORDER BY Lnummer").arg(tabelle, where), v))
+        qFatal("%s", qPrintable(e.text));
+    QList<QVariantMap> out;
+    while (q.next()) {
+        QVariantMap z;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            if (!ohne.contains(r.fieldName(i), Qt::CaseInsensitive))
+                z.insert(r.fieldName(i), r.value(i));
+        out << z;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -301,6 +426,181 @@ private slots:
         for (const QString &l : leer)
             qWarning("empty column %s", qPrintable(l));
         QVERIFY(leer.isEmpty());
+    }
+
+    // The weighings evaluation and the stock evaluation, opened and printed with the settings
+    // they open with, print the plant's records of its last day.
+    void auswertungenMitDaten_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QString>("fenster");
+        QTest::newRow("biogas weighings") << Biogas << "AusWiegungen";
+        QTest::newRow("biogas stock") << Biogas << "AusLagerbestand";
+        QTest::newRow("trade stock") << Handel << "AusLagerbestand";
+    }
+    void auswertungenMitDaten()
+    {
+        QFETCH(int, typ);
+        QFETCH(QString, fenster);
+        DemoSitzung s(typ);
+        const QString heute = Clock::today().toString(QStringLiteral("yyyyMMdd"));
+        QStringList erwartet;
+        if (fenster == u"AusWiegungen") {
+            auto *w = s.auswertung<AusWiegungen>(fenster);
+            QVERIFY(w);
+            QCOMPARE(w->txtDatumVon->value(), heute);
+            QCOMPARE(w->txtDatumBis->value(), heute);
+            w->druck->cboLL_Click(Ausgabemodus::Pdf);
+            // The day's weighings of the tare modes the window ticks at first, by their numbers.
+            erwartet = DemoSitzung::texte(QStringLiteral("SELECT nummer FROM Wiegungen WHERE Datum = ? AND "
+                                                         "Leergewichtverwenden IN (1, 2) ORDER BY nummer"),
+                                          {heute});
+        } else {
+            auto *w = s.auswertung<AusLagerbestand>(fenster);
+            QVERIFY(w);
+            QCOMPARE(w->txtDatumVon->value(), heute);
+            w->druck->cboLL_Click(Ausgabemodus::Pdf);
+            erwartet << QStringLiteral("Lagerbestand am %1").arg(Clock::today().toString(QStringLiteral("dd.MM.yyyy")));
+        }
+        QCOMPARE(s.dialogs().texts(), QStringList());
+        const QString text = DemoSitzung::exportierterText();
+        QVERIFY2(!erwartet.isEmpty(), qPrintable(heute));
+        for (const QString &t : erwartet)
+            QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" in: ") + text.left(3000)));
+        if (fenster == u"AusLagerbestand") {
+            // Some of the articles whose stock moved by then are printed with their stock.
+            const QStringList bewegt = DemoSitzung::texte(
+                QStringLiteral(
+                    "SELECT DISTINCT a.bezeichnung FROM Artikel a JOIN Bewegungen b ON b.artikel = a.Lnummer "
+                    "WHERE b.Lagerbewegung = 1 AND b.Datum <= ? AND a.aktiv = 1"),
+                {heute});
+            const qsizetype gedruckt =
+                std::count_if(bewegt.cbegin(), bewegt.cend(), [&](const QString &a) { return text.contains(a); });
+            QVERIFY2(gedruckt >= std::min<qsizetype>(3, bewegt.size()) && !bewegt.isEmpty(),
+                     qPrintable(text.left(3000)));
+        }
+    }
+
+    // The latest invoice of each demo plant printed from the editor on the shipped form: the
+    // plant's own address, the invoice's number, the address block as stored, every position's
+    // article, the VAT of each of its rates and the total.
+    void belegDruck_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::newRow("biogas") << Biogas;
+        QTest::newRow("trade") << Handel;
+    }
+    void belegDruck()
+    {
+        QFETCH(int, typ);
+        DemoSitzung s(typ);
+        const qint64 beleg = s.id(QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 7 AND Bruttosumme > 0 "
+                                                 "ORDER BY Datum1 DESC, nummer DESC LIMIT 1"));
+        QVERIFY(beleg);
+        auto *w = s.oeffnen<vorgaenge1>(Editor, 7, JournalLink::Aendern, beleg, QStringLiteral("Beleg"));
+        QVERIFY(w);
+        w->cmdLL->setProperty("Tag", QStringLiteral("5"));
+        w->cmdLL->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(s.dialogs().texts(), QStringList());
+        const QString text = DemoSitzung::exportierterText();
+        const auto kopf = [&](const QString &spalte) {
+            return s.wert(QStringLiteral("SELECT \"%1\" FROM \"Vorgänge\" WHERE Lnummer = ?").arg(spalte), {beleg});
+        };
+        QStringList erwartet{QStringLiteral("Rechnung %1").arg(kopf(QStringLiteral("nummer")).toLongLong()),
+                             Format::betrag(Currency::fromSql(kopf(QStringLiteral("Bruttosumme"))))};
+        for (int i : {2, 4, 5})
+            erwartet << kopf(QStringLiteral("Rechnungsadresse%1").arg(i)).toString().simplified();
+        erwartet << DemoSitzung::texte(QStringLiteral("SELECT a.bezeichnung FROM Bewegungen b JOIN Artikel a ON "
+                                                      "a.Lnummer = b.artikel WHERE b.Vorgang = ?"),
+                                       {beleg});
+        // The letterhead names the plant with its own address.
+        erwartet << DemoSitzung::texte(QStringLiteral("SELECT Betriebname || ' · ' || Betriebstrasse || ' · ' || "
+                                                      "Betriebort FROM Betrieb1"));
+        QSqlQuery q(Betrieb::datenbank());
+        for (int n = 1; n <= 4; ++n) {
+            QVERIFY(!Db::query(q,
+                               QStringLiteral("SELECT s.Prozent, v.Bemessungsgrundlage%1, v.UstWert%1 FROM "
+                                              "\"Vorgänge\" v JOIN \"Steuersätze\" s ON s.Lnummer = v.UstLn%1 "
+                                              "WHERE v.Lnummer = ? AND v.Bemessungsgrundlage%1 <> 0")
+                                   .arg(n),
+                               {beleg}));
+            if (q.next())
+                erwartet << QStringLiteral("USt %1 % von %2 %3")
+                                .arg(Currency::fromSql(q.value(0)).toString(0, false),
+                                     Format::betrag(Currency::fromSql(q.value(1))),
+                                     Format::betrag(Currency::fromSql(q.value(2))));
+        }
+        for (const QString &t : erwartet)
+            QVERIFY2(!t.isEmpty() && text.contains(t), qPrintable(t + QStringLiteral(" in: ") + text));
+    }
+
+    // A document of each kind opened in the editor and saved unchanged writes its rows as they
+    // were: the head and the positions column by column, but the positions' keys, and the
+    // change stamps of a credit note, which its first change stamps.
+    void unveraendertGespeichert_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("bedingung");
+        for (int typ : {Biogas, Handel})
+            for (int art : {1, 2, 3, 4, 7, 8, 13, 14, 17, 18})
+                QTest::newRow(qPrintable(QStringLiteral("%1 kind %2").arg(typ == Biogas ? "biogas" : "trade").arg(art)))
+                    << typ << art << QStringLiteral("Art = %1 AND Bruttosumme > 0").arg(art);
+        QTest::newRow("trade credit note") << Handel << 7 << "Art = 7 AND Bruttosumme < 0";
+    }
+    void unveraendertGespeichert()
+    {
+        QFETCH(int, typ);
+        QFETCH(int, art);
+        QFETCH(QString, bedingung);
+        DemoSitzung s(typ);
+        const qint64 beleg =
+            s.id(QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE %1 ORDER BY Lnummer DESC LIMIT 1").arg(bedingung));
+        QVERIFY2(beleg, "no such document");
+        // Every save stamps the head and its rows with its moment (the time, the change stamps, a
+        // cash document's day of payment): this one runs at the moment the document was saved.
+        const auto kopf = [&](const char *spalte) {
+            return s.wert(QStringLiteral("SELECT %1 FROM \"Vorgänge\" WHERE Lnummer = ?").arg(QString::fromUtf8(spalte)),
+                          {beleg})
+                .toString();
+        };
+        Clock::set(QDateTime(QDate::fromString(kopf("Datum1"), QStringLiteral("yyyyMMdd")),
+                             QTime::fromString(kopf("Zeit"), QStringLiteral("HHmmss"))));
+        QStringList stempel;
+        if (bedingung.contains(u'<'))
+            stempel << QStringLiteral("LNrAenderung") << QStringLiteral("DatumAenderung")
+                    << QStringLiteral("UhrzeitAenderung");
+        const QString where = QStringLiteral("Lnummer = ?"), zeilenWhere = QStringLiteral("Vorgang = ?");
+        const QList<QVariantMap> kopfVorher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stempel);
+        const QList<QVariantMap> zeilenVorher =
+            zeilenOhne(QStringLiteral("Bewegungen"), zeilenWhere, {beleg}, {"Lnummer"});
+        auto *w = s.oeffnen<vorgaenge1>(Editor, art == 8 || art == 18 ? art - 1 : art, JournalLink::Aendern, beleg,
+                                        QStringLiteral("Beleg"));
+        QVERIFY(w);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.dialogs().texts(), QStringList());
+        const QList<QVariantMap> kopfNachher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stempel);
+        const QList<QVariantMap> zeilenNachher =
+            zeilenOhne(QStringLiteral("Bewegungen"), zeilenWhere, {beleg}, {"Lnummer"});
+        QCOMPARE(kopfNachher.size(), 1);
+        QCOMPARE(zeilenNachher.size(), zeilenVorher.size());
+        QStringList anders;
+        const auto vergleichen = [&](const QString &was, const QVariantMap &vorher, const QVariantMap &nachher) {
+            for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
+                const QVariant n = nachher.value(it.key());
+                if (it.value().isNull() != n.isNull() || it.value().toString() != n.toString())
+                    anders << QStringLiteral("%1 %2: %3 -> %4")
+                                  .arg(was, it.key(),
+                                       it.value().isNull() ? QStringLiteral("NULL") : it.value().toString(),
+                                       n.isNull() ? QStringLiteral("NULL") : n.toString());
+            }
+        };
+        vergleichen(QStringLiteral("head"), kopfVorher.first(), kopfNachher.first());
+        for (int i = 0; i < zeilenVorher.size(); ++i)
+            vergleichen(QStringLiteral("row %1").arg(i + 1), zeilenVorher[i], zeilenNachher[i]);
+        QVERIFY2(anders.isEmpty(), qPrintable(anders.join(u'\n')));
     }
 
     // A base the generator cannot use is refused with what is wrong with it, and the plant it

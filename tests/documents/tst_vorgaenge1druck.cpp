@@ -58,14 +58,7 @@ void klick(QWidget *w)
     QCoreApplication::processEvents();
 }
 
-QString pdfText(const QString &datei)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
+using ReportTest::pdfText;
 
 // The words of a PDF's first page with their left edge in mm, as pdftotext finds them.
 QList<std::pair<QString, double>> pdfWords(const QString &datei)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPrinter>
+#include <QProcess>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -139,6 +140,17 @@ inline int runList(Report::ReportEngine &e, const QString &path, const QString &
     while (e.printFieldsEnd() == Code::Repeat) {
     }
     return e.printEnd();
+}
+
+// The text of a PDF file as `pdftotext -layout` reads it, its white space closed up; the tool's
+// complaint in angle brackets when it cannot read the file.
+inline QString pdfText(const QString &datei)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 } // namespace ReportTest
