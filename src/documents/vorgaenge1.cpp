@@ -292,32 +292,17 @@ void vorgaenge1::buildForm()
     tbFormat->addWidget(cboFontSize);
     artikelTextLayout->insertWidget(0, tbFormat);
 
-    // Tab order: the head, row by row, the row commands, the tabs with the sums first, then each
-    // page's fields, and the commands.
-    QList<QWidget *> folge{cboKunde, txtbelegnummer, txtdatum, txtlieferdatum, optbar, optziel};
+    // The form's Tab order runs from the head to the row commands, the tabs with the sums first,
+    // then each page's fields, and the commands; the rows go row by row after the head, the
+    // text's font choice before the text.
+    QList<QWidget *> folge{optziel};
     for (int i = 0; i < PositionRows::Zeilen; ++i)
         folge << cboArtikel[i] << txtTM[i] << cbolagerstelle[i] << cboustsatz[i] << txtanzahl[i] << txtmenge[i]
               << txtPreis[i] << txtrabatt[i] << txtbetrag[i];
-    folge << cmdneu << cmdloeschen << cmdoben << cmdunten << tabStamm << txtzwischensumme1 << txtsummenrabattprozent1
-          << txtsummenrabattbetrag1 << txtzwischensumme2 << txtsummenrabattprozent2 << txtsummenrabattbetrag2
-          << txtnettosumme << txtustsumme << txtbruttosumme << txtanzahlung << txtrestbetrag << txtSumme << txtSummeTM
-          << cbosteuergruppe << cbopreisliste << cbozahlungsziel << cbostandort << cbovertreter << cbotour << txtInfo
-          << txtInfo1 << chkVerarbeitet << chkRe << chkmahnen << chkzahlungabgeschlossen << txtbetragbezahlt << txtoffen
-          << txtletztezahlungam << cbobankverbindung;
-    for (int r = 0; r < 3; ++r)
-        folge << cboLLFilter[r] << druckerlisten()[r] << kopienfelder()[r] << druckknoepfe()[r + 1]
-              << aufklappknoepfe()[r + 1] << moduslisten()[r + 1];
-    folge << cborechnungsadresse;
-    for (QLineEdit *z : txtrechnungsadresse)
-        folge << z;
-    folge << cbolieferadresse;
-    for (QLineEdit *z : txtlieferadresse)
-        folge << z;
-    folge << txtwerbetext << txtUstBrutto1 << txtUstTara1 << txtUstBrutto2 << txtUstTara2 << txtUstBrutto3
-          << txtUstTara3 << txtUstBrutto4 << txtUstTara4 << cboFontname << cboFontSize << rtfArtikelText << cmdzurueck
-          << cmdweiter << cmdLL << cmdLLDown << cboLL << cmdok << cmdabbrechen;
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
+    setTabOrder(txtUstTara4, cboFontname);
+    setTabOrder(cboFontname, cboFontSize);
     // While the pages' fields still followed the tab bar, the tab widget counted them as its own
     // and the first sum went behind them; with the pages' fields in place, it goes after the bar.
     setTabOrder(tabStamm, txtzwischensumme1);

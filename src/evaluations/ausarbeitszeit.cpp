@@ -45,11 +45,7 @@ AusArbeitszeit::AusArbeitszeit(QWidget *parent) : Zeitraumauswertung(QStringLite
     connect(txtDatumBis, &DateField::valueChanged, this, &AusArbeitszeit::FilterlistenFuellen);
     enterChain(lstMitarbeiter);
     enterChain(lstArbeitsbereich);
-    QList<QWidget *> kette{txtDatumVon,  txtDatumBis,      cmdHeute,       cmdMonat,          cmdJahr,
-                           cmdAlle,      lstMitarbeiter,   cmdMitarbeiter, lstArbeitsbereich, cmdArbeitsbereich,
-                           druck->cmdLL, druck->cmdLLDown, cboLLFilter,    cmdschliessen};
-    for (int i = 1; i < kette.size(); ++i)
-        setTabOrder(kette[i - 1], kette[i]);
+    tabToPrintGroup(cmdArbeitsbereich);
 }
 
 QString AusArbeitszeit::berichtsfilter() const

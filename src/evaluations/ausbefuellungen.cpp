@@ -52,11 +52,7 @@ AusBefuellungen::AusBefuellungen(QWidget *parent)
     for (QWidget *w : {static_cast<QWidget *>(chkkomponente), static_cast<QWidget *>(chkZusatzKomponente),
                        static_cast<QWidget *>(lstArtikel), static_cast<QWidget *>(lstMischer)})
         enterChain(w);
-    const QList<QWidget *> kette{txtDatumVon,   txtDatumBis,         cmdHeute,    cmdMonat,     cmdJahr,    cmdAlle,
-                                 chkkomponente, chkZusatzKomponente, lstArtikel,  cmdArtikel,   lstMischer, cmdMischer,
-                                 druck->cmdLL,  druck->cmdLLDown,    cboLLFilter, cmdschliessen};
-    for (int i = 1; i < kette.size(); ++i)
-        setTabOrder(kette[i - 1], kette[i]);
+    tabToPrintGroup(cmdMischer);
 }
 
 QString AusBefuellungen::berichtsfilter() const

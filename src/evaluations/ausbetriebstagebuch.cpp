@@ -31,10 +31,7 @@ AusBetriebstagebuch::AusBetriebstagebuch(QWidget *parent)
     for (QWidget *w :
          {static_cast<QWidget *>(cbojahr), static_cast<QWidget *>(cbomonat), static_cast<QWidget *>(txtmenge1)})
         enterChain(w);
-    const QList<QWidget *> kette{cbojahr,          cbomonat,    txtmenge1,    druck->cmdLL,
-                                 druck->cmdLLDown, cboLLFilter, cmdschliessen};
-    for (int i = 1; i < kette.size(); ++i)
-        setTabOrder(kette[i - 1], kette[i]);
+    tabToPrintGroup(txtmenge1);
 }
 
 QString AusBetriebstagebuch::berichtsfilter() const

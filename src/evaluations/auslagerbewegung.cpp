@@ -7,6 +7,7 @@
 #include "platform/globals.h"
 #include "ui/datefield.h"
 #include "ui/filterlist.h"
+#include "ui/taborder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,38 +37,9 @@ AusLagerbewegung::AusLagerbewegung(QWidget *parent)
     optRechnungsdatum->setChecked(true);
     enterChain(optRechnungsdatum);
     enterChain(optLieferdatum);
-    QList<QWidget *> kette{txtDatumVon,
-                           txtDatumBis,
-                           cmdHeute,
-                           cmdMonat,
-                           cmdJahr,
-                           cmdAlle,
-                           optRechnungsdatum,
-                           optLieferdatum,
-                           lstLager,
-                           cmdLager,
-                           chkverkaufsartikel,
-                           chkkomponente,
-                           chkZusatzKomponente,
-                           chkTankstelle,
-                           chkVerbrauch,
-                           chkerzeugnis,
-                           cmdAktivieren,
-                           cmdDeaktivieren,
-                           lstArtikelgruppen,
-                           cmdArtikelgruppen,
-                           lstLieferant,
-                           cmdLieferant,
-                           lstStandort,
-                           cmdStandort,
-                           lstLagerstelle,
-                           cmdLagerstelle,
-                           druck->cmdLL,
-                           druck->cmdLLDown,
-                           cboLLFilter,
-                           cmdschliessen};
-    for (int i = 1; i < kette.size(); ++i)
-        setTabOrder(kette[i - 1], kette[i]);
+    // The head goes between the dates and the stock choice.
+    TabOrder::apply(QList<QWidget *>{cmdAlle, optRechnungsdatum, optLieferdatum});
+    tabToPrintGroup(cmdLagerstelle);
 }
 
 QString AusLagerbewegung::berichtsfilter() const

@@ -45,23 +45,7 @@ AusRechnungen::AusRechnungen(QWidget *parent) : Zeitraumauswertung(QStringLitera
                        static_cast<QWidget *>(chkBarrechnung), static_cast<QWidget *>(chkZielrechnungOffen),
                        static_cast<QWidget *>(chkZielrechnungBezahlt)})
         enterChain(w);
-    QList<QWidget *> kette{txtDatumVon,
-                           txtDatumBis,
-                           cmdHeute,
-                           cmdMonat,
-                           cmdJahr,
-                           cmdAlle,
-                           optAusgangsrechnungen,
-                           optEingangsrechnung,
-                           chkBarrechnung,
-                           chkZielrechnungBezahlt,
-                           chkZielrechnungOffen,
-                           druck->cmdLL,
-                           druck->cmdLLDown,
-                           cboLLFilter,
-                           cmdschliessen};
-    for (int i = 1; i < kette.size(); ++i)
-        setTabOrder(kette[i - 1], kette[i]);
+    tabToPrintGroup(chkZielrechnungOffen);
 }
 
 QString AusRechnungen::berichtsfilter() const

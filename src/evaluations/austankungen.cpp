@@ -49,11 +49,7 @@ AusTankungen::AusTankungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral(
     connect(cmdZapfsaeule, &QPushButton::clicked, lstZapfsaeule, &FilterList::selectAll);
     for (QWidget *w : {lstEigentuemer, lstFahrzeug, lstZapfsaeule})
         enterChain(w);
-    QList<QWidget *> kette{txtDatumVon,    txtDatumBis,      cmdHeute,    cmdMonat,     cmdJahr,       cmdAlle,
-                           lstEigentuemer, cmdEigentuemer,   lstFahrzeug, cmdFahrzeug,  lstZapfsaeule, cmdZapfsaeule,
-                           druck->cmdLL,   druck->cmdLLDown, cboLLFilter, cmdschliessen};
-    for (int i = 1; i < kette.size(); ++i)
-        setTabOrder(kette[i - 1], kette[i]);
+    tabToPrintGroup(cmdZapfsaeule);
 }
 
 QString AusTankungen::berichtsfilter() const

@@ -47,13 +47,7 @@ AusUmsaetze::AusUmsaetze(QWidget *parent) : Zeitraumauswertung(QStringLiteral("A
     for (DateField *f : {txtDatumVon, txtDatumBis})
         onLostFocus(f, [this] { FilterlistenFuellen(); });
 
-    QList<QWidget *> kette{
-        txtDatumVon,           txtDatumBis,         cmdHeute,         cmdMonat,         cmdJahr,      cmdAlle,
-        optAusgangsrechnungen, optEingangsrechnung, lstKundengruppen, cmdKundengruppen, lstKunden,    cmdKunden,
-        lstArtikelgruppen,     cmdArtikelgruppen,   lstArtikel,       cmdArtikel,       druck->cmdLL, druck->cmdLLDown,
-        cboLLFilter,           cmdschliessen};
-    for (int i = 1; i < kette.size(); ++i)
-        setTabOrder(kette[i - 1], kette[i]);
+    tabToPrintGroup(cmdArtikel);
 }
 
 QString AusUmsaetze::berichtsfilter() const

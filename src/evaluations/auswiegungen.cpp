@@ -9,6 +9,7 @@
 #include "ui/filterlist.h"
 #include "ui/formsupport.h"
 #include "ui/numberfield.h"
+#include "ui/taborder.h"
 #include "ui/waitcursor.h"
 
 #include <QCheckBox>
@@ -72,15 +73,16 @@ AusWiegungen::AusWiegungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral(
             FilterlistenFuellen();
         });
 
-    QList<QWidget *> kette{txtDatumVon, txtDatumBis, cmdHeute, cmdMonat, cmdJahr, cmdAlle, txtTMVon, txtTMBis};
+    // The lists go after the dry matter, the tare modes after the directions.
+    QList<QWidget *> kette{txtTMBis};
     for (int i = 0; i < listen.size(); ++i)
         kette << listen[i] << alleKnoepfe[i];
-    kette << chkEin << chkAus;
+    TabOrder::apply(kette);
+    kette = {chkAus};
     for (QCheckBox *c : chkart)
         kette << c;
-    kette << druck->cmdLL << druck->cmdLLDown << cboLLFilter << cmdschliessen;
-    for (int i = 1; i < kette.size(); ++i)
-        setTabOrder(kette[i - 1], kette[i]);
+    TabOrder::apply(kette);
+    tabToPrintGroup(chkart.last());
 }
 
 QString AusWiegungen::berichtsfilter() const

@@ -19,6 +19,7 @@
 #include "ui/filterlist.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/reportauswahl.h"
+#include "ui/taborder.h"
 #include "ui/waitcursor.h"
 
 #include <QComboBox>
@@ -104,14 +105,13 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
                        static_cast<QWidget *>(cboLLFilter), static_cast<QWidget *>(opt1), static_cast<QWidget *>(opt2)})
         w->installEventFilter(this);
 
-    // Tab walks the window top to bottom: the global choices, the band, the grid, the print.
+    // Tab walks the window top to bottom, as the form has it: the global choices, the band (its
+    // lists after the filter), the grid, then the print.
     QList<QWidget *> kette{cboFilter};
     for (int i = 0; i < listen.size(); ++i)
         kette << listen[i] << alleKnoepfe[i];
-    kette << cmdUebernehmen << cboSortierung << opt1 << opt2 << grid << cmdAktivieren << cmdDeaktivieren << druck->cmdLL
-          << druck->cmdLLDown << cboLLFilter << cmdschliessen;
-    for (int i = 1; i < kette.size(); ++i)
-        setTabOrder(kette[i - 1], kette[i]);
+    TabOrder::apply(kette);
+    tabToPrintGroup(cmdDeaktivieren);
 
     connect(cboFilter, &QComboBox::activated, this, [this] { Anzeige(); });
     connect(cmdUebernehmen, &QPushButton::clicked, this, &Stammauswertung::cmdUebernehmen_Click);

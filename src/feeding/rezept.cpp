@@ -94,7 +94,7 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
     connect(cmd1, &QPushButton::clicked, this, [this] { cmd1_Click(); });
     connect(cmd2, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(cmd1, cmd2);
+    // The rows follow the form's commands.
     QWidget *vorher = cmd2;
     for (int i = 0; i < Zeilen; ++i) {
         setTabOrder(vorher, cboArtikel[i]);

@@ -57,9 +57,6 @@ einmagnetschloss::einmagnetschloss(QWidget *parent) : SettingsPage(QStringLitera
     onLostFocus(chkverwendenb, [this] { Kontrolle = 1; });
     onLostFocus(cbocomport, [this] { Kontrolle = 1; });
     onLostFocus(txtdauer, [this] { txtdauer_LostFocus(); });
-    QWidget::setTabOrder(chkverwenden, chkverwendenb);
-    QWidget::setTabOrder(chkverwendenb, txtdauer);
-    QWidget::setTabOrder(txtdauer, cbocomport);
     QWidget::setTabOrder(cbocomport, cmdok);
     QWidget::setTabOrder(cmdok, cmdschliessen);
     try {

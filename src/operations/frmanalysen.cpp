@@ -231,17 +231,20 @@ void frmAnalysen::buildForm()
         onLostFocus(txtWert[i], [this, i] { txtWert_LostFocus(i); });
     }
 
-    QList<QWidget *> folge{
-        txtnummer,           chkaktiv,         cboAnalyse,        cboArtikel,     cbolagerstelle,
-        cboProbenehmer,      txtdatum,         txtzeit,           cboUntersucher, txtUntersuchungDatum,
-        txtUntersuchungZeit, txthUntersuchung, txtminUntersuchung};
+    // The parameters with their values go between the examination's time and the remark of the
+    // form's Tab order; Enter walks the same way up to the remark.
+    QList<QWidget *> werte{txtminUntersuchung};
     for (int i = 0; i < Slots; ++i)
-        folge << cboAParameter[i] << txtWert[i];
-    folge << txtanmerkung << cmdok << cmdzurueck << cmdweiter << cmdabbrechen;
-    for (int k = 1; k < folge.size(); ++k)
-        setTabOrder(folge[k - 1], folge[k]);
+        werte << cboAParameter[i] << txtWert[i];
+    for (int k = 1; k < werte.size(); ++k)
+        setTabOrder(werte[k - 1], werte[k]);
+    const QList<QWidget *> folge =
+        QList<QWidget *>{txtnummer,           chkaktiv,        cboAnalyse, cboArtikel,     cbolagerstelle,
+                         cboProbenehmer,      txtdatum,        txtzeit,    cboUntersucher, txtUntersuchungDatum,
+                         txtUntersuchungZeit, txthUntersuchung} +
+        werte + QList<QWidget *>{txtanmerkung};
     QList<std::pair<QWidget *, QWidget *>> enter;
-    for (int k = 0; k + 1 < folge.size() && folge[k] != txtanmerkung; ++k)
+    for (int k = 0; k + 1 < folge.size(); ++k)
         enter << std::pair<QWidget *, QWidget *>{folge[k], folge[k + 1]};
     // The last value's Enter goes to OK, or to cancel while OK is off: its key press decides.
     enter.removeLast();

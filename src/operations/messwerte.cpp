@@ -50,10 +50,10 @@ void Messwerte::buildForm()
         txtMesswert << f;
     }
 
-    QList<QWidget *> folge{txtdatum, txtStunde};
+    // The values go between the hour and the commands of the form's Tab order.
+    QList<QWidget *> folge{txtStunde};
     for (NumberField *f : std::as_const(txtMesswert))
         folge << f;
-    folge << cmdok << cmdzurueck << cmdweiter << cmdabbrechen;
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
 

@@ -170,11 +170,10 @@ void Tanken::buildForm()
     for (NumberField *s : {txtSummeMenge, txtsummebetrag})
         s->setFormat(muster(0));
 
-    QList<QWidget *> folge{txtbelegnummer, txtdatum, txtzeit,       cboWartungen,
-                           cboFahrzeug,    txtBh,    cbopreisliste, txtanmerkung};
+    // The rows go between the head's last field and the scroll bar of the form's Tab order.
+    QList<QWidget *> folge{txtanmerkung};
     for (int i = 0; i < PositionRows::Zeilen; ++i)
         folge << cboArtikel[i] << cbolagerstelle[i] << txtmenge[i] << txtPreis[i] << txtbetrag[i];
-    folge << vsb1 << cmdneu << cmdloeschen << cmdoben << cmdunten << cmdok << cmdzurueck << cmdweiter << cmdabbrechen;
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
 

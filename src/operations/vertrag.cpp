@@ -188,15 +188,14 @@ void Vertrag::buildForm()
                 k = ',';
         });
 
-    QList<QWidget *> folge{txtbelegnummer, chkaktiv, txtdatum,   cboErnteJahr, cboLieferant,  cboArtikel,   txtPreis,
-                           cboEinheit,     chkTM,    chktmbasis, txttmbasis,   txttmzuschlag, txttmabschlag};
+    // The rows go between the head's last field and the scroll bar of the form's Tab order, the
+    // print switch after the copies.
+    QList<QWidget *> folge{txttmabschlag};
     for (int i = 0; i < Zeilen; ++i)
         folge << cboSchlag[i] << cbosorte[i] << txtFlaeche[i] << txtmenge[i];
-    folge << vsb1 << cmdneu << cmdloeschen << cmdoben << cmdunten << cboLLFilter << txtkopien << druck->cmdLL << cmdok
-          << cmdzurueck << cmdweiter << cmdabbrechen;
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
-    setTabOrder(txtanmerkung, txtBesondereVertragsbedingungen);
+    setTabOrder(txtkopien, druck->cmdLL);
     QList<std::pair<QWidget *, QWidget *>> enter{
         {chkaktiv, txtbelegnummer},   {txtbelegnummer, txtdatum},  {txtdatum, cboErnteJahr},
         {cboErnteJahr, cboLieferant}, {cboLieferant, cboArtikel},  {cboArtikel, txtPreis},

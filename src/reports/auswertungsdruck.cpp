@@ -11,10 +11,12 @@
 #include "platform/dberror.h"
 #include "platform/numberederror.h"
 #include "ui/reportauswahl.h"
+#include "ui/taborder.h"
 #include "ui/waitcursor.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QToolButton>
 
 AuswertungsDruck::AuswertungsDruck(const QString &name, QWidget *parent)
     : EvaluationWindow(name, parent), cboLLFilter(new QComboBox(this)), druck(new Druckschalter(this))
@@ -94,4 +96,11 @@ void AuswertungsDruck::cmdLL_Click()
     } catch (const NumberedError &e) {
         reportError(QStringLiteral("Drucken"), StepError{e.number(), e.description()});
     }
+}
+
+void AuswertungsDruck::tabToPrintGroup(QWidget *last)
+{
+    QList<QWidget *> kette{last};
+    kette << druck->cmdLL << druck->cmdLLDown << cboLLFilter << cmdschliessen;
+    TabOrder::apply(kette);
 }

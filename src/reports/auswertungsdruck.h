@@ -48,4 +48,7 @@ protected:
     // A field that shows an entry it refused would print with the value it kept: true, after the
     // field has refused it again with its message; the print then does nothing.
     bool eingabeAbgewiesen();
+    // Tab goes from `last` to the print group and ends there: the print switch, the report
+    // chooser, close.
+    void tabToPrintGroup(QWidget *last);
 };

@@ -170,20 +170,15 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     knopfLayout->addWidget(cmdok);
     knopfLayout->addWidget(cmdschliessen);
 
-    // Tab follows the pages from top to bottom, as Enter does.
-    QList<QWidget *> reihe{
-        chkFerovia,     cbowaage,        cbolichtschranken,  cboanzeige,        cbokamera,          cbodrucker1,
-        cbodrucker2,    cbolinks,        cborechts,          cbomessverfahren,  txtschwellenwertt,  txtschwellenwert,
-        txtabweichung,  txtfahrzeugende, txtgewichtsanzeige, txtnummernanzeige, cmdtarieren,        cboportwaage,
-        cmdsuchenwaage, cbobaudwaage,    txtfrequenzwaage,   txtmitteln,        txtmittelna,        txtkalfaktor,
-        cmdkal,         txtabstand,      chklichtschranken,  cboportanzeige,    cmdsuchenanzeige,   cbobaudanzeige,
-        txtIntervall,   txtbildordner,   cmdwiegungen,       txtbildabstand,    chkbildfortlaufend, chkbildachse,
-        cmdformat,      cmdquelle,       cmdkomprimierung,   cmdkomprimieren};
+    // Tab follows the pages from top to bottom, as Enter does: the form's order, the print log's
+    // boxes after the camera page, the commands at the end.
+    QList<QWidget *> reihe{cmdkomprimieren};
     for (QCheckBox *c : chkprotokoll)
         reihe << c;
-    reihe << txtq1 << txtq2 << txtq3 << txtq4 << cmdok << cmdschliessen;
     for (qsizetype i = 1; i < reihe.size(); ++i)
         setTabOrder(reihe[i - 1], reihe[i]);
+    setTabOrder(txtq4, cmdok);
+    setTabOrder(cmdok, cmdschliessen);
 
     using W = Wertfeld;
     m_wertfelder = {

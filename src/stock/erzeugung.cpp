@@ -98,12 +98,11 @@ void erzeugung::buildForm()
     cboartikel1->setDataControl(datArtikel1);
     cboartikel2->setDataControl(datartikel2);
 
-    // Tab order: head, then row by row, then the scroll bar and the commands.
-    QList<QWidget *> folge{txtbelegnummer, cbomonat, cbojahr, cboartikel1, cboartikel2};
+    // The rows go row by row between the head's last field and the scroll bar of the form's Tab order.
+    QList<QWidget *> folge{cboartikel2};
     for (int i = 0; i < Zeilen; ++i)
         folge << txtzeit1[i] << txtzaehlerstand1[i] << txtmenge1[i] << txteinheitenh1[i] << txteinheitent1[i]
               << txtzeit2[i] << txtzaehlerstand2[i] << txtmenge2[i] << txteinheitenh2[i] << txteinheitent2[i];
-    folge << vsb1 << cmdok << cmdzurueck << cmdweiter << cmdabbrechen;
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
 

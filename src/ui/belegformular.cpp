@@ -151,12 +151,12 @@ void Belegformular::buildForm(const QString &titel)
         cbo->setListField(QStringLiteral("bezeichnung"));
     }
 
-    // Tab order: the head, the rows one after the other, the scroll bar, the commands.
-    QList<QWidget *> folge{txtbelegnummer, txtdatum, cbopreisliste, cbosteuergruppe, txtanmerkung};
+    // The form's Tab order runs from the head to the scroll bar and the commands; the rows go
+    // between the head's last field and the scroll bar, one after the other.
+    QList<QWidget *> folge{txtanmerkung};
     for (int i = 0; i < Zeilen; ++i)
         folge << cboArtikel[i] << txtTM[i] << cboustsatz[i] << txtanzahl[i] << txtmenge[i] << txtPreis[i]
               << txtbetrag[i] << cbolagerstelle[i];
-    folge << vsb1 << cmdok << cmdabbrechen << cmdweiter << cmdzurueck << cmdneu << cmdloeschen << cmdoben << cmdunten;
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
 

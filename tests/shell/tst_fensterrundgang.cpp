@@ -1,6 +1,7 @@
 // Every window the program opens by name, opened in the started program on a 1280 x 800 screen:
 // it fits the main window's work area (or the screen) with every button whole in sight, no two of
-// its captions share an access letter, and Tab gets from its last stop round to its first.
+// its captions share an access letter, Tab gets from its last stop round to its first, and its focus
+// chain is the one kept in tabketten.txt beside this file.
 #include "common/texte.h"
 #include "platform/globals.h"
 #include "shell/mdi0.h"
@@ -97,6 +98,50 @@ QList<QWidget *> tabStopps(QWidget *frm)
     return stopps;
 }
 
+// A control by its objectName; one without a name by its nearest named parent and its class.
+QString kettenname(const QWidget *w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    const QWidget *p = w->parentWidget();
+    while (p && p->objectName().isEmpty())
+        p = p->parentWidget();
+    return QStringLiteral("%1/%2").arg(p ? p->objectName() : QString(), QString::fromLatin1(w->metaObject()->className()));
+}
+
+// The window's focus chain from the window on: every control of it that takes Tab, shown or not,
+// in the order Qt moves the focus between them.
+QStringList fokuskette(QWidget *frm)
+{
+    QStringList kette;
+    for (QWidget *w = frm->nextInFocusChain(); w != frm && kette.size() < 2000; w = w->nextInFocusChain())
+        if (frm->isAncestorOf(w) && w->window() == frm->window() && (w->focusPolicy() & Qt::TabFocus))
+            kette << kettenname(w);
+    return kette;
+}
+
+// The kept chains: a line "[window]", then one stop a line.
+QString kettendatei()
+{
+    return QStringLiteral(FERMO_SOURCE_DIR "/tests/shell/tabketten.txt");
+}
+
+QHash<QString, QStringList> kettenLesen()
+{
+    QHash<QString, QStringList> r;
+    QFile f(kettendatei());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return r;
+    QString fenster;
+    for (const QString &zeile : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (zeile.startsWith(u'[') && zeile.endsWith(u']'))
+            r[fenster = zeile.mid(1, zeile.size() - 2)];
+        else
+            r[fenster] << zeile;
+    }
+    return r;
+}
+
 } // namespace
 
 class tst_fensterrundgang : public QObject
@@ -106,6 +151,10 @@ class tst_fensterrundgang : public QObject
     TestEnvironment *m_env = nullptr;
     EnterDialoge *m_dialoge = nullptr;
     MDI0 *m_mdi = nullptr;
+    QHash<QString, QStringList> m_ketten;
+    // FERMO_WALK_CHAINS=write writes the chains the walk finds into tabketten.txt instead of
+    // comparing them: after a change of a window's Tab order, look at the file's diff.
+    bool m_kettenSchreiben = qgetenv("FERMO_WALK_CHAINS") == "write";
 
     // Windows that are no window of their own to walk: the sign-on runs before the main window
     // and is walked with it; the activity log needs the log database of a running day.
@@ -147,10 +196,20 @@ private slots:
         QVERIFY(m_mdi);
         QVERIFY(QTest::qWaitForWindowExposed(m_mdi));
         QCoreApplication::processEvents();
+        m_ketten = kettenLesen();
+        QVERIFY2(m_kettenSchreiben || !m_ketten.isEmpty(), qPrintable(kettendatei()));
     }
 
     void cleanupTestCase()
     {
+        if (m_kettenSchreiben) {
+            QStringList namen = m_ketten.keys();
+            namen.sort();
+            QFile f(kettendatei());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (const QString &n : namen)
+                f.write((u'[' + n + QStringLiteral("]\n") + m_ketten.value(n).join(u'\n') + u'\n').toUtf8());
+        }
         Start::zuruecksetzen();
     }
 
@@ -232,6 +291,12 @@ private slots:
                 offen << f->objectName();
             QSKIP(qPrintable(QStringLiteral("does not open without more: %1 %2 [%3]").arg(w ? "w" : "-").arg(m_dialoge->texte.join(u'|')).arg(offen.join(u','))));
         }
+        // The focus chain as it was kept: a change of it shows here.
+        const QStringList kette = fokuskette(w);
+        if (m_kettenSchreiben)
+            m_ketten.insert(name, kette);
+        else
+            QCOMPARE(kette, m_ketten.value(name));
         QWidget *rahmen = Fenster::rahmen(w);
         // FERMO_WALK_SHOTS names a folder that takes a picture of every window walked, to look at.
         if (const QString bilder = qEnvironmentVariable("FERMO_WALK_SHOTS"); !bilder.isEmpty())
