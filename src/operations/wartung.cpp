@@ -88,7 +88,6 @@ Wartung::Wartung(QWidget *parent) : Belegformular(MaintenanceStore::schalterwert
     onGotFocus(txtBh, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtBh, [this] { txtBh_LostFocus(); });
     connect(txtBh, &EntryField::invalidEntry, this, [this] { noteRejectedEntry(txtBh, QStringLiteral("txtBh")); });
-
 }
 
 // ---- Head look-ups ------------------------------------------------------------------------------

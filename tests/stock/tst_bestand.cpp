@@ -598,8 +598,8 @@ private slots:
     // article; a move swaps the current position with its neighbour (nothing at the edge), numbers
     // them again and takes the focus along; a delete leaves the numbers as they are and the sums
     // follow; the only row stays. Leaving the article field afterwards keeps what each position
-    // holds, and each row's article list follows its row: the inactive article is offered only in
-    // the row that holds it.
+    // holds; each row shows its position's article and VAT rate, and its article list follows it:
+    // the inactive article is offered only in the row that holds it.
     void zeilenbefehle_data()
     {
         QTest::addColumn<Belegschalter>("schalter");
@@ -655,21 +655,23 @@ private slots:
         QFETCH(int, fokus);
         anlage = std::make_unique<Anlage>();
         Anlage &a = *anlage;
-        // Position 2 holds an inactive article on another unit.
+        // Position 2 holds an inactive article on another unit, and an inactive VAT rate.
         a.exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, gebinde1, kommamenge, kommapreis, "
                "lagerstelle) values ('ALT', 'Altware', 0, ?, ?, 2, 2, ?)",
                {g().StdLNrEinheiten, g().StdLNrGebinde, a.halle});
         const qint64 alt = a.artikel("ALT");
+        a.exec("insert into \"Steuersätze\" (Nummer, Bezeichnung, Prozent, Aktiv) values (7, 'Alt', 160000, 0)");
+        const qint64 altSatz = a.id("select lnummer from \"Steuersätze\" where Nummer = 7");
         const qint64 k = a.beleg(4, positionen, schalter);
-        a.exec("update Bewegungen set artikel = ? where Vorgang = ? and position = 2", {alt, k});
+        a.exec("update Bewegungen set artikel = ?, ustsatz = ? where Vorgang = ? and position = 2", {alt, altSatz, k});
         Belegformular *w = a.oeffnen(schalter, JournalLink::Aendern, k);
         w->txtmenge[zeile]->setFocus();
         QCoreApplication::processEvents();
         if (befehl == u"loeschen")
             a.env.dialogs().expectMessage(Dialogs::Answer::Yes, positionen == 1 ? QStringLiteral("einzige Zeile")
                                                                                 : QStringLiteral("wirklich löschen"));
-        QPushButton *knopf = befehl == u"neu"    ? w->cmdneu
-                             : befehl == u"oben" ? w->cmdoben
+        QPushButton *knopf = befehl == u"neu"     ? w->cmdneu
+                             : befehl == u"oben"  ? w->cmdoben
                              : befehl == u"unten" ? w->cmdunten
                                                   : w->cmdloeschen;
         QTest::mouseClick(knopf, Qt::LeftButton);
@@ -711,6 +713,9 @@ private slots:
         for (int r = 0; r < gezeigt; ++r) {
             const qint64 artikel = p[erste + r].artikel;
             QVERIFY(w->cboArtikel[r]->text().startsWith(artikel == alt ? u"ALT" : u"MAIS"));
+            if (schalter.ustSpalte)
+                QCOMPARE(w->cboustsatz[r]->text(),
+                         artikel == alt ? QStringLiteral("  7 16,00%") : QStringLiteral("  9 10,00%"));
             w->cboArtikel[r]->completeList();
             bool altAngeboten = false;
             for (int i = 0; i < w->datArtikel[r]->recordCount(); ++i)
