@@ -360,6 +360,7 @@ void vorgaenge1::buildForm()
     };
     h.berechnen = [this] { Berechnen(); };
     m_zeilen = new PositionRows(m_positionen, vsb1, std::move(h), this);
+    zeilenbefehleEinrichten();
     for (int i = 0; i < PositionRows::Zeilen; ++i) {
         m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i], txtmenge[i],
                                 txtPreis[i], txtrabatt[i], txtbetrag[i]});
@@ -1937,17 +1938,6 @@ void vorgaenge1::konvertierungBewegt()
 }
 
 // ---- Checks ---------------------------------------------------------------------------------
-
-bool vorgaenge1::strictChecks()
-{
-    Globals &gl = g();
-    if (gl.KontrolleGlobal != 1) {
-        gl.KontrolleGlobal = 1;
-        return false;
-    }
-    gl.FehlerGlobal = 0;
-    return true;
-}
 
 void vorgaenge1::feldAbgelehnt(QWidget *feld)
 {

@@ -150,8 +150,6 @@ public:
     // nothing was stored: a read-only user (`FehlerGlobal` unchanged), a refusal or a failure
     // (`FehlerGlobal` 1, after its message). A new document saved is from then on changed by key.
     qint64 Speichern();
-    // Numbers the positions 1 to PositionenAnzahl.
-    void positionenberechnen();
 
     // Entering a position field; false when the row has no article yet (message, focus there).
     void txtanzahl_GotFocus(int Index);
@@ -260,8 +258,6 @@ private:
     // A row's list: the rows of `tabelle` that `bedingung` names, and the row's own entry `key`.
     void zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
                      qint64 key);
-    // The leave protocol of a field: false while disarmed (the call only arms the checks).
-    bool strictChecks();
     void feldAbgelehnt(QWidget *feld);
     void zeileGeholt(int zeile);
     // The number fields' patterns for d decimals, in the rows in use.
@@ -281,8 +277,9 @@ private:
     // The leave of a head amount: gate, range, then the follow-up step and the totals.
     void kopfbetragVerlassen(NumberField *feld, Currency unten, Currency oben, const std::function<void()> &danach);
     void summenrabattVerlassen(NumberField *feld, int welcher);
-    // A row moved one place (-1 up, +1 down) with its current position.
-    void zeileVerschieben(int richtung);
+    // The row commands over the rows' own: the editor's check, messages and article text.
+    void zeilenbefehleEinrichten();
+    bool loeschenBeginnen(bool einzigeZeile);
     // The article text being edited into its position before the rows are stored.
     void artikelTextAblegen();
     // Without the write right the print choices go with `cmdok`.

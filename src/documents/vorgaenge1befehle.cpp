@@ -1,5 +1,5 @@
-// The document editor's commands: OK, ">>" and "<<", new and deleted rows, the payment
-// box, and what the write right leaves usable.
+// The document editor's commands: OK, ">>" and "<<", the row commands, the payment box,
+// and what the write right leaves usable.
 
 #include "vorgaenge1.h"
 
@@ -53,64 +53,77 @@ void vorgaenge1::afterBrowse()
     tabStamm->setTabEnabled(ArtikelTextSeite, false);
 }
 
-void vorgaenge1::cmdneu_Click()
+void vorgaenge1::zeilenbefehleEinrichten()
 {
-    DoEvents();
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return;
-    artikelTextAblegen();
-    rtfArtikelText->clear();
-    felderspeichern();
-    if (!m_positionen.add(g().StdLNrEinheiten))
-        return;
-    felderanzeige();
-    // The new row comes into view at the bottom.
-    vsb1->setValue(vsb1->maximum());
-    for (int r = PositionRows::Zeilen - 1; r >= 0; --r) {
-        if (cboArtikel[r]->isEnabled()) {
-            focusField(cboArtikel[r]);
-            break;
-        }
-    }
+    PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
+    // A delete numbers the rows 1, 2, ... again, as they are saved.
+    b.schalter = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = true, .newRowEntered = false};
+    b.anhaengen = [this] {
+        artikelTextAblegen();
+        rtfArtikelText->clear();
+        return m_positionen.add(g().StdLNrEinheiten);
+    };
+    b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
+    b.loeschenBeginnen = [this](bool einzige) { return loeschenBeginnen(einzige); };
+    // The article check set off by leaving the article field loads nothing during a move.
+    b.moveCheck = [this] {
+        Zeilenaktion = 1;
+        Kontrolle();
+        Zeilenaktion = 0;
+        if (g().FehlerGlobal == 1)
+            return false;
+        artikelTextAblegen();
+        return true;
+    };
+    m_zeilen->setCommands(std::move(b));
 }
 
-void vorgaenge1::cmdloeschen_Click()
+bool vorgaenge1::loeschenBeginnen(bool einzigeZeile)
 {
-    Globals &gl = g();
     focusField(cmdloeschen);
     // The article check set off by leaving the article field loads nothing.
     Zeilenaktion = 1;
     DoEvents();
-    if (m_positionen.PositionenAnzahl() < 2) {
+    if (einzigeZeile) {
         dialogs().message(QStringLiteral("Eine Zeile muss mindestens in der Eingabe verbleiben."), MeldungTitel(5),
                           Dialogs::Icon::Information);
         Zeilenaktion = 0;
-        return;
+        return false;
     }
     if (dialogs().message(QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"), MeldungTitel(3),
                           Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes) {
         Zeilenaktion = 0;
-        return;
+        return false;
     }
     Kontrolle();
     Zeilenaktion = 0;
-    if (gl.FehlerGlobal == 1)
-        return;
+    if (g().FehlerGlobal == 1)
+        return false;
     artikelTextAblegen();
     rtfArtikelText->clear();
-    felderspeichern();
-    m_positionen.removeCurrent();
-    // The rows read 1, 2, ... again, as they are saved.
-    positionenberechnen();
     DoEvents();
-    felderanzeige();
-    if (cboArtikel[0]->isEnabled())
-        focusField(cboArtikel[0]);
-    else
-        focusField(cmdok);
-    Berechnen();
+    return true;
+}
+
+void vorgaenge1::cmdneu_Click()
+{
+    m_zeilen->neueZeile();
+}
+
+void vorgaenge1::cmdloeschen_Click()
+{
+    m_zeilen->zeileLoeschen();
+}
+
+void vorgaenge1::cmdoben_Click()
+{
+    m_zeilen->zeileNachOben();
+}
+
+void vorgaenge1::cmdunten_Click()
+{
+    m_zeilen->zeileNachUnten();
 }
 
 void vorgaenge1::chkzahlungabgeschlossen_Click()

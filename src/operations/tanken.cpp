@@ -119,7 +119,7 @@ Tanken::Tanken(QWidget *parent) : RecordEditor(Form, parent)
 
 void Tanken::zeilenbefehleEinrichten()
 {
-    PositionRows::CommandHooks b;
+    PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
     // A new line is typed into at once; a delete leaves the numbers as they are.
     b.schalter = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = false, .newRowEntered = true};
     b.anhaengen = [this] { return m_pos.add(0); };
@@ -128,10 +128,6 @@ void Tanken::zeilenbefehleEinrichten()
         PreisFormat(PreisStellen);
     };
     b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
-    b.focusField = [this](QWidget *f) { focusField(f); };
-    b.ereignisse = [this] { DoEvents(); };
-    b.loeschenBeginnen = [this](bool einzige) { return beginDeleteLine(cmdloeschen, einzige); };
-    b.ohneZeile = cmdok;
     m_zeilen->setCommands(std::move(b));
 }
 

@@ -108,7 +108,7 @@ Vertrag::Vertrag(QWidget *parent) : RecordEditor(Form, parent)
 
 void Vertrag::zeilenbefehleEinrichten()
 {
-    PositionRows::CommandHooks b;
+    PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
     // A delete closes the gap in the numbers.
     b.schalter = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = true, .newRowEntered = false};
     b.anhaengen = [this] {
@@ -122,10 +122,6 @@ void Vertrag::zeilenbefehleEinrichten()
     };
     b.formate = [this] { MengenFormat(StellenMenge); };
     b.zeilenfeld = [this](int z) { return cboSchlag[z]; };
-    b.focusField = [this](QWidget *f) { focusField(f); };
-    b.ereignisse = [this] { DoEvents(); };
-    b.loeschenBeginnen = [this](bool einzige) { return beginDeleteLine(cmdloeschen, einzige); };
-    b.ohneZeile = cmdok;
     m_zeilen->setCommands(std::move(b));
 }
 

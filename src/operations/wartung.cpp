@@ -88,10 +88,6 @@ Wartung::Wartung(QWidget *parent) : Belegformular(MaintenanceStore::schalterwert
     onGotFocus(txtBh, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtBh, [this] { txtBh_LostFocus(); });
     connect(txtBh, &EntryField::invalidEntry, this, [this] { noteRejectedEntry(txtBh, QStringLiteral("txtBh")); });
-
-    // Without a consumable a new row says why instead.
-    disconnect(cmdneu, &QPushButton::clicked, this, nullptr);
-    connect(cmdneu, &QPushButton::clicked, this, [this] { cmdNeu_Click(); });
 }
 
 // ---- Head look-ups ------------------------------------------------------------------------------
@@ -267,15 +263,14 @@ void Wartung::takeOver(int aktion)
     Belegformular::takeOver(aktion);
 }
 
-void Wartung::cmdNeu_Click()
+bool Wartung::newRowAllowed()
 {
-    if (!m_verbrauchsartikel) {
-        dialogs().message(text(QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
-                              text(QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler2")),
-                          MeldungTitel(5), Dialogs::Icon::Information);
-        return;
-    }
-    cmdneu_Click();
+    if (m_verbrauchsartikel)
+        return true;
+    dialogs().message(text(QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                          text(QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler2")),
+                      MeldungTitel(5), Dialogs::Icon::Information);
+    return false;
 }
 
 void Wartung::Neu()

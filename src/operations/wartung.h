@@ -31,12 +31,13 @@ public:
     void cboFahrzeug_Change();
     void cboFahrzeug_LostFocus();
     void txtBh_LostFocus();
-    void cmdNeu_Click();
     // True when the plant has a consumable article; the row commands follow it.
     bool VerbrauchsartikelTest();
 
 protected:
     void takeOver(int aktion) override;
+    // Without a consumable a new row says why instead.
+    bool newRowAllowed() override;
     QString artikelEintritt() const override;
     QString artikelGetippt() const override;
     QString lagerstelleEintritt() const override;

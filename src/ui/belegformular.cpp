@@ -177,6 +177,7 @@ void Belegformular::buildForm(const QString &titel)
     for (int i = 0; i < Zeilen; ++i)
         m_zeilen->setFelder(i, {cboArtikel[i], txtTM[i], cboustsatz[i], txtanzahl[i], txtmenge[i], txtPreis[i],
                                 txtbetrag[i], cbolagerstelle[i]});
+    zeilenbefehleEinrichten();
 
     // Head events; Enter moves through the head while it works as Tab.
     QWidget *nachPreisliste = m_schalter.steuergruppeKopf ? static_cast<QWidget *>(cbosteuergruppe) : cboArtikel[0];
@@ -1031,11 +1032,6 @@ void Belegformular::felderspeichern()
     m_zeilen->felderspeichern();
 }
 
-void Belegformular::positionenberechnen()
-{
-    m_positionen.renumber();
-}
-
 void Belegformular::vsb1_Change()
 {
     m_zeilen->vsb_Change();
@@ -1337,83 +1333,46 @@ void Belegformular::Kontrolle()
     }
 }
 
-void Belegformular::letzteZeileFokussieren()
+void Belegformular::zeilenbefehleEinrichten()
 {
-    for (int r = Zeilen - 1; r >= 0; --r)
-        if (cboArtikel[r]->isEnabled()) {
-            focusField(cboArtikel[r]);
-            return;
-        }
-}
-
-void Belegformular::cmdneu_Click()
-{
-    DoEvents();
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return;
-    schritt(QStringLiteral("laden"), [this] {
-        felderspeichern();
+    PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
+    b.schalter = {.checkFirst = true,
+                  .lastRowDeletable = m_schalter.letzteZeileLoeschbar,
+                  .renumberAfterDelete = false,
+                  .newRowEntered = false};
+    b.newRowAllowed = [this] { return newRowAllowed(); };
+    // A new position takes the unit of the last one.
+    b.anhaengen = [this] {
         const int n = m_positionen.PositionenAnzahl();
-        if (!m_positionen.add(n >= 1 ? m_positionen[n].einheit : g().StdLNrEinheiten))
-            return;
-        felderanzeige();
-        vsb1->setValue(vsb1->maximum());
+        return m_positionen.add(n >= 1 ? m_positionen[n].einheit : g().StdLNrEinheiten);
+    };
+    b.formate = [this] {
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
-    });
-    letzteZeileFokussieren();
+    };
+    b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
+    m_zeilen->setCommands(std::move(b));
+}
+
+// The rows are filled anew by each command, where no failure may pass.
+void Belegformular::cmdneu_Click()
+{
+    schritt(QStringLiteral("laden"), [this] { m_zeilen->neueZeile(); });
 }
 
 void Belegformular::cmdloeschen_Click()
 {
-    const int n = m_positionen.PositionenAnzahl();
-    if (!beginDeleteLine(cmdloeschen, n < 2 && !(m_schalter.letzteZeileLoeschbar && n == 1)))
-        return;
-    schritt(QStringLiteral("laden"), [this, n] {
-        felderspeichern();
-        if (n == 1)
-            m_positionen.setAnzahl(0);
-        else
-            m_positionen.removeCurrent();
-        felderanzeige();
-    });
-    focusField(cboArtikel[0]->isEnabled() ? static_cast<QWidget *>(cboArtikel[0]) : cmdok);
-    Berechnen();
+    schritt(QStringLiteral("laden"), [this] { m_zeilen->zeileLoeschen(); });
 }
 
 void Belegformular::cmdoben_Click()
 {
-    const int a = m_positionen.PositionAktuell();
-    if (a < 2)
-        return;
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return;
-    felderspeichern();
-    if (!m_positionen.moveUp(m_positionen.currentIndex()))
-        return;
-    m_positionen.setPositionAktuell(a - 1);
-    focusField(cboArtikel[a - 2]);
-    positionenberechnen();
-    schritt(QStringLiteral("laden"), [this] { felderladen(); });
+    schritt(QStringLiteral("laden"), [this] { m_zeilen->zeileNachOben(); });
 }
 
 void Belegformular::cmdunten_Click()
 {
-    const int a = m_positionen.PositionAktuell();
-    if (a >= Zeilen || m_positionen.currentIndex() >= m_positionen.PositionenAnzahl())
-        return;
-    Kontrolle();
-    if (g().FehlerGlobal == 1)
-        return;
-    felderspeichern();
-    if (!m_positionen.moveDown(m_positionen.currentIndex()))
-        return;
-    m_positionen.setPositionAktuell(a + 1);
-    focusField(cboArtikel[a]);
-    positionenberechnen();
-    schritt(QStringLiteral("laden"), [this] { felderladen(); });
+    schritt(QStringLiteral("laden"), [this] { m_zeilen->zeileNachUnten(); });
 }
 
 // ---- Save and the closing commands --------------------------------------------------------------

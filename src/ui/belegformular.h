@@ -93,7 +93,6 @@ public:
     virtual int TextAnzeigePreisliste(qint64 lnummer);
     virtual int textanzeigesteuergruppe(qint64 lnummer);
     virtual int textanzeigeustsatz(int Index, qint64 lnummer);
-    virtual void positionenberechnen();
 
     // Handlers.
     void cmdok_KeyPress(int &KeyAscii);
@@ -146,6 +145,8 @@ protected:
     virtual ColumnValues zusatzBewegungsfelder(const Belegposition &) const { return {}; }
     // The fixed German message of an element, for an instance whose messages are not translated.
     virtual QString literaleMeldung(const QString &element) const;
+    // Whether "Neue Zeile" may run now; an instance that refuses says why first.
+    virtual bool newRowAllowed() { return true; }
 
     // A field refused: its message (the element's texts, or the instance's fixed text),
     // `FehlerGlobal` 1, the checks disarmed and the focus back.
@@ -207,7 +208,8 @@ private:
     bool nummernPruefen(LookupCombo *c, DataControl *d, const QString &element, bool leerFehler, Anzeigeform form);
     // The VAT rate the tax matrix gives the head's tax group and the article group.
     void steuersatzVorschlagen(int Index, const QVariant &artikelgruppe);
-    void letzteZeileFokussieren();
+    // The row commands over the rows' own: the voucher's switches and fields.
+    void zeilenbefehleEinrichten();
 
     Belegschalter m_schalter;
     PositionArray m_positionen;

@@ -159,9 +159,9 @@ void PositionRows::vsb_Change()
 
 // ---- Row commands ---------------------------------------------------------------------------
 
-bool PositionRows::checkAndSave()
+bool PositionRows::checkAndSave(const std::function<bool()> &pruefung)
 {
-    if (m_befehle.schalter.checkFirst && m_hooks.pruefen && !m_hooks.pruefen())
+    if (m_befehle.schalter.checkFirst && pruefung && !pruefung())
         return false;
     felderspeichern();
     return true;
@@ -179,10 +179,12 @@ void PositionRows::focusField(QWidget *feld)
 
 void PositionRows::neueZeile()
 {
+    if (m_befehle.newRowAllowed && !m_befehle.newRowAllowed())
+        return;
     // The field left by the click finishes its own check first.
     if (m_befehle.ereignisse)
         m_befehle.ereignisse();
-    if (!checkAndSave())
+    if (!checkAndSave(m_hooks.pruefen))
         return;
     const bool angehaengt = m_befehle.anhaengen ? m_befehle.anhaengen() : m_positionen.add(0);
     if (!angehaengt)
@@ -245,7 +247,7 @@ void PositionRows::verschieben(int richtung)
         return;
     if (richtung > 0 && (aktuell >= zeilen() || m_positionen.currentIndex() >= m_positionen.PositionenAnzahl()))
         return;
-    if (!checkAndSave())
+    if (!checkAndSave(m_befehle.moveCheck ? m_befehle.moveCheck : m_hooks.pruefen))
         return;
     const bool bewegt = richtung < 0 ? m_positionen.moveUp(m_positionen.currentIndex())
                                      : m_positionen.moveDown(m_positionen.currentIndex());

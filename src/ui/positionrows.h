@@ -70,6 +70,8 @@ public:
     struct CommandHooks
     {
         RowCommandSwitches schalter;
+        // Whether "Neue Zeile" may run now; false after the window said why not.
+        std::function<bool()> newRowAllowed;
         // One more position at the end; false when the array can take no more.
         std::function<bool()> anhaengen;
         // The display formats of the rows applied again after a redraw.
@@ -81,6 +83,9 @@ public:
         // The start of a delete: the question and the window's check; `einzigeZeile` when the
         // current position may not go. True when it may go.
         std::function<bool(bool einzigeZeile)> loeschenBeginnen;
+        // The check before a move where the window's differs from the rows' check (it runs in
+        // its place); false stops the move.
+        std::function<bool()> moveCheck;
         // Runs the window's pending focus events (the leave check of the field a click left).
         std::function<void()> ereignisse;
         // Takes the focus after a delete when no row is left to take it.
@@ -91,8 +96,8 @@ public:
     // The row commands. Append: a new last position, scrolled into view with the focus in its
     // row. Delete: the current position after the question. Up and down: the current position
     // exchanged with its neighbour inside the visible rows (nothing at their edge, also when
-    // positions lie beyond it), the focus moving with it. Each ends, changing nothing, when the
-    // window's check refuses.
+    // positions lie beyond it), the focus moving with it once the rows show the move. Each ends,
+    // changing nothing, when the window's check refuses.
     void neueZeile();
     void zeileLoeschen();
     void zeileNachOben();
@@ -139,7 +144,7 @@ public:
 private:
     void fuellen(int zeile, Fuellung art);
     // The check and the store that start a command; false when the check refused.
-    bool checkAndSave();
+    bool checkAndSave(const std::function<bool()> &pruefung);
     void focusField(QWidget *feld);
     void verschieben(int richtung);
 

@@ -622,6 +622,16 @@ bool RecordEditor::beginDeleteLine(QWidget *knopf, bool einzigeZeile)
     return g().FehlerGlobal != 1;
 }
 
+PositionRows::CommandHooks RecordEditor::rowCommands(QWidget *loeschen, QWidget *ohneZeile)
+{
+    PositionRows::CommandHooks b;
+    b.focusField = [this](QWidget *f) { focusField(f); };
+    b.ereignisse = [this] { DoEvents(); };
+    b.loeschenBeginnen = [this, loeschen](bool einzige) { return beginDeleteLine(loeschen, einzige); };
+    b.ohneZeile = ohneZeile;
+    return b;
+}
+
 bool RecordEditor::reportRejectedEntry()
 {
     // Also the fields the window's check passes over (a date it does not check, a row it did not

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "positionrows.h"
 #include "windowbase.h"
 
 #include "common/journallink.h"
@@ -261,6 +262,10 @@ protected:
     // "cmdlöschen" "fehler1"/"fehler2"); otherwise the question, then the window's check. True
     // when the current line may go.
     bool beginDeleteLine(QWidget *knopf, bool einzigeZeile);
+    // The row commands' hooks every record window gives alike: the focus with its tab page, the
+    // pending events run first, "Zeile löschen" begun on `loeschen` as above, and `ohneZeile`
+    // taking the focus when no row is left.
+    PositionRows::CommandHooks rowCommands(QWidget *loeschen, QWidget *ohneZeile);
     // Before a save: true, with `FehlerGlobal` 1, when a field still shows an entry it refused;
     // that field gets the focus and refuses it again with its message.
     bool reportRejectedEntry();

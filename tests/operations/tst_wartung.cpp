@@ -334,17 +334,29 @@ private slots:
         QCOMPARE(a.bewegungen(a.kopf(1)), erwartet);
     }
 
-    // Without any consumable article the row commands are closed and a new row says why.
+    // Without any consumable article the row commands are closed and a new row says why, by the
+    // button and by "n" on OK alike.
+    void ohneVerbrauchsartikel_data()
+    {
+        QTest::addColumn<bool>("taste");
+        QTest::newRow("button") << false;
+        QTest::newRow("n on OK") << true;
+    }
     void ohneVerbrauchsartikel()
     {
+        QFETCH(bool, taste);
         Anlage a;
         a.exec("update Artikel set VerbrauchsArtikel = 0");
         Wartung *w = a.oeffnen(JournalLink::Neu);
         QVERIFY(!w->cmdloeschen->isEnabled() && !w->cmdoben->isEnabled() && !w->cmdunten->isEnabled());
         a.env.dialogs().expectMessage(
             Dialogs::Answer::Ok, Texte::textlesen(Editor, QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler1")));
-        w->cmdneu->click();
+        if (taste)
+            QTest::keyClick(w->cmdok, Qt::Key_N);
+        else
+            w->cmdneu->click();
         a.alleMeldungen();
+        QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(w->positionen().PositionenAnzahl(), 0);
     }
 

@@ -47,7 +47,7 @@ Currency c(const char *text)
 class Anlage : public WindowFixture
 {
 public:
-    Anlage() : WindowFixture({Editor})
+    Anlage() : WindowFixture({Editor, schwund::schalterwerte().form, eigen::schalterwerte().form})
     {
         Globals &gl = g();
         exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) values "
@@ -71,6 +71,8 @@ public:
              {mais, gl.StdLNrPreislisten, c("10").toSql(), c("9").toSql(), c("8").toSql(), c("7").toSql()});
 
         bestandFensterRegistrieren();
+        schwundFensterRegistrieren();
+        eigenFensterRegistrieren();
         zeigen();
     }
 
@@ -116,6 +118,11 @@ public:
     bestand *oeffnen(int aktion, qint64 schluessel = 0)
     {
         return WindowFixture::oeffnen<bestand>(Editor, 20, aktion, schluessel, QStringLiteral("Neuer Bestand"));
+    }
+    // The window of the voucher kind the switches name.
+    Belegformular *oeffnen(const Belegschalter &s, int aktion, qint64 schluessel)
+    {
+        return WindowFixture::oeffnen<Belegformular>(s.form, s.art, aktion, schluessel, s.form);
     }
 
     QSqlRecord kopf(qint64 lnummer) const
@@ -587,44 +594,134 @@ private slots:
         QCOMPARE(w->positionen()[3].mengeist, meldung.isEmpty() ? c("33") : c("30"));
     }
 
-    // The row commands: a ninth row scrolls the rows, a single row cannot go, a row moved swaps
-    // with its neighbour and all are numbered again, a deleted row leaves the numbers as they are.
+    // The row commands of each voucher kind. A new row scrolls into view with the focus in its
+    // article; a move swaps the current position with its neighbour (nothing at the edge), numbers
+    // them again and takes the focus along; a delete leaves the numbers as they are and the sums
+    // follow; the only row stays. Leaving the article field afterwards keeps what each position
+    // holds; each row shows its position's article and VAT rate, and its article list follows it:
+    // the inactive article is offered only in the row that holds it.
+    void zeilenbefehle_data()
+    {
+        QTest::addColumn<Belegschalter>("schalter");
+        QTest::addColumn<int>("positionen");
+        QTest::addColumn<int>("zeile"); // the row entered before the command
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("folge");   // the positions by quantity / 10, in array order
+        QTest::addColumn<QString>("nummern"); // the numbers the rows show
+        QTest::addColumn<int>("fokus");       // the row whose article has the focus, -1 unchecked
+        const Belegschalter b = bestand::schalterwerte(), s = schwund::schalterwerte(), e = eigen::schalterwerte();
+        QTest::newRow("new ninth row") << b << 8 << 0 << "neu"
+                                       << "1 2 3 4 5 6 7 8 0"
+                                       << "2 3 4 5 6 7 8 9" << 7;
+        QTest::newRow("shrinkage: new row") << s << 3 << 0 << "neu"
+                                            << "1 2 3 0"
+                                            << "1 2 3 4" << 3;
+        QTest::newRow("up") << b << 3 << 1 << "oben"
+                            << "2 1 3"
+                            << "1 2 3" << 0;
+        QTest::newRow("shrinkage: up") << s << 3 << 1 << "oben"
+                                       << "2 1 3"
+                                       << "1 2 3" << 0;
+        QTest::newRow("shrinkage: down") << s << 3 << 1 << "unten"
+                                         << "1 3 2"
+                                         << "1 2 3" << 2;
+        QTest::newRow("own consumption: down") << e << 3 << 0 << "unten"
+                                               << "2 1 3"
+                                               << "1 2 3" << 1;
+        QTest::newRow("up in the first row stays") << s << 3 << 0 << "oben"
+                                                   << "1 2 3"
+                                                   << "1 2 3" << -1;
+        QTest::newRow("down from the last position stays") << b << 3 << 2 << "unten"
+                                                           << "1 2 3"
+                                                           << "1 2 3" << -1;
+        QTest::newRow("delete the second") << b << 3 << 1 << "loeschen"
+                                           << "1 3"
+                                           << "1 3" << 0;
+        QTest::newRow("own consumption: delete the first") << e << 3 << 0 << "loeschen"
+                                                           << "2 3"
+                                                           << "2 3" << 0;
+        QTest::newRow("the only row stays") << b << 1 << 0 << "loeschen"
+                                            << "1"
+                                            << "1" << -1;
+    }
     void zeilenbefehle()
     {
+        QFETCH(Belegschalter, schalter);
+        QFETCH(int, positionen);
+        QFETCH(int, zeile);
+        QFETCH(QString, befehl);
+        QFETCH(QString, folge);
+        QFETCH(QString, nummern);
+        QFETCH(int, fokus);
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, 8));
-        QCOMPARE(w->vsb1->maximum(), 1);
-        QTest::mouseClick(w->cmdneu, Qt::LeftButton);
-        QCOMPARE(w->positionen().PositionenAnzahl(), 9);
-        QCOMPARE(w->vsb1->maximum(), 2);
-        QCOMPARE(w->panPos[7]->text(), QStringLiteral("9"));
-        QCOMPARE(QApplication::focusWidget(), w->cboArtikel[7]->lineEdit());
-        QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
-
-        const qint64 drei = anlage->beleg(4, 3);
-        w = anlage->oeffnen(JournalLink::Aendern, drei);
-        w->txtmenge[1]->setFocus();
+        Anlage &a = *anlage;
+        // Position 2 holds an inactive article on another unit, and an inactive VAT rate.
+        a.exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, gebinde1, kommamenge, kommapreis, "
+               "lagerstelle) values ('ALT', 'Altware', 0, ?, ?, 2, 2, ?)",
+               {g().StdLNrEinheiten, g().StdLNrGebinde, a.halle});
+        const qint64 alt = a.artikel("ALT");
+        a.exec("insert into \"Steuersätze\" (Nummer, Bezeichnung, Prozent, Aktiv) values (7, 'Alt', 160000, 0)");
+        const qint64 altSatz = a.id("select lnummer from \"Steuersätze\" where Nummer = 7");
+        const qint64 k = a.beleg(4, positionen, schalter);
+        a.exec("update Bewegungen set artikel = ?, ustsatz = ? where Vorgang = ? and position = 2", {alt, altSatz, k});
+        Belegformular *w = a.oeffnen(schalter, JournalLink::Aendern, k);
+        w->txtmenge[zeile]->setFocus();
         QCoreApplication::processEvents();
-        QTest::mouseClick(w->cmdoben, Qt::LeftButton);
-        QCOMPARE(w->positionen()[1].mengeist, c("20"));
-        QCOMPARE(w->positionen()[2].mengeist, c("10"));
-        QCOMPARE(w->panPos[1]->text(), QStringLiteral("2"));
-        QCOMPARE(wert(w->txtmenge[0]), c("20"));
-
-        w->txtmenge[1]->setFocus();
+        if (befehl == u"loeschen")
+            a.env.dialogs().expectMessage(Dialogs::Answer::Yes, positionen == 1 ? QStringLiteral("einzige Zeile")
+                                                                                : QStringLiteral("wirklich löschen"));
+        QPushButton *knopf = befehl == u"neu"     ? w->cmdneu
+                             : befehl == u"oben"  ? w->cmdoben
+                             : befehl == u"unten" ? w->cmdunten
+                                                  : w->cmdloeschen;
+        QTest::mouseClick(knopf, Qt::LeftButton);
         QCoreApplication::processEvents();
-        anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich löschen"));
-        QTest::mouseClick(w->cmdloeschen, Qt::LeftButton);
-        QCOMPARE(w->positionen().PositionenAnzahl(), 2);
-        QCOMPARE(w->panPos[0]->text(), QStringLiteral("1"));
-        QCOMPARE(w->panPos[1]->text(), QStringLiteral("3"));
-        QCOMPARE(wert(w->txtsummebetrag), c("100"));
+        QCOMPARE(a.env.dialogs().pending(), 0);
 
-        w = anlage->oeffnen(JournalLink::Neu);
-        anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("einzige Zeile"));
-        QTest::mouseClick(w->cmdloeschen, Qt::LeftButton);
-        QCOMPARE(anlage->env.dialogs().pending(), 0);
-        QCOMPARE(w->positionen().PositionenAnzahl(), 1);
+        PositionArray &p = w->positionen();
+        QStringList f;
+        for (int i = 1; i <= p.PositionenAnzahl(); ++i)
+            f << QString::number(p[i].mengeist.toDouble() / 10);
+        QCOMPARE(f.join(u' '), folge);
+        const int erste = p.PositionErsteZeile();
+        const int gezeigt = std::min(p.PositionenAnzahl(), int(Belegformular::Zeilen));
+        QStringList n;
+        for (int r = 0; r < gezeigt; ++r)
+            n << w->panPos[r]->text();
+        QCOMPARE(n.join(u' '), nummern);
+        QCOMPARE(w->vsb1->value(), erste);
+        if (fokus >= 0) {
+            QCOMPARE(QApplication::focusWidget(), w->cboArtikel[fokus]->lineEdit());
+            QCOMPARE(p.PositionAktuell(), fokus + 1);
+        }
+        if (schalter.preise) {
+            Currency summe;
+            for (int i = 1; i <= p.PositionenAnzahl(); ++i)
+                summe = summe + p[i].wert;
+            QCOMPARE(wert(w->txtsummebetrag), summe);
+        }
+        if (befehl == u"neu")
+            return;
+
+        // The article field left: what the rows show is what the positions hold.
+        w->txtanmerkung->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(a.env.dialogs().shown().size(), befehl == u"loeschen" ? 1 : 0);
+        w->felderspeichern();
+        for (int i = 1; i <= p.PositionenAnzahl(); ++i)
+            QCOMPARE(p[i].einheit, a.einheit);
+        for (int r = 0; r < gezeigt; ++r) {
+            const qint64 artikel = p[erste + r].artikel;
+            QVERIFY(w->cboArtikel[r]->text().startsWith(artikel == alt ? u"ALT" : u"MAIS"));
+            if (schalter.ustSpalte)
+                QCOMPARE(w->cboustsatz[r]->text(),
+                         artikel == alt ? QStringLiteral("  7 16,00%") : QStringLiteral("  9 10,00%"));
+            w->cboArtikel[r]->completeList();
+            bool altAngeboten = false;
+            for (int i = 0; i < w->datArtikel[r]->recordCount(); ++i)
+                altAngeboten |= w->datArtikel[r]->value(i, QStringLiteral("lnummer")).toLongLong() == alt;
+            QCOMPARE(altAngeboten, artikel == alt);
+        }
     }
 
     // A row without an article that the checks did not see refuses the save with that row's

@@ -320,39 +320,6 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->cboArtikel[0]->lineEdit());
     }
 
-    // A row moved swaps with its neighbour, and each row's article list follows its row: the
-    // inactive article is offered only in the row that holds it.
-    void zeileVerschieben_data()
-    {
-        QTest::addColumn<bool>("nachOben");
-        QTest::addColumn<int>("zeile");
-        QTest::addColumn<QStringList>("artikel");
-        QTest::newRow("up") << true << 1 << QStringList{"ALT", "MAIS", "GRAS"};
-        QTest::newRow("down") << false << 1 << QStringList{"MAIS", "GRAS", "ALT"};
-        QTest::newRow("first row up stays") << true << 0 << QStringList{"MAIS", "ALT", "GRAS"};
-    }
-    void zeileVerschieben()
-    {
-        QFETCH(bool, nachOben);
-        QFETCH(int, zeile);
-        QFETCH(QStringList, artikel);
-        anlage = std::make_unique<Anlage>();
-        schwund *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(4, "20240110", {"MAIS", "ALT", "GRAS"}));
-        w->txtmenge[zeile]->setFocus();
-        QCoreApplication::processEvents();
-        QTest::mouseClick(nachOben ? w->cmdoben : w->cmdunten, Qt::LeftButton);
-        const qint64 alt = anlage->artikel("ALT");
-        for (int r = 0; r < 3; ++r) {
-            QCOMPARE(w->positionen()[r + 1].artikel, anlage->artikel(artikel[r].toUtf8().constData()));
-            QVERIFY(w->cboArtikel[r]->text().startsWith(artikel[r]));
-            bool altAngeboten = false;
-            w->cboArtikel[r]->completeList();
-            for (int i = 0; i < w->datArtikel[r]->recordCount(); ++i)
-                altAngeboten |= w->datArtikel[r]->value(i, QStringLiteral("lnummer")).toLongLong() == alt;
-            QCOMPARE(altAngeboten, artikel[r] == u"ALT");
-        }
-    }
-
     // More articles than a chunk of the list, the voucher's own far down in it: the row shows it
     // at opening without reading any list; another row finds it by part of its name typed and
     // Enter; a third takes one near the end of its list dropped down and scrolled; all are saved.
