@@ -54,6 +54,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTreeWidget>
@@ -799,6 +800,91 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
     return f;
 }
 
+// A record of a journal node, the eleventh of the list on show (all years or the plant's last
+// year of weighings), opened with the journal's "change" as the user opens it and saved unchanged
+// with OK, up to the journal on show again with its list painted (best of three).
+QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei, const QString &knoten, Zeitraum zeitraum)
+{
+    const QString was = QStringLiteral("%1 record saved (OK) back to the journal%2")
+                            .arg(knoten, zeitraum == Zeitraum::Jahr ? QStringLiteral(", a year") : QString());
+    JournalSitzung s(folder, datei, 0, false);
+    if (zeitraum == Zeitraum::Jahr) {
+        QSqlQuery q(Betrieb::datenbank());
+        Db::query(q, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
+        g().JournalJahr = q.next() ? q.value(0).toString().left(4).toInt() : 0;
+    }
+    g().Programmtyp = QStringLiteral("Biogas");
+    StandardwerteLaden();
+    vorgaenge1FensterRegistrieren();
+    wiegungenRegistrieren();
+    vertragFensterRegistrieren();
+    analysenFensterRegistrieren();
+    arbeitszeitFensterRegistrieren();
+    if (!s.knotenZeigen(knoten) || s.w->datvorgaenge->recordCount() == 0)
+        return {{was, -1}};
+    auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
+    const int zeile = std::min(10, s.w->datvorgaenge->recordCount() - 1);
+    double ms = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        if (!s.w->datvorgaenge->moveTo(zeile))
+            return {{was, -1}};
+        s.w->cmdaendern_Click();
+        QCoreApplication::processEvents();
+        QMdiSubWindow *fenster = flaeche->activeSubWindow();
+        auto *editor = fenster ? qobject_cast<RecordEditor *>(fenster->widget()) : nullptr;
+        if (!editor)
+            return {{was, -1}};
+        editorAktivieren(flaeche, editor);
+        if (editor->aktion() != JournalLink::Aendern)
+            return {{was, -1}};
+        g().FehlerGlobal = 0;
+        std::optional<StatementProfile> profile;
+        if (i == 2)
+            profile.emplace();
+        ms = std::min(ms, s.okZumJournal(editor));
+        if (profile)
+            profile->print(was);
+        if (g().FehlerGlobal != 0)
+            return {{was, -1}};
+        RecordEditor::unloadEditors({JournalKinds::editorOf(editor->art())});
+        QCoreApplication::processEvents();
+    }
+    return {{was, ms}};
+}
+
+// The address window's list sorted by a click on each header that sorts (best of three each),
+// up to the rows in view painted.
+QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    kunden k;
+    k.show();
+    QCoreApplication::processEvents();
+    QList<Figur> f;
+    QElapsedTimer t;
+    for (const int spalte : {1, 2, 4, 5}) {
+        double ms = 1e100;
+        for (int i = 0; i < 3; ++i) {
+            k.grdKunden_HeadClick(0);
+            k.grdKunden->viewport()->repaint();
+            const QString was = QStringLiteral("address list, header sort column %1").arg(spalte);
+            std::optional<StatementProfile> profile;
+            if (i == 2)
+                profile.emplace();
+            t.start();
+            k.grdKunden_HeadClick(spalte);
+            k.grdKunden->viewport()->repaint();
+            ms = std::min(ms, t.nsecsElapsed() / 1e6);
+            if (profile)
+                profile->print(was);
+        }
+        f << Figur{QStringLiteral("address list, header sort column %1").arg(spalte), ms, -1,
+                   k.datkunden->recordCount()};
+    }
+    k.grdKunden_HeadClick(0);
+    return f;
+}
+
 [[maybe_unused]] const bool registered = Bench::add(
     QStringLiteral("decade"),
     {
@@ -855,6 +941,22 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-lookups"),
          QStringLiteral("windows with address and article look-ups opened for a new record on ten years"),
          [](const QString &folder) { return vergleichen(folder, nachschlagMessung); }, true},
+        {QStringLiteral("decade-journal-saves"),
+         QStringLiteral("a record of each record window's journal node opened with the journal's change and saved "
+                        "back to it, on all years and on a year, on ten years"),
+         [](const QString &folder) {
+             return vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 QList<Figur> f;
+                 for (const char *knoten : {"Angebote", "Lieferscheine", "Wiegungen", "Vertrag", "Analysen", "Arbeitszeit"})
+                     for (const Zeitraum z : {Zeitraum::AlleJahre, Zeitraum::Jahr})
+                         f += knotenSpeichernMessung(folder, datei, QString::fromUtf8(knoten), z);
+                 return f;
+             });
+         },
+         true},
+        {QStringLiteral("decade-address-sort"),
+         QStringLiteral("the address list sorted by a click on its headers on ten years"),
+         [](const QString &folder) { return vergleichen(folder, adressSortMessung); }, true},
         {QStringLiteral("decade-chart"), QStringLiteral("a year's chart of measured values drawn on ten years"),
          [](const QString &folder) { return vergleichen(folder, chartMessung); }, true},
     });

@@ -117,6 +117,36 @@ std::optional<QList<Ordnungsglied>> ordnungsglieder(const QString &sql, qsizetyp
     return glieder;
 }
 
+// Where the rows of the value `wert` of the list's one order term stand: the number of rows
+// before them and their own number, each counted through an index of the term where there is
+// one. Nulls come first when ascending and last when descending, as the engine orders them.
+std::optional<std::pair<int, int>> stelleZaehlen(const QSqlDatabase &db, const QString &basis, const QVariantList &binds,
+                                                 const QString &feld, bool absteigend, const QVariant &wert)
+{
+    const QString zaehlen = QStringLiteral("(SELECT count(*) FROM (%1) WHERE %2)").arg(basis);
+    QString sql;
+    QVariantList werte;
+    if (wert.isNull()) {
+        sql = QStringLiteral("SELECT %1, %2")
+                  .arg(absteigend ? zaehlen.arg(feld + QStringLiteral(" IS NOT NULL")) : QStringLiteral("0"),
+                       zaehlen.arg(feld + QStringLiteral(" IS NULL")));
+        werte = absteigend ? binds + binds : binds;
+    } else {
+        const QString vor = zaehlen.arg(feld + (absteigend ? QStringLiteral(" > ?") : QStringLiteral(" < ?")));
+        sql = QStringLiteral("SELECT %1, %2")
+                  .arg(absteigend ? vor : zaehlen.arg(feld + QStringLiteral(" IS NULL")) + QStringLiteral(" + ") + vor,
+                       zaehlen.arg(feld + QStringLiteral(" = ?")));
+        werte = (absteigend ? binds : binds + binds) + QVariantList{wert} + binds + QVariantList{wert};
+    }
+    std::optional<std::pair<int, int>> stelle;
+    if (const DbError e = Db::queryKept(db, sql, werte, [&](QSqlQuery &q) {
+            if (q.next())
+                stelle = std::pair{q.value(0).toInt(), q.value(1).toInt()};
+        }))
+        throw e;
+    return stelle;
+}
+
 } // namespace
 
 int Fehlernummer::von(const DbError &e)
@@ -575,9 +605,26 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
 int DataControl::rowOf(const QString &name, qint64 key) const
 {
     const int i = indexOrThrow(name);
-    // A value that is no whole number may still read as the key (a Null as 0).
-    return firstRow(QStringLiteral("%1 = ? OR typeof(%1) <> 'integer'").arg(quoted(m_fields.fieldName(i))), {key},
-                    [&](int r) { return m_rows[r][i].toLongLong() == key; });
+    const QString feld = quoted(m_fields.fieldName(i));
+    // A value that is no whole number may still read as the key (a Null as 0); a table's row key
+    // holds whole numbers only, and is found through the key.
+    const QString kandidaten = !zeilenschluessel(i) ? QStringLiteral("%1 = ? OR typeof(%1) <> 'integer'").arg(feld)
+                               : key == 0           ? QStringLiteral("%1 = ? OR %1 IS NULL").arg(feld)
+                                                    : QStringLiteral("%1 = ?").arg(feld);
+    return firstRow(kandidaten, {key}, [&](int r) { return m_rows[r][i].toLongLong() == key; });
+}
+
+bool DataControl::zeilenschluessel(int column) const
+{
+    if (m_schluesselFuer != m_sql || m_schluessel.size() != m_fields.count()) {
+        m_schluesselFuer = m_sql;
+        m_schluessel = QVector<bool>(m_fields.count(), false);
+        QSqlQuery q(m_db);
+        if (q.prepare(m_sql))
+            for (int c = 0; c < m_schluessel.size(); ++c)
+                m_schluessel[c] = Db::isRowKey(q, c);
+    }
+    return m_schluessel.value(column);
 }
 
 int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
@@ -626,13 +673,70 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
     const int k = fieldIndex(QStringLiteral("lnummer"));
     if (ordnung < 0 || k < 0)
         return alle();
+    const QString basis = m_sql.left(ordnung);
+    const QString schluessel = quoted(m_fields.fieldName(k));
+    const auto glieder = ordnungsglieder(m_sql, ordnung);
+    const std::optional<Ordnungsglied> glied =
+        glieder && glieder->size() == 1 && fieldIndex(glieder->first().name) >= 0 ? std::optional(glieder->first())
+                                                                                  : std::nullopt;
+    // The candidates, mostly none or one, with their keys and their values of the order: asked
+    // through the indexes of the condition, without numbering the list.
+    constexpr int Wenige = 16;
+    QList<std::pair<QVariant, QVariant>> kandidatenZeilen;
+    if (const DbError e = Db::queryKept(
+            m_db,
+            QStringLiteral("SELECT %1, %2 FROM (%3) WHERE %4 LIMIT %5")
+                .arg(schluessel, glied ? quoted(glied->name) : QStringLiteral("NULL"), basis, kandidaten)
+                .arg(Wenige + 1),
+            m_binds + werte, [&](QSqlQuery &q) {
+                while (q.next())
+                    kandidatenZeilen.append({q.value(0), q.value(1)});
+            }))
+        throw e;
+    if (kandidatenZeilen.isEmpty())
+        return -1;
+    if (kandidatenZeilen.size() <= Wenige) {
+        // Every row of a candidate read already (the rows a look-up showed): the first of them
+        // that matches is the first of the list.
+        QVariantList offen;
+        for (const auto &z : std::as_const(kandidatenZeilen))
+            offen << z.first;
+        for (int r = 0; r < m_rows.size() && !offen.isEmpty(); ++r)
+            if (m_rows[r].size() > k)
+                if (const qsizetype i = offen.indexOf(m_rows[r][k]); i >= 0)
+                    offen.removeAt(i);
+        if (offen.isEmpty()) {
+            for (int r = oben; r < m_rows.size(); ++r)
+                if (!m_rows[r].isEmpty() && passt(r))
+                    return r;
+            return -1;
+        }
+        // Otherwise the places of the candidates' values, counted through the index of the
+        // list's order; their rows read and searched from the first place on.
+        if (glied) {
+            anzahlLesen();
+            QList<std::pair<int, int>> bereiche;
+            for (const auto &z : std::as_const(kandidatenZeilen)) {
+                const auto b = stelleZaehlen(m_db, basis, m_binds, quoted(glied->name), glied->absteigend, z.second);
+                if (!b)
+                    return alle();
+                if (!bereiche.contains(*b))
+                    bereiche << *b;
+            }
+            std::sort(bereiche.begin(), bereiche.end());
+            for (const auto &[vor, gleiche] : std::as_const(bereiche)) {
+                if (gleiche == 0 || vor + gleiche > m_rows.size())
+                    return alle();
+                bereichLesen(vor, vor + gleiche);
+                for (int r = std::max(vor, oben); r < vor + gleiche; ++r)
+                    if (passt(r))
+                        return r;
+            }
+            return -1;
+        }
+    }
     // The places of the candidates in the list's order, and their keys: rows of equal order may
     // stand in another sequence in the chunks, and are then found by their key.
-    // Mostly there is none: that is asked without numbering the list.
-    if (!gibtEs(QStringLiteral("SELECT 1 FROM (%1) WHERE %2 LIMIT 1").arg(m_sql.left(ordnung), kandidaten),
-                m_binds + werte))
-        return -1;
-    const QString schluessel = quoted(m_fields.fieldName(k));
     QList<std::pair<int, QVariant>> stellen;
     if (const DbError e = Db::queryKept(
             m_db,

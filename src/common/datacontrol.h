@@ -322,6 +322,10 @@ private:
     mutable int m_ungelesen = 0;
     mutable QSqlQuery m_stueck;
     mutable QString m_stueckSql;
+    // Per column of the statement in m_schluesselFuer: whether it is its table's row key.
+    mutable QString m_schluesselFuer;
+    mutable QVector<bool> m_schluessel;
+    bool zeilenschluessel(int column) const;
     // What the rows were read under: the connection's stamp and its write log's place.
     Db::ChangeStamp m_stand;
     Db::RowChangeMark m_marke;

@@ -381,6 +381,16 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
     return std::nullopt;
 }
 
+namespace {
+// The active (or inactive) addresses in the order of a column of the address list, then by name.
+std::pair<QString, Schema::Index> adressenNachSpalte(const QString &spalte)
+{
+    return {QStringLiteral("Kunden"),
+            {QStringLiteral("Aktiv") + spalte,
+             {QStringLiteral("Aktiv"), spalte, QStringLiteral("Name"), QStringLiteral("Vorname")}}};
+}
+} // namespace
+
 DbError ensureSpeedIndexes(const QSqlDatabase &db)
 {
     // Reads that must not grow with the plant: the year range of the documents at every
@@ -462,6 +472,23 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
           {QStringLiteral("Aktiv"), QStringLiteral("kürzel"), QStringLiteral("Lnummer"), QStringLiteral("Name")}}},
         {QStringLiteral("Kunden"),
          {QStringLiteral("AktivName"), {QStringLiteral("Aktiv"), QStringLiteral("Name"), QStringLiteral("Vorname")}}},
+        // The address list sorted by a click on one of its other headers: each order stepped
+        // through in an index, the active mark at hand.
+        adressenNachSpalte(QStringLiteral("Ort")),
+        {QStringLiteral("Kunden"),
+         {QStringLiteral("AktivStraße"),
+          {QStringLiteral("Aktiv"), QStringLiteral("Straße"), QStringLiteral("Ort"), QStringLiteral("Name"),
+           QStringLiteral("Vorname")}}},
+        adressenNachSpalte(QStringLiteral("Branche")),
+        adressenNachSpalte(QStringLiteral("Namezusatz")),
+        adressenNachSpalte(QStringLiteral("Kontaktperson")),
+        adressenNachSpalte(QStringLiteral("UID")),
+        adressenNachSpalte(QStringLiteral("Telefon")),
+        adressenNachSpalte(QStringLiteral("Telefax")),
+        adressenNachSpalte(QStringLiteral("Mobil")),
+        adressenNachSpalte(QStringLiteral("EMail")),
+        adressenNachSpalte(QStringLiteral("Internet")),
+        adressenNachSpalte(QStringLiteral("Geschäftszeit")),
         // The address evaluation's lists of the regions its addresses name and of their postcodes.
         {QStringLiteral("Kunden"), {QStringLiteral("Staat"), {QStringLiteral("Staat")}}},
         {QStringLiteral("Kunden"), {QStringLiteral("Land"), {QStringLiteral("Land")}}},

@@ -676,6 +676,39 @@ QStringList declaredTypes(const QSqlQuery &q)
     return out;
 }
 
+bool isRowKey(const QSqlQuery &q, int column)
+{
+    sqlite3_stmt *stmt = statementOf(q);
+    if (!stmt || column < 0 || column >= sqlite3_column_count(stmt))
+        return false;
+    const char *schema = sqlite3_column_database_name(stmt, column);
+    const char *table = sqlite3_column_table_name(stmt, column);
+    const char *name = sqlite3_column_origin_name(stmt, column);
+    if (!schema || !table || !name)
+        return false;
+    sqlite3 *h = sqlite3_db_handle(stmt);
+    const char *type = nullptr;
+    int pk = 0;
+    if (sqlite3_table_column_metadata(h, schema, table, name, &type, nullptr, nullptr, &pk, nullptr) != SQLITE_OK ||
+        !pk || !type || sqlite3_stricmp(type, "INTEGER") != 0)
+        return false;
+    // The only column of the key, of a table with row keys.
+    sqlite3_stmt *info = nullptr;
+    if (sqlite3_prepare_v2(h,
+                           "SELECT (SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0), "
+                           "(SELECT count(*) FROM pragma_table_list(?1) WHERE schema = ?2 AND wr = 0)",
+                           -1, &info, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(info);
+        return false;
+    }
+    sqlite3_bind_text(info, 1, table, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(info, 2, schema, -1, SQLITE_TRANSIENT);
+    const bool ja = sqlite3_step(info) == SQLITE_ROW && sqlite3_column_int(info, 0) == 1 &&
+                    sqlite3_column_int(info, 1) == 1;
+    sqlite3_finalize(info);
+    return ja;
+}
+
 DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &zeile)
 {
     sqlite3_stmt *stmt = statementOf(q);

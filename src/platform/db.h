@@ -58,6 +58,9 @@ sqlite3 *rawHandle(const QSqlDatabase &db);
 // an empty text for an expression. SQLite keeps the declared type through joins and AS names,
 // where Qt's field type only knows the storage class.
 QStringList declaredTypes(const QSqlQuery &q);
+// Whether a result column of a prepared statement is its table's row key (the one INTEGER
+// PRIMARY KEY): its values are whole numbers, found through the table's key.
+bool isRowKey(const QSqlQuery &q, int column);
 // The rows of an executed forward-only SELECT, from the one its execution stands on, read from the
 // engine itself: each value as the driver gives it (integers as qint64, doubles as its precision
 // policy says, blobs, texts, NULL as a null text), without the driver's copy of every row, for a

@@ -316,6 +316,9 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
     struct Gebaut
     {
         QString condition, precheck, nurText, sonder;
+        // The same rows of a list read from the table alone, by their keys: asked through the
+        // index on the field, not row by row of the list.
+        QString nachSchluessel;
         // Whether the table holds rows that are no text or begin with a blank, as it stood then.
         Db::ChangeStamp stand;
         bool sonderzeilen = true;
@@ -330,8 +333,10 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
             sonder << bereich;
         const QString bedingung = bereich + QStringLiteral(" OR ") + sonder.join(QStringLiteral(" OR "));
         const QString aus = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quoted(tabelle));
-        g = gebaut.insert({tabelle, feld}, {bedingung, aus.arg(bedingung), aus.arg(bereich),
-                                            aus.arg(sonder.join(QStringLiteral(" OR "))), {}});
+        g = gebaut.insert({tabelle, feld},
+                          {bedingung, aus.arg(bedingung), aus.arg(bereich), aus.arg(sonder.join(QStringLiteral(" OR "))),
+                           QStringLiteral("lnummer IN (SELECT lnummer FROM %1 WHERE %2)").arg(quoted(tabelle), bedingung),
+                           {}});
     }
     static const QVariantList vorn(l->vorn.cbegin(), l->vorn.cend());
     const QVariantList nurText{text, text + l->hinter};
@@ -348,6 +353,7 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
     }
     if (!ausIhr)
         return k;
+    k.condition = g->nachSchluessel;
     // Rows that are no text or begin with a blank are rare: whether there are any is asked again
     // only when rows changed, and without them the text's own range is all there is to ask.
     if (const Db::ChangeStamp jetzt = Db::changeStamp(d.database()); jetzt != g->stand) {

@@ -341,6 +341,85 @@ private slots:
         }
     }
 
+    // The first row a search accepts of a chunked list is the one the whole read has first,
+    // whatever rows were read before (a row far down read out of turn, with a matching row above
+    // it not read yet): by a table's row key, by a plain column whose text values read as 0, and
+    // by a condition of a few rows; keys the list does not hold find nothing.
+    void firstRowImOrdnung_data()
+    {
+        QTest::addColumn<QString>("ordnung");
+        QTest::newRow("one term, ties, Nulls first") << "grp";
+        QTest::newRow("one term descending, Nulls last") << "grp DESC";
+        QTest::newRow("collation") << "name";
+        QTest::newRow("collation descending") << "name DESC";
+        QTest::newRow("two terms") << "grp DESC, name";
+        QTest::newRow("expression") << "name COLLATE NOCASE, lnummer";
+    }
+    void firstRowImOrdnung()
+    {
+        QFETCH(QString, ordnung);
+        PlatformEnvironment env;
+        QVERIFY(!Db::create(env.tempPath("first.0001"), "first"));
+        const auto zu = qScopeGuard([] { Db::close("first"); });
+        QSqlDatabase db = Db::connection("first");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, grp INTEGER, name TEXT COLLATE DE, "
+                              "wert, aktiv INTEGER)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                              "INSERT INTO t SELECT i, CASE WHEN i % 11 = 0 THEN NULL ELSE i % 7 END, "
+                              "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN 'Öl ' || (i % 13) WHEN 2 THEN 'Maß' "
+                              "ELSE 'zeile ' || i END, "
+                              "CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN 'x' || (i % 3) ELSE i END, "
+                              "CASE WHEN i % 17 = 0 THEN 0 ELSE 1 END FROM n"));
+        const QString sql = "SELECT * FROM t WHERE aktiv = ? ORDER BY " + ordnung;
+        DataControl ganz;
+        ganz.setDatabase(db);
+        ganz.setRecordSource(sql, {1});
+        QVERIFY(ganz.refresh());
+        const int n = ganz.recordCount();
+        QVERIFY(n > 1300);
+        const auto erste = [&](const std::function<bool(int)> &passt) {
+            for (int r = 0; r < n; ++r)
+                if (passt(r))
+                    return r;
+            return -1;
+        };
+        const auto schluessel = [&](int r) { return ganz.value(r, "lnummer").toLongLong(); };
+        // Two rows, the upper one far down too, and the lower one read first.
+        const qint64 oben = schluessel(700), unten = schluessel(1200);
+        for (const bool querGelesen : {false, true}) {
+            DataControl d;
+            d.setDatabase(db);
+            d.setRecordSource(sql, {1});
+            d.setChunked(true);
+            d.setCountOnDemand(true);
+            QVERIFY(d.refresh());
+            if (querGelesen) {
+                QCOMPARE(d.value(1200, "lnummer").toLongLong(), unten);
+                QCOMPARE(d.value(n - 1, "lnummer").toLongLong(), schluessel(n - 1));
+            }
+            for (const int r : {0, 64, 700, 1200, n - 1})
+                QCOMPARE(d.rowOf("lnummer", schluessel(r)), r);
+            for (const qint64 k : {qint64(17), qint64(0), qint64(99999)})
+                QCOMPARE(d.rowOf("lnummer", k), -1);
+            for (const qint64 k : {qint64(0), qint64(6), qint64(1201)})
+                QCOMPARE(d.rowOf("wert", k), erste([&](int r) { return ganz.value(r, "wert").toLongLong() == k; }));
+            const auto zwei = [&](DataControl &c, int r) {
+                const qint64 k = c.value(r, "lnummer").toLongLong();
+                return k == oben || k == unten;
+            };
+            QCOMPARE(d.firstRow("lnummer IN (?, ?)", {oben, unten}, [&](int r) { return zwei(d, r); }),
+                     erste([&](int r) { return zwei(ganz, r); }));
+            QCOMPARE(d.firstRow("lnummer IN (?, ?)", {qint64(17), qint64(99999)}, [&](int r) {
+                const qint64 k = d.value(r, "lnummer").toLongLong();
+                return k == 17 || k == 99999;
+            }), -1);
+            for (const QString &name : {QStringLiteral("Maß"), QStringLiteral("Öl 4"), ganz.value(1200, "name").toString(),
+                                        QStringLiteral("keine")})
+                QCOMPARE(d.firstRow("name = ?", {name}, [&](int r) { return d.value(r, "name").toString() == name; }),
+                         erste([&](int r) { return ganz.value(r, "name").toString() == name; }));
+        }
+    }
+
     // Rows changed in place are read again where the list shows them; whatever may have moved,
     // joined or left the list, or sits in a chunk not read, asks for a refresh.
     void geaenderteZeilen_data()

@@ -150,6 +150,12 @@ private slots:
         QTest::newRow("inactive addresses by name")
             << "Kunden.AktivName"
             << AddressTable::listing({}, 1, QStringLiteral("Name,Vorname")).sql + QStringLiteral(" LIMIT 100");
+        QTest::newRow("active addresses by street")
+            << "Kunden.AktivStraße"
+            << AddressTable::listing({}, 0, QStringLiteral("Straße,Ort,Name,Vorname")).sql + QStringLiteral(" LIMIT 100");
+        QTest::newRow("active addresses by trade")
+            << "Kunden.AktivBranche"
+            << AddressTable::listing({}, 0, QStringLiteral("Branche,Name,Vorname")).sql + QStringLiteral(" LIMIT 100");
         // The address evaluation steps from one region the addresses name to the next.
         QTest::newRow("next state named") << "Kunden.Staat" << "SELECT min(Staat) FROM Kunden WHERE Staat > 3";
         QTest::newRow("next district named") << "Kunden.Bezirk" << "SELECT min(Bezirk) FROM Kunden WHERE Bezirk > 3";
@@ -190,8 +196,8 @@ private slots:
                    "lagerstelle INTEGER, Standort INTEGER, bezeichnung TEXT COLLATE DE, aktiv INTEGER)",
                    "DROP TABLE Kunden",
                    "CREATE TABLE Kunden (Lnummer INTEGER PRIMARY KEY, Aktiv INTEGER, \"kürzel\" TEXT COLLATE DE, "
-                   "Name TEXT COLLATE DE, Vorname TEXT COLLATE DE, Namenszeile TEXT, Plz TEXT, Ort TEXT, "
-                   "\"Straße\" TEXT, Branche TEXT, Namezusatz TEXT, Kontaktperson TEXT, UID TEXT, Telefon TEXT, "
+                   "Name TEXT COLLATE DE, Vorname TEXT COLLATE DE, Namenszeile TEXT, Plz TEXT, Ort TEXT COLLATE DE, "
+                   "\"Straße\" TEXT COLLATE DE, Branche TEXT COLLATE DE, Namezusatz TEXT, Kontaktperson TEXT, UID TEXT, Telefon TEXT, "
                    "Telefax TEXT, Mobil TEXT, EMail TEXT, Internet TEXT, \"Geschäftszeit\" TEXT, Staat INTEGER, "
                    "Land INTEGER, Bezirk INTEGER)"},
                   currentVersion());
