@@ -160,6 +160,8 @@ Dialogs::Answer QtDialogs::message(const Message &m)
     for (Answer a : answers)
         buttons |= toButton(a);
     box.setStandardButtons(buttons);
+    for (qsizetype i = 0; i < m.buttonTexts.size() && i < answers.size(); ++i)
+        box.button(toButton(answers[i]))->setText(m.buttonTexts[i]);
     box.setDefaultButton(toButton(m.defaultButton.value_or(answers.first())));
     if (answers.contains(Answer::Cancel))
         box.setEscapeButton(QMessageBox::Cancel);
