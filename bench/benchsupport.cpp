@@ -1,5 +1,7 @@
 #include "benchsupport.h"
 
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
 #include "common/documentstore.h"
 #include "common/journallink.h"
 #include "common/standardwerte.h"
@@ -25,6 +27,9 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QAbstractItemView>
+#include <QTableView>
+#include <QStandardItemModel>
 
 #include <algorithm>
 #include <cstdio>
@@ -303,4 +308,62 @@ void wiegungBarSpeichern(const QSqlDatabase &db, qint64 key, const QString &anme
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"), {anmerkung, key});
     tx.commit();
+}
+
+namespace {
+
+// What a list read on its refresh, read bare: the rows go to `zeilen`; of a chunked list its first
+// rows, and their count where the list took it.
+void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &zeilen)
+{
+    const QString sql = d->recordSource();
+    const QVariantList binds = d->binds();
+    const DataControl::Read gelesen = d->lastRead();
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (gelesen == DataControl::Read::Whole) {
+        if (!Db::query(q, sql, binds))
+            zeilen(q);
+        return;
+    }
+    if (!Db::query(q, sql + QStringLiteral(" LIMIT %1").arg(DataControl::FirstRows), binds))
+        zeilen(q);
+    if (gelesen == DataControl::Read::FirstRowsCounted) {
+        const qsizetype ordnung = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+        drain(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? sql : sql.left(ordnung)), binds);
+    }
+}
+
+} // namespace
+
+double listeBar(const DataControl *d, int runs)
+{
+    return timeMs([&] { listeLesen(d, [](QSqlQuery &q) { readAll(q); }); }, runs);
+}
+
+double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs)
+{
+    const int spalten = raster->model() ? raster->model()->columnCount() : 1;
+    QTableView tafel;
+    tafel.resize(raster->size());
+    tafel.show();
+    QStandardItemModel modell;
+    return timeMs(
+        [&] {
+            modell.clear();
+            listeLesen(d, [&](QSqlQuery &q) {
+                const int n = std::min(spalten, q.record().count());
+                modell.setColumnCount(n);
+                while (q.next()) {
+                    QList<QStandardItem *> zeile;
+                    for (int c = 0; c < n; ++c)
+                        zeile << new QStandardItem(q.value(c).toString());
+                    modell.appendRow(zeile);
+                }
+            });
+            tafel.setModel(&modell);
+            tafel.viewport()->repaint();
+        },
+        runs);
 }

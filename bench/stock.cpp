@@ -271,18 +271,9 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
             QSqlQuery s(db);
             s.setForwardOnly(true);
             // The head's fields and the rows' fields the voucher shows, read bare.
-            Db::query(s,
-                      QStringLiteral("select nummer, kommastellenmenge, KommastellenPreis, Datum1, preisliste, info, "
-                                     "steuergruppe from \"Vorgänge\" where Lnummer = ?"),
-                      {key});
+            Db::query(s, VoucherStore::KopfSql, {key});
             readAll(s);
-            Db::query(s,
-                      QStringLiteral("select b.position, b.artikel, b.TM, b.Anzahl, b.mengeist, b.preis, b.wert, "
-                                     "b.Einheit, b.gebinde1, b.anzahleingabe, b.preiseingabe, b.lagerstelle, "
-                                     "a.Verrechnungeinheit, a.VerrechnungTM, b.ustsatz from Bewegungen b left join "
-                                     "Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? order by b.position, "
-                                     "b.laufnummer"),
-                      {key});
+            Db::query(s, VoucherStore::ZeilenSql, {key});
             readAll(s);
         },
         5);
