@@ -239,24 +239,14 @@ int weighingLookupBench(const QString &folder)
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         w.Form_Activate();
         const double ladenMs = timeMs([&] { w.Laden(); }, 9);
-        // What the loaded window shows: the weighing's row, the row each look-up shows for it (their
-        // whole lists are read only when one is dropped down or checked), and the day's tare list.
-        const QString von = QStringLiteral("(SELECT %2 FROM Wiegungen WHERE lnummer = %1)").arg(key);
-        QStringList quellen{QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = %1").arg(key)};
-        for (const char *feld : {"Adresse", "Fahrer"})
-            quellen << QStringLiteral("SELECT lnummer, kürzel, Namenszeile, aktiv FROM Kunden WHERE lnummer = ") +
-                           von.arg(QLatin1String(feld));
-        quellen << QStringLiteral("SELECT lnummer, kürzel, bezeichnung, aktiv FROM Artikel WHERE lnummer = ") +
-                       von.arg(QStringLiteral("artikel"));
-        for (const auto &[tabelle, feld] : {std::pair{"Schläge", "Schlag"}, {"Lagerstellen", "Lagerstelle"},
-                                            {"Zuordnungen", "zuordnung"}, {"Fahrzeuge", "Fahrzeug1"},
-                                            {"Fahrzeuge", "Fahrzeug2"}, {"Fahrzeuge", "Fahrzeug3"}})
-            quellen << QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM %1 WHERE lnummer = ")
-                               .arg(QString::fromUtf8(tabelle)) +
-                           von.arg(QLatin1String(feld));
-        quellen << QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM Kalibrierung ORDER BY nummer LIMIT 1")
-                << QStringLiteral("SELECT * FROM Wiegungen WHERE Leergewichtverwenden = 3 AND Datum BETWEEN '20190101' "
-                                  "AND '20190103' ORDER BY nummer");
+        // What the loaded window shows: the weighing's row, which holds the numbers and names its
+        // look-ups show (their lists are read only when one is dropped down or checked), the first
+        // calibration and the day's tare list.
+        const QStringList quellen{
+            QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = %1").arg(key),
+            QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM Kalibrierung ORDER BY nummer LIMIT 1"),
+            QStringLiteral("SELECT * FROM Wiegungen WHERE Leergewichtverwenden = 3 AND Datum BETWEEN '20190101' AND "
+                           "'20190103' ORDER BY nummer")};
         const double ladenBareMs = timeMs(
             [&] {
                 for (const QString &sql : quellen) {
