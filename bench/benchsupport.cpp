@@ -1,5 +1,8 @@
 #include "benchsupport.h"
 
+#include "common/betrieb.h"
+#include "common/datacontrol.h"
+#include "common/documentstore.h"
 #include "common/journallink.h"
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -23,6 +27,9 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QAbstractItemView>
+#include <QTableView>
+#include <QStandardItemModel>
 
 #include <algorithm>
 #include <cstdio>
@@ -144,15 +151,38 @@ void belegBarLesen(const QSqlDatabase &db, qint64 key)
     s.setForwardOnly(true);
     Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
     readAll(s);
-    Db::query(s, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+    // The rows' fields a document shows, with the article fields its rows reckon with.
+    Db::query(s, DocumentStore::PositionenSql, {key});
     readAll(s);
 }
 
 void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
 {
-    const auto insertSql = [](const QString &table, const QSqlRecord &r) {
+    // The fields whose values the save wrote: the others hold what the table's defaults give a new
+    // row (Null or the declared default), which the bare insert leaves to them as well.
+    const auto belegt = [&db](const QString &table, const QList<QSqlRecord> &rows) {
+        QHash<QString, QVariant> vorgabe;
+        QSqlQuery d(db);
+        Db::query(d, QStringLiteral("select name, dflt_value from pragma_table_info(?)"), {table});
+        while (d.next()) {
+            QString v = d.value(1).toString();
+            if (v.size() >= 2 && v.startsWith(u'\'') && v.endsWith(u'\''))
+                v = v.mid(1, v.size() - 2);
+            vorgabe.insert(d.value(0).toString().toLower(), d.isNull(1) ? QVariant() : QVariant(v));
+        }
+        QList<int> out;
+        for (int i = 1; i < rows.first().count(); ++i) {
+            const QVariant v = vorgabe.value(rows.first().fieldName(i).toLower());
+            if (std::any_of(rows.begin(), rows.end(), [&](const QSqlRecord &r) {
+                    return v.isNull() ? !r.isNull(i) : r.isNull(i) || r.value(i).toString() != v.toString();
+                }))
+                out << i;
+        }
+        return out;
+    };
+    const auto insertSql = [](const QString &table, const QSqlRecord &r, const QList<int> &fields) {
         QStringList names, marks;
-        for (int i = 1; i < r.count(); ++i) {
+        for (int i : fields) {
             names << u'"' + r.fieldName(i) + u'"';
             marks << QStringLiteral("?");
         }
@@ -160,17 +190,21 @@ void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double n
     };
     TransactionGuard tx(db);
     QSqlQuery h(db), z(db);
-    h.prepare(insertSql(QStringLiteral("Vorgänge"), b.kopf));
     const int n = b.kopf.indexOf(QStringLiteral("nummer"));
-    for (int i = 1; i < b.kopf.count(); ++i)
-        h.bindValue(i - 1, i == n ? QVariant(nummer) : b.kopf.value(i));
+    QList<int> kopfFelder = belegt(QStringLiteral("Vorgänge"), {b.kopf});
+    if (!kopfFelder.contains(n))
+        kopfFelder << n;
+    h.prepare(insertSql(QStringLiteral("Vorgänge"), b.kopf, kopfFelder));
+    for (int j = 0; j < kopfFelder.size(); ++j)
+        h.bindValue(j, kopfFelder[j] == n ? QVariant(nummer) : b.kopf.value(kopfFelder[j]));
     Db::exec(h);
     const QVariant neu = h.lastInsertId();
-    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.zeilen[0]));
+    const QList<int> felder = belegt(QStringLiteral("Bewegungen"), b.zeilen);
+    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.zeilen[0], felder));
     const int vorgang = b.zeilen[0].indexOf(QStringLiteral("Vorgang"));
     for (const QSqlRecord &r : b.zeilen) {
-        for (int i = 1; i < r.count(); ++i)
-            z.bindValue(i - 1, i == vorgang ? neu : r.value(i));
+        for (int j = 0; j < felder.size(); ++j)
+            z.bindValue(j, felder[j] == vorgang ? neu : r.value(felder[j]));
         Db::exec(z);
     }
     tx.commit();
@@ -274,4 +308,62 @@ void wiegungBarSpeichern(const QSqlDatabase &db, qint64 key, const QString &anme
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("UPDATE Wiegungen SET Anmerkung = ? WHERE lnummer = ?"), {anmerkung, key});
     tx.commit();
+}
+
+namespace {
+
+// What a list read on its refresh, read bare: the rows go to `zeilen`; of a chunked list its first
+// rows, and their count where the list took it.
+void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &zeilen)
+{
+    const QString sql = d->recordSource();
+    const QVariantList binds = d->binds();
+    const DataControl::Read gelesen = d->lastRead();
+    const QSqlDatabase db = Betrieb::datenbank();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (gelesen == DataControl::Read::Whole) {
+        if (!Db::query(q, sql, binds))
+            zeilen(q);
+        return;
+    }
+    if (!Db::query(q, sql + QStringLiteral(" LIMIT %1").arg(DataControl::FirstRows), binds))
+        zeilen(q);
+    if (gelesen == DataControl::Read::FirstRowsCounted) {
+        const qsizetype ordnung = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+        drain(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? sql : sql.left(ordnung)), binds);
+    }
+}
+
+} // namespace
+
+double listeBar(const DataControl *d, int runs)
+{
+    return timeMs([&] { listeLesen(d, [](QSqlQuery &q) { readAll(q); }); }, runs);
+}
+
+double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs)
+{
+    const int spalten = raster->model() ? raster->model()->columnCount() : 1;
+    QTableView tafel;
+    tafel.resize(raster->size());
+    tafel.show();
+    QStandardItemModel modell;
+    return timeMs(
+        [&] {
+            modell.clear();
+            listeLesen(d, [&](QSqlQuery &q) {
+                const int n = std::min(spalten, q.record().count());
+                modell.setColumnCount(n);
+                while (q.next()) {
+                    QList<QStandardItem *> zeile;
+                    for (int c = 0; c < n; ++c)
+                        zeile << new QStandardItem(q.value(c).toString());
+                    modell.appendRow(zeile);
+                }
+            });
+            tafel.setModel(&modell);
+            tafel.viewport()->repaint();
+        },
+        runs);
 }

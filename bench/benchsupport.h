@@ -32,6 +32,8 @@
 #include <functional>
 #include <optional>
 
+class DataControl;
+class QAbstractItemView;
 class vorgaenge1;
 
 double timeMs(const std::function<void()> &f, int runs = 3);
@@ -164,6 +166,14 @@ struct NoDialogs : Report::ReportDialogs
 // The floor of a list printed as PDF: the rows of `select` read and their texts drawn with
 // QPainter on a QPdfWriter in one loop, one column per width (in millimetres), 58 rows a page.
 double pdfFloorMs(const QSqlDatabase &db, const QString &select, const QList<double> &widths, const QString &pdf);
+
+// The bare statements that give the rows a list holds after its refresh, every value read: of a
+// chunked list its first rows (and their count where the list took it), of any other the whole.
+double listeBar(const DataControl *d, int runs = 3);
+
+// The same rows shown in a plain table the size of the list's grid `raster`, with its number of
+// columns, and painted: the floor of a list up to its first screen on show.
+double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3);
 
 // Reads every value of every row, as a load does.
 int readAll(QSqlQuery &q);

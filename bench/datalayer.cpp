@@ -18,8 +18,9 @@
 
 namespace {
 
-// A million amounts through the number pattern of the lists and reports, against the German
-// locale formatting the same values as doubles.
+// A million amounts through the number pattern of the lists and reports, against the same texts
+// written bare from the stored integers (and, for scale, the German locale formatting the same
+// values as doubles).
 void musterBench()
 {
     const int count = 1000000;
@@ -44,8 +45,30 @@ void musterBench()
         for (double d : doubles)
             length += german.toString(d, 'f', 2).size();
     });
-    std::printf("%-40s %10.1f ms  QLocale  %8.1f ms  ratio %.2f (%d values, %lld characters)\n",
-                "amounts through a number pattern", ours, qt, ours / qt, count, qlonglong(length));
+    // The floor: the same texts written straight from the stored integers, digit by digit, with
+    // the pattern's grouping and two places.
+    const double bare = timeMs([&] {
+        for (const Currency &c : amounts) {
+            const qint64 hundertstel = (c.raw() >= 0 ? c.raw() + Currency::Scale / 200 : c.raw() - Currency::Scale / 200) /
+                                       (Currency::Scale / 100);
+            quint64 rest = hundertstel < 0 ? quint64(-hundertstel) : quint64(hundertstel);
+            QChar text[40];
+            int n = 40;
+            for (int i = 0; i < 2; ++i, rest /= 10)
+                text[--n] = QChar(u'0' + int(rest % 10));
+            text[--n] = u',';
+            for (int ziffern = 0; ziffern == 0 || rest > 0; ++ziffern, rest /= 10) {
+                if (ziffern > 0 && ziffern % 3 == 0)
+                    text[--n] = u'.';
+                text[--n] = QChar(u'0' + int(rest % 10));
+            }
+            if (hundertstel < 0)
+                text[--n] = u'-';
+            length += QString(text + n, 40 - n).size();
+        }
+    });
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f  QLocale %8.1f ms (%d values, %lld characters)\n",
+                "amounts through a number pattern", ours, bare, ours / bare, qt, count, qlonglong(length));
 }
 
 // An article text of 1 MB with words in bold, italic and colour, written as RTF and read back,

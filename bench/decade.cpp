@@ -140,33 +140,6 @@ bool dekadeMachen(const QDir &dir, const QString &install)
     return true;
 }
 
-// The bare statements that give the rows a list holds after its refresh, every value read: of a
-// chunked list its first rows (and their count where the list took it), of any other the whole.
-double listeBar(const DataControl *d, int runs = 3)
-{
-    const QString sql = d->recordSource();
-    const QVariantList binds = d->binds();
-    const DataControl::Read gelesen = d->lastRead();
-    const qsizetype ordnung = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
-    const QString zaehlen = QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? sql : sql.left(ordnung));
-    return timeMs(
-        [&] {
-            const QSqlDatabase db = Betrieb::datenbank();
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (gelesen == DataControl::Read::Whole) {
-                if (!Db::query(q, sql, binds))
-                    readAll(q);
-                return;
-            }
-            if (!Db::query(q, sql + QStringLiteral(" LIMIT %1").arg(DataControl::FirstRows), binds))
-                readAll(q);
-            if (gelesen == DataControl::Read::FirstRowsCounted)
-                drain(db, zaehlen, binds);
-        },
-        runs);
-}
-
 // Runs `messung` on the demo plant and on the ten-year plant and prints one line a figure.
 int vergleichen(const QString &folder, const Messung &messung)
 {

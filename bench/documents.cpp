@@ -136,16 +136,7 @@ int documentFigures(const QSqlDatabase &db, int count)
             DocumentStore::readPositions(*h, 3, geladen);
         },
         5);
-    const double bareSelectMs = timeMs(
-        [&] {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
-            readAll(q);
-            Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
-            readAll(q);
-        },
-        5);
+    const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
     const double summenMs = timeMs(
         [&] {
             DocumentError e;
@@ -413,25 +404,40 @@ int nachschlagenBench(const QString &folder)
             Db::query(q,
                       QStringLiteral("select lnummer, \"Kürzel\", Bezeichnung, Verrechnungeinheit, VerrechnungTM from "
                                      "Artikel where (aktiv = 1) and Bezeichnung like ? escape '\\' order by "
-                                     "Bezeichnung"),
-                      {Db::likePrefixPattern(QStringLiteral("Artikel 1"))});
+                                     "Bezeichnung limit ?"),
+                      {Db::likePrefixPattern(QStringLiteral("Artikel 1")), DataControl::FirstRows});
             readAll(q);
         },
         5);
-    const double kundenMs = timeMs([&] { w->KundenLaden(vorgaenge1::Adressliste::KundenInteressenten); }, 5);
-    const int adressen = w->datKunde->recordCount();
+    // The list as the user meets it: filled and its first screen read, as its drop-down needs it
+    // (the count of its rows waits until something asks for it).
+    const double kundenMs = timeMs(
+        [&] {
+            w->KundenLaden(vorgaenge1::Adressliste::KundenInteressenten);
+            w->cboKunde->completeList();
+        },
+        5);
+    const int adressen = DataControl::FirstRows;
+    // The first screen of the same list, read bare.
     const double kundenFloorMs = timeMs(
         [&] {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            Db::query(q, QStringLiteral("select * from Kunden where aktiv = 1 and (ZuordnungInteressent = 1 or "
-                                        "ZuordnungKunde = 1) order by \"kürzel\""));
+            Db::query(q,
+                      QStringLiteral("select lnummer, \"kürzel\", steuergruppe, preisliste, zahlungsziel, "
+                                     "Bankverbindung, Mitarbeiter, Tour, Standort, Namenszeile, Name, Namezusatz, "
+                                     "\"Straße\", Plz, Ort, Branche, Formularangebot, Formularreservierung, "
+                                     "Formularbestellung, Formularlieferschein, FormularRechnung, "
+                                     "Formularebestellung, Formularelieferschein, FormulareRechnung from Kunden "
+                                     "where aktiv = 1 and (ZuordnungInteressent = 1 or ZuordnungKunde = 1) "
+                                     "order by \"kürzel\" limit ?"),
+                      {DataControl::FirstRows});
             readAll(q);
         },
         5);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d articles)\n",
                 "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, zeilen);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d addresses)\n", "document editor KundenLaden",
+    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (first %d addresses)\n", "document editor KundenLaden",
                 kundenMs, kundenFloorMs, kundenMs / kundenFloorMs, adressen);
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();

@@ -522,14 +522,15 @@ int articleBench(const QString &folder)
                                                     w.grdArtikel->viewport()->repaint();
                                                 },
                                                 1));
-                bare = std::min(bare, timeMs(
-                                          [&] {
-                                              QSqlQuery q(db);
-                                              q.setForwardOnly(true);
-                                              Db::query(q, l.sql, l.binds);
-                                              zeilen = readAll(q);
-                                          },
-                                          1));
+                // The rows the list holds after it (of a list read in chunks its first screen),
+                // shown and painted in a plain table.
+                bare = std::min(bare, listeGemalt(w.datArtikel, w.grdArtikel, 1));
+            }
+            {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                Db::query(q, l.sql, l.binds);
+                zeilen = readAll(q);
             }
             std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d rows listed)\n",
                         qPrintable(QStringLiteral("list keystroke \"%1\"").arg(getippt)), fenster, bare, fenster / bare,
@@ -778,19 +779,10 @@ int kassakundeBench(const QString &folder)
         tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
         QCoreApplication::processEvents();
     }
+    // The rows the list holds after the keystroke (of a list read in chunks its first screen), read
+    // bare by the same statement.
+    const double selectMs = listeBar(cbo->dataControl(), 5);
     const int gefunden = cbo->dataControl()->recordCount();
-    const QString sql = cbo->dataControl()->recordSource();
-    const double selectMs = timeMs(
-        [&] {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            Db::query(q, sql, {Db::jetLikePattern(QStringLiteral("M*"))});
-            const int n = q.record().count();
-            while (q.next())
-                for (int c = 0; c < n; ++c)
-                    q.value(c);
-        },
-        5);
     delete seite;
     Betrieb::schliessen();
     Dialogs::install(nullptr);

@@ -539,8 +539,9 @@ int wartungBench(const QString &folder)
             1);
         bareLaden << timeMs(
             [&] {
-                drain(db, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {schluessel});
-                drain(db, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {schluessel});
+                // The fields the record shows, read bare.
+                for (const QString &sql : {VoucherStore::KopfSql, VoucherStore::ZeilenSql, MaintenanceStore::KopfSql})
+                    drain(db, sql, {schluessel});
             },
             1);
     }

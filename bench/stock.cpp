@@ -135,15 +135,19 @@ int erzeugungBench(const QString &folder)
                runs;
     };
     const double findenMs = jeAufruf([&] { ProductionStore::monatSuchen(db, 2024, 6); });
+    // The store's own statements, run bare.
     const double findenBare = jeAufruf([&] {
-        drain(db, QStringLiteral("select * from \"Vorgänge\" where Art = ? and Datum1 >= ? and Datum1 <= ?"),
+        drain(db,
+              QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 >= ? and Datum1 <= ? "
+                             "order by nummer limit 1"),
               {40, QStringLiteral("20240601"), QStringLiteral("20240631")});
     });
     const double vormonatMs = jeAufruf([&] { ProductionStore::letzteAblesungVormonat(db, gas, 2024, 6); });
     const double vormonatBare = jeAufruf([&] {
         drain(db,
               QStringLiteral("select \"Zählerstand\", Zeit, Datum from Bewegungen where Belegeart = ? and "
-                             "artikel = ? and Datum >= ? and Datum <= ?"),
+                             "artikel = ? and Datum >= ? and Datum <= ? and \"Zählerstand\" <> 0 order by Datum desc "
+                             "limit 1"),
               {40, gas, QStringLiteral("20240501"), QStringLiteral("20240531")});
     });
 
@@ -266,9 +270,10 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
         [&] {
             QSqlQuery s(db);
             s.setForwardOnly(true);
-            Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
+            // The head's fields and the rows' fields the voucher shows, read bare.
+            Db::query(s, VoucherStore::KopfSql, {key});
             readAll(s);
-            Db::query(s, QStringLiteral("select * from Bewegungen where Vorgang = ? order by position"), {key});
+            Db::query(s, VoucherStore::ZeilenSql, {key});
             readAll(s);
         },
         5);

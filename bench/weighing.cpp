@@ -219,8 +219,8 @@ int weighingLookupBench(const QString &folder)
                 q.setForwardOnly(true);
                 Db::query(q,
                           QStringLiteral("SELECT lnummer, Kürzel, Namenszeile, aktiv FROM Kunden WHERE (aktiv <> 0) "
-                                         "AND Namenszeile LIKE ? ESCAPE '\\' ORDER BY Namenszeile"),
-                          {QStringLiteral("Mar%")});
+                                         "AND Namenszeile LIKE ? ESCAPE '\\' ORDER BY Namenszeile LIMIT ?"),
+                          {QStringLiteral("Mar%"), DataControl::FirstRows});
                 readAll(q);
             },
             9);
@@ -239,26 +239,12 @@ int weighingLookupBench(const QString &folder)
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         w.Form_Activate();
         const double ladenMs = timeMs([&] { w.Laden(); }, 9);
+        // What the loaded window shows: the weighing's row, which holds the numbers and names its
+        // look-ups show (their lists are read only when one is dropped down or checked), the first
+        // calibration and the day's tare list.
         const QStringList quellen{
             QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = %1").arg(key),
-            QStringLiteral("SELECT lnummer, kürzel, Namenszeile, aktiv FROM Kunden WHERE aktiv <> 0 OR lnummer = 0 "
-                           "ORDER BY kürzel"),
-            QStringLiteral("SELECT lnummer, kürzel, Namenszeile, aktiv FROM Kunden WHERE aktiv <> 0 OR lnummer = 0 "
-                           "ORDER BY kürzel"),
-            QStringLiteral("SELECT lnummer, kürzel, bezeichnung, aktiv FROM Artikel WHERE aktiv <> 0 OR lnummer = 0 "
-                           "ORDER BY kürzel"),
-            QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM Schläge WHERE aktiv <> 0 ORDER BY nummer"),
-            QStringLiteral(
-                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Lagerstellen WHERE aktiv <> 0 ORDER BY nummer"),
-            QStringLiteral(
-                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Zuordnungen WHERE aktiv <> 0 ORDER BY nummer"),
-            QStringLiteral(
-                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Fahrzeuge WHERE aktiv <> 0 ORDER BY nummer"),
-            QStringLiteral(
-                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Fahrzeuge WHERE aktiv <> 0 ORDER BY nummer"),
-            QStringLiteral(
-                "SELECT lnummer, nummer, bezeichnung, aktiv FROM Fahrzeuge WHERE aktiv <> 0 ORDER BY nummer"),
-            QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM Kalibrierung ORDER BY nummer"),
+            QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM Kalibrierung ORDER BY nummer LIMIT 1"),
             QStringLiteral("SELECT * FROM Wiegungen WHERE Leergewichtverwenden = 3 AND Datum BETWEEN '20190101' AND "
                            "'20190103' ORDER BY nummer")};
         const double ladenBareMs = timeMs(

@@ -703,6 +703,13 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
     return kopf;
 }
 
+const QString PositionenSql = QStringLiteral(
+    "select b.position, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, b.preis, b.wert, b.Einheit, "
+    "b.gebinde1, b.anzahleingabe, b.preiseingabe, b.zeilenrabattprozent1, b.Artikeltext, a.Lnummer, "
+    "a.\"SummenRabattfähig1\", a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit, b.Text "
+    "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
+    "order by b.position, b.laufnummer");
+
 DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionen, QList<int> *ohneArtikel)
 {
     DbError offen;
@@ -712,13 +719,7 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
     if (!offen)
         offen = Db::query(
             q,
-            QStringLiteral("select b.position, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, "
-                           "b.preis, b.wert, b.Einheit, b.gebinde1, b.anzahleingabe, b.preiseingabe, "
-                           "b.zeilenrabattprozent1, b.Artikeltext, a.Lnummer, a.\"SummenRabattfähig1\", "
-                           "a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit, b.Text "
-                           "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel "
-                           "where b.Vorgang = ? order by b.position, b.laufnummer"),
-            {kopf.lnummer});
+            PositionenSql, {kopf.lnummer});
     if (offen)
         return fromDb(offen);
     const Currency rabatt1 = BelegSummen::readBack(kopf.Rabattprozent1);

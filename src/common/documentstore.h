@@ -144,6 +144,8 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = null
 // discounts (to two decimals) where the article takes them; a cancellation (action 6) negates
 // counts, quantities and values. `ohneArtikel` receives the positions whose article has no row
 // (their flags stay 0). A document of more positions than an array holds is refused whole.
+// The statement `readPositions` reads a document's rows with (bound: the head's key).
+extern const QString PositionenSql;
 DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionen,
                             QList<int> *ohneArtikel = nullptr);
 

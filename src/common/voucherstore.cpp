@@ -112,14 +112,19 @@ std::optional<QString> lastDate(const QSqlDatabase &db, int art)
     return d;
 }
 
+const QString KopfSql = QStringLiteral("select nummer, kommastellenmenge, KommastellenPreis, Datum1, preisliste, info, "
+                                       "steuergruppe from \"Vorgänge\" where Lnummer = ?");
+const QString ZeilenSql = QStringLiteral(
+    "select b.position, b.artikel, b.TM, b.Anzahl, b.mengeist, b.preis, b.wert, b.Einheit, b.gebinde1, "
+    "b.anzahleingabe, b.preiseingabe, b.lagerstelle, a.Verrechnungeinheit, a.VerrechnungTM, b.ustsatz from Bewegungen "
+    "b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? order by b.position, b.laufnummer");
+
 std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
-        QStringLiteral("select nummer, kommastellenmenge, KommastellenPreis, Datum1, preisliste, info, steuergruppe "
-                       "from \"Vorgänge\" where Lnummer = ?"),
-        {lnummer});
+        KopfSql, {lnummer});
     if (!q.next())
         return std::nullopt;
     Kopf k;
@@ -132,11 +137,7 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, Po
     k.steuergruppe = q.value(6).toLongLong();
     q.finish();
     run(q,
-        QStringLiteral("select b.position, b.artikel, b.TM, b.Anzahl, b.mengeist, b.preis, b.wert, b.Einheit, "
-                       "b.gebinde1, b.anzahleingabe, b.preiseingabe, b.lagerstelle, a.Verrechnungeinheit, "
-                       "a.VerrechnungTM, b.ustsatz from Bewegungen b left join Artikel a on a.Lnummer = b.artikel "
-                       "where b.Vorgang = ? order by b.position, b.laufnummer"),
-        {lnummer});
+        ZeilenSql, {lnummer});
     positionen.beginLoad();
     const qint64 vorzeichen = storno ? -1 : 1;
     while (q.next()) {

@@ -37,6 +37,9 @@ struct Kopf
 // each with its VAT rate and how its article is priced now; a cancellation negates count, quantity and amount,
 // not the price. Nothing when the head does not exist. Throws DbError.
 std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
+// The statements `load` reads the head and the movements with (bound: the head's key).
+extern const QString KopfSql;
+extern const QString ZeilenSql;
 
 struct SaveRequest
 {

@@ -52,6 +52,9 @@ qint64 erstesFahrzeug(const QSqlDatabase &db)
                                      "order by nummer, Lnummer limit 1"));
 }
 
+const QString KopfSql = QStringLiteral(
+    "select Wartungsarbeit, Fahrzeug, Bh, werbetext, Mengensumme from \"Vorgänge\" where Lnummer = ?");
+
 std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
 {
     const std::optional<VoucherStore::Kopf> beleg = VoucherStore::load(db, lnummer, storno, positionen);
@@ -59,9 +62,7 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, Po
         return std::nullopt;
     QSqlQuery q(db);
     run(q,
-        QStringLiteral("select Wartungsarbeit, Fahrzeug, Bh, werbetext, Mengensumme from \"Vorgänge\" where "
-                       "Lnummer = ?"),
-        {lnummer});
+        KopfSql, {lnummer});
     Kopf k;
     k.nummer = beleg->nummer;
     k.datum = beleg->datum1;

@@ -42,6 +42,9 @@ qint64 erstesFahrzeug(const QSqlDatabase &db);
 // The head `lnummer` and its consumables into `positionen` (after its `neu`); a cancellation
 // negates count and quantity. Nothing when the head does not exist. Throws DbError.
 std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
+// The statement `load` reads the record's own head fields with, after the voucher's (bound: the
+// head's key).
+extern const QString KopfSql;
 
 // Writes the record in one transaction, or nothing (see VoucherStore::save): for action 3
 // the head `lnummer` rewritten and its movements replaced, else a new head under a number that

@@ -1,14 +1,54 @@
 #include "plantcheck.h"
 
 #include "platform/db.h"
+#include "platform/settingsstore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace PlantCheck {
+
+namespace {
+
+const QString Abschnitt = QStringLiteral("Seitenprüfung");
+
+// What tells the file as it was from any later change: its inode, size and status-change time
+// (which no copy or touch sets back), and the database's own change counter, which every write
+// transaction raises. Empty when the file cannot be read.
+QString stand(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
+        return {};
+    const QByteArray zaehler = f.read(4);
+    if (zaehler.size() != 4)
+        return {};
+    return QStringLiteral("%1 %2 %3.%4 %5")
+        .arg(qulonglong(st.st_ino))
+        .arg(qlonglong(st.st_size))
+        .arg(qlonglong(st.st_ctim.tv_sec))
+        .arg(qlonglong(st.st_ctim.tv_nsec))
+        .arg(QString::fromLatin1(zaehler.toHex()));
+}
+
+QString schluessel(const QString &path)
+{
+    const QString kanonisch = QFileInfo(path).canonicalFilePath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash((kanonisch.isEmpty() ? path : kanonisch).toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
 
 bool damaged(const DbError &e)
 {
@@ -41,7 +81,12 @@ DbError soundPlant(const QSqlDatabase &db, const QString &path)
             return e;
     }
     // Every page must read: a damaged data page or index would otherwise open without a word and
-    // fail every later save, and the upgrade chain rewrites tables all over the file.
+    // fail every later save, and the upgrade chain rewrites tables all over the file. Reading
+    // every page of a large plant takes a while, so a file found sound is not read again until
+    // it changed.
+    const QString vorher = stand(path);
+    if (!vorher.isEmpty() && SettingsStore::instance().getText(Abschnitt, schluessel(path)) == vorher)
+        return {};
     DbError e;
     if ((e = Db::query(q, QStringLiteral("PRAGMA quick_check(1)"))))
         return e;
@@ -49,6 +94,9 @@ DbError soundPlant(const QSqlDatabase &db, const QString &path)
         return DbError::make(DbError::Kind::Other, SQLITE_CORRUPT,
                              QStringLiteral("Die Datei „%1“ ist beschädigt: %2")
                                  .arg(QDir::toNativeSeparators(path), q.value(0).toString()));
+    // Only a file that did not change while it was read counts as checked.
+    if (!vorher.isEmpty() && stand(path) == vorher)
+        SettingsStore::instance().save(Abschnitt, schluessel(path), vorher);
     return {};
 }
 

@@ -15,8 +15,10 @@ bool damaged(const DbError &e);
 // Checks the plant file `path`, open on `db` (opening refuses an empty, foreign or truncated
 // file), without changing it: it must hold the table Betrieb2 and read the first rows of
 // Betrieb2 and Betrieb1, and every page of it must read (a damaged data page or index), so that
-// neither a window nor the upgrade chain works on a damaged file. A damage is an error for which
-// `damaged` holds; any other error (a file locked by a writer) is the opening's to report.
+// neither a window nor the upgrade chain works on a damaged file; a file found sound before and
+// not changed since (its inode, size, status-change time and change counter, kept in the program's
+// settings) is not read page by page again. A damage is an error for which `damaged` holds; any
+// other error (a file locked by a writer) is the opening's to report.
 DbError soundPlant(const QSqlDatabase &db, const QString &path);
 
 } // namespace PlantCheck

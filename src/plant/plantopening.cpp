@@ -3,10 +3,12 @@
 #include "keingabe.h"
 #include "kennwort.h"
 #include "plantcheck.h"
+#include "rsichern.h"
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
 #include "common/standardwerte.h"
+#include "common/sqlidentifier.h"
 #include "common/upcalls.h"
 #include "plant/templates.h"
 #include "plant/upgrade.h"
@@ -14,12 +16,14 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "ui/fenster.h"
 #include "ui/progressdisplay.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -65,17 +69,99 @@ void text(const QSqlQuery &q, const QString &name, QString &target)
 
 using PlantCheck::damaged;
 
-// A damaged plant: the user may choose another one; otherwise the program ends cleanly, and the
-// next start opens the general master-data template instead of meeting the damaged file again.
-void betriebBeschaedigt(const QString &text)
+enum class Angebot { MitReorganisation, OhneReorganisation };
+
+std::optional<bool> ruecksichernAngeboten();
+std::optional<bool> reorganisierenAngeboten();
+
+// A damaged plant: the message offers what can bring it back, a restore from a backup and, where
+// the damage lies outside the rows (an index), the compaction; or the user chooses another
+// plant. Without any of them the program ends cleanly, and the next start opens the general
+// master-data template instead of meeting the damaged file again. True when the plant came back
+// and is open.
+bool betriebBeschaedigt(const QString &text, Angebot angebot = Angebot::MitReorganisation)
 {
-    dialogs().message(text + QStringLiteral("\n\nStellen Sie den Betrieb bitte im Fenster Betriebe mit "
-                                           "„Rücksichern“ aus einer Datensicherung wieder her."),
-                      g().MeldungTitel2, Dialogs::Icon::Critical);
+    bool reorganisieren = angebot == Angebot::MitReorganisation;
+    for (;;) {
+        Dialogs::Message m;
+        m.text = text + QStringLiteral("\n\nStellen Sie den Betrieb bitte mit „Rücksichern“ aus einer Datensicherung "
+                                       "wieder her");
+        m.text += reorganisieren ? QStringLiteral(", oder lassen Sie ihn mit „Reorganisieren“ neu aufbauen.")
+                                 : QStringLiteral(".");
+        m.title = g().MeldungTitel2;
+        m.icon = Dialogs::Icon::Critical;
+        m.buttons = reorganisieren ? Dialogs::Buttons::YesNoCancel : Dialogs::Buttons::OkCancel;
+        m.buttonTexts = {QStringLiteral("&Rücksichern …")};
+        if (reorganisieren)
+            m.buttonTexts << QStringLiteral("R&eorganisieren");
+        m.buttonTexts << QStringLiteral("&Anderer Betrieb …");
+        const Dialogs::Answer a = dialogs().message(m);
+        // Once the plant came back, its opening says what there is to say.
+        if (a == (reorganisieren ? Dialogs::Answer::Yes : Dialogs::Answer::Ok)) {
+            if (const std::optional<bool> offen = ruecksichernAngeboten())
+                return *offen;
+            continue;
+        }
+        if (reorganisieren && a == Dialogs::Answer::No) {
+            if (const std::optional<bool> offen = reorganisierenAngeboten())
+                return *offen;
+            // Compacting once more would meet the same damage.
+            reorganisieren = false;
+            continue;
+        }
+        break;
+    }
     if (andererBetriebWaehlen())
-        return;
+        return false;
     Datei::zeileSchreiben(Datei::FermoDat, Datei::StammdatenAllgemein);
     Upcall::programmBeenden(0);
+    return false;
+}
+
+// The restore window for the damaged plant; after a restore the plant it brought back is opened
+// (the result of that opening), nothing when nothing was restored.
+std::optional<bool> ruecksichernAngeboten()
+{
+    QString ziel;
+    {
+        rsichern frm(Upcall::mainWindow());
+        frm.Form_Load();
+        modalZeigen(frm);
+        if (frm.result() != QDialog::Accepted || frm.Fehler != 0)
+            return std::nullopt;
+        ziel = frm.wiederhergestellt();
+    }
+    g().Betriebsdatei = QFileInfo(ziel).fileName();
+    return BetriebOeffnen();
+}
+
+// The compaction of the damaged plant with its progress box; after it the plant is opened again
+// (the result of that opening), nothing when the compaction did not run through.
+std::optional<bool> reorganisierenAngeboten()
+{
+    Globals &gl = g();
+    Upcall::reportVerbindungenSchliessen();
+    Db::closeAllOn(Betrieb::pfad());
+    DbError e;
+    {
+        ProgressDisplay box(QStringLiteral("Datenbank reorganisieren"), true);
+        e = DatenbankKompaktieren(&box);
+    }
+    if (!e)
+        return BetriebOeffnen();
+    if (kompaktierenAbgebrochen(e))
+        dialogs().message(QStringLiteral("Die Reorganisation wurde abgebrochen; die Datenbank ist unverändert."),
+                          gl.MeldungTitel5, Dialogs::Icon::Information);
+    else if (damaged(e))
+        dialogs().message(QStringLiteral("Die Reorganisation kann die Datenbank ") + gl.Betriebsdatei +
+                              QStringLiteral(" nicht wiederherstellen: Daten des Betriebes selbst sind beschädigt. "
+                                             "Die Datenbank ist unverändert."),
+                          gl.MeldungTitel2, Dialogs::Icon::Critical);
+    else
+        dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank: ") + gl.Betriebsdatei +
+                              QStringLiteral("\nim Datenpfad: ") + gl.Datenpfad + u'\n' + e.text,
+                          gl.MeldungTitel5, Dialogs::Icon::Critical);
+    return std::nullopt;
 }
 
 QString beschaedigtText()
@@ -159,23 +245,24 @@ bool BetriebOeffnen()
     // other workstation replaces the file while it is upgraded or read), once the file is known
     // to be a sound plant: the chain would take a damage for a failed step. A file that cannot
     // be opened at all, a plant being replaced elsewhere included, gets the chain's own messages.
+    bool beschaedigt = false;
     {
         const QString pfad = Betrieb::pfad();
         DbError e;
         const QSqlDatabase db = Betrieb::datenbank(&e);
         if (!e)
             e = PlantCheck::soundPlant(db, pfad);
-        if (damaged(e)) {
-            betriebBeschaedigt(beschaedigtText());
-            return false;
-        }
-        if (e) {
+        beschaedigt = damaged(e);
+        if (e && !beschaedigt) {
             fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
             return false;
         }
-        if (!fortsetzen(Upgrade::DatenbankAnpassen1(db, pfad)))
+        if (!beschaedigt && !fortsetzen(Upgrade::DatenbankAnpassen1(db, pfad)))
             return false;
     }
+    // What the message offers works on the file, which no connection of the check may hold.
+    if (beschaedigt)
+        return betriebBeschaedigt(beschaedigtText());
     DbError error;
     QString emailadresse;
     try {
@@ -189,13 +276,14 @@ bool BetriebOeffnen()
         if (Upgrade::storedVersion(db).value_or(0) >= Upgrade::Registry::instance().currentVersion())
             Upgrade::ensureSpeedIndexes(db);
     } catch (const DbError &e) {
-        if (damaged(e)) {
-            betriebBeschaedigt(beschaedigtText());
-        } else {
-            dialogs().message(
-                QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(e.code).arg(e.text),
-                gl.MeldungTitel2, Dialogs::Icon::Critical);
-        }
+        error = e;
+    }
+    if (damaged(error))
+        return betriebBeschaedigt(beschaedigtText());
+    if (error) {
+        dialogs().message(
+            QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(error.code).arg(error.text),
+            gl.MeldungTitel2, Dialogs::Icon::Critical);
         return false;
     }
     // The built-in rows of the previous plant must never serve the new one.
@@ -266,6 +354,79 @@ DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorhe
 
 } // namespace
 
+namespace {
+
+DbError kopiePruefen(const QString &kopie, Progress *fortschritt);
+
+// The copy of a plant whose index or free page is damaged: every table's rows read from the
+// table itself into a new file, then the indexes, views and triggers built anew there, so that
+// no damaged page but a table's own is read. A damaged data page stays a damage.
+DbError neuAufbauen(const QString &plant, const QString &kopie)
+{
+    const QString name = QStringLiteral("fermo_neuaufbau");
+    QFile::remove(kopie);
+    DbError e = Db::create(kopie, name);
+    if (e)
+        return e;
+    const QSqlDatabase db = Db::connection(name);
+    const auto fertig = [&](DbError f) {
+        Db::close(name);
+        if (f)
+            QFile::remove(kopie);
+        return f;
+    };
+    if ((e = Db::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"))) ||
+        (e = Db::exec(db, QStringLiteral("ATTACH DATABASE ? AS alt"), {plant})))
+        return fertig(e);
+    QList<std::pair<QString, QString>> objekte; // type, sql
+    QStringList tabellen;
+    {
+        QSqlQuery q(db);
+        if ((e = Db::query(q, QStringLiteral("SELECT type, name, sql FROM alt.sqlite_master WHERE sql IS NOT NULL "
+                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"))))
+            return fertig(e);
+        while (q.next()) {
+            objekte.append({q.value(0).toString(), q.value(2).toString()});
+            if (q.value(0).toString() == u"table")
+                tabellen << q.value(1).toString();
+        }
+        if ((e = DbError::fromQt(q.lastError())))
+            return fertig(e);
+    }
+    TransactionGuard tx(db);
+    for (const auto &[art, sql] : std::as_const(objekte))
+        if (art == u"table" && (e = Db::exec(db, sql)))
+            return fertig(e);
+    for (const QString &t : std::as_const(tabellen))
+        if ((e = Db::exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM alt.%1").arg(quoted(t)))))
+            return fertig(e);
+    bool fortlaufend = false;
+    {
+        QSqlQuery q(db);
+        fortlaufend = !Db::query(q, QStringLiteral("SELECT 1 FROM alt.sqlite_master WHERE name = 'sqlite_sequence'")) &&
+                      q.next();
+    }
+    if (fortlaufend && (e = Db::exec(db, QStringLiteral("INSERT INTO main.sqlite_sequence SELECT * FROM "
+                                                        "alt.sqlite_sequence"))))
+        return fertig(e);
+    for (const char *art : {"index", "view", "trigger"})
+        for (const auto &[a, sql] : std::as_const(objekte))
+            if (a == QLatin1String(art) && (e = Db::exec(db, sql)))
+                return fertig(e);
+    {
+        QSqlQuery q(db);
+        if (!(e = Db::query(q, QStringLiteral("PRAGMA alt.user_version"))) && q.next())
+            e = Db::exec(db, QStringLiteral("PRAGMA main.user_version = %1").arg(q.value(0).toLongLong()));
+        if (e)
+            return fertig(e);
+    }
+    if ((e = tx.commit()))
+        return fertig(e);
+    return fertig(Db::exec(db, QStringLiteral("DETACH DATABASE alt")));
+}
+
+} // namespace
+
 DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt, int wartenMs)
 {
     const QString name = QStringLiteral("fermo_reorganisieren");
@@ -280,9 +441,17 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
     }
     if (e)
         return e;
-    // The copy must be a whole database before it replaces the plant.
+    return kopiePruefen(kopie, fortschritt);
+}
+
+namespace {
+
+// The copy must be a whole database before it replaces the plant.
+DbError kopiePruefen(const QString &kopie, Progress *fortschritt)
+{
     if (fortschritt)
         fortschritt->report(QStringLiteral("Kopie prüfen"), 60);
+    DbError e;
     const QString check = QStringLiteral("fermo_reorganisieren_pruefen");
     e = Db::openExisting(kopie, check, Db::Options{true});
     if (!e) {
@@ -295,6 +464,8 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
     }
     return e;
 }
+
+} // namespace
 
 namespace {
 
@@ -338,6 +509,14 @@ DbError DatenbankKompaktieren(Progress *fortschritt)
         e = DbError::make(DbError::Kind::MissingFile, 0, QStringLiteral("Datei nicht gefunden"));
     if (!e)
         e = kompaktKopieren(plant, kopie, fortschritt);
+    // The engine's copy reads every page; a plant whose damage lies outside its tables' rows (an
+    // index) is mended by a copy that builds its indexes anew.
+    if (damaged(e) && !(fortschritt && fortschritt->stopRequested())) {
+        QFile::remove(kopie);
+        e = neuAufbauen(plant, kopie);
+        if (!e)
+            e = kopiePruefen(kopie, fortschritt);
+    }
     if (!e && fortschritt && fortschritt->stopRequested())
         e = DbError::make(DbError::Kind::Other, Abgebrochen, QStringLiteral("Die Reorganisation wurde abgebrochen"));
     if (!e && fortschritt)
@@ -379,7 +558,8 @@ void DatenbankReorganisieren(int &fehler)
                           gl.MeldungTitel5, Dialogs::Icon::Information);
     } else if (damaged(e)) {
         betriebBeschaedigt(QStringLiteral("Die Datenbank des Betriebes ") + gl.Betriebsdatei +
-                           QStringLiteral(" ist beschädigt und kann nicht verwendet werden."));
+                               QStringLiteral(" ist beschädigt und kann nicht verwendet werden."),
+                           Angebot::OhneReorganisation);
     } else {
         dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank: ") + gl.Betriebsdatei +
                               QStringLiteral("\nim Datenpfad: ") + gl.Datenpfad + u'\n' + e.text,

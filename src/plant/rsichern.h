@@ -24,6 +24,8 @@ public:
     void kopieren(const QString &arbeitskopie);
 
     int Fehler = 0;
+    // The plant file the last restore replaced or created.
+    QString wiederhergestellt() const { return m_ziel; }
 
 private:
     void dateiFehler(const Sicherung::Fehler &f, const QString &text);

@@ -160,6 +160,12 @@ Dialogs::Answer QtDialogs::message(const Message &m)
     for (Answer a : answers)
         buttons |= toButton(a);
     box.setStandardButtons(buttons);
+    // An action's own label goes without the standard answer's icon (a tick, a "no" sign).
+    for (qsizetype i = 0; i < m.buttonTexts.size() && i < answers.size(); ++i) {
+        QAbstractButton *b = box.button(toButton(answers[i]));
+        b->setText(m.buttonTexts[i]);
+        b->setIcon(QIcon());
+    }
     box.setDefaultButton(toButton(m.defaultButton.value_or(answers.first())));
     if (answers.contains(Answer::Cancel))
         box.setEscapeButton(QMessageBox::Cancel);

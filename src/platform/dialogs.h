@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -24,6 +25,9 @@ public:
         Buttons buttons = Buttons::Ok;
         // The button that Enter presses; empty means the first button.
         std::optional<Answer> defaultButton;
+        // Own labels of the buttons, in their order (Yes, No, Cancel, ...), for a box whose
+        // answers are actions; empty keeps the standard labels.
+        QStringList buttonTexts = {};
     };
 
     virtual ~Dialogs() = default;

@@ -1029,7 +1029,7 @@ void tst_betriebe::beschaedigterBetrieb()
     const QString kaputt = anlegen(w.env.dataDir(), QStringLiteral("Zeller.0001"));
     SmallPlant::damageTable(kaputt, QStringLiteral("Betrieb1"));
     g().Betriebsdatei = QStringLiteral("Zeller.0001");
-    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank Zeller.0001 ist beschädigt"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Cancel, QStringLiteral("Die Datenbank Zeller.0001 ist beschädigt"));
     w.env.dialogs().expectOpenFile(w.hof);
     BetriebOeffnen();
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
@@ -1038,7 +1038,7 @@ void tst_betriebe::beschaedigterBetrieb()
              QStringLiteral("Hof.0001"));
     // Given up: the program ends.
     g().Betriebsdatei = QStringLiteral("Zeller.0001");
-    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ist beschädigt"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Cancel, QStringLiteral("ist beschädigt"));
     w.env.dialogs().expectOpenFile(QString());
     BetriebOeffnen();
     QVERIFY(g().ProgrammEndet);

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
@@ -55,6 +56,18 @@ class tst_betrieboeffnen : public QObject
     ScriptedDialogs &dlg() { return env->dialogs(); }
     QString inProgram(const QString &name) { return QDir(env->programDir()).filePath(name); }
     QString inData(const QString &name) { return QDir(env->dataDir()).filePath(name); }
+    // The open plant Hof.0001 with `kunden` addresses under the index KundenAktiv, the page of
+    // `seite` (the table or the index) overwritten; the damaged file's bytes.
+    QByteArray damagedPlant(int kunden, const QString &seite)
+    {
+        QStringList zeilen{"CREATE INDEX KundenAktiv ON Kunden (aktiv)"};
+        for (int i = 1; i <= kunden; ++i)
+            zeilen << QStringLiteral("INSERT INTO Kunden VALUES (%1, %2)").arg(i).arg(i % 3);
+        makePlant(inData("Hof.0001"), zeilen, currentVersion());
+        damageTable(inData("Hof.0001"), seite);
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        return readAll(inData("Hof.0001"));
+    }
 
 private slots:
     void init()
@@ -263,7 +276,7 @@ private slots:
         g().Betriebsdatei = QStringLiteral("Kaputt.0001");
         makePlant(inData("Gut.0001"), {}, currentVersion());
         dlg().expectMessage(
-            Dialogs::Answer::Ok,
+            Dialogs::Answer::Cancel,
             QStringLiteral("Die Datenbank Kaputt.0001 ist beschädigt und kann nicht verwendet werden."));
         dlg().expectOpenFile(otherChosen ? inData("Gut.0001") : QString());
         QVERIFY(!BetriebOeffnen());
@@ -282,7 +295,7 @@ private slots:
         damageTable(inData("Hof.0001"), QStringLiteral("Betrieb1"));
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         makePlant(inData("Gut.0001"), {}, currentVersion());
-        dlg().expectMessage(Dialogs::Answer::Ok,
+        dlg().expectMessage(Dialogs::Answer::Cancel,
                             QStringLiteral("Die Datenbank Hof.0001 ist beschädigt und kann nicht verwendet werden."));
         dlg().expectOpenFile(inData("Gut.0001"));
         QVERIFY(!BetriebOeffnen());
@@ -299,17 +312,11 @@ private slots:
     void betriebOeffnenDamagedInside()
     {
         QFETCH(QString, seite);
-        QStringList zeilen{"CREATE INDEX KundenAktiv ON Kunden (aktiv)"};
-        for (int i = 1; i <= 50; ++i)
-            zeilen << QStringLiteral("INSERT INTO Kunden VALUES (%1, %2)").arg(i).arg(i % 3);
-        makePlant(inData("Hof.0001"), zeilen, currentVersion());
-        damageTable(inData("Hof.0001"), seite);
-        const QByteArray before = readAll(inData("Hof.0001"));
-        g().Betriebsdatei = QStringLiteral("Hof.0001");
-        dlg().expectMessage(Dialogs::Answer::Ok,
+        const QByteArray before = damagedPlant(50, seite);
+        dlg().expectMessage(Dialogs::Answer::Cancel,
                             QStringLiteral("Die Datenbank Hof.0001 ist beschädigt und kann nicht verwendet werden.\n\n"
-                                           "Stellen Sie den Betrieb bitte im Fenster Betriebe mit „Rücksichern“ aus "
-                                           "einer Datensicherung wieder her."));
+                                           "Stellen Sie den Betrieb bitte mit „Rücksichern“ aus einer Datensicherung "
+                                           "wieder her, oder lassen Sie ihn mit „Reorganisieren“ neu aufbauen."));
         dlg().expectOpenFile(QString());
         QVERIFY(!BetriebOeffnen());
         QCOMPARE(dlg().pending(), 0);
@@ -319,6 +326,70 @@ private slots:
         QVERIFY(DbError::fromSqlite(11, "database disk image is malformed").text.startsWith(u"Die Datenbank ist besch"));
     }
 
+    // A plant found sound is not read page by page again while it stays as it was; a damage
+    // written into it afterwards, in place and under its old size, is found all the same.
+    void betriebOeffnenSoundPlantDamagedLater()
+    {
+        makePlant(inData("Hof.0001"), {"INSERT INTO Kunden VALUES (1, 0)"}, currentVersion());
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        QVERIFY(BetriebOeffnen());
+        Betrieb::schliessen();
+        QVERIFY(BetriebOeffnen());
+        Betrieb::schliessen();
+        const qint64 groesse = QFileInfo(inData("Hof.0001")).size();
+        damageTable(inData("Hof.0001"), QStringLiteral("Kunden"));
+        QCOMPARE(QFileInfo(inData("Hof.0001")).size(), groesse);
+        dlg().expectMessage(Dialogs::Answer::Cancel, QStringLiteral("Die Datenbank Hof.0001 ist beschädigt"));
+        dlg().expectOpenFile(QString());
+        QVERIFY(!BetriebOeffnen());
+        QCOMPARE(dlg().pending(), 0);
+        QCOMPARE(ended, 1);
+    }
+
+    void betriebOeffnenDamagedOffersCompaction_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::addColumn<bool>("repariert");
+        QTest::newRow("index: built anew") << "KundenAktiv" << true;
+        QTest::newRow("data page: left as it is") << "Kunden" << false;
+    }
+    // The damage message offers the compaction as one of its buttons; chosen, it compacts the
+    // plant. An index comes back whole from its table and the plant opens with every row; a
+    // damaged data page stays, the user is told so, and the plant is left as it was.
+    void betriebOeffnenDamagedOffersCompaction()
+    {
+        QFETCH(QString, seite);
+        QFETCH(bool, repariert);
+        const QByteArray before = damagedPlant(400, seite);
+        dlg().expectMessage(Dialogs::Answer::No, QStringLiteral("Die Datenbank Hof.0001 ist beschädigt"));
+        if (!repariert) {
+            dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Reorganisation kann die Datenbank Hof.0001 "
+                                                                    "nicht wiederherstellen"));
+            // Offered again, now without the compaction; the user gives up.
+            dlg().expectMessage(Dialogs::Answer::Cancel, QStringLiteral("Die Datenbank Hof.0001 ist beschädigt"));
+            dlg().expectOpenFile(QString());
+        }
+        QCOMPARE(BetriebOeffnen(), repariert);
+        QCOMPARE(dlg().pending(), 0);
+        QCOMPARE(dlg().shown().first().buttons, Dialogs::Buttons::YesNoCancel);
+        QCOMPARE(dlg().shown().first().buttonTexts,
+                 QStringList({"&Rücksichern …", "R&eorganisieren", "&Anderer Betrieb …"}));
+        QCOMPARE(ended, repariert ? 0 : 1);
+        if (!repariert) {
+            QCOMPARE(dlg().shown()[2].buttonTexts, QStringList({"&Rücksichern …", "&Anderer Betrieb …"}));
+            QCOMPARE(readAll(inData("Hof.0001")), before);
+            return;
+        }
+        QVERIFY(readAll(inData("Hof.0001")) != before);
+        QSqlQuery q(Betrieb::datenbank());
+        QVERIFY(!Db::query(q, "PRAGMA integrity_check"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        QVERIFY(!Db::query(q, "SELECT count(*) FROM Kunden INDEXED BY KundenAktiv WHERE aktiv >= 0"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 400);
+    }
+
     void reorganisierenMalformedPlantIsDamaged()
     {
         makePlant(inData("Hof.0001"), {}, currentVersion());
@@ -326,8 +397,8 @@ private slots:
         const QByteArray before = readAll(inData("Hof.0001"));
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         makePlant(inData("Gut.0001"), {}, currentVersion());
-        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank des Betriebes Hof.0001 ist "
-                                                                "beschädigt und kann nicht verwendet werden."));
+        dlg().expectMessage(Dialogs::Answer::Cancel, QStringLiteral("Die Datenbank des Betriebes Hof.0001 ist "
+                                                                    "beschädigt und kann nicht verwendet werden."));
         dlg().expectOpenFile(inData("Gut.0001"));
         int fehler = 0;
         DatenbankReorganisieren(fehler);
@@ -494,8 +565,8 @@ private slots:
     {
         writeFile(inData("Kaputt.0001"), QByteArray(4096, 'x'));
         g().Betriebsdatei = QStringLiteral("Kaputt.0001");
-        dlg().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenbank des Betriebes Kaputt.0001 ist "
-                                                                "beschädigt und kann nicht verwendet werden."));
+        dlg().expectMessage(Dialogs::Answer::Cancel, QStringLiteral("Die Datenbank des Betriebes Kaputt.0001 ist "
+                                                                    "beschädigt und kann nicht verwendet werden."));
         dlg().expectOpenFile(QString());
         int fehler = 0;
         DatenbankReorganisieren(fehler);

@@ -499,7 +499,7 @@ private slots:
         const QString test = QDir(w.env.dataDir()).filePath("Test.0001");
         dateiSchreiben(test, QByteArray(8192, '\0'));
         dateiSchreiben(w.programm("FERMO.DAT"), "Test.0001\r\n");
-        w.dialogs().expectMessage(Dialogs::Answer::Ok, "Die Datenbank Test.0001 ist beschädigt");
+        w.dialogs().expectMessage(Dialogs::Answer::Cancel, "Die Datenbank Test.0001 ist beschädigt");
         w.dialogs().expectOpenFile(w.hof());
         QVERIFY(Start::Main());
         QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));

@@ -62,6 +62,7 @@ Dialogs::Answer ScriptedDialogs::message(const Message &m)
 {
     m_shown.append({QStringLiteral("message"), m.text, m.title, m.icon, m.buttons});
     m_shown.last().defaultButton = m.defaultButton;
+    m_shown.last().buttonTexts = m.buttonTexts;
     if (m_waehrend)
         m_waehrend();
     const auto e = take(QStringLiteral("message"), m.text);

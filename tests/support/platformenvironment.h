@@ -28,6 +28,7 @@ public:
         Buttons buttons = Buttons::Ok;
         // The button a message box offered to Enter; empty means its first button.
         std::optional<Answer> defaultButton;
+        QStringList buttonTexts;
         // What a colour or font choice was offered.
         QColor color;
         QFont font;
