@@ -147,7 +147,7 @@ int messwerteBench(const QString &folder)
             s.datum = QStringLiteral("2030%1").arg(101 + lauf * 2, 4, 10, QChar(u'0'));
             s.stunde = h;
             gespeichert +=
-                MeasuredValueStore::save(db, JournalLink::Neu, 0, s).outcome == MeasuredValueStore::SaveResult::Saved;
+                MeasuredValueStore::save(db, {JournalLink::Neu, 0, s}).outcome == MeasuredValueStore::SaveResult::Outcome::Saved;
         }
         speichern << t.nsecsElapsed() / 1e6 / neue;
         QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
@@ -257,7 +257,7 @@ int tankenBench(const QString &folder)
         speichern << timeMs(
             [&] {
                 gespeichert +=
-                    FuellingStore::save(db, JournalLink::Neu, 0, kopf, zeilen).outcome == FuellingStore::SaveResult::Saved;
+                    FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, zeilen).outcome == FuellingStore::SaveResult::Outcome::Saved;
             },
             1);
         bare << timeMs(
@@ -295,7 +295,7 @@ int tankenBench(const QString &folder)
     Betrieb::schliessen();
     if (gefunden <= Currency() || gespeichert != 10) {
         std::fprintf(stderr, "fuelling bench: preset %s, %d of 10 saved: %s\n", qPrintable(gefunden.toString()),
-                     gespeichert, qPrintable(FuellingStore::save(db, JournalLink::Neu, 0, kopf, zeilen).fehler.text));
+                     gespeichert, qPrintable(FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, zeilen).fehler.text));
         return 1;
     }
     return 0;
@@ -500,8 +500,8 @@ int wartungBench(const QString &folder)
         speichern << timeMs(
             [&] {
                 const VoucherStore::SaveResult e =
-                    MaintenanceStore::save(db, JournalLink::Neu, 0, 0, kopf, positionen);
-                gespeichert += e.outcome == VoucherStore::SaveResult::Saved;
+                    MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, kopf}, positionen);
+                gespeichert += e.outcome == VoucherStore::SaveResult::Outcome::Saved;
                 schluessel = e.lnummer;
             },
             1);
@@ -936,8 +936,8 @@ int vertragBench(const QString &folder)
     kopf.lieferant = g().StdLNrKunden;
     kopf.artikel = g().StdLNrArtikel;
     kopf.einheit = g().StdLNrEinheiten;
-    const ContractStore::SaveResult neu = ContractStore::save(db, JournalLink::Neu, 0, kopf, pos);
-    if (neu.outcome != ContractStore::SaveResult::Saved) {
+    const ContractStore::SaveResult neu = ContractStore::save(db, {JournalLink::Neu, 0, kopf}, pos);
+    if (neu.outcome != ContractStore::SaveResult::Outcome::Saved) {
         std::fprintf(stderr, "contract bench: %s\n", qPrintable(neu.fehler.text));
         return 1;
     }
@@ -946,8 +946,8 @@ int vertragBench(const QString &folder)
     for (int lauf = 0; lauf < 15; ++lauf) {
         speichern << timeMs(
             [&] {
-                gespeichert += ContractStore::save(db, JournalLink::Aendern, neu.lnummer, kopf, pos).outcome ==
-                               ContractStore::SaveResult::Saved;
+                gespeichert += ContractStore::save(db, {JournalLink::Aendern, neu.lnummer, kopf}, pos).outcome ==
+                               ContractStore::SaveResult::Outcome::Saved;
             },
             1);
         bare << timeMs(

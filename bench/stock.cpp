@@ -124,7 +124,7 @@ int erzeugungBench(const QString &folder)
     };
     for (int jahr = 2005; jahr < 2025; ++jahr)
         for (int monat = 1; monat <= 12; ++monat)
-            ProductionStore::save(db, 4, 0, monatFuellen(jahr, monat), tage, 0);
+            ProductionStore::save(db, {4, 0, monatFuellen(jahr, monat), 0}, tage);
 
     const int runs = 2000;
     const auto jeAufruf = [runs](const std::function<void()> &f) {
@@ -158,7 +158,7 @@ int erzeugungBench(const QString &folder)
         const ProductionStore::Kopf k = monatFuellen(2030 + i, 1);
         QElapsedTimer t;
         t.start();
-        ProductionStore::save(db, 4, 0, k, tage, 0);
+        ProductionStore::save(db, {4, 0, k, 0}, tage);
         speichernMs += t.nsecsElapsed() / 1e6;
         t.restart();
         {
@@ -250,7 +250,7 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
         [&] {
             a.kopf.nummer = ++nummer;
             const VoucherStore::SaveResult e = VoucherStore::save(db, a, positionen);
-            if (e.outcome != VoucherStore::SaveResult::Saved)
+            if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
                 std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
             key = e.lnummer;
         },

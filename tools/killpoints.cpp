@@ -620,7 +620,7 @@ bool belegSpeichern(const Belegschalter &schalter)
     auftrag.kopf.datum1 = QStringLiteral("20240506");
     auftrag.kopf.preisliste = g().StdLNrPreislisten;
     auftrag.kopf.info = QStringLiteral("Lauf");
-    return VoucherStore::save(db, auftrag, a).outcome == VoucherStore::SaveResult::Saved;
+    return VoucherStore::save(db, auftrag, a).outcome == VoucherStore::SaveResult::Outcome::Saved;
 }
 
 qint64 ersterArtikel()
@@ -643,9 +643,9 @@ bool wiegungSpeichern()
     for (qint64 &f : a.fahrzeug)
         f = g().StdLNrFahrzeuge;
     const WeighingStore::SaveResult r = WeighingStore::save(a);
-    if (r.outcome != WeighingStore::Outcome::Saved)
+    if (r.outcome != WeighingStore::SaveResult::Outcome::Saved)
         std::fprintf(stderr, "weighing: %s\n", qPrintable(r.fehler.text));
-    return r.outcome == WeighingStore::Outcome::Saved;
+    return r.outcome == WeighingStore::SaveResult::Outcome::Saved;
 }
 
 bool tankungSpeichern()
@@ -662,7 +662,7 @@ bool tankungSpeichern()
     k.preisliste = g().StdLNrPreislisten;
     k.mengensumme = Currency::fromInt(15);
     k.betragssumme = Currency::fromInt(45);
-    return FuellingStore::save(db, 4, 0, k, a).outcome == FuellingStore::SaveResult::Saved;
+    return FuellingStore::save(db, {4, 0, k}, a).outcome == FuellingStore::SaveResult::Outcome::Saved;
 }
 
 bool stundeSpeichern()
@@ -672,7 +672,7 @@ bool stundeSpeichern()
     h.stunde = 10;
     for (int i = 0; i < 10; ++i)
         h.werte[size_t(i)] = Currency::fromInt(100 + i);
-    return MeasuredValueStore::save(Betrieb::datenbank(), 4, 0, h).outcome == MeasuredValueStore::SaveResult::Saved;
+    return MeasuredValueStore::save(Betrieb::datenbank(), {4, 0, h}).outcome == MeasuredValueStore::SaveResult::Outcome::Saved;
 }
 
 bool analyseSpeichern()
@@ -692,10 +692,10 @@ bool analyseSpeichern()
     a.anmerkung = QStringLiteral("Lauf");
     for (int i = 0; i < AnalysisStore::Slots; ++i)
         a.werte[size_t(i)] = Currency::fromInt(i);
-    const AnalysisStore::SaveResult r = AnalysisStore::save(db, 4, 0, a);
-    if (r.outcome != AnalysisStore::SaveResult::Saved)
+    const AnalysisStore::SaveResult r = AnalysisStore::save(db, {4, 0, a});
+    if (r.outcome != AnalysisStore::SaveResult::Outcome::Saved)
         std::fprintf(stderr, "analysis: %s\n", qPrintable(r.fehler.text));
-    return r.outcome == AnalysisStore::SaveResult::Saved;
+    return r.outcome == AnalysisStore::SaveResult::Outcome::Saved;
 }
 
 // A new address with two address rows, as the address window saves it.
@@ -752,10 +752,10 @@ bool vertragSpeichern(int positionen)
         p.menge = Currency::fromInt(10);
         p.flaeche = Currency::fromInt(i);
     }
-    const ContractStore::SaveResult e = ContractStore::save(db, 4, 0, k, a);
-    if (e.outcome != ContractStore::SaveResult::Saved)
+    const ContractStore::SaveResult e = ContractStore::save(db, {4, 0, k}, a);
+    if (e.outcome != ContractStore::SaveResult::Outcome::Saved)
         std::fprintf(stderr, "contract: %s\n", qPrintable(e.fehler.text));
-    return e.outcome == ContractStore::SaveResult::Saved;
+    return e.outcome == ContractStore::SaveResult::Outcome::Saved;
 }
 
 // The dispenser's file the import reads: 40 dispensings of pump 1 to the vehicle TR1.

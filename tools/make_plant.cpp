@@ -767,8 +767,8 @@ private:
             k.artikel2 = m_products[1];
             std::tie(k.summe1, k.summe2) = ProductionStore::summen(t);
             Clock::set(QDateTime(m.addDays(tage - 1), QTime(18, 30)));
-            const ProductionStore::SaveResult r = ProductionStore::save(m_db, 4, 0, k, t, 0);
-            if (r.outcome != ProductionStore::SaveResult::Saved)
+            const ProductionStore::SaveResult r = ProductionStore::save(m_db, {4, 0, k, 0}, t);
+            if (r.outcome != ProductionStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("production %1: %2").arg(k.nummer).arg(r.fehler.text));
         }
     }
@@ -1153,7 +1153,7 @@ private:
         Clock::set(QDateTime(d, QTime::fromString(zeit, QStringLiteral("HHmmss"))));
         if (!m_s.bulk) {
             const WeighingStore::SaveResult s = WeighingStore::save(r);
-            if (s.outcome != WeighingStore::Outcome::Saved)
+            if (s.outcome != WeighingStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("weighing %1: %2").arg(nummer).arg(s.fehler.text));
             return;
         }
@@ -1707,7 +1707,7 @@ private:
             r.headExtra.append({QStringLiteral("steuergruppe"), inland});
         Clock::set(QDateTime(d, QTime(17, 30)));
         const VoucherStore::SaveResult s = VoucherStore::save(m_db, r, positionen);
-        if (s.outcome != VoucherStore::SaveResult::Saved)
+        if (s.outcome != VoucherStore::SaveResult::Outcome::Saved)
             throw Failure(QStringLiteral("voucher %1 of kind %2: %3").arg(r.kopf.nummer).arg(art).arg(s.fehler.text));
     }
 
@@ -1819,8 +1819,8 @@ private:
                           {"Mengensumme2", FuellingStore::mengensumme2(k.betragssumme, k.mengensumme).toSql()}});
                 continue;
             }
-            const FuellingStore::SaveResult s = FuellingStore::save(m_db, 4, 0, k, positionen);
-            if (s.outcome != FuellingStore::SaveResult::Saved)
+            const FuellingStore::SaveResult s = FuellingStore::save(m_db, {4, 0, k}, positionen);
+            if (s.outcome != FuellingStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("fuelling %1: %2").arg(i + 1).arg(s.fehler.text));
         }
     }
@@ -1854,8 +1854,8 @@ private:
             k.mengenStellen = 2;
             k.mengensumme = summe;
             Clock::set(QDateTime(d, QTime(14, 0)));
-            const VoucherStore::SaveResult s = MaintenanceStore::save(m_db, 4, 0, 0, k, positionen);
-            if (s.outcome != VoucherStore::SaveResult::Saved)
+            const VoucherStore::SaveResult s = MaintenanceStore::save(m_db, {4, 0, 0, k}, positionen);
+            if (s.outcome != VoucherStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("maintenance %1: %2").arg(i + 1).arg(s.fehler.text));
         }
     }
@@ -1910,8 +1910,8 @@ private:
             k.vertragsbedingungen = QStringLiteral("Lieferung frei Fahrsilo.");
             k.kopien = 1;
             Clock::set(QDateTime(QDate(jahr, 3, 1 + i % 28), QTime(11, 0)));
-            const ContractStore::SaveResult s = ContractStore::save(m_db, 4, 0, k, positionen);
-            if (s.outcome != ContractStore::SaveResult::Saved)
+            const ContractStore::SaveResult s = ContractStore::save(m_db, {4, 0, k}, positionen);
+            if (s.outcome != ContractStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("contract %1: %2").arg(i + 1).arg(s.fehler.text));
             m_contracted.insert({a.key, artikel});
         }
@@ -1956,8 +1956,8 @@ private:
             }
             s.anmerkung = QStringLiteral("");
             Clock::set(QDateTime(d.addDays(2), QTime(15, 0)));
-            const AnalysisStore::SaveResult r = AnalysisStore::save(m_db, 4, 0, s);
-            if (r.outcome != AnalysisStore::SaveResult::Saved)
+            const AnalysisStore::SaveResult r = AnalysisStore::save(m_db, {4, 0, s});
+            if (r.outcome != AnalysisStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("analysis %1: %2").arg(i + 1).arg(r.fehler.text));
         }
     }

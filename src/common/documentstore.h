@@ -106,12 +106,12 @@ struct SaveResult
         Saved,
         // The number is held by another document of its number sequence.
         NumberTaken,
-        // Position `zeile` has no article; nothing was written.
-        NoArticle,
         // The changed document's row no longer exists.
         RecordGone,
         // `fehler` says why; nothing was written.
         Failed,
+        // Position `zeile` has no article; nothing was written.
+        NoArticle,
     };
     Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;

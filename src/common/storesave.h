@@ -47,6 +47,18 @@ inline void runPrepared(QSqlQuery &q, const QVariantList &werte)
         throw e;
 }
 
+// The save request of a store whose save takes the journal's action, the key of the row a change
+// writes and the record as the window shows it.
+template <class Record>
+struct Request
+{
+    // The journal's action: 3 change, 4 new, 5 copy, 6 cancel.
+    int aktion = 4;
+    // The row a change writes.
+    qint64 lnummer = 0;
+    Record record;
+};
+
 // One save in one transaction. `check()` runs first, inside the transaction so that no other
 // save can break its rule meanwhile: any outcome but Saved is returned as it is, and nothing is
 // written. Then `write()` writes and gives the row's key, or nothing when the row to change is
@@ -56,6 +68,7 @@ inline void runPrepared(QSqlQuery &q, const QVariantList &werte)
 template <class Result, class Check, class Write>
 Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write)
 {
+    using Outcome = decltype(Result{}.outcome);
     Result e;
     TransactionGuard tx(db);
     if (tx.beginError()) {
@@ -63,19 +76,19 @@ Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write)
         return e;
     }
     try {
-        if (Result geprueft = check(); geprueft.outcome != Result::Saved)
+        if (Result geprueft = check(); geprueft.outcome != Outcome::Saved)
             return geprueft;
         const std::optional<qint64> schluessel = write();
         if (!schluessel) {
-            e.outcome = Result::RecordGone;
+            e.outcome = Outcome::RecordGone;
             return e;
         }
         if (DbError f = tx.commit())
             throw f;
-        e.outcome = Result::Saved;
+        e.outcome = Outcome::Saved;
         e.lnummer = *schluessel;
     } catch (const DbError &f) {
-        e.outcome = Result::Failed;
+        e.outcome = Outcome::Failed;
         e.fehler = f;
     }
     return e;

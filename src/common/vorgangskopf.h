@@ -54,9 +54,9 @@ SaveResult nummerPruefen(const QSqlDatabase &db, bool pruefen, int art, double n
 {
     SaveResult e;
     try {
-        e.outcome = pruefen && nummerVergeben(db, art, nummer, ausser) ? SaveResult::NumberTaken : SaveResult::Saved;
+        e.outcome = pruefen && nummerVergeben(db, art, nummer, ausser) ? SaveResult::Outcome::NumberTaken : SaveResult::Outcome::Saved;
     } catch (const DbError &f) {
-        e.outcome = SaveResult::Failed;
+        e.outcome = SaveResult::Outcome::Failed;
         e.fehler = f;
     }
     return e;

@@ -168,7 +168,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
     SaveResult e;
     for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
         if (positionen[i].artikel == 0) {
-            e.outcome = SaveResult::NoArticle;
+            e.outcome = SaveResult::Outcome::NoArticle;
             e.position = i;
             return e;
         }

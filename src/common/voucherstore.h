@@ -58,17 +58,17 @@ struct SaveRequest
 
 struct SaveResult
 {
-    enum Outcome {
+    enum class Outcome {
         Saved,
         // Another voucher of the kind has the number.
         NumberTaken,
-        // Element `position` has no article.
-        NoArticle,
         // The changed voucher no longer exists.
         RecordGone,
         Failed,
+        // Element `position` has no article.
+        NoArticle,
     };
-    Outcome outcome = Failed;
+    Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     int position = 0;
     DbError fehler;

@@ -230,7 +230,7 @@ protected:
     void takeOverNew() override;
     void afterTakeOver() override;
     void afterRightsCheck() override;
-    void checkSave() override;
+    void checkFields() override;
     void prepareSave() override;
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;

@@ -35,7 +35,7 @@ constexpr int ArtikelTextSeite = 7;
 
 // The save of OK, ">>" and "<<": the totals as shown, the check, then the article text being
 // edited and the rows into the positions.
-void vorgaenge1::checkSave()
+void vorgaenge1::checkFields()
 {
     Berechnen();
     Kontrolle();

@@ -94,42 +94,35 @@ qint64 vorgaenge1::Speichern()
         const auto pruefung = loadedRecordCheck();
         return DocumentStore::save(r, m_positionen);
     }();
-    switch (s.outcome) {
-    case DocumentStore::SaveResult::Outcome::Saved:
-        gl.FehlerGlobal = 0;
+    using Outcome = DocumentStore::SaveResult::Outcome;
+    if (s.outcome == Outcome::Saved) {
         if (r.bar)
             txtletztezahlungam->setValue(s.BezahltAm);
         // Saved once, the document is changed by its key: a second save never adds it again.
         changeHandover(JournalLink::Aendern, s.lnummer);
-        gespeichert(k.nummer);
-        return s.lnummer;
-    case DocumentStore::SaveResult::Outcome::NumberTaken:
-        dialogs().message(
-            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                QStringLiteral("\n\n") +
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
-        break;
-    case DocumentStore::SaveResult::Outcome::NoArticle: {
-        // The row's own article message, with the focus there when the row is on show.
-        const int r0 = s.zeile - m_positionen.PositionErsteZeile();
-        if (r0 >= 0 && r0 < PositionRows::Zeilen && m_zeilen->zeileAktiv(r0)) {
-            fieldError(cboArtikel[r0], QStringLiteral("cboArtikel"));
-        } else {
-            dialogs().message(text(QStringLiteral("cboArtikel"), {}, QStringLiteral("fehler1")) +
-                                  QStringLiteral("\n\n") +
-                                  text(QStringLiteral("cboArtikel"), {}, QStringLiteral("fehler2")),
-                              MeldungTitel(1), Dialogs::Icon::Critical);
+    }
+    const bool gespeichert = reportSaveOutcome(s, k.nummer, [&](Outcome o) {
+        switch (o) {
+        case Outcome::NoArticle: {
+            // The row's own article message, with the focus there when the row is on show.
+            const int r0 = s.zeile - m_positionen.PositionErsteZeile();
+            if (r0 >= 0 && r0 < PositionRows::Zeilen && m_zeilen->zeileAktiv(r0)) {
+                fieldError(cboArtikel[r0], QStringLiteral("cboArtikel"));
+            } else {
+                dialogs().message(text(QStringLiteral("cboArtikel"), {}, QStringLiteral("fehler1")) +
+                                      QStringLiteral("\n\n") +
+                                      text(QStringLiteral("cboArtikel"), {}, QStringLiteral("fehler2")),
+                                  MeldungTitel(1), Dialogs::Icon::Critical);
+            }
+            break;
         }
-        break;
-    }
-    case DocumentStore::SaveResult::Outcome::RecordGone:
-        recordMissing();
-        break;
-    case DocumentStore::SaveResult::Outcome::Failed:
-        reportError(QStringLiteral("speichern"), StepError{s.fehler.nummer, s.fehler.text});
-        break;
-    }
-    gl.FehlerGlobal = 1;
-    return 0;
+        case Outcome::Saved:
+        case Outcome::NumberTaken:
+        case Outcome::RecordGone:
+        case Outcome::Failed:
+            break; // reported by the base
+        }
+        return false;
+    });
+    return gespeichert ? s.lnummer : 0;
 }

@@ -718,12 +718,9 @@ void befuellung::Speichern()
     gl.JournalNummer = nummer;
     const bool aendern = aktion() == JournalLink::Aendern;
     const int art = this->art() != 0 ? this->art() : schalter().art;
+    FeedingStore::SaveResult e;
     try {
         const QSqlDatabase db = Betrieb::datenbankOderFehler();
-        const auto geladen = loadedRecordCheck();
-        TransactionGuard t(db);
-        if (t.beginError())
-            throw t.beginError();
         FeedingStore::Feeding f = FeedingStore::ausFenster(aktion(), aendern ? schluessel() : 0);
         f.art = art;
         f.nummer = nummer;
@@ -738,36 +735,17 @@ void befuellung::Speichern()
             f.components.append({p.position, p.artikel, p.gebinde1, p.gebinde2, p.gebinde3, p.einheit, p.tm,
                                  p.mengesoll, p.mengeist, p.lagerstelle});
         }
-        const FeedingStore::SaveCheck pruefung = FeedingStore::checkSave(db, f, m_geladeneNummer);
-        if (pruefung.outcome == FeedingStore::SaveCheck::Failed)
-            throw pruefung.fehler;
-        if (pruefung.outcome == FeedingStore::SaveCheck::NumberTaken) {
-            gl.FehlerGlobal = 1;
-            dialogs().message(
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                    QStringLiteral("\n\n") +
-                    text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-                gl.MeldungTitel2, Dialogs::Icon::Critical);
-            return;
-        }
-        gl.FehlerGlobal = 0;
-        if (!FeedingStore::write(db, f)) {
-            gl.FehlerGlobal = 1;
-            recordMissing();
-            return;
-        }
-        if (DbError e = t.commit())
-            throw e;
-    } catch (const DbError &e) {
-        gl.FehlerGlobal = 1;
-        reportError(QStringLiteral("speichern"), e);
-        return;
+        const auto geladen = loadedRecordCheck();
+        e = FeedingStore::save(db, {f, m_geladeneNummer});
+    } catch (const DbError &f) {
+        e.fehler = f;
     }
-    m_geladeneNummer = nummer;
-    gespeichert(nummer);
+    if (e.outcome == FeedingStore::SaveResult::Outcome::Saved)
+        m_geladeneNummer = nummer;
+    reportSaveOutcome(e, nummer);
 }
 
-void befuellung::checkSave()
+void befuellung::checkFields()
 {
     Kontrolle();
     if (g().FehlerGlobal == 1 && saveCommand() == SaveCommand::Next)

@@ -51,7 +51,7 @@ public:
 
 protected:
     // ">>" says more than "<<" when the check fails.
-    void checkSave() override;
+    void checkFields() override;
     void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art) override;
     void zeileSpeichern(int z, Belegposition &p) override;
     void zeileLeeren(int z) override;

@@ -142,12 +142,19 @@ Feeding ausLadelauf()
     return f;
 }
 
-SaveCheck checkSave(const QSqlDatabase &db, const Feeding &f, double loadedNumber)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 {
+    const Feeding &f = request.feeding;
     const bool aendern = f.aktion == 3;
     // The journal finds feedings by number.
-    return Vorgangskopf::nummerPruefen<SaveCheck>(db, !aendern || f.nummer != loadedNumber, f.art, f.nummer,
-                                                 aendern ? f.lnummer : 0);
+    return Vorgangskopf::nummerPruefen<SaveResult>(db, !aendern || f.nummer != request.loadedNumber, f.art,
+                                                   f.nummer, aendern ? f.lnummer : 0);
+}
+
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
+{
+    return StoreSave::inTransaction<SaveResult>(
+        db, [&] { return checkSave(db, request); }, [&] { return write(db, request.feeding); });
 }
 
 std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)

@@ -109,19 +109,34 @@ Component komponente(const Artikelzeile &a, int position);
 // more keep all four).
 Currency mengeGerundet(Currency wert, int kommastellen);
 
-// The rule the feeding window's save checks before it writes (inside its transaction): the
-// number is free in the kind (a change only when its number was edited, `loadedNumber` being
-// the one it was loaded with; else NumberTaken). Saved when nothing stands in the way,
-// Failed with the error when the plant could not be read. Shows nothing and writes nothing.
-struct SaveCheck
-{
-    enum Outcome { Saved, NumberTaken, Failed } outcome = Failed;
-    DbError fehler;
-};
-SaveCheck checkSave(const QSqlDatabase &db, const Feeding &f, double loadedNumber);
-
 // Writes the document and returns the head's key; nothing when a changed head no longer exists
 // (then nothing is written). Throws DbError: a head without its movements is never left behind.
 std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f);
+
+// The feeding window's save: the document, and the number a changed one was loaded with.
+struct SaveRequest
+{
+    Feeding feeding;
+    double loadedNumber = 0;
+};
+
+struct SaveResult
+{
+    enum class Outcome { Saved, NumberTaken, RecordGone, Failed };
+    Outcome outcome = Outcome::Failed;
+    qint64 lnummer = 0;
+    DbError fehler;
+};
+
+// The rule the feeding window's save checks before it writes (inside its transaction): the
+// number is free in the kind (a change only when its number was edited; else NumberTaken).
+// Saved when nothing stands in the way, Failed with the error when the plant could not be
+// read. Shows nothing and writes nothing.
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
+
+// The check, then `write`, in one transaction (joining the caller's, if any): RecordGone when a
+// changed head no longer exists, Failed with the error when anything could not be written; then
+// nothing is.
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request);
 
 } // namespace FeedingStore

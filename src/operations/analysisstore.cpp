@@ -80,20 +80,28 @@ bool nummerVorhanden(const QSqlDatabase &db, qint64 nummer)
     return q.next();
 }
 
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Satz &s)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 {
-    const auto pruefen = [&] {
-        SaveResult e;
+    SaveResult e;
+    try {
         // A change keeps its number; only the unique index refuses one another row holds.
-        e.outcome = aktion != 3 && nummerVorhanden(db, s.nummer) ? SaveResult::NumberTaken : SaveResult::Saved;
-        return e;
-    };
+        e.outcome = request.aktion != 3 && nummerVorhanden(db, request.record.nummer) ? SaveResult::Outcome::NumberTaken
+                                                                                    : SaveResult::Outcome::Saved;
+    } catch (const DbError &f) {
+        e.fehler = f;
+    }
+    return e;
+}
+
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
+{
+    const auto pruefen = [&] { return checkSave(db, request); };
     const auto schreiben = [&]() -> std::optional<qint64> {
         QStringList namen;
         QVariantList werte;
-        spalten(s, namen, werte);
-        qint64 schluessel = lnummer;
-        if (!SatzSchreiben(db, QStringLiteral("Analysen"), aktion, schluessel, namen, werte))
+        spalten(request.record, namen, werte);
+        qint64 schluessel = request.lnummer;
+        if (!SatzSchreiben(db, QStringLiteral("Analysen"), request.aktion, schluessel, namen, werte))
             return std::nullopt;
         return schluessel;
     };

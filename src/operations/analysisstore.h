@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/currency.h"
+#include "common/storesave.h"
 #include "platform/dberror.h"
 
 #include <QSqlDatabase>
@@ -53,21 +54,29 @@ bool nummerVorhanden(const QSqlDatabase &db, qint64 nummer);
 
 struct SaveResult
 {
-    enum Outcome {
+    enum class Outcome {
         Saved,
         NumberTaken, // a new record's number is taken
-        RecordGone,      // the row to change is gone
+        RecordGone,  // the row to change is gone
         Failed,
     };
-    Outcome outcome = Failed;
+    Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
 
+using SaveRequest = StoreSave::Request<Satz>;
+
+// The rule a save checks before it writes anything (the save runs it inside its transaction):
+// a new record's number is free (else NumberTaken); a change keeps its number, which only the
+// unique index guards. Saved when nothing stands in the way, Failed when the plant could not
+// be read. Shows nothing and writes nothing.
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
+
 // Writes the record in one transaction: for action 3 the row `lnummer`, stamped as changed before
 // it is written; for 4, 5 and 6 a new row, whose number must be free (checked in the same
 // transaction), stamped after (creation and change for 4 and 5, nothing for 6).
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Satz &s);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request);
 
 // The target values of these parameters, by key (0 where a row is missing). Throws DbError.
 std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<qint64, Slots> &parameter);

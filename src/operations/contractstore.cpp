@@ -141,26 +141,32 @@ std::optional<Currency> lieferantenpreis(const QSqlDatabase &db, qint64 artikel,
     return Currency::fromSql(q.value(0));
 }
 
-SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 {
+    const int aktion = request.aktion;
+    const qint64 lnummer = request.lnummer;
+    const Kopf &k = request.record;
     SaveResult e;
     try {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         run(q, QStringLiteral("select 1 from Vertraege where Nummer = ? and Lnummer <> ? limit 1"),
             {k.nummer, aktion == 3 ? lnummer : qint64(0)});
-        e.outcome = q.next() ? SaveResult::NumberTaken : SaveResult::Saved;
+        e.outcome = q.next() ? SaveResult::Outcome::NumberTaken : SaveResult::Outcome::Saved;
     } catch (const DbError &f) {
         e.fehler = f;
     }
     return e;
 }
 
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k, const PositionArray &positionen)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
 {
+    const int aktion = request.aktion;
+    const qint64 lnummer = request.lnummer;
+    const Kopf &k = request.record;
     const bool aendern = aktion == 3;
     // A change may keep its own number but not take another contract's.
-    const auto pruefen = [&] { return checkSave(db, aktion, lnummer, k); };
+    const auto pruefen = [&] { return checkSave(db, request); };
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         q.setForwardOnly(true);

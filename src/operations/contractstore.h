@@ -2,6 +2,7 @@
 
 #include "common/positionarray.h"
 #include "platform/currency.h"
+#include "common/storesave.h"
 #include "platform/dberror.h"
 
 #include <QSqlDatabase>
@@ -64,13 +65,13 @@ std::optional<Currency> lieferantenpreis(const QSqlDatabase &db, qint64 artikel,
 
 struct SaveResult
 {
-    enum Outcome {
+    enum class Outcome {
         Saved,
         NumberTaken, // another contract holds the number
-        RecordGone, // the contract to change is gone
+        RecordGone,  // the contract to change is gone
         Failed,
     };
-    Outcome outcome = Failed;
+    Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
@@ -79,7 +80,8 @@ struct SaveResult
 // the number is free among the contracts (a change may keep its own; else NumberTaken).
 // Saved when nothing stands in the way, Failed when the plant could not be read. Shows
 // nothing and writes nothing.
-SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &k);
+using SaveRequest = StoreSave::Request<Kopf>;
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
 
 // Writes head and positions in one transaction. The number must be free among the other
 // contracts, checked inside the transaction also for a change. Action 3 rewrites the head
@@ -87,7 +89,6 @@ SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const K
 // (stamped for 4 and 5) and its positions under the key the insert gave. The name copies of
 // supplier, article, unit, fields and varieties are read from their rows; a missing row fails the
 // whole save.
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
-                   const PositionArray &positionen);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
 
 } // namespace ContractStore

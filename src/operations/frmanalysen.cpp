@@ -637,9 +637,9 @@ void frmAnalysen::Speichern()
         }
         s.anmerkung = txtanmerkung->toPlainText();
         const auto pruefung = loadedRecordCheck();
-        e = AnalysisStore::save(Betrieb::datenbankOderFehler(), a, schluessel(), s);
+        e = AnalysisStore::save(Betrieb::datenbankOderFehler(), {a, schluessel(), s});
     } catch (const DbError &f) {
-        e.outcome = AnalysisStore::SaveResult::Failed;
+        e.outcome = AnalysisStore::SaveResult::Outcome::Failed;
         e.fehler = f;
     }
     reportSaveOutcome(e, double(s.nummer));

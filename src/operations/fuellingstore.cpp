@@ -159,15 +159,17 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, 
     return l;
 }
 
-SaveResult checkSave(const QSqlDatabase &db, int aktion, const Kopf &kopf)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 {
-    return Vorgangskopf::nummerPruefen<SaveResult>(db, aktion != 3, Art, kopf.nummer, 0);
+    return Vorgangskopf::nummerPruefen<SaveResult>(db, request.aktion != 3, Art, request.record.nummer, 0);
 }
 
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
-                   const PositionArray &positionen)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
 {
-    const auto pruefen = [&] { return checkSave(db, aktion, kopf); };
+    const int aktion = request.aktion;
+    const qint64 lnummer = request.lnummer;
+    const Kopf &kopf = request.record;
+    const auto pruefen = [&] { return checkSave(db, request); };
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> gespeichert =

@@ -2,6 +2,7 @@
 
 #include "common/positionarray.h"
 #include "platform/currency.h"
+#include "common/storesave.h"
 #include "platform/dberror.h"
 
 #include <QSqlDatabase>
@@ -59,7 +60,8 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, 
 
 struct SaveResult
 {
-    enum Outcome { Saved, NumberTaken, RecordGone, Failed } outcome = Failed;
+    enum class Outcome { Saved, NumberTaken, RecordGone, Failed };
+    Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
@@ -67,13 +69,13 @@ struct SaveResult
 // a new fuelling's number is free in the kind (else NumberTaken); a change keeps its row.
 // Saved when nothing stands in the way, Failed when the plant could not be read. Shows
 // nothing and writes nothing.
-SaveResult checkSave(const QSqlDatabase &db, int aktion, const Kopf &kopf);
+using SaveRequest = StoreSave::Request<Kopf>;
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
 
 // Writes the fuelling in one transaction: for action 3 the head `lnummer` rewritten and its
 // movements replaced, else a new head (stamped unless it cancels) after the number was found
 // free in the kind. Each line's containers and unit are read from its article; a line whose
 // article does not exist fails the whole save.
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf,
-                   const PositionArray &positionen);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
 
 } // namespace FuellingStore

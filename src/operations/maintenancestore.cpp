@@ -77,10 +77,35 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, Po
     return k;
 }
 
-VoucherStore::SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, double loadedNumber,
-                                  const Kopf &kopf, const PositionArray &positionen)
+namespace {
+
+// The voucher's save of the record, without the names copied into its head.
+VoucherStore::SaveRequest voucher(const SaveRequest &request)
 {
-    VoucherStore::SaveResult e;
+    VoucherStore::SaveRequest a;
+    a.schalter = schalterwerte();
+    a.aktion = request.aktion;
+    a.lnummer = request.lnummer;
+    a.loadedNumber = request.loadedNumber;
+    a.kopf.art = Art;
+    a.kopf.nummer = request.kopf.nummer;
+    a.kopf.datum1 = request.kopf.datum;
+    a.kopf.kommastellenmenge = request.kopf.mengenStellen;
+    a.kopf.mengensumme = request.kopf.mengensumme;
+    a.kopf.preisliste = g().StdLNrPreislisten;
+    return a;
+}
+
+} // namespace
+
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
+{
+    return VoucherStore::checkSave(db, voucher(request), positionen);
+}
+
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
+{
+    SaveResult e;
     try {
         const auto name = [&db](const QString &tabelle, qint64 schluessel) {
             QSqlQuery q(db);
@@ -90,17 +115,8 @@ VoucherStore::SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer
                                     QStringLiteral("Kein Datensatz %1 in %2.").arg(schluessel).arg(tabelle));
             return q.value(0).toString();
         };
-        VoucherStore::SaveRequest a;
-        a.schalter = schalterwerte();
-        a.aktion = aktion;
-        a.lnummer = lnummer;
-        a.loadedNumber = loadedNumber;
-        a.kopf.art = Art;
-        a.kopf.nummer = kopf.nummer;
-        a.kopf.datum1 = kopf.datum;
-        a.kopf.kommastellenmenge = kopf.mengenStellen;
-        a.kopf.mengensumme = kopf.mengensumme;
-        a.kopf.preisliste = g().StdLNrPreislisten;
+        const Kopf &kopf = request.kopf;
+        VoucherStore::SaveRequest a = voucher(request);
         a.kopf.info = name(QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit);
         a.kopf.info2 = name(QStringLiteral("Fahrzeuge"), kopf.fahrzeug);
         a.headExtra = {{QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit},
@@ -109,7 +125,7 @@ VoucherStore::SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer
                         {QStringLiteral("werbetext"), kopf.anmerkung.isNull() ? QStringLiteral("") : kopf.anmerkung}};
         return VoucherStore::save(db, a, positionen);
     } catch (const DbError &f) {
-        e.outcome = VoucherStore::SaveResult::Failed;
+        e.outcome = SaveResult::Outcome::Failed;
         e.fehler = f;
     }
     return e;

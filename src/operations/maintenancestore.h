@@ -46,10 +46,27 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, Po
 // head's key).
 extern const QString KopfSql;
 
+struct SaveRequest
+{
+    // The journal's action: 3 change, else a new record.
+    int aktion = 4;
+    // The key of a changed record, and the number it was loaded with.
+    qint64 lnummer = 0;
+    double loadedNumber = 0;
+    Kopf kopf;
+};
+
+using SaveResult = VoucherStore::SaveResult;
+
+// The rules a save checks before it writes anything, those of a stock voucher (see
+// VoucherStore::checkSave): every consumable names an article (else NoArticle), and the number
+// is free in the kind (a change only when its number was edited; else NumberTaken). Shows
+// nothing and writes nothing.
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
+
 // Writes the record in one transaction, or nothing (see VoucherStore::save): for action 3
 // the head `lnummer` rewritten and its movements replaced, else a new head under a number that
 // must be free in the kind.
-VoucherStore::SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, double loadedNumber,
-                                  const Kopf &kopf, const PositionArray &positionen);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
 
 } // namespace MaintenanceStore

@@ -64,19 +64,27 @@ bool belegt(const QSqlDatabase &db, const QString &datum, int stunde, qint64 aus
     return q.next();
 }
 
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stunde &s)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 {
-    const auto pruefen = [&] {
-        SaveResult e;
-        try {
-            e.outcome = belegt(db, s.datum, s.stunde.value_or(0), aktion == 3 ? lnummer : 0) ? SaveResult::SlotTaken
-                                                                                             : SaveResult::Saved;
-        } catch (const DbError &f) {
-            e.outcome = SaveResult::CheckFailed;
-            e.fehler = f;
-        }
-        return e;
-    };
+    SaveResult e;
+    const Stunde &s = request.record;
+    try {
+        e.outcome = belegt(db, s.datum, s.stunde.value_or(0), request.aktion == 3 ? request.lnummer : 0)
+                        ? SaveResult::Outcome::SlotTaken
+                        : SaveResult::Outcome::Saved;
+    } catch (const DbError &f) {
+        e.outcome = SaveResult::Outcome::CheckFailed;
+        e.fehler = f;
+    }
+    return e;
+}
+
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
+{
+    const int aktion = request.aktion;
+    const qint64 lnummer = request.lnummer;
+    const Stunde &s = request.record;
+    const auto pruefen = [&] { return checkSave(db, request); };
     const auto schreiben = [&]() -> std::optional<qint64> {
         QStringList namen{QStringLiteral("Stunde"), QStringLiteral("Datum")};
         namen << messwertSpalten();

@@ -3,6 +3,7 @@
 #include "messwertspalte.h"
 
 #include "platform/currency.h"
+#include "common/storesave.h"
 #include "platform/dberror.h"
 
 #include <QList>
@@ -45,23 +46,31 @@ std::optional<Stunde> load(const QSqlDatabase &db, qint64 lnummer);
 
 struct SaveResult
 {
-    enum Outcome {
+    enum class Outcome {
         Saved,
-        SlotTaken,         // another row holds this date and hour
-        CheckFailed, // the look for such a row failed: nothing written
-        RecordGone,      // the row to change is gone
+        RecordGone,  // the row to change is gone
         Failed,
+        SlotTaken,   // another row holds this date and hour
+        CheckFailed, // the look for such a row failed: nothing written
     };
-    Outcome outcome = Failed;
+    Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
 
+using SaveRequest = StoreSave::Request<Stunde>;
+
+// The rule a save checks before it writes anything (the save runs it inside its transaction):
+// no other row holds the date and hour, the changed row's own excepted (else SlotTaken; an
+// hour not given counts as 0). CheckFailed with the error when that could not be looked up.
+// Shows nothing and writes nothing.
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
+
 // Writes the row in one transaction: for action 3 (change) the row `lnummer`, stamped as changed
 // before it is written; for 4, 5 and 6 a new row, stamped after (creation and change for 4 and 5,
-// nothing for 6). The date and hour must be free, the changed row's own excepted; that is checked
-// inside the same transaction. All fifty columns are written.
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Stunde &s);
+// nothing for 6). The check runs first, inside the same transaction. All fifty columns are
+// written.
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request);
 
 // The bare look-up whether another row holds date and hour. Throws DbError.
 bool belegt(const QSqlDatabase &db, const QString &datum, int stunde, qint64 ausser);

@@ -252,7 +252,6 @@ void Messwerte::Kontrolle()
 
 void Messwerte::Speichern()
 {
-    Globals &gl = g();
     if (!saveAllowed())
         return;
     MeasuredValueStore::Stunde s;
@@ -265,36 +264,33 @@ void Messwerte::Speichern()
     MeasuredValueStore::SaveResult e;
     try {
         const auto pruefung = loadedRecordCheck();
-        e = MeasuredValueStore::save(Betrieb::datenbankOderFehler(), a, m_lnummer, s);
+        e = MeasuredValueStore::save(Betrieb::datenbankOderFehler(), {a, m_lnummer, s});
     } catch (const DbError &f) {
-        e.outcome = MeasuredValueStore::SaveResult::Failed;
+        e.outcome = MeasuredValueStore::SaveResult::Outcome::Failed;
         e.fehler = f;
     }
-    switch (e.outcome) {
-    case MeasuredValueStore::SaveResult::Saved:
-        if (a == JournalLink::Aendern)
-            m_geladeneStunde = s.stunde;
-        reportSaveOutcome(SaveOutcome::Saved, 0);
-        return;
-    case MeasuredValueStore::SaveResult::SlotTaken:
-        gl.FehlerGlobal = 1;
-        dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("speichern1"), QStringLiteral("fehler")),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
-        return;
-    case MeasuredValueStore::SaveResult::CheckFailed:
-        gl.FehlerGlobal = 1;
-        dialogs().message(QStringLiteral("Beim Laden der Tabelle 'MesswerteStunde' ist folgender Fehler "
-                                         "aufgetreten:\n\n") +
-                              e.fehler.text + u'.',
-                          MeldungTitel(2), Dialogs::Icon::Critical);
-        return;
-    case MeasuredValueStore::SaveResult::RecordGone:
-        reportSaveOutcome(SaveOutcome::RecordGone, 0);
-        return;
-    case MeasuredValueStore::SaveResult::Failed:
-        reportSaveOutcome(SaveOutcome::Failed, 0, e.fehler);
-        return;
-    }
+    using Outcome = MeasuredValueStore::SaveResult::Outcome;
+    if (e.outcome == Outcome::Saved && a == JournalLink::Aendern)
+        m_geladeneStunde = s.stunde;
+    reportSaveOutcome(e, 0, [&](Outcome o) {
+        switch (o) {
+        case Outcome::SlotTaken:
+            dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("speichern1"), QStringLiteral("fehler")),
+                              MeldungTitel(2), Dialogs::Icon::Critical);
+            break;
+        case Outcome::CheckFailed:
+            dialogs().message(QStringLiteral("Beim Laden der Tabelle 'MesswerteStunde' ist folgender Fehler "
+                                             "aufgetreten:\n\n") +
+                                  e.fehler.text + u'.',
+                              MeldungTitel(2), Dialogs::Icon::Critical);
+            break;
+        case Outcome::Saved:
+        case Outcome::RecordGone:
+        case Outcome::Failed:
+            break; // reported by the base
+        }
+        return false;
+    });
 }
 
 void messwerteFensterRegistrieren()

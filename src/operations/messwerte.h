@@ -36,7 +36,7 @@ public:
 protected:
     QWidget *firstField() const override;
     void beginTakeOver() override;
-    void checkSave() override { Kontrolle(); }
+    void checkFields() override { Kontrolle(); }
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;
 

@@ -941,9 +941,9 @@ void Tanken::Speichern()
     k.mengensumme = wert(txtSummeMenge);
     const FuellingStore::SaveResult e = [&] {
         const auto pruefung = loadedRecordCheck();
-        return FuellingStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_pos);
+        return FuellingStore::save(Betrieb::datenbankOderFehler(), {aktion(), m_lnummer, k}, m_pos);
     }();
-    if (e.outcome == FuellingStore::SaveResult::Saved)
+    if (e.outcome == FuellingStore::SaveResult::Outcome::Saved)
         m_lnummer = e.lnummer;
     reportSaveOutcome(e, nummer);
 }

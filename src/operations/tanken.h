@@ -77,7 +77,7 @@ protected:
     QWidget *firstField() const override;
     void beginTakeOver() override;
     // OK keeps the entry series: the journal opens the next new fuelling.
-    void checkSave() override { Kontrolle(); }
+    void checkFields() override { Kontrolle(); }
     void prepareSave() override;
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;

@@ -952,12 +952,12 @@ qint64 Vertrag::Speichern()
         // Once stored (a print saves first), the contract is changed by its key, never added twice.
         const int art = m_lnummer != 0 ? int(JournalLink::Aendern) : aktion();
         const auto pruefung = loadedRecordCheck();
-        e = ContractStore::save(Betrieb::datenbankOderFehler(), art, m_lnummer, k, m_pos);
+        e = ContractStore::save(Betrieb::datenbankOderFehler(), {art, m_lnummer, k}, m_pos);
     } catch (const DbError &f) {
-        e.outcome = ContractStore::SaveResult::Failed;
+        e.outcome = ContractStore::SaveResult::Outcome::Failed;
         e.fehler = f;
     }
-    if (e.outcome == ContractStore::SaveResult::Saved)
+    if (e.outcome == ContractStore::SaveResult::Outcome::Saved)
         m_lnummer = e.lnummer;
     return reportSaveOutcome(e, k.nummer) ? e.lnummer : 0;
 }
@@ -972,7 +972,7 @@ void Vertrag::cmdLL_Click()
         Report::PrinterOutput::noPrinterMessage();
         return;
     }
-    checkSave();
+    checkFields();
     if (g().FehlerGlobal == 1 || reportRejectedEntry())
         return;
     prepareSave();

@@ -125,7 +125,7 @@ private:
     bool bereich(NumberField *feld, const QString &element, Currency von, Currency bis);
     qint64 aktuellerSchluessel(const DataControl *d) const;
     void artikelVorgaben();
-    void checkSave() override { Kontrolle(); }
+    void checkFields() override { Kontrolle(); }
     void prepareSave() override { m_zeilen->felderspeichern(); }
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;

@@ -374,12 +374,12 @@ void Wartung::Speichern()
     VoucherStore::SaveResult e;
     try {
         const auto geladen = loadedRecordCheck();
-        e = MaintenanceStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, m_geladeneNummer, k,
-                                     positionen());
+        e = MaintenanceStore::save(Betrieb::datenbankOderFehler(), {aktion(), m_lnummer, m_geladeneNummer, k},
+                                   positionen());
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    if (e.outcome == VoucherStore::SaveResult::Saved) {
+    if (e.outcome == VoucherStore::SaveResult::Outcome::Saved) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = k.nummer;
     }

@@ -843,9 +843,9 @@ void erzeugung::Speichern()
     k.summe2 = wert(txtsumme2);
     const ProductionStore::SaveResult e = [&] {
         const auto pruefung = loadedRecordCheck();
-        return ProductionStore::save(Betrieb::datenbankOderFehler(), aktion(), m_lnummer, k, m_tage, m_geladeneNummer);
+        return ProductionStore::save(Betrieb::datenbankOderFehler(), {aktion(), m_lnummer, k, m_geladeneNummer}, m_tage);
     }();
-    if (e.outcome == ProductionStore::SaveResult::Saved) {
+    if (e.outcome == ProductionStore::SaveResult::Outcome::Saved) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }

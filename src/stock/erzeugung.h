@@ -78,7 +78,7 @@ protected:
     void beginTakeOver() override;
     void takeOverNew() override;
     void prepareWindow() override;
-    void checkSave() override { Kontrolle(); }
+    void checkFields() override { Kontrolle(); }
     void prepareSave() override { felderspeichern(); }
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;

@@ -197,17 +197,20 @@ std::pair<Currency, Currency> summen(const PositionArray &tage)
     return {s1, s2};
 }
 
-SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, double loadedNumber)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 {
+    const bool aendern = request.aktion == 3;
     // A change keeps its number unchecked only while the number stays as loaded.
-    return Vorgangskopf::nummerPruefen<SaveResult>(db, aktion != 3 || kopf.nummer != loadedNumber, Art, kopf.nummer,
-                                                 aktion == 3 ? lnummer : 0);
+    return Vorgangskopf::nummerPruefen<SaveResult>(db, !aendern || request.kopf.nummer != request.loadedNumber, Art,
+                                                   request.kopf.nummer, aendern ? request.lnummer : 0);
 }
 
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, const PositionArray &tage,
-                   double loadedNumber)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &tage)
 {
-    const auto pruefen = [&] { return checkSave(db, aktion, lnummer, kopf, loadedNumber); };
+    const int aktion = request.aktion;
+    const qint64 lnummer = request.lnummer;
+    const Kopf &kopf = request.kopf;
+    const auto pruefen = [&] { return checkSave(db, request); };
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> schluessel =

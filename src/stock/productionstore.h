@@ -88,7 +88,8 @@ std::pair<Currency, Currency> summen(const PositionArray &tage);
 
 struct SaveResult
 {
-    enum Outcome { Saved, NumberTaken, RecordGone, Failed } outcome = Failed;
+    enum class Outcome { Saved, NumberTaken, RecordGone, Failed };
+    Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     DbError fehler;
 };
@@ -96,12 +97,21 @@ struct SaveResult
 // the number is free among the production documents (a change only when its number was edited;
 // else NumberTaken). Saved when nothing stands in the way, Failed when the plant could
 // not be read. Shows nothing and writes nothing.
-SaveResult checkSave(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, double loadedNumber);
+struct SaveRequest
+{
+    // The journal's action: 3 change, 4 new, 5 copy, 6 cancel.
+    int aktion = 4;
+    // The head a change rewrites.
+    qint64 lnummer = 0;
+    Kopf kopf;
+    // The number a change was loaded with.
+    double loadedNumber = 0;
+};
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
 
 // Writes the month in one transaction: for action 3 the head `lnummer` rewritten and its
 // movements replaced, else a new head; one movement per product and day up to the month's
 // length. A number used by another production document refuses before anything is written.
-SaveResult save(const QSqlDatabase &db, int aktion, qint64 lnummer, const Kopf &kopf, const PositionArray &tage,
-                   double loadedNumber);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &tage);
 
 } // namespace ProductionStore

@@ -1413,7 +1413,7 @@ void Belegformular::Speichern()
     } catch (const DbError &f) {
         e.fehler = f;
     }
-    if (e.outcome == VoucherStore::SaveResult::Saved) {
+    if (e.outcome == VoucherStore::SaveResult::Outcome::Saved) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }
@@ -1422,21 +1422,30 @@ void Belegformular::Speichern()
 
 void Belegformular::speicherergebnisMelden(const VoucherStore::SaveResult &e, double nummer)
 {
-    if (e.outcome == VoucherStore::SaveResult::NoArticle) {
-        g().FehlerGlobal = 1;
-        // The row without an article is brought into view and refused there.
-        const int erste = m_positionen.PositionErsteZeile();
-        if (e.position < erste || e.position >= erste + Zeilen) {
-            m_positionen.setPositionErsteZeile(e.position);
-            const QSignalBlocker sperre(vsb1);
-            vsb1->setValue(m_positionen.PositionErsteZeile());
-            schritt(QStringLiteral("laden"), [this] { felderladen(); });
+    using Outcome = VoucherStore::SaveResult::Outcome;
+    reportSaveOutcome(e, nummer, [&](Outcome o) {
+        switch (o) {
+        case Outcome::NoArticle: {
+            // The row without an article is brought into view and refused there.
+            const int erste = m_positionen.PositionErsteZeile();
+            if (e.position < erste || e.position >= erste + Zeilen) {
+                m_positionen.setPositionErsteZeile(e.position);
+                const QSignalBlocker sperre(vsb1);
+                vsb1->setValue(m_positionen.PositionErsteZeile());
+                schritt(QStringLiteral("laden"), [this] { felderladen(); });
+            }
+            feldAbgelehnt(cboArtikel[e.position - m_positionen.PositionErsteZeile()], QStringLiteral("cboartikel"),
+                          m_schalter.titelOhneArtikel);
+            break;
         }
-        feldAbgelehnt(cboArtikel[e.position - m_positionen.PositionErsteZeile()], QStringLiteral("cboartikel"),
-                      m_schalter.titelOhneArtikel);
-        return;
-    }
-    reportSaveOutcome(e, nummer);
+        case Outcome::Saved:
+        case Outcome::NumberTaken:
+        case Outcome::RecordGone:
+        case Outcome::Failed:
+            break; // reported by the base
+        }
+        return false;
+    });
 }
 
 void Belegformular::cmdok_KeyPress(int &KeyAscii)

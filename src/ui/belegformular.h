@@ -184,7 +184,7 @@ protected:
     QGridLayout *zeilenRaster() const { return zeilenLayout; }
 
 private:
-    void checkSave() override { Kontrolle(); }
+    void checkFields() override { Kontrolle(); }
     void prepareSave() override { felderspeichern(); }
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;

@@ -583,7 +583,7 @@ void RecordEditor::recordMissing()
 
 bool RecordEditor::checkAndSave()
 {
-    checkSave();
+    checkFields();
     if (g().FehlerGlobal == 1 || reportRejectedEntry())
         return false;
     prepareSave();
@@ -618,7 +618,7 @@ bool RecordEditor::beginDeleteLine(QWidget *knopf, bool einzigeZeile)
     if (dialogs().message(text(element, {}, QStringLiteral("frage")), MeldungTitel(3), Dialogs::Icon::Question,
                           Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return false;
-    checkSave();
+    checkFields();
     return g().FehlerGlobal != 1;
 }
 
@@ -694,7 +694,17 @@ void RecordEditor::saveAndBrowse(SaveCommand befehl, int richtung)
         afterBrowse();
 }
 
+void RecordEditor::refuseSave()
+{
+    g().FehlerGlobal = 1;
+}
+
 bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler)
+{
+    return reportSaveOutcome(ausgang, nummer, StepError{Fehlernummer::von(fehler), fehler.text});
+}
+
+bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const StepError &fehler)
 {
     Globals &gl = g();
     gl.FehlerGlobal = 1;

@@ -5,6 +5,7 @@
 
 #include "common/journallink.h"
 #include "common/loadedrecord.h"
+#include "common/steps.h"
 #include "platform/dberror.h"
 #include "platform/transactioncondition.h"
 
@@ -42,7 +43,7 @@ class QPushButton;
 //    not stored, and after a load that did not complete); write a change by `schluessel()`, and
 //    when no row was updated (the record was deleted meanwhile) call `recordMissing` instead of
 //    writing another row; after a save call `gespeichert` with the record's number;
-//  - give the steps of a save as the hooks `checkSave` (its `Kontrolle`),
+//  - give the steps of a save as the hooks `checkFields` (its `Kontrolle`),
 //    `prepareSave` (what is taken from the fields first) and `executeSave` (its
 //    `Speichern`, which reports how it ended with `reportSaveOutcome`), and what follows a
 //    move by ">>" or "<<" in `afterBrowse`: OK, ">>" and "<<" are the base's and run them (a step
@@ -243,7 +244,7 @@ protected:
     void emptyFields();
     // The save's steps, run by `checkAndSave` in this order. The check leaves
     // `FehlerGlobal` 1 when it refused a field, and so does the save when it stored nothing.
-    virtual void checkSave() {}
+    virtual void checkFields() {}
     virtual void prepareSave() {}
     virtual void executeSave() {}
     // After ">>" or "<<" saved the record and loaded its neighbour.
@@ -273,7 +274,9 @@ protected:
     // a data error is a refusal too, reported as the save's failure.
     void checkSteps(const QList<std::function<void()>> &schritte);
 
-    // How a save ended, as far as every record window reports it alike.
+    // How a save ended, as far as every record window reports it alike. Every store's
+    // `SaveResult::Outcome` begins with those of these it has, by the same names and in this
+    // order, and adds its own after them.
     enum class SaveOutcome {
         Saved,
         NumberTaken, // another record holds the number
@@ -283,21 +286,55 @@ protected:
     // Reports the end of a save and sets `FehlerGlobal` by it: a stored record goes to the journal
     // (`gespeichert` with `nummer`); a number taken, a record deleted meanwhile and a failure (the
     // save message with `fehler`) are said. True when the record is stored.
+    bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const StepError &fehler);
     bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler = {});
-    // The same for a store's result whose outcomes carry these names.
-    template <class SaveResult> bool reportSaveOutcome(const SaveResult &e, double nummer)
+    // The same for a store's result whose outcomes are the common ones only. When the store adds
+    // an outcome of its own, this switch no longer covers it and the build stops where its window
+    // reports it (-Werror=switch): that window then reports with a handler (below).
+    template <class SaveResult>
+        requires requires(SaveResult e) { e.outcome; }
+    bool reportSaveOutcome(const SaveResult &e, double nummer)
     {
+        using Outcome = decltype(e.outcome);
         switch (e.outcome) {
-        case SaveResult::Saved:
+        case Outcome::Saved:
             return reportSaveOutcome(SaveOutcome::Saved, nummer);
-        case SaveResult::NumberTaken:
+        case Outcome::NumberTaken:
             return reportSaveOutcome(SaveOutcome::NumberTaken, nummer);
-        case SaveResult::RecordGone:
+        case Outcome::RecordGone:
             return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
-        default:
-            return reportSaveOutcome(SaveOutcome::Failed, nummer, e.fehler);
+        case Outcome::Failed:
+            break;
         }
+        return reportSaveOutcome(SaveOutcome::Failed, nummer, saveError(e.fehler));
     }
+    // The same for a store with outcomes of its own: the common ones are reported as above, every
+    // other one by the window's `eigene(outcome)`, with `FehlerGlobal` 1 (nothing was stored), and
+    // its answer is returned. `eigene` switches over all of the store's outcomes without a
+    // default, so that one the store adds is not passed over unseen.
+    template <class SaveResult, class Eigene>
+        requires requires(SaveResult e) { e.outcome; }
+    bool reportSaveOutcome(const SaveResult &e, double nummer, Eigene &&eigene)
+    {
+        using Outcome = decltype(e.outcome);
+        if (e.outcome == Outcome::Saved)
+            return reportSaveOutcome(SaveOutcome::Saved, nummer);
+        if constexpr (requires { Outcome::NumberTaken; })
+            if (e.outcome == Outcome::NumberTaken)
+                return reportSaveOutcome(SaveOutcome::NumberTaken, nummer);
+        if (e.outcome == Outcome::RecordGone)
+            return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
+        if (e.outcome == Outcome::Failed)
+            return reportSaveOutcome(SaveOutcome::Failed, nummer, saveError(e.fehler));
+        refuseSave();
+        return eigene(e.outcome);
+    }
+    // What a store's error says in the save's message.
+    static const DbError &saveError(const DbError &f) { return f; }
+    static const StepError &saveError(const StepError &f) { return f; }
+    template <class F> static StepError saveError(const F &f) { return StepError{f.nummer, f.text}; }
+    // `FehlerGlobal` 1: the save stored nothing.
+    static void refuseSave();
 
     // Runs one step of a load, a new record or a display: a data error it raises is reported as
     // the window's failure of `teil`, and the caller goes on with its next step.

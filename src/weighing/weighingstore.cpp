@@ -158,11 +158,11 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a)
         // A change checks it too when the number was edited, since the print and ">>"/"<<" find
         // weighings by their number.
         antwort.outcome = (a.aktion != 3 || a.nummer != a.loadedNumber) && nummerVorhanden(db, a)
-                               ? Outcome::NumberTaken
-                               : Outcome::Saved;
+                               ? SaveResult::Outcome::NumberTaken
+                               : SaveResult::Outcome::Saved;
     });
     if (!gelesen)
-        antwort.outcome = Outcome::Failed;
+        antwort.outcome = SaveResult::Outcome::Failed;
     return antwort;
 }
 
@@ -176,7 +176,7 @@ SaveResult save(const SaveRequest &a)
         if (guard.beginError())
             throw guard.beginError();
         // Checked inside the transaction, so that no other save takes the number meanwhile.
-        if (SaveResult geprueft = checkSave(db, a); geprueft.outcome != Outcome::Saved) {
+        if (SaveResult geprueft = checkSave(db, a); geprueft.outcome != SaveResult::Outcome::Saved) {
             antwort = geprueft;
             return;
         }
@@ -184,12 +184,12 @@ SaveResult save(const SaveRequest &a)
         felder.append(berechnet(db, a));
         const qint64 key = schreiben(db, a, felder);
         if (key == 0) {
-            antwort.outcome = Outcome::RecordGone;
+            antwort.outcome = SaveResult::Outcome::RecordGone;
             return;
         }
         if (const DbError e = guard.commit())
             throw e;
-        antwort.outcome = Outcome::Saved;
+        antwort.outcome = SaveResult::Outcome::Saved;
         antwort.schluessel = key;
         for (const auto &[name, wert] : felder)
             if (!wert.isNull())

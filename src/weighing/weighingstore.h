@@ -39,15 +39,14 @@ struct SaveRequest
     qint64 fahrzeug[3] = {};
 };
 
-enum class Outcome {
-    Saved,
-    NumberTaken, // a new weighing, or a changed number, that another weighing has
-    RecordGone,  // the weighing to change was deleted meanwhile
-    Failed,
-};
-
 struct SaveResult
 {
+    enum class Outcome {
+        Saved,
+        NumberTaken, // a new weighing, or a changed number, that another weighing has
+        RecordGone,  // the weighing to change was deleted meanwhile
+        Failed,
+    };
     Outcome outcome = Outcome::Failed;
     qint64 schluessel = 0;
     StepError fehler;

@@ -746,7 +746,7 @@ QString Wiegungen::rechnungText(NumberField *feld) const
     return feld->value() ? Format::muster(*feld->value(), feld->displayFormat()) : QString();
 }
 
-void Wiegungen::checkSave()
+void Wiegungen::checkFields()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 0;
@@ -929,28 +929,12 @@ void Wiegungen::WiegungSpeichern()
         const auto pruefung = loadedRecordCheck();
         return WeighingStore::save(a);
     }();
-    switch (antwort.outcome) {
-    case WeighingStore::Outcome::Saved:
+    if (antwort.outcome == WeighingStore::SaveResult::Outcome::Saved) {
         NummerGeladen = double(a.nummer);
         if (a.aktion == JournalLink::Aendern)
             m_geladen.insert(antwort.gespeichert);
-        gespeichert(double(a.nummer));
-        return;
-    case WeighingStore::Outcome::NumberTaken:
-        dialogs().message(
-            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden1")) +
-                QStringLiteral("\n\n") +
-                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("Vorhanden2")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
-        break;
-    case WeighingStore::Outcome::RecordGone:
-        recordMissing();
-        break;
-    case WeighingStore::Outcome::Failed:
-        reportError(QStringLiteral("speichern"), antwort.fehler);
-        break;
     }
-    gl.FehlerGlobal = 1;
+    reportSaveOutcome(antwort, double(a.nummer));
 }
 
 // ---- Registration ---------------------------------------------------------------------------

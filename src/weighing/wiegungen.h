@@ -175,7 +175,7 @@ protected:
     void afterTakeOver() override;
     // OK, ">>" and "<<": what is typed in the field with the focus counts, then the check; the
     // save, and after OK the traffic light of the second scale.
-    void checkSave() override;
+    void checkFields() override;
     void executeSave() override;
     QList<LoadedRecord::Part> recordParts() const override;
     void closeEvent(QCloseEvent *event) override;

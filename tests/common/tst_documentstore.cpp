@@ -596,7 +596,7 @@ private slots:
     // within the kind; it writes nothing.
     void voucherCheck_data()
     {
-        using E = VoucherStore::SaveResult;
+        using E = VoucherStore::SaveResult::Outcome;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<int>("art");
         QTest::addColumn<double>("nummer");

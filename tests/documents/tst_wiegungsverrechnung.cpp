@@ -440,7 +440,7 @@ private slots:
                         {"Gesamtgewicht", QVariant::fromValue(c(brutto))},
                         {"TM", QVariant::fromValue(c("30"))}};
             const WeighingStore::SaveResult s = WeighingStore::save(r);
-            QVERIFY2(s.outcome == WeighingStore::Outcome::Saved, qPrintable(s.fehler.text));
+            QVERIFY2(s.outcome == WeighingStore::SaveResult::Outcome::Saved, qPrintable(s.fehler.text));
         };
         wiegen(1, "30000", "12000", 1);
         wiegen(3, "9000", "0", 0);

@@ -73,7 +73,7 @@ private slots:
     // of its kind, a change one only when its number was edited; nothing is written.
     void pruefen_data()
     {
-        using P = FeedingStore::SaveCheck;
+        using P = FeedingStore::SaveResult::Outcome;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<int>("art");
         QTest::addColumn<double>("nummer");
@@ -103,7 +103,7 @@ private slots:
         FeedingStore::Feeding f = FeedingStore::ausFenster(aktion, aktion == 3 ? eigener : 0);
         f.art = art;
         f.nummer = nummer;
-        const FeedingStore::SaveCheck p = FeedingStore::checkSave(Betrieb::datenbank(), f, 2);
+        const FeedingStore::SaveResult p = FeedingStore::checkSave(Betrieb::datenbank(), {f, 2});
         QCOMPARE(int(p.outcome), erwartet);
         QCOMPARE(bool(p.fehler), !lesbar);
         if (lesbar)

@@ -8,6 +8,7 @@
 #include "common/datacontrol.h"
 #include "common/journallink.h"
 #include "common/standardwerte.h"
+#include "operations/analysisstore.h"
 #include "operations/frmanalysen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -110,6 +111,8 @@ private slots:
     void speichern_data();
     void speichern();
     void nummerVergeben();
+    void pruefen_data();
+    void pruefen();
     void ladenEigeneVerweise();
     void artFuellt_data();
     void artFuellt();
@@ -254,6 +257,47 @@ void tst_analysen::nummerVergeben()
     QCOMPARE(g().FehlerGlobal, 1);
     QCOMPARE(g().JournalNummer, 3.0);
     QCOMPARE(a.anzahl(), 1);
+}
+
+void tst_analysen::pruefen_data()
+{
+    using O = AnalysisStore::SaveResult::Outcome;
+    QTest::addColumn<int>("aktion");
+    QTest::addColumn<qint64>("nummer");
+    QTest::addColumn<bool>("lesbar");
+    QTest::addColumn<int>("erwartet");
+    QTest::newRow("new, free number") << int(JournalLink::Neu) << qint64(4) << true << int(O::Saved);
+    QTest::newRow("new, number taken") << int(JournalLink::Neu) << qint64(3) << true << int(O::NumberTaken);
+    QTest::newRow("copy, number taken") << int(JournalLink::Kopieren) << qint64(3) << true << int(O::NumberTaken);
+    QTest::newRow("cancel, number taken") << int(JournalLink::Stornieren) << qint64(3) << true
+                                          << int(O::NumberTaken);
+    // Only the unique index guards a change's number.
+    QTest::newRow("change, another row's number") << int(JournalLink::Aendern) << qint64(3) << true << int(O::Saved);
+    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << qint64(4) << false << int(O::Failed);
+}
+
+// The save's own check, apart from the window: a new record needs a free number; nothing is
+// written.
+void tst_analysen::pruefen()
+{
+    QFETCH(int, aktion);
+    QFETCH(qint64, nummer);
+    QFETCH(bool, lesbar);
+    QFETCH(int, erwartet);
+    Anlage a;
+    a.gespeichert(3);
+    const qint64 eigener = a.gespeichert(5);
+    if (!lesbar)
+        a.exec("alter table Analysen rename to Weg");
+    AnalysisStore::SaveRequest r;
+    r.aktion = aktion;
+    r.lnummer = aktion == JournalLink::Aendern ? eigener : 0;
+    r.record.nummer = nummer;
+    const AnalysisStore::SaveResult e = AnalysisStore::checkSave(Betrieb::datenbank(), r);
+    QCOMPARE(int(e.outcome), erwartet);
+    QCOMPARE(bool(e.fehler), !lesbar);
+    if (lesbar)
+        QCOMPARE(a.anzahl(), 2);
 }
 
 // A record whose kind and parameter became inactive still shows them: each list offers the

@@ -5,6 +5,7 @@
 #include "common/journallink.h"
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
+#include "operations/measuredvaluestore.h"
 #include "operations/messwerte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -76,6 +77,8 @@ private slots:
     void zeilenAufbauen();
     void speichern_data();
     void speichern();
+    void pruefen_data();
+    void pruefen();
     void ladenNegiertStorno();
     void pruefungFehlgeschlagen();
     void wertAusserhalb();
@@ -184,6 +187,55 @@ void tst_messwerte::speichern()
                         {ergebnisStunde})
                      .toString()
                      .isEmpty());
+}
+
+void tst_messwerte::pruefen_data()
+{
+    using O = MeasuredValueStore::SaveResult::Outcome;
+    QTest::addColumn<int>("aktion");
+    QTest::addColumn<int>("eigene"); // the stored hour a change writes, -1 none
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<int>("stunde"); // -1: no hour given
+    QTest::addColumn<bool>("lesbar");
+    QTest::addColumn<int>("erwartet");
+    QTest::newRow("new, free hour") << 4 << -1 << "20240305" << 10 << true << int(O::Saved);
+    QTest::newRow("new, hour taken") << 4 << -1 << "20240305" << 8 << true << int(O::SlotTaken);
+    QTest::newRow("new, same hour on another day") << 4 << -1 << "20240306" << 8 << true << int(O::Saved);
+    QTest::newRow("new without an hour, hour 0 taken") << 4 << -1 << "20240305" << -1 << true << int(O::SlotTaken);
+    QTest::newRow("copy, hour taken") << 5 << -1 << "20240305" << 9 << true << int(O::SlotTaken);
+    QTest::newRow("cancel, hour taken") << 6 << -1 << "20240305" << 9 << true << int(O::SlotTaken);
+    QTest::newRow("change keeping its hour") << 3 << 8 << "20240305" << 8 << true << int(O::Saved);
+    QTest::newRow("change onto another row's hour") << 3 << 8 << "20240305" << 9 << true << int(O::SlotTaken);
+    QTest::newRow("table unreadable") << 4 << -1 << "20240305" << 10 << false << int(O::CheckFailed);
+}
+
+// The save's own check, apart from the window: one row per date and hour, the changed row's own
+// excepted; a look-up that fails says so and writes nothing.
+void tst_messwerte::pruefen()
+{
+    QFETCH(int, aktion);
+    QFETCH(int, eigene);
+    QFETCH(QString, datum);
+    QFETCH(int, stunde);
+    QFETCH(bool, lesbar);
+    QFETCH(int, erwartet);
+    Anlage a;
+    QHash<int, qint64> zeile;
+    for (int h : {0, 8, 9})
+        zeile[h] = a.stunde(QStringLiteral("20240305"), h);
+    MeasuredValueStore::SaveRequest r;
+    r.aktion = aktion;
+    r.lnummer = eigene >= 0 ? zeile.value(eigene) : 0;
+    r.record.datum = datum;
+    if (stunde >= 0)
+        r.record.stunde = stunde;
+    if (!lesbar)
+        a.exec("alter table MesswerteStunde rename to Weg");
+    const MeasuredValueStore::SaveResult e = MeasuredValueStore::checkSave(Betrieb::datenbank(), r);
+    QCOMPARE(int(e.outcome), erwartet);
+    QCOMPARE(bool(e.fehler), !lesbar);
+    if (lesbar)
+        QCOMPARE(a.anzahl(), 3);
 }
 
 // A cancelling record loads the stored values negated, an empty column as empty; date and hour

@@ -584,8 +584,8 @@ void tst_tanken::kontrolleAllerFelder()
     zeilen[1].anzahleingabe = 0;
     zeilen[1].preiseingabe = 0;
     const FuellingStore::Kopf k = a.kopf(1);
-    QCOMPARE(FuellingStore::save(Betrieb::datenbank(), JournalLink::Neu, 0, k, zeilen).outcome,
-             FuellingStore::SaveResult::Saved);
+    QCOMPARE(FuellingStore::save(Betrieb::datenbank(), {JournalLink::Neu, 0, k}, zeilen).outcome,
+             FuellingStore::SaveResult::Outcome::Saved);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
 
     Tanken *w = a.oeffnen(JournalLink::Aendern, quelle);
@@ -670,14 +670,14 @@ void tst_tanken::pruefen_data()
     QTest::addColumn<double>("nummer");
     QTest::addColumn<bool>("lesbar");
     QTest::addColumn<int>("erwartet");
-    QTest::newRow("new, free number") << int(JournalLink::Neu) << 2.0 << true << int(FuellingStore::SaveResult::Saved);
+    QTest::newRow("new, free number") << int(JournalLink::Neu) << 2.0 << true << int(FuellingStore::SaveResult::Outcome::Saved);
     QTest::newRow("new, number in use") << int(JournalLink::Neu) << 1.0 << true
-                                        << int(FuellingStore::SaveResult::NumberTaken);
+                                        << int(FuellingStore::SaveResult::Outcome::NumberTaken);
     QTest::newRow("copy, number in use") << int(JournalLink::Kopieren) << 1.0 << true
-                                         << int(FuellingStore::SaveResult::NumberTaken);
+                                         << int(FuellingStore::SaveResult::Outcome::NumberTaken);
     QTest::newRow("change under its number") << int(JournalLink::Aendern) << 1.0 << true
-                                             << int(FuellingStore::SaveResult::Saved);
-    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 2.0 << false << int(FuellingStore::SaveResult::Failed);
+                                             << int(FuellingStore::SaveResult::Outcome::Saved);
+    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 2.0 << false << int(FuellingStore::SaveResult::Outcome::Failed);
 }
 
 void tst_tanken::pruefen()
@@ -692,13 +692,13 @@ void tst_tanken::pruefen()
     zeilen[1].artikel = a.diesel;
     zeilen[1].mengeist = c("10");
     FuellingStore::Kopf k = a.kopf(1);
-    QCOMPARE(FuellingStore::save(Betrieb::datenbank(), JournalLink::Neu, 0, k, zeilen).outcome,
-             FuellingStore::SaveResult::Saved);
+    QCOMPARE(FuellingStore::save(Betrieb::datenbank(), {JournalLink::Neu, 0, k}, zeilen).outcome,
+             FuellingStore::SaveResult::Outcome::Saved);
     if (!lesbar)
         a.exec("alter table \"Vorgänge\" rename to Weg");
     const int vorher = a.wert("select count(*) from Bewegungen").toInt();
     k.nummer = nummer;
-    const FuellingStore::SaveResult e = FuellingStore::checkSave(Betrieb::datenbank(), aktion, k);
+    const FuellingStore::SaveResult e = FuellingStore::checkSave(Betrieb::datenbank(), {aktion, 0, k});
     QCOMPARE(int(e.outcome), erwartet);
     QCOMPARE(bool(e.fehler), !lesbar);
     QCOMPARE(a.wert("select count(*) from Bewegungen").toInt(), vorher);

@@ -1045,7 +1045,7 @@ void tst_vertrag::einfacheListe()
 // keep its own; nothing is written.
 void tst_vertrag::pruefen_data()
 {
-    using E = ContractStore::SaveResult;
+    using E = ContractStore::SaveResult::Outcome;
     QTest::addColumn<int>("aktion");
     QTest::addColumn<double>("nummer");
     QTest::addColumn<bool>("lesbar");
@@ -1073,7 +1073,7 @@ void tst_vertrag::pruefen()
     const int vorher = lesbar ? a.wert("select count(*) from VertraegeDetails").toInt() : 0;
     ContractStore::Kopf k;
     k.nummer = nummer;
-    const ContractStore::SaveResult e = ContractStore::checkSave(Betrieb::datenbank(), aktion, eigener, k);
+    const ContractStore::SaveResult e = ContractStore::checkSave(Betrieb::datenbank(), {aktion, eigener, k});
     QCOMPARE(int(e.outcome), erwartet);
     QCOMPARE(bool(e.fehler), !lesbar);
     if (lesbar)

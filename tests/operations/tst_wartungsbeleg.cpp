@@ -130,6 +130,8 @@ private slots:
     void speichern();
     void fehlerNimmtZurueck();
     void nummer();
+    void pruefen_data();
+    void pruefen();
     void neueWerte();
 };
 
@@ -161,8 +163,8 @@ void TestWartungsbeleg::speichern()
     const QSqlDatabase db = Betrieb::datenbank();
     PositionArray p;
     Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
-    const SaveResult erste = MaintenanceStore::save(db, JournalLink::Neu, 0, 0, a.kopf(1), p);
-    QCOMPARE(erste.outcome, SaveResult::Saved);
+    const SaveResult erste = MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, p);
+    QCOMPARE(erste.outcome, SaveResult::Outcome::Saved);
     qint64 schluessel = erste.lnummer;
     if (aktion != JournalLink::Neu) {
         PositionArray geladen;
@@ -177,8 +179,8 @@ void TestWartungsbeleg::speichern()
         MaintenanceStore::Kopf neu = *k;
         if (aktion != JournalLink::Aendern)
             neu.nummer = 2;
-        const SaveResult r = MaintenanceStore::save(db, aktion, erste.lnummer, k->nummer, neu, geladen);
-        QCOMPARE(r.outcome, SaveResult::Saved);
+        const SaveResult r = MaintenanceStore::save(db, {aktion, erste.lnummer, k->nummer, neu}, geladen);
+        QCOMPARE(r.outcome, SaveResult::Outcome::Saved);
         QCOMPARE(r.lnummer == erste.lnummer, aktion == JournalLink::Aendern);
         schluessel = r.lnummer;
     }
@@ -193,17 +195,17 @@ void TestWartungsbeleg::fehlerNimmtZurueck()
     const QSqlDatabase db = Betrieb::datenbank();
     PositionArray p;
     Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
-    const SaveResult erste = MaintenanceStore::save(db, JournalLink::Neu, 0, 0, a.kopf(1), p);
+    const SaveResult erste = MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, p);
     const QString vorher = a.gespeichert(erste.lnummer);
     MaintenanceStore::Kopf k = a.kopf(1);
     k.anmerkung = QStringLiteral("geändert");
     p[2].artikel = 999999;
-    const SaveResult r = MaintenanceStore::save(db, JournalLink::Aendern, erste.lnummer, 1, k, p);
-    QCOMPARE(r.outcome, SaveResult::Failed);
+    const SaveResult r = MaintenanceStore::save(db, {JournalLink::Aendern, erste.lnummer, 1, k}, p);
+    QCOMPARE(r.outcome, SaveResult::Outcome::Failed);
     QCOMPARE(a.gespeichert(erste.lnummer), vorher);
     k.wartungsarbeit = 999999;
     p[2].artikel = a.oel;
-    QCOMPARE(MaintenanceStore::save(db, JournalLink::Aendern, erste.lnummer, 1, k, p).outcome, SaveResult::Failed);
+    QCOMPARE(MaintenanceStore::save(db, {JournalLink::Aendern, erste.lnummer, 1, k}, p).outcome, SaveResult::Outcome::Failed);
     QCOMPARE(a.gespeichert(erste.lnummer), vorher);
 }
 
@@ -214,12 +216,66 @@ void TestWartungsbeleg::nummer()
     const QSqlDatabase db = Betrieb::datenbank();
     PositionArray p;
     a.exec("insert into \"Vorgänge\" (Art, nummer, Datum1) values (42, 1, '20240101')");
-    const SaveResult erste = MaintenanceStore::save(db, JournalLink::Neu, 0, 0, a.kopf(1), p);
-    QCOMPARE(erste.outcome, SaveResult::Saved);
-    QCOMPARE(MaintenanceStore::save(db, JournalLink::Kopieren, 0, 0, a.kopf(1), p).outcome, SaveResult::NumberTaken);
-    QCOMPARE(MaintenanceStore::save(db, JournalLink::Aendern, erste.lnummer, 1, a.kopf(1), p).outcome,
-             SaveResult::Saved);
+    const SaveResult erste = MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, p);
+    QCOMPARE(erste.outcome, SaveResult::Outcome::Saved);
+    QCOMPARE(MaintenanceStore::save(db, {JournalLink::Kopieren, 0, 0, a.kopf(1)}, p).outcome, SaveResult::Outcome::NumberTaken);
+    QCOMPARE(MaintenanceStore::save(db, {JournalLink::Aendern, erste.lnummer, 1, a.kopf(1)}, p).outcome,
+             SaveResult::Outcome::Saved);
     QCOMPARE(a.wert("select count(*) from Bewegungen where Vorgang = ?", {erste.lnummer}).toInt(), 0);
+}
+
+void TestWartungsbeleg::pruefen_data()
+{
+    using O = SaveResult::Outcome;
+    QTest::addColumn<int>("aktion");
+    QTest::addColumn<int>("eigener"); // number of the stored record a change writes, 0 none
+    QTest::addColumn<double>("nummer");
+    QTest::addColumn<int>("ohneArtikel"); // the consumable left without an article, 0 none
+    QTest::addColumn<bool>("lesbar");
+    QTest::addColumn<int>("erwartet");
+    QTest::newRow("new, free number") << int(JournalLink::Neu) << 0 << 3.0 << 0 << true << int(O::Saved);
+    QTest::newRow("new, number taken") << int(JournalLink::Neu) << 0 << 1.0 << 0 << true << int(O::NumberTaken);
+    QTest::newRow("new, number of another kind") << int(JournalLink::Neu) << 0 << 7.0 << 0 << true << int(O::Saved);
+    QTest::newRow("cancel, number taken") << int(JournalLink::Stornieren) << 0 << 2.0 << 0 << true
+                                          << int(O::NumberTaken);
+    QTest::newRow("change under its number") << int(JournalLink::Aendern) << 1 << 1.0 << 0 << true << int(O::Saved);
+    QTest::newRow("change to a taken number") << int(JournalLink::Aendern) << 2 << 1.0 << 0 << true
+                                              << int(O::NumberTaken);
+    QTest::newRow("consumable without an article") << int(JournalLink::Neu) << 0 << 3.0 << 2 << true
+                                                   << int(O::NoArticle);
+    QTest::newRow("plant unreadable") << int(JournalLink::Neu) << 0 << 3.0 << 0 << false << int(O::Failed);
+}
+
+// The save's own check, apart from the write: a free number in the kind (a change only when its
+// number was edited) and an article on every consumable; nothing is written.
+void TestWartungsbeleg::pruefen()
+{
+    QFETCH(int, aktion);
+    QFETCH(int, eigener);
+    QFETCH(double, nummer);
+    QFETCH(int, ohneArtikel);
+    QFETCH(bool, lesbar);
+    QFETCH(int, erwartet);
+    Anlage a;
+    const QSqlDatabase db = Betrieb::datenbank();
+    PositionArray leer;
+    a.exec("insert into \"Vorgänge\" (Art, nummer, Datum1) values (42, 7, '20240101')");
+    const qint64 gespeichert[] = {MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, leer).lnummer,
+                                  MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(2)}, leer).lnummer};
+    if (!lesbar)
+        a.exec("alter table \"Vorgänge\" rename to Weg");
+    PositionArray p;
+    Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
+    if (ohneArtikel)
+        p[ohneArtikel].artikel = 0;
+    MaintenanceStore::Kopf k = a.kopf(nummer);
+    const SaveResult e = MaintenanceStore::checkSave(
+        db, {aktion, eigener ? gespeichert[eigener - 1] : 0, eigener ? double(eigener) : 0, k}, p);
+    QCOMPARE(int(e.outcome), erwartet);
+    QCOMPARE(e.position, ohneArtikel);
+    QCOMPARE(bool(e.fehler), !lesbar);
+    if (lesbar)
+        QCOMPARE(a.wert("select count(*) from Bewegungen").toInt(), 0);
 }
 
 // A new record proposes the built-in job and vehicle; without them the first job by number and

@@ -110,8 +110,8 @@ public:
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
         auftrag.kopf.info = QStringLiteral("Inventur");
         const VoucherStore::SaveResult e = VoucherStore::save(Betrieb::datenbank(), auftrag, a);
-        if (e.outcome != VoucherStore::SaveResult::Saved)
-            qFatal("fixture voucher: %d %s", e.outcome, qPrintable(e.fehler.text));
+        if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
+            qFatal("fixture voucher: %d %s", int(e.outcome), qPrintable(e.fehler.text));
         return e.lnummer;
     }
 

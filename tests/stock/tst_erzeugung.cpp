@@ -76,8 +76,8 @@ public:
         }
         ProductionStore::Kopf k{nummer, jahr, monat, 2, gas, g().StdLNrArtikel, {}, {}};
         std::tie(k.summe1, k.summe2) = ProductionStore::summen(tage);
-        const auto e = ProductionStore::save(Betrieb::datenbank(), 4, 0, k, tage, 0);
-        if (e.outcome != ProductionStore::SaveResult::Saved)
+        const auto e = ProductionStore::save(Betrieb::datenbank(), {4, 0, k, 0}, tage);
+        if (e.outcome != ProductionStore::SaveResult::Outcome::Saved)
             qFatal("fixture month: %s", qPrintable(e.fehler.text));
         return e.lnummer;
     }
@@ -156,7 +156,7 @@ private slots:
     // number was edited; nothing is written.
     void pruefen_data()
     {
-        using E = ProductionStore::SaveResult;
+        using E = ProductionStore::SaveResult::Outcome;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<double>("nummer");
         QTest::addColumn<bool>("lesbar");
@@ -180,7 +180,7 @@ private slots:
             anlage->exec("alter table \"Vorgänge\" rename to Weg");
         const int vorher = lesbar ? anlage->wert("select count(*) from Bewegungen").toInt() : 0;
         ProductionStore::Kopf k{nummer, 2024, 2, 2, anlage->gas, g().StdLNrArtikel, {}, {}};
-        const auto e = ProductionStore::checkSave(Betrieb::datenbank(), aktion, eigener, k, 2);
+        const auto e = ProductionStore::checkSave(Betrieb::datenbank(), {aktion, eigener, k, 2});
         QCOMPARE(int(e.outcome), erwartet);
         QCOMPARE(bool(e.fehler), !lesbar);
         if (lesbar)

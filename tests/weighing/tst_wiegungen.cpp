@@ -275,7 +275,7 @@ private slots:
                                                  {"kilo", stamm.kilo},
                                                  {"ohnePreis", stamm.ohnePreis}};
         const auto antwort = WeighingStore::save(auftrag(modus, artikelNach.value(artikel), stamm.kunde));
-        QCOMPARE(int(antwort.outcome), int(WeighingStore::Outcome::Saved));
+        QCOMPARE(int(antwort.outcome), int(WeighingStore::SaveResult::Outcome::Saved));
         QCOMPARE(gespeichert(QStringLiteral("Leergewicht, Nettogewicht, NettoTM, Preis, Betrag")), erwartet);
         // Hours times the driver's and the vehicles' rates; the built-in vehicle's are 0.
         QCOMPARE(gespeichert(QStringLiteral("FahrerKürzel, FahrerBezeichnung, FahrerKosten, FahrzeugKosten1")),
@@ -288,7 +288,7 @@ private slots:
     // its number was edited; nothing is written.
     void pruefen_data()
     {
-        using E = WeighingStore::Outcome;
+        using E = WeighingStore::SaveResult::Outcome;
         QTest::addColumn<int>("aktion");
         QTest::addColumn<int>("nummer");
         QTest::addColumn<bool>("lesbar");
@@ -343,12 +343,12 @@ private slots:
                     {QStringLiteral("Anmerkung"), QStringLiteral("geändert")},
                     {QStringLiteral("Kopien"), kopien}};
         const auto antwort = WeighingStore::save(a);
-        QCOMPARE(int(antwort.outcome), int(WeighingStore::Outcome::Failed));
+        QCOMPARE(int(antwort.outcome), int(WeighingStore::SaveResult::Outcome::Failed));
         QVERIFY(antwort.fehler.number != 0);
         QCOMPARE(gespeichert(QStringLiteral("Anmerkung, DatumAenderung"), 2), QStringLiteral("NULL|20200101"));
         a.aktion = JournalLink::Neu;
         a.nummer = 501;
-        QCOMPARE(int(WeighingStore::save(a).outcome), int(WeighingStore::Outcome::Failed));
+        QCOMPARE(int(WeighingStore::save(a).outcome), int(WeighingStore::SaveResult::Outcome::Failed));
         QCOMPARE(anlage->wert(QStringLiteral("SELECT count(*) FROM Wiegungen")).toInt(), 3);
     }
 
