@@ -172,7 +172,7 @@ void LookupFamily::Suchen(const LookupBinding &b) const
         cbo->setListField(ziffer || an(kuerzelSpalte) ? nummerSpalte : nameSpalte);
     }
     const QString pattern = jetMuster ? Db::jetLikePattern(text + u'*') : Db::likePrefixPattern(text);
-    if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0 && zweitschluessel == Zweitschluessel::Kuerzel) {
+    if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0 && kuerzelImNamen) {
         // A text typed as a row's whole short name finds that row as well, on top, as the check
         // on leaving takes it by that name too.
         const QString ganz = Db::likePrefixPattern(text).chopped(1);
@@ -180,7 +180,7 @@ void LookupFamily::Suchen(const LookupBinding &b) const
               QStringLiteral("(%1) and (%2 like ? escape '\\' or %3 like ? escape '\\')")
                   .arg(suchenBedingung, quoted(nameSpalte), quoted(nummerSpalte)),
               {pattern, ganz, ganz},
-              QStringLiteral("%1 like ? escape '\\' desc, %2")
+              QStringLiteral("coalesce(%1 like ? escape '\\', 0) desc, %2")
                   .arg(quoted(nummerSpalte), suchenOrdnung.isEmpty() ? quoted(nameSpalte) : suchenOrdnung));
     } else if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0)
         liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameSpalte)),

@@ -132,12 +132,12 @@ private slots:
                   "(select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
                   "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
                   "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
-                  "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'QU', 'Quarzsand', 1, 's', "
+                  "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'QS', 'Quarzsand', 1, 's', "
                   "(select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
                   "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
                   "insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select a.lnummer, "
                   "(select min(lnummer) from Preislisten where aktiv <> 0), case a.\"kürzel\" when 'ZE' then 125000 "
-                  "else 40000 end, 0, 0, 0 from Artikel a where a.\"kürzel\" in ('ZE', 'QU')"})
+                  "else 40000 end, 0, 0, 0 from Artikel a where a.\"kürzel\" in ('ZE', 'QS')"})
                 QVERIFY2(!Db::exec(db, QString::fromUtf8(sql)), sql);
             Db::close(c);
         }
@@ -186,13 +186,13 @@ private slots:
         QCOMPARE(env.dialogs().texts(), QStringList());
 
         // Alt+N makes a new offer; Enter walks its head into the rows, each look-up takes the
-        // row its typed start leaves, a quantity typed replaces the field's value, and Alt+N on
+        // row its typed start leaves or its typed short code names (on the first Enter), a quantity typed replaces the field's value, and Alt+N on
         // the last price adds the second row. Alt+O stores the offer.
         QTest::keyClick(baum, Qt::Key_N, Qt::AltModifier);
         QTest::qWait(200);
         const QList<std::pair<QString, QString>> plan{{"cboKunde", "Hub"},    {"cboArtikel_0", "Zeo"},
                                                       {"txtmenge_0", "8"},    {"txtPreis_0", "+"},
-                                                      {"cboArtikel_1", "Quarz"}, {"txtmenge_1", "150"},
+                                                      {"cboArtikel_1", "QS"}, {"txtmenge_1", "150"},
                                                       {"txtPreis_1", "!"}};
         qsizetype schritt = 0;
         QStringList weg;
@@ -227,7 +227,7 @@ private slots:
                  QStringList{"1|1|Huber|7000000"});
         QCOMPARE(zeilen(QStringLiteral("select b.position, a.\"kürzel\", b.mengeist, b.preis, b.wert from Bewegungen b "
                                        "join Artikel a on a.lnummer = b.artikel order by b.position")),
-                 (QStringList{"1|ZE|80000|125000|1000000", "2|QU|1500000|40000|6000000"}));
+                 (QStringList{"1|ZE|80000|125000|1000000", "2|QS|1500000|40000|6000000"}));
         QCOMPARE(env.dialogs().texts(), QStringList());
 
         // The journal's convert command from its list (the arrow beside "verrechnen", the first
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(zeilen(QStringLiteral("select a.\"kürzel\", count(*), sum(b.mengeist) from Bewegungen b join Artikel a "
                                        "on a.lnummer = b.artikel where b.Lagerbewegung = 1 group by a.\"kürzel\" "
                                        "order by a.\"kürzel\"")),
-                 (QStringList{"QU|1|1500000", "ZE|1|80000"}));
+                 (QStringList{"QS|1|1500000", "ZE|1|80000"}));
 
         // The note to PDF from the journal: the print command's list by its arrow, its last
         // entry "Pdf" by End and Enter; the file shows the note.
