@@ -892,10 +892,12 @@ F vertreterFamilie()
 }
 
 // The article of a row: active and inactive articles by short name on entering, typed text
-// narrowing the active ones; a name first, then the short name before the first blank.
+// narrowing the active ones (a whole short name typed finds its article too); a name first, then
+// the short name before the first blank.
 F artikelFamilie()
 {
     F f = Families::Artikel(0);
+    f.kuerzelImNamen = true;
     f.spalten = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"),
                  QStringLiteral("Verrechnungeinheit"), QStringLiteral("VerrechnungTM")};
     f.ordnung = QStringLiteral("\"Kürzel\"");

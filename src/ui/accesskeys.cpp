@@ -1,5 +1,7 @@
 #include "accesskeys.h"
 
+#include "windowbase.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
@@ -279,8 +282,17 @@ bool druecken(QWidget *frm, QChar buchstabe, bool ausloesen)
         if (auto *b = qobject_cast<QAbstractButton *>(w); b && letter(b->text()) == l &&
                                                           !qobject_cast<QToolBar *>(b->parentWidget())) {
             if (ausloesen) {
+                // The leave check of the field the focus leaves runs first; the button then acts
+                // at once, so that keys typed right after reach the field it moves the focus to.
+                const QPointer<QAbstractButton> knopf(b);
                 b->setFocus(Qt::ShortcutFocusReason);
-                b->animateClick();
+                for (QWidget *p = b; p; p = p->parentWidget())
+                    if (auto *fenster = qobject_cast<WindowBase *>(p)) {
+                        fenster->DoEvents();
+                        break;
+                    }
+                if (knopf && knopf->isVisible() && knopf->isEnabled())
+                    knopf->click();
             }
             return true;
         }

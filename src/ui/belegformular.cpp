@@ -577,8 +577,26 @@ void Belegformular::cboArtikel_Change(int Index)
     if (kuerzel && !filter)
         return;
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
-    schritt(QStringLiteral("laden"),
-              [&] { abfragen(datArtikel[Index], artikelGetippt().arg(spalte), {Db::likePrefixPattern(t)}); });
+    schritt(QStringLiteral("laden"), [&] {
+        // By name, a text typed as an article's whole short name finds that article as well, on
+        // top, as the check on leaving takes it by that name too.
+        const QString kurz = artikelGetippt().arg(QStringLiteral("\"kürzel\""));
+        const QString ganz = Db::likePrefixPattern(t).chopped(1);
+        QSqlQuery q(Betrieb::datenbankOderFehler());
+        if (!kuerzel) {
+            if (const DbError e = Db::query(q, QStringLiteral("select 1 from (%1) limit 1").arg(kurz), {ganz}))
+                throw e;
+        }
+        if (kuerzel || !q.next()) {
+            abfragen(datArtikel[Index], artikelGetippt().arg(spalte), {Db::likePrefixPattern(t)});
+            return;
+        }
+        abfragen(datArtikel[Index],
+                 QStringLiteral("select * from (%1) union all select * from (%2) where \"kürzel\" not like ? "
+                                "escape '\\'")
+                     .arg(kurz, artikelGetippt().arg(spalte)),
+                 {ganz, Db::likePrefixPattern(t), ganz});
+    });
 }
 
 void Belegformular::cboArtikel_LostFocus(int Index)

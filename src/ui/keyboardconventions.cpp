@@ -52,6 +52,10 @@ const QMenuBar *menueleiste(const QWidget *w)
     return bar && bar->isVisible() ? bar : nullptr;
 }
 
+// A control took the letter of the Alt held down: its release is not the lone Alt that sends
+// the focus to the menu bar.
+bool altGenutzt = false;
+
 // The Alt chords: the shortcut check decides who takes the letter, the key press presses the
 // window's control or drops the key.
 bool altTaste(QWidget *w, QEvent *event)
@@ -79,8 +83,8 @@ bool altTaste(QWidget *w, QEvent *event)
         return false;
     }
     // No shortcut took the key: a control of the window, or nothing; never the text of a field.
-    if (!menue && kind)
-        AccessKeys::druecken(kind, l);
+    if (!menue && kind && AccessKeys::druecken(kind, l))
+        altGenutzt = true;
     return true;
 }
 
@@ -175,6 +179,12 @@ bool KeyboardConventions::eventFilter(QObject *watched, QEvent *event)
         }
     }
     const QEvent::Type typ = event->type();
+    if ((typ == QEvent::KeyPress || typ == QEvent::KeyRelease) && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt) {
+        const bool genutzt = altGenutzt;
+        altGenutzt = false;
+        if (typ == QEvent::KeyRelease && genutzt)
+            return true;
+    }
     if (typ != QEvent::KeyPress && typ != QEvent::ShortcutOverride)
         return false;
     QWidget *w = fokusziel(watched);

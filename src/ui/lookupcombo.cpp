@@ -69,6 +69,8 @@ LookupCombo::LookupCombo(const QString &name, QWidget *parent)
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (m_dat)
             dropDown();
+        m_getippt = true;
+        m_eingegrenzt = false;
         emit userTextChanged(t);
     });
     m_edit->installEventFilter(this);
@@ -84,6 +86,7 @@ void LookupCombo::setDataControl(DataControl *dat)
     if (dat)
         m_resetConnection = connect(dat, &QAbstractItemModel::modelReset, this, [this] {
             m_ausstehend = {};
+            m_eingegrenzt = m_getippt;
             // A list read anew shows from its top; a view left at the end of the old one would
             // fetch the whole new one at once.
             m_view->verticalScrollBar()->setValue(0);
@@ -201,6 +204,8 @@ void LookupCombo::dropDown()
 void LookupCombo::closeUp()
 {
     m_view->hide();
+    m_getippt = false;
+    m_eingegrenzt = false;
 }
 
 bool LookupCombo::isDroppedDown() const
@@ -220,6 +225,17 @@ int LookupCombo::enterRow() const
         return -1;
     if (m_view->currentIndex().isValid())
         return m_view->currentIndex().row();
+    if (m_getippt && m_dat->rowCount() > 0) {
+        // A list the window narrowed to the typed text shows its first match on top.
+        if (m_eingegrenzt)
+            return 0;
+        // A list left whole: the first row whose text in the list's column starts as typed.
+        const QString t = m_edit->text().trimmed();
+        if (!t.isEmpty() && m_dat->hasField(m_listField))
+            for (int r = 0; r < m_dat->rowCount(); ++r)
+                if (m_dat->value(r, m_listField).toString().trimmed().startsWith(t, Qt::CaseInsensitive))
+                    return r;
+    }
     // Typing that leaves one row has chosen it (a list still to be counted holds more).
     return m_dat->rowCount() == 1 && !m_dat->canFetchMore({}) ? 0 : -1;
 }

@@ -58,7 +58,9 @@ public:
     QTableView *listView() const;
     // Chooses a row of the list as a click would.
     void chooseRow(int row);
-    // The row Enter chooses: the open list's current row, or its only row; -1 when none.
+    // The row Enter chooses: the open list's current row; after typing its first match (the top
+    // row of a list narrowed to the text, else the first row whose list column starts with it);
+    // or its only row; -1 when none.
     int enterRow() const;
     // A list that holds only the row of key `key` (when the whole list has it) until it is
     // first needed: `fill` reads the rest. The combo runs it before the list is shown, looked at
@@ -109,4 +111,7 @@ private:
     mutable std::function<void()> m_ausstehend;
     qint64 m_ausstehendFuer = 0;
     mutable bool m_ausstehendGezeigt = false;
+    // The user typed since the list dropped down, and the list was read anew for the text.
+    bool m_getippt = false;
+    bool m_eingegrenzt = false;
 };

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTabWidget>
 
 #include <cmath>
@@ -161,6 +162,21 @@ void LookupFamily::ListeOeffnen(const LookupBinding &b) const
           oeffnenBedingung.contains(u'?') ? QVariantList{tagNummer(*b.combo)} : QVariantList{});
 }
 
+namespace {
+// Whether a row under the condition has the short name the pattern names; asked first, so that the
+// list of names keeps the order its index gives where no short name was typed.
+bool kuerzelVorhanden(const QString &tabelle, const QString &bedingung, const QString &spalte, const QString &muster)
+{
+    QSqlQuery q(Betrieb::datenbankOderFehler());
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("select 1 from %1 where (%2) and %3 like ? escape '\\' limit 1")
+                                        .arg(quoted(tabelle), bedingung, quoted(spalte)),
+                                    {muster}))
+        throw e;
+    return q.next();
+}
+} // namespace
+
 void LookupFamily::Suchen(const LookupBinding &b) const
 {
     LookupCombo *cbo = b.combo;
@@ -172,7 +188,18 @@ void LookupFamily::Suchen(const LookupBinding &b) const
         cbo->setListField(ziffer || an(kuerzelSpalte) ? nummerSpalte : nameSpalte);
     }
     const QString pattern = jetMuster ? Db::jetLikePattern(text + u'*') : Db::likePrefixPattern(text);
-    if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0)
+    const QString ganz = Db::likePrefixPattern(text).chopped(1);
+    if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0 && kuerzelImNamen &&
+        kuerzelVorhanden(tabelle, suchenBedingung, nummerSpalte, ganz)) {
+        // A text typed as a row's whole short name finds that row as well, on top, as the check
+        // on leaving takes it by that name too.
+        liste(*b.data,
+              QStringLiteral("(%1) and (%2 like ? escape '\\' or %3 like ? escape '\\')")
+                  .arg(suchenBedingung, quoted(nameSpalte), quoted(nummerSpalte)),
+              {pattern, ganz, ganz},
+              QStringLiteral("coalesce(%1 like ? escape '\\', 0) desc, %2")
+                  .arg(quoted(nummerSpalte), suchenOrdnung.isEmpty() ? quoted(nameSpalte) : suchenOrdnung));
+    } else if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0)
         liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameSpalte)),
               {pattern}, suchenOrdnung.isEmpty() ? quoted(nameSpalte) : suchenOrdnung);
     else if (zweitschluessel == Zweitschluessel::Kuerzel && an(kuerzelFilter))

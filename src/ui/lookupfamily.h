@@ -80,6 +80,9 @@ struct LookupFamily
     // character as typed (a blank before a digit: the name; " 07 Meier" names no short name).
     // Otherwise both read the trimmed text.
     bool rohtext = false;
+    // A name search also finds the row whose whole short name was typed, on top of the list
+    // (a row of goods, where a short code is typed as often as a name).
+    bool kuerzelImNamen = false;
     // Message form "stamm" (else the window's name) and element.
     bool meldungStamm = false;
     QString meldungElement;

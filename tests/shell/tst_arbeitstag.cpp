@@ -1,7 +1,14 @@
 // A short working day in each program type, by keys alone in the started program: the journal by
 // the menu's letters, a kind chosen in its tree by typing, a new offer of two rows typed along
-// Enter and stored by its letter, Escape out of the journal, and no message on the way.
+// Enter and stored by its letter, the offer converted into a delivery note through the journal's
+// command and the dialog's letters, the note stored and exported to PDF, an evaluation opened from
+// the menu, Escape out of everything, and no message on the way.
+#include "report/reporttest.h"
+
 #include "common/betrieb.h"
+#include "common/dateien.h"
+#include "platform/report/printercatalog.h"
+#include "ui/accesskeys.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "shell/mdi0.h"
@@ -23,6 +30,11 @@
 #include <QTreeWidget>
 #include <QLineEdit>
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
 
 namespace {
 
@@ -55,6 +67,23 @@ QWidget *fokus()
     QCoreApplication::processEvents();
     QWidget *f = QApplication::focusWidget();
     return f;
+}
+
+// Alt and the letter the caption underlines, sent to the focus widget.
+void alt(const QString &beschriftung)
+{
+    const QChar l = AccessKeys::letter(beschriftung);
+    QVERIFY2(!l.isNull(), qPrintable(beschriftung));
+    QTest::keyClick(fokus(), l.toLatin1(), Qt::AltModifier);
+}
+
+QString pdfText(const QString &datei)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 } // namespace
@@ -103,15 +132,18 @@ private slots:
                   "(select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
                   "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
                   "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
-                  "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'QU', 'Quarzsand', 1, 's', "
+                  "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'QS', 'Quarzsand', 1, 's', "
                   "(select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
                   "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
                   "insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select a.lnummer, "
                   "(select min(lnummer) from Preislisten where aktiv <> 0), case a.\"kürzel\" when 'ZE' then 125000 "
-                  "else 40000 end, 0, 0, 0 from Artikel a where a.\"kürzel\" in ('ZE', 'QU')"})
+                  "else 40000 end, 0, 0, 0 from Artikel a where a.\"kürzel\" in ('ZE', 'QS')"})
                 QVERIFY2(!Db::exec(db, QString::fromUtf8(sql)), sql);
             Db::close(c);
         }
+        // PDF export without a printer.
+        Report::PrinterCatalog::install(
+            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), env.tempPath(QStringLiteral("drucker"))));
         Start::hooksInstallieren();
         QVERIFY(Start::Main());
         MDI0 *mdi = Start::hauptfenster();
@@ -132,11 +164,21 @@ private slots:
         QApplication::setActiveWindow(mdi);
         QVERIFY2(fokus() && journal->isAncestorOf(fokus()), qPrintable(wo(fokus())));
 
-        // Tab reaches the tree; typing a kind's name picks its node, and the list follows.
+        // The tree's label takes its letter to it, and it is the first stop of the window's
+        // Tab order: Tab from the last stop comes back to it before any filter cell. Typing a
+        // kind's name picks its node, and the list follows.
         auto *baum = journal->findChild<QTreeWidget *>(QStringLiteral("tvvorgänge"));
         QVERIFY(baum);
-        for (int i = 0; i < 60 && fokus() != baum; ++i)
-            QTest::keyClick(fokus(), Qt::Key_Tab);
+        QLabel *baumname = nullptr;
+        for (QLabel *l : journal->findChildren<QLabel *>())
+            if (l->buddy() == baum)
+                baumname = l;
+        QVERIFY(baumname && baumname->isVisible());
+        alt(baumname->text());
+        QCOMPARE(fokus(), baum);
+        QTest::keyClick(baum, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(fokus() != baum);
+        QTest::keyClick(fokus(), Qt::Key_Tab);
         QCOMPARE(fokus(), baum);
         QTest::keyClicks(baum, QStringLiteral("Angebote"));
         QVERIFY(baum->currentItem());
@@ -144,13 +186,13 @@ private slots:
         QCOMPARE(env.dialogs().texts(), QStringList());
 
         // Alt+N makes a new offer; Enter walks its head into the rows, each look-up takes the
-        // row its typed start leaves, a quantity typed replaces the field's value, and Alt+N on
+        // row its typed start leaves or its typed short code names (on the first Enter), a quantity typed replaces the field's value, and Alt+N on
         // the last price adds the second row. Alt+O stores the offer.
         QTest::keyClick(baum, Qt::Key_N, Qt::AltModifier);
         QTest::qWait(200);
         const QList<std::pair<QString, QString>> plan{{"cboKunde", "Hub"},    {"cboArtikel_0", "Zeo"},
                                                       {"txtmenge_0", "8"},    {"txtPreis_0", "+"},
-                                                      {"cboArtikel_1", "Quarz"}, {"txtmenge_1", "150"},
+                                                      {"cboArtikel_1", "QS"}, {"txtmenge_1", "150"},
                                                       {"txtPreis_1", "!"}};
         qsizetype schritt = 0;
         QStringList weg;
@@ -164,8 +206,12 @@ private slots:
                 if (t == u"!")
                     break;
                 if (t == u"+") {
+                    // The new row's first field has the focus at once: keys typed right away
+                    // reach it.
                     QTest::keyClick(f, Qt::Key_N, Qt::AltModifier);
-                    QTest::qWait(300); // the button's press shows before it acts
+                    QWidget *neu = QApplication::focusWidget();
+                    QVERIFY2(neu && neu->parentWidget() && neu->parentWidget()->objectName() == u"cboArtikel_1",
+                             qPrintable(wo(neu)));
                     continue;
                 }
                 QTest::keyClicks(f, t);
@@ -181,12 +227,116 @@ private slots:
                  QStringList{"1|1|Huber|7000000"});
         QCOMPARE(zeilen(QStringLiteral("select b.position, a.\"kürzel\", b.mengeist, b.preis, b.wert from Bewegungen b "
                                        "join Artikel a on a.lnummer = b.artikel order by b.position")),
-                 (QStringList{"1|ZE|80000|125000|1000000", "2|QU|1500000|40000|6000000"}));
+                 (QStringList{"1|ZE|80000|125000|1000000", "2|QS|1500000|40000|6000000"}));
         QCOMPARE(env.dialogs().texts(), QStringList());
 
-        // Escape closes the journal, and nothing of the day asked anything.
-        QTest::keyClick(fokus(), Qt::Key_Escape);
-        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(WindowName::Journal); }));
+        // The journal's convert command from its list (the arrow beside "verrechnen", the first
+        // entry); in the dialog the kind's frame by its letter, the kind by its first letter,
+        // Enter for OK. The new delivery note opens in the editor, which stores it by its letter.
+        const auto ausListe = [&](const char *pfeil, Qt::Key eintrag) {
+            auto *knopf = journal->findChild<QPushButton *>(QString::fromLatin1(pfeil));
+            QVERIFY(knopf && knopf->isVisible());
+            for (int i = 0; i < 80 && fokus() != knopf; ++i)
+                QTest::keyClick(fokus(), Qt::Key_Tab);
+            QCOMPARE(fokus(), knopf);
+            QTest::keyClick(knopf, Qt::Key_Space);
+            QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+            QWidget *liste = QApplication::activePopupWidget();
+            QWidget *eintraege = liste->focusWidget() ? liste->focusWidget() : liste;
+            QTest::keyClick(eintraege, eintrag);
+            QTest::keyClick(eintraege, Qt::Key_Return);
+        };
+        ausListe("cmdRechnungDown", Qt::Key_Home);
+        QWidget *dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            dialog = WindowFactory::find(QStringLiteral("VorgängeKonv"));
+            return dialog && dialog->isVisible();
+        }));
+        // The offscreen platform leaves the closed list the active window.
+        QTest::qWait(50);
+        QApplication::setActiveWindow(dialog->window());
+        QVERIFY2(fokus() && dialog->isAncestorOf(fokus()), qPrintable(wo(fokus()) + u' ' + wo(dialog)));
+        auto *zielart = dialog->findChild<QComboBox *>(QStringLiteral("cboBelegeart"));
+        auto *rahmen = dialog->findChild<QGroupBox *>(QStringLiteral("fraBelegsarten"));
+        QVERIFY(zielart && rahmen);
+        QTest::keyClick(fokus(), Qt::Key_Tab);
+        alt(rahmen->title());
+        QCOMPARE(fokus(), zielart);
+        QTest::keyClick(zielart, Qt::Key_L);
+        QCOMPARE(zielart->currentText(), QStringLiteral("Lieferschein"));
+        QTest::keyClick(zielart, Qt::Key_Return);
+        QWidget *editor = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            editor = WindowFactory::find(QStringLiteral("vorgänge1"));
+            return !WindowFactory::find(QStringLiteral("VorgängeKonv")) && editor && editor->isVisible() && fokus() &&
+                   editor->isAncestorOf(fokus());
+        }));
+        QCOMPARE(env.dialogs().texts(), QStringList());
+        auto *ok = editor->findChild<QPushButton *>(QStringLiteral("cmdok"));
+        QVERIFY(ok);
+        alt(ok->text());
+        QVERIFY(QTest::qWaitFor([&] { return fokus() && journal->isAncestorOf(fokus()); }));
+        QCOMPARE(env.dialogs().texts(), QStringList());
+        // The note's head holds its rows' totals, and the goods left the stock once.
+        QCOMPARE(zeilen(QStringLiteral("select v.nummer, v.Kundenname, v.Nettosumme, (select sum(b.wert) from "
+                                       "Bewegungen b where b.Vorgang = v.lnummer), (select count(*) from Bewegungen b "
+                                       "where b.Vorgang = v.lnummer) from \"Vorgänge\" v where v.Art = 4")),
+                 QStringList{"1|Huber|7000000|7000000|2"});
+        QCOMPARE(zeilen(QStringLiteral("select a.\"kürzel\", count(*), sum(b.mengeist) from Bewegungen b join Artikel a "
+                                       "on a.lnummer = b.artikel where b.Lagerbewegung = 1 group by a.\"kürzel\" "
+                                       "order by a.\"kürzel\"")),
+                 (QStringList{"QS|1|1500000", "ZE|1|80000"}));
+
+        // The note to PDF from the journal: the print command's list by its arrow, its last
+        // entry "Pdf" by End and Enter; the file shows the note.
+        ausListe("cmdLLDown", Qt::Key_End);
+        const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+        QVERIFY(QTest::qWaitFor([&] { return !exporte.entryList(QDir::Files).isEmpty(); }, 20000));
+        const QStringList pdf = exporte.entryList(QDir::Files);
+        QCOMPARE(pdf.size(), 1);
+        QVERIFY2(pdf.first().startsWith(u"Vorgang_1_") && pdf.first().endsWith(u".PDF"), qPrintable(pdf.first()));
+        const QString text = pdfText(exporte.filePath(pdf.first()));
+        for (const char *wort : {"Lieferschein 1", "Huber", "Zeolith", "Quarzsand"})
+            QVERIFY2(text.contains(QString::fromUtf8(wort)), qPrintable(wort + (": " + text)));
+        QCOMPARE(env.dialogs().texts(), QStringList());
+
+        // An evaluation from the menu by Alt: it opens with the focus in it.
+        const int fenster = mdi->findChild<QMdiArea *>()->subWindowList().size();
+        QAction *auswertung = nullptr;
+        for (QAction *a : mdi->mnu()->actions())
+            if (AccessKeys::plain(a->text()) == u"Auswertung")
+                auswertung = a;
+        QVERIFY(auswertung);
+        alt(auswertung->text());
+        QCOMPARE(QApplication::activePopupWidget(), auswertung->menu());
+        QAction *bestand = nullptr;
+        for (QAction *a : auswertung->menu()->actions())
+            if (AccessKeys::plain(a->text()) == u"Lagerbestand")
+                bestand = a;
+        QVERIFY(bestand);
+        QTest::keyClick(auswertung->menu(), AccessKeys::letter(bestand->text()).toLatin1());
+        QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+        QTest::qWait(50);
+        QApplication::setActiveWindow(mdi);
+        QVERIFY2(QTest::qWaitFor([&] {
+                     QMdiSubWindow *neu = mdi->findChild<QMdiArea *>()->activeSubWindow();
+                     return neu && neu->widget() != journal && fokus() && neu->isAncestorOf(fokus());
+                 }),
+                 qPrintable(wo(fokus()) + u' ' + QString::number(fenster)));
+
+        // Escape closes one window after the other and stores nothing.
+        const QStringList gespeichert =
+            zeilen(QStringLiteral("select lnummer, Art, nummer, Nettosumme, verarbeitet from \"Vorgänge\" order by 1")) +
+            zeilen(QStringLiteral("select lnummer, Vorgang, mengeist, wert from Bewegungen order by 1"));
+        for (int i = 0; i < 5 && !mdi->findChild<QMdiArea *>()->subWindowList().isEmpty(); ++i) {
+            QTest::keyClick(fokus() ? fokus() : mdi, Qt::Key_Escape);
+            QTest::qWait(50);
+        }
+        QCOMPARE(mdi->findChild<QMdiArea *>()->subWindowList(), QList<QMdiSubWindow *>());
+        QVERIFY(!WindowFactory::find(WindowName::Journal));
+        QCOMPARE(zeilen(QStringLiteral("select lnummer, Art, nummer, Nettosumme, verarbeitet from \"Vorgänge\" order by 1")) +
+                     zeilen(QStringLiteral("select lnummer, Vorgang, mengeist, wert from Bewegungen order by 1")),
+                 gespeichert);
         QCOMPARE(env.dialogs().texts(), QStringList());
         Start::zuruecksetzen();
     }

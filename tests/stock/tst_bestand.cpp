@@ -858,6 +858,34 @@ private slots:
         QCOMPARE(wert(w->txtbetrag[0]), c("8000"));
     }
 
+    // A row's article typed and taken by the first Enter, the focus on to the next field: a whole
+    // short name that starts no name, and the first of several names a short start leaves.
+    void artikelMitEnter_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("artikel");
+        QTest::newRow("short name") << "GS" << "GS Silage";
+        QTest::newRow("first of several names") << "S" << "SAAT Saatgut";
+    }
+    void artikelMitEnter()
+    {
+        QFETCH(QString, getippt);
+        QFETCH(QString, artikel);
+        anlage = std::make_unique<Anlage>();
+        g().EnterAlsTab = 1;
+        anlage->exec("update Artikel set \"kürzel\" = 'GS' where bezeichnung = 'Silage'");
+        bestand *w = anlage->oeffnen(JournalLink::Neu);
+        QLineEdit *zeile = w->cboArtikel[0]->lineEdit();
+        zeile->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(zeile, getippt);
+        QTest::keyClick(zeile, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(anlage->env.dialogs().texts(), QStringList());
+        QCOMPARE(QApplication::focusWidget(), w->txtTM[0]);
+        QCOMPARE(w->cboArtikel[0]->text().simplified(), artikel);
+    }
+
     // The price list's net flag names the price and amount heads; no value changes.
     void bruttoNetto()
     {

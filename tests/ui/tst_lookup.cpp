@@ -98,6 +98,15 @@ const LookupFamily &familie(const QString &name)
         return Families::Artikel(0);
     if (name == "Vertragsartikel")
         return Families::Artikel(1);
+    if (name == "ArtikelKurz") {
+        // The rows of goods of the document editor: a whole short name typed finds its article.
+        static const LookupFamily kurz = [] {
+            LookupFamily f = Families::Artikel(0);
+            f.kuerzelImNamen = true;
+            return f;
+        }();
+        return kurz;
+    }
     if (name == "Kunde")
         return Families::Kunde(0);
     if (name == "Mitarbeiter")
@@ -111,7 +120,7 @@ const LookupFamily &familie(const QString &name)
 
 QString feld(const QString &familie)
 {
-    if (familie == "Vertragsartikel")
+    if (familie == "Vertragsartikel" || familie == "ArtikelKurz")
         return "Artikel";
     if (familie == "Mitarbeiter")
         return "Kunde";
@@ -357,21 +366,36 @@ void TestLookup::suchen_data()
     QTest::addColumn<QString>("getippt");
     QTest::addColumn<QList<qint64>>("liste");
     QTest::addColumn<QString>("listField");
+    // The row Enter takes then (its key; -1 none): the first match the list shows.
+    QTest::addColumn<qint64>("enter");
 
-    QTest::newRow("umlaut prefix, any case") << "Artikel" << 0 << "ä" << QList<qint64>{2} << "Bezeichnung";
+    QTest::newRow("umlaut prefix, any case") << "Artikel" << 0 << "ä" << QList<qint64>{2} << "Bezeichnung" << qint64(2);
     QTest::newRow("plain letter is not the umlaut, inactive left out")
-        << "Artikel" << 0 << "A" << QList<qint64>{5} << "Bezeichnung";
-    QTest::newRow("name narrows") << "Artikel" << 0 << "Bi" << QList<qint64>{3} << "Bezeichnung";
-    QTest::newRow("underscore literal") << "Artikel" << 0 << "Birnen_" << QList<qint64>{3} << "Bezeichnung";
-    QTest::newRow("underscore is no wildcard") << "Artikel" << 0 << "Birnenx" << QList<qint64>{} << "Bezeichnung";
-    QTest::newRow("percent literal") << "Artikel" << 0 << "%" << QList<qint64>{} << "Bezeichnung";
-    QTest::newRow("digit picks short name, list stays")
-        << "Artikel" << 0 << "1" << QList<qint64>{1, 2, 5, 3} << "Kürzel";
-    QTest::newRow("short-name filter narrows") << "Artikel" << 1 << "a" << QList<qint64>{2, 5} << "Kürzel";
-    QTest::newRow("address short name with percent") << "Kunde" << 1 << "50%" << QList<qint64>{3} << "Kürzel";
-    QTest::newRow("address name") << "Kunde" << 0 << "mü" << QList<qint64>{2} << "Namenszeile";
-    QTest::newRow("unit digit keeps list") << "Einheit" << 0 << "1" << QList<qint64>{1, 2, 3} << "Nummer";
-    QTest::newRow("unit name") << "Einheit" << 0 << "st" << QList<qint64>{3} << "Bezeichnung";
+        << "Artikel" << 0 << "A" << QList<qint64>{5} << "Bezeichnung" << qint64(5);
+    QTest::newRow("name narrows") << "Artikel" << 0 << "Bi" << QList<qint64>{3} << "Bezeichnung" << qint64(3);
+    QTest::newRow("underscore literal") << "Artikel" << 0 << "Birnen_" << QList<qint64>{3} << "Bezeichnung"
+                                        << qint64(3);
+    QTest::newRow("underscore is no wildcard") << "Artikel" << 0 << "Birnenx" << QList<qint64>{} << "Bezeichnung"
+                                               << qint64(-1);
+    QTest::newRow("percent literal") << "Artikel" << 0 << "%" << QList<qint64>{} << "Bezeichnung" << qint64(-1);
+    QTest::newRow("digit picks short name, list stays, no short name starts so")
+        << "Artikel" << 0 << "1" << QList<qint64>{1, 2, 5, 3} << "Kürzel" << qint64(-1);
+    QTest::newRow("short-name filter narrows, Enter takes the first of several")
+        << "Artikel" << 1 << "a" << QList<qint64>{2, 5} << "Kürzel" << qint64(2);
+    QTest::newRow("whole short name typed, as a name search")
+        << "ArtikelKurz" << 0 << "a1" << QList<qint64>{2} << "Bezeichnung" << qint64(2);
+    QTest::newRow("whole short name typed, on top of the names")
+        << "ArtikelKurz" << 0 << "B%" << QList<qint64>{3} << "Bezeichnung" << qint64(3);
+    QTest::newRow("a short name only begun finds names alone")
+        << "ArtikelKurz" << 0 << "a" << QList<qint64>{5} << "Bezeichnung" << qint64(5);
+    QTest::newRow("without the switch a short name is no name")
+        << "Artikel" << 0 << "a1" << QList<qint64>{} << "Bezeichnung" << qint64(-1);
+    QTest::newRow("address short name with percent") << "Kunde" << 1 << "50%" << QList<qint64>{3} << "Kürzel"
+                                                     << qint64(3);
+    QTest::newRow("address name") << "Kunde" << 0 << "mü" << QList<qint64>{2} << "Namenszeile" << qint64(2);
+    QTest::newRow("unit digit keeps list, Enter takes the first number begun so")
+        << "Einheit" << 0 << "1" << QList<qint64>{1, 2, 3} << "Nummer" << qint64(3);
+    QTest::newRow("unit name") << "Einheit" << 0 << "st" << QList<qint64>{3} << "Bezeichnung" << qint64(3);
 }
 
 void TestLookup::suchen()
@@ -398,6 +422,9 @@ void TestLookup::suchen()
     QCOMPARE(cbo->listField(), listField);
     QCOMPARE(keys(*b.data), liste);
     QVERIFY(cbo->isDroppedDown());
+    QFETCH(qint64, enter);
+    const int zeile = cbo->enterRow();
+    QCOMPARE(zeile < 0 ? qint64(-1) : b.data->value(zeile, "lnummer").toLongLong(), enter);
     // Text set by code never narrows the list.
     const QList<qint64> vorher = keys(*b.data);
     cbo->setText("zzz");
