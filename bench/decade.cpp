@@ -448,11 +448,14 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
     JournalSitzung s(folder, datei, 0, false);
     const QSqlDatabase db = Betrieb::datenbank();
     QSqlQuery k(db);
-    Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen ORDER BY lnummer LIMIT 1 OFFSET "
+    Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen ORDER BY lnummer LIMIT 2 OFFSET "
                                 "(SELECT count(*) / 2 FROM Wiegungen)"));
     if (!k.next())
         return {};
     const qint64 key = k.value(0).toLongLong();
+    // The bare write goes to the next weighing: written under the open window, the window's own
+    // weighing would be another workstation's change, which its save rightly refuses.
+    const qint64 bareKey = k.next() ? k.value(0).toLongLong() : key;
     k.finish();
     Wiegungen w;
     JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
@@ -470,7 +473,7 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
                               1));
         if (g().FehlerGlobal == 1)
             return {{QStringLiteral("weighing opened and saved"), -1}};
-        bar = std::min(bar, timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(++n)); }, 1));
+        bar = std::min(bar, timeMs([&] { wiegungBarSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); }, 1));
     }
     return {{QStringLiteral("weighing opened and saved"), ms, bar}};
 }

@@ -134,9 +134,13 @@ int weighingBench(const QString &folder)
         }
 
         QSqlQuery k(db);
-        Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), {count / 2});
+        Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer IN (?, ?) ORDER BY nummer"),
+                  {count / 2, count / 2 + 1});
         k.next();
         const qint64 key = k.value(0).toLongLong();
+        // The bare write goes to the next weighing: written under the open window, the window's own
+        // weighing would be another workstation's change, which its save rightly refuses.
+        const qint64 bareKey = k.next() ? k.value(0).toLongLong() : key;
         JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         w.Form_Activate();
         int n = 0;
@@ -146,7 +150,7 @@ int weighingBench(const QString &folder)
             g().FehlerGlobal = 0;
             w.WiegungSpeichern();
         };
-        const auto bar = [&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(++n)); };
+        const auto bar = [&] { wiegungBarSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); };
         // Taken in turns, so that a busy machine slows both alike.
         double saveMs = 1e100, saveBareMs = 1e100;
         for (int i = 0; i < 15; ++i) {
