@@ -35,13 +35,13 @@ const Anzeige BetragLeer = muster("###,###,##0.00", true);
 // The empty cell of a weighing whose reference names the built-in row.
 const Anzeige OhneZuordnung = werte({{"nicht zugeordnet", ""}});
 
-Spalte spalte(const char *caption, const char *feld, const char *sortierung = "", Anzeige a = {})
+Column spalte(const char *caption, const char *feld, const char *sortierung = "", Anzeige a = {})
 {
-    return Spalte{
+    return Column{
         QString::fromUtf8(caption), QString::fromUtf8(feld), QString::fromUtf8(sortierung), a, Filter::Keiner, {}};
 }
 // The same with a filter cell on `filterspalte` (the field itself when none is given).
-Spalte gefiltert(Spalte s, const char *filterspalte = nullptr)
+Column gefiltert(Column s, const char *filterspalte = nullptr)
 {
     s.filter = Filter::Muster;
     s.filterspalte = filterspalte ? QString::fromUtf8(filterspalte) : s.feld;
@@ -49,9 +49,9 @@ Spalte gefiltert(Spalte s, const char *filterspalte = nullptr)
 }
 
 // The columns of the business documents' grids; column 0 shows the kind by `arten`.
-QList<Spalte> belegSpalten(std::initializer_list<std::pair<const char *, const char *>> arten)
+QList<Column> belegSpalten(std::initializer_list<std::pair<const char *, const char *>> arten)
 {
-    QList<Spalte> s{
+    QList<Column> s{
         spalte("Art", "Art", "Art,Datum1", werte(arten)),
         gefiltert(spalte("Nummer", "Nummer", "Nummer,Datum1")),
         spalte("Datum1", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum, true)),
@@ -67,9 +67,9 @@ QList<Spalte> belegSpalten(std::initializer_list<std::pair<const char *, const c
     for (const char *adresse : {"Rechnungsadresse", "Lieferadresse"})
         for (int n = 1; n <= 6; ++n) {
             const QString name = QString::fromUtf8(adresse) + QString::number(n);
-            s << Spalte{name, name, name, {}, Filter::Muster, name};
+            s << Column{name, name, name, {}, Filter::Muster, name};
         }
-    Spalte netto = spalte("Netto", "Netto", "Netto", werte({{"0", "Brutto"}, {"1", "Netto"}}));
+    Column netto = spalte("Netto", "Netto", "Netto", werte({{"0", "Brutto"}, {"1", "Netto"}}));
     netto.filter = Filter::Flagge;
     netto.filterspalte = netto.feld;
     s << gefiltert(spalte("KundenKürzel", "KundenKürzel", "Kundenkürzel"))
@@ -80,19 +80,19 @@ QList<Spalte> belegSpalten(std::initializer_list<std::pair<const char *, const c
     return s;
 }
 
-QList<Spalte> messwertSpalten()
+QList<Column> messwertSpalten()
 {
-    QList<Spalte> s{spalte("Datum", "Datum", "Datum,Stunde", regel(Anzeige::Datum)),
+    QList<Column> s{spalte("Datum", "Datum", "Datum,Stunde", regel(Anzeige::Datum)),
                     spalte("Stunde", "Stunde", "Stunde,Datum")};
     for (int n = 1; n <= 50; ++n) {
         const QString name = QStringLiteral("Messwert%1").arg(n);
-        s << Spalte{name, name, name, muster("###,###,##0.0000"), Filter::Keiner, {}};
+        s << Column{name, name, name, muster("###,###,##0.0000"), Filter::Keiner, {}};
     }
     return s;
 }
 
 // Every field of the general list captioned with its name; only the first sorts.
-QList<Spalte> vorgangSpalten()
+QList<Column> vorgangSpalten()
 {
     QStringList namen{"Lnummer", "Status", "Aktiv", "Art",          "Nummer",
                       "Datum1",  "Datum2", "Kunde", "Kundenkürzel", "Kundenname"};
@@ -107,14 +107,14 @@ QList<Spalte> vorgangSpalten()
         for (int n = 1; n <= 3; ++n)
             namen << QString::fromUtf8(f) + QString::number(n);
     namen << QStringLiteral("Werbetext");
-    QList<Spalte> s;
+    QList<Column> s;
     for (const QString &n : namen)
-        s << Spalte{n, n, s.isEmpty() ? QStringLiteral("Nummer,Datum1") : QString(), {}, Filter::Keiner, {}};
+        s << Column{n, n, s.isEmpty() ? QStringLiteral("Nummer,Datum1") : QString(), {}, Filter::Keiner, {}};
     return s;
 }
 
 // Number, date and note of the vouchers without a list filter of their own.
-QList<Spalte> kurzSpalten()
+QList<Column> kurzSpalten()
 {
     return {spalte("Nummer", "Nummer", "Nummer,Datum1"),
             spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
@@ -122,7 +122,7 @@ QList<Spalte> kurzSpalten()
 }
 
 // Stock-taking and feedings: the quantity key is written as each list writes it.
-QList<Spalte> mengenSpalten(const char *mengenSortierung, const char *infoCaption)
+QList<Column> mengenSpalten(const char *mengenSortierung, const char *infoCaption)
 {
     return {spalte("Nummer", "Nummer", "Nummer,Datum1"),
             spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
@@ -131,7 +131,7 @@ QList<Spalte> mengenSpalten(const char *mengenSortierung, const char *infoCaptio
             gefiltert(spalte(infoCaption, "Info", "Info,Nummer"))};
 }
 
-QList<Spalte> wiegungSpalten()
+QList<Column> wiegungSpalten()
 {
     const auto bild = regel(Anzeige::Bild);
     const auto ganz = muster("###,###,##0");
@@ -206,7 +206,7 @@ const QList<Grid> &grids()
         // The vouchers of shrinkage, own consumption and representation: nothing stored, and a
         // double click runs the change command with the function it shows.
         for (const char *name : {"grdschwund", "grdeigen", "grdrepr"}) {
-            QList<Spalte> s = kurzSpalten();
+            QList<Column> s = kurzSpalten();
             if (qstrcmp(name, "grdeigen") == 0)
                 s[2].sortierung = QStringLiteral("Info,Nummer");
             l << Grid{QString::fromUtf8(name), s, {}, vorgaenge, false, false};
@@ -591,7 +591,7 @@ Wertart wertart(const QString &deklariert)
     return Wertart::Zahl;
 }
 
-void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &text, Wertart art)
+void filterAnhaengen(SqlFilter &filter, const Column &spalte, const QString &text, Wertart art)
 {
     const QString name = Db::quotedName(spalte.filterspalte.isEmpty() ? spalte.feld : spalte.filterspalte);
     switch (spalte.filter) {

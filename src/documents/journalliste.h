@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sqlfilter.h"
+#include "ui/column.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -16,54 +17,14 @@
 // controls from this and runs the query.
 namespace Journalliste {
 
-// How a cell shows its stored value; the stored value itself is what the filter cells, the sort
-// and the sum rows work on.
-struct Anzeige
-{
-    enum Art {
-        Wert,       // as stored
-        Datum,      // "yyyymmdd" as "dd.mm.yyyy"
-        KurzDatum,  // "yyyymmdd" as "dd.mm.yy"
-        Zeit,       // "hhmmss" as "hh:mm"
-        Probenzeit, // "hhmmss" as "hh:mm:ss"
-        Monat,      // "yyyymmdd" as the month's name, a point and the year
-        Muster,     // a number pattern ("###,###,##0.00"); a value that is no number as stored
-        Werte,      // listed values as their texts (compared exactly), others as stored
-        Bild,       // a picture for 0 and 1, no text
-    };
-    Art art = Wert;
-    QString muster;
-    // The number 0, or the text "0", shows as an empty cell.
-    bool leerBeiNull = false;
-    QList<std::pair<QString, QString>> werte;
-    // What every value the list does not name shows; none keeps it as stored.
-    std::optional<QString> sonst;
-};
-
-// How a filter cell narrows the list.
-enum class Filter {
-    Keiner, // text typed there adds nothing
-    Muster, // the stored value, taken as text, begins with the typed text (with * and ? as wildcards)
-    Flagge, // exactly "0" or "1" compares the column with that number; anything else adds nothing
-};
-
-// A column of a journal grid: its caption, the field it shows, the sort list a click on its
-// header sets (none keeps the order), its display and its filter cell with the column the
-// clause tests.
-struct Spalte
-{
-    QString caption;
-    QString feld;
-    QString sortierung = {};
-    Anzeige anzeige = {};
-    Filter filter = Filter::Keiner;
-    QString filterspalte = {};
-};
+// The journal's names for the parts of a grid column.
+using Anzeige = CellDisplay;
+using Filter = ColumnFilter;
 
 struct Grid
 {
     QString name; // objectName, as stored (umlauts included)
-    QList<Spalte> spalten;
+    QList<Column> spalten;
     // The fields of the columns that stand in the pane on the left that does not scroll sideways.
     QStringList fest;
     // The table whose sort list the header click sets.
@@ -102,7 +63,7 @@ Wertart wertart(const QString &deklariert);
 // a filter): the typed text is bound, never part of the SQL. A number column is compared as the
 // text a user types for it (jettext), an amount as that of a Currency; a text column holds that
 // text already and is compared as it is, which selects the same rows.
-void filterAnhaengen(SqlFilter &filter, const Spalte &spalte, const QString &text, Wertart art);
+void filterAnhaengen(SqlFilter &filter, const Column &spalte, const QString &text, Wertart art);
 
 // A sort list as stored for a grid, checked against the columns of its table: the list, each name
 // in the table's own spelling where the engine would not find it as written (it folds ASCII

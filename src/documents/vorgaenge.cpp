@@ -250,9 +250,9 @@ vorgaenge::vorgaenge(QWidget *parent)
     // Every grid shows the one list, each with its own columns.
     for (FilterGrid *grd : grids) {
         const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
-        QList<FilterGridModel::Spalte> spalten;
-        for (const Journalliste::Spalte &s : g->spalten)
-            spalten << FilterGridModel::Spalte{s.caption, s.feld};
+        QList<Column> spalten;
+        for (const Column &s : g->spalten)
+            spalten << Column{s.caption, s.feld};
         grd->binden(datvorgaenge, spalten);
         spaltenbreiten(grd, *g);
         grd->setFesteSpalten(g->fest);
@@ -953,7 +953,7 @@ void vorgaenge::listeEinrichten(int artNr)
     const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
     const Spalten &tabelle = spalten(art.tabelle);
     for (int c = 0; c < g->spalten.size(); ++c) {
-        const Journalliste::Spalte &s = g->spalten[c];
+        const Column &s = g->spalten[c];
         if (s.filter == Journalliste::Filter::Keiner)
             continue;
         const QString feld = s.filterspalte.isEmpty() ? s.feld : s.filterspalte;

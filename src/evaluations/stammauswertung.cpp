@@ -86,7 +86,7 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
     }
     l1->addWidget(cmdUebernehmen, 2, 0, 1, std::max<int>(1, int(p.listen.size())), Qt::AlignRight);
 
-    QList<FilterGridModel::Spalte> spalten;
+    QList<Column> spalten;
     for (const StammSpalte &c : p.spalten)
         spalten.append({s(c.caption), s(c.feld)});
     grid->binden(dat, spalten);

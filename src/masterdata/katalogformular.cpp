@@ -78,7 +78,7 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     dat = new DataControl(QStringLiteral("dat"), pan);
     dat->setProperty("Enabled", true);
     grd->setProperty("caption", p.gridTitel);
-    QList<FilterGridModel::Spalte> spalten{{p.nummerSortierung, p.nummerSpalte.name},
+    QList<Column> spalten{{p.nummerSortierung, p.nummerSpalte.name},
                                            {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}};
     if (!p.zusatzSpalte.isEmpty())
         spalten.append({p.zusatzSpalte, p.zusatzSpalte});

@@ -160,9 +160,9 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     // the list is scrolled to their end or a command needs them all.
     datkunden->setCountOnDemand(true);
     m_zeile = new DataControl(QStringLiteral("datkundenzeile"), this);
-    QList<FilterGridModel::Spalte> spalten;
+    QList<Column> spalten;
     for (const AddressTable::Spalte &s : AddressTable::spalten())
-        spalten << FilterGridModel::Spalte{s.caption, s.feld};
+        spalten << Column{s.caption, s.feld};
     grdKunden->binden(datkunden, spalten);
     const int breiten[] = {70, 200, 55, 130, 160, 110, 110, 110, 100, 100, 100, 100, 150, 150, 110};
     for (int i = 0; i < spalten.size(); ++i)

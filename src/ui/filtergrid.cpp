@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent)
+FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Column> &spalten, QObject *parent)
     : QAbstractTableModel(parent), m_quelle(quelle), m_spalten(spalten), m_ausrichtung(int(spalten.size()))
 {
     zuordnen();
@@ -541,7 +541,7 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
 
 FilterGrid::~FilterGrid() = default;
 
-void FilterGrid::binden(DataControl *dat, const QList<FilterGridModel::Spalte> &spalten)
+void FilterGrid::binden(DataControl *dat, const QList<Column> &spalten)
 {
     m_dat = dat;
     m_spalten = new FilterGridModel(dat, spalten, this);
@@ -587,7 +587,7 @@ int FilterGrid::spalte(const QString &feld) const
 {
     if (!m_spalten)
         return -1;
-    const QList<FilterGridModel::Spalte> &s = m_spalten->spalten();
+    const QList<Column> &s = m_spalten->spalten();
     for (int c = 0; c < s.size(); ++c)
         if (s[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
             return c;

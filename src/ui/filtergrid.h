@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/datacontrol.h"
+#include "ui/column.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -22,11 +23,6 @@ class FilterGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    struct Spalte
-    {
-        QString caption;
-        QString feld;
-    };
     // The text a cell shows instead of the stored value; nothing keeps the data control's text.
     // Asked with the column's index in the grid's column set and the stored value.
     using Formatter = std::function<std::optional<QString>(int spalte, const QVariant &wert)>;
@@ -34,7 +30,7 @@ public:
     // formatter.
     using Bildgeber = std::function<QVariant(int spalte, const QVariant &wert)>;
 
-    FilterGridModel(DataControl *quelle, const QList<Spalte> &spalten, QObject *parent = nullptr);
+    FilterGridModel(DataControl *quelle, const QList<Column> &spalten, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -47,7 +43,7 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                        int role = Qt::EditRole) override;
 
-    const QList<Spalte> &spalten() const { return m_spalten; }
+    const QList<Column> &spalten() const { return m_spalten; }
     void setFormatter(Formatter f);
     void setBildgeber(Bildgeber b);
     void setAusrichtung(int spalte, Qt::Alignment a);
@@ -62,7 +58,7 @@ private:
     void zuordnen();
 
     DataControl *m_quelle;
-    QList<Spalte> m_spalten;
+    QList<Column> m_spalten;
     QVector<int> m_quellspalte;
     QVector<Qt::Alignment> m_ausrichtung;
     Formatter m_formatter;
@@ -112,7 +108,7 @@ public:
     explicit FilterGrid(QWidget *parent = nullptr);
     ~FilterGrid() override;
 
-    void binden(DataControl *dat, const QList<FilterGridModel::Spalte> &spalten);
+    void binden(DataControl *dat, const QList<Column> &spalten);
     DataControl *datenelement() const { return m_dat; }
     FilterGridModel *spaltenModell() const { return m_spalten; }
     int spaltenAnzahl() const;

@@ -407,7 +407,7 @@ private slots:
             const Journalliste::Grid *grid = Journalliste::grid(a.grid);
             if (!a.eigeneListe || !grid)
                 continue;
-            for (const Journalliste::Spalte &sp : grid->spalten) {
+            for (const Column &sp : grid->spalten) {
                 // The hourly list has a column for every measured value a plant may define.
                 static const QRegularExpression messwert(QStringLiteral("^Messwert(\\d+)$"));
                 if (const QRegularExpressionMatch m = messwert.match(sp.feld);

@@ -122,7 +122,7 @@ private slots:
                                     "(12, 3), (12.5, 4), (x'4d61', 5), ('%x', 6), ('M_a', 7), ('Ma ', 8), ('ma', 9)"));
         const auto klausel = [&](Journalliste::Wertart art) {
             SqlFilter f;
-            Journalliste::Spalte s{QStringLiteral("Name"), QStringLiteral("name")};
+            Column s{QStringLiteral("Name"), QStringLiteral("name")};
             s.filter = Journalliste::Filter::Muster;
             Journalliste::filterAnhaengen(f, s, getippt, art);
             return f;

@@ -43,18 +43,18 @@ class tst_filtergrid : public QObject
     std::unique_ptr<QWidget> fenster;
     DataControl *dat = nullptr;
 
-    FilterGrid *neuesGrid(const QList<FilterGridModel::Spalte> &spalten)
+    FilterGrid *neuesGrid(const QList<Column> &spalten)
     {
         auto *g = new FilterGrid(fenster.get());
         g->binden(dat, spalten);
         g->setGeometry(0, 0, 420, 260);
         return g;
     }
-    static QList<FilterGridModel::Spalte> alleSpalten()
+    static QList<Column> alleSpalten()
     {
-        QList<FilterGridModel::Spalte> s;
+        QList<Column> s;
         for (const char *f : {"lnummer", "name", "betrag", "ort", "land", "plz", "strasse", "info"})
-            s << FilterGridModel::Spalte{QString::fromUtf8(f).toUpper(), QString::fromUtf8(f)};
+            s << Column{QString::fromUtf8(f).toUpper(), QString::fromUtf8(f)};
         return s;
     }
     static void klick(QTableView *v, int zeile, Qt::KeyboardModifiers mod = {})
