@@ -62,7 +62,7 @@ void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &value
 const char *const Words[12] = {"Maissilage", "Grassilage", "Gülle", "Ölrettich", "Zuckerrüben", "Getreide",
                                "Äpfel",      "Straße",     "Mist",  "Roggen",    "Weizen",      "Übergabe"};
 
-void schreiben(const QString &path, const QByteArray &content)
+void writeSetting(const QString &path, const QByteArray &content)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -119,16 +119,16 @@ int readAll(QSqlQuery &q)
     return rows;
 }
 
-bool vorlageOeffnen(const QString &folder, const QString &datei)
+bool vorlageOeffnen(const QString &folder, const QString &plantFileName)
 {
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(datei))) {
+                     QDir(folder).filePath(plantFileName))) {
         std::fprintf(stderr, "no template database\n");
         return false;
     }
-    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(QDir(folder).filePath(plantFileName), QFile::ReadOwner | QFile::WriteOwner);
     g().Datenpfad = folder;
-    g().Betriebsdatei = datei;
+    g().Betriebsdatei = plantFileName;
     return true;
 }
 
@@ -141,7 +141,7 @@ GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
         b.kopf = q.record();
     Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
     while (q.next())
-        b.zeilen << q.record();
+        b.positionRows << q.record();
     return b;
 }
 
@@ -152,7 +152,7 @@ void belegBarLesen(const QSqlDatabase &db, qint64 key)
     Db::query(s, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
     readAll(s);
     // The rows' fields a document shows, with the article fields its rows reckon with.
-    Db::query(s, DocumentStore::PositionenSql, {key});
+    Db::query(s, DocumentStore::PositionsSql, {key});
     readAll(s);
 }
 
@@ -199,10 +199,10 @@ void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double n
         h.bindValue(j, kopfFelder[j] == n ? QVariant(nummer) : b.kopf.value(kopfFelder[j]));
     Db::exec(h);
     const QVariant neu = h.lastInsertId();
-    const QList<int> felder = belegt(QStringLiteral("Bewegungen"), b.zeilen);
-    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.zeilen[0], felder));
-    const int vorgang = b.zeilen[0].indexOf(QStringLiteral("Vorgang"));
-    for (const QSqlRecord &r : b.zeilen) {
+    const QList<int> felder = belegt(QStringLiteral("Bewegungen"), b.positionRows);
+    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.positionRows[0], felder));
+    const int vorgang = b.positionRows[0].indexOf(QStringLiteral("Vorgang"));
+    for (const QSqlRecord &r : b.positionRows) {
         for (int j = 0; j < felder.size(); ++j)
             z.bindValue(j, felder[j] == vorgang ? neu : r.value(felder[j]));
         Db::exec(z);
@@ -292,8 +292,8 @@ vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
 {
     const QString name = QStringLiteral("vorgänge1");
     g().JournalArt = 1;
-    JournalLink::uebergeben({name, 1, aktion, key});
-    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    JournalLink::handOver({name, 1, aktion, key});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::launch(name, QStringLiteral("Beleg")));
     QCoreApplication::processEvents();
     editorAktivieren(flaeche, w);
     return w;
@@ -312,26 +312,26 @@ void wiegungBarSpeichern(const QSqlDatabase &db, qint64 key, const QString &anme
 
 namespace {
 
-// What a list read on its refresh, read bare: the rows go to `zeilen`; of a chunked list its first
+// What a list read on its refresh, read bare: the rows go to `positionRows`; of a chunked list its first
 // rows, and their count where the list took it.
-void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &zeilen)
+void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &positionRows)
 {
     const QString sql = d->recordSource();
     const QVariantList binds = d->binds();
     const DataControl::Read gelesen = d->lastRead();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (gelesen == DataControl::Read::Whole) {
         if (!Db::query(q, sql, binds))
-            zeilen(q);
+            positionRows(q);
         return;
     }
     if (!Db::query(q, sql + QStringLiteral(" LIMIT %1").arg(DataControl::FirstRows), binds))
-        zeilen(q);
+        positionRows(q);
     if (gelesen == DataControl::Read::FirstRowsCounted) {
-        const qsizetype ordnung = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
-        drain(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? sql : sql.left(ordnung)), binds);
+        const qsizetype sortOrder = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+        drain(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(sortOrder < 0 ? sql : sql.left(sortOrder)), binds);
     }
 }
 
@@ -344,7 +344,7 @@ double listeBar(const DataControl *d, int runs)
 
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs)
 {
-    const int spalten = raster->model() ? raster->model()->columnCount() : 1;
+    const int gridColumns = raster->model() ? raster->model()->columnCount() : 1;
     QTableView tafel;
     tafel.resize(raster->size());
     tafel.show();
@@ -353,7 +353,7 @@ double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int ru
         [&] {
             modell.clear();
             listeLesen(d, [&](QSqlQuery &q) {
-                const int n = std::min(spalten, q.record().count());
+                const int n = std::min(gridColumns, q.record().count());
                 modell.setColumnCount(n);
                 while (q.next()) {
                     QList<QStandardItem *> zeile;

@@ -49,7 +49,7 @@ public:
     StilleDialoge() : SilentDialogs("dialog during the start") {}
 };
 
-void schreiben(const QString &path, const QByteArray &content);
+void writeSetting(const QString &path, const QByteArray &content);
 
 struct StartFigures
 {
@@ -97,10 +97,10 @@ public:
         resetUpcalls();
         g().Programmpfad = m_programm;
         g().installFolder = m_programm;
-        schreiben(QDir(m_programm).filePath(QStringLiteral("PFAD.DAT")), m_daten.toUtf8() + "\r\n");
-        schreiben(QDir(m_programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
-        schreiben(QDir(m_programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
-        schreiben(QDir(m_programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
+        writeSetting(QDir(m_programm).filePath(QStringLiteral("PFAD.DAT")), m_daten.toUtf8() + "\r\n");
+        writeSetting(QDir(m_programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
+        writeSetting(QDir(m_programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
+        writeSetting(QDir(m_programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
         Start::hooksInstallieren();
         StartFigures f;
         QElapsedTimer t;
@@ -110,7 +110,7 @@ public:
         f.start = t.nsecsElapsed() / 1e6;
         if (ok) {
             t.restart();
-            stamm *s = stamm::oeffnen();
+            stamm *s = stamm::launch();
             ok = s && s->isVisible();
             f.masterData = t.nsecsElapsed() / 1e6;
         }
@@ -179,14 +179,14 @@ double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int ru
 int readAll(QSqlQuery &q);
 
 // A copy of the template database "Stammdaten Deutschland" as the open plant; false without one.
-bool vorlageOeffnen(const QString &folder, const QString &datei);
+bool vorlageOeffnen(const QString &folder, const QString &plantFileName);
 
 // A stored document's head and rows as read back by key, and their bare insertion under another
 // number in one transaction with one prepared statement each: the floor of a document save.
 struct GelesenerBeleg
 {
     QSqlRecord kopf;
-    QList<QSqlRecord> zeilen;
+    QList<QSqlRecord> positionRows;
 };
 
 GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key);

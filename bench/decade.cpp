@@ -78,10 +78,10 @@ struct Figur
     QString was;
     double ms = -1;
     double bareMs = -1;
-    int zeilen = -1;
+    int positionRows = -1;
 };
 
-using Messung = std::function<QList<Figur>(const QString &folder, const QString &datei)>;
+using Messung = std::function<QList<Figur>(const QString &folder, const QString &plantFileName)>;
 
 const QString DemoDatei = QStringLiteral("demo.0001");
 const QString DekadeDatei = QStringLiteral("decade.0001");
@@ -114,14 +114,14 @@ bool anlagen(const QString &folder)
     if (!QFileInfo::exists(dir.filePath(DekadeDatei)) && !dekadeMachen(dir, install))
         return false;
     // Both plants as the program's opening leaves them: with the indexes a big plant reads by.
-    for (const QString &datei : {DemoDatei, DekadeDatei}) {
+    for (const QString &plantFileName : {DemoDatei, DekadeDatei}) {
         g().Datenpfad = folder;
-        g().Betriebsdatei = datei;
+        g().Betriebsdatei = plantFileName;
         DbError e;
-        const QSqlDatabase db = Betrieb::datenbank(&e);
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
             Upgrade::ensureSpeedIndexes(db);
-        Betrieb::schliessen();
+        PlantDb::schliessen();
     }
     return true;
 }
@@ -161,8 +161,8 @@ int vergleichen(const QString &folder, const Messung &messung)
         std::printf("decade %-40s %9.1f ms  demo %8.1f ms  ratio %.2f", qPrintable(d.was), d.ms, e.ms, d.ms / e.ms);
         if (d.bareMs > 0)
             std::printf("   bare %8.1f ms  ratio %.2f", d.bareMs, d.ms / d.bareMs);
-        if (d.zeilen >= 0)
-            std::printf("  (%d rows, demo %d)", d.zeilen, e.zeilen);
+        if (d.positionRows >= 0)
+            std::printf("  (%d rows, demo %d)", d.positionRows, e.positionRows);
         std::printf("\n");
         std::fflush(stdout);
     }
@@ -170,9 +170,9 @@ int vergleichen(const QString &folder, const Messung &messung)
 }
 
 // Start to the shown main window and the master-data window opened in it (median of 5).
-QList<Figur> startMessung(const QString &folder, const QString &datei)
+QList<Figur> startMessung(const QString &folder, const QString &plantFileName)
 {
-    StartPlace place(QDir(folder).filePath(datei));
+    StartPlace place(QDir(folder).filePath(plantFileName));
     QList<double> starts, stamm;
     for (int i = 0; i < 5; ++i) {
         const auto f = place.run();
@@ -187,25 +187,25 @@ QList<Figur> startMessung(const QString &folder, const QString &datei)
 
 // The period a user narrows the journal to: all years, the plant's last year of weighings, or
 // that year's last month.
-enum class Zeitraum { AlleJahre, Jahr, Monat };
+enum class Period { AlleJahre, Jahr, Monat };
 
 // The journal as a user opens it on the period, each record kind of its tree, a character in a
 // filter cell and a header click, each up to the rows in view painted.
-QList<Figur> journalMessung(const QString &folder, const QString &datei, Zeitraum zeitraum)
+QList<Figur> journalMessung(const QString &folder, const QString &plantFileName, Period zeitraum)
 {
     QList<Figur> f;
     std::unique_ptr<JournalSitzung> s;
     QElapsedTimer t;
-    double oeffnen = 1e100;
+    double launch = 1e100;
     for (int i = 0; i < 3; ++i) {
         s.reset();
-        s = std::make_unique<JournalSitzung>(folder, datei, 0, false);
-        if (zeitraum != Zeitraum::AlleJahre) {
-            QSqlQuery q(Betrieb::datenbank());
+        s = std::make_unique<JournalSitzung>(folder, plantFileName, 0, false);
+        if (zeitraum != Period::AlleJahre) {
+            QSqlQuery q(PlantDb::plantDatabase());
             Db::query(q, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
             const QString letzter = q.next() ? q.value(0).toString() : QString();
             g().JournalJahr = letzter.left(4).toInt();
-            if (zeitraum == Zeitraum::Monat)
+            if (zeitraum == Period::Monat)
                 g().JournalMonat = letzter.mid(4, 2).toInt();
         }
         t.start();
@@ -213,10 +213,10 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Zeitrau
         if (!s->w)
             return {};
         s->gemalt();
-        oeffnen = std::min(oeffnen, t.nsecsElapsed() / 1e6);
+        launch = std::min(launch, t.nsecsElapsed() / 1e6);
     }
     vorgaenge *w = s->w;
-    f << Figur{QStringLiteral("journal opened"), oeffnen, listeBar(w->datvorgaenge), w->datvorgaenge->recordCount()};
+    f << Figur{QStringLiteral("journal opened"), launch, listeBar(w->datvorgaenge), w->datvorgaenge->recordCount()};
     QStringList knoten;
     for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
         const QString k = (*it)->data(0, Qt::UserRole).toString();
@@ -238,30 +238,30 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Zeitrau
     const QString art = knoten.contains(QStringLiteral("Lieferscheine")) ? QStringLiteral("Lieferscheine") : knoten.first();
     w->ArtAusKnoten(art);
     FilterGrid *grd = w->JournalGridHolen();
-    QLineEdit *zelle = grd ? grd->filterZelle(4) : nullptr;
-    if (!zelle)
+    QLineEdit *filterCellAt = grd ? grd->filterCell(4) : nullptr;
+    if (!filterCellAt)
         return {};
     double filterMs = 1e100;
     for (int i = 0; i < 3; ++i) {
-        zelle->clear();
+        filterCellAt->clear();
         w->grd_FilterChange();
         t.start();
-        zelle->setText(QStringLiteral("M"));
+        filterCellAt->setText(QStringLiteral("M"));
         w->grd_FilterChange();
         s->gemalt();
         filterMs = std::min(filterMs, t.nsecsElapsed() / 1e6);
     }
     f << Figur{QStringLiteral("journal filter cell, one character"), filterMs, listeBar(w->datvorgaenge),
                w->datvorgaenge->recordCount()};
-    zelle->clear();
+    filterCellAt->clear();
     w->grd_FilterChange();
     // Each click sorts from the list's own order, and that order is back afterwards (in the
     // process and in the stored choice): the other plant's items start where this one's did.
-    const QString ordnung = g().SortierungVorgaenge;
-    const QString gespeichert = SortierungLaden(grd->objectName(), ordnung);
+    const QString sortOrder = g().SortierungVorgaenge;
+    const QString gespeichert = SortierungLaden(grd->objectName(), sortOrder);
     const auto zurueck = [&] {
         SortierungSpeichern(grd->objectName(), gespeichert);
-        g().SortierungVorgaenge = ordnung;
+        g().SortierungVorgaenge = sortOrder;
         w->Anzeige();
     };
     double sortMs = 1e100;
@@ -276,16 +276,16 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Zeitrau
     const int sortZeilen = w->datvorgaenge->recordCount();
     zurueck();
     f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen};
-    if (zeitraum != Zeitraum::AlleJahre)
+    if (zeitraum != Period::AlleJahre)
         for (Figur &x : f)
-            x.was += zeitraum == Zeitraum::Jahr ? QStringLiteral(", a year") : QStringLiteral(", a month");
+            x.was += zeitraum == Period::Jahr ? QStringLiteral(", a year") : QStringLiteral(", a month");
     return f;
 }
 
 // The address and article windows opened, and a keystroke in the address list's name filter.
-QList<Figur> stammMessung(const QString &folder, const QString &datei)
+QList<Figur> stammMessung(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei, 0, false);
+    JournalSitzung s(folder, plantFileName, 0, false);
     QList<Figur> f;
     QElapsedTimer t;
     {
@@ -302,7 +302,7 @@ QList<Figur> stammMessung(const QString &folder, const QString &datei)
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
         f << Figur{QStringLiteral("address window opened"), ms, listeBar(k->datkunden), k->datkunden->recordCount()};
-        QLineEdit *name = k->grdKunden->filterZelle(1);
+        QLineEdit *name = k->grdKunden->filterCell(1);
         double taste = 1e100;
         for (int i = 0; i < 3; ++i) {
             name->setText(QString());
@@ -383,7 +383,7 @@ private:
         p->started.erase(start);
         return 0;
     }
-    sqlite3 *handle = Db::rawHandle(Betrieb::datenbank());
+    sqlite3 *handle = Db::rawHandle(PlantDb::plantDatabase());
     QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
@@ -418,11 +418,11 @@ Figur auswertung(const char *was)
     return {name, ms};
 }
 
-QList<Figur> auswertungsMessung(const QString &folder, const QString &datei)
+QList<Figur> auswertungsMessung(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei, 0, false);
+    JournalSitzung s(folder, plantFileName, 0, false);
     g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-    Datei::fillFromInstallFolder({Datei::Reporte});
+    File::fillFromInstallFolder({File::Reporte});
     const QString eigene = QDir(folder).filePath(QStringLiteral("eigene"));
     QDir().mkpath(eigene);
     g().Auswertungspfad = eigene + u'/';
@@ -443,10 +443,10 @@ QList<Figur> auswertungsMessung(const QString &folder, const QString &datei)
 
 // A weighing in the middle of the plant's opened by key as the journal hands it over and saved,
 // against the bare SELECT of its row and the UPDATE of the changed field.
-QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
+QList<Figur> wiegungMessung(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei, 0, false);
-    const QSqlDatabase db = Betrieb::datenbank();
+    JournalSitzung s(folder, plantFileName, 0, false);
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery k(db);
     Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen ORDER BY lnummer LIMIT 2 OFFSET "
                                 "(SELECT count(*) / 2 FROM Wiegungen)"));
@@ -458,7 +458,7 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
     const qint64 bareKey = k.next() ? k.value(0).toLongLong() : key;
     k.finish();
     Wiegungen w;
-    JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+    JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
     w.Form_Activate();
     int n = 0;
     double ms = 1e100, bar = 1e100;
@@ -481,20 +481,20 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
 // A weighing of the period on show opened from the journal's list of weighings as the journal
 // hands it over, changed and saved with OK, up to the journal on show again with its list
 // painted; the floor is the bare read and write of the weighing and the journal's first screen.
-QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, Zeitraum zeitraum)
+QList<Figur> wiegungJournalMessung(const QString &folder, const QString &plantFileName, Period zeitraum)
 {
-    const QString was = zeitraum == Zeitraum::Jahr ? QStringLiteral("weighing saved (OK) back to the journal, a year")
+    const QString was = zeitraum == Period::Jahr ? QStringLiteral("weighing saved (OK) back to the journal, a year")
                                                     : QStringLiteral("weighing saved (OK) back to the journal");
-    JournalSitzung s(folder, datei, 0, false);
-    const QSqlDatabase db = Betrieb::datenbank();
+    JournalSitzung s(folder, plantFileName, 0, false);
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery k(db);
     Db::query(k, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
     const QString letzter = k.next() ? k.value(0).toString() : QString();
-    if (zeitraum == Zeitraum::Jahr)
+    if (zeitraum == Period::Jahr)
         g().JournalJahr = letzter.left(4).toInt();
     // The user's weighing: one on the journal's first screen of the period.
     Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE Datum >= ? ORDER BY nummer, Datum LIMIT 1 OFFSET 10"),
-              {zeitraum == Zeitraum::Jahr ? letzter.left(4) : QStringLiteral("0")});
+              {zeitraum == Period::Jahr ? letzter.left(4) : QStringLiteral("0")});
     if (!k.next())
         return {{was, -1}};
     const qint64 key = k.value(0).toLongLong();
@@ -504,8 +504,8 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
     wiegungenRegistrieren();
     double ms = 1e100, bar = 1e100;
     for (int i = 0; i < 3; ++i) {
-        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
-        auto *w = qobject_cast<Wiegungen *>(RecordEditor::oeffnen(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+        auto *w = qobject_cast<Wiegungen *>(RecordEditor::launch(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
         if (!w)
             return {{was, -1}};
         QCoreApplication::processEvents();
@@ -523,8 +523,8 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
             return {{was, -1}};
         RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
         QCoreApplication::processEvents();
-        const double liste = listeBar(s.w->datvorgaenge, 1);
-        bar = std::min(bar, liste + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
+        const double fillList = listeBar(s.w->datvorgaenge, 1);
+        bar = std::min(bar, fillList + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
     }
     return {{was, ms, bar}};
 }
@@ -532,10 +532,10 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
 // A document in the middle of the plant's offers opened into the editor as the journal hands it
 // over, changed and saved with OK, against the bare reads of its head and rows and their bare
 // insertion in one transaction.
-QList<Figur> belegMessung(const QString &folder, const QString &datei)
+QList<Figur> belegMessung(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei, 0, false);
-    const QSqlDatabase db = Betrieb::datenbank();
+    JournalSitzung s(folder, plantFileName, 0, false);
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1 ORDER BY lnummer LIMIT 1 OFFSET "
                                 "(SELECT count(*) / 2 FROM \"Vorgänge\" WHERE Art = 1)"));
@@ -575,11 +575,11 @@ QList<Figur> belegMessung(const QString &folder, const QString &datei)
 // An offer of the journal's list opened into the editor as the journal hands it over, changed
 // and saved with OK, up to the journal on show again with its list painted; the floor is the
 // document's bare read and insertion and the journal's first screen.
-QList<Figur> belegJournalMessung(const QString &folder, const QString &datei)
+QList<Figur> belegJournalMessung(const QString &folder, const QString &plantFileName)
 {
     const QString was = QStringLiteral("document saved (OK) back to the journal");
-    JournalSitzung s(folder, datei, 0, false);
-    const QSqlDatabase db = Betrieb::datenbank();
+    JournalSitzung s(folder, plantFileName, 0, false);
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1 ORDER BY nummer, Datum1, Lnummer LIMIT 1 "
                                 "OFFSET 10"));
@@ -605,8 +605,8 @@ QList<Figur> belegJournalMessung(const QString &folder, const QString &datei)
             return {{was, -1}};
         RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
         QCoreApplication::processEvents();
-        const double liste = listeBar(s.w->datvorgaenge, 1);
-        bar = std::min(bar, liste + timeMs(
+        const double fillList = listeBar(s.w->datvorgaenge, 1);
+        bar = std::min(bar, fillList + timeMs(
                                         [&] {
                                             belegBarLesen(db, key);
                                             belegBarEinfuegen(db, belegLesen(db, key), ++nummer);
@@ -620,18 +620,18 @@ QList<Figur> belegJournalMessung(const QString &folder, const QString &datei)
 // and activated, against the bare read of the customer list it offers (the rows the list shows
 // when it is dropped down); then that list dropped down, as the first key typed into the field
 // drops it.
-QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
+QList<Figur> neuerBelegMessung(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei, 0, false);
-    const QSqlDatabase db = Betrieb::datenbank();
+    JournalSitzung s(folder, plantFileName, 0, false);
+    const QSqlDatabase db = PlantDb::plantDatabase();
     StandardwerteLaden();
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
     vorgaenge1FensterRegistrieren();
     const QString fehlt[] = {QStringLiteral("new document of a customer kind opened"),
                              QStringLiteral("its customer list dropped down"),
                              QStringLiteral("a customer chosen from it and the field left")};
-    double ms = 1e100, liste = 1e100, verlassen = 1e100, bar = 1e100;
-    int zeilen = -1;
+    double ms = 1e100, fillList = 1e100, leaveLookupField = 1e100, bar = 1e100;
+    int positionRows = -1;
     QString listeSql;
     QVariantList listeBinds;
     for (int i = 0; i < 3; ++i) {
@@ -643,37 +643,37 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
         ms = std::min(ms, t.nsecsElapsed() / 1e6);
         t.start();
         w->cboKunde->dropDown();
-        liste = std::min(liste, t.nsecsElapsed() / 1e6);
+        fillList = std::min(fillList, t.nsecsElapsed() / 1e6);
         // The fourth row taken, as Enter takes it, then the check of the field on leaving.
         t.start();
         w->cboKunde->chooseRow(std::min(3, w->datKunde->rowCount() - 1));
         g().KontrolleGlobal = 1;
         w->cboKunde_LostFocus();
-        verlassen = std::min(verlassen, t.nsecsElapsed() / 1e6);
+        leaveLookupField = std::min(leaveLookupField, t.nsecsElapsed() / 1e6);
         if (g().FehlerGlobal != 0)
             return {{fehlt[0], -1}, {fehlt[1], -1}, {fehlt[2], -1}};
         w->cboKunde->closeUp();
-        zeilen = w->datKunde->recordCount();
+        positionRows = w->datKunde->recordCount();
         listeSql = w->datKunde->recordSource();
         listeBinds = w->datKunde->binds();
         RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
         QCoreApplication::processEvents();
     }
     bar = timeMs([&] { drain(db, listeSql, listeBinds); });
-    return {{fehlt[0], ms, bar, zeilen}, {fehlt[1], liste, bar, zeilen}, {fehlt[2], verlassen, bar, zeilen}};
+    return {{fehlt[0], ms, bar, positionRows}, {fehlt[1], fillList, bar, positionRows}, {fehlt[2], leaveLookupField, bar, positionRows}};
 }
 
 // A year's chart of measured values up to the plant's last measured day: the stored chart's
 // series loaded, the period computed and drawn, against the bare SELECT of the year's hourly rows.
-QList<Figur> chartMessung(const QString &folder, const QString &datei)
+QList<Figur> chartMessung(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei, 0, false);
-    const QSqlDatabase db = Betrieb::datenbank();
+    JournalSitzung s(folder, plantFileName, 0, false);
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("SELECT max(Datum) FROM MesswerteStunde"));
-    const QString ende = q.next() ? q.value(0).toString() : QString();
+    const QString telegramEnd = q.next() ? q.value(0).toString() : QString();
     Db::query(q, QStringLiteral("SELECT * FROM Grafiken ORDER BY Lnummer LIMIT 1"));
-    if (ende.isEmpty() || !q.next())
+    if (telegramEnd.isEmpty() || !q.next())
         return {{QStringLiteral("a year's chart drawn"), -1}};
     const QSqlRecord definition = q.record();
     q.finish();
@@ -686,17 +686,17 @@ QList<Figur> chartMessung(const QString &folder, const QString &datei)
         Chart c;
         c.Tage = 365;
         c.TageswerteAb = 30;
-        c.Bezugsdatum = ende;
+        c.Bezugsdatum = telegramEnd;
         ChartPlantReader r(db);
         c.LinienLaden(definition, r);
         c.berechnen(r, breite);
         ChartDrawing::Anzeige(c, flaeche);
         box.bild();
     });
-    const QString anfang = QDate::fromString(ende, QStringLiteral("yyyyMMdd")).addDays(-364).toString(QStringLiteral("yyyyMMdd"));
+    const QString anfang = QDate::fromString(telegramEnd, QStringLiteral("yyyyMMdd")).addDays(-364).toString(QStringLiteral("yyyyMMdd"));
     const double bar = timeMs([&] {
         drain(db, QStringLiteral("SELECT * FROM MesswerteStunde WHERE Datum BETWEEN ? AND ? ORDER BY Datum, Stunde"),
-              {anfang, ende});
+              {anfang, telegramEnd});
     });
     return {{QStringLiteral("a year's chart drawn"), ms, bar}};
 }
@@ -704,18 +704,18 @@ QList<Figur> chartMessung(const QString &folder, const QString &datei)
 // The windows whose look-ups offer addresses or articles: each opened for a new record (the
 // record windows by the journal's "new", the catalogues by their node and "Neu", the settings
 // page built), best of three.
-QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
+QList<Figur> nachschlagMessung(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei, 0, false);
+    JournalSitzung s(folder, plantFileName, 0, false);
     g().Programmtyp = QStringLiteral("Biogas");
     StandardwerteLaden();
     QList<Figur> f;
-    const auto neuerSatz = [&](const char *was, const QString &fenster, int art, auto *w) {
+    const auto neuerSatz = [&](const char *was, const QString &labelWindow, int art, auto *w) {
         w->show();
         QCoreApplication::processEvents();
         const double ms = timeMs(
             [&] {
-                JournalLink::uebergeben({fenster, art, JournalLink::Neu, 0});
+                JournalLink::handOver({labelWindow, art, JournalLink::Neu, 0});
                 w->Form_Activate();
                 QCoreApplication::processEvents();
             },
@@ -740,13 +740,13 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
         neuerSatz("weighing new", QStringLiteral("Wiegungen"), 44, &w);
     }
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
-    stammFunksender::registrieren();
-    StammWartungsarbeit::registrieren();
+    stammFunksender::registerImport();
+    StammWartungsarbeit::registerImport();
     for (const char *knoten : {"Schläge", "Fahrzeuge", "Funksender", "Wartungsarbeit"}) {
         g().StammdatenKnoten = QString::fromUtf8(knoten);
         QElapsedTimer t;
         t.start();
-        stamm *st = stamm::oeffnen(flaeche);
+        stamm *st = stamm::launch(flaeche);
         QCoreApplication::processEvents();
         f << Figur{QStringLiteral("catalogue %1 opened").arg(QString::fromUtf8(knoten)), t.nsecsElapsed() / 1e6};
         auto *neu = st ? qobject_cast<Katalogformular *>(st->editor()) : nullptr;
@@ -779,13 +779,13 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
 // A record of a journal node, the eleventh of the list on show (all years or the plant's last
 // year of weighings), opened with the journal's "change" as the user opens it and saved unchanged
 // with OK, up to the journal on show again with its list painted (best of three).
-QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei, const QString &knoten, Zeitraum zeitraum)
+QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &plantFileName, const QString &knoten, Period zeitraum)
 {
     const QString was = QStringLiteral("%1 record saved (OK) back to the journal%2")
-                            .arg(knoten, zeitraum == Zeitraum::Jahr ? QStringLiteral(", a year") : QString());
-    JournalSitzung s(folder, datei, 0, false);
-    if (zeitraum == Zeitraum::Jahr) {
-        QSqlQuery q(Betrieb::datenbank());
+                            .arg(knoten, zeitraum == Period::Jahr ? QStringLiteral(", a year") : QString());
+    JournalSitzung s(folder, plantFileName, 0, false);
+    if (zeitraum == Period::Jahr) {
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
         g().JournalJahr = q.next() ? q.value(0).toString().left(4).toInt() : 0;
     }
@@ -806,8 +806,8 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
             return {{was, -1}};
         s.w->cmdaendern_Click();
         QCoreApplication::processEvents();
-        QMdiSubWindow *fenster = flaeche->activeSubWindow();
-        auto *editor = fenster ? qobject_cast<RecordEditor *>(fenster->widget()) : nullptr;
+        QMdiSubWindow *labelWindow = flaeche->activeSubWindow();
+        auto *editor = labelWindow ? qobject_cast<RecordEditor *>(labelWindow->widget()) : nullptr;
         if (!editor)
             return {{was, -1}};
         editorAktivieren(flaeche, editor);
@@ -830,9 +830,9 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei,
 
 // The address window's list sorted by a click on each header that sorts (best of three each),
 // up to the rows in view painted.
-QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
+QList<Figur> adressSortMessung(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei, 0, false);
+    JournalSitzung s(folder, plantFileName, 0, false);
     kunden k;
     k.show();
     QCoreApplication::processEvents();
@@ -870,8 +870,8 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-journal"),
          QStringLiteral("the journal opened, each node, a filter character and a header sort on ten years"),
          [](const QString &folder) {
-             return vergleichen(folder, [](const QString &folder, const QString &datei) {
-                 return journalMessung(folder, datei, Zeitraum::AlleJahre);
+             return vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
+                 return journalMessung(folder, plantFileName, Period::AlleJahre);
              });
          },
          true},
@@ -879,11 +879,11 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
          QStringLiteral("the journal on its last year and on that year's last month: each node, a filter character "
                         "and a header sort on ten years"),
          [](const QString &folder) {
-             int rc = vergleichen(folder, [](const QString &folder, const QString &datei) {
-                 return journalMessung(folder, datei, Zeitraum::Jahr);
+             int rc = vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
+                 return journalMessung(folder, plantFileName, Period::Jahr);
              });
-             rc |= vergleichen(folder, [](const QString &folder, const QString &datei) {
-                 return journalMessung(folder, datei, Zeitraum::Monat);
+             rc |= vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
+                 return journalMessung(folder, plantFileName, Period::Monat);
              });
              return rc;
          },
@@ -896,9 +896,9 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-weighing-journal"),
          QStringLiteral("a weighing opened from the journal and saved back to it, on all years and on a year, on ten years"),
          [](const QString &folder) {
-             return vergleichen(folder, [](const QString &folder, const QString &datei) {
-                 return wiegungJournalMessung(folder, datei, Zeitraum::AlleJahre) +
-                        wiegungJournalMessung(folder, datei, Zeitraum::Jahr);
+             return vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
+                 return wiegungJournalMessung(folder, plantFileName, Period::AlleJahre) +
+                        wiegungJournalMessung(folder, plantFileName, Period::Jahr);
              });
          },
          true},
@@ -921,11 +921,11 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
          QStringLiteral("a record of each record window's journal node opened with the journal's change and saved "
                         "back to it, on all years and on a year, on ten years"),
          [](const QString &folder) {
-             return vergleichen(folder, [](const QString &folder, const QString &datei) {
+             return vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
                  QList<Figur> f;
                  for (const char *knoten : {"Angebote", "Lieferscheine", "Wiegungen", "Vertrag", "Analysen", "Arbeitszeit"})
-                     for (const Zeitraum z : {Zeitraum::AlleJahre, Zeitraum::Jahr})
-                         f += knotenSpeichernMessung(folder, datei, QString::fromUtf8(knoten), z);
+                     for (const Period z : {Period::AlleJahre, Period::Jahr})
+                         f += knotenSpeichernMessung(folder, plantFileName, QString::fromUtf8(knoten), z);
                  return f;
              });
          },

@@ -64,8 +64,8 @@ int documentBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("beleg.0001")))
         return 1;
     StandardwerteLaden();
-    const int rc = documentFigures(Betrieb::datenbank(), count);
-    Betrieb::schliessen();
+    const int rc = documentFigures(PlantDb::plantDatabase(), count);
+    PlantDb::schliessen();
     return rc;
 }
 
@@ -73,13 +73,13 @@ int documentFigures(const QSqlDatabase &db, int count)
 {
     Db::exec(db, QStringLiteral("insert into Kunden (\"kürzel\", Name, aktiv) values ('BENCH', 'Bench', 1)"));
 
-    PositionArray positionen;
-    positionen.neu(g().StdLNrEinheiten);
+    PositionArray positionArray;
+    positionArray.neu(g().StdLNrEinheiten);
     QRandomGenerator rng(3);
     for (int i = 1; i <= count; ++i) {
         if (i > 1)
-            positionen.add(g().StdLNrEinheiten);
-        Belegposition &p = positionen[i];
+            positionArray.add(g().StdLNrEinheiten);
+        Belegposition &p = positionArray[i];
         p.artikel = 2 + i % 5;
         p.ustsatz = 2 + i % 3;
         p.einheit = 2;
@@ -107,8 +107,8 @@ int documentFigures(const QSqlDatabase &db, int count)
         *k = 1;
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(db, &fehler);
-    const BelegSummen::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")};
-    kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), tabellen, summenKopf));
+    const VoucherSums::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")};
+    kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), tabellen, summenKopf));
 
     double nummer = 0;
     qint64 key = 0;
@@ -117,7 +117,7 @@ int documentFigures(const QSqlDatabase &db, int count)
             DocumentStore::SaveRequest r;
             r.kopf = kopf;
             r.kopf.nummer = ++nummer;
-            const DocumentStore::SaveResult e = DocumentStore::save(r, positionen);
+            const DocumentStore::SaveResult e = DocumentStore::save(r, positionArray);
             if (!e.ok())
                 std::fprintf(stderr, "save: %s\n", qPrintable(e.fehler.text));
             key = e.lnummer;
@@ -140,7 +140,7 @@ int documentFigures(const QSqlDatabase &db, int count)
     const double summenMs = timeMs(
         [&] {
             DocumentError e;
-            BelegSummen::berechnen(BelegSummen::positionsOf(geladen), SumTables::read(db, &e), summenKopf);
+            VoucherSums::berechnen(VoucherSums::positionsOf(geladen), SumTables::read(db, &e), summenKopf);
         },
         5);
     if (geladen.PositionenAnzahl() != count) {
@@ -161,12 +161,12 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
 {
     Db::exec(db, QStringLiteral(
                      "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
-    PositionArray positionen;
-    positionen.neu(g().StdLNrEinheiten);
+    PositionArray positionArray;
+    positionArray.neu(g().StdLNrEinheiten);
     for (int i = 1; i <= anzahl; ++i) {
         if (i > 1)
-            positionen.add(g().StdLNrEinheiten);
-        Belegposition &p = positionen[i];
+            positionArray.add(g().StdLNrEinheiten);
+        Belegposition &p = positionArray[i];
         p.artikel = 2 + i % 3;
         p.ustsatz = g().StdLNrSteuersaetze;
         p.lagerstelle = g().StdLNrLagerstellen;
@@ -189,9 +189,9 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
                       &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
         *k = 1;
     DocumentError fehler;
-    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(positionen), SumTables::read(db, &fehler),
+    r.kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), SumTables::read(db, &fehler),
                                              {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
-    const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
+    const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionArray);
     if (!gespeichert.ok()) {
         std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
         return std::nullopt;
@@ -207,7 +207,7 @@ int editorBench(const QString &folder)
 {
     if (!editorAnlage(folder, QStringLiteral("editor")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int koepfe = 100000, anzahl = 2000;
     {
         TransactionGuard tx(db);
@@ -231,8 +231,8 @@ int editorBench(const QString &folder)
     upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
     vorgaenge1FensterRegistrieren();
     const QString name = QStringLiteral("vorgänge1");
-    const auto uebergeben = [&](int aktion, qint64 key) { return editorOeffnen(flaeche, aktion, key); };
-    vorgaenge1 *w = uebergeben(JournalLink::Neu, 0);
+    const auto handOver = [&](int aktion, qint64 key) { return editorOeffnen(flaeche, aktion, key); };
+    vorgaenge1 *w = handOver(JournalLink::Neu, 0);
     if (!w || w->txtbelegnummer->value() != Currency::fromInt(koepfe + 2)) {
         std::fprintf(stderr, "editor bench: new document not numbered\n");
         return 1;
@@ -253,9 +253,9 @@ int editorBench(const QString &folder)
             DocumentStore::nextNumber(1, &e);
         },
         5);
-    w = uebergeben(JournalLink::Aendern, *beleg);
-    if (w->positionen().PositionenAnzahl() != anzahl) {
-        std::fprintf(stderr, "editor bench: %d positions loaded\n", w->positionen().PositionenAnzahl());
+    w = handOver(JournalLink::Aendern, *beleg);
+    if (w->positionArray().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor bench: %d positions loaded\n", w->positionArray().PositionenAnzahl());
         return 1;
     }
     const double ladenMs = timeMs(
@@ -281,7 +281,7 @@ int editorBench(const QString &folder)
     std::printf("%-40s %10.3f ms\n", "next number by index", indexMs);
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     return 0;
 }
@@ -293,7 +293,7 @@ int editorOkBench(const QString &folder)
 {
     if (!editorAnlage(folder, QStringLiteral("editorok")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int anzahl = 2000;
     const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
     if (!beleg)
@@ -305,7 +305,7 @@ int editorOkBench(const QString &folder)
     upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
     vorgaenge1FensterRegistrieren();
     vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
-    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+    if (!w || w->positionArray().PositionenAnzahl() != anzahl) {
         std::fprintf(stderr, "editor OK bench: document not loaded\n");
         return 1;
     }
@@ -318,8 +318,8 @@ int editorOkBench(const QString &folder)
 
     // The head and rows as OK stored them, inserted bare under another number.
     const GelesenerBeleg gelesen = belegLesen(db, *beleg);
-    if (gelesen.zeilen.size() != anzahl) {
-        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(gelesen.zeilen.size()));
+    if (gelesen.positionRows.size() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(gelesen.positionRows.size()));
         return 1;
     }
     double nummer = 1000;
@@ -328,7 +328,7 @@ int editorOkBench(const QString &folder)
                 bareMs, okMs / bareMs, anzahl);
     RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     return 0;
 }
@@ -348,8 +348,8 @@ int nachschlagenBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("nachschlagen.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
-    const int zeilen = 20000;
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    const int positionRows = 20000;
     {
         TransactionGuard tx(db);
         QSqlQuery a(db), k(db);
@@ -357,7 +357,7 @@ int nachschlagenBench(const QString &folder)
                                  "values (?, ?, 1, 'b')"));
         k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Namenszeile, \"Straße\", Ort, aktiv, "
                                  "ZuordnungKunde) values (?, ?, ?, 'Weg 1', 'Dorf', 1, 1)"));
-        for (int i = 0; i < zeilen; ++i) {
+        for (int i = 0; i < positionRows; ++i) {
             const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
             a.bindValue(0, QStringLiteral("B") + n);
             a.bindValue(1, QStringLiteral("Artikel ") + n);
@@ -377,8 +377,8 @@ int nachschlagenBench(const QString &folder)
     vorgaenge1FensterRegistrieren();
     const QString name = QStringLiteral("vorgänge1");
     g().JournalArt = 1;
-    JournalLink::uebergeben({name, 1, JournalLink::Neu, 0});
-    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::oeffnen(name, QStringLiteral("Beleg")));
+    JournalLink::handOver({name, 1, JournalLink::Neu, 0});
+    auto *w = qobject_cast<vorgaenge1 *>(RecordEditor::launch(name, QStringLiteral("Beleg")));
     QCoreApplication::processEvents();
     if (!w) {
         std::fprintf(stderr, "look-up bench: no editor\n");
@@ -436,12 +436,12 @@ int nachschlagenBench(const QString &folder)
         },
         5);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d articles)\n",
-                "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, zeilen);
+                "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, positionRows);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (first %d addresses)\n", "document editor KundenLaden",
                 kundenMs, kundenFloorMs, kundenMs / kundenFloorMs, adressen);
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     return 0;
 }
@@ -455,10 +455,10 @@ int editorPdfBench(const QString &folder)
     if (!editorAnlage(folder, QStringLiteral("editorpdf")))
         return 1;
     g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-    Datei::fillFromInstallFolder({Datei::Reporte});
+    File::fillFromInstallFolder({File::Reporte});
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int anzahl = 2000;
     const std::optional<qint64> beleg = editorBeleg(db, anzahl, 1);
     if (!beleg)
@@ -478,11 +478,11 @@ int editorPdfBench(const QString &folder)
     upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
     vorgaenge1FensterRegistrieren();
     vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
-    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+    if (!w || w->positionArray().PositionenAnzahl() != anzahl) {
         std::fprintf(stderr, "editor PDF bench: document not loaded\n");
         return 1;
     }
-    const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+    const QDir exporte(File::inProgramFolder(File::Exporte));
     int dateien = 0;
     const double exportMs = timeMs(
         [&] {
@@ -519,7 +519,7 @@ int editorPdfBench(const QString &folder)
     resetUpcalls();
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory({});
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     if (dateien != 5) {
         std::fprintf(stderr, "editor PDF bench: %d exports written\n", dateien);
@@ -539,9 +539,9 @@ int konvertierungBench(const QString &folder)
         return 1;
     // The plant's built-in rows, as an opening reads them: the new head's totals name them.
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int belege = 50;
-    const int zeilen = 200;
+    const int positionRows = 200;
     QList<qint64> quellen;
     {
         TransactionGuard tx(db);
@@ -554,7 +554,7 @@ int konvertierungBench(const QString &folder)
             h.exec();
             const qint64 key = h.lastInsertId().toLongLong();
             quellen << key;
-            for (int z = 1; z <= zeilen; ++z) {
+            for (int z = 1; z <= positionRows; ++z) {
                 b.addBindValue(key);
                 b.addBindValue(z);
                 b.addBindValue(z);
@@ -565,29 +565,29 @@ int konvertierungBench(const QString &folder)
         }
         tx.commit();
     }
-    Belegumwandlung::Optionen optionen;
-    optionen.verarbeitet = true;
-    optionen.verweis = true;
+    VoucherConversion::Optionen optionen;
+    optionen.processed = true;
+    optionen.reference = true;
     qint64 neu = 0;
     const double konvMs = timeMs(
         [&] {
-            Belegumwandlung::Ergebnis e;
+            VoucherConversion::ConversionResult e;
             if (const DbError f =
-                    Belegumwandlung::BelegeUmwandeln(db, 7, quellen, optionen, QStringLiteral("20240601"), &e))
+                    VoucherConversion::BelegeUmwandeln(db, 7, quellen, optionen, QStringLiteral("20240601"), &e))
                 std::fprintf(stderr, "conversion: %s\n", qPrintable(f.text));
             neu = e.lnummer;
         },
         5);
     const GelesenerBeleg gelesen = belegLesen(db, neu);
-    if (gelesen.zeilen.size() != belege * zeilen) {
-        std::fprintf(stderr, "conversion: %d positions\n", int(gelesen.zeilen.size()));
+    if (gelesen.positionRows.size() != belege * positionRows) {
+        std::fprintf(stderr, "conversion: %d positions\n", int(gelesen.positionRows.size()));
         return 1;
     }
     double nummer = 1000;
     const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d documents, %d positions)\n",
-                "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * zeilen);
-    Betrieb::schliessen();
+                "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * positionRows);
+    PlantDb::schliessen();
     return 0;
 }
 

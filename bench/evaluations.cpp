@@ -74,7 +74,7 @@ struct AuswertungsBuehne
         resetUpcalls();
         ReportHost::reset();
         Report::ReportEngine::setProgressBoxFactory({});
-        Betrieb::schliessen();
+        PlantDb::schliessen();
     }
 };
 
@@ -82,7 +82,7 @@ struct AuswertungsBuehne
 // print button; true when exactly one PDF was written.
 bool pdfExportieren(AuswertungsDruck &w)
 {
-    const QDir exporte(Datei::imProgrammordner(Datei::Exporte));
+    const QDir exporte(File::inProgramFolder(File::Exporte));
     for (const QString &f : exporte.entryList(QDir::Files))
         QFile::remove(exporte.filePath(f));
     w.druck->cboLL_Click(Ausgabemodus::Pdf);
@@ -91,15 +91,15 @@ bool pdfExportieren(AuswertungsDruck &w)
 
 // A plant from a template in a program folder of its own, with the shipped report templates and
 // an own report folder, as the evaluation figures print from it.
-bool auswertungsordner(const QString &ordner, const QString &datei)
+bool auswertungsordner(const QString &ordner, const QString &plantFileName)
 {
     QDir().mkpath(ordner);
-    if (!vorlageOeffnen(ordner, datei))
+    if (!vorlageOeffnen(ordner, plantFileName))
         return false;
     Globals &gl = g();
     gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
     gl.Programmpfad = ordner;
-    Datei::fillFromInstallFolder({Datei::Reporte});
+    File::fillFromInstallFolder({File::Reporte});
     QDir(ordner).mkpath(QStringLiteral("eigene"));
     gl.Auswertungspfad = QDir(ordner).filePath(QStringLiteral("eigene")) + u'/';
     return true;
@@ -116,7 +116,7 @@ int evaluationBench(const QString &folder)
         return 1;
     Dialogs::install(std::make_unique<StilleDialoge>());
     auto buehne = std::make_unique<AuswertungsBuehne>();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery q(db);
@@ -176,7 +176,7 @@ int stammauswertungBench(const QString &folder)
     };
     Dialogs::install(std::make_unique<JaDialoge>());
     auto buehne = std::make_unique<AuswertungsBuehne>();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QList<qint64> listen;
     {
         TransactionGuard tx(db);
@@ -276,7 +276,7 @@ int tankungsauswertungBench(const QString &folder)
     QDir().mkpath(ordner);
     if (!vorlageOeffnen(ordner, QStringLiteral("tankungsauswertung.0001")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery q(db);
@@ -321,14 +321,14 @@ int tankungsauswertungBench(const QString &folder)
         }
         tx.commit();
     }
-    int zeilen = 0;
+    int positionRows = 0;
     DbError fehler;
     const double fillMs = timeMs([&] {
         fehler =
-            Tankungsaufbau::aufbauen(db, SqlFilter(), QStringLiteral("20240101"), QStringLiteral("20241231"), zeilen);
+            Tankungsaufbau::aufbauen(db, SqlFilter(), QStringLiteral("20240101"), QStringLiteral("20241231"), positionRows);
     });
-    if (fehler || zeilen != fuellings) {
-        std::fprintf(stderr, "the fuelling work table holds %d rows: %s\n", zeilen, qPrintable(fehler.text));
+    if (fehler || positionRows != fuellings) {
+        std::fprintf(stderr, "the fuelling work table holds %d rows: %s\n", positionRows, qPrintable(fehler.text));
         return 1;
     }
     const double bareMs = timeMs([&] {
@@ -346,7 +346,7 @@ int tankungsauswertungBench(const QString &folder)
                                 "v.Datum1 <= '20241231' ORDER BY v.Datum1, v.Zeit, v.Lnummer"));
         tx.commit();
     });
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d fuellings)\n", "fuelling work table filled",
                 fillMs, bareMs, fillMs / bareMs, fuellings);
     return 0;
@@ -363,7 +363,7 @@ int wiegungsauswertungBench(const QString &folder)
         return 1;
     Dialogs::install(std::make_unique<StilleDialoge>());
     auto buehne = std::make_unique<AuswertungsBuehne>();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery q(db);
@@ -483,13 +483,13 @@ int vertragsauswertungBench(const QString &folder)
     resetUpcalls();
     g().Programmpfad = programm;
     g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-    Datei::fillFromInstallFolder({Datei::Reporte});
+    File::fillFromInstallFolder({File::Reporte});
     if (!vorlageOeffnen(folder, QStringLiteral("vertragsauswertung.0001")))
         return 1;
     StandardwerteLaden();
     Report::ReportDialogs::install(std::make_unique<NoDialogs>());
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QRandomGenerator rng(40);
     QList<qint64> lieferanten, schlaege;
     qint64 kultur = 0;
@@ -559,15 +559,15 @@ int vertragsauswertungBench(const QString &folder)
     int rc = 0;
     QList<double> auswertung;
     {
-        AusVertraege fenster;
-        fenster.cboErnteJahr->addItem(QStringLiteral("2024"), 2024);
-        fenster.FilterlistenFuellen();
-        fenster.cboLLFilter->addItem(QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierung"));
-        fenster.druck->setModus(Ausgabemodus::Pdf);
+        AusVertraege labelWindow;
+        labelWindow.cboErnteJahr->addItem(QStringLiteral("2024"), 2024);
+        labelWindow.FilterlistenFuellen();
+        labelWindow.cboLLFilter->addItem(QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierung"));
+        labelWindow.druck->setModus(Ausgabemodus::Pdf);
         for (int lauf = 0; lauf < 3; ++lauf)
-            auswertung << timeMs([&] { fenster.cmdLL_Click(); }, 1);
-        if (fenster.Zeilenanzahl() != 2000) {
-            std::fprintf(stderr, "contract evaluation: %d lines\n", fenster.Zeilenanzahl());
+            auswertung << timeMs([&] { labelWindow.cmdLL_Click(); }, 1);
+        if (labelWindow.Zeilenanzahl() != 2000) {
+            std::fprintf(stderr, "contract evaluation: %d lines\n", labelWindow.Zeilenanzahl());
             rc = 1;
         }
     }
@@ -587,7 +587,7 @@ int vertragsauswertungBench(const QString &folder)
                 "contract evaluation grouped to PDF", a, boden, a / boden);
     Report::ReportDialogs::install(nullptr);
     Report::ReportEngine::setProgressBoxFactory({});
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     return rc;
 }
 
@@ -602,7 +602,7 @@ int arbeitszeitauswertungBench(const QString &folder)
         return 1;
     Dialogs::install(std::make_unique<StilleDialoge>());
     auto buehne = std::make_unique<AuswertungsBuehne>();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery q(db);
@@ -704,7 +704,7 @@ int lagerbestandauswertungBench(const QString &folder)
     StandardwerteLaden();
     Dialogs::install(std::make_unique<StilleDialoge>());
     auto buehne = std::make_unique<AuswertungsBuehne>();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QList<qint64> artikel;
     lagerbewegungenAnlegen(db, artikel);
     const double bodenMs = pdfFloorMs(
@@ -745,7 +745,7 @@ int betriebstagebuchBench(const QString &folder)
         return 1;
     Dialogs::install(std::make_unique<StilleDialoge>());
     auto buehne = std::make_unique<AuswertungsBuehne>();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery a(db), b(db);
@@ -785,12 +785,12 @@ int betriebstagebuchBench(const QString &folder)
     const QString auswahl = QStringLiteral("SELECT artikel, Datum, Einheit, mengeist FROM Bewegungen WHERE Belegeart = "
                                            "25 AND Richtung = 1 AND Datum >= '20240301' AND Datum <= '20240331'");
     const double bareMs = timeMs([&] { drain(db, auswahl); });
-    int zeilen = 0;
+    int positionRows = 0;
     {
         QSqlQuery q(db);
         Db::query(q, auswahl);
         while (q.next())
-            ++zeilen;
+            ++positionRows;
     }
     // One painted line for each row the diary prints: every article twice.
     QString zeilenAbfrage = QStringLiteral("SELECT bezeichnung, 'kg', 1, 2, 3, 4, 5, 6, 7, 8 FROM Artikel WHERE "
@@ -825,9 +825,9 @@ int betriebstagebuchBench(const QString &folder)
         return 1;
     }
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d rows of the month, %d articles)\n",
-                "plant diary, month's rows and fields", datenMs, bareMs, datenMs / bareMs, zeilen, artikelAnzahl);
+                "plant diary, month's rows and fields", datenMs, bareMs, datenMs / bareMs, positionRows, artikelAnzahl);
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows of the month)\n", "plant diary of a month to PDF",
-                pdfMs, bareMs + paintMs, pdfMs / (bareMs + paintMs), zeilen);
+                pdfMs, bareMs + paintMs, pdfMs / (bareMs + paintMs), positionRows);
     return 0;
 }
 

@@ -46,7 +46,7 @@ int feedingBench(const QString &folder)
 {
     if (!editorAnlage(folder, QStringLiteral("befuellung")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     Db::exec(db, QStringLiteral(
                      "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (901, 'BMischer', 1, 1)"));
     Db::exec(db,
@@ -91,11 +91,11 @@ int feedingBench(const QString &folder)
     befuellungFensterRegistrieren();
     const QString name = QStringLiteral("befüllung");
     g().JournalArt = 25;
-    JournalLink::uebergeben({name, 25, JournalLink::Aendern, key});
-    auto *w = qobject_cast<befuellung *>(RecordEditor::oeffnen(name, QStringLiteral("Befüllung")));
+    JournalLink::handOver({name, 25, JournalLink::Aendern, key});
+    auto *w = qobject_cast<befuellung *>(RecordEditor::launch(name, QStringLiteral("Befüllung")));
     QCoreApplication::processEvents();
     editorAktivieren(flaeche, w);
-    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
+    if (!w || w->positionArray().PositionenAnzahl() != anzahl) {
         std::fprintf(stderr, "feeding bench: the feeding was not loaded\n");
         return 1;
     }
@@ -107,14 +107,14 @@ int feedingBench(const QString &folder)
         5);
     const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions, %d rows)\n", "feeding saved", saveMs,
-                bareInsertMs, saveMs / bareInsertMs, anzahl, int(gelesen.zeilen.size()));
+                bareInsertMs, saveMs / bareInsertMs, anzahl, int(gelesen.positionRows.size()));
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "feeding loaded by key", loadMs, bareSelectMs,
                 loadMs / bareSelectMs);
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
-    return gelesen.zeilen.size() == 2 * anzahl ? 0 : 1;
+    return gelesen.positionRows.size() == 2 * anzahl ? 0 : 1;
 }
 
 // The feeding controller's import of 100 days x 20 components from the simulated controller with
@@ -124,14 +124,14 @@ int vorluxImportBench(const QString &folder)
 {
     if (!editorAnlage(folder, QStringLiteral("vorluximport")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     Db::exec(db, QStringLiteral("update Lagerstellen set Art = 0 where Art = 1"));
     Db::exec(db, QStringLiteral(
                      "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (902, 'VMischer', 1, 1)"));
     Db::exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) "
                                 "values (902, 't', 'Tonne', 10000000, 1)"));
     VorluxSimulator sim;
-    QList<VorluxSimulator::Eintrag> eintraege;
+    QList<VorluxSimulator::Eintrag> plantEntries;
     for (int k = 1; k <= 20; ++k) {
         const QString name = QStringLiteral("VK%1").arg(k, 2, 10, QLatin1Char('0'));
         Db::exec(
@@ -140,10 +140,10 @@ int vorluxImportBench(const QString &folder)
                            "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
                            "(select Lnummer from Einheiten where nummer = 902), 300000, 2, ?)"),
             {name, name, name, g().StdLNrLagerstellen});
-        eintraege.append({VorluxSimulator::name(name.toLatin1().constData()), quint32(1000 + 37 * k)});
+        plantEntries.append({VorluxSimulator::name(name.toLatin1().constData()), quint32(1000 + 37 * k)});
     }
     for (int d = 0; d < 100; ++d)
-        sim.tage.append({QDate(2023, 1, 1).addDays(d), eintraege});
+        sim.tage.append({QDate(2023, 1, 1).addDays(d), plantEntries});
     FakeSerialLine line;
     line.geraet = [&sim](const QByteArray &b) { return sim.antwort(b); };
     BioVorluxImport import(line, db);
@@ -152,14 +152,14 @@ int vorluxImportBench(const QString &folder)
     gespraechZeit.start();
     import.gespraech();
     const double gespraechMs = gespraechZeit.nsecsElapsed() / 1e6;
-    const auto leeren = [&db] {
+    const auto clearPicture = [&db] {
         Db::exec(db, QStringLiteral("delete from Bewegungen where Belegeart = 25"));
         Db::exec(db, QStringLiteral("delete from \"Vorgänge\" where Art = 25"));
     };
     int gebucht = 0;
     double buchenMs = 1e100;
     for (int i = 0; i < 3; ++i) {
-        leeren();
+        clearPicture();
         QElapsedTimer t;
         t.start();
         gebucht = import.buchen();
@@ -176,7 +176,7 @@ int vorluxImportBench(const QString &folder)
         belege << belegLesen(db, k);
     double bareMs = 1e100;
     for (int i = 0; i < 3; ++i) {
-        leeren();
+        clearPicture();
         QElapsedTimer t;
         t.start();
         double nummer = 0;
@@ -186,7 +186,7 @@ int vorluxImportBench(const QString &folder)
     }
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d days x 20, conversation %.1f ms)\n",
                 "feeding-controller import booked", buchenMs, bareMs, buchenMs / bareMs, gebucht, gespraechMs);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     return gebucht == 100 && belege.size() == 100 ? 0 : 1;
 }
@@ -198,7 +198,7 @@ int ladelaufBench(const QString &folder)
 {
     if (!editorAnlage(folder, QStringLiteral("ladelauf")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     Db::exec(db, QStringLiteral("update Lagerstellen set Art = 0 where Art = 1"));
     Db::exec(db, QStringLiteral(
                      "insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (903, 'LMischer', 1, 1)"));
@@ -224,7 +224,7 @@ int ladelaufBench(const QString &folder)
                    g().StdLNrLagerstellen});
         lauf.FunkdisplayArtikel[k] = q.lastInsertId().toLongLong();
     }
-    const auto ende = [&lauf] {
+    const auto telegramEnd = [&lauf] {
         lauf.FunkdisplayAnzahl = Ladelauf::Komponenten;
         for (int k = 1; k <= Ladelauf::Komponenten; ++k)
             lauf.FunkdisplayMenge[k] = 100 * k + 37;
@@ -232,7 +232,7 @@ int ladelaufBench(const QString &folder)
         lauf.FunkdisplayStartgewicht[Ladelauf::Komponenten] = lauf.FunkdisplayGewicht();
         lauf.funkdisplaystop();
     };
-    const double stopMs = timeMs(ende, 5);
+    const double stopMs = timeMs(telegramEnd, 5);
     QSqlQuery q(db);
     Db::query(q,
               QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = 25 order by Lnummer desc limit 1"));
@@ -245,10 +245,10 @@ int ladelaufBench(const QString &folder)
     const GelesenerBeleg gelesen = belegLesen(db, key);
     const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
     std::printf("%-40s %10.2f ms  bare INSERT %6.2f ms  ratio %.2f (%d rows, 100000 feedings)\n",
-                "loading run booked (funkdisplaystop)", stopMs, bareMs, stopMs / bareMs, int(gelesen.zeilen.size()));
-    Betrieb::schliessen();
+                "loading run booked (funkdisplaystop)", stopMs, bareMs, stopMs / bareMs, int(gelesen.positionRows.size()));
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
-    return gelesen.zeilen.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
+    return gelesen.positionRows.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
 }
 
 // The mixer scale sending back to back at 2400 baud over two pseudo-terminals joined by socat,
@@ -264,18 +264,18 @@ int mixerScaleBench(const QString &)
         return 1;
     }
     JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
-    Ladelauf::registrieren();
+    Ladelauf::registerImport();
     JournalDeviceHost host;
     Ladelauf &lauf = Ladelauf::von(host);
     qputenv("FERMO_SERIAL_COM9", QFile::encodeName(paar.programmSeite()));
-    const bool offen = host.commischerwaage().open(9, Mischerwaage::Einstellung);
+    const bool outstanding = host.commischerwaage().open(9, MixerScale::Setting);
     qunsetenv("FERMO_SERIAL_COM9");
     Sim sim;
-    if (!offen || !sim.oeffnen(paar.geraeteSeite()))
+    if (!outstanding || !sim.launch(paar.geraeteSeite()))
         return 1;
     qint64 ziel = 1240;
     std::optional<Sim::Uhr::time_point> gefolgt;
-    QTimer *poll = host.timer(JournalDeviceHost::Timer::Mischerwaage);
+    QTimer *poll = host.timer(JournalDeviceHost::Timer::MixerScale);
     // Connected after the host's own handler: it sees the weight that tick has read.
     QObject::connect(poll, &QTimer::timeout, &host, [&] {
         if (!gefolgt && sim.gewechselt() && lauf.FunkdisplayGewicht() == ziel)

@@ -50,9 +50,9 @@ namespace {
 // The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
 // kind for the year up to its first page painted, and a switch to another kind's node, each
 // against the bare SELECT of the same rows (every value of every row read).
-int journalBench(const QString &folder, const QString &datei)
+int journalBench(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei);
+    JournalSitzung s(folder, plantFileName);
     vorgaenge *w = s.w;
     if (!w)
         return 1;
@@ -61,7 +61,7 @@ int journalBench(const QString &folder, const QString &datei)
         s.gemalt();
     };
     nachArt(QStringLiteral("Angebote"));
-    const int zeilen = w->datvorgaenge->recordCount();
+    const int positionRows = w->datvorgaenge->recordCount();
     const double floorMs = s.bareSelect();
     const double listeMs = timeMs([&] {
         w->Anzeige();
@@ -73,7 +73,7 @@ int journalBench(const QString &folder, const QString &datei)
                              }) /
                              2;
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
-                listeMs, floorMs, listeMs / floorMs, zeilen);
+                listeMs, floorMs, listeMs / floorMs, positionRows);
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
                 wechselMs / floorMs);
     return 0;
@@ -83,9 +83,9 @@ int journalBench(const QString &folder, const QString &datei)
 // on a column header, each up to the first page painted, against the bare SELECT with the same
 // bound LIKE, or the same ORDER BY. On a shared machine the two sides take turns, so that both
 // meet the same load, and the best run of each counts.
-int journalFilterBench(const QString &folder, const QString &datei)
+int journalFilterBench(const QString &folder, const QString &plantFileName)
 {
-    JournalSitzung s(folder, datei);
+    JournalSitzung s(folder, plantFileName);
     vorgaenge *w = s.w;
     if (!w)
         return 1;
@@ -100,14 +100,14 @@ int journalFilterBench(const QString &folder, const QString &datei)
     };
     w->ArtAusKnoten(QStringLiteral("Angebote"));
     FilterGrid *grd = w->grdAngebote;
-    QLineEdit *zelle = grd->filterZelle(4);
+    QLineEdit *filterCellAt = grd->filterCell(4);
     const auto [filterMs, filterFloorMs] = abwechselnd([&] {
-        zelle->setText(QStringLiteral("M"));
+        filterCellAt->setText(QStringLiteral("M"));
         w->grd_FilterChange();
         s.gemalt();
     });
     const int gefiltert = w->datvorgaenge->recordCount();
-    zelle->clear();
+    filterCellAt->clear();
     w->grd_FilterChange();
     const auto [sortMs, sortFloorMs] = abwechselnd([&] {
         w->grd_HeadClick(grd, 4);
@@ -129,9 +129,9 @@ int journalBefehleBench(const QString &folder)
 {
     if (!vorlageOeffnen(folder, QStringLiteral("befehle.0001")))
         return 1;
-    QSqlDatabase db = Betrieb::datenbank();
+    QSqlDatabase db = PlantDb::plantDatabase();
     QRandomGenerator rng(23);
-    const auto belege = [&](int anzahl, int positionen, int art, const QString &datum) {
+    const auto belege = [&](int anzahl, int positionArray, int art, const QString &datum) {
         TransactionGuard t(db);
         QSqlQuery kopf(db), pos(db);
         kopf.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Nettosumme, ustsumme, "
@@ -152,7 +152,7 @@ int journalBefehleBench(const QString &folder)
             kopf.addBindValue(QStringLiteral("Kunde %1").arg(i));
             kopf.exec();
             const qint64 k = kopf.lastInsertId().toLongLong();
-            for (int p = 1; p <= positionen; ++p) {
+            for (int p = 1; p <= positionArray; ++p) {
                 pos.addBindValue(k);
                 pos.addBindValue(p);
                 pos.addBindValue(netto / 10);
@@ -212,25 +212,25 @@ int journalBefehleBench(const QString &folder)
     Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\""));
     Db::exec(db, QStringLiteral("DELETE FROM Bewegungen"));
     belege(200, 5, 7, QStringLiteral("20240601"));
-    Betrieb::schliessen();
+    PlantDb::schliessen();
 
     // Paper: 200 selected invoices, one job each, on a printer that writes a PDF file.
     struct PdfDrucker : Report::PrinterCatalog
     {
-        QString datei;
+        QString plantFileName;
         QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
         QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
         std::unique_ptr<QPrinter> printer(const QString &) const override
         {
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
             p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(datei);
+            p->setOutputFileName(plantFileName);
             return p;
         }
     };
     auto drucker = std::make_unique<PdfDrucker>();
-    drucker->datei = QDir(folder).filePath(QStringLiteral("belege.pdf"));
-    const QString pdf = drucker->datei;
+    drucker->plantFileName = QDir(folder).filePath(QStringLiteral("belege.pdf"));
+    const QString pdf = drucker->plantFileName;
     Report::PrinterCatalog::install(std::move(drucker));
     Report::ReportDialogs::install(std::make_unique<NoDialogs>());
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
@@ -240,7 +240,7 @@ int journalBefehleBench(const QString &folder)
         if (!s.w)
             return 1;
         g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-        Datei::fillFromInstallFolder({Datei::Reporte});
+        File::fillFromInstallFolder({File::Reporte});
         s.w->ArtAusKnoten(QStringLiteral("Rechnungen"));
         FilterGrid *grd = s.w->JournalGridHolen();
         const int anzahl = s.w->datvorgaenge->recordCount();

@@ -32,9 +32,9 @@
 class JournalSitzung
 {
 public:
-    // `jahr` is the journal's stored year (0: all years); without `oeffnen` the journal stays
+    // `calendarYear` is the journal's stored year (0: all years); without `launch` the journal stays
     // closed until journalOeffnen().
-    JournalSitzung(const QString &folder, const QString &datei, int jahr = 2024, bool oeffnen = true)
+    JournalSitzung(const QString &folder, const QString &plantFileName, int calendarYear = 2024, bool launch = true)
     {
         const QString programm = folder + QStringLiteral("/journalprogramm");
         QDir().mkpath(programm);
@@ -47,9 +47,9 @@ public:
         gl.Programmpfad = programm;
         gl.installFolder = programm;
         gl.Datenpfad = folder;
-        gl.Betriebsdatei = datei;
-        gl.ProgrammtypNr = 7;
-        gl.JournalJahr = jahr;
+        gl.Betriebsdatei = plantFileName;
+        gl.ProgramTypeNr = 7;
+        gl.JournalJahr = calendarYear;
         for (int m = 1; m <= 12; ++m)
             gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
         SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
@@ -59,7 +59,7 @@ public:
         haupt.show();
         upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
         vorgaengeFensterRegistrieren();
-        if (oeffnen)
+        if (launch)
             journalOeffnen();
     }
     void journalOeffnen()
@@ -73,7 +73,7 @@ public:
     {
         WindowFactory::close(WindowName::Journal);
         QCoreApplication::processEvents();
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         Dialogs::install(nullptr);
     }
     // The journal opened on the node's list, painted; false when it did not open.
@@ -110,7 +110,7 @@ public:
         const SqlFilter filter = g().JournalFilter;
         return timeMs(
             [&] {
-                QSqlQuery q(Betrieb::datenbank());
+                QSqlQuery q(PlantDb::plantDatabase());
                 q.setForwardOnly(true);
                 if (Db::query(q, sql, filter.binds()))
                     return;

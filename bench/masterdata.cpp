@@ -75,7 +75,7 @@ int addressBench(const QString &folder)
     g().Programmpfad = folder;
     SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("adressen.ini")));
     Dialogs::install(std::make_unique<StilleDialoge>());
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const auto eingebaut = [&](const char *t) {
         QSqlQuery q(db);
         Db::query(q, QStringLiteral("select Lnummer from \"%1\" where aktiv = -1").arg(QString::fromUtf8(t)));
@@ -93,12 +93,12 @@ int addressBench(const QString &folder)
             eingebaut("Länder"),           eingebaut("Bezirke")};
         TransactionGuard tx(db);
         QSqlQuery k(db), a(db);
-        QStringList spalten{"\"kürzel\"", "Name",       "Vorname", "Namenszeile",    "Ort",
+        QStringList gridColumns{"\"kürzel\"", "Name",       "Vorname", "Namenszeile",    "Ort",
                             "Plz",        "\"Straße\"", "Aktiv",   "Zuordnungkunde", "Geschlecht"};
         for (const QString &r : refs)
-            spalten << r;
+            gridColumns << r;
         k.prepare(QStringLiteral("insert into Kunden (%1) values (%2)")
-                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+                      .arg(gridColumns.join(u','), QStringList(gridColumns.size(), QStringLiteral("?")).join(u',')));
         a.prepare(QStringLiteral("insert into Adressen (Kunde, nummer, status, Aktiv, Geschlecht, Name, Vorname, Ort, "
                                  "Plz, \"Straße\", Staat, Land, Bezirk) values (?,0,0,1,1,?,?,?,?,?,?,?,?)"));
         QRandomGenerator rng(7);
@@ -136,37 +136,37 @@ int addressBench(const QString &folder)
         tx.commit();
     }
 
-    auto *fenster = new kunden;
-    fenster->show();
+    auto *labelWindow = new kunden;
+    labelWindow->show();
     QCoreApplication::processEvents();
-    QLineEdit *nameZelle = fenster->grdKunden->filterZelle(1);
-    QLineEdit *ortZelle = fenster->grdKunden->filterZelle(3);
-    if (fenster->datkunden->recordCount() != count) {
-        std::fprintf(stderr, "address list: %d rows\n", fenster->datkunden->recordCount());
+    QLineEdit *nameZelle = labelWindow->grdKunden->filterCell(1);
+    QLineEdit *ortZelle = labelWindow->grdKunden->filterCell(3);
+    if (labelWindow->datkunden->recordCount() != count) {
+        std::fprintf(stderr, "address list: %d rows\n", labelWindow->datkunden->recordCount());
         return 1;
     }
     // From the keystroke to the painted list, the full list restored before each run.
     double tasteMs = 1e100;
     for (int i = 0; i < 5; ++i) {
         nameZelle->setText(QString());
-        fenster->AnzeigeKunden();
+        labelWindow->AnzeigeKunden();
         QElapsedTimer t;
         t.start();
         QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
         QApplication::sendEvent(nameZelle, &taste);
-        fenster->grdKunden->viewport()->repaint();
+        labelWindow->grdKunden->viewport()->repaint();
         tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
         // What the window leaves to the event loop (freeing the list before) is not the keystroke's.
         QCoreApplication::processEvents();
     }
-    const int gefunden = fenster->datkunden->recordCount();
-    const AddressTable::Listing liste =
-        AddressTable::listing({QString(), QStringLiteral("M")}, 0, fenster->Sortierung);
+    const int gefunden = labelWindow->datkunden->recordCount();
+    const AddressTable::Listing fillList =
+        AddressTable::listing({QString(), QStringLiteral("M")}, 0, labelWindow->Sortierung);
     const double selectMs = timeMs(
         [&] {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            Db::query(q, liste.sql, liste.binds);
+            Db::query(q, fillList.sql, fillList.binds);
             const int n = q.record().count();
             while (q.next())
                 for (int c = 0; c < n; ++c)
@@ -177,18 +177,18 @@ int addressBench(const QString &folder)
     // F5 over the listed addresses of one town.
     nameZelle->setText(QString());
     ortZelle->setText(QStringLiteral("Prüf"));
-    fenster->AnzeigeKunden();
-    if (fenster->datkunden->recordCount() != listed) {
-        std::fprintf(stderr, "F5 list: %d rows\n", fenster->datkunden->recordCount());
+    labelWindow->AnzeigeKunden();
+    if (labelWindow->datkunden->recordCount() != listed) {
+        std::fprintf(stderr, "F5 list: %d rows\n", labelWindow->datkunden->recordCount());
         return 1;
     }
     QList<qint64> schluessel;
     for (int r = 0; r < listed; ++r)
-        schluessel << fenster->datkunden->value(r, QStringLiteral("Lnummer")).toLongLong();
+        schluessel << labelWindow->datkunden->value(r, QStringLiteral("Lnummer")).toLongLong();
     QElapsedTimer t;
     t.start();
     int f5 = 116;
-    fenster->Form_KeyDown(f5, 0);
+    labelWindow->Form_KeyDown(f5, 0);
     const double f5Ms = t.nsecsElapsed() / 1e6;
     int gestempelt = 0;
     {
@@ -208,7 +208,7 @@ int addressBench(const QString &folder)
     // The UPDATEs above set what F5 has just set, so SQLite writes no page for them. The same
     // writes F5 makes, bare: per address a new change stamp and its address row deleted and
     // inserted again from values read before, in transactions of 256 addresses as F5 commits.
-    QList<QVariantList> zeilen;
+    QList<QVariantList> positionRows;
     QStringList adressSpalten;
     {
         QSqlQuery q(db);
@@ -224,14 +224,14 @@ int addressBench(const QString &folder)
                 QVariantList z;
                 for (int c = 0; c < adressSpalten.size(); ++c)
                     z << q.value(c);
-                zeilen << z;
+                positionRows << z;
             }
         }
     }
     t.restart();
     {
-        QSqlQuery stempel(db), loeschen(db), einfuegen(db);
-        stempel.prepare(QStringLiteral("update Kunden set UhrzeitAenderung = ? where Lnummer = ?"));
+        QSqlQuery stampsChange(db), loeschen(db), einfuegen(db);
+        stampsChange.prepare(QStringLiteral("update Kunden set UhrzeitAenderung = ? where Lnummer = ?"));
         loeschen.prepare(QStringLiteral("delete from Adressen where Kunde = ?"));
         einfuegen.prepare(QStringLiteral("insert into Adressen (%1) values (%2)")
                               .arg(adressSpalten.join(u','),
@@ -243,18 +243,18 @@ int addressBench(const QString &folder)
                     tx->commit();
                 tx.emplace(db);
             }
-            Db::rebind(stempel, {QStringLiteral("235959"), schluessel[i]});
-            Db::exec(stempel);
+            Db::rebind(stampsChange, {QStringLiteral("235959"), schluessel[i]});
+            Db::exec(stampsChange);
             Db::rebind(loeschen, {schluessel[i]});
             Db::exec(loeschen);
-            Db::rebind(einfuegen, zeilen[i]);
+            Db::rebind(einfuegen, positionRows[i]);
             Db::exec(einfuegen);
         }
         tx->commit();
     }
     const double gleichMs = t.nsecsElapsed() / 1e6;
-    delete fenster;
-    Betrieb::schliessen();
+    delete labelWindow;
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
                 "address list, keystroke in Name", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
@@ -273,7 +273,7 @@ int steuergruppeBench(const QString &folder)
 {
     if (!vorlageOeffnen(folder, QStringLiteral("steuer.0001")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int gruppen = 2000;
     {
         TransactionGuard tx(db);
@@ -299,7 +299,7 @@ int steuergruppeBench(const QString &folder)
     dat.refresh();
     const CatalogueTable tabelle(QStringLiteral("Steuergruppen"), true);
     int nummer = 10;
-    int zeilen = 0;
+    int positionRows = 0;
     const double saveMs = timeMs(
         [&] {
             CatalogueTable::Row r;
@@ -308,7 +308,7 @@ int steuergruppeBench(const QString &folder)
             r.activity = 1;
             try {
                 tabelle.save(dat, CatalogueTable::Save::Insert, r, {},
-                             [&](qint64 schluessel) { zeilen = TaxMatrix::addTaxGroup(db, quelle, schluessel); });
+                             [&](qint64 schluessel) { positionRows = TaxMatrix::addTaxGroup(db, quelle, schluessel); });
             } catch (const DbError &e) {
                 std::fprintf(stderr, "tax group: %s\n", qPrintable(e.text));
             }
@@ -328,10 +328,10 @@ int steuergruppeBench(const QString &folder)
             tx.commit();
         },
         5);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d matrix rows)\n", "new tax group, matrix copied",
-                saveMs, bareMs, saveMs / bareMs, zeilen);
-    return zeilen == gruppen + 6 ? 0 : 1;
+                saveMs, bareMs, saveMs / bareMs, positionRows);
+    return positionRows == gruppen + 6 ? 0 : 1;
 }
 
 // The cash desk with 15 x 12 article keys on a plant from a template: from creating the window to
@@ -341,8 +341,8 @@ int kassaBench(const QString &folder)
 {
     if (!vorlageOeffnen(folder, QStringLiteral("kassa.0001")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
-    const int zeilen = 15, spalten = 12;
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    const int positionRows = 15, gridColumns = 12;
     {
         TransactionGuard tx(db);
         Db::exec(db, QStringLiteral(
@@ -355,9 +355,9 @@ int kassaBench(const QString &folder)
             "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Zeile, Spalte, Text, "
             "Hintergrundfarbe, Schriftname, Schriftfett) values (?, ?, 1, ?, ?, ?, ?, 'Liberation Sans', -1)"));
         p.prepare(QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, 2, ?)"));
-        for (int z = 1; z <= zeilen; ++z)
-            for (int s = 1; s <= spalten; ++s) {
-                const QString name = QString::fromUtf8(Words[(z * spalten + s) % 12]) + QString::number(z * 100 + s);
+        for (int z = 1; z <= positionRows; ++z)
+            for (int s = 1; s <= gridColumns; ++s) {
+                const QString name = QString::fromUtf8(Words[(z * gridColumns + s) % 12]) + QString::number(z * 100 + s);
                 a.bindValue(0, QStringLiteral("K%1").arg(z * 100 + s));
                 a.bindValue(1, name);
                 a.bindValue(2, z);
@@ -395,7 +395,7 @@ int kassaBench(const QString &folder)
         const QMetaObject *art;
         QString text;
         QRect ort;
-        bool sichtbar;
+        bool overlayShown;
     };
     QList<Steuer> steuer;
     QSize fenstergroesse;
@@ -418,28 +418,28 @@ int kassaBench(const QString &folder)
     const double gleichMs = timeMs(
         [&] {
             selects();
-            QWidget fenster;
+            QWidget labelWindow;
             for (const Steuer &s : std::as_const(steuer)) {
-                QWidget *w = s.art == &QTableWidget::staticMetaObject ? new QTableWidget(0, 4, &fenster)
-                             : s.art == &QLineEdit::staticMetaObject  ? new QLineEdit(&fenster)
-                             : s.art == &QLabel::staticMetaObject     ? static_cast<QWidget *>(new QLabel(s.text, &fenster))
-                                                                      : new QPushButton(s.text, &fenster);
+                QWidget *w = s.art == &QTableWidget::staticMetaObject ? new QTableWidget(0, 4, &labelWindow)
+                             : s.art == &QLineEdit::staticMetaObject  ? new QLineEdit(&labelWindow)
+                             : s.art == &QLabel::staticMetaObject     ? static_cast<QWidget *>(new QLabel(s.text, &labelWindow))
+                                                                      : new QPushButton(s.text, &labelWindow);
                 w->setGeometry(s.ort);
-                w->setVisible(s.sichtbar);
+                w->setVisible(s.overlayShown);
             }
-            fenster.resize(fenstergroesse);
-            fenster.show();
+            labelWindow.resize(fenstergroesse);
+            labelWindow.show();
             QCoreApplication::processEvents();
         },
         5);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     // The floor is a plain window with the same controls filled by the same SELECTs: the bare
     // SELECTs alone leave out the window the user sees.
     std::printf("%-40s %10.1f ms  plain window %5.1f ms  ratio %.2f (the same SELECTs, %.1f ms of it, and %d plain "
                 "controls; %d keys)\n",
                 "cash desk to the shown window", zeigenMs, gleichMs, zeigenMs / gleichMs, bareMs, int(steuer.size()),
                 tasten);
-    return tasten == zeilen * spalten ? 0 : 1;
+    return tasten == positionRows * gridColumns ? 0 : 1;
 }
 
 // The plant's active price lists grow to 40 (the template has one), the article with that number
@@ -467,23 +467,23 @@ static void vierzigPreislisten(const QSqlDatabase &db, const QString &kuerzel)
 int articleBench(const QString &folder)
 {
     const int count = 20000;
-    const QString datei = QStringLiteral("artikel.0001");
+    const QString plantFileName = QStringLiteral("artikel.0001");
     // The address figures may have put the text database there already.
     const QString texte = QDir(folder).filePath(QStringLiteral("texte.db"));
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(datei)) ||
+                     QDir(folder).filePath(plantFileName)) ||
         (!QFile::exists(texte) && !QFile::copy(QStringLiteral(FERMO_TEXTE_DB), texte))) {
         std::fprintf(stderr, "no template or text database\n");
         return 1;
     }
-    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(QDir(folder).filePath(plantFileName), QFile::ReadOwner | QFile::WriteOwner);
     SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("artikel.ini")));
     Dialogs::install(std::make_unique<StilleDialoge>());
     g().installFolder = folder;
     g().Programmpfad = folder;
     g().Datenpfad = folder;
-    g().Betriebsdatei = datei;
-    const QSqlDatabase db = Betrieb::datenbank();
+    g().Betriebsdatei = plantFileName;
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QRandomGenerator rng(7);
     {
         TransactionGuard tx(db);
@@ -508,15 +508,15 @@ int articleBench(const QString &folder)
         QCoreApplication::processEvents();
         std::printf("article window, %d articles\n", count);
         for (const QString &getippt : {QStringLiteral("Mais"), QStringLiteral("*silage")}) {
-            w.grdArtikel->filterZelle(1)->setText(getippt);
+            w.grdArtikel->filterCell(1)->setText(getippt);
             const ArticleTable::Listing l = ArticleTable::listing({QString(), getippt, ArticleTable::Activity::Active},
                                                                   ArticleTable::Sort::ByNumber);
-            int zeilen = 0;
+            int positionRows = 0;
             // Alternating, so that both see the same load of the machine; the best of each.
-            double fenster = 1e100;
+            double labelWindow = 1e100;
             double bare = 1e100;
             for (int i = 0; i < 9; ++i) {
-                fenster = std::min(fenster, timeMs(
+                labelWindow = std::min(labelWindow, timeMs(
                                                 [&] {
                                                     w.AnzeigeArtikel();
                                                     w.grdArtikel->viewport()->repaint();
@@ -530,18 +530,18 @@ int articleBench(const QString &folder)
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
                 Db::query(q, l.sql, l.binds);
-                zeilen = readAll(q);
+                positionRows = readAll(q);
             }
             std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d rows listed)\n",
-                        qPrintable(QStringLiteral("list keystroke \"%1\"").arg(getippt)), fenster, bare, fenster / bare,
-                        zeilen);
-            if (w.datArtikel->recordCount() != zeilen)
+                        qPrintable(QStringLiteral("list keystroke \"%1\"").arg(getippt)), labelWindow, bare, labelWindow / bare,
+                        positionRows);
+            if (w.datArtikel->recordCount() != positionRows)
                 rc = 1;
         }
         // The plant's price lists grow to 40, each with a price of the article loaded.
         vierzigPreislisten(db, QStringLiteral("B00001"));
-        w.grdArtikel->filterZelle(1)->setText(QStringLiteral("*"));
-        w.grdArtikel->filterZelle(0)->setText(QStringLiteral("B00001"));
+        w.grdArtikel->filterCell(1)->setText(QStringLiteral("*"));
+        w.grdArtikel->filterCell(0)->setText(QStringLiteral("B00001"));
         w.AnzeigeArtikel();
         const qint64 schluessel = w.datArtikel->field(QStringLiteral("lnummer")).toLongLong();
         double laden = 1e100;
@@ -562,11 +562,11 @@ int articleBench(const QString &folder)
         }
         std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d price lists)\n", "article load", laden, bare,
                     laden / bare, w.PreiszeilenAnzahl);
-        if (w.PreiszeilenAnzahl != 40 || !w.LadenVollstaendig)
+        if (w.PreiszeilenAnzahl != 40 || !w.LoadComplete)
             rc = 1;
     }
     Dialogs::install(nullptr);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     return rc;
 }
 
@@ -575,22 +575,22 @@ int articleBench(const QString &folder)
 // statements of the same writes in one transaction.
 int articleSaveBench(const QString &folder)
 {
-    const QString datei = QStringLiteral("artikelsichern.0001");
+    const QString plantFileName = QStringLiteral("artikelsichern.0001");
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(datei)))
+                     QDir(folder).filePath(plantFileName)))
         return 1;
-    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(QDir(folder).filePath(plantFileName), QFile::ReadOwner | QFile::WriteOwner);
     Dialogs::install(std::make_unique<StilleDialoge>());
     g().Datenpfad = folder;
-    g().Betriebsdatei = datei;
-    const QSqlDatabase db = Betrieb::datenbank();
+    g().Betriebsdatei = plantFileName;
+    const QSqlDatabase db = PlantDb::plantDatabase();
     vierzigPreislisten(db, QStringLiteral("HW"));
     int rc = 0;
     {
         artikel w;
         w.show();
         QCoreApplication::processEvents();
-        w.grdArtikel->filterZelle(0)->setText(QStringLiteral("HW"));
+        w.grdArtikel->filterCell(0)->setText(QStringLiteral("HW"));
         w.AnzeigeArtikel();
         const qint64 schluessel = w.datArtikel->field(QStringLiteral("lnummer")).toLongLong();
         QSqlQuery zeile(db);
@@ -598,25 +598,25 @@ int articleSaveBench(const QString &folder)
         zeile.next();
         const QSqlRecord gespeichert = zeile.record();
         zeile.finish();
-        QStringList spalten;
+        QStringList gridColumns;
         QVariantList werte;
         for (int i = 0; i < gespeichert.count(); ++i)
             if (gespeichert.fieldName(i).compare(QLatin1String("lnummer"), Qt::CaseInsensitive) != 0) {
-                spalten << QStringLiteral("\"%1\" = ?").arg(gespeichert.fieldName(i));
+                gridColumns << QStringLiteral("\"%1\" = ?").arg(gespeichert.fieldName(i));
                 werte << gespeichert.value(i);
             }
         werte << schluessel;
         const QString update =
-            QStringLiteral("UPDATE Artikel SET %1 WHERE lnummer = ?").arg(spalten.join(QStringLiteral(", ")));
+            QStringLiteral("UPDATE Artikel SET %1 WHERE lnummer = ?").arg(gridColumns.join(QStringLiteral(", ")));
         QVector<qint64> listen;
         QSqlQuery l(db);
         Db::query(l, QStringLiteral("SELECT lnummer FROM Preislisten WHERE aktiv = 1"));
         while (l.next())
             listen << l.value(0).toLongLong();
-        double fenster = 1e100;
+        double labelWindow = 1e100;
         double bare = 1e100;
         for (int i = 0; i < 15; ++i) {
-            fenster = std::min(fenster, timeMs([&] { w.speichernartikel(); }, 1));
+            labelWindow = std::min(labelWindow, timeMs([&] { w.speichernartikel(); }, 1));
             bare = std::min(
                 bare, timeMs(
                           [&] {
@@ -632,27 +632,27 @@ int articleSaveBench(const QString &folder)
                               neu.prepare(QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, "
                                                          "preis, preis1, preis2, preis3) VALUES (0, ?, ?, "
                                                          "120000, 0, 0, 0)"));
-                              for (qint64 liste : std::as_const(listen)) {
+                              for (qint64 fillList : std::as_const(listen)) {
                                   weg.bindValue(0, schluessel);
-                                  weg.bindValue(1, liste);
+                                  weg.bindValue(1, fillList);
                                   weg.exec();
                                   neu.bindValue(0, schluessel);
-                                  neu.bindValue(1, liste);
+                                  neu.bindValue(1, fillList);
                                   neu.exec();
                               }
                               tx.commit();
                           },
                           1));
         }
-        std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (%d price lists)\n", "article save", fenster,
-                    bare, fenster / bare, int(listen.size()));
+        std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (%d price lists)\n", "article save", labelWindow,
+                    bare, labelWindow / bare, int(listen.size()));
         QSqlQuery n(db);
         Db::query(n, QStringLiteral("SELECT count(*) FROM Preise WHERE artikel = ?"), {schluessel});
         if (w.SpeicherFehler != 0 || !n.next() || n.value(0).toInt() != 40)
             rc = 1;
     }
     Dialogs::install(nullptr);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     return rc;
 }
 
@@ -665,7 +665,7 @@ int deleteCheckBench(const QString &folder)
     const int adressen = 20000, vorgaenge = 100000, wiegungen = 50000;
     if (!vorlageOeffnen(folder, QStringLiteral("loeschen.0001")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QRandomGenerator rng(11);
     {
         TransactionGuard tx(db);
@@ -699,13 +699,13 @@ int deleteCheckBench(const QString &folder)
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'B777'"));
     const qint64 key = q.next() ? q.value(0).toLongLong() : 0;
-    const QStringList abfragen = AddressTable::verweisAbfragen();
-    int treffer = 0;
+    const QStringList runQuery = AddressTable::verweisAbfragen();
+    int hit = 0;
     const auto messen = [&](const char *was) {
-        const double ours = timeMs([&] { treffer = int(AddressTable::verweise(db, key).size()); }, 5);
+        const double ours = timeMs([&] { hit = int(AddressTable::verweise(db, key).size()); }, 5);
         const double bare = timeMs(
             [&] {
-                for (const QString &sql : abfragen) {
+                for (const QString &sql : runQuery) {
                     QSqlQuery c(db);
                     c.prepare(sql);
                     c.addBindValue(key);
@@ -715,11 +715,11 @@ int deleteCheckBench(const QString &folder)
             },
             5);
         std::printf("%-40s %10.2f ms  bare COUNT %7.2f ms  ratio %.2f (%lld statements, %d kinds hit)\n", was, ours,
-                    bare, ours / bare, static_cast<long long>(abfragen.size()), treffer);
+                    bare, ours / bare, static_cast<long long>(runQuery.size()), hit);
         return ours;
     };
     const double ohne = messen("address delete check, no index");
-    for (const QString &sql : abfragen) {
+    for (const QString &sql : runQuery) {
         static const QRegularExpression teile(QStringLiteral("from (\\S+) where (\\S+) ="));
         const QRegularExpressionMatch m = teile.match(sql);
         Db::exec(db,
@@ -747,7 +747,7 @@ int kassakundeBench(const QString &folder)
     Dialogs::install(std::make_unique<StilleDialoge>());
     // The page stands alone here, beside no navigator and in no main window.
     resetUpcalls();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery k(db);
@@ -784,7 +784,7 @@ int kassakundeBench(const QString &folder)
     const double selectMs = listeBar(cbo->dataControl(), 5);
     const int gefunden = cbo->dataControl()->recordCount();
     delete seite;
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
                 "cash customer look-up, one character", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
@@ -798,7 +798,7 @@ int preislisteLoeschenBench(const QString &folder)
 {
     if (!vorlageOeffnen(folder, QStringLiteral("preislisten.0001")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     DbError fehler;
     {
         TransactionGuard tx(db);
@@ -834,7 +834,7 @@ int preislisteLoeschenBench(const QString &folder)
     const qint64 schluessel = q.next() ? q.value(0).toLongLong() : -1;
     if (fehler || schluessel < 0) {
         std::fprintf(stderr, "price-list plant: %s\n", qPrintable(fehler.text));
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         return 1;
     }
     bool benutzt = true;
@@ -847,7 +847,7 @@ int preislisteLoeschenBench(const QString &folder)
                       {schluessel});
         },
         5);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     std::printf("%-40s %10.1f ms  COUNT    %8.1f ms  ratio %.2f\n", "price-list delete check", checkMs, bareMs,
                 checkMs / bareMs);
     return benutzt ? 1 : 0;
@@ -867,7 +867,7 @@ int schlagListeBench(const QString &folder)
     SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("schlaege.ini")));
     Dialogs::install(std::make_unique<StilleDialoge>());
     resetUpcalls();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery k(db);
@@ -887,16 +887,16 @@ int schlagListeBench(const QString &folder)
     ed->show();
     ed->Form_Load();
     QCoreApplication::processEvents();
-    QLineEdit *zelle = ed->grd->filterZelle(2);
-    zelle->setFocus();
+    QLineEdit *filterCellAt = ed->grd->filterCell(2);
+    filterCellAt->setFocus();
     double tasteMs = 1e100;
     for (int i = 0; i < 5; ++i) {
-        zelle->clear();
+        filterCellAt->clear();
         QCoreApplication::processEvents();
         QElapsedTimer t;
         t.start();
         QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
-        QApplication::sendEvent(zelle, &taste);
+        QApplication::sendEvent(filterCellAt, &taste);
         ed->grd->viewport()->repaint();
         tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
         QCoreApplication::processEvents();
@@ -933,7 +933,7 @@ int schlagListeBench(const QString &folder)
     const double sortSelectMs =
         bare(filter.arg(QStringLiteral("\"EigentuemerBez\" collate DE, nummer, lnummer")), muster);
     delete ed;
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d fields)\n",
                 "field list, owner filter one character", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);

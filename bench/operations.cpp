@@ -75,7 +75,7 @@ int messwerteBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("messwerte.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery d(db);
@@ -89,11 +89,11 @@ int messwerteBench(const QString &folder)
                 d.addBindValue(v);
             d.exec();
         }
-        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
-        spalten << messwertSpalten();
+        QStringList gridColumns{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        gridColumns << messwertSpalten();
         QSqlQuery h(db);
         h.prepare(QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
-                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+                      .arg(gridColumns.join(u','), QStringList(gridColumns.size(), QStringLiteral("?")).join(u',')));
         const QDate start(2010, 1, 1);
         for (int i = 0; i < 100000; ++i) {
             h.addBindValue(start.addDays(i / 24).toString(QStringLiteral("yyyyMMdd")));
@@ -110,19 +110,19 @@ int messwerteBench(const QString &folder)
     const qint64 schluessel = k.value(0).toLongLong();
     k.finish();
 
-    Messwerte fenster;
-    fenster.show();
+    Messwerte labelWindow;
+    labelWindow.show();
     QCoreApplication::processEvents();
     const int runs = 200;
-    QList<double> oeffnen, oeffnenBare;
+    QList<double> launch, oeffnenBare;
     for (int lauf = 0; lauf < 5; ++lauf) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < runs; ++i) {
-            JournalLink::uebergeben({QStringLiteral("Messwerte"), MeasuredValueStore::Art, JournalLink::Aendern, schluessel});
-            fenster.Form_Activate();
+            JournalLink::handOver({QStringLiteral("Messwerte"), MeasuredValueStore::Art, JournalLink::Aendern, schluessel});
+            labelWindow.Form_Activate();
         }
-        oeffnen << t.nsecsElapsed() / 1e6 / runs;
+        launch << t.nsecsElapsed() / 1e6 / runs;
         t.restart();
         for (int i = 0; i < runs; ++i) {
             drain(db, QStringLiteral("select * from MesswerteStunde where Lnummer = ?"), {schluessel});
@@ -131,7 +131,7 @@ int messwerteBench(const QString &folder)
         }
         oeffnenBare << t.nsecsElapsed() / 1e6 / runs;
     }
-    const bool geladen = fenster.txtMesswert[49]->isEnabled() && fenster.txtStunde->value() == Currency::fromInt(12);
+    const bool geladen = labelWindow.txtMesswert[49]->isEnabled() && labelWindow.txtStunde->value() == Currency::fromInt(12);
 
     MeasuredValueStore::Stunde s;
     s.datum = QStringLiteral("20300101");
@@ -150,11 +150,11 @@ int messwerteBench(const QString &folder)
                 MeasuredValueStore::save(db, {JournalLink::Neu, 0, s}).outcome == MeasuredValueStore::SaveResult::Outcome::Saved;
         }
         speichern << t.nsecsElapsed() / 1e6 / neue;
-        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
-        spalten << messwertSpalten();
+        QStringList gridColumns{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        gridColumns << messwertSpalten();
         const QString insert =
             QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
-                .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u','));
+                .arg(gridColumns.join(u','), QStringList(gridColumns.size(), QStringLiteral("?")).join(u','));
         t.restart();
         for (int h = 0; h < neue; ++h) {
             TransactionGuard tx(db);
@@ -168,13 +168,13 @@ int messwerteBench(const QString &folder)
         }
         speichernBare << t.nsecsElapsed() / 1e6 / neue;
     }
-    const double o = median(oeffnen), ob = median(oeffnenBare), sp = median(speichern), sb = median(speichernBare);
+    const double o = median(launch), ob = median(oeffnenBare), sp = median(speichern), sb = median(speichernBare);
     std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (50 definitions, 100,000 hours)\n",
                 "measured values: one hour opened", o, ob, o / ob);
     std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f\n", "measured values: new hour saved", sp, sb,
                 sp / sb);
-    fenster.close();
-    Betrieb::schliessen();
+    labelWindow.close();
+    PlantDb::schliessen();
     return geladen && gespeichert == 120 ? 0 : 1;
 }
 
@@ -193,7 +193,7 @@ int tankenBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("tanken.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     Db::exec(db,
              QStringLiteral("insert into Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, Einheit, "
                             "Farbe, Summierung, Sollwert, Dezimalstellen) values (0, 1, 7, 'Bh', 'Bh', ?, 0, 0, 0, 2)"),
@@ -233,14 +233,14 @@ int tankenBench(const QString &folder)
         bareMax << timeMs([&] { drain(db, QStringLiteral("select max(Messwert7) from MesswerteStunde")); }, 1);
     }
 
-    PositionArray zeilen;
-    zeilen.setAnzahl(200);
+    PositionArray positionRows;
+    positionRows.setAnzahl(200);
     for (int i = 1; i <= 200; ++i) {
-        zeilen[i].artikel = diesel;
-        zeilen[i].mengeist = Currency::fromInt(i);
-        zeilen[i].preis = Currency::fromInt(1);
-        zeilen[i].wert = Currency::fromInt(i);
-        zeilen[i].preiseingabe = 1;
+        positionRows[i].artikel = diesel;
+        positionRows[i].mengeist = Currency::fromInt(i);
+        positionRows[i].preis = Currency::fromInt(1);
+        positionRows[i].wert = Currency::fromInt(i);
+        positionRows[i].preiseingabe = 1;
     }
     FuellingStore::Kopf kopf;
     kopf.datum = QStringLiteral("20240305");
@@ -257,7 +257,7 @@ int tankenBench(const QString &folder)
         speichern << timeMs(
             [&] {
                 gespeichert +=
-                    FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, zeilen).outcome == FuellingStore::SaveResult::Outcome::Saved;
+                    FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, positionRows).outcome == FuellingStore::SaveResult::Outcome::Saved;
             },
             1);
         bare << timeMs(
@@ -277,9 +277,9 @@ int tankenBench(const QString &folder)
                                    "?, ?, 1)"));
                 for (int i = 1; i <= 200; ++i) {
                     for (const QVariant &v :
-                         QVariantList{k, i, kopf.datum, kopf.zeit, i, diesel, zeilen[i].mengeist.toSql(),
-                                      zeilen[i].mengeist.toSql(), zeilen[i].preis.toSql(), zeilen[i].wert.toSql(),
-                                      zeilen[i].preis.toSql(), zeilen[i].wert.toSql()})
+                         QVariantList{k, i, kopf.datum, kopf.zeit, i, diesel, positionRows[i].mengeist.toSql(),
+                                      positionRows[i].mengeist.toSql(), positionRows[i].preis.toSql(), positionRows[i].wert.toSql(),
+                                      positionRows[i].preis.toSql(), positionRows[i].wert.toSql()})
                         b.addBindValue(v);
                     b.exec();
                 }
@@ -292,10 +292,10 @@ int tankenBench(const QString &folder)
                 "fuelling: operating-hours preset", v, vb, v / vb);
     std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (200 lines)\n", "fuelling: 200 lines saved", sp, sb,
                 sp / sb);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     if (gefunden <= Currency() || gespeichert != 10) {
         std::fprintf(stderr, "fuelling bench: preset %s, %d of 10 saved: %s\n", qPrintable(gefunden.toString()),
-                     gespeichert, qPrintable(FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, zeilen).fehler.text));
+                     gespeichert, qPrintable(FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, positionRows).fehler.text));
         return 1;
     }
     return 0;
@@ -312,7 +312,7 @@ int tankungImportBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("tankimport.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const Globals &gl = g();
     Db::exec(db,
              QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, lagerstelle, kommamenge, "
@@ -325,12 +325,12 @@ int tankungImportBench(const QString &folder)
         return q.next() ? q.value(0).toLongLong() : 0;
     };
     const qint64 diesel = schluessel(QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'D'"));
-    const qint64 liste = schluessel(QStringLiteral("select lnummer from Preislisten where aktiv > 0 order by nummer"));
+    const qint64 fillList = schluessel(QStringLiteral("select lnummer from Preislisten where aktiv > 0 order by nummer"));
     Db::exec(db,
              QStringLiteral("update Preislisten set DatumVon = '20000101', DatumBis = '20991231' where lnummer = ?"),
-             {liste});
+             {fillList});
     Db::exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, ?, 15000)"),
-             {diesel, liste});
+             {diesel, fillList});
     Db::exec(db,
              QStringLiteral("insert into \"Zapfsäulen\" (Aktiv, \"Kürzel\", Bezeichnung, Artikel) values "
                             "(1, '1', 'Hof', ?)"),
@@ -363,15 +363,15 @@ int tankungImportBench(const QString &folder)
         tx.commit();
     }
     const int anzahl = 10000;
-    QStringList zeilen;
+    QStringList positionRows;
     QList<Tankungimport::Abgabe> abgaben;
     for (int i = 0; i < anzahl; ++i) {
         for (int k = 0; k < 10; ++k)
-            zeilen << QStringLiteral("Zapfsäule 1");
+            positionRows << QStringLiteral("Zapfsäule 1");
         const QDate tag = QDate(2025, 1, 1).addDays(i / 100);
         const QString zeit =
             QStringLiteral("%1:%2").arg(i % 100 / 5, 2, 10, QChar(u'0')).arg(i % 5 * 10, 2, 10, QChar(u'0'));
-        zeilen << QStringList{tag.toString(QStringLiteral("dd.MM.yyyy")),
+        positionRows << QStringList{tag.toString(QStringLiteral("dd.MM.yyyy")),
                               u'"' + zeit,
                               QStringLiteral("1"),
                               QStringLiteral("x"),
@@ -380,16 +380,16 @@ int tankungImportBench(const QString &folder)
                               QString::number(1000 + i % 500),
                               QStringLiteral("EUR")}
                       .join(u'\t');
-        abgaben << *Tankungimport::schneiden(zeilen.last()).abgabe;
+        abgaben << *Tankungimport::schneiden(positionRows.last()).abgabe;
     }
     const QString pfad = QDir(folder).filePath(QStringLiteral("zapfsaeule.txt"));
-    TextFile::write(pfad, zeilen);
+    TextFile::write(pfad, positionRows);
 
     // The floor: per dispensing, the duplicate SELECT, then head and movement in a transaction.
     Tankungimport::Abgabe muster = abgaben.first();
-    Vorgangskopf::Werte w;
+    StockDocumentHead::Werte w;
     w.art = 42;
-    const ColumnValues felder = Vorgangskopf::felder(db, w);
+    const ColumnValues felder = StockDocumentHead::felder(db, w);
     QStringList namen, marken;
     for (const auto &f : felder) {
         namen << u'"' + f.first + u'"';
@@ -438,7 +438,7 @@ int tankungImportBench(const QString &folder)
                 "fuel dispenser import", ours, bare, ours / bare, lauf.gebucht);
     std::printf("%-40s %10.1f ms  bare txns %7.1f ms  ratio %.2f (all %d found again)\n",
                 "fuel dispenser import, rerun", wieder, bare, wieder / bare, nochmal.gebucht);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     if (lauf.fehler || lauf.gebucht != anzahl || nochmal.gebucht != anzahl || gebucht != 100000 + anzahl) {
         std::fprintf(stderr, "dispenser import bench: %d booked, %d rebooked, %d fuellings: %s\n", lauf.gebucht,
                      nochmal.gebucht, gebucht, qPrintable(lauf.grund));
@@ -457,7 +457,7 @@ int wartungBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("wartung.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const Globals &gl = g();
     Db::exec(
         db,
@@ -470,23 +470,23 @@ int wartungBench(const QString &folder)
     const qint64 oel = q.value(0).toLongLong();
     q.finish();
     const int anzahl = 500;
-    PositionArray positionen;
-    positionen.setAnzahl(anzahl);
+    PositionArray positionArray;
+    positionArray.setAnzahl(anzahl);
     for (int i = 1; i <= anzahl; ++i) {
-        positionen[i].position = i;
-        positionen[i].artikel = oel;
-        positionen[i].anzahl = Currency::fromInt(i % 7);
-        positionen[i].mengeist = Currency::fromInt(i);
-        positionen[i].lagerstelle = gl.StdLNrLagerstellen;
+        positionArray[i].position = i;
+        positionArray[i].artikel = oel;
+        positionArray[i].anzahl = Currency::fromInt(i % 7);
+        positionArray[i].mengeist = Currency::fromInt(i);
+        positionArray[i].lagerstelle = gl.StdLNrLagerstellen;
     }
     MaintenanceStore::Kopf kopf;
     kopf.datum = QStringLiteral("20240305");
     kopf.wartungsarbeit = gl.StdLNrWartungsarbeit;
     kopf.fahrzeug = gl.StdLNrFahrzeuge;
     kopf.bh = Currency::fromInt(812);
-    Vorgangskopf::Werte w;
+    StockDocumentHead::Werte w;
     w.art = MaintenanceStore::Art;
-    const ColumnValues felder = Vorgangskopf::felder(db, w);
+    const ColumnValues felder = StockDocumentHead::felder(db, w);
     QStringList namen, marken;
     for (const auto &f : felder) {
         namen << u'"' + f.first + u'"';
@@ -500,7 +500,7 @@ int wartungBench(const QString &folder)
         speichern << timeMs(
             [&] {
                 const VoucherStore::SaveResult e =
-                    MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, kopf}, positionen);
+                    MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, kopf}, positionArray);
                 gespeichert += e.outcome == VoucherStore::SaveResult::Outcome::Saved;
                 schluessel = e.lnummer;
             },
@@ -519,7 +519,7 @@ int wartungBench(const QString &folder)
                           QStringLiteral("values (?, 0, ?, ?, '000000', ?, 41, 1, ?, '', '', '', ?, ?, ?, ?, 0, ?, ?, "
                                          "0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, ?, ?, 0, 0, 0, 1)"));
                 for (int i = 1; i <= anzahl; ++i) {
-                    const Belegposition &p = positionen[i];
+                    const Belegposition &p = positionArray[i];
                     for (const QVariant &v :
                          QVariantList{k, i, kopf.datum, p.position, oel, p.anzahl.toSql(), gl.StdLNrGebinde,
                                       gl.StdLNrGebinde, gl.StdLNrGebinde, p.mengeist.toSql(), p.mengeist.toSql(),
@@ -540,7 +540,7 @@ int wartungBench(const QString &folder)
         bareLaden << timeMs(
             [&] {
                 // The fields the record shows, read bare.
-                for (const QString &sql : {VoucherStore::KopfSql, VoucherStore::ZeilenSql, MaintenanceStore::KopfSql})
+                for (const QString &sql : {VoucherStore::HeadSql, VoucherStore::RowsSql, MaintenanceStore::HeadSql})
                     drain(db, sql, {schluessel});
             },
             1);
@@ -550,7 +550,7 @@ int wartungBench(const QString &folder)
                 sb, sp / sb, anzahl);
     std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (%d positions)\n", "maintenance record loaded", la,
                 lb, la / lb, anzahl);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     if (gespeichert != 10 || geladen != 10) {
         std::fprintf(stderr, "maintenance bench: %d of 10 saved, %d of 10 loaded\n", gespeichert, geladen);
         return 1;
@@ -574,7 +574,7 @@ int analysenBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("analysen.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const Globals &gl = g();
     {
         TransactionGuard tx(db);
@@ -597,15 +597,15 @@ int analysenBench(const QString &folder)
             k.addBindValue(n % 3 == 0 ? 1 : 0);
             k.exec();
         }
-        QStringList spalten{
+        QStringList gridColumns{
             QStringLiteral("Status"),      QStringLiteral("Aktiv"),       QStringLiteral("Nummer"),
             QStringLiteral("Analyse"),     QStringLiteral("Artikel"),     QStringLiteral("Lagerstelle"),
             QStringLiteral("Probenehmer"), QStringLiteral("Untersucher"), QStringLiteral("DatumProbennahme")};
         for (int i = 1; i <= 10; ++i)
-            spalten << QStringLiteral("Aparameter%1").arg(i) << QStringLiteral("AWert%1").arg(i);
+            gridColumns << QStringLiteral("Aparameter%1").arg(i) << QStringLiteral("AWert%1").arg(i);
         QSqlQuery a(db);
         a.prepare(QStringLiteral("insert into Analysen (%1) values (%2)")
-                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
+                      .arg(gridColumns.join(u','), QStringList(gridColumns.size(), QStringLiteral("?")).join(u',')));
         QSqlQuery pk(db);
         Db::query(pk, QStringLiteral("select min(lnummer) from Analyseparameter where aktiv = 1"));
         pk.next();
@@ -630,20 +630,20 @@ int analysenBench(const QString &folder)
     const qint64 schluessel = k.value(0).toLongLong();
     k.finish();
 
-    frmAnalysen fenster;
-    fenster.show();
+    frmAnalysen labelWindow;
+    labelWindow.show();
     QCoreApplication::processEvents();
     const int runs = 10;
-    QList<double> oeffnen, bare;
+    QList<double> launch, bare;
     for (int lauf = 0; lauf < 5; ++lauf) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < runs; ++i) {
-            JournalLink::uebergeben({QStringLiteral("frmAnalysen"), 46, JournalLink::Aendern, schluessel});
-            fenster.Form_Activate();
+            JournalLink::handOver({QStringLiteral("frmAnalysen"), 46, JournalLink::Aendern, schluessel});
+            labelWindow.Form_Activate();
             QCoreApplication::processEvents();
         }
-        oeffnen << t.nsecsElapsed() / 1e6 / runs;
+        launch << t.nsecsElapsed() / 1e6 / runs;
         t.restart();
         for (int i = 0; i < runs; ++i) {
             const QVariant s = schluessel;
@@ -671,13 +671,13 @@ int analysenBench(const QString &folder)
         }
         bare << t.nsecsElapsed() / 1e6 / runs;
     }
-    const bool geladen = fenster.txtnummer->value() == Currency::fromInt(25000) &&
-                         fenster.cboAParameter[9]->text().endsWith(QStringLiteral(" Parameter 10"));
-    const double o = median(oeffnen), b = median(bare);
+    const bool geladen = labelWindow.txtnummer->value() == Currency::fromInt(25000) &&
+                         labelWindow.cboAParameter[9]->text().endsWith(QStringLiteral(" Parameter 10"));
+    const double o = median(launch), b = median(bare);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (5,000 parameters, 20,000 addresses)\n",
                 "analysis opened from the journal", o, b, o / b);
-    fenster.close();
-    Betrieb::schliessen();
+    labelWindow.close();
+    PlantDb::schliessen();
     return geladen ? 0 : 1;
 }
 
@@ -688,7 +688,7 @@ int chartBench(const QString &folder)
 {
     if (!vorlageOeffnen(folder, QStringLiteral("grafik.0001")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     auto schluessel = [&](const QString &sql, const QVariantList &v = {}) {
         QSqlQuery q(db);
         Db::query(q, sql, v);
@@ -698,14 +698,14 @@ int chartBench(const QString &folder)
                                 "VALUES (91, 'Tonnen', 't', 10000000)"));
     const qint64 tonne = schluessel(QStringLiteral("SELECT Lnummer FROM Einheiten WHERE nummer = 91"));
     const qint64 grafik = schluessel(QStringLiteral("SELECT Lnummer FROM Grafiken LIMIT 1"));
-    QStringList setzen;
+    QStringList mergeColumnValues;
     QVariantList werte;
     for (int n = 1; n <= 10; ++n) {
         Db::exec(db,
                  QStringLiteral("INSERT INTO Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, Einheit, "
                                 "Farbe, Summierung, Sollwert, Dezimalstellen) VALUES (0, -1, ?, ?, ?, ?, 0, ?, 5, 1)"),
                  {n, QStringLiteral("Messwert %1").arg(n), QStringLiteral("M%1").arg(n), tonne, n == 10 ? 1 : 0});
-        setzen << QStringLiteral("Wert%1 = ?").arg(n) << QStringLiteral("Sollwert%1 = ?").arg(n);
+        mergeColumnValues << QStringLiteral("Wert%1 = ?").arg(n) << QStringLiteral("Sollwert%1 = ?").arg(n);
         werte << schluessel(QStringLiteral("SELECT Lnummer FROM Messwerte WHERE Nummer = ?"), {n}) << (n % 2);
     }
     QVector<qint64> artikel;
@@ -717,23 +717,23 @@ int chartBench(const QString &folder)
         artikel << schluessel(QStringLiteral("SELECT Lnummer FROM Artikel WHERE \"kürzel\" = ?"),
                               {QStringLiteral("GR%1").arg(a)});
         const int spalte = a <= 4 ? a : a + 6;
-        setzen << QStringLiteral("Artikel%1 = ?").arg(spalte);
+        mergeColumnValues << QStringLiteral("Artikel%1 = ?").arg(spalte);
         werte << artikel.last();
     }
-    setzen << QStringLiteral("TM2 = 1, SummeFM = 1, SummeTM = 1, Sollwert11 = 1, Sollwert12 = 1, Periodenr = 30");
+    mergeColumnValues << QStringLiteral("TM2 = 1, SummeFM = 1, SummeTM = 1, Sollwert11 = 1, Sollwert12 = 1, Periodenr = 30");
     werte << grafik;
-    Db::exec(db, QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(setzen.join(QStringLiteral(", "))),
+    Db::exec(db, QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(mergeColumnValues.join(QStringLiteral(", "))),
              werte);
     const int tage = ChartTageMax;
     {
         TransactionGuard tx(db);
         QSqlQuery h(db), b(db);
-        QString spalten, platz;
+        QString gridColumns, platz;
         for (int n = 1; n <= 10; ++n) {
-            spalten += QStringLiteral(", Messwert%1").arg(n);
+            gridColumns += QStringLiteral(", Messwert%1").arg(n);
             platz += QStringLiteral(", ?");
         }
-        h.prepare(QStringLiteral("INSERT INTO MesswerteStunde (Datum, Stunde%1) VALUES (?, ?%2)").arg(spalten, platz));
+        h.prepare(QStringLiteral("INSERT INTO MesswerteStunde (Datum, Stunde%1) VALUES (?, ?%2)").arg(gridColumns, platz));
         b.prepare(QStringLiteral("INSERT INTO Bewegungen (Belegeart, Richtung, Datum, position, artikel, mengeist, "
                                  "mengesoll, TM, Einheit) VALUES (?, 1, ?, ?, ?, ?, ?, 250000, ?)"));
         QRandomGenerator rng(54);
@@ -857,7 +857,7 @@ int chartZeichnenBench()
 
     // The same dots and segments, their pixels worked out in plain doubles.
     const double tpp = box.twipsProPixel();
-    const double h = flaeche.hoehe();
+    const double h = flaeche.pictureHeightTwips();
     const double links = c.RandLinks.toDouble();
     const double stunde = g.TagBreite.toDouble() / 24;
     const double dh = g.DiagrammHoehe.toDouble();
@@ -911,7 +911,7 @@ int vertragBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("vertrag.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QList<qint64> schlaege;
     QSqlQuery q(db);
     for (int i = 1; i <= 50; ++i) {
@@ -974,7 +974,7 @@ int vertragBench(const QString &folder)
     const double sp = median(speichern), sb = median(bare);
     std::printf("%-40s %10.3f ms  bare DELETE+INSERT %6.3f ms  ratio %.2f (%d positions)\n", "contract: change saved",
                 sp, sb, sp / sb, n);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     return gespeichert == 15 ? 0 : 1;
 }
 

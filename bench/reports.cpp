@@ -93,7 +93,7 @@ int reportBench(const QString &folder)
                            "\"Anmerkung\" \"{Anmerkung}\""};
     for (int c = 0; c < 8; ++c)
         body += QStringLiteral("  COL w=%1 %2\n").arg(widths[c]).arg(QString::fromUtf8(cols[c]));
-    schreiben(tpl, body.toUtf8());
+    writeSetting(tpl, body.toUtf8());
     int pages = 0;
     bool failed = false;
     const double engineMs = timeMs(
@@ -161,19 +161,19 @@ int containerJob(const QString &tpl, int modus, const QString &exportName, const
 // the engine directly.
 int reportOutputBench(const QString &folder)
 {
-    const QString datei = QStringLiteral("druck.0001");
+    const QString plantFileName = QStringLiteral("druck.0001");
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(datei))) {
+                     QDir(folder).filePath(plantFileName))) {
         std::fprintf(stderr, "no template database\n");
         return 1;
     }
-    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(QDir(folder).filePath(plantFileName), QFile::ReadOwner | QFile::WriteOwner);
     Globals &gl = g();
     gl.Datenpfad = folder;
-    gl.Betriebsdatei = datei;
+    gl.Betriebsdatei = plantFileName;
     gl.Programmpfad = folder;
     QDir(folder).mkpath(QStringLiteral("Reporte"));
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
     // The preview shows nothing here: the figure is the layout up to the display list.
     Report::ReportDialogs::install(std::make_unique<NoDialogs>());
@@ -263,7 +263,7 @@ int reportOutputBench(const QString &folder)
         tx.commit();
     }
     const QString tpl = QDir(folder).filePath(QStringLiteral("Reporte/Belege.lst"));
-    schreiben(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Belege\nSORT=default\n"
+    writeSetting(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Belege\nSORT=default\n"
                                   "PAGE size=A4 margins=15,10,15,10 font=\"Liberation Sans\",9\n"
                                   "TABLE Vorgänge sort=\"nummer ASC\"\n"
                                   "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
@@ -365,10 +365,10 @@ int reportOutputBench(const QString &folder)
                         e.defineField(QStringLiteral("Bewegungen.Text"), positions.value(text).toString(),
                                       Report::ValueType::Text);
                         e.defineField(QStringLiteral("Bewegungen.mengeist"),
-                                      Format::kurz(Currency::fromSql(positions.value(menge))),
+                                      Format::shortText(Currency::fromSql(positions.value(menge))),
                                       Report::ValueType::Number);
                         e.defineField(QStringLiteral("Bewegungen.wert"),
-                                      Format::kurz(Currency::fromSql(positions.value(wert))),
+                                      Format::shortText(Currency::fromSql(positions.value(wert))),
                                       Report::ValueType::Number);
                         int r3 = e.printFields();
                         while (r3 == Report::Code::Repeat) {
@@ -391,7 +391,7 @@ int reportOutputBench(const QString &folder)
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory({});
     Report::ReportDialogs::install(nullptr);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     if (rc != 0 || pages != floorPages) {
         std::fprintf(stderr, "report container job failed (%d, %d pages against %d)\n", rc, pages, floorPages);
         return 1;
@@ -416,7 +416,7 @@ int containerListBench(const QString &folder)
     ReportHost::reset();
     Dialogs::install(std::make_unique<StilleDialoge>());
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery q(db);
@@ -438,7 +438,7 @@ int containerListBench(const QString &folder)
         tx.commit();
     }
     const QString tpl = QDir(ordner).filePath(QStringLiteral("Reporte/Alle.lst"));
-    schreiben(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Alle\nSORT=default\n"
+    writeSetting(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Alle\nSORT=default\n"
                                   "PAGE size=A4 margins=15,10,15,15 font=\"Liberation Sans\",9\n"
                                   "TABLE Vorgänge sort=\"nummer ASC\"\n"
                                   "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
@@ -465,7 +465,7 @@ int containerListBench(const QString &folder)
         },
         1);
     ReportHost::reset();
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     if (rc != 0 || printed != rows) {
         std::fprintf(stderr, "the container job printed %d of %d rows (code %d)\n", printed, rows, rc);
         return 1;

@@ -40,7 +40,7 @@ void oeffnungsSchutz(double startMs)
     resetGlobals();
     g().Datenpfad = dir.path();
     g().Betriebsdatei = QStringLiteral("Hof.0001");
-    if (DbError e = Upgrade::createPlantAtVersion(Betrieb::pfad(), Upgrade::Registry::instance().currentVersion(),
+    if (DbError e = Upgrade::createPlantAtVersion(PlantDb::pfad(), Upgrade::Registry::instance().currentVersion(),
                                                   QStringLiteral("bench_schutz"))) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text));
         return;
@@ -50,11 +50,11 @@ void oeffnungsSchutz(double startMs)
     QElapsedTimer t;
     t.start();
     // The connection itself is the opening's own cost.
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     for (int i = 0; i < runs; ++i) {
-        FileLock sperre(FileLock::lockFileFor(Betrieb::pfad()));
+        FileLock sperre(FileLock::lockFileFor(PlantDb::pfad()));
         if (sperre.lock(FileLock::Mode::Shared) != FileLock::Result::Locked ||
-            PlantCheck::soundPlant(db, Betrieb::pfad()))
+            PlantCheck::soundPlant(db, PlantDb::pfad()))
             std::fprintf(stderr, "the plant did not open\n");
     }
     const double ms = t.nsecsElapsed() / 1e6 / runs;

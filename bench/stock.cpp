@@ -43,7 +43,7 @@ int lagerbestandBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("lagerbestand.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int artikelAnzahl = 2000;
     const int bewegungen = 500000;
     QList<qint64> artikel;
@@ -62,7 +62,7 @@ int lagerbestandBench(const QString &folder)
     });
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d articles, %d movements)\n",
                 "stock of every article on a key date", ms, boden, ms / boden, int(staende.size()), bewegungen);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     return staende.size() == artikelAnzahl ? 0 : 1;
 }
 
@@ -74,7 +74,7 @@ int erzeugungBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("erzeugung.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     Db::exec(db,
              QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, erzeugnis, Einheit) "
                             "values ('GASB', 'Biogas', 1, 1, ?)"),
@@ -112,19 +112,19 @@ int erzeugungBench(const QString &folder)
     }
     PositionArray tage(16);
     int nummer = 0;
-    const auto monatFuellen = [&](int jahr, int monat) {
+    const auto monatFuellen = [&](int calendarYear, int monat) {
         tage.setAnzahl(0);
-        tage.setAnzahl(ProductionStore::tageImMonat(monat, jahr));
+        tage.setAnzahl(ProductionStore::tageImMonat(monat, calendarYear));
         for (int d = 1; d <= tage.PositionenAnzahl(); ++d) {
             tage[d].zeit1 = QStringLiteral("060000");
-            tage[d].zaehlerstand1 = Currency::fromInt(jahr * 10000 + monat * 100 + d);
+            tage[d].zaehlerstand1 = Currency::fromInt(calendarYear * 10000 + monat * 100 + d);
             tage[d].mengeist1 = Currency::fromInt(d);
         }
-        return ProductionStore::Kopf{double(++nummer), jahr, monat, 0, gas, g().StdLNrArtikel, {}, {}};
+        return ProductionStore::Kopf{double(++nummer), calendarYear, monat, 0, gas, g().StdLNrArtikel, {}, {}};
     };
-    for (int jahr = 2005; jahr < 2025; ++jahr)
+    for (int calendarYear = 2005; calendarYear < 2025; ++calendarYear)
         for (int monat = 1; monat <= 12; ++monat)
-            ProductionStore::save(db, {4, 0, monatFuellen(jahr, monat), 0}, tage);
+            ProductionStore::save(db, {4, 0, monatFuellen(calendarYear, monat), 0}, tage);
 
     const int runs = 2000;
     const auto jeAufruf = [runs](const std::function<void()> &f) {
@@ -198,7 +198,7 @@ int erzeugungBench(const QString &folder)
                 vormonatMs, vormonatBare, vormonatMs / vormonatBare);
     std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (62 movements)\n", "production month saved",
                 speichernMs, speichernBare, speichernMs / speichernBare);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     return 0;
 }
 
@@ -206,13 +206,13 @@ int erzeugungBench(const QString &folder)
 // in one transaction) against a bare transaction inserting the same head and rows; the load by
 // key against the bare SELECTs of them. Another voucher of the family runs the same with its
 // switches.
-int bestandBench(const QString &folder, const Belegschalter &schalter = bestand::schalterwerte(),
+int bestandBench(const QString &folder, const VoucherSwitches &switches = bestand::schalterwerte(),
                  const char *name = "stock voucher")
 {
-    if (!vorlageOeffnen(folder, schalter.form + QStringLiteral(".0001")))
+    if (!vorlageOeffnen(folder, switches.form + QStringLiteral(".0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     Db::exec(
         db,
         QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit) values ('BMAIS', 'Mais', 1, ?)"),
@@ -223,11 +223,11 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
     const qint64 artikel = q.value(0).toLongLong();
     q.finish();
     const int count = 1000;
-    PositionArray positionen;
-    positionen.neu(g().StdLNrEinheiten);
-    positionen.setAnzahl(count);
+    PositionArray positionArray;
+    positionArray.neu(g().StdLNrEinheiten);
+    positionArray.setAnzahl(count);
     for (int i = 1; i <= count; ++i) {
-        Belegposition &p = positionen[i];
+        Belegposition &p = positionArray[i];
         p.artikel = artikel;
         p.anzahl = Currency::fromInt(i);
         p.mengeist = Currency::fromInt(10 * i);
@@ -240,8 +240,8 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
         p.ustsatz = g().StdLNrSteuersaetze;
     }
     VoucherStore::SaveRequest a;
-    a.schalter = schalter;
-    a.kopf.art = a.schalter.art;
+    a.switches = switches;
+    a.kopf.art = a.switches.art;
     a.kopf.datum1 = QStringLiteral("20240305");
     a.kopf.preisliste = g().StdLNrPreislisten;
     double nummer = 0;
@@ -249,7 +249,7 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
     const double saveMs = timeMs(
         [&] {
             a.kopf.nummer = ++nummer;
-            const VoucherStore::SaveResult e = VoucherStore::save(db, a, positionen);
+            const VoucherStore::SaveResult e = VoucherStore::save(db, a, positionArray);
             if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
                 std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
             key = e.lnummer;
@@ -271,9 +271,9 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
             QSqlQuery s(db);
             s.setForwardOnly(true);
             // The head's fields and the rows' fields the voucher shows, read bare.
-            Db::query(s, VoucherStore::KopfSql, {key});
+            Db::query(s, VoucherStore::HeadSql, {key});
             readAll(s);
-            Db::query(s, VoucherStore::ZeilenSql, {key});
+            Db::query(s, VoucherStore::RowsSql, {key});
             readAll(s);
         },
         5);
@@ -283,8 +283,8 @@ int bestandBench(const QString &folder, const Belegschalter &schalter = bestand:
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n",
                 qPrintable(QString::fromUtf8(name) + QStringLiteral(" loaded by key")), loadMs, bareSelectMs,
                 loadMs / bareSelectMs);
-    Betrieb::schliessen();
-    return gelesen.zeilen.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
+    PlantDb::schliessen();
+    return gelesen.positionRows.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
 }
 
 // A shrinkage voucher of 1,000 positions, saved and loaded as the stock-taking's.

@@ -74,7 +74,7 @@ bool wiegungsanlage(const QString &folder, const QString &name, int count)
     Dialogs::install(std::make_unique<StilleDialoge>());
     QFile(QDir(folder).filePath(QStringLiteral("Reporte/Vorgänge_Wiegungen_Formular.lst"))).open(QIODevice::WriteOnly);
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     {
         TransactionGuard tx(db);
         QSqlQuery q(db);
@@ -113,7 +113,7 @@ int weighingBench(const QString &folder)
     const int count = 200000;
     if (!wiegungsanlage(folder, QStringLiteral("wiegung"), count))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     int rc = 0;
     {
         Wiegungen w;
@@ -141,7 +141,7 @@ int weighingBench(const QString &folder)
         // The bare write goes to the next weighing: written under the open window, the window's own
         // weighing would be another workstation's change, which its save rightly refuses.
         const qint64 bareKey = k.next() ? k.value(0).toLongLong() : key;
-        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         w.Form_Activate();
         int n = 0;
         const auto oeffnenSpeichern = [&] {
@@ -166,7 +166,7 @@ int weighingBench(const QString &folder)
         std::printf("%-40s %10.1f ms  bare SELECT+UPDATE %6.1f ms  ratio %.2f\n", "weighing opened by key and saved",
                     saveMs, saveBareMs, saveMs / saveBareMs);
     }
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     return rc;
 }
@@ -178,7 +178,7 @@ int weighingLookupBench(const QString &folder)
     const int adressen = 50000, artikel = 20000, wiegungen = 100000;
     if (!wiegungsanlage(folder, QStringLiteral("wiegungsuche"), wiegungen))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const QStringList stamm{
         QStringLiteral("Maier"),  QStringLiteral("Huber"),   QStringLiteral("Gruber"), QStringLiteral("Bauer"),
         QStringLiteral("Wagner"), QStringLiteral("Pichler"), QStringLiteral("Moser"),  QStringLiteral("Steiner"),
@@ -216,7 +216,7 @@ int weighingLookupBench(const QString &folder)
                 QCoreApplication::sendEvent(cbo->lineEdit(), &taste);
             },
             9);
-        const int zeilen = w.datFahrer->recordCount();
+        const int positionRows = w.datFahrer->recordCount();
         const double tippenBareMs = timeMs(
             [&] {
                 QSqlQuery q(db);
@@ -228,19 +228,19 @@ int weighingLookupBench(const QString &folder)
                 readAll(q);
             },
             9);
-        if (zeilen < adressen / int(stamm.size())) {
-            std::fprintf(stderr, "typing: %d rows listed\n", zeilen);
+        if (positionRows < adressen / int(stamm.size())) {
+            std::fprintf(stderr, "typing: %d rows listed\n", positionRows);
             rc = 1;
         }
         std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d addresses, %d rows)\n",
                     "typed character narrows the driver list", tippenMs, tippenBareMs, tippenMs / tippenBareMs,
-                    adressen, zeilen);
+                    adressen, positionRows);
 
         QSqlQuery k(db);
         Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), {wiegungen / 2});
         k.next();
         const qint64 key = k.value(0).toLongLong();
-        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
         w.Form_Activate();
         const double ladenMs = timeMs([&] { w.Laden(); }, 9);
         // What the loaded window shows: the weighing's row, which holds the numbers and names its
@@ -279,7 +279,7 @@ int weighingLookupBench(const QString &folder)
         std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f\n", "weighing loaded and checked", pruefenMs,
                     ladenBareMs, pruefenMs / ladenBareMs);
     }
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     Dialogs::install(nullptr);
     return rc;
 }
@@ -361,7 +361,7 @@ int waagenuebernahmeBench(const QString &folder)
         return 1;
     double bodenMs = 0;
     {
-        const QSqlDatabase db = Betrieb::datenbank();
+        const QSqlDatabase db = PlantDb::plantDatabase();
         Db::Options nurLesen;
         nurLesen.readOnly = true;
         Db::openExisting(QDir(ordner).filePath(QStringLiteral("waage.mdb")), quelle, nurLesen);
@@ -377,7 +377,7 @@ int waagenuebernahmeBench(const QString &folder)
                                           "RegrGerSteigung, Geschwindigkeit, Ok, anzahlmesspunkte FROM Gewichte "
                                           "WHERE Wiegung = ?"));
                 ma.prepare(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM Messwerte WHERE Gewicht = ?"));
-                QStringList spalten, platz;
+                QStringList gridColumns, platz;
                 for (const char *c : {"status",
                                       "Aktiv",
                                       "nummer",
@@ -437,11 +437,11 @@ int waagenuebernahmeBench(const QString &folder)
                                       "FMesswert",
                                       "FTM",
                                       "MesswerteTM"}) {
-                    spalten << QStringLiteral("\"%1\"").arg(QString::fromUtf8(c));
+                    gridColumns << QStringLiteral("\"%1\"").arg(QString::fromUtf8(c));
                     platz << QStringLiteral("?");
                 }
                 wi.prepare(
-                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)").arg(spalten.join(u','), platz.join(u',')));
+                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)").arg(gridColumns.join(u','), platz.join(u',')));
                 gi.prepare(QStringLiteral("INSERT INTO Gewichte (Achse, Gewicht, Wiegung, Messverfahren, "
                                           "Standardabweichung, RegrGerSteigung, Geschwindigkeit, Ok, "
                                           "anzahlmesspunkte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -449,7 +449,7 @@ int waagenuebernahmeBench(const QString &folder)
                                           "VALUES (?, ?, ?, ?, ?, ?)"));
                 alle.exec(QStringLiteral("SELECT * FROM Wiegungen ORDER BY nummer"));
                 while (alle.next()) {
-                    for (int i = 0; i < spalten.size(); ++i)
+                    for (int i = 0; i < gridColumns.size(); ++i)
                         wi.bindValue(i, i < alle.record().count() ? alle.value(i) : QVariant(0));
                     wi.bindValue(0, 0);
                     wi.exec();
@@ -478,7 +478,7 @@ int waagenuebernahmeBench(const QString &folder)
             1);
     }
     Db::close(quelle);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
 
     if (!vorlageOeffnen(folder, QStringLiteral("waage.0001")))
         return 1;
@@ -491,20 +491,20 @@ int waagenuebernahmeBench(const QString &folder)
     g().Rechte = Rights();
     double laufMs = 0;
     {
-        ImportWaage fenster;
-        fenster.txtpfad->setText(ordner);
-        laufMs = timeMs([&] { fenster.cmdok_Click(); }, 1);
+        ImportWaage labelWindow;
+        labelWindow.txtpfad->setText(ordner);
+        laufMs = timeMs([&] { labelWindow.cmdok_Click(); }, 1);
     }
     Dialogs::install(nullptr);
     QString zahlen;
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen) || ' ' || (SELECT COUNT(*) FROM "
                                     "Gewichte) || ' ' || (SELECT COUNT(*) FROM MesswerteWaage)"));
         if (q.next())
             zahlen = q.value(0).toString();
     }
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     int rc = 0;
     if (zahlen != QStringLiteral("10000 40000 2000000")) {
         std::fprintf(stderr, "axle-scale takeover: %s rows\n", qPrintable(zahlen));
@@ -525,7 +525,7 @@ int wiegebilderBench(const QString &folder)
     for (int i = 0; i < dateien; ++i) {
         // 2,500 weighings with four pictures each, some of them above 99999.
         const qint64 nummer = i / 4 + (i % 8 < 4 ? 1 : 100000);
-        QFile f(QDir(ordner).filePath(Wiegungsbilder::dateiname(nummer, i % 4 + 1)));
+        QFile f(QDir(ordner).filePath(Wiegungsbilder::pictureFileName(nummer, i % 4 + 1)));
         if (!f.open(QIODevice::WriteOnly))
             return 1;
     }
@@ -534,7 +534,7 @@ int wiegebilderBench(const QString &folder)
     for (int lauf = 0; lauf < 9; ++lauf) {
         QElapsedTimer t;
         t.start();
-        gefunden = Wiegungsbilder::liste(ordner, 1233).size();
+        gefunden = Wiegungsbilder::fillList(ordner, 1233).size();
         unsere << t.nsecsElapsed() / 1e6;
         t.restart();
         alle = QDir(ordner).entryList(QDir::Files).size();
@@ -554,7 +554,7 @@ int achsenFeuchteBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("achsen.0001")))
         return 1;
     StandardwerteLaden();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int anzahl = 50000;
     QSqlQuery q(db);
     Db::exec(db, QStringLiteral("INSERT INTO Kalibrierung (Status, Aktiv, Nummer, Bezeichnung) VALUES (0, 1, 1, 'K')"));
@@ -652,7 +652,7 @@ int achsenFeuchteBench(const QString &folder)
     });
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (6 axles x 2000 points)\n", "axle diagrams drawn",
                 zeichnenMs, selectMs, zeichnenMs / selectMs);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     return 0;
 }
 
@@ -663,7 +663,7 @@ int verrechnungBench(const QString &folder)
 {
     if (!editorAnlage(folder, QStringLiteral("verrechnung")))
         return 1;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int adressen = 100;
     const int jeAdresse = 200;
     {
@@ -705,25 +705,25 @@ int verrechnungBench(const QString &folder)
     Wiegungsverrechnung::Beleg beleg{7, QStringLiteral("20240603"), QString(),
                                      Wiegungsverrechnung::Gruppierung::Wiegung};
     double start = 1000;
-    int meldungen = 0;
+    int messages = 0;
     const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, auswahl.datumVon, auswahl.datumBis, 7);
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-        auswahl.listen[l].eintraege = int(o.listen[l].size());
+        auswahl.listen[l].plantEntries = int(o.listen[l].size());
         for (const WiegungenFiltern::Eintrag &e : o.listen[l])
-            auswahl.listen[l].gewaehlt << e.schluessel;
+            auswahl.listen[l].chosenIndex << e.schluessel;
     }
     const double laufMs = timeMs(
         [&] {
             const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, auswahl, false);
-            const std::optional<QList<qint64>> liste = f ? WiegungenFiltern::adressen(db, *f, auswahl) : std::nullopt;
-            if (!liste) {
-                ++meldungen;
+            const std::optional<QList<qint64>> fillList = f ? WiegungenFiltern::adressen(db, *f, auswahl) : std::nullopt;
+            if (!fillList) {
+                ++messages;
                 return;
             }
             Wiegungsverrechnung v;
-            PositionArray positionen;
-            v.Lauf(db, *f, *liste, start, beleg, positionen,
-                   [&](const Wiegungsverrechnung::Meldung &) { ++meldungen; });
+            PositionArray positionArray;
+            v.Lauf(db, *f, *fillList, start, beleg, positionArray,
+                   [&](const Wiegungsverrechnung::Meldung &) { ++messages; });
             start += adressen;
         },
         3);
@@ -732,12 +732,12 @@ int verrechnungBench(const QString &folder)
     Db::query(q, QStringLiteral("select Lnummer from \"Vorgänge\" where Art = 7 and nummer >= 1000 and nummer < 1100"));
     while (q.next())
         gelesen << belegLesen(db, q.value(0).toLongLong());
-    int zeilen = 0;
+    int positionRows = 0;
     for (const GelesenerBeleg &b : gelesen)
-        zeilen += int(b.zeilen.size());
-    if (meldungen != 0 || gelesen.size() != adressen || zeilen != adressen * jeAdresse) {
-        std::fprintf(stderr, "invoicing: %d messages, %d documents, %d positions\n", meldungen, int(gelesen.size()),
-                     zeilen);
+        positionRows += int(b.positionRows.size());
+    if (messages != 0 || gelesen.size() != adressen || positionRows != adressen * jeAdresse) {
+        std::fprintf(stderr, "invoicing: %d messages, %d documents, %d positions\n", messages, int(gelesen.size()),
+                     positionRows);
         return 1;
     }
     double nummer = 100000;
@@ -753,7 +753,7 @@ int verrechnungBench(const QString &folder)
         3);
     std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d addresses, %d weighings)\n",
                 "invoicing of weighings", laufMs, bareMs, laufMs / bareMs, adressen, adressen * jeAdresse);
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     return 0;
 }
 

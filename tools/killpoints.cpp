@@ -144,8 +144,8 @@ void schreibbar(const QString &ordner, bool ja)
         struct stat st;
         if (::lstat(n.constData(), &st) != 0 || S_ISLNK(st.st_mode))
             continue;
-        const mode_t schreiben = S_IWUSR | S_IWGRP | S_IWOTH;
-        ::chmod(n.constData(), ja ? (st.st_mode | S_IWUSR) : (st.st_mode & ~schreiben));
+        const mode_t writeSetting = S_IWUSR | S_IWGRP | S_IWOTH;
+        ::chmod(n.constData(), ja ? (st.st_mode | S_IWUSR) : (st.st_mode & ~writeSetting));
     }
 }
 
@@ -246,7 +246,7 @@ bool fdAufruf(long nr)
 }
 
 // The last part of a path, for the trace.
-std::string kurz(const char *pfad)
+std::string shortText(const char *pfad)
 {
     const std::string p = pfad ? pfad : "";
     const size_t n = p.rfind('/');
@@ -266,14 +266,14 @@ bool schreibt(const seccomp_data &d, std::string *was)
             const std::string link = "/proc/self/fd/" + std::to_string(int(d.args[0]));
             const ssize_t n = ::readlink(link.c_str(), ziel, sizeof ziel - 1);
             ziel[n > 0 ? n : 0] = 0;
-            *was = std::string(name(d.nr)) + ' ' + kurz(ziel);
+            *was = std::string(name(d.nr)) + ' ' + shortText(ziel);
             if (d.nr == SYS_write || d.nr == SYS_pwrite64)
                 *was += " (" + std::to_string(d.args[2]) + " bytes)";
         }
         return true;
     }
     if (was) {
-        const auto pfad = [&d](int i) { return kurz(reinterpret_cast<const char *>(d.args[i])); };
+        const auto pfad = [&d](int i) { return shortText(reinterpret_cast<const char *>(d.args[i])); };
         std::string z;
         switch (d.nr) {
         case SYS_openat: case SYS_unlinkat: case SYS_mkdirat: z = pfad(1); break;
@@ -491,7 +491,7 @@ public:
     }
     ~Welt()
     {
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         Texte::schliessen();
         for (const QString &n : QSqlDatabase::connectionNames())
             Db::close(n);
@@ -527,7 +527,7 @@ QVariant wert(const QSqlDatabase &db, const QString &sql, const QVariantList &v 
 int nachzaehlen(const QString &sql)
 {
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     QSqlQuery q(db);
     if (e || Db::query(q, sql) || !q.next())
         return -1;
@@ -546,7 +546,7 @@ QString str(const QVariant &v)
 // n positions over the template's articles, as the editor hands them to the save.
 void positionenFuellen(PositionArray &a, int n, int versatz)
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QList<qint64> artikel;
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("SELECT Lnummer FROM Artikel WHERE Lnummer <> ? ORDER BY Lnummer"),
@@ -571,10 +571,10 @@ void positionenFuellen(PositionArray &a, int n, int versatz)
     }
 }
 
-DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double nummer, int positionen, int versatz)
+DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double nummer, int positionArray, int versatz)
 {
     PositionArray a;
-    positionenFuellen(a, positionen, versatz);
+    positionenFuellen(a, positionArray, versatz);
     DocumentStore::SaveRequest r;
     r.aktion = aktion;
     if (aktion == 3) {
@@ -600,23 +600,23 @@ DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double numm
     }
     r.kopf.info = QStringLiteral("Lauf %1").arg(versatz);
     DocumentError e;
-    const SumTables t = SumTables::read(Betrieb::datenbank(), &e);
-    r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(a), t,
+    const SumTables t = SumTables::read(PlantDb::plantDatabase(), &e);
+    r.kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(a), t,
                                              {false, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
     return DocumentStore::save(r, a);
 }
 
 // A voucher of 30 positions saved new through the vouchers' store, with its window's switches.
-bool belegSpeichern(const Belegschalter &schalter)
+bool belegSpeichern(const VoucherSwitches &switches)
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     PositionArray a;
     positionenFuellen(a, 30, 0);
     VoucherStore::SaveRequest auftrag;
-    auftrag.schalter = schalter;
+    auftrag.switches = switches;
     auftrag.aktion = 4;
-    auftrag.kopf.art = schalter.art;
-    auftrag.kopf.nummer = VoucherStore::nextNumber(db, schalter.art);
+    auftrag.kopf.art = switches.art;
+    auftrag.kopf.nummer = VoucherStore::nextNumber(db, switches.art);
     auftrag.kopf.datum1 = QStringLiteral("20240506");
     auftrag.kopf.preisliste = g().StdLNrPreislisten;
     auftrag.kopf.info = QStringLiteral("Lauf");
@@ -625,7 +625,7 @@ bool belegSpeichern(const Belegschalter &schalter)
 
 qint64 ersterArtikel()
 {
-    return wert(Betrieb::datenbank(), QStringLiteral("SELECT min(Lnummer) FROM Artikel WHERE Lnummer <> ?"),
+    return wert(PlantDb::plantDatabase(), QStringLiteral("SELECT min(Lnummer) FROM Artikel WHERE Lnummer <> ?"),
                 {g().StdLNrArtikel})
         .toLongLong();
 }
@@ -634,7 +634,7 @@ bool wiegungSpeichern()
 {
     WeighingStore::SaveRequest a;
     a.aktion = 4;
-    a.nummer = 1 + wert(Betrieb::datenbank(), QStringLiteral("SELECT coalesce(max(nummer), 0) FROM Wiegungen")).toLongLong();
+    a.nummer = 1 + wert(PlantDb::plantDatabase(), QStringLiteral("SELECT coalesce(max(nummer), 0) FROM Wiegungen")).toLongLong();
     a.felder = {{QStringLiteral("Datum"), QStringLiteral("20240506")}, {QStringLiteral("Zeit"), QStringLiteral("101112")}};
     a.rechnung.gewicht = Currency::fromInt(24000);
     a.adresse = g().StdLNrKunden;
@@ -650,7 +650,7 @@ bool wiegungSpeichern()
 
 bool tankungSpeichern()
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     PositionArray a;
     positionenFuellen(a, 5, 0);
     FuellingStore::Kopf k;
@@ -672,12 +672,12 @@ bool stundeSpeichern()
     h.stunde = 10;
     for (int i = 0; i < 10; ++i)
         h.werte[size_t(i)] = Currency::fromInt(100 + i);
-    return MeasuredValueStore::save(Betrieb::datenbank(), {4, 0, h}).outcome == MeasuredValueStore::SaveResult::Outcome::Saved;
+    return MeasuredValueStore::save(PlantDb::plantDatabase(), {4, 0, h}).outcome == MeasuredValueStore::SaveResult::Outcome::Saved;
 }
 
 bool analyseSpeichern()
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     AnalysisStore::Satz a;
     a.nummer = AnalysisStore::nextNumber(db);
     a.artikel.lnummer = ersterArtikel();
@@ -702,7 +702,7 @@ bool analyseSpeichern()
 bool adresseSpeichern()
 {
     DataControl dat;
-    dat.setDatabase(Betrieb::datenbank());
+    dat.setDatabase(PlantDb::plantDatabase());
     dat.setRecordSource(QStringLiteral("select * from Kunden where aktiv <> -1 order by Lnummer"));
     dat.refresh();
     Adresssatz erste, zweite;
@@ -721,12 +721,12 @@ bool adresseSpeichern()
     return true;
 }
 
-void ausVorlage(const QString &datei);
+void ausVorlage(const QString &plantFileName);
 
-// A supply contract of `positionen` positions saved new, as the contract window hands it over.
-bool vertragSpeichern(int positionen)
+// A supply contract of `positionArray` positions saved new, as the contract window hands it over.
+bool vertragSpeichern(int positionArray)
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     ContractStore::Kopf k;
     k.nummer = ContractStore::nextNumber(db);
     k.datum = QStringLiteral("20240506");
@@ -735,14 +735,14 @@ bool vertragSpeichern(int positionen)
     k.artikel = ersterArtikel();
     k.einheit = g().StdLNrEinheiten;
     k.preis = Currency::fromInt(12);
-    k.vertragsmenge = Currency::fromInt(10 * positionen);
+    k.vertragsmenge = Currency::fromInt(10 * positionArray);
     k.anmerkung = QStringLiteral("Lauf");
     // As the window fills its rows: each names a field and a variety (the entry row of a bare
     // PositionArray::neu names neither, and the save then finds no field row to copy).
     PositionArray a;
     a.neu(g().StdLNrEinheiten);
     a.setAnzahl(0);
-    for (int i = 1; i <= positionen; ++i) {
+    for (int i = 1; i <= positionArray; ++i) {
         a.setAnzahl(i);
         Belegposition &p = a[i];
         p = Belegposition();
@@ -760,32 +760,32 @@ bool vertragSpeichern(int positionen)
 
 // The dispenser's file the import reads: 40 dispensings of pump 1 to the vehicle TR1.
 constexpr int Abgaben = 40;
-QString zapfdatei(const QString &datei)
+QString zapfdatei(const QString &plantFileName)
 {
-    const QString pfad = QFileInfo(datei).absoluteDir().filePath(QStringLiteral("zapf.txt"));
-    QStringList zeilen;
+    const QString pfad = QFileInfo(plantFileName).absoluteDir().filePath(QStringLiteral("zapf.txt"));
+    QStringList positionRows;
     for (int i = 0; i < Abgaben; ++i) {
         for (int z = 1; z <= 10; ++z)
-            zeilen << QStringLiteral("Kopf %1").arg(z);
+            positionRows << QStringLiteral("Kopf %1").arg(z);
         const QString zeit = QStringLiteral("%1:%2:00").arg(6 + i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-        zeilen << QStringList{QStringLiteral("06.05.2024"), u'"' + zeit, QStringLiteral("1"), QStringLiteral("x"),
+        positionRows << QStringList{QStringLiteral("06.05.2024"), u'"' + zeit, QStringLiteral("1"), QStringLiteral("x"),
                               QStringLiteral("812"), QStringLiteral("\"TR1\""), QString::number(100 + i),
                               QStringLiteral("EUR")}
                       .join(u'\t');
     }
-    if (!TextFile::write(pfad, zeilen, TextFile::LineEnd::CRLF))
+    if (!TextFile::write(pfad, positionRows, TextFile::LineEnd::CRLF))
         scheitern(QStringLiteral("cannot write ") + pfad);
     return pfad;
 }
 
 // The plant with a fuel article on pump 1 and the vehicle tagged TR1.
-void zapfanlage(const QString &datei)
+void zapfanlage(const QString &plantFileName)
 {
-    ausVorlage(datei);
-    Welt w(datei);
+    ausVorlage(plantFileName);
+    Welt w(plantFileName);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     exec(db, QStringLiteral("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, lagerstelle, kommamenge, "
                             "kommapreis, TankstellenArtikel, gebinde1, gebinde2, gebinde3) "
                             "values (1, 'D', 'Diesel', ?, ?, 1, 4, 1, ?, ?, ?)"),
@@ -799,10 +799,10 @@ void zapfanlage(const QString &datei)
                             "values (1, 5, 'Traktor', 'TR1', 1)"));
 }
 
-bool zapfImport(const QString &datei)
+bool zapfImport(const QString &plantFileName)
 {
     const Tankungimport::Lauf l = Tankungimport::importieren(
-        Betrieb::datenbank(), zapfdatei(datei), {},
+        PlantDb::plantDatabase(), zapfdatei(plantFileName), {},
         [](const DbError &e) { std::fprintf(stderr, "dispenser: %s\n", qPrintable(e.text)); });
     return !l.fehler && l.gebucht == Abgaben;
 }
@@ -818,13 +818,13 @@ int zeilenOhneKopf(const QSqlDatabase &db)
 
 // The plant of the feeding paths: the mixer, the units t and kg, and three components that the
 // feeding controller names by their short names and the recipe of a loading run lists.
-void futteranlage(const QString &datei)
+void futteranlage(const QString &plantFileName)
 {
-    ausVorlage(datei);
-    Welt w(datei);
+    ausVorlage(plantFileName);
+    Welt w(plantFileName);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) values "
                             "(61, 't', 'Tonne', 10000000, 1), (62, 'kg', 'Kilogramm', 10000, 1)"));
     const QVariant tonne = wert(db, QStringLiteral("select lnummer from Einheiten where nummer = 61"));
@@ -868,10 +868,10 @@ bool futterImport()
     for (int d = 1; d <= FutterTage; ++d) {
         VorluxSimulator::Tag t{QDate(2024, 3, d), {}};
         for (int k = 0; k < futterKomponenten(d); ++k)
-            t.eintraege << VorluxSimulator::Eintrag{VorluxSimulator::name(namen[k]), quint32(1000 * (k + 1) + d)};
+            t.plantEntries << VorluxSimulator::Eintrag{VorluxSimulator::name(namen[k]), quint32(1000 * (k + 1) + d)};
         sim.tage << t;
     }
-    VorluxTelegramm::leitung() = [] {
+    VorluxTelegramm::serialLineFactory() = [] {
         auto l = std::make_unique<FakeSerialLine>();
         l->geraet = [](const QByteArray &b) { return sim.antwort(b); };
         return std::unique_ptr<SerialLine>(std::move(l));
@@ -911,23 +911,23 @@ bool ladelaufBuchen()
     pause = {};
     FakeFeedingPause::installieren(&pause);
     JournalDeviceHost::lineFactory() = [] { return std::unique_ptr<SerialLine>(std::make_unique<FakeSerialLine>()); };
-    Ladelauf::registrieren();
+    Ladelauf::registerImport();
     Waiter::useVirtualClock(true);
     JournalDeviceHost host;
-    JournalDeviceHost::Geraete geraete;
+    JournalDeviceHost::Devices geraete;
     geraete.funkdisplayverwenden = 1;
     geraete.Comportfunkdisplay = 0;
     geraete.Comportmischer = 1;
-    host.oeffnen(geraete);
+    host.launch(geraete);
     const auto taste = [&host](quint8 code) {
         static_cast<FakeSerialLine &>(host.comfunkdisplay()).antworten(QByteArray(1, char(code)));
         host.tick(JournalDeviceHost::Timer::Funkdisplay);
     };
     const auto wiegen = [&host](qint64 kg) {
         static_cast<FakeSerialLine &>(host.commischerwaage())
-            .antworten((Mischerwaage::Stx + QByteArray::number(kg).rightJustified(Mischerwaage::Textlaenge, ' '))
+            .antworten((MixerScale::Stx + QByteArray::number(kg).rightJustified(MixerScale::TextLength, ' '))
                            .repeated(10));
-        host.tick(JournalDeviceHost::Timer::Mischerwaage);
+        host.tick(JournalDeviceHost::Timer::MixerScale);
     };
     const int fehler = g_fehlermeldungen;
     wiegen(1000);
@@ -935,9 +935,9 @@ bool ladelaufBuchen()
     pause.freigabe = 1;
     host.tick(JournalDeviceHost::Timer::Pausierungskontrolle);
     wiegen(1500);
-    taste(FunkdisplayProtokoll::TasteWeiter);
+    taste(FunkdisplayProtokoll::KeyNext);
     wiegen(1800);
-    taste(FunkdisplayProtokoll::TasteWeiter);
+    taste(FunkdisplayProtokoll::KeyNext);
     wiegen(2300);
     taste(FunkdisplayProtokoll::TasteStart);
     return g_fehlermeldungen == fehler &&
@@ -947,22 +947,22 @@ bool ladelaufBuchen()
 
 // The key the standard address carries at the reader, and its booking now.
 const QString Schluessel = QStringLiteral("KP00000000000001");
-void schluesselanlage(const QString &datei, bool offen)
+void schluesselanlage(const QString &plantFileName, bool outstanding)
 {
-    ausVorlage(datei);
-    Welt w(datei);
+    ausVorlage(plantFileName);
+    Welt w(plantFileName);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
-    exec(Betrieb::datenbank(), QStringLiteral("UPDATE Kunden SET \"Schlüsselcode\" = ? WHERE Lnummer = ?"),
+    exec(PlantDb::plantDatabase(), QStringLiteral("UPDATE Kunden SET \"Schlüsselcode\" = ? WHERE Lnummer = ?"),
          {Schluessel, g().StdLNrKunden});
     // An open working time from the morning, which the next key closes.
-    if (offen && KeyBooking::book(Betrieb::datenbank(), Schluessel, QDateTime(QDate(2024, 5, 6), QTime(7, 0)))
+    if (outstanding && KeyBooking::book(PlantDb::plantDatabase(), Schluessel, QDateTime(QDate(2024, 5, 6), QTime(7, 0)))
                          .art != KeyBooking::Art::Start)
         scheitern(QStringLiteral("the morning's working time was not opened"));
 }
 bool schluesselBuchen(KeyBooking::Art erwartet)
 {
-    const KeyBooking b = KeyBooking::book(Betrieb::datenbank(), Schluessel, Clock::now());
+    const KeyBooking b = KeyBooking::book(PlantDb::plantDatabase(), Schluessel, Clock::now());
     if (!b.fehler.isEmpty())
         std::fprintf(stderr, "key: %s\n", qPrintable(b.fehler));
     return b.fehler.isEmpty() && b.art == erwartet;
@@ -970,13 +970,13 @@ bool schluesselBuchen(KeyBooking::Art erwartet)
 
 // Six addresses with three weighings each of a feed article billed by weight, on one day.
 constexpr int VerrechnungAdressen = 6;
-void wiegeanlage(const QString &datei)
+void wiegeanlage(const QString &plantFileName)
 {
-    ausVorlage(datei);
-    Welt w(datei);
+    ausVorlage(plantFileName);
+    Welt w(plantFileName);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     exec(db, QStringLiteral("update Einstellungen set Feroviaverwenden = 0, TalvikRichtunglinks = 0, "
                             "TalvikRichtungrechts = 1"));
     exec(db, QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, Einheit, Artikelgruppe, gebinde1, aktiv, "
@@ -1008,16 +1008,16 @@ void wiegeanlage(const QString &datei)
 // writes only the rest.
 bool wiegungenVerrechnen()
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     WiegungenFiltern::Auswahl a;
     a.datumVon = a.datumBis = QStringLiteral("20240603");
     a.tmBis = Currency::fromInt(999);
     a.ein = a.aus = true;
     const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, a.datumVon, a.datumBis, 7);
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-        a.listen[size_t(l)].eintraege = int(o.listen[size_t(l)].size());
+        a.listen[size_t(l)].plantEntries = int(o.listen[size_t(l)].size());
         for (const WiegungenFiltern::Eintrag &e : o.listen[size_t(l)])
-            a.listen[size_t(l)].gewaehlt << e.schluessel;
+            a.listen[size_t(l)].chosenIndex << e.schluessel;
     }
     const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, a, false);
     const std::optional<QList<qint64>> adressen = f ? WiegungenFiltern::adressen(db, *f, a) : std::nullopt;
@@ -1053,7 +1053,7 @@ bool kostenstelleSpeichern()
 }
 bool kostenstelleLoeschen()
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int vorher = wert(db, QStringLiteral("SELECT count(*) FROM Kostenstellen")).toInt();
     stammKostenstellen ed;
     ed.show();
@@ -1063,14 +1063,14 @@ bool kostenstelleLoeschen()
     ed.cmdloeschen_Click();
     return nachzaehlen(QStringLiteral("SELECT count(*) FROM Kostenstellen")) == vorher - 1;
 }
-void kostenstellenanlage(const QString &datei)
+void kostenstellenanlage(const QString &plantFileName)
 {
-    ausVorlage(datei);
-    Welt w(datei);
+    ausVorlage(plantFileName);
+    Welt w(plantFileName);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
     for (int i = 1; i <= 3; ++i)
-        exec(Betrieb::datenbank(),
+        exec(PlantDb::plantDatabase(),
              QStringLiteral("INSERT INTO Kostenstellen (nummer, bezeichnung, aktiv) VALUES (?, ?, 1)"),
              {900 + i, QStringLiteral("Stelle %1").arg(i)});
 }
@@ -1078,12 +1078,12 @@ void kostenstellenanlage(const QString &datei)
 // A working time entered by hand in its window, opened as the journal opens a new record.
 bool arbeitszeitFenster()
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const int vorher = wert(db, QStringLiteral("SELECT count(*) FROM Arbeitszeit")).toInt();
     arbeitszeitFensterRegistrieren();
     EditorStage buehne;
-    buehne.zeigen();
-    frmArbeitszeit *w = buehne.oeffnen<frmArbeitszeit>(QStringLiteral("frmArbeitszeit"), 47, JournalLink::Neu, 0,
+    buehne.showColumn();
+    frmArbeitszeit *w = buehne.launch<frmArbeitszeit>(QStringLiteral("frmArbeitszeit"), 47, JournalLink::Neu, 0,
                                                        QStringLiteral("Arbeitszeit"));
     w->txtZeitVon->setValue(QStringLiteral("074500"));
     w->txtZeitBis->setValue(QStringLiteral("161000"));
@@ -1096,27 +1096,27 @@ bool arbeitszeitFenster()
 }
 
 // Beside the plant: the folder backups go to, and the archive a restore reads.
-QString sicherungsordner(const QString &datei)
+QString sicherungsordner(const QString &plantFileName)
 {
-    return QFileInfo(datei).absoluteDir().filePath(QStringLiteral("sicherung"));
+    return QFileInfo(plantFileName).absoluteDir().filePath(QStringLiteral("sicherung"));
 }
-QString archivVon(const QString &datei)
+QString archivVon(const QString &plantFileName)
 {
-    return QDir(sicherungsordner(datei)).filePath(Sicherung::archivName(QFileInfo(datei).fileName()));
+    return QDir(sicherungsordner(plantFileName)).filePath(Sicherung::archivName(QFileInfo(plantFileName).fileName()));
 }
 
 QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr);
 
 // The archive in the backup folder restored into a scratch folder: "none", "broken" (it does not
 // unpack or is no sound plant), or the digest of its rows.
-QString archivZustand(const QString &datei)
+QString archivZustand(const QString &plantFileName)
 {
-    const QString archiv = archivVon(datei);
+    const QString archiv = archivVon(plantFileName);
     if (!QFileInfo::exists(archiv))
         return QStringLiteral("none");
     QTemporaryDir tmp;
     const QString ziel = tmp.filePath(QStringLiteral("probe.0001"));
-    if (Sicherung::entpacken(archiv, QFileInfo(datei).fileName(), ziel) || Sicherung::datenbankPruefen(ziel))
+    if (Sicherung::entpacken(archiv, QFileInfo(plantFileName).fileName(), ziel) || Sicherung::datenbankPruefen(ziel))
         return QStringLiteral("broken");
     const QString c = QStringLiteral("archiv");
     if (Db::openExisting(ziel, c))
@@ -1126,17 +1126,17 @@ QString archivZustand(const QString &datei)
     return QString::fromLatin1(d);
 }
 
-bool sichernNach(const QString &datei)
+bool sichernNach(const QString &plantFileName)
 {
-    QDir().mkpath(sicherungsordner(datei));
+    QDir().mkpath(sicherungsordner(plantFileName));
     sichern frm;
     frm.Form_Load();
-    frm.txtpfad->setText(sicherungsordner(datei));
+    frm.txtpfad->setText(sicherungsordner(plantFileName));
     frm.chkkomprimieren->setChecked(true);
     // The archive holds the rows as they were when it was made (the plant then notes the backup).
-    const QString vorher = QString::fromLatin1(digest(Betrieb::datenbank()));
+    const QString vorher = QString::fromLatin1(digest(PlantDb::plantDatabase()));
     frm.cmdok_Click();
-    return archivZustand(datei) == vorher;
+    return archivZustand(plantFileName) == vorher;
 }
 
 // The rows of every table without their own keys, in the order of their contents, hashed: a
@@ -1168,23 +1168,23 @@ QByteArray inhalt(const QSqlDatabase &db, QMap<QString, QList<QByteArray>> *zeil
         QSqlQuery q(db);
         if (Db::query(q, QStringLiteral("SELECT * FROM %1").arg(Db::quotedName(n))))
             continue;
-        QStringList zeilen;
+        QStringList positionRows;
         while (q.next()) {
             QString z;
             for (int i = 0; i < q.record().count(); ++i)
                 if (q.record().fieldName(i).compare(schluessel, Qt::CaseInsensitive) != 0 || schluessel.isEmpty())
                     z += str(q.value(i)) + u'\x1f';
-            zeilen << z;
+            positionRows << z;
         }
-        zeilen.sort();
+        positionRows.sort();
         if (zeilenJeTabelle) {
-            QList<QByteArray> &liste = (*zeilenJeTabelle)[n];
-            for (const QString &z : zeilen)
-                liste << QCryptographicHash::hash(z.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-            std::sort(liste.begin(), liste.end());
+            QList<QByteArray> &fillList = (*zeilenJeTabelle)[n];
+            for (const QString &z : positionRows)
+                fillList << QCryptographicHash::hash(z.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+            std::sort(fillList.begin(), fillList.end());
         }
         h.addData(n.toUtf8());
-        h.addData(zeilen.join(u'\x1e').toUtf8());
+        h.addData(positionRows.join(u'\x1e').toUtf8());
     }
     return h.result().toHex();
 }
@@ -1202,14 +1202,14 @@ QByteArray digest(const QSqlDatabase &db, QStringList *tabellen)
     for (const QString &n : namen) {
         QSqlQuery q(db);
         // The engine's counters by their tables: the order it made them in is no row of the plant.
-        const QString ordnung = n == QLatin1String("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("rowid");
-        if (Db::query(q, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Db::quotedName(n), ordnung)))
+        const QString sortOrder = n == QLatin1String("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("rowid");
+        if (Db::query(q, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Db::quotedName(n), sortOrder)))
             continue; // a table without rowid
         QCryptographicHash tabelle(QCryptographicHash::Sha256);
         tabelle.addData(n.toUtf8());
-        int zeilen = 0;
+        int positionRows = 0;
         while (q.next()) {
-            ++zeilen;
+            ++positionRows;
             for (int i = 0; i < q.record().count(); ++i) {
                 tabelle.addData(str(q.value(i)).toUtf8());
                 tabelle.addData(QByteArrayView("\x1f", 1));
@@ -1218,7 +1218,7 @@ QByteArray digest(const QSqlDatabase &db, QStringList *tabellen)
         }
         h.addData(tabelle.result());
         if (tabellen)
-            *tabellen << QStringLiteral("%1:%2:%3").arg(n).arg(zeilen).arg(QString::fromLatin1(tabelle.result().toHex().left(8)));
+            *tabellen << QStringLiteral("%1:%2:%3").arg(n).arg(positionRows).arg(QString::fromLatin1(tabelle.result().toHex().left(8)));
     }
     return h.result().toHex();
 }
@@ -1250,9 +1250,9 @@ struct Pfad
     QString name;
     QString was;
     // Makes the plant the path starts from (a copy of the template, more rows where it needs them).
-    std::function<void(const QString &datei)> vorbereiten;
+    std::function<void(const QString &plantFileName)> vorbereiten;
     // The user action on the open plant; false when the program reported a failure.
-    std::function<bool(const QString &datei)> ausfuehren;
+    std::function<bool(const QString &plantFileName)> runImport;
     // Whether the action needs the plant open through the program's opening.
     bool geoeffnet = true;
     // Whether the action changes rows; a compaction only rewrites the file.
@@ -1280,11 +1280,11 @@ struct Pfad
 
 // A plant whose last write was cut off inside its commit: the engine's journal holds the pages
 // as they were, the file already some of the new ones. Its next opening rolls them back.
-void unterbrochen(const QString &datei)
+void unterbrochen(const QString &plantFileName)
 {
-    ausVorlage(datei);
+    ausVorlage(plantFileName);
     // Through the program's connection: the plant's indexes use its collations.
-    if (const DbError e = Db::openExisting(datei, QStringLiteral("unterbrochen")))
+    if (const DbError e = Db::openExisting(plantFileName, QStringLiteral("unterbrochen")))
         scheitern(QStringLiteral("the template does not open: ") + e.text);
     sqlite3 *h = Db::rawHandle(Db::connection(QStringLiteral("unterbrochen")));
     // A small page cache spills the changed pages into the file before the commit.
@@ -1298,19 +1298,19 @@ void unterbrochen(const QString &datei)
     char *fehler = nullptr;
     if (sqlite3_exec(h, sql, nullptr, nullptr, &fehler) != SQLITE_OK)
         scheitern(QString::fromUtf8(fehler));
-    if (QFileInfo(datei + QStringLiteral("-journal")).size() == 0)
+    if (QFileInfo(plantFileName + QStringLiteral("-journal")).size() == 0)
         scheitern(QStringLiteral("the interrupted write left no journal"));
     // Ended as a kill ends it: no commit, no rollback, nothing closed.
     std::fflush(nullptr);
     std::_Exit(0);
 }
 
-void ausVorlage(const QString &datei)
+void ausVorlage(const QString &plantFileName)
 {
-    QFile::remove(datei);
-    if (!QFile::copy(Vorlage, datei))
-        scheitern(QStringLiteral("cannot copy the template to ") + datei);
-    QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(plantFileName);
+    if (!QFile::copy(Vorlage, plantFileName))
+        scheitern(QStringLiteral("cannot copy the template to ") + plantFileName);
+    QFile::setPermissions(plantFileName, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 const QList<Pfad> &pfade()
@@ -1319,39 +1319,39 @@ const QList<Pfad> &pfade()
         {QStringLiteral("document-new"), QStringLiteral("a delivery note of 2,000 positions saved as new"), ausVorlage,
          [](const QString &) { return belegSpeichern(4, 0, 901, 2000, 0).ok(); }},
         {QStringLiteral("document-changed"), QStringLiteral("a delivery note of 300 positions changed to 400"),
-         [](const QString &datei) {
-             ausVorlage(datei);
-             Welt w(datei);
+         [](const QString &plantFileName) {
+             ausVorlage(plantFileName);
+             Welt w(plantFileName);
              if (!BetriebOeffnen())
                  scheitern(QStringLiteral("the prepared plant does not open"));
              if (!belegSpeichern(4, 0, 902, 300, 0).ok())
                  scheitern(QStringLiteral("the prepared document was not saved"));
          },
          [](const QString &) {
-             const qint64 k = wert(Betrieb::datenbank(),
+             const qint64 k = wert(PlantDb::plantDatabase(),
                                    QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE nummer = 902 AND Art = 4"))
                                   .toLongLong();
              return belegSpeichern(3, k, 902, 400, 7).ok();
          }},
         {QStringLiteral("conversion"), QStringLiteral("two delivery notes of 300 positions converted into an invoice"),
-         [](const QString &datei) {
-             ausVorlage(datei);
-             Welt w(datei);
+         [](const QString &plantFileName) {
+             ausVorlage(plantFileName);
+             Welt w(plantFileName);
              if (!BetriebOeffnen() || !belegSpeichern(4, 0, 904, 300, 0).ok() || !belegSpeichern(4, 0, 905, 300, 3).ok())
                  scheitern(QStringLiteral("the delivery notes were not saved"));
          },
          [](const QString &) {
-             const QSqlDatabase db = Betrieb::datenbank();
+             const QSqlDatabase db = PlantDb::plantDatabase();
              QList<qint64> quellen;
              QSqlQuery q(db);
              Db::query(q, QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 4 AND nummer IN (904, 905) "
                                          "ORDER BY nummer"));
              while (q.next())
                  quellen << q.value(0).toLongLong();
-             Belegumwandlung::Optionen o;
-             o.verarbeitet = true;
-             o.verweis = true;
-             return !Belegumwandlung::BelegeUmwandeln(db, 7, quellen, o, QStringLiteral("20240506"));
+             VoucherConversion::Optionen o;
+             o.processed = true;
+             o.reference = true;
+             return !VoucherConversion::BelegeUmwandeln(db, 7, quellen, o, QStringLiteral("20240506"));
          }},
         {QStringLiteral("stock-voucher"), QStringLiteral("a stock voucher of 30 positions"), ausVorlage,
          [](const QString &) { return belegSpeichern(bestand::schalterwerte()); }},
@@ -1378,7 +1378,7 @@ const QList<Pfad> &pfade()
         {QStringLiteral("contract"), QStringLiteral("a supply contract of 20 positions"), ausVorlage,
          [](const QString &) { return vertragSpeichern(20); }},
         {QStringLiteral("dispenser-import"), QStringLiteral("a dispenser's file of 40 dispensings imported"), zapfanlage,
-         [](const QString &datei) { return zapfImport(datei); }, true, true, false, false, true,
+         [](const QString &plantFileName) { return zapfImport(plantFileName); }, true, true, false, false, true,
          [](const QSqlDatabase &db) {
              // Every fuelling booked whole: its head with its one line, never the one without the other.
              const int halbe = wert(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" v WHERE v.Art = 42 AND "
@@ -1395,10 +1395,10 @@ const QList<Pfad> &pfade()
         {QStringLiteral("loading-run"), QStringLiteral("a loading run of three components booked at its end"),
          futteranlage, [](const QString &) { return ladelaufBuchen(); }, true, true, false, false, false, {}, true},
         {QStringLiteral("key-start"), QStringLiteral("a key at the reader opens a working time"),
-         [](const QString &datei) { schluesselanlage(datei, false); },
+         [](const QString &plantFileName) { schluesselanlage(plantFileName, false); },
          [](const QString &) { return schluesselBuchen(KeyBooking::Art::Start); }},
         {QStringLiteral("key-stop"), QStringLiteral("a key at the reader closes the open working time"),
-         [](const QString &datei) { schluesselanlage(datei, true); },
+         [](const QString &plantFileName) { schluesselanlage(plantFileName, true); },
          [](const QString &) { return schluesselBuchen(KeyBooking::Art::Stop); }},
         {QStringLiteral("invoicing"), QStringLiteral("the weighings of six addresses invoiced, a note for each"),
          wiegeanlage, [](const QString &) { return wiegungenVerrechnen(); }, true, true, false, false, true,
@@ -1419,52 +1419,52 @@ const QList<Pfad> &pfade()
         {QStringLiteral("working-time"), QStringLiteral("a working time entered in its window"), ausVorlage,
          [](const QString &) { return arbeitszeitFenster(); }, true, true, false, false, false, {}, true},
         {QStringLiteral("backup"), QStringLiteral("the open plant backed up to a zip archive"),
-         [](const QString &datei) {
-             ausVorlage(datei);
-             Welt w(datei);
+         [](const QString &plantFileName) {
+             ausVorlage(plantFileName);
+             Welt w(plantFileName);
              if (!BetriebOeffnen() || !belegSpeichern(4, 0, 906, 300, 0).ok())
                  scheitern(QStringLiteral("the plant was not filled"));
          },
-         [](const QString &datei) { return sichernNach(datei); }, true, true, false, false, false, {}, true, true,
+         [](const QString &plantFileName) { return sichernNach(plantFileName); }, true, true, false, false, false, {}, true, true,
          {QStringLiteral("Betrieb2")}},
         {QStringLiteral("restore"), QStringLiteral("the open plant restored from a zip archive of another state"),
-         [](const QString &datei) {
-             ausVorlage(datei);
+         [](const QString &plantFileName) {
+             ausVorlage(plantFileName);
              {
-                 Welt w(datei);
-                 if (!BetriebOeffnen() || !belegSpeichern(4, 0, 907, 300, 0).ok() || !sichernNach(datei))
+                 Welt w(plantFileName);
+                 if (!BetriebOeffnen() || !belegSpeichern(4, 0, 907, 300, 0).ok() || !sichernNach(plantFileName))
                      scheitern(QStringLiteral("the archive was not made"));
                  // The plant moves on after its backup: the restore takes it back.
                  if (!belegSpeichern(4, 0, 908, 100, 0).ok())
                      scheitern(QStringLiteral("the plant was not changed"));
              }
          },
-         [](const QString &datei) {
+         [](const QString &plantFileName) {
              rsichern frm;
              frm.Form_Load();
-             frm.txtpfad->setText(archivVon(datei));
+             frm.txtpfad->setText(archivVon(plantFileName));
              frm.cmdok_Click();
              return nachzaehlen(QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 908")) == 0;
          },
          true, true, false, true, false, {}, true},
         {QStringLiteral("compaction"), QStringLiteral("the open plant compacted"),
-         [](const QString &datei) {
-             ausVorlage(datei);
-             Welt w(datei);
+         [](const QString &plantFileName) {
+             ausVorlage(plantFileName);
+             Welt w(plantFileName);
              if (!BetriebOeffnen() || !belegSpeichern(4, 0, 903, 500, 0).ok())
                  scheitern(QStringLiteral("the prepared plant was not filled"));
              // Deleted rows leave free pages for the compaction to take away.
-             exec(Betrieb::datenbank(), QStringLiteral("DELETE FROM Bewegungen WHERE Lnummer % 2 = 0"));
+             exec(PlantDb::plantDatabase(), QStringLiteral("DELETE FROM Bewegungen WHERE Lnummer % 2 = 0"));
          },
          [](const QString &) { return !DatenbankKompaktieren(); }, true, false},
         {QStringLiteral("upgrade"), QStringLiteral("the upgrade chain from structure version 0"),
-         [](const QString &datei) {
-             QFile::remove(datei);
-             if (const DbError e = Upgrade::createPlantAtVersion(datei, 0, QStringLiteral("alt")))
+         [](const QString &plantFileName) {
+             QFile::remove(plantFileName);
+             if (const DbError e = Upgrade::createPlantAtVersion(plantFileName, 0, QStringLiteral("alt")))
                  scheitern(e.text);
              Db::close(QStringLiteral("alt"));
          },
-         [](const QString &datei) { return Upgrade::DatenbankAnpassen1(datei) == Upgrade::Outcome::Completed; },
+         [](const QString &plantFileName) { return Upgrade::DatenbankAnpassen1(plantFileName) == Upgrade::Outcome::Completed; },
          false, true, true, false, false, {}, true},
         {QStringLiteral("opening"), QStringLiteral("a plant opened whose last commit was cut off (its rollback)"),
          unterbrochen, [](const QString &) { return BetriebOeffnen(); }, false, false},
@@ -1480,19 +1480,19 @@ const Pfad &kontrolle()
 {
     static const Pfad p{
         QStringLiteral("control"), QStringLiteral("rows changed in three commits"),
-        [](const QString &datei) {
-            ausVorlage(datei);
-            Welt w(datei);
+        [](const QString &plantFileName) {
+            ausVorlage(plantFileName);
+            Welt w(plantFileName);
             if (!BetriebOeffnen())
                 scheitern(QStringLiteral("the prepared plant does not open"));
-            exec(Betrieb::datenbank(),
+            exec(PlantDb::plantDatabase(),
                  QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 3000) "
                                 "INSERT INTO Kostenstellen (nummer, bezeichnung, aktiv) "
                                 "SELECT 10000 + i, printf('Stelle %05d', i), 1 FROM z"));
         },
-        [](const QString &datei) {
+        [](const QString &plantFileName) {
             const QString c = QStringLiteral("dreiCommits");
-            if (Db::openExisting(datei, c))
+            if (Db::openExisting(plantFileName, c))
                 return false;
             const QSqlDatabase db = Db::connection(c);
             for (int teil = 0; teil < 3; ++teil)
@@ -1517,18 +1517,18 @@ const Pfad *pfad(const QString &name)
 
 // ---- The three modes of one process ------------------------------------------------------------
 
-int vorbereiten(const Pfad &p, const QString &datei)
+int vorbereiten(const Pfad &p, const QString &plantFileName)
 {
-    p.vorbereiten(datei);
+    p.vorbereiten(plantFileName);
     return 0;
 }
 
-int fahren(const Pfad &p, const QString &datei)
+int fahren(const Pfad &p, const QString &plantFileName)
 {
     // Before the program's code may start threads: they take the capabilities this one has.
     if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY"))
         rechteBinden();
-    Welt w(datei);
+    Welt w(plantFileName);
     if (p.geoeffnet && !BetriebOeffnen())
         scheitern(QStringLiteral("the plant does not open"));
     Aufsicht::halt = qEnvironmentVariableIntValue("KILLPOINTS_STOP");
@@ -1543,12 +1543,12 @@ int fahren(const Pfad &p, const QString &datei)
     } else if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY")) {
         Aufsicht::zwang = "readonly";
         Aufsicht::zwangAb = qEnvironmentVariableIntValue("KILLPOINTS_READONLY");
-        Aufsicht::zwangOrdner = QFileInfo(datei).absolutePath().toStdString();
+        Aufsicht::zwangOrdner = QFileInfo(plantFileName).absolutePath().toStdString();
     }
     std::printf("action\n");
     std::fflush(stdout);
     Aufsicht::zaehlt = true;
-    const bool ok = p.ausfuehren(datei);
+    const bool ok = p.runImport(plantFileName);
     Aufsicht::zaehlt = false;
     std::printf("messages %d\nwrites %d\nrefused %d\n", g_fehlermeldungen, Aufsicht::anzahl.load(),
                 Aufsicht::verweigert.load());
@@ -1564,21 +1564,21 @@ int fahren(const Pfad &p, const QString &datei)
 
 // Opens the plant as the program does, checks it with the engine and prints its digest, its
 // structure version and whether temporary files stayed beside it.
-int pruefen(const Pfad &p, const QString &datei)
+int pruefen(const Pfad &p, const QString &plantFileName)
 {
     const int version = [&] {
         const QString c = QStringLiteral("version");
-        if (Db::openExisting(datei, c))
+        if (Db::openExisting(plantFileName, c))
             return -1;
         const std::optional<int> v = Upgrade::storedVersion(Db::connection(c));
         Db::close(c);
         return v.value_or(-1);
     }();
-    Welt w(datei);
+    Welt w(plantFileName);
     if (version == Upgrade::Registry::instance().currentVersion() && !BetriebOeffnen())
         scheitern(QStringLiteral("the plant does not open through the program's opening"));
     const QString c = QStringLiteral("pruefung");
-    if (const DbError e = Db::openExisting(datei, c))
+    if (const DbError e = Db::openExisting(plantFileName, c))
         scheitern(QStringLiteral("the plant does not open: ") + e.text);
     const QSqlDatabase db = Db::connection(c);
     const QString integritaet = wert(db, QStringLiteral("PRAGMA integrity_check")).toString();
@@ -1593,23 +1593,23 @@ int pruefen(const Pfad &p, const QString &datei)
             std::printf("broken %s\n", qPrintable(kaputt));
     QStringList tabellen;
     const QByteArray d = digest(db, &tabellen);
-    QMap<QString, QList<QByteArray>> zeilen;
-    const QByteArray ohneSchluessel = inhalt(db, &zeilen);
-    if (const QString datei = qEnvironmentVariable("KILLPOINTS_ROWS"); !datei.isEmpty()) {
-        QFile f(datei);
+    QMap<QString, QList<QByteArray>> positionRows;
+    const QByteArray ohneSchluessel = inhalt(db, &positionRows);
+    if (const QString plantFileName = qEnvironmentVariable("KILLPOINTS_ROWS"); !plantFileName.isEmpty()) {
+        QFile f(plantFileName);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            scheitern(QStringLiteral("cannot write ") + datei);
-        for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
+            scheitern(QStringLiteral("cannot write ") + plantFileName);
+        for (auto it = positionRows.cbegin(); it != positionRows.cend(); ++it)
             f.write(it.key().toUtf8() + '\t' + it.value().join(' ') + '\n');
     }
     std::printf("version %d\ndigest %s\ntables %s\nrows %s\narchive %s\n", version, d.constData(),
-                qPrintable(tabellen.join(u' ')), ohneSchluessel.constData(), qPrintable(archivZustand(datei)));
+                qPrintable(tabellen.join(u' ')), ohneSchluessel.constData(), qPrintable(archivZustand(plantFileName)));
     Db::close(c);
     // What the next start clears of runs that ended.
-    Datei::clearTemporaryFolder();
+    File::clearTemporaryFolder();
     // The engine's own journal may stay behind a killed write until the next one (it is no longer
     // hot once the opening rolled it back); the program's copies must not.
-    const QDir ordner = QFileInfo(datei).absoluteDir();
+    const QDir ordner = QFileInfo(plantFileName).absoluteDir();
     QStringList reste = ordner.entryList({QStringLiteral("DATEN.SIC"), QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
     for (const QString &f : QDir(ordner.filePath(QStringLiteral(".fermo-temp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         reste << QStringLiteral(".fermo-temp/") + f;
@@ -1625,7 +1625,7 @@ struct Lauf
     int exitCode = -1;
     // The driver killed itself at the write call it was told.
     bool getoetet = false;
-    QStringList zeilen;
+    QStringList positionRows;
     // The write calls of the action and, when traced, what each was.
     int schreibaufrufe = 0;
     QStringList aufrufe;
@@ -1651,7 +1651,7 @@ struct Auftragsart
     QString zeilenDatei;
 };
 
-Lauf starten(const QString &modus, const QString &pfadName, const QString &datei, const Auftragsart &art = {})
+Lauf starten(const QString &modus, const QString &pfadName, const QString &plantFileName, const Auftragsart &art = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1676,21 +1676,21 @@ Lauf starten(const QString &modus, const QString &pfadName, const QString &datei
         env.insert(QStringLiteral("KILLPOINTS_YES"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QCoreApplication::applicationFilePath(), {modus, pfadName, datei});
+    p.start(QCoreApplication::applicationFilePath(), {modus, pfadName, plantFileName});
     Lauf l;
     if (!p.waitForStarted())
         return l;
     if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished(-1);
-        l.zeilen << QStringLiteral("timeout");
+        l.positionRows << QStringLiteral("timeout");
     }
     for (const QByteArray &z : p.readAllStandardOutput().split('\n')) {
         const QString t = QString::fromUtf8(z);
         if (t.startsWith(QLatin1String("call ")))
             l.aufrufe << t.section(u' ', 2);
         else
-            l.zeilen << t;
+            l.positionRows << t;
         if (t.startsWith(QLatin1String("writes ")))
             l.schreibaufrufe = t.mid(7).toInt();
     }
@@ -1703,7 +1703,7 @@ Lauf starten(const QString &modus, const QString &pfadName, const QString &datei
 
 QString zeile(const Lauf &l, const QString &anfang)
 {
-    for (const QString &z : l.zeilen)
+    for (const QString &z : l.positionRows)
         if (z.startsWith(anfang))
             return z.mid(anfang.size());
     return {};
@@ -1726,11 +1726,11 @@ void kopieren(const QString &basis, const QString &probe)
 }
 
 // Each table's rows as a check wrote them.
-using Zeilen = QMap<QString, QList<QByteArray>>;
-Zeilen zeilenLesen(const QString &datei)
+using RowCount = QMap<QString, QList<QByteArray>>;
+RowCount zeilenLesen(const QString &plantFileName)
 {
-    Zeilen z;
-    QFile f(datei);
+    RowCount z;
+    QFile f(plantFileName);
     if (!f.open(QIODevice::ReadOnly))
         return z;
     for (const QByteArray &l : f.readAll().split('\n'))
@@ -1740,7 +1740,7 @@ Zeilen zeilenLesen(const QString &datei)
 }
 
 // The rows of `vorbild` that `stand` lacks, table by table (each row as often as it stands there).
-qint64 fehlendeZeilen(const Zeilen &vorbild, const Zeilen &stand)
+qint64 fehlendeZeilen(const RowCount &vorbild, const RowCount &stand)
 {
     qint64 n = 0;
     for (auto it = vorbild.cbegin(); it != vorbild.cend(); ++it) {
@@ -1772,7 +1772,7 @@ struct Referenz
     QString tabellenVorher, tabellenNachher;
     // The rows after the action without their own keys.
     QString zeilenNachher;
-    Zeilen zeilenVor, zeilenNach;
+    RowCount zeilenVor, zeilenNach;
     int versionVorher = -1, versionNachher = -1;
     int schreibaufrufe = 0;
     QStringList aufrufe;
@@ -1785,13 +1785,13 @@ struct Referenz
 Referenz messen(const QString &n, const QString &basis, const QString &probe)
 {
     kopieren(basis, probe);
-    const QString zeilen = probe + QStringLiteral(".zeilen");
+    const QString positionRows = probe + QStringLiteral(".zeilen");
     Referenz r;
-    const Lauf vor = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
+    const Lauf vor = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, positionRows});
     r.vorher = zeile(vor, QStringLiteral("digest "));
     r.tabellenVorher = zeile(vor, QStringLiteral("tables "));
     r.versionVorher = zeile(vor, QStringLiteral("version ")).toInt();
-    r.zeilenVor = zeilenLesen(zeilen);
+    r.zeilenVor = zeilenLesen(positionRows);
     // The check opened the plant, and an opening may have rolled back what it found cut off.
     kopieren(basis, probe);
     const Lauf voll = starten(QStringLiteral("--driver"), n, probe, {0, -1, {}, 0, {}, true, {}});
@@ -1801,13 +1801,13 @@ Referenz messen(const QString &n, const QString &basis, const QString &probe)
     }
     r.schreibaufrufe = voll.schreibaufrufe;
     r.aufrufe = voll.aufrufe;
-    const Lauf nach = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
+    const Lauf nach = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, positionRows});
     r.nachher = zeile(nach, QStringLiteral("digest "));
     r.tabellenNachher = zeile(nach, QStringLiteral("tables "));
     r.zeilenNachher = zeile(nach, QStringLiteral("rows "));
     r.versionNachher = zeile(nach, QStringLiteral("version ")).toInt();
-    r.zeilenNach = zeilenLesen(zeilen);
-    QFile::remove(zeilen);
+    r.zeilenNach = zeilenLesen(positionRows);
+    QFile::remove(positionRows);
     if (r.vorher.isEmpty() || r.nachher.isEmpty() || (pfad(n)->aendertZeilen && r.vorher == r.nachher))
         r.fehler = QStringLiteral("the action changed nothing that can be told apart");
     else if (pfad(n)->sichert && zeile(nach, QStringLiteral("archive ")) != r.vorher)
@@ -1889,7 +1889,7 @@ struct Auftrag
     QList<Punkt> punkte;
     int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
     qint64 zeilenVerloren = 0;
-    QStringList meldungen;
+    QStringList messages;
 };
 
 QString punktText(const Referenz &r, const Punkt &punkt)
@@ -1906,12 +1906,12 @@ void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QStri
 {
     const QString n = a.name;
     const Pfad &p = *pfad(n);
-    const QString zeilen = probe + QStringLiteral(".zeilen");
+    const QString positionRows = probe + QStringLiteral(".zeilen");
     for (const Punkt &punkt : a.punkte) {
         kopieren(basis, probe);
         const Lauf l = starten(QStringLiteral("--driver"), n, probe, {punkt.aufruf, punkt.behalten, {}, 0, {}, false, {}});
         ++a.gezaehlt;
-        const Lauf c = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
+        const Lauf c = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, positionRows});
         const QString d = zeile(c, QStringLiteral("digest "));
         const int version = zeile(c, QStringLiteral("version ")).toInt();
         QString fehler;
@@ -1947,13 +1947,13 @@ void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QStri
             ++a.ueberlebt;
             continue;
         }
-        a.meldungen << QStringLiteral("FAILED %1 at %2: %3").arg(n, punktText(r, punkt), fehler);
+        a.messages << QStringLiteral("FAILED %1 at %2: %3").arg(n, punktText(r, punkt), fehler);
         if (c.exitCode == 0) {
-            const Zeilen stand = zeilenLesen(zeilen);
+            const RowCount stand = zeilenLesen(positionRows);
             a.zeilenVerloren += std::min(fehlendeZeilen(r.zeilenVor, stand), fehlendeZeilen(r.zeilenNach, stand));
         }
     }
-    QFile::remove(zeilen);
+    QFile::remove(positionRows);
 }
 
 // Whether the tables of `unterschiede` (as `unterschied` names them) are only those a failed
@@ -2038,7 +2038,7 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
                 break;
         }
         if (zeile(l, QStringLiteral("refused ")).toInt() == 0) {
-            a.meldungen << QStringLiteral("%1 %2: not counted, the file system refused none of its writes")
+            a.messages << QStringLiteral("%1 %2: not counted, the file system refused none of its writes")
                                .arg(n, QString::fromLatin1(wie));
             continue;
         }
@@ -2076,7 +2076,7 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
         if (fehler.isEmpty())
             ++a.heil;
         else
-            a.meldungen << QStringLiteral("FAILED %1 %2 from write call %3 of %4: %5")
+            a.messages << QStringLiteral("FAILED %1 %2 from write call %3 of %4: %5")
                                .arg(n, QString::fromLatin1(wie))
                                .arg(ab)
                                .arg(r.schreibaufrufe)
@@ -2098,15 +2098,15 @@ QString arbeitsordner()
     return QDir::tempPath();
 }
 
-struct Summe
+struct Total
 {
     int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
     qint64 zeilenVerloren = 0;
     // Every share ran all its points.
-    bool ganz = false;
+    bool integerAt = false;
 };
 
-Summe harness(const QStringList &namen, int punkte, int arbeiter)
+Total harness(const QStringList &namen, int punkte, int arbeiter)
 {
     QTemporaryDir dir(QDir(arbeitsordner()).filePath(QStringLiteral("killpoints-XXXXXX")));
     // A program folder for each path: a plant may note where the program is.
@@ -2166,7 +2166,7 @@ Summe harness(const QStringList &namen, int punkte, int arbeiter)
             // The states before and after in this share's own folder.
             const Referenz hier = messen(a.name, basis, probe);
             if (!hier.fehler.isEmpty()) {
-                a.meldungen << QStringLiteral("FAILED %1 in share %2: %3").arg(a.name).arg(a.teil).arg(hier.fehler);
+                a.messages << QStringLiteral("FAILED %1 in share %2: %3").arg(a.name).arg(a.teil).arg(hier.fehler);
                 return;
             }
             r.vorher = hier.vorher;
@@ -2184,9 +2184,9 @@ Summe harness(const QStringList &namen, int punkte, int arbeiter)
     });
     int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
     qint64 zeilenVerloren = 0;
-    bool ganz = true;
+    bool integerAt = true;
     for (const Auftrag &a : auftraege)
-        for (const QString &m : a.meldungen)
+        for (const QString &m : a.messages)
             std::printf("%s\n", qPrintable(m));
     for (const QString &n : namen) {
         int g = 0, u = 0;
@@ -2198,7 +2198,7 @@ Summe harness(const QStringList &namen, int punkte, int arbeiter)
                 v += a.zeilenVerloren;
                 verweigert += a.verweigert;
                 heil += a.heil;
-                ganz = ganz && a.gezaehlt == a.punkte.size();
+                integerAt = integerAt && a.gezaehlt == a.punkte.size();
             }
         std::printf("%s: %d kill points, %d survived, %lld rows lost\n", qPrintable(n), g, u, v);
         gezaehlt += g;
@@ -2208,7 +2208,7 @@ Summe harness(const QStringList &namen, int punkte, int arbeiter)
     std::printf("%d forced write failures, %d left the plant whole\n", verweigert, heil);
     std::printf("%d kill points, %d survived, %lld rows lost (%lld s)\n", gezaehlt, ueberlebt, zeilenVerloren,
                 uhr.elapsed() / 1000);
-    return {gezaehlt, ueberlebt, verweigert, heil, zeilenVerloren, ganz};
+    return {gezaehlt, ueberlebt, verweigert, heil, zeilenVerloren, integerAt};
 }
 
 } // namespace
@@ -2255,8 +2255,8 @@ int main(int argc, char **argv)
             return 0;
         } else if (a[i] == QLatin1String("--control")) {
             // The harness must find the lost writes of the control: a point that failed, and rows lost.
-            const Summe s = harness({kontrolle().name}, 12, arbeiter);
-            const bool gesehen = s.ganz && s.ueberlebt < s.gezaehlt && s.zeilenVerloren > 0;
+            const Total s = harness({kontrolle().name}, 12, arbeiter);
+            const bool gesehen = s.integerAt && s.ueberlebt < s.gezaehlt && s.zeilenVerloren > 0;
             std::printf("%s\n", gesehen ? "the control's lost writes were found" : "the control's lost writes were NOT found");
             return gesehen ? 0 : 1;
         } else {
@@ -2270,6 +2270,6 @@ int main(int argc, char **argv)
     for (const QString &n : namen)
         if (!pfad(n))
             scheitern(QStringLiteral("no path ") + n);
-    const Summe s = harness(namen, punkte, arbeiter);
-    return s.ganz && s.ueberlebt == s.gezaehlt && s.heil == s.verweigert ? 0 : 1;
+    const Total s = harness(namen, punkte, arbeiter);
+    return s.integerAt && s.ueberlebt == s.gezaehlt && s.heil == s.verweigert ? 0 : 1;
 }

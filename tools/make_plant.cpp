@@ -199,7 +199,7 @@ private:
         a.menge1 = c(g.stufen[0]);
         a.menge2 = c(g.stufen[1]);
         a.menge3 = c(g.stufen[2]);
-        return PositionPricing::stufenpreis(c(menge), a, {c(g.preise[0]), c(g.preise[1]), c(g.preise[2]), c(g.preise[3])})
+        return PositionPricing::tieredPrice(c(menge), a, {c(g.preise[0]), c(g.preise[1]), c(g.preise[2]), c(g.preise[3])})
             .toDouble();
     }
     struct Field
@@ -760,12 +760,12 @@ private:
             }
             ProductionStore::Kopf k;
             k.nummer = ++nummer;
-            k.jahr = m.year();
+            k.calendarYear = m.year();
             k.monat = m.month();
             k.kommastellen = 2;
             k.artikel1 = m_products[0];
             k.artikel2 = m_products[1];
-            std::tie(k.summe1, k.summe2) = ProductionStore::summen(t);
+            std::tie(k.summe1, k.summe2) = ProductionStore::sumFields(t);
             Clock::set(QDateTime(m.addDays(tage - 1), QTime(18, 30)));
             const ProductionStore::SaveResult r = ProductionStore::save(m_db, {4, 0, k, 0}, t);
             if (r.outcome != ProductionStore::SaveResult::Outcome::Saved)
@@ -868,7 +868,7 @@ private:
     {
         struct Definition
         {
-            const char *name, *kurz;
+            const char *name, *shortText;
             int einheit, farbe;
             double soll, von, bis;
             int stellen;
@@ -887,7 +887,7 @@ private:
                                                                        {"Aktiv", 1},
                                                                        {"Nummer", i + 1},
                                                                        {"Bezeichnung", QString::fromUtf8(m.name)},
-                                                                       {"Kurzbezeichnung", QString::fromUtf8(m.kurz)},
+                                                                       {"Kurzbezeichnung", QString::fromUtf8(m.shortText)},
                                                                        {"Farbe", m.farbe},
                                                                        {"Einheit", numbered("Einheiten", m.einheit)},
                                                                        {"Summierung", 0},
@@ -1005,17 +1005,17 @@ private:
     // Smooth daily and seasonal swings with a little noise, inside each reading's range.
     void hourlyValues()
     {
-        static const char *spalten[] = {"Messwert1", "Messwert2", "Messwert3", "Messwert4", "Messwert5", "Messwert6"};
+        static const char *gridColumns[] = {"Messwert1", "Messwert2", "Messwert3", "Messwert4", "Messwert5", "Messwert6"};
         for (int h = 0; h < m_s.hours; ++h) {
             const QDate d = first().addDays(h / 24);
-            const double jahr = std::sin(2 * M_PI * d.dayOfYear() / 365.0);
+            const double calendarYear = std::sin(2 * M_PI * d.dayOfYear() / 365.0);
             const double tag = std::sin(2 * M_PI * (h % 24) / 24.0);
             Values v{{"Datum", day(d)}, {"Stunde", h % 24}};
             for (int n = 0; n < m_measured.size(); ++n) {
                 const Reading &r = m_measured[n];
                 const double mitte = (r.von + r.bis) / 2, halb = (r.bis - r.von) / 2;
-                const double x = mitte + halb * (0.45 * jahr + 0.35 * tag + 0.2 * (2 * m_rng.generateDouble() - 1));
-                v.append({spalten[n], cur(std::round(x * 10) / 10)});
+                const double x = mitte + halb * (0.45 * calendarYear + 0.35 * tag + 0.2 * (2 * m_rng.generateDouble() - 1));
+                v.append({gridColumns[n], cur(std::round(x * 10) / 10)});
             }
             insert(QStringLiteral("MesswerteStunde"), v);
         }
@@ -1143,8 +1143,8 @@ private:
              (modus == 1 || modus == 2) && m_contracted.contains({a.key, artikel}) ? 1 : 0}};
         r.rechnung.modus = modus;
         r.rechnung.gewicht = Currency::fromDouble(gewicht);
-        r.rechnung.leergewichtText = gewichtText;
-        r.rechnung.leergewicht = Wiegungsrechnung::zweiStellen(gewichtText);
+        r.rechnung.tareText = gewichtText;
+        r.rechnung.leergewicht = Wiegungsrechnung::twoDecimals(gewichtText);
         r.rechnung.tm = tmWert;
         r.rechnung.tmText = tm ? tmWert.toString(2, false) : QString();
         r.adresse = a.key;
@@ -1160,7 +1160,7 @@ private:
         // The figures the store adds, by the same reckoning, written with one kept statement.
         Wiegungsrechnung::Eingabe e = r.rechnung;
         e.verrechnungTM = m_byDryMatter.contains(artikel);
-        const Wiegungsrechnung::Ergebnis erg = Wiegungsrechnung::rechnen(e);
+        const Wiegungsrechnung::ConversionResult erg = Wiegungsrechnung::compute(e);
         const Currency preis = priceOf(artikel);
         QList<std::pair<QString, QVariant>> v;
         for (const auto &f : r.felder)
@@ -1238,7 +1238,7 @@ private:
             throw Failure(e.text);
         if (!a)
             throw Failure(QStringLiteral("no address %1").arg(kunde));
-        return m_addressLines[kunde] = a->zeilen;
+        return m_addressLines[kunde] = a->positionRows;
     }
 
     // The stock mark a new document of a kind is preset with, as the editor presets it; a cash
@@ -1267,7 +1267,7 @@ private:
         art = DocumentStore::belegeart(art);
         if (const auto it = m_forms.constFind(art); it != m_forms.cend())
             return *it;
-        static const QHash<int, std::pair<int, const char *>> Zeilen{
+        static const QHash<int, std::pair<int, const char *>> RowCount{
             {1, {0, "Angebote"}},
             {2, {3, "Reservierungen"}},
             {3, {6, "Bestellungen"}},
@@ -1276,7 +1276,7 @@ private:
             {13, {15, "Lieferantenbestellungen"}},
             {14, {18, "Eingangslieferscheine"}},
             {17, {21, "Eingangsrechnungen"}}};
-        const auto [vorher, name] = Zeilen.value(art);
+        const auto [vorher, name] = RowCount.value(art);
         Forms f{{QStringLiteral("Vorgänge_%1_Formular").arg(QString::fromUtf8(name)), QStringLiteral(" "),
                  QStringLiteral(" ")}};
         QSqlQuery q(m_db);
@@ -1296,10 +1296,10 @@ private:
 
     // Position `i` of an article as the editor starts it: the article's unit and storage place,
     // the VAT rate of its group for the tax group.
-    Belegposition &articlePosition(PositionArray &positionen, int i, qint64 artikel, qint64 steuergruppe)
+    Belegposition &articlePosition(PositionArray &positionArray, int i, qint64 artikel, qint64 steuergruppe)
     {
         const ArticleRow &row = articleRow(artikel);
-        Belegposition &p = positionen[i];
+        Belegposition &p = positionArray[i];
         p.position = i;
         p.artikel = artikel;
         p.ustsatz = vatRate(row.gruppe, steuergruppe);
@@ -1315,18 +1315,18 @@ private:
     qint64 businessDocument(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines)
     {
         const Globals &gl = g();
-        PositionArray positionen;
-        positionen.neu(gl.StdLNrEinheiten);
-        positionen.setAnzahl(int(lines.size()));
+        PositionArray positionArray;
+        positionArray.neu(gl.StdLNrEinheiten);
+        positionArray.setAnzahl(int(lines.size()));
         for (int i = 0; i < lines.size(); ++i) {
             const Line &l = lines[i];
-            Belegposition &p = articlePosition(positionen, i + 1, l.artikel, a.steuergruppe);
+            Belegposition &p = articlePosition(positionArray, i + 1, l.artikel, a.steuergruppe);
             p.text = articleRow(l.artikel).text;
             p.mengesoll = p.mengeist = Currency::fromDouble(l.menge);
             p.tm = Currency::fromDouble(l.tm);
             p.preis = Currency::fromDouble(l.preis);
             PositionRow zeile{Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()};
-            p.wert = PositionPricing::betragAusPreis(zeile, {true, true, false});
+            p.wert = PositionPricing::amountFromPrice(zeile, {true, true, false});
             p.anzahleingabe = 0;
             p.preiseingabe = 1;
             p.kostenstelle = gl.StdLNrKostenstellen;
@@ -1344,7 +1344,7 @@ private:
                    : art == 4 || art == 14                          ? day(d)
                                                                     : day(d.addDays(-below(3)));
         k.Kunde = a.key;
-        k.Rechnungsadresse = k.Lieferadresse = addressLines(a.key);
+        k.InvoiceAddress = k.DeliveryAddress = addressLines(a.key);
         k.kommastellenmenge = 2;
         k.KommastellenPreis = 2;
         k.netto = 1;
@@ -1378,20 +1378,20 @@ private:
         k.Kopien = formulare.kopien;
         k.Vorschau = formulare.vorschau;
         // The sum discounts on the positions whose article takes them.
-        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
-            Belegposition &p = positionen[i];
+        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
+            Belegposition &p = positionArray[i];
             p.summenrabattprozent1 = p.summenrabattfaehig1 == 1 ? k.Rabattprozent1 : Currency();
             p.summenrabattprozent2 = p.summenrabattfaehig2 == 1 ? k.Rabattprozent2 : Currency();
         }
-        const BelegSummen summen = BelegSummen::berechnen(BelegSummen::positionsOf(positionen), sumTables(),
+        const VoucherSums sumFields = VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), sumTables(),
                                                           {true, k.Anzahlung, {}, gl.StdLNrSteuersaetze, {}});
-        if (summen.fehler)
-            throw Failure(QStringLiteral("document %1: %2").arg(nummer).arg(summen.fehler.text));
-        k.takeTotals(summen);
+        if (sumFields.fehler)
+            throw Failure(QStringLiteral("document %1: %2").arg(nummer).arg(sumFields.fehler.text));
+        k.takeTotals(sumFields);
         Clock::set(QDateTime(d, QTime(8 + below(9), below(60))));
         if (m_s.bulk)
-            return bulkDocument(k, a, positionen);
-        const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
+            return bulkDocument(k, a, positionArray);
+        const DocumentStore::SaveResult s = DocumentStore::save(r, positionArray);
         if (!s.ok())
             throw Failure(QStringLiteral("document %1 of kind %2: %3").arg(nummer).arg(art).arg(s.fehler.text));
         return s.lnummer;
@@ -1422,7 +1422,7 @@ private:
 
     // A document of a large plant with one kept statement for its head and one for its rows:
     // the values the editor's save writes, without its statements prepared per document.
-    qint64 bulkDocument(const DocumentHead &k, const Address &a, const PositionArray &positionen)
+    qint64 bulkDocument(const DocumentHead &k, const Address &a, const PositionArray &positionArray)
     {
         const QString zeit = Clock::now().toString(QStringLiteral("HHmmss"));
         const auto c = [](Currency v) { return v.toSql(); };
@@ -1447,8 +1447,8 @@ private:
             h.append({QStringLiteral("Vorschau%1").arg(n + 1), k.Vorschau[n]});
         }
         for (int n = 0; n < 6; ++n) {
-            h.append({QStringLiteral("Rechnungsadresse%1").arg(n + 1), k.Rechnungsadresse[n]});
-            h.append({QStringLiteral("Lieferadresse%1").arg(n + 1), k.Lieferadresse[n]});
+            h.append({QStringLiteral("Rechnungsadresse%1").arg(n + 1), k.InvoiceAddress[n]});
+            h.append({QStringLiteral("Lieferadresse%1").arg(n + 1), k.DeliveryAddress[n]});
         }
         for (int n = 0; n < 4; ++n) {
             h.append({QStringLiteral("Bemessungsgrundlage%1").arg(n + 1), c(k.Bemessungsgrundlage[n])});
@@ -1456,8 +1456,8 @@ private:
             h.append({QStringLiteral("UstLn%1").arg(n + 1), k.UstLn[n]});
         }
         const qint64 key = insertNamed(QStringLiteral("Vorgänge"), h);
-        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
-            const Belegposition &p = positionen[i];
+        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionArray[i];
             insert(QStringLiteral("Bewegungen"),
                    {{"Vorgang", key}, {"Richtung", DocumentStore::richtung(k.Art)}, {"laufnummer", i},
                     {"Datum", k.Datum1}, {"Zeit", zeit}, {"position", p.position},
@@ -1480,12 +1480,12 @@ private:
     qint64 document(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines,
                     const Values &extra = {})
     {
-        QVector<BelegSummen::Position> summen;
+        QVector<VoucherSums::Position> sumFields;
         for (const Line &l : lines)
-            summen.append({g().StdLNrSteuersaetze, unitOf(l.artikel).toLongLong(),
+            sumFields.append({g().StdLNrSteuersaetze, unitOf(l.artikel).toLongLong(),
                            Currency::fromDouble(std::round(l.menge * l.preis * 100) / 100),
                            Currency::fromDouble(l.menge), Currency::fromDouble(l.tm), Currency(), Currency()});
-        const BelegSummen s = BelegSummen::berechnen(summen, sumTables(), {true, {}, {}, g().StdLNrSteuersaetze, {}});
+        const VoucherSums s = VoucherSums::berechnen(sumFields, sumTables(), {true, {}, {}, g().StdLNrSteuersaetze, {}});
         Values head{{"status", 0},
                     {"Aktiv", 1},
                     {"Art", art},
@@ -1501,7 +1501,7 @@ private:
                     {"ustsumme", cur(0)},
                     {"Bruttosumme", s.nettosumme.toSql()},
                     {"EndSumme", s.nettosumme.toSql()},
-                    {"Mengensumme", s.summe.toSql()},
+                    {"Mengensumme", s.quantitySum.toSql()},
                     {"Mengensumme2", s.summeTM.toSql()},
                     {"netto", 1},
                     {"steuergruppe", numbered("Steuergruppen", 1)},
@@ -1559,9 +1559,9 @@ private:
         // invoices; supplier orders, incoming delivery notes and invoices.
         static const std::pair<int, int> gewichte[] = {{1, 2}, {2, 1}, {3, 2},  {4, 8},  {7, 7}, {8, 2},
                                                        {13, 2}, {14, 4}, {17, 4}, {18, 1}};
-        int summe = 0;
+        int quantitySum = 0;
         for (const auto &[art, w] : gewichte)
-            summe += w;
+            quantitySum += w;
         QHash<int, double> nummern;
         for (int i = 0; i < m_s.documents; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.documents));
@@ -1583,7 +1583,7 @@ private:
             // Every kind in turn at first, so that a small plant has each of them; then by weight.
             int art = gewichte[(i / 13 * 10 + slot) % 10].first;
             if (i >= 13 * 4) {
-                int w = below(summe);
+                int w = below(quantitySum);
                 for (const auto &[k, g] : gewichte) {
                     if (w < g) {
                         art = k;
@@ -1606,7 +1606,7 @@ private:
                 const double menge = std::max(1.0, std::round(g.menge * (0.05 + 0.95 * m_rng.generateDouble())));
                 lines << Line{g.key, menge, kauf ? std::round(g.preis * 70) / 100 : salePrice(g, menge)};
             }
-            double &nummer = nummern[DocumentStore::nummernkreis(art)[0]];
+            double &nummer = nummern[DocumentStore::numberRange(art)[0]];
             const qint64 key = businessDocument(art, ++nummer, d, a, lines);
             // Now and then a credit invoice is cancelled on its day: the credit note the
             // journal's cancellation makes of it.
@@ -1623,23 +1623,23 @@ private:
         const std::optional<DocumentHead> alt = DocumentStore::readHead(rechnung, &fehler);
         if (!alt)
             throw Failure(QStringLiteral("document %1: %2").arg(rechnung).arg(fehler.text));
-        PositionArray positionen;
-        positionen.neu(g().StdLNrEinheiten);
-        if (const DocumentError e = DocumentStore::readPositions(*alt, 6, positionen))
+        PositionArray positionArray;
+        positionArray.neu(g().StdLNrEinheiten);
+        if (const DocumentError e = DocumentStore::readPositions(*alt, 6, positionArray))
             throw Failure(QStringLiteral("document %1: %2").arg(rechnung).arg(e.text));
         DocumentStore::SaveRequest r;
         r.aktion = 6;
         r.kopf = *alt;
         r.kopf.nummer = nummer;
         r.kopf.info = QStringLiteral("Storno zu Rechnung %1").arg(alt->nummer);
-        const BelegSummen summen =
-            BelegSummen::berechnen(BelegSummen::positionsOf(positionen), sumTables(),
+        const VoucherSums sumFields =
+            VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), sumTables(),
                                    {r.kopf.netto != 0, r.kopf.Anzahlung, {}, g().StdLNrSteuersaetze, {}});
-        if (summen.fehler)
-            throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(summen.fehler.text));
-        r.kopf.takeTotals(summen);
+        if (sumFields.fehler)
+            throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(sumFields.fehler.text));
+        r.kopf.takeTotals(sumFields);
         Clock::set(QDateTime(d, QTime(17, below(60))));
-        const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
+        const DocumentStore::SaveResult s = DocumentStore::save(r, positionArray);
         if (!s.ok())
             throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(s.fehler.text));
     }
@@ -1651,7 +1651,7 @@ private:
         // A stock-taking every quarter, the first at the year's start.
         static const int arten[] = {27, 28, 29};
         const int art = n % 10 == 0 ? 20 : arten[n % 3];
-        const Belegschalter schalter = art == 20   ? bestand::schalterwerte()
+        const VoucherSwitches switches = art == 20   ? bestand::schalterwerte()
                                        : art == 27 ? schwund::schalterwerte()
                                        : art == 28 ? eigen::schalterwerte()
                                                    : repr::schalterwerte();
@@ -1662,32 +1662,32 @@ private:
         else
             for (int k = 1 + below(2); k > 0; --k)
                 waren << m_goods[below(m_goods.size())];
-        PositionArray positionen;
-        positionen.neu(g().StdLNrEinheiten);
-        positionen.setAnzahl(int(waren.size()));
+        PositionArray positionArray;
+        positionArray.neu(g().StdLNrEinheiten);
+        positionArray.setAnzahl(int(waren.size()));
         Currency menge, betrag, trocken;
         for (int i = 0; i < waren.size(); ++i) {
             const Good &w = waren[i];
-            Belegposition &p = articlePosition(positionen, i + 1, w.key, inland);
+            Belegposition &p = articlePosition(positionArray, i + 1, w.key, inland);
             p.tm = Currency::fromInt(w.key == m_grain.key ? 86 : 0);
             // Counted stock at its purchase price, what leaves it at its sale price.
             const double anzahl = art == 20 ? std::round(w.menge * between(0.5, 3)) : 1 + below(int(w.menge / 10) + 1);
             p.mengesoll = p.mengeist = Currency::fromDouble(anzahl);
             p.preis = Currency::fromDouble(art == 20 ? std::round(w.preis * 70) / 100 : w.preis);
-            p.wert = PositionPricing::betragAusPreis({Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()},
+            p.wert = PositionPricing::amountFromPrice({Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()},
                                                      {true, true, false});
             p.preiseingabe = 1;
-            const Currency faktor = schalter.mengensumme == Belegschalter::Mengensumme::Kilogramm
+            const Currency faktor = switches.mengensumme == VoucherSwitches::Mengensumme::Kilograms
                                         ? sumTables().faktor.value(p.einheit).value_or(Currency())
                                         : Currency::fromInt(1);
             menge += faktor * p.mengeist;
             betrag += p.wert;
             // The dry matter as the window sums it, where it has the column.
-            if (schalter.tmSpalte)
+            if (switches.tmColumn)
                 trocken += Currency::mulDiv(faktor * p.mengeist, p.tm, Currency::fromInt(100));
         }
         VoucherStore::SaveRequest r;
-        r.schalter = schalter;
+        r.switches = switches;
         r.aktion = 4;
         r.kopf.art = art;
         r.kopf.nummer = ++nummern[art];
@@ -1703,10 +1703,10 @@ private:
                       : art == 27 ? QStringLiteral("Bruch und Verderb")
                       : art == 28 ? QStringLiteral("Hofbedarf")
                                   : QStringLiteral("Kundengeschenk");
-        if (schalter.steuergruppeKopf)
+        if (switches.taxGroupHead)
             r.headExtra.append({QStringLiteral("steuergruppe"), inland});
         Clock::set(QDateTime(d, QTime(17, 30)));
-        const VoucherStore::SaveResult s = VoucherStore::save(m_db, r, positionen);
+        const VoucherStore::SaveResult s = VoucherStore::save(m_db, r, positionArray);
         if (s.outcome != VoucherStore::SaveResult::Outcome::Saved)
             throw Failure(QStringLiteral("voucher %1 of kind %2: %3").arg(r.kopf.nummer).arg(art).arg(s.fehler.text));
     }
@@ -1742,11 +1742,11 @@ private:
     {
         const qint64 mischer = numbered("Lagerstellen", 4);
         const int anzahl = std::max(1, m_s.feedingRows / 10);
-        QList<FeedingStore::Artikelzeile> zeilen;
+        QList<FeedingStore::Artikelzeile> positionRows;
         for (qint64 k : m_components)
             if (const auto z = FeedingStore::artikelzeile(m_db, FeedingStore::ArtikelNach::Lnummer, k))
-                zeilen << *z;
-        if (zeilen.isEmpty())
+                positionRows << *z;
+        if (positionRows.isEmpty())
             throw Failure(QStringLiteral("no feeding components"));
         const Currency hundert = Currency::fromInt(100);
         for (int i = 0; i < anzahl; ++i) {
@@ -1759,17 +1759,17 @@ private:
             f.stamps = FeedingStore::Stamps::None;
             f.kopfZeit = hhmmss(6 + i % 3, 0);
             f.zeilenZeit = f.kopfZeit;
-            Currency summe, trocken;
+            Currency quantitySum, trocken;
             for (int c = 0; c < 10; ++c) {
-                FeedingStore::Component k = FeedingStore::komponente(zeilen[c % zeilen.size()], c + 1);
+                FeedingStore::Component k = FeedingStore::komponente(positionRows[c % positionRows.size()], c + 1);
                 k.mengesoll = Currency::fromInt(2 + c % 4);
                 k.mengeist = Currency::fromDouble(k.mengesoll.toDouble() + (below(41) - 20) / 100.0);
                 const Currency kg = k.mengeist * sumTables().faktor.value(k.einheit).value_or(Currency());
-                summe += kg;
+                quantitySum += kg;
                 trocken += Currency::mulDiv(kg, k.tm, hundert);
                 f.components << k;
             }
-            f.mengensumme = summe;
+            f.mengensumme = quantitySum;
             f.mengensumme2 = trocken;
             FeedingStore::write(m_db, f);
         }
@@ -1781,16 +1781,16 @@ private:
         const ArticleRow &diesel = articleRow(m_diesel);
         for (int i = 0; i < m_s.fuellings; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.fuellings));
-            PositionArray positionen;
-            positionen.neu(g().StdLNrEinheiten);
-            Belegposition &p = positionen[1];
+            PositionArray positionArray;
+            positionArray.neu(g().StdLNrEinheiten);
+            Belegposition &p = positionArray[1];
             p.position = 1;
             p.artikel = m_diesel;
             p.einheit = diesel.einheit;
             p.lagerstelle = diesel.lagerstelle;
             p.mengesoll = p.mengeist = Currency::fromInt(80 + below(220));
             p.preis = Currency::fromDouble(1.45 + below(30) / 100.0);
-            p.wert = PositionPricing::betragAusPreis({Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()},
+            p.wert = PositionPricing::amountFromPrice({Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()},
                                                      {true, true, false});
             p.preiseingabe = 1;
             FuellingStore::Kopf k;
@@ -1819,7 +1819,7 @@ private:
                           {"Mengensumme2", FuellingStore::mengensumme2(k.betragssumme, k.mengensumme).toSql()}});
                 continue;
             }
-            const FuellingStore::SaveResult s = FuellingStore::save(m_db, {4, 0, k}, positionen);
+            const FuellingStore::SaveResult s = FuellingStore::save(m_db, {4, 0, k}, positionArray);
             if (s.outcome != FuellingStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("fuelling %1: %2").arg(i + 1).arg(s.fehler.text));
         }
@@ -1830,19 +1830,19 @@ private:
     {
         for (int i = 0; i < m_s.maintenance; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.maintenance));
-            PositionArray positionen;
-            positionen.neu(g().StdLNrEinheiten);
+            PositionArray positionArray;
+            positionArray.neu(g().StdLNrEinheiten);
             const int n = m_consumables.isEmpty() ? 0 : 2;
-            positionen.setAnzahl(std::max(1, n));
-            Currency summe;
+            positionArray.setAnzahl(std::max(1, n));
+            Currency quantitySum;
             for (int z = 1; z <= n; ++z) {
-                Belegposition &p = positionen[z];
+                Belegposition &p = positionArray[z];
                 p.position = z;
                 p.artikel = m_consumables[below(m_consumables.size())];
                 p.einheit = articleRow(p.artikel).einheit;
                 p.lagerstelle = articleRow(p.artikel).lagerstelle;
                 p.mengesoll = p.mengeist = Currency::fromInt(1 + below(5));
-                summe += p.mengeist * sumTables().faktor.value(p.einheit).value_or(Currency());
+                quantitySum += p.mengeist * sumTables().faktor.value(p.einheit).value_or(Currency());
             }
             MaintenanceStore::Kopf k;
             k.nummer = i + 1;
@@ -1852,9 +1852,9 @@ private:
             k.bh = Currency::fromInt(500 * (i + 1));
             k.anmerkung = QStringLiteral("");
             k.mengenStellen = 2;
-            k.mengensumme = summe;
+            k.mengensumme = quantitySum;
             Clock::set(QDateTime(d, QTime(14, 0)));
-            const VoucherStore::SaveResult s = MaintenanceStore::save(m_db, {4, 0, 0, k}, positionen);
+            const VoucherStore::SaveResult s = MaintenanceStore::save(m_db, {4, 0, 0, k}, positionArray);
             if (s.outcome != VoucherStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("maintenance %1: %2").arg(i + 1).arg(s.fehler.text));
         }
@@ -1874,14 +1874,14 @@ private:
                 if (f.owner == eigner && felder.size() < 3)
                     felder << f;
             const qint64 artikel = substrate[i % substrate.size()];
-            const int jahr = first().year() + 1 + i % m_s.years;
-            PositionArray positionen;
-            positionen.neu(g().StdLNrEinheiten);
-            positionen.setAnzahl(std::max<int>(1, int(felder.size())));
+            const int calendarYear = first().year() + 1 + i % m_s.years;
+            PositionArray positionArray;
+            positionArray.neu(g().StdLNrEinheiten);
+            positionArray.setAnzahl(std::max<int>(1, int(felder.size())));
             Currency flaeche;
             for (int p = 0; p < felder.size(); ++p) {
                 const Field &f = felder[p];
-                Belegposition &z = positionen[p + 1];
+                Belegposition &z = positionArray[p + 1];
                 z.position = p + 1;
                 z.schlag = f.key;
                 z.flaeche = Currency::fromDouble(f.flaeche);
@@ -1891,8 +1891,8 @@ private:
             }
             ContractStore::Kopf k;
             k.nummer = i + 1;
-            k.datum = day(QDate(jahr, 3, 1 + i % 28));
-            k.erntejahr = jahr;
+            k.datum = day(QDate(calendarYear, 3, 1 + i % 28));
+            k.erntejahr = calendarYear;
             k.lieferant = a.key;
             k.artikel = artikel;
             k.einheit = tonne;
@@ -1909,8 +1909,8 @@ private:
             k.anmerkung = QStringLiteral("");
             k.vertragsbedingungen = QStringLiteral("Lieferung frei Fahrsilo.");
             k.kopien = 1;
-            Clock::set(QDateTime(QDate(jahr, 3, 1 + i % 28), QTime(11, 0)));
-            const ContractStore::SaveResult s = ContractStore::save(m_db, {4, 0, k}, positionen);
+            Clock::set(QDateTime(QDate(calendarYear, 3, 1 + i % 28), QTime(11, 0)));
+            const ContractStore::SaveResult s = ContractStore::save(m_db, {4, 0, k}, positionArray);
             if (s.outcome != ContractStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("contract %1: %2").arg(i + 1).arg(s.fehler.text));
             m_contracted.insert({a.key, artikel});
@@ -1922,7 +1922,7 @@ private:
     {
         const qint64 fermenter = numbered("Lagerstellen", 5);
         const qint64 keinArtikel = builtin(QStringLiteral("Artikel"));
-        const auto verweis = [&](const QString &tabelle, const char *nummer, qint64 k) {
+        const auto reference = [&](const QString &tabelle, const char *nummer, qint64 k) {
             const Named n = named(tabelle, nummer, k);
             return AnalysisStore::Verweis{k, n.nummer, n.bezeichnung.toString()};
         };
@@ -1935,8 +1935,8 @@ private:
             s.nummer = i + 1;
             s.analyse = {kind.key, kind.nummer, kind.name};
             // The substrates are sampled from the silo, the digester's biology in the fermenter.
-            s.artikel = verweis(QStringLiteral("Artikel"), "kürzel", i % 2 ? keinArtikel : m_components[i / 2 % 4]);
-            s.lagerstelle = verweis(QStringLiteral("Lagerstellen"), "nummer", i % 2 ? fermenter : numbered("Lagerstellen", 1));
+            s.artikel = reference(QStringLiteral("Artikel"), "kürzel", i % 2 ? keinArtikel : m_components[i / 2 % 4]);
+            s.lagerstelle = reference(QStringLiteral("Lagerstellen"), "nummer", i % 2 ? fermenter : numbered("Lagerstellen", 1));
             s.probenehmer = adresse(m_employees[i % m_employees.size()]);
             s.untersucher = adresse(m_suppliers[0]);
             s.datumProbennahme = day(d);
@@ -1948,7 +1948,7 @@ private:
             for (int n = 0; n < AnalysisStore::Slots; ++n) {
                 const bool da = n < kind.parameter.size();
                 const qint64 p = da ? m_parameters[kind.parameter[n]].key : keinParameter;
-                s.parameter[n] = verweis(QStringLiteral("Analyseparameter"), "Nummer", p);
+                s.parameter[n] = reference(QStringLiteral("Analyseparameter"), "Nummer", p);
                 if (da) {
                     const Reading &r = m_parameters[kind.parameter[n]];
                     s.werte[n] = Currency::fromDouble(std::round(between(r.von, r.bis) * 100) / 100);
@@ -1970,7 +1970,7 @@ private:
             const Address &m = m_employees[i % m_employees.size()];
             const auto &bereich = m_workAreas[i % m_workAreas.size()];
             const int von = 6 + i % 4, dauer = 2 + i % 6;
-            const QString beginn = hhmmss(von, 0), ende = hhmmss(von + dauer, 30);
+            const QString telegramStart = hhmmss(von, 0), telegramEnd = hhmmss(von + dauer, 30);
             insert(QStringLiteral("Arbeitszeit"),
                    {{"Status", 0},
                     {"Mitarbeiter", m.key},
@@ -1980,9 +1980,9 @@ private:
                     {"ArbeitsbereichNummer", i % m_workAreas.size() + 1},
                     {"ArbeitsbereichBezeichnung", bereich.second},
                     {"Datum", day(d)},
-                    {"UhrzeitVon", beginn},
-                    {"UhrzeitBis", ende},
-                    {"Arbeitszeit", WorkingHours::toText(WorkingHours::hundredths(beginn, ende))},
+                    {"UhrzeitVon", telegramStart},
+                    {"UhrzeitBis", telegramEnd},
+                    {"Arbeitszeit", WorkingHours::toText(WorkingHours::hundredths(telegramStart, telegramEnd))},
                     {"manuell", 1},
                     {"Anmerkung", QStringLiteral("")}});
         }
@@ -2052,7 +2052,7 @@ int main(int argc, char *argv[])
         return fail(args[1] + QStringLiteral(" cannot be copied to ") + part);
     QFile::setPermissions(part, QFile::permissions(part) | QFile::WriteOwner);
     const auto abandon = [&](const QString &text) {
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         QFile::remove(FileLock::lockFileFor(part));
         QFile::remove(part);
         return fail(args[1] + QStringLiteral(": ") + text + QStringLiteral("; nothing was written"));
@@ -2063,7 +2063,7 @@ int main(int argc, char *argv[])
         g().Datenpfad = out.absolutePath();
         g().Betriebsdatei = QFileInfo(part).fileName();
         DbError opened;
-        const QSqlDatabase db = Betrieb::datenbank(&opened);
+        const QSqlDatabase db = PlantDb::plantDatabase(&opened);
         if (opened)
             return abandon(QStringLiteral("not a plant (") + opened.text + u')');
         const int current = Upgrade::Registry::instance().currentVersion();
@@ -2092,7 +2092,7 @@ int main(int argc, char *argv[])
             return abandon(e.text);
         }
     }
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     QFile::remove(FileLock::lockFileFor(part));
     QFile::remove(args[2]);
     if (!QFile::rename(part, args[2]))

@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral(FERMO_TITLE));
     // German number, date and time formats for this program only; the system's stay as they are.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    g().Befehlszeile = QCoreApplication::arguments().mid(1).join(u' ').toUpper();
+    g().CommandRow = QCoreApplication::arguments().mid(1).join(u' ').toUpper();
 
     KeyboardConventions::install();
     Start::hooksInstallieren();

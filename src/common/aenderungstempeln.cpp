@@ -30,7 +30,7 @@ void stempeln(const QSqlDatabase &db, const QString &tabelle, qint64 key, int mo
 {
     if (modus != 3 && modus != 4 && modus != 5)
         return;
-    const auto [benutzer, datum, zeit] = stempelwerteJetzt();
+    const auto [benutzer, datum, zeit] = stampValuesNow();
     QString sql = QStringLiteral("update %1 set LNrAenderung = ?, DatumAenderung = ?, UhrzeitAenderung = ?");
     QVariantList werte{benutzer, datum, zeit};
     if (modus != 3) {
@@ -50,7 +50,7 @@ void stempeln(const QSqlDatabase &db, const QString &tabelle, qint64 key, int mo
 
 } // namespace
 
-Stempelwerte stempelwerteJetzt()
+StampValues stampValuesNow()
 {
     const QDateTime jetzt = Clock::now();
     return {g().BenutzerNr, jetzt.toString(QStringLiteral("yyyyMMdd")), jetzt.toString(QStringLiteral("HHmmss"))};
@@ -59,7 +59,7 @@ Stempelwerte stempelwerteJetzt()
 void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus)
 {
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (e)
         throw e;
     stempeln(db, tabellenName(db, tabelle), lnummer, modus);

@@ -11,10 +11,10 @@ void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus);
 
 // The values of a stamp made now: the signed-on user's address key, the date as yyyyMMdd and
 // the time as HHmmss, for a writer that puts the stamp into a statement of its own.
-struct Stempelwerte
+struct StampValues
 {
     QVariant benutzer;
     QString datum;
     QString zeit;
 };
-Stempelwerte stempelwerteJetzt();
+StampValues stampValuesNow();

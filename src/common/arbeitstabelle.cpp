@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
-namespace Arbeitstabelle {
+namespace WorkTable {
 
 DbError anlegen(const QSqlDatabase &db, const QString &name)
 {
@@ -25,4 +25,4 @@ DbError anlegen(const QSqlDatabase &db, const QString &name)
     return Db::exec(db, sql);
 }
 
-} // namespace Arbeitstabelle
+} // namespace WorkTable

@@ -9,14 +9,14 @@
 
 #include <QSqlQuery>
 
-DocumentError DocumentErrors::ueberlauf(const CurrencyError &e)
+DocumentError DocumentErrors::overflowError(const CurrencyError &e)
 {
-    return {Fehlernummer::Ueberlauf, e.description()};
+    return {Fehlernummer::Overflow, e.description()};
 }
 
 DocumentError DocumentErrors::keinDatensatz(const QString &was)
 {
-    return {Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz (%1)").arg(was)};
+    return {Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz (%1)").arg(was)};
 }
 
 namespace {
@@ -39,8 +39,8 @@ Currency shown(Currency v)
 DocumentError tooManyGroups()
 {
     return {
-        Fehlernummer::IndexAusserhalb,
-        QStringLiteral("Ein Beleg kann höchstens %1 verschiedene Steuersätze enthalten.").arg(BelegSummen::MaxGroups)};
+        Fehlernummer::IndexOutOfRange,
+        QStringLiteral("Ein Beleg kann höchstens %1 verschiedene Steuersätze enthalten.").arg(VoucherSums::MaxGroups)};
 }
 
 // The VAT groups of one computation and the two discount bases. Each group keeps the key of the
@@ -64,7 +64,7 @@ public:
         for (Group &g : m_groups)
             if (g.prozent == prozent)
                 return &g;
-        if (m_groups.size() == BelegSummen::MaxGroups)
+        if (m_groups.size() == VoucherSums::MaxGroups)
             return nullptr;
         m_groups.append(Group{prozent, schluessel, {}, {}, {}});
         return &m_groups.last();
@@ -126,7 +126,7 @@ private:
 
 // Quantity and dry-matter sums through the unit's factor; false when the unit has no row.
 bool addQuantity(const SumTables &tabellen, qint64 einheit, const std::optional<Currency> &menge,
-                 const std::optional<Currency> &tm, Currency &summe, Currency &summeTM)
+                 const std::optional<Currency> &tm, Currency &quantitySum, Currency &summeTM)
 {
     const auto f = tabellen.faktor.constFind(einheit);
     if (f == tabellen.faktor.cend())
@@ -134,7 +134,7 @@ bool addQuantity(const SumTables &tabellen, qint64 einheit, const std::optional<
     if (!f->has_value() || !menge)
         return true;
     const Currency q = *menge * **f;
-    summe += q;
+    quantitySum += q;
     if (tm)
         summeTM += Currency::mulDiv(q, *tm, Hundert);
     return true;
@@ -145,7 +145,7 @@ bool addQuantity(const SumTables &tabellen, qint64 einheit, const std::optional<
 SumTables SumTables::read(const QSqlDatabase &db, DocumentError *error)
 {
     SumTables t;
-    const auto lesen = [&](const QString &sql, QHash<qint64, std::optional<Currency>> &ziel) {
+    const auto readSetting = [&](const QString &sql, QHash<qint64, std::optional<Currency>> &ziel) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (const DbError e = Db::query(q, sql)) {
@@ -157,12 +157,12 @@ SumTables SumTables::read(const QSqlDatabase &db, DocumentError *error)
             ziel.insert(q.value(0).toLongLong(),
                         q.isNull(1) ? std::nullopt : std::optional<Currency>(Currency::fromSql(q.value(1))));
     };
-    lesen(QStringLiteral("select Lnummer, Prozent from \"Steuersätze\""), t.prozent);
-    lesen(QStringLiteral("select Lnummer, faktor from Einheiten"), t.faktor);
+    readSetting(QStringLiteral("select Lnummer, Prozent from \"Steuersätze\""), t.prozent);
+    readSetting(QStringLiteral("select Lnummer, faktor from Einheiten"), t.faktor);
     return t;
 }
 
-QVector<BelegSummen::Position> BelegSummen::positionsOf(const PositionArray &array)
+QVector<VoucherSums::Position> VoucherSums::positionsOf(const PositionArray &array)
 {
     QVector<Position> out;
     out.reserve(array.PositionenAnzahl());
@@ -174,32 +174,32 @@ QVector<BelegSummen::Position> BelegSummen::positionsOf(const PositionArray &arr
     return out;
 }
 
-Currency BelegSummen::readBack(Currency value)
+Currency VoucherSums::readBack(Currency value)
 {
     return Currency::fromRaw(value.raw() - value.raw() % 100);
 }
 
-QString BelegSummen::text(Currency value)
+QString VoucherSums::text(Currency value)
 {
     return value.toString(2, true);
 }
 
-QString BelegSummen::prozentText(Currency value)
+QString VoucherSums::percentText(Currency value)
 {
-    return Format::kurz(value);
+    return Format::shortText(value);
 }
 
-BelegSummen BelegSummen::berechnen(const QVector<Position> &positionen, const SumTables &tabellen, const Head &kopf)
+VoucherSums VoucherSums::berechnen(const QVector<Position> &positionArray, const SumTables &tabellen, const Head &kopf)
 {
-    BelegSummen r;
+    VoucherSums r;
     try {
         VatGroups groups;
-        Currency summe, summeTM;
-        for (const Position &pos : positionen) {
+        Currency quantitySum, summeTM;
+        for (const Position &pos : positionArray) {
             if (pos.ustsatz) {
-                const auto satz = tabellen.prozent.constFind(*pos.ustsatz);
-                if (satz != tabellen.prozent.cend()) {
-                    VatGroups::Group *g = groups.find(*satz, *pos.ustsatz);
+                const auto vatRateText = tabellen.prozent.constFind(*pos.ustsatz);
+                if (vatRateText != tabellen.prozent.cend()) {
+                    VatGroups::Group *g = groups.find(*vatRateText, *pos.ustsatz);
                     if (!g) {
                         r.fehler = tooManyGroups();
                         return r;
@@ -208,7 +208,7 @@ BelegSummen BelegSummen::berechnen(const QVector<Position> &positionen, const Su
                         groups.add(*g, *pos.wert, pos.summenrabattprozent1, pos.summenrabattprozent2);
                 }
             }
-            if (!addQuantity(tabellen, pos.einheit, pos.mengeist, pos.tm, summe, summeTM)) {
+            if (!addQuantity(tabellen, pos.einheit, pos.mengeist, pos.tm, quantitySum, summeTM)) {
                 r.fehler = DocumentErrors::keinDatensatz(QStringLiteral("Einheit %1").arg(pos.einheit));
                 return r;
             }
@@ -216,25 +216,25 @@ BelegSummen BelegSummen::berechnen(const QVector<Position> &positionen, const Su
 
         for (int n = 0; n < ShownGroups; ++n) {
             VatRow &row = r.ust[n];
-            row.schluessel = groups.key(n, kopf.stdSteuersatz);
+            row.schluessel = groups.key(n, kopf.stdTaxRate);
             const VatGroups::Group *g = groups.withRow(n);
             if (!g)
                 continue;
-            row.satz = prozentText(g->p());
+            row.vatRateText = percentText(g->p());
             row.text = kopf.netto ? QStringLiteral(" % Ust von") : QStringLiteral(" % Ust in");
-            row.brutto = shown(g->s2);
-            row.gleich = QStringLiteral("=");
+            row.grossAmount = shown(g->s2);
+            row.equal = QStringLiteral("=");
             row.tara = VatGroups::groupVat(*g, kopf.netto);
         }
 
-        r.zwischensumme1 = shown(groups.total0());
-        r.zwischensumme2 = shown(groups.total1());
-        r.summenrabattbetrag1 = cent(groups.total1() - groups.total0());
-        r.summenrabattbetrag2 = cent(groups.total2() - groups.total1());
-        r.rabattbasis1 = shown(groups.base1());
-        r.rabattbasis2 = shown(groups.base2());
-        r.panRabatt1 = u' ' + kopf.rabattWort + u' ' + text(r.rabattbasis1) + QStringLiteral(" =");
-        r.panRabatt2 = u' ' + kopf.rabattWort + u' ' + text(r.rabattbasis2) + QStringLiteral(" =");
+        r.subtotal1 = shown(groups.total0());
+        r.subtotal2 = shown(groups.total1());
+        r.sumDiscountAmount1 = cent(groups.total1() - groups.total0());
+        r.sumDiscountAmount2 = cent(groups.total2() - groups.total1());
+        r.discountBase1 = shown(groups.base1());
+        r.discountBase2 = shown(groups.base2());
+        r.panRabatt1 = u' ' + kopf.discountWord + u' ' + text(r.discountBase1) + QStringLiteral(" =");
+        r.panRabatt2 = u' ' + kopf.discountWord + u' ' + text(r.discountBase2) + QStringLiteral(" =");
 
         const Currency vat = shown(groups.vat(kopf.netto));
         if (kopf.netto) {
@@ -246,42 +246,42 @@ BelegSummen BelegSummen::berechnen(const QVector<Position> &positionen, const Su
             r.ustsumme = vat;
             r.nettosumme = shown(r.bruttosumme - r.ustsumme);
         }
-        r.restbetrag = shown(r.bruttosumme - readBack(kopf.anzahlung));
-        r.offen = shown(r.restbetrag - kopf.bezahlt);
-        r.summe = summe;
+        r.remainingAmount = shown(r.bruttosumme - readBack(kopf.anzahlung));
+        r.outstanding = shown(r.remainingAmount - kopf.bezahlt);
+        r.quantitySum = quantitySum;
         r.summeTM = summeTM;
     } catch (const CurrencyError &e) {
-        r = BelegSummen();
-        r.fehler = DocumentErrors::ueberlauf(e);
+        r = VoucherSums();
+        r.fehler = DocumentErrors::overflowError(e);
     }
     return r;
 }
 
-BelegSummen::StoredTotals BelegSummen::recompute(const QVector<StoredRow> &zeilen, const SumTables &tabellen,
-                                                 bool netto, Currency anzahlung, qint64 stdSteuersatz,
+VoucherSums::StoredTotals VoucherSums::recompute(const QVector<StoredRow> &positionRows, const SumTables &tabellen,
+                                                 bool netto, Currency anzahlung, qint64 stdTaxRate,
                                                  DocumentError *error)
 {
     StoredTotals t;
     try {
         VatGroups groups;
-        Currency summe, summeTM;
-        for (const StoredRow &z : zeilen) {
-            const auto satz = tabellen.prozent.constFind(z.ustsatz);
-            if (satz == tabellen.prozent.cend())
+        Currency quantitySum, summeTM;
+        for (const StoredRow &z : positionRows) {
+            const auto vatRateText = tabellen.prozent.constFind(z.ustsatz);
+            if (vatRateText == tabellen.prozent.cend())
                 continue;
-            VatGroups::Group *g = groups.find(*satz, z.ustsatz);
+            VatGroups::Group *g = groups.find(*vatRateText, z.ustsatz);
             if (!g) {
                 *error = tooManyGroups();
                 return {};
             }
             groups.add(*g, z.wert, z.summenrabattprozent1, z.summenrabattprozent2);
-            if (!addQuantity(tabellen, z.einheit, z.mengeist, z.tm, summe, summeTM)) {
+            if (!addQuantity(tabellen, z.einheit, z.mengeist, z.tm, quantitySum, summeTM)) {
                 *error = DocumentErrors::keinDatensatz(QStringLiteral("Einheit %1").arg(z.einheit));
                 return {};
             }
         }
         for (int k = 0; k < ShownGroups; ++k) {
-            t.UstLn[k] = groups.key(k, stdSteuersatz);
+            t.UstLn[k] = groups.key(k, stdTaxRate);
             if (const VatGroups::Group *g = groups.withRow(k)) {
                 t.Bemessungsgrundlage[k] = g->s2;
                 t.UstWert[k] = VatGroups::groupVat(*g, netto);
@@ -300,10 +300,10 @@ BelegSummen::StoredTotals BelegSummen::recompute(const QVector<StoredRow> &zeile
             t.Nettosumme = cent(t.Bruttosumme - t.ustsumme);
         }
         t.EndSumme = cent(t.Bruttosumme - anzahlung);
-        t.Mengensumme = summe;
+        t.Mengensumme = quantitySum;
         t.mengensumme2 = summeTM;
     } catch (const CurrencyError &e) {
-        *error = DocumentErrors::ueberlauf(e);
+        *error = DocumentErrors::overflowError(e);
         return {};
     }
     return t;

@@ -26,7 +26,7 @@ struct DocumentError
 // The numbers are the old engine's (`Fehlernummer`).
 namespace DocumentErrors {
 // A value out of range (or divided by zero) in a computation.
-DocumentError ueberlauf(const CurrencyError &e);
+DocumentError overflowError(const CurrencyError &e);
 DocumentError keinDatensatz(const QString &was);
 } // namespace DocumentErrors
 
@@ -52,7 +52,7 @@ struct SumTables
 // A document holds at most ten distinct VAT percentages; an eleventh is refused with an error,
 // and so is a position whose unit has no row. Positions whose rate has an empty percentage share
 // one group.
-class BelegSummen
+class VoucherSums
 {
 public:
     static constexpr int MaxGroups = 10;
@@ -76,18 +76,18 @@ public:
         bool netto = false;       // `NettoPreise`
         Currency anzahlung;       // as the field shows it
         Currency bezahlt;         // `txtbetragbezahlt`
-        qint64 stdSteuersatz = 0; // key of a group not in use
-        QString rabattWort;       // the text key "Rabatt" of the editor, for the discount captions
+        qint64 stdTaxRate = 0; // key of a group not in use
+        QString discountWord;       // the text key "Rabatt" of the editor, for the discount captions
     };
 
     // One of the four VAT rows: the key for the head (`panUstSatz` n `Tag`), captions and values.
     struct VatRow
     {
         qint64 schluessel = 0;
-        QString satz;    // panUstSatz
+        QString vatRateText;    // panUstSatz
         QString text;    // panUstText
-        Currency brutto; // txtUstBrutto: the group's sum after both discounts
-        QString gleich;  // panGleich
+        Currency grossAmount; // txtUstBrutto: the group's sum after both discounts
+        QString equal;  // panGleich
         Currency tara;   // txtUstTara: the group's VAT
     };
 
@@ -95,25 +95,25 @@ public:
     // has been stored.
     static QVector<Position> positionsOf(const PositionArray &array);
 
-    static BelegSummen berechnen(const QVector<Position> &positionen, const SumTables &tabellen, const Head &kopf);
+    static VoucherSums berechnen(const QVector<Position> &positionArray, const SumTables &tabellen, const Head &kopf);
 
     // The error that ended the computation; every value below is then 0.
     DocumentError fehler;
 
     // Values as the fields show them, so that a save stores what the window shows.
     std::array<VatRow, ShownGroups> ust;
-    Currency zwischensumme1;
-    Currency zwischensumme2;
-    Currency summenrabattbetrag1;
-    Currency summenrabattbetrag2;
-    Currency rabattbasis1;
-    Currency rabattbasis2;
+    Currency subtotal1;
+    Currency subtotal2;
+    Currency sumDiscountAmount1;
+    Currency sumDiscountAmount2;
+    Currency discountBase1;
+    Currency discountBase2;
     Currency nettosumme;
     Currency ustsumme;
     Currency bruttosumme;
-    Currency restbetrag;
-    Currency offen;
-    Currency summe;   // quantity sum
+    Currency remainingAmount;
+    Currency outstanding;
+    Currency quantitySum;   // quantity sum
     Currency summeTM; // dry-matter sum
     QString panRabatt1;
     QString panRabatt2;
@@ -123,7 +123,7 @@ public:
     // A value read back from a field with two decimals: further decimals are cut off, not rounded.
     static Currency readBack(Currency value);
     // A percentage as the VAT row's caption shows it: "19", "7,5".
-    static QString prozentText(Currency value);
+    static QString percentText(Currency value);
 
     // The stored totals of a document recomputed from its stored rows, as a conversion does for
     // its source: every row's stored discount percentages apply, a row without its rate row is
@@ -151,6 +151,6 @@ public:
 
         bool operator==(const StoredTotals &) const = default;
     };
-    static StoredTotals recompute(const QVector<StoredRow> &zeilen, const SumTables &tabellen, bool netto,
-                                  Currency anzahlung, qint64 stdSteuersatz, DocumentError *error);
+    static StoredTotals recompute(const QVector<StoredRow> &positionRows, const SumTables &tabellen, bool netto,
+                                  Currency anzahlung, qint64 stdTaxRate, DocumentError *error);
 };

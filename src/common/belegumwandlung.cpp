@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace Belegumwandlung {
+namespace VoucherConversion {
 
 namespace {
 
@@ -17,7 +17,7 @@ const QString Vollform =
                    "\\viewkind4\\uc1\\pard\\fs20 ");
 const QString Schluesselwort = QStringLiteral("\\viewkind4");
 
-DbError spalten(const QSqlDatabase &db, const QString &tabelle, QStringList *namen)
+DbError gridColumns(const QSqlDatabase &db, const QString &tabelle, QStringList *namen)
 {
     QSqlQuery q(db);
     if (const DbError e = Db::query(q, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(tabelle))))
@@ -27,7 +27,7 @@ DbError spalten(const QSqlDatabase &db, const QString &tabelle, QStringList *nam
     return {};
 }
 
-bool gleich(const QString &a, const char *b)
+bool equal(const QString &a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
@@ -93,7 +93,7 @@ QString BelegartText(int art)
     }
 }
 
-QString verweisEinfuegen(const QString &text, const QString &zeile)
+QString insertReference(const QString &text, const QString &zeile)
 {
     if (text.isEmpty())
         return Vollform + zeile + QStringLiteral(" \\par }");
@@ -105,14 +105,14 @@ QString verweisEinfuegen(const QString &text, const QString &zeile)
 }
 
 DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen, const Optionen &optionen,
-                        const QString &heute, Ergebnis *ergebnis)
+                        const QString &heute, ConversionResult *ergebnis)
 {
     if (quellen.isEmpty())
         return DbError::make(DbError::Kind::Other, 0, QStringLiteral("Kein Beleg gewählt."));
     QStringList kopfSpalten, positionSpalten;
-    if (const DbError e = spalten(db, QStringLiteral("Vorgänge"), &kopfSpalten))
+    if (const DbError e = gridColumns(db, QStringLiteral("Vorgänge"), &kopfSpalten))
         return e;
-    if (const DbError e = spalten(db, QStringLiteral("Bewegungen"), &positionSpalten))
+    if (const DbError e = gridColumns(db, QStringLiteral("Bewegungen"), &positionSpalten))
         return e;
 
     TransactionGuard t(db);
@@ -120,7 +120,7 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
         return t.beginError();
 
     // The number after the highest of the target's range (invoices count with their cash kind).
-    const std::array<int, 2> kreis = DocumentStore::nummernkreis(zielArt);
+    const std::array<int, 2> kreis = DocumentStore::numberRange(zielArt);
     qint64 nummer = 1;
     {
         QSqlQuery q(db);
@@ -155,26 +155,26 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
         QStringList ziel, quelle;
         QVariantList werte;
         for (const QString &s : kopfSpalten) {
-            if (gleich(s, "Lnummer"))
+            if (equal(s, "Lnummer"))
                 continue;
             ziel << quoted(s);
-            if (gleich(s, "Art")) {
+            if (equal(s, "Art")) {
                 quelle << QStringLiteral("?");
                 werte << zielArt;
-            } else if (gleich(s, "Aktiv")) {
+            } else if (equal(s, "Aktiv")) {
                 quelle << QStringLiteral("1");
-            } else if (gleich(s, "nummer")) {
+            } else if (equal(s, "nummer")) {
                 quelle << QStringLiteral("?");
                 werte << nummer;
-            } else if (gleich(s, "Datum1")) {
+            } else if (equal(s, "Datum1")) {
                 quelle << QStringLiteral("?");
                 werte << heute;
-            } else if (gleich(s, "Lagerbewegung")) {
+            } else if (equal(s, "Lagerbewegung")) {
                 quelle << QStringLiteral("?");
                 werte << lagerbewegung;
-            } else if (gleich(s, "Nettosumme") || gleich(s, "ustsumme") || gleich(s, "Bruttosumme") ||
-                       gleich(s, "Rabattprozent1") || gleich(s, "Rabattprozent2") || gleich(s, "Anzahlung") ||
-                       gleich(s, "Mengensumme") || gleich(s, "mengensumme2")) {
+            } else if (equal(s, "Nettosumme") || equal(s, "ustsumme") || equal(s, "Bruttosumme") ||
+                       equal(s, "Rabattprozent1") || equal(s, "Rabattprozent2") || equal(s, "Anzahlung") ||
+                       equal(s, "Mengensumme") || equal(s, "mengensumme2")) {
                 quelle << QStringLiteral("0");
             } else {
                 quelle << quoted(s);
@@ -199,18 +199,18 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
     QVariantList positionWerte;
     int positionStelle = -1;
     for (const QString &s : positionSpalten) {
-        if (gleich(s, "Lnummer"))
+        if (equal(s, "Lnummer"))
             continue;
         ziel << quoted(s);
-        if (gleich(s, "Vorgang") || gleich(s, "Datum") || gleich(s, "Lagerbewegung")) {
+        if (equal(s, "Vorgang") || equal(s, "Datum") || equal(s, "Lagerbewegung")) {
             quelle << QStringLiteral("?");
-            positionWerte << (gleich(s, "Vorgang") ? QVariant(neu) : gleich(s, "Datum") ? QVariant(heute)
+            positionWerte << (equal(s, "Vorgang") ? QVariant(neu) : equal(s, "Datum") ? QVariant(heute)
                                                                                          : QVariant(lagerbewegung));
-        } else if (gleich(s, "position")) {
+        } else if (equal(s, "position")) {
             quelle << QStringLiteral("? + ROW_NUMBER() OVER (ORDER BY Lnummer)");
             positionStelle = int(positionWerte.size());
             positionWerte << 0;
-        } else if (gleich(s, "summenrabattprozent1") || gleich(s, "summenrabattprozent2")) {
+        } else if (equal(s, "summenrabattprozent1") || equal(s, "summenrabattprozent2")) {
             quelle << QStringLiteral("0");
         } else {
             quelle << quoted(s);
@@ -222,7 +222,7 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
 
     qint64 geschrieben = 0;
     for (const qint64 schluessel : quellen) {
-        if (optionen.verarbeitet)
+        if (optionen.processed)
             if (const DbError e =
                     Db::exec(db, QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 0 WHERE Lnummer = ?"), {schluessel}))
                 return e;
@@ -236,7 +236,7 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
         const int anzahl = q.numRowsAffected();
         if (anzahl <= 0)
             continue;
-        if (optionen.verweis) {
+        if (optionen.reference) {
             QSqlQuery k(db);
             if (const DbError e = Db::query(
                     k, QStringLiteral("SELECT Art, nummer, Datum1 FROM \"Vorgänge\" WHERE Lnummer = ?"), {schluessel}))
@@ -254,7 +254,7 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
             if (const DbError e = Db::exec(db,
                                            QStringLiteral("UPDATE Bewegungen SET artikeltext = ? WHERE Vorgang = ? "
                                                           "AND position = ?"),
-                                           {verweisEinfuegen(alt, zeile), neu, geschrieben + 1}))
+                                           {insertReference(alt, zeile), neu, geschrieben + 1}))
                 return e;
         }
         geschrieben += anzahl;
@@ -269,4 +269,4 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
     return {};
 }
 
-} // namespace Belegumwandlung
+} // namespace VoucherConversion

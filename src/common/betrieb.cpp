@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace Betrieb {
+namespace PlantDb {
 
 namespace {
 
@@ -42,33 +42,33 @@ QString pfad()
     return Files::resolve(g().Datenpfad, g().Betriebsdatei);
 }
 
-QSqlDatabase datenbank(DbError *error)
+QSqlDatabase plantDatabase(DbError *error)
 {
     const QString path = pfad();
     DbError e;
-    if (Db::isOpen(Verbindung)) {
-        const QString open = Db::filePathOf(Verbindung);
+    if (Db::isOpen(ConnectionName)) {
+        const QString open = Db::filePathOf(ConnectionName);
         if (!open.isEmpty() && open == QFileInfo(path).canonicalFilePath()) {
-            const QSqlDatabase db = Db::connection(Verbindung);
+            const QSqlDatabase db = Db::connection(ConnectionName);
             e = Db::followReplacedFile(db);
             if (error)
                 *error = e;
             return e ? QSqlDatabase() : db;
         }
-        Db::close(Verbindung);
+        Db::close(ConnectionName);
     }
     e = holdLock();
     if (!e)
-        e = Db::openExisting(path, Verbindung);
+        e = Db::openExisting(path, ConnectionName);
     if (error)
         *error = e;
-    return e ? QSqlDatabase() : Db::connection(Verbindung);
+    return e ? QSqlDatabase() : Db::connection(ConnectionName);
 }
 
-QSqlDatabase datenbankOderFehler()
+QSqlDatabase databaseOrError()
 {
     DbError e;
-    const QSqlDatabase db = datenbank(&e);
+    const QSqlDatabase db = plantDatabase(&e);
     if (e)
         throw e;
     return db;
@@ -76,7 +76,7 @@ QSqlDatabase datenbankOderFehler()
 
 void schliessen()
 {
-    Db::close(Verbindung);
+    Db::close(ConnectionName);
     gemeinsam().reset();
 }
 
@@ -107,11 +107,11 @@ DbError holdLock()
 
 std::unique_ptr<FileLock> lockExclusive(const QString &path, DbError *error)
 {
-    const QString datei = sperrdatei(path);
-    if (gemeinsam() && gemeinsam()->fileName() == datei)
+    const QString plantFileName = sperrdatei(path);
+    if (gemeinsam() && gemeinsam()->fileName() == plantFileName)
         gemeinsam().reset();
     Db::closeAllOn(path);
-    auto l = std::make_unique<FileLock>(datei);
+    auto l = std::make_unique<FileLock>(plantFileName);
     switch (l->lock(FileLock::Mode::Exclusive)) {
     case FileLock::Result::Locked:
         return l;
@@ -126,17 +126,17 @@ std::unique_ptr<FileLock> lockExclusive(const QString &path, DbError *error)
     return nullptr;
 }
 
-bool istStammbetrieb(const QString &datei)
+bool isHomePlant(const QString &plantFileName)
 {
-    return datei.endsWith(QStringLiteral("0000"));
+    return plantFileName.endsWith(QStringLiteral("0000"));
 }
 
-QString nameOhneErweiterung(const QString &datei)
+QString nameWithoutExtension(const QString &plantFileName)
 {
-    return datei.left(std::max<qsizetype>(0, datei.size() - 5));
+    return plantFileName.left(std::max<qsizetype>(0, plantFileName.size() - 5));
 }
 
-} // namespace Betrieb
+} // namespace PlantDb
 
 PlantList BetriebeAuflisten(bool mitStamm)
 {
@@ -155,8 +155,8 @@ PlantList BetriebeAuflisten(bool mitStamm)
     }
 
     static const QRegularExpression plantName(QStringLiteral("^.+\\.[0-9]{4}$"));
-    const QString offen = Betrieb::nameOhneErweiterung(gl.Betriebsdatei).trimmed().toUpper();
-    PlantList liste;
+    const QString outstanding = PlantDb::nameWithoutExtension(gl.Betriebsdatei).trimmed().toUpper();
+    PlantList fillList;
     QStringList seen;
     const QStringList files = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files) {
@@ -165,34 +165,34 @@ PlantList BetriebeAuflisten(bool mitStamm)
             seen.contains(upper))
             continue;
         seen << upper;
-        PlantEntry e{Betrieb::nameOhneErweiterung(file.trimmed()), upper.right(4).toInt(), file};
+        PlantEntry e{PlantDb::nameWithoutExtension(file.trimmed()), upper.right(4).toInt(), file};
         const QString nameUpper = e.text.toUpper();
-        if (!mitStamm && nameUpper != offen &&
+        if (!mitStamm && nameUpper != outstanding &&
             (nameUpper.contains(u"STAMMDATEN") || nameUpper.contains(u"BEISPIEL") ||
              nameUpper.contains(u"DEMOBETRIEB")))
             continue;
-        liste.eintraege << e;
+        fillList.plantEntries << e;
     }
-    std::stable_sort(liste.eintraege.begin(), liste.eintraege.end(), [](const PlantEntry &a, const PlantEntry &b) {
+    std::stable_sort(fillList.plantEntries.begin(), fillList.plantEntries.end(), [](const PlantEntry &a, const PlantEntry &b) {
         if ((a.nummer == 0) != (b.nummer == 0))
             return a.nummer == 0;
         return a.text.toUpper() < b.text.toUpper();
     });
-    for (int i = 0; i < liste.eintraege.size(); ++i) {
-        if (liste.eintraege[i].text.toUpper() == offen) {
-            liste.ausgewaehlt = i;
+    for (int i = 0; i < fillList.plantEntries.size(); ++i) {
+        if (fillList.plantEntries[i].text.toUpper() == outstanding) {
+            fillList.selectedEntry = i;
             break;
         }
     }
-    if (liste.ausgewaehlt < 0 && !liste.eintraege.isEmpty())
-        liste.ausgewaehlt = 0;
-    return liste;
+    if (fillList.selectedEntry < 0 && !fillList.plantEntries.isEmpty())
+        fillList.selectedEntry = 0;
+    return fillList;
 }
 
-bool BetriebLoeschenFreigeben(const PlantList &liste)
+bool BetriebLoeschenFreigeben(const PlantList &fillList)
 {
-    return liste.ausgewaehlt >= 0 && liste.ausgewaehlt < liste.eintraege.size() &&
-           liste.eintraege[liste.ausgewaehlt].nummer != 0;
+    return fillList.selectedEntry >= 0 && fillList.selectedEntry < fillList.plantEntries.size() &&
+           fillList.plantEntries[fillList.selectedEntry].nummer != 0;
 }
 
 void InfoStammbetrieb()

@@ -11,16 +11,16 @@
 
 // The open plant database: `Datenpfad` / `Betriebsdatei`, one connection shared by everything that
 // works on it.
-namespace Betrieb {
-inline const QString Verbindung = QStringLiteral("betrieb");
+namespace PlantDb {
+inline const QString ConnectionName = QStringLiteral("betrieb");
 // Full path of the open plant file (its real name when it differs in case).
 QString pfad();
 // The plant connection, opened on first use and reopened when the plant changed. Never creates
 // a file: a missing plant is an error. While it is open, this program holds the plant's lock
 // shared (`holdLock`); a plant that another workstation replaced meanwhile is opened anew.
-QSqlDatabase datenbank(DbError *error = nullptr);
+QSqlDatabase plantDatabase(DbError *error = nullptr);
 // The same for routines that catch no failure: one is thrown as DbError.
-QSqlDatabase datenbankOderFehler();
+QSqlDatabase databaseOrError();
 // Closes the connection and gives the plant's lock back.
 void schliessen();
 // Holds the shared lock of the plant at `pfad()` (and gives back that of a plant opened before),
@@ -33,29 +33,29 @@ DbError holdLock();
 // can be made. The lock ends with the returned object.
 std::unique_ptr<FileLock> lockExclusive(const QString &path, DbError *error);
 // True for a master-data template (extension ".0000").
-bool istStammbetrieb(const QString &datei);
+bool isHomePlant(const QString &plantFileName);
 // The name without its five-character extension.
-QString nameOhneErweiterung(const QString &datei);
-} // namespace Betrieb
+QString nameWithoutExtension(const QString &plantFileName);
+} // namespace PlantDb
 
 // The plants of the data folder, as the plant window lists them.
 struct PlantEntry
 {
     QString text;   // file name less its extension
     int nummer = 0; // the extension's number; 0 = master-data template
-    QString datei;  // real file name
+    QString plantFileName;  // real file name
 };
 struct PlantList
 {
-    QList<PlantEntry> eintraege;
-    int ausgewaehlt = -1; // the open plant, else the first entry; -1 when empty
+    QList<PlantEntry> plantEntries;
+    int selectedEntry = -1; // the open plant, else the first entry; -1 when empty
 };
 // `mitStamm`: the plant window's `chkstamm` (templates, examples and the demo plant shown).
 // A data folder that cannot be searched is reported, and the program folder is listed and used
 // as the data folder for this run.
 PlantList BetriebeAuflisten(bool mitStamm);
 // Whether the selected entry may be deleted (`cmdbetrieblöschen`): never a template.
-bool BetriebLoeschenFreigeben(const PlantList &liste);
+bool BetriebLoeschenFreigeben(const PlantList &fillList);
 
 void InfoStammbetrieb();
 void LeiderStammbetrieb();

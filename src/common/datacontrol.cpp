@@ -98,16 +98,16 @@ struct Ordnungsglied
     bool absteigend = false;
 };
 
-// The terms of the ORDER BY at `ordnung` (see ordnungsStelle), or nullopt when one of them is
+// The terms of the ORDER BY at `sortOrder` (see ordnungsStelle), or nullopt when one of them is
 // more than a plain name with its direction.
-std::optional<QList<Ordnungsglied>> ordnungsglieder(const QString &sql, qsizetype ordnung)
+std::optional<QList<Ordnungsglied>> ordnungsglieder(const QString &sql, qsizetype sortOrder)
 {
     static const QRegularExpression by(QStringLiteral("\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression term(
         QStringLiteral(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(ASC|DESC))?\s*$)re"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QList<Ordnungsglied> glieder;
-    for (const QString &t : sql.mid(ordnung).section(by, 1).split(u',')) {
+    for (const QString &t : sql.mid(sortOrder).section(by, 1).split(u',')) {
         const auto m = term.match(t);
         if (!m.hasMatch())
             return std::nullopt;
@@ -153,17 +153,17 @@ int Fehlernummer::von(const DbError &e)
 {
     switch (e.kind) {
     case DbError::Kind::DuplicateKey:
-        return DoppelterSchluessel;
+        return DuplicateKeyError;
     case DbError::Kind::DiskFull:
-        return DatentraegerVoll;
+        return DiskFullError;
     case DbError::Kind::NotADatabase:
-        return DatenbankBeschaedigt;
+        return DatabaseDamaged;
     case DbError::Kind::None:
         return 0;
     default:
         // A damaged file reads as damaged whatever extended code the engine gave.
         if (e.code > 0 && (e.code & 0xff) == SQLITE_CORRUPT)
-            return DatenbankBeschaedigt;
+            return DatabaseDamaged;
         return e.code != 0 ? e.code : 3000;
     }
 }
@@ -201,13 +201,13 @@ void DataControl::release()
     beginResetModel();
     m_db = QSqlDatabase();
     m_rows.clear();
-    m_gelesen.clear();
-    m_ungelesen = 0;
-    m_anzahlOffen = false;
+    m_read.clear();
+    m_unread = 0;
+    m_countOpen = false;
     m_fields = QSqlRecord();
     m_currency.clear();
     m_current = -1;
-    m_modus = Modus::Keiner;
+    m_modus = Modus::NoFilter;
     endResetModel();
 }
 
@@ -238,13 +238,13 @@ QString DataControl::table() const
 bool DataControl::refresh()
 {
     // A requery leaves the current row too: the window may save or keep what was typed.
-    if (m_current >= 0 && m_current < m_rows.size() && !leave(Aktualisieren))
+    if (m_current >= 0 && m_current < m_rows.size() && !leave(Refresh))
         return false;
     if (!m_db.isValid() || !m_db.isOpen())
         fail(QStringLiteral("Die Datenbank ist nicht geöffnet"));
     // Taken before the rows are read: a write after it shows in the log.
     m_stand = Db::changeStamp(m_db);
-    m_marke = Db::rowChangeMark(m_db);
+    m_mark = Db::rowChangeMark(m_db);
     if (m_chunked && !begrenzt(m_sql)) {
         // A short list is read whole in one statement; of a longer one its first rows, the
         // count, and the chunk the current row stood in: a list refreshed after a save shows
@@ -252,40 +252,40 @@ bool DataControl::refresh()
         constexpr int Erste = Blockzeilen;
         static_assert(Erste + 1 == FirstRows);
         const int vorher = m_current;
-        const bool selbeListe = m_listeSql == m_sql && m_listeBinds == m_binds;
-        m_listeSql = m_sql;
-        m_listeBinds = m_binds;
+        const bool selbeListe = m_listSql == m_sql && m_listBinds == m_binds;
+        m_listSql = m_sql;
+        m_listBinds = m_binds;
         beginResetModel();
         m_current = -1;
-        m_modus = Modus::Keiner;
-        const auto chunks = [](int zeilen) { return (zeilen + Blockzeilen - 1) / Blockzeilen; };
+        m_modus = Modus::NoFilter;
+        const auto chunks = [](int positionRows) { return (positionRows + Blockzeilen - 1) / Blockzeilen; };
         try {
             m_rows = QVector<QVector<QVariant>>(Erste + 1);
-            m_gelesen = QVector<bool>(chunks(Erste + 1), false);
-            m_ungelesen = int(m_gelesen.size());
-            const int gelesen = stueckLesen(0, Erste + 1);
-            m_anzahlOffen = false;
-            m_letzterRefresh = Read::FirstRows;
+            m_read = QVector<bool>(chunks(Erste + 1), false);
+            m_unread = int(m_read.size());
+            const int gelesen = readPiece(0, Erste + 1);
+            m_countOpen = false;
+            m_lastRefresh = Read::FirstRows;
             if (gelesen <= Erste) {
-                m_letzterRefresh = Read::Whole;
+                m_lastRefresh = Read::Whole;
                 m_rows.resize(gelesen);
-                m_gelesen.clear();
-                m_ungelesen = 0;
-            } else if (m_anzahlSpaeter && !(selbeListe && vorher >= Erste)) {
+                m_read.clear();
+                m_unread = 0;
+            } else if (m_countLater && !(selbeListe && vorher >= Erste)) {
                 // The first rows alone; the one row read beyond them is read again with its chunk.
                 // A new order or condition starts from the top wherever the current row stood.
                 m_rows.resize(Erste);
-                m_gelesen = QVector<bool>(1, true);
-                m_ungelesen = 0;
-                m_anzahlOffen = true;
+                m_read = QVector<bool>(1, true);
+                m_unread = 0;
+                m_countOpen = true;
             } else {
-                m_letzterRefresh = Read::FirstRowsCounted;
-                const int anzahl = zeilenZaehlen();
+                m_lastRefresh = Read::FirstRowsCounted;
+                const int anzahl = countRows();
                 m_rows.resize(anzahl);
-                m_gelesen = QVector<bool>(chunks(anzahl), false);
-                for (int k = 0; k < Erste / Blockzeilen && k < m_gelesen.size(); ++k)
-                    m_gelesen[k] = true;
-                m_ungelesen = int(std::count(m_gelesen.cbegin(), m_gelesen.cend(), false));
+                m_read = QVector<bool>(chunks(anzahl), false);
+                for (int k = 0; k < Erste / Blockzeilen && k < m_read.size(); ++k)
+                    m_read[k] = true;
+                m_unread = int(std::count(m_read.cbegin(), m_read.cend(), false));
                 // Only the same list again has its current row at that place: a new order or
                 // condition (a header click, a filter) starts from the top.
                 if (selbeListe && vorher >= Erste && vorher < anzahl)
@@ -293,9 +293,9 @@ bool DataControl::refresh()
             }
         } catch (...) {
             m_rows.clear();
-            m_gelesen.clear();
-            m_ungelesen = 0;
-            m_anzahlOffen = false;
+            m_read.clear();
+            m_unread = 0;
+            m_countOpen = false;
             endResetModel();
             throw;
         }
@@ -304,18 +304,18 @@ bool DataControl::refresh()
         emit reposition();
         return true;
     }
-    m_gelesen.clear();
-    m_ungelesen = 0;
-    m_anzahlOffen = false;
-    m_letzterRefresh = Read::Whole;
-    const auto zeigen = [this](const QSqlRecord &fields, const QVector<bool> &currency,
+    m_read.clear();
+    m_unread = 0;
+    m_countOpen = false;
+    m_lastRefresh = Read::Whole;
+    const auto showColumn = [this](const QSqlRecord &fields, const QVector<bool> &currency,
                                QVector<QVector<QVariant>> rows) {
         beginResetModel();
         m_fields = fields;
         m_currency = currency;
         QVector<QVector<QVariant>> vorher = std::exchange(m_rows, std::move(rows));
         m_current = m_rows.isEmpty() ? -1 : 0;
-        m_modus = Modus::Keiner;
+        m_modus = Modus::NoFilter;
         endResetModel();
         emit reposition();
         // The rows read before are freed once the new ones have been shown: freeing a long list
@@ -327,12 +327,12 @@ bool DataControl::refresh()
     if (m_share) {
         stand = Db::changeStamp(m_db);
         if (const ListShare::List *l = m_share->find(m_sql, m_binds, stand)) {
-            zeigen(l->fields, l->currency, l->rows);
+            showColumn(l->fields, l->currency, l->rows);
             return true;
         }
     }
     QSqlQuery &q = m_statement;
-    const auto lesen = [&] {
+    const auto readSetting = [&] {
         if (m_statementSql == m_sql && q.driver() == m_db.driver()) {
             Db::rebind(q, m_binds);
             // A statement the connection dropped meanwhile (closed, reopened) is prepared anew.
@@ -347,7 +347,7 @@ bool DataControl::refresh()
             m_statementSql = m_sql;
         return e;
     };
-    if (const DbError e = lesen())
+    if (const DbError e = readSetting())
         throw e;
     // Reset, not finalised: a statement left open would hold the file's read lock.
     const auto fertig = qScopeGuard([&q] { q.finish(); });
@@ -363,18 +363,18 @@ bool DataControl::refresh()
     }
     if (m_share)
         m_share->store({m_sql, m_binds, stand, fields, currency, rows});
-    zeigen(fields, currency, std::move(rows));
+    showColumn(fields, currency, std::move(rows));
     return true;
 }
 
-bool DataControl::geaenderteZeilenLesen()
+bool DataControl::readChangedRows()
 {
-    if (m_modus != Modus::Keiner || m_fields.isEmpty() || !m_db.isValid() || !m_db.isOpen())
+    if (m_modus != Modus::NoFilter || m_fields.isEmpty() || !m_db.isValid() || !m_db.isOpen())
         return false;
     const Db::ChangeStamp jetzt = Db::changeStamp(m_db);
     if (jetzt.connection != m_stand.connection || jetzt.dataVersion != m_stand.dataVersion)
         return false;
-    const std::optional<QList<Db::RowChange>> aenderungen = Db::rowChangesSince(m_db, m_marke);
+    const std::optional<QList<Db::RowChange>> aenderungen = Db::rowChangesSince(m_db, m_mark);
     if (!aenderungen)
         return false;
     const QString tabelle = table();
@@ -399,10 +399,10 @@ bool DataControl::geaenderteZeilenLesen()
     // The columns of the order, each a plain name of the list.
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const qsizetype ordnung = ordnungsStelle(m_sql);
+    const qsizetype sortOrder = ordnungsStelle(m_sql);
     QList<int> ordnungsSpalten;
-    if (ordnung >= 0) {
-        const auto glieder = ordnungsglieder(m_sql, ordnung);
+    if (sortOrder >= 0) {
+        const auto glieder = ordnungsglieder(m_sql, sortOrder);
         if (!glieder)
             return false;
         for (const Ordnungsglied &t : *glieder) {
@@ -414,7 +414,7 @@ bool DataControl::geaenderteZeilenLesen()
     } else if (orderBy.match(m_sql).hasMatch()) {
         return false;
     }
-    const QString basis = ordnung < 0 ? m_sql : m_sql.left(ordnung);
+    const QString basis = sortOrder < 0 ? m_sql : m_sql.left(sortOrder);
     struct Neu
     {
         int zeile;
@@ -425,7 +425,7 @@ bool DataControl::geaenderteZeilenLesen()
     for (const qint64 key : std::as_const(schluessel)) {
         int r = -1;
         for (int z = 0; z < m_rows.size() && r < 0; ++z)
-            if ((m_gelesen.isEmpty() || m_gelesen[z / Blockzeilen]) && m_rows[z].size() > k &&
+            if ((m_read.isEmpty() || m_read[z / Blockzeilen]) && m_rows[z].size() > k &&
                 !m_rows[z][k].isNull() && m_rows[z][k].toLongLong() == key)
                 r = z;
         QSqlQuery q(m_db);
@@ -455,7 +455,7 @@ bool DataControl::geaenderteZeilenLesen()
     }
     // A count that still waits is taken later from the list as it is now; the rows read from the
     // top stay at their places, as a row gone from below them was none of them.
-    if (zaehlen && !m_gelesen.isEmpty() && !m_anzahlOffen) {
+    if (zaehlen && !m_read.isEmpty() && !m_countOpen) {
         QSqlQuery z(m_db);
         z.setForwardOnly(true);
         if (const DbError e = Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(basis), m_binds))
@@ -470,7 +470,7 @@ bool DataControl::geaenderteZeilenLesen()
         emit dataChanged(index(n.zeile, 0), index(n.zeile, m_fields.count() - 1));
     }
     m_stand = jetzt;
-    m_marke = Db::rowChangeMark(m_db);
+    m_mark = Db::rowChangeMark(m_db);
     return true;
 }
 
@@ -485,40 +485,40 @@ bool DataControl::schliessen()
 {
     if (m_current >= 0 && m_current < m_rows.size() && !leave(Schliessen))
         return false;
-    m_modus = Modus::Keiner;
+    m_modus = Modus::NoFilter;
     return true;
 }
 
 bool DataControl::moveFirst()
 {
-    return moveTo(0, Erster);
+    return moveTo(0, MoveFirst);
 }
 
 bool DataControl::moveLast()
 {
-    return moveTo(recordCount() - 1, Letzter);
+    return moveTo(recordCount() - 1, Last);
 }
 
 bool DataControl::moveNext()
 {
-    return moveTo(m_current + 1, Naechster);
+    return moveTo(m_current + 1, MoveNext);
 }
 
 bool DataControl::movePrevious()
 {
-    return moveTo(m_current - 1, Vorheriger);
+    return moveTo(m_current - 1, MovePrevious);
 }
 
 bool DataControl::moveTo(int row, int aktion)
 {
     if (row >= m_rows.size())
-        anzahlLesen();
+        readCount();
     if (row < 0 || row >= m_rows.size())
         return false;
     zeile(row);
     if (!leave(aktion))
         return false;
-    m_modus = Modus::Keiner;
+    m_modus = Modus::NoFilter;
     m_current = row;
     emit reposition();
     return true;
@@ -527,7 +527,7 @@ bool DataControl::moveTo(int row, int aktion)
 bool DataControl::findFirst(const QString &name, const QVariant &wanted)
 {
     const int c = indexOrThrow(name);
-    const auto gleich = [&](const QVector<QVariant> &z) {
+    const auto equal = [&](const QVector<QVariant> &z) {
         const QVariant &v = z[c];
         if (v.isNull() || wanted.isNull())
             return false;
@@ -539,12 +539,12 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
     // reading the list. A row of a block read further down may have an earlier match above it.
     const int erster = [&] {
         int gesehen = 0;
-        for (; gesehen < m_rows.size() && (m_gelesen.isEmpty() || m_gelesen[gesehen / Blockzeilen]); ++gesehen)
-            if (gleich(m_rows[gesehen]))
+        for (; gesehen < m_rows.size() && (m_read.isEmpty() || m_read[gesehen / Blockzeilen]); ++gesehen)
+            if (equal(m_rows[gesehen]))
                 return gesehen;
         if (gesehen == m_rows.size())
             return -1;
-        anzahlLesen();
+        readCount();
         // A number the list does not hold (the key of a row of another list) reads nothing more;
         // one it holds reads the chunk its place in the order names.
         const bool betrag = m_currency.value(c);
@@ -554,8 +554,8 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
             const QString feld = quoted(m_fields.fieldName(c));
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            const qsizetype ordnung = ordnungsStelle(m_sql);
-            if (const auto bereich = ordnung >= 0 ? ordnungsBereich(ordnung, feld, binds) : std::nullopt) {
+            const qsizetype sortOrder = ordnungsStelle(m_sql);
+            if (const auto bereich = sortOrder >= 0 ? orderRange(sortOrder, feld, binds) : std::nullopt) {
                 // The first row holding the value stands among the rows of its order, after
                 // those ordered before it.
                 const auto [vor, gleiche] = *bereich;
@@ -563,15 +563,15 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                     return -1;
                 const int bis = std::min(int(m_rows.size()), vor + gleiche);
                 // Those rows only, with their blocks: the view shows the row found among them.
-                bereichLesen(vor, bis);
+                readRange(vor, bis);
                 for (int r = vor; r < bis; ++r)
-                    if (gleich(m_rows[r]))
+                    if (equal(m_rows[r]))
                         return r;
-            } else if (ordnung >= 0 &&
+            } else if (sortOrder >= 0 &&
                 !Db::query(q,
                            QStringLiteral("SELECT fermo_n FROM (SELECT %1 AS fermo_wert, row_number() OVER (%2) AS "
                                           "fermo_n FROM (%3)) WHERE fermo_wert = ? ORDER BY fermo_n LIMIT 1")
-                               .arg(feld, m_sql.mid(ordnung), m_sql.left(ordnung)),
+                               .arg(feld, m_sql.mid(sortOrder), m_sql.left(sortOrder)),
                            binds)) {
                 if (!q.next())
                     return -1;
@@ -582,7 +582,7 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 if (stelle >= 0 && stelle < m_rows.size()) {
                     const int ab = stelle / Stueckzeilen * Stueckzeilen;
                     for (int r = ab; r < std::min(int(m_rows.size()), ab + Stueckzeilen); ++r)
-                        if (gleich(zeile(r)))
+                        if (equal(zeile(r)))
                             return r;
                 }
             } else {
@@ -593,13 +593,13 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                     return -1;
             }
         }
-        restLesen();
+        readRest();
         for (int r = 0; r < m_rows.size(); ++r)
-            if (gleich(m_rows[r]))
+            if (equal(m_rows[r]))
                 return r;
         return -1;
     }();
-    return erster >= 0 && moveTo(erster, Suchen);
+    return erster >= 0 && moveTo(erster, Search);
 }
 
 int DataControl::rowOf(const QString &name, qint64 key) const
@@ -608,16 +608,16 @@ int DataControl::rowOf(const QString &name, qint64 key) const
     const QString feld = quoted(m_fields.fieldName(i));
     // A value that is no whole number may still read as the key (a Null as 0); a table's row key
     // holds whole numbers only, and is found through the key.
-    const QString kandidaten = !zeilenschluessel(i) ? QStringLiteral("%1 = ? OR typeof(%1) <> 'integer'").arg(feld)
+    const QString kandidaten = !rowKey(i) ? QStringLiteral("%1 = ? OR typeof(%1) <> 'integer'").arg(feld)
                                : key == 0           ? QStringLiteral("%1 = ? OR %1 IS NULL").arg(feld)
                                                     : QStringLiteral("%1 = ?").arg(feld);
     return firstRow(kandidaten, {key}, [&](int r) { return m_rows[r][i].toLongLong() == key; });
 }
 
-bool DataControl::zeilenschluessel(int column) const
+bool DataControl::rowKey(int column) const
 {
-    if (m_schluesselFuer != m_sql || m_schluessel.size() != m_fields.count()) {
-        m_schluesselFuer = m_sql;
+    if (m_keyFor != m_sql || m_schluessel.size() != m_fields.count()) {
+        m_keyFor = m_sql;
         m_schluessel = QVector<bool>(m_fields.count(), false);
         QSqlQuery q(m_db);
         if (q.prepare(m_sql))
@@ -637,19 +637,19 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
 {
     // The rows read from the top on: a row found there is the first.
     int oben = int(m_rows.size());
-    if (!m_gelesen.isEmpty()) {
+    if (!m_read.isEmpty()) {
         int k = 0;
-        while (k < m_gelesen.size() && m_gelesen[k])
+        while (k < m_read.size() && m_read[k])
             ++k;
         oben = std::min(oben, k * Blockzeilen);
     }
     for (int r = 0; r < oben; ++r)
         if (passt(r))
             return r;
-    if (alleGelesen() && oben == m_rows.size())
+    if (allRead() && oben == m_rows.size())
         return -1;
     // The statements of the search read in one transaction of the engine.
-    const Db::ReadScope lesen(m_db);
+    const Db::ReadScope readSetting(m_db);
     const Candidates c = machen();
     const QString &kandidaten = c.condition;
     const QVariantList &werte = c.binds;
@@ -663,19 +663,19 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
     if (!c.precheck.isEmpty() && !gibtEs(c.precheck, c.precheckBinds))
         return -1;
     const auto alle = [&] {
-        restLesen();
+        readRest();
         for (int r = oben; r < m_rows.size(); ++r)
             if (passt(r))
                 return r;
         return -1;
     };
-    const qsizetype ordnung = ordnungsStelle(m_sql);
+    const qsizetype sortOrder = ordnungsStelle(m_sql);
     const int k = fieldIndex(QStringLiteral("lnummer"));
-    if (ordnung < 0 || k < 0)
+    if (sortOrder < 0 || k < 0)
         return alle();
-    const QString basis = m_sql.left(ordnung);
+    const QString basis = m_sql.left(sortOrder);
     const QString schluessel = quoted(m_fields.fieldName(k));
-    const auto glieder = ordnungsglieder(m_sql, ordnung);
+    const auto glieder = ordnungsglieder(m_sql, sortOrder);
     const std::optional<Ordnungsglied> glied =
         glieder && glieder->size() == 1 && fieldIndex(glieder->first().name) >= 0 ? std::optional(glieder->first())
                                                                                   : std::nullopt;
@@ -698,14 +698,14 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
     if (kandidatenZeilen.size() <= Wenige) {
         // Every row of a candidate read already (the rows a look-up showed): the first of them
         // that matches is the first of the list.
-        QVariantList offen;
+        QVariantList outstanding;
         for (const auto &z : std::as_const(kandidatenZeilen))
-            offen << z.first;
-        for (int r = 0; r < m_rows.size() && !offen.isEmpty(); ++r)
+            outstanding << z.first;
+        for (int r = 0; r < m_rows.size() && !outstanding.isEmpty(); ++r)
             if (m_rows[r].size() > k)
-                if (const qsizetype i = offen.indexOf(m_rows[r][k]); i >= 0)
-                    offen.removeAt(i);
-        if (offen.isEmpty()) {
+                if (const qsizetype i = outstanding.indexOf(m_rows[r][k]); i >= 0)
+                    outstanding.removeAt(i);
+        if (outstanding.isEmpty()) {
             for (int r = oben; r < m_rows.size(); ++r)
                 if (!m_rows[r].isEmpty() && passt(r))
                     return r;
@@ -714,7 +714,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
         // Otherwise the places of the candidates' values, counted through the index of the
         // list's order; their rows read and searched from the first place on.
         if (glied) {
-            anzahlLesen();
+            readCount();
             QList<std::pair<int, int>> bereiche;
             for (const auto &z : std::as_const(kandidatenZeilen)) {
                 const auto b = stelleZaehlen(m_db, basis, m_binds, quoted(glied->name), glied->absteigend, z.second);
@@ -727,7 +727,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
             for (const auto &[vor, gleiche] : std::as_const(bereiche)) {
                 if (gleiche == 0 || vor + gleiche > m_rows.size())
                     return alle();
-                bereichLesen(vor, vor + gleiche);
+                readRange(vor, vor + gleiche);
                 for (int r = std::max(vor, oben); r < vor + gleiche; ++r)
                     if (passt(r))
                         return r;
@@ -742,7 +742,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
             m_db,
             QStringLiteral("SELECT fermo_n, %1 FROM (SELECT %1, (%4) AS fermo_k, row_number() OVER (%2) AS fermo_n "
                            "FROM (%3)) WHERE fermo_n > ? AND fermo_k ORDER BY fermo_n")
-                .arg(schluessel, m_sql.mid(ordnung), m_sql.left(ordnung), kandidaten),
+                .arg(schluessel, m_sql.mid(sortOrder), m_sql.left(sortOrder), kandidaten),
             werte + m_binds + QVariantList{oben}, [&](QSqlQuery &q) {
                 while (q.next())
                     stellen.append({q.value(0).toInt() - 1, q.value(1)});
@@ -750,7 +750,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
         throw e;
     if (stellen.isEmpty())
         return -1;
-    anzahlLesen();
+    readCount();
     for (const auto &[stelle, key] : std::as_const(stellen)) {
         if (stelle < oben || stelle >= m_rows.size())
             return alle();
@@ -806,7 +806,7 @@ int DataControl::indexOrThrow(const QString &name) const
 QVariant DataControl::field(const QString &name) const
 {
     const int i = indexOrThrow(name);
-    if (m_modus != Modus::Keiner)
+    if (m_modus != Modus::NoFilter)
         return m_buffer.value(i);
     if (m_current < 0 || m_current >= m_rows.size())
         fail(QStringLiteral("Kein aktueller Datensatz"));
@@ -823,21 +823,21 @@ QVariant DataControl::value(int row, int i) const
     if (i < 0 || i >= m_fields.count())
         fail(QStringLiteral("Das Feld Nummer %1 ist in dieser Auflistung nicht enthalten").arg(i));
     if (row >= m_rows.size())
-        anzahlLesen();
+        readCount();
     if (row < 0 || row >= m_rows.size())
         return {};
     return zeile(row)[i];
 }
 
-std::optional<std::pair<int, int>> DataControl::ordnungsBereich(qsizetype ordnung, const QString &feld,
+std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype sortOrder, const QString &feld,
                                                                  const QVariantList &binds) const
 {
-    const auto glieder = ordnungsglieder(m_sql, ordnung);
+    const auto glieder = ordnungsglieder(m_sql, sortOrder);
     if (!glieder)
         return std::nullopt;
     // Each term compared as the order compares it: column with column of the same kind, so
     // that neither value is converted, Nulls first when ascending and last when descending.
-    QStringList werte, vor, gleich;
+    QStringList werte, vor, equal;
     for (qsizetype i = 0; i < glieder->size(); ++i) {
         const Ordnungsglied &t = (*glieder)[i];
         if (fieldIndex(t.name) < 0)
@@ -847,10 +847,10 @@ std::optional<std::pair<int, int>> DataControl::ordnungsBereich(qsizetype ordnun
         werte << QStringLiteral("%1 AS fermo_%2").arg(quoted(t.name)).arg(i);
         const QString davor = t.absteigend ? QStringLiteral("((%2 IS NULL AND %1 IS NOT NULL) OR %1 > %2)").arg(b, z)
                                            : QStringLiteral("(%2 IS NOT NULL AND (%1 IS NULL OR %1 < %2))").arg(b, z);
-        vor << (gleich.isEmpty() ? davor : gleich.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
-        gleich << QStringLiteral("%1 IS %2").arg(b, z);
+        vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
+        equal << QStringLiteral("%1 IS %2").arg(b, z);
     }
-    const QString basis = m_sql.left(ordnung);
+    const QString basis = m_sql.left(sortOrder);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (const DbError e =
@@ -858,8 +858,8 @@ std::optional<std::pair<int, int>> DataControl::ordnungsBereich(qsizetype ordnun
                       QStringLiteral("WITH fermo_z AS (SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1) "
                                      "SELECT (SELECT count(*) FROM fermo_z), coalesce(sum(%5), 0), coalesce(sum(%6), 0) "
                                      "FROM (%2) AS fermo_b, fermo_z")
-                          .arg(werte.join(u','), basis, feld, m_sql.mid(ordnung),
-                               vor.join(QStringLiteral(" OR ")), gleich.join(QStringLiteral(" AND "))),
+                          .arg(werte.join(u','), basis, feld, m_sql.mid(sortOrder),
+                               vor.join(QStringLiteral(" OR ")), equal.join(QStringLiteral(" AND "))),
                       binds + m_binds))
         throw e;
     if (!q.next())
@@ -869,51 +869,51 @@ std::optional<std::pair<int, int>> DataControl::ordnungsBereich(qsizetype ordnun
     return std::pair{q.value(1).toInt(), q.value(2).toInt()};
 }
 
-void DataControl::bereichLesen(int ab, int bis) const
+void DataControl::readRange(int ab, int bis) const
 {
-    if (m_gelesen.isEmpty() || ab >= bis)
+    if (m_read.isEmpty() || ab >= bis)
         return;
     int erster = ab / Blockzeilen;
     const int letzter = (bis - 1) / Blockzeilen;
-    while (erster <= letzter && m_gelesen[erster])
+    while (erster <= letzter && m_read[erster])
         ++erster;
     if (erster <= letzter)
-        stueckLesen(erster * Blockzeilen, (letzter + 1 - erster) * Blockzeilen);
+        readPiece(erster * Blockzeilen, (letzter + 1 - erster) * Blockzeilen);
 }
 
 const QVector<QVariant> &DataControl::zeile(int row) const
 {
-    if (!m_gelesen.isEmpty() && !m_gelesen[row / Blockzeilen])
-        stueckLesen(row / Blockzeilen * Blockzeilen, Stueckzeilen);
+    if (!m_read.isEmpty() && !m_read[row / Blockzeilen])
+        readPiece(row / Blockzeilen * Blockzeilen, Stueckzeilen);
     return m_rows[row];
 }
 
 int DataControl::recordCount() const
 {
-    anzahlLesen();
+    readCount();
     return int(m_rows.size());
 }
 
-int DataControl::zeilenZaehlen() const
+int DataControl::countRows() const
 {
     QSqlQuery z(m_db);
     z.setForwardOnly(true);
     // Counted without the order: the rows are the same, and the engine counts them from the
     // smallest index instead of sorting them all first.
-    const qsizetype ordnung = ordnungsStelle(m_sql);
+    const qsizetype sortOrder = ordnungsStelle(m_sql);
     if (const DbError e =
-            Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? m_sql : m_sql.left(ordnung)),
+            Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(sortOrder < 0 ? m_sql : m_sql.left(sortOrder)),
                       m_binds))
         throw e;
     return z.next() ? z.value(0).toInt() : 0;
 }
 
-void DataControl::anzahlLesen() const
+void DataControl::readCount() const
 {
-    if (!m_anzahlOffen)
+    if (!m_countOpen)
         return;
-    const int anzahl = zeilenZaehlen();
-    m_anzahlOffen = false;
+    const int anzahl = countRows();
+    m_countOpen = false;
     const int bekannt = int(m_rows.size());
     // Rows gone since the first chunk was read leave the list as it stands.
     if (anzahl <= bekannt)
@@ -921,17 +921,17 @@ void DataControl::anzahlLesen() const
     auto *self = const_cast<DataControl *>(this);
     self->beginInsertRows({}, bekannt, anzahl - 1);
     m_rows.resize(anzahl);
-    m_gelesen.resize((anzahl + Blockzeilen - 1) / Blockzeilen, false);
+    m_read.resize((anzahl + Blockzeilen - 1) / Blockzeilen, false);
     // A block of which only the first rows were read is read again whole.
     if (bekannt % Blockzeilen != 0)
-        m_gelesen[bekannt / Blockzeilen] = false;
-    m_ungelesen = int(std::count(m_gelesen.cbegin(), m_gelesen.cend(), false));
+        m_read[bekannt / Blockzeilen] = false;
+    m_unread = int(std::count(m_read.cbegin(), m_read.cend(), false));
     self->endInsertRows();
 }
 
 bool DataControl::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_anzahlOffen;
+    return !parent.isValid() && m_countOpen;
 }
 
 void DataControl::fetchMore(const QModelIndex &parent)
@@ -939,29 +939,29 @@ void DataControl::fetchMore(const QModelIndex &parent)
     if (parent.isValid())
         return;
     try {
-        anzahlLesen();
+        readCount();
     } catch (const DbError &) {
         // The list stays as it is shown; the next refresh reports the failure.
     }
 }
 
-void DataControl::restLesen() const
+void DataControl::readRest() const
 {
-    anzahlLesen();
-    for (int k = 0; k < m_gelesen.size(); ++k)
-        if (!m_gelesen[k]) {
-            stueckLesen(k * Blockzeilen, -1);
+    readCount();
+    for (int k = 0; k < m_read.size(); ++k)
+        if (!m_read[k]) {
+            readPiece(k * Blockzeilen, -1);
             return;
         }
 }
 
-std::optional<QString> DataControl::vonHinten() const
+std::optional<QString> DataControl::fromBack() const
 {
-    const qsizetype ordnung = ordnungsStelle(m_sql);
+    const qsizetype sortOrder = ordnungsStelle(m_sql);
     const int k = fieldIndex(QStringLiteral("lnummer"));
-    if (ordnung < 0 || k < 0)
+    if (sortOrder < 0 || k < 0)
         return std::nullopt;
-    const auto glieder = ordnungsglieder(m_sql, ordnung);
+    const auto glieder = ordnungsglieder(m_sql, sortOrder);
     if (!glieder)
         return std::nullopt;
     // The order turned round; rows of equal order come in the sequence of their keys, as the
@@ -974,32 +974,32 @@ std::optional<QString> DataControl::vonHinten() const
     }
     if (!schluessel)
         terme << quoted(m_fields.fieldName(k)) + QStringLiteral(" DESC");
-    return QStringLiteral("%1 ORDER BY %2 LIMIT ?").arg(m_sql.left(ordnung), terme.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 ORDER BY %2 LIMIT ?").arg(m_sql.left(sortOrder), terme.join(QStringLiteral(", ")));
 }
 
-int DataControl::stueckLesen(int ab, int anzahl) const
+int DataControl::readPiece(int ab, int anzahl) const
 {
     // The rows up to the end of a long list are read from its end: an offset would walk every
     // row before them.
     if (anzahl > 0 && ab >= Stueckzeilen && ab + anzahl >= m_rows.size() && !m_fields.isEmpty())
-        if (const std::optional<QString> sql = vonHinten())
-            return endeLesen(*sql, std::max(Blockzeilen, std::min(ab, int(m_rows.size()) - Stueckzeilen) /
+        if (const std::optional<QString> sql = fromBack())
+            return readEnd(*sql, std::max(Blockzeilen, std::min(ab, int(m_rows.size()) - Stueckzeilen) /
                                                              Blockzeilen * Blockzeilen));
 
     const QString sql = m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
-    QSqlQuery &q = m_stueck;
+    QSqlQuery &q = m_piece;
     QVariantList binds = m_binds;
     binds << anzahl << ab;
-    if (m_stueckSql != sql || q.driver() != m_db.driver() || [&] {
+    if (m_pieceSql != sql || q.driver() != m_db.driver() || [&] {
             Db::rebind(q, binds);
             return bool(Db::exec(q));
         }()) {
-        m_stueckSql.clear();
+        m_pieceSql.clear();
         q = QSqlQuery(m_db);
         q.setForwardOnly(true);
         if (const DbError e = Db::query(q, sql, binds))
             throw e;
-        m_stueckSql = sql;
+        m_pieceSql = sql;
     }
     const auto fertig = qScopeGuard([&q] { q.finish(); });
     auto *self = const_cast<DataControl *>(this);
@@ -1011,7 +1011,7 @@ int DataControl::stueckLesen(int ab, int anzahl) const
     int r = ab;
     if (r < m_rows.size())
         if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
-                if (!m_gelesen[r / Blockzeilen]) {
+                if (!m_read[r / Blockzeilen]) {
                     for (int i = 0; i < n; ++i)
                         if (m_currency[i])
                             row[i] = currencyOf(row[i]);
@@ -1023,9 +1023,9 @@ int DataControl::stueckLesen(int ab, int anzahl) const
     // Rows the count promised that are gone meanwhile stay empty; the chunks are read.
     const int bis = anzahl < 0 ? int(m_rows.size()) : std::min(int(m_rows.size()), ab + anzahl);
     for (int k = ab / Blockzeilen; k * Blockzeilen < bis; ++k)
-        if (!m_gelesen[k]) {
-            m_gelesen[k] = true;
-            --m_ungelesen;
+        if (!m_read[k]) {
+            m_read[k] = true;
+            --m_unread;
         }
     for (int x = r; x < bis; ++x)
         if (m_rows[x].isEmpty())
@@ -1033,20 +1033,20 @@ int DataControl::stueckLesen(int ab, int anzahl) const
     return r - ab;
 }
 
-int DataControl::endeLesen(const QString &sql, int ab) const
+int DataControl::readEnd(const QString &sql, int ab) const
 {
-    const int ende = int(m_rows.size());
+    const int telegramEnd = int(m_rows.size());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const DbError e = Db::query(q, sql, m_binds + QVariantList{ende - ab}))
+    if (const DbError e = Db::query(q, sql, m_binds + QVariantList{telegramEnd - ab}))
         throw e;
     const auto fertig = qScopeGuard([&q] { q.finish(); });
     auto *self = const_cast<DataControl *>(this);
     const int n = m_fields.count();
-    int r = ende;
+    int r = telegramEnd;
     if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
             --r;
-            if (!m_gelesen[r / Blockzeilen]) {
+            if (!m_read[r / Blockzeilen]) {
                 for (int i = 0; i < n; ++i)
                     if (m_currency[i])
                         row[i] = currencyOf(row[i]);
@@ -1056,15 +1056,15 @@ int DataControl::endeLesen(const QString &sql, int ab) const
         }))
         throw e;
     // Rows the count promised that are gone meanwhile stay empty, at the front; the chunks are read.
-    for (int k = ab / Blockzeilen; k * Blockzeilen < ende; ++k)
-        if (!m_gelesen[k]) {
-            m_gelesen[k] = true;
-            --m_ungelesen;
+    for (int k = ab / Blockzeilen; k * Blockzeilen < telegramEnd; ++k)
+        if (!m_read[k]) {
+            m_read[k] = true;
+            --m_unread;
         }
     for (int x = ab; x < r; ++x)
         if (m_rows[x].isEmpty())
             m_rows[x] = QVector<QVariant>(n);
-    return ende - r;
+    return telegramEnd - r;
 }
 
 QString DataControl::keyField() const
@@ -1098,7 +1098,7 @@ void DataControl::edit()
     const qint64 key = m_rows[m_current][indexOrThrow(keyField())].toLongLong();
     const QSqlRecord fresh = readRow(key);
     if (fresh.isEmpty())
-        throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+        throw DbError::make(DbError::Kind::Other, Fehlernummer::RecordDeleted,
                             QStringLiteral("Der Datensatz wurde gelöscht"));
     for (int i = 0; i < m_fields.count(); ++i) {
         const int j = fresh.indexOf(m_fields.fieldName(i));
@@ -1126,7 +1126,7 @@ void DataControl::addNew()
 
 void DataControl::setField(const QString &name, const QVariant &v)
 {
-    if (m_modus == Modus::Keiner)
+    if (m_modus == Modus::NoFilter)
         fail(QStringLiteral("Aktualisieren ohne AddNew oder Edit"));
     const int i = indexOrThrow(name);
     if (m_currency.value(i) && !v.isNull() && v.metaType() != QMetaType::fromType<Currency>())
@@ -1137,7 +1137,7 @@ void DataControl::setField(const QString &name, const QVariant &v)
 
 qint64 DataControl::update()
 {
-    if (m_modus == Modus::Keiner)
+    if (m_modus == Modus::NoFilter)
         fail(QStringLiteral("Aktualisieren ohne AddNew oder Edit"));
     const QString t = quoted(table());
     QStringList cols;
@@ -1152,7 +1152,7 @@ qint64 DataControl::update()
     qint64 key = 0;
     if (m_modus == Modus::Neu) {
         // A new row stands at the end of all the rows.
-        restLesen();
+        readRest();
         QSqlQuery q(m_db);
         const QString sql =
             cols.isEmpty() ? QStringLiteral("insert into %1 default values").arg(t)
@@ -1191,19 +1191,19 @@ qint64 DataControl::update()
                     values))
                 throw e;
             if (q.numRowsAffected() == 0)
-                throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+                throw DbError::make(DbError::Kind::Other, Fehlernummer::RecordDeleted,
                                     QStringLiteral("Der Datensatz wurde gelöscht"));
             m_rows[m_current] = m_buffer;
             emit dataChanged(index(m_current, 0), index(m_current, m_fields.count() - 1));
         }
     }
-    m_modus = Modus::Keiner;
+    m_modus = Modus::NoFilter;
     return key;
 }
 
 void DataControl::cancelUpdate()
 {
-    m_modus = Modus::Keiner;
+    m_modus = Modus::NoFilter;
     m_buffer.clear();
 }
 
@@ -1212,7 +1212,7 @@ void DataControl::deleteCurrent()
     if (m_current < 0 || m_current >= m_rows.size())
         fail(QStringLiteral("Kein aktueller Datensatz"));
     const qint64 key = zeile(m_current)[indexOrThrow(keyField())].toLongLong();
-    restLesen();
+    readRest();
     if (const DbError e = Db::followReplacedFile(m_db))
         throw e;
     if (const DbError e =
@@ -1221,7 +1221,7 @@ void DataControl::deleteCurrent()
     beginRemoveRows({}, m_current, m_current);
     m_rows.removeAt(m_current);
     endRemoveRows();
-    m_modus = Modus::Keiner;
+    m_modus = Modus::NoFilter;
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
     emit reposition();
@@ -1242,7 +1242,7 @@ QVariant DataControl::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::CheckStateRole || role == Qt::DecorationRole || role == Qt::DisplayRole)
-        if (const std::optional<QVariant> d = darstellung(index, role))
+        if (const std::optional<QVariant> d = rendering(index, role))
             return *d;
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
@@ -1257,7 +1257,7 @@ QVariant DataControl::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DisplayRole && v.metaType() == QMetaType::fromType<Currency>())
         // As the old grids showed a Currency column without a format of its own.
-        return Format::kurz(v.value<Currency>());
+        return Format::shortText(v.value<Currency>());
     return v;
 }
 

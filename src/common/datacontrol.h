@@ -31,12 +31,12 @@
 
 // The old engine's error numbers where callers branch on them.
 namespace Fehlernummer {
-inline constexpr int DoppelterSchluessel = 3022;
-inline constexpr int DatensatzGeloescht = 3167;
-inline constexpr int DatentraegerVoll = 3026;
-inline constexpr int DatenbankBeschaedigt = 3031;
+inline constexpr int DuplicateKeyError = 3022;
+inline constexpr int RecordDeleted = 3167;
+inline constexpr int DiskFullError = 3026;
+inline constexpr int DatabaseDamaged = 3031;
 // A row written with a key its relation's table does not hold.
-inline constexpr int VerknuepfterDatensatzFehlt = 3201;
+inline constexpr int LinkedRecordMissing = 3201;
 // The number a caller sees for an error of the data layer.
 int von(const DbError &e);
 } // namespace Fehlernummer
@@ -87,18 +87,18 @@ public:
     // Actions passed to `validate`.
     enum Aktion {
         Abbrechen = 0,
-        Erster = 1,
-        Vorheriger = 2,
-        Naechster = 3,
-        Letzter = 4,
+        MoveFirst = 1,
+        MovePrevious = 2,
+        MoveNext = 3,
+        Last = 4,
         Neu = 5,
-        Aktualisieren = 6,
+        Refresh = 6,
         Loeschen = 7,
-        Suchen = 8,
-        Lesezeichen = 9,
+        Search = 8,
+        Bookmark = 9,
         Schliessen = 10
     };
-    enum class Modus { Keiner, Bearbeiten, Neu };
+    enum class Modus { NoFilter, Bearbeiten, Neu };
 
     explicit DataControl(const QString &name = {}, QObject *parent = nullptr);
 
@@ -116,7 +116,7 @@ public:
     QString table() const;
 
     // Runs the query again: the first row becomes current; emits reposition. The current row is
-    // offered to `validate` first (action Aktualisieren); false when that cancels.
+    // offered to `validate` first (action Refresh); false when that cancels.
     bool refresh();
     // For a list that grows with the plant: a refresh counts the rows and reads only the chunk of
     // rows around the first row and the row that was current; any other row is read, with its
@@ -127,11 +127,11 @@ public:
     // alone, the model offers those rows and fetches the rest as a view scrolls to their end
     // (`canFetchMore`), and `recordCount` or a row beyond them counts first. For a list a look-up
     // drops down, whose user mostly sees its first rows or narrows it by typing.
-    void setCountOnDemand(bool later) { m_anzahlSpaeter = later; }
+    void setCountOnDemand(bool later) { m_countLater = later; }
     // What the last refresh read: the whole list, or of a chunked list its first rows alone, or
     // those and the count.
     enum class Read { Whole, FirstRows, FirstRowsCounted };
-    Read lastRead() const { return m_letzterRefresh; }
+    Read lastRead() const { return m_lastRefresh; }
     // The rows a chunked refresh reads first.
     static constexpr int FirstRows = 65;
     // After writes of this connection since the last refresh: when they changed rows of the
@@ -140,7 +140,7 @@ public:
     // columns of the order unchanged), those rows are read again and shown; true when the rows
     // are then what a refresh would give. False changes nothing: the caller refreshes.
     // Throws DbError.
-    bool geaenderteZeilenLesen();
+    bool readChangedRows();
     // Lists read with the same statement as another control of the share are read once (not with
     // chunked reading).
     void setShare(std::shared_ptr<ListShare> share) { m_share = std::move(share); }
@@ -160,7 +160,7 @@ public:
     bool moveLast();
     bool moveNext();
     bool movePrevious();
-    bool moveTo(int row, int aktion = Lesezeichen);
+    bool moveTo(int row, int aktion = Bookmark);
     // Makes the first row whose field equals the value current (text compared without case).
     bool findFirst(const QString &field, const QVariant &value);
     // The first row whose field holds that key, or -1; the current row stays.
@@ -227,27 +227,27 @@ public:
     int fieldIndex(const QString &field) const;
 
     // Editing through the model, as a bound grid writes: off until switched on. A written cell
-    // makes its row current (validate may cancel), is offered to `vorSpaltenAenderung` with the
+    // makes its row current (validate may cancel), is offered to `beforeColumnsChange` with the
     // value it had (which may cancel), and is written at once (edit, set, update); then
-    // `nachSpaltenAenderung` and `nachZeilenAenderung` follow. A failing write is reported by
-    // `schreibFehler` and the cell keeps its value. Qt::CheckStateRole writes 1 or 0.
-    void setEditierbar(bool an);
-    bool editierbar() const { return m_editierbar; }
+    // `afterColumnsChange` and `afterRowsChange` follow. A failing write is reported by
+    // `writeError` and the cell keeps its value. Qt::CheckStateRole writes 1 or 0.
+    void setEditingAllowed(bool an);
+    bool editable() const { return m_editable; }
     // How a column shows: a list of values with their texts, pictures for values (any value
     // a view can paint as a decoration), a check box for 0 and 1, a number pattern.
-    void setWertliste(int column, const QList<std::pair<QVariant, QString>> &liste);
-    void setBildliste(int column, const QList<std::pair<QVariant, QVariant>> &bilder);
+    void setValueList(int column, const QList<std::pair<QVariant, QString>> &fillList);
+    void setPictureList(int column, const QList<std::pair<QVariant, QVariant>> &bilder);
     void setKontrollkaestchen(int column);
-    void setSpaltenformat(int column, const QString &muster);
-    // A column the model never lets edit, whatever `editierbar` says.
-    void setSpalteGesperrt(int column, bool gesperrt);
-    QList<std::pair<QVariant, QString>> wertliste(int column) const { return m_wertlisten.value(column); }
+    void setColumnPattern(int column, const QString &muster);
+    // A column the model never lets edit, whatever `editable` says.
+    void setColumnLocked(int column, bool gesperrt);
+    QList<std::pair<QVariant, QString>> valueList(int column) const { return m_valueLists.value(column); }
     // Reads the current row again from the database, for what another writer stored in it.
-    void zeileNeuLesen();
+    void rereadRow();
     // For a save inside its transaction: reads row `row` as stored now and gives what puts it into
     // the list, to be run once the transaction is committed (after a rollback the list keeps the
     // row as it read it). A row gone throws 3167. Throws DbError.
-    [[nodiscard]] std::function<void()> zeileNachCommit(int row);
+    [[nodiscard]] std::function<void()> rowAfterCommit(int row);
     // For a save of what a window shows of the current row, inside the save's transaction: throws
     // SaveConflict::changed when the stored row is no longer the one this control read (another
     // writer changed a column of it meanwhile) and SaveConflict::deleted when it is gone. Throws
@@ -260,11 +260,11 @@ signals:
     // Before the current row is left; setting `cancel` keeps it.
     void validate(int aktion, bool &cancel);
     void reposition();
-    // Editing through the model (see setEditierbar).
-    void vorSpaltenAenderung(int column, const QVariant &alt, bool &cancel);
-    void nachSpaltenAenderung(int column, const QVariant &alt);
-    void nachZeilenAenderung();
-    void schreibFehler(const DbError &fehler);
+    // Editing through the model (see setEditingAllowed).
+    void beforeColumnsChange(int column, const QVariant &alt, bool &cancel);
+    void afterColumnsChange(int column, const QVariant &alt);
+    void afterRowsChange();
+    void writeError(const DbError &fehler);
 
 private:
     bool leave(int aktion);
@@ -274,33 +274,33 @@ private:
     // A stored value of column `column` as the callers see it.
     QVariant fromStore(int column, const QVariant &stored) const;
     // What a column's value list, pictures, check box or pattern show for a cell, if it has one.
-    std::optional<QVariant> darstellung(const QModelIndex &index, int role) const;
+    std::optional<QVariant> rendering(const QModelIndex &index, int role) const;
     // The row's values, its chunk read first where it is not yet. Throws DbError.
     const QVector<QVariant> &zeile(int row) const;
     // Where the first row whose field holds the value (bound last in `binds`) stands in the
-    // list's order at `ordnung`: how many rows come before it and how many rows share its
+    // list's order at `sortOrder`: how many rows come before it and how many rows share its
     // order, it included ({0, 0}: no row holds it); nullopt when the order is not one of plain
     // columns of the list. Throws DbError.
-    std::optional<std::pair<int, int>> ordnungsBereich(qsizetype ordnung, const QString &feld,
+    std::optional<std::pair<int, int>> orderRange(qsizetype sortOrder, const QString &feld,
                                                        const QVariantList &binds) const;
     // Reads the blocks of rows `ab` to `bis` (exclusive) not read yet, in one pass. Throws DbError.
-    void bereichLesen(int ab, int bis) const;
+    void readRange(int ab, int bis) const;
     // Reads the rows of the chunks not read yet, in one pass. Throws DbError.
-    void restLesen() const;
+    void readRest() const;
     // Reads `anzahl` rows from row `ab` into the rows not read yet (-1: to the end); the rows
     // the statement gave, from `ab` on. Throws DbError.
-    int stueckLesen(int ab, int anzahl) const;
+    int readPiece(int ab, int anzahl) const;
     // Of a list whose order is plain columns and which holds its key: the statement that reads
     // its last rows (as many as bound last), from the end. Nothing for any other list.
-    std::optional<QString> vonHinten() const;
-    // Reads the rows from `ab` to the end by `sql` (see vonHinten) into the rows not read yet;
+    std::optional<QString> fromBack() const;
+    // Reads the rows from `ab` to the end by `sql` (see fromBack) into the rows not read yet;
     // how many rows it gave. Throws DbError.
-    int endeLesen(const QString &sql, int ab) const;
-    bool alleGelesen() const { return m_ungelesen == 0 && !m_anzahlOffen; }
+    int readEnd(const QString &sql, int ab) const;
+    bool allRead() const { return m_unread == 0 && !m_countOpen; }
     // The rows of the statement without its order, counted. Throws DbError.
-    int zeilenZaehlen() const;
+    int countRows() const;
     // A count that waited is taken, and the rows it adds are offered unread. Throws DbError.
-    void anzahlLesen() const;
+    void readCount() const;
 
     QSqlDatabase m_db;
     QString m_sql;
@@ -313,34 +313,34 @@ private:
     QVector<bool> m_currency; // per column: declared CURRENCY
     mutable QVector<QVector<QVariant>> m_rows;
     bool m_chunked = false;
-    bool m_anzahlSpaeter = false;
-    mutable bool m_anzahlOffen = false;
-    Read m_letzterRefresh = Read::Whole;
+    bool m_countLater = false;
+    mutable bool m_countOpen = false;
+    Read m_lastRefresh = Read::Whole;
     std::shared_ptr<ListShare> m_share;
     // Per block of 64 rows: read yet; and how many blocks are not.
-    mutable QVector<bool> m_gelesen;
-    mutable int m_ungelesen = 0;
-    mutable QSqlQuery m_stueck;
-    mutable QString m_stueckSql;
-    // Per column of the statement in m_schluesselFuer: whether it is its table's row key.
-    mutable QString m_schluesselFuer;
+    mutable QVector<bool> m_read;
+    mutable int m_unread = 0;
+    mutable QSqlQuery m_piece;
+    mutable QString m_pieceSql;
+    // Per column of the statement in m_keyFor: whether it is its table's row key.
+    mutable QString m_keyFor;
     mutable QVector<bool> m_schluessel;
-    bool zeilenschluessel(int column) const;
+    bool rowKey(int column) const;
     // What the rows were read under: the connection's stamp and its write log's place.
     Db::ChangeStamp m_stand;
-    Db::RowChangeMark m_marke;
+    Db::RowChangeMark m_mark;
     // The statement and values of the last chunked read.
-    QString m_listeSql;
-    QVariantList m_listeBinds;
+    QString m_listSql;
+    QVariantList m_listBinds;
     QMap<int, QString> m_captions;
     int m_current = -1;
-    Modus m_modus = Modus::Keiner;
+    Modus m_modus = Modus::NoFilter;
     QVector<QVariant> m_buffer;
     QVector<bool> m_changed;
-    bool m_editierbar = false;
-    QHash<int, QList<std::pair<QVariant, QString>>> m_wertlisten;
-    QHash<int, QList<std::pair<QVariant, QVariant>>> m_bildlisten;
+    bool m_editable = false;
+    QHash<int, QList<std::pair<QVariant, QString>>> m_valueLists;
+    QHash<int, QList<std::pair<QVariant, QVariant>>> m_pictureLists;
     QSet<int> m_kontrollkaestchen;
-    QHash<int, QString> m_spaltenformate;
-    QSet<int> m_gesperrt;
+    QHash<int, QString> m_columnFormats;
+    QSet<int> m_locked;
 };

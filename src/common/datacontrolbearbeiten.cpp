@@ -6,23 +6,23 @@
 #include "platform/currency.h"
 #include "platform/formatierung.h"
 
-void DataControl::setEditierbar(bool an)
+void DataControl::setEditingAllowed(bool an)
 {
-    if (m_editierbar == an)
+    if (m_editable == an)
         return;
-    m_editierbar = an;
+    m_editable = an;
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
 }
 
-void DataControl::setWertliste(int column, const QList<std::pair<QVariant, QString>> &liste)
+void DataControl::setValueList(int column, const QList<std::pair<QVariant, QString>> &fillList)
 {
-    m_wertlisten.insert(column, liste);
+    m_valueLists.insert(column, fillList);
 }
 
-void DataControl::setBildliste(int column, const QList<std::pair<QVariant, QVariant>> &bilder)
+void DataControl::setPictureList(int column, const QList<std::pair<QVariant, QVariant>> &bilder)
 {
-    m_bildlisten.insert(column, bilder);
+    m_pictureLists.insert(column, bilder);
 }
 
 void DataControl::setKontrollkaestchen(int column)
@@ -30,20 +30,20 @@ void DataControl::setKontrollkaestchen(int column)
     m_kontrollkaestchen.insert(column);
 }
 
-void DataControl::setSpaltenformat(int column, const QString &muster)
+void DataControl::setColumnPattern(int column, const QString &muster)
 {
-    m_spaltenformate.insert(column, muster);
+    m_columnFormats.insert(column, muster);
 }
 
-void DataControl::setSpalteGesperrt(int column, bool gesperrt)
+void DataControl::setColumnLocked(int column, bool gesperrt)
 {
     if (gesperrt)
-        m_gesperrt.insert(column);
+        m_locked.insert(column);
     else
-        m_gesperrt.remove(column);
+        m_locked.remove(column);
 }
 
-std::optional<QVariant> DataControl::darstellung(const QModelIndex &index, int role) const
+std::optional<QVariant> DataControl::rendering(const QModelIndex &index, int role) const
 {
     const int c = index.column();
     QVariant v;
@@ -60,7 +60,7 @@ std::optional<QVariant> DataControl::darstellung(const QModelIndex &index, int r
         if (role == Qt::DisplayRole)
             return QVariant();
     }
-    if (const auto b = m_bildlisten.constFind(c); b != m_bildlisten.constEnd()) {
+    if (const auto b = m_pictureLists.constFind(c); b != m_pictureLists.constEnd()) {
         if (role == Qt::DisplayRole)
             return QVariant();
         if (role == Qt::DecorationRole) {
@@ -72,13 +72,13 @@ std::optional<QVariant> DataControl::darstellung(const QModelIndex &index, int r
     }
     if (role != Qt::DisplayRole)
         return std::nullopt;
-    if (const auto l = m_wertlisten.constFind(c); l != m_wertlisten.constEnd()) {
+    if (const auto l = m_valueLists.constFind(c); l != m_valueLists.constEnd()) {
         for (const auto &[wert, text] : *l)
             if (!v.isNull() && wert.toLongLong() == v.toLongLong())
                 return QVariant(text);
         return v.isNull() ? QVariant() : QVariant(v.toString());
     }
-    if (const auto f = m_spaltenformate.constFind(c); f != m_spaltenformate.constEnd() && !v.isNull())
+    if (const auto f = m_columnFormats.constFind(c); f != m_columnFormats.constEnd() && !v.isNull())
         return QVariant(Format::muster(Currency::fromSql(v).toDouble(), *f));
     return std::nullopt;
 }
@@ -86,7 +86,7 @@ std::optional<QVariant> DataControl::darstellung(const QModelIndex &index, int r
 Qt::ItemFlags DataControl::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (!index.isValid() || !m_editierbar || m_gesperrt.contains(index.column()))
+    if (!index.isValid() || !m_editable || m_locked.contains(index.column()))
         return f;
     if (m_kontrollkaestchen.contains(index.column()))
         return f | Qt::ItemIsUserCheckable;
@@ -95,7 +95,7 @@ Qt::ItemFlags DataControl::flags(const QModelIndex &index) const
 
 bool DataControl::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || !m_editierbar || m_gesperrt.contains(index.column()) || index.row() >= m_rows.size())
+    if (!index.isValid() || !m_editable || m_locked.contains(index.column()) || index.row() >= m_rows.size())
         return false;
     QVariant neu = value;
     if (role == Qt::CheckStateRole)
@@ -110,28 +110,28 @@ bool DataControl::setData(const QModelIndex &index, const QVariant &value, int r
         if (m_currency.value(c) && !neu.isNull() && neu.metaType() != QMetaType::fromType<Currency>())
             neu = QVariant::fromValue(Currency::fromDouble(neu.toDouble()));
         bool cancel = false;
-        emit vorSpaltenAenderung(c, alt, cancel);
+        emit beforeColumnsChange(c, alt, cancel);
         if (cancel)
             return false;
         edit();
         setField(m_fields.fieldName(c), neu);
         update();
-        emit nachSpaltenAenderung(c, alt);
-        emit nachZeilenAenderung();
+        emit afterColumnsChange(c, alt);
+        emit afterRowsChange();
         return true;
     } catch (const DbError &e) {
         cancelUpdate();
-        emit schreibFehler(e);
+        emit writeError(e);
         return false;
     }
 }
 
-void DataControl::zeileNeuLesen()
+void DataControl::rereadRow()
 {
     if (m_current < 0 || m_current >= m_rows.size())
         return;
     edit();
-    m_modus = Modus::Keiner;
+    m_modus = Modus::NoFilter;
 }
 
 void DataControl::ensureCurrentUnchanged() const
@@ -151,7 +151,7 @@ void DataControl::ensureCurrentUnchanged() const
     }
 }
 
-std::function<void()> DataControl::zeileNachCommit(int row)
+std::function<void()> DataControl::rowAfterCommit(int row)
 {
     if (row < 0 || row >= m_rows.size())
         throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Kein aktueller Datensatz"));
@@ -159,7 +159,7 @@ std::function<void()> DataControl::zeileNachCommit(int row)
     const qint64 key = zeile(row)[k].toLongLong();
     const QSqlRecord fresh = readRow(key);
     if (fresh.isEmpty())
-        throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+        throw DbError::make(DbError::Kind::Other, Fehlernummer::RecordDeleted,
                             QStringLiteral("Der Datensatz wurde gelöscht"));
     QVector<QVariant> gespeichert = m_rows[row];
     for (int i = 0; i < m_fields.count(); ++i)

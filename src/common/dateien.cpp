@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace Datei {
+namespace File {
 
 namespace {
 
@@ -50,12 +50,12 @@ void fillFromInstallFolder(const QStringList &names)
             continue;
         const QFileInfo source(from);
         if (source.isFile()) {
-            copyIfMissing(from, imProgrammordner(source.fileName()));
+            copyIfMissing(from, inProgramFolder(source.fileName()));
             continue;
         }
         if (!source.isDir())
             continue;
-        const QString folder = imProgrammordner(source.fileName());
+        const QString folder = inProgramFolder(source.fileName());
         if (!QDir().mkpath(folder))
             continue;
         for (const QString &file : QDir(from).entryList(QDir::Files))
@@ -63,12 +63,12 @@ void fillFromInstallFolder(const QStringList &names)
     }
 }
 
-QString imProgrammordner(const QString &name)
+QString inProgramFolder(const QString &name)
 {
     return Files::resolve(g().Programmpfad, name);
 }
 
-QString imDatenordner(const QString &name)
+QString inDataFolder(const QString &name)
 {
     return Files::resolve(g().Datenpfad, name);
 }
@@ -83,12 +83,12 @@ std::optional<QString> ersteZeile(const QString &path)
     return text->section(u'\n', 0, 0).remove(u'\r').trimmed();
 }
 
-bool zeileSchreiben(const QString &name, const QString &line, QString *error)
+bool writeRow(const QString &name, const QString &line, QString *error)
 {
-    return Files::writeTextFile(imProgrammordner(name), line + u'\n', error);
+    return Files::writeTextFile(inProgramFolder(name), line + u'\n', error);
 }
 
-QString ohneSchlussTrenner(QString folder)
+QString withoutFinalSeparator(QString folder)
 {
     while (folder.size() > 1 && (folder.endsWith(u'\\') || folder.endsWith(u'/')))
         folder.chop(1);
@@ -152,11 +152,11 @@ void clearTemporaryFolder()
     }
 }
 
-} // namespace Datei
+} // namespace File
 
-bool DateiVorhanden(const QString &ordner, const QString &datei)
+bool DateiVorhanden(const QString &ordner, const QString &plantFileName)
 {
-    const QString wanted = datei.trimmed();
+    const QString wanted = plantFileName.trimmed();
     if (wanted.isEmpty())
         return false;
     const QDir dir(ordner);
@@ -175,32 +175,32 @@ void DatenpfadLaden()
     Globals &gl = g();
     if (gl.Datenpfad.isEmpty())
         gl.Datenpfad = gl.Programmpfad;
-    const QString path = Datei::imProgrammordner(Datei::PfadDat);
-    std::optional<QString> line = Datei::ersteZeile(path);
+    const QString path = File::inProgramFolder(File::PfadDat);
+    std::optional<QString> line = File::ersteZeile(path);
     if (!line || line->isEmpty()) {
         QString error;
-        if (!Datei::zeileSchreiben(Datei::PfadDat, gl.Programmpfad, &error)) {
+        if (!File::writeRow(File::PfadDat, gl.Programmpfad, &error)) {
             dialogs().message(QStringLiteral("Fehler beim Schreiben der Datei %1: %2\n\nVerwendeter Datenpfad: %3")
-                                  .arg(Datei::PfadDat, error, gl.Datenpfad),
+                                  .arg(File::PfadDat, error, gl.Datenpfad),
                               gl.MeldungTitel2, Dialogs::Icon::Critical);
             return;
         }
         line = gl.Programmpfad;
     }
-    gl.Datenpfad = Datei::ohneSchlussTrenner(*line);
+    gl.Datenpfad = File::withoutFinalSeparator(*line);
 }
 
 void LetztenBetriebLaden()
 {
     Globals &gl = g();
-    const QString path = Datei::imProgrammordner(Datei::FermoDat);
+    const QString path = File::inProgramFolder(File::FermoDat);
     if (!QFileInfo(path).exists()) {
-        gl.Betriebsdatei = Datei::Demobetrieb;
+        gl.Betriebsdatei = File::DemoPlant;
         gl.BetriebGeladen = 0;
         return;
     }
     gl.BetriebGeladen = 1;
-    const std::optional<QString> line = Datei::ersteZeile(path);
+    const std::optional<QString> line = File::ersteZeile(path);
     const QString name = line.value_or(QString());
     // A name is a file of the data folder, never a path elsewhere.
     const bool brauchbar =
@@ -216,19 +216,19 @@ void LetztenBetriebLaden()
                                          "im Programmordner!"),
                       gl.MeldungTitel2, Dialogs::Icon::Critical);
     gl.Datenpfad = gl.Programmpfad;
-    gl.Betriebsdatei = Datei::StammdatenAllgemein;
+    gl.Betriebsdatei = File::MasterDataGeneral;
 }
 
 void LetztenBetriebSpeichern()
 {
-    Datei::zeileSchreiben(Datei::FermoDat, g().Betriebsdatei);
+    File::writeRow(File::FermoDat, g().Betriebsdatei);
 }
 
-namespace Programmstatus {
+namespace ProgramState {
 
-bool sauberBeendet()
+bool cleanlyEnded()
 {
-    const std::optional<QString> line = Datei::ersteZeile(Datei::imProgrammordner(Datei::StatusDat));
+    const std::optional<QString> line = File::ersteZeile(File::inProgramFolder(File::StatusDat));
     if (!line)
         return true;
     QString field = line->section(u',', 0, 0).trimmed();
@@ -237,14 +237,14 @@ bool sauberBeendet()
     return field == u"0" || field == u"2";
 }
 
-bool startMarkieren(QString *error)
+bool markStart(QString *error)
 {
-    return Datei::zeileSchreiben(Datei::StatusDat, QStringLiteral("1"), error);
+    return File::writeRow(File::StatusDat, QStringLiteral("1"), error);
 }
 
-bool endeMarkieren()
+bool markEnd()
 {
-    return Datei::zeileSchreiben(Datei::StatusDat, QStringLiteral("0"));
+    return File::writeRow(File::StatusDat, QStringLiteral("0"));
 }
 
-} // namespace Programmstatus
+} // namespace ProgramState

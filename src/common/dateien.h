@@ -9,19 +9,19 @@
 // stay in the install folder and fill the program-data folder where they are missing there. Each file name is one
 // constant; files are found without regard to case and then used under their real name, and the
 // folders keep the case they were given.
-namespace Datei {
+namespace File {
 inline const QString PfadDat = QStringLiteral("PFAD.DAT");
 inline const QString FermoDat = QStringLiteral("FERMO.DAT");
 inline const QString StatusDat = QStringLiteral("STATUS.DAT");
 inline const QString SpracheDat = QStringLiteral("SPRACHE.DAT");
 inline const QString DatenSic = QStringLiteral("DATEN.SIC");
 inline const QString Protokoll = QStringLiteral("fermo1.dat");
-inline const QString ImportProtokoll = QStringLiteral("Import.txt");
-inline const QString StammdatenAllgemein = QStringLiteral("Stammdaten allgemein.0000");
-inline const QString Demobetrieb = QStringLiteral("Demobetrieb.0001");
+inline const QString ImportLog = QStringLiteral("Import.txt");
+inline const QString MasterDataGeneral = QStringLiteral("Stammdaten allgemein.0000");
+inline const QString DemoPlant = QStringLiteral("Demobetrieb.0001");
 inline const QString Leerdatenbank = QStringLiteral("Leerdatenbank.0000");
 inline const QString Reporte = QStringLiteral("Reporte");
-inline const QString EigeneReporte = QStringLiteral("Eigene Reporte");
+inline const QString OwnReports = QStringLiteral("Eigene Reporte");
 inline const QString Exporte = QStringLiteral("Exporte");
 inline const QString Schemen = QStringLiteral("Schemen");
 
@@ -39,15 +39,15 @@ QString programDataFolder();
 void fillFromInstallFolder(const QStringList &names);
 
 // The real path of a file or folder of the program folder (the given name when none exists yet).
-QString imProgrammordner(const QString &name);
+QString inProgramFolder(const QString &name);
 // The real path of a file of the data folder.
-QString imDatenordner(const QString &name);
+QString inDataFolder(const QString &name);
 // The first line of a small text file, trimmed; nothing when the file cannot be read.
 std::optional<QString> ersteZeile(const QString &path);
 // Writes `line` as the only line of a small file of the program folder, in one step.
-bool zeileSchreiben(const QString &name, const QString &line, QString *error = nullptr);
+bool writeRow(const QString &name, const QString &line, QString *error = nullptr);
 // A folder without its closing separator.
-QString ohneSchlussTrenner(QString folder);
+QString withoutFinalSeparator(QString folder);
 
 // The files a run writes on its way (copies of a restore, the archive of a backup and its check,
 // the compacted copy) live in a folder of the run's own below this folder of the data folder: on
@@ -60,11 +60,11 @@ QString temporaryFolder();
 // Removes the folders of the data folder's runs that ended (this run's own included); the folder
 // of a run still going on, on this or another workstation, stays.
 void clearTemporaryFolder();
-} // namespace Datei
+} // namespace File
 
-// True when `ordner` holds a file named `datei`, both trimmed and compared without regard to case;
+// True when `ordner` holds a file named `plantFileName`, both trimmed and compared without regard to case;
 // false otherwise and on any failure (a missing folder included).
-bool DateiVorhanden(const QString &ordner, const QString &datei);
+bool DateiVorhanden(const QString &ordner, const QString &plantFileName);
 
 // Reads the data folder from PFAD.DAT; a missing or empty file is first written with the program
 // folder. A failure keeps `Datenpfad` and says so.
@@ -78,9 +78,9 @@ void LetztenBetriebLaden();
 void LetztenBetriebSpeichern();
 
 // The crash marker: every start writes "1", a clean end "0".
-namespace Programmstatus {
+namespace ProgramState {
 // True when the last run ended cleanly: no marker, or its first field is "0" or "2".
-bool sauberBeendet();
-bool startMarkieren(QString *error = nullptr);
-bool endeMarkieren();
-} // namespace Programmstatus
+bool cleanlyEnded();
+bool markStart(QString *error = nullptr);
+bool markEnd();
+} // namespace ProgramState

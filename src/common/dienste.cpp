@@ -14,7 +14,7 @@
 
 QString PruefsummeBilden(const QString &text)
 {
-    return QString::fromLatin1(VorluxTelegramm::pruefsumme(Files::toCp1252(text)));
+    return QString::fromLatin1(VorluxTelegramm::checksum(Files::toCp1252(text)));
 }
 
 void Warten(double sekunden)
@@ -62,12 +62,12 @@ QString OrdnerWaehlen(const QString &titel, const QString &startordner)
     return dialogs().chooseFolder(titel, startordner);
 }
 
-void MeldungstitelSetzen()
+void SetMessageTitle()
 {
     Globals &gl = g();
     QString *titel[] = {&gl.MeldungTitel1, &gl.MeldungTitel2, &gl.MeldungTitel3, &gl.MeldungTitel4,
                         &gl.MeldungTitel5, &gl.MeldungTitel6, &gl.MeldungTitel7};
     for (int i = 0; i < 7; ++i)
-        *titel[i] = gl.Programmtitel + u' ' +
+        *titel[i] = gl.ProgramTitle + u' ' +
                     Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("pf%1").arg(i + 1), {}, {});
 }

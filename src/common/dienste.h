@@ -22,4 +22,4 @@ QString OrdnerWaehlen(const QString &titel, const QString &startordner = {});
 
 // The message-box titles `MeldungTitel1` .. `MeldungTitel7`: the program title, a blank and the
 // text "pf1" .. "pf7" of the form "Allgemein" in the chosen language.
-void MeldungstitelSetzen();
+void SetMessageTitle();

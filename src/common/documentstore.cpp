@@ -115,8 +115,8 @@ const QList<Column> &written()
                         column("Kunde", &DocumentHead::Kunde),
                         column("Kundenkürzel", &DocumentHead::Kundenkuerzel),
                         column("Kundenname", &DocumentHead::Kundenname)};
-        c << columns("Rechnungsadresse", &DocumentHead::Rechnungsadresse)
-          << columns("Lieferadresse", &DocumentHead::Lieferadresse);
+        c << columns("Rechnungsadresse", &DocumentHead::InvoiceAddress)
+          << columns("Lieferadresse", &DocumentHead::DeliveryAddress);
         c << column("kommastellenmenge", &DocumentHead::kommastellenmenge)
           << column("KommastellenPreis", &DocumentHead::KommastellenPreis) << column("netto", &DocumentHead::netto)
           << column("Rabattprozent1", &DocumentHead::Rabattprozent1)
@@ -177,7 +177,7 @@ struct Abort
 DocumentError fromDb(const DbError &e)
 {
     if (e.kind == DbError::Kind::ForeignKey)
-        return {Fehlernummer::VerknuepfterDatensatzFehlt,
+        return {Fehlernummer::LinkedRecordMissing,
                 QStringLiteral("Der Datensatz kann nicht geschrieben werden, da ein Datensatz, auf den er verweist, "
                                "fehlt (%1).")
                     .arg(e.text)};
@@ -218,7 +218,7 @@ void copyAddress(const QSqlDatabase &db, DocumentHead &kopf)
 
 bool numberTaken(const QSqlDatabase &db, const DocumentHead &kopf)
 {
-    const std::array<int, 2> kreis = DocumentStore::nummernkreis(kopf.Art);
+    const std::array<int, 2> kreis = DocumentStore::numberRange(kopf.Art);
     QSqlQuery q(db);
     run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art in (?, ?) and nummer = ? and Lnummer <> ? limit 1"),
         {kreis[0], kreis[1], kopf.nummer, kopf.lnummer});
@@ -298,7 +298,7 @@ void reduceSource(const QSqlDatabase &db, qint64 quelle, const Belegposition &p)
 }
 
 // The document's totals from its rows as they now stand; nothing without the head or a row.
-std::optional<BelegSummen::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang, const SumTables &tabellen)
+std::optional<VoucherSums::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang, const SumTables &tabellen)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -311,51 +311,51 @@ std::optional<BelegSummen::StoredTotals> reckonTotals(const QSqlDatabase &db, qi
         QStringLiteral("select ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, summenrabattprozent2 "
                        "from Bewegungen where Vorgang = ? order by laufnummer"),
         {vorgang});
-    QVector<BelegSummen::StoredRow> zeilen;
+    QVector<VoucherSums::StoredRow> positionRows;
     while (q.next())
-        zeilen.append({q.value(0).toLongLong(), q.value(1).toLongLong(), Currency::fromSql(q.value(2)),
+        positionRows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), Currency::fromSql(q.value(2)),
                        Currency::fromSql(q.value(3)), Currency::fromSql(q.value(4)), Currency::fromSql(q.value(5)),
                        Currency::fromSql(q.value(6))});
-    if (zeilen.isEmpty())
+    if (positionRows.isEmpty())
         return std::nullopt;
     DocumentError fehler;
-    const BelegSummen::StoredTotals summen =
-        BelegSummen::recompute(zeilen, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
+    const VoucherSums::StoredTotals sumFields =
+        VoucherSums::recompute(positionRows, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
     if (fehler)
         throw Abort{fehler};
-    return summen;
+    return sumFields;
 }
 
 // The source document's stored totals from its rows as they now stand.
 void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tabellen)
 {
-    const std::optional<BelegSummen::StoredTotals> gerechnet = reckonTotals(db, quelle, tabellen);
+    const std::optional<VoucherSums::StoredTotals> gerechnet = reckonTotals(db, quelle, tabellen);
     if (!gerechnet)
         return;
-    DocumentHead summen;
-    static_cast<BelegSummen::StoredTotals &>(summen) = *gerechnet;
+    DocumentHead sumFields;
+    static_cast<VoucherSums::StoredTotals &>(sumFields) = *gerechnet;
     QVariantList v;
     for (const Column &c : totals())
-        v << c.get(summen);
+        v << c.get(sumFields);
     v << quelle;
     QSqlQuery q(db);
     run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(totals(), ", ", " = ?")), v);
 }
 
-void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, const PositionArray &positionen,
+void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, const PositionArray &positionArray,
                const QString &zeit)
 {
     const Globals &gl = g();
     const qint64 quelle = gl.KonvertierungUrsprung;
     const bool abziehen = quelle != 0 && gl.KonvertierungAbziehen != 0;
     // The head's discount percentages as the fields give them back, on every row.
-    const QVariant rabatt1 = BelegSummen::readBack(kopf.Rabattprozent1).toSql();
-    const QVariant rabatt2 = BelegSummen::readBack(kopf.Rabattprozent2).toSql();
+    const QVariant rabatt1 = VoucherSums::readBack(kopf.Rabattprozent1).toSql();
+    const QVariant rabatt2 = VoucherSums::readBack(kopf.Rabattprozent2).toSql();
     QSqlQuery q(db);
     if (!q.prepare(RowInsert))
         check(DbError::fromQt(q.lastError()));
-    for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
-        const Belegposition &p = positionen[i];
+    for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
+        const Belegposition &p = positionArray[i];
         const QVariantList values{key,
                                   DocumentStore::richtung(kopf.Art),
                                   i,
@@ -398,28 +398,28 @@ void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, con
 
 } // namespace
 
-void DocumentHead::takeTotals(const BelegSummen &s)
+void DocumentHead::takeTotals(const VoucherSums &s)
 {
     for (int n = 0; n < 4; ++n) {
-        Bemessungsgrundlage[n] = s.ust[n].brutto;
+        Bemessungsgrundlage[n] = s.ust[n].grossAmount;
         UstWert[n] = s.ust[n].tara;
         UstLn[n] = s.ust[n].schluessel;
     }
-    ZwSumme1 = s.zwischensumme1;
-    ZwSumme2 = s.zwischensumme2;
-    WertRabatt1 = s.summenrabattbetrag1;
-    WertRabatt2 = s.summenrabattbetrag2;
-    EndSumme = s.restbetrag;
+    ZwSumme1 = s.subtotal1;
+    ZwSumme2 = s.subtotal2;
+    WertRabatt1 = s.sumDiscountAmount1;
+    WertRabatt2 = s.sumDiscountAmount2;
+    EndSumme = s.remainingAmount;
     Nettosumme = s.nettosumme;
     ustsumme = s.ustsumme;
     Bruttosumme = s.bruttosumme;
-    Mengensumme = s.summe;
+    Mengensumme = s.quantitySum;
     mengensumme2 = s.summeTM;
 }
 
 namespace DocumentStore {
 
-std::array<int, 2> nummernkreis(int art)
+std::array<int, 2> numberRange(int art)
 {
     if (art == 7 || art == 8)
         return {7, 8};
@@ -430,7 +430,7 @@ std::array<int, 2> nummernkreis(int art)
 
 int belegeart(int art)
 {
-    return nummernkreis(art)[0];
+    return numberRange(art)[0];
 }
 
 int richtung(int art)
@@ -486,12 +486,12 @@ DbError addressLines(const QSqlDatabase &db, qint64 kunde, std::optional<Address
         return {};
     const auto t = [&](int i) { return q.value(i).toString(); };
     AddressLines a;
-    a.zeilen = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), t(10)};
-    for (QString &zeile : a.zeilen)
+    a.positionRows = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), t(10)};
+    for (QString &zeile : a.positionRows)
         if (zeile.isNull())
             zeile = QStringLiteral("");
     if (!q.isNull(8) && q.isNull(9))
-        a.fehlenderStaat = q.value(8).toLongLong();
+        a.missingCountry = q.value(8).toLongLong();
     *out = a;
     return {};
 }
@@ -517,29 +517,29 @@ DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bo
 
 namespace {
 
-// Runs `schritt` with the tables of the totals, its failure as the result.
-DocumentError mitTabellen(const QSqlDatabase &db, const std::function<void(const SumTables &)> &schritt)
+// Runs `runEditorStep` with the tables of the totals, its failure as the result.
+DocumentError mitTabellen(const QSqlDatabase &db, const std::function<void(const SumTables &)> &runEditorStep)
 {
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(db, &fehler);
     if (fehler)
         return fehler;
     try {
-        schritt(tabellen);
+        runEditorStep(tabellen);
     } catch (const Abort &a) {
         return a.fehler;
     } catch (const CurrencyError &e) {
-        return DocumentErrors::ueberlauf(e);
+        return DocumentErrors::overflowError(e);
     }
     return {};
 }
 
 } // namespace
 
-DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<BelegSummen::StoredTotals> *summen)
+DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<VoucherSums::StoredTotals> *sumFields)
 {
-    summen->reset();
-    return mitTabellen(db, [&](const SumTables &t) { *summen = reckonTotals(db, lnummer, t); });
+    sumFields->reset();
+    return mitTabellen(db, [&](const SumTables &t) { *sumFields = reckonTotals(db, lnummer, t); });
 }
 
 DocumentError recomputeTotals(const QSqlDatabase &db, qint64 lnummer)
@@ -547,12 +547,12 @@ DocumentError recomputeTotals(const QSqlDatabase &db, qint64 lnummer)
     return mitTabellen(db, [&](const SumTables &t) { recomputeSource(db, lnummer, t); });
 }
 
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const PositionArray &positionen)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const PositionArray &positionArray)
 {
     using Outcome = SaveResult::Outcome;
     SaveResult r;
-    for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
-        if (positionen[i].artikel == 0) {
+    for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i)
+        if (positionArray[i].artikel == 0) {
             r.outcome = Outcome::NoArticle;
             r.zeile = i;
             return r;
@@ -574,14 +574,14 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const Posit
     return r;
 }
 
-SaveResult save(const SaveRequest &req, const PositionArray &positionen)
+SaveResult save(const SaveRequest &req, const PositionArray &positionArray)
 {
     using Outcome = SaveResult::Outcome;
     SaveResult r;
-    DbError offen;
-    const QSqlDatabase db = Betrieb::datenbank(&offen);
-    if (offen) {
-        r.fehler = fromDb(offen);
+    DbError outstanding;
+    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
+    if (outstanding) {
+        r.fehler = fromDb(outstanding);
         return r;
     }
     const Globals &gl = g();
@@ -616,7 +616,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
         check(tx.beginError());
         // Checked inside the transaction, which holds the write lock, so that no other save of
         // the same number can come between the check and the write.
-        if (const SaveResult geprueft = checkSave(db, req, positionen); !geprueft.ok())
+        if (const SaveResult geprueft = checkSave(db, req, positionArray); !geprueft.ok())
             return geprueft;
         DocumentError fehler;
         const SumTables tabellen = SumTables::read(db, &fehler);
@@ -624,10 +624,10 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
             throw Abort{fehler};
         // The totals over the positions must be computable: at most ten VAT percentages, every
         // unit known; otherwise the shown totals are not those of the positions.
-        const BelegSummen summen = BelegSummen::berechnen(BelegSummen::positionsOf(positionen), tabellen,
+        const VoucherSums sumFields = VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), tabellen,
                                                           {kopf.netto != 0, {}, {}, gl.StdLNrSteuersaetze, {}});
-        if (summen.fehler)
-            throw Abort{summen.fehler};
+        if (sumFields.fehler)
+            throw Abort{sumFields.fehler};
         copyAddress(db, kopf);
         const qint64 key = writeHead(db, req, kopf);
         if (key == 0) {
@@ -636,7 +636,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
         }
         if (req.aktion == 3)
             check(Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {key}));
-        writeRows(db, kopf, key, positionen, kopf.Zeit);
+        writeRows(db, kopf, key, positionArray, kopf.Zeit);
         if (gl.KonvertierungUrsprung != 0)
             recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
         check(tx.commit());
@@ -649,7 +649,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
         r.fehler = fromDb(e);
         return r;
     } catch (const CurrencyError &e) {
-        r.fehler = DocumentErrors::ueberlauf(e);
+        r.fehler = DocumentErrors::overflowError(e);
         return r;
     }
     g().KonvertierungUrsprung = 0;
@@ -659,19 +659,19 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionen)
 
 NextNumber nextNumber(int art, DocumentError *error)
 {
-    const std::array<int, 2> kreis = nummernkreis(art);
-    DbError offen;
-    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    const std::array<int, 2> kreis = numberRange(art);
+    DbError outstanding;
+    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!offen)
-        offen = Db::query(q,
+    if (!outstanding)
+        outstanding = Db::query(q,
                           QStringLiteral("select nummer, Art from \"Vorgänge\" where Art in (?, ?) "
                                          "order by nummer desc limit 1"),
                           {kreis[0], kreis[1]});
-    if (offen) {
+    if (outstanding) {
         if (error)
-            *error = fromDb(offen);
+            *error = fromDb(outstanding);
         return {};
     }
     if (!q.next())
@@ -682,16 +682,16 @@ NextNumber nextNumber(int art, DocumentError *error)
 
 std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
 {
-    DbError offen;
-    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    DbError outstanding;
+    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
     QSqlQuery q(db);
-    if (!offen)
-        offen =
+    if (!outstanding)
+        outstanding =
             Db::query(q, QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(quotedList(read(), ", ")),
                       {lnummer});
-    if (offen) {
+    if (outstanding) {
         if (error)
-            *error = fromDb(offen);
+            *error = fromDb(outstanding);
         return std::nullopt;
     }
     if (!q.next())
@@ -703,34 +703,34 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
     return kopf;
 }
 
-const QString PositionenSql = QStringLiteral(
+const QString PositionsSql = QStringLiteral(
     "select b.position, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, b.preis, b.wert, b.Einheit, "
     "b.gebinde1, b.anzahleingabe, b.preiseingabe, b.zeilenrabattprozent1, b.Artikeltext, a.Lnummer, "
     "a.\"SummenRabattfähig1\", a.\"SummenRabattfähig2\", a.VerrechnungTM, a.ArtikelTM, a.Verrechnungeinheit, b.Text "
     "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
     "order by b.position, b.laufnummer");
 
-DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionen, QList<int> *ohneArtikel)
+DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionArray, QList<int> *withoutArticle)
 {
-    DbError offen;
-    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    DbError outstanding;
+    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!offen)
-        offen = Db::query(
+    if (!outstanding)
+        outstanding = Db::query(
             q,
-            PositionenSql, {kopf.lnummer});
-    if (offen)
-        return fromDb(offen);
-    const Currency rabatt1 = BelegSummen::readBack(kopf.Rabattprozent1);
-    const Currency rabatt2 = BelegSummen::readBack(kopf.Rabattprozent2);
+            PositionsSql, {kopf.lnummer});
+    if (outstanding)
+        return fromDb(outstanding);
+    const Currency rabatt1 = VoucherSums::readBack(kopf.Rabattprozent1);
+    const Currency rabatt2 = VoucherSums::readBack(kopf.Rabattprozent2);
     const bool storno = aktion == 6;
-    positionen.beginLoad();
+    positionArray.beginLoad();
     while (q.next()) {
-        Belegposition *p = positionen.appendLoaded();
+        Belegposition *p = positionArray.appendLoaded();
         if (!p)
             return {
-                Fehlernummer::Ueberlauf,
+                Fehlernummer::Overflow,
                 QStringLiteral("Ein Beleg kann höchstens %1 Positionen enthalten.").arg(PositionArray::MaxPositions)};
         p->position = q.value(0).toInt();
         p->artikel = q.value(1).toLongLong();
@@ -752,8 +752,8 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         p->preiseingabe = q.value(12).toInt();
         p->zeilenrabattprozent1 = Currency::fromSql(q.value(13));
         p->artikeltext = q.value(14).toString();
-        if (q.isNull(15) && ohneArtikel)
-            ohneArtikel->append(positionen.PositionenAnzahl());
+        if (q.isNull(15) && withoutArticle)
+            withoutArticle->append(positionArray.PositionenAnzahl());
         p->summenrabattfaehig1 = q.value(16).toInt();
         p->summenrabattfaehig2 = q.value(17).toInt();
         p->verrechnungtm = q.value(18).toInt();

@@ -17,7 +17,7 @@ class QSqlDatabase;
 // One head row of `Vorgänge` as the document editor reads and writes it; members are named as
 // the columns. A date that is not given is "" here and stored as "0". The stored totals are the
 // base: a save writes them as the window shows them, a conversion recomputes its source's.
-struct DocumentHead : BelegSummen::StoredTotals
+struct DocumentHead : VoucherSums::StoredTotals
 {
     qint64 lnummer = 0;
     int status = 0;
@@ -30,8 +30,8 @@ struct DocumentHead : BelegSummen::StoredTotals
     // Copied from the address when the document is saved.
     QString Kundenkuerzel;
     QString Kundenname;
-    std::array<QString, 6> Rechnungsadresse;
-    std::array<QString, 6> Lieferadresse;
+    std::array<QString, 6> InvoiceAddress;
+    std::array<QString, 6> DeliveryAddress;
     int kommastellenmenge = 0;
     int KommastellenPreis = 0;
     int netto = 0;
@@ -76,7 +76,7 @@ struct DocumentHead : BelegSummen::StoredTotals
     QString UhrzeitAenderung;
 
     // The totals as the window shows them after its last computation.
-    void takeTotals(const BelegSummen &summen);
+    void takeTotals(const VoucherSums &sumFields);
 
     bool operator==(const DocumentHead &) const = default;
 };
@@ -128,13 +128,13 @@ struct SaveResult
 // row), and the number is free in its sequence (for a change only when the number was edited;
 // else NumberTaken). Saved when nothing stands in the way, Failed with the error when the
 // plant could not be read. Shows nothing and writes nothing.
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray);
 
 // Writes the document in one transaction (joining the caller's, if any) on the plant connection.
 // The positions are elements 1 to PositionenAnzahl, all of them; each must name an article. The
 // conversion state (`KonvertierungUrsprung`, `KonvertierungAbziehen`) is used and, after the
 // commit only, cleared.
-SaveResult save(const SaveRequest &request, const PositionArray &positionen);
+SaveResult save(const SaveRequest &request, const PositionArray &positionArray);
 
 // The head row by key; nothing, without an error, when there is no such row.
 std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = nullptr);
@@ -142,12 +142,12 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = null
 // The document's positions into an array on which `neu` has run: one element per movement row in
 // the order of their numbers, the article's flags read from the article, the head's sum
 // discounts (to two decimals) where the article takes them; a cancellation (action 6) negates
-// counts, quantities and values. `ohneArtikel` receives the positions whose article has no row
+// counts, quantities and values. `withoutArticle` receives the positions whose article has no row
 // (their flags stay 0). A document of more positions than an array holds is refused whole.
 // The statement `readPositions` reads a document's rows with (bound: the head's key).
-extern const QString PositionenSql;
-DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionen,
-                            QList<int> *ohneArtikel = nullptr);
+extern const QString PositionsSql;
+DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionArray,
+                            QList<int> *withoutArticle = nullptr);
 
 // The number a new document of a kind gets: the highest of its sequence plus 1 (1 for an empty
 // sequence; gaps are not filled), and the kind of that highest document (0 for none), which
@@ -155,7 +155,7 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
 struct NextNumber
 {
     double nummer = 1;
-    int letzteArt = 0;
+    int lastKind = 0;
 };
 NextNumber nextNumber(int art, DocumentError *error = nullptr);
 
@@ -169,11 +169,11 @@ DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mar
 // title, surname and first name (each pair joined by one blank, as stored), the name addition,
 // the street, postcode and town, and the name of the address's country. Every line is a text,
 // never null; a country key without its row leaves the last line empty and is named in
-// `fehlenderStaat`. Nothing, without an error, when there is no such address.
+// `missingCountry`. Nothing, without an error, when there is no such address.
 struct AddressLines
 {
-    std::array<QString, 6> zeilen;
-    std::optional<qint64> fehlenderStaat;
+    std::array<QString, 6> positionRows;
+    std::optional<qint64> missingCountry;
 };
 DbError addressLines(const QSqlDatabase &db, qint64 kunde, std::optional<AddressLines> *out);
 
@@ -182,14 +182,14 @@ DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bo
 
 // The document's totals reckoned from its stored rows as a conversion's source gets them, on the
 // caller's connection; nothing without the head or a row.
-DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<BelegSummen::StoredTotals> *summen);
+DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<VoucherSums::StoredTotals> *sumFields);
 
 // Those totals written into the head, on the caller's connection (and inside its transaction, if
 // any); a document without rows keeps its head as it is.
 DocumentError recomputeTotals(const QSqlDatabase &db, qint64 lnummer);
 
 // The sequence of a kind: credit and cash invoices share one, so do the incoming ones.
-std::array<int, 2> nummernkreis(int art);
+std::array<int, 2> numberRange(int art);
 // Kind 7 and 17 on the rows of every invoice, whether cash or credit.
 int belegeart(int art);
 // 1 for the purchase kinds, whose rows move into stock.

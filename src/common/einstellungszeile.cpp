@@ -10,26 +10,26 @@ namespace {
 
 DbError keineZeile()
 {
-    return DbError::make(DbError::Kind::Other, Fehlernummer::KeinAktuellerDatensatz,
+    return DbError::make(DbError::Kind::Other, Fehlernummer::NoCurrentRecord,
                          QStringLiteral("Kein aktueller Datensatz."));
 }
 
 } // namespace
 
-namespace Einstellungszeile {
+namespace SettingRow {
 
-DbError lesen(QSqlQuery &q, const QString &spalten)
+DbError readSetting(QSqlQuery &q, const QString &gridColumns)
 {
-    q = QSqlQuery(Betrieb::datenbank());
-    DbError f = Db::query(q, QStringLiteral("SELECT %1 FROM Einstellungen ORDER BY rowid LIMIT 1").arg(spalten));
+    q = QSqlQuery(PlantDb::plantDatabase());
+    DbError f = Db::query(q, QStringLiteral("SELECT %1 FROM Einstellungen ORDER BY rowid LIMIT 1").arg(gridColumns));
     if (!f && !q.next())
         f = keineZeile();
     return f;
 }
 
-DbError schreiben(const QString &zuweisungen, const QVariantList &werte)
+DbError writeSetting(const QString &zuweisungen, const QVariantList &werte)
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     DbError f = Db::query(q,
                           QStringLiteral("UPDATE Einstellungen SET %1 "
                                          "WHERE rowid = (SELECT rowid FROM Einstellungen ORDER BY rowid LIMIT 1)")
@@ -40,4 +40,4 @@ DbError schreiben(const QString &zuweisungen, const QVariantList &werte)
     return f;
 }
 
-} // namespace Einstellungszeile
+} // namespace SettingRow

@@ -10,9 +10,9 @@ class QSqlQuery;
 // The single row of `Einstellungen` on the open plant, as the settings pages read and write it:
 // the first row by rowid. A plant without that row gives error 3021, as a record set without a
 // current row did.
-namespace Einstellungszeile {
-// Reads `spalten` (a fixed list of column names); on success `q` stands on the row.
-DbError lesen(QSqlQuery &q, const QString &spalten);
+namespace SettingRow {
+// Reads `gridColumns` (a fixed list of column names); on success `q` stands on the row.
+DbError readSetting(QSqlQuery &q, const QString &gridColumns);
 // Sets the fixed `zuweisungen` ("a = ?, b = ?") with the bound `werte`.
-DbError schreiben(const QString &zuweisungen, const QVariantList &werte);
-} // namespace Einstellungszeile
+DbError writeSetting(const QString &zuweisungen, const QVariantList &werte);
+} // namespace SettingRow

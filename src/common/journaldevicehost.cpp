@@ -31,18 +31,18 @@ QHash<int, JournalDeviceHost::Handler> &schrittHandlers()
 } // namespace
 
 TalvikTerminal::TalvikTerminal(SerialLine *line, QObject *parent)
-    : QObject(parent), m_line(line), m_antwortZeit(new QTimer(this))
+    : QObject(parent), m_line(line), m_answerTime(new QTimer(this))
 {
-    m_antwortZeit->setSingleShot(true);
-    m_antwortZeit->setInterval(AntwortZeitMs);
-    connect(m_antwortZeit, &QTimer::timeout, this, &TalvikTerminal::anfrageBeendet);
-    connect(m_line, &SerialLine::received, this, &TalvikTerminal::empfangen);
+    m_answerTime->setSingleShot(true);
+    m_answerTime->setInterval(AnswerTimeMs);
+    connect(m_answerTime, &QTimer::timeout, this, &TalvikTerminal::requestEnded);
+    connect(m_line, &SerialLine::received, this, &TalvikTerminal::receive);
 }
 
-void TalvikTerminal::befehl(const QByteArray &bytes)
+void TalvikTerminal::command(const QByteArray &bytes)
 {
-    if (m_anfrageOffen) {
-        m_warteschlange << bytes;
+    if (m_requestPending) {
+        m_focusQueue << bytes;
         return;
     }
     try {
@@ -52,84 +52,84 @@ void TalvikTerminal::befehl(const QByteArray &bytes)
     }
 }
 
-void TalvikTerminal::ampelWiegungen()
+void TalvikTerminal::lightWeighings()
 {
     const quint64 meine = ++m_generation;
     const QPointer<TalvikTerminal> self(this);
-    Warten(AmpelWartezeit);
+    Warten(LightWaitTime);
     // Another kind was chosen while this one waited (its lamps stand), or the journal closed.
     if (!self || meine != m_generation)
         return;
-    befehl("<OC04>");
-    emit rotSichtbar(true);
-    befehl("<OS02>");
-    emit gruenSichtbar(true);
+    command("<OC04>");
+    emit redVisible(true);
+    command("<OS02>");
+    emit greenVisible(true);
 }
 
-void TalvikTerminal::ampelAus()
+void TalvikTerminal::lightOff()
 {
     ++m_generation;
-    befehl("<OC04>");
-    emit rotSichtbar(false);
-    befehl("<OC02>");
-    emit gruenSichtbar(false);
+    command("<OC04>");
+    emit redVisible(false);
+    command("<OC02>");
+    emit greenVisible(false);
 }
 
-void TalvikTerminal::ampelAnfrage()
+void TalvikTerminal::lightRequest()
 {
     ++m_generation;
-    befehl("<OC02>");
-    emit gruenLeuchtet(false);
-    befehl("<OS04>");
-    emit rotLeuchtet(true);
+    command("<OC02>");
+    emit greenLit(false);
+    command("<OS04>");
+    emit redLit(true);
 }
 
-void TalvikTerminal::ampelGespeichert()
+void TalvikTerminal::lightSaved()
 {
     ++m_generation;
-    befehl("<OS02>");
-    emit gruenLeuchtet(true);
-    befehl("<OC04>");
-    emit rotLeuchtet(false);
+    command("<OS02>");
+    emit greenLit(true);
+    command("<OC04>");
+    emit redLit(false);
 }
 
-void TalvikTerminal::gewichtAnfragen()
+void TalvikTerminal::requestWeight()
 {
-    if (m_anfrageOffen)
+    if (m_requestPending)
         return;
     m_line->write("<RM>");
-    m_anfrageOffen = true;
-    m_antwort.clear();
-    m_antwortZeit->start();
+    m_requestPending = true;
+    m_answer.clear();
+    m_answerTime->start();
 }
 
-void TalvikTerminal::empfangen(const QByteArray &bytes)
+void TalvikTerminal::receive(const QByteArray &bytes)
 {
-    if (!m_anfrageOffen)
+    if (!m_requestPending)
         return;
-    m_antwort += bytes;
-    const qsizetype ende = m_antwort.indexOf('\r') >= 0 ? m_antwort.indexOf('\r') : m_antwort.indexOf('\n');
-    if (ende < 0)
+    m_answer += bytes;
+    const qsizetype telegramEnd = m_answer.indexOf('\r') >= 0 ? m_answer.indexOf('\r') : m_answer.indexOf('\n');
+    if (telegramEnd < 0)
         return;
-    const QString text = QString::fromLatin1(m_antwort.left(ende)).trimmed();
-    anfrageBeendet();
+    const QString text = QString::fromLatin1(m_answer.left(telegramEnd)).trimmed();
+    requestEnded();
     emit gewicht(text);
 }
 
-void TalvikTerminal::anfrageAbbrechen()
+void TalvikTerminal::cancelRequest()
 {
-    if (m_anfrageOffen)
-        anfrageBeendet();
+    if (m_requestPending)
+        requestEnded();
 }
 
-void TalvikTerminal::anfrageBeendet()
+void TalvikTerminal::requestEnded()
 {
-    m_antwortZeit->stop();
-    m_anfrageOffen = false;
-    m_antwort.clear();
-    const QList<QByteArray> warten = std::exchange(m_warteschlange, {});
+    m_answerTime->stop();
+    m_requestPending = false;
+    m_answer.clear();
+    const QList<QByteArray> warten = std::exchange(m_focusQueue, {});
     for (const QByteArray &b : warten)
-        befehl(b);
+        command(b);
 }
 
 void JournalDeviceHost::registerTimer(Timer timer, Handler handler, FailureHandler onFailure)
@@ -140,7 +140,7 @@ void JournalDeviceHost::registerTimer(Timer timer, Handler handler, FailureHandl
         timerHandlers().remove(int(timer));
 }
 
-void JournalDeviceHost::registerSchritt(Schritt s, Handler handler)
+void JournalDeviceHost::registerStep(DeviceStep s, Handler handler)
 {
     if (handler)
         schrittHandlers().insert(int(s), std::move(handler));
@@ -179,7 +179,7 @@ QTimer *JournalDeviceHost::timer(Timer t) const
     return m_timer[int(t)];
 }
 
-void JournalDeviceHost::schritt(Schritt s)
+void JournalDeviceHost::runEditorStep(DeviceStep s)
 {
     if (const Handler h = schrittHandlers().value(int(s)))
         h(*this);
@@ -195,7 +195,7 @@ void JournalDeviceHost::tick(Timer t)
         if (r.handler)
             r.handler(*this);
         else if (t == Timer::Timer1)
-            m_terminal->gewichtAnfragen();
+            m_terminal->requestWeight();
         return;
     } catch (...) {
         fehler = StepError::of(std::current_exception());
@@ -212,20 +212,20 @@ void JournalDeviceHost::tick(Timer t)
     }
     // Once, not every tick: the polling stops until it is switched on again.
     timer(t)->stop();
-    emit ausfall(DeviceError{fehler.number, fehler.text});
+    emit deviceFailure(DeviceError{fehler.number, fehler.text});
 }
 
-void JournalDeviceHost::oeffnen(const Geraete &g)
+void JournalDeviceHost::launch(const Devices &g)
 {
-    m_geraete = g;
+    m_devices = g;
     timer(Timer::Funkdisplay)->stop();
     if (g.funkdisplayverwenden > 0) {
-        schritt(Schritt::PausierungAus);
+        runEditorStep(DeviceStep::PauseOff);
         m_comfunkdisplay->open(SerialPorts::fromListPosition(g.Comportfunkdisplay), QStringLiteral("9600,N,8,1"));
         timer(Timer::Funkdisplay)->start();
         m_commischerwaage->open(SerialPorts::fromListPosition(g.Comportmischer), QStringLiteral("2400,E,7,2"));
         FunkdisplayFreigabe = 1;
-        schritt(Schritt::FunkdisplayInit);
+        runEditorStep(DeviceStep::FunkdisplayInit);
     }
     AmpelAktiv = 0;
     TalvikAktiv = 0;
@@ -237,21 +237,21 @@ void JournalDeviceHost::oeffnen(const Geraete &g)
     }
 }
 
-void JournalDeviceHost::talvikSchliessen()
+void JournalDeviceHost::closeTalvik()
 {
     timer(Timer::Timer1)->stop();
-    m_terminal->anfrageAbbrechen();
+    m_terminal->cancelRequest();
     if (AmpelAktiv == 1)
-        m_terminal->ampelAus();
+        m_terminal->lightOff();
     m_sertalvik->close();
 }
 
-void JournalDeviceHost::funkdisplaySchliessen()
+void JournalDeviceHost::closeRadioDisplay()
 {
     timer(Timer::Funkdisplay)->stop();
-    timer(Timer::Mischerwaage)->stop();
+    timer(Timer::MixerScale)->stop();
     timer(Timer::Pausierungskontrolle)->stop();
-    if (m_geraete.funkdisplayverwenden > 0) {
+    if (m_devices.funkdisplayverwenden > 0) {
         try {
             m_comfunkdisplay->write(QByteArray("\x1b"
                                                "DL"));

@@ -22,48 +22,48 @@ class TalvikTerminal : public QObject
 public:
     // How long the lamps wait before they switch for the weighings, and how long an answer to
     // the weight request is awaited.
-    static constexpr double AmpelWartezeit = 0.25;
-    static constexpr int AntwortZeitMs = 1000;
+    static constexpr double LightWaitTime = 0.25;
+    static constexpr int AnswerTimeMs = 1000;
 
     explicit TalvikTerminal(SerialLine *line, QObject *parent = nullptr);
 
     // The weighings are shown: after the wait, red off ("<OC04>") and green on ("<OS02>"). A lamp
     // call made meanwhile (another kind chosen during the wait) wins: this one then sends nothing.
-    void ampelWiegungen();
+    void lightWeighings();
     // Any other kind, or the journal closes: red off ("<OC04>"), green off ("<OC02>").
-    void ampelAus();
+    void lightOff();
     // The weighing window asks for the weight: green off ("<OC02>"), red on ("<OS04>").
-    void ampelAnfrage();
+    void lightRequest();
     // The weighing is saved: green on ("<OS02>"), red off ("<OC04>").
-    void ampelGespeichert();
+    void lightSaved();
     // Asks for the current weight ("<RM>"); the answer line comes as `gewicht`. Nothing is sent
     // while an earlier request is still unanswered. Throws DeviceError when the port is not open.
-    void gewichtAnfragen();
-    bool anfrageOffen() const { return m_anfrageOffen; }
+    void requestWeight();
+    bool requestPending() const { return m_requestPending; }
     // Stops waiting for an answer; the commands that waited for it are sent.
-    void anfrageAbbrechen();
+    void cancelRequest();
 
 signals:
     // The lamp panels follow the commands: each signal comes right after its command was sent
     // (or could not be sent).
-    void rotSichtbar(bool sichtbar);
-    void gruenSichtbar(bool sichtbar);
+    void redVisible(bool overlayShown);
+    void greenVisible(bool overlayShown);
     void gewicht(const QString &text);
     // The lamp panels' colours: lit, or the colour of a lamp that is off.
-    void rotLeuchtet(bool an);
-    void gruenLeuchtet(bool an);
+    void redLit(bool an);
+    void greenLit(bool an);
 
 private:
     // Sends now, or after the pending answer; a failed send of a lamp command is passed over.
-    void befehl(const QByteArray &bytes);
-    void empfangen(const QByteArray &bytes);
-    void anfrageBeendet();
+    void command(const QByteArray &bytes);
+    void receive(const QByteArray &bytes);
+    void requestEnded();
 
     SerialLine *m_line;
-    QTimer *m_antwortZeit;
-    QByteArray m_antwort;
-    QList<QByteArray> m_warteschlange;
-    bool m_anfrageOffen = false;
+    QTimer *m_answerTime;
+    QByteArray m_answer;
+    QList<QByteArray> m_focusQueue;
+    bool m_requestPending = false;
     quint64 m_generation = 0;
 };
 
@@ -76,16 +76,16 @@ class JournalDeviceHost : public QObject
 {
     Q_OBJECT
 public:
-    enum class Timer { Timer1, Funkdisplay, Mischerwaage, Pausierungskontrolle };
+    enum class Timer { Timer1, Funkdisplay, MixerScale, Pausierungskontrolle };
     // Device steps of the journal's load: the feeding pause set to 0, the radio display's start.
-    enum class Schritt { PausierungAus, FunkdisplayInit };
+    enum class DeviceStep { PauseOff, FunkdisplayInit };
     using Handler = std::function<void(JournalDeviceHost &)>;
     // What an area does when its tick failed (whatever was thrown): reset its run and report.
     using FailureHandler = std::function<void(JournalDeviceHost &, const StepError &)>;
     using LineFactory = std::function<std::unique_ptr<SerialLine>()>;
 
     // The device switches and port indexes of the settings row `Einstellungen`.
-    struct Geraete
+    struct Devices
     {
         int funkdisplayverwenden = 0;
         int Comportfunkdisplay = 0;
@@ -98,9 +98,9 @@ public:
     // What an area runs on a timer's tick or at a device step; a second registration replaces
     // the first, an empty handler removes it. Nothing thrown in a tick leaves it: a failure goes
     // to `onFailure`, or, where the area gave none, stops the timer and is reported once
-    // (`ausfall`).
+    // (`deviceFailure`).
     static void registerTimer(Timer timer, Handler handler, FailureHandler onFailure = {});
-    static void registerSchritt(Schritt schritt, Handler handler);
+    static void registerStep(DeviceStep runEditorStep, Handler handler);
     // Makes the lines; tests put lines in that record the bytes.
     static LineFactory &lineFactory();
 
@@ -109,13 +109,13 @@ public:
 
     // The device steps of the journal's load. A port that cannot be opened stays closed and the
     // steps after it still run, so the flags follow the settings alone.
-    void oeffnen(const Geraete &geraete);
+    void launch(const Devices &geraete);
     // The unload's steps for the second scale: both lamps off when the traffic light is used,
     // then its port closed.
-    void talvikSchliessen();
+    void closeTalvik();
     // The unload's last steps: the radio display's timers off, the display cleared and its two
     // ports closed when it is used.
-    void funkdisplaySchliessen();
+    void closeRadioDisplay();
 
     SerialLine &sertalvik() { return *m_sertalvik; }
     SerialLine &comfunkdisplay() { return *m_comfunkdisplay; }
@@ -133,12 +133,12 @@ signals:
     // The answer of the second scale to a poll, for the weight display.
     void anzeige(const QString &text);
     // A poll failed; reported once, and the polling stops until it is switched on again.
-    void ausfall(const DeviceError &fehler);
+    void deviceFailure(const DeviceError &fehler);
 
 private:
-    void schritt(Schritt s);
+    void runEditorStep(DeviceStep s);
 
-    Geraete m_geraete;
+    Devices m_devices;
     std::unique_ptr<SerialLine> m_sertalvik;
     std::unique_ptr<SerialLine> m_comfunkdisplay;
     std::unique_ptr<SerialLine> m_commischerwaage;

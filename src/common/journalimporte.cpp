@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-namespace JournalImporte {
+namespace JournalImports {
 
 namespace {
 
@@ -14,7 +14,7 @@ QHash<int, Import> &importe()
 
 } // namespace
 
-void registrieren(int art, Import import)
+void registerImport(int art, Import import)
 {
     if (import)
         importe().insert(art, std::move(import));
@@ -27,7 +27,7 @@ bool vorhanden(int art)
     return importe().contains(art);
 }
 
-bool ausfuehren(int art)
+bool runImport(int art)
 {
     // A copy: the import may register or remove imports while it runs.
     const Import import = importe().value(art);
@@ -37,4 +37,4 @@ bool ausfuehren(int art)
     return true;
 }
 
-} // namespace JournalImporte
+} // namespace JournalImports

@@ -5,14 +5,14 @@
 // The imports the journal's import command runs for the kind on show: the feeding and the fuel
 // dispenser imports live in their own areas and register here when the program starts, so the
 // journal knows none of them. A kind without an import does nothing.
-namespace JournalImporte {
+namespace JournalImports {
 
 using Import = std::function<void()>;
 
 // A second registration of a kind replaces the first; an empty function removes it.
-void registrieren(int art, Import import);
+void registerImport(int art, Import import);
 bool vorhanden(int art);
 // Runs the import of the kind; false when none is registered.
-bool ausfuehren(int art);
+bool runImport(int art);
 
-} // namespace JournalImporte
+} // namespace JournalImports

@@ -28,12 +28,12 @@ struct Node
     QString codes;
 };
 
-// The kind a node key selects: `art` is the kind whose list is shown; `nurArt`, when not 0,
+// The kind a node key selects: `art` is the kind whose list is shown; `onlyKind`, when not 0,
 // narrows that list to one stored `Art` (the merchandise tree's cash and credit invoice nodes).
 struct Selection
 {
     int art = 0;
-    int nurArt = 0;
+    int onlyKind = 0;
     bool operator==(const Selection &) const = default;
 };
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-JournalLink *&registriert()
+JournalLink *&registeredFor()
 {
     static JournalLink *j = nullptr;
     return j;
@@ -20,56 +20,56 @@ JournalLink *&registriert()
 
 JournalLink::~JournalLink()
 {
-    abmelden(this);
+    signOff(this);
 }
 
 JournalLink *JournalLink::journal()
 {
-    return registriert();
+    return registeredFor();
 }
 
-void JournalLink::anmelden(JournalLink *journal)
+void JournalLink::signOn(JournalLink *journal)
 {
-    registriert() = journal;
+    registeredFor() = journal;
 }
 
-void JournalLink::abmelden(JournalLink *journal)
+void JournalLink::signOff(JournalLink *journal)
 {
-    if (registriert() == journal)
-        registriert() = nullptr;
+    if (registeredFor() == journal)
+        registeredFor() = nullptr;
 }
 
-void JournalLink::uebergeben(const Handover &u)
+void JournalLink::handOver(const Handover &u)
 {
     Globals &gl = g();
     gl.JournalEditor = u.editor;
-    gl.JournalUebergabeArt = u.art;
+    gl.JournalHandoverKind = u.art;
     gl.JournalAktion = u.aktion;
-    gl.JournalSchluessel = u.schluessel;
+    gl.JournalKey = u.schluessel;
     gl.JournalAktionOffen = 1;
 }
 
-void JournalLink::erneuern(const QString &editor, int art, qint64 schluessel)
+void JournalLink::renew(const QString &editor, int art, qint64 schluessel)
 {
     Globals &gl = g();
     if (gl.JournalAktion == 0)
         return;
-    uebergeben({editor, art, gl.JournalAktion, schluessel});
+    handOver({editor, art, gl.JournalAktion, schluessel});
 }
 
-std::optional<JournalLink::Handover> JournalLink::abholen(const QString &editor)
+std::optional<JournalLink::Handover> JournalLink::fetch(const QString &editor)
 {
     Globals &gl = g();
     if (gl.JournalAktionOffen != 1 || gl.JournalEditor != editor)
         return std::nullopt;
     gl.JournalAktionOffen = 0;
-    return letzte();
+    return lastHandover();
 }
 
-JournalLink::Handover JournalLink::letzte()
+JournalLink::Handover JournalLink::lastHandover()
 {
     const Globals &gl = g();
-    return {gl.JournalEditor, gl.JournalUebergabeArt, gl.JournalAktion, gl.JournalSchluessel};
+    return {gl.JournalEditor, gl.JournalHandoverKind, gl.JournalAktion, gl.JournalKey};
 }
 
 int JournalLink::rechteCodesPruefen(const QString &codes, const Rights &rechte)
@@ -80,9 +80,9 @@ int JournalLink::rechteCodesPruefen(const QString &codes, const Rights &rechte)
     return Rights(rechte.text(), true).mayWrite(codes) ? 0 : -1;
 }
 
-bool JournalLink::kontoVorhanden()
+bool JournalLink::accountPresent()
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
+    QSqlQuery q(PlantDb::databaseOrError());
     if (const DbError e =
             Db::query(q, QStringLiteral("SELECT 1 FROM System WHERE Kunde = ? LIMIT 1"), {g().BenutzerNr}))
         throw e;
@@ -91,7 +91,7 @@ bool JournalLink::kontoVorhanden()
 
 std::optional<int> JournalLink::artNurLesen(int art)
 {
-    if (!kontoVorhanden())
+    if (!accountPresent())
         return std::nullopt;
     const QString code = JournalKinds::rightCode(art);
     if (code.isEmpty())

@@ -38,21 +38,21 @@ public:
 
     // The loaded journal, or null.
     static JournalLink *journal();
-    static void anmelden(JournalLink *journal);
+    static void signOn(JournalLink *journal);
     // Only the journal that is registered unregisters.
-    static void abmelden(JournalLink *journal);
+    static void signOff(JournalLink *journal);
 
     // Hands the action over to the editor and marks it pending (`JournalAktion`,
     // `JournalAktionOffen` and the captured kind and key in the shared values).
-    static void uebergeben(const Handover &u);
+    static void handOver(const Handover &u);
     // Re-arms the last hand-over for another record of the list: the same action, the editor and
     // kind given. Nothing when no action was ever handed over.
-    static void erneuern(const QString &editor, int art, qint64 schluessel);
+    static void renew(const QString &editor, int art, qint64 schluessel);
     // The pending hand-over for this editor, taken: the flag is cleared. Nothing when none is
     // pending or it is for another editor (that one takes it at its own activation).
-    static std::optional<Handover> abholen(const QString &editor);
+    static std::optional<Handover> fetch(const QString &editor);
     // The hand-over last given, pending or not.
-    static Handover letzte();
+    static Handover lastHandover();
 
     // The journal's right check for a kind (`BenutzerVerwaltung`): -1 when the signed-on user may
     // only read records of the kind, 0 when he may change them, nothing for a user without an
@@ -60,7 +60,7 @@ public:
     // everything. A kind without a right code may be changed. Throws DbError.
     static std::optional<int> artNurLesen(int art);
     // Whether the signed-on user has an account row in the open plant. Throws DbError.
-    static bool kontoVorhanden();
+    static bool accountPresent();
     // The rule of `RechteCodesPruefen` for a string of two-digit codes: the first code whose digit
     // is 0, 1, 3 or 4 makes the kind read-only (-1); 2 and 5 allow the change (0). A digit that is
     // missing, or any other character, counts as read-only too: no right is taken over from the
@@ -73,17 +73,17 @@ public:
     // the last (first) record and nothing is given.
     virtual std::optional<qint64> browse(int richtung) = 0;
     // Queries the list again and makes the record `JournalNummer` names current.
-    virtual void aktualisieren() = 0;
+    virtual void refreshView() = 0;
     // Gives the focus back to the journal: it comes to the front, and its activation queries its
     // list again (and in an entry series opens the next new record).
-    virtual void fokusZurueck() = 0;
+    virtual void focusBack() = 0;
     // 1 while the journal holds the second scale's port open (`TalvikAktiv`).
     virtual int talvikAktiv() const { return 0; }
     // The print preview of the journal's current record (for weighings: the weighing ticket).
     virtual void vorschau() {}
     // The journal's serial devices (the second scale's line, lamps and poll timer), or null.
-    virtual JournalDeviceHost *zweiteWaage() const { return nullptr; }
+    virtual JournalDeviceHost *secondScale() const { return nullptr; }
     // The day, month and year choosers back to their first entry (every period), the list
     // following them.
-    virtual void periodeAlle() {}
+    virtual void periodAll() {}
 };

@@ -48,12 +48,12 @@ LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString sql;
-    if (part.summen.isEmpty()) {
+    if (part.sumFields.isEmpty()) {
         // Ordered by the row id, so that the same rows read again come in the same order.
         sql = QStringLiteral("select * from %1 where %2 = ? order by rowid");
     } else {
         QStringList werte{QStringLiteral("count(*)"), QStringLiteral("total(rowid)")};
-        for (const QString &s : part.summen)
+        for (const QString &s : part.sumFields)
             werte << QStringLiteral("total(%1)").arg(quoted(s));
         sql = QStringLiteral("select ") + werte.join(QStringLiteral(", ")) + QStringLiteral(" from %1 where %2 = ?");
     }

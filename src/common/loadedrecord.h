@@ -36,7 +36,7 @@ public:
         // When given, the part's rows are compared by their count and the totals of their row ids
         // and of these columns, not whole: for the many rows of a record whose own row carries
         // the change stamp (a document's positions, which every save writes anew).
-        QStringList summen = {};
+        QStringList sumFields = {};
     };
 
     // Reads the parts of record `key` as they are stored now. Throws DbError.

@@ -2,28 +2,28 @@
 
 #include <algorithm>
 
-PositionArray::PositionArray(int sichtbar) : m_sichtbar(std::max(1, sichtbar))
+PositionArray::PositionArray(int overlayShown) : m_visible(std::max(1, overlayShown))
 {
-    m_elemente.resize(2);
+    m_elements.resize(2);
 }
 
 void PositionArray::setAnzahl(int anzahl)
 {
     anzahl = std::clamp(anzahl, 0, int(MaxPositions));
-    m_elemente.resize(std::max(anzahl, 1) + 1);
+    m_elements.resize(std::max(anzahl, 1) + 1);
     for (int d = m_anzahl + 1; d <= anzahl; ++d) {
-        m_elemente[d] = Belegposition();
-        m_elemente[d].position = d;
+        m_elements[d] = Belegposition();
+        m_elements[d].position = d;
     }
     m_anzahl = anzahl;
     m_ersteZeile = 1;
-    m_aktuell = 1;
+    m_currentPosition = 1;
 }
 
 void PositionArray::neu(qint64 stdEinheit)
 {
-    m_elemente = QVector<Belegposition>(2);
-    Belegposition &p = m_elemente[1];
+    m_elements = QVector<Belegposition>(2);
+    Belegposition &p = m_elements[1];
     p.position = 1;
     p.anzahleingabe = 1;
     p.preiseingabe = 1;
@@ -31,14 +31,14 @@ void PositionArray::neu(qint64 stdEinheit)
     p.text = QString();
     m_anzahl = 1;
     m_ersteZeile = 1;
-    m_aktuell = 1;
+    m_currentPosition = 1;
 }
 
 void PositionArray::beginLoad()
 {
     m_anzahl = 0;
     m_ersteZeile = 1;
-    m_aktuell = 1;
+    m_currentPosition = 1;
 }
 
 Belegposition *PositionArray::appendLoaded()
@@ -46,9 +46,9 @@ Belegposition *PositionArray::appendLoaded()
     if (m_anzahl >= MaxPositions)
         return nullptr;
     ++m_anzahl;
-    if (m_elemente.size() <= m_anzahl)
-        m_elemente.resize(m_anzahl + 1);
-    return &m_elemente[m_anzahl];
+    if (m_elements.size() <= m_anzahl)
+        m_elements.resize(m_anzahl + 1);
+    return &m_elements[m_anzahl];
 }
 
 bool PositionArray::add(qint64 stdEinheit)
@@ -56,16 +56,16 @@ bool PositionArray::add(qint64 stdEinheit)
     if (m_anzahl >= MaxPositions)
         return false;
     ++m_anzahl;
-    if (m_elemente.size() <= m_anzahl)
-        m_elemente.resize(m_anzahl + 1);
+    if (m_elements.size() <= m_anzahl)
+        m_elements.resize(m_anzahl + 1);
     if (m_anzahl >= 2) {
-        const Belegposition &vorher = m_elemente[m_anzahl - 1];
+        const Belegposition &vorher = m_elements[m_anzahl - 1];
         Belegposition neu;
         neu.position = vorher.position + 1;
         neu.anzahleingabe = vorher.anzahleingabe;
         neu.preiseingabe = vorher.preiseingabe;
         neu.einheit = stdEinheit;
-        m_elemente[m_anzahl] = neu;
+        m_elements[m_anzahl] = neu;
     }
     return true;
 }
@@ -75,18 +75,18 @@ bool PositionArray::removeCurrent()
     const int aktuell = currentIndex();
     if (m_anzahl < 2 || aktuell < 1 || aktuell > m_anzahl)
         return false;
-    m_elemente.remove(aktuell);
+    m_elements.remove(aktuell);
     --m_anzahl;
-    m_elemente.resize(m_anzahl + 1);
+    m_elements.resize(m_anzahl + 1);
     m_ersteZeile = std::min(m_ersteZeile, highestFirstRow());
     return true;
 }
 
 void PositionArray::exchange(int a, int b)
 {
-    m_elemente[0] = m_elemente[a];
-    m_elemente[a] = m_elemente[b];
-    m_elemente[b] = m_elemente[0];
+    m_elements[0] = m_elements[a];
+    m_elements[a] = m_elements[b];
+    m_elements[b] = m_elements[0];
 }
 
 bool PositionArray::moveUp(int index)
@@ -110,12 +110,12 @@ bool PositionArray::moveDown(int index)
 void PositionArray::renumber()
 {
     for (int i = 1; i <= m_anzahl; ++i)
-        m_elemente[i].position = i;
+        m_elements[i].position = i;
 }
 
 int PositionArray::highestFirstRow() const
 {
-    return std::max(1, m_anzahl - (m_sichtbar - 1));
+    return std::max(1, m_anzahl - (m_visible - 1));
 }
 
 void PositionArray::setPositionErsteZeile(int index)
@@ -125,17 +125,17 @@ void PositionArray::setPositionErsteZeile(int index)
 
 void PositionArray::setPositionAktuell(int row)
 {
-    m_aktuell = std::clamp(row, 1, m_sichtbar);
+    m_currentPosition = std::clamp(row, 1, m_visible);
 }
 
 Belegposition &PositionArray::operator[](int index)
 {
-    Q_ASSERT(index >= 1 && index < m_elemente.size());
-    return m_elemente[index];
+    Q_ASSERT(index >= 1 && index < m_elements.size());
+    return m_elements[index];
 }
 
 const Belegposition &PositionArray::operator[](int index) const
 {
-    Q_ASSERT(index >= 1 && index < m_elemente.size());
-    return m_elemente[index];
+    Q_ASSERT(index >= 1 && index < m_elements.size());
+    return m_elements[index];
 }

@@ -15,9 +15,9 @@ public:
     static constexpr int MaxPositions = 32767;
     static constexpr int VisibleRows = 8;
 
-    // `sichtbar` rows show the elements at once (8 for the documents and vouchers).
-    explicit PositionArray(int sichtbar = VisibleRows);
-    int sichtbareZeilen() const { return m_sichtbar; }
+    // `overlayShown` rows show the elements at once (8 for the documents and vouchers).
+    explicit PositionArray(int overlayShown = VisibleRows);
+    int visibleRows() const { return m_visible; }
 
     // The elements 1 to `anzahl`, keeping those that remain; the ones added are empty, their
     // `position` their index. The rows go back to the first element.
@@ -49,13 +49,13 @@ public:
 
     int PositionenAnzahl() const { return m_anzahl; }
     int PositionErsteZeile() const { return m_ersteZeile; }
-    int PositionAktuell() const { return m_aktuell; }
+    int PositionAktuell() const { return m_currentPosition; }
     // Kept within 1 and the larger of 1 and PositionenAnzahl - (visible rows - 1).
     void setPositionErsteZeile(int index);
     // Kept within 1 and the number of visible rows.
     void setPositionAktuell(int row);
     // Element PositionErsteZeile + PositionAktuell - 1.
-    int currentIndex() const { return m_ersteZeile + m_aktuell - 1; }
+    int currentIndex() const { return m_ersteZeile + m_currentPosition - 1; }
 
     // Elements 1 to PositionenAnzahl (element 1 also while the count is 0, for the entry row).
     Belegposition &operator[](int index);
@@ -65,9 +65,9 @@ private:
     void exchange(int a, int b);
     int highestFirstRow() const;
 
-    QVector<Belegposition> m_elemente;
+    QVector<Belegposition> m_elements;
     int m_anzahl = 0;
     int m_ersteZeile = 1;
-    int m_aktuell = 1;
-    int m_sichtbar = VisibleRows;
+    int m_currentPosition = 1;
+    int m_visible = VisibleRows;
 };

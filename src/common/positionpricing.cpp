@@ -24,12 +24,12 @@ Currency zahl(const char *text)
     return *Currency::parse(QString::fromLatin1(text));
 }
 
-struct Bereich
+struct Range
 {
     Currency von, bis;
 };
 
-Bereich bereich(Feld feld)
+Range bereich(Feld feld)
 {
     switch (feld) {
     case Feld::Anzahl:
@@ -48,19 +48,19 @@ Bereich bereich(Feld feld)
 
 } // namespace
 
-Currency PositionPricing::untergrenze(Feld feld)
+Currency PositionPricing::lowerLimit(Feld feld)
 {
     return bereich(feld).von;
 }
 
-Currency PositionPricing::obergrenze(Feld feld)
+Currency PositionPricing::upperBound(Feld feld)
 {
     return bereich(feld).bis;
 }
 
-bool PositionPricing::imBereich(Feld feld, Currency wert)
+bool PositionPricing::inRange(Feld feld, Currency wert)
 {
-    const Bereich b = bereich(feld);
+    const Range b = bereich(feld);
     return wert >= b.von && wert <= b.bis;
 }
 
@@ -71,12 +71,12 @@ int PositionPricing::kommastellenPreis(int gespeichert)
 
 Currency PositionPricing::basis(const PositionRow &row, const PositionCharging &charging)
 {
-    if (charging.verrechnungEinheit || (charging.ohneInhalt && row.anzahl == Currency()))
+    if (charging.verrechnungEinheit || (charging.withoutContent && row.anzahl == Currency()))
         return row.menge;
     return row.anzahl;
 }
 
-void PositionPricing::mengeAusAnzahl(PositionRow &row, const PricingArticle &artikel)
+void PositionPricing::quantityFromCount(PositionRow &row, const PricingArticle &artikel)
 {
     if (artikel.inhalt1 == Currency())
         return;
@@ -84,7 +84,7 @@ void PositionPricing::mengeAusAnzahl(PositionRow &row, const PricingArticle &art
         row.menge = row.anzahl * artikel.inhalt1;
 }
 
-void PositionPricing::anzahlAusMenge(PositionRow &row, const PricingArticle &artikel)
+void PositionPricing::countFromQuantity(PositionRow &row, const PricingArticle &artikel)
 {
     if (artikel.inhalt1 == Currency())
         return;
@@ -92,7 +92,7 @@ void PositionPricing::anzahlAusMenge(PositionRow &row, const PricingArticle &art
         row.anzahl = row.menge / artikel.inhalt1;
 }
 
-Currency PositionPricing::stufenpreis(Currency basis, const PricingArticle &artikel, const PriceRow &preise)
+Currency PositionPricing::tieredPrice(Currency basis, const PricingArticle &artikel, const PriceRow &preise)
 {
     const Currency null;
     if (basis >= artikel.menge3 && preise.preis3 != null)
@@ -104,7 +104,7 @@ Currency PositionPricing::stufenpreis(Currency basis, const PricingArticle &arti
     return preise.preis;
 }
 
-Currency PositionPricing::tmBasisPreis(Currency preis, Currency tm, const PricingArticle &artikel)
+Currency PositionPricing::tmBasisPrice(Currency preis, Currency tm, const PricingArticle &artikel)
 {
     if (!artikel.verrechnungTmBasis || artikel.tmBasis == Currency() || tm == artikel.tmBasis)
         return preis;
@@ -117,7 +117,7 @@ Currency PositionPricing::tmBasisPreis(Currency preis, Currency tm, const Pricin
     return Currency::fromRawQuotient(mal(preis.raw(), klammer), mal(m, Currency::Scale));
 }
 
-Currency PositionPricing::betragAusPreis(const PositionRow &row, const PositionCharging &charging)
+Currency PositionPricing::amountFromPrice(const PositionRow &row, const PositionCharging &charging)
 {
     // P * B / 100 * (100 - D) [* T / 100] in raw units, divided once at the end.
     i128 zaehler = mal(mal(row.preis.raw(), basis(row, charging).raw()), hundertRaw - row.rabatt.raw());
@@ -129,7 +129,7 @@ Currency PositionPricing::betragAusPreis(const PositionRow &row, const PositionC
     return Currency::fromRawQuotient(zaehler, nenner).rounded(2);
 }
 
-std::optional<Currency> PositionPricing::preisAusBetrag(const PositionRow &row, const PositionCharging &charging,
+std::optional<Currency> PositionPricing::priceFromAmount(const PositionRow &row, const PositionCharging &charging,
                                                         int kommastellen)
 {
     const Currency b = basis(row, charging);
@@ -147,7 +147,7 @@ std::optional<Currency> PositionPricing::preisAusBetrag(const PositionRow &row, 
     return Currency::fromRawQuotient(zaehler, nenner).rounded(kommastellen);
 }
 
-std::optional<Feld> PositionPricing::feldVerlassen(Feld feld, PositionRow &row, const PositionCharging &charging,
+std::optional<Feld> PositionPricing::leaveField(Feld feld, PositionRow &row, const PositionCharging &charging,
                                                    const PricingArticle &artikel, const PriceLookup &preiszeile,
                                                    int kommastellenPreis, const RangeCheck &bereich)
 {
@@ -157,25 +157,25 @@ std::optional<Feld> PositionPricing::feldVerlassen(Feld feld, PositionRow &row, 
     // range it would have left.
     auto pruefen = [&](Feld f, Currency wert) {
         rechnet = f;
-        if (!(bereich ? bereich(f, wert) : imBereich(f, wert)))
+        if (!(bereich ? bereich(f, wert) : inRange(f, wert)))
             throw CurrencyError::overflow();
     };
     try {
         const bool mitArtikel = feld == Feld::Anzahl || feld == Feld::Menge;
         if (feld == Feld::Anzahl) {
             rechnet = Feld::Menge;
-            mengeAusAnzahl(neu, artikel);
+            quantityFromCount(neu, artikel);
             pruefen(Feld::Menge, neu.menge);
         } else if (feld == Feld::Menge) {
             rechnet = Feld::Anzahl;
-            anzahlAusMenge(neu, artikel);
+            countFromQuantity(neu, artikel);
             pruefen(Feld::Anzahl, neu.anzahl);
         }
         if (mitArtikel && charging.preiseingabe && neu.preis == Currency() && basis(neu, charging) != Currency()) {
             if (const std::optional<PriceRow> preise = preiszeile ? preiszeile() : std::nullopt) {
                 rechnet = Feld::Preis;
-                const Currency p = stufenpreis(basis(neu, charging), artikel, *preise);
-                neu.preis = tmBasisPreis(p, neu.tm, artikel);
+                const Currency p = tieredPrice(basis(neu, charging), artikel, *preise);
+                neu.preis = tmBasisPrice(p, neu.tm, artikel);
                 pruefen(Feld::Preis, neu.preis);
             }
         }
@@ -186,11 +186,11 @@ std::optional<Feld> PositionPricing::feldVerlassen(Feld feld, PositionRow &row, 
             betragFolgt = false;
         if (betragFolgt) {
             rechnet = Feld::Betrag;
-            neu.betrag = betragAusPreis(neu, charging);
+            neu.betrag = amountFromPrice(neu, charging);
             pruefen(Feld::Betrag, neu.betrag);
         } else {
             rechnet = Feld::Preis;
-            if (const std::optional<Currency> p = preisAusBetrag(neu, charging, kommastellenPreis)) {
+            if (const std::optional<Currency> p = priceFromAmount(neu, charging, kommastellenPreis)) {
                 neu.preis = *p;
                 pruefen(Feld::Preis, neu.preis);
             }

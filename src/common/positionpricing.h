@@ -28,7 +28,7 @@ struct PositionCharging
     bool verrechnungTm = false;      // charged on the dry-matter share
     // The article gives no content of a container, so no count follows from the quantity: a row
     // priced per container without a count is reckoned on its quantity.
-    bool ohneInhalt = false;
+    bool withoutContent = false;
 };
 
 // What of the article row prices a position.
@@ -55,9 +55,9 @@ public:
     enum class Feld { Anzahl, Menge, TM, Preis, Betrag, Rabatt };
 
     // The range a field accepts, both bounds included.
-    static Currency untergrenze(Feld feld);
-    static Currency obergrenze(Feld feld);
-    static bool imBereich(Feld feld, Currency wert);
+    static Currency lowerLimit(Feld feld);
+    static Currency upperBound(Feld feld);
+    static bool inRange(Feld feld, Currency wert);
 
     // Price decimals as loaded with a document: anything outside 0-4 becomes the nearest bound.
     static int kommastellenPreis(int gespeichert);
@@ -68,20 +68,20 @@ public:
     // Quantity from count (and count from quantity) through `inhalt1`. Without a fixed content
     // only an empty partner is filled; a content of 0 derives nothing. Exact, rounded once to
     // four decimals.
-    static void mengeAusAnzahl(PositionRow &row, const PricingArticle &artikel);
-    static void anzahlAusMenge(PositionRow &row, const PricingArticle &artikel);
+    static void quantityFromCount(PositionRow &row, const PricingArticle &artikel);
+    static void countFromQuantity(PositionRow &row, const PricingArticle &artikel);
 
     // The highest tier whose threshold the basis reaches and whose price is not 0, else the base
     // price.
-    static Currency stufenpreis(Currency basis, const PricingArticle &artikel, const PriceRow &preise);
+    static Currency tieredPrice(Currency basis, const PricingArticle &artikel, const PriceRow &preise);
     // The price moved to the row's dry matter when the article is priced on a dry-matter basis.
-    static Currency tmBasisPreis(Currency preis, Currency tm, const PricingArticle &artikel);
+    static Currency tmBasisPrice(Currency preis, Currency tm, const PricingArticle &artikel);
 
     // The amount from price and basis: exact, then commercially rounded to two decimals.
-    static Currency betragAusPreis(const PositionRow &row, const PositionCharging &charging);
+    static Currency amountFromPrice(const PositionRow &row, const PositionCharging &charging);
     // The price from amount and basis, commercially rounded to `kommastellen` decimals; 0 for a
     // basis of 0 (or a dry matter of 0 when charged on it); no value for decimals outside 0-4.
-    static std::optional<Currency> preisAusBetrag(const PositionRow &row, const PositionCharging &charging,
+    static std::optional<Currency> priceFromAmount(const PositionRow &row, const PositionCharging &charging,
                                                   int kommastellen);
 
     // The computation after `feld` was left with a value in its range: the container derivation
@@ -93,7 +93,7 @@ public:
     // than the documents' gives them as `bereich`.
     using PriceLookup = std::function<std::optional<PriceRow>()>;
     using RangeCheck = std::function<bool(Feld, Currency)>;
-    static std::optional<Feld> feldVerlassen(Feld feld, PositionRow &row, const PositionCharging &charging,
+    static std::optional<Feld> leaveField(Feld feld, PositionRow &row, const PositionCharging &charging,
                                              const PricingArticle &artikel, const PriceLookup &preiszeile,
                                              int kommastellenPreis, const RangeCheck &bereich = {});
 };

@@ -25,12 +25,12 @@ QString kennwort()
 
 QString pfad()
 {
-    return Datei::imProgrammordner(Datei::Protokoll);
+    return File::inProgramFolder(File::Protokoll);
 }
 
 namespace {
 
-const QString Verbindung = QStringLiteral("fermo_protokoll");
+const QString ConnectionName = QStringLiteral("fermo_protokoll");
 const QString Tabelle = QStringLiteral("CREATE TABLE IF NOT EXISTS Protokoll (status INTEGER, Benutzer TEXT, "
                                        "Datum TEXT, Zeit TEXT, Text TEXT)");
 
@@ -69,20 +69,20 @@ bool anlegen()
     if (fi.isFile() && fi.size() == 0)
         QFile::remove(path);
     bool neu = !QFileInfo::exists(path);
-    DbError e = neu ? Db::create(path, Verbindung) : Db::openExisting(path, Verbindung);
+    DbError e = neu ? Db::create(path, ConnectionName) : Db::openExisting(path, ConnectionName);
     if (e && e.kind == DbError::Kind::NotADatabase) {
         beiseitelegen(path);
         neu = !QFileInfo::exists(path);
         if (!neu)
             return false;
-        e = Db::create(path, Verbindung);
+        e = Db::create(path, ConnectionName);
     }
     if (neu)
         QFile::setPermissions(path, NurBesitzer);
     if (e)
         return false;
-    const DbError t = Db::exec(Db::connection(Verbindung), Tabelle);
-    Db::close(Verbindung);
+    const DbError t = Db::exec(Db::connection(ConnectionName), Tabelle);
+    Db::close(ConnectionName);
     return !t;
 }
 
@@ -93,9 +93,9 @@ namespace {
 QString benutzer()
 {
     const QString none = QStringLiteral("nicht zugeordnet");
-    if (!Db::isOpen(Betrieb::Verbindung))
+    if (!Db::isOpen(PlantDb::ConnectionName))
         return none;
-    QSqlQuery q(Db::connection(Betrieb::Verbindung));
+    QSqlQuery q(Db::connection(PlantDb::ConnectionName));
     if (Db::query(q, QStringLiteral("SELECT Benutzername FROM System WHERE Kunde = ? LIMIT 1"), {g().BenutzerNr}) ||
         !q.next() || q.isNull(0))
         return none;
@@ -127,7 +127,7 @@ bool ImportProtokollSchreiben(const QString &bezeichnung, const QString &daten)
     for (const char c : bytes)
         line += QStringLiteral("%1 ").arg(uchar(c), 2, 16, QChar(u'0')).toUpper();
     line += QStringLiteral("\r\n");
-    QFile f(Datei::imProgrammordner(Datei::ImportProtokoll));
+    QFile f(File::inProgramFolder(File::ImportLog));
     if (!f.open(QIODevice::Append))
         return false;
     const QByteArray out = Files::toCp1252(line);

@@ -5,7 +5,7 @@
 
 #include <QSqlQuery>
 
-bool SatzSchreiben(const QSqlDatabase &db, const QString &tabelle, int aktion, qint64 &lnummer,
+bool WriteRecord(const QSqlDatabase &db, const QString &tabelle, int aktion, qint64 &lnummer,
                    const QStringList &namen, QVariantList werte)
 {
     QSqlQuery q(db);

@@ -17,7 +17,7 @@ ScaleSettings &scaleSettings()
     return s;
 }
 
-int wiegemodusAus(const QVariant &TalvikVerwenden, const QVariant &Feroviaverwenden)
+int weighingModeOff(const QVariant &TalvikVerwenden, const QVariant &Feroviaverwenden)
 {
     int modus = 0;
     if (!TalvikVerwenden.isNull() && TalvikVerwenden.toInt() == 1)
@@ -47,7 +47,7 @@ QSqlRecord ersteZeile(const QSqlDatabase &db, const QString &tabelle)
     if (const DbError e = Db::query(q, QStringLiteral("SELECT * FROM %1").arg(quoted(tabelle))))
         throw e;
     if (!q.next())
-        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+        throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
     return q.record();
 }
 
@@ -55,7 +55,7 @@ QVariant spalte(const QSqlRecord &r, const QString &name)
 {
     const int i = r.indexOf(name);
     if (i < 0)
-        throw NumberedError(Fehlernummer::NichtInAuflistung,
+        throw NumberedError(Fehlernummer::NotInListing,
                             QStringLiteral("Element in dieser Auflistung nicht gefunden."));
     return r.value(i);
 }
@@ -69,7 +69,7 @@ qint64 ganzzahl(const QVariant &v, qint64 min, qint64 max)
     return qint64(std::llround(d));
 }
 
-void lesen(const QSqlRecord &r, const QString &name, ScaleSettings &s, const Ziel &ziel)
+void readSetting(const QSqlRecord &r, const QString &name, ScaleSettings &s, const Ziel &ziel)
 {
     const QVariant v = spalte(r, name);
     if (v.isNull())
@@ -98,12 +98,12 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
 {
     using S = ScaleSettings;
     std::optional<StepError> fehler;
-    Steps schritt(Steps::Then::End, [&](const StepError &e) { fehler = e; });
+    Steps runEditorStep(Steps::Then::End, [&](const StepError &e) { fehler = e; });
 
     QSqlRecord waage;
-    if (!schritt([&] { waage = ersteZeile(db, QStringLiteral("EinstellungenWaage")); }))
+    if (!runEditorStep([&] { waage = ersteZeile(db, QStringLiteral("EinstellungenWaage")); }))
         return fehler;
-    QList<std::pair<QString, Ziel>> spalten{
+    QList<std::pair<QString, Ziel>> gridColumns{
         {"Waage", Int16{&S::WaageGeraet}},
         {"Lichtschranken", Int16{&S::WaageLichtschranken}},
         {"Drucker1", &S::WaageDrucker1},
@@ -131,36 +131,36 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
         {"Intervall", Int16{&S::WaageAnzeigeIntervall}},
         {"Abstand", Int16{&S::WaageLichtschrankenAbstand}},
     };
-    for (const auto &[name, ziel] : spalten)
-        if (!schritt([&] { lesen(waage, name, s, ziel); }) && schritt.ended())
+    for (const auto &[name, ziel] : gridColumns)
+        if (!runEditorStep([&] { readSetting(waage, name, s, ziel); }) && runEditorStep.ended())
             return fehler;
     for (int n = 1; n <= 13; ++n)
-        if (!schritt([&] {
+        if (!runEditorStep([&] {
                 const QVariant v = spalte(waage, QStringLiteral("Drucken%1").arg(n));
                 if (v.isNull())
                     throw NumberedError::nullValue();
-                s.WaageDrucken[n] = int(ganzzahl(v, -32768, 32767));
+                s.PrintScale[n] = int(ganzzahl(v, -32768, 32767));
             }) &&
-            schritt.ended())
+            runEditorStep.ended())
             return fehler;
     const QList<std::pair<QString, Ziel>> qualitaet{
         {"Q1", Int16{&S::WaageQ1}}, {"Q2", &S::WaageQ2}, {"Q3", &S::WaageQ3}, {"Q4", &S::WaageQ4}};
     for (const auto &[name, ziel] : qualitaet)
-        if (!schritt([&] { lesen(waage, name, s, ziel); }) && schritt.ended())
+        if (!runEditorStep([&] { readSetting(waage, name, s, ziel); }) && runEditorStep.ended())
             return fehler;
 
     QSqlRecord einstellungen;
-    if (!schritt([&] { einstellungen = ersteZeile(db, QStringLiteral("Einstellungen")); }))
+    if (!runEditorStep([&] { einstellungen = ersteZeile(db, QStringLiteral("Einstellungen")); }))
         return fehler;
     QVariant talvik, ferovia;
-    if (!schritt([&] {
+    if (!runEditorStep([&] {
             talvik = spalte(einstellungen, QStringLiteral("TalvikVerwenden"));
             ferovia = spalte(einstellungen, QStringLiteral("Feroviaverwenden"));
         }))
         return fehler;
-    s.Wiegemodus = wiegemodusAus(talvik, ferovia);
+    s.Wiegemodus = weighingModeOff(talvik, ferovia);
     if (s.Wiegemodus != 2) {
-        schritt([&] { lesen(einstellungen, QStringLiteral("TalvikBildPfad"), s, &S::WiegungBildpfad); });
+        runEditorStep([&] { readSetting(einstellungen, QStringLiteral("TalvikBildPfad"), s, &S::WiegungBildpfad); });
         return fehler;
     }
     const QList<std::pair<QString, Ziel>> bild{{"Bildfortlaufend", Int16{&S::WiegungBildfortlaufend}},
@@ -168,12 +168,12 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
                                                {"Bildabstand", Int16{&S::WiegungBildabstand}},
                                                {"Bildpfad", &S::WiegungBildpfad}};
     for (const auto &[name, ziel] : bild)
-        if (!schritt([&] { lesen(waage, name, s, ziel); }) && schritt.ended())
+        if (!runEditorStep([&] { readSetting(waage, name, s, ziel); }) && runEditorStep.ended())
             return fehler;
     return fehler;
 }
 
-QString einstellungenLadenMeldung(const StepError &e)
+QString settingsLoadMessage(const StepError &e)
 {
     return QStringLiteral("Fehler %1 (%2) im Programmteil EinstellungenLaden von Modul Global")
         .arg(e.number)

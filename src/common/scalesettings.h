@@ -41,7 +41,7 @@ struct ScaleSettings
     qint32 WaageAnzeigeBaud = 0;
     int WaageAnzeigeIntervall = 0;
     int WaageLichtschrankenAbstand = 0;
-    int WaageDrucken[14] = {}; // 1..13 as stored; 0 unused
+    int PrintScale[14] = {}; // 1..13 as stored; 0 unused
     int WaageQ1 = 0;
     Currency WaageQ2;
     Currency WaageQ3;
@@ -61,7 +61,7 @@ ScaleSettings &scaleSettings();
 
 // The window mode by the two switches of `Einstellungen`: the axle-load scale wins over the second
 // scale; a Null switch counts as off.
-int wiegemodusAus(const QVariant &TalvikVerwenden, const QVariant &Feroviaverwenden);
+int weighingModeOff(const QVariant &TalvikVerwenden, const QVariant &Feroviaverwenden);
 
 // Reads the settings into `s` in the order of the table's columns: a Null column keeps the value
 // `s` had; any other failure (no settings row, a missing column, a value outside a 16-bit or 32-bit
@@ -69,4 +69,4 @@ int wiegemodusAus(const QVariant &TalvikVerwenden, const QVariant &Feroviaverwen
 std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSettings &s);
 
 // The message of a failed reading: "Fehler <n> (<text>) im Programmteil EinstellungenLaden von Modul Global".
-QString einstellungenLadenMeldung(const StepError &e);
+QString settingsLoadMessage(const StepError &e);

@@ -72,7 +72,7 @@ const char *const MitJahr = "Datum1 >= '1' AND Datum1 < ':' AND Datum1 GLOB '[1-
 
 // The year of the first (or last) dated document into `year`, left empty when there is none;
 // false when the query fails.
-bool jahr(const QSqlDatabase &db, const char *order, std::optional<int> &year)
+bool calendarYear(const QSqlDatabase &db, const char *order, std::optional<int> &year)
 {
     QSqlQuery q(db);
     const QString sql = QStringLiteral("SELECT Datum1 FROM \"Vorgänge\" WHERE %1 ORDER BY Datum1 %2 LIMIT 1")
@@ -90,17 +90,17 @@ void StandardwerteLaden()
 {
     Globals &gl = g();
     DbError error;
-    const QSqlDatabase db = Betrieb::datenbank(&error);
+    const QSqlDatabase db = PlantDb::plantDatabase(&error);
     if (error)
         return;
 
-    if (std::optional<int> erstes; jahr(db, "ASC", erstes)) {
+    if (std::optional<int> erstes; calendarYear(db, "ASC", erstes)) {
         if (!erstes) {
             gl.ErstesJahr = Clock::today().year();
             gl.LetztesJahr = gl.ErstesJahr + 1;
         } else {
             gl.ErstesJahr = *erstes;
-            if (std::optional<int> letztes; jahr(db, "DESC", letztes) && letztes)
+            if (std::optional<int> letztes; calendarYear(db, "DESC", letztes) && letztes)
                 gl.LetztesJahr = *letztes + 1;
         }
     }
@@ -117,7 +117,7 @@ void StandardwerteLaden()
         gl.StdLNrMesswerteTM = *key;
 }
 
-void StandardwerteZuruecksetzen()
+void ResetDefaults()
 {
     Globals &gl = g();
     for (const MasterTable &t : Stammtabellen)

@@ -5,4 +5,4 @@
 // such a row, or whose reading fails, leaves its value as it was; nothing is reported.
 void StandardwerteLaden();
 // Back to 0 / no year range: a plant switch must not hand the old plant's keys to the new one.
-void StandardwerteZuruecksetzen();
+void ResetDefaults();

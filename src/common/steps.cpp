@@ -10,10 +10,10 @@ Steps::Steps(Then afterError, std::function<void(const StepError &)> report, std
 {
 }
 
-Steps Steps::fortsetzen(std::function<void(const StepError &)> report)
+Steps Steps::resume(std::function<void(const StepError &)> report)
 {
     Steps s(Then::GoOn, std::move(report));
-    s.m_datenStill = true;
+    s.m_dataStill = true;
     return s;
 }
 
@@ -28,7 +28,7 @@ bool Steps::operator()(const std::function<void()> &statement)
     } catch (const NumberedError &e) {
         error = {e.number(), e.description()};
     } catch (const DbError &e) {
-        if (m_datenStill)
+        if (m_dataStill)
             return false;
         error = {Fehlernummer::von(e), e.text};
     }

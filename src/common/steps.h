@@ -36,11 +36,11 @@ public:
     enum class Then { GoOn, End };
 
     Steps(Then afterError, std::function<void(const StepError &)> report,
-          std::initializer_list<int> silent = {Fehlernummer::NullWert});
+          std::initializer_list<int> silent = {Fehlernummer::NullValue});
 
     // "Resume next": each statement on its own. A Null value read or an error of the data layer
     // skips just that statement, silently; any other numbered error goes to `report`.
-    static Steps fortsetzen(std::function<void(const StepError &)> report);
+    static Steps resume(std::function<void(const StepError &)> report);
 
     // Runs the statement unless an earlier error ended the procedure; true when it ran through.
     bool operator()(const std::function<void()> &statement);
@@ -64,5 +64,5 @@ private:
     QList<int> m_silent;
     bool m_failed = false;
     bool m_ended = false;
-    bool m_datenStill = false;
+    bool m_dataStill = false;
 };

@@ -17,7 +17,7 @@ namespace Texte {
 
 namespace {
 
-const QString Verbindung = QStringLiteral("texte");
+const QString ConnectionName = QStringLiteral("texte");
 
 QString &offeneDatei()
 {
@@ -31,22 +31,22 @@ MissHandler &missHandler()
     return h;
 }
 
-QSqlDatabase datenbank()
+QSqlDatabase plantDatabase()
 {
-    const QString path = Files::findNoCase(g().installFolder, QString::fromLatin1(DateiName));
+    const QString path = Files::findNoCase(g().installFolder, QString::fromLatin1(FileName));
     if (path.isEmpty())
         throw DbError::make(
             DbError::Kind::MissingFile, 0,
-            QStringLiteral("Die Textdatenbank '%1' fehlt im Programmordner").arg(QString::fromLatin1(DateiName)));
-    if (!Db::isOpen(Verbindung) || offeneDatei() != path) {
-        Db::close(Verbindung);
+            QStringLiteral("Die Textdatenbank '%1' fehlt im Programmordner").arg(QString::fromLatin1(FileName)));
+    if (!Db::isOpen(ConnectionName) || offeneDatei() != path) {
+        Db::close(ConnectionName);
         Db::Options o;
         o.readOnly = true;
-        if (const DbError e = Db::openExisting(path, Verbindung, o))
+        if (const DbError e = Db::openExisting(path, ConnectionName, o))
             throw e;
         offeneDatei() = path;
     }
-    return Db::connection(Verbindung);
+    return Db::connection(ConnectionName);
 }
 
 struct TextMatch
@@ -66,7 +66,7 @@ struct Eintrag
 struct Formular
 {
     Db::ChangeStamp stand;
-    QVector<Eintrag> eintraege;
+    QVector<Eintrag> plantEntries;
     // The rows of each element (by its collation key) in the stored order: a window asks for
     // hundreds of keys of a form of hundreds of rows.
     QHash<QByteArray, QVector<int>> nachElement;
@@ -81,10 +81,10 @@ QHash<QString, Formular> &formulare()
 }
 
 // The rows of a form in the stored order, read again whenever the text database changed.
-const Formular &eintraege(const QString &formular)
+const Formular &plantEntries(const QString &formular)
 {
-    const QSqlDatabase db = datenbank();
-    const QString spalte = sprachSpalte(g().SpracheNr);
+    const QSqlDatabase db = plantDatabase();
+    const QString spalte = languageColumn(g().SpracheNr);
     const Db::ChangeStamp stand = Db::changeStamp(db);
     Formular &f = formulare()[spalte + u'\n' + formular];
     if (f.stand == stand)
@@ -98,20 +98,20 @@ const Formular &eintraege(const QString &formular)
                 .arg(spalte),
             {formular}))
         throw e;
-    QVector<Eintrag> zeilen;
+    QVector<Eintrag> positionRows;
     while (q.next())
-        zeilen.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(), q.value(2).toString().toUtf8(),
+        positionRows.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(), q.value(2).toString().toUtf8(),
                        q.value(3), q.value(4)});
     QHash<QByteArray, QVector<int>> nachElement;
-    for (int i = 0; i < zeilen.size(); ++i)
-        nachElement[Db::collationKey(zeilen[i].element.constData(), int(zeilen[i].element.size()))] << i;
+    for (int i = 0; i < positionRows.size(); ++i)
+        nachElement[Db::collationKey(positionRows[i].element.constData(), int(positionRows[i].element.size()))] << i;
     f.stand = stand;
-    f.eintraege = std::move(zeilen);
+    f.plantEntries = std::move(positionRows);
     f.nachElement = std::move(nachElement);
     return f;
 }
 
-bool gleich(const QByteArray &gespeichert, const QByteArray &gesucht)
+bool equal(const QByteArray &gespeichert, const QByteArray &gesucht)
 {
     return Db::compareUtf8(gespeichert.constData(), int(gespeichert.size()), gesucht.constData(),
                            int(gesucht.size())) == 0;
@@ -125,15 +125,15 @@ TextMatch suchen(const QString &formular, const QString &element, const QString 
     const QByteArray e = element.toUtf8(), t = teil.toUtf8(), p = eigenschaft.toUtf8();
     const auto passt = [&](const Eintrag &z) {
         if (teilLeer)
-            return z.teil.isEmpty() && gleich(z.eigenschaft, p);
+            return z.teil.isEmpty() && equal(z.eigenschaft, p);
         if (!teil.isEmpty())
-            return gleich(z.teil, t) && gleich(z.eigenschaft, p);
-        return eigenschaft.isEmpty() || gleich(z.eigenschaft, p);
+            return equal(z.teil, t) && equal(z.eigenschaft, p);
+        return eigenschaft.isEmpty() || equal(z.eigenschaft, p);
     };
     const Eintrag *gefunden = nullptr;
-    const Formular &f = eintraege(formular.isNull() ? QStringLiteral("") : formular);
+    const Formular &f = plantEntries(formular.isNull() ? QStringLiteral("") : formular);
     for (const int i : f.nachElement.value(Db::collationKey(e.constData(), int(e.size())))) {
-        const Eintrag &z = f.eintraege[i];
+        const Eintrag &z = f.plantEntries[i];
         if (!passt(z))
             continue;
         if (z.teil.isEmpty()) {
@@ -159,30 +159,30 @@ void protokollieren(const QString &text)
 
 } // namespace
 
-QString sprachSpalte(int spracheNr)
+QString languageColumn(int spracheNr)
 {
-    static const QStringList spalten{"deutsch", "englisch", "franzoesisch", "italienisch", "ungarisch"};
-    return spracheNr >= 1 && spracheNr <= 5 ? spalten[spracheNr - 1] : spalten[0];
+    static const QStringList gridColumns{"deutsch", "englisch", "franzoesisch", "italienisch", "ungarisch"};
+    return spracheNr >= 1 && spracheNr <= 5 ? gridColumns[spracheNr - 1] : gridColumns[0];
 }
 
 QString textlesen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
                   int fehlernummer, const QString &fehlertext, int protokoll)
 {
     const QString f = formular.trimmed(), e = element.trimmed(), t = teil.trimmed(), p = eigenschaft.trimmed();
-    const TextMatch treffer = suchen(f, e, t, p);
+    const TextMatch hit = suchen(f, e, t, p);
     QString text;
-    if (treffer.gefunden)
-        text = !treffer.sprache.isNull() ? treffer.sprache.toString() : treffer.deutsch.toString();
-    if ((!treffer.gefunden || treffer.deutsch.toString().isEmpty()) && missHandler())
+    if (hit.gefunden)
+        text = !hit.sprache.isNull() ? hit.sprache.toString() : hit.deutsch.toString();
+    if ((!hit.gefunden || hit.deutsch.toString().isEmpty()) && missHandler())
         missHandler()(QStringLiteral("(%1, %2, %3, %4)").arg(f, e, t, p));
-    if (protokoll == 1 && treffer.gefunden && !treffer.sprache.isNull())
-        protokollieren(treffer.sprache.toString());
+    if (protokoll == 1 && hit.gefunden && !hit.sprache.isNull())
+        protokollieren(hit.sprache.toString());
     if (fehlernummer != 0)
         text += QStringLiteral("\n\n%1: %2").arg(fehlernummer).arg(fehlertext.trimmed());
     return text;
 }
 
-std::optional<QString> sprachtext(const QString &formular, const QString &element, const QString &teil,
+std::optional<QString> languageText(const QString &formular, const QString &element, const QString &teil,
                                   const QString &eigenschaft, bool teilLeer)
 {
     const TextMatch t = suchen(formular, element, teil, eigenschaft, teilLeer);
@@ -191,14 +191,14 @@ std::optional<QString> sprachtext(const QString &formular, const QString &elemen
     return t.sprache.toString();
 }
 
-QString MeldungTitel(int n)
+QString MessageTitle(int n)
 {
-    return g().Programmtitel + u' ' + textlesen(QStringLiteral("Allgemein"), QStringLiteral("pf%1").arg(n));
+    return g().ProgramTitle + u' ' + textlesen(QStringLiteral("Allgemein"), QStringLiteral("pf%1").arg(n));
 }
 
-bool spracheLesen()
+bool readLanguage()
 {
-    const QString path = Files::findNoCase(g().Programmpfad, QString::fromLatin1(SpracheDatei));
+    const QString path = Files::findNoCase(g().Programmpfad, QString::fromLatin1(LanguageFile));
     if (path.isEmpty())
         return false;
     const auto inhalt = Files::readTextFile(path);
@@ -217,14 +217,14 @@ bool spracheLesen()
 
 bool sprachespeichern()
 {
-    const QString path = Files::resolve(g().Programmpfad, QString::fromLatin1(SpracheDatei));
+    const QString path = Files::resolve(g().Programmpfad, QString::fromLatin1(LanguageFile));
     QString fehler;
     if (Files::writeTextFile(path, QString::number(g().SpracheNr) + u'\n', &fehler))
         return true;
     dialogs().message(
         textlesen(QStringLiteral("spracheneu"), QStringLiteral("sprachespeichern"), {}, QStringLiteral("fehler")) +
             QStringLiteral("\n\n") + fehler,
-        MeldungTitel(2), Dialogs::Icon::Critical);
+        MessageTitle(2), Dialogs::Icon::Critical);
     return false;
 }
 
@@ -247,7 +247,7 @@ MissHandler setMissHandler(MissHandler handler)
 void schliessen()
 {
     formulare().clear();
-    Db::close(Verbindung);
+    Db::close(ConnectionName);
     offeneDatei().clear();
 }
 

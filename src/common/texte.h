@@ -12,11 +12,11 @@
 // thrown as DbError to the caller; a key without a row is not a failure.
 namespace Texte {
 
-inline constexpr const char *DateiName = "texte.db";
-inline constexpr const char *SpracheDatei = "SPRACHE.DAT";
+inline constexpr const char *FileName = "texte.db";
+inline constexpr const char *LanguageFile = "SPRACHE.DAT";
 
 // The language column for a language number; numbers outside 1 to 5 read German.
-QString sprachSpalte(int spracheNr);
+QString languageColumn(int spracheNr);
 
 // The text of a key in the language `SpracheNr`, the German text where that language has none,
 // "" where no row matches. A non-zero error number appends two line feeds, the number, ": " and
@@ -32,16 +32,16 @@ QString textOrEmpty(const QString &formular, const QString &element, const QStri
 
 // The chosen language's own text of a key; nothing when no row matches or the language has no
 // text there (a window then keeps its design). `teilLeer` matches only rows without a part.
-std::optional<QString> sprachtext(const QString &formular, const QString &element, const QString &teil,
+std::optional<QString> languageText(const QString &formular, const QString &element, const QString &teil,
                                   const QString &eigenschaft, bool teilLeer = false);
 
 // Program title, a blank and the text of ("Allgemein", "pfN"): the titles of message boxes
 // (1 errors of fields, 2 errors, 3 questions, 4 questions of the plant and article windows,
 // 5 information, 7 reminders).
-QString MeldungTitel(int n);
+QString MessageTitle(int n);
 
 // Reads SPRACHE.DAT into `SpracheNr`; false when the file is missing.
-bool spracheLesen();
+bool readLanguage();
 // Writes `SpracheNr` as the only line of SPRACHE.DAT; reports its own failure.
 bool sprachespeichern();
 // Called with the key of every look-up that finds no German text (tests fail on it).
@@ -53,6 +53,6 @@ void schliessen();
 
 } // namespace Texte
 
-using Texte::MeldungTitel;
+using Texte::MessageTitle;
 using Texte::sprachespeichern;
 using Texte::textlesen;

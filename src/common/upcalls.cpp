@@ -25,9 +25,9 @@ bool programmBeenden(int sicherungPruefen)
     return h ? h(sicherungPruefen) : true;
 }
 
-void reportVerbindungenSchliessen()
+void closeReportConnections()
 {
-    if (const auto &h = upcalls().reportVerbindungenSchliessen)
+    if (const auto &h = upcalls().closeReportConnections)
         h();
 }
 

@@ -19,12 +19,12 @@ struct Upcalls
     // Lines the shown tool bars up.
     std::function<void()> symbolleistePositionieren;
     // The tool that takes over the axle-scale data: available for an ordinary plant only.
-    std::function<void(bool verfuegbar)> importWaageVerfuegbar;
+    std::function<void(bool verfuegbar)> importWaageAvailable;
     // Shows a modal window and returns when it is closed; `exec` when unset (tests drive it).
-    std::function<void(QDialog &fenster)> modalZeigen;
+    std::function<void(QDialog &labelWindow)> showModal;
     // The report layer lets go of the plant (`LLVerbindungenSchliessen`) before a plant file is
     // deleted, compacted, backed up or restored.
-    std::function<void()> reportVerbindungenSchliessen;
+    std::function<void()> closeReportConnections;
 };
 
 Upcalls &upcalls();
@@ -34,5 +34,5 @@ void resetUpcalls();
 namespace Upcall {
 QWidget *mainWindow();
 bool programmBeenden(int sicherungPruefen);
-void reportVerbindungenSchliessen();
+void closeReportConnections();
 } // namespace Upcall

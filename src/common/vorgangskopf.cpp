@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace Vorgangskopf {
+namespace StockDocumentHead {
 
 namespace {
 
@@ -99,7 +99,7 @@ ColumnValues felder(const QSqlDatabase &db, const Werte &w)
     return f;
 }
 
-void setzen(ColumnValues &felder, const ColumnValues &eigene)
+void mergeColumnValues(ColumnValues &felder, const ColumnValues &eigene)
 {
     for (const auto &[name, wert] : eigene) {
         auto it = std::find_if(felder.begin(), felder.end(), [&name](const auto &f) { return f.first == name; });
@@ -110,7 +110,7 @@ void setzen(ColumnValues &felder, const ColumnValues &eigene)
     }
 }
 
-bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausser)
+bool assignNumber(const QSqlDatabase &db, int art, double nummer, qint64 ausser)
 {
     QSqlQuery q(db);
     run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art = ? and nummer = ? and Lnummer <> ? limit 1"),
@@ -118,7 +118,7 @@ bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausse
     return q.next();
 }
 
-std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
+std::optional<qint64> writeSetting(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
                                 bool stempeln)
 {
     QStringList namen, marken;
@@ -145,4 +145,4 @@ std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnumm
     return schluessel;
 }
 
-} // namespace Vorgangskopf
+} // namespace StockDocumentHead

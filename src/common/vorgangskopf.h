@@ -17,7 +17,7 @@ using ColumnValues = QList<std::pair<QString, QVariant>>;
 // The head row of `Vorgänge` of the stock documents (vouchers, production) that no address,
 // tax or print setting belongs to: what the window gives, the rest fixed values or the built-in
 // rows of the catalogues.
-namespace Vorgangskopf {
+namespace StockDocumentHead {
 
 struct Werte
 {
@@ -41,20 +41,20 @@ struct Werte
 ColumnValues felder(const QSqlDatabase &db, const Werte &w);
 
 // Gives the columns named in `eigene` their values there; a column `felder` lacks is added.
-void setzen(ColumnValues &felder, const ColumnValues &eigene);
+void mergeColumnValues(ColumnValues &felder, const ColumnValues &eigene);
 
 // Whether another head of the kind (not `ausser`) has the number.
-bool nummerVergeben(const QSqlDatabase &db, int art, double nummer, qint64 ausser);
+bool assignNumber(const QSqlDatabase &db, int art, double nummer, qint64 ausser);
 
 // The number check of a store's save, as its result: NumberTaken when `pruefen` and another
 // head of the kind (not `ausser`) has the number, Failed with the error when the plant could not
 // be read, else Saved.
 template <class SaveResult>
-SaveResult nummerPruefen(const QSqlDatabase &db, bool pruefen, int art, double nummer, qint64 ausser)
+SaveResult checkNumber(const QSqlDatabase &db, bool pruefen, int art, double nummer, qint64 ausser)
 {
     SaveResult e;
     try {
-        e.outcome = pruefen && nummerVergeben(db, art, nummer, ausser) ? SaveResult::Outcome::NumberTaken : SaveResult::Outcome::Saved;
+        e.outcome = pruefen && assignNumber(db, art, nummer, ausser) ? SaveResult::Outcome::NumberTaken : SaveResult::Outcome::Saved;
     } catch (const DbError &f) {
         e.outcome = SaveResult::Outcome::Failed;
         e.fehler = f;
@@ -66,7 +66,7 @@ SaveResult nummerPruefen(const QSqlDatabase &db, bool pruefen, int art, double n
 // (nothing when it no longer exists), otherwise a row is added. With `stempeln` the record
 // stamps follow the action (a change stamped before it is written). The row's key, nothing when
 // the changed row is gone. Throws DbError.
-std::optional<qint64> schreiben(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
+std::optional<qint64> writeSetting(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
                                 bool stempeln);
 
-} // namespace Vorgangskopf
+} // namespace StockDocumentHead

@@ -6,30 +6,30 @@
 #include "platform/serial/vorluxtelegramm.h"
 #include "platform/serialline.h"
 
-namespace VorluxVerkehr {
+namespace VorluxTraffic {
 
 void protokoll(const QString &text, const QByteArray &daten)
 {
     ImportProtokollSchreiben(text, Files::fromCp1252(daten));
 }
 
-void senden(SerialLine &com, const QByteArray &rahmen)
+void send(SerialLine &com, const QByteArray &frameOf)
 {
-    protokoll(QStringLiteral("Senden:"), rahmen);
-    com.write(rahmen);
+    protokoll(QStringLiteral("Senden:"), frameOf);
+    com.write(frameOf);
 }
 
-void beenden(SerialLine &com)
+void endTraffic(SerialLine &com)
 {
-    const QByteArray ende = VorluxTelegramm::ende();
-    protokoll(QStringLiteral("Senden:"), ende);
+    const QByteArray telegramEnd = VorluxTelegramm::telegramEnd();
+    protokoll(QStringLiteral("Senden:"), telegramEnd);
     try {
         if (com.isOpen())
-            com.write(ende);
+            com.write(telegramEnd);
     } catch (...) {
         // The line went away meanwhile: it is closed below either way.
     }
     com.close();
 }
 
-} // namespace VorluxVerkehr
+} // namespace VorluxTraffic

@@ -27,7 +27,7 @@ struct Spalte
 QList<Spalte> bewegung(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p)
 {
     const Globals &gl = g();
-    const Belegschalter &s = a.schalter;
+    const VoucherSwitches &s = a.switches;
     QList<Spalte> z{
         {"Vorgang", "?", vorgang},
         {"Richtung", "?", s.richtung},
@@ -52,7 +52,7 @@ QList<Spalte> bewegung(const SaveRequest &a, qint64 vorgang, int laufnummer, con
         {"wert", "?", p.wert.toSql()},
         {"anzahleingabe", "?", p.anzahleingabe},
         {"preiseingabe", "?", p.preiseingabe},
-        {"ustsatz", "?", s.ustSpalte ? p.ustsatz : gl.StdLNrSteuersaetze},
+        {"ustsatz", "?", s.ustColumn ? p.ustsatz : gl.StdLNrSteuersaetze},
         {"zeilenrabattprozent1", "?", 0},
         {"zeilenrabattprozent2", "?", 0},
         {"summenrabattprozent1", "?", 0},
@@ -67,7 +67,7 @@ QList<Spalte> bewegung(const SaveRequest &a, qint64 vorgang, int laufnummer, con
         {"effektivpreis", "?", p.preis.toSql()},
         {"effektivwert", "?", p.wert.toSql()},
     };
-    if (s.tmSpalte)
+    if (s.tmColumn)
         z.append({"TM", "?", p.tm.toSql()});
     // Every voucher moves stock: the stock evaluations count only rows marked so.
     z.append({"Lagerbewegung", "?", 1});
@@ -112,19 +112,19 @@ std::optional<QString> lastDate(const QSqlDatabase &db, int art)
     return d;
 }
 
-const QString KopfSql = QStringLiteral("select nummer, kommastellenmenge, KommastellenPreis, Datum1, preisliste, info, "
+const QString HeadSql = QStringLiteral("select nummer, kommastellenmenge, KommastellenPreis, Datum1, preisliste, info, "
                                        "steuergruppe from \"Vorgänge\" where Lnummer = ?");
-const QString ZeilenSql = QStringLiteral(
+const QString RowsSql = QStringLiteral(
     "select b.position, b.artikel, b.TM, b.Anzahl, b.mengeist, b.preis, b.wert, b.Einheit, b.gebinde1, "
     "b.anzahleingabe, b.preiseingabe, b.lagerstelle, a.Verrechnungeinheit, a.VerrechnungTM, b.ustsatz from Bewegungen "
     "b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? order by b.position, b.laufnummer");
 
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionArray)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
-        KopfSql, {lnummer});
+        HeadSql, {lnummer});
     if (!q.next())
         return std::nullopt;
     Kopf k;
@@ -137,11 +137,11 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, Po
     k.steuergruppe = q.value(6).toLongLong();
     q.finish();
     run(q,
-        ZeilenSql, {lnummer});
-    positionen.beginLoad();
+        RowsSql, {lnummer});
+    positionArray.beginLoad();
     const qint64 vorzeichen = storno ? -1 : 1;
     while (q.next()) {
-        Belegposition *p = positionen.appendLoaded();
+        Belegposition *p = positionArray.appendLoaded();
         if (!p)
             throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Zu viele Positionen"));
         p->position = q.value(0).toInt();
@@ -163,36 +163,36 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, Po
     return k;
 }
 
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionen)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray)
 {
     SaveResult e;
-    for (int i = 1; i <= positionen.PositionenAnzahl(); ++i)
-        if (positionen[i].artikel == 0) {
+    for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i)
+        if (positionArray[i].artikel == 0) {
             e.outcome = SaveResult::Outcome::NoArticle;
             e.position = i;
             return e;
         }
     // A changed voucher is checked too when its number was edited.
-    return Vorgangskopf::nummerPruefen<SaveResult>(db, a.aktion != 3 || a.kopf.nummer != a.loadedNumber, a.kopf.art,
+    return StockDocumentHead::checkNumber<SaveResult>(db, a.aktion != 3 || a.kopf.nummer != a.loadedNumber, a.kopf.art,
                                                  a.kopf.nummer, a.aktion == 3 ? a.lnummer : 0);
 }
 
-SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionen)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray)
 {
-    const auto pruefen = [&] { return checkSave(db, a, positionen); };
-    const auto schreiben = [&]() -> std::optional<qint64> {
-        ColumnValues kopf = Vorgangskopf::felder(db, a.kopf);
-        Vorgangskopf::setzen(kopf, a.headExtra);
+    const auto pruefen = [&] { return checkSave(db, a, positionArray); };
+    const auto writeSetting = [&]() -> std::optional<qint64> {
+        ColumnValues kopf = StockDocumentHead::felder(db, a.kopf);
+        StockDocumentHead::mergeColumnValues(kopf, a.headExtra);
         const std::optional<qint64> schluessel =
-            Vorgangskopf::schreiben(db, a.aktion, a.lnummer, kopf, a.schalter.stempel);
+            StockDocumentHead::writeSetting(db, a.aktion, a.lnummer, kopf, a.switches.stampsChange);
         if (!schluessel)
             return std::nullopt;
         QSqlQuery q(db);
         if (a.aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
         QString sql;
-        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
-            const Belegposition &p = positionen[i];
+        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionArray[i];
             const QList<Spalte> z = bewegung(a, *schluessel, i, p);
             if (sql.isEmpty()) {
                 sql = einfuegen(z);
@@ -212,7 +212,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
 }
 
 } // namespace VoucherStore

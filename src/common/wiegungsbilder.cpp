@@ -4,22 +4,22 @@
 
 namespace Wiegungsbilder {
 
-QString praefix(qint64 nummer)
+QString picturePrefix(qint64 nummer)
 {
     return nummer > 99999 ? QString::number(nummer) : QStringLiteral("%1").arg(nummer, 5, 10, QLatin1Char('0'));
 }
 
-QString dateiname(qint64 nummer, int bildnummer)
+QString pictureFileName(qint64 nummer, int bildnummer)
 {
-    return praefix(nummer) + QStringLiteral("%1").arg(bildnummer % 1000, 3, 10, QLatin1Char('0')) +
+    return picturePrefix(nummer) + QStringLiteral("%1").arg(bildnummer % 1000, 3, 10, QLatin1Char('0')) +
            QStringLiteral(".bmp");
 }
 
-QStringList liste(const QString &ordner, qint64 nummer)
+QStringList fillList(const QString &ordner, qint64 nummer)
 {
     if (ordner.trimmed().isEmpty())
         return {};
-    const QString p = praefix(nummer);
+    const QString p = picturePrefix(nummer);
     // The prefix narrows the listing; the rest of the name is checked here, so that the pictures
     // of 100012 never count for 10001.
     const QStringList namen = QDir(ordner).entryList({p + QStringLiteral("*")}, QDir::Files);

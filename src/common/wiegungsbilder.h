@@ -9,11 +9,11 @@ namespace Wiegungsbilder {
 
 // The first characters of the picture names of weighing `nummer`: the number padded to five
 // digits; a number above 99999 is written whole, so that 100012 never shares the pictures of 12.
-QString praefix(qint64 nummer);
+QString picturePrefix(qint64 nummer);
 // The name of picture `bildnummer` (1 to 1000; 1000 is written "000") of weighing `nummer`.
-QString dateiname(qint64 nummer, int bildnummer);
+QString pictureFileName(qint64 nummer, int bildnummer);
 // The pictures of weighing `nummer` in `ordner`, their names in the folder's order: the prefix,
 // three digits and ".bmp", the ending found without regard to case. No folder: none.
-QStringList liste(const QString &ordner, qint64 nummer);
+QStringList fillList(const QString &ordner, qint64 nummer);
 
 } // namespace Wiegungsbilder

@@ -4,18 +4,18 @@
 
 namespace Wiegungsrechnung {
 
-Currency zweiStellen(const QString &text)
+Currency twoDecimals(const QString &text)
 {
     QString t = text;
     return Currency::fromDouble(ZahlAusText2(t));
 }
 
-Ergebnis rechnen(const Eingabe &e)
+ConversionResult compute(const Eingabe &e)
 {
-    Ergebnis r;
-    r.ftm = zweiStellen(e.tmText);
-    if (e.modus == AusFahrzeugen || e.modus == AusLeerverwiegung) {
-        r.leergewicht = zweiStellen(e.leergewichtText);
+    ConversionResult r;
+    r.ftm = twoDecimals(e.tmText);
+    if (e.modus == FromVehicles || e.modus == FromTareWeighing) {
+        r.leergewicht = twoDecimals(e.tareText);
         r.nettogewicht = e.gewicht - e.leergewicht;
         if (e.verrechnungTM) {
             Currency m = Currency::mulDiv(r.nettogewicht, e.tm, Currency::fromInt(100));
@@ -36,17 +36,17 @@ Currency betrag(Currency menge, Currency preis, Currency faktor)
     return KaufmRunden2(b);
 }
 
-Currency kosten(Currency stunden, Currency satz)
+Currency kosten(Currency stunden, Currency vatRateText)
 {
-    return stunden * satz;
+    return stunden * vatRateText;
 }
 
-Currency leergewichtsumme(const QStringList &texte)
+Currency tareSum(const QStringList &texte)
 {
-    Currency summe;
+    Currency quantitySum;
     for (const QString &t : texte)
-        summe += zweiStellen(t);
-    return summe;
+        quantitySum += twoDecimals(t);
+    return quantitySum;
 }
 
 } // namespace Wiegungsrechnung

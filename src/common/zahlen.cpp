@@ -35,7 +35,7 @@ double readPrefix(const QString &s)
 
 } // namespace
 
-double zahlAusText(QString &text, int decimals)
+double numberFromText(QString &text, int decimals)
 {
     text = text.trimmed();
     int comma = int(text.indexOf(u','));
@@ -58,17 +58,17 @@ double zahlAusText(QString &text, int decimals)
 
 double ZahlAusText2(QString &text)
 {
-    return zahlAusText(text, 2);
+    return numberFromText(text, 2);
 }
 
 double ZahlAusText4(QString &text)
 {
-    return zahlAusText(text, 4);
+    return numberFromText(text, 4);
 }
 
 double ZahlAusText8(QString &text)
 {
-    return zahlAusText(text, 8);
+    return numberFromText(text, 8);
 }
 
 Currency KaufmRunden0(Currency &wert)

@@ -12,7 +12,7 @@
 double ZahlAusText2(QString &text);
 double ZahlAusText4(QString &text);
 double ZahlAusText8(QString &text);
-double zahlAusText(QString &text, int decimals);
+double numberFromText(QString &text, int decimals);
 
 // The number at the start of a text as the older programs read it: blanks, tabs and line breaks
 // are left out wherever they stand ("1 2" is 12), then a sign, digits, one point as the decimal

@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-namespace Zeitraum {
+namespace Period {
 
 const QStringList &monatsnamen()
 {
@@ -14,23 +14,23 @@ const QStringList &monatsnamen()
     return n;
 }
 
-QString monatsname(int monat)
+QString nameOfMonth(int monat)
 {
     return monat >= 1 && monat <= 12 ? monatsnamen()[monat - 1] : QString();
 }
 
-Bereich monat(int jahr, int monat)
+Range monat(int calendarYear, int monat)
 {
     if (monat < 1 || monat > 12)
         return {};
-    const QString praefix = QStringLiteral("%1%2").arg(jahr, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
-    const int tage = QDate(jahr, monat, 1).daysInMonth();
-    return {praefix + QStringLiteral("01"), praefix + QStringLiteral("%1").arg(tage, 2, 10, QChar(u'0'))};
+    const QString picturePrefix = QStringLiteral("%1%2").arg(calendarYear, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
+    const int tage = QDate(calendarYear, monat, 1).daysInMonth();
+    return {picturePrefix + QStringLiteral("01"), picturePrefix + QStringLiteral("%1").arg(tage, 2, 10, QChar(u'0'))};
 }
 
-Bereich jahr(int jahr)
+Range calendarYear(int calendarYear)
 {
-    const QString j = QStringLiteral("%1").arg(jahr, 4, 10, QChar(u'0'));
+    const QString j = QStringLiteral("%1").arg(calendarYear, 4, 10, QChar(u'0'));
     return {j + QStringLiteral("0101"), j + QStringLiteral("1231")};
 }
 
@@ -44,4 +44,4 @@ int journalJahr()
     return g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
 }
 
-} // namespace Zeitraum
+} // namespace Period

@@ -4,14 +4,14 @@
 #include <QStringList>
 
 // Periods as the evaluations' quick buttons set them, in the stored form "yyyymmdd".
-namespace Zeitraum {
+namespace Period {
 
 // The German month names, January first; they are the text keys of the form "Monat" too.
 const QStringList &monatsnamen();
 // The month's name for 1 to 12; empty for any other value.
-QString monatsname(int monat);
+QString nameOfMonth(int monat);
 
-struct Bereich
+struct Range
 {
     QString von;
     QString bis;
@@ -19,13 +19,13 @@ struct Bereich
 
 // From the first to the last day of the month, by the Gregorian calendar (29 February in a leap
 // year). A month outside 1 to 12 is no period: both ends empty.
-Bereich monat(int jahr, int monat);
+Range monat(int calendarYear, int monat);
 // From 1 January to 31 December.
-Bereich jahr(int jahr);
+Range calendarYear(int calendarYear);
 
 // The month and year that the quick buttons "month" and "year" stand for: the journal's, or the
 // current one while the journal shows its whole period (0).
 int journalMonat();
 int journalJahr();
 
-} // namespace Zeitraum
+} // namespace Period

@@ -15,13 +15,13 @@ namespace Journalliste {
 
 namespace {
 
-Anzeige muster(const char *m, bool leerBeiNull = false)
+Anzeige muster(const char *m, bool emptyOnNull = false)
 {
-    return Anzeige{Anzeige::Muster, QString::fromUtf8(m), leerBeiNull, {}, {}};
+    return Anzeige{Anzeige::Muster, QString::fromUtf8(m), emptyOnNull, {}, {}};
 }
-Anzeige regel(Anzeige::Art a, bool leerBeiNull = false)
+Anzeige regel(Anzeige::Art a, bool emptyOnNull = false)
 {
-    return Anzeige{a, {}, leerBeiNull, {}, {}};
+    return Anzeige{a, {}, emptyOnNull, {}, {}};
 }
 Anzeige werte(std::initializer_list<std::pair<const char *, const char *>> l)
 {
@@ -38,13 +38,13 @@ const Anzeige OhneZuordnung = werte({{"nicht zugeordnet", ""}});
 Column spalte(const char *caption, const char *feld, const char *sortierung = "", Anzeige a = {})
 {
     return Column{
-        QString::fromUtf8(caption), QString::fromUtf8(feld), QString::fromUtf8(sortierung), a, Filter::Keiner, {}};
+        QString::fromUtf8(caption), QString::fromUtf8(feld), QString::fromUtf8(sortierung), a, Filter::NoFilter, {}};
 }
-// The same with a filter cell on `filterspalte` (the field itself when none is given).
-Column gefiltert(Column s, const char *filterspalte = nullptr)
+// The same with a filter cell on `filterColumn` (the field itself when none is given).
+Column gefiltert(Column s, const char *filterColumn = nullptr)
 {
     s.filter = Filter::Muster;
-    s.filterspalte = filterspalte ? QString::fromUtf8(filterspalte) : s.feld;
+    s.filterColumn = filterColumn ? QString::fromUtf8(filterColumn) : s.feld;
     return s;
 }
 
@@ -70,8 +70,8 @@ QList<Column> belegSpalten(std::initializer_list<std::pair<const char *, const c
             s << Column{name, name, name, {}, Filter::Muster, name};
         }
     Column netto = spalte("Netto", "Netto", "Netto", werte({{"0", "Brutto"}, {"1", "Netto"}}));
-    netto.filter = Filter::Flagge;
-    netto.filterspalte = netto.feld;
+    netto.filter = Filter::Flag;
+    netto.filterColumn = netto.feld;
     s << gefiltert(spalte("KundenKürzel", "KundenKürzel", "Kundenkürzel"))
       << gefiltert(spalte("Mengensumme1", "Mengensumme", "Mengensumme", Betrag))
       << gefiltert(spalte("Mengensumme2", "Mengensumme2", "Mengensumme2", Betrag)) << netto
@@ -86,7 +86,7 @@ QList<Column> messwertSpalten()
                     spalte("Stunde", "Stunde", "Stunde,Datum")};
     for (int n = 1; n <= 50; ++n) {
         const QString name = QStringLiteral("Messwert%1").arg(n);
-        s << Column{name, name, name, muster("###,###,##0.0000"), Filter::Keiner, {}};
+        s << Column{name, name, name, muster("###,###,##0.0000"), Filter::NoFilter, {}};
     }
     return s;
 }
@@ -109,7 +109,7 @@ QList<Column> vorgangSpalten()
     namen << QStringLiteral("Werbetext");
     QList<Column> s;
     for (const QString &n : namen)
-        s << Column{n, n, s.isEmpty() ? QStringLiteral("Nummer,Datum1") : QString(), {}, Filter::Keiner, {}};
+        s << Column{n, n, s.isEmpty() ? QStringLiteral("Nummer,Datum1") : QString(), {}, Filter::NoFilter, {}};
     return s;
 }
 
@@ -134,14 +134,14 @@ QList<Column> mengenSpalten(const char *mengenSortierung, const char *infoCaptio
 QList<Column> wiegungSpalten()
 {
     const auto bild = regel(Anzeige::Bild);
-    const auto ganz = muster("###,###,##0");
+    const auto integerAt = muster("###,###,##0");
     return {
         spalte("Richtung", "Richtung", "Richtung,Nummer", bild),
         spalte("Nummer", "Nummer", "Nummer"),
-        spalte("Datum", "Datum", "Datum,Zeit,Nummer", regel(Anzeige::KurzDatum)),
+        spalte("Datum", "Datum", "Datum,Zeit,Nummer", regel(Anzeige::ShortDate)),
         spalte("Zeit", "Zeit", "Zeit,Datum,Nummer", regel(Anzeige::Zeit)),
         gefiltert(spalte("Artikel", "Artikelbezeichnung", "Artikelnummer,Nummer", OhneZuordnung), "artikelbezeichnung"),
-        spalte("Gewicht", "Gesamtgewicht", "Gesamtgewicht,Nummer", ganz),
+        spalte("Gewicht", "Gesamtgewicht", "Gesamtgewicht,Nummer", integerAt),
         gefiltert(spalte("Kunde/Lieferant", "Adressebezeichnung", "Adressenummer,Nummer", OhneZuordnung),
                   "adressebezeichnung"),
         gefiltert(spalte("Schlag", "Schlagbezeichnung", "Schlagnummer,Nummer", OhneZuordnung), "schlagbezeichnung"),
@@ -165,8 +165,8 @@ QList<Column> wiegungSpalten()
         gefiltert(spalte("FahrerBezeichnung", "FahrerBezeichnung", "Fahrerbezeichnung,Nummer"), "fahrerbezeichnung"),
         spalte("FahrerKosten", "FahrerKosten", "Fahrerkosten,Nummer", Betrag),
         spalte("IDWaage", "IDWaage", "IDWaage,Nummer"),
-        spalte("Nettogewicht", "Nettogewicht", "Nettogewicht,Nummer", ganz),
-        spalte("Netto TM", "NettoTM", "NettoTM,Nummer", ganz),
+        spalte("Nettogewicht", "Nettogewicht", "Nettogewicht,Nummer", integerAt),
+        spalte("Netto TM", "NettoTM", "NettoTM,Nummer", integerAt),
         spalte("Preis", "Preis", "Preis,Nummer", Betrag),
         spalte("Betrag", "Betrag", "Betrag,Nummer", Betrag),
         spalte("Anmerkung", "Anmerkung", "Anmerkung,Nummer"),
@@ -179,8 +179,8 @@ QList<Column> wiegungSpalten()
 
 int Grid::spalte(const QString &feld) const
 {
-    for (int c = 0; c < spalten.size(); ++c)
-        if (spalten[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
+    for (int c = 0; c < gridColumns.size(); ++c)
+        if (gridColumns[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }
@@ -270,7 +270,7 @@ const QList<Grid> &grids()
              gefiltert(spalte("DatumProbennahme", "DatumProbennahme", "DatumProbennahme,Nummer",
                               regel(Anzeige::Datum, true))),
              gefiltert(spalte("UhrzeitProbennahme", "UhrzeitProbennahme", "UhrzeitProbennahme,DatumProbennahme",
-                              regel(Anzeige::Probenzeit, true))),
+                              regel(Anzeige::SampleTime, true))),
              gefiltert(spalte("UntersucherBezeichnung", "UntersucherBezeichnung", "UntersucherBezeichnung,Nummer")),
              gefiltert(spalte("DatumUntersuchung", "DatumUntersuchung", "DatumUntersuchung,Nummer",
                               regel(Anzeige::Datum, true))),
@@ -281,7 +281,7 @@ const QList<Grid> &grids()
             {},
             QStringLiteral("Analysen")};
         Anzeige erfassung = werte({{"0", "Schlüssel"}});
-        erfassung.sonst = QStringLiteral("Manuell");
+        erfassung.otherwise = QStringLiteral("Manuell");
         Grid arbeitszeit{
             QStringLiteral("grdArbeitszeit"),
             {gefiltert(spalte("MitarbeiterKürzel", "MitarbeiterKürzel", "MitarbeiterKürzel,MitarbeiterNamenszeile")),
@@ -411,11 +411,11 @@ Art art(int a)
     }
 }
 
-SqlFilter bedingung(int journalArt, int nurArt)
+SqlFilter bedingung(int journalArt, int onlyKind)
 {
     const Art a = art(journalArt);
-    if (nurArt != 0 && a.inVorgaengen())
-        return SqlFilter(QStringLiteral("art = ?"), {nurArt});
+    if (onlyKind != 0 && a.inVorgaengen())
+        return SqlFilter(QStringLiteral("art = ?"), {onlyKind});
     return SqlFilter(a.bedingung);
 }
 
@@ -429,8 +429,8 @@ void periodeAnhaengen(SqlFilter &f, const QString &spalte, const Periode &p)
         return;
     }
     const auto zwei = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); };
-    if (p.jahr > 0) {
-        QString prefix = QStringLiteral("%1").arg(p.jahr, 4, 10, QChar(u'0'));
+    if (p.calendarYear > 0) {
+        QString prefix = QStringLiteral("%1").arg(p.calendarYear, 4, 10, QChar(u'0'));
         if (p.monat > 0) {
             prefix += zwei(p.monat);
             if (p.tag > 0)
@@ -498,7 +498,7 @@ namespace {
 QString alsText(const QVariant &v)
 {
     if (v.metaType() == QMetaType::fromType<Currency>())
-        return Format::kurz(v.value<Currency>());
+        return Format::shortText(v.value<Currency>());
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         if (d == std::floor(d) && std::abs(d) < 1e15)
@@ -538,17 +538,17 @@ std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert)
         return std::nullopt;
     if (a.art == Anzeige::Bild || wert.isNull())
         return QString();
-    if (a.leerBeiNull && istNull(wert))
+    if (a.emptyOnNull && istNull(wert))
         return QString();
     const QString t = alsText(wert);
     switch (a.art) {
     case Anzeige::Datum:
         return mitte(t, 7, 2) + u'.' + mitte(t, 5, 2) + u'.' + mitte(t, 1, 4);
-    case Anzeige::KurzDatum:
+    case Anzeige::ShortDate:
         return mitte(t, 7, 2) + u'.' + mitte(t, 5, 2) + u'.' + mitte(t, 3, 2);
     case Anzeige::Zeit:
         return mitte(t, 1, 2) + u':' + mitte(t, 3, 2);
-    case Anzeige::Probenzeit:
+    case Anzeige::SampleTime:
         return mitte(t, 1, 2) + u':' + mitte(t, 3, 2) + u':' + t.right(2);
     case Anzeige::Monat: {
         // A month that is none shows nothing.
@@ -572,7 +572,7 @@ std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert)
         for (const auto &[w, text] : a.werte)
             if (t == w)
                 return text;
-        return a.sonst;
+        return a.otherwise;
     default:
         return std::nullopt;
     }
@@ -593,25 +593,25 @@ Wertart wertart(const QString &deklariert)
 
 void filterAnhaengen(SqlFilter &filter, const Column &spalte, const QString &text, Wertart art)
 {
-    const QString name = Db::quotedName(spalte.filterspalte.isEmpty() ? spalte.feld : spalte.filterspalte);
+    const QString name = Db::quotedName(spalte.filterColumn.isEmpty() ? spalte.feld : spalte.filterColumn);
     switch (spalte.filter) {
-    case Filter::Keiner:
+    case Filter::NoFilter:
         return;
-    case Filter::Flagge:
+    case Filter::Flag:
         // The cell as typed: the words the grid shows for the flag add nothing.
         if (text == QLatin1String("0") || text == QLatin1String("1"))
             filter.add(name + QStringLiteral(" = ?"), {text.toInt()});
         return;
     case Filter::Muster: {
         // Only blanks are trimmed; a tab or an inner blank is part of the text.
-        qsizetype anfang = 0, ende = text.size();
-        while (anfang < ende && text[anfang] == u' ')
+        qsizetype anfang = 0, telegramEnd = text.size();
+        while (anfang < telegramEnd && text[anfang] == u' ')
             ++anfang;
-        while (ende > anfang && text[ende - 1] == u' ')
-            --ende;
-        if (anfang == ende)
+        while (telegramEnd > anfang && text[telegramEnd - 1] == u' ')
+            --telegramEnd;
+        if (anfang == telegramEnd)
             return;
-        const QString muster = Db::jetLikePattern(text.mid(anfang, ende - anfang) + u'*');
+        const QString muster = Db::jetLikePattern(text.mid(anfang, telegramEnd - anfang) + u'*');
         // jettext gives a text or a blob back as it is: a text column needs no call per row.
         const QString wert = art == Wertart::Text       ? name
                              : art == Wertart::Waehrung ? QStringLiteral("jettext(%1, 'CURRENCY')").arg(name)
@@ -622,7 +622,7 @@ void filterAnhaengen(SqlFilter &filter, const Column &spalte, const QString &tex
     }
 }
 
-std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &spalten)
+std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &gridColumns)
 {
     static const QRegularExpression teil(QStringLiteral(R"(^\s*([\p{L}_][\p{L}\p{N}_]*)(\s+(?:ASC|DESC))?\s*$)"),
                                          QRegularExpression::CaseInsensitiveOption |
@@ -635,9 +635,9 @@ std::optional<QString> sortierungPruefen(const QString &sortierung, const QStrin
         if (!m.hasMatch())
             return std::nullopt;
         const QString name = m.captured(1);
-        const auto it = std::find_if(spalten.cbegin(), spalten.cend(),
+        const auto it = std::find_if(gridColumns.cbegin(), gridColumns.cend(),
                                      [&](const QString &s) { return Db::compareText(s, name) == 0; });
-        if (it == spalten.cend())
+        if (it == gridColumns.cend())
             return std::nullopt;
         // The name as written where the engine finds it so (it folds only ASCII letters).
         const auto ascii = [](QString t) {
@@ -677,22 +677,22 @@ std::optional<EditorTitel> editorTitel(int art, int aktion)
         std::array<const char *, 4> schluessel; // new, change, cancel, copy
         std::array<bool, 4> protokoll;
     };
-    const auto gleich = [](const char *k) { return std::array<const char *, 4>{k, k, k, k}; };
+    const auto equal = [](const char *k) { return std::array<const char *, 4>{k, k, k, k}; };
     const std::array<bool, 4> ohneNeu{false, true, true, true}, alle{true, true, true, true},
         keine{false, false, false, false};
     std::optional<Zeile> z;
     switch (art) {
     case 1:
-        z = Zeile{gleich("Angebote"), ohneNeu};
+        z = Zeile{equal("Angebote"), ohneNeu};
         break;
     case 2:
-        z = Zeile{gleich("Reservierungen"), ohneNeu};
+        z = Zeile{equal("Reservierungen"), ohneNeu};
         break;
     case 3:
-        z = Zeile{gleich("Bestellungen"), ohneNeu};
+        z = Zeile{equal("Bestellungen"), ohneNeu};
         break;
     case 4:
-        z = Zeile{gleich("Lieferscheine"), ohneNeu};
+        z = Zeile{equal("Lieferscheine"), ohneNeu};
         break;
     case 6: {
         // Daily takings have fixed captions, never logged.
@@ -717,49 +717,49 @@ std::optional<EditorTitel> editorTitel(int art, int aktion)
                      : Zeile{{"EingangsRechnung", "EingangsRechnungen", "EingangsRechnungen", ""}, ohneNeu};
         break;
     case 13:
-        z = Zeile{gleich("Lieferantenbestellungen"), ohneNeu};
+        z = Zeile{equal("Lieferantenbestellungen"), ohneNeu};
         break;
     case 14:
-        z = Zeile{gleich("Eingangslieferscheine"), ohneNeu};
+        z = Zeile{equal("Eingangslieferscheine"), ohneNeu};
         break;
     case 20:
-        z = Zeile{gleich("bestand"), {false, false, true, true}};
+        z = Zeile{equal("bestand"), {false, false, true, true}};
         break;
     case 25:
-        z = Zeile{gleich("befüllung"), alle};
+        z = Zeile{equal("befüllung"), alle};
         break;
     case 27:
-        z = Zeile{gleich("schwund"), keine};
+        z = Zeile{equal("schwund"), keine};
         break;
     case 28:
-        z = Zeile{gleich("eigen"), keine};
+        z = Zeile{equal("eigen"), keine};
         break;
     case 29:
-        z = Zeile{gleich("repr"), keine};
+        z = Zeile{equal("repr"), keine};
         break;
     case 40:
-        z = Zeile{gleich("erzeugung"), alle};
+        z = Zeile{equal("erzeugung"), alle};
         break;
     case 41:
         z = Zeile{{"Wartung", "Wartung", "Wartung", "Wartungen"}, alle};
         break;
     case 42:
-        z = Zeile{gleich("Tanken"), alle};
+        z = Zeile{equal("Tanken"), alle};
         break;
     case 43:
-        z = Zeile{gleich("Messwerte"), alle};
+        z = Zeile{equal("Messwerte"), alle};
         break;
     case 44:
         z = Zeile{{"wiegungen", "Wiegungen", "Wiegungen", "Wiegungen"}, alle};
         break;
     case 45:
-        z = Zeile{gleich("Vertrag"), alle};
+        z = Zeile{equal("Vertrag"), alle};
         break;
     case 46:
-        z = Zeile{gleich("Analysen"), alle};
+        z = Zeile{equal("Analysen"), alle};
         break;
     case 47:
-        z = Zeile{gleich("Arbeitszeit"), alle};
+        z = Zeile{equal("Arbeitszeit"), alle};
         break;
     default:
         return std::nullopt;

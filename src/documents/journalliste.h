@@ -24,7 +24,7 @@ using Filter = ColumnFilter;
 struct Grid
 {
     QString name; // objectName, as stored (umlauts included)
-    QList<Column> spalten;
+    QList<Column> gridColumns;
     // The fields of the columns that stand in the pane on the left that does not scroll sideways.
     QStringList fest;
     // The table whose sort list the header click sets.
@@ -69,7 +69,7 @@ void filterAnhaengen(SqlFilter &filter, const Column &spalte, const QString &tex
 // in the table's own spelling where the engine would not find it as written (it folds ASCII
 // letters only), or nothing when a name is no column of the table (or the text is no list of
 // names with an optional ASC or DESC).
-std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &spalten);
+std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &gridColumns);
 
 // The kind's list.
 struct Art
@@ -115,7 +115,7 @@ QString aktionswort(int aktion);
 // The journal period: year, month, day (0 = all), or a date range (yyyymmdd, "" = open).
 struct Periode
 {
-    int jahr = 0;
+    int calendarYear = 0;
     int monat = 0;
     int tag = 0;
     QString von;
@@ -123,8 +123,8 @@ struct Periode
     bool bereich() const { return !von.isEmpty() || !bis.isEmpty(); }
 };
 
-// The kind's condition, narrowed to one stored `Art` when `nurArt` is not 0.
-SqlFilter bedingung(int journalArt, int nurArt);
+// The kind's condition, narrowed to one stored `Art` when `onlyKind` is not 0.
+SqlFilter bedingung(int journalArt, int onlyKind);
 // Appends the period's clauses on the column: the range when a date of it is set, otherwise year,
 // month and day where chosen. The dates compare as the numbers they spell: a year alone, or with
 // its month, or with month and day, is a range on the zero-padded text; a month or day chosen

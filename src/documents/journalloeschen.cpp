@@ -10,13 +10,13 @@ namespace JournalLoeschen {
 
 namespace {
 
-struct Schritt
+struct DeviceStep
 {
     const char *sql;
 };
 
 // The statements of one kind, dependants first; each binds the record's key once.
-QList<Schritt> schritte(int art)
+QList<DeviceStep> schritte(int art)
 {
     switch (art) {
     case 43:
@@ -51,7 +51,7 @@ DbError datensatz(const QSqlDatabase &db, int art, qint64 lnummer, QStringList *
     TransactionGuard t(db);
     if (t.beginError())
         return t.beginError();
-    for (const Schritt &s : schritte(art))
+    for (const DeviceStep &s : schritte(art))
         if (const DbError e = Db::exec(db, QString::fromUtf8(s.sql), {lnummer}))
             return e;
     if (const DbError e = t.commit())
@@ -71,7 +71,7 @@ QString bildordner(const QSqlDatabase &db)
 
 QString bildpraefix(qint64 nummer)
 {
-    return Wiegungsbilder::praefix(nummer);
+    return Wiegungsbilder::picturePrefix(nummer);
 }
 
 QStringList wiegebilder(const QString &ordner, qint64 nummer)
@@ -81,13 +81,13 @@ QStringList wiegebilder(const QString &ordner, qint64 nummer)
     const QDir dir(ordner);
     if (!dir.exists())
         return {};
-    const QString praefix = bildpraefix(nummer);
+    const QString picturePrefix = bildpraefix(nummer);
     QStringList out;
-    const QStringList namen = dir.entryList({praefix + QStringLiteral("*")}, QDir::Files);
+    const QStringList namen = dir.entryList({picturePrefix + QStringLiteral("*")}, QDir::Files);
     for (const QString &name : namen) {
         if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
             continue;
-        const QString bild = name.mid(praefix.size(), name.size() - praefix.size() - 4);
+        const QString bild = name.mid(picturePrefix.size(), name.size() - picturePrefix.size() - 4);
         bool zahl = false;
         const int n = bild.toInt(&zahl);
         const bool form = (bild.size() == 3 && n >= 1) || bild == QLatin1String("1000");

@@ -39,7 +39,7 @@ struct Summenzeile
 {
     QString tabelle;
     QList<Wert> werte;
-    int zeilen = 2;
+    int positionRows = 2;
 };
 
 Wert sm(const char *feld, const char *spalte, const QString &muster = Zwei)
@@ -140,25 +140,25 @@ QString quotient(__int128 zaehler, __int128 nenner, const QString &muster)
 
 struct Aggregat
 {
-    QVariant summe;
+    QVariant quantitySum;
     qint64 anzahl = 0;
 };
 
 // A sum in ten-thousandths: a Currency column sums its stored integers exactly; a column of other
 // numbers (SQLite then sums in floating point) is taken as a number.
-__int128 roh(const QVariant &summe, bool waehrung)
+__int128 rawAt(const QVariant &quantitySum, bool waehrung)
 {
     if (waehrung)
-        return summe.toLongLong();
-    return Currency::fromDouble(summe.toDouble()).raw();
+        return quantitySum.toLongLong();
+    return Currency::fromDouble(quantitySum.toDouble()).raw();
 }
 
 } // namespace
 
-int zeilen(int art)
+int positionRows(int art)
 {
     const Summenzeile z = summenzeile(art);
-    return z.tabelle.isEmpty() ? 0 : z.zeilen;
+    return z.tabelle.isEmpty() ? 0 : z.positionRows;
 }
 
 namespace {
@@ -166,12 +166,12 @@ namespace {
 // Every column once, in the order the cells name them.
 QStringList spaltenVon(const Summenzeile &z)
 {
-    QStringList spalten;
+    QStringList gridColumns;
     for (const Wert &w : z.werte)
         for (const QString &s : {w.spalte, w.a, w.b})
-            if (!s.isEmpty() && !spalten.contains(s, Qt::CaseInsensitive))
-                spalten << s;
-    return spalten;
+            if (!s.isEmpty() && !gridColumns.contains(s, Qt::CaseInsensitive))
+                gridColumns << s;
+    return gridColumns;
 }
 
 } // namespace
@@ -194,19 +194,19 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
     const Summenzeile z = summenzeile(art);
     if (z.tabelle.isEmpty())
         return;
-    (*texte)[Beschriftung] = z.zeilen == 2 ? QStringLiteral("Summe:\nMittelwert:") : QStringLiteral("Summe:");
+    (*texte)[Beschriftung] = z.positionRows == 2 ? QStringLiteral("Summe:\nMittelwert:") : QStringLiteral("Summe:");
     if (zeile.isEmpty())
         return;
-    const QStringList spalten = spaltenVon(z);
+    const QStringList gridColumns = spaltenVon(z);
     QHash<QString, Aggregat> werte;
     QHash<QString, bool> waehrung;
-    for (int i = 0; i < spalten.size(); ++i) {
-        const QString k = spalten[i].toLower();
+    for (int i = 0; i < gridColumns.size(); ++i) {
+        const QString k = gridColumns[i].toLower();
         werte[k] = {zeile.value(2 * i), zeile.value(2 * i + 1).toLongLong()};
         waehrung[k] = zeile.value(2 * i).typeId() != QMetaType::Double;
     }
-    const auto summe = [&](const QString &s) { return werte.value(s.toLower()).summe; };
-    const auto rohsumme = [&](const QString &s) { return roh(summe(s), waehrung.value(s.toLower())); };
+    const auto quantitySum = [&](const QString &s) { return werte.value(s.toLower()).quantitySum; };
+    const auto rohsumme = [&](const QString &s) { return rawAt(quantitySum(s), waehrung.value(s.toLower())); };
 
     for (const Wert &w : z.werte) {
         QString muster = w.muster;
@@ -215,7 +215,7 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
         if (muster.isEmpty())
             muster = Vier;
         QString &t = (*texte)[w.feld];
-        if (summe(w.spalte).isNull()) {
+        if (quantitySum(w.spalte).isNull()) {
             t.clear();
             continue;
         }
@@ -229,7 +229,7 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
             break;
         case Wert::Verhaeltnis:
             t = w.zeile1 + u'\n';
-            if (const __int128 nenner = rohsumme(w.b); !summe(w.b).isNull() && nenner != 0)
+            if (const __int128 nenner = rohsumme(w.b); !quantitySum(w.b).isNull() && nenner != 0)
                 t += quotient(rohsumme(w.a) * w.faktor * Currency::Scale, nenner, muster);
             break;
         case Wert::NurSumme:
@@ -281,7 +281,7 @@ void Rechner::abbrechen()
         m_leser->interrupt();
 }
 
-void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, Ergebnis fertig)
+void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, ConversionResult fertig)
 {
     abbrechen();
     const std::optional<Abfrage> a = abfrage(art, filter);

@@ -29,7 +29,7 @@ inline const QString Beschriftung = QStringLiteral("#");
 
 // The footer lines of a kind's list: 2 (sum and mean), 1 (working time: the sum alone), 0 for a
 // kind without a sum row.
-int zeilen(int art);
+int positionRows(int art);
 
 // The footers of kind `art` for the rows `filter` selects. `format` gives the number pattern the
 // window set for a field (the measured values' decimals); an empty one takes the column's own.
@@ -53,13 +53,13 @@ class Rechner : public QObject
 {
     Q_OBJECT
 public:
-    using Ergebnis = std::function<void(const DbError &fehler, const QVariantList &zeile)>;
+    using ConversionResult = std::function<void(const DbError &fehler, const QVariantList &zeile)>;
     explicit Rechner(QObject *parent = nullptr);
     // Waits for the aggregate running: its answer is dropped.
     ~Rechner() override;
     // The aggregate of kind `art` under `filter` over the file at `pfad`; `fertig` gets the
     // aggregate's row or the failure.
-    void starten(const QString &pfad, int art, const SqlFilter &filter, Ergebnis fertig);
+    void starten(const QString &pfad, int art, const SqlFilter &filter, ConversionResult fertig);
     // Drops the answer of the aggregate running and stops it.
     void abbrechen();
     bool laeuft() const { return m_offen; }

@@ -79,7 +79,7 @@ const char *const Satzfenster[] = {"frmAnalysen", "frmArbeitszeit", "bestand",  
                                    "eigen",       "repr",           "Wartung",    "Tanken",      "Messwerte", "Vertrag",
                                    "Wiegungen",   "vorgänge1",      "VorgängeRe", "VorgängeKonv"};
 
-QPointer<vorgaenge> &offen()
+QPointer<vorgaenge> &outstanding()
 {
     static QPointer<vorgaenge> o;
     return o;
@@ -111,7 +111,7 @@ bool aktivAuswahl(int art)
 }
 
 // A step whose failure is passed over: the next step runs all the same.
-template <class F> void schritt(F &&f)
+template <class F> void runEditorStep(F &&f)
 {
     try {
         f();
@@ -158,9 +158,9 @@ QString breitesterText(const Journalliste::Anzeige &a)
     switch (a.art) {
     case Journalliste::Anzeige::Datum:
         return QStringLiteral("00.00.0000");
-    case Journalliste::Anzeige::KurzDatum:
+    case Journalliste::Anzeige::ShortDate:
         return QStringLiteral("00.00.00");
-    case Journalliste::Anzeige::Probenzeit:
+    case Journalliste::Anzeige::SampleTime:
         return QStringLiteral("00:00:00");
     case Journalliste::Anzeige::Monat:
         return QStringLiteral("September.0000");
@@ -182,9 +182,9 @@ QString breitesterText(const Journalliste::Anzeige &a)
 // captions are translated.
 void spaltenbreiten(FilterGrid *grd, const Journalliste::Grid &g)
 {
-    for (int c = 0; c < grd->spaltenAnzahl(); ++c)
+    for (int c = 0; c < grd->columnsCount(); ++c)
         grd->setColumnWidth(c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
-                                         grd->fontMetrics().horizontalAdvance(breitesterText(g.spalten[c].anzeige)) +
+                                         grd->fontMetrics().horizontalAdvance(breitesterText(g.gridColumns[c].anzeige)) +
                                              12}));
 }
 
@@ -202,7 +202,7 @@ template <class F> void jedesSchema(const QWidget *w, F &&f)
 
 vorgaenge::vorgaenge(QWidget *parent)
     : WindowBase(WindowName::Journal, parent),
-      m_geraete(new JournalDeviceHost(this)), m_rechner(std::make_unique<JournalSummen::Rechner>())
+      m_devices(new JournalDeviceHost(this)), m_rechner(std::make_unique<JournalSummen::Rechner>())
 {
     setupUi(this);
     setWindowTitle(QStringLiteral("Vorgänge"));
@@ -250,30 +250,30 @@ vorgaenge::vorgaenge(QWidget *parent)
     // Every grid shows the one list, each with its own columns.
     for (FilterGrid *grd : grids) {
         const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
-        QList<Column> spalten;
-        for (const Column &s : g->spalten)
-            spalten << Column{s.caption, s.feld};
-        grd->binden(datvorgaenge, spalten);
+        QList<Column> gridColumns;
+        for (const Column &s : g->gridColumns)
+            gridColumns << Column{s.caption, s.feld};
+        grd->bindControl(datvorgaenge, gridColumns);
         spaltenbreiten(grd, *g);
-        grd->setFesteSpalten(g->fest);
+        grd->setFixedColumns(g->fest);
         grd->hide();
         grd->setFormatter([grd, g](int spalte, const QVariant &wert) -> std::optional<QString> {
             // A number format the window set (the measured values') replaces the column's rule.
             if (const QString format = grd->zahlenformat(spalte); !format.isEmpty())
                 return Journalliste::anzeigen({Journalliste::Anzeige::Muster, format, false, {}, {}}, wert);
-            return Journalliste::anzeigen(g->spalten.value(spalte).anzeige, wert);
+            return Journalliste::anzeigen(g->gridColumns.value(spalte).anzeige, wert);
         });
-        grd->setBildgeber([g](int spalte, const QVariant &wert) -> QVariant {
-            if (g->spalten.value(spalte).anzeige.art != Journalliste::Anzeige::Bild || wert.isNull())
+        grd->setPictureSource([g](int spalte, const QVariant &wert) -> QVariant {
+            if (g->gridColumns.value(spalte).anzeige.art != Journalliste::Anzeige::Bild || wert.isNull())
                 return {};
-            return bild(g->spalten.value(spalte).feld == QStringLiteral("Richtung"), wert.toInt());
+            return bild(g->gridColumns.value(spalte).feld == QStringLiteral("Richtung"), wert.toInt());
         });
         connect(grd, &FilterGrid::click, this, &vorgaenge::grd_Click);
         connect(grd, &FilterGrid::rowActivate, this, [this, grd] { grd_DblClick(grd); });
         connect(grd, &FilterGrid::filterChange, this, &vorgaenge::grd_FilterChange);
         connect(grd, &FilterGrid::headClick, this, [this, grd](int spalte) { grd_HeadClick(grd, spalte); });
         // The row the user makes current becomes the list's current record.
-        connect(grd, &FilterGrid::zeileGewaehlt, this, [this, grd](int zeile) {
+        connect(grd, &FilterGrid::rowPicked, this, [this, grd](int zeile) {
             if (datvorgaenge->moveTo(zeile))
                 grd_RowColChange(grd);
         });
@@ -283,7 +283,7 @@ vorgaenge::vorgaenge(QWidget *parent)
     // The grids whose selected rows the delete and print commands take.
     for (const int art : {1, 2, 3, 4, 7, 13, 14, 17, 20, 25, 40, 41, 42, 43, 44, 45, 46, 47})
         if (auto *grd = findChild<FilterGrid *>(Journalliste::art(art).grid))
-            grd->setMehrfachauswahl(true);
+            grd->setMultiSelection(true);
     cmdaendern->setProperty("Tag", QStringLiteral("0"));
     cmdLL->setProperty("Tag", QStringLiteral("0"));
     cmdRechnung->setProperty("Tag", QStringLiteral("0"));
@@ -312,11 +312,11 @@ vorgaenge::vorgaenge(QWidget *parent)
     // A node made current (by the arrow keys, a letter, or the press of a click) chooses its kind
     // at once; the click that follows the press chooses nothing more.
     connect(tvvorgaenge, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *i) {
-        m_gewaehlt = i;
+        m_chosen = i;
         tvvorgaenge_NodeClick(i);
     });
     connect(tvvorgaenge, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) {
-        if (std::exchange(m_gewaehlt, nullptr) != i)
+        if (std::exchange(m_chosen, nullptr) != i)
             tvvorgaenge_NodeClick(i);
     });
     // The user's choice; a choice the program makes runs the handler itself.
@@ -349,44 +349,44 @@ vorgaenge::vorgaenge(QWidget *parent)
     });
 
     // The second scale's display and lamps follow its terminal.
-    connect(m_geraete, &JournalDeviceHost::anzeige, pananzeige, &QLabel::setText);
-    connect(&m_geraete->terminal(), &TalvikTerminal::rotSichtbar, this, [this](bool sichtbar) {
+    connect(m_devices, &JournalDeviceHost::anzeige, pananzeige, &QLabel::setText);
+    connect(&m_devices->terminal(), &TalvikTerminal::redVisible, this, [this](bool overlayShown) {
         QPalette p = panampelrot->palette();
         p.setColor(QPalette::Window, cmdLL->palette().color(QPalette::Button));
         panampelrot->setPalette(p);
-        panampelrot->setVisible(sichtbar);
+        panampelrot->setVisible(overlayShown);
     });
-    connect(&m_geraete->terminal(), &TalvikTerminal::gruenSichtbar, this, [this](bool sichtbar) {
+    connect(&m_devices->terminal(), &TalvikTerminal::greenVisible, this, [this](bool overlayShown) {
         QPalette p = panampelgruen->palette();
         p.setColor(QPalette::Window, QColor(0, 192, 0));
         panampelgruen->setPalette(p);
-        panampelgruen->setVisible(sichtbar);
+        panampelgruen->setVisible(overlayShown);
     });
     const auto lampe = [this](QWidget *panel, const QColor &farbe, bool an) {
         QPalette p = panel->palette();
         p.setColor(QPalette::Window, an ? farbe : cmdLL->palette().color(QPalette::Button));
         panel->setPalette(p);
     };
-    connect(&m_geraete->terminal(), &TalvikTerminal::rotLeuchtet, this,
+    connect(&m_devices->terminal(), &TalvikTerminal::redLit, this,
             [this, lampe](bool an) { lampe(panampelrot, QColor(255, 0, 0), an); });
-    connect(&m_geraete->terminal(), &TalvikTerminal::gruenLeuchtet, this,
+    connect(&m_devices->terminal(), &TalvikTerminal::greenLit, this,
             [this, lampe](bool an) { lampe(panampelgruen, QColor(0, 192, 0), an); });
-    connect(m_geraete, &JournalDeviceHost::ausfall, this, [this](const DeviceError &e) {
+    connect(m_devices, &JournalDeviceHost::deviceFailure, this, [this](const DeviceError &e) {
         dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("waage"),
                                     QStringLiteral("fehler"), e.number, e.text),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
     });
 
-    if (!offen())
-        offen() = this;
-    JournalLink::anmelden(this);
+    if (!outstanding())
+        outstanding() = this;
+    JournalLink::signOn(this);
 }
 
 vorgaenge::~vorgaenge() = default;
 
 vorgaenge *vorgaenge::instanz()
 {
-    return offen();
+    return outstanding();
 }
 
 void vorgaengeFensterRegistrieren()
@@ -413,9 +413,9 @@ void vorgaenge::showEvent(QShowEvent *event)
         // The load stops at the failing step, and the window goes again.
         dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("laden"),
                                     QStringLiteral("fehler"), Fehlernummer::von(e), e.text),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
         m_entladen = true;
-        QMetaObject::invokeMethod(Fenster::rahmen(this), &QWidget::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(WindowPlacement::frameOf(this), &QWidget::close, Qt::QueuedConnection);
     }
 }
 
@@ -438,11 +438,11 @@ void vorgaenge::Form_Load()
     gl.KonvertierungAbziehen = 0;
     jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaLaden(name, grd); });
     // The size until the user's is stored.
-    Fenster::rahmen(this)->resize(Fenster::KleineBreite, Fenster::KleineHoehe);
+    WindowPlacement::frameOf(this)->resize(WindowPlacement::SmallWidth, WindowPlacement::SmallHeight);
     FensterstatusLaden(this, 1, 0);
     baumAufbauen();
     gl.JournalAktion = 3;
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     for (DataControl *d : {dateinstellungen, datbetrieb2, datvorgaenge, datvorgaengetemp, datBewegungen,
                            datkostenstellen, dattemp, datTemp1, dateinheiten})
         d->setDatabase(db);
@@ -480,7 +480,7 @@ void vorgaenge::Form_Load()
 
 void vorgaenge::geraeteOeffnen()
 {
-    JournalDeviceHost::Geraete d;
+    JournalDeviceHost::Devices d;
     if (dateinstellungen->recordCount() > 0) {
         auto zahl = [this](const char *feld) {
             const QString f = QString::fromUtf8(feld);
@@ -493,24 +493,24 @@ void vorgaenge::geraeteOeffnen()
         d.Comporttalvik = zahl("Comporttalvik");
         d.talvikampelverwenden = zahl("talvikampelverwenden");
     }
-    m_geraete->oeffnen(d);
+    m_devices->launch(d);
 }
 
 void vorgaenge::periodenlistenFuellen()
 {
     const Globals &gl = g();
     const QString alle = text(QStringLiteral("filtereintrag0"));
-    auto fuellen = [&](QComboBox *liste, const QList<std::pair<QString, int>> &eintraege, int wert) {
-        const QSignalBlocker b(liste);
-        liste->clear();
-        liste->addItem(alle, 0);
+    auto onFill = [&](QComboBox *fillList, const QList<std::pair<QString, int>> &plantEntries, int wert) {
+        const QSignalBlocker b(fillList);
+        fillList->clear();
+        fillList->addItem(alle, 0);
         int index = 0;
-        for (const auto &[t, v] : eintraege) {
-            liste->addItem(t, v);
+        for (const auto &[t, v] : plantEntries) {
+            fillList->addItem(t, v);
             if (v == wert)
-                index = liste->count() - 1;
+                index = fillList->count() - 1;
         }
-        liste->setCurrentIndex(index);
+        fillList->setCurrentIndex(index);
     };
     QList<std::pair<QString, int>> jahre, monate, tage;
     for (int j = gl.ErstesJahr; j <= gl.LetztesJahr; ++j)
@@ -519,23 +519,23 @@ void vorgaenge::periodenlistenFuellen()
         monate.append({gl.Monatsnamen[m], m});
     for (int t = 1; t <= 31; ++t)
         tage.append({QString::number(t), t});
-    fuellen(cbojahr, jahre, gl.JournalJahr);
-    fuellen(cbomonat, monate, gl.JournalMonat);
-    fuellen(cboTag, tage, gl.JournalTag);
+    onFill(cbojahr, jahre, gl.JournalJahr);
+    onFill(cbomonat, monate, gl.JournalMonat);
+    onFill(cboTag, tage, gl.JournalTag);
 }
 
 void vorgaenge::befehlslistenFuellen()
 {
-    auto fuellen = [this](QComboBox *liste, std::initializer_list<const char *> elemente) {
-        const QSignalBlocker b(liste);
-        liste->clear();
+    auto onFill = [this](QComboBox *fillList, std::initializer_list<const char *> elemente) {
+        const QSignalBlocker b(fillList);
+        fillList->clear();
         for (const char *e : elemente)
-            liste->addItem(text(QString::fromUtf8(e)));
-        liste->setCurrentIndex(-1);
+            fillList->addItem(text(QString::fromUtf8(e)));
+        fillList->setCurrentIndex(-1);
     };
-    fuellen(cboLL, {"Vorschau", "Drucken", "Designer", "Auswahl", "Excel", "Pdf"});
-    fuellen(cboRechnung, {"BelegKonvertieren", "WiegungVerrechnen"});
-    fuellen(cboAendern, {"ändern", "Stornieren"});
+    onFill(cboLL, {"Vorschau", "Drucken", "Designer", "Auswahl", "Excel", "Pdf"});
+    onFill(cboRechnung, {"BelegKonvertieren", "WiegungVerrechnen"});
+    onFill(cboAendern, {"ändern", "Stornieren"});
 }
 
 void vorgaenge::Form_Activate()
@@ -547,9 +547,9 @@ void vorgaenge::Form_Activate()
         m_aktivierungNachLaden = true;
         return;
     }
-    QWidget *rahmen = Fenster::rahmen(this);
-    if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
-        rahmen->showNormal();
+    QWidget *frameOf = WindowPlacement::frameOf(this);
+    if (frameOf != this && (frameOf->isMinimized() || frameOf->isMaximized()))
+        frameOf->showNormal();
     Anzeige();
     try {
         funktionen();
@@ -618,7 +618,7 @@ bool vorgaenge::eventFilter(QObject *watched, QEvent *event)
 void vorgaenge::cmdschliessen_Click()
 {
     g().Eingabeart.clear();
-    Fenster::rahmen(this)->close();
+    WindowPlacement::frameOf(this)->close();
 }
 
 void vorgaenge::closeEvent(QCloseEvent *event)
@@ -639,18 +639,18 @@ void vorgaenge::Form_Unload()
         return;
     m_entladen = true;
     // Every step runs, whatever failed before it.
-    schritt([this] { FensterstatusSpeichern(this, 0); });
-    schritt([this] { jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaSpeichern(name, grd); }); });
-    schritt([this] { m_geraete->talvikSchliessen(); });
-    schritt([] {
+    runEditorStep([this] { FensterstatusSpeichern(this, 0); });
+    runEditorStep([this] { jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaSpeichern(name, grd); }); });
+    runEditorStep([this] { m_devices->closeTalvik(); });
+    runEditorStep([] {
         QStringList namen;
         for (const char *name : Satzfenster)
             namen << QString::fromUtf8(name);
         RecordEditor::unloadEditors(namen);
     });
-    JournalLink::abmelden(this);
-    schritt([] { SettingsStore::instance().save(Einstellungsabschnitt, KnotenWert, g().JournalKnoten); });
-    schritt([this] { m_geraete->funkdisplaySchliessen(); });
+    JournalLink::signOff(this);
+    runEditorStep([] { SettingsStore::instance().save(Einstellungsabschnitt, KnotenWert, g().JournalKnoten); });
+    runEditorStep([this] { m_devices->closeRadioDisplay(); });
 }
 
 // ---- Kind tree ------------------------------------------------------------------------------
@@ -658,7 +658,7 @@ void vorgaenge::Form_Unload()
 void vorgaenge::baumAufbauen()
 {
     tvvorgaenge->clear();
-    const int typ = g().ProgrammtypNr;
+    const int typ = g().ProgramTypeNr;
     for (const JournalKinds::Node &n : JournalKinds::tree(typ, g().Rechte)) {
         if (n.parent.isEmpty())
             KnotenHinzufuegen(1, n.codes, n.key, n.key);
@@ -713,7 +713,7 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
     {
         WaitCursor s;
         const QScopedValueRollback wechsel(m_knotenWechsel, true);
-        schritt([&] {
+        runEditorStep([&] {
             if (QTreeWidgetItem *i = knotenMitSchluessel(knoten)) {
                 const QSignalBlocker b(tvvorgaenge);
                 tvvorgaenge->setCurrentItem(i);
@@ -722,28 +722,28 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
         gl.JournalKnoten = knoten;
         if (const auto auswahl = JournalKinds::kindOfNode(knoten)) {
             gl.JournalArt = auswahl->art;
-            m_nurArt = auswahl->nurArt;
+            m_nurArt = auswahl->onlyKind;
         }
         // The grids go out of sight before the new kind's list is read: a grid still on show
         // would take the new rows in (reset) only to be hidden, and the new kind's grid would
         // be hidden and taken in again by the second showing.
         for (FilterGrid *grd : grids)
             grd->hide();
-        schritt([this] { FilterEintraegeSetzen(); });
-        schritt([this] { Anzeige(); });
+        runEditorStep([this] { FilterEintraegeSetzen(); });
+        runEditorStep([this] { Anzeige(); });
     }
     const bool wiegungen = knoten == QLatin1String("Wiegungen");
-    const bool anzeigen = wiegungen && m_geraete->TalvikAktiv == 1;
+    const bool anzeigen = wiegungen && m_devices->TalvikAktiv == 1;
     pananzeige->setVisible(anzeigen);
     if (anzeigen)
-        m_geraete->timer(JournalDeviceHost::Timer::Timer1)->start();
+        m_devices->timer(JournalDeviceHost::Timer::Timer1)->start();
     else
-        m_geraete->timer(JournalDeviceHost::Timer::Timer1)->stop();
-    if (m_geraete->AmpelAktiv == 1) {
+        m_devices->timer(JournalDeviceHost::Timer::Timer1)->stop();
+    if (m_devices->AmpelAktiv == 1) {
         if (wiegungen)
-            m_geraete->terminal().ampelWiegungen();
+            m_devices->terminal().lightWeighings();
         else
-            m_geraete->terminal().ampelAus();
+            m_devices->terminal().lightOff();
     }
 }
 
@@ -827,42 +827,42 @@ void vorgaenge::Anzeige()
         SpaltenFilter();
         if (const int monat = cbomonat->currentData().toInt(); monat > 0 && monat <= 12)
             setWindowTitle(windowTitle() + u' ' + gl.Monatsnamen[monat].trimmed());
-        if (const int jahr = cbojahr->currentData().toInt(); jahr > 0)
-            setWindowTitle(windowTitle() + u' ' + QString::number(jahr));
+        if (const int calendarYear = cbojahr->currentData().toInt(); calendarYear > 0)
+            setWindowTitle(windowTitle() + u' ' + QString::number(calendarYear));
 
-        datvorgaenge->setDatabase(Betrieb::datenbankOderFehler());
+        datvorgaenge->setDatabase(PlantDb::databaseOrError());
         QVariant erster;
         if (art.erstenSuchen && gl.JournalArt != 0 && !datvorgaenge->isEmpty() &&
             datvorgaenge->hasField(QStringLiteral("lnummer")))
             erster = datvorgaenge->value(0, QStringLiteral("lnummer"));
         // The list reads its rows through the period's range of numbers where that serves its
         // order; the condition the user chose is what its sums and prints take.
-        SqlFilter liste = gl.JournalFilter;
+        SqlFilter fillList = gl.JournalFilter;
         if (const SqlFilter bereich = Journalliste::nummernbereich(periode, art.tabelle, sortierung(art.tabelle),
                                                                    datvorgaenge->database());
             !bereich.sql().isEmpty())
-            liste.add(bereich.sql(), bereich.binds());
-        const QString sql = Journalliste::abfrage(art.tabelle, liste, sortierung(art.tabelle));
+            fillList.add(bereich.sql(), bereich.binds());
+        const QString sql = Journalliste::abfrage(art.tabelle, fillList, sortierung(art.tabelle));
         // The same list asked for again while no row changed (a node switch asks twice, once
         // when the active-state list is set; the activation after the load or after a look at
         // another window) is the one just read, with the record found first current.
         const Db::ChangeStamp stand = Db::changeStamp(datvorgaenge->database());
         if ((m_knotenWechsel || stand == m_gelesenStand) && sql == datvorgaenge->recordSource() &&
-            gl.JournalFilter == m_gelesen) {
+            gl.JournalFilter == m_read) {
             if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
-        } else if (sql == datvorgaenge->recordSource() && gl.JournalFilter == m_gelesen &&
-                   datvorgaenge->geaenderteZeilenLesen()) {
+        } else if (sql == datvorgaenge->recordSource() && gl.JournalFilter == m_read &&
+                   datvorgaenge->readChangedRows()) {
             // Only rows on show were changed, in place (a record saved): those rows are read
             // again, the list stays, and the sum row follows off the list's way.
             m_gelesenStand = stand;
             if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
         } else {
-            datvorgaenge->setRecordSource(sql, liste.binds());
-            m_gelesen = SqlFilter();
+            datvorgaenge->setRecordSource(sql, fillList.binds());
+            m_read = SqlFilter();
             datvorgaenge->refresh();
-            m_gelesen = gl.JournalFilter;
+            m_read = gl.JournalFilter;
             m_gelesenStand = stand;
             if (erster.isValid())
                 datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
@@ -873,7 +873,7 @@ void vorgaenge::Anzeige()
         keine.in(QStringLiteral("lnummer"), {});
         gl.JournalFilter = keine;
         // The rows are gone whatever step failed: the next node switch reads its list again.
-        m_gelesen = SqlFilter();
+        m_read = SqlFilter();
         datvorgaenge->release();
         // The failure is told once: the sums of that list are not looked for.
         m_rechner->abbrechen();
@@ -951,12 +951,12 @@ void vorgaenge::listeEinrichten(int artNr)
         cmdimport->show();
     }
     const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
-    const Spalten &tabelle = spalten(art.tabelle);
-    for (int c = 0; c < g->spalten.size(); ++c) {
-        const Column &s = g->spalten[c];
-        if (s.filter == Journalliste::Filter::Keiner)
+    const Spalten &tabelle = gridColumns(art.tabelle);
+    for (int c = 0; c < g->gridColumns.size(); ++c) {
+        const Column &s = g->gridColumns[c];
+        if (s.filter == Journalliste::Filter::NoFilter)
             continue;
-        const QString feld = s.filterspalte.isEmpty() ? s.feld : s.filterspalte;
+        const QString feld = s.filterColumn.isEmpty() ? s.feld : s.filterColumn;
         const QByteArray u = feld.toUtf8();
         // A name the table does not have is compared as a number column's.
         const QString typ = tabelle.typen.value(Db::collationKey(u.constData(), int(u.size())));
@@ -972,18 +972,18 @@ void vorgaenge::listeEinrichten(int artNr)
     if (artNr == 43) {
         MesswerteSpalten();
         for (int n = 1; n <= 50; ++n)
-            grd->setAusrichtung(grd->spalte(QStringLiteral("Messwert%1").arg(n)), Qt::AlignRight | Qt::AlignVCenter);
+            grd->setColumnAlignment(grd->spalte(QStringLiteral("Messwert%1").arg(n)), Qt::AlignRight | Qt::AlignVCenter);
     }
     summenZeileBerechnen();
 }
 
-const vorgaenge::Spalten &vorgaenge::spalten(const QString &tabelle)
+const vorgaenge::Spalten &vorgaenge::gridColumns(const QString &tabelle)
 {
-    const auto it = m_spalten.constFind(tabelle);
-    if (it != m_spalten.constEnd())
+    const auto it = m_gridColumns.constFind(tabelle);
+    if (it != m_gridColumns.constEnd())
         return *it;
     Spalten s;
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e = Db::query(q, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {tabelle}))
         throw e;
     while (q.next()) {
@@ -992,50 +992,50 @@ const vorgaenge::Spalten &vorgaenge::spalten(const QString &tabelle)
         s.namen << name;
         s.typen.insert(Db::collationKey(u.constData(), int(u.size())), q.value(1).toString());
     }
-    return *m_spalten.insert(tabelle, s);
+    return *m_gridColumns.insert(tabelle, s);
 }
 
 void vorgaenge::MesswerteSpalten()
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e = Db::query(q, QStringLiteral("SELECT nummer, kurzbezeichnung, dezimalstellen FROM Messwerte "
                                                       "WHERE aktiv = 1 ORDER BY nummer")))
         throw e;
-    static const char *const formate[] = {"###,###,##0", "###,###,##0.0", "###,###,##0.00", "###,###,##0.000",
+    static const char *const onFormats[] = {"###,###,##0", "###,###,##0.0", "###,###,##0.00", "###,###,##0.000",
                                           "###,###,##0.0000"};
     while (q.next()) {
         const int spalte = grdmesswerte->spalte(QStringLiteral("Messwert%1").arg(q.value(0).toInt()));
         if (spalte < 0)
             throw DbError::make(DbError::Kind::Other, 9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
-        grdmesswerte->spaltenModell()->setHeaderData(spalte, Qt::Horizontal, q.value(1).toString());
+        grdmesswerte->columnModel()->setHeaderData(spalte, Qt::Horizontal, q.value(1).toString());
         const QVariant stellen = q.value(2);
         if (!stellen.isNull() && stellen.toInt() >= 0 && stellen.toInt() <= 4)
-            grdmesswerte->setZahlenformat(spalte, QString::fromUtf8(formate[stellen.toInt()]));
+            grdmesswerte->setZahlenformat(spalte, QString::fromUtf8(onFormats[stellen.toInt()]));
     }
 }
 
 void vorgaenge::summenZeileBerechnen()
 {
     const int art = g().JournalArt;
-    const int zeilen = JournalSummen::zeilen(art);
-    auto *grd = zeilen > 0 ? findChild<FilterGrid *>(Journalliste::art(art).grid) : nullptr;
+    const int positionRows = JournalSummen::positionRows(art);
+    auto *grd = positionRows > 0 ? findChild<FilterGrid *>(Journalliste::art(art).grid) : nullptr;
     if (!grd)
         return;
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     const Summen fuer{art, g().JournalFilter, Db::changeStamp(db)};
     if (m_summenGelesen == fuer || (m_rechner->laeuft() && m_summenLaufend == fuer))
         return;
     m_summenGelesen.reset();
     m_summenLaufend.reset();
-    grd->setFusszeilen(zeilen);
+    grd->setFooterRows(positionRows);
     const JournalSummen::Zahlenformat format = [grd](const QString &feld) {
         const int c = grd->spalte(feld);
         return c < 0 ? QString() : grd->zahlenformat(c);
     };
-    const auto zeigen = [grd](const JournalSummen::Texte &texte) {
+    const auto showColumn = [grd](const JournalSummen::Texte &texte) {
         for (auto it = texte.cbegin(); it != texte.cend(); ++it)
             if (const int c = it.key() == JournalSummen::Beschriftung ? 0 : grd->spalte(it.key()); c >= 0)
-                grd->setFusstext(c, *it);
+                grd->setFooterText(c, *it);
     };
     // Inside a transaction the rows this connection wrote are not in the file yet: the aggregate
     // runs here, on this connection.
@@ -1045,7 +1045,7 @@ void vorgaenge::summenZeileBerechnen()
         JournalSummen::Texte texte;
         const DbError e = JournalSummen::berechnen(db, art, g().JournalFilter, &texte, format);
         // The label stands even when the query fails; the value cells keep what they showed.
-        zeigen(texte);
+        showColumn(texte);
         if (e)
             throw e;
         m_summenGelesen = fuer;
@@ -1055,11 +1055,11 @@ void vorgaenge::summenZeileBerechnen()
     // in view do not wait for it.
     JournalSummen::Texte beschriftung;
     JournalSummen::texte(art, {}, &beschriftung);
-    grd->fusstexteLeeren();
-    zeigen(beschriftung);
+    grd->clearFooterTexts();
+    showColumn(beschriftung);
     m_summenLaufend = fuer;
     m_rechner->starten(pfad, art, g().JournalFilter,
-                       [this, fuer, grd = QPointer<FilterGrid>(grd), format, zeigen](const DbError &e,
+                       [this, fuer, grd = QPointer<FilterGrid>(grd), format, showColumn](const DbError &e,
                                                                                    const QVariantList &zeile) {
                            m_summenLaufend.reset();
                            if (e) {
@@ -1070,7 +1070,7 @@ void vorgaenge::summenZeileBerechnen()
                                return;
                            JournalSummen::Texte texte;
                            JournalSummen::texte(fuer.art, zeile, &texte, format);
-                           zeigen(texte);
+                           showColumn(texte);
                            m_summenGelesen = fuer;
                        });
 }
@@ -1099,11 +1099,11 @@ void vorgaenge::datumFilter(const QString &spalte)
     p.von = txtDatumVon->value();
     p.bis = txtDatumBis->value();
     if (!p.bereich()) {
-        p.jahr = cbojahr->currentData().toInt();
+        p.calendarYear = cbojahr->currentData().toInt();
         p.monat = cbomonat->currentData().toInt();
         p.tag = cboTag->currentData().toInt();
-        if (p.jahr > 0)
-            gl.JournalJahr = p.jahr;
+        if (p.calendarYear > 0)
+            gl.JournalJahr = p.calendarYear;
         if (p.monat > 0)
             gl.JournalMonat = p.monat;
         if (p.tag > 0)
@@ -1112,44 +1112,44 @@ void vorgaenge::datumFilter(const QString &spalte)
     Journalliste::periodeAnhaengen(gl.JournalFilter, spalte, p);
 }
 
-void vorgaenge::waehlen(QComboBox *liste, int index)
+void vorgaenge::waehlen(QComboBox *fillList, int index)
 {
     {
-        const QSignalBlocker b(liste);
-        liste->setCurrentIndex(index);
+        const QSignalBlocker b(fillList);
+        fillList->setCurrentIndex(index);
     }
-    if (liste == cbojahr)
+    if (fillList == cbojahr)
         cbojahr_Click();
-    else if (liste == cbomonat)
+    else if (fillList == cbomonat)
         cbomonat_Click();
-    else if (liste == cboTag)
+    else if (fillList == cboTag)
         cboTag_Click();
 }
 
-void vorgaenge::weiter(QComboBox *liste)
+void vorgaenge::weiter(QComboBox *fillList)
 {
-    const int i = liste->currentIndex();
-    waehlen(liste, i < liste->count() - 1 ? i + 1 : 1);
+    const int i = fillList->currentIndex();
+    waehlen(fillList, i < fillList->count() - 1 ? i + 1 : 1);
 }
 
-void vorgaenge::zurueck(QComboBox *liste)
+void vorgaenge::zurueck(QComboBox *fillList)
 {
-    const int i = liste->currentIndex();
-    waehlen(liste, i < 2 ? liste->count() - 1 : i - 1);
+    const int i = fillList->currentIndex();
+    waehlen(fillList, i < 2 ? fillList->count() - 1 : i - 1);
 }
 
-void vorgaenge::periodeGewaehlt(QComboBox *liste, const char *feld)
+void vorgaenge::periodeGewaehlt(QComboBox *fillList, const char *feld)
 {
     DatumVonBisLeeren();
     Anzeige();
-    if (liste->currentIndex() > 0)
-        periodeSpeichern(feld, liste->currentData().toInt());
+    if (fillList->currentIndex() > 0)
+        periodeSpeichern(feld, fillList->currentData().toInt());
 }
 
 void vorgaenge::periodeSpeichern(const char *feld, int wert)
 {
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (!e)
         e = Db::exec(db, QStringLiteral("UPDATE Betrieb2 SET %1 = ?").arg(Db::quotedName(QString::fromUtf8(feld))),
                      {wert});
@@ -1253,12 +1253,12 @@ void vorgaenge::panjahr_Click()
     DatumVonBisLeeren();
 }
 
-void vorgaenge::periodeAlle()
+void vorgaenge::periodAll()
 {
     // What choosing the first entry in each of the three would do, with one query of the list.
-    for (QComboBox *liste : {cbojahr, cbomonat, cboTag}) {
-        const QSignalBlocker b(liste);
-        liste->setCurrentIndex(0);
+    for (QComboBox *fillList : {cbojahr, cbomonat, cboTag}) {
+        const QSignalBlocker b(fillList);
+        fillList->setCurrentIndex(0);
     }
     DatumVonBisLeeren();
     Anzeige();
@@ -1291,8 +1291,8 @@ void vorgaenge::DatumVonBisLeeren()
 void vorgaenge::funktionen()
 {
     const int art = g().JournalArt;
-    const bool liste = !datvorgaenge->isEmpty();
-    if (liste) {
+    const bool fillList = !datvorgaenge->isEmpty();
+    if (fillList) {
         for (QWidget *w : {static_cast<QWidget *>(cmdaendern), static_cast<QWidget *>(cmdkopieren),
                            static_cast<QWidget *>(cmdloeschen), static_cast<QWidget *>(cmdDownAendern)})
             w->setEnabled(true);
@@ -1332,7 +1332,7 @@ void vorgaenge::funktionen()
 int vorgaenge::BenutzerVerwaltung(int modus, QWidget *frm)
 {
     // A user without an account row may do everything.
-    if (!JournalLink::kontoVorhanden())
+    if (!JournalLink::accountPresent())
         return 0;
     // Every check starts afresh: no right is taken over from the kind checked before.
     ArtNurLesen = 0;
@@ -1408,7 +1408,7 @@ void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel)
         for (QTreeWidgetItemIterator it(tvvorgaenge); *it && !knoten; ++it) {
             const QString k = (*it)->data(0, Qt::UserRole).toString();
             if (const auto a = JournalKinds::kindOfNode(k);
-                a && a->art == art->art && (a->nurArt == 0 || a->nurArt == art->art)) {
+                a && a->art == art->art && (a->onlyKind == 0 || a->onlyKind == art->art)) {
                 knoten = *it;
                 name = k;
             }
@@ -1444,7 +1444,7 @@ void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel)
 
 bool vorgaenge::vorhanden(const QString &sql, const QVariantList &werte)
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
+    QSqlQuery q(PlantDb::databaseOrError());
     if (const DbError e = Db::query(q, sql, werte))
         throw e;
     return q.next();
@@ -1452,7 +1452,7 @@ bool vorgaenge::vorhanden(const QString &sql, const QVariantList &werte)
 
 void vorgaenge::meldung(const QString &text)
 {
-    dialogs().message(text, MeldungTitel(2), Dialogs::Icon::Critical);
+    dialogs().message(text, MessageTitle(2), Dialogs::Icon::Critical);
 }
 
 int vorgaenge::KontrolleKunden()
@@ -1521,11 +1521,11 @@ void vorgaenge::editorOeffnen(int art, int aktion)
     const auto titel = Journalliste::editorTitel(art, aktion);
     if (editor.isEmpty() || !titel)
         return;
-    JournalLink::uebergeben({editor, art, aktion, aktion == JournalLink::Neu ? 0 : aktuellerSchluessel()});
+    JournalLink::handOver({editor, art, aktion, aktion == JournalLink::Neu ? 0 : aktuellerSchluessel()});
     const QString caption =
         titel->fest.isEmpty() ? text(Journalliste::aktionswort(aktion), {}, titel->schluessel, titel->protokoll ? 1 : 0)
                               : titel->fest;
-    RecordEditor::oeffnen(editor, caption);
+    RecordEditor::launch(editor, caption);
 }
 
 void vorgaenge::cmdneu_Click()
@@ -1603,7 +1603,7 @@ void vorgaenge::zeileMerken(FilterGrid *grd)
 {
     const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
     const int art = uebergabeArt(false);
-    JournalLink::erneuern(JournalKinds::editorOf(art), art, aktuellerSchluessel());
+    JournalLink::renew(JournalKinds::editorOf(art), art, aktuellerSchluessel());
     if (datvorgaenge->isEmpty())
         return;
     try {
@@ -1624,7 +1624,7 @@ void vorgaenge::grd_Click()
 
 void vorgaenge::grd_DblClick(FilterGrid *grd)
 {
-    if (grd->filterBearbeitung())
+    if (grd->filterEditing())
         return;
     zeileMerken(grd);
     DoEvents();
@@ -1651,15 +1651,15 @@ void vorgaenge::grd_GotFocus()
 void vorgaenge::grd_LostFocus(FilterGrid *grd)
 {
     g().KontrolleGlobal = 1;
-    grd->filterBearbeitungBeenden();
+    grd->endFilterEditing();
 }
 
 void vorgaenge::grd_HeadClick(FilterGrid *grd, int ColIndex)
 {
     const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
     QString &sort = sortierung(g->tabelle);
-    if (ColIndex >= 0 && ColIndex < g->spalten.size() && !g->spalten[ColIndex].sortierung.isEmpty())
-        sort = g->spalten[ColIndex].sortierung;
+    if (ColIndex >= 0 && ColIndex < g->gridColumns.size() && !g->gridColumns[ColIndex].sortierung.isEmpty())
+        sort = g->gridColumns[ColIndex].sortierung;
     if (g->sortierungSpeichern)
         SortierungSpeichern(grd->objectName(), sort);
     Anzeige();
@@ -1703,7 +1703,7 @@ std::optional<qint64> vorgaenge::browse(int richtung)
     return aktuellerSchluessel();
 }
 
-void vorgaenge::aktualisieren()
+void vorgaenge::refreshView()
 {
     Anzeige();
     positionieren();
@@ -1711,10 +1711,10 @@ void vorgaenge::aktualisieren()
 
 int vorgaenge::talvikAktiv() const
 {
-    return m_geraete->TalvikAktiv;
+    return m_devices->TalvikAktiv;
 }
 
-void vorgaenge::fokusZurueck()
+void vorgaenge::focusBack()
 {
     WindowFactory::open(WindowName::Journal);
 }

@@ -129,18 +129,18 @@ public:
 
     // The editors' services (JournalLink).
     std::optional<qint64> browse(int richtung) override;
-    void aktualisieren() override;
-    void periodeAlle() override;
-    void fokusZurueck() override;
+    void refreshView() override;
+    void periodAll() override;
+    void focusBack() override;
     int talvikAktiv() const override;
     void vorschau() override { cmdLL_Click(); }
-    JournalDeviceHost *zweiteWaage() const override { return m_geraete; }
+    JournalDeviceHost *secondScale() const override { return m_devices; }
 
     // The node of the tree with that key, or null.
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;
-    JournalDeviceHost &geraete() const { return *m_geraete; }
+    JournalDeviceHost &geraete() const { return *m_devices; }
     // The list that narrows the current kind to one stored `Art` (0 = none).
-    int nurArt() const { return m_nurArt; }
+    int onlyKind() const { return m_nurArt; }
 
     // The fixed controls are the form's (vorgaenge.ui); these are made in code, under their
     // specified names.
@@ -188,12 +188,12 @@ private:
     void JahrMonatTagZuruecksetzen();
     void DatumVonBisLeeren();
     // A period list's choice: the date range emptied, the list queried, a chosen entry stored.
-    void periodeGewaehlt(QComboBox *liste, const char *feld);
+    void periodeGewaehlt(QComboBox *fillList, const char *feld);
     void periodeSpeichern(const char *feld, int wert);
     // Sets a list's entry as the program does and runs its Click handler.
-    void waehlen(QComboBox *liste, int index);
-    void weiter(QComboBox *liste);
-    void zurueck(QComboBox *liste);
+    void waehlen(QComboBox *fillList, int index);
+    void weiter(QComboBox *fillList);
+    void zurueck(QComboBox *fillList);
     // The sort list of the kind's table.
     QString &sortierung(const QString &tabelle) const;
     void geraeteOeffnen();
@@ -222,7 +222,7 @@ private:
         // column as the list does, in any case.
         QHash<QByteArray, QString> typen;
     };
-    const Spalten &spalten(const QString &tabelle);
+    const Spalten &gridColumns(const QString &tabelle);
     // Queries `SELECT 1 ...` with the values bound: whether a row exists.
     bool vorhanden(const QString &sql, const QVariantList &werte = {});
     void meldung(const QString &text);
@@ -241,14 +241,14 @@ private:
     // Whether a shipped template is in the plant's own report folder or the program's.
     bool vorlageVorhanden(const QString &name) const;
 
-    JournalDeviceHost *m_geraete;
+    JournalDeviceHost *m_devices;
     int m_nurArt = 0;
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_knotenWechsel = false;
     // The node the keys made current and chose: the click that made it current chooses it no
     // second time.
-    QTreeWidgetItem *m_gewaehlt = nullptr;
-    SqlFilter m_gelesen;
+    QTreeWidgetItem *m_chosen = nullptr;
+    SqlFilter m_read;
     // What the rows on show were read under: a list or sum row asked for again under the same
     // condition while no row changed is the answer already on show.
     Db::ChangeStamp m_gelesenStand;
@@ -263,7 +263,7 @@ private:
     // The sum row whose aggregate runs on the reader thread.
     std::optional<Summen> m_summenLaufend;
     std::unique_ptr<JournalSummen::Rechner> m_rechner;
-    QHash<QString, Spalten> m_spalten;
+    QHash<QString, Spalten> m_gridColumns;
     bool m_geladen = false;
     bool m_ladeversuch = false;
     bool m_aktivierungNachLaden = false;

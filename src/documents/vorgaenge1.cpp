@@ -219,9 +219,9 @@ void vorgaenge1::buildForm()
             label(QString::fromUtf8(koepfe[s].second.first), QString::fromUtf8(koepfe[s].second.second), paneingabe);
         raster->addWidget(*koepfe[s].first, 0, s + 1);
     }
-    const auto lookup = [this](const QString &name, int i, const QStringList &spalten) {
+    const auto lookup = [this](const QString &name, int i, const QStringList &gridColumns) {
         auto *c = new LookupCombo(QStringLiteral("%1_%2").arg(name).arg(i), paneingabe);
-        c->setColumns(spalten);
+        c->setColumns(gridColumns);
         return c;
     };
     const auto zahl = [this](const QString &name, int i) {
@@ -235,7 +235,7 @@ void vorgaenge1::buildForm()
         return l;
     };
     const QStringList nummerBezeichnung{QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")};
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
         panPos[i] = panel(QStringLiteral("panPos"), i);
         panPos[i]->setMinimumWidth(25);
         cboArtikel << lookup(QStringLiteral("cboArtikel"), i,
@@ -296,7 +296,7 @@ void vorgaenge1::buildForm()
     // then each page's fields, and the commands; the rows go row by row after the head, the
     // text's font choice before the text.
     QList<QWidget *> folge{optziel};
-    for (int i = 0; i < PositionRows::Zeilen; ++i)
+    for (int i = 0; i < PositionRows::RowCount; ++i)
         folge << cboArtikel[i] << txtTM[i] << cbolagerstelle[i] << cboustsatz[i] << txtanzahl[i] << txtmenge[i]
               << txtPreis[i] << txtrabatt[i] << txtbetrag[i];
     for (int k = 1; k < folge.size(); ++k)
@@ -314,7 +314,7 @@ void vorgaenge1::buildForm()
     datKunde->setChunked(true);
     datKunde->setCountOnDemand(true);
     cboKunde->setDataControl(datKunde);
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
         datArtikel << daten(QStringLiteral("datArtikel_%1").arg(i));
         // As many articles: each row's list is read as it is shown.
         datArtikel[i]->setChunked(true);
@@ -346,23 +346,23 @@ void vorgaenge1::buildForm()
 
     // The rows over this window's positions.
     PositionRows::Hooks h;
-    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) { zeileFuellen(z, p, art); };
-    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
-    h.leeren = [this](int z) { zeileLeeren(z); };
-    h.malen = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
+    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) { fillRow(z, p, art); };
+    h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
+    h.clearPicture = [this](int z) { clearRow(z); };
+    h.onPaint = [this](int z, const Belegposition &p) { paintRow(z, p); };
     h.pruefen = [this] {
         Kontrolle();
         return g().FehlerGlobal != 1;
     };
-    h.vorDemBlaettern = [this] {
+    h.beforePaging = [this] {
         artikelTextAblegen();
         rtfArtikelText->clear();
     };
     h.berechnen = [this] { Berechnen(); };
-    m_zeilen = new PositionRows(m_positionen, vsb1, std::move(h), this);
-    zeilenbefehleEinrichten();
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
-        m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i], txtmenge[i],
+    m_positionRows = new PositionRows(m_positions, vsb1, std::move(h), this);
+    setUpRowCommands();
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
+        m_positionRows->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i], txtmenge[i],
                                 txtPreis[i], txtrabatt[i], txtbetrag[i]});
         // The number fields have enter handlers of their own.
         for (QWidget *f : {cboArtikel[i], cbolagerstelle[i], cboustsatz[i]})
@@ -398,8 +398,8 @@ void vorgaenge1::showEvent(QShowEvent *event)
         return;
     // The work area makes the frame its active child before the window shows; that first
     // activation runs once the work area has settled the focus.
-    auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (rahmen && rahmen->mdiArea() && rahmen->mdiArea()->activeSubWindow() == rahmen)
+    auto *frameOf = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (frameOf && frameOf->mdiArea() && frameOf->mdiArea()->activeSubWindow() == frameOf)
         QMetaObject::invokeMethod(this, &RecordEditor::Form_Activate, Qt::QueuedConnection);
 }
 
@@ -410,12 +410,12 @@ void vorgaenge1::prepareWindow()
     try {
         const QStringList modi{QStringLiteral("Vorschau"), QStringLiteral("Drucken"), QStringLiteral("Designer"),
                                QStringLiteral("Auswahl"),  QStringLiteral("Excel"),   QStringLiteral("Pdf")};
-        for (QComboBox *liste : moduslisten()) {
-            const QSignalBlocker sperre(liste);
-            liste->clear();
+        for (QComboBox *fillList : moduslisten()) {
+            const QSignalBlocker sperre(fillList);
+            fillList->clear();
             for (const QString &m : modi)
-                liste->addItem(text(m));
-            liste->setCurrentIndex(0);
+                fillList->addItem(text(m));
+            fillList->setCurrentIndex(0);
         }
         BelegartInitialisieren(QStringLiteral("Load"));
         cboFontname->clear();
@@ -434,8 +434,8 @@ void vorgaenge1::schriftVorgabe()
     cboFontname->setEditable(true);
     cboFontname->setEditText(QStringLiteral("Arial"));
     cboFontSize->setCurrentText(QStringLiteral("10"));
-    for (QComboBox *liste : moduslisten())
-        liste->setCurrentIndex(0);
+    for (QComboBox *fillList : moduslisten())
+        fillList->setCurrentIndex(0);
 }
 
 void vorgaenge1::beforeActivation()
@@ -516,10 +516,10 @@ void vorgaenge1::BelegartInitialisieren(const QString &ereignis)
             }
             Bewegungsrichtung = DocumentStore::richtung(Belegart);
             const QString wort = QString::fromUtf8(a->wort);
-            QList<QWidget *> beschriftet{panfinanzkonto};
+            QList<QWidget *> labelled{panfinanzkonto};
             if (!barZiel(Belegart))
-                beschriftet = {optbar, pandatum, panlieferdatum, panfinanzkonto};
-            for (QWidget *w : beschriftet)
+                labelled = {optbar, pandatum, panlieferdatum, panfinanzkonto};
+            for (QWidget *w : labelled)
                 w->setProperty("text", text(w->objectName(), wort, QStringLiteral("caption")));
         }
         // A stored document loads its own address in place of the list: reading the list first
@@ -540,12 +540,12 @@ void vorgaenge1::ZahlungsoptionenAnzeigen()
         optbar->setVisible(false);
         optziel->setVisible(false);
         txtanzahlung->setEnabled(false);
-        PositionRows::faerben(txtanzahlung, fromVbColor(0x8000000F), PositionRows::textfarbe());
+        PositionRows::colourField(txtanzahlung, fromVbColor(0x8000000F), PositionRows::textColour());
     } else if (barZiel(a)) {
         optbar->setVisible(true);
         optziel->setVisible(true);
         txtanzahlung->setEnabled(true);
-        PositionRows::faerben(txtanzahlung, fromVbColor(0x80000005), PositionRows::textfarbe());
+        PositionRows::colourField(txtanzahlung, fromVbColor(0x80000005), PositionRows::textColour());
     }
     tabStamm->setTabEnabled(1, a == 7 || a == 17);
 }
@@ -553,13 +553,13 @@ void vorgaenge1::ZahlungsoptionenAnzeigen()
 void vorgaenge1::DruckerLaden()
 {
     QStringList bezeichnungen;
-    if (const DbError e = Druckerslots::bezeichnungen(Betrieb::datenbankOderFehler(), &bezeichnungen))
+    if (const DbError e = Druckerslots::bezeichnungen(PlantDb::databaseOrError(), &bezeichnungen))
         throw e;
     const std::array<QComboBox *, 3> listen = druckerlisten();
     for (int r = 0; r < 3; ++r) {
         const QSignalBlocker sperre(listen[r]);
         listen[r]->clear();
-        for (const Druckerslots::Eintrag &e : Druckerslots::liste(bezeichnungen, r == 0))
+        for (const Druckerslots::Eintrag &e : Druckerslots::fillList(bezeichnungen, r == 0))
             listen[r]->addItem(e.text);
     }
 }
@@ -571,7 +571,7 @@ void vorgaenge1::LagerbewegungVorbelegen()
     const bool nie = Belegart == 1 || Belegart == 2 || Belegart == 3 || Belegart == 13;
     chkRe->setEnabled(!nie);
     std::optional<int> vorgabe;
-    if (const DbError e = DocumentStore::stockMarkPreset(Betrieb::datenbankOderFehler(), Belegart, &vorgabe))
+    if (const DbError e = DocumentStore::stockMarkPreset(PlantDb::databaseOrError(), Belegart, &vorgabe))
         throw e;
     if (vorgabe)
         chkRe->setChecked(*vorgabe == 1);
@@ -601,10 +601,10 @@ void vorgaenge1::AdresslisteLaden()
     }
 }
 
-void vorgaenge1::KundenLaden(Adressliste liste)
+void vorgaenge1::KundenLaden(Adressliste fillList)
 {
     QString bedingung;
-    switch (liste) {
+    switch (fillList) {
     case Adressliste::KundenInteressenten:
         bedingung = QStringLiteral("aktiv = 1 and (ZuordnungInteressent = 1 or ZuordnungKunde = 1)");
         break;
@@ -640,8 +640,8 @@ void vorgaenge1::ArtikelLaden()
 {
     // Read when a row's combo needs it: the rows shown are filled with their own lists at once,
     // and most rows are never entered.
-    for (int i = 0; i < PositionRows::Zeilen; ++i)
-        listeSpaeter(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
+    for (int i = 0; i < PositionRows::RowCount; ++i)
+        listLater(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
                      ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
 }
 
@@ -688,7 +688,7 @@ QString stellenMuster(int Kommastellen)
 
 void vorgaenge1::formatSetzen(const QVector<NumberField *> &felder, int Kommastellen)
 {
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
         if (!cboArtikel[i]->isEnabled())
             continue;
         // The field keeps its value: a pattern only shows it.
@@ -767,16 +767,16 @@ bool vorgaenge1::textanzeigevertreter(qint64 key)
 {
     // The list of all representatives (not one narrowed by typing) shows the key's row read alone,
     // unless it is the list's first row, which was read with it.
-    const QString liste = VertreterSpalten.arg(Vertreter);
-    const bool ganzeListe = !cbovertreter->listPending() && datvertreter->recordSource() == liste;
+    const QString fillList = VertreterSpalten.arg(Vertreter);
+    const bool ganzeListe = !cbovertreter->listPending() && datvertreter->recordSource() == fillList;
     const bool ersteZeile =
         ganzeListe && !datvertreter->isEmpty() && datvertreter->value(0, QStringLiteral("lnummer")).toLongLong() == key;
     if (!ersteZeile && (ganzeListe || cbovertreter->listPending())) {
-        if (!schluesselzeile(datvertreter, cbovertreter,
+        if (!keyRow(datvertreter, cbovertreter,
                              VertreterSpalten.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)) + EineZeile,
-                             liste, {}, key)) {
+                             fillList, {}, key)) {
             // No representative: the list stands on its first row, its text unchanged.
-            datvertreter->setRecordSource(liste);
+            datvertreter->setRecordSource(fillList);
             datvertreter->refresh();
             return false;
         }
@@ -843,13 +843,13 @@ using F = LookupFamily;
 // resolved by its exact name or else by the number in its first three characters.
 F kopfFamilie(const QString &tabelle, const QString &element)
 {
-    F f = Families::nummernFamilie(tabelle, element);
-    f.suchenOrdnung = QStringLiteral("Nummer");
+    F f = Families::numberFamily(tabelle, element);
+    f.searchOrder = QStringLiteral("Nummer");
     f.neuBedingung = QStringLiteral("aktiv <> 0");
-    f.zweitschluessel = F::Zweitschluessel::Nummer3Ganzzahl;
-    f.leerFehler = false;
-    f.rohtext = true;
-    f.backspaceJedeUmschaltung = true;
+    f.secondKey = F::SecondKey::Number3Integer;
+    f.emptyError = false;
+    f.rawTextMode = true;
+    f.backspaceEveryToggle = true;
     return f;
 }
 
@@ -857,11 +857,11 @@ F kopfFamilie(const QString &tabelle, const QString &element)
 F lagerstelleFamilie()
 {
     F f = kopfFamilie(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
-    f.spalten = {QStringLiteral("lnummer"), QStringLiteral("nummer"), QStringLiteral("bezeichnung")};
+    f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("nummer"), QStringLiteral("bezeichnung")};
     f.oeffnenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
-    f.oeffnenNurMitTag = true;
+    f.openOnlyWithTag = true;
     f.suchenBedingung = QStringLiteral("aktiv = 1");
-    f.suchenOrdnung = QStringLiteral("bezeichnung");
+    f.searchOrder = QStringLiteral("bezeichnung");
     return f;
 }
 
@@ -874,20 +874,20 @@ F vertreterFamilie()
     // does (`Vertreter`); a typed name is looked for among the employees, whose index finds them.
     const QString nachKuerzel = QStringLiteral("+aktiv = -1 or (+aktiv = 1 and ZuordnungMitarbeiter = 1)");
     F f = kopfFamilie(QStringLiteral("Kunden"), QStringLiteral("cboVertreter"));
-    f.nummerSpalte = QStringLiteral("Kürzel");
-    f.nameSpalte = QStringLiteral("Namenszeile");
-    f.ordnung = QStringLiteral("\"Kürzel\"");
-    f.suchenOrdnung.clear();
+    f.numberColumnName = QStringLiteral("Kürzel");
+    f.nameColumnName = QStringLiteral("Namenszeile");
+    f.sortOrder = QStringLiteral("\"Kürzel\"");
+    f.searchOrder.clear();
     f.neuBedingung = nachKuerzel;
     f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(nachKuerzel);
     f.oeffnenBedingung = nachKuerzel;
-    f.oeffnenNurMitTag = true;
+    f.openOnlyWithTag = true;
     f.suchenBedingung = mitarbeiter;
     f.anzeige = F::Anzeige::KN;
-    f.zweitschluessel = F::Zweitschluessel::Kuerzel;
-    f.kuerzelSpalte = F::Schalter::FilterArtikel;
-    f.kuerzelFilter = F::Schalter::FilterArtikel;
-    f.leerFehler = true;
+    f.secondKey = F::SecondKey::Kuerzel;
+    f.codeColumn = F::Switches::FilterArtikel;
+    f.codeFilter = F::Switches::FilterArtikel;
+    f.emptyError = true;
     return f;
 }
 
@@ -897,17 +897,17 @@ F vertreterFamilie()
 F artikelFamilie()
 {
     F f = Families::Artikel(0);
-    f.kuerzelImNamen = true;
-    f.spalten = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"),
+    f.codeInName = true;
+    f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"),
                  QStringLiteral("Verrechnungeinheit"), QStringLiteral("VerrechnungTM")};
-    f.ordnung = QStringLiteral("\"Kürzel\"");
+    f.sortOrder = QStringLiteral("\"Kürzel\"");
     f.neuBedingung = QStringLiteral("aktiv = 1");
     f.ladenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
     f.oeffnenBedingung = QStringLiteral("aktiv >= 0");
     f.suchenBedingung = QStringLiteral("aktiv = 1");
-    f.rohtext = true;
-    f.backspaceJedeUmschaltung = true;
-    f.meldungElement = QStringLiteral("cboartikel");
+    f.rawTextMode = true;
+    f.backspaceEveryToggle = true;
+    f.messageElement = QStringLiteral("cboartikel");
     return f;
 }
 
@@ -915,12 +915,12 @@ F artikelFamilie()
 F ustsatzFamilie()
 {
     F f = kopfFamilie(QStringLiteral("Steuersätze"), QStringLiteral("cboUstSatz"));
-    f.spalten = {QStringLiteral("lnummer"), QStringLiteral("Nummer"), QStringLiteral("Bezeichnung"),
+    f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Nummer"), QStringLiteral("Bezeichnung"),
                  QStringLiteral("Prozent")};
     f.neuBedingung = QStringLiteral("aktiv = -1 or aktiv = 1");
     f.oeffnenBedingung = f.neuBedingung;
     f.suchenBedingung = f.neuBedingung;
-    f.anzeige = F::Anzeige::N3Prozent;
+    f.anzeige = F::Anzeige::N3Percent;
     return f;
 }
 
@@ -951,7 +951,7 @@ QString adressRollen(int art)
 void vorgaenge1::adressFamilieSetzen()
 {
     const QString rollen = adressRollen(Belegart);
-    F &f = m_kunde.familie;
+    F &f = m_kunde.lookupFamily;
     f.suchenBedingung = rollen.isEmpty() ? QStringLiteral("1 = 0") : rollen;
     f.oeffnenBedingung =
         m_kunde.binding.combo->tag().trimmed().isEmpty() ? rollen : QStringLiteral("(%1) or lnummer = ?").arg(rollen);
@@ -959,7 +959,7 @@ void vorgaenge1::adressFamilieSetzen()
 
 void vorgaenge1::lookupsVerdrahten()
 {
-    const auto binden = [this](LookupFeld &n, LookupCombo *cbo, DataControl *dat, QTabWidget *tab, int seite,
+    const auto bindControl = [this](LookupField &n, LookupCombo *cbo, DataControl *dat, QTabWidget *tab, int seite,
                                int index = -1) {
         n.binding.combo = cbo;
         n.binding.data = dat;
@@ -974,7 +974,7 @@ void vorgaenge1::lookupsVerdrahten()
 
     const struct
     {
-        LookupFeld *feld;
+        LookupField *feld;
         LookupCombo *cbo;
         DataControl *dat;
         const char *tabelle;
@@ -992,17 +992,17 @@ void vorgaenge1::lookupsVerdrahten()
          true},
     };
     for (const auto &k : kopf) {
-        k.feld->familie = kopfFamilie(QString::fromUtf8(k.tabelle), QString::fromUtf8(k.element));
-        binden(*k.feld, k.cbo, k.dat, tabStamm, k.seite);
+        k.feld->lookupFamily = kopfFamilie(QString::fromUtf8(k.tabelle), QString::fromUtf8(k.element));
+        bindControl(*k.feld, k.cbo, k.dat, tabStamm, k.seite);
         QWidget *weiter = k.weiter;
-        k.feld->enterZiel = [weiter] { return weiter; };
+        k.feld->enterTarget = [weiter] { return weiter; };
     }
-    m_tour.enterZiel = [this]() -> QWidget * { return chkRe->isEnabled() ? chkRe : chkVerarbeitet; };
-    m_steuergruppe.mausDruck = artikelfehlerIgnorieren;
-    m_preisliste.mausDruck = artikelfehlerIgnorieren;
+    m_tour.enterTarget = [this]() -> QWidget * { return chkRe->isEnabled() ? chkRe : chkVerarbeitet; };
+    m_steuergruppe.onLookupMousePress = artikelfehlerIgnorieren;
+    m_preisliste.onLookupMousePress = artikelfehlerIgnorieren;
     // Every departure that is not refused settles net or gross prices, also a disarmed one: the
     // list the data control stands on decides.
-    m_preisliste.nachVerlassen = [this] {
+    m_preisliste.afterLeave = [this] {
         if (datPreisliste->isEmpty())
             return;
         const QVariant netto = datPreisliste->field(QStringLiteral("netto"));
@@ -1010,17 +1010,17 @@ void vorgaenge1::lookupsVerdrahten()
             NettoPreise = netto.toInt();
         UeberschriftNetto();
     };
-    m_vertreter.familie = vertreterFamilie();
-    binden(m_vertreter, cbovertreter, datvertreter, tabStamm, 0);
-    m_vertreter.enterZiel = [this] { return cbotour; };
+    m_vertreter.lookupFamily = vertreterFamilie();
+    bindControl(m_vertreter, cbovertreter, datvertreter, tabStamm, 0);
+    m_vertreter.enterTarget = [this] { return cbotour; };
 
-    m_kunde.familie = artikelFamilie();
-    m_kunde.familie.tabelle = QStringLiteral("Kunden");
-    m_kunde.familie.spalten = AdressSpalten();
-    m_kunde.familie.nameSpalte = QStringLiteral("Namenszeile");
-    m_kunde.familie.meldungElement = QStringLiteral("cbokunde");
-    binden(m_kunde, cboKunde, datKunde, nullptr, 0);
-    m_kunde.betreten = [this] {
+    m_kunde.lookupFamily = artikelFamilie();
+    m_kunde.lookupFamily.tabelle = QStringLiteral("Kunden");
+    m_kunde.lookupFamily.gridColumns = AdressSpalten();
+    m_kunde.lookupFamily.nameColumnName = QStringLiteral("Namenszeile");
+    m_kunde.lookupFamily.messageElement = QStringLiteral("cbokunde");
+    bindControl(m_kunde, cboKunde, datKunde, nullptr, 0);
+    m_kunde.onEnter = [this] {
         g().KontrolleGlobal = 1;
         KundeTextAlt = cboKunde->text();
         // The cash kinds keep the list that the set-up or the cash/credit choice left.
@@ -1030,53 +1030,53 @@ void vorgaenge1::lookupsVerdrahten()
         return true;
     };
     QObject::connect(cboKunde, &LookupCombo::userTextChanged, this, [this] { adressFamilieSetzen(); });
-    m_kunde.aufgeloest = [this] {
+    m_kunde.onResolved = [this] {
         if (cboKunde->text().trimmed() != KundeTextAlt.trimmed())
             KundendatenLaden();
         KundeTextAlt = cboKunde->text();
     };
-    m_kunde.enterZiel = [this] { return cboArtikel[0]; };
+    m_kunde.enterTarget = [this] { return cboArtikel[0]; };
 
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
-        LookupFeld &a = m_artikel[i];
-        a.familie = artikelFamilie();
-        binden(a, cboArtikel[i], datArtikel[i], nullptr, 0, i);
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
+        LookupField &a = m_artikel[i];
+        a.lookupFamily = artikelFamilie();
+        bindControl(a, cboArtikel[i], datArtikel[i], nullptr, 0, i);
         for (DataControl *d : {datlagerstelle[i], datustsatz[i]})
             d->setShare(m_zeilenlisten);
-        a.binding.stillEinmal = &ArtikelfehlerIgnorieren;
+        a.binding.stillOnce = &ArtikelfehlerIgnorieren;
         a.anzeigen = [this, i](qint64 key) { TextAnzeigeArtikel(i, key); };
-        a.betreten = [this, i] {
+        a.onEnter = [this, i] {
             zeileGeholt(i);
             cboArtikel[i]->setToolTip(QString());
             ArtikelEingabeAlt = cboArtikel[i]->text();
             ArtikelTextAnzeigen(i);
             return true;
         };
-        a.aufgeloest = [this, i] {
+        a.onResolved = [this, i] {
             if (cboArtikel[i]->text() != ArtikelEingabeAlt && Zeilenaktion == 0)
                 artikeldatenladen(i);
         };
-        a.enterZiel = [this, i]() -> QWidget * {
+        a.enterTarget = [this, i]() -> QWidget * {
             return txtTM[i]->isVisible() ? static_cast<QWidget *>(txtTM[i]) : cbolagerstelle[i];
         };
 
-        LookupFeld &l = m_lagerstelle[i];
-        l.familie = lagerstelleFamilie();
-        binden(l, cbolagerstelle[i], datlagerstelle[i], nullptr, 0, i);
+        LookupField &l = m_lagerstelle[i];
+        l.lookupFamily = lagerstelleFamilie();
+        bindControl(l, cbolagerstelle[i], datlagerstelle[i], nullptr, 0, i);
         l.anzeigen = [this, i](qint64 key) { TextAnzeigeLagerstelle(i, key); };
-        l.betreten = [this, i] {
+        l.onEnter = [this, i] {
             zeileGeholt(i);
             return true;
         };
-        l.enterZiel = [this, i] { return cboustsatz[i]; };
+        l.enterTarget = [this, i] { return cboustsatz[i]; };
 
-        LookupFeld &u = m_ustsatz[i];
-        u.familie = ustsatzFamilie();
-        binden(u, cboustsatz[i], datustsatz[i], nullptr, 0, i);
+        LookupField &u = m_ustsatz[i];
+        u.lookupFamily = ustsatzFamilie();
+        bindControl(u, cboustsatz[i], datustsatz[i], nullptr, 0, i);
         u.anzeigen = [this, i](qint64 key) { textanzeigeustsatz(i, key); };
-        u.betreten = [this, i] {
+        u.onEnter = [this, i] {
             if (cboArtikel[i]->text().isEmpty()) {
-                dialogs().message(QStringLiteral("Geben Sie zuerst einen Artikel ein."), MeldungTitel(2),
+                dialogs().message(QStringLiteral("Geben Sie zuerst einen Artikel ein."), MessageTitle(2),
                                   Dialogs::Icon::Critical);
                 g().KontrolleGlobal = 0;
                 focusField(cboArtikel[i]);
@@ -1086,19 +1086,19 @@ void vorgaenge1::lookupsVerdrahten()
             cboustsatz[i]->setToolTip(QString());
             return true;
         };
-        u.enterZiel = [this, i]() -> QWidget * {
-            const int pos = m_positionen.PositionErsteZeile() + i;
-            const bool anzahl = pos <= qMax(1, m_positionen.PositionenAnzahl()) && m_positionen[pos].anzahleingabe == 1;
+        u.enterTarget = [this, i]() -> QWidget * {
+            const int pos = m_positions.PositionErsteZeile() + i;
+            const bool anzahl = pos <= qMax(1, m_positions.PositionenAnzahl()) && m_positions[pos].anzahleingabe == 1;
             return anzahl ? static_cast<QWidget *>(txtanzahl[i]) : txtmenge[i];
         };
     }
 
-    for (LookupFeld *n : {&m_kunde, &m_steuergruppe, &m_preisliste, &m_zahlungsziel, &m_standort, &m_vertreter, &m_tour,
+    for (LookupField *n : {&m_kunde, &m_steuergruppe, &m_preisliste, &m_zahlungsziel, &m_standort, &m_vertreter, &m_tour,
                           &m_bankverbindung})
-        n->verdrahten(*this);
-    for (int i = 0; i < PositionRows::Zeilen; ++i)
-        for (LookupFeld *n : {&m_artikel[i], &m_lagerstelle[i], &m_ustsatz[i]})
-            n->verdrahten(*this);
+        n->wire(*this);
+    for (int i = 0; i < PositionRows::RowCount; ++i)
+        for (LookupField *n : {&m_artikel[i], &m_lagerstelle[i], &m_ustsatz[i]})
+            n->wire(*this);
 }
 
 // ---- Customer and article data --------------------------------------------------------------
@@ -1108,7 +1108,7 @@ namespace {
 // One row by its key; an empty record when there is none. A failing query throws.
 QSqlRecord zeileLesen(const QString &sql, const QVariant &key)
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
+    QSqlQuery q(PlantDb::databaseOrError());
     if (const DbError e = Db::query(q, sql, {key}))
         throw e;
     return q.next() ? q.record() : QSqlRecord();
@@ -1178,11 +1178,11 @@ int formularZeilenVorher(int art)
 }
 
 // The entry of that whole text, letter case aside; a miss keeps what the list shows.
-void eintragWaehlen(QComboBox *liste, const QString &text)
+void eintragWaehlen(QComboBox *fillList, const QString &text)
 {
-    for (int i = 0; i < liste->count(); ++i)
-        if (liste->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
-            liste->setCurrentIndex(i);
+    for (int i = 0; i < fillList->count(); ++i)
+        if (fillList->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+            fillList->setCurrentIndex(i);
             return;
         }
 }
@@ -1195,7 +1195,7 @@ QString vorgaenge1::standardFormular(const QSqlDatabase &db, int art, qint64 kun
     const int vorher = formularZeilenVorher(art);
     if (!a || vorher < 0)
         return {};
-    const QStringList angebot = ReportVorlagen(QString::fromUtf8(a->bericht), QString());
+    const QStringList angebot = ReportTemplates(QString::fromUtf8(a->bericht), QString());
     if (angebot.isEmpty())
         return {};
     QSqlQuery q(db);
@@ -1221,11 +1221,11 @@ QString vorgaenge1::standardFormular(const QSqlDatabase &db, int art, qint64 kun
 
 void vorgaenge1::KundendatenLaden()
 {
-    Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
-    schritt([&] { txtadresse->setText(u' ' + adressZusammenfassung(*datKunde)); });
+    Steps runEditorStep = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
+    runEditorStep([&] { txtadresse->setText(u' ' + adressZusammenfassung(*datKunde)); });
     QSqlRecord einstellungen;
-    schritt([&] {
-        QSqlQuery q(Betrieb::datenbankOderFehler());
+    runEditorStep([&] {
+        QSqlQuery q(PlantDb::databaseOrError());
         if (const DbError e = Db::query(q, QStringLiteral("select * from Einstellungen")))
             throw e;
         if (q.next())
@@ -1233,10 +1233,10 @@ void vorgaenge1::KundendatenLaden()
     });
     // The customer's reference when it names a real row (not the built-in one), else the
     // settings' one; a key the field's list does not hold shows the built-in row.
-    const auto verweis = [&](const char *tabelle, const char *kundenfeld, const char *einstellungsfeld,
-                             const std::function<bool(qint64)> &anzeigen, LookupFeld &feld) {
+    const auto reference = [&](const char *tabelle, const char *kundenfeld, const char *einstellungsfeld,
+                             const std::function<bool(qint64)> &anzeigen, LookupField &feld) {
         qint64 key = 0;
-        schritt([&] {
+        runEditorStep([&] {
             const qint64 kunde = notNull<qint64>(datKunde->field(QString::fromUtf8(kundenfeld)));
             const QSqlRecord r = zeileLesen(
                 QStringLiteral("select nummer from \"%1\" where lnummer = ?").arg(QString::fromUtf8(tabelle)), kunde);
@@ -1248,22 +1248,22 @@ void vorgaenge1::KundendatenLaden()
         });
         return key;
     };
-    verweis(
+    reference(
         "Steuergruppen", "steuergruppe", "steuergruppe", [this](qint64 k) { return textanzeigesteuergruppe(k); },
         m_steuergruppe);
-    const qint64 preisliste = verweis(
+    const qint64 preisliste = reference(
         "Preislisten", "preisliste", "preisliste", [this](qint64 k) { return TextAnzeigePreisliste(k); }, m_preisliste);
-    schritt([&] {
+    runEditorStep([&] {
         const QSqlRecord r = zeileLesen(QStringLiteral("select netto from Preislisten where lnummer = ?"), preisliste);
         NettoPreise = notNull<int>(r.value(0));
         UeberschriftNetto();
     });
-    verweis(
+    reference(
         "Zahlungsziele", "zahlungsziel", "zahlungsziel", [this](qint64 k) { return textanzeigezahlungsziel(k); },
         m_zahlungsziel);
-    verweis(
+    reference(
         "Standorte", "Standort", "Standort", [this](qint64 k) { return textanzeigestandort(k); }, m_standort);
-    schritt([&] {
+    runEditorStep([&] {
         const QSqlRecord r = zeileLesen(QStringLiteral("select lnummer from Kunden where lnummer = ?"),
                                         notNull<qint64>(datKunde->field(QStringLiteral("Mitarbeiter"))));
         const qint64 key =
@@ -1271,56 +1271,56 @@ void vorgaenge1::KundendatenLaden()
         if (!textanzeigevertreter(key))
             eingebauteZeileZeigen(m_vertreter);
     });
-    verweis(
+    reference(
         "Touren", "Tour", "Tour", [this](qint64 k) { return textanzeigetour(k); }, m_tour);
-    verweis(
+    reference(
         "Bankverbindungen", "Bankverbindung", "Bankverbindung",
         [this](qint64 k) { return textanzeigebankverbindung(k); }, m_bankverbindung);
-    schritt([&] {
+    runEditorStep([&] {
         if (Belegart != 6)
             DruckvorgabenLaden();
     });
-    schritt([&] { adressblockFuellen(cborechnungsadresse, txtrechnungsadresse); });
-    schritt([&] { adressblockFuellen(cbolieferadresse, txtlieferadresse); });
+    runEditorStep([&] { adressblockFuellen(cborechnungsadresse, txtrechnungsadresse); });
+    runEditorStep([&] { adressblockFuellen(cbolieferadresse, txtlieferadresse); });
 }
 
-void vorgaenge1::eingebauteZeileZeigen(LookupFeld &feld)
+void vorgaenge1::eingebauteZeileZeigen(LookupField &feld)
 {
     DataControl &d = *feld.binding.data;
     for (int r = 0; r < d.recordCount(); ++r)
         if (d.value(r, QStringLiteral("aktiv")).toInt() == -1) {
-            feld.familie.anzeigen(d.value(r, QStringLiteral("lnummer")).toLongLong(), d, *feld.binding.combo);
+            feld.lookupFamily.anzeigen(d.value(r, QStringLiteral("lnummer")).toLongLong(), d, *feld.binding.combo);
             return;
         }
 }
 
-void vorgaenge1::adressblockFuellen(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
+void vorgaenge1::adressblockFuellen(QComboBox *fillList, const QVector<QLineEdit *> &positionRows)
 {
     const qint64 kunde = datKunde->field(QStringLiteral("lnummer")).toLongLong();
     {
-        const QSignalBlocker sperre(liste);
-        liste->clear();
-        liste->addItem(datKunde->field(QStringLiteral("Name")).toString() + u' ' + adressZusammenfassung(*datKunde),
+        const QSignalBlocker sperre(fillList);
+        fillList->clear();
+        fillList->addItem(datKunde->field(QStringLiteral("Name")).toString() + u' ' + adressZusammenfassung(*datKunde),
                        kunde);
-        liste->setCurrentIndex(0);
+        fillList->setCurrentIndex(0);
     }
-    adresseWaehlen(liste, zeilen);
+    adresseWaehlen(fillList, positionRows);
 }
 
-void vorgaenge1::adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
+void vorgaenge1::adresseWaehlen(QComboBox *fillList, const QVector<QLineEdit *> &positionRows)
 {
     // The customer is read again by the entry's key: the list may stand elsewhere by now.
-    Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
+    Steps runEditorStep = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     std::optional<DocumentStore::AddressLines> a;
-    schritt([&] {
-        if (const DbError e = DocumentStore::addressLines(Betrieb::datenbankOderFehler(),
-                                                          notNull<qint64>(liste->itemData(liste->currentIndex())), &a))
+    runEditorStep([&] {
+        if (const DbError e = DocumentStore::addressLines(PlantDb::databaseOrError(),
+                                                          notNull<qint64>(fillList->itemData(fillList->currentIndex())), &a))
             throw e;
     });
     if (!a)
         return;
     for (int i = 0; i < 6; ++i)
-        zeilen[i]->setText(a->zeilen[i]);
+        positionRows[i]->setText(a->positionRows[i]);
 }
 
 void vorgaenge1::DruckvorgabenLaden()
@@ -1328,17 +1328,17 @@ void vorgaenge1::DruckvorgabenLaden()
     const int vorher = formularZeilenVorher(Belegart);
     if (vorher < 0)
         return;
-    Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
-    QList<QSqlRecord> zeilen;
-    schritt([&] {
-        QSqlQuery q(Betrieb::datenbankOderFehler());
+    Steps runEditorStep = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
+    QList<QSqlRecord> positionRows;
+    runEditorStep([&] {
+        QSqlQuery q(PlantDb::databaseOrError());
         if (const DbError e = Db::query(q, QStringLiteral("select * from Einstellungformulare order by nummer")))
             throw e;
         while (q.next())
-            zeilen << q.record();
+            positionRows << q.record();
     });
     bool kundeGewaehlt = false;
-    schritt([&] {
+    runEditorStep([&] {
         const QString formular = notNull<QString>(datKunde->field(kundenFormularfeld(Belegart)));
         if (formular.size() > 1) {
             eintragWaehlen(cboLLFilter[0], formular);
@@ -1348,20 +1348,20 @@ void vorgaenge1::DruckvorgabenLaden()
     const std::array<QComboBox *, 3> drucker = druckerlisten();
     const std::array<NumberField *, 3> kopien = kopienfelder();
     for (int r = 0; r < 3; ++r) {
-        if (vorher + r >= zeilen.size())
+        if (vorher + r >= positionRows.size())
             break;
-        const QSqlRecord &z = zeilen[vorher + r];
+        const QSqlRecord &z = positionRows[vorher + r];
         if (r > 0 || !kundeGewaehlt)
-            schritt([&] {
+            runEditorStep([&] {
                 const QString name = notNull<QString>(z.value(QStringLiteral("Drucker")));
                 if (name.isEmpty())
                     cboLLFilter[r]->setCurrentIndex(0);
                 else
                     eintragWaehlen(cboLLFilter[r], name);
             });
-        schritt([&] { kopien[r]->setValue(Currency::fromInt(notNull<int>(z.value(QStringLiteral("Kopien"))))); });
+        runEditorStep([&] { kopien[r]->setValue(Currency::fromInt(notNull<int>(z.value(QStringLiteral("Kopien"))))); });
         // The printer is stored as its position in the row's list.
-        schritt([&] {
+        runEditorStep([&] {
             const int position = notNull<int>(z.value(QStringLiteral("formular")));
             if (position >= -1 && position < drucker[r]->count())
                 drucker[r]->setCurrentIndex(position);
@@ -1377,16 +1377,16 @@ void vorgaenge1::barzielanzeige()
     if (!bar && !optziel->isChecked())
         return;
     const QColor farbe = bar ? fromVbColor(g().Feldfarbe) : PositionRows::weiss();
-    PositionRows::faerben(txtbetragbezahlt, farbe, PositionRows::textfarbe());
-    PositionRows::faerben(txtletztezahlungam, farbe, PositionRows::textfarbe());
+    PositionRows::colourField(txtbetragbezahlt, farbe, PositionRows::textColour());
+    PositionRows::colourField(txtletztezahlungam, farbe, PositionRows::textColour());
     chkzahlungabgeschlossen->setEnabled(!bar);
     chkmahnen->setEnabled(!bar);
 }
 
 void vorgaenge1::artikeldatenladen(int Index)
 {
-    Steps schritt = Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
-    Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + Index];
+    Steps runEditorStep = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
+    Belegposition &p = m_positions[m_positions.PositionErsteZeile() + Index];
     // Another article typed over the row's: what belonged to the old one goes with it, and the
     // new one brings its storage place, VAT rate and price.
     const bool ersetzt = !ArtikelEingabeAlt.trimmed().isEmpty();
@@ -1397,7 +1397,7 @@ void vorgaenge1::artikeldatenladen(int Index)
         }
     }
     QSqlRecord a;
-    schritt([&] {
+    runEditorStep([&] {
         DataControl *d = datArtikel[Index];
         d->setRecordSource(ArtikelNachSchluessel, {qint64(Val(cboArtikel[Index]->tag()))});
         d->refresh();
@@ -1405,7 +1405,7 @@ void vorgaenge1::artikeldatenladen(int Index)
                        qint64(Val(cboArtikel[Index]->tag())));
     });
     const auto feld = [&a](const char *name) { return notNull<QVariant>(a.value(QString::fromUtf8(name))); };
-    schritt([&] {
+    runEditorStep([&] {
         if (feld("artikeltm").toInt() == 1) {
             txtTM[Index]->setVisible(true);
             if (!txtTM[Index]->value() || *txtTM[Index]->value() == Currency()) {
@@ -1417,21 +1417,21 @@ void vorgaenge1::artikeldatenladen(int Index)
             txtTM[Index]->setVisible(false);
         }
     });
-    schritt([&] {
+    runEditorStep([&] {
         const int k = feld("kommamenge").toInt();
         if (k > MengenKommastellen) {
             MengenKommastellen = k;
             MengenFormat(MengenKommastellen);
         }
     });
-    schritt([&] {
+    runEditorStep([&] {
         const int k = feld("kommapreis").toInt();
         if (k > PreisKommastellen) {
             PreisKommastellen = k;
             PreisFormat(PreisKommastellen);
         }
     });
-    schritt([&] {
+    runEditorStep([&] {
         if (!cbolagerstelle[Index]->text().isEmpty())
             return;
         const qint64 lager = feld("lagerstelle").toLongLong();
@@ -1442,10 +1442,10 @@ void vorgaenge1::artikeldatenladen(int Index)
         p.lagerstelle = lager;
     });
     // The sales rate of the tax matrix, for purchase documents too.
-    schritt([&] {
+    runEditorStep([&] {
         if (!cboustsatz[Index]->text().isEmpty())
             return;
-        QSqlQuery q(Betrieb::datenbankOderFehler());
+        QSqlQuery q(PlantDb::databaseOrError());
         if (const DbError e =
                 Db::query(q,
                           QStringLiteral(
@@ -1455,47 +1455,47 @@ void vorgaenge1::artikeldatenladen(int Index)
         if (q.next())
             textanzeigeustsatz(Index, notNull<qint64>(q.value(0)));
     });
-    schritt([&] {
+    runEditorStep([&] {
         const QSqlRecord gb =
             zeileLesen(QStringLiteral("select lnummer, bezeichnung from Gebinde where lnummer = ?"), feld("gebinde1"));
         pangebinde[Index]->setText(u' ' + notNull<QString>(gb.value(1)));
         p.gebinde1 = notNull<qint64>(gb.value(0));
     });
-    schritt([&] {
+    runEditorStep([&] {
         if (feld("Inhalt1").toDouble() == 0)
             p.anzahleingabe = 0;
     });
-    schritt([&] {
+    runEditorStep([&] {
         const QSqlRecord e = zeileLesen(
             QStringLiteral("select lnummer, kurzbezeichnung from Einheiten where lnummer = ?"), feld("Einheit"));
         paneinheit[Index]->setText(u' ' + notNull<QString>(e.value(1)));
         p.einheit = notNull<qint64>(e.value(0));
     });
-    schritt([&] { p.verrechnungeinheit = feld("Verrechnungeinheit").toInt(); });
-    schritt([&] {
+    runEditorStep([&] { p.verrechnungeinheit = feld("Verrechnungeinheit").toInt(); });
+    runEditorStep([&] {
         panpreiseinheit[Index]->setText(feld("Verrechnungeinheit").toInt() == 1 ? paneinheit[Index]->text()
                                                                                 : pangebinde[Index]->text());
     });
-    schritt([&] {
+    runEditorStep([&] {
         if (feld("verrechnungtm").toInt() == 1)
             panpreiseinheit[Index]->setText(panpreiseinheit[Index]->text() + QStringLiteral(" TM"));
     });
-    schritt([&] { p.verrechnungtm = feld("verrechnungtm").toInt(); });
-    schritt([&] { p.artikeltm = feld("artikeltm").toInt(); });
-    schritt([&] { p.gebinde2 = feld("gebinde2").toLongLong(); });
-    schritt([&] { p.gebinde3 = feld("gebinde3").toLongLong(); });
-    schritt([&] { p.text = feld("Text").toString().trimmed(); });
-    schritt([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
-    schritt([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
-    schritt([&] { ArtikelTextAnzeigen(Index); });
+    runEditorStep([&] { p.verrechnungtm = feld("verrechnungtm").toInt(); });
+    runEditorStep([&] { p.artikeltm = feld("artikeltm").toInt(); });
+    runEditorStep([&] { p.gebinde2 = feld("gebinde2").toLongLong(); });
+    runEditorStep([&] { p.gebinde3 = feld("gebinde3").toLongLong(); });
+    runEditorStep([&] { p.text = feld("Text").toString().trimmed(); });
+    runEditorStep([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
+    runEditorStep([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
+    runEditorStep([&] { ArtikelTextAnzeigen(Index); });
     if (!ersetzt)
         return;
     // The price finding for the quantities the row holds, as leaving them finds it.
-    schritt([&] {
+    runEditorStep([&] {
         p.preiseingabe = 1;
         txtPreis[Index]->setValue(Currency());
-        PositionRows::faerben(txtPreis[Index], PositionRows::eingabefarbe(), PositionRows::textfarbe());
-        PositionRows::faerben(txtbetrag[Index], PositionRows::weiss(), PositionRows::textfarbe());
+        PositionRows::colourField(txtPreis[Index], PositionRows::inputColour(), PositionRows::textColour());
+        PositionRows::colourField(txtbetrag[Index], PositionRows::weiss(), PositionRows::textColour());
         g().KontrolleGlobal = 1;
         zeileVerlassen(Index, p.anzahleingabe == 1 ? PositionPricing::Feld::Anzahl : PositionPricing::Feld::Menge);
     });
@@ -1503,9 +1503,9 @@ void vorgaenge1::artikeldatenladen(int Index)
 
 // ---- Rows -----------------------------------------------------------------------------------
 
-void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art)
+void vorgaenge1::fillRow(int z, Belegposition &p, PositionRows::Filling art)
 {
-    const bool anzeige = art == PositionRows::Fuellung::Anzeige;
+    const bool anzeige = art == PositionRows::Filling::Anzeige;
     // The rows of a new fill offer the active entries; after scrolling, the built-in one too.
     const QString aktiv = anzeige ? QStringLiteral("aktiv = 1") : QStringLiteral("aktiv <> 0");
     // The row's article, read by its key; its list, which holds it also when it is no longer
@@ -1513,7 +1513,7 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung ar
     // reads the first rows of its list.
     const bool eigenerArtikel =
         p.artikel != 0 &&
-        schluesselzeile(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel,
+        keyRow(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel,
                         ArtikelSpalten.arg(QStringLiteral("(%1) or lnummer = ?").arg(aktiv)), {p.artikel}, p.artikel);
     if (!eigenerArtikel) {
         datArtikel[z]->setRecordSource(ArtikelSpalten.arg(aktiv));
@@ -1568,13 +1568,13 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung ar
     txtbetrag[z]->setValue(p.wert);
 }
 
-void vorgaenge1::zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
+void vorgaenge1::zeilenliste(DataControl *d, const QString &gridColumns, const QString &tabelle, const QString &bedingung,
                              qint64 key)
 {
     // Most rows' own entry is among the rows the condition names, or names no row at all: then the
     // row's list is the condition's alone, which the other rows share. Only a row whose entry is
     // outside it (an inactive article) reads a list of its own.
-    d->setRecordSource(spalten.arg(bedingung));
+    d->setRecordSource(gridColumns.arg(bedingung));
     d->refresh();
     if (d->rowOf(QStringLiteral("lnummer"), key) >= 0)
         return;
@@ -1585,27 +1585,27 @@ void vorgaenge1::zeilenliste(DataControl *d, const QString &spalten, const QStri
     if (!q.next())
         return;
     q.finish();
-    d->setRecordSource(spalten.arg(bedingung + QStringLiteral(" or lnummer = ?")), {key});
+    d->setRecordSource(gridColumns.arg(bedingung + QStringLiteral(" or lnummer = ?")), {key});
     d->refresh();
 }
 
-void vorgaenge1::zeileMalen(int z, const Belegposition &p)
+void vorgaenge1::paintRow(int z, const Belegposition &p)
 {
     // A row put into use shows the document's decimals, also one that was out of use when they
     // were last set.
     zeilenformatSetzen(z);
-    const QColor gelb = PositionRows::eingabefarbe(), weiss = PositionRows::weiss(), text = PositionRows::textfarbe();
+    const QColor gelb = PositionRows::inputColour(), weiss = PositionRows::weiss(), text = PositionRows::textColour();
     for (QWidget *f : std::initializer_list<QWidget *>{cboArtikel[z], cbolagerstelle[z], cboustsatz[z]})
-        PositionRows::faerben(f, gelb, text);
+        PositionRows::colourField(f, gelb, text);
     for (QWidget *f : std::initializer_list<QWidget *>{txtTM[z], txtrabatt[z]})
-        PositionRows::faerben(f, weiss, text);
-    PositionRows::faerben(txtanzahl[z], p.anzahleingabe == 1 ? gelb : weiss, text);
-    PositionRows::faerben(txtmenge[z], p.anzahleingabe == 1 ? weiss : gelb, text);
-    PositionRows::faerben(txtPreis[z], p.preiseingabe == 1 ? gelb : weiss, text);
-    PositionRows::faerben(txtbetrag[z], p.preiseingabe == 1 ? weiss : gelb, text);
+        PositionRows::colourField(f, weiss, text);
+    PositionRows::colourField(txtanzahl[z], p.anzahleingabe == 1 ? gelb : weiss, text);
+    PositionRows::colourField(txtmenge[z], p.anzahleingabe == 1 ? weiss : gelb, text);
+    PositionRows::colourField(txtPreis[z], p.preiseingabe == 1 ? gelb : weiss, text);
+    PositionRows::colourField(txtbetrag[z], p.preiseingabe == 1 ? weiss : gelb, text);
 }
 
-void vorgaenge1::zeileLeeren(int z)
+void vorgaenge1::clearRow(int z)
 {
     for (QLabel *l : {panPos[z], pangebinde[z], paneinheit[z], panpreiseinheit[z]})
         l->clear();
@@ -1615,10 +1615,10 @@ void vorgaenge1::zeileLeeren(int z)
         n->setValue(std::nullopt);
 }
 
-void vorgaenge1::zeileSpeichern(int z, Belegposition &p)
+void vorgaenge1::saveRow(int z, Belegposition &p)
 {
     // Values are read as they show, to two decimals; what lies beyond is cut off.
-    const auto wert = [](NumberField *f) { return BelegSummen::readBack(f->value().value_or(Currency())); };
+    const auto wert = [](NumberField *f) { return VoucherSums::readBack(f->value().value_or(Currency())); };
     p.position = panPos[z]->text().toInt();
     p.artikel = cboArtikel[z]->tag().toLongLong();
     p.tm = wert(txtTM[z]);
@@ -1633,8 +1633,8 @@ void vorgaenge1::zeileSpeichern(int z, Belegposition &p)
 
 void vorgaenge1::zeileGeholt(int zeile)
 {
-    m_zeilen->setZeileBearbeitet(zeile, 1);
-    m_positionen.setPositionAktuell(zeile + 1);
+    m_positionRows->setZeileBearbeitet(zeile, 1);
+    m_positions.setPositionAktuell(zeile + 1);
     g().KontrolleGlobal = 1;
 }
 
@@ -1643,15 +1643,15 @@ void vorgaenge1::zeileGeholt(int zeile)
 void vorgaenge1::neuFehler(const StepError &e)
 {
     dialogs().message(QStringLiteral("Fehler%1 beim Erstellen des Datensatzes der Tabelle: Vorgänge.").arg(e.number),
-                      MeldungTitel(2), Dialogs::Icon::Critical);
+                      MessageTitle(2), Dialogs::Icon::Critical);
 }
 
 void vorgaenge1::Neu()
 {
     Globals &gl = g();
     Steps s(Steps::Then::GoOn, [this](const StepError &e) { neuFehler(e); },
-            {Fehlernummer::NullWert, Fehlernummer::UngueltigerEigenschaftswert});
-    m_zeilen->LadeSperre = 1;
+            {Fehlernummer::NullValue, Fehlernummer::InvalidPropertyValue});
+    m_positionRows->LadeSperre = 1;
     // A load replaces the address list by the document's own address and gives every row it
     // shows its own lists, and a row it does not show gets them when a position is added: the
     // lists of a new document would be read for nothing.
@@ -1686,9 +1686,9 @@ void vorgaenge1::Neu()
                 throw NumberedError(fehler.nummer, fehler.text);
             txtbelegnummer->setValue(Currency::fromDouble(n.nummer));
             // Invoices follow the last of their sequence, cash or credit.
-            if (n.letzteArt == 7 || n.letzteArt == 17)
+            if (n.lastKind == 7 || n.lastKind == 17)
                 optziel->setChecked(true);
-            else if (n.letzteArt == 8 || n.letzteArt == 18)
+            else if (n.lastKind == 8 || n.lastKind == 18)
                 optbar->setChecked(true);
         });
         s([&] { txtdatum->setValue(Format::datumText(Clock::today())); });
@@ -1704,11 +1704,11 @@ void vorgaenge1::Neu()
             n->setValue(Currency());
     });
     s([&] {
-        m_positionen.neu(gl.StdLNrEinheiten);
-        m_zeilen->bearbeitetLoeschen();
+        m_positions.neu(gl.StdLNrEinheiten);
+        m_positionRows->deleteEdited();
     });
     if (aktion() == JournalLink::Neu)
-        s([&] { m_zeilen->felderanzeige(); });
+        s([&] { m_positionRows->felderanzeige(); });
     const QList<std::tuple<DataControl *, QString, bool (vorgaenge1::*)(qint64)>> verweise{
         {datsteuergruppe, QStringLiteral("select * from Steuergruppen where aktiv <> 0 order by Nummer"),
          &vorgaenge1::textanzeigesteuergruppe},
@@ -1729,7 +1729,7 @@ void vorgaenge1::Neu()
         });
         s([&] {
             if (dat->isEmpty())
-                throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+                throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
             (this->*anzeige)(dat->value(0, QStringLiteral("lnummer")).toLongLong());
         });
     };
@@ -1762,7 +1762,7 @@ void vorgaenge1::Neu()
     });
     s([&] { rtfArtikelText->clear(); });
     s([&] { tabStamm->setCurrentIndex(0); });
-    m_zeilen->LadeSperre = 0;
+    m_positionRows->LadeSperre = 0;
 }
 
 // ---- Loading --------------------------------------------------------------------------------
@@ -1779,7 +1779,7 @@ void vorgaenge1::Laden()
     if (fehler || !gelesen) {
         // The rows show the empty array, never the rows of the record shown before; the
         // address list the kind offers, as before any document was read.
-        m_zeilen->felderanzeige();
+        m_positionRows->felderanzeige();
         if (m_adresslisteOffen) {
             m_adresslisteOffen = false;
             try {
@@ -1803,7 +1803,7 @@ void vorgaenge1::Laden()
                 abgebrochen = true;
                 reportError(QStringLiteral("laden"), e);
             },
-            {Fehlernummer::NullWert, 383});
+            {Fehlernummer::NullValue, 383});
     const int a = aktion();
     g().JournalNummer = kopf.nummer;
     s([&] {
@@ -1828,11 +1828,11 @@ void vorgaenge1::Laden()
     s([&] { konvertierungBewegt(); });
     // Positions: the whole document or nothing of it.
     s([&] {
-        const DocumentError e = DocumentStore::readPositions(kopf, a, m_positionen);
+        const DocumentError e = DocumentStore::readPositions(kopf, a, m_positions);
         if (e)
             throw NumberedError(e.nummer, e.text);
     });
-    s([&] { m_zeilen->felderanzeige(); });
+    s([&] { m_positionRows->felderanzeige(); });
     s([&] {
         PreisKommastellen = PositionPricing::kommastellenPreis(kopf.KommastellenPreis);
         PreisFormat(PreisKommastellen);
@@ -1863,7 +1863,7 @@ void vorgaenge1::Laden()
         });
         s([&] {
             if (kopf.Vorschau[r] < 0 || kopf.Vorschau[r] >= drucker[r]->count())
-                throw NumberedError(Fehlernummer::UngueltigerEigenschaftswert,
+                throw NumberedError(Fehlernummer::InvalidPropertyValue,
                                     QStringLiteral("Ungültiger Eigenschaftswert."));
             drucker[r]->setCurrentIndex(kopf.Vorschau[r]);
         });
@@ -1871,8 +1871,8 @@ void vorgaenge1::Laden()
     }
     s([&] {
         for (int i = 0; i < 6; ++i) {
-            txtrechnungsadresse[i]->setText(kopf.Rechnungsadresse[i]);
-            txtlieferadresse[i]->setText(kopf.Lieferadresse[i]);
+            txtrechnungsadresse[i]->setText(kopf.InvoiceAddress[i]);
+            txtlieferadresse[i]->setText(kopf.DeliveryAddress[i]);
         }
     });
     s([&] { txtwerbetext->setPlainText(kopf.werbetext); });
@@ -1888,11 +1888,11 @@ void vorgaenge1::Laden()
 void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
 {
     Steps s(Steps::Then::GoOn, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); },
-            {Fehlernummer::NullWert});
+            {Fehlernummer::NullValue});
     s([&] {
         KundenLaden(kopf.Kunde);
         if (datKunde->isEmpty())
-            throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+            throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
         KundeTextAlt = feldText(datKunde, 0, QStringLiteral("kürzel")) + u' ' +
                        feldText(datKunde, 0, QStringLiteral("Namenszeile"));
         TextAnzeigeKunde(kopf.Kunde);
@@ -1901,11 +1901,11 @@ void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
             if (const QString t = feldText(datKunde, 0, QString::fromUtf8(f)); !t.isEmpty())
                 teile << t;
         txtadresse->setText(u' ' + teile.join(u' '));
-        for (QComboBox *liste : {cborechnungsadresse, cbolieferadresse}) {
-            const QSignalBlocker sperre(liste);
-            liste->clear();
-            liste->addItem(datKunde->value(0, QStringLiteral("Name")).toString() + u' ' + teile.join(u' '), kopf.Kunde);
-            liste->setCurrentIndex(0);
+        for (QComboBox *fillList : {cborechnungsadresse, cbolieferadresse}) {
+            const QSignalBlocker sperre(fillList);
+            fillList->clear();
+            fillList->addItem(datKunde->value(0, QStringLiteral("Name")).toString() + u' ' + teile.join(u' '), kopf.Kunde);
+            fillList->setCurrentIndex(0);
         }
     });
     s([&] {
@@ -1933,7 +1933,7 @@ void vorgaenge1::konvertierungBewegt()
         return;
     bool bewegt = false;
     if (const DbError e =
-            DocumentStore::rowsMoveStock(Betrieb::datenbankOderFehler(), {gl.KonvertierungUrsprung}, &bewegt))
+            DocumentStore::rowsMoveStock(PlantDb::databaseOrError(), {gl.KonvertierungUrsprung}, &bewegt))
         throw e;
     if (bewegt)
         chkRe->setChecked(true);
@@ -1941,12 +1941,12 @@ void vorgaenge1::konvertierungBewegt()
 
 // ---- Checks ---------------------------------------------------------------------------------
 
-void vorgaenge1::feldAbgelehnt(QWidget *feld)
+void vorgaenge1::fieldRejected(QWidget *feld)
 {
     Globals &gl = g();
     dialogs().message(text(elementname(feld), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(elementname(feld), {}, QStringLiteral("fehler2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;
     focusField(feld);
@@ -1958,7 +1958,7 @@ void vorgaenge1::txtbelegnummer_LostFocus()
         return;
     const std::optional<Currency> v = txtbelegnummer->value();
     if (!v || *v < Currency::fromInt(1) || *v > Currency::fromInt(99999999))
-        feldAbgelehnt(txtbelegnummer);
+        fieldRejected(txtbelegnummer);
     else
         g().KontrolleGlobal = 1;
 }
@@ -1984,19 +1984,19 @@ void vorgaenge1::txtlieferdatum_LostFocus()
 
 void vorgaenge1::cboKunde_LostFocus()
 {
-    m_kunde.verlassen();
+    m_kunde.leaveLookupField();
 }
 void vorgaenge1::cboArtikel_LostFocus(int Index)
 {
-    m_artikel[Index].verlassen();
+    m_artikel[Index].leaveLookupField();
 }
 void vorgaenge1::cbolagerstelle_LostFocus(int Index)
 {
-    m_lagerstelle[Index].verlassen();
+    m_lagerstelle[Index].leaveLookupField();
 }
 void vorgaenge1::cboustsatz_LostFocus(int Index)
 {
-    m_ustsatz[Index].verlassen();
+    m_ustsatz[Index].leaveLookupField();
 }
 void vorgaenge1::txtTM_LostFocus(int Index)
 {
@@ -2041,10 +2041,10 @@ void vorgaenge1::Kontrolle()
     cboKunde_LostFocus();
     if (!weiter())
         return;
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
-        if (!m_zeilen->zeileAktiv(i) || m_zeilen->ZeileBearbeitet(i) != 1)
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
+        if (!m_positionRows->rowActive(i) || m_positionRows->ZeileBearbeitet(i) != 1)
             continue;
-        const Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + i];
+        const Belegposition &p = m_positions[m_positions.PositionErsteZeile() + i];
         ArtikelEingabeAlt = cboArtikel[i]->text();
         cboArtikel_LostFocus(i);
         if (!weiter())
@@ -2060,9 +2060,9 @@ void vorgaenge1::Kontrolle()
             return;
         // The totals wait until the run is over.
         const auto gesperrt = [this](const std::function<void()> &pruefung) {
-            m_zeilen->LadeSperre = 1;
+            m_positionRows->LadeSperre = 1;
             pruefung();
-            m_zeilen->LadeSperre = 0;
+            m_positionRows->LadeSperre = 0;
         };
         gesperrt([&] { p.anzahleingabe == 1 ? txtanzahl_LostFocus(i) : txtmenge_LostFocus(i); });
         if (!weiter())
@@ -2080,5 +2080,5 @@ void vorgaenge1::Kontrolle()
 
 void vorgaenge1FensterRegistrieren()
 {
-    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new vorgaenge1(parent); });
+    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new vorgaenge1(parent); });
 }

@@ -80,7 +80,7 @@ public:
     void BelegartInitialisieren(const QString &ereignis);
     // The address list by condition (a fixed list of the program; keys are bound).
     enum class Adressliste { KundenInteressenten, Kunden, Lieferanten };
-    void KundenLaden(Adressliste liste);
+    void KundenLaden(Adressliste fillList);
     // The address list of the document's kind.
     void AdresslisteLaden();
     void KundenLaden(qint64 kunde);
@@ -110,9 +110,9 @@ public:
     void artikeldatenladen(int Index);
 
     // The rows: fill, store, enable (PositionRows).
-    void felderanzeige() { m_zeilen->felderanzeige(); }
-    void felderladen() { m_zeilen->felderladen(); }
-    void felderspeichern() { m_zeilen->felderspeichern(); }
+    void felderanzeige() { m_positionRows->felderanzeige(); }
+    void felderladen() { m_positionRows->felderladen(); }
+    void felderspeichern() { m_positionRows->felderspeichern(); }
 
     // Captions of the head references and the row look-ups: the row of that key in the list
     // the data control holds, shown; false when the list does not hold it.
@@ -197,8 +197,8 @@ public:
     void cmdLLDown_Click(int knopf);
     void cmdabbrechen_MouseDown();
 
-    PositionArray &positionen() { return m_positionen; }
-    PositionRows &zeilen() { return *m_zeilen; }
+    PositionArray &positionArray() { return m_positions; }
+    PositionRows &positionRows() { return *m_positionRows; }
 
     // The head, the row commands, the sums, the tabs and the commands are the form's
     // (vorgaenge1.ui); the position rows, the print rows' report lists, the address lines and
@@ -243,22 +243,22 @@ private:
     // The address list of the kind taken over, on entering the field and while typing.
     void adressFamilieSetzen();
     // One address block (invoice or delivery) from the address list's current row.
-    void adressblockFuellen(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
-    void adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
+    void adressblockFuellen(QComboBox *fillList, const QVector<QLineEdit *> &positionRows);
+    void adresseWaehlen(QComboBox *fillList, const QVector<QLineEdit *> &positionRows);
     // A field whose key its list does not hold shows the built-in row, never what it showed.
-    void eingebauteZeileZeigen(LookupFeld &feld);
+    void eingebauteZeileZeigen(LookupField &feld);
     void ZahlungsoptionenAnzeigen();
     void DruckerLaden();
     void LagerbewegungVorbelegen();
     // The rows' hooks.
-    void zeileFuellen(int zeile, Belegposition &p, PositionRows::Fuellung art);
-    void zeileSpeichern(int zeile, Belegposition &p);
-    void zeileLeeren(int zeile);
-    void zeileMalen(int zeile, const Belegposition &p);
+    void fillRow(int zeile, Belegposition &p, PositionRows::Filling art);
+    void saveRow(int zeile, Belegposition &p);
+    void clearRow(int zeile);
+    void paintRow(int zeile, const Belegposition &p);
     // A row's list: the rows of `tabelle` that `bedingung` names, and the row's own entry `key`.
-    void zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
+    void zeilenliste(DataControl *d, const QString &gridColumns, const QString &tabelle, const QString &bedingung,
                      qint64 key);
-    void feldAbgelehnt(QWidget *feld);
+    void fieldRejected(QWidget *feld);
     void zeileGeholt(int zeile);
     // The number fields' patterns for d decimals, in the rows in use.
     void formatSetzen(const QVector<NumberField *> &felder, int Kommastellen);
@@ -272,14 +272,14 @@ private:
     void felderVerdrahten();
     // The leave of a row's number field: gate, range, the row's values derived, totals.
     void zeileVerlassen(int Index, PositionPricing::Feld feld);
-    NumberField *zeilenfeld(int Index, PositionPricing::Feld feld) const;
+    NumberField *rowField(int Index, PositionPricing::Feld feld) const;
     bool positionsfeldBetreten(int Index, QWidget *feld);
     // The leave of a head amount: gate, range, then the follow-up step and the totals.
     void kopfbetragVerlassen(NumberField *feld, Currency unten, Currency oben, const std::function<void()> &danach);
     void summenrabattVerlassen(NumberField *feld, int welcher);
     // The row commands over the rows' own: the editor's check, messages and article text.
-    void zeilenbefehleEinrichten();
-    bool loeschenBeginnen(bool einzigeZeile);
+    void setUpRowCommands();
+    bool beginDelete(bool einzigeZeile);
     // The article text being edited into its position before the rows are stored.
     void artikelTextAblegen();
     // Without the write right the print choices go with `cmdok`.
@@ -298,13 +298,13 @@ private:
     std::array<QComboBox *, 4> moduslisten() const { return {cboLL, cboLL1, cboLL2, cboLL3}; }
 
     // The look-up fields: the head's, and one of each per row.
-    LookupFeld m_kunde, m_steuergruppe, m_preisliste, m_zahlungsziel, m_standort, m_vertreter, m_tour, m_bankverbindung;
-    std::array<LookupFeld, PositionRows::Zeilen> m_artikel, m_lagerstelle, m_ustsatz;
+    LookupField m_kunde, m_steuergruppe, m_preisliste, m_zahlungsziel, m_standort, m_vertreter, m_tour, m_bankverbindung;
+    std::array<LookupField, PositionRows::RowCount> m_artikel, m_lagerstelle, m_ustsatz;
     // The rows' storage-place and VAT-rate lists: rows whose lists are the same read them once.
     std::shared_ptr<ListShare> m_zeilenlisten = std::make_shared<ListShare>();
 
-    PositionArray m_positionen;
-    PositionRows *m_zeilen = nullptr;
+    PositionArray m_positions;
+    PositionRows *m_positionRows = nullptr;
     // `Neu` runs as the first step of `Laden`.
     bool m_imLaden = false;
     // While a stored document is taken over: its load reads its own address, not the list.
@@ -317,7 +317,7 @@ private:
     // A command button was pressed with the mouse: its click waits for the leave check.
     bool m_befehlGedrueckt = false;
     // The totals as last shown; the save stores them.
-    BelegSummen m_summen;
+    VoucherSums m_summen;
 };
 
 // Registers the document editor with the journal's editors.

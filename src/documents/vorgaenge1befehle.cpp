@@ -53,18 +53,18 @@ void vorgaenge1::afterBrowse()
     tabStamm->setTabEnabled(ArtikelTextSeite, false);
 }
 
-void vorgaenge1::zeilenbefehleEinrichten()
+void vorgaenge1::setUpRowCommands()
 {
     PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
     // A delete numbers the rows 1, 2, ... again, as they are saved.
-    b.schalter = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = true, .newRowEntered = false};
-    b.anhaengen = [this] {
+    b.switches = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = true, .newRowEntered = false};
+    b.onAppend = [this] {
         artikelTextAblegen();
         rtfArtikelText->clear();
-        return m_positionen.add(g().StdLNrEinheiten);
+        return m_positions.add(g().StdLNrEinheiten);
     };
-    b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
-    b.loeschenBeginnen = [this](bool einzige) { return loeschenBeginnen(einzige); };
+    b.rowField = [this](int z) { return cboArtikel[z]; };
+    b.beginDelete = [this](bool einzige) { return beginDelete(einzige); };
     // The article check set off by leaving the article field loads nothing during a move.
     b.moveCheck = [this] {
         Zeilenaktion = 1;
@@ -75,22 +75,22 @@ void vorgaenge1::zeilenbefehleEinrichten()
         artikelTextAblegen();
         return true;
     };
-    m_zeilen->setCommands(std::move(b));
+    m_positionRows->setCommands(std::move(b));
 }
 
-bool vorgaenge1::loeschenBeginnen(bool einzigeZeile)
+bool vorgaenge1::beginDelete(bool einzigeZeile)
 {
     focusField(cmdloeschen);
     // The article check set off by leaving the article field loads nothing.
     Zeilenaktion = 1;
     DoEvents();
     if (einzigeZeile) {
-        dialogs().message(QStringLiteral("Eine Zeile muss mindestens in der Eingabe verbleiben."), MeldungTitel(5),
+        dialogs().message(QStringLiteral("Eine Zeile muss mindestens in der Eingabe verbleiben."), MessageTitle(5),
                           Dialogs::Icon::Information);
         Zeilenaktion = 0;
         return false;
     }
-    if (dialogs().message(QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"), MeldungTitel(3),
+    if (dialogs().message(QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"), MessageTitle(3),
                           Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes) {
         Zeilenaktion = 0;
@@ -108,22 +108,22 @@ bool vorgaenge1::loeschenBeginnen(bool einzigeZeile)
 
 void vorgaenge1::cmdneu_Click()
 {
-    m_zeilen->neueZeile();
+    m_positionRows->insertNewRow();
 }
 
 void vorgaenge1::cmdloeschen_Click()
 {
-    m_zeilen->zeileLoeschen();
+    m_positionRows->deleteRow();
 }
 
 void vorgaenge1::cmdoben_Click()
 {
-    m_zeilen->zeileNachOben();
+    m_positionRows->moveRowUp();
 }
 
 void vorgaenge1::cmdunten_Click()
 {
-    m_zeilen->zeileNachUnten();
+    m_positionRows->moveRowDown();
 }
 
 void vorgaenge1::chkzahlungabgeschlossen_Click()

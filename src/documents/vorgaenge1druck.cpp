@@ -57,7 +57,7 @@ QString exportArt(int art)
     case 14:
         return QStringLiteral("Eingangslieferschein");
     default:
-        if (const QString t = Belegumwandlung::BelegartText(art); !t.isEmpty())
+        if (const QString t = VoucherConversion::BelegartText(art); !t.isEmpty())
             return t;
         return QStringLiteral("Vorgang");
     }
@@ -168,17 +168,17 @@ void vorgaenge1::druckweg(int knopf)
 
     const std::array<NumberField *, 3> kopienfeld = kopienfelder();
     const auto kopienVon = [&](int zeile) { return qRound(wertVon(kopienfeld[zeile]).toDouble()); };
-    std::vector<int> zeilen;
+    std::vector<int> positionRows;
     if (knopf == 0) {
-        zeilen.push_back(0);
+        positionRows.push_back(0);
         for (int z : {1, 2})
             if (kopienVon(z) > 0)
-                zeilen.push_back(z);
+                positionRows.push_back(z);
     } else if (kopienVon(knopf - 1) > 0) {
-        zeilen.push_back(knopf - 1);
+        positionRows.push_back(knopf - 1);
     }
     try {
-        if (!zeilen.empty()) {
+        if (!positionRows.empty()) {
             ReportHost &h = frmAus9();
             h.LLDruckTitel = textlesen(QStringLiteral("LL"), QStringLiteral("Drucken"));
             const ReportFilter filter = ReportFilter::bedingung(QStringLiteral(" WHERE [lnummer] IN (?)"), {beleg});
@@ -199,14 +199,14 @@ void vorgaenge1::druckweg(int knopf)
             if (modus == Ausgabemodus::Design)
                 LLDatenstrukturDefinieren(&quelle);
             QStringList bezeichnungen;
-            if (const DbError e = Druckerslots::bezeichnungen(Betrieb::datenbankOderFehler(), &bezeichnungen))
+            if (const DbError e = Druckerslots::bezeichnungen(PlantDb::databaseOrError(), &bezeichnungen))
                 throw e;
             const std::array<QComboBox *, 3> drucker = druckerlisten();
-            for (const int z : zeilen) {
+            for (const int z : positionRows) {
                 WaitCursor zeile;
                 // A chooser without a chosen entry names no template.
                 if (cboLLFilter[z]->currentIndex() < 0)
-                    throw NumberedError(Fehlernummer::UngueltigerEigenschaftswert,
+                    throw NumberedError(Fehlernummer::InvalidPropertyValue,
                                         QStringLiteral("Ungültiger Eigenschaftswert."));
                 QString erweiterung, name = cboLLFilter[z]->currentText();
                 LLVorlagePfad(this, erweiterung, name);
@@ -217,7 +217,7 @@ void vorgaenge1::druckweg(int knopf)
                 // A blank entry names no printer slot: the printer stays the one in use.
                 const int slot = Druckerslots::slotAusPosition(bezeichnungen, z == 0, drucker[z]->currentIndex());
                 QString geraet;
-                if (const DbError e = Druckerslots::geraetename(Betrieb::datenbankOderFehler(), slot, &geraet))
+                if (const DbError e = Druckerslots::geraetename(PlantDb::databaseOrError(), slot, &geraet))
                     throw e;
                 if (!geraet.isNull())
                     gl.Druckername = geraet;
@@ -252,7 +252,7 @@ void vorgaenge1::druckweg(int knopf)
             setWindowTitle(titel->fest.isEmpty() ? textlesen(QStringLiteral("vorgänge"), QStringLiteral("ändern"), {},
                                                              titel->schluessel, 0, {}, 1)
                                                  : titel->fest);
-        JournalLink::uebergeben({Form, art(), JournalLink::Aendern, beleg});
+        JournalLink::handOver({Form, art(), JournalLink::Aendern, beleg});
         Form_Activate();
         tabStamm->setCurrentIndex(DruckSeite);
     } catch (const DbError &e) {

@@ -42,7 +42,7 @@ struct Meldung
     const char *satz1;
     const char *satz2;
 };
-const Meldung Meldungen[] = {
+const Meldung Messages[] = {
     {"txtanzahl", "Sie haben eine ungültige Anzahl eingegeben.",
      "Geben Sie eine Zahl zwischen -99.999.999.99 und 999.999.999,99 ein."},
     {"txtmenge", "Sie haben eine ungültige Menge eingegeben.",
@@ -81,7 +81,7 @@ Currency wert(const NumberField *f)
 
 QSqlRecord zeile(const QString &sql, const QVariantList &werte)
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
+    QSqlQuery q(PlantDb::databaseOrError());
     if (const DbError e = Db::query(q, sql, werte))
         throw e;
     return q.next() ? q.record() : QSqlRecord();
@@ -131,7 +131,7 @@ void vorgaenge1::felderVerdrahten()
 {
     const Currency betragUnten = *Currency::parse(u"-99999999,99");
     const Currency betragOben = *Currency::parse(u"999999999,99");
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
         // The fields refuse what lies beyond their own range; the handlers test the narrower ones.
         txtanzahl[i]->setRange(Currency::fromInt(-99999), Currency::fromInt(99999));
         txtmenge[i]->setRange(betragUnten, betragOben);
@@ -139,23 +139,23 @@ void vorgaenge1::felderVerdrahten()
         txtPreis[i]->setRange(Currency::fromInt(-99999), Currency::fromInt(99999));
         txtbetrag[i]->setRange(betragUnten, betragOben);
         txtrabatt[i]->setRange(Currency(), Currency::fromInt(99999));
-        const std::pair<NumberField *, void (vorgaenge1::*)(int)> betreten[] = {
+        const std::pair<NumberField *, void (vorgaenge1::*)(int)> onEnter[] = {
             {txtanzahl[i], &vorgaenge1::txtanzahl_GotFocus}, {txtmenge[i], &vorgaenge1::txtmenge_GotFocus},
             {txtTM[i], &vorgaenge1::txtTM_GotFocus},         {txtPreis[i], &vorgaenge1::txtPreis_GotFocus},
             {txtbetrag[i], &vorgaenge1::txtbetrag_GotFocus}, {txtrabatt[i], &vorgaenge1::txtrabatt_GotFocus},
         };
-        for (const auto &[f, handler] : betreten)
+        for (const auto &[f, handler] : onEnter)
             onGotFocus(f, [this, i, h = handler] { (this->*h)(i); });
-        const std::pair<NumberField *, void (vorgaenge1::*)(int)> verlassen[] = {
+        const std::pair<NumberField *, void (vorgaenge1::*)(int)> leaveLookupField[] = {
             {txtanzahl[i], &vorgaenge1::txtanzahl_LostFocus}, {txtmenge[i], &vorgaenge1::txtmenge_LostFocus},
             {txtTM[i], &vorgaenge1::txtTM_LostFocus},         {txtPreis[i], &vorgaenge1::txtPreis_LostFocus},
             {txtbetrag[i], &vorgaenge1::txtbetrag_LostFocus}, {txtrabatt[i], &vorgaenge1::txtrabatt_LostFocus},
         };
-        for (const auto &[f, handler] : verlassen)
+        for (const auto &[f, handler] : leaveLookupField)
             onLostFocus(f, [this, i, h = handler] { (this->*h)(i); });
     }
     vsb1->setSingleStep(1);
-    vsb1->setPageStep(PositionRows::Zeilen);
+    vsb1->setPageStep(PositionRows::RowCount);
     txtanzahlung->setRange(betragUnten, betragOben);
     txtbetragbezahlt->setRange(betragUnten, betragOben);
     txtsummenrabattprozent1->setRange(Currency(), Currency::fromInt(100));
@@ -195,7 +195,7 @@ void vorgaenge1::felderVerdrahten()
     QList<EntryField *> geprueft{
         txtbelegnummer,          txtdatum,         txtlieferdatum,    txtanzahlung, txtsummenrabattprozent1,
         txtsummenrabattprozent2, txtbetragbezahlt, txtletztezahlungam};
-    for (int i = 0; i < PositionRows::Zeilen; ++i)
+    for (int i = 0; i < PositionRows::RowCount; ++i)
         geprueft << txtanzahl[i] << txtmenge[i] << txtTM[i] << txtPreis[i] << txtbetrag[i] << txtrabatt[i];
     for (EntryField *f : geprueft) {
         connect(f, &EntryField::invalidEntry, this, [this, f] { ungueltigeEingabe(f); });
@@ -225,7 +225,7 @@ void vorgaenge1::felderVerdrahten()
 
     // A press on a command leaves the field first; when that field's check refused, the message
     // has been shown and the command does not run (a second message would follow otherwise).
-    const auto befehl = [this](QPushButton *b, void (vorgaenge1::*klick)()) {
+    const auto command = [this](QPushButton *b, void (vorgaenge1::*klick)()) {
         onMousePress(b, [this] {
             m_befehlGedrueckt = true;
             g().FehlerGlobal = 0;
@@ -236,13 +236,13 @@ void vorgaenge1::felderVerdrahten()
             (this->*klick)();
         });
     };
-    befehl(cmdok, &vorgaenge1::cmdok_Click);
-    befehl(cmdweiter, &vorgaenge1::cmdweiter_Click);
-    befehl(cmdzurueck, &vorgaenge1::cmdzurueck_Click);
-    befehl(cmdneu, &vorgaenge1::cmdneu_Click);
-    befehl(cmdloeschen, &vorgaenge1::cmdloeschen_Click);
-    befehl(cmdoben, &vorgaenge1::cmdoben_Click);
-    befehl(cmdunten, &vorgaenge1::cmdunten_Click);
+    command(cmdok, &vorgaenge1::cmdok_Click);
+    command(cmdweiter, &vorgaenge1::cmdweiter_Click);
+    command(cmdzurueck, &vorgaenge1::cmdzurueck_Click);
+    command(cmdneu, &vorgaenge1::cmdneu_Click);
+    command(cmdloeschen, &vorgaenge1::cmdloeschen_Click);
+    command(cmdoben, &vorgaenge1::cmdoben_Click);
+    command(cmdunten, &vorgaenge1::cmdunten_Click);
     connect(cmdabbrechen, &QPushButton::clicked, this, [this] { cmdabbrechen_Click(); });
     connect(chkzahlungabgeschlossen, &QCheckBox::clicked, this, [this] { chkzahlungabgeschlossen_Click(); });
 }
@@ -251,66 +251,66 @@ void vorgaenge1::felderVerdrahten()
 
 void vorgaenge1::Berechnen()
 {
-    if (m_zeilen->LadeSperre != 0)
+    if (m_positionRows->LadeSperre != 0)
         return;
     DocumentError fehler;
-    const SumTables tabellen = SumTables::read(Betrieb::datenbank(), &fehler);
+    const SumTables tabellen = SumTables::read(PlantDb::plantDatabase(), &fehler);
     // Outside the visible rows the array counts, inside them what the fields show.
-    QVector<BelegSummen::Position> positionen = BelegSummen::positionsOf(m_positionen);
-    for (int r = 0; r < m_zeilen->zeilen(); ++r) {
-        const int i = m_positionen.PositionErsteZeile() + r - 1;
-        if (!m_zeilen->zeileAktiv(r) || i >= positionen.size())
+    QVector<VoucherSums::Position> positionArray = VoucherSums::positionsOf(m_positions);
+    for (int r = 0; r < m_positionRows->positionRows(); ++r) {
+        const int i = m_positions.PositionErsteZeile() + r - 1;
+        if (!m_positionRows->rowActive(r) || i >= positionArray.size())
             continue;
-        BelegSummen::Position &p = positionen[i];
+        VoucherSums::Position &p = positionArray[i];
         const QString tag = cboustsatz[r]->tag();
         p.ustsatz = tag.isEmpty() ? std::nullopt : std::optional<qint64>(tag.toLongLong());
         const std::optional<Currency> b = txtbetrag[r]->value();
-        p.wert = b ? std::optional<Currency>(BelegSummen::readBack(*b)) : std::nullopt;
+        p.wert = b ? std::optional<Currency>(VoucherSums::readBack(*b)) : std::nullopt;
         p.mengeist = txtmenge[r]->value();
         p.tm = txtTM[r]->value();
     }
-    BelegSummen::Head kopf;
+    VoucherSums::Head kopf;
     kopf.netto = NettoPreise == 1;
-    kopf.anzahlung = BelegSummen::readBack(wert(txtanzahlung));
+    kopf.anzahlung = VoucherSums::readBack(wert(txtanzahlung));
     kopf.bezahlt = wert(txtbetragbezahlt);
-    kopf.stdSteuersatz = g().StdLNrSteuersaetze;
-    kopf.rabattWort = text(QStringLiteral("Rabatt"));
-    m_summen = BelegSummen::berechnen(positionen, tabellen, kopf);
+    kopf.stdTaxRate = g().StdLNrSteuersaetze;
+    kopf.discountWord = text(QStringLiteral("Rabatt"));
+    m_summen = VoucherSums::berechnen(positionArray, tabellen, kopf);
     if (fehler)
         m_summen.fehler = fehler;
 
     const std::array<QLabel *, 4> saetze{panUstSatz1, panUstSatz2, panUstSatz3, panUstSatz4};
     const std::array<QLabel *, 4> texte{panUstText1, panUstText2, panUstText3, panUstText4};
-    const std::array<QLabel *, 4> gleich{panGleich1, panGleich2, panGleich3, panGleich4};
-    const std::array<NumberField *, 4> brutto{txtUstBrutto1, txtUstBrutto2, txtUstBrutto3, txtUstBrutto4};
+    const std::array<QLabel *, 4> equal{panGleich1, panGleich2, panGleich3, panGleich4};
+    const std::array<NumberField *, 4> grossAmount{txtUstBrutto1, txtUstBrutto2, txtUstBrutto3, txtUstBrutto4};
     const std::array<NumberField *, 4> tara{txtUstTara1, txtUstTara2, txtUstTara3, txtUstTara4};
     for (int n = 0; n < 4; ++n) {
-        const BelegSummen::VatRow &u = m_summen.ust[n];
-        saetze[n]->setText(u.satz);
+        const VoucherSums::VatRow &u = m_summen.ust[n];
+        saetze[n]->setText(u.vatRateText);
         saetze[n]->setProperty("Tag", QString::number(u.schluessel));
         texte[n]->setText(u.text);
-        gleich[n]->setText(u.gleich);
-        brutto[n]->setValue(u.brutto);
+        equal[n]->setText(u.equal);
+        grossAmount[n]->setValue(u.grossAmount);
         tara[n]->setValue(u.tara);
     }
-    txtzwischensumme1->setValue(m_summen.zwischensumme1);
-    txtsummenrabattbetrag1->setValue(m_summen.summenrabattbetrag1);
+    txtzwischensumme1->setValue(m_summen.subtotal1);
+    txtsummenrabattbetrag1->setValue(m_summen.sumDiscountAmount1);
     panRabatt1->setText(m_summen.panRabatt1);
-    txtzwischensumme2->setValue(m_summen.zwischensumme2);
-    txtsummenrabattbetrag2->setValue(m_summen.summenrabattbetrag2);
+    txtzwischensumme2->setValue(m_summen.subtotal2);
+    txtsummenrabattbetrag2->setValue(m_summen.sumDiscountAmount2);
     panRabatt2->setText(m_summen.panRabatt2);
     txtnettosumme->setValue(m_summen.nettosumme);
     txtustsumme->setValue(m_summen.ustsumme);
     txtbruttosumme->setValue(m_summen.bruttosumme);
-    txtrestbetrag->setValue(m_summen.restbetrag);
-    txtoffen->setValue(m_summen.offen);
-    txtSumme->setValue(m_summen.summe);
+    txtrestbetrag->setValue(m_summen.remainingAmount);
+    txtoffen->setValue(m_summen.outstanding);
+    txtSumme->setValue(m_summen.quantitySum);
     txtSummeTM->setValue(m_summen.summeTM);
 }
 
 // ---- Position fields ------------------------------------------------------------------------
 
-NumberField *vorgaenge1::zeilenfeld(int Index, Feld feld) const
+NumberField *vorgaenge1::rowField(int Index, Feld feld) const
 {
     switch (feld) {
     case Feld::Anzahl:
@@ -337,16 +337,16 @@ bool vorgaenge1::positionsfeldBetreten(int Index, QWidget *feld)
             dialogs().message(text(QStringLiteral("cboArtikel"), {}, QStringLiteral("fehler1")) +
                                   QStringLiteral("\n\n") +
                                   text(QStringLiteral("cboArtikel"), {}, QStringLiteral("fehler2")),
-                              MeldungTitel(1), Dialogs::Icon::Critical);
+                              MessageTitle(1), Dialogs::Icon::Critical);
         else
-            dialogs().message(KeinArtikel, MeldungTitel(2), Dialogs::Icon::Critical);
+            dialogs().message(KeinArtikel, MessageTitle(2), Dialogs::Icon::Critical);
         gl.KontrolleGlobal = 0;
         focusField(cboArtikel[Index]);
         return false;
     }
-    m_zeilen->setZeileBearbeitet(Index, 1);
+    m_positionRows->setZeileBearbeitet(Index, 1);
     gl.KontrolleGlobal = 1;
-    m_positionen.setPositionAktuell(Index + 1);
+    m_positions.setPositionAktuell(Index + 1);
     if (feld != txtTM[Index])
         feld->setToolTip(QString());
     return true;
@@ -356,18 +356,18 @@ void vorgaenge1::txtanzahl_GotFocus(int Index)
 {
     if (!positionsfeldBetreten(Index, txtanzahl[Index]))
         return;
-    m_positionen[m_positionen.PositionErsteZeile() + Index].anzahleingabe = 1;
-    PositionRows::faerben(txtanzahl[Index], PositionRows::eingabefarbe(), PositionRows::textfarbe());
-    PositionRows::faerben(txtmenge[Index], PositionRows::weiss(), PositionRows::textfarbe());
+    m_positions[m_positions.PositionErsteZeile() + Index].anzahleingabe = 1;
+    PositionRows::colourField(txtanzahl[Index], PositionRows::inputColour(), PositionRows::textColour());
+    PositionRows::colourField(txtmenge[Index], PositionRows::weiss(), PositionRows::textColour());
 }
 
 void vorgaenge1::txtmenge_GotFocus(int Index)
 {
     if (!positionsfeldBetreten(Index, txtmenge[Index]))
         return;
-    m_positionen[m_positionen.PositionErsteZeile() + Index].anzahleingabe = 0;
-    PositionRows::faerben(txtmenge[Index], PositionRows::eingabefarbe(), PositionRows::textfarbe());
-    PositionRows::faerben(txtanzahl[Index], PositionRows::weiss(), PositionRows::textfarbe());
+    m_positions[m_positions.PositionErsteZeile() + Index].anzahleingabe = 0;
+    PositionRows::colourField(txtmenge[Index], PositionRows::inputColour(), PositionRows::textColour());
+    PositionRows::colourField(txtanzahl[Index], PositionRows::weiss(), PositionRows::textColour());
 }
 
 void vorgaenge1::txtTM_GotFocus(int Index)
@@ -379,18 +379,18 @@ void vorgaenge1::txtPreis_GotFocus(int Index)
 {
     if (!positionsfeldBetreten(Index, txtPreis[Index]))
         return;
-    m_positionen[m_positionen.PositionErsteZeile() + Index].preiseingabe = 1;
-    PositionRows::faerben(txtPreis[Index], PositionRows::eingabefarbe(), PositionRows::textfarbe());
-    PositionRows::faerben(txtbetrag[Index], PositionRows::weiss(), PositionRows::textfarbe());
+    m_positions[m_positions.PositionErsteZeile() + Index].preiseingabe = 1;
+    PositionRows::colourField(txtPreis[Index], PositionRows::inputColour(), PositionRows::textColour());
+    PositionRows::colourField(txtbetrag[Index], PositionRows::weiss(), PositionRows::textColour());
 }
 
 void vorgaenge1::txtbetrag_GotFocus(int Index)
 {
     if (!positionsfeldBetreten(Index, txtbetrag[Index]))
         return;
-    m_positionen[m_positionen.PositionErsteZeile() + Index].preiseingabe = 0;
-    PositionRows::faerben(txtbetrag[Index], PositionRows::eingabefarbe(), PositionRows::textfarbe());
-    PositionRows::faerben(txtPreis[Index], PositionRows::weiss(), PositionRows::textfarbe());
+    m_positions[m_positions.PositionErsteZeile() + Index].preiseingabe = 0;
+    PositionRows::colourField(txtbetrag[Index], PositionRows::inputColour(), PositionRows::textColour());
+    PositionRows::colourField(txtPreis[Index], PositionRows::weiss(), PositionRows::textColour());
 }
 
 void vorgaenge1::txtrabatt_GotFocus(int Index)
@@ -402,13 +402,13 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
 {
     if (!strictChecks())
         return;
-    NumberField *f = zeilenfeld(Index, feld);
-    if (!PositionPricing::imBereich(feld, wert(f))) {
+    NumberField *f = rowField(Index, feld);
+    if (!PositionPricing::inRange(feld, wert(f))) {
         ungueltigeEingabe(f);
         return;
     }
-    const int pos = m_positionen.PositionErsteZeile() + Index;
-    const Belegposition &p = m_positionen[std::min(pos, std::max(1, m_positionen.PositionenAnzahl()))];
+    const int pos = m_positions.PositionErsteZeile() + Index;
+    const Belegposition &p = m_positions[std::min(pos, std::max(1, m_positions.PositionenAnzahl()))];
     const Feld felder[] = {Feld::Anzahl, Feld::Menge, Feld::TM, Feld::Preis, Feld::Betrag, Feld::Rabatt};
     PositionRow row{wert(txtanzahl[Index]), wert(txtmenge[Index]),  wert(txtTM[Index]),
                     wert(txtPreis[Index]),  wert(txtbetrag[Index]), wert(txtrabatt[Index])};
@@ -419,7 +419,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
         const qint64 artikel = cboArtikel[Index]->tag().toLongLong();
         // Every field reckons on the basis, which the article's content decides.
         const PricingArticle a = artikelLesen(artikel);
-        verrechnung.ohneInhalt = a.inhalt1 == Currency();
+        verrechnung.withoutContent = a.inhalt1 == Currency();
         const qint64 preisliste = cbopreisliste->tag().toLongLong();
         const PositionPricing::PriceLookup preiszeile = [artikel, preisliste]() -> std::optional<PriceRow> {
             const QSqlRecord r =
@@ -431,7 +431,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
             return PriceRow{Currency::fromSql(r.value(0)), Currency::fromSql(r.value(1)), Currency::fromSql(r.value(2)),
                             Currency::fromSql(r.value(3))};
         };
-        abgelehnt = PositionPricing::feldVerlassen(feld, row, verrechnung, a, preiszeile, PreisKommastellen);
+        abgelehnt = PositionPricing::leaveField(feld, row, verrechnung, a, preiszeile, PreisKommastellen);
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
         g().FehlerGlobal = 1;
@@ -439,7 +439,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
     }
     // A derived value its field cannot hold is refused with that field's message.
     if (abgelehnt) {
-        ungueltigeEingabe(zeilenfeld(Index, *abgelehnt));
+        ungueltigeEingabe(rowField(Index, *abgelehnt));
         return;
     }
     const Currency PositionRow::*glieder[] = {&PositionRow::anzahl, &PositionRow::menge,  &PositionRow::tm,
@@ -452,7 +452,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
                                                   : Feld::Preis;
     for (int k = 0; k < 6; ++k)
         if (felder[k] != feld && (felder[k] == regel || row.*glieder[k] != vorher.*glieder[k]))
-            zeilenfeld(Index, felder[k])->setValue(row.*glieder[k]);
+            rowField(Index, felder[k])->setValue(row.*glieder[k]);
     Berechnen();
     g().KontrolleGlobal = 1;
 }
@@ -477,7 +477,7 @@ void vorgaenge1::kopfbetragVerlassen(NumberField *feld, Currency unten, Currency
 {
     if (!strictChecks())
         return;
-    const Currency v = BelegSummen::readBack(wert(feld));
+    const Currency v = VoucherSums::readBack(wert(feld));
     if (v < unten || v > oben) {
         ungueltigeEingabe(feld);
         return;
@@ -498,9 +498,9 @@ void vorgaenge1::txtanzahlung_LostFocus()
 void vorgaenge1::summenrabattVerlassen(NumberField *feld, int welcher)
 {
     kopfbetragVerlassen(feld, Currency(), Currency::fromInt(100), [this, feld, welcher] {
-        const Currency prozent = BelegSummen::readBack(wert(feld));
-        for (int i = 1; i <= std::max(1, m_positionen.PositionenAnzahl()); ++i) {
-            Belegposition &p = m_positionen[i];
+        const Currency prozent = VoucherSums::readBack(wert(feld));
+        for (int i = 1; i <= std::max(1, m_positions.PositionenAnzahl()); ++i) {
+            Belegposition &p = m_positions[i];
             if (welcher == 1 && p.summenrabattfaehig1 == 1)
                 p.summenrabattprozent1 = prozent;
             if (welcher == 2 && p.summenrabattfaehig2 == 1)
@@ -541,14 +541,14 @@ void vorgaenge1::ungueltigeEingabe(QWidget *feld)
     Globals &gl = g();
     const QString name = element(feld);
     const Meldung *m = nullptr;
-    for (const Meldung &k : Meldungen)
+    for (const Meldung &k : Messages)
         if (name == QLatin1String(k.element))
             m = &k;
     if (!m) {
         // The document number and the dates speak through the text database; a hidden document
         // date is reported without the focus going there.
         if (feld != txtdatum || txtdatum->isVisible()) {
-            feldAbgelehnt(feld);
+            fieldRejected(feld);
             return;
         }
         gl.FehlerGlobal = 1;
@@ -560,7 +560,7 @@ void vorgaenge1::ungueltigeEingabe(QWidget *feld)
     if (feld == txtbetragbezahlt || feld == txtletztezahlungam)
         tabStamm->setCurrentIndex(0);
     dialogs().message(QString::fromUtf8(m->satz1) + QStringLiteral("\n\n") + QString::fromUtf8(m->satz2),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
     gl.KontrolleGlobal = 0;
     focusField(feld);
 }
@@ -568,7 +568,7 @@ void vorgaenge1::ungueltigeEingabe(QWidget *feld)
 void vorgaenge1::feldTaste(QWidget *feld, int &KeyAscii)
 {
     int zeile = -1;
-    for (int i = 0; i < PositionRows::Zeilen; ++i)
+    for (int i = 0; i < PositionRows::RowCount; ++i)
         for (QWidget *f : std::initializer_list<QWidget *>{txtanzahl[i], txtmenge[i], txtTM[i], txtPreis[i],
                                                            txtbetrag[i], txtrabatt[i]})
             if (f == feld)
@@ -586,7 +586,7 @@ void vorgaenge1::feldTaste(QWidget *feld, int &KeyAscii)
     if (KeyAscii == 13 && g().EnterAlsTab == 1) {
         KeyAscii = 0;
         const auto naechsteZeile = [this](int i) -> QWidget * {
-            if (i < PositionRows::Zeilen - 1 && cboArtikel[i + 1]->isEnabled())
+            if (i < PositionRows::RowCount - 1 && cboArtikel[i + 1]->isEnabled())
                 return cboArtikel[i + 1];
             return txtsummenrabattprozent1;
         };
@@ -596,9 +596,9 @@ void vorgaenge1::feldTaste(QWidget *feld, int &KeyAscii)
         };
         QWidget *nach = nullptr;
         if (zeile >= 0) {
-            const int pos = m_positionen.PositionErsteZeile() + zeile;
+            const int pos = m_positions.PositionErsteZeile() + zeile;
             const bool preis =
-                m_positionen[std::min(pos, std::max(1, m_positionen.PositionenAnzahl()))].preiseingabe == 1;
+                m_positions[std::min(pos, std::max(1, m_positions.PositionenAnzahl()))].preiseingabe == 1;
             // Along the row as it reads: the count, its quantity, then the typed one of the pair.
             if (feld == txtanzahl[zeile])
                 nach = txtmenge[zeile];

@@ -57,8 +57,8 @@ qint64 vorgaenge1::Speichern()
     k.Datum2 = txtlieferdatum->value();
     k.Kunde = cboKunde->tag().toLongLong();
     for (int i = 0; i < 6; ++i) {
-        k.Rechnungsadresse[i] = txtrechnungsadresse[i]->text();
-        k.Lieferadresse[i] = txtlieferadresse[i]->text();
+        k.InvoiceAddress[i] = txtrechnungsadresse[i]->text();
+        k.DeliveryAddress[i] = txtlieferadresse[i]->text();
     }
     k.kommastellenmenge = MengenKommastellen;
     k.KommastellenPreis = PreisKommastellen;
@@ -92,7 +92,7 @@ qint64 vorgaenge1::Speichern()
 
     const DocumentStore::SaveResult s = [&] {
         const auto pruefung = loadedRecordCheck();
-        return DocumentStore::save(r, m_positionen);
+        return DocumentStore::save(r, m_positions);
     }();
     using Outcome = DocumentStore::SaveResult::Outcome;
     if (s.outcome == Outcome::Saved) {
@@ -105,14 +105,14 @@ qint64 vorgaenge1::Speichern()
         switch (o) {
         case Outcome::NoArticle: {
             // The row's own article message, with the focus there when the row is on show.
-            const int r0 = s.zeile - m_positionen.PositionErsteZeile();
-            if (r0 >= 0 && r0 < PositionRows::Zeilen && m_zeilen->zeileAktiv(r0)) {
+            const int r0 = s.zeile - m_positions.PositionErsteZeile();
+            if (r0 >= 0 && r0 < PositionRows::RowCount && m_positionRows->rowActive(r0)) {
                 fieldError(cboArtikel[r0], QStringLiteral("cboArtikel"));
             } else {
                 dialogs().message(text(QStringLiteral("cboArtikel"), {}, QStringLiteral("fehler1")) +
                                       QStringLiteral("\n\n") +
                                       text(QStringLiteral("cboArtikel"), {}, QStringLiteral("fehler2")),
-                                  MeldungTitel(1), Dialogs::Icon::Critical);
+                                  MessageTitle(1), Dialogs::Icon::Critical);
             }
             break;
         }

@@ -52,11 +52,11 @@ bool istBeleg(int art)
 }
 
 // The one row a print reads, its cursor on it; a row that is gone fails as the record would.
-RowCopy satz(const QString &sql, const QVariant &wert)
+RowCopy vatRateText(const QString &sql, const QVariant &wert)
 {
     RowCopy r = RecordsetOeffnen(sql, {wert});
     if (r.isEmpty())
-        ReportFehler::werfen(Fehlernummer::KeinAktuellerDatensatz);
+        ReportFehler::werfen(Fehlernummer::NoCurrentRecord);
     r.moveFirst();
     return r;
 }
@@ -104,17 +104,17 @@ struct vorgaenge::Druckauftrag
 
 QList<qint64> vorgaenge::auswahlListe(bool mitAuswahl) const
 {
-    QList<qint64> liste;
+    QList<qint64> fillList;
     const qint64 aktuell = aktuellerSchluessel();
     if (aktuell != 0)
-        liste << aktuell;
+        fillList << aktuell;
     if (!mitAuswahl)
-        return liste;
+        return fillList;
     if (FilterGrid *grd = JournalGridHolen())
-        for (const qint64 k : grd->ausgewaehlteSchluessel())
-            if (k != aktuell && !liste.contains(k))
-                liste << k;
-    return liste;
+        for (const qint64 k : grd->selectedKeys())
+            if (k != aktuell && !fillList.contains(k))
+                fillList << k;
+    return fillList;
 }
 
 // ---- Delete ---------------------------------------------------------------------------------
@@ -131,15 +131,15 @@ void vorgaenge::cmdloeschen_Click()
         return;
     warten.restore();
     if (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage")),
-                          MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     WaitCursor loeschen;
-    const QList<qint64> liste = !datvorgaenge->isEmpty() ? auswahlListe(true) : QList<qint64>{};
-    if (liste.isEmpty() && art != 43)
+    const QList<qint64> fillList = !datvorgaenge->isEmpty() ? auswahlListe(true) : QList<qint64>{};
+    if (fillList.isEmpty() && art != 43)
         return;
-    const QSqlDatabase db = Betrieb::datenbank();
-    for (const qint64 schluessel : liste) {
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    for (const qint64 schluessel : fillList) {
         QStringList bilder;
         const DbError e = JournalLoeschen::datensatz(db, art, schluessel, &bilder);
         if (e.kind == DbError::Kind::ForeignKey) {
@@ -196,7 +196,7 @@ void vorgaenge::nachLoeschen()
 void vorgaenge::cmdimport_Click()
 {
     const int art = g().JournalArt;
-    if (!JournalImporte::vorhanden(art))
+    if (!JournalImports::vorhanden(art))
         return;
     WaitCursor warten;
     try {
@@ -217,7 +217,7 @@ void vorgaenge::cmdimport_Click()
         });
         m_importLaeuft = true;
         setEnabled(false);
-        JournalImporte::ausfuehren(art);
+        JournalImports::runImport(art);
     } catch (const DbError &e) {
         fehler(QStringLiteral("anzeige"), e);
     }
@@ -262,7 +262,7 @@ int vorgaenge::KontrolleAusWiegungen(int anzahl)
 {
     DoEvents();
     int code = AusWiegungen::Ok;
-    const DbError e = AusWiegungen::kontrolle(Betrieb::datenbankOderFehler(), WiegungenAuswahl.mid(0, anzahl), &code);
+    const DbError e = AusWiegungen::kontrolle(PlantDb::databaseOrError(), WiegungenAuswahl.mid(0, anzahl), &code);
     if (e)
         throw e;
     return code;
@@ -270,14 +270,14 @@ int vorgaenge::KontrolleAusWiegungen(int anzahl)
 
 void vorgaenge::ReihenfolgeAusWiegungen()
 {
-    if (const DbError e = AusWiegungen::reihenfolge(Betrieb::datenbankOderFehler(), WiegungenAuswahl))
+    if (const DbError e = AusWiegungen::reihenfolge(PlantDb::databaseOrError(), WiegungenAuswahl))
         throw e;
 }
 
 bool vorgaenge::SpeichernAusWiegung(int anzahl)
 {
     DoEvents();
-    const DbError e = AusWiegungen::speichern(Betrieb::datenbankOderFehler(), WiegungenAuswahl.mid(0, anzahl));
+    const DbError e = AusWiegungen::speichern(PlantDb::databaseOrError(), WiegungenAuswahl.mid(0, anzahl));
     if (!e)
         return true;
     g().FehlerGlobal = 1;
@@ -302,18 +302,18 @@ void vorgaenge::cboLL_Click()
 
 bool vorgaenge::vorlageVorhanden(const QString &name) const
 {
-    const QString datei = name + QStringLiteral(".lst");
+    const QString plantFileName = name + QStringLiteral(".lst");
     const Globals &gl = g();
-    if (!gl.Auswertungspfad.isEmpty() && QFile::exists(Files::resolve(gl.Auswertungspfad, datei)))
+    if (!gl.Auswertungspfad.isEmpty() && QFile::exists(Files::resolve(gl.Auswertungspfad, plantFileName)))
         return true;
-    return QFile::exists(Files::resolve(Datei::imProgrammordner(Datei::Reporte), datei));
+    return QFile::exists(Files::resolve(File::inProgramFolder(File::Reporte), plantFileName));
 }
 
 void vorgaenge::druckerAnwenden(int formularslot, const QVariant &position)
 {
     if (position.isNull())
         return;
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     QStringList bezeichnungen;
     if (const DbError e = Druckerslots::bezeichnungen(db, &bezeichnungen))
         throw e;
@@ -330,13 +330,13 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
 {
     if (suchen)
         datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
-    const RowCopy beleg = satz(QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel);
+    const RowCopy beleg = vatRateText(QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel);
     const auto feld = [&](const char *name) { return beleg.field(QString::fromUtf8(name)); };
     QString erweiterung, name = feld("FormularName1").toString();
     // A document stored without a form of its own (the invoicing of weighings, an older plant)
     // prints on the form a new one of its kind for its address would get.
     if (name.trimmed().isEmpty())
-        name = vorgaenge1::standardFormular(Betrieb::datenbankOderFehler(), feld("Art").toInt(),
+        name = vorgaenge1::standardFormular(PlantDb::databaseOrError(), feld("Art").toInt(),
                                             feld("Kunde").toLongLong());
     if (!name.isEmpty())
         LLVorlagePfad(this, erweiterung, name);
@@ -378,7 +378,7 @@ bool vorgaenge::befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool s
     QString erweiterung, name = Befuellungsformular;
     LLVorlagePfad(this, erweiterung, name);
     a.exportPraefix = QStringLiteral("Befüllung_");
-    a.nummer = nummerText(satz(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel)
+    a.nummer = nummerText(vatRateText(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel)
                               .value(0, 0));
     a.tabelle = QStringLiteral("Vorgänge");
     a.schluessel = schluessel;
@@ -388,12 +388,12 @@ bool vorgaenge::befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool s
 bool vorgaenge::wiegescheinVorbereiten(Druckauftrag &a)
 {
     const qint64 schluessel = aktuellerSchluessel();
-    const RowCopy wiegung = satz(QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), schluessel);
+    const RowCopy wiegung = vatRateText(QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), schluessel);
     const auto feld = [&](const char *name) { return wiegung.field(QString::fromUtf8(name)); };
     WiegungenAuswahl = {schluessel};
     if (feld("Leergewichtverwenden").toInt() == 2) {
         const RowCopy leer =
-            satz(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), feld("Leerverwiegung").toLongLong());
+            vatRateText(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), feld("Leerverwiegung").toLongLong());
         WiegungenAuswahl << leer.value(0, 0).toLongLong();
     } else {
         WiegungenAuswahl = auswahlListe(true);
@@ -434,7 +434,7 @@ bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool such
 {
     if (suchen)
         datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
-    const RowCopy vertrag = satz(QStringLiteral("SELECT * FROM Vertraege WHERE lnummer = ?"), schluessel);
+    const RowCopy vertrag = vatRateText(QStringLiteral("SELECT * FROM Vertraege WHERE lnummer = ?"), schluessel);
     const auto feld = [&](const char *name) { return vertrag.field(QString::fromUtf8(name)); };
     QString erweiterung, name = feld("FormularName").toString();
     LLVorlagePfad(this, erweiterung, name);
@@ -502,11 +502,11 @@ void vorgaenge::cmdLL_Click()
         return;
     }
     try {
-        const QList<qint64> liste = auswahlListe(gueltig && modus == Ausgabemodus::Drucken);
-        for (const qint64 schluessel : liste) {
+        const QList<qint64> fillList = auswahlListe(gueltig && modus == Ausgabemodus::Drucken);
+        for (const qint64 schluessel : fillList) {
             Druckauftrag a;
             a.modus = gueltig ? modus : -1;
-            const bool suchen = liste.size() > 1;
+            const bool suchen = fillList.size() > 1;
             bool weiter = false;
             if (istBeleg(art))
                 weiter = belegVorbereiten(a, schluessel, suchen);

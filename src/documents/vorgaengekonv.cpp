@@ -103,7 +103,7 @@ void VorgaengeKonv::Form_Load()
 
 void VorgaengeKonv::Form_Activate()
 {
-    Fenster::normalZeigen(this);
+    WindowPlacement::showNormally(this);
     chkVerarbeitet->setChecked(true);
     chkabziehen->setChecked(false);
     const int art = g().JournalArt;
@@ -123,7 +123,7 @@ void VorgaengeKonv::showEvent(QShowEvent *event)
     if (m_gezeigt)
         return;
     m_gezeigt = true;
-    Fenster::werkzeugfenster(this);
+    WindowPlacement::toolWindow(this);
     FensterPositionieren(this);
     Form_Activate();
     cboBelegeart->setFocus(Qt::OtherFocusReason);
@@ -183,16 +183,16 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         return;
     }
     WaitCursor warten;
-    Belegumwandlung::Optionen optionen;
-    optionen.verarbeitet = chkVerarbeitet->isChecked();
-    optionen.verweis = chkverweis->isChecked();
-    Belegumwandlung::Ergebnis neu;
-    DbError offen;
-    const QSqlDatabase db = Betrieb::datenbank(&offen);
-    if (!offen)
-        offen = Belegumwandlung::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
+    VoucherConversion::Optionen optionen;
+    optionen.processed = chkVerarbeitet->isChecked();
+    optionen.reference = chkverweis->isChecked();
+    VoucherConversion::ConversionResult neu;
+    DbError outstanding;
+    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
+    if (!outstanding)
+        outstanding = VoucherConversion::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
                                                  Clock::today().toString(QStringLiteral("yyyyMMdd")), &neu);
-    if (offen) {
+    if (outstanding) {
         warten.restore();
         fehler();
         return;

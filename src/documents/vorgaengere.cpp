@@ -112,10 +112,10 @@ void VorgaengeRe::Form_Load()
     int index = 0;
     ReportAuswahlFuellen(this, Vorlage, QString(), index);
     // While the journal shows its whole period the buttons stand for the current month and year.
-    const int monat = Zeitraum::journalMonat();
+    const int monat = Period::journalMonat();
     if (monat >= 1 && monat <= 12)
-        cmdMonat->setText(textlesen(QStringLiteral("Monat"), Zeitraum::monatsname(monat)));
-    cmdJahr->setText(QString::number(Zeitraum::journalJahr()));
+        cmdMonat->setText(textlesen(QStringLiteral("Monat"), Period::nameOfMonth(monat)));
+    cmdJahr->setText(QString::number(Period::journalJahr()));
     // Only weighings with a full and a tare weight can be invoiced.
     for (int i : {0, 3}) {
         chkart[i]->setChecked(false);
@@ -136,21 +136,21 @@ void VorgaengeRe::showEvent(QShowEvent *event)
     if (m_gezeigt)
         return;
     m_gezeigt = true;
-    Fenster::werkzeugfenster(this);
+    WindowPlacement::toolWindow(this);
     FensterPositionieren(this);
 }
 
 void VorgaengeRe::Form_Activate()
 {
     BelegnummerVorschlagen();
-    Fenster::normalZeigen(this);
+    WindowPlacement::showNormally(this);
 }
 
 void VorgaengeRe::BelegnummerVorschlagen()
 {
     try {
         txtbelegnummer->setValue(Currency::fromDouble(
-            WiegungenFiltern::belegnummerVorschlag(Betrieb::datenbankOderFehler(), g().JournalArt)));
+            WiegungenFiltern::belegnummerVorschlag(PlantDb::databaseOrError(), g().JournalArt)));
     } catch (const DbError &e) {
         reportError(QStringLiteral("Laden"), e);
     }
@@ -160,15 +160,15 @@ void VorgaengeRe::AuswahllistenFuellen()
 {
     try {
         const WiegungenFiltern::Angebot a = WiegungenFiltern::angebot(
-            Betrieb::datenbankOderFehler(), txtDatumVon->value(), txtDatumBis->value(), g().JournalArt);
+            PlantDb::databaseOrError(), txtDatumVon->value(), txtDatumBis->value(), g().JournalArt);
         for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-            QListWidget *liste = m_listen[l];
-            liste->clear();
+            QListWidget *fillList = m_listen[l];
+            fillList->clear();
             for (const WiegungenFiltern::Eintrag &e : a.listen[l]) {
-                auto *item = new QListWidgetItem(e.text, liste);
+                auto *item = new QListWidgetItem(e.text, fillList);
                 item->setData(Qt::UserRole, e.schluessel);
             }
-            alleWaehlen(liste);
+            alleWaehlen(fillList);
         }
         txtTMVon->setValue(a.tmVon);
         txtTMBis->setValue(a.tmBis);
@@ -191,7 +191,7 @@ void VorgaengeRe::cmdAlle_Click()
 {
     std::optional<QString> erste;
     try {
-        erste = WiegungenFiltern::ersteWiegung(Betrieb::datenbankOderFehler());
+        erste = WiegungenFiltern::ersteWiegung(PlantDb::databaseOrError());
     } catch (const DbError &e) {
         reportError(QStringLiteral("Laden"), e);
     }
@@ -205,15 +205,15 @@ void VorgaengeRe::cmdHeute_Click()
 
 void VorgaengeRe::cmdMonat_Click()
 {
-    const QDate erster(Zeitraum::journalJahr(), std::clamp(Zeitraum::journalMonat(), 1, 12), 1);
+    const QDate erster(Period::journalJahr(), std::clamp(Period::journalMonat(), 1, 12), 1);
     periode(erster.toString(QStringLiteral("yyyyMMdd")),
             erster.addDays(erster.daysInMonth() - 1).toString(QStringLiteral("yyyyMMdd")));
 }
 
 void VorgaengeRe::cmdJahr_Click()
 {
-    const QString jahr = QString::number(Zeitraum::journalJahr());
-    periode(jahr + QStringLiteral("0101"), jahr + QStringLiteral("1231"));
+    const QString calendarYear = QString::number(Period::journalJahr());
+    periode(calendarYear + QStringLiteral("0101"), calendarYear + QStringLiteral("1231"));
 }
 
 void VorgaengeRe::txtLiDatum_GotFocus()
@@ -222,12 +222,12 @@ void VorgaengeRe::txtLiDatum_GotFocus()
         txtLiDatum->setValue(txtReDatum->value());
 }
 
-void VorgaengeRe::alleWaehlen(QListWidget *liste)
+void VorgaengeRe::alleWaehlen(QListWidget *fillList)
 {
-    if (liste->count() > 0 && liste->item(0)->isSelected())
-        liste->item(0)->setSelected(false);
-    for (int i = liste->count() - 1; i >= 0; --i)
-        liste->item(i)->setSelected(true);
+    if (fillList->count() > 0 && fillList->item(0)->isSelected())
+        fillList->item(0)->setSelected(false);
+    for (int i = fillList->count() - 1; i >= 0; --i)
+        fillList->item(i)->setSelected(true);
 }
 
 void VorgaengeRe::chkart_Click(int index)
@@ -250,11 +250,11 @@ WiegungenFiltern::Auswahl VorgaengeRe::auswahl() const
     for (int i = 0; i < 4; ++i)
         a.art[i] = chkart[i]->isChecked();
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-        QListWidget *liste = m_listen[l];
-        a.listen[l].eintraege = liste->count();
-        for (int i = liste->count() - 1; i >= 0; --i)
-            if (liste->item(i)->isSelected())
-                a.listen[l].gewaehlt << liste->item(i)->data(Qt::UserRole).toLongLong();
+        QListWidget *fillList = m_listen[l];
+        a.listen[l].plantEntries = fillList->count();
+        for (int i = fillList->count() - 1; i >= 0; --i)
+            if (fillList->item(i)->isSelected())
+                a.listen[l].chosenIndex << fillList->item(i)->data(Qt::UserRole).toLongLong();
     }
     return a;
 }
@@ -283,7 +283,7 @@ void VorgaengeRe::cmdLL_Click()
         return;
     }
     try {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         ReportHost &h = frmAus9();
         h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
         QString erweiterung;
@@ -329,7 +329,7 @@ void VorgaengeRe::cmdVerbuchen_Click()
         if (JournalLink::artNurLesen(art).value_or(0) != 0)
             return;
         WaitCursor warten;
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         const WiegungenFiltern::Auswahl a = auswahl();
         const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, a, false);
         const std::optional<QList<qint64>> adressen = f ? WiegungenFiltern::adressen(db, *f, a) : std::nullopt;
@@ -372,7 +372,7 @@ void VorgaengeRe::cmdVerbuchen_Click()
         {
             // The documents so far are stored whole, each by itself: the run may stop between two.
             ProgressDisplay fortschritt(QStringLiteral("Wiegungen verrechnen"), true);
-            fertig = m_verrechnung.Lauf(db, *f, *adressen, start, beleg, m_positionen, melden, &fortschritt);
+            fertig = m_verrechnung.Lauf(db, *f, *adressen, start, beleg, m_positions, melden, &fortschritt);
         }
         if (!fertig)
             return;
@@ -405,7 +405,7 @@ void VorgaengeRe::keyPressEvent(QKeyEvent *event)
     WindowBase::keyPressEvent(event);
 }
 
-QWidget *VorgaengeRe::enterZiel(QObject *w) const
+QWidget *VorgaengeRe::enterTarget(QObject *w) const
 {
     if (w == txtbelegnummer)
         return txtReDatum;
@@ -438,7 +438,7 @@ bool VorgaengeRe::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1) {
         const int taste = static_cast<QKeyEvent *>(event)->key();
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter)
-            if (QWidget *ziel = enterZiel(watched)) {
+            if (QWidget *ziel = enterTarget(watched)) {
                 ziel->setFocus(Qt::TabFocusReason);
                 return true;
             }

@@ -41,7 +41,7 @@ public:
     void cmdJahr_Click();
     void txtLiDatum_GotFocus();
     // "Alle" of a list: the first entry deselected, then every entry selected from the last.
-    static void alleWaehlen(QListWidget *liste);
+    static void alleWaehlen(QListWidget *fillList);
     void chkart_Click(int index);
     void cmdLL_Click();
     void cmdVerbuchen_Click();
@@ -49,7 +49,7 @@ public:
 
     // The selection as the filter reads it.
     WiegungenFiltern::Auswahl auswahl() const;
-    QListWidget *liste(int l) const { return m_listen[l]; }
+    QListWidget *fillList(int l) const { return m_listen[l]; }
 
 protected:
     void frameActivated() override { Form_Activate(); }
@@ -61,12 +61,12 @@ protected:
 private:
     void filterFehler();
     void periode(const QString &von, const QString &bis);
-    QWidget *enterZiel(QObject *watched) const;
+    QWidget *enterTarget(QObject *watched) const;
 
     std::array<QListWidget *, WiegungenFiltern::ListenAnzahl> m_listen{};
     Wiegungsverrechnung m_verrechnung;
     // The window's own positions: a run never touches a document an editor holds.
-    PositionArray m_positionen;
+    PositionArray m_positions;
     bool m_gezeigt = false;
 };
 

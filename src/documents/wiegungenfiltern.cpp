@@ -75,14 +75,14 @@ std::array<QVariant, 2> richtungen(const QSqlDatabase &db)
 }
 
 // "Wiegungen.column in (...)" with the keys bound; the joined print query needs the table's name.
-void schluessel(SqlFilter &f, const char *spalte, const QList<qint64> &liste)
+void schluessel(SqlFilter &f, const char *spalte, const QList<qint64> &fillList)
 {
     QVariantList v;
-    v.reserve(liste.size());
-    for (qint64 k : liste)
+    v.reserve(fillList.size());
+    for (qint64 k : fillList)
         v << k;
     f.add(QStringLiteral("Wiegungen.\"%1\" in (%2)")
-              .arg(QString::fromUtf8(spalte), QStringList(liste.size(), QStringLiteral("?")).join(u',')),
+              .arg(QString::fromUtf8(spalte), QStringList(fillList.size(), QStringLiteral("?")).join(u',')),
           v);
 }
 
@@ -152,7 +152,7 @@ std::optional<QString> ersteWiegung(const QSqlDatabase &db)
 
 double belegnummerVorschlag(const QSqlDatabase &db, int art)
 {
-    const std::array<int, 2> kreis = DocumentStore::nummernkreis(art);
+    const std::array<int, 2> kreis = DocumentStore::numberRange(art);
     QSqlQuery q(db);
     run(q, QStringLiteral("select max(nummer) from \"Vorgänge\" where Art in (?, ?)"), {kreis[0], kreis[1]});
     return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() + 1 : 1;
@@ -195,13 +195,13 @@ std::optional<SqlFilter> bedingung(const QSqlDatabase &db, const Auswahl &a, boo
         return std::nullopt;
     f.add(u'(' + arten.join(QStringLiteral(" or ")) + u')', artWerte);
     for (int l = 0; l < ListenAnzahl; ++l) {
-        const Auswahlliste &liste = a.listen[l];
-        if (liste.eintraege > 0 && liste.gewaehlt.isEmpty())
+        const Auswahlliste &fillList = a.listen[l];
+        if (fillList.plantEntries > 0 && fillList.chosenIndex.isEmpty())
             return std::nullopt;
         if (l == Kunde && !druck)
             continue;
-        if (liste.gewaehlt.size() != liste.eintraege)
-            schluessel(f, Stamm[l].bezug, liste.gewaehlt);
+        if (fillList.chosenIndex.size() != fillList.plantEntries)
+            schluessel(f, Stamm[l].bezug, fillList.chosenIndex);
     }
     return f;
 }
@@ -232,26 +232,26 @@ QString druckAbfrage(const QSqlDatabase &db)
     };
     // A field that more than one part selects is named "Table.Field", as the older engine named
     // the columns of a joined query; every other one by its own name.
-    QList<std::pair<QString, QString>> spalten;
+    QList<std::pair<QString, QString>> gridColumns;
     for (const Teil &t : teile) {
         if (!t.felder.isEmpty()) {
             for (const QString &f : t.felder)
-                spalten.append({t.tabelle, f});
+                gridColumns.append({t.tabelle, f});
             continue;
         }
         const QSqlRecord r = db.record(t.tabelle);
         for (int i = 0; i < r.count(); ++i)
-            spalten.append({t.tabelle, r.fieldName(i)});
+            gridColumns.append({t.tabelle, r.fieldName(i)});
     }
     QHash<QString, int> haeufigkeit;
-    for (const auto &[t, f] : spalten)
+    for (const auto &[t, f] : gridColumns)
         ++haeufigkeit[f.toLower()];
-    QStringList liste;
-    for (const auto &[t, f] : spalten) {
+    QStringList fillList;
+    for (const auto &[t, f] : gridColumns) {
         const QString name = haeufigkeit.value(f.toLower()) > 1 ? t + u'.' + f : f;
-        liste << QStringLiteral("%1.%2 AS %3").arg(Db::quotedName(t), Db::quotedName(f), Db::quotedName(name));
+        fillList << QStringLiteral("%1.%2 AS %3").arg(Db::quotedName(t), Db::quotedName(f), Db::quotedName(name));
     }
-    return QStringLiteral("SELECT ") + liste.join(QStringLiteral(", ")) +
+    return QStringLiteral("SELECT ") + fillList.join(QStringLiteral(", ")) +
            QStringLiteral(" FROM Wiegungen"
                           " LEFT JOIN Fahrzeuge ON Fahrzeuge.Lnummer = Wiegungen.Fahrzeug1"
                           " LEFT JOIN Fahrzeuge AS Fahrzeuge_1 ON Fahrzeuge_1.Lnummer = Wiegungen.Fahrzeug2"
@@ -266,28 +266,28 @@ QString druckAbfrage(const QSqlDatabase &db)
 
 std::optional<QList<qint64>> adressen(const QSqlDatabase &db, const SqlFilter &filter, const Auswahl &a)
 {
-    const QList<qint64> &gewaehlt = a.listen[Kunde].gewaehlt;
-    if (gewaehlt.isEmpty() || filter.matchesNothing())
+    const QList<qint64> &chosenIndex = a.listen[Kunde].chosenIndex;
+    if (chosenIndex.isEmpty() || filter.matchesNothing())
         return std::nullopt;
     SqlFilter f = filter;
-    schluessel(f, "Adresse", gewaehlt);
+    schluessel(f, "Adresse", chosenIndex);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
         QStringLiteral("select Adresse from Wiegungen") + f.whereClause() + QStringLiteral(" order by Adressenummer"),
         f.binds());
-    QList<qint64> liste;
+    QList<qint64> fillList;
     while (q.next()) {
         const qint64 adresse = q.value(0).toLongLong();
-        if (!liste.isEmpty() && liste.last() == adresse)
+        if (!fillList.isEmpty() && fillList.last() == adresse)
             continue;
-        if (liste.size() == MaxAdressen)
+        if (fillList.size() == MaxAdressen)
             return std::nullopt;
-        liste.append(adresse);
+        fillList.append(adresse);
     }
-    if (liste.isEmpty())
+    if (fillList.isEmpty())
         return std::nullopt;
-    return liste;
+    return fillList;
 }
 
 } // namespace WiegungenFiltern

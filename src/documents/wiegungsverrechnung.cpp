@@ -132,14 +132,14 @@ std::optional<Wiegungsverrechnung::Preiszeile> Wiegungsverrechnung::preiszeile(c
     return p ? std::optional<Preiszeile>(*p) : std::nullopt;
 }
 
-void Wiegungsverrechnung::lesen(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
+void Wiegungsverrechnung::readSetting(const QSqlDatabase &db, const SqlFilter &filter, const QString &sortOrder,
                                 const std::function<void(qint64, const Wiegung &)> &zeile)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
         QStringLiteral("select Adresse, artikel, Nettogewicht, NettoTM, TM, Lagerstelle from Wiegungen") +
-            filter.whereClause() + ordnung,
+            filter.whereClause() + sortOrder,
         filter.binds());
     while (q.next())
         zeile(q.value(0).toLongLong(), Wiegung{q.value(1).toLongLong(), betrag(q.value(2)), betrag(q.value(3)),
@@ -147,13 +147,13 @@ void Wiegungsverrechnung::lesen(const QSqlDatabase &db, const SqlFilter &filter,
 }
 
 int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilter &filter, qint64 adresse,
-                                          const Beleg &beleg, PositionArray &positionen)
+                                          const Beleg &beleg, PositionArray &positionArray)
 {
     m_artikel.clear();
     m_steuer.clear();
     m_einheiten.clear();
     m_gebinde.clear();
-    positionen.setAnzahl(0);
+    positionArray.setAnzahl(0);
     if (filter.matchesNothing())
         return 0;
     QVector<Wiegung> gelesen;
@@ -166,7 +166,7 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     } else {
         SqlFilter f = filter;
         f.add(QStringLiteral("Wiegungen.Adresse = ?"), {adresse});
-        lesen(db, f, QStringLiteral(" order by Artikel, TM, Nummer"), [&](qint64, const Wiegung &w) { gelesen << w; });
+        readSetting(db, f, QStringLiteral(" order by Artikel, TM, Nummer"), [&](qint64, const Wiegung &w) { gelesen << w; });
     }
     if (wiegungen->isEmpty())
         return 0;
@@ -224,14 +224,14 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
         for (const Wiegung &w : *wiegungen) {
             const qint64 art = w.artikel;
             const std::optional<Currency> &tm = w.tm;
-            bool neu = n == 0 || beleg.gruppierung == Gruppierung::Wiegung || positionen[n].artikel != art;
-            if (!neu && beleg.gruppierung == Gruppierung::TM && tm && *tm != positionen[n].tm)
+            bool neu = n == 0 || beleg.gruppierung == Gruppierung::Wiegung || positionArray[n].artikel != art;
+            if (!neu && beleg.gruppierung == Gruppierung::TM && tm && *tm != positionArray[n].tm)
                 neu = true;
             if (neu) {
                 if (n == PositionArray::MaxPositions)
-                    throw Abbruch{{Fehlernummer::Ueberlauf, QStringLiteral("Überlauf")}};
-                positionen.setAnzahl(++n);
-                Belegposition &p = positionen[n];
+                    throw Abbruch{{Fehlernummer::Overflow, QStringLiteral("Überlauf")}};
+                positionArray.setAnzahl(++n);
+                Belegposition &p = positionArray[n];
                 const Artikeldaten &a = artikel(db, art);
                 p.position = n;
                 p.artikel = art;
@@ -283,7 +283,7 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
                 KommastellenMengeMax = std::max(KommastellenMengeMax, a.kommamenge);
                 KommastellenPreisMax = std::max(KommastellenPreisMax, a.kommapreis);
             }
-            Belegposition &p = positionen[n];
+            Belegposition &p = positionArray[n];
             // An empty net weight adds nothing.
             if (w.netto)
                 p.mengeist += *w.netto / faktor;
@@ -291,23 +291,23 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
                 p.mengesoll += *w.nettoTM / faktor;
         }
     } catch (const CurrencyError &e) {
-        throw Abbruch{DocumentErrors::ueberlauf(e)};
+        throw Abbruch{DocumentErrors::overflowError(e)};
     }
     return n;
 }
 
-BelegSummen::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, PositionArray &positionen,
+VoucherSums::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, PositionArray &positionArray,
                                                        DocumentError *fehler)
 {
     *fehler = {};
     const SumTables tabellen = SumTables::read(db, fehler);
     if (*fehler)
         return {};
-    QVector<BelegSummen::StoredRow> zeilen;
+    QVector<VoucherSums::StoredRow> positionRows;
     Currency menge, mengeTM;
     try {
-        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
-            Belegposition &p = positionen[i];
+        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
+            Belegposition &p = positionArray[i];
             // Weighted by the net weights, as the weighings' dry-matter net weights give it.
             p.tm = Currency::mulDiv(Hundert, p.mengesoll, p.mengeist);
             const Artikeldaten &a = artikel(db, p.artikel);
@@ -322,7 +322,7 @@ BelegSummen::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
                                       a.menge1 ? z->preis1.value_or(Currency()) : Currency(),
                                       a.menge2 ? z->preis2.value_or(Currency()) : Currency(),
                                       a.menge3 ? z->preis3.value_or(Currency()) : Currency()};
-                preis = PositionPricing::stufenpreis(p.mengeist, pa, preise);
+                preis = PositionPricing::tieredPrice(p.mengeist, pa, preise);
             }
             if (a.tmBasis && a.zuschlag && a.abschlag) {
                 PricingArticle pa;
@@ -330,7 +330,7 @@ BelegSummen::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
                 pa.tmBasis = a.basis;
                 pa.zuschlagTmBasis = *a.zuschlag;
                 pa.abschlagTmBasis = *a.abschlag;
-                preis = PositionPricing::tmBasisPreis(preis, p.tm, pa);
+                preis = PositionPricing::tmBasisPrice(preis, p.tm, pa);
             }
             p.preis = preis;
             // The product in money arithmetic, then the shares, rounded once to cents.
@@ -345,7 +345,7 @@ BelegSummen::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
             p.wert = KaufmRunden2(wert);
             // A position without its rate row belongs to no VAT slot, but its quantity counts.
             if (tabellen.prozent.contains(p.ustsatz))
-                zeilen.append(
+                positionRows.append(
                     {p.ustsatz, p.einheit, p.wert, p.mengeist, p.tm, p.summenrabattprozent1, p.summenrabattprozent2});
             const auto f = tabellen.faktor.constFind(p.einheit);
             if (f == tabellen.faktor.cend()) {
@@ -357,11 +357,11 @@ BelegSummen::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
             mengeTM += Currency::mulDiv(q, p.tm, Hundert);
         }
     } catch (const CurrencyError &e) {
-        *fehler = DocumentErrors::ueberlauf(e);
+        *fehler = DocumentErrors::overflowError(e);
         return {};
     }
-    BelegSummen::StoredTotals t =
-        BelegSummen::recompute(zeilen, tabellen, NettoBeleg != 0, Currency(), g().StdLNrSteuersaetze, fehler);
+    VoucherSums::StoredTotals t =
+        VoucherSums::recompute(positionRows, tabellen, NettoBeleg != 0, Currency(), g().StdLNrSteuersaetze, fehler);
     if (*fehler)
         return {};
     t.Mengensumme = menge;
@@ -369,15 +369,15 @@ BelegSummen::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
     return t;
 }
 
-Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase &db, double nummer, qint64 adresse,
-                                                             const Beleg &beleg, PositionArray &positionen,
+Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlDatabase &db, double nummer, qint64 adresse,
+                                                             const Beleg &beleg, PositionArray &positionArray,
                                                              DocumentError *fehler, qint64 *lnummer)
 {
     DocumentError f;
     const auto scheitern = [&](const DocumentError &e) {
         if (fehler)
             *fehler = e;
-        return Ergebnis::Fehler;
+        return ConversionResult::Fehler;
     };
     try {
         TransactionGuard tx(db);
@@ -385,15 +385,15 @@ Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase 
             throw e;
         DocumentStore::SaveRequest req;
         DocumentHead &k = req.kopf;
-        static_cast<BelegSummen::StoredTotals &>(k) = preisen(db, positionen, &f);
+        static_cast<VoucherSums::StoredTotals &>(k) = preisen(db, positionArray, &f);
         if (f)
             return scheitern(f);
-        const std::array<int, 2> kreis = DocumentStore::nummernkreis(beleg.art);
+        const std::array<int, 2> kreis = DocumentStore::numberRange(beleg.art);
         QSqlQuery q(db);
         run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art in (?, ?) and nummer = ? limit 1"),
             {kreis[0], kreis[1], nummer});
         if (q.next())
-            return Ergebnis::NummerVergeben;
+            return ConversionResult::NummerVergeben;
         q.finish();
 
         k.Aktiv = 1;
@@ -407,10 +407,10 @@ Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase 
             throw e;
         if (!adresszeilen)
             return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Adresse %1").arg(adresse)));
-        if (adresszeilen->fehlenderStaat)
+        if (adresszeilen->missingCountry)
             return scheitern(
-                DocumentErrors::keinDatensatz(QStringLiteral("Staat %1").arg(*adresszeilen->fehlenderStaat)));
-        k.Rechnungsadresse = adresszeilen->zeilen;
+                DocumentErrors::keinDatensatz(QStringLiteral("Staat %1").arg(*adresszeilen->missingCountry)));
+        k.InvoiceAddress = adresszeilen->positionRows;
         run(q,
             QStringLiteral(
                 "select zahlungsziel, Standort, Tour, Bankverbindung, Mitarbeiter from Kunden where Lnummer = ?"),
@@ -420,7 +420,7 @@ Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase 
         const std::array<QVariant, 4> bezuege{q.value(0), q.value(1), q.value(2), q.value(3)};
         const QVariant mitarbeiter = q.value(4);
         q.finish();
-        k.Lieferadresse = k.Rechnungsadresse;
+        k.DeliveryAddress = k.InvoiceAddress;
 
         run(q, QStringLiteral("select zahlungsziel, Standort, Tour, Bankverbindung, Vertreter, "
                               "LagerbewegungZukaufRechnung from Einstellungen"));
@@ -510,10 +510,10 @@ Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase 
         DocumentStore::SaveResult r;
         {
             OhneKonvertierung ohne;
-            r = DocumentStore::save(req, positionen);
+            r = DocumentStore::save(req, positionArray);
         }
         if (r.outcome == DocumentStore::SaveResult::Outcome::NumberTaken)
-            return Ergebnis::NummerVergeben;
+            return ConversionResult::NummerVergeben;
         if (!r.ok())
             return scheitern(r.fehler.isError()
                                  ? r.fehler
@@ -526,7 +526,7 @@ Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase 
             throw e;
         if (lnummer)
             *lnummer = r.lnummer;
-        return Ergebnis::Gespeichert;
+        return ConversionResult::Gespeichert;
     } catch (const DbError &e) {
         return scheitern({Fehlernummer::von(e), e.text});
     } catch (const Abbruch &a) {
@@ -535,36 +535,36 @@ Wiegungsverrechnung::Ergebnis Wiegungsverrechnung::Speichern(const QSqlDatabase 
 }
 
 void Wiegungsverrechnung::Berechnung(const QSqlDatabase &db, const SqlFilter &filter, qint64 adresse, double nummer,
-                                     const Beleg &beleg, PositionArray &positionen, const Melden &melden)
+                                     const Beleg &beleg, PositionArray &positionArray, const Melden &melden)
 {
     try {
-        if (positionenBilden(db, filter, adresse, beleg, positionen) == 0)
+        if (positionenBilden(db, filter, adresse, beleg, positionArray) == 0)
             return;
     } catch (const DbError &e) {
         throw Abbruch{{Fehlernummer::von(e), e.text}};
     }
     DocumentError fehler;
-    switch (Speichern(db, nummer, adresse, beleg, positionen, &fehler)) {
-    case Ergebnis::Gespeichert:
+    switch (Speichern(db, nummer, adresse, beleg, positionArray, &fehler)) {
+    case ConversionResult::Gespeichert:
         break;
-    case Ergebnis::NummerVergeben:
+    case ConversionResult::NummerVergeben:
         melden({Meldung::NummerVergeben, nummer, adresse, {}});
         break;
-    case Ergebnis::Fehler:
+    case ConversionResult::Fehler:
         melden({Meldung::Fehler, nummer, adresse, fehler});
         break;
     }
 }
 
 bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, const QList<qint64> &adressen,
-                               double start, const Beleg &beleg, PositionArray &positionen, const Melden &melden,
+                               double start, const Beleg &beleg, PositionArray &positionArray, const Melden &melden,
                                Progress *fortschritt)
 {
     // The weighings of every address read at once, in the order each address's own query gives.
     m_vorrat.clear();
     if (!filter.matchesNothing()) {
         try {
-            lesen(db, filter, QStringLiteral(" order by Adresse, Artikel, TM, Nummer"),
+            readSetting(db, filter, QStringLiteral(" order by Adresse, Artikel, TM, Nummer"),
                   [&](qint64 adresse, const Wiegung &w) { m_vorrat[adresse] << w; });
         } catch (const DbError &e) {
             melden({Meldung::Abbruch, start, adressen.value(0), {Fehlernummer::von(e), e.text}});
@@ -572,7 +572,7 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
         }
     }
     m_vorratAktiv = true;
-    const auto ende = qScopeGuard([this] {
+    const auto telegramEnd = qScopeGuard([this] {
         m_vorratAktiv = false;
         m_vorrat.clear();
     });
@@ -607,7 +607,7 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
                 lauf.reset();
         }
         try {
-            Berechnung(db, filter, adressen[i], nummer, beleg, positionen, weiter);
+            Berechnung(db, filter, adressen[i], nummer, beleg, positionArray, weiter);
         } catch (const Abbruch &a) {
             festschreiben();
             melden({Meldung::Abbruch, nummer, adressen[i], a.fehler});

@@ -20,10 +20,10 @@ namespace {
 // The chosen keys of a list as "column IN (...)", even when all are chosen: the areas listed are
 // the active ones. A list with nothing to choose or nothing chosen matches no row, so an empty
 // choice never prints every booking.
-void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
+void listenBedingung(SqlFilter &f, const FilterList *fillList, const QString &spalte)
 {
     QVariantList keys;
-    for (qint64 k : liste->selectedKeysLastToFirst())
+    for (qint64 k : fillList->selectedKeysLastToFirst())
         keys << k;
     if (keys.isEmpty()) {
         f.in(spalte, keys);
@@ -74,7 +74,7 @@ void AusArbeitszeit::FilterlistenFuellen()
     const SqlFilter z = zeitraum(QStringLiteral("Datum"));
     if (z.matchesNothing())
         return;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     try {
         // The staff and areas that have bookings, each asked once whether one lies in the period
         // (an index of the key and date answers it), or the bookings of a short period read,
@@ -142,7 +142,7 @@ QWidget *AusArbeitszeit::ersteAuswahl()
     return lstMitarbeiter;
 }
 
-QWidget *AusArbeitszeit::enterZiel(QObject *watched)
+QWidget *AusArbeitszeit::enterTarget(QObject *watched)
 {
     if (watched == lstMitarbeiter)
         return lstArbeitsbereich;

@@ -166,8 +166,8 @@ bool AusBaum::RechteCodesPruefen(int ebene, const QString &codes, const QString 
     }
     item->setData(0, Qt::UserRole, schluessel);
     item->setText(0, Texte::textOrEmpty(Name, schluessel));
-    const QString fenster = fensterZu(schluessel);
-    if (!fenster.isEmpty() && !EvaluationTree::has(fenster))
+    const QString labelWindow = fensterZu(schluessel);
+    if (!labelWindow.isEmpty() && !EvaluationTree::has(labelWindow))
         item->setDisabled(true);
     return true;
 }
@@ -190,9 +190,9 @@ void AusBaum::knotensetzen(const QString &schluessel)
     }
     g().Auswertungsart = schluessel;
     formulareentladen();
-    const QString fenster = fensterZu(schluessel);
-    if (item && !item->isDisabled() && !fenster.isEmpty())
-        EvaluationTree::show(fenster);
+    const QString labelWindow = fensterZu(schluessel);
+    if (item && !item->isDisabled() && !labelWindow.isEmpty())
+        EvaluationTree::show(labelWindow);
 }
 
 void AusBaum::formulareentladen()
@@ -216,7 +216,7 @@ void AusBaum::closeEvent(QCloseEvent *event)
 
 void AusBaum::frameActivated()
 {
-    if (QWidget *r = Fenster::rahmen(this); r != this)
+    if (QWidget *r = WindowPlacement::frameOf(this); r != this)
         r->setWindowState(r->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     DoEvents();
 }
@@ -225,7 +225,7 @@ void auswertungenFensterRegistrieren()
 {
     WindowFactory::registerWindow(WindowName::EvaluationTree,
                                   [](QWidget *parent) -> QWidget * { return new AusBaum(parent); });
-    Katalogliste::registrieren();
+    Katalogliste::registerImport();
     EvaluationTree::registerWindow(QStringLiteral("AusArbeitszeit"),
                                    [](QWidget *parent) -> QWidget * { return new AusArbeitszeit(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusArtikel"),

@@ -23,10 +23,10 @@
 namespace {
 
 // The selected keys of a list, last entry first, as bound values.
-QVariantList gewaehlt(const FilterList *liste)
+QVariantList chosenIndex(const FilterList *fillList)
 {
     QVariantList keys;
-    for (qint64 k : liste->selectedKeysLastToFirst())
+    for (qint64 k : fillList->selectedKeysLastToFirst())
         keys << k;
     return keys;
 }
@@ -83,7 +83,7 @@ void AusBefuellungen::FilterlistenFuellen()
     lstMischer->clear();
     SqlFilter fuetterungen = zeitraum(QStringLiteral("Datum"));
     fuetterungen.add(QStringLiteral("m.Belegeart = 25 AND m.Richtung = 1"));
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     try {
         // Each box asks for its flag as it stands, so an unticked box asks for articles whose flag
         // is 0: by default every active article that is no additional component.
@@ -122,8 +122,8 @@ void AusBefuellungen::druckFreigeben()
 SqlFilter AusBefuellungen::GlobalerFilter()
 {
     KeineDaten = 0;
-    const QVariantList artikel = gewaehlt(lstArtikel);
-    const QVariantList mischer = gewaehlt(lstMischer);
+    const QVariantList artikel = chosenIndex(lstArtikel);
+    const QVariantList mischer = chosenIndex(lstMischer);
     const SqlFilter nichts = SqlFilter().in(QStringLiteral("Artikel"), {});
     // Nothing chosen in a list chooses no row; the query is not run.
     if (artikel.isEmpty() || mischer.isEmpty()) {
@@ -131,7 +131,7 @@ SqlFilter AusBefuellungen::GlobalerFilter()
         KeineDaten = 1;
         return nichts;
     }
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e = Db::query(q,
                                     QStringLiteral("SELECT Lnummer, kommamenge, kommapreis FROM Artikel WHERE ") +
                                         ReportFilter::inListe(QStringLiteral("Lnummer"), int(artikel.size())),
@@ -209,7 +209,7 @@ QWidget *AusBefuellungen::ersteAuswahl()
     return chkkomponente;
 }
 
-QWidget *AusBefuellungen::enterZiel(QObject *watched)
+QWidget *AusBefuellungen::enterTarget(QObject *watched)
 {
     if (watched == chkkomponente)
         return chkZusatzKomponente;

@@ -49,8 +49,8 @@ void AusBetriebstagebuch::anfangsauswahl()
 {
     const QSignalBlocker a(cbojahr), b(cbomonat);
     cbojahr->clear();
-    for (int jahr = 1990; jahr <= 2100; ++jahr)
-        cbojahr->addItem(QString::number(jahr), jahr);
+    for (int calendarYear = 1990; calendarYear <= 2100; ++calendarYear)
+        cbojahr->addItem(QString::number(calendarYear), calendarYear);
     cbojahr->setCurrentIndex(std::max(0, cbojahr->findData(int(g().JournalJahr))));
     cbomonat->clear();
     for (int monat = 1; monat <= 12; ++monat)
@@ -63,7 +63,7 @@ QWidget *AusBetriebstagebuch::ersteAuswahl()
     return cbojahr;
 }
 
-QWidget *AusBetriebstagebuch::enterZiel(QObject *watched)
+QWidget *AusBetriebstagebuch::enterTarget(QObject *watched)
 {
     if (watched == cbojahr)
         return cbomonat;
@@ -117,7 +117,7 @@ void AusBetriebstagebuch::ArtikelSuchen()
     KeineDaten = 0;
     frmAus9().datLL1 = RowCopy();
     m_einheiten.clear();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     DbError e = Db::query(q, QStringLiteral("SELECT 1 FROM Artikel LIMIT 1"));
     if (!e && !q.next()) {
@@ -147,17 +147,17 @@ void AusBetriebstagebuch::ArtikelSuchen()
     while (q.next())
         m_einheiten.insert(q.value(0).toLongLong(), q.value(1).toString());
     StepError fehler;
-    const Zeilen z = zeilenOeffnen(
+    const RowCount z = zeilenOeffnen(
         [&](const QString &) {
             return QStringLiteral("SELECT * FROM Artikel WHERE ") +
                    ReportFilter::inListe(QStringLiteral("Lnummer"), int(schluessel.size())) +
                    QStringLiteral(" ORDER BY Bezeichnung");
         },
         {}, schluessel, fehler);
-    if (z == Zeilen::Fehler) {
+    if (z == RowCount::Fehler) {
         KeineDaten = 1;
         reportError(QStringLiteral("speichern"), fehler);
-    } else if (z == Zeilen::Keine) {
+    } else if (z == RowCount::Keine) {
         keineArtikel();
     }
 }
@@ -170,7 +170,7 @@ void AusBetriebstagebuch::DatBetriebstagebuch(qint64 artikel, int block)
     const bool gefuettert = m_monat.gefuettert(artikel);
     e.defineField(QStringLiteral("Einheit_Kurzbezeichnung"),
                   gefuettert ? m_einheiten.value(m_monat.einheit(artikel)) : QString(), Report::ValueType::Text);
-    e.defineField(QStringLiteral("Summe1"), ReportValues::numberText(b.summe.toDouble()), Report::ValueType::Number);
+    e.defineField(QStringLiteral("Summe1"), ReportValues::numberText(b.quantitySum.toDouble()), Report::ValueType::Number);
     for (int i = 0; i < int(b.mengen.size()); ++i)
         e.defineField(QStringLiteral("Menge_%1").arg(i + 1), ReportValues::numberText(b.mengen[i].toDouble()),
                       Report::ValueType::Number);

@@ -103,15 +103,15 @@ QStringList AusKunden::filterEintraege() const
 
 void AusKunden::listenGeladen()
 {
-    const auto fuellen = [this](QComboBox *c, const QString &element, int n) {
+    const auto onFill = [this](QComboBox *c, const QString &element, int n) {
         const QSignalBlocker b(c);
         c->clear();
         for (int i = 1; i <= n; ++i)
             c->addItem(text(element + QString::number(i)));
         c->setCurrentIndex(0);
     };
-    fuellen(cboEMail, QStringLiteral("EMail"), 3);
-    fuellen(cboAnordnung, QStringLiteral("Anordnung"), 2);
+    onFill(cboEMail, QStringLiteral("EMail"), 3);
+    onFill(cboAnordnung, QStringLiteral("Anordnung"), 2);
 }
 
 QString AusKunden::filterFeld(int spalte) const
@@ -233,7 +233,7 @@ void AusKunden::cmdEMail_Click()
                       Dialogs::Icon::Information);
 }
 
-QWidget *AusKunden::enterZiel(QObject *watched)
+QWidget *AusKunden::enterTarget(QObject *watched)
 {
     if (watched == cboFilter)
         return cboEMail;
@@ -247,5 +247,5 @@ QWidget *AusKunden::enterZiel(QObject *watched)
         tab->setCurrentIndex(0);
         return cboFilter;
     }
-    return Stammauswertung::enterZiel(watched);
+    return Stammauswertung::enterTarget(watched);
 }

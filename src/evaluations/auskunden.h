@@ -29,5 +29,5 @@ protected:
     QString druckOrdnung() const override;
     QString etikettenAbfrage() const override;
     void etikettenVariablen() override;
-    QWidget *enterZiel(QObject *watched) override;
+    QWidget *enterTarget(QObject *watched) override;
 };

@@ -94,7 +94,7 @@ void AusLagerbestand::ArtikelSuchen()
         keineDatensaetze();
         return;
     }
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     try {
         // Only an article with a counted row up to the key date is ever printed.
         QString sql = QStringLiteral("SELECT Artikel.Lnummer FROM Artikel WHERE ") + m_auswahl.artikel.sql() +
@@ -132,11 +132,11 @@ void AusLagerbestand::ArtikelSuchen()
             keineDatensaetze();
             return;
         }
-        const QString ordnung = Sortierfeld == u"Artikel.Kürzel" ? QStringLiteral("Artikel.\"kürzel\"")
+        const QString sortOrder = Sortierfeld == u"Artikel.Kürzel" ? QStringLiteral("Artikel.\"kürzel\"")
                                                                  : QStringLiteral("Artikel.bezeichnung");
         h.datLL1 =
             RecordsetOeffnen(QStringLiteral("SELECT * FROM Artikel WHERE Lnummer IN (") + schluesselliste(artikel) +
-                             QStringLiteral(") ORDER BY ") + ordnung + QStringLiteral(", Artikel.Lnummer"));
+                             QStringLiteral(") ORDER BY ") + sortOrder + QStringLiteral(", Artikel.Lnummer"));
     } catch (const DbError &e) {
         h.datLL1 = RowCopy();
         m_staende.clear();
@@ -162,7 +162,7 @@ void AusLagerbestand::ArtikelBestand(qint64 artikel)
     std::optional<Lagerbestand::Stand> stand;
     if (const auto s = m_staende.constFind(artikel); s != m_staende.cend() && m_staendeStichtag == txtDatumVon->value())
         stand = *s;
-    else if (const DbError e = Lagerbestand::ArtikelBestand(Betrieb::datenbank(), artikel, txtDatumVon->value(),
+    else if (const DbError e = Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), artikel, txtDatumVon->value(),
                                                             m_auswahl.lagerstellen, stand))
         throw e;
     // An article without a row has no stock; the previous article's must not stay.
@@ -178,7 +178,7 @@ void AusLagerbestand::DatLagerBestand(qint64 artikel)
     ArtikelBestand(artikel);
     Report::ReportEngine &e = frmAus9().ListLabel1;
     declareWindowListRow();
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError f =
             Db::query(q, QStringLiteral("SELECT kurzbezeichnung FROM Einheiten WHERE Lnummer = ?"), {ArtikelEinheit}))
         throw f;
@@ -234,13 +234,13 @@ QWidget *AusLagerbestand::ersteAuswahl()
     return cboSortierung;
 }
 
-QWidget *AusLagerbestand::enterZiel(QObject *watched)
+QWidget *AusLagerbestand::enterTarget(QObject *watched)
 {
     if (watched == cboSortierung)
         return chkNullArtikel;
     if (watched == chkNullArtikel)
         return lstLager;
-    return Lagerauswertung::enterZiel(watched);
+    return Lagerauswertung::enterTarget(watched);
 }
 
 QWidget *AusLagerbestand::nachLagerstelle()

@@ -68,7 +68,7 @@ void AusLagerbewegung::GlobalerFilter()
         keineDatensaetze();
         return;
     }
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e = Db::query(q,
                                     QStringLiteral("SELECT count(*), max(kommamenge), max(kommapreis) FROM Artikel "
                                                    "WHERE ") +
@@ -131,11 +131,11 @@ QWidget *AusLagerbewegung::ersteAuswahl()
     return lstLager;
 }
 
-QWidget *AusLagerbewegung::enterZiel(QObject *watched)
+QWidget *AusLagerbewegung::enterTarget(QObject *watched)
 {
     if (watched == optRechnungsdatum || watched == optLieferdatum)
         return lstLager;
-    return Lagerauswertung::enterZiel(watched);
+    return Lagerauswertung::enterTarget(watched);
 }
 
 QWidget *AusLagerbewegung::nachLagerstelle()

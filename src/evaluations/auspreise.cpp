@@ -31,7 +31,7 @@ AusPreise::AusPreise(QWidget *parent)
 void AusPreise::listenGeladen()
 {
     lstPreisliste->clear();
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e = Db::query(q, QStringLiteral("SELECT l.Lnummer, l.bezeichnung FROM Preislisten l WHERE "
                                                       "l.aktiv <> -1 AND EXISTS (SELECT 1 FROM Preise p WHERE "
                                                       "p.Preisliste = l.Lnummer) ORDER BY l.Nummer"))) {
@@ -44,14 +44,14 @@ void AusPreise::listenGeladen()
         lstPreisliste->item(0)->setSelected(true);
 }
 
-bool AusPreise::PreislisteAufbauen(int &zeilen)
+bool AusPreise::PreislisteAufbauen(int &positionRows)
 {
     QList<qint64> schluessel = lstPreisliste->selectedKeysLastToFirst();
     const SqlFilter f = druckAuswahl();
-    const QString ordnung = tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
+    const QString sortOrder = tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
     if (const DbError e = PreislistenAufbau::aufbauen(
-            Betrieb::datenbank(), f, ordnung, schluessel,
-            opt1->isChecked() ? PreislistenAufbau::Art::Liste : PreislistenAufbau::Art::Staffel, zeilen)) {
+            PlantDb::plantDatabase(), f, sortOrder, schluessel,
+            opt1->isChecked() ? PreislistenAufbau::Art::Liste : PreislistenAufbau::Art::Staffel, positionRows)) {
         reportError(QStringLiteral("Preisliste"), e);
         return false;
     }
@@ -61,9 +61,9 @@ bool AusPreise::PreislisteAufbauen(int &zeilen)
 bool AusPreise::vorbedingung()
 {
     WaitCursor warten;
-    const qsizetype gewaehlt = lstPreisliste->selectedItems().size();
-    const QString zuviele = opt1->isChecked() && gewaehlt > 3    ? QStringLiteral("Auswahl")
-                            : !opt1->isChecked() && gewaehlt > 1 ? QStringLiteral("Auswahl1")
+    const qsizetype chosenIndex = lstPreisliste->selectedItems().size();
+    const QString zuviele = opt1->isChecked() && chosenIndex > 3    ? QStringLiteral("Auswahl")
+                            : !opt1->isChecked() && chosenIndex > 1 ? QStringLiteral("Auswahl1")
                                                                  : QString();
     if (!zuviele.isEmpty()) {
         warten.restore();
@@ -71,10 +71,10 @@ bool AusPreise::vorbedingung()
                           Dialogs::Icon::Information);
         return false;
     }
-    int zeilen = 0;
-    if (!PreislisteAufbauen(zeilen))
+    int positionRows = 0;
+    if (!PreislisteAufbauen(positionRows))
         return false;
-    if (zeilen == 0) {
+    if (positionRows == 0) {
         warten.restore();
         keineDatensaetze();
         return false;

@@ -16,12 +16,12 @@
 namespace {
 
 // The selected keys of a restricting list as "column IN (...)"; none selected matches nothing.
-void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
+void listenBedingung(SqlFilter &f, const FilterList *fillList, const QString &spalte)
 {
-    if (!liste->restricts())
+    if (!fillList->restricts())
         return;
     QVariantList keys;
-    for (qint64 k : liste->selectedKeysLastToFirst())
+    for (qint64 k : fillList->selectedKeysLastToFirst())
         keys << k;
     if (keys.isEmpty()) {
         f.in(spalte, keys);
@@ -71,7 +71,7 @@ void AusTankungen::listenFuellen()
 {
     for (FilterList *l : {lstEigentuemer, lstFahrzeug, lstZapfsaeule})
         l->clear();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     try {
         // Owners in the order of their first fuelling when the fuellings are taken by vehicle key;
         // the vehicles that have fuellings first, their owners looked up by key.
@@ -126,15 +126,15 @@ void AusTankungen::SpeichernAusTankungen()
     }
     listenBedingung(f, lstFahrzeug, QStringLiteral("Fahrzeug"));
     listenBedingung(f, lstZapfsaeule, QStringLiteral("Zapfsäule"));
-    int zeilen = 0;
+    int positionRows = 0;
     const QString von = txtDatumVon->value();
     const QString bis = txtDatumBis->value();
     if (von.isEmpty() || bis.isEmpty()) {
         globalerFilterFehler();
         return;
     }
-    const DbError e = Tankungsaufbau::aufbauen(Betrieb::datenbank(), f, von, bis, zeilen);
-    if (e || zeilen == 0)
+    const DbError e = Tankungsaufbau::aufbauen(PlantDb::plantDatabase(), f, von, bis, positionRows);
+    if (e || positionRows == 0)
         globalerFilterFehler();
 }
 
@@ -151,7 +151,7 @@ QWidget *AusTankungen::ersteAuswahl()
     return lstEigentuemer;
 }
 
-QWidget *AusTankungen::enterZiel(QObject *watched)
+QWidget *AusTankungen::enterTarget(QObject *watched)
 {
     if (watched == lstEigentuemer)
         return lstFahrzeug;

@@ -16,13 +16,13 @@
 
 namespace {
 
-void fuellen(FilterList *l, const QList<Stammauswahl::Eintrag> &eintraege)
+void onFill(FilterList *l, const QList<Stammauswahl::Eintrag> &plantEntries)
 {
-    for (const Stammauswahl::Eintrag &e : eintraege)
+    for (const Stammauswahl::Eintrag &e : plantEntries)
         l->addEntry(e.text, e.schluessel);
 }
 
-QVariantList gewaehlt(const FilterList *l)
+QVariantList chosenIndex(const FilterList *l)
 {
     QVariantList out;
     for (qint64 k : l->selectedKeysLastToFirst())
@@ -84,16 +84,16 @@ void AusUmsaetze::FilterlistenFuellen()
 {
     for (FilterList *l : {lstKundengruppen, lstKunden, lstArtikelgruppen, lstArtikel})
         l->clear();
-    const Umsatzauswahl::Zeitraum z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
-    const QSqlDatabase db = Betrieb::datenbank();
+    const Umsatzauswahl::Period z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
+    const QSqlDatabase db = PlantDb::plantDatabase();
     try {
-        fuellen(lstKundengruppen, Umsatzauswahl::kundengruppen(db, z));
+        onFill(lstKundengruppen, Umsatzauswahl::kundengruppen(db, z));
         lstKundengruppen->selectAll();
-        fuellen(lstKunden, Umsatzauswahl::kunden(db, z));
+        onFill(lstKunden, Umsatzauswahl::kunden(db, z));
         lstKunden->selectAll();
-        fuellen(lstArtikelgruppen, Umsatzauswahl::artikelgruppen(db, z));
+        onFill(lstArtikelgruppen, Umsatzauswahl::artikelgruppen(db, z));
         lstArtikelgruppen->selectAll();
-        fuellen(lstArtikel, Umsatzauswahl::artikel(db, z));
+        onFill(lstArtikel, Umsatzauswahl::artikel(db, z));
         lstArtikel->selectAll();
     } catch (const DbError &e) {
         for (FilterList *l : {lstKundengruppen, lstKunden, lstArtikelgruppen, lstArtikel})
@@ -110,10 +110,10 @@ void AusUmsaetze::FilterlistenFuellen()
 void AusUmsaetze::ArtikelFilterlisteFuellen()
 {
     lstArtikel->clear();
-    const Umsatzauswahl::Zeitraum z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
+    const Umsatzauswahl::Period z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
     try {
         for (qint64 gruppe : lstArtikelgruppen->selectedKeysLastToFirst())
-            fuellen(lstArtikel, Umsatzauswahl::artikel(Betrieb::datenbank(), z, gruppe));
+            onFill(lstArtikel, Umsatzauswahl::artikel(PlantDb::plantDatabase(), z, gruppe));
     } catch (const DbError &e) {
         lstArtikel->clear();
         reportError(QStringLiteral("anzeige"), e);
@@ -130,10 +130,10 @@ void AusUmsaetze::cmdArtikelgruppen_Click()
 void AusUmsaetze::GlobalerFilter()
 {
     KeineDaten = 0;
-    const Umsatzauswahl::Zeitraum z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
+    const Umsatzauswahl::Period z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
     SqlFilter f = Umsatzauswahl::kopfbedingung(z);
     if (lstKundengruppen->restricts()) {
-        const QVariantList g = gewaehlt(lstKundengruppen);
+        const QVariantList g = chosenIndex(lstKundengruppen);
         if (g.isEmpty()) {
             f.in(QStringLiteral("Gruppe1"), g);
         } else {
@@ -144,7 +144,7 @@ void AusUmsaetze::GlobalerFilter()
         }
     }
     if (lstKunden->restricts()) {
-        const QVariantList k = gewaehlt(lstKunden);
+        const QVariantList k = chosenIndex(lstKunden);
         if (k.isEmpty())
             f.in(QStringLiteral("Kunde"), k);
         else
@@ -154,7 +154,7 @@ void AusUmsaetze::GlobalerFilter()
     // are reported too; the list narrowed to some groups still restricts, and an empty list leaves
     // nothing to print.
     if (lstArtikel->isEmpty() || lstArtikel->restricts() || lstArtikelgruppen->restricts()) {
-        const QVariantList a = gewaehlt(lstArtikel);
+        const QVariantList a = chosenIndex(lstArtikel);
         if (a.isEmpty())
             f.in(QStringLiteral("Artikel"), a);
         else
@@ -166,17 +166,17 @@ void AusUmsaetze::GlobalerFilter()
         keineDatensaetze();
         return;
     }
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     StepError fehler;
-    switch (zeilenOeffnen([&](const QString &ordnung) { return Umsatzauswahl::abfrage(db, f, ordnung); },
-                          Umsatzauswahl::spalten(db), f.binds(), fehler)) {
-    case Zeilen::Da:
+    switch (zeilenOeffnen([&](const QString &sortOrder) { return Umsatzauswahl::abfrage(db, f, sortOrder); },
+                          Umsatzauswahl::gridColumns(db), f.binds(), fehler)) {
+    case RowCount::Da:
         break;
-    case Zeilen::Keine:
+    case RowCount::Keine:
         KeineDaten = 1;
         keineDatensaetze();
         break;
-    case Zeilen::Fehler:
+    case RowCount::Fehler:
         KeineDaten = 1;
         reportError(QString(), fehler);
         break;

@@ -49,16 +49,16 @@ AusWiegungen::AusWiegungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral(
     }
     const QList<Wiegungsauswahl::Liste> &l = Wiegungsauswahl::listen();
     for (int i = 0; i < l.size(); ++i) {
-        FilterList *liste = nullptr;
+        FilterList *fillList = nullptr;
         QPushButton *alle = nullptr;
         const QString name = s(l[i].name);
         QGroupBox *fra =
-            listenRahmen(QStringLiteral("fra") + name.mid(3), s(l[i].rahmen), name, s(l[i].knopf), liste, alle);
+            listenRahmen(QStringLiteral("fra") + name.mid(3), s(l[i].frameOf), name, s(l[i].knopf), fillList, alle);
         listenRaster->addWidget(fra, i / 4, i % 4);
-        listen << liste;
+        listen << fillList;
         alleKnoepfe << alle;
-        connect(alle, &QPushButton::clicked, liste, &FilterList::selectAll);
-        enterChain(liste);
+        connect(alle, &QPushButton::clicked, fillList, &FilterList::selectAll);
+        enterChain(fillList);
     }
     resize(820, 600);
 
@@ -112,7 +112,7 @@ QWidget *AusWiegungen::ersteAuswahl()
     return txtTMVon;
 }
 
-QWidget *AusWiegungen::enterZiel(QObject *watched)
+QWidget *AusWiegungen::enterTarget(QObject *watched)
 {
     if (watched == txtTMVon)
         return txtTMBis;
@@ -138,7 +138,7 @@ void AusWiegungen::FilterlistenFuellen()
 {
     for (FilterList *l : listen)
         l->clear();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     const SqlFilter periode = Wiegungsauswahl::zeitraum(txtDatumVon->value(), txtDatumBis->value());
     try {
         const QList<Wiegungsauswahl::Liste> &l = Wiegungsauswahl::listen();
@@ -147,7 +147,7 @@ void AusWiegungen::FilterlistenFuellen()
                 listen[i]->addEntry(e.text, e.schluessel);
             listen[i]->selectAll();
         }
-        const Wiegungsauswahl::Bereich b = Wiegungsauswahl::tmBereich(db, periode);
+        const Wiegungsauswahl::Range b = Wiegungsauswahl::tmBereich(db, periode);
         txtTMVon->setValue(b.von);
         txtTMBis->setValue(b.bis);
         const Wiegungsauswahl::Richtungen r =
@@ -162,7 +162,7 @@ void AusWiegungen::FilterlistenFuellen()
 void AusWiegungen::GlobalerFilter()
 {
     KeineDaten = 0;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     SqlFilter f = Wiegungsauswahl::zeitraum(txtDatumVon->value(), txtDatumBis->value());
     // Bounds the user emptied or typed wrong leave no range to compare with.
     const std::optional<Currency> von = txtTMVon->value();
@@ -210,8 +210,8 @@ void AusWiegungen::GlobalerFilter()
         return;
     }
     StepError fehler;
-    if (zeilenOeffnen([&](const QString &ordnung) { return Wiegungsauswahl::abfrage(db, f, ordnung); },
-                      Wiegungsauswahl::spalten(db), f.binds(), fehler) != Zeilen::Da) {
+    if (zeilenOeffnen([&](const QString &sortOrder) { return Wiegungsauswahl::abfrage(db, f, sortOrder); },
+                      Wiegungsauswahl::gridColumns(db), f.binds(), fehler) != RowCount::Da) {
         globalerFilterFehler();
         return;
     }

@@ -10,11 +10,11 @@
 // is the wide one, and whether Enter walks row filter, report chooser and print button.
 struct CatalogueListParameters
 {
-    const char *fenster;
+    const char *labelWindow;
     const char *titel;
     const char *tabelle;
     const char *bericht;
-    const char *ordnung;
+    const char *sortOrder;
     bool breiterFilter;
     bool enterWeiter;
 };
@@ -28,9 +28,9 @@ public:
     Katalogliste(const CatalogueListParameters &p, QWidget *parent = nullptr);
 
     static const QList<CatalogueListParameters> &parameter();
-    static const CatalogueListParameters *parameter(const QString &fenster);
+    static const CatalogueListParameters *parameter(const QString &labelWindow);
     // Registers every catalogue list with the evaluation group.
-    static void registrieren();
+    static void registerImport();
 
     const CatalogueListParameters &daten() const { return m_p; }
 
@@ -46,11 +46,11 @@ private:
 };
 
 // The members, one line each.
-#define FERMO_KATALOGLISTE(Klasse, Fenster)                                                                            \
+#define FERMO_KATALOGLISTE(Klasse, WindowPlacement)                                                                            \
     class Klasse : public Katalogliste                                                                                 \
     {                                                                                                                  \
     public:                                                                                                            \
-        explicit Klasse(QWidget *parent = nullptr) : Katalogliste(*parameter(QStringLiteral(Fenster)), parent) {}      \
+        explicit Klasse(QWidget *parent = nullptr) : Katalogliste(*parameter(QStringLiteral(WindowPlacement)), parent) {}      \
     };
 FERMO_KATALOGLISTE(AusArtikelgruppen, "AusArtikelgruppen")
 FERMO_KATALOGLISTE(AusBankverbindungen, "AusBankverbindungen")

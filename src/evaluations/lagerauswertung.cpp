@@ -21,12 +21,12 @@ constexpr std::array<const char *, 6> Artspalten{"Verkaufsartikel",    "Komponen
                                                  "TankstellenArtikel", "VerbrauchsArtikel", "Erzeugnis"};
 
 // A list's condition on `spalte` when it restricts; none selected leaves `f` matching nothing.
-void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
+void listenBedingung(SqlFilter &f, const FilterList *fillList, const QString &spalte)
 {
-    if (!liste->restricts())
+    if (!fillList->restricts())
         return;
     QVariantList keys;
-    for (qint64 k : liste->selectedKeysLastToFirst())
+    for (qint64 k : fillList->selectedKeysLastToFirst())
         keys << k;
     if (keys.isEmpty())
         f.in(spalte, keys);
@@ -73,7 +73,7 @@ void Lagerauswertung::cmdLager_Click()
     lstLager->item(0)->setSelected(false);
     // A place whose kind is empty is no mixer, yet it is left out as well.
     QSet<qint64> keineMischer;
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e =
             Db::query(q, QStringLiteral("SELECT Lnummer FROM Lagerstellen WHERE Art IS NOT NULL AND Art <> 1"))) {
         reportError(QStringLiteral("anzeige"), e);
@@ -102,10 +102,10 @@ void Lagerauswertung::listenFuellen()
 {
     struct Liste
     {
-        FilterList *liste;
+        FilterList *fillList;
         const char *tabelle;
         const char *name;
-        const char *ordnung;
+        const char *sortOrder;
         const char *von;
         const char *spalte;
         KeyScan scan = KeyScan::PickedRows;
@@ -119,12 +119,12 @@ void Lagerauswertung::listenFuellen()
         {lstLagerstelle, "Lagerstellen", "bezeichnung", "bezeichnung", "Artikel", "Lagerstelle"},
     };
     for (const Liste &l : listen) {
-        l.liste->clear();
-        const auto lesen = [this, l](int limit) -> std::optional<FilterList::Entries> {
+        l.fillList->clear();
+        const auto readSetting = [this, l](int limit) -> std::optional<FilterList::Entries> {
             try {
                 return FilterList::entries(masterRowsUsedBy(
-                    Betrieb::datenbank(), QLatin1String(l.tabelle), QString::fromUtf8(l.name),
-                    QString::fromUtf8(l.ordnung), QLatin1String(l.von), QLatin1String(l.spalte), {}, {}, l.scan, limit));
+                    PlantDb::plantDatabase(), QLatin1String(l.tabelle), QString::fromUtf8(l.name),
+                    QString::fromUtf8(l.sortOrder), QLatin1String(l.von), QLatin1String(l.spalte), {}, {}, l.scan, limit));
             } catch (const DbError &e) {
                 reportError(QStringLiteral("anzeige"), e);
                 return std::nullopt;
@@ -132,16 +132,16 @@ void Lagerauswertung::listenFuellen()
         };
         // The suppliers are as many as the articles: read when the list is used.
         std::optional<FilterList::Entries> e;
-        if (l.scan == KeyScan::EveryRow ? !l.liste->fillWhenNeeded(lesen) : !(e = lesen(-1))) {
-            l.liste->clear();
+        if (l.scan == KeyScan::EveryRow ? !l.fillList->fillWhenNeeded(readSetting) : !(e = readSetting(-1))) {
+            l.fillList->clear();
             return;
         }
         if (e)
-            l.liste->addEntries(e->texts, e->keys);
-        if (l.liste == lstLager)
+            l.fillList->addEntries(e->texts, e->keys);
+        if (l.fillList == lstLager)
             cmdLager_Click();
         else
-            l.liste->selectAll();
+            l.fillList->selectAll();
     }
     cmdAktivieren_Click();
 }
@@ -177,7 +177,7 @@ QString Lagerauswertung::alleAbfrage() const
     return QStringLiteral("SELECT Datum FROM Bewegungen WHERE CAST(Datum AS INTEGER) > 0 ORDER BY Datum LIMIT 1");
 }
 
-QWidget *Lagerauswertung::enterZiel(QObject *watched)
+QWidget *Lagerauswertung::enterTarget(QObject *watched)
 {
     const QList<QWidget *> kette{lstLager,      chkverkaufsartikel, chkkomponente, chkZusatzKomponente,
                                  chkTankstelle, chkVerbrauch,       chkerzeugnis,  lstArtikelgruppen,

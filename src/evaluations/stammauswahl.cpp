@@ -12,11 +12,11 @@
 
 namespace Stammauswahl {
 
-QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameSpalte,
-                                const QString &ordnung, const QString &master, const QString &referenz,
+QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameColumnName,
+                                const QString &sortOrder, const QString &master, const QString &referenz,
                                 bool jedeZeile, int limit)
 {
-    return masterRowsUsedBy(db, katalog, nameSpalte, ordnung, master, referenz, {}, {},
+    return masterRowsUsedBy(db, katalog, nameColumnName, sortOrder, master, referenz, {}, {},
                             jedeZeile ? KeyScan::EveryRow : KeyScan::PickedRows, limit);
 }
 
@@ -37,15 +37,15 @@ QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const
         while (c.next()) {
             if (c.leer(0))
                 continue;
-            const QByteArrayView roh = c.roh(0);
-            if (gelesen && roh == QByteArrayView(vorher))
+            const QByteArrayView rawAt = c.rawAt(0);
+            if (gelesen && rawAt == QByteArrayView(vorher))
                 continue;
             gelesen = true;
-            vorher = roh.toByteArray();
-            qsizetype von = 0, bis = roh.size();
-            while (von < bis && roh[von] == ' ')
+            vorher = rawAt.toByteArray();
+            qsizetype von = 0, bis = rawAt.size();
+            while (von < bis && rawAt[von] == ' ')
                 ++von;
-            while (bis > von && roh[bis - 1] == ' ')
+            while (bis > von && rawAt[bis - 1] == ' ')
                 --bis;
             if (bis > von)
                 werte.insert(vorher.mid(von, bis - von));
@@ -76,13 +76,13 @@ DbError uebernehmen(const QSqlDatabase &db, const QString &tabelle, const SqlFil
     return t.commit();
 }
 
-DbError markieren(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &liste, int von, int nach)
+DbError markieren(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &fillList, int von, int nach)
 {
-    if (liste.matchesNothing())
+    if (fillList.matchesNothing())
         return {};
     SqlFilter f(QStringLiteral("Status = ?"), {von});
-    if (!liste.isEmpty())
-        f.add(u'(' + liste.sql() + u')', liste.binds());
+    if (!fillList.isEmpty())
+        f.add(u'(' + fillList.sql() + u')', fillList.binds());
     return Db::exec(db, QStringLiteral("UPDATE %1 SET Status = ?").arg(Db::quotedName(tabelle)) + f.whereClause(),
                     QVariantList{nach} + f.binds());
 }

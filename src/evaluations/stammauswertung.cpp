@@ -42,10 +42,10 @@ QString s(const char *t)
 }
 
 // An order list of the fixed tables ("Kürzel,Bezeichnung") as SQL.
-QString ordnungSql(const QString &liste, const QString &tabelle)
+QString ordnungSql(const QString &fillList, const QString &tabelle)
 {
     QStringList out;
-    for (const QString &f : liste.split(u',', Qt::SkipEmptyParts))
+    for (const QString &f : fillList.split(u',', Qt::SkipEmptyParts))
         out << Db::quotedName(tabelle) + u'.' + Db::quotedName(f.trimmed());
     return out.join(QStringLiteral(", "));
 }
@@ -53,7 +53,7 @@ QString ordnungSql(const QString &liste, const QString &tabelle)
 } // namespace
 
 Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
-    : AuswertungsDruck(s(p.fenster), parent), m_p(p)
+    : AuswertungsDruck(s(p.labelWindow), parent), m_p(p)
 {
     setupUi(this);
     dat = new DataControl(s(p.dat), this);
@@ -69,27 +69,27 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
     l1->addWidget(cboFilter, 0, 1, 1, std::max<int>(1, int(p.listen.size()) - 1));
     for (int i = 0; i < p.listen.size(); ++i) {
         const StammListe &d = p.listen[i];
-        auto *rahmen = new QGroupBox(s(d.rahmen), panTab1);
-        rahmen->setObjectName(QStringLiteral("fra") + s(d.name).mid(3));
-        auto *liste = new FilterList(rahmen);
-        liste->setObjectName(s(d.name));
-        auto *alle = new QPushButton(QStringLiteral("Alle"), rahmen);
+        auto *frameOf = new QGroupBox(s(d.frameOf), panTab1);
+        frameOf->setObjectName(QStringLiteral("fra") + s(d.name).mid(3));
+        auto *fillList = new FilterList(frameOf);
+        fillList->setObjectName(s(d.name));
+        auto *alle = new QPushButton(QStringLiteral("Alle"), frameOf);
         alle->setObjectName(s(d.knopf));
-        auto *v = new QVBoxLayout(rahmen);
-        v->addWidget(liste);
+        auto *v = new QVBoxLayout(frameOf);
+        v->addWidget(fillList);
         v->addWidget(alle);
-        l1->addWidget(rahmen, 1, i);
-        listen << liste;
+        l1->addWidget(frameOf, 1, i);
+        listen << fillList;
         alleKnoepfe << alle;
         connect(alle, &QPushButton::clicked, this, [this, i] { alle_Click(i); });
-        liste->installEventFilter(this);
+        fillList->installEventFilter(this);
     }
     l1->addWidget(cmdUebernehmen, 2, 0, 1, std::max<int>(1, int(p.listen.size())), Qt::AlignRight);
 
-    QList<Column> spalten;
-    for (const StammSpalte &c : p.spalten)
-        spalten.append({s(c.caption), s(c.feld)});
-    grid->binden(dat, spalten);
+    QList<Column> gridColumns;
+    for (const StammSpalte &c : p.gridColumns)
+        gridColumns.append({s(c.caption), s(c.feld)});
+    grid->bindControl(dat, gridColumns);
     grid->installEventFilter(this);
 
     // The print group is the evaluation base's: the print switch, the chooser beside the form's
@@ -119,7 +119,7 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
     connect(cmdDeaktivieren, &QPushButton::clicked, this, &Stammauswertung::cmdDeaktivieren_Click);
     connect(grid, &FilterGrid::filterChange, this, &Stammauswertung::Anzeige);
     connect(grid, &FilterGrid::headClick, this, &Stammauswertung::grid_HeadClick);
-    connect(grid, &FilterGrid::zeileGewaehlt, this, [this](int zeile) { dat->moveTo(zeile); });
+    connect(grid, &FilterGrid::rowPicked, this, [this](int zeile) { dat->moveTo(zeile); });
     connect(opt1, &QRadioButton::clicked, this, &Stammauswertung::opt1_Click);
     connect(opt2, &QRadioButton::clicked, this, &Stammauswertung::opt2_Click);
 }
@@ -142,14 +142,14 @@ void Stammauswertung::Form_Load()
     }
     opt1->setChecked(true);
     opt1_Click();
-    dat->setDatabase(Betrieb::datenbank());
+    dat->setDatabase(PlantDb::plantDatabase());
     // The masters grow with the plant: the grid reads the rows it shows.
     dat->setChunked(true);
     m_listenSortierung = s(m_p.standardSortierung);
     // Only an order of the grid's own list is taken from the registry; any other text stays
     // unused, since it would become SQL.
     const QString gespeichert = SortierungLaden(s(m_p.sortSchluessel), m_listenSortierung);
-    for (const StammSpalte &c : m_p.spalten)
+    for (const StammSpalte &c : m_p.gridColumns)
         if (c.sortierung && gespeichert == s(c.sortierung))
             m_listenSortierung = gespeichert;
     {
@@ -180,15 +180,15 @@ void Stammauswertung::listeFuellen(int i)
     listen[i]->clear();
     try {
         if (!d.katalog) {
-            for (const QString &t : Stammauswahl::verwendeteTexte(Betrieb::datenbank(), s(m_p.tabelle), s(d.referenz)))
+            for (const QString &t : Stammauswahl::verwendeteTexte(PlantDb::plantDatabase(), s(m_p.tabelle), s(d.referenz)))
                 listen[i]->addEntry(t, 0);
             return;
         }
-        const auto lesen = [this, i](int limit) -> std::optional<FilterList::Entries> {
+        const auto readSetting = [this, i](int limit) -> std::optional<FilterList::Entries> {
             const StammListe &l = m_p.listen[i];
             try {
-                return FilterList::entries(Stammauswahl::verwendeteZeilen(Betrieb::datenbank(), s(l.katalog),
-                                                                          s(l.nameSpalte), s(l.ordnung), s(m_p.tabelle),
+                return FilterList::entries(Stammauswahl::verwendeteZeilen(PlantDb::plantDatabase(), s(l.katalog),
+                                                                          s(l.nameColumnName), s(l.sortOrder), s(m_p.tabelle),
                                                                           s(l.referenz), l.jedeZeile, limit));
             } catch (const DbError &e) {
                 reportError(QStringLiteral("anzeige"), e);
@@ -196,8 +196,8 @@ void Stammauswertung::listeFuellen(int i)
             }
         };
         if (d.jedeZeile)
-            listen[i]->fillWhenNeeded(lesen);
-        else if (const auto e = lesen(-1))
+            listen[i]->fillWhenNeeded(readSetting);
+        else if (const auto e = readSetting(-1))
             listen[i]->addEntries(e->texts, e->keys);
     } catch (const DbError &e) {
         reportError(QStringLiteral("anzeige"), e);
@@ -249,7 +249,7 @@ QStringList Stammauswertung::filterEintraege() const
 
 QString Stammauswertung::filterFeld(int spalte) const
 {
-    return s(m_p.spalten[spalte].feld);
+    return s(m_p.gridColumns[spalte].feld);
 }
 
 QString Stammauswertung::druckOrdnung() const
@@ -280,8 +280,8 @@ SqlFilter Stammauswertung::druckAuswahl() const
 SqlFilter Stammauswertung::ListenBedingung() const
 {
     SqlFilter f(QStringLiteral("aktiv <> -1"));
-    for (int i = 1; i < m_p.spalten.size(); ++i) {
-        if (!m_p.spalten[i].filter)
+    for (int i = 1; i < m_p.gridColumns.size(); ++i) {
+        if (!m_p.gridColumns[i].filter)
             continue;
         const QString getippt = grid->filterText(i).trimmed();
         if (!getippt.isEmpty())
@@ -298,7 +298,7 @@ void Stammauswertung::Anzeige()
     // The grid reads its own columns only: a master table has dozens, and the list is read again
     // after every marking of all its rows.
     QStringList felder{QStringLiteral("lnummer")};
-    for (const StammSpalte &c : m_p.spalten)
+    for (const StammSpalte &c : m_p.gridColumns)
         felder << Db::quotedName(s(c.feld));
     dat->setRecordSource(
         QStringLiteral("SELECT %1 FROM %2").arg(felder.join(QStringLiteral(", ")), Db::quotedName(s(m_p.tabelle))) +
@@ -314,9 +314,9 @@ void Stammauswertung::Anzeige()
         grid->setCurrentIndex(grid->model()->index(std::max(0, dat->currentRow()), spalteVorher));
 }
 
-void Stammauswertung::alle_Click(int liste)
+void Stammauswertung::alle_Click(int fillList)
 {
-    listen[liste]->selectAll();
+    listen[fillList]->selectAll();
 }
 
 bool Stammauswertung::markierenFragen(const QString &element)
@@ -332,7 +332,7 @@ void Stammauswertung::cmdUebernehmen_Click()
     if (!markierenFragen(QStringLiteral("cmdUebernehmen")))
         return;
     tab->setCurrentIndex(1);
-    if (const DbError e = Stammauswahl::uebernehmen(Betrieb::datenbank(), s(m_p.tabelle), auswahl)) {
+    if (const DbError e = Stammauswahl::uebernehmen(PlantDb::plantDatabase(), s(m_p.tabelle), auswahl)) {
         warten.restore();
         reportError(QStringLiteral("cmdUebernehmen"), e);
     }
@@ -354,7 +354,7 @@ void Stammauswertung::listeMarkieren(const QString &knopf, int von, int nach)
     if (!markierenFragen(knopf))
         return;
     WaitCursor warten;
-    if (const DbError e = Stammauswahl::markieren(Betrieb::datenbank(), s(m_p.tabelle), ListenBedingung(), von, nach)) {
+    if (const DbError e = Stammauswahl::markieren(PlantDb::plantDatabase(), s(m_p.tabelle), ListenBedingung(), von, nach)) {
         warten.restore();
         reportError(knopf, e);
     }
@@ -363,8 +363,8 @@ void Stammauswertung::listeMarkieren(const QString &knopf, int von, int nach)
 
 void Stammauswertung::grid_HeadClick(int spalte)
 {
-    if (spalte >= 0 && spalte < m_p.spalten.size() && m_p.spalten[spalte].sortierung)
-        m_listenSortierung = s(m_p.spalten[spalte].sortierung);
+    if (spalte >= 0 && spalte < m_p.gridColumns.size() && m_p.gridColumns[spalte].sortierung)
+        m_listenSortierung = s(m_p.gridColumns[spalte].sortierung);
     SortierungSpeichern(s(m_p.sortSchluessel), m_listenSortierung);
     Anzeige();
 }
@@ -441,9 +441,9 @@ std::optional<ReportFilter> Stammauswertung::auswahl()
         return std::nullopt;
     }
     ReportFilter r = ReportFilter::bedingung(f.whereClause(), f.binds());
-    const QString ordnung = druckOrdnung();
-    if (!ordnung.isEmpty())
-        r.sortierung(ordnung, frmAus9().schemaFelder());
+    const QString sortOrder = druckOrdnung();
+    if (!sortOrder.isEmpty())
+        r.sortierung(sortOrder, frmAus9().schemaFelder());
     return r;
 }
 
@@ -481,9 +481,9 @@ void Stammauswertung::etikettenDrucken(int modus)
     etikettenVariablen();
     if (!f.matchesNothing()) {
         QString sql = etikettenAbfrage() + f.whereClause();
-        const QString ordnung = druckOrdnung();
-        if (!ordnung.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + ordnung;
+        const QString sortOrder = druckOrdnung();
+        if (!sortOrder.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + sortOrder;
         h.datLL1 = RecordsetOeffnen(sql, f.binds());
     }
     if (f.matchesNothing() || h.datLL1.isEmpty()) {
@@ -527,14 +527,14 @@ bool Stammauswertung::eventFilter(QObject *watched, QEvent *event)
     }
     if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || g().EnterAlsTab != 1)
         return AuswertungsDruck::eventFilter(watched, event);
-    QWidget *naechstes = enterZiel(watched);
+    QWidget *naechstes = enterTarget(watched);
     if (!naechstes)
         return AuswertungsDruck::eventFilter(watched, event);
     naechstes->setFocus();
     return true;
 }
 
-QWidget *Stammauswertung::enterZiel(QObject *watched)
+QWidget *Stammauswertung::enterTarget(QObject *watched)
 {
     const int i = listen.indexOf(qobject_cast<FilterList *>(watched));
     if (watched == cboFilter)

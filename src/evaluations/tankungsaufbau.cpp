@@ -9,12 +9,12 @@ namespace Tankungsaufbau {
 
 DbError arbeitstabelle(const QSqlDatabase &db)
 {
-    return Arbeitstabelle::anlegen(db, QStringLiteral("AusTankungen"));
+    return WorkTable::anlegen(db, QStringLiteral("AusTankungen"));
 }
 
-DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &von, const QString &bis, int &zeilen)
+DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &von, const QString &bis, int &positionRows)
 {
-    zeilen = 0;
+    positionRows = 0;
     if (auswahl.matchesNothing())
         return {};
     const QString bedingung =
@@ -57,7 +57,7 @@ DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString
                                                        "v.Zeit, v.Lnummer"),
                                     QVariantList{kommaMenge, kommaPreis} + auswahl.binds() + QVariantList{von, bis}))
         return e;
-    zeilen = q.numRowsAffected();
+    positionRows = q.numRowsAffected();
     return t.commit();
 }
 

@@ -10,14 +10,14 @@ namespace Umsatzauswahl {
 
 namespace {
 
-QString arten(const Zeitraum &z)
+QString arten(const Period &z)
 {
     return z.eingang ? QStringLiteral("(17, 18)") : QStringLiteral("(7, 8)");
 }
 
 // The heads (`spalte` Datum1 of Vorgänge) or positions (Datum of Bewegungen) of the period; an
 // empty end matches nothing.
-SqlFilter periode(const Zeitraum &z, const QString &art, const QString &datum)
+SqlFilter periode(const Period &z, const QString &art, const QString &datum)
 {
     SqlFilter f;
     if (z.von.isEmpty() || z.bis.isEmpty())
@@ -28,7 +28,7 @@ SqlFilter periode(const Zeitraum &z, const QString &art, const QString &datum)
     return f;
 }
 
-QList<Stammauswahl::Eintrag> lesen(const QSqlDatabase &db, const QString &sql, const QVariantList &werte)
+QList<Stammauswahl::Eintrag> readSetting(const QSqlDatabase &db, const QString &sql, const QVariantList &werte)
 {
     QSqlQuery q(db);
     if (const DbError e = Db::query(q, sql, werte))
@@ -39,20 +39,20 @@ QList<Stammauswahl::Eintrag> lesen(const QSqlDatabase &db, const QString &sql, c
     return out;
 }
 
-// The groups (g) named by the `spalten` of some member (k) of any activity that has turnover (v)
+// The groups (g) named by the `gridColumns` of some member (k) of any activity that has turnover (v)
 // in the period, by name. Driven from the period's rows: their members, then those members' groups.
 QList<Stammauswahl::Eintrag> gruppenMitUmsatz(const QSqlDatabase &db, const QString &gruppen, const QString &mitglieder,
-                                              const QStringList &spalten, const QString &umsatz,
+                                              const QStringList &gridColumns, const QString &umsatz,
                                               const SqlFilter &periode_)
 {
     if (periode_.matchesNothing())
         return {};
     QStringList gruppenDerMitglieder;
-    for (const QString &s : spalten)
+    for (const QString &s : gridColumns)
         gruppenDerMitglieder << QStringLiteral("SELECT %1 FROM m").arg(s);
-    return lesen(db,
+    return readSetting(db,
                  QStringLiteral("WITH m AS MATERIALIZED (SELECT %1 FROM %2 k WHERE k.Lnummer IN (SELECT %3 AND ")
-                         .arg(spalten.join(QStringLiteral(", ")), mitglieder, umsatz) +
+                         .arg(gridColumns.join(QStringLiteral(", ")), mitglieder, umsatz) +
                      periode_.sql() +
                      QStringLiteral(")) SELECT g.Lnummer, g.Bezeichnung FROM %1 g WHERE g.Lnummer IN (%2) ORDER BY "
                                     "g.Bezeichnung, g.Lnummer")
@@ -78,7 +78,7 @@ const QList<Db::TableAlias> &tabellen()
 
 } // namespace
 
-QList<Stammauswahl::Eintrag> kundengruppen(const QSqlDatabase &db, const Zeitraum &z)
+QList<Stammauswahl::Eintrag> kundengruppen(const QSqlDatabase &db, const Period &z)
 {
     // A customer belongs to a group through any of its three group fields.
     return gruppenMitUmsatz(db, QStringLiteral("Kundengruppen"), QStringLiteral("Kunden"),
@@ -87,7 +87,7 @@ QList<Stammauswahl::Eintrag> kundengruppen(const QSqlDatabase &db, const Zeitrau
                             periode(z, QStringLiteral("v.Art"), QStringLiteral("v.Datum1")));
 }
 
-QList<Stammauswahl::Eintrag> kunden(const QSqlDatabase &db, const Zeitraum &z)
+QList<Stammauswahl::Eintrag> kunden(const QSqlDatabase &db, const Period &z)
 {
     return masterRowsUsedBy(db, QStringLiteral("Kunden"), QStringLiteral("Namenszeile"), QStringLiteral("Namenszeile"),
                             QStringLiteral("Vorgänge"), QStringLiteral("Kunde"),
@@ -95,7 +95,7 @@ QList<Stammauswahl::Eintrag> kunden(const QSqlDatabase &db, const Zeitraum &z)
                             SqlFilter(QStringLiteral("k.aktiv <> 0")));
 }
 
-QList<Stammauswahl::Eintrag> artikelgruppen(const QSqlDatabase &db, const Zeitraum &z)
+QList<Stammauswahl::Eintrag> artikelgruppen(const QSqlDatabase &db, const Period &z)
 {
     return gruppenMitUmsatz(db, QStringLiteral("Artikelgruppen"), QStringLiteral("Artikel"),
                             {QStringLiteral("Artikelgruppe")},
@@ -103,7 +103,7 @@ QList<Stammauswahl::Eintrag> artikelgruppen(const QSqlDatabase &db, const Zeitra
                             periode(z, QStringLiteral("v.Belegeart"), QStringLiteral("v.Datum")));
 }
 
-QList<Stammauswahl::Eintrag> artikel(const QSqlDatabase &db, const Zeitraum &z, std::optional<qint64> gruppe)
+QList<Stammauswahl::Eintrag> artikel(const QSqlDatabase &db, const Period &z, std::optional<qint64> gruppe)
 {
     SqlFilter master(QStringLiteral("k.aktiv <> 0"));
     if (gruppe)
@@ -113,12 +113,12 @@ QList<Stammauswahl::Eintrag> artikel(const QSqlDatabase &db, const Zeitraum &z, 
                             periode(z, QStringLiteral("m.Belegeart"), QStringLiteral("m.Datum")), master);
 }
 
-SqlFilter kopfbedingung(const Zeitraum &z)
+SqlFilter kopfbedingung(const Period &z)
 {
     return periode(z, QStringLiteral("\"Vorgänge\".Art"), QStringLiteral("\"Vorgänge\".Datum1"));
 }
 
-QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &ordnung)
+QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &sortOrder)
 {
     const QString spalten_ = Db::expandStars(db, tabellen());
     if (spalten_.isEmpty())
@@ -129,10 +129,10 @@ QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString 
                           "Kunden.Lnummer = Vorgänge.Kunde LEFT JOIN Einheiten ON Einheiten.Lnummer = "
                           "Bewegungen.Einheit LEFT JOIN Artikel ON Artikel.Lnummer = Bewegungen.Artikel LEFT JOIN "
                           "Gebinde ON Gebinde.Lnummer = Artikel.Gebinde1") +
-           auswahl.whereClause() + (ordnung.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordnung);
+           auswahl.whereClause() + (sortOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + sortOrder);
 }
 
-QStringList spalten(const QSqlDatabase &db)
+QStringList gridColumns(const QSqlDatabase &db)
 {
     return Db::expandedNames(db, tabellen());
 }

@@ -69,18 +69,18 @@ SqlFilter zeitraum(const QString &von, const QString &bis)
     return f;
 }
 
-QList<Stammauswahl::Eintrag> verwendet(const QSqlDatabase &db, const Liste &liste, const SqlFilter &zeitraum_)
+QList<Stammauswahl::Eintrag> verwendet(const QSqlDatabase &db, const Liste &fillList, const SqlFilter &zeitraum_)
 {
     // Inside the EXISTS the weighings go by the alias m.
     SqlFilter m(QString(zeitraum_.sql()).replace(QStringLiteral("\"Wiegungen\"."), QStringLiteral("m.")),
                 zeitraum_.binds());
     if (zeitraum_.matchesNothing())
         return {};
-    return masterRowsUsedBy(db, s(liste.tabelle), s(liste.textSpalte), s(liste.textSpalte), QStringLiteral("Wiegungen"),
-                            s(liste.referenz), m);
+    return masterRowsUsedBy(db, s(fillList.tabelle), s(fillList.textSpalte), s(fillList.textSpalte), QStringLiteral("Wiegungen"),
+                            s(fillList.referenz), m);
 }
 
-Bereich tmBereich(const QSqlDatabase &db, const SqlFilter &zeitraum_)
+Range tmBereich(const QSqlDatabase &db, const SqlFilter &zeitraum_)
 {
     if (zeitraum_.matchesNothing())
         return {};
@@ -144,7 +144,7 @@ QString richtungsbedingung(bool ein, bool aus, const Richtungseinstellung &e)
     return QStringLiteral("\"Wiegungen\".Richtung = %1").arg(ein ? richtungEin : 1 - richtungEin);
 }
 
-QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &ordnung)
+QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &sortOrder)
 {
     QString spalten_ = Db::expandStars(db, tabellen());
     if (spalten_.isEmpty())
@@ -161,10 +161,10 @@ QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString 
                "Lagerstellen.Lnummer = Wiegungen.Lagerstelle LEFT JOIN Schläge ON Schläge.Lnummer = Wiegungen.Schlag "
                "LEFT JOIN Zuordnungen ON Zuordnungen.Lnummer = Wiegungen.zuordnung LEFT JOIN Einheiten ON "
                "Einheiten.Lnummer = Artikel.Einheit") +
-           auswahl.whereClause() + (ordnung.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordnung);
+           auswahl.whereClause() + (sortOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + sortOrder);
 }
 
-QStringList spalten(const QSqlDatabase &db)
+QStringList gridColumns(const QSqlDatabase &db)
 {
     QStringList out = Db::expandedNames(db, tabellen());
     for (const QString &a : anhaenger())

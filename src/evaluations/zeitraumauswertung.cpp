@@ -83,13 +83,13 @@ QWidget *Zeitraumauswertung::choiceContainer(int stretch, Qt::Alignment alignmen
     return container;
 }
 
-QGroupBox *Zeitraumauswertung::listenRahmen(const QString &rahmen, const QString &titel, const QString &liste,
+QGroupBox *Zeitraumauswertung::listenRahmen(const QString &frameOf, const QString &titel, const QString &fillList,
                                             const QString &knopf, FilterList *&l, QPushButton *&alle)
 {
     auto *fra = new QGroupBox(titel, panHintergrund);
-    fra->setObjectName(rahmen);
+    fra->setObjectName(frameOf);
     l = new FilterList(fra);
-    l->setObjectName(liste);
+    l->setObjectName(fillList);
     // The lists share the window's width instead of asking for a list's default width each.
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     l->setMinimumWidth(110);
@@ -119,10 +119,10 @@ void Zeitraumauswertung::Form_Load()
     }
     const QDate heute_ = Clock::today();
     const int monat = m_art.journalZeitraum && g().JournalMonat != 0 ? g().JournalMonat : heute_.month();
-    const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
-    if (const QString name = Zeitraum::monatsname(monat); !name.isEmpty())
+    const int calendarYear = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
+    if (const QString name = Period::nameOfMonth(monat); !name.isEmpty())
         cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), name, {}, {}));
-    cmdJahr->setText(QString::number(jahr));
+    cmdJahr->setText(QString::number(calendarYear));
     cmdHeute_Click();
     anfangsauswahl();
     berichteFuellen(berichtsfilter());
@@ -144,8 +144,8 @@ void Zeitraumauswertung::cmdMonat_Click()
 {
     const QDate heute_ = Clock::today();
     const int monat = m_art.journalZeitraum && g().JournalMonat != 0 ? g().JournalMonat : heute_.month();
-    const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
-    const Zeitraum::Bereich b = Zeitraum::monat(jahr, monat);
+    const int calendarYear = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
+    const Period::Range b = Period::monat(calendarYear, monat);
     // The journal always stands on a month; any other value sets no period.
     if (b.von.isEmpty())
         return;
@@ -155,15 +155,15 @@ void Zeitraumauswertung::cmdMonat_Click()
 
 void Zeitraumauswertung::cmdJahr_Click()
 {
-    const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
-    const Zeitraum::Bereich b = Zeitraum::jahr(jahr);
+    const int calendarYear = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
+    const Period::Range b = Period::calendarYear(calendarYear);
     zeitraumSetzen(b.von, b.bis);
     zeitraumGesetzt();
 }
 
 void Zeitraumauswertung::cmdAlle_Click()
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e = Db::query(q, alleAbfrage())) {
         reportError(QStringLiteral("cmdAlle"), e);
         return;
@@ -187,7 +187,7 @@ SqlFilter Zeitraumauswertung::zeitraum(const QString &spalte) const
 bool Zeitraumauswertung::zeilenVorhanden(const QString &sql, const QVariantList &werte)
 {
     KeineDaten = 0;
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e = Db::query(q, sql, werte)) {
         KeineDaten = 1;
         reportError(QStringLiteral("speichern"), e);
@@ -218,7 +218,7 @@ QString Zeitraumauswertung::exportName() const
     return Clock::today().toString(QStringLiteral("dd.MM.yyyy")) + u'_' + bericht;
 }
 
-QWidget *Zeitraumauswertung::enterZiel(QObject *watched)
+QWidget *Zeitraumauswertung::enterTarget(QObject *watched)
 {
     Q_UNUSED(watched);
     return nullptr;
@@ -239,7 +239,7 @@ bool Zeitraumauswertung::eventFilter(QObject *watched, QEvent *event)
     else if (watched == cboLLFilter)
         naechstes = druck->cmdLL->isEnabled() ? static_cast<QWidget *>(druck->cmdLL) : cmdschliessen;
     else
-        naechstes = enterZiel(watched);
+        naechstes = enterTarget(watched);
     if (!naechstes)
         return AuswertungsDruck::eventFilter(watched, event);
     // The date field takes what was typed before the focus leaves it.
@@ -260,26 +260,26 @@ void Zeitraumauswertung::globalerFilterFehler()
                       g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
-Zeitraumauswertung::Zeilen
-Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &ordnung)> &abfrage,
-                                  const QStringList &spalten, const QVariantList &werte, StepError &fehler)
+Zeitraumauswertung::RowCount
+Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &sortOrder)> &abfrage,
+                                  const QStringList &gridColumns, const QVariantList &werte, StepError &fehler)
 {
     ReportHost &h = frmAus9();
     h.datLL1 = RowCopy();
     try {
         // The template's order is taken only as names of the rows' columns.
-        QString ordnung = SortierungAusVorlage(h.LLVorlage, spalten);
-        if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
-            ordnung = ordnung.mid(10);
-        h.datLL1 = RecordsetOeffnen(abfrage(ordnung), werte);
+        QString sortOrder = SortierungAusVorlage(h.LLVorlage, gridColumns);
+        if (sortOrder.startsWith(QStringLiteral(" ORDER BY ")))
+            sortOrder = sortOrder.mid(10);
+        h.datLL1 = RecordsetOeffnen(abfrage(sortOrder), werte);
     } catch (const DbError &e) {
         fehler = StepError{Fehlernummer::von(e), e.text};
-        return Zeilen::Fehler;
+        return RowCount::Fehler;
     } catch (const NumberedError &e) {
         fehler = StepError{e.number(), e.description()};
-        return Zeilen::Fehler;
+        return RowCount::Fehler;
     }
-    return h.datLL1.isEmpty() ? Zeilen::Keine : Zeilen::Da;
+    return h.datLL1.isEmpty() ? RowCount::Keine : RowCount::Da;
 }
 
 void Zeitraumauswertung::listeDrucken()

@@ -27,7 +27,7 @@ struct ZeitraumArt
 };
 
 // The period evaluations: a date range (`txtDatumVon`, `txtDatumBis`, stored form "yyyymmdd")
-// with the quick buttons "Heute", the month and the year of the journal, and "Alle" (from the
+// with the quick buttons "Today", the month and the year of the journal, and "Alle" (from the
 // window's first date to today), the window's own choices below it, and the print group. The
 // selection (`GlobalerFilter` of the instances) bounds the window's date column by the range,
 // tries the query and sets `KeineDaten`; an empty range or an emptied field selects nothing.
@@ -60,7 +60,7 @@ protected:
     virtual void zeitraumGesetzt() {}
     // Where Enter moves the focus from `watched` (the choices of the instance); the frame handles
     // the dates and the chooser. Null: the key stays with the control.
-    virtual QWidget *enterZiel(QObject *watched);
+    virtual QWidget *enterTarget(QObject *watched);
     // The first choice, reached by Enter from the last date field.
     virtual QWidget *ersteAuswahl() = 0;
 
@@ -85,10 +85,10 @@ protected:
     // Fills `datLL1`; `KeineDaten` 1 (after its message) stops the print.
     virtual void zeilenAufbereiten() {}
 
-    enum class Zeilen { Da, Keine, Fehler };
+    enum class RowCount { Da, Keine, Fehler };
     // Opens the rows of `abfrage` (given the checked order of the chosen template, or none) into
     // `datLL1`; a failure (`fehler`) leaves `datLL1` empty.
-    Zeilen zeilenOeffnen(const std::function<QString(const QString &ordnung)> &abfrage, const QStringList &spalten,
+    RowCount zeilenOeffnen(const std::function<QString(const QString &sortOrder)> &abfrage, const QStringList &gridColumns,
                          const QVariantList &werte, StepError &fehler);
 
     QString exportName() const override;
@@ -99,7 +99,7 @@ protected:
     // A container in `auswahlZeile` for an instance's own form (its choices), with `stretch`.
     QWidget *choiceContainer(int stretch = 1, Qt::Alignment alignment = {});
     // A framed selection list with its "Alle" button below it, on the background panel.
-    QGroupBox *listenRahmen(const QString &rahmen, const QString &titel, const QString &liste, const QString &knopf,
+    QGroupBox *listenRahmen(const QString &frameOf, const QString &titel, const QString &fillList, const QString &knopf,
                             FilterList *&l, QPushButton *&alle);
 
 private:

@@ -34,21 +34,21 @@ Currency zahl(const char16_t *text)
 
 } // namespace
 
-Belegschalter befuellung::schalterwerte()
+VoucherSwitches befuellung::schalterwerte()
 {
-    Belegschalter s;
+    VoucherSwitches s;
     s.form = QStringLiteral("befüllung");
     s.art = 25;
     s.richtung = 0;
-    s.tmSpalte = true;
-    s.mengensumme = Belegschalter::Mengensumme::Kilogramm;
-    s.stempel = true;
-    s.neudatum = Belegschalter::Neudatum::Heute;
-    s.kopiedatum = Belegschalter::Kopiedatum::Heute;
-    s.meldungen = Belegschalter::Meldungen::Textschluessel;
-    s.titelOhneArtikel = 2;
-    s.eingabezeile = true;
-    s.letzteZeileLoeschbar = false;
+    s.tmColumn = true;
+    s.mengensumme = VoucherSwitches::Mengensumme::Kilograms;
+    s.stampsChange = true;
+    s.newDate = VoucherSwitches::NewDate::Today;
+    s.copyDate = VoucherSwitches::CopyDate::Today;
+    s.messages = VoucherSwitches::Messages::TextKey;
+    s.titleWithoutArticle = 2;
+    s.inputRow = true;
+    s.lastRowRemovable = false;
     return s;
 }
 
@@ -66,7 +66,7 @@ void befuellung::buildForm()
                                                        panueanzahl, panuegebinde, panuepreis, panuepreiseinheit,
                                                        panuebetrag, txtSummeMenge, txtsummebetrag, panEinheiten})
         w->hide();
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         for (QWidget *w : std::initializer_list<QWidget *>{txtanzahl[i], pangebinde[i], txtPreis[i], panpreiseinheit[i],
                                                            txtbetrag[i]})
             w->hide();
@@ -82,7 +82,7 @@ void befuellung::buildForm()
     };
     auto *kopf = new QWidget(this);
     Ui::befuellungKopf::setupUi(kopf);
-    kopfRaster()->addWidget(kopf, 0, 4, 1, 2);
+    headGrid()->addWidget(kopf, 0, 4, 1, 2);
     datmischer = new DataControl(QStringLiteral("datmischer"), this);
     cbomischer->setDataControl(datmischer);
     cbomischer->setColumns({QStringLiteral("nummer"), QStringLiteral("bezeichnung")});
@@ -91,11 +91,11 @@ void befuellung::buildForm()
     cbomischer->setListField(QStringLiteral("bezeichnung"));
     cbomischer->setTag(QStringLiteral("-1"));
 
-    QGridLayout *raster = zeilenRaster();
+    QGridLayout *raster = rowsGrid();
     panuemengesoll = panel(QStringLiteral("panümengesoll"), QStringLiteral("Menge SOLL"), QFrame::Raised);
     raster->addWidget(panuemengesoll, 0, 3);
     const QString vier = QStringLiteral("###,###,##0.0000");
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         auto *f = named<NumberField>(QStringLiteral("txtmengesoll_%1").arg(i), this);
         f->setFormat(vier);
         f->setRange(-zahl(u"99999999,9999"), zahl(u"999999999,9999"));
@@ -106,7 +106,7 @@ void befuellung::buildForm()
         txtmengeist[i]->setFormat(vier);
         txtmengeist[i]->setRange(-zahl(u"99999999,9999"), zahl(u"999999999,9999"));
         txtTM[i]->setObjectName(QStringLiteral("txtTM_%1").arg(i));
-        zeilen()->setFelder(i, {cboArtikel[i], txtTM[i], txtmengesoll[i], txtmengeist[i], cbolagerstelle[i]});
+        positionRows()->setFelder(i, {cboArtikel[i], txtTM[i], txtmengesoll[i], txtmengeist[i], cbolagerstelle[i]});
         cboArtikel[i]->setTag(QStringLiteral("-1"));
         cbolagerstelle[i]->setTag(QStringLiteral("-1"));
         onGotFocus(f, [this, i] { txtmengesoll_GotFocus(i); });
@@ -115,7 +115,7 @@ void befuellung::buildForm()
         connect(f, &EntryField::invalidEntry, this, [this, f] { noteRejectedEntry(f, elementName(Zahl::Soll)); });
         // A refused typed value is reported under the feeding's own element names.
         for (Zahl z : {Zahl::Ist, Zahl::TM}) {
-            NumberField *n = zahlfeld(z, i);
+            NumberField *n = numberField(z, i);
             disconnect(n, &EntryField::invalidEntry, this, nullptr);
             connect(n, &EntryField::invalidEntry, this, [this, n, z] { noteRejectedEntry(n, elementName(z)); });
         }
@@ -124,7 +124,7 @@ void befuellung::buildForm()
     }
 
     // The two sum rows under dry matter, target and actual quantity: mass, then dry matter, in kg.
-    const auto summe = [this](const char *name, const QString &format) {
+    const auto quantitySum = [this](const char *name, const QString &format) {
         auto *f = named<NumberField>(QString::fromUtf8(name), this);
         f->setFormat(format);
         f->setReadOnly(true);
@@ -133,30 +133,30 @@ void befuellung::buildForm()
         return f;
     };
     const QString soll = QStringLiteral("####,###,##0.0000"), ist = QStringLiteral("####,###,##0.00");
-    txtSummeTM = summe("txtSummeTM", QStringLiteral("##0.00"));
-    txtSummeSoll = summe("txtSummeSoll", soll);
-    txtSummeIst = summe("txtSummeIst", ist);
-    txtSumme2TM = summe("txtSumme2TM", QStringLiteral("##0.00"));
-    txtSumme2Soll = summe("txtSumme2Soll", soll);
-    txtSumme2Ist = summe("txtSumme2Ist", ist);
+    txtSummeTM = quantitySum("txtSummeTM", QStringLiteral("##0.00"));
+    txtSummeSoll = quantitySum("txtSummeSoll", soll);
+    txtSummeIst = quantitySum("txtSummeIst", ist);
+    txtSumme2TM = quantitySum("txtSumme2TM", QStringLiteral("##0.00"));
+    txtSumme2Soll = quantitySum("txtSumme2Soll", soll);
+    txtSumme2Ist = quantitySum("txtSumme2Ist", ist);
     txtSummeTM->setFixedWidth(60);
     txtSumme2TM->setFixedWidth(60);
     // The second row sums the dry matter of the first.
     panuesumme2 = panel(QStringLiteral("panüsumme_1"), QStringLiteral(" Summe TM:"), QFrame::Raised);
     auto *kg1 = panel(QStringLiteral("panEinheiten_2"), QStringLiteral("kg"), QFrame::Plain);
     panEinheiten2 = panel(QStringLiteral("panEinheiten_3"), QStringLiteral("kg"), QFrame::Plain);
-    raster->addWidget(txtSummeTM, Zeilen + 1, 2);
-    raster->addWidget(txtSummeSoll, Zeilen + 1, 3);
+    raster->addWidget(txtSummeTM, RowCount + 1, 2);
+    raster->addWidget(txtSummeSoll, RowCount + 1, 3);
     // Each sum under the column it sums, its unit under the rows' units.
-    int zeile = 0, spalte = 0, hoehe = 0, breite = 0;
-    raster->getItemPosition(raster->indexOf(txtmengeist[0]), &zeile, &spalte, &hoehe, &breite);
-    raster->addWidget(txtSummeIst, Zeilen + 1, spalte);
-    raster->addWidget(kg1, Zeilen + 1, spalte + 1);
-    raster->addWidget(panuesumme2, Zeilen + 2, 0, 1, 2);
-    raster->addWidget(txtSumme2TM, Zeilen + 2, 2);
-    raster->addWidget(txtSumme2Soll, Zeilen + 2, 3);
-    raster->addWidget(txtSumme2Ist, Zeilen + 2, spalte);
-    raster->addWidget(panEinheiten2, Zeilen + 2, spalte + 1);
+    int zeile = 0, spalte = 0, pictureHeightTwips = 0, breite = 0;
+    raster->getItemPosition(raster->indexOf(txtmengeist[0]), &zeile, &spalte, &pictureHeightTwips, &breite);
+    raster->addWidget(txtSummeIst, RowCount + 1, spalte);
+    raster->addWidget(kg1, RowCount + 1, spalte + 1);
+    raster->addWidget(panuesumme2, RowCount + 2, 0, 1, 2);
+    raster->addWidget(txtSumme2TM, RowCount + 2, 2);
+    raster->addWidget(txtSumme2Soll, RowCount + 2, 3);
+    raster->addWidget(txtSumme2Ist, RowCount + 2, spalte);
+    raster->addWidget(panEinheiten2, RowCount + 2, spalte + 1);
 
     setTabOrder(txtdatum, cbomischer);
     setTabOrder(cbomischer, cboArtikel[0]);
@@ -167,11 +167,11 @@ void befuellung::buildForm()
     connect(cbomischer, &LookupCombo::userTextChanged, this, [this] { cbomischer_Change(); });
     connect(cbomischer, &LookupCombo::rowChosen, this, [this] {
         cbomischer->setTag(cbomischer->boundText());
-        textanzeigemischer(tagSchluessel(cbomischer));
+        textanzeigemischer(tagKey(cbomischer));
     });
 }
 
-NumberField *befuellung::zahlfeld(Zahl z, int Index) const
+NumberField *befuellung::numberField(Zahl z, int Index) const
 {
     switch (z) {
     case Zahl::Soll:
@@ -221,13 +221,13 @@ void befuellung::Neu()
     const Globals &gl = g();
     if (aktion() != JournalLink::Aendern) {
         bool ohneMischer = false;
-        schritt(QStringLiteral("neu"), [&] {
-            const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        runEditorStep(QStringLiteral("neu"), [&] {
+            const QSqlDatabase db = PlantDb::databaseOrError();
             MengenStellen = 0;
             MengenFormat(MengenStellen);
-            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::nextNumber(db, schalter().art)));
+            txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::nextNumber(db, switches().art)));
             txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
-            abfragen(datmischer, FeedingLists::mischer);
+            runQuery(datmischer, FeedingLists::mischer);
             if (datmischer->isEmpty())
                 ohneMischer = true;
             else
@@ -238,18 +238,18 @@ void befuellung::Neu()
             return;
         }
     }
-    positionen().neu(gl.StdLNrEinheiten);
-    zeilen()->bearbeitetLoeschen();
-    zeilen()->setZeileBearbeitet(0, 1);
+    positionArray().neu(gl.StdLNrEinheiten);
+    positionRows()->deleteEdited();
+    positionRows()->setZeileBearbeitet(0, 1);
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Neu)
-        schritt(QStringLiteral("neu"), [this] { felderanzeige(); });
+        runEditorStep(QStringLiteral("neu"), [this] { felderanzeige(); });
 }
 
 void befuellung::Laden()
 {
     Neu();
-    schritt(QStringLiteral("laden"), [this] {
+    runEditorStep(QStringLiteral("laden"), [this] {
         QSqlQuery k = abfrage(QStringLiteral("select nummer, kommastellenmenge, Datum1, lagerstelle from \"Vorgänge\" "
                                              "where Lnummer = ?"),
                               {schluessel()});
@@ -266,11 +266,11 @@ void befuellung::Laden()
         // A changed feeding finds its mixer among every storage place; a copy or a cancellation
         // among the mixers, and keeps the first mixer when its own is none any more.
         if (aktion() == JournalLink::Aendern)
-            abfragen(datmischer, FeedingLists::alleLagerstellen);
+            runQuery(datmischer, FeedingLists::alleLagerstellen);
         textanzeigemischer(k.value(3).toLongLong());
 
         const bool storno = aktion() == JournalLink::Stornieren;
-        PositionArray &a = positionen();
+        PositionArray &a = positionArray();
         a.beginLoad();
         QSqlQuery q = abfrage(QStringLiteral("select position, artikel, Einheit, lagerstelle, TM, gebinde1, gebinde2, "
                                              "gebinde3, mengesoll, mengeist from Bewegungen where Richtung = 0 and "
@@ -295,7 +295,7 @@ void befuellung::Laden()
                 p->mengeist = -p->mengeist;
             }
         }
-        zeilen()->bearbeitetLoeschen();
+        positionRows()->deleteEdited();
         felderanzeige();
         MengenFormat(MengenStellen);
         Berechnen();
@@ -305,15 +305,15 @@ void befuellung::Laden()
 
 bool befuellung::textanzeigemischer(qint64 lnummer)
 {
-    return anzeigenNummeriert(cbomischer, datmischer, lnummer) == 1;
+    return showNumbered(cbomischer, datmischer, lnummer) == 1;
 }
 
 // ---- Rows ------------------------------------------------------------------------------------
 
-void befuellung::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung)
+void befuellung::fillRow(int z, Belegposition &p, PositionRows::Filling)
 {
-    artikelzeileLesen(z, FeedingLists::komponentenAnzeige, p.artikel);
-    abfragen(datlagerstelle[z], FeedingLists::lagerstellenAnzeige, {p.lagerstelle});
+    readArticleRow(z, FeedingLists::komponentenAnzeige, p.artikel);
+    runQuery(datlagerstelle[z], FeedingLists::lagerstellenAnzeige, {p.lagerstelle});
     panPos[z]->setText(QString::number(p.position));
     cboArtikel[z]->setText(QString());
     cboArtikel[z]->setTag(QStringLiteral("-1"));
@@ -335,18 +335,18 @@ void befuellung::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung)
         TextAnzeigeLagerstelle(z, p.lagerstelle);
 }
 
-void befuellung::zeileSpeichern(int z, Belegposition &p)
+void befuellung::saveRow(int z, Belegposition &p)
 {
     // An emptied field counts as 0.
     const auto wert = [](const NumberField *f) { return f->value().value_or(Currency()); };
-    p.artikel = tagSchluessel(cboArtikel[z]);
+    p.artikel = tagKey(cboArtikel[z]);
     p.tm = wert(txtTM[z]);
     p.mengesoll = wert(txtmengesoll[z]);
     p.mengeist = wert(txtmengeist[z]);
-    p.lagerstelle = tagSchluessel(cbolagerstelle[z]);
+    p.lagerstelle = tagKey(cbolagerstelle[z]);
 }
 
-void befuellung::zeileLeeren(int z)
+void befuellung::clearRow(int z)
 {
     panPos[z]->clear();
     paneinheit[z]->clear();
@@ -358,15 +358,15 @@ void befuellung::zeileLeeren(int z)
         f->setValue(std::nullopt);
 }
 
-void befuellung::zeileMalen(int z, const Belegposition &)
+void befuellung::paintRow(int z, const Belegposition &)
 {
-    const QColor gelb = PositionRows::eingabefarbe();
-    PositionRows::faerben(cboArtikel[z], gelb, PositionRows::textfarbe());
-    PositionRows::faerben(cbolagerstelle[z], gelb, PositionRows::textfarbe());
+    const QColor gelb = PositionRows::inputColour();
+    PositionRows::colourField(cboArtikel[z], gelb, PositionRows::textColour());
+    PositionRows::colourField(cbolagerstelle[z], gelb, PositionRows::textColour());
     // The target quantity is entered only while the feeding controller is in use; read anew for
     // every row, since the controller's settings page may change it meanwhile.
     int controller = -1;
-    schritt(QStringLiteral("laden"), [&] {
+    runEditorStep(QStringLiteral("laden"), [&] {
         QSqlQuery q = abfrage(QStringLiteral("select biovorluxverwenden from Einstellungen limit 1"), {});
         if (q.next())
             controller = q.value(0).toInt();
@@ -376,10 +376,10 @@ void befuellung::zeileMalen(int z, const Belegposition &)
         soll->setValue(Currency());
         soll->setEnabled(false);
         const QColor grau = fromVbColor(g().Feldfarbe);
-        PositionRows::faerben(soll, grau, grau);
+        PositionRows::colourField(soll, grau, grau);
     } else if (controller == 1) {
         soll->setEnabled(true);
-        PositionRows::faerben(soll, PositionRows::weiss(), PositionRows::textfarbe());
+        PositionRows::colourField(soll, PositionRows::weiss(), PositionRows::textColour());
     }
     enterChain({{cboArtikel[z], soll->isEnabled() ? soll : txtmengeist[z]}});
 }
@@ -389,8 +389,8 @@ void befuellung::zeileMalen(int z, const Belegposition &)
 void befuellung::cbomischer_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    schritt(QStringLiteral("laden"),
-              [this] { abfragen(datmischer, FeedingLists::mischerEintritt, {tagSchluessel(cbomischer)}); });
+    runEditorStep(QStringLiteral("laden"),
+              [this] { runQuery(datmischer, FeedingLists::mischerEintritt, {tagKey(cbomischer)}); });
 }
 
 void befuellung::cbomischer_Change()
@@ -400,8 +400,8 @@ void befuellung::cbomischer_Change()
         cbomischer->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (cbomischer->listField() != QStringLiteral("bezeichnung"))
         return;
-    schritt(QStringLiteral("laden"),
-              [&] { abfragen(datmischer, FeedingLists::mischerGetippt, {Db::likePrefixPattern(t)}); });
+    runEditorStep(QStringLiteral("laden"),
+              [&] { runQuery(datmischer, FeedingLists::mischerGetippt, {Db::likePrefixPattern(t)}); });
 }
 
 void befuellung::cbomischer_LostFocus()
@@ -413,9 +413,9 @@ void befuellung::cbomischer_LostFocus()
     if (!strictChecks())
         return;
     const std::optional<int> r =
-        cbomischer->text().trimmed().isEmpty() ? std::nullopt : treffer(datmischer, cbomischer->text(), false);
+        cbomischer->text().trimmed().isEmpty() ? std::nullopt : hit(datmischer, cbomischer->text(), false);
     if (!r) {
-        feldAbgelehnt(cbomischer, QStringLiteral("cbomischer"));
+        fieldRejected(cbomischer, QStringLiteral("cbomischer"));
         return;
     }
     textanzeigemischer(datmischer->value(*r, QStringLiteral("lnummer")).toLongLong());
@@ -433,25 +433,25 @@ void befuellung::cboArtikel_LostFocus(int Index)
     // a refused one was not checked, but still takes its component's defaults.
     if (g().KontrolleGlobal == 0)
         return;
-    schritt(QStringLiteral("laden"), [&] { artikelvorgaben(Index); });
+    runEditorStep(QStringLiteral("laden"), [&] { artikelvorgaben(Index); });
 }
 
-QString befuellung::artikelEintritt() const
+QString befuellung::articleEntry() const
 {
     return FeedingLists::komponentenEintritt;
 }
 
-QString befuellung::artikelGetippt() const
+QString befuellung::articleTyped() const
 {
     return FeedingLists::komponentenGetippt;
 }
 
-QString befuellung::lagerstelleEintritt() const
+QString befuellung::storagePlaceEntry() const
 {
     return FeedingLists::lagerstellenEintritt;
 }
 
-QString befuellung::lagerstelleGetippt() const
+QString befuellung::storagePlaceTyped() const
 {
     return FeedingLists::lagerstellenGetippt;
 }
@@ -472,7 +472,7 @@ void befuellung::artikelvorgaben(int Index)
 
 void befuellung::eigeneLagerstelle(int Index, qint64 lagerstelle)
 {
-    if (tagSchluessel(cbolagerstelle[Index]) == g().StdLNrLagerstellen)
+    if (tagKey(cbolagerstelle[Index]) == g().StdLNrLagerstellen)
         TextAnzeigeLagerstelle(Index, lagerstelle);
 }
 
@@ -487,11 +487,11 @@ void befuellung::cbolagerstelle_LostFocus(int Index)
     // The save's check of the row books the component's own place for the built-in one; the
     // row shows that place as soon as the field resolves to the built-in row, so that what the
     // window shows is what is booked.
-    if (!geprueft || g().FehlerGlobal != 0 || tagSchluessel(cbolagerstelle[Index]) != g().StdLNrLagerstellen)
+    if (!geprueft || g().FehlerGlobal != 0 || tagKey(cbolagerstelle[Index]) != g().StdLNrLagerstellen)
         return;
-    schritt(QStringLiteral("laden"), [&] {
+    runEditorStep(QStringLiteral("laden"), [&] {
         QSqlQuery q = abfrage(QStringLiteral("select lagerstelle from Artikel where lnummer = ?"),
-                              {tagSchluessel(cboArtikel[Index])});
+                              {tagKey(cboArtikel[Index])});
         if (q.next())
             eigeneLagerstelle(Index, q.value(0).toLongLong());
     });
@@ -510,17 +510,17 @@ void befuellung::zahlBetreten(Zahl z, int Index)
         focusField(cboArtikel[Index]);
         return;
     }
-    zeileBetreten(Index);
+    rowEntered(Index);
 }
 
 void befuellung::zahlVerlassen(Zahl z, int Index)
 {
-    NumberField *f = zahlfeld(z, Index);
+    NumberField *f = numberField(z, Index);
     if (!leaveCheckStarts(f, elementName(z)))
         return;
     const std::optional<Currency> v = f->value();
     if (v && ((f->minimum() && *v < *f->minimum()) || (f->maximum() && *v > *f->maximum()))) {
-        feldAbgelehnt(f, elementName(z));
+        fieldRejected(f, elementName(z));
         return;
     }
     Berechnen();
@@ -540,20 +540,20 @@ void befuellung::zahlTaste(Zahl z, int Index, int &KeyAscii)
         return;
     }
     // "n" for a new row and the decimal comma as in every voucher row.
-    Belegformular::zahl_KeyPress(Feld::TM, Index, KeyAscii);
+    Belegformular::number_KeyPress(Feld::TM, Index, KeyAscii);
 }
 
-void befuellung::zahl_GotFocus(Feld feld, int Index)
+void befuellung::number_GotFocus(Feld feld, int Index)
 {
     zahlBetreten(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index);
 }
 
-void befuellung::zahl_LostFocus(Feld feld, int Index)
+void befuellung::number_LostFocus(Feld feld, int Index)
 {
     zahlVerlassen(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index);
 }
 
-void befuellung::zahl_KeyPress(Feld feld, int Index, int &KeyAscii)
+void befuellung::number_KeyPress(Feld feld, int Index, int &KeyAscii)
 {
     zahlTaste(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index, KeyAscii);
 }
@@ -579,7 +579,7 @@ void befuellung::artikeldatenladen(int Index)
 {
     Belegposition &p = element(Index);
     DataControl *d = datArtikel[Index];
-    abfragen(d, FeedingLists::artikel, {tagSchluessel(cboArtikel[Index])});
+    runQuery(d, FeedingLists::artikel, {tagKey(cboArtikel[Index])});
     const auto feld = [d](const char *name) { return d->field(QString::fromUtf8(name)); };
     p.gebinde1 = feld("gebinde1").toLongLong();
     p.gebinde2 = feld("gebinde2").toLongLong();
@@ -597,7 +597,7 @@ void befuellung::artikeldatenladen(int Index)
     p.einheit = q.value(0).toLongLong();
     if (cbolagerstelle[Index]->text().isEmpty()) {
         const qint64 lager = feld("lagerstelle").toLongLong();
-        abfragen(datlagerstelle[Index], FeedingLists::lagerstellenEintritt, {lager});
+        runQuery(datlagerstelle[Index], FeedingLists::lagerstellenEintritt, {lager});
         TextAnzeigeLagerstelle(Index, lager);
         p.lagerstelle = lager;
     }
@@ -610,7 +610,7 @@ void befuellung::MengenFormat(int stellen)
     if (stellen < 0 || stellen > 4)
         return;
     QList<NumberField *> felder;
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         if (cboArtikel[i]->isEnabled())
             felder << txtmengesoll[i];
     if (!felder.isEmpty())
@@ -624,7 +624,7 @@ void befuellung::MengenFormat(int stellen)
 
 void befuellung::Berechnen()
 {
-    if (zeilen()->LadeSperre != 0)
+    if (positionRows()->LadeSperre != 0)
         return;
     QHash<qint64, Currency> faktoren;
     const auto faktor = [&](qint64 einheit) {
@@ -654,15 +654,15 @@ void befuellung::Berechnen()
         }
     };
     bool fertig = false;
-    schritt(QStringLiteral("laden"), [&] {
-        const PositionArray &a = positionen();
+    runEditorStep(QStringLiteral("laden"), [&] {
+        const PositionArray &a = positionArray();
         const int erste = a.PositionErsteZeile();
         for (int i = 1; i <= a.PositionenAnzahl(); ++i) {
             const Belegposition &p = a[i];
             const int z = i - erste;
-            if (z >= 0 && z < Zeilen) {
+            if (z >= 0 && z < RowCount) {
                 // A visible row counts with what it shows, entered or not yet stored.
-                if (zeilen()->zeileAktiv(z))
+                if (positionRows()->rowActive(z))
                     addieren(faktor(p.einheit), txtmengesoll[z]->value(), txtmengeist[z]->value(), txtTM[z]->value());
             } else {
                 addieren(faktor(p.einheit), p.mengesoll, p.mengeist, p.tm);
@@ -685,8 +685,8 @@ void befuellung::Kontrolle()
     // The checks in their order; the first that fails stops the rest.
     QList<std::function<void()>> schritte{[this] { txtbelegnummer_LostFocus(); }, [this] { txtdatum_LostFocus(); },
                                           [this] { cbomischer_LostFocus(); }};
-    for (int r = 0; r < Zeilen; ++r) {
-        if (!zeilen()->zeileAktiv(r) || zeilen()->ZeileBearbeitet(r) != 1)
+    for (int r = 0; r < RowCount; ++r) {
+        if (!positionRows()->rowActive(r) || positionRows()->ZeileBearbeitet(r) != 1)
             continue;
         // The row is checked as it stands: a component that resolves as shown loads nothing anew.
         schritte << [this, r] {
@@ -696,14 +696,14 @@ void befuellung::Kontrolle()
         // No sums between the two quantities.
         for (Zahl z : {Zahl::Soll, Zahl::Ist})
             schritte << [this, r, z] {
-                zeilen()->LadeSperre = 1;
+                positionRows()->LadeSperre = 1;
                 zahlVerlassen(z, r);
-                zeilen()->LadeSperre = 0;
+                positionRows()->LadeSperre = 0;
             };
         schritte << [this, r] { cbolagerstelle_LostFocus(r); };
     }
-    for (const auto &schritt : std::as_const(schritte)) {
-        schritt();
+    for (const auto &runEditorStep : std::as_const(schritte)) {
+        runEditorStep();
         if (g().FehlerGlobal == 1)
             return;
     }
@@ -717,19 +717,19 @@ void befuellung::Speichern()
     const double nummer = txtbelegnummer->value().value_or(Currency()).toDouble();
     gl.JournalNummer = nummer;
     const bool aendern = aktion() == JournalLink::Aendern;
-    const int art = this->art() != 0 ? this->art() : schalter().art;
+    const int art = this->art() != 0 ? this->art() : switches().art;
     FeedingStore::SaveResult e;
     try {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         FeedingStore::Feeding f = FeedingStore::ausFenster(aktion(), aendern ? schluessel() : 0);
         f.art = art;
         f.nummer = nummer;
         f.datum1 = txtdatum->value();
-        f.mischer = tagSchluessel(cbomischer);
+        f.mischer = tagKey(cbomischer);
         f.kommastellenmenge = MengenStellen;
         f.mengensumme = txtSummeIst->value().value_or(Currency());
         f.mengensumme2 = txtSumme2Ist->value().value_or(Currency());
-        const PositionArray &a = positionen();
+        const PositionArray &a = positionArray();
         for (int i = 1; i <= a.PositionenAnzahl(); ++i) {
             const Belegposition &p = a[i];
             f.components.append({p.position, p.artikel, p.gebinde1, p.gebinde2, p.gebinde3, p.einheit, p.tm,
@@ -749,11 +749,11 @@ void befuellung::checkFields()
 {
     Kontrolle();
     if (g().FehlerGlobal == 1 && saveCommand() == SaveCommand::Next)
-        dialogs().message(QStringLiteral("Fehler"), g().Programmtitel, Dialogs::Icon::None);
+        dialogs().message(QStringLiteral("Fehler"), g().ProgramTitle, Dialogs::Icon::None);
 }
 
 void befuellungFensterRegistrieren()
 {
-    RecordEditor::registrieren(befuellung::schalterwerte().form,
+    RecordEditor::registerImport(befuellung::schalterwerte().form,
                                [](QWidget *parent) -> RecordEditor * { return new befuellung(parent); });
 }

@@ -15,7 +15,7 @@ class befuellung : public Belegformular, public Ui::befuellungKopf
 public:
     explicit befuellung(QWidget *parent = nullptr);
 
-    static Belegschalter schalterwerte();
+    static VoucherSwitches schalterwerte();
 
     // The mixer in the head is the feeding's own form (befuellung.ui), in the voucher's head
     // where the price list stands in the other vouchers.
@@ -42,9 +42,9 @@ public:
     void cbomischer_GotFocus();
     void cbomischer_Change();
     void cbomischer_LostFocus();
-    void zahl_GotFocus(Feld feld, int Index) override;
-    void zahl_LostFocus(Feld feld, int Index) override;
-    void zahl_KeyPress(Feld feld, int Index, int &KeyAscii) override;
+    void number_GotFocus(Feld feld, int Index) override;
+    void number_LostFocus(Feld feld, int Index) override;
+    void number_KeyPress(Feld feld, int Index, int &KeyAscii) override;
     void txtmengesoll_GotFocus(int Index);
     void txtmengesoll_LostFocus(int Index);
     void txtmengesoll_KeyPress(int Index, int &KeyAscii);
@@ -52,19 +52,19 @@ public:
 protected:
     // ">>" says more than "<<" when the check fails.
     void checkFields() override;
-    void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art) override;
-    void zeileSpeichern(int z, Belegposition &p) override;
-    void zeileLeeren(int z) override;
-    void zeileMalen(int z, const Belegposition &p) override;
-    QString artikelEintritt() const override;
-    QString artikelGetippt() const override;
-    QString lagerstelleEintritt() const override;
-    QString lagerstelleGetippt() const override;
+    void fillRow(int z, Belegposition &p, PositionRows::Filling art) override;
+    void saveRow(int z, Belegposition &p) override;
+    void clearRow(int z) override;
+    void paintRow(int z, const Belegposition &p) override;
+    QString articleEntry() const override;
+    QString articleTyped() const override;
+    QString storagePlaceEntry() const override;
+    QString storagePlaceTyped() const override;
 
 private:
     enum class Zahl { Soll, Ist, TM };
     void buildForm();
-    NumberField *zahlfeld(Zahl z, int Index) const;
+    NumberField *numberField(Zahl z, int Index) const;
     static QString elementName(Zahl z);
     void zahlBetreten(Zahl z, int Index);
     void zahlVerlassen(Zahl z, int Index);

@@ -25,7 +25,7 @@ const QString Striche = QString(40, u'-');
 // The share of the progress the transfer takes; the booking after it is quick.
 constexpr int AbfrageAnteil = 90;
 
-using VorluxVerkehr::protokoll;
+using VorluxTraffic::protokoll;
 
 // A quantity as the log shows it: a point, no grouping, no trailing zeros.
 QString zahl(Currency c)
@@ -54,9 +54,9 @@ std::optional<Artikelzeile> artikel(const QSqlDatabase &db, const QString &name)
 
 BioVorluxImport::BioVorluxImport(SerialLine &com, const QSqlDatabase &db) : m_com(com), m_db(db) {}
 
-void BioVorluxImport::senden(const QByteArray &rahmen)
+void BioVorluxImport::send(const QByteArray &frameOf)
 {
-    VorluxVerkehr::senden(m_com, rahmen);
+    VorluxTraffic::send(m_com, frameOf);
 }
 
 bool BioVorluxImport::vorhanden(const QString &datum) const
@@ -66,19 +66,19 @@ bool BioVorluxImport::vorhanden(const QString &datum) const
         .next();
 }
 
-QByteArray BioVorluxImport::anfrage(const QByteArray &rahmen, const QString &versuchstext, int laenge)
+QByteArray BioVorluxImport::anfrage(const QByteArray &frameOf, const QString &versuchstext, int laenge)
 {
     for (int versuch = 1; versuch <= Versuche; ++versuch) {
         protokoll(versuchstext + QString::number(versuch));
-        senden(rahmen);
+        send(frameOf);
         if (m_wartezeit > 0) {
             QCoreApplication::processEvents();
             Waiter::wait(m_wartezeit);
         }
         const QByteArray antwort = m_com.readAll();
         protokoll(QStringLiteral("Empfangen:"), antwort);
-        if (laenge == VorluxTelegramm::Datumsantwort ? VorluxTelegramm::datum(antwort).has_value()
-                                                     : VorluxTelegramm::antwortGueltig(antwort, laenge))
+        if (laenge == VorluxTelegramm::DateAnswer ? VorluxTelegramm::datum(antwort).has_value()
+                                                     : VorluxTelegramm::answerValid(antwort, laenge))
             return antwort;
     }
     protokoll(QStringLiteral("Abbruch: keine Antwort"));
@@ -93,10 +93,10 @@ void BioVorluxImport::gespraech()
     m_gestoppt = false;
     QSqlQuery e = StoreSave::query(m_db, QStringLiteral("select Comportbiovorlux from Einstellungen limit 1"));
     if (!e.next())
-        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
-    if (!m_com.open(SerialPorts::fromListPosition(e.value(0).toInt()), VorluxTelegramm::Einstellung))
-        throw DeviceError{DeviceError::PortNichtVerfuegbar, QStringLiteral("Der Port ist nicht verfügbar.")};
-    senden(VorluxTelegramm::beginn());
+        throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+    if (!m_com.open(SerialPorts::fromListPosition(e.value(0).toInt()), VorluxTelegramm::Setting))
+        throw DeviceError{DeviceError::PortNotAvailable, QStringLiteral("Der Port ist nicht verfügbar.")};
+    send(VorluxTelegramm::telegramStart());
     for (int d = 1; d <= Tage && !m_abgebrochen; ++d) {
         if (m_fortschritt) {
             m_fortschritt->report(QStringLiteral("Tag %1 vom Fütterungsrechner abfragen").arg(d),
@@ -109,8 +109,8 @@ void BioVorluxImport::gespraech()
         Tag &tag = m_tage[d];
         tag.gefunden = 0;
         const QByteArray antwort =
-            anfrage(VorluxTelegramm::datumsanfrage(d), QStringLiteral("Anfrage Datum %1 Versuch ").arg(d),
-                    VorluxTelegramm::Datumsantwort);
+            anfrage(VorluxTelegramm::dateRequest(d), QStringLiteral("Anfrage Datum %1 Versuch ").arg(d),
+                    VorluxTelegramm::DateAnswer);
         if (antwort.isEmpty())
             break;
         tag.datum = *VorluxTelegramm::datum(antwort);
@@ -120,18 +120,18 @@ void BioVorluxImport::gespraech()
         m_neuerTag = true;
         for (int k = 1; k <= Eintraege; ++k) {
             const auto b = VorluxTelegramm::befuellung(
-                anfrage(VorluxTelegramm::befuellungsanfrage(k, d),
+                anfrage(VorluxTelegramm::fillingRequest(k, d),
                         QStringLiteral("Anfrage Befüllung Datum %1 Artikel %2 Versuch ").arg(d).arg(k),
-                        VorluxTelegramm::Befuellungsantwort));
+                        VorluxTelegramm::FillingAnswer));
             if (!b) {
                 // Half a day is never booked: the run ends here and the next one asks again.
                 m_abgebrochen = true;
                 break;
             }
-            Eintrag &eintrag = tag.eintraege[k];
-            eintrag.kennung = b->kennung;
-            eintrag.name = b->name.leftJustified(VorluxTelegramm::Namenslaenge, u' ');
-            eintrag.menge = zahlermitteln(b->mengenbytes);
+            Eintrag &eintrag = tag.plantEntries[k];
+            eintrag.telegramId = b->telegramId;
+            eintrag.name = b->name.leftJustified(VorluxTelegramm::NameLength, u' ');
+            eintrag.menge = zahlermitteln(b->quantityBytes);
             if (eintrag.menge == Currency())
                 continue;
             const auto a = artikel(m_db, eintrag.name);
@@ -146,11 +146,11 @@ void BioVorluxImport::gespraech()
                     tag.tmsumme + Currency::mulDiv(eintrag.menge, Currency::fromSql(a->tm), Currency::fromInt(100));
             tag.mengensumme = tag.mengensumme + eintrag.menge;
             protokoll(
-                QStringLiteral("Befüllung: %1 %2 %3").arg(eintrag.kennung).arg(eintrag.name, zahl(eintrag.menge)));
+                QStringLiteral("Befüllung: %1 %2 %3").arg(eintrag.telegramId).arg(eintrag.name, zahl(eintrag.menge)));
         }
         tag.vollstaendig = !m_abgebrochen;
     }
-    senden(VorluxTelegramm::ende());
+    send(VorluxTelegramm::telegramEnd());
     m_com.close();
 }
 
@@ -160,7 +160,7 @@ int BioVorluxImport::buchen()
     QSqlQuery m = StoreSave::query(
         m_db, QStringLiteral("select Lnummer from Lagerstellen where art = 1 order by nummer limit 1"));
     if (!m.next())
-        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+        throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
     const qint64 mischer = m.value(0).toLongLong();
     QSqlQuery n = StoreSave::query(
         m_db, QStringLiteral("select nummer from \"Vorgänge\" where art = 25 order by nummer desc limit 1"));
@@ -193,25 +193,25 @@ int BioVorluxImport::buchen()
         f.mischer = mischer;
         f.mengensumme = tag.mengensumme;
         f.mengensumme2 = tag.tmsumme;
-        QList<std::pair<int, Artikelzeile>> zeilen;
+        QList<std::pair<int, Artikelzeile>> positionRows;
         for (int k = 1; k <= Eintraege; ++k) {
-            if (tag.eintraege[k].menge == Currency())
+            if (tag.plantEntries[k].menge == Currency())
                 continue;
-            if (const auto a = artikel(m_db, tag.eintraege[k].name)) {
-                zeilen.append({k, *a});
+            if (const auto a = artikel(m_db, tag.plantEntries[k].name)) {
+                positionRows.append({k, *a});
                 f.kommastellenmenge = std::max(f.kommastellenmenge, a->kommamenge);
             }
         }
         // The rows are numbered in the order of the day's entries, without the gaps of the
         // controller's empty entries.
         int position = 0;
-        for (const auto &[k, a] : zeilen) {
+        for (const auto &[k, a] : positionRows) {
             QSqlQuery e =
                 StoreSave::query(m_db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
             const Currency faktor = e.next() ? Currency::fromSql(e.value(0)) : Currency();
             FeedingStore::Component c = FeedingStore::komponente(a, ++position);
             // Throws for a factor of 0: the day is rolled back.
-            c.mengeist = FeedingStore::mengeGerundet(tag.eintraege[k].menge / faktor, f.kommastellenmenge);
+            c.mengeist = FeedingStore::mengeGerundet(tag.plantEntries[k].menge / faktor, f.kommastellenmenge);
             f.components.append(c);
         }
         FeedingStore::write(m_db, f);
@@ -220,8 +220,8 @@ int BioVorluxImport::buchen()
         nummer += 1;
         protokoll(QStringLiteral("Speichern: Vorgang %1 %2").arg(d).arg(tag.datum));
         ++anzahl;
-        for (const auto &[k, a] : zeilen) {
-            const Eintrag &e = tag.eintraege[k];
+        for (const auto &[k, a] : positionRows) {
+            const Eintrag &e = tag.plantEntries[k];
             const QString menge = zahl(e.menge);
             protokoll(QStringLiteral("Speichern: Bewegung %1 %2 %3")
                           .arg(k)
@@ -231,10 +231,10 @@ int BioVorluxImport::buchen()
     return anzahl;
 }
 
-BioVorluxImport::Ergebnis BioVorluxImport::ausfuehren(const std::function<void(const Fehler &)> &melden)
+BioVorluxImport::ConversionResult BioVorluxImport::runImport(const std::function<void(const Fehler &)> &melden)
 {
     protokoll(QStringLiteral("Beginn Import ") + Striche);
-    Ergebnis ergebnis;
+    ConversionResult ergebnis;
     try {
         gespraech();
         ergebnis.neuerTag = m_neuerTag;
@@ -254,7 +254,7 @@ BioVorluxImport::Ergebnis BioVorluxImport::ausfuehren(const std::function<void(c
     }
     if (melden)
         melden(*ergebnis.fehler);
-    VorluxVerkehr::beenden(m_com);
+    VorluxTraffic::endTraffic(m_com);
     protokoll(QStringLiteral("Abbruch Import ") + QString(40, u'*'));
     return ergebnis;
 }

@@ -29,7 +29,7 @@ public:
 
     struct Eintrag
     {
-        int kennung = 0;
+        int telegramId = 0;
         // Left-aligned and filled with blanks to ten characters.
         QString name;
         Currency menge;
@@ -42,7 +42,7 @@ public:
         bool vollstaendig = false;
         Currency mengensumme;
         Currency tmsumme;
-        std::array<Eintrag, Eintraege + 1> eintraege{};
+        std::array<Eintrag, Eintraege + 1> plantEntries{};
     };
     struct Fehler
     {
@@ -51,7 +51,7 @@ public:
         // The component just received, for an unknown one.
         QString komponente;
     };
-    struct Ergebnis
+    struct ConversionResult
     {
         std::optional<Fehler> fehler;
         bool neuerTag = false;
@@ -74,7 +74,7 @@ public:
 
     // The whole run. On a failure `melden` is told first; then the controller gets the end of
     // the transfer, the line is closed and the abort is logged.
-    Ergebnis ausfuehren(const std::function<void(const Fehler &)> &melden = {});
+    ConversionResult runImport(const std::function<void(const Fehler &)> &melden = {});
 
     // The two phases, for callers that time or inspect them apart. Both throw on failure.
     void gespraech();
@@ -85,8 +85,8 @@ public:
     bool gestoppt() const { return m_gestoppt; }
 
 private:
-    QByteArray anfrage(const QByteArray &rahmen, const QString &versuchstext, int laenge);
-    void senden(const QByteArray &rahmen);
+    QByteArray anfrage(const QByteArray &frameOf, const QString &versuchstext, int laenge);
+    void send(const QByteArray &frameOf);
     bool vorhanden(const QString &datum) const;
 
     SerialLine &m_com;

@@ -15,11 +15,11 @@
 
 void bioVorluxImportStarten()
 {
-    const std::unique_ptr<SerialLine> com = VorluxTelegramm::leitung()();
-    BioVorluxImport import(*com, Betrieb::datenbank());
+    const std::unique_ptr<SerialLine> com = VorluxTelegramm::serialLineFactory()();
+    BioVorluxImport import(*com, PlantDb::plantDatabase());
     std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Import vom Fütterungsrechner"), true);
     import.setFortschritt(&*box);
-    const auto ergebnis = import.ausfuehren([&](const BioVorluxImport::Fehler &f) {
+    const auto ergebnis = import.runImport([&](const BioVorluxImport::Fehler &f) {
         import.setFortschritt(nullptr);
         box.reset();
         const QString vorgaenge = QStringLiteral("vorgänge");
@@ -35,7 +35,7 @@ void bioVorluxImportStarten()
     if (ergebnis.fehler)
         return;
     if (JournalLink *j = JournalLink::journal())
-        j->periodeAlle();
+        j->periodAll();
     const QString vorgaenge = QStringLiteral("vorgänge");
     const QString cmdimport = QStringLiteral("cmdimport");
     QString meldung = ergebnis.neuerTag ? QString::number(ergebnis.vorgaenge) + u' ' +
@@ -45,7 +45,7 @@ void bioVorluxImportStarten()
         meldung += QStringLiteral("\n\n") + textlesen(vorgaenge, cmdimport, {}, QStringLiteral("abgebrochen"));
     if (ergebnis.gestoppt)
         meldung += QStringLiteral("\n\n") + textlesen(vorgaenge, cmdimport, {}, QStringLiteral("gestoppt"));
-    dialogs().message(meldung, g().Programmtitel);
+    dialogs().message(meldung, g().ProgramTitle);
     if (JournalLink *j = JournalLink::journal())
-        j->aktualisieren();
+        j->refreshView();
 }

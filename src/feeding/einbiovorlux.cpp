@@ -43,7 +43,7 @@ einbiovorlux::einbiovorlux(QWidget *parent) : SettingsPage(QStringLiteral("einbi
 void einbiovorlux::Laden()
 {
     QSqlQuery e;
-    if (const DbError f = Einstellungszeile::lesen(e, QStringLiteral("biovorluxverwenden, Comportbiovorlux"))) {
+    if (const DbError f = SettingRow::readSetting(e, QStringLiteral("biovorluxverwenden, Comportbiovorlux"))) {
         reportError(QStringLiteral("laden"), f);
         return;
     }
@@ -59,7 +59,7 @@ void einbiovorlux::Speichern()
     if (!isVisible() || SpeicherStatus == 0)
         return;
     if (const DbError f =
-            Einstellungszeile::schreiben(QStringLiteral("Comportbiovorlux = ?, biovorluxverwenden = ?"),
+            SettingRow::writeSetting(QStringLiteral("Comportbiovorlux = ?, biovorluxverwenden = ?"),
                                          {cbocomport->currentIndex(), chkBioVorlux->isChecked() ? 1 : 0})) {
         reportError(QStringLiteral("speichern"), f);
         return;
@@ -83,9 +83,9 @@ void einbiovorlux::cmdschliessen_Click()
 
 void einbiovorlux::cmdcomporttest_Click()
 {
-    const std::unique_ptr<SerialLine> com = VorluxTelegramm::leitung()();
+    const std::unique_ptr<SerialLine> com = VorluxTelegramm::serialLineFactory()();
     try {
-        VorluxTelegramm::porttest(*com, SerialPorts::fromListPosition(cbocomport->currentIndex()));
+        VorluxTelegramm::testPort(*com, SerialPorts::fromListPosition(cbocomport->currentIndex()));
     } catch (const DeviceError &e) {
         dialogs().message(
             textlesen(objectName(), QStringLiteral("cmdcomporttest"), {}, QStringLiteral("fehler"), e.number, e.text),
@@ -95,7 +95,7 @@ void einbiovorlux::cmdcomporttest_Click()
 
 bool einbiovorlux::eventFilter(QObject *watched, QEvent *event)
 {
-    return enterInKette(watched, event, {chkBioVorlux, cbocomport}) || SettingsPage::eventFilter(watched, event);
+    return enterInChain(watched, event, {chkBioVorlux, cbocomport}) || SettingsPage::eventFilter(watched, event);
 }
 
 void bioVorluxSeiteRegistrieren()

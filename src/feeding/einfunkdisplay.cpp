@@ -11,11 +11,11 @@
 einfunkdisplay::einfunkdisplay(QWidget *parent) : SettingsPage(QStringLiteral("einfunkdisplay"), parent)
 {
     setupUi(this);
-    for (QComboBox *liste : {cbocomport, cbocomportmischer}) {
-        const QSignalBlocker still(liste);
+    for (QComboBox *fillList : {cbocomport, cbocomportmischer}) {
+        const QSignalBlocker still(fillList);
         for (int i = 1; i <= 32; ++i)
-            liste->addItem(QStringLiteral("COM %1").arg(i));
-        liste->setCurrentIndex(-1);
+            fillList->addItem(QStringLiteral("COM %1").arg(i));
+        fillList->setCurrentIndex(-1);
     }
     // The page base's buttons close the form.
     knopfLayout->addWidget(cmdok);
@@ -36,7 +36,7 @@ void einfunkdisplay::Laden()
 {
     QSqlQuery e;
     if (const DbError f =
-            Einstellungszeile::lesen(e, QStringLiteral("funkdisplayverwenden, Comportfunkdisplay, Comportmischer"))) {
+            SettingRow::readSetting(e, QStringLiteral("funkdisplayverwenden, Comportfunkdisplay, Comportmischer"))) {
         reportError(QStringLiteral("laden"), f);
         return;
     }
@@ -44,16 +44,16 @@ void einfunkdisplay::Laden()
     if (const QVariant v = e.value(0); !v.isNull() && (v.toInt() == 0 || v.toInt() == 1))
         chkverwenden->setChecked(v.toInt() == 1);
     int spalte = 1;
-    for (QComboBox *liste : {cbocomport, cbocomportmischer})
-        if (const QVariant v = e.value(spalte++); !v.isNull() && v.toInt() >= -1 && v.toInt() < liste->count())
-            liste->setCurrentIndex(v.toInt());
+    for (QComboBox *fillList : {cbocomport, cbocomportmischer})
+        if (const QVariant v = e.value(spalte++); !v.isNull() && v.toInt() >= -1 && v.toInt() < fillList->count())
+            fillList->setCurrentIndex(v.toInt());
 }
 
 void einfunkdisplay::Speichern()
 {
     if (!isVisible() || SpeicherStatus == 0)
         return;
-    if (const DbError f = Einstellungszeile::schreiben(
+    if (const DbError f = SettingRow::writeSetting(
             QStringLiteral("funkdisplayverwenden = ?, Comportfunkdisplay = ?, Comportmischer = ?"),
             {chkverwenden->isChecked() ? 1 : 0, cbocomport->currentIndex(), cbocomportmischer->currentIndex()})) {
         reportError(QStringLiteral("speichern"), f);
@@ -78,7 +78,7 @@ void einfunkdisplay::cmdschliessen_Click()
 
 bool einfunkdisplay::eventFilter(QObject *watched, QEvent *event)
 {
-    return enterInKette(watched, event, {chkverwenden, cbocomport, cbocomportmischer}) ||
+    return enterInChain(watched, event, {chkverwenden, cbocomport, cbocomportmischer}) ||
            SettingsPage::eventFilter(watched, event);
 }
 

@@ -17,7 +17,7 @@ public:
     virtual ~FeedingPause() = default;
 
     // Appends one command row (`PauseAn` or `PauseAus`).
-    virtual void setzenpausierung(int befehl) = 0;
+    virtual void setzenpausierung(int command) = 0;
     // 1 when the newest status row reports the pause in force, else 0 (also on any failure).
     virtual int abfragepausierung() = 0;
 

@@ -131,17 +131,17 @@ void FeedingPauseSource::melden(const QString &fehler)
     m_gemeldet = fehler;
 }
 
-void FeedingPauseSource::setzenpausierung(int befehl)
+void FeedingPauseSource::setzenpausierung(int command)
 {
     QString fehler;
-    mitVerbindung(m_connector, fehler, m_wartezeit, [befehl](const QSqlDatabase &db) -> std::optional<QSqlError> {
+    mitVerbindung(m_connector, fehler, m_wartezeit, [command](const QSqlDatabase &db) -> std::optional<QSqlError> {
         QSqlQuery q(db);
         if (!q.prepare(QStringLiteral("INSERT INTO dbo.BFLLNG_CMD (timestamp, EINBRINGUNGBFLLNG_AKTDEAKT_VAL0) "
                                       "VALUES (?, ?)")))
             return q.lastError();
         anweisungBegrenzen(db, q, false);
         q.addBindValue(zeitstempel(Clock::now()));
-        q.addBindValue(befehl);
+        q.addBindValue(command);
         if (!q.exec())
             return q.lastError();
         return std::nullopt;

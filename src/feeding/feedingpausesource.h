@@ -29,7 +29,7 @@ public:
 
     explicit FeedingPauseSource(Connector connector = odbc());
 
-    void setzenpausierung(int befehl) override;
+    void setzenpausierung(int command) override;
     int abfragepausierung() override;
 
     // The command's time text: year, DAY, month. The feeding control reads it in that order, so

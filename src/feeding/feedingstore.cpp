@@ -17,7 +17,7 @@ namespace {
 
 using StoreSave::run;
 
-void setzen(ColumnValues &felder, const QString &name, const QVariant &wert)
+void mergeColumnValues(ColumnValues &felder, const QString &name, const QVariant &wert)
 {
     for (auto &[n, w] : felder)
         if (n == name) {
@@ -37,7 +37,7 @@ ColumnValues kopf(const QSqlDatabase &db, const Feeding &f)
                             QStringLiteral("Der Mischer (Lagerstelle %1) ist nicht vorhanden.").arg(f.mischer));
     const QString info = q.value(0).toString();
 
-    Vorgangskopf::Werte w;
+    StockDocumentHead::Werte w;
     w.art = f.art;
     w.nummer = f.nummer;
     w.datum1 = f.datum1;
@@ -46,18 +46,18 @@ ColumnValues kopf(const QSqlDatabase &db, const Feeding &f)
     w.mengensumme2 = f.mengensumme2;
     w.preisliste = gl.StdLNrPreislisten;
     w.info = info;
-    ColumnValues felder = Vorgangskopf::felder(db, w);
-    setzen(felder, QStringLiteral("lagerstelle"), f.mischer);
-    setzen(felder, QStringLiteral("Zeit"), f.kopfZeit);
-    setzen(felder, QStringLiteral("BezahltAm"), f.bezahltAm);
+    ColumnValues felder = StockDocumentHead::felder(db, w);
+    mergeColumnValues(felder, QStringLiteral("lagerstelle"), f.mischer);
+    mergeColumnValues(felder, QStringLiteral("Zeit"), f.kopfZeit);
+    mergeColumnValues(felder, QStringLiteral("BezahltAm"), f.bezahltAm);
     if (f.formularNamen)
         for (int i = 1; i <= 3; ++i)
-            setzen(felder, QStringLiteral("FormularName%1").arg(i), QStringLiteral(""));
+            mergeColumnValues(felder, QStringLiteral("FormularName%1").arg(i), QStringLiteral(""));
     if (f.stamps == Stamps::CreationOnly) {
         const QDateTime jetzt = Clock::now();
-        setzen(felder, QStringLiteral("LNrAnlage"), gl.BenutzerNr);
-        setzen(felder, QStringLiteral("DatumAnlage"), jetzt.toString(QStringLiteral("yyyyMMdd")));
-        setzen(felder, QStringLiteral("UhrzeitAnlage"), jetzt.toString(QStringLiteral("HHmmss")));
+        mergeColumnValues(felder, QStringLiteral("LNrAnlage"), gl.BenutzerNr);
+        mergeColumnValues(felder, QStringLiteral("DatumAnlage"), jetzt.toString(QStringLiteral("yyyyMMdd")));
+        mergeColumnValues(felder, QStringLiteral("UhrzeitAnlage"), jetzt.toString(QStringLiteral("HHmmss")));
     }
     return felder;
 }
@@ -147,7 +147,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
     const Feeding &f = request.feeding;
     const bool aendern = f.aktion == 3;
     // The journal finds feedings by number.
-    return Vorgangskopf::nummerPruefen<SaveResult>(db, !aendern || f.nummer != request.loadedNumber, f.art,
+    return StockDocumentHead::checkNumber<SaveResult>(db, !aendern || f.nummer != request.loadedNumber, f.art,
                                                    f.nummer, aendern ? f.lnummer : 0);
 }
 
@@ -165,14 +165,14 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
         throw t.beginError();
     const bool aendern = f.aktion == 3;
     const std::optional<qint64> schluessel =
-        Vorgangskopf::schreiben(db, aendern ? 3 : f.aktion, f.lnummer, kopf(db, f), f.stamps == Stamps::ByAction);
+        StockDocumentHead::writeSetting(db, aendern ? 3 : f.aktion, f.lnummer, kopf(db, f), f.stamps == Stamps::ByAction);
     if (!schluessel)
         return std::nullopt;
     QSqlQuery q(db);
     if (aendern)
         run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
 
-    static const QStringList spalten{
+    static const QStringList gridColumns{
         QStringLiteral("Vorgang"),
         QStringLiteral("Richtung"),
         QStringLiteral("laufnummer"),
@@ -215,7 +215,7 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
     };
     static const QString sql = [] {
         QStringList namen, marken;
-        for (const QString &s : spalten) {
+        for (const QString &s : gridColumns) {
             namen << QLatin1Char('"') + s + QLatin1Char('"');
             marken << QStringLiteral("?");
         }

@@ -26,7 +26,7 @@ namespace FP = FunkdisplayProtokoll;
 
 NumberedError keinDatensatz(const QString &was)
 {
-    return {Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz: %1").arg(was)};
+    return {Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz: %1").arg(was)};
 }
 
 using FeedingStore::Artikelzeile;
@@ -56,19 +56,19 @@ Ladelauf &Ladelauf::von(JournalDeviceHost &host)
     return *new Ladelauf(host);
 }
 
-void Ladelauf::registrieren()
+void Ladelauf::registerImport()
 {
     // A failed tick is reported once and leaves the run idle, so that nothing is booked twice.
     const auto abbrechen = [](JournalDeviceHost &h, const StepError &e) { von(h).abbrechen(e); };
     JournalDeviceHost::registerTimer(
         JT::Funkdisplay, [](JournalDeviceHost &h) { von(h).timerfunkdisplay_Timer(); }, abbrechen);
     JournalDeviceHost::registerTimer(
-        JT::Mischerwaage, [](JournalDeviceHost &h) { von(h).timermischerwaage_Timer(); }, abbrechen);
+        JT::MixerScale, [](JournalDeviceHost &h) { von(h).timermischerwaage_Timer(); }, abbrechen);
     JournalDeviceHost::registerTimer(
         JT::Pausierungskontrolle, [](JournalDeviceHost &h) { von(h).timerpausierungskontrolle_Timer(); }, abbrechen);
-    JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::PausierungAus,
+    JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::PauseOff,
                                        [](JournalDeviceHost &h) { von(h).setzenpausierung(FeedingPause::PauseAus); });
-    JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::FunkdisplayInit, [](JournalDeviceHost &h) {
+    JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::FunkdisplayInit, [](JournalDeviceHost &h) {
         // The journal opens without its display when the display cannot be drawn.
         try {
             von(h).funkdisplayinit();
@@ -94,41 +94,41 @@ void Ladelauf::abfragepausierung()
     m_host.FunkdisplayFreigabe = pause().abfragepausierung();
 }
 
-void Ladelauf::senden(const QByteArray &befehl)
+void Ladelauf::send(const QByteArray &command)
 {
-    m_display.senden(befehl);
+    m_display.send(command);
 }
 
 void Ladelauf::funkdisplayinit()
 {
     const QPointer<Ladelauf> self(this);
-    senden(FP::loeschen());
+    send(FP::loeschen());
     // The waits let the other timers run; the journal may close meanwhile.
     Warten(0.1);
     if (!self)
         return;
-    senden(FP::schrift(3, 2, 2));
+    send(FP::pictureFont(3, 2, 2));
     if (m_host.FunkdisplayFreigabe != 0) {
-        senden(FP::textLinks(95, 60, QStringLiteral("kg")));
+        send(FP::textLinks(95, 60, QStringLiteral("kg")));
     } else {
-        senden(FP::textLinks(15, 5, QStringLiteral("Freigabe...")));
-        senden(FP::textLinks(40, 35, QStringLiteral("bitte")));
-        senden(FP::textLinks(35, 50, QStringLiteral("warten")));
+        send(FP::textLinks(15, 5, QStringLiteral("Freigabe...")));
+        send(FP::textLinks(40, 35, QStringLiteral("bitte")));
+        send(FP::textLinks(35, 50, QStringLiteral("warten")));
     }
     Warten(0.1);
     if (!self)
         return;
-    senden(FP::touchTR());
+    send(FP::touchTR());
     Warten(0.1);
     if (!self)
         return;
-    senden(FP::touchTI());
-    senden(FP::touchTS());
+    send(FP::touchTI());
+    send(FP::touchTS());
     if (m_host.FunkdisplayFreigabe != 0) {
-        senden(FP::schrift(3, 1, 2));
-        senden(FP::touchTaste(7, 16, FP::TasteStart, 2, QStringLiteral("Start")));
-        senden(FP::schrift(3, 2, 3));
-        senden(FP::touchTaste(23, 32, FP::TasteWeiter, 2, QStringLiteral(">>")));
+        send(FP::pictureFont(3, 1, 2));
+        send(FP::touchTaste(7, 16, FP::TasteStart, 2, QStringLiteral("Start")));
+        send(FP::pictureFont(3, 2, 3));
+        send(FP::touchTaste(23, 32, FP::KeyNext, 2, QStringLiteral(">>")));
     }
     m_host.timer(JT::Funkdisplay)->start();
 }
@@ -142,7 +142,7 @@ void Ladelauf::funkdisplaystart()
         FunkdisplayMenge[i] = 0;
         FunkdisplayStartgewicht[i] = 0;
     }
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     QStringList felder;
     for (int i = 1; i <= Komponenten; ++i)
         felder << QStringLiteral("\"Befüllungsartikel%1\"").arg(i);
@@ -164,25 +164,25 @@ void Ladelauf::funkdisplaystart()
         FunkdisplayArtikel[FunkdisplayAnzahl] = a.value(0).toLongLong();
         FunkdisplayKurzbezeichnung[FunkdisplayAnzahl] = a.value(1).toString().trimmed();
     }
-    m_host.timer(JT::Mischerwaage)->start();
+    m_host.timer(JT::MixerScale)->start();
 }
 
 void Ladelauf::funkdisplaygewichtanzeige()
 {
-    senden(FP::schrift(3, 3, 6));
+    send(FP::pictureFont(3, 3, 6));
     QString text(5, u' ');
     if (const int p = FunkdisplayPosition; p != 0)
         text = (text + QString::number(FunkdisplayMenge[p] + anteil(p))).right(5);
-    senden(FP::textRechts(90, 33, text));
+    send(FP::textRight(90, 33, text));
 }
 
 void Ladelauf::funkdisplaymaterialanzeige()
 {
-    senden(FP::schrift(3, 2, 3));
+    send(FP::pictureFont(3, 2, 3));
     QString text(10, u' ');
     if (const int p = FunkdisplayPosition; p != 0)
         text = (FunkdisplayKurzbezeichnung[p].trimmed() + text).left(10);
-    senden(FP::textLinks(0, 0, text));
+    send(FP::textLinks(0, 0, text));
 }
 
 qint64 Ladelauf::anteil(int k)
@@ -195,11 +195,11 @@ void Ladelauf::funkdisplaystop()
     const int k = FunkdisplayPosition;
     if (k >= 1 && k <= Komponenten)
         FunkdisplayMenge[k] += anteil(k);
-    m_host.timer(JT::Mischerwaage)->stop();
+    m_host.timer(JT::MixerScale)->stop();
     if (FunkdisplayAnzahl == 0)
         return;
 
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     // The number, the head and the rows together: a failure leaves nothing half-booked.
     TransactionGuard t(db);
     if (t.beginError())
@@ -211,7 +211,7 @@ void Ladelauf::funkdisplaystop()
     const qint64 mischer = m.value(0).toLongLong();
     QSqlQuery n = StoreSave::query(
         db, QStringLiteral("select nummer from \"Vorgänge\" where art = 25 order by nummer desc limit 1"));
-    const double letzte = n.next() ? n.value(0).toDouble() : 0;
+    const double lastHandover = n.next() ? n.value(0).toDouble() : 0;
 
     qint64 gesamt = 0;
     for (int i = 1; i <= FunkdisplayAnzahl; ++i)
@@ -221,7 +221,7 @@ void Ladelauf::funkdisplaystop()
 
     FeedingStore::Feeding f = FeedingStore::ausLadelauf();
     const QDateTime jetzt = Clock::now();
-    f.nummer = letzte + 1;
+    f.nummer = lastHandover + 1;
     f.datum1 = jetzt.toString(QStringLiteral("yyyyMMdd"));
     f.zeilenDatum = f.datum1;
     f.zeilenZeit = jetzt.toString(QStringLiteral("HHmmss"));
@@ -230,18 +230,18 @@ void Ladelauf::funkdisplaystop()
     // Every component that was loaded is booked, also one whose weight rounds to 0 in its unit.
     f.ohneMengeUebergehen = false;
 
-    QList<std::pair<int, Artikelzeile>> zeilen;
+    QList<std::pair<int, Artikelzeile>> positionRows;
     for (int i = 1; i <= FunkdisplayAnzahl; ++i) {
         if (FunkdisplayMenge[i] == 0)
             continue;
         const Artikelzeile a = artikel(db, FunkdisplayArtikel[i]);
         f.kommastellenmenge = std::max(f.kommastellenmenge, a.kommamenge);
-        zeilen.append({i, a});
+        positionRows.append({i, a});
     }
     const Currency hundert = Currency::fromInt(100);
     Currency trocken;
     int position = 0;
-    for (const auto &[i, a] : zeilen) {
+    for (const auto &[i, a] : positionRows) {
         QSqlQuery e =
             StoreSave::query(db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
         if (!e.next())
@@ -278,8 +278,8 @@ void Ladelauf::taste(quint8 code)
 {
     if (code == FP::TasteStart && FunkdisplayPosition != 0) {
         funkdisplaystop();
-        senden(FP::schrift(3, 1, 2));
-        senden(FP::textLinks(124, 12, QStringLiteral("Start")));
+        send(FP::pictureFont(3, 1, 2));
+        send(FP::textLinks(124, 12, QStringLiteral("Start")));
         FunkdisplayPosition = 0;
         funkdisplaygewichtanzeige();
         funkdisplaymaterialanzeige();
@@ -288,7 +288,7 @@ void Ladelauf::taste(quint8 code)
         setzenpausierung(FeedingPause::PauseAn);
         m_host.timer(JT::Pausierungskontrolle)->start();
         funkdisplayinit();
-    } else if (code == FP::TasteWeiter && FunkdisplayPosition > 0) {
+    } else if (code == FP::KeyNext && FunkdisplayPosition > 0) {
         int k = FunkdisplayPosition;
         FunkdisplayMenge[k] += anteil(k);
         k = k + 1 > FunkdisplayAnzahl ? 1 : k + 1;
@@ -301,7 +301,7 @@ void Ladelauf::taste(quint8 code)
 
 void Ladelauf::timermischerwaage_Timer()
 {
-    if (m_waage.lesen() && FunkdisplayPosition > 0)
+    if (m_waage.readSetting() && FunkdisplayPosition > 0)
         funkdisplaygewichtanzeige();
 }
 
@@ -318,8 +318,8 @@ void Ladelauf::timerpausierungskontrolle_Timer()
     Warten(3);
     if (!self)
         return;
-    senden(FP::schrift(3, 1, 2));
-    senden(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
+    send(FP::pictureFont(3, 1, 2));
+    send(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
     FunkdisplayPosition = 1;
     FunkdisplayStartgewicht[1] = FunkdisplayGewicht();
     funkdisplaygewichtanzeige();
@@ -329,7 +329,7 @@ void Ladelauf::timerpausierungskontrolle_Timer()
 void Ladelauf::abbrechen(const StepError &fehler)
 {
     // Idle first, so that no later key books the run again and no timer goes on with it.
-    m_host.timer(JT::Mischerwaage)->stop();
+    m_host.timer(JT::MixerScale)->stop();
     m_host.timer(JT::Pausierungskontrolle)->stop();
     FunkdisplayPosition = 0;
     // While the message is open the timers run on; a second failure then adds no second box.
@@ -346,7 +346,7 @@ void Ladelauf::abbrechen(const StepError &fehler)
     }
     dialogs().message(textlesen(QStringLiteral("vorgänge"), QStringLiteral("Allgemein"), QStringLiteral("ladelauf"),
                                 QStringLiteral("fehler"), fehler.number, fehler.text),
-                      MeldungTitel(2), Dialogs::Icon::Critical);
+                      MessageTitle(2), Dialogs::Icon::Critical);
     if (self)
         m_meldet = false;
 }

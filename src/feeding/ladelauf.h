@@ -31,7 +31,7 @@ public:
     // The run of the journal whose devices these are; made on first use.
     static Ladelauf &von(JournalDeviceHost &host);
     // Puts the run on the journal's device timers and load steps.
-    static void registrieren();
+    static void registerImport();
 
     // The display's screens and the preparation of a run.
     void funkdisplayinit();
@@ -65,19 +65,19 @@ public:
     // The latest mixer weight, kept by the mixer scale. Also called `Mischergewicht`.
     qint64 &FunkdisplayGewicht() { return m_waage.Mischergewicht; }
 
-    Mischerwaage &mischerwaage() { return m_waage; }
+    MixerScale &mischerwaage() { return m_waage; }
 
 private:
     // One key touched on the display.
     void taste(quint8 code);
-    void senden(const QByteArray &befehl);
+    void send(const QByteArray &command);
     // The quantity loaded of the current component since it became current.
     qint64 anteil(int k);
     FeedingPause &pause();
 
     JournalDeviceHost &m_host;
     Funkdisplay m_display;
-    Mischerwaage m_waage;
+    MixerScale m_waage;
     std::unique_ptr<FeedingPause> m_pause;
     bool m_meldet = false;
 };

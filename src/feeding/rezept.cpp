@@ -37,13 +37,13 @@ QString mitFehler(const QString &text, const DbError &e)
 
 } // namespace
 
-rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
+rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(RowCount, -1)
 {
     setupUi(this);
     m_focus = new FocusDispatcher(this);
     // The ten lines fill the form's empty grid.
-    const QSqlDatabase db = Betrieb::datenbank();
-    for (int i = 0; i < Zeilen; ++i) {
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    for (int i = 0; i < RowCount; ++i) {
         QLabel *l = panel(QStringLiteral("panartikel_%1").arg(i), QStringLiteral(" Artikel %1:").arg(i + 1), this);
         panartikel << l;
         auto *d = new DataControl(QStringLiteral("datArtikel_%1").arg(i), this);
@@ -96,7 +96,7 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(Zeilen, -1)
 
     // The rows follow the form's commands.
     QWidget *vorher = cmd2;
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         setTabOrder(vorher, cboArtikel[i]);
         setTabOrder(cboArtikel[i], txtmenge[i]);
         vorher = txtmenge[i];
@@ -127,19 +127,19 @@ void rezept::meldung(const QString &element)
 void rezept::Laden()
 {
     try {
-        QSqlQuery q(Betrieb::datenbankOderFehler());
-        QStringList spalten;
-        for (int k = 1; k <= Zeilen; ++k)
-            spalten << QStringLiteral("\"Befüllungsartikel%1\"").arg(k)
+        QSqlQuery q(PlantDb::databaseOrError());
+        QStringList gridColumns;
+        for (int k = 1; k <= RowCount; ++k)
+            gridColumns << QStringLiteral("\"Befüllungsartikel%1\"").arg(k)
                     << QStringLiteral("\"Befüllungsmenge%1\"").arg(k);
-        if (DbError e = Db::query(q, QStringLiteral("select %1 from Einstellungen limit 1").arg(spalten.join(u','))))
+        if (DbError e = Db::query(q, QStringLiteral("select %1 from Einstellungen limit 1").arg(gridColumns.join(u','))))
             throw e;
         if (!q.next())
             throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-        for (int i = 0; i < Zeilen; ++i) {
+        for (int i = 0; i < RowCount; ++i) {
             // An empty stored value leaves only its own step out.
             const QVariant artikel = q.value(2 * i), menge = q.value(2 * i + 1);
-            Belegformular::abfragen(datArtikel[i], FeedingLists::rezeptLaden,
+            Belegformular::runQuery(datArtikel[i], FeedingLists::rezeptLaden,
                                     {artikel.isNull() ? QVariant(-1) : artikel});
             if (!artikel.isNull())
                 TextAnzeigeArtikel(i, artikel.toLongLong());
@@ -157,22 +157,22 @@ void rezept::Speichern()
         // The recipe drives the loading runs: a user who may only read feedings keeps it as it is.
         if (const std::optional<int> nurLesen = JournalLink::artNurLesen(25); nurLesen && *nurLesen == -1)
             return;
-        QStringList setzen;
+        QStringList mergeColumnValues;
         QVariantList werte;
-        for (int i = 0; i < Zeilen; ++i) {
-            setzen << QStringLiteral("\"Befüllungsartikel%1\" = ?").arg(i + 1)
+        for (int i = 0; i < RowCount; ++i) {
+            mergeColumnValues << QStringLiteral("\"Befüllungsartikel%1\" = ?").arg(i + 1)
                    << QStringLiteral("\"Befüllungsmenge%1\" = ?").arg(i + 1);
             werte << m_artikel[i];
             const std::optional<Currency> m = txtmenge[i]->value();
             werte << (m ? m->toSql() : QVariant());
         }
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         QSqlQuery q(db);
         // The settings table has one row that counts: the first.
         if (DbError e = Db::query(q,
                                   QStringLiteral("update Einstellungen set %1 where rowid = (select min(rowid) from "
                                                  "Einstellungen)")
-                                      .arg(setzen.join(QStringLiteral(", "))),
+                                      .arg(mergeColumnValues.join(QStringLiteral(", "))),
                                   werte))
             throw e;
         if (q.numRowsAffected() != 1)
@@ -200,7 +200,7 @@ bool rezept::TextAnzeigeArtikel(int Index, qint64 lnummer)
 void rezept::artikeldatenladen(int Index)
 {
     DataControl *d = datArtikel[Index];
-    Belegformular::abfragen(d, FeedingLists::artikel, {m_artikel[Index]});
+    Belegformular::runQuery(d, FeedingLists::artikel, {m_artikel[Index]});
     if (d->isEmpty())
         return;
     d->moveFirst();
@@ -209,7 +209,7 @@ void rezept::artikeldatenladen(int Index)
         MengenStellen = komma;
         MengenFormat(MengenStellen);
     }
-    QSqlQuery q(Betrieb::datenbankOderFehler());
+    QSqlQuery q(PlantDb::databaseOrError());
     if (DbError e = Db::query(q, QStringLiteral("select kurzbezeichnung from Einheiten where Lnummer = ?"),
                               {d->field(QStringLiteral("Einheit"))}))
         throw e;
@@ -220,7 +220,7 @@ void rezept::MengenFormat(int stellen)
 {
     if (stellen < 0 || stellen > 4)
         return;
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         if (!cboArtikel[i]->isEnabled())
             continue;
         const std::optional<Currency> v = txtmenge[i]->value();
@@ -234,7 +234,7 @@ void rezept::MengenFormat(int stellen)
 void rezept::cboArtikel_GotFocus(int Index)
 {
     FeldKontrolle = 1;
-    Belegformular::abfragen(datArtikel[Index], FeedingLists::rezeptEintritt, {m_artikel[Index]});
+    Belegformular::runQuery(datArtikel[Index], FeedingLists::rezeptEintritt, {m_artikel[Index]});
 }
 
 void rezept::cboArtikel_Change(int Index)
@@ -249,7 +249,7 @@ void rezept::cboArtikel_Change(int Index)
     if (kuerzel && !filter)
         return;
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
-    Belegformular::abfragen(datArtikel[Index], FeedingLists::rezeptGetippt.arg(spalte), {Db::likePrefixPattern(t)});
+    Belegformular::runQuery(datArtikel[Index], FeedingLists::rezeptGetippt.arg(spalte), {Db::likePrefixPattern(t)});
 }
 
 void rezept::cboArtikel_LostFocus(int Index)
@@ -269,20 +269,20 @@ void rezept::cboArtikel_LostFocus(int Index)
     // By name, then by the short name before the first blank; exactly, letter case included.
     static const LookupFamily komponente = [] {
         LookupFamily f;
-        f.nameSpalte = QStringLiteral("bezeichnung");
-        f.nummerSpalte = QStringLiteral("kürzel");
-        f.zweitschluessel = LookupFamily::Zweitschluessel::Kuerzel;
+        f.nameColumnName = QStringLiteral("bezeichnung");
+        f.numberColumnName = QStringLiteral("kürzel");
+        f.secondKey = LookupFamily::SecondKey::Kuerzel;
         return f;
     }();
-    const int treffer = t.isEmpty() ? -1 : komponente.aufloesen(*d, t);
-    if (treffer < 0) {
+    const int hit = t.isEmpty() ? -1 : komponente.resolveText(*d, t);
+    if (hit < 0) {
         FeldFehler = 1;
         meldung(QStringLiteral("cboartikel"));
         FeldKontrolle = 0;
         c->setFocus(Qt::OtherFocusReason);
         return;
     }
-    TextAnzeigeArtikel(Index, d->value(treffer, QStringLiteral("lnummer")).toLongLong());
+    TextAnzeigeArtikel(Index, d->value(hit, QStringLiteral("lnummer")).toLongLong());
     try {
         artikeldatenladen(Index);
     } catch (const DbError &e) {
@@ -326,7 +326,7 @@ void rezept::txtmenge_KeyPress(int Index, int &KeyAscii)
 {
     if (KeyAscii == 13 && g().EnterAlsTab == 1) {
         KeyAscii = 0;
-        QWidget *weiter = Index + 1 < Zeilen ? static_cast<QWidget *>(cboArtikel[Index + 1]) : cmd1;
+        QWidget *weiter = Index + 1 < RowCount ? static_cast<QWidget *>(cboArtikel[Index + 1]) : cmd1;
         weiter->setFocus(Qt::TabFocusReason);
         return;
     }
@@ -336,7 +336,7 @@ void rezept::txtmenge_KeyPress(int Index, int &KeyAscii)
 
 void rezept::cmd1_Click()
 {
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         cboArtikel_LostFocus(i);
         if (FeldFehler == 1)
             return;
@@ -350,10 +350,10 @@ void rezept::cmd1_Click()
 
 void feedingImportRegistrieren()
 {
-    JournalImporte::registrieren(25, [] {
+    JournalImports::registerImport(25, [] {
         int funkdisplay = 0;
         int biovorlux = 0;
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (!Db::query(q,
                        QStringLiteral("select funkdisplayverwenden, biovorluxverwenden from Einstellungen limit 1")) &&
             q.next()) {

@@ -20,7 +20,7 @@ class rezept : public QDialog, public Ui::rezept
 {
     Q_OBJECT
 public:
-    static constexpr int Zeilen = 10;
+    static constexpr int RowCount = 10;
 
     explicit rezept(QWidget *parent = nullptr);
 

@@ -32,9 +32,9 @@ CatalogueParameters senderParameter()
 // stored with a preset its user did not choose.
 LookupFamily preset(LookupFamily f)
 {
-    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.armed = LookupFamily::Armed::DeleteWindow;
     // The articles grow with the plant: read as the list is shown.
-    f.langeListe = true;
+    f.longList = true;
     return f;
 }
 
@@ -45,9 +45,9 @@ LookupFamily adresse()
     LookupFamily f = Families::Kunde(0);
     f.ladenBedingung =
         QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungKunde = 1 or ZuordnungLieferant = 1)) or lnummer = ?");
-    f.scharf = LookupFamily::Scharf::FensterHalten;
-    f.meldungStamm = true;
-    f.langeListe = true;
+    f.armed = LookupFamily::Armed::KeepWindow;
+    f.messageMaster = true;
+    f.longList = true;
     return f;
 }
 
@@ -55,11 +55,11 @@ LookupFamily adresse()
 // fields and vehicles grow with the plant: read as the list is shown.
 LookupFamily nummern(const QString &tabelle)
 {
-    LookupFamily f = Families::nummernFamilie(tabelle, {});
+    LookupFamily f = Families::numberFamily(tabelle, {});
     f.anzeige = LookupFamily::Anzeige::N4;
-    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer4;
-    f.scharf = LookupFamily::Scharf::FensterLoeschen;
-    f.langeListe = true;
+    f.secondKey = LookupFamily::SecondKey::Number4;
+    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.longList = true;
     return f;
 }
 
@@ -127,7 +127,7 @@ void stammFunksender::ladenExtra()
     const QVariant taste = wert(QStringLiteral("Taste"));
     txtsendertaste->setValue(taste.isNull() ? std::nullopt : std::optional(Currency::fromInt(taste.toLongLong())));
     for (ParentLookup *l : voreinstellungen())
-        l->zeigen(wert(l->beschreibung().feld));
+        l->showColumn(wert(l->beschreibung().feld));
     chksenderleergewicht->setChecked(wert(QStringLiteral("Leergewichtverwenden")).toInt() != 0);
 }
 
@@ -143,10 +143,10 @@ void stammFunksender::speichernExtra()
 {
     // A whole number in its own column: stored as the key it is, not as an amount.
     const std::optional<Currency> taste = txtsendertaste->value();
-    setzen(QStringLiteral("Taste"), taste ? taste->raw() / Currency::fromInt(1).raw() : 0);
+    mergeColumnValues(QStringLiteral("Taste"), taste ? taste->raw() / Currency::fromInt(1).raw() : 0);
     for (ParentLookup *l : voreinstellungen())
-        setzen(l->beschreibung().feld, l->schluessel());
-    setzen(QStringLiteral("Leergewichtverwenden"), chksenderleergewicht->isChecked() ? 1 : 0);
+        mergeColumnValues(l->beschreibung().feld, l->schluessel());
+    mergeColumnValues(QStringLiteral("Leergewichtverwenden"), chksenderleergewicht->isChecked() ? 1 : 0);
 }
 
 void stammFunksender::aktivierenExtra(bool ein)
@@ -176,7 +176,7 @@ QList<QWidget *> stammFunksender::enterChain() const
             zuordnung.cbo,  fahrzeug1.cbo,  fahrzeug2.cbo, fahrzeug3.cbo, chksenderleergewicht};
 }
 
-void stammFunksender::registrieren()
+void stammFunksender::registerImport()
 {
     stamm::editorRegistrieren(QStringLiteral("Funksender"),
                               [](stamm *baum) -> QWidget * { return new stammFunksender(baum); });

@@ -29,13 +29,13 @@
 
 namespace AddressTable {
 
-const QList<Spalte> &spalten()
+const QList<Spalte> &gridColumns()
 {
     auto s = [](const char *caption, const char *feld, const char *filter, const char *sortierung) {
         return Spalte{QString::fromUtf8(caption), QString::fromUtf8(feld), QString::fromUtf8(filter),
                       QString::fromUtf8(sortierung)};
     };
-    static const QList<Spalte> liste{
+    static const QList<Spalte> fillList{
         s("Kürzel", "kürzel", "kürzel", "Kürzel"),
         s("Name", "Namenszeile", "name", "Name,Vorname"),
         s("Plz", "Plz", "plz", "Plz,Name,Vorname"),
@@ -52,15 +52,15 @@ const QList<Spalte> &spalten()
         s("Internet", "Internet", "internet", "Internet,Name,Vorname"),
         s("Geschäftszeit", "Geschäftszeit", "geschäftszeit", "Geschäftszeit,Name,Vorname"),
     };
-    return liste;
+    return fillList;
 }
 
 QString sortierung(const QString &gespeichert)
 {
-    for (const Spalte &s : spalten())
+    for (const Spalte &s : gridColumns())
         if (s.sortierung == gespeichert)
             return gespeichert;
-    return spalten().first().sortierung;
+    return gridColumns().first().sortierung;
 }
 
 QString rollenBedingung(int eintrag)
@@ -92,11 +92,11 @@ Listing listing(const QStringList &filterTexte, int eintrag, const QString &sort
 {
     Listing l;
     l.condition = QStringLiteral("aktiv <> -1 ");
-    for (int i = 0; i < spalten().size(); ++i) {
+    for (int i = 0; i < gridColumns().size(); ++i) {
         const QString text = filterTexte.value(i).trimmed();
         if (text.isEmpty())
             continue;
-        const QString spalte = quoted(spalten()[i].filter);
+        const QString spalte = quoted(gridColumns()[i].filter);
         l.condition += QStringLiteral("and %1 like ? escape '\\' ").arg(spalte);
         l.binds << Db::likePrefixPattern(text);
         // The number and the name have indexes that narrow the rows to the typed letter's
@@ -108,16 +108,16 @@ Listing listing(const QStringList &filterTexte, int eintrag, const QString &sort
             }
     }
     l.condition += rollenBedingung(eintrag);
-    QStringList ordnung;
+    QStringList sortOrder;
     for (const QString &feld : sortierung(sortierungsText).split(u','))
-        ordnung << quoted(feld) + QStringLiteral(" collate DE");
-    ordnung << QStringLiteral("Lnummer");
+        sortOrder << quoted(feld) + QStringLiteral(" collate DE");
+    sortOrder << QStringLiteral("Lnummer");
     // The list reads what it shows; the window reads the whole row of the address it loads.
     QStringList felder{QStringLiteral("Lnummer")};
-    for (const Spalte &s : spalten())
+    for (const Spalte &s : gridColumns())
         felder << quoted(s.feld);
     l.sql = QStringLiteral("select %1 from Kunden where %2 order by %3")
-                .arg(felder.join(u','), l.condition, ordnung.join(u','));
+                .arg(felder.join(u','), l.condition, sortOrder.join(u','));
     return l;
 }
 
@@ -143,11 +143,11 @@ class AdresssatzLeser
 public:
     explicit AdresssatzLeser(const QSqlRecord &r) : AdresssatzLeser(namen(r)) {}
     // The statement's column names in their order.
-    explicit AdresssatzLeser(const QStringList &spalten)
+    explicit AdresssatzLeser(const QStringList &gridColumns)
     {
         const auto index = [&](const QString &name) {
-            for (int i = 0; i < spalten.size(); ++i)
-                if (spalten[i].compare(name, Qt::CaseInsensitive) == 0)
+            for (int i = 0; i < gridColumns.size(); ++i)
+                if (gridColumns[i].compare(name, Qt::CaseInsensitive) == 0)
                     return i;
             return -1;
         };
@@ -156,7 +156,7 @@ public:
         for (const AdressSpalte &s : Adressspalten())
             m_index << index(s.spalte);
     }
-    Adresssatz operator()(const QSqlQuery &q) const { return lesen([&q](int i) { return q.value(i); }); }
+    Adresssatz operator()(const QSqlQuery &q) const { return readSetting([&q](int i) { return q.value(i); }); }
     // The address a row belongs to, and what a save writes of its 28 columns.
     qint32 kunde(const QVariantList &zeile) const { return qint32(zeile.value(m_kunde).toLongLong()); }
     QVariantList gespeichert(const QVariantList &zeile) const
@@ -177,13 +177,13 @@ private:
         return n;
     }
     template <class Wert>
-    Adresssatz lesen(const Wert &wert) const
+    Adresssatz readSetting(const Wert &wert) const
     {
         Adresssatz a;
         a.Kunde = qint32(wert(m_kunde).toLongLong());
         a.Nummer = qint16(wert(m_nummer).toInt());
         for (int i = 0; i < m_index.size(); ++i)
-            Adressspalten()[i].lesen(a, wert(m_index[i]));
+            Adressspalten()[i].readSetting(a, wert(m_index[i]));
         return a;
     }
 
@@ -200,10 +200,10 @@ QVector<Adresssatz> adressen(QSqlQuery &q, qint64 kunde)
     if (const DbError e = Db::exec(q))
         throw e;
     const auto fertig = qScopeGuard([&q] { q.finish(); });
-    const AdresssatzLeser lesen(q.record());
+    const AdresssatzLeser readSetting(q.record());
     QVector<Adresssatz> saetze;
     while (q.next())
-        saetze << lesen(q);
+        saetze << readSetting(q);
     return saetze;
 }
 
@@ -270,12 +270,12 @@ void restSchreiben(const QSqlDatabase &db, qint64 schluessel, const Felder &rest
 
 const QStringList &rollenspalten()
 {
-    static const QStringList spalten{
+    static const QStringList gridColumns{
         QStringLiteral("Zuordnungkunde"),       QStringLiteral("ZuordnungLieferant"),
         QStringLiteral("ZuordnungMitarbeiter"), QStringLiteral("zuordnungeigentuemer"),
         QStringLiteral("Zuordnunginteressent"), QStringLiteral("ZuordnungFahrer"),
         QStringLiteral("ZuordnungFirma")};
-    return spalten;
+    return gridColumns;
 }
 
 namespace {
@@ -285,9 +285,9 @@ namespace {
 // affinity might turn into another value counts as a change.
 bool gleichGespeichert(const QVariant &gespeichert, const QVariant &neu)
 {
-    const bool altNull = SqlCursor::bindetNull(gespeichert);
-    if (altNull || SqlCursor::bindetNull(neu))
-        return altNull && SqlCursor::bindetNull(neu);
+    const bool altNull = SqlCursor::bindsNull(gespeichert);
+    if (altNull || SqlCursor::bindsNull(neu))
+        return altNull && SqlCursor::bindsNull(neu);
     const auto ganzzahl = [](const QVariant &v) {
         switch (v.typeId()) {
         case QMetaType::Bool:
@@ -341,9 +341,9 @@ public:
     {
     }
     // Runs it with `werte` for its parameters; returns the rows it changed. Throws DbError.
-    int run(const QVariantList &werte) { return gemeldet([&] { return m_c->ausfuehren(werte); }); }
+    int run(const QVariantList &werte) { return gemeldet([&] { return m_c->runImport(werte); }); }
     // A read: binds `werte`, then `next` gives the rows. Throws DbError.
-    void beginnen(const QVariantList &werte) { gemeldet([&] { m_c->binden(werte); }); }
+    void beginnen(const QVariantList &werte) { gemeldet([&] { m_c->bindControl(werte); }); }
     bool next(QVariantList &zeile)
     {
         return gemeldet([&] {
@@ -353,7 +353,7 @@ public:
             return true;
         });
     }
-    QStringList spalten() const { return m_c->spalten(); }
+    QStringList gridColumns() const { return m_c->gridColumns(); }
 
 private:
     std::unique_ptr<SqlCursor> m_c;
@@ -376,7 +376,7 @@ public:
         m_felder += rollenspalten();
         for (const auto &[spalte, table] : m_rules.references)
             m_felder << spalte;
-        for (const auto &[spalte, eintraege] : m_rules.forms)
+        for (const auto &[spalte, plantEntries] : m_rules.forms)
             m_felder << spalte;
         m_felder << QStringLiteral("Anmerkung") << QStringLiteral("kosten") << QStringLiteral("Schlüsselcode");
         for (const AdressSpalte &s : Adressspalten())
@@ -408,7 +408,7 @@ public:
     {
         anweisungenVorbereiten();
         m_kunden.clear();
-        m_zeilen.clear();
+        m_positionRows.clear();
         QVariantList werte;
         for (qint64 k : keys)
             werte << k;
@@ -418,10 +418,10 @@ public:
             Anweisung q(m_db, QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
             q.beginnen(werte);
             if (m_index.isEmpty()) {
-                const QStringList spalten = q.spalten();
+                const QStringList gridColumns = q.gridColumns();
                 QHash<QString, int> nachName;
-                for (int i = 0; i < spalten.size(); ++i)
-                    nachName.insert(spalten[i].toLower(), i);
+                for (int i = 0; i < gridColumns.size(); ++i)
+                    nachName.insert(gridColumns[i].toLower(), i);
                 m_schluesselSpalte = nachName.value(QStringLiteral("lnummer"), -1);
                 for (const QString &f : std::as_const(m_felder))
                     m_index << nachName.value(f.toLower(), -1);
@@ -432,9 +432,9 @@ public:
         Anweisung q(m_db, QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
                            .arg(platzhalter));
         q.beginnen(werte);
-        const AdresssatzLeser lesen(q.spalten());
+        const AdresssatzLeser readSetting(q.gridColumns());
         while (q.next(zeile))
-            m_zeilen[lesen.kunde(zeile)] << lesen.gespeichert(zeile);
+            m_positionRows[readSetting.kunde(zeile)] << readSetting.gespeichert(zeile);
     }
 
     // Writes the address again; false when the window could not have loaded it. Throws DbError.
@@ -443,7 +443,7 @@ public:
     {
         const auto gelesen = m_kunden.constFind(key);
         if (gelesen == m_kunden.constEnd())
-            throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+            throw DbError::make(DbError::Kind::Other, Fehlernummer::RecordDeleted,
                                 QStringLiteral("Der Datensatz wurde gelöscht"));
         m_zeile = *gelesen;
         std::optional<QVariantList> felder = kundenFelder();
@@ -454,21 +454,21 @@ public:
         }
         if (!felder)
             return false;
-        const auto zeilen = m_zeilen.constFind(key);
-        const bool ohneZeile = zeilen == m_zeilen.constEnd() || zeilen->isEmpty();
-        const QVariantList erste = ohneZeile ? m_ohneZeile : wieGezeigt(zeilen->first());
+        const auto positionRows = m_positionRows.constFind(key);
+        const bool withoutRow = positionRows == m_positionRows.constEnd() || positionRows->isEmpty();
+        const QVariantList erste = withoutRow ? m_ohneZeile : wieGezeigt(positionRows->first());
         const int aktiv = felder->at(1).toInt();
         m_loeschen->run({key});
-        for (qsizetype z = 0; z < (ohneZeile ? 1 : zeilen->size()); ++z) {
+        for (qsizetype z = 0; z < (withoutRow ? 1 : positionRows->size()); ++z) {
             QVariantList werte{key, 0, aktiv};
-            werte += z == 0 ? erste : zeilen->at(z);
+            werte += z == 0 ? erste : positionRows->at(z);
             m_einfuegen->run(werte);
         }
         *felder += erste;
         const auto teil = [&](int i) { return erste.value(m_namensteile[i].second).toString(); };
         *felder << QVariant(Namenszeile(teil(0), teil(1), teil(2)));
-        const Stempelwerte stempel = stempel_();
-        *felder << stempel.benutzer << QVariant(stempel.datum) << QVariant(stempel.zeit);
+        const StampValues stampsChange = stempel_();
+        *felder << stampsChange.benutzer << QVariant(stampsChange.datum) << QVariant(stampsChange.zeit);
         // Only the columns whose value changes are set: the row ends the same, and an index
         // over columns that keep their values is left as it is.
         QVariantList werte;
@@ -484,7 +484,7 @@ public:
             return true;
         werte << key;
         if (aenderung(gesetzt).run(werte) == 0)
-            throw DbError::make(DbError::Kind::Other, Fehlernummer::DatensatzGeloescht,
+            throw DbError::make(DbError::Kind::Other, Fehlernummer::RecordDeleted,
                                 QStringLiteral("Der Datensatz wurde gelöscht"));
         return true;
     }
@@ -515,11 +515,11 @@ public:
 
 private:
     // The stamp of now, made anew when the second changes.
-    const Stempelwerte &stempel_()
+    const StampValues &stempel_()
     {
         const qint64 jetzt = Clock::now().toSecsSinceEpoch();
         if (jetzt != m_stempelZeit) {
-            m_stempel = stempelwerteJetzt();
+            m_stempel = stampValuesNow();
             m_stempelZeit = jetzt;
         }
         return m_stempel;
@@ -575,7 +575,7 @@ private:
         QHash<qint64, bool> bekannt;       // the keys looked up so far, each once a run
         std::unique_ptr<Anweisung> suche; // prepared for the batch
     };
-    Liste &liste(const QString &table)
+    Liste &fillList(const QString &table)
     {
         Liste &l = m_listen[table];
         if (l.table.isNull())
@@ -605,7 +605,7 @@ private:
         if (m_verweisListen.size() <= i)
             m_verweisListen.resize(i + 1, nullptr);
         if (!m_verweisListen[i])
-            m_verweisListen[i] = &liste(m_rules.references[i].second);
+            m_verweisListen[i] = &fillList(m_rules.references[i].second);
         return vorhanden(*m_verweisListen[i], key);
     }
 
@@ -644,9 +644,9 @@ private:
             const qint32 key = v.isNull() ? 0 : qint32(v.value<qint64>());
             f << QVariant(qint64(!v.isNull() && vorhanden(r, key) ? key : 0));
         }
-        for (const auto &[spalte, eintraege] : m_rules.forms) {
+        for (const auto &[spalte, plantEntries] : m_rules.forms) {
             const QString name = text(f.size());
-            f << QVariant(!name.isEmpty() && eintraege.contains(name) ? name : eintraege.value(0));
+            f << QVariant(!name.isEmpty() && plantEntries.contains(name) ? name : plantEntries.value(0));
         }
         const QString anmerkung = text(f.size());
         f << feld(anmerkung.isEmpty() || !m_rules.note ? anmerkung : m_rules.note(anmerkung));
@@ -666,16 +666,16 @@ private:
     // region keys their lists do not hold 0.
     QVariantList wieGezeigt(QVariantList werte)
     {
-        const QList<AdressSpalte> &spalten = Adressspalten();
-        for (int i = 0; i < spalten.size(); ++i) {
-            const AdressSpalte &s = spalten[i];
+        const QList<AdressSpalte> &gridColumns = Adressspalten();
+        for (int i = 0; i < gridColumns.size(); ++i) {
+            const AdressSpalte &s = gridColumns[i];
             if (!s.text)
                 continue;
             const QString gezeigt = werte[i].toString();
             werte[i] = s.gekuerzt((m_rules.field ? m_rules.field(i, gezeigt) : gezeigt).trimmed());
         }
         for (const auto &[i, table] : std::as_const(m_zeilenVerweise))
-            if (!vorhanden(liste(table), werte[i].toInt()))
+            if (!vorhanden(fillList(table), werte[i].toInt()))
                 werte[i] = qint32(0);
         return werte;
     }
@@ -695,9 +695,9 @@ private:
     std::unique_ptr<Anweisung> m_loeschen, m_einfuegen, m_teil, m_teilEnde, m_teilZurueck;
     QHash<QBitArray, std::shared_ptr<Anweisung>> m_aendern;
     QHash<qint64, QVariantList> m_kunden;        // the batch's `Kunden` rows by key
-    QHash<qint64, QList<QVariantList>> m_zeilen; // what a save writes of the batch's address rows, in order
+    QHash<qint64, QList<QVariantList>> m_positionRows; // what a save writes of the batch's address rows, in order
     QVariantList m_zeile;                        // the `Kunden` row of the address being written
-    Stempelwerte m_stempel;
+    StampValues m_stempel;
     qint64 m_stempelZeit = -1;
     QHash<qint64, QString> m_rechte;
     std::map<QString, Liste> m_listen; // kept in place: `m_verweisListen` points into it
@@ -805,7 +805,7 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             geaendert = true;
             restSchreiben(db, schluessel, rest);
             // The row as stored is the one loaded now, so that the next save compares with it.
-            gespeichert = gezeigt.zeileNachCommit(gezeigt.currentRow());
+            gespeichert = gezeigt.rowAfterCommit(gezeigt.currentRow());
         } else {
             dat.addNew();
             const Felder rest = zeileSetzen(dat, felder, saetze.first());
@@ -883,10 +883,10 @@ QStringList verweisAbfragen()
 
 QList<Verweis> verweise(const QSqlDatabase &db, qint64 kunde)
 {
-    static const QStringList abfragen = verweisAbfragen();
+    static const QStringList runQuery = verweisAbfragen();
     QList<Verweis> out;
-    for (int i = 0; i < abfragen.size(); ++i) {
-        QSqlQuery q = StoreSave::query(db, abfragen[i], {kunde});
+    for (int i = 0; i < runQuery.size(); ++i) {
+        QSqlQuery q = StoreSave::query(db, runQuery[i], {kunde});
         const int n = q.next() ? q.value(0).toInt() : 0;
         if (n > 0)
             out << Verweis{n, QString::fromUtf8(Referenzen[i].text)};

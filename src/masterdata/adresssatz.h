@@ -57,10 +57,10 @@ struct AdressSpalte
     // Neither: the gender.
 
     // The value a save writes: texts without their blanks.
-    QVariant wert(const Adresssatz &satz) const;
+    QVariant wert(const Adresssatz &vatRateText) const;
     // Takes a stored value into the member; Null leaves blanks or 0.
-    void lesen(Adresssatz &satz, const QVariant &v) const;
-    // What a save writes of a stored value taken into a record: `wert` after `lesen`, without
+    void readSetting(Adresssatz &vatRateText, const QVariant &v) const;
+    // What a save writes of a stored value taken into a record: `wert` after `readSetting`, without
     // the record.
     QVariant gespeichert(const QVariant &v) const;
     // A text as the member keeps it and a save writes it: its first `breite` characters without

@@ -57,12 +57,12 @@ namespace {
 // The load passes over a statement whose value the control refuses.
 NumberedError ungueltig()
 {
-    return {Fehlernummer::UngueltigerEigenschaftswert, QStringLiteral("Ungültiger Eigenschaftswert")};
+    return {Fehlernummer::InvalidPropertyValue, QStringLiteral("Ungültiger Eigenschaftswert")};
 }
 
 DbError keinDatensatz()
 {
-    return DbError::make(DbError::Kind::Other, Fehlernummer::KeinAktuellerDatensatz,
+    return DbError::make(DbError::Kind::Other, Fehlernummer::NoCurrentRecord,
                          QStringLiteral("Kein aktueller Datensatz."));
 }
 
@@ -126,18 +126,18 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
     datArtikel->setCountOnDemand(true);
     datArtikel->setProperty("Enabled", true);
     m_record = new DataControl(QStringLiteral("record"), this);
-    const auto liste = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
-    datartikelgruppe = liste("datartikelgruppe");
-    datEinheit = liste("datEinheit");
-    datgebinde1 = liste("datgebinde1");
-    datgebinde2 = liste("datgebinde2");
-    datgebinde3 = liste("datgebinde3");
-    datLieferant = liste("datLieferant");
-    datstandort = liste("datstandort");
-    datlagerstelle = liste("datlagerstelle");
+    const auto fillList = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
+    datartikelgruppe = fillList("datartikelgruppe");
+    datEinheit = fillList("datEinheit");
+    datgebinde1 = fillList("datgebinde1");
+    datgebinde2 = fillList("datgebinde2");
+    datgebinde3 = fillList("datgebinde3");
+    datLieferant = fillList("datLieferant");
+    datstandort = fillList("datstandort");
+    datlagerstelle = fillList("datlagerstelle");
 
     grdArtikel->setObjectName(QStringLiteral("grdArtikel"));
-    grdArtikel->binden(datArtikel, {{QStringLiteral("Kürzel"), QStringLiteral("kürzel")},
+    grdArtikel->bindControl(datArtikel, {{QStringLiteral("Kürzel"), QStringLiteral("kürzel")},
                                     {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
     grdArtikel->setColumnWidth(0, 90);
     grdArtikel->setColumnWidth(1, 170);
@@ -297,7 +297,7 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
     connect(grdArtikel, &FilterGrid::filterChange, this, &artikel::AnzeigeArtikel);
     connect(grdArtikel, &FilterGrid::headClick, this, &artikel::grdArtikel_HeadClick);
     connect(grdArtikel, &FilterGrid::rowActivate, this, &artikel::grdArtikel_DblClick);
-    connect(grdArtikel, &FilterGrid::zeileGewaehlt, this, &artikel::rowChosen);
+    connect(grdArtikel, &FilterGrid::rowPicked, this, &artikel::rowChosen);
     connect(datArtikel, &DataControl::reposition, this, &artikel::datArtikel_Reposition);
     connect(datArtikel, &DataControl::validate, this, [this](int aktion, bool &cancel) {
         int action = aktion;
@@ -308,7 +308,7 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
     onLostFocus(grdArtikel, [this] { grdArtikel_LostFocus(); });
     grdArtikel->installEventFilter(this);
     for (int i = 0; i < 2; ++i)
-        grdArtikel->filterZelle(i)->installEventFilter(this);
+        grdArtikel->filterCell(i)->installEventFilter(this);
     const auto taste = [this](Qt::Key key, std::function<void()> handler) {
         auto *k = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(k, &QShortcut::activated, this, std::move(handler));
@@ -341,24 +341,24 @@ void artikel::registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, cons
     n.binding.seite = page;
     cbo->setDataControl(dat);
     const bool adresse = family.anzeige == LookupFamily::Anzeige::KN;
-    cbo->setColumns({family.nummerSpalte, family.nameSpalte});
-    cbo->setListField(adresse ? family.nameSpalte : QStringLiteral("Bezeichnung"));
-    const auto gemeldet = [this](const std::function<void()> &schritt) {
+    cbo->setColumns({family.numberColumnName, family.nameColumnName});
+    cbo->setListField(adresse ? family.nameColumnName : QStringLiteral("Bezeichnung"));
+    const auto gemeldet = [this](const std::function<void()> &runEditorStep) {
         try {
-            schritt();
+            runEditorStep();
         } catch (const DbError &e) {
             reportError(QStringLiteral("anzeige"), e);
         }
     };
     onGotFocus(cbo, [this, &n, gemeldet] {
         FeldBetreten();
-        gemeldet([&n] { n.family->ListeOeffnen(n.binding); });
+        gemeldet([&n] { n.family->OpenList(n.binding); });
     });
     onLostFocus(cbo, [this, &n, gemeldet] { gemeldet([this, &n] { leaveLookup(n); }); });
     connect(cbo, &LookupCombo::userTextChanged, this,
-            [&n, gemeldet] { gemeldet([&n] { n.family->Suchen(n.binding); }); });
+            [&n, gemeldet] { gemeldet([&n] { n.family->Search(n.binding); }); });
     connect(cbo, &LookupCombo::rowChosen, this,
-            [&n, gemeldet] { gemeldet([&n] { n.family->Uebernehmen(n.binding); }); });
+            [&n, gemeldet] { gemeldet([&n] { n.family->Take(n.binding); }); });
     cbo->lineEdit()->installEventFilter(this);
     m_enter.insert(cbo->lineEdit(), [next] { return next; });
 }
@@ -465,9 +465,9 @@ void artikel::setMeasureCaption(QWidget *w, const QString &text)
     QString t = text;
     // The tiers and the price heading carry the mark always, the options and contents only when
     // they name something.
-    const bool immer =
+    const bool always =
         w == txtmenge1bezeichnung || w == txtmenge2bezeichnung || w == txtmenge3bezeichnung || w == panPreis;
-    if (chkTM->isChecked() && (immer || t.size() > 1))
+    if (chkTM->isChecked() && (always || t.size() > 1))
         t += QStringLiteral(" TM");
     if (auto *o = qobject_cast<QRadioButton *>(w))
         o->setText(t);
@@ -544,13 +544,13 @@ void artikel::AnzeigeArtikel()
     const auto aktivitaet = eintrag == 0   ? ArticleTable::Activity::Active
                             : eintrag == 1 ? ArticleTable::Activity::Inactive
                                            : ArticleTable::Activity::All;
-    const ArticleTable::Listing liste = ArticleTable::listing(
+    const ArticleTable::Listing fillList = ArticleTable::listing(
         {grdArtikel->filterText(0), grdArtikel->filterText(1), aktivitaet},
         SortierSpalte == QLatin1String("Bezeichnung") ? ArticleTable::Sort::ByName : ArticleTable::Sort::ByNumber);
-    Filterbedingung = liste.condition;
+    Filterbedingung = fillList.condition;
     const int spalte = grdArtikel->currentIndex().column();
     try {
-        datArtikel->setRecordSource(liste.sql, liste.binds);
+        datArtikel->setRecordSource(fillList.sql, fillList.binds);
         // An article changed and refused by its checks keeps the list as it was.
         if (!datArtikel->refresh())
             return;
@@ -627,18 +627,18 @@ void artikel::AktivierenArtikel(int erzwingen)
 
 void artikel::funktionenartikel()
 {
-    const bool liste = Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change;
+    const bool fillList = Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change;
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
-                                liste ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
-    AccessKeys::beschriftet(cmdschliessen);
-    cboArtikel->setEnabled(liste);
-    cmdArtikel->setEnabled(liste);
-    datArtikel->setProperty("Enabled", liste);
+                                fillList ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+    AccessKeys::labelled(cmdschliessen);
+    cboArtikel->setEnabled(fillList);
+    cmdArtikel->setEnabled(fillList);
+    datArtikel->setProperty("Enabled", fillList);
     // A user who may only read keeps new, copy and delete off.
     for (QPushButton *b : {cmdneu, cmdkopieren, cmdloeschen})
-        b->setEnabled(liste && m_NurLesenRecht != -1);
-    cmdexport->setEnabled(liste);
-    cmdok->setEnabled(!liste);
+        b->setEnabled(fillList && m_NurLesenRecht != -1);
+    cmdexport->setEnabled(fillList);
+    cmdok->setEnabled(!fillList);
 }
 
 void artikel::kontrollierenartikel()
@@ -703,7 +703,7 @@ void artikel::grdArtikel_GotFocus()
 void artikel::grdArtikel_LostFocus()
 {
     FeldPruefung = 1;
-    grdArtikel->filterBearbeitungBeenden();
+    grdArtikel->endFilterEditing();
 }
 
 void artikel::grdArtikel_HeadClick(int ColIndex)
@@ -718,7 +718,7 @@ void artikel::grdArtikel_HeadClick(int ColIndex)
 
 void artikel::grdArtikel_DblClick()
 {
-    if (grdArtikel->filterBearbeitung())
+    if (grdArtikel->filterEditing())
         return;
     intoRecord();
 }
@@ -728,7 +728,7 @@ void artikel::grdArtikel_KeyPress(int &KeyAscii)
     if (KeyAscii != 13 || g().EnterAlsTab != 1)
         return;
     KeyAscii = 0;
-    grdArtikel->filterBearbeitungBeenden();
+    grdArtikel->endFilterEditing();
     intoRecord();
 }
 
@@ -793,12 +793,12 @@ void artikel::datArtikel_Validate(int &Action, int)
 
 namespace {
 // A price field's colours; set only when they change, since every change restyles the field.
-void farben(NumberField *f, const QColor &hintergrund, const QColor &schrift)
+void farben(NumberField *f, const QColor &hintergrund, const QColor &pictureFont)
 {
     if (f->palette().color(QPalette::Base) != hintergrund)
         f->setBackgroundColor(hintergrund);
-    if (f->palette().color(QPalette::Text) != schrift)
-        f->setTextColor(schrift);
+    if (f->palette().color(QPalette::Text) != pictureFont)
+        f->setTextColor(pictureFont);
 }
 } // namespace
 
@@ -913,7 +913,7 @@ void artikel::AnzeigenPreisliste(int zeile)
         return;
     const int nummer = Preiszeilen[eintrag - 1].nummer;
     try {
-        const auto g = ArticleTable::validity(Betrieb::datenbank(), nummer);
+        const auto g = ArticleTable::validity(PlantDb::plantDatabase(), nummer);
         if (!g)
             return;
         txtDatumVon->setValue(g->von.toString());
@@ -1014,14 +1014,14 @@ void artikel::ladenartikel()
     }
     LadenSperre = 0;
     // A load that stops half-way leaves nothing of the article before and blocks the next save.
-    LadenVollstaendig = false;
+    LoadComplete = false;
     SpeicherStatus = 0;
     // The price rows are shown anew by the load itself; only a load that stops before shows none.
     clearFields(false);
     bool preiszeilenGezeigt = false;
     Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); },
-            {Fehlernummer::NullWert, Fehlernummer::UngueltigerEigenschaftswert});
-    const QSqlDatabase db = Betrieb::datenbank();
+            {Fehlernummer::NullValue, Fehlernummer::InvalidPropertyValue});
+    const QSqlDatabase db = PlantDb::plantDatabase();
     qint64 schluessel = 0;
     const auto wert = [this](const char *feld) { return m_record->field(QString::fromUtf8(feld)); };
     // The steps on one field's value: a Null skips the step without raising error 94, which
@@ -1042,7 +1042,7 @@ void artikel::ladenartikel()
     const auto zahl = [&](NumberField *f, const char *name) {
         s(feld(name), [&](const QVariant &v) { f->setValue(betrag(v)); });
     };
-    const auto liste = [&](QComboBox *c, const char *name) {
+    const auto fillList = [&](QComboBox *c, const char *name) {
         s(feld(name), [&](const QVariant &w) {
             const int v = w.value<int>();
             if (v < 0 || v >= c->count())
@@ -1058,7 +1058,7 @@ void artikel::ladenartikel()
                 f->setText(v.value<QString>());
         });
     };
-    const auto verweis = [&](const char *name, int (artikel::*anzeigen)(qint64)) {
+    const auto reference = [&](const char *name, int (artikel::*anzeigen)(qint64)) {
         s(feld(name), [&](const QVariant &v) { (this->*anzeigen)(v.value<qint64>()); });
     };
 
@@ -1072,14 +1072,14 @@ void artikel::ladenartikel()
             throw keinDatensatz();
     });
     // 2. The look-up lists: the active rows and the one the article refers to.
-    s([&] { m_artikelgruppe.family->ListeLaden(m_artikelgruppe.binding, wert("Artikelgruppe").toLongLong()); });
-    s([&] { m_einheit.family->ListeLaden(m_einheit.binding, wert("Einheit").toLongLong()); });
-    s([&] { m_gebinde1.family->ListeLaden(m_gebinde1.binding, wert("gebinde1").toLongLong()); });
-    s([&] { m_gebinde2.family->ListeLaden(m_gebinde2.binding, wert("gebinde2").toLongLong()); });
-    s([&] { m_gebinde3.family->ListeLaden(m_gebinde3.binding, wert("gebinde3").toLongLong()); });
-    s([&] { m_lieferant.family->ListeLaden(m_lieferant.binding, wert("Lieferant").toLongLong()); });
-    s([&] { m_standort.family->ListeLaden(m_standort.binding, wert("Standort").toLongLong()); });
-    s([&] { m_lagerstelle.family->ListeLaden(m_lagerstelle.binding, wert("lagerstelle").toLongLong()); });
+    s([&] { m_artikelgruppe.family->LoadList(m_artikelgruppe.binding, wert("Artikelgruppe").toLongLong()); });
+    s([&] { m_einheit.family->LoadList(m_einheit.binding, wert("Einheit").toLongLong()); });
+    s([&] { m_gebinde1.family->LoadList(m_gebinde1.binding, wert("gebinde1").toLongLong()); });
+    s([&] { m_gebinde2.family->LoadList(m_gebinde2.binding, wert("gebinde2").toLongLong()); });
+    s([&] { m_gebinde3.family->LoadList(m_gebinde3.binding, wert("gebinde3").toLongLong()); });
+    s([&] { m_lieferant.family->LoadList(m_lieferant.binding, wert("Lieferant").toLongLong()); });
+    s([&] { m_standort.family->LoadList(m_standort.binding, wert("Standort").toLongLong()); });
+    s([&] { m_lagerstelle.family->LoadList(m_lagerstelle.binding, wert("lagerstelle").toLongLong()); });
     // 3. Names and flags of the general page.
     s(feld("kürzel"), [&](const QVariant &v) { txtKuerzel->setText(v.value<QString>().trimmed()); });
     haken(chkaktiv, "Aktiv");
@@ -1094,10 +1094,10 @@ void artikel::ladenartikel()
     zahl(txtTM, "TM");
     haken(chkTM, "verrechnungtm", [this] { chkTM_Click(); });
     // 4. Group and unit.
-    verweis("Artikelgruppe", &artikel::textanzeigeartikelgruppe);
-    verweis("Einheit", &artikel::TextAnzeigeEinheit);
+    reference("Artikelgruppe", &artikel::textanzeigeartikelgruppe);
+    reference("Einheit", &artikel::TextAnzeigeEinheit);
     // 5. Decimals, and the patterns of the quantities and prices by them.
-    const auto ganz = [](NumberField *f) {
+    const auto integerAt = [](NumberField *f) {
         const std::optional<Currency> v = f->value();
         if (!v)
             throw NumberedError::nullValue();
@@ -1105,12 +1105,12 @@ void artikel::ladenartikel()
     };
     zahl(txtkommamenge, "kommamenge");
     zahl(txtkommapreis, "kommapreis");
-    s([&] { MengenFormat(ganz(txtkommamenge)); });
-    s([&] { PreisFormat(ganz(txtkommapreis)); });
+    s([&] { MengenFormat(integerAt(txtkommamenge)); });
+    s([&] { PreisFormat(integerAt(txtkommapreis)); });
     // 6. Containers.
-    verweis("gebinde1", &artikel::textanzeigegebinde1);
-    verweis("gebinde2", &artikel::textanzeigegebinde2);
-    verweis("gebinde3", &artikel::textanzeigegebinde3);
+    reference("gebinde1", &artikel::textanzeigegebinde1);
+    reference("gebinde2", &artikel::textanzeigegebinde2);
+    reference("gebinde3", &artikel::textanzeigegebinde3);
     zahl(txtinhalt1, "Inhalt1");
     zahl(txtinhalt2, "Inhalt2");
     zahl(txtinhalt3, "Inhalt3");
@@ -1131,12 +1131,12 @@ void artikel::ladenartikel()
     qint64 nummer1 = 0;
     qint64 nummer2 = 0;
     // The rows come from the look-up lists just read, which hold every row an article refers to.
-    const auto katalog = [&](const DataControl *liste, const char *feld) {
+    const auto katalog = [&](const DataControl *fillList, const char *feld) {
         const QVariant key = wert(feld);
-        for (int r = 0; !key.isNull() && r < liste->recordCount(); ++r)
-            if (liste->value(r, QStringLiteral("lnummer")).toLongLong() == key.toLongLong())
-                return std::pair{liste->value(r, QStringLiteral("nummer")).toLongLong(),
-                                 liste->value(r, QStringLiteral("bezeichnung")).toString().trimmed()};
+        for (int r = 0; !key.isNull() && r < fillList->recordCount(); ++r)
+            if (fillList->value(r, QStringLiteral("lnummer")).toLongLong() == key.toLongLong())
+                return std::pair{fillList->value(r, QStringLiteral("nummer")).toLongLong(),
+                                 fillList->value(r, QStringLiteral("bezeichnung")).toString().trimmed()};
         throw keinDatensatz();
     };
     s([&] {
@@ -1163,11 +1163,11 @@ void artikel::ladenartikel()
         AktuellePreiszeile = 1;
     });
     s([&] {
-        const QVector<Preiszeile> zeilen = ArticleTable::priceRows(db, schluessel);
-        if (zeilen.isEmpty())
+        const QVector<Preiszeile> positionRows = ArticleTable::priceRows(db, schluessel);
+        if (positionRows.isEmpty())
             throw keinDatensatz();
-        Preiszeilen = zeilen;
-        PreiszeilenAnzahl = int(zeilen.size());
+        Preiszeilen = positionRows;
+        PreiszeilenAnzahl = int(positionRows.size());
     });
     s([&] {
         anzeigepreislisten();
@@ -1178,9 +1178,9 @@ void artikel::ladenartikel()
     // 11. Discounts, presets, the dry-matter basis and the kind.
     haken(chkSummenRabatt1, "summenrabattfähig1");
     haken(chkSummenRabatt2, "summenrabattfähig2");
-    verweis("Lieferant", &artikel::TextAnzeigeLieferant);
-    verweis("Standort", &artikel::textanzeigestandort);
-    verweis("lagerstelle", &artikel::TextAnzeigeLagerstelle);
+    reference("Lieferant", &artikel::TextAnzeigeLieferant);
+    reference("Standort", &artikel::textanzeigestandort);
+    reference("lagerstelle", &artikel::TextAnzeigeLagerstelle);
     haken(chktmbasis, "Verrechnungtmbasis", [this] { chktmbasis_Click(); });
     zahl(txttmbasis, "TMBasis");
     zahl(txttmzuschlag, "Zuschlagtmbasis");
@@ -1198,7 +1198,7 @@ void artikel::ladenartikel()
     zahl(txtzeile, "Zeile");
     zahl(txtspalte, "Spalte");
     textfeld(txtText, "Text");
-    const auto schrift = [&](const std::function<void(QFont &)> &aendern) {
+    const auto pictureFont = [&](const std::function<void(QFont &)> &aendern) {
         QFont f = txtText->font();
         aendern(f);
         txtText->setFont(f);
@@ -1206,7 +1206,7 @@ void artikel::ladenartikel()
     s([&] {
         const QVariant name = wert("Schriftname");
         if (!name.isNull() && !name.toString().trimmed().isEmpty())
-            schrift([&](QFont &f) { f.setFamily(name.toString()); });
+            pictureFont([&](QFont &f) { f.setFamily(name.toString()); });
     });
     s([&] {
         const Currency groesse = betrag(wert("Schriftgröße"));
@@ -1214,14 +1214,14 @@ void artikel::ladenartikel()
             return;
         if (groesse < Currency())
             throw ungueltig();
-        schrift([&](QFont &f) { f.setPointSizeF(groesse.toDouble()); });
+        pictureFont([&](QFont &f) { f.setPointSizeF(groesse.toDouble()); });
     });
-    s(feld("Schriftfett"), [&](const QVariant &v) { schrift([&](QFont &f) { f.setBold(v.value<int>() != 0); }); });
-    s(feld("Schriftkursiv"), [&](const QVariant &v) { schrift([&](QFont &f) { f.setItalic(v.value<int>() != 0); }); });
+    s(feld("Schriftfett"), [&](const QVariant &v) { pictureFont([&](QFont &f) { f.setBold(v.value<int>() != 0); }); });
+    s(feld("Schriftkursiv"), [&](const QVariant &v) { pictureFont([&](QFont &f) { f.setItalic(v.value<int>() != 0); }); });
     s(feld("Schriftunterstrichen"),
-      [&](const QVariant &v) { schrift([&](QFont &f) { f.setUnderline(v.value<int>() != 0); }); });
+      [&](const QVariant &v) { pictureFont([&](QFont &f) { f.setUnderline(v.value<int>() != 0); }); });
     s(feld("Schriftdurchgestrichen"),
-      [&](const QVariant &v) { schrift([&](QFont &f) { f.setStrikeOut(v.value<int>() != 0); }); });
+      [&](const QVariant &v) { pictureFont([&](QFont &f) { f.setStrikeOut(v.value<int>() != 0); }); });
     s(feld("Schriftfarbe"), [&](const QVariant &v) {
         QPalette p = txtText->palette();
         p.setColor(QPalette::Text, fromVbColor(v.value<qint64>()));
@@ -1237,11 +1237,11 @@ void artikel::ladenartikel()
     s(feld("GrafikFarbe"), [&](const QVariant &v) { txtFarbe->setVbColor(v.value<qint64>()); });
     haken(chkSummierung, "GrafikAufsumWert");
     haken(chknullwerteanzeigen, "nullwerteanzeigen");
-    liste(cbopunktgroesse, "punktgröße");
-    liste(cbostrichstaerke, "strichstärke");
+    fillList(cbopunktgroesse, "punktgröße");
+    fillList(cbostrichstaerke, "strichstärke");
     zahl(txtSollWert, "GrafikSollwert");
-    liste(cbopunktgroessesoll, "Punktgrößesoll");
-    liste(cbostrichstaerkesoll, "Strichstärkesoll");
+    fillList(cbopunktgroessesoll, "Punktgrößesoll");
+    fillList(cbostrichstaerkesoll, "Strichstärkesoll");
     // 15. The article text.
     s([&] {
         const QVariant t = wert("artikeltext");
@@ -1322,7 +1322,7 @@ void artikel::Form_Load()
     EscapeSperre = 0;
     try {
         DbError fehler;
-        const QSqlDatabase db = Betrieb::datenbank(&fehler);
+        const QSqlDatabase db = PlantDb::plantDatabase(&fehler);
         if (fehler)
             throw fehler;
         for (DataControl *d : findChildren<DataControl *>())
@@ -1362,7 +1362,7 @@ void artikel::Form_Load()
 
 void artikel::Form_Activate()
 {
-    if (QWidget *r = Fenster::rahmen(this); r->isMinimized() || r->isMaximized())
+    if (QWidget *r = WindowPlacement::frameOf(this); r->isMinimized() || r->isMaximized())
         r->showNormal();
     cmdok->setDefault(g().EnterAlsTab == 0);
     tabArtikel->setCurrentIndex(0);
@@ -1403,7 +1403,7 @@ void artikel::cmdschliessen_Click()
         if (SchliessenSperre == 1)
             return;
         SchliessenSperre = 1;
-        if (!Fenster::rahmen(this)->close())
+        if (!WindowPlacement::frameOf(this)->close())
             SchliessenSperre = 0;
         return;
     }
@@ -1437,7 +1437,7 @@ QList<QWidget *> artikel::tabOrder() const
 {
     QList<QWidget *> r{grdArtikel};
     for (int i = 0; i < 2; ++i)
-        r << grdArtikel->filterZelle(i);
+        r << grdArtikel->filterCell(i);
     r << QList<QWidget *>{cboArtikel, cmdArtikel, cmdneu,        cmdkopieren, cmdloeschen,
                           cmdexport,  cmdok,      cmdschliessen, tabArtikel};
     // The general page.

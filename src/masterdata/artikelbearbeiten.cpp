@@ -138,12 +138,12 @@ void artikel::setUpEditing()
         onLostFocus(const_cast<NumberField *>(menge[i - 1]), [this, i] { txtmenge_LostFocus(i); });
     }
     for (int i = 0; i < 5; ++i) {
-        const QVector<NumberField *> spalten{txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]};
+        const QVector<NumberField *> gridColumns{txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]};
         for (int s = 0; s < 4; ++s)
-            onLostFocus(spalten[s], [this, s, i] { txtPreis_LostFocus(s, i); });
+            onLostFocus(gridColumns[s], [this, s, i] { txtPreis_LostFocus(s, i); });
         // A point typed into the price and the first two tier prices is the decimal comma.
         for (int s = 0; s < 3; ++s)
-            connect(spalten[s], &EntryField::keyPress, this, [](int &taste) {
+            connect(gridColumns[s], &EntryField::keyPress, this, [](int &taste) {
                 if (taste == 46)
                     taste = 44;
             });
@@ -171,7 +171,7 @@ void artikel::refuse(QWidget *feld, const QString &element, int seite)
         tabArtikel->setCurrentIndex(seite);
     dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(element, {}, QStringLiteral("fehler2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
     FeldPruefung = 0;
     feld->setFocus(Qt::OtherFocusReason);
 }
@@ -374,29 +374,29 @@ void artikel::cmdFarbe_Click()
 void artikel::cmdbild_Click()
 {
     FeldBetreten();
-    const QString datei = dialogs().openFile(
+    const QString plantFileName = dialogs().openFile(
         QString(), QString(),
         qtFileFilter(QStringLiteral("Bitmaps (*.bmp)|*.bmp|Metafiles (*.wmf)|*.wmf|Symbole (*.ico)|*.ico|Cursor "
                                     "(*.cur)|*.cur|EMF-Dateien (*.emf)|*.emf|DIB-Dateien (*.dib)|*.dib")));
-    if (!datei.isEmpty())
-        txtbild->setText(datei);
+    if (!plantFileName.isEmpty())
+        txtbild->setText(plantFileName);
 }
 
 // ---- new, number, copy, delete -------------------------------------------------------------------
 
 void artikel::neueartikelnummer()
 {
-    if (const std::optional<QString> n = ArticleTable::proposedNumber(Betrieb::datenbank()))
+    if (const std::optional<QString> n = ArticleTable::proposedNumber(PlantDb::plantDatabase()))
         txtKuerzel->setText(*n);
 }
 
 void artikel::neuartikel()
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     // Each look-up field offers its active rows; a new article takes the built-in row ("not
     // assigned"), else the first.
-    const auto vorbelegen = [this](Lookup &n, const std::function<int(qint64)> &zeigen) {
-        n.family->ListeLaden(n.binding, 0);
+    const auto vorbelegen = [this](Lookup &n, const std::function<int(qint64)> &showColumn) {
+        n.family->LoadList(n.binding, 0);
         // The default is looked for among the rows of the whole list.
         n.binding.combo->completeList();
         const DataControl *d = n.binding.data;
@@ -408,7 +408,7 @@ void artikel::neuartikel()
                 zeile = r;
                 break;
             }
-        zeigen(d->value(zeile, QStringLiteral("lnummer")).toLongLong());
+        showColumn(d->value(zeile, QStringLiteral("lnummer")).toLongLong());
     };
     const auto haken = [](QCheckBox *c, bool an) {
         c->setTristate(false);
@@ -464,7 +464,7 @@ void artikel::neuartikel()
     haken(chkverkaufsartikel, true);
     for (QCheckBox *c : {chkerzeugnis, chkTankstelle, chkVerbrauch, chkZusatzKomponente})
         haken(c, false);
-    haken(chkkomponente, g().ProgrammtypNr == 7);
+    haken(chkkomponente, g().ProgramTypeNr == 7);
     txtzeile->setValue(Currency());
     txtspalte->setValue(Currency());
     txtText->clear();
@@ -496,17 +496,17 @@ void artikel::loeschenartikel()
     if (datArtikel->isEmpty())
         return;
     if (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage")),
-                          MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     const auto fehler = [this] {
         dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
     };
     try {
         const qint64 schluessel = datArtikel->value(datArtikel->currentRow(), QStringLiteral("lnummer")).toLongLong();
         // Documents and weighings keep the article's key: an article they name stays.
-        const ArticleTable::References r = ArticleTable::references(Betrieb::datenbank(), schluessel);
+        const ArticleTable::References r = ArticleTable::references(PlantDb::plantDatabase(), schluessel);
         if (r.any()) {
             QString t = text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("verwendet")) +
                         QStringLiteral("\n");
@@ -518,7 +518,7 @@ void artikel::loeschenartikel()
                 t += QStringLiteral("\n") +
                      text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("Wiegungen")) +
                      QStringLiteral(": ") + QString::number(r.weighings);
-            dialogs().message(t, MeldungTitel(2), Dialogs::Icon::Critical);
+            dialogs().message(t, MessageTitle(2), Dialogs::Icon::Critical);
             return;
         }
         ArticleTable::remove(*datArtikel);
@@ -541,7 +541,7 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
         if (n->value())
             feld(spalte, QVariant::fromValue(*n->value()));
     };
-    const auto ganz = [&](const char *spalte, NumberField *n) {
+    const auto integerAt = [&](const char *spalte, NumberField *n) {
         n->commit();
         if (n->value())
             feld(spalte, qint64(std::trunc(n->value()->toDouble())));
@@ -570,8 +570,8 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
     }
     schluessel("Artikelgruppe", cboartikelgruppe);
     schluessel("Einheit", cboEinheit);
-    ganz("kommamenge", txtkommamenge);
-    ganz("kommapreis", txtkommapreis);
+    integerAt("kommamenge", txtkommamenge);
+    integerAt("kommapreis", txtkommapreis);
     schluessel("gebinde1", cbogebinde1);
     schluessel("gebinde2", cbogebinde2);
     schluessel("gebinde3", cbogebinde3);
@@ -598,18 +598,18 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
     zahl("TMBasis", txttmbasis);
     zahl("Zuschlagtmbasis", txttmzuschlag);
     zahl("Abschlagtmbasis", txttmabschlag);
-    ganz("Zeile", txtzeile);
-    ganz("Spalte", txtspalte);
+    integerAt("Zeile", txtzeile);
+    integerAt("Spalte", txtspalte);
     feld("Text", txtText->toPlainText());
-    const QFont schrift = txtText->font();
-    feld("Schriftname", schrift.family());
+    const QFont pictureFont = txtText->font();
+    feld("Schriftname", pictureFont.family());
     feld("Schriftgröße", QVariant::fromValue(Currency::fromDouble(
-                             schrift.pointSizeF() > 0 ? schrift.pointSizeF() : QFontInfo(schrift).pointSizeF())));
+                             pictureFont.pointSizeF() > 0 ? pictureFont.pointSizeF() : QFontInfo(pictureFont).pointSizeF())));
     feld("Schriftfarbe", toVbColor(txtText->palette().color(QPalette::Text)));
-    feld("Schriftfett", wahr(schrift.bold()));
-    feld("Schriftkursiv", wahr(schrift.italic()));
-    feld("Schriftunterstrichen", wahr(schrift.underline()));
-    feld("Schriftdurchgestrichen", wahr(schrift.strikeOut()));
+    feld("Schriftfett", wahr(pictureFont.bold()));
+    feld("Schriftkursiv", wahr(pictureFont.italic()));
+    feld("Schriftunterstrichen", wahr(pictureFont.underline()));
+    feld("Schriftdurchgestrichen", wahr(pictureFont.strikeOut()));
     feld("Hintergrundfarbe", txthintergrund->vbColor());
     feld("bild", txtbild->text().trimmed());
     feld("Bezeichnungbiovorlux", txttextbiovorlux->text().trimmed());
@@ -621,7 +621,7 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
     haken("nullwerteanzeigen", chknullwerteanzeigen);
     feld("punktgröße", std::max(cbopunktgroesse->currentIndex(), 0));
     feld("strichstärke", std::max(cbostrichstaerke->currentIndex(), 0));
-    ganz("GrafikSollwert", txtSollWert);
+    integerAt("GrafikSollwert", txtSollWert);
     feld("Punktgrößesoll", std::max(cbopunktgroessesoll->currentIndex(), 0));
     feld("Strichstärkesoll", std::max(cbostrichstaerkesoll->currentIndex(), 0));
     feld("artikeltext", rtfArtikelText->toPlainText().isEmpty() ? QString(QLatin1String(""))
@@ -634,7 +634,7 @@ void artikel::speichernartikel()
     if (!isVisible() || m_NurLesenRecht == -1)
         return;
     // A changed article whose load stopped half-way would be written back with what it lacks.
-    if (Bearbeitungsmodus == WindowMode::Change && !LadenVollstaendig)
+    if (Bearbeitungsmodus == WindowMode::Change && !LoadComplete)
         return;
     const int modus = int(Bearbeitungsmodus);
     if (modus != 3 && modus != 4 && modus != 5)
@@ -654,7 +654,7 @@ void artikel::speichernartikel()
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
                     QStringLiteral("\n\n") +
                     text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-                MeldungTitel(2), Dialogs::Icon::Critical);
+                MessageTitle(2), Dialogs::Icon::Critical);
             tabArtikel->setCurrentIndex(0);
             txtKuerzel->setFocus(Qt::OtherFocusReason);
             return;

@@ -27,8 +27,8 @@ void artikel::cmdexport_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QPointer<artikel> self(this);
     cmdexport->setEnabled(false);
-    const std::unique_ptr<SerialLine> com = VorluxTelegramm::leitung()();
-    VorluxExport::uebertragen(*com, Betrieb::datenbank(), [](const VorluxExport::Fehler &f) {
+    const std::unique_ptr<SerialLine> com = VorluxTelegramm::serialLineFactory()();
+    VorluxExport::uebertragen(*com, PlantDb::plantDatabase(), [](const VorluxExport::Fehler &f) {
         QApplication::restoreOverrideCursor();
         dialogs().message(textlesen(QStringLiteral("artikel"), QStringLiteral("cmdimport"), {},
                                     QStringLiteral("fehler"), f.nummer, f.text),

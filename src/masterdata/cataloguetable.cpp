@@ -61,11 +61,11 @@ CatalogueTable::Listing CatalogueTable::listing(const Filter &filter, Sort sort)
     else if (filter.activity == Activity::Inactive)
         bedingung << QStringLiteral("aktiv = 0");
     l.condition = bedingung.join(QStringLiteral(" and "));
-    QString ordnung = sort == Sort::ByName ? QStringLiteral("bezeichnung collate DE, %1, lnummer").arg(nummer)
+    QString sortOrder = sort == Sort::ByName ? QStringLiteral("bezeichnung collate DE, %1, lnummer").arg(nummer)
                                            : QStringLiteral("%1, lnummer").arg(nummer);
     if (sort == Sort::ByExtra && !filter.extraColumn.isEmpty())
-        ordnung = QStringLiteral("%1 collate DE, %2, lnummer").arg(quoted(filter.extraColumn), nummer);
-    l.sql = QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(m_table), l.condition, ordnung);
+        sortOrder = QStringLiteral("%1 collate DE, %2, lnummer").arg(quoted(filter.extraColumn), nummer);
+    l.sql = QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(m_table), l.condition, sortOrder);
     return l;
 }
 
@@ -133,7 +133,7 @@ qint64 CatalogueTable::save(DataControl &dat, Save mode, const Row &row, const s
         // The list holds the row as stored, stamps included, so that the next save compares with
         // what this one wrote.
         const int zeile = mode == Save::Change ? dat.currentRow() : dat.rowOf(QStringLiteral("lnummer"), schluessel);
-        const std::function<void()> gespeichert = zeile >= 0 ? dat.zeileNachCommit(zeile) : std::function<void()>();
+        const std::function<void()> gespeichert = zeile >= 0 ? dat.rowAfterCommit(zeile) : std::function<void()>();
         if (const DbError e = tx.commit())
             throw e;
         if (gespeichert)
@@ -244,7 +244,7 @@ QList<CatalogueTable::Reference> of(const QSqlDatabase &db, const QString &table
 void zeileOderListeNeuLesen(DataControl &dat)
 {
     try {
-        dat.zeileNeuLesen();
+        dat.rereadRow();
     } catch (const DbError &) {
         try {
             dat.refresh();

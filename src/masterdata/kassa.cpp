@@ -28,12 +28,12 @@ int px(int twips)
     return qRound(twips / 15.0);
 }
 
-void setzen(QWidget *w, int links, int oben, int breite, int hoehe)
+void mergeColumnValues(QWidget *w, int links, int oben, int breite, int pictureHeightTwips)
 {
-    w->setGeometry(px(links), px(oben), px(breite), px(hoehe));
+    w->setGeometry(px(links), px(oben), px(breite), px(pictureHeightTwips));
 }
 
-QFont schrift(double punkte, bool fett = true)
+QFont pictureFont(double punkte, bool fett = true)
 {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(punkte);
@@ -97,13 +97,13 @@ kassa::kassa(QWidget *parent) : WindowBase(QStringLiteral("kassa"), parent)
 
     auto *vorlage = new QPushButton(this);
     vorlage->setObjectName(QStringLiteral("cmdArtikel_0"));
-    vorlage->setFont(schrift(12));
+    vorlage->setFont(pictureFont(12));
     vorlage->setVisible(false);
     cmdArtikel << vorlage;
 
     grdbon = new QTableWidget(0, 4, this);
     grdbon->setObjectName(QStringLiteral("grdbon"));
-    grdbon->setFont(schrift(9.75));
+    grdbon->setFont(pictureFont(9.75));
     grdbon->verticalHeader()->hide();
     // The four columns fill the list's width exactly.
     grdbon->horizontalHeader()->setStretchLastSection(true);
@@ -117,15 +117,15 @@ kassa::kassa(QWidget *parent) : WindowBase(QStringLiteral("kassa"), parent)
     txtanzeige->setObjectName(QStringLiteral("txtanzeige"));
     txtanzeige->setFormat(QStringLiteral("###,###,##0.00"));
     txtanzeige->setCutExcessDecimals(true);
-    txtanzeige->setFont(schrift(8.25));
+    txtanzeige->setFont(pictureFont(8.25));
     txtSumme = new NumberField(this);
     txtSumme->setObjectName(QStringLiteral("txtSumme"));
     txtSumme->setFormat(QStringLiteral("###,###,##0.00"));
     txtSumme->setReadOnly(true);
-    txtSumme->setFont(schrift(8.25));
+    txtSumme->setFont(pictureFont(8.25));
     panSumme = new QLabel(QStringLiteral(" Summe:"), this);
     panSumme->setObjectName(QStringLiteral("panSumme"));
-    panSumme->setFont(schrift(13.5));
+    panSumme->setFont(pictureFont(13.5));
     panSumme->setFrameShape(QFrame::Panel);
     panSumme->setFrameShadow(QFrame::Raised);
 
@@ -170,7 +170,7 @@ QPushButton *kassa::taste(const QString &name, const QString &text, double punkt
 {
     auto *b = new Taste(text, this);
     b->setObjectName(name);
-    b->setFont(schrift(punkte));
+    b->setFont(pictureFont(punkte));
     b->setAutoDefault(false);
     if (farbe.isValid())
         hintergrund(b, farbe);
@@ -187,7 +187,7 @@ void kassa::Form_Load(QSize aussen)
     for (int c = 0; c < 4; ++c)
         grdbon->setColumnWidth(c, px(breiten[c]));
     try {
-        const QSqlDatabase db = Betrieb::datenbank();
+        const QSqlDatabase db = PlantDb::plantDatabase();
         cashPriceList = CashDesk::preisliste(db);
         const QPair<int, int> groesse = CashDesk::raster(db);
         R = groesse.first;
@@ -202,10 +202,10 @@ void kassa::Form_Load(QSize aussen)
         const QSize maximiert = s ? s->availableGeometry().size() : QSize(1024, 768);
         aussen = QSize(maximiert.width() * 15, maximiert.height() * 15);
     }
-    anordnen(aussen.width(), aussen.height());
+    arrange(aussen.width(), aussen.height());
 }
 
-void kassa::anordnen(int W, int H)
+void kassa::arrange(int W, int H)
 {
     if (m_angeordnet)
         return;
@@ -213,9 +213,9 @@ void kassa::anordnen(int W, int H)
     // The right-hand column, from the bottom up, each control from positions already set.
     const int schliessenLinks = W - B - Luecke - 150;
     const int knopfOben = H - 375 - Luecke - 850;
-    setzen(cmdschliessen, schliessenLinks, knopfOben, B, 375);
+    mergeColumnValues(cmdschliessen, schliessenLinks, knopfOben, B, 375);
     const int aLinks = schliessenLinks - B - Luecke;
-    setzen(cmda, aLinks, knopfOben, B, 375);
+    mergeColumnValues(cmda, aLinks, knopfOben, B, 375);
     const QList<QList<QPushButton *>> block{{cmd0, cmd00, cmdkomma, cmdplus, cmdist},
                                             {cmd1, cmd2, cmd3, cmdminus, cmdprozent},
                                             {cmd4, cmd5, cmd6, cmdmal, cmdback},
@@ -223,22 +223,22 @@ void kassa::anordnen(int W, int H)
     int oben = knopfOben - K - Luecke - Luecke;
     for (const QList<QPushButton *> &reihe : block) {
         for (int k = 0; k < reihe.size(); ++k)
-            setzen(reihe[k], aLinks + k * (K + Luecke), oben, K, K);
+            mergeColumnValues(reihe[k], aLinks + k * (K + Luecke), oben, K, K);
         oben -= K + Luecke;
     }
     const int siebenOben = oben + K + Luecke;
     const int anzeigeOben = siebenOben - Luecke - 435;
-    setzen(txtanzeige, aLinks, anzeigeOben, 4000, 435);
+    mergeColumnValues(txtanzeige, aLinks, anzeigeOben, 4000, 435);
     const int barOben = anzeigeOben - K - Luecke;
-    setzen(cmdbar, aLinks, barOben, B, K);
-    setzen(cmdlfs, aLinks + Luecke + B, barOben, B, K);
+    mergeColumnValues(cmdbar, aLinks, barOben, B, K);
+    mergeColumnValues(cmdlfs, aLinks + Luecke + B, barOben, B, K);
     const int loeschenOben = barOben - K - Luecke;
-    setzen(cmdloeschen, aLinks, loeschenOben, B, K);
-    setzen(cmdaendern, aLinks + Luecke + B, loeschenOben, B, K);
+    mergeColumnValues(cmdloeschen, aLinks, loeschenOben, B, K);
+    mergeColumnValues(cmdaendern, aLinks + Luecke + B, loeschenOben, B, K);
     const int summeOben = loeschenOben - 435 - Luecke;
-    setzen(panSumme, aLinks, summeOben, B, 435);
-    setzen(txtSumme, aLinks + Luecke + B, summeOben, B, 435);
-    setzen(grdbon, aLinks, 60, 4000, summeOben - Luecke - Luecke);
+    mergeColumnValues(panSumme, aLinks, summeOben, B, 435);
+    mergeColumnValues(txtSumme, aLinks + Luecke + B, summeOben, B, 435);
+    mergeColumnValues(grdbon, aLinks, 60, 4000, summeOben - Luecke - Luecke);
     tastenraster(W, H);
 }
 
@@ -250,13 +250,13 @@ void kassa::tastenraster(int W, int H)
     const int A = W - 4000 - Luecke - Luecke - 200;
     const int V = H - 850;
     const qint64 breite = CIntChecked(double(A - (C + 1) * Luecke) / C);
-    const qint64 hoehe = CIntChecked(double(V - (R + 1) * Luecke) / R);
+    const qint64 pictureHeightTwips = CIntChecked(double(V - (R + 1) * Luecke) / R);
     // Keys that would not be a pixel wide or high cannot be shown.
-    if (px(int(breite)) < 1 || px(int(hoehe)) < 1)
+    if (px(int(breite)) < 1 || px(int(pictureHeightTwips)) < 1)
         return;
     QHash<QPair<int, int>, CashDesk::Key> tasten;
     try {
-        tasten = CashDesk::tasten(Betrieb::datenbank(), R, C);
+        tasten = CashDesk::tasten(PlantDb::plantDatabase(), R, C);
     } catch (const DbError &) {
     }
     const QFont vorlage = cmdArtikel[0]->font();
@@ -269,7 +269,7 @@ void kassa::tastenraster(int W, int H)
             auto *b = new Taste(this);
             b->setObjectName(QStringLiteral("cmdArtikel_%1").arg(n));
             b->setAutoDefault(false);
-            setzen(b, int((s - 1) * breite + s * Luecke), int((z - 1) * hoehe + z * Luecke), int(breite), int(hoehe));
+            mergeColumnValues(b, int((s - 1) * breite + s * Luecke), int((z - 1) * pictureHeightTwips + z * Luecke), int(breite), int(pictureHeightTwips));
             cmdArtikel << b;
             const auto k = tasten.constFind({z, s});
             if (k == tasten.constEnd()) {
@@ -330,7 +330,7 @@ void kassa::cmdArtikel_Click(int Index)
     const qint64 lnummer = cmdArtikel[Index]->property("Tag").toLongLong();
     std::optional<CashDesk::Artikel> a;
     try {
-        a = CashDesk::artikel(Betrieb::datenbank(), lnummer, cashPriceList);
+        a = CashDesk::artikel(PlantDb::plantDatabase(), lnummer, cashPriceList);
     } catch (const DbError &) {
     }
     // A key whose article was deleted meanwhile adds nothing.
@@ -357,14 +357,14 @@ void kassa::cmdArtikel_Click(int Index)
 
 void kassa::Berechnen()
 {
-    Currency summe;
+    Currency quantitySum;
     for (int r = 0; r < grdbon->rowCount(); ++r)
         if (const QTableWidgetItem *i = grdbon->item(r, 3))
-            summe += Currency::parse(i->text()).value_or(Currency());
-    txtSumme->setValue(summe);
+            quantitySum += Currency::parse(i->text()).value_or(Currency());
+    txtSumme->setValue(quantitySum);
 }
 
-void kassa::faerben(int markiert)
+void kassa::colourField(int markiert)
 {
     const QColor text = palette().color(QPalette::WindowText);
     for (int r = 0; r < grdbon->rowCount(); ++r)
@@ -377,15 +377,15 @@ void kassa::faerben(int markiert)
 
 void kassa::markieren()
 {
-    const int letzte = grdbon->rowCount() - 1;
-    faerben(letzte);
-    if (letzte >= 0)
-        grdbon->setCurrentCell(letzte, grdbon->currentColumn() < 0 ? 0 : grdbon->currentColumn());
+    const int lastHandover = grdbon->rowCount() - 1;
+    colourField(lastHandover);
+    if (lastHandover >= 0)
+        grdbon->setCurrentCell(lastHandover, grdbon->currentColumn() < 0 ? 0 : grdbon->currentColumn());
 }
 
 void kassa::grdbon_Click()
 {
-    faerben(grdbon->currentRow());
+    colourField(grdbon->currentRow());
 }
 
 void kassa::cmdloeschen_Click()

@@ -61,7 +61,7 @@ bool beginntMitZahl(const QString &getrimmt)
 } // namespace
 
 Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWidget *parent)
-    : WindowBase(p.fenster, parent), par(p), m_baum(baum)
+    : WindowBase(p.labelWindow, parent), par(p), m_baum(baum)
 {
     setWindowTitle(p.titel);
     Timer1 = new QTimer(this);
@@ -78,11 +78,11 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     dat = new DataControl(QStringLiteral("dat"), pan);
     dat->setProperty("Enabled", true);
     grd->setProperty("caption", p.gridTitel);
-    QList<Column> spalten{{p.nummerSortierung, p.nummerSpalte.name},
+    QList<Column> gridColumns{{p.nummerSortierung, p.numberColumnName.name},
                                            {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}};
     if (!p.zusatzSpalte.isEmpty())
-        spalten.append({p.zusatzSpalte, p.zusatzSpalte});
-    grd->binden(dat, spalten);
+        gridColumns.append({p.zusatzSpalte, p.zusatzSpalte});
+    grd->bindControl(dat, gridColumns);
     grd->setColumnWidth(0, px(900));
     grd->setColumnWidth(1, px(2500));
 
@@ -94,7 +94,7 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     txtnummer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtnummer));
 
     // The instances add their rows to the first page below the form's two.
-    m_zeilen = 2;
+    m_positionRows = 2;
 
     // Events.
     connect(cmdneu, &QPushButton::clicked, this, &Katalogformular::cmdneu_Click);
@@ -108,7 +108,7 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     connect(grd, &FilterGrid::filterChange, this, &Katalogformular::grd_FilterChange);
     connect(grd, &FilterGrid::headClick, this, &Katalogformular::grd_HeadClick);
     connect(grd, &FilterGrid::rowActivate, this, &Katalogformular::grd_RowActivate);
-    connect(grd, &FilterGrid::zeileGewaehlt, this, &Katalogformular::zeileGewaehlt);
+    connect(grd, &FilterGrid::rowPicked, this, &Katalogformular::rowPicked);
     connect(dat, &DataControl::reposition, this, &Katalogformular::dat_Reposition);
     connect(dat, &DataControl::validate, this, [this](int aktion, bool &cancel) {
         int action = aktion;
@@ -130,7 +130,7 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     onKeyPress(txtbezeichnung, [this](int &k) { txtbezeichnung_KeyPress(k); });
     grd->installEventFilter(this);
     for (int i = 0; i < grd->model()->columnCount(); ++i)
-        grd->filterZelle(i)->installEventFilter(this);
+        grd->filterCell(i)->installEventFilter(this);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
         int k = 27;
@@ -180,15 +180,15 @@ void Katalogformular::Anzeige()
         if (Sortierung.compare(par.zusatzSortierung, Qt::CaseInsensitive) == 0)
             sortierung = CatalogueTable::Sort::ByExtra;
     }
-    const CatalogueTable::Listing liste = m_tabelle.listing(filter, sortierung);
-    Filterbedingung = liste.condition;
+    const CatalogueTable::Listing fillList = m_tabelle.listing(filter, sortierung);
+    Filterbedingung = fillList.condition;
 
     const int spalte = grd->currentIndex().column();
     try {
         // The query refuses a number filter with letters, as the old engine did.
-        if (liste.refusal)
-            throw liste.refusal;
-        dat->setRecordSource(liste.sql, liste.binds);
+        if (fillList.refusal)
+            throw fillList.refusal;
+        dat->setRecordSource(fillList.sql, fillList.binds);
         // A changed row is saved (or kept, when it fails its checks) before the list is read anew.
         if (!dat->refresh())
             return;
@@ -207,21 +207,21 @@ void Katalogformular::Anzeige()
 
 void Katalogformular::funktionen()
 {
-    const bool liste = Modus == WindowMode::Idle || Modus == WindowMode::Change;
-    cmdneu->setEnabled(liste && !nurLesen());
+    const bool fillList = Modus == WindowMode::Idle || Modus == WindowMode::Change;
+    cmdneu->setEnabled(fillList && !nurLesen());
     // Copy and delete need a current row, as in Aktivieren.
-    const bool zeile = liste && !nurLesen() && dat->recordCount() > 0;
+    const bool zeile = fillList && !nurLesen() && dat->recordCount() > 0;
     cmdkopieren->setEnabled(zeile);
     cmdloeschen->setEnabled(zeile);
-    cmdok->setEnabled(!liste);
+    cmdok->setEnabled(!fillList);
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
-                                liste ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
-    AccessKeys::beschriftet(cmdschliessen);
-    cbo->setEnabled(liste);
-    cmd->setEnabled(liste);
-    dat->setProperty("Enabled", liste);
+                                fillList ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+    AccessKeys::labelled(cmdschliessen);
+    cbo->setEnabled(fillList);
+    cmd->setEnabled(fillList);
+    dat->setProperty("Enabled", fillList);
     if (m_baum)
-        m_baum->tvstammdaten->setEnabled(liste);
+        m_baum->tvstammdaten->setEnabled(fillList);
 }
 
 void Katalogformular::kontrollieren()
@@ -273,7 +273,7 @@ void Katalogformular::grd_GotFocus()
 void Katalogformular::grd_LostFocus()
 {
     Kontrolle = 1;
-    grd->filterBearbeitungBeenden();
+    grd->endFilterEditing();
 }
 
 void Katalogformular::grd_FilterChange()
@@ -296,7 +296,7 @@ void Katalogformular::grd_HeadClick(int ColIndex)
 
 void Katalogformular::grd_RowActivate()
 {
-    if (grd->filterBearbeitung())
+    if (grd->filterEditing())
         return;
     zurZeile();
 }
@@ -315,7 +315,7 @@ void Katalogformular::grd_KeyDown(int &KeyCode, int)
 {
     if (g().EnterAlsTab == 1 && KeyCode == 13) {
         KeyCode = 0;
-        grd->filterBearbeitungBeenden();
+        grd->endFilterEditing();
         zurZeile();
     }
 }
@@ -353,7 +353,7 @@ bool Katalogformular::zeileVerlassen()
     return true;
 }
 
-void Katalogformular::zeileGewaehlt(int zeile)
+void Katalogformular::rowPicked(int zeile)
 {
     chooseListRow(*this, *grd, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
 }
@@ -367,7 +367,7 @@ QVariant Katalogformular::wert(const QString &feld) const
     return dat->field(feld);
 }
 
-void Katalogformular::setzen(const QString &feld, const QVariant &v)
+void Katalogformular::mergeColumnValues(const QString &feld, const QVariant &v)
 {
     dat->setField(feld, v);
 }
@@ -384,7 +384,7 @@ void Katalogformular::Laden()
         return;
     }
     Ladesperre = 0;
-    LadenVollstaendig = false;
+    LoadComplete = false;
     try {
         vorLaden();
         // Every field is emptied first, so a Null value never shows what the row before held.
@@ -403,9 +403,9 @@ void Katalogformular::Laden()
                 chkaktiv->setCheckState(Qt::PartiallyChecked);
             }
         }
-        const QVariant nummer = wert(par.nummerSpalte.name);
+        const QVariant nummer = wert(par.numberColumnName.name);
         if (!nummer.isNull())
-            txtnummer->setText(par.nummerSpalte.text ? nummer.toString().trimmed()
+            txtnummer->setText(par.numberColumnName.text ? nummer.toString().trimmed()
                                                      : QString::number(nummer.toLongLong()));
         txtbezeichnung->setText(text0(wert(QStringLiteral("bezeichnung"))));
         ladenExtra();
@@ -442,7 +442,7 @@ void Katalogformular::Speichern()
     if (Modus != WindowMode::Change && Modus != WindowMode::New && Modus != WindowMode::Copy)
         return;
     // A row whose load failed half-way must not be written back with another row's values.
-    if (Modus == WindowMode::Change && !LadenVollstaendig)
+    if (Modus == WindowMode::Change && !LoadComplete)
         return;
     CatalogueTable::Row zeile;
     zeile.number = txtnummer->text().trimmed().toLongLong();
@@ -465,7 +465,7 @@ void Katalogformular::Speichern()
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
                     QStringLiteral("\n\n") +
                     text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-                MeldungTitel(2), Dialogs::Icon::Critical);
+                MessageTitle(2), Dialogs::Icon::Critical);
             txtnummer->setFocus(Qt::OtherFocusReason);
         } else {
             reportError(QStringLiteral("speichern"), e);
@@ -479,7 +479,7 @@ void Katalogformular::loeschen()
     if (dat->isEmpty() || nurLesen())
         return;
     if (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage")),
-                          MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     bool entfernt = false;
@@ -508,7 +508,7 @@ void Katalogformular::loeschen()
             }
         }
         dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
     }
 }
 
@@ -608,7 +608,7 @@ void Katalogformular::cmdschliessen_Click()
         exitsperre1 = 1;
         // The master-data window closes this editor with itself; the editor object lives on
         // until this handler has returned (closing deletes later).
-        QWidget *zu = m_baum ? Fenster::rahmen(m_baum) : Fenster::rahmen(this);
+        QWidget *zu = m_baum ? WindowPlacement::frameOf(m_baum) : WindowPlacement::frameOf(this);
         if (!zu->close())
             exitsperre1 = 0;
         return;
@@ -624,13 +624,13 @@ void Katalogformular::cmdschliessen_Click()
 
 QWidget *Katalogformular::rahmenStamm() const
 {
-    return m_baum ? Fenster::rahmen(m_baum) : nullptr;
+    return m_baum ? WindowPlacement::frameOf(m_baum) : nullptr;
 }
 
 void Katalogformular::positionieren()
 {
     if (QWidget *b = rahmenStamm())
-        Fenster::danebenStellen(const_cast<Katalogformular *>(this), b->geometry());
+        WindowPlacement::placeBeside(const_cast<Katalogformular *>(this), b->geometry());
 }
 
 void Katalogformular::Form_Load()
@@ -648,7 +648,7 @@ void Katalogformular::Form_Load()
     SpeicherStatus = 0;
     try {
         DbError fehler;
-        const QSqlDatabase db = Betrieb::datenbank(&fehler);
+        const QSqlDatabase db = PlantDb::plantDatabase(&fehler);
         if (fehler)
             throw fehler;
         dattemp->setDatabase(db);
@@ -677,7 +677,7 @@ void Katalogformular::Form_Load()
 
 void Katalogformular::Form_Activate()
 {
-    if (QWidget *r = Fenster::rahmen(this); r->isMinimized() || r->isMaximized())
+    if (QWidget *r = WindowPlacement::frameOf(this); r->isMinimized() || r->isMaximized())
         r->showNormal();
     standardSchaltflaeche();
     try {
@@ -704,10 +704,10 @@ void Katalogformular::standardSchaltflaeche()
 
 void Katalogformular::Timer1_Timer()
 {
-    QWidget *haupt = Fenster::rahmen(this)->parentWidget() ? Fenster::rahmen(this)->window() : nullptr;
+    QWidget *haupt = WindowPlacement::frameOf(this)->parentWidget() ? WindowPlacement::frameOf(this)->window() : nullptr;
     if (!haupt)
         return;
-    if (float(haupt->height() - px(1500)) > float(Fenster::rahmen(this)->height()))
+    if (float(haupt->height() - px(1500)) > float(WindowPlacement::frameOf(this)->height()))
         positionieren();
 }
 
@@ -881,7 +881,7 @@ QList<QWidget *> Katalogformular::tabStops() const
         r << w;
         if (w == grd)
             for (int i = 0; i < grd->model()->columnCount(); ++i)
-                r << grd->filterZelle(i);
+                r << grd->filterCell(i);
     }
     return r;
 }
@@ -893,47 +893,47 @@ bool Katalogformular::focusNextPrevChild(bool next)
 
 void Katalogformular::pflichtfeld(QWidget *feld)
 {
-    pflichtfeldFarbe(feld);
+    requiredFieldColour(feld);
 }
 
 void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)
 {
     feld->setParent(pan1[0]);
     if (!label) {
-        seite0->addWidget(feld, m_zeilen++, 0, 1, 2);
+        seite0->addWidget(feld, m_positionRows++, 0, 1, 2);
         return;
     }
     label->setParent(pan1[0]);
-    seite0->addWidget(label, m_zeilen, 0);
+    seite0->addWidget(label, m_positionRows, 0);
     if (breite > 0) {
         feld->setFixedWidth(breite);
-        seite0->addWidget(feld, m_zeilen, 1, Qt::AlignLeft);
+        seite0->addWidget(feld, m_positionRows, 1, Qt::AlignLeft);
     } else {
-        seite0->addWidget(feld, m_zeilen, 1);
+        seite0->addWidget(feld, m_positionRows, 1);
     }
-    ++m_zeilen;
+    ++m_positionRows;
 }
 
 void Katalogformular::formZeilen(QWidget *formular)
 {
     auto *raster = qobject_cast<QGridLayout *>(formular->layout());
     Q_ASSERT(raster);
-    int zeilen = 0;
+    int positionRows = 0;
     while (raster->count() > 0) {
-        int zeile = 0, spalte = 0, hoehe = 0, breite = 0;
-        raster->getItemPosition(0, &zeile, &spalte, &hoehe, &breite);
+        int zeile = 0, spalte = 0, pictureHeightTwips = 0, breite = 0;
+        raster->getItemPosition(0, &zeile, &spalte, &pictureHeightTwips, &breite);
         std::unique_ptr<QLayoutItem> eintrag(raster->takeAt(0));
         if (QWidget *w = eintrag->widget()) {
             w->setParent(pan1[0]);
-            seite0->addWidget(w, m_zeilen + zeile, spalte, hoehe, breite, eintrag->alignment());
+            seite0->addWidget(w, m_positionRows + zeile, spalte, pictureHeightTwips, breite, eintrag->alignment());
         } else if (QLayout *l = eintrag->layout()) {
             // A row of several controls: the layout moves with them.
             eintrag.release();
-            seite0->addLayout(l, m_zeilen + zeile, spalte, hoehe, breite, l->alignment());
+            seite0->addLayout(l, m_positionRows + zeile, spalte, pictureHeightTwips, breite, l->alignment());
         }
-        zeilen = std::max(zeilen, zeile + hoehe);
+        positionRows = std::max(positionRows, zeile + pictureHeightTwips);
     }
-    m_zeilen += zeilen;
+    m_positionRows += positionRows;
     delete formular;
 }
 
@@ -944,26 +944,26 @@ QLabel *Katalogformular::beschriftung(const QString &name, const QString &text)
     return l;
 }
 
-void Katalogformular::nachschlagAnmelden(ParentLookup &l, std::function<void()> verlassen)
+void Katalogformular::nachschlagAnmelden(ParentLookup &l, std::function<void()> leaveLookupField)
 {
     ParentLookup *n = &l;
     onGotFocus(n->cbo, [this, n] {
         feldBetreten();
         n->GotFocus();
     });
-    if (!verlassen)
-        verlassen = [n] { n->LostFocus(); };
-    onLostFocus(n->cbo, std::move(verlassen));
+    if (!leaveLookupField)
+        leaveLookupField = [n] { n->LostFocus(); };
+    onLostFocus(n->cbo, std::move(leaveLookupField));
     connect(n->cbo, &LookupCombo::userTextChanged, this, [n] { n->Change(); });
     connect(n->cbo, &LookupCombo::rowChosen, this, [n] { n->RowChosen(); });
     connect(n->cbo, &LookupCombo::keyDown, this, [n](int key) { n->KeyDown(key); });
     onKeyPress(n->cbo->lineEdit(), [this, n](int &k) { enterWeiter(n->cbo, k); });
 }
 
-void Katalogformular::feldAnmelden(QWidget *feld, std::function<void()> verlassen)
+void Katalogformular::feldAnmelden(QWidget *feld, std::function<void()> leaveLookupField)
 {
     onGotFocus(feld, [this] { feldBetreten(); });
-    onLostFocus(feld, std::move(verlassen));
+    onLostFocus(feld, std::move(leaveLookupField));
     onKeyPress(feld, [this, feld](int &k) { enterWeiter(feld, k); });
 }
 

@@ -37,7 +37,7 @@ struct DbError;
 // its save stamps the row and its load applies the catalogue's write right.
 struct CatalogueParameters
 {
-    QString fenster;      // objectName, the form part of every text key
+    QString labelWindow;      // objectName, the form part of every text key
     QString titel;        // design caption
     QString tabelle;      // list query, number query, save, record stamps
     QString panel;        // "panKostenstellen"
@@ -63,7 +63,7 @@ struct CatalogueParameters
     QString zusatzSortierung{};
     // The column the number field shows and saves, the list's first column; its heading and the
     // sort key a click on it stores.
-    CatalogueTable::NumberColumn nummerSpalte{};
+    CatalogueTable::NumberColumn numberColumnName{};
     QString nummerSortierung = QStringLiteral("Nummer");
 };
 
@@ -220,9 +220,9 @@ protected:
     void onKeyPress(QWidget *w, std::function<void(int &)> handler);
 
     // Registers a look-up field an instance adds: entering it starts editing and lists, typing
-    // searches, a chosen row is taken, Enter follows the Enter chain; leaving it runs `verlassen`
+    // searches, a chosen row is taken, Enter follows the Enter chain; leaving it runs `leaveLookupField`
     // (the look-up's own check when none is given).
-    void nachschlagAnmelden(ParentLookup &l, std::function<void()> verlassen = {});
+    void nachschlagAnmelden(ParentLookup &l, std::function<void()> leaveLookupField = {});
     // A caption panel of a field an instance adds.
     static QLabel *beschriftung(const QString &name, const QString &text);
     // The light-yellow background of a field that must not be left empty.
@@ -241,9 +241,9 @@ protected:
         form.setupUi(w);
         return w;
     }
-    // Registers a field an instance adds: entering it starts editing, leaving it runs `verlassen`,
+    // Registers a field an instance adds: entering it starts editing, leaving it runs `leaveLookupField`,
     // Enter follows the Enter chain.
-    void feldAnmelden(QWidget *feld, std::function<void()> verlassen);
+    void feldAnmelden(QWidget *feld, std::function<void()> leaveLookupField);
     // The shared steps of a text field that must not be empty and, with `zahlTest`, must not begin
     // with a number other than 0: fails with the field's message, the first page, the focus back;
     // `abgewiesen` runs first when it fails.
@@ -259,7 +259,7 @@ protected:
     void enterWeiter(QWidget *von, int &KeyAscii);
     // The current row's value of a field; Null when the list has no row or lacks the field.
     QVariant wert(const QString &feld) const;
-    void setzen(const QString &feld, const QVariant &v);
+    void mergeColumnValues(const QString &feld, const QVariant &v);
     static QString text0(const QVariant &v);
 
     void closeEvent(QCloseEvent *event) override;
@@ -275,7 +275,7 @@ private:
     // row. False when the row must stay (a check or the save failed). Only a row whose fields were
     // entered is checked: a stored row that fails today's checks can still be passed over.
     bool zeileVerlassen();
-    void zeileGewaehlt(int zeile);
+    void rowPicked(int zeile);
     // The move of a row activation: to the number on the first page, else to the new button.
     void zurZeile();
     // The fields after the list mode is back: the current row, or empty and disabled.
@@ -287,10 +287,10 @@ private:
     QWidget *rahmenStamm() const;
 
     const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer, par.eindeutigeNummer,
-                                   par.nummerSpalte};
+                                   par.numberColumnName};
     QPointer<stamm> m_baum;
     // The next row of page 0 for the fields an instance adds below the form's.
-    int m_zeilen = 0;
+    int m_positionRows = 0;
     QHash<QWidget *, std::function<void(int &)>> m_tasten;
     QSet<NumberField *> m_abgewiesen;
     int m_NurLesen = 0;

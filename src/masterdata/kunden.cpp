@@ -160,19 +160,19 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     // the list is scrolled to their end or a command needs them all.
     datkunden->setCountOnDemand(true);
     m_zeile = new DataControl(QStringLiteral("datkundenzeile"), this);
-    QList<Column> spalten;
-    for (const AddressTable::Spalte &s : AddressTable::spalten())
-        spalten << Column{s.caption, s.feld};
-    grdKunden->binden(datkunden, spalten);
+    QList<Column> gridColumns;
+    for (const AddressTable::Spalte &s : AddressTable::gridColumns())
+        gridColumns << Column{s.caption, s.feld};
+    grdKunden->bindControl(datkunden, gridColumns);
     const int breiten[] = {70, 200, 55, 130, 160, 110, 110, 110, 100, 100, 100, 100, 150, 150, 110};
-    for (int i = 0; i < spalten.size(); ++i)
+    for (int i = 0; i < gridColumns.size(); ++i)
         grdKunden->setColumnWidth(i, breiten[i]);
 
     // The look-up fields: list, columns, the column that holds the key, and the page.
     const struct
     {
         LookupCombo *combo;
-        const char *liste;
+        const char *fillList;
         const char *tabelle; // null: the employees
         const char *spalte;
         int seite;
@@ -195,11 +195,11 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     for (int f = 0; f < NachschlagAnzahl; ++f) {
         const auto &n = nachschlag[f];
         cbo[f] = n.combo;
-        dat[f] = new DataControl(QString::fromUtf8(n.liste), this);
+        dat[f] = new DataControl(QString::fromUtf8(n.fillList), this);
         cbo[f]->setDataControl(dat[f]);
         const LookupFamily &fam =
             n.tabelle ? Families::KundenKatalog(QString::fromUtf8(n.tabelle)) : Families::KundenMitarbeiter();
-        cbo[f]->setColumns({fam.nummerSpalte, fam.nameSpalte});
+        cbo[f]->setColumns({fam.numberColumnName, fam.nameColumnName});
         // Until a first letter chooses the column, typing matches the name without narrowing.
         cbo[f]->setListField(QStringLiteral("Bezeichnung"));
         m_felder[f] = Feld{&fam, QString::fromUtf8(n.spalte), n.seite};
@@ -211,7 +211,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
         optkundengeschlecht->addButton(o);
     for (QWidget *f : {static_cast<QWidget *>(txtkundenkuerzel), static_cast<QWidget *>(txtkundenname),
                        static_cast<QWidget *>(txtkundenplz)})
-        pflichtfeldFarbe(f);
+        requiredFieldColour(f);
     txtKosten->setFormat(QStringLiteral("###,##0.00"));
     txtKosten->setRange(Currency::fromInt(0), Currency::parse(QStringLiteral("999999.99")));
     // The field keeps its value when it refuses an entry; the leave check reports it.
@@ -229,7 +229,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     connect(grdKunden, &FilterGrid::filterChange, this, &kunden::grdKunden_FilterChange);
     connect(grdKunden, &FilterGrid::headClick, this, &kunden::grdKunden_HeadClick);
     connect(grdKunden, &FilterGrid::rowActivate, this, &kunden::grdKunden_DblClick);
-    connect(grdKunden, &FilterGrid::zeileGewaehlt, this, &kunden::zeileGewaehlt);
+    connect(grdKunden, &FilterGrid::rowPicked, this, &kunden::rowPicked);
     connect(datkunden, &DataControl::reposition, this, &kunden::datkunden_Reposition);
     connect(datkunden, &DataControl::validate, this, [this](int aktion, bool &cancel) {
         int action = aktion;
@@ -239,8 +239,8 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     onGotFocus(grdKunden, [this] { grdKunden_GotFocus(); });
     onLostFocus(grdKunden, [this] { grdKunden_LostFocus(); });
     grdKunden->installEventFilter(this);
-    for (int i = 0; i < spalten.size(); ++i)
-        grdKunden->filterZelle(i)->installEventFilter(this);
+    for (int i = 0; i < gridColumns.size(); ++i)
+        grdKunden->filterCell(i)->installEventFilter(this);
 
     // The role boxes answer a click; code that sets them calls the same reaction.
     for (QCheckBox *c : {chkkundenkunde, chkkundenlieferant, chkkundeninteressent, chkEigentuemer, chkFahrer, chkFirma})
@@ -296,7 +296,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
         connect(cbo[f], &LookupCombo::rowChosen, this, [this, f] { cbo_RowChosen(f); });
         // Backspace takes away what completing the text added, before its own character.
         connect(cbo[f], &LookupCombo::keyDown, this, [this, f](int key, Qt::KeyboardModifiers m) {
-            int taste = tastenCode(key);
+            int taste = legacyKeyCode(key);
             if (taste == 8 && m == Qt::NoModifier)
                 cbo_KeyPress(f, taste);
         });
@@ -356,9 +356,9 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
 
 kunden::~kunden() = default;
 
-const LookupFamily &kunden::familie(int feld) const
+const LookupFamily &kunden::lookupFamily(int feld) const
 {
-    return *m_felder[feld].familie;
+    return *m_felder[feld].lookupFamily;
 }
 
 LookupBinding kunden::bindung(int feld) const
@@ -395,8 +395,8 @@ void kunden::showEvent(QShowEvent *event)
     Form_Load();
     // The work area makes the frame its active child before the window shows; that first
     // activation runs once the work area has settled the focus.
-    auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (rahmen && rahmen->mdiArea() && rahmen->mdiArea()->activeSubWindow() == rahmen)
+    auto *frameOf = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (frameOf && frameOf->mdiArea() && frameOf->mdiArea()->activeSubWindow() == frameOf)
         QMetaObject::invokeMethod(this, &kunden::Form_Activate, Qt::QueuedConnection);
 }
 
@@ -417,7 +417,7 @@ void kunden::Form_Load()
     }
     sicher(QStringLiteral("laden"), [this] {
         DbError fehler;
-        const QSqlDatabase db = Betrieb::datenbank(&fehler);
+        const QSqlDatabase db = PlantDb::plantDatabase(&fehler);
         if (fehler)
             throw fehler;
         datkunden->setDatabase(db);
@@ -441,7 +441,7 @@ void kunden::Form_Load()
 
 void kunden::Form_Activate()
 {
-    if (QWidget *r = Fenster::rahmen(this); r->isMinimized() || r->isMaximized())
+    if (QWidget *r = WindowPlacement::frameOf(this); r->isMinimized() || r->isMaximized())
         r->showNormal();
     cmdok->setDefault(g().EnterAlsTab == 0);
     tabKunden->setCurrentIndex(SeiteAdressen);
@@ -517,7 +517,7 @@ void kunden::Form_KeyPress(int &KeyAscii)
     const QPointer<kunden> selbst(this);
     cmdschliessen_Click();
     // A window that stays shows the address as stored, not what Escape dropped.
-    if (selbst && verworfen && Fenster::rahmen(this)->isVisible() && !datkunden->isEmpty())
+    if (selbst && verworfen && WindowPlacement::frameOf(this)->isVisible() && !datkunden->isEmpty())
         ladenkunden();
 }
 
@@ -579,7 +579,7 @@ void kunden::cmdschliessen_Click()
             return;
         exitsperre1 = 1;
         // The window object lives on until this handler has returned (closing deletes later).
-        if (!Fenster::rahmen(this)->close())
+        if (!WindowPlacement::frameOf(this)->close())
             exitsperre1 = 0;
         return;
     }
@@ -597,7 +597,7 @@ void kunden::cmdEMail_Click()
 {
     const QString adresse = txtkundenemail->text().trimmed();
     if (adresse.isEmpty()) {
-        dialogs().message(text(QStringLiteral("cmdemail"), {}, QStringLiteral("fehler")), MeldungTitel(2),
+        dialogs().message(text(QStringLiteral("cmdemail"), {}, QStringLiteral("fehler")), MessageTitle(2),
                           Dialogs::Icon::Critical);
         return;
     }
@@ -609,7 +609,7 @@ void kunden::cmdinternet_Click()
     // Only a web address is handed on: never a local file, a folder or a program.
     const QUrl url = SystemShell::webUrl(txtkundeninternet->text());
     if (!url.isValid()) {
-        dialogs().message(text(QStringLiteral("cmdinternet"), {}, QStringLiteral("fehler")), MeldungTitel(2),
+        dialogs().message(text(QStringLiteral("cmdinternet"), {}, QStringLiteral("fehler")), MessageTitle(2),
                           Dialogs::Icon::Critical);
         return;
     }
@@ -627,13 +627,13 @@ void kunden::AnzeigeKunden()
 {
     WaitCursor sanduhr;
     QStringList filter;
-    for (int i = 0; i < AddressTable::spalten().size(); ++i)
+    for (int i = 0; i < AddressTable::gridColumns().size(); ++i)
         filter << grdKunden->filterText(i);
-    const AddressTable::Listing liste = AddressTable::listing(filter, cboKunden->currentIndex(), Sortierung);
-    ListenFilter = liste.condition;
+    const AddressTable::Listing fillList = AddressTable::listing(filter, cboKunden->currentIndex(), Sortierung);
+    ListenFilter = fillList.condition;
     const int spalte = grdKunden->currentIndex().column();
     try {
-        datkunden->setRecordSource(liste.sql, liste.binds);
+        datkunden->setRecordSource(fillList.sql, fillList.binds);
         // A changed address is saved (or kept, when it fails its checks) before the list is read
         // anew; kept, the list stays as it was.
         if (!datkunden->refresh())
@@ -662,12 +662,12 @@ void kunden::grdKunden_GotFocus()
 void kunden::grdKunden_LostFocus()
 {
     Kontrolle = 1;
-    grdKunden->filterBearbeitungBeenden();
+    grdKunden->endFilterEditing();
 }
 
 void kunden::grdKunden_DblClick()
 {
-    if (grdKunden->filterBearbeitung())
+    if (grdKunden->filterEditing())
         return;
     zurZeile();
 }
@@ -687,14 +687,14 @@ void kunden::grdKunden_KeyPress(int &KeyAscii)
     if (g().EnterAlsTab != 1 || KeyAscii != 13)
         return;
     KeyAscii = 0;
-    grdKunden->filterBearbeitungBeenden();
+    grdKunden->endFilterEditing();
     zurZeile();
 }
 
 void kunden::grdKunden_HeadClick(int ColIndex)
 {
-    if (ColIndex >= 0 && ColIndex < AddressTable::spalten().size())
-        Sortierung = AddressTable::spalten()[ColIndex].sortierung;
+    if (ColIndex >= 0 && ColIndex < AddressTable::gridColumns().size())
+        Sortierung = AddressTable::gridColumns()[ColIndex].sortierung;
     SortierungSpeichern(SortierungSchluessel, Sortierung);
     AnzeigeKunden();
 }
@@ -704,7 +704,7 @@ void kunden::grdKunden_FilterChange()
     AnzeigeKunden();
 }
 
-void kunden::zeileGewaehlt(int zeile)
+void kunden::rowPicked(int zeile)
 {
     chooseListRow(*this, *grdKunden, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
 }
@@ -740,7 +740,7 @@ void kunden::datkunden_Validate(int &Action, int)
     if (SpeicherStatus == 0 && SpeicherStatusAdressen == 0)
         return;
     // An address whose load ended early is never saved: its fields hold no address to check.
-    if (!LadenVollstaendig)
+    if (!LoadComplete)
         return;
     // The leave check of the field that had the focus runs first, as it did before the move.
     Fehler = 0;
@@ -781,19 +781,19 @@ void kunden::aktivierenkunden(int zwang)
 
 void kunden::funktionenkunden()
 {
-    const bool zeigen = Modus == WindowMode::Idle || Modus == WindowMode::Change;
-    const bool befehle = zeigen && m_NurLesenRecht != -1;
+    const bool showColumn = Modus == WindowMode::Idle || Modus == WindowMode::Change;
+    const bool befehle = showColumn && m_NurLesenRecht != -1;
     cmdneu->setEnabled(befehle);
     // Nothing to copy or delete in an empty list.
     cmdkopieren->setEnabled(befehle && !datkunden->isEmpty());
     cmdloeschen->setEnabled(befehle && !datkunden->isEmpty());
-    cmdok->setEnabled(!zeigen);
+    cmdok->setEnabled(!showColumn);
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
-                                zeigen ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
-    AccessKeys::beschriftet(cmdschliessen);
-    cboKunden->setEnabled(zeigen);
-    cmdKunden->setEnabled(zeigen);
-    datkunden->setProperty("Enabled", zeigen);
+                                showColumn ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+    AccessKeys::labelled(cmdschliessen);
+    cboKunden->setEnabled(showColumn);
+    cmdKunden->setEnabled(showColumn);
+    datkunden->setProperty("Enabled", showColumn);
 }
 
 void kunden::kontrollierenkunden()
@@ -1091,8 +1091,8 @@ QList<QWidget *> kunden::zuordnungFelder() const
 QList<QWidget *> kunden::tabReihenfolge() const
 {
     QList<QWidget *> r{cboKunden, cmdKunden, grdKunden};
-    for (int i = 0; i < AddressTable::spalten().size(); ++i)
-        r << grdKunden->filterZelle(i);
+    for (int i = 0; i < AddressTable::gridColumns().size(); ++i)
+        r << grdKunden->filterCell(i);
     r << tabKunden;
     for (QWidget *w : adressenFelder()) {
         r << w;
@@ -1134,27 +1134,27 @@ void kunden::cbo_GotFocus(int feld)
         EingabeBeginnen();
         key = schluessel(cbo[feld]);
     }
-    sicher(QStringLiteral("laden"), [&] { familie(feld).liste(*dat[feld], familie(feld).oeffnenBedingung, {key}); });
+    sicher(QStringLiteral("laden"), [&] { lookupFamily(feld).fillList(*dat[feld], lookupFamily(feld).oeffnenBedingung, {key}); });
 }
 
 void kunden::cbo_Change(int feld)
 {
-    sicher(QStringLiteral("laden"), [&] { familie(feld).Suchen(bindung(feld)); });
+    sicher(QStringLiteral("laden"), [&] { lookupFamily(feld).Search(bindung(feld)); });
 }
 
 void kunden::cbo_RowChosen(int feld)
 {
-    sicher(QStringLiteral("laden"), [&] { familie(feld).Uebernehmen(bindung(feld)); });
+    sicher(QStringLiteral("laden"), [&] { lookupFamily(feld).Take(bindung(feld)); });
 }
 
 void kunden::cbo_LostFocus(int feld)
 {
-    sicher(QStringLiteral("laden"), [&] { familie(feld).Pruefen(bindung(feld)); });
+    sicher(QStringLiteral("laden"), [&] { lookupFamily(feld).Pruefen(bindung(feld)); });
 }
 
 bool kunden::textanzeige(int feld, qint32 key)
 {
-    return familie(feld).anzeigen(key, *dat[feld], *cbo[feld]) == 1;
+    return lookupFamily(feld).anzeigen(key, *dat[feld], *cbo[feld]) == 1;
 }
 
 // ---- load and save -------------------------------------------------------------------------------
@@ -1193,7 +1193,7 @@ void kunden::ladenkunden()
 {
     // Every field is emptied first, so that a value the address does not have never shows what
     // the address before held; a load that ends early blocks the next save.
-    LadenVollstaendig = false;
+    LoadComplete = false;
     emptyFields();
     Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
     // The list holds only what it shows: the address's whole row is read on its own.
@@ -1206,7 +1206,7 @@ void kunden::ladenkunden()
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
         s([&] {
             const qint64 ref = notNull<qint64>(wert(m_felder[f].spalte));
-            familie(f).ladenListe(*dat[f], *cbo[f], ref);
+            lookupFamily(f).loadList(*dat[f], *cbo[f], ref);
         });
     s([&] { SpeicherStatusBenutzer = 0; });
     s([&] { txtkundenkuerzel->setText(notNull<QString>(wert(QStringLiteral("kürzel"))).trimmed()); });
@@ -1253,7 +1253,7 @@ void kunden::ladenkunden()
     for (int f : {Staat, Land, Bezirk})
         s([&] {
             dat[f]->setRecordSource(
-                QStringLiteral("select * from %1 where aktiv = 1 order by nummer").arg(quoted(familie(f).tabelle)));
+                QStringLiteral("select * from %1 where aktiv = 1 order by nummer").arg(quoted(lookupFamily(f).tabelle)));
         });
     s([&] { LadenBenutzerRechte(notNull<qint64>(wert(QStringLiteral("Lnummer")))); });
     s([&] {
@@ -1262,11 +1262,11 @@ void kunden::ladenkunden()
                                      mitarbeiter ? notNull<qint64>(wert(QStringLiteral("Lnummer"))) : 0);
     });
     s([&] {
-        const QVector<Adresssatz> zeilen =
+        const QVector<Adresssatz> positionRows =
             AddressTable::adressen(datkunden->database(), notNull<qint64>(wert(QStringLiteral("Lnummer"))));
         Adresssaetze = {Adresssatz()};
-        Adresssaetze += zeilen;
-        Adressanzahl = int(zeilen.size());
+        Adresssaetze += positionRows;
+        Adressanzahl = int(positionRows.size());
     });
     s([&] { anzeigekundenadressen(); });
     if (!s.ended())
@@ -1310,7 +1310,7 @@ void kunden::anzeigekundenadressen()
         const Adresssatz &a = Adresssaetze[1];
         const qint32 region[] = {a.Staat, a.Land, a.Bezirk};
         for (int f : {Staat, Land, Bezirk})
-            familie(f).liste(*dat[f], familie(f).ladenBedingung, {region[f]});
+            lookupFamily(f).fillList(*dat[f], lookupFamily(f).ladenBedingung, {region[f]});
         if (a.Geschlecht == 1)
             optkundenmaennlich->setChecked(true);
         else if (a.Geschlecht == 2)
@@ -1393,7 +1393,7 @@ void kunden::speichernkunden()
         return;
     }
     // An address whose load ended early is never written back with what the fields still hold.
-    if (Modus == WindowMode::Change && !LadenVollstaendig)
+    if (Modus == WindowMode::Change && !LoadComplete)
         return;
     // An address stored without address rows gets the page's fields as its first row.
     if (Adressanzahl == 0) {
@@ -1412,7 +1412,7 @@ void kunden::speichernkunden()
                                    : -1;
         if (konto && !UserAccounts::mayWrite(datkunden->database(), g().BenutzerNr, gezeigt)) {
             SpeicherFehler = 1;
-            dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("fremd")), MeldungTitel(2),
+            dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("fremd")), MessageTitle(2),
                               Dialogs::Icon::Critical);
             return;
         }
@@ -1453,7 +1453,7 @@ void kunden::speichernFehler(const DbError &e)
         dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
                               QStringLiteral("\n\n") +
                               text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
         tabKunden->setCurrentIndex(SeiteAdressen);
         txtkundenkuerzel->setFocus(Qt::OtherFocusReason);
     } else {
@@ -1466,7 +1466,7 @@ void kunden::speichernFehler(const DbError &e)
 bool kunden::eingabeStarten(WindowMode modus)
 {
     // What was typed into the shown address is saved first, as leaving its row would.
-    int aktion = DataControl::Lesezeichen;
+    int aktion = DataControl::Bookmark;
     datkunden_Validate(aktion, 0);
     if (aktion == 0)
         return false;
@@ -1528,7 +1528,7 @@ void kunden::neukunden()
 {
     const QSqlDatabase db = datkunden->database();
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        familie(f).liste(*dat[f], familie(f).neuBedingung, {});
+        lookupFamily(f).fillList(*dat[f], lookupFamily(f).neuBedingung, {});
     txtkundenkuerzel->clear();
     // A box whose value changes reacts as to a click; Kunde comes first, so that no role is
     // defaulted in between.
@@ -1559,7 +1559,7 @@ void kunden::neukunden()
     // yet they hold no row, and the new address gets the rows a new address offers.
     for (int f : {Staat, Land, Bezirk}) {
         if (dat[f]->isEmpty())
-            familie(f).ListeNeu(bindung(f));
+            lookupFamily(f).NewList(bindung(f));
         ersteZeile(f);
     }
     for (const auto &[m, feld] : textfelder(*this, false))
@@ -1570,7 +1570,7 @@ void kunden::neukunden()
                                                       "Vertreter, Tour, Standort from Einstellungen limit 1")))
         throw e;
     if (!q.next())
-        throw DbError::make(DbError::Kind::Other, Fehlernummer::KeinAktuellerDatensatz,
+        throw DbError::make(DbError::Kind::Other, Fehlernummer::NoCurrentRecord,
                             QStringLiteral("Kein aktueller Datensatz."));
     rechteLeeren();
     txtschluesselcode->clear();
@@ -1592,21 +1592,21 @@ void kunden::loeschenkunden()
     if (datkunden->isEmpty())
         return;
     if (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage")),
-                          MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     try {
         const qint64 key = datkunden->value(datkunden->currentRow(), QStringLiteral("Lnummer")).toLongLong();
         const QList<AddressTable::Verweis> verweise = AddressTable::verweise(datkunden->database(), key);
         if (!verweise.isEmpty()) {
-            dialogs().message(AddressTable::loeschenVerweigert(verweise), MeldungTitel(2), Dialogs::Icon::Critical);
+            dialogs().message(AddressTable::loeschenVerweigert(verweise), MessageTitle(2), Dialogs::Icon::Critical);
             return;
         }
         AddressTable::loeschen(*datkunden);
         rechteLeeren();
     } catch (const DbError &) {
         dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
         // Nothing was deleted: the list shows the stored rows again.
         try {
             datkunden->refresh();
@@ -1657,7 +1657,7 @@ void kunden::auswahl_GotFocus(QComboBox *feld)
     if (e)
         dialogs().message(this->text(feld->objectName(), QStringLiteral("laden"), QStringLiteral("fehler")) +
                               QStringLiteral("\n\n") + QString::number(e.code) + QStringLiteral(": ") + e.text,
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
 }
 
 void kunden::auswahl_Change(QComboBox *feld)
@@ -1681,11 +1681,11 @@ AddressTable::RewriteRules kunden::rewriteRules() const
         return a && t.size() > a->laenge ? t.left(a->laenge) : t;
     };
     QHash<int, QWidget *> felder;
-    const QList<AdressSpalte> &spalten = Adressspalten();
+    const QList<AdressSpalte> &gridColumns = Adressspalten();
     for (bool vorRegion : {true, false})
         for (const auto &[m, feld] : textfelder(*this, vorRegion))
-            for (int i = 0; i < spalten.size(); ++i)
-                if (spalten[i].text == m)
+            for (int i = 0; i < gridColumns.size(); ++i)
+                if (gridColumns[i].text == m)
                     felder.insert(i, feld);
     r.field = [felder, behalten](int spalte, const QString &t) {
         const QWidget *feld = felder.value(spalte);
@@ -1694,14 +1694,14 @@ AddressTable::RewriteRules kunden::rewriteRules() const
     r.number = [this, behalten](const QString &t) { return behalten(txtkundenkuerzel, t); };
     r.keyCode = [this, behalten](const QString &t) { return behalten(txtschluesselcode, t); };
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        r.references << qMakePair(m_felder[f].spalte, familie(f).tabelle);
+        r.references << qMakePair(m_felder[f].spalte, lookupFamily(f).tabelle);
     for (int f : {Staat, Land, Bezirk})
-        r.rowReferences << qMakePair(m_felder[f].spalte, familie(f).tabelle);
+        r.rowReferences << qMakePair(m_felder[f].spalte, lookupFamily(f).tabelle);
     for (int k = 0; k < 8; ++k) {
-        QStringList eintraege;
+        QStringList plantEntries;
         for (int i = 0; i < cboLLFilter[k]->count(); ++i)
-            eintraege << cboLLFilter[k]->itemText(i);
-        r.forms << qMakePair(QString::fromUtf8(Formulare[k].spalte), eintraege);
+            plantEntries << cboLLFilter[k]->itemText(i);
+        r.forms << qMakePair(QString::fromUtf8(Formulare[k].spalte), plantEntries);
     }
     // A document of its own makes of a note what the note field does. The field gives back
     // every text as it was given but for the few characters it reads as line breaks or blanks
@@ -1726,15 +1726,15 @@ AddressTable::RewriteRules kunden::rewriteRules() const
 void kunden::rechteAufbauen()
 {
     QWidget *seiten[] = {seiteRechteVorgaenge, seiteRechteStammdaten, seiteRechteAuswertung};
-    QVBoxLayout *spalten[3][2];
+    QVBoxLayout *gridColumns[3][2];
     for (int p = 0; p < 3; ++p) {
         auto *h = new QHBoxLayout(seiten[p]);
         h->setContentsMargins(4, 4, 4, 4);
         h->setSpacing(12);
         for (int c = 0; c < 2; ++c) {
-            spalten[p][c] = new QVBoxLayout;
-            spalten[p][c]->setSpacing(12);
-            h->addLayout(spalten[p][c]);
+            gridColumns[p][c] = new QVBoxLayout;
+            gridColumns[p][c]->setSpacing(12);
+            h->addLayout(gridColumns[p][c]);
         }
         h->addStretch();
     }
@@ -1787,11 +1787,11 @@ void kunden::rechteAufbauen()
             if (c == 30)
                 panRecht[c]->setVisible(false);
         }
-        spalten[gr.seite][gr.spalte]->addLayout(grid);
+        gridColumns[gr.seite][gr.spalte]->addLayout(grid);
     }
     for (int p = 0; p < 3; ++p)
         for (int c = 0; c < 2; ++c)
-            spalten[p][c]->addStretch();
+            gridColumns[p][c]->addStretch();
     for (int i = 0; i < 3 * R; ++i)
         connect(chkRecht[i], &QCheckBox::toggled, this, [this, i] { chkRecht_Click(i); });
 }
@@ -1890,11 +1890,11 @@ void kunden::kontoGespeichert(qint64 key)
         m_kennwortGespeichert = true;
     txtKennwort1->clear();
     txtKennwort2->clear();
-    dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("ändern")), MeldungTitel(5),
+    dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("ändern")), MessageTitle(5),
                       Dialogs::Icon::Information);
     // Sign-on tries the password on every account of a name; the administrator is told of the twin.
     if (UserAccounts::sameName(datkunden->database(), key, txtbenutzername->text().trimmed()) > 0)
-        dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("doppelt")), MeldungTitel(5),
+        dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("doppelt")), MessageTitle(5),
                           Dialogs::Icon::Exclamation);
 }
 
@@ -1923,7 +1923,7 @@ void kunden::kontoPruefen()
         Fehler = 1;
         dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                               text(element, {}, QStringLiteral("fehler2")),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
     };
     if (kennwort && !name) {
         verweigern(QStringLiteral("txtBenutzername"));

@@ -21,58 +21,58 @@ LookupFamily ParentLookup::katalogFamilie(const QString &tabelle)
 {
     LookupFamily f;
     f.tabelle = tabelle;
-    f.nummerSpalte = QStringLiteral("Nummer");
-    f.nameSpalte = QStringLiteral("Bezeichnung");
-    f.ordnung = QStringLiteral("nummer");
+    f.numberColumnName = QStringLiteral("Nummer");
+    f.nameColumnName = QStringLiteral("Bezeichnung");
+    f.sortOrder = QStringLiteral("nummer");
     f.neuBedingung = QStringLiteral("aktiv <> 0");
     f.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
     f.oeffnenBedingung = f.ladenBedingung;
     f.suchenBedingung = QStringLiteral("aktiv <> 0");
     f.anzeige = LookupFamily::Anzeige::N3;
-    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer3Gerundet;
-    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.secondKey = LookupFamily::SecondKey::Number3Rounded;
+    f.armed = LookupFamily::Armed::DeleteWindow;
     return f;
 }
 
-ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b)
-    : ParentLookup(fenster, b, katalogFamilie(b.tabelle))
+ParentLookup::ParentLookup(Katalogformular &labelWindow, const Beschreibung &b)
+    : ParentLookup(labelWindow, b, katalogFamilie(b.tabelle))
 {
 }
 
-ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &familie)
-    : m_fenster(fenster), m_b(b), m_familie(familie)
+ParentLookup::ParentLookup(Katalogformular &labelWindow, const Beschreibung &b, const LookupFamily &lookupFamily)
+    : m_window(labelWindow), m_b(b), m_familie(lookupFamily)
 {
     cbo = new LookupCombo(b.combo);
     pan = new QLabel(b.beschriftung);
     pan->setObjectName(b.panel);
-    binden();
+    bindControl();
 }
 
-ParentLookup::ParentLookup(Katalogformular &fenster, QLabel *label, LookupCombo *combo, const QString &tabelle,
-                           const QString &feld, const LookupFamily &familie)
-    : cbo(combo), pan(label), m_fenster(fenster),
+ParentLookup::ParentLookup(Katalogformular &labelWindow, QLabel *label, LookupCombo *combo, const QString &tabelle,
+                           const QString &feld, const LookupFamily &lookupFamily)
+    : cbo(combo), pan(label), m_window(labelWindow),
       m_b{tabelle, feld, combo->objectName(), QStringLiteral("dat") + combo->objectName().mid(3), label->objectName(),
           label->text()},
-      m_familie(familie)
+      m_familie(lookupFamily)
 {
-    binden();
+    bindControl();
 }
 
-void ParentLookup::binden()
+void ParentLookup::bindControl()
 {
     // An element of a control array ("cboArtikel_3") says the array's messages.
-    m_familie.meldungElement = QString(m_b.combo).remove(QRegularExpression(QStringLiteral("_\\d+$")));
+    m_familie.messageElement = QString(m_b.combo).remove(QRegularExpression(QStringLiteral("_\\d+$")));
 
-    dat = new DataControl(m_b.daten, &m_fenster);
+    dat = new DataControl(m_b.daten, &m_window);
     cbo->setDataControl(dat);
-    cbo->setColumns({m_familie.nummerSpalte, m_familie.nameSpalte});
-    cbo->setListField(m_familie.nameSpalte);
+    cbo->setColumns({m_familie.numberColumnName, m_familie.nameColumnName});
+    cbo->setListField(m_familie.nameColumnName);
 
     m_bindung.combo = cbo;
     m_bindung.data = dat;
-    m_bindung.window = &m_fenster;
-    m_bindung.editState = &m_fenster;
-    m_bindung.tab = m_fenster.tab;
+    m_bindung.window = &m_window;
+    m_bindung.editState = &m_window;
+    m_bindung.tab = m_window.tab;
     m_bindung.seite = 0;
 }
 
@@ -84,10 +84,10 @@ int ParentLookup::textanzeige(qint64 schluessel)
 void ParentLookup::listeLaden(const QVariant &gespeichert)
 {
     if (!gespeichert.isNull())
-        m_familie.ListeLaden(m_bindung, gespeichert.toLongLong());
+        m_familie.LoadList(m_bindung, gespeichert.toLongLong());
 }
 
-void ParentLookup::zeigen(const QVariant &gespeichert)
+void ParentLookup::showColumn(const QVariant &gespeichert)
 {
     cbo->setTag({});
     cbo->setText({});
@@ -97,7 +97,7 @@ void ParentLookup::zeigen(const QVariant &gespeichert)
 
 void ParentLookup::neu()
 {
-    m_familie.ListeNeu(m_bindung, std::nullopt);
+    m_familie.NewList(m_bindung, std::nullopt);
     cbo->setTag({});
     cbo->setText({});
     // The first row decides; a list read as it is shown need not be counted for it.
@@ -108,10 +108,10 @@ void ParentLookup::neu()
 void ParentLookup::neu(const QVariant &standard)
 {
     if (standard.isNull())
-        m_familie.ListeNeu(m_bindung);
+        m_familie.NewList(m_bindung);
     else
-        m_familie.ListeNeu(m_bindung, standard.toLongLong());
-    zeigen(standard);
+        m_familie.NewList(m_bindung, standard.toLongLong());
+    showColumn(standard);
 }
 
 QVariant ParentLookup::schluessel() const
@@ -123,29 +123,29 @@ QVariant ParentLookup::schluessel() const
 
 namespace {
 // A failing list read is the window's load failure; the field stays as it is.
-template <class F> void gemeldet(Katalogformular &fenster, F schritt)
+template <class F> void gemeldet(Katalogformular &labelWindow, F runEditorStep)
 {
     try {
-        schritt();
+        runEditorStep();
     } catch (const DbError &e) {
-        fenster.reportError(QStringLiteral("laden"), e);
+        labelWindow.reportError(QStringLiteral("laden"), e);
     }
 }
 } // namespace
 
 void ParentLookup::GotFocus()
 {
-    gemeldet(m_fenster, [this] { m_familie.ListeOeffnen(m_bindung); });
+    gemeldet(m_window, [this] { m_familie.OpenList(m_bindung); });
 }
 
 void ParentLookup::Change()
 {
-    gemeldet(m_fenster, [this] { m_familie.Suchen(m_bindung); });
+    gemeldet(m_window, [this] { m_familie.Search(m_bindung); });
 }
 
 void ParentLookup::RowChosen()
 {
-    m_familie.Uebernehmen(m_bindung);
+    m_familie.Take(m_bindung);
 }
 
 void ParentLookup::KeyDown(int key)
@@ -180,7 +180,7 @@ void Elternkatalog::vorLaden()
 
 void Elternkatalog::ladenExtra()
 {
-    eltern.zeigen(wert(eltern.beschreibung().feld));
+    eltern.showColumn(wert(eltern.beschreibung().feld));
 }
 
 void Elternkatalog::neuExtra()
@@ -190,7 +190,7 @@ void Elternkatalog::neuExtra()
 
 void Elternkatalog::speichernExtra()
 {
-    setzen(eltern.beschreibung().feld, eltern.schluessel());
+    mergeColumnValues(eltern.beschreibung().feld, eltern.schluessel());
 }
 
 void Elternkatalog::aktivierenExtra(bool ein)

@@ -27,14 +27,14 @@ public:
         QString beschriftung; // " Staat:"
     };
 
-    ParentLookup(Katalogformular &fenster, const Beschreibung &b);
+    ParentLookup(Katalogformular &labelWindow, const Beschreibung &b);
     // A look-up over another family (other rows, the address flavour): its lists, display and
     // resolution are the family's; the message element stays the combo's name.
-    ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &familie);
+    ParentLookup(Katalogformular &labelWindow, const Beschreibung &b, const LookupFamily &lookupFamily);
     // A look-up over the label and combo of a window's form: their names and the caption are the
     // form's, the data control is named after the combo ("cboArtikel": "datArtikel").
-    ParentLookup(Katalogformular &fenster, QLabel *label, LookupCombo *combo, const QString &tabelle, const QString &feld,
-                 const LookupFamily &familie);
+    ParentLookup(Katalogformular &labelWindow, QLabel *label, LookupCombo *combo, const QString &tabelle, const QString &feld,
+                 const LookupFamily &lookupFamily);
 
     // The controls named after `name` ("cbo", "dat" and "pan" before it) over `feld` of a row.
     static Beschreibung named(const QString &tabelle, const QString &feld, const QString &name,
@@ -52,7 +52,7 @@ public:
     void listeLaden(const QVariant &gespeichert);
     // Shows a loaded row's parent; an unknown or missing one leaves the field empty, so that no
     // parent of the row before can be saved with this one.
-    void zeigen(const QVariant &gespeichert);
+    void showColumn(const QVariant &gespeichert);
     // The list for a new row, its first row shown.
     void neu();
     // The list for a new row, showing the row with key `standard` when the list holds it (else
@@ -73,9 +73,9 @@ public:
     QLabel *pan;
 
 private:
-    void binden();
+    void bindControl();
 
-    Katalogformular &m_fenster;
+    Katalogformular &m_window;
     Beschreibung m_b;
     LookupFamily m_familie;
     LookupBinding m_bindung;

@@ -56,7 +56,7 @@
 
 namespace {
 
-QPointer<stamm> &offen()
+QPointer<stamm> &outstanding()
 {
     static QPointer<stamm> s;
     return s;
@@ -212,8 +212,8 @@ stamm::stamm(QWidget *parent) : WindowBase(WindowName::MasterData, parent)
         int k = 27;
         Form_KeyPress(k);
     });
-    if (!offen())
-        offen() = this;
+    if (!outstanding())
+        outstanding() = this;
 }
 
 void stammdatenFensterRegistrieren()
@@ -243,7 +243,7 @@ stamm::~stamm() = default;
 
 stamm *stamm::instanz()
 {
-    return offen();
+    return outstanding();
 }
 
 QMdiArea *stamm::bereich() const
@@ -253,10 +253,10 @@ QMdiArea *stamm::bereich() const
     return nullptr;
 }
 
-stamm *stamm::oeffnen(QMdiArea *bereich)
+stamm *stamm::launch(QMdiArea *bereich)
 {
-    if (stamm *s = offen()) {
-        QWidget *r = Fenster::rahmen(s);
+    if (stamm *s = outstanding()) {
+        QWidget *r = WindowPlacement::frameOf(s);
         if (r->isMinimized())
             r->showNormal();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(r))
@@ -292,7 +292,7 @@ void stamm::Form_Load()
     formularuebersetzen(this);
     tvstammdaten->clear();
     knoten = knotenAnlegen({}, QStringLiteral("Stammdaten"));
-    const int typ = g().ProgrammtypNr;
+    const int typ = g().ProgramTypeNr;
     for (const CatalogueEntry *e : baumKatalog(typ)) {
         const QString code = knotenCode(*e, typ);
         if (code.isEmpty())
@@ -311,7 +311,7 @@ void stamm::Form_Load()
         if (sub->windowFlags() != werkzeug)
             sub->setWindowFlags(werkzeug);
     }
-    Fenster::rahmen(this)->show();
+    WindowPlacement::frameOf(this)->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->mdiArea()->setActiveSubWindow(sub);
     knotensetzen(g().StammdatenKnoten);
@@ -343,22 +343,22 @@ void stamm::knotenhinzufuegen(const QString &codes, const QString &eltern, const
 
 QTreeWidgetItem *stamm::knotenMitSchluessel(const QString &schluessel) const
 {
-    QList<QTreeWidgetItem *> offen;
+    QList<QTreeWidgetItem *> outstanding;
     for (int i = 0; i < tvstammdaten->topLevelItemCount(); ++i)
-        offen << tvstammdaten->topLevelItem(i);
-    while (!offen.isEmpty()) {
-        QTreeWidgetItem *it = offen.takeFirst();
+        outstanding << tvstammdaten->topLevelItem(i);
+    while (!outstanding.isEmpty()) {
+        QTreeWidgetItem *it = outstanding.takeFirst();
         if (it->data(0, Qt::UserRole).toString() == schluessel)
             return it;
         for (int i = 0; i < it->childCount(); ++i)
-            offen << it->child(i);
+            outstanding << it->child(i);
     }
     return nullptr;
 }
 
 int stamm::BenutzerVerwaltung(QWidget *frm)
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     if (!db.isOpen())
         return 0;
     QSqlQuery q(db);
@@ -371,7 +371,7 @@ int stamm::BenutzerVerwaltung(QWidget *frm)
     if (stufe.isNull() || stufe.toInt() > 1)
         return 0;
     for (const char *name : {"cmdneu", "cmdkopieren", "cmdlöschen", "cmdok"})
-        steuerelement(frm, QString::fromUtf8(name))->setEnabled(false);
+        controlNamed(frm, QString::fromUtf8(name))->setEnabled(false);
     return 1;
 }
 
@@ -392,7 +392,7 @@ void stamm::knotensetzen(const QString &schluessel)
         // The open editor kept its row (it failed its checks): it stays, and so does its node.
         if (auto *ed = qobject_cast<Katalogformular *>(m_editor.data())) {
             for (const CatalogueEntry &e : katalogTabelle())
-                if (e.fenster == ed->objectName()) {
+                if (e.labelWindow == ed->objectName()) {
                     g().StammdatenKnoten = e.schluessel;
                     if (QTreeWidgetItem *alt = knotenMitSchluessel(e.schluessel))
                         tvstammdaten->setCurrentItem(alt);
@@ -445,7 +445,7 @@ bool stamm::formulareentladen()
 {
     if (!m_editor)
         return true;
-    QWidget *r = Fenster::rahmen(m_editor);
+    QWidget *r = WindowPlacement::frameOf(m_editor);
     if (!r->close())
         return false;
     m_editor = nullptr;
@@ -460,7 +460,7 @@ void stamm::auswahlLeeren()
 
 void stamm::Form_Activate()
 {
-    QWidget *r = Fenster::rahmen(this);
+    QWidget *r = WindowPlacement::frameOf(this);
     if (r->isMinimized())
         r->showNormal();
 }
@@ -470,7 +470,7 @@ void stamm::Form_KeyPress(int &KeyAscii)
     if (KeyAscii != 27)
         return;
     KeyAscii = 0;
-    Fenster::rahmen(this)->close();
+    WindowPlacement::frameOf(this)->close();
 }
 
 void stamm::tvstammdaten_NodeClick(QTreeWidgetItem *node)
@@ -486,7 +486,7 @@ void stamm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (offen() == this)
-        offen() = nullptr;
+    if (outstanding() == this)
+        outstanding() = nullptr;
     event->accept();
 }

@@ -29,18 +29,18 @@
 
 namespace {
 
-constexpr int Zeilen = 5;
+constexpr int RowCount = 5;
 // The share to settle: 0 to 99,99 percent.
 const Currency AnteilMax = Currency::fromRaw(999900);
 constexpr qint64 KontoMax = 999999;
 
 // Colours of a matrix field, for every state it can be in.
-void faerben(QWidget *w, const QColor &grund, const QColor &schrift)
+void colourField(QWidget *w, const QColor &grund, const QColor &pictureFont)
 {
     QPalette p = w->palette();
     for (const auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(gruppe, QPalette::Base, grund);
-        p.setColor(gruppe, QPalette::Text, schrift);
+        p.setColor(gruppe, QPalette::Text, pictureFont);
     }
     w->setPalette(p);
 }
@@ -75,7 +75,7 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
     vsbsteuergruppen->setFocusPolicy(Qt::NoFocus);
     connect(vsbsteuergruppen, &QScrollBar::valueChanged, this, [this] { vsbsteuergruppen_Change(); });
 
-    for (int r = 0; r < Zeilen; ++r) {
+    for (int r = 0; r < RowCount; ++r) {
         auto name = [r](const char *n) { return QStringLiteral("%1_%2").arg(QString::fromLatin1(n)).arg(r); };
         auto *pan = new QLabel(seite);
         pan->setObjectName(name("pansteuergruppe"));
@@ -154,17 +154,17 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
         }
         for (NumberField *f : {txtsteuergruppenverkaufverrechnen[r], txtsteuergruppenzukaufverrechnen[r]}) {
             const bool verkauf = f == txtsteuergruppenverkaufverrechnen[r];
-            const auto verlassen = [this, r, verkauf] {
+            const auto leaveLookupField = [this, r, verkauf] {
                 verkauf ? txtsteuergruppenverkaufverrechnen_LostFocus(r)
                         : txtsteuergruppenzukaufverrechnen_LostFocus(r);
             };
             onGotFocus(f, [this, r] { matrixBetreten(r); });
-            onLostFocus(f, verlassen);
+            onLostFocus(f, leaveLookupField);
             onKeyPress(f, [this, r, verkauf](int &k) {
                 verkauf ? txtsteuergruppenverkaufverrechnen_KeyPress(r, k)
                         : txtsteuergruppenzukaufverrechnen_KeyPress(r, k);
             });
-            zahlfeldAnmelden(f, verlassen);
+            zahlfeldAnmelden(f, leaveLookupField);
             // A typed period is the decimal comma.
             connect(f, &NumberField::keyPress, this, [](int &k) {
                 if (k == 46)
@@ -184,10 +184,10 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
             &stammartikelgruppen::txtsteuergruppenzukaufkontoanz_KeyPress};
         for (int i = 0; i < 4; ++i) {
             QLineEdit *f = konten[i].first;
-            const auto verlassen = konten[i].second;
+            const auto leaveLookupField = konten[i].second;
             const auto taste = kontoTasten[i];
             onGotFocus(f, [this, r] { matrixBetreten(r); });
-            onLostFocus(f, [this, r, verlassen] { (this->*verlassen)(r); });
+            onLostFocus(f, [this, r, leaveLookupField] { (this->*leaveLookupField)(r); });
             onKeyPress(f, [this, r, taste](int &k) { (this->*taste)(r, k); });
         }
         felderdeaktivierensteuergruppen(r);
@@ -209,10 +209,10 @@ QList<QWidget *> stammartikelgruppen::zeile(int index) const
 
 void stammartikelgruppen::felderaktivierensteuergruppen(int index)
 {
-    const QColor schrift = QApplication::palette().color(QPalette::Active, QPalette::Text);
+    const QColor pictureFont = QApplication::palette().color(QPalette::Active, QPalette::Text);
     for (QWidget *w : zeile(index)) {
         w->setEnabled(true);
-        faerben(w, qobject_cast<LookupCombo *>(w) ? QColor(255, 255, 192) : QColor(Qt::white), schrift);
+        colourField(w, qobject_cast<LookupCombo *>(w) ? QColor(255, 255, 192) : QColor(Qt::white), pictureFont);
     }
     m_gefuellt[index] = true;
 }
@@ -230,7 +230,7 @@ void stammartikelgruppen::felderdeaktivierensteuergruppen(int index)
             l->clear();
         }
         w->setEnabled(false);
-        faerben(w, feldfarbe, feldfarbe);
+        colourField(w, feldfarbe, feldfarbe);
     }
     m_gefuellt[index] = false;
 }
@@ -247,7 +247,7 @@ void stammartikelgruppen::anzeigesteuergruppen()
 {
     ScrollenAktiv = 0;
     vsbsteuergruppen->setMinimum(1);
-    if (SteuergruppenAnzahl > Zeilen) {
+    if (SteuergruppenAnzahl > RowCount) {
         vsbsteuergruppen->setMaximum(SteuergruppenAnzahl - 4);
         vsbsteuergruppen->setFocusPolicy(Qt::StrongFocus);
     } else {
@@ -259,11 +259,11 @@ void stammartikelgruppen::anzeigesteuergruppen()
     // A matrix shown anew has no rows the user entered.
     ZeileBearbeitet.fill(0);
     SteuergruppeErsteZeile = 1;
-    for (int d = 0; d < Zeilen && d < SteuergruppenAnzahl; ++d) {
-        zeigen(d + 1, d);
+    for (int d = 0; d < RowCount && d < SteuergruppenAnzahl; ++d) {
+        showColumn(d + 1, d);
         felderaktivierensteuergruppen(d);
     }
-    for (int d = SteuergruppenAnzahl; d < Zeilen; ++d) {
+    for (int d = SteuergruppenAnzahl; d < RowCount; ++d) {
         pansteuergruppe[d]->clear();
         felderdeaktivierensteuergruppen(d);
     }
@@ -271,13 +271,13 @@ void stammartikelgruppen::anzeigesteuergruppen()
 
 void stammartikelgruppen::ladensteuergruppen()
 {
-    for (int d = 0; d < Zeilen && d < SteuergruppenAnzahl; ++d) {
+    for (int d = 0; d < RowCount && d < SteuergruppenAnzahl; ++d) {
         felderaktivierensteuergruppen(d);
-        zeigen(SteuergruppeErsteZeile + d, d);
+        showColumn(SteuergruppeErsteZeile + d, d);
     }
 }
 
-void stammartikelgruppen::zeigen(int k, int index)
+void stammartikelgruppen::showColumn(int k, int index)
 {
     const Steuergruppenzeile &e = Steuergruppenzeilen[k - 1];
     for (const Nachschlag n : {VerkaufUst, VerkaufKst, ZukaufUst, ZukaufKst}) {
@@ -285,7 +285,7 @@ void stammartikelgruppen::zeigen(int k, int index)
                          : n == VerkaufKst ? e.verkaufkst
                          : n == ZukaufUst  ? e.zukaufustsatz
                                            : e.zukaufkst;
-        familie(n).ListeLaden(bindung(n, index), s);
+        lookupFamily(n).LoadList(bindung(n, index), s);
     }
     pansteuergruppe[index]->setText(rechts3(e.nummer) + u' ' + e.bezeichnung);
     // A key that names no row (deleted since) shows an empty look-up, never the row shown before.
@@ -309,7 +309,7 @@ void stammartikelgruppen::zeigen(int k, int index)
 
 void stammartikelgruppen::speichernsteuergruppen()
 {
-    for (int d = 0; d < Zeilen; ++d) {
+    for (int d = 0; d < RowCount; ++d) {
         if (!m_gefuellt[d])
             break;
         if (ZeileBearbeitet[d] != 1)
@@ -357,7 +357,7 @@ bool stammartikelgruppen::textanzeigesteuergruppenzukaufustsatz(int index, qint6
 
 bool stammartikelgruppen::textanzeige(Nachschlag n, int index, qint64 lnummer)
 {
-    return familie(n).anzeigen(lnummer, *daten(n, index), *combo(n, index)) == 1;
+    return lookupFamily(n).anzeigen(lnummer, *daten(n, index), *combo(n, index)) == 1;
 }
 
 void stammartikelgruppen::vsbsteuergruppen_Change()
@@ -387,12 +387,12 @@ void stammartikelgruppen::vsbsteuergruppen_Change()
 
 // ---- the look-ups -------------------------------------------------------------------------------
 
-const LookupFamily &stammartikelgruppen::familie(Nachschlag n)
+const LookupFamily &stammartikelgruppen::lookupFamily(Nachschlag n)
 {
     // Each array's messages under its own name.
     auto mit = [](const LookupFamily &f, const char *element) {
         LookupFamily g = f;
-        g.meldungElement = QString::fromLatin1(element);
+        g.messageElement = QString::fromLatin1(element);
         return g;
     };
     static const LookupFamily verkaufUst = mit(Families::SteuersatzMatrix(), "cbosteuergruppenverkaufustsatz");
@@ -486,7 +486,7 @@ void stammartikelgruppen::nachschlagBetreten(Nachschlag n, int index)
     matrixBetreten(index);
     try {
         // The list is built from the key in the row store, whatever the field shows meanwhile.
-        familie(n).ListeLaden(bindung(n, index), schluessel(n, index));
+        lookupFamily(n).LoadList(bindung(n, index), schluessel(n, index));
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
@@ -513,7 +513,7 @@ void stammartikelgruppen::nachschlagTaste(Nachschlag n, int index, int &KeyAscii
 void stammartikelgruppen::nachschlagSuchen(Nachschlag n, int index)
 {
     try {
-        familie(n).Suchen(bindung(n, index));
+        lookupFamily(n).Search(bindung(n, index));
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
@@ -530,7 +530,7 @@ void stammartikelgruppen::nachschlagWahl(Nachschlag n, int index)
 void stammartikelgruppen::nachschlagVerlassen(Nachschlag n, int index)
 {
     try {
-        familie(n).Pruefen(bindung(n, index));
+        lookupFamily(n).Pruefen(bindung(n, index));
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
@@ -652,7 +652,7 @@ void stammartikelgruppen::matrixAbweisen(QWidget *feld, const QString &element)
     tab->setCurrentIndex(seiteMatrix);
     dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(element, {}, QStringLiteral("fehler2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
     Kontrolle = 0;
     feld->setFocus(Qt::OtherFocusReason);
 }
@@ -794,7 +794,7 @@ void stammartikelgruppen::txtsteuergruppenzukaufkontoanz_KeyPress(int Index, int
 {
     // The last field of a row: the next row in use, else OK, else the first row; never a page.
     QWidget *weiter = cbosteuergruppenverkaufustsatz[0];
-    if (Index < Zeilen - 1 && cbosteuergruppenverkaufustsatz[Index + 1]->isEnabled())
+    if (Index < RowCount - 1 && cbosteuergruppenverkaufustsatz[Index + 1]->isEnabled())
         weiter = cbosteuergruppenverkaufustsatz[Index + 1];
     else if (cmdok->isEnabled())
         weiter = cmdok;
@@ -831,7 +831,7 @@ void stammartikelgruppen::kontrollierenExtra()
         &stammartikelgruppen::txtsteuergruppenzukaufkonto_LostFocus,
         &stammartikelgruppen::txtsteuergruppenzukaufkontoanz_LostFocus,
     };
-    for (int d = 0; d < Zeilen && Fehler != 1; ++d) {
+    for (int d = 0; d < RowCount && Fehler != 1; ++d) {
         if (!m_gefuellt[d] || ZeileBearbeitet[d] != 1)
             continue;
         for (const Pruefung p : pruefungen) {
@@ -846,7 +846,7 @@ QList<QWidget *> stammartikelgruppen::tabReihenfolge() const
 {
     QList<QWidget *> r = Katalogformular::tabReihenfolge();
     QList<QWidget *> matrix;
-    for (int d = 0; d < Zeilen; ++d)
+    for (int d = 0; d < RowCount; ++d)
         matrix << zeile(d);
     matrix << vsbsteuergruppen;
     qsizetype i = r.indexOf(static_cast<QWidget *>(txtanmerkung));

@@ -16,10 +16,10 @@ stammbankverbindungen::stammbankverbindungen(stamm *baum, QWidget *parent)
                        QStringLiteral("tabBankverbindungen"), QStringLiteral("Bankverbindungen")},
                       baum, parent)
 {
-    auto *zeilen = formular<Ui::stammbankverbindungen>(*this);
+    auto *positionRows = formular<Ui::stammbankverbindungen>(*this);
     for (QLineEdit *f : {txtKontoinhaber, txtKontoNr, txtBLZ, txtBankbezeichnung})
         pflichtfeld(f);
-    formZeilen(zeilen);
+    formZeilen(positionRows);
     feldAnmelden(txtKontoinhaber, [this] { txtKontoinhaber_LostFocus(); });
     feldAnmelden(txtKontoNr, [this] { txtKontoNr_LostFocus(); });
     feldAnmelden(txtBLZ, [this] { txtBLZ_LostFocus(); });
@@ -86,7 +86,7 @@ void stammbankverbindungen::neuExtra()
 void stammbankverbindungen::speichernExtra()
 {
     for (const Feld &f : felder())
-        setzen(QString::fromLatin1(f.spalte), f.feld->text().trimmed());
+        mergeColumnValues(QString::fromLatin1(f.spalte), f.feld->text().trimmed());
 }
 
 void stammbankverbindungen::aktivierenExtra(bool ein)

@@ -19,13 +19,13 @@ stammeinheiten::stammeinheiten(stamm *baum, QWidget *parent)
                        QStringLiteral("panEinheiten"), QStringLiteral("tabeinheiten"), QStringLiteral("Einheiten")},
                       baum, parent)
 {
-    auto *zeilen = formular<Ui::stammeinheiten>(*this);
+    auto *positionRows = formular<Ui::stammeinheiten>(*this);
     pflichtfeld(txtKurzbezeichnung);
     // A number field: digits, the decimal comma and thousands points.
     txtfaktor->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,16}")), txtfaktor));
     pflichtfeld(txtfaktor);
-    formZeilen(zeilen);
+    formZeilen(positionRows);
     feldAnmelden(txtKurzbezeichnung, [this] { txtKurzbezeichnung_LostFocus(); });
     feldAnmelden(txtfaktor, [this] { txtfaktor_LostFocus(); });
 }
@@ -96,9 +96,9 @@ void stammeinheiten::neuExtra()
 
 void stammeinheiten::speichernExtra()
 {
-    setzen(QStringLiteral("kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
+    mergeColumnValues(QStringLiteral("kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
     QString t = txtfaktor->text();
-    setzen(QStringLiteral("faktor"), QVariant::fromValue(Currency::fromDouble(ZahlAusText4(t))));
+    mergeColumnValues(QStringLiteral("faktor"), QVariant::fromValue(Currency::fromDouble(ZahlAusText4(t))));
 }
 
 void stammeinheiten::aktivierenExtra(bool ein)

@@ -40,11 +40,11 @@ LookupFamily adressen(const QString &rolle)
     f.ladenBedingung = QStringLiteral("%1 or lnummer = ?").arg(rollenZeilen);
     f.oeffnenBedingung = f.ladenBedingung;
     f.suchenBedingung = rollenZeilen;
-    f.scharf = LookupFamily::Scharf::FensterLoeschen;
-    f.kuerzelSpalte = LookupFamily::Schalter::FilterArtikel;
-    f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
-    f.meldungStamm = false;
-    f.langeListe = true;
+    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.codeColumn = LookupFamily::Switches::FilterArtikel;
+    f.codeFilter = LookupFamily::Switches::FilterArtikel;
+    f.messageMaster = false;
+    f.longList = true;
     return f;
 }
 
@@ -57,7 +57,7 @@ LookupFamily anhaenger()
     f.ladenBedingung = QStringLiteral("(aktiv <> 0 and zugmaschine = 0) or lnummer = ?");
     f.oeffnenBedingung = f.ladenBedingung;
     f.suchenBedingung = f.neuBedingung;
-    f.langeListe = true;
+    f.longList = true;
     return f;
 }
 
@@ -204,7 +204,7 @@ void stammFahrzeuge::ladenExtra()
     };
     flag(chkZugmaschine, "zugmaschine");
     for (ParentLookup *l : lookups())
-        l->zeigen(wert(l->beschreibung().feld));
+        l->showColumn(wert(l->beschreibung().feld));
     betragZeigen(txteigengewicht, wert(QStringLiteral("Eigengewicht")));
     txteigengewichtdatum->setValue(text0(wert(QStringLiteral("Eigengewichtdatum"))));
     txteigengewichtuhrzeit->setValue(text0(wert(QStringLiteral("Eigengewichtuhrzeit"))));
@@ -247,24 +247,24 @@ void stammFahrzeuge::neuExtra()
 void stammFahrzeuge::speichernExtra()
 {
     const auto flag = [this](const char *feld, QCheckBox *c) {
-        setzen(QString::fromUtf8(feld), c->isChecked() ? 1 : 0);
+        mergeColumnValues(QString::fromUtf8(feld), c->isChecked() ? 1 : 0);
     };
-    const auto text = [this](const char *feld, QLineEdit *t) { setzen(QString::fromUtf8(feld), t->text().trimmed()); };
-    const auto stempel = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+    const auto text = [this](const char *feld, QLineEdit *t) { mergeColumnValues(QString::fromUtf8(feld), t->text().trimmed()); };
+    const auto stampsChange = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
     flag("zugmaschine", chkZugmaschine);
-    setzen(QStringLiteral("Eigentümer"), eigentuemer.schluessel());
-    setzen(QStringLiteral("Mitarbeiter"), mitarbeiter.schluessel());
-    setzen(QStringLiteral("Messwert"), messwert.schluessel());
+    mergeColumnValues(QStringLiteral("Eigentümer"), eigentuemer.schluessel());
+    mergeColumnValues(QStringLiteral("Mitarbeiter"), mitarbeiter.schluessel());
+    mergeColumnValues(QStringLiteral("Messwert"), messwert.schluessel());
     // A trailer field that holds no key names the built-in vehicle, so the vehicle's road train
     // still joins in every list that reads it.
-    setzen(QStringLiteral("Anhänger1"), schluesselOder(anhaenger1.schluessel(), g().StdLNrFahrzeuge));
-    setzen(QStringLiteral("Anhänger2"), schluesselOder(anhaenger2.schluessel(), g().StdLNrFahrzeuge));
-    setzen(QStringLiteral("Eigengewicht"), betrag(txteigengewicht));
-    setzen(QStringLiteral("Eigengewichtdatum"), stempel(txteigengewichtdatum->value()));
-    setzen(QStringLiteral("Eigengewichtuhrzeit"), stempel(txteigengewichtuhrzeit->value()));
+    mergeColumnValues(QStringLiteral("Anhänger1"), schluesselOder(anhaenger1.schluessel(), g().StdLNrFahrzeuge));
+    mergeColumnValues(QStringLiteral("Anhänger2"), schluesselOder(anhaenger2.schluessel(), g().StdLNrFahrzeuge));
+    mergeColumnValues(QStringLiteral("Eigengewicht"), betrag(txteigengewicht));
+    mergeColumnValues(QStringLiteral("Eigengewichtdatum"), stampsChange(txteigengewichtdatum->value()));
+    mergeColumnValues(QStringLiteral("Eigengewichtuhrzeit"), stampsChange(txteigengewichtuhrzeit->value()));
     text("Kennzeichen", txtkennzeichen);
-    setzen(QStringLiteral("fixkostenh"), betrag(txtFixeKosten));
-    setzen(QStringLiteral("variablekostenh"), betrag(txtVariableKosten));
+    mergeColumnValues(QStringLiteral("fixkostenh"), betrag(txtFixeKosten));
+    mergeColumnValues(QStringLiteral("variablekostenh"), betrag(txtVariableKosten));
     flag("wiegen", chkwiegen);
     flag("verrechnen", chkverrechnen);
     flag("warten", chkwarten);

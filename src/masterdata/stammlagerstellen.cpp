@@ -54,12 +54,12 @@ void stammLagerstellen::ladenExtra()
 
 void stammLagerstellen::neuExtra()
 {
-    cboart->setCurrentIndex(g().ProgrammtypNr == 7 ? 1 : 0);
+    cboart->setCurrentIndex(g().ProgramTypeNr == 7 ? 1 : 0);
 }
 
 void stammLagerstellen::speichernExtra()
 {
-    setzen(QStringLiteral("Art"), cboart->currentIndex());
+    mergeColumnValues(QStringLiteral("Art"), cboart->currentIndex());
 }
 
 void stammLagerstellen::aktivierenExtra(bool ein)

@@ -23,12 +23,12 @@ stammpreislisten::stammpreislisten(stamm *baum, QWidget *parent)
           }(),
           baum, parent)
 {
-    auto *zeilen = new QWidget;
-    Ui::stammpreislisten::setupUi(zeilen);
+    auto *positionRows = new QWidget;
+    Ui::stammpreislisten::setupUi(positionRows);
     auto *gruppe = new QButtonGroup(panbruttonetto);
     gruppe->addButton(optnetto);
     gruppe->addButton(optbrutto);
-    formZeilen(zeilen);
+    formZeilen(positionRows);
 
     // The options only re-arm the checks when left; Enter goes on to the "from" date.
     for (QRadioButton *o : {optnetto, optbrutto}) {
@@ -112,10 +112,10 @@ void stammpreislisten::neuExtra()
 
 void stammpreislisten::speichernExtra()
 {
-    setzen(QStringLiteral("netto"), optnetto->isChecked() ? 1 : 0);
+    mergeColumnValues(QStringLiteral("netto"), optnetto->isChecked() ? 1 : 0);
     const auto datum = [](DateField *d) { return d->value().isEmpty() ? QVariant() : QVariant(d->value()); };
-    setzen(QStringLiteral("DatumVon"), datum(txtDatumVon));
-    setzen(QStringLiteral("DatumBis"), datum(txtDatumBis));
+    mergeColumnValues(QStringLiteral("DatumVon"), datum(txtDatumVon));
+    mergeColumnValues(QStringLiteral("DatumBis"), datum(txtDatumBis));
 }
 
 void stammpreislisten::aktivierenExtra(bool ein)

@@ -31,7 +31,7 @@ CatalogueParameters schlagParameter()
 namespace Eigentuemerlisten {
 const QString neu = QStringLiteral("aktiv = -1 or (aktiv <> 0 and ZuordnungEigentuemer = 1)");
 const QString laden = QStringLiteral("aktiv <> 0 or lnummer = ?");
-const QString oeffnen =
+const QString launch =
     QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungEigentuemer = 1 or ZuordnungLieferant = 1)) or lnummer = ?");
 const QString suchen = QStringLiteral("aktiv = 1 and (ZuordnungEigentuemer = 1 or ZuordnungLieferant = 1)");
 } // namespace Eigentuemerlisten
@@ -41,13 +41,13 @@ LookupFamily eigentuemerFamilie()
     LookupFamily f = Families::Kunde();
     f.neuBedingung = Eigentuemerlisten::neu;
     f.ladenBedingung = Eigentuemerlisten::laden;
-    f.oeffnenBedingung = Eigentuemerlisten::oeffnen;
+    f.oeffnenBedingung = Eigentuemerlisten::launch;
     f.suchenBedingung = Eigentuemerlisten::suchen;
-    f.scharf = LookupFamily::Scharf::FensterLoeschen;
-    f.kuerzelSpalte = LookupFamily::Schalter::FilterArtikel;
-    f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
-    f.meldungStamm = false;
-    f.langeListe = true;
+    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.codeColumn = LookupFamily::Switches::FilterArtikel;
+    f.codeFilter = LookupFamily::Switches::FilterArtikel;
+    f.messageMaster = false;
+    f.longList = true;
     return f;
 }
 
@@ -190,8 +190,8 @@ void stammschlaege::vorLaden()
 void stammschlaege::ladenExtra()
 {
     txtMFA->setText(text0(wert(QStringLiteral("MFA"))).trimmed());
-    eigentuemer.zeigen(wert(QStringLiteral("Eigentümer")));
-    kg.zeigen(wert(QStringLiteral("Kg")));
+    eigentuemer.showColumn(wert(QStringLiteral("Eigentümer")));
+    kg.showColumn(wert(QStringLiteral("Kg")));
     betragZeigen(txtflaeche, wert(QStringLiteral("Fläche")));
     betragZeigen(txtentfernung, wert(QStringLiteral("Entfernung")));
     betragZeigen(txtFahrzeit, wert(QStringLiteral("Fahrzeit")));
@@ -209,10 +209,10 @@ void stammschlaege::neuExtra()
 
 void stammschlaege::speichernExtra()
 {
-    setzen(QStringLiteral("MFA"), zahlwert(txtMFA));
+    mergeColumnValues(QStringLiteral("MFA"), zahlwert(txtMFA));
     const QVariant besitzer = eigentuemer.schluessel();
-    setzen(QStringLiteral("Eigentümer"), besitzer);
-    setzen(QStringLiteral("Kg"), kg.schluessel());
+    mergeColumnValues(QStringLiteral("Eigentümer"), besitzer);
+    mergeColumnValues(QStringLiteral("Kg"), kg.schluessel());
     // The owner's name line as it stands now: the list filters and sorts by it.
     QVariant name;
     QSqlQuery q(dat->database());
@@ -220,10 +220,10 @@ void stammschlaege::speichernExtra()
         throw e;
     if (q.next())
         name = q.value(0);
-    setzen(QStringLiteral("EigentuemerBez"), name);
-    setzen(QStringLiteral("Fläche"), betrag(txtflaeche));
-    setzen(QStringLiteral("Entfernung"), betrag(txtentfernung));
-    setzen(QStringLiteral("Fahrzeit"), betrag(txtFahrzeit));
+    mergeColumnValues(QStringLiteral("EigentuemerBez"), name);
+    mergeColumnValues(QStringLiteral("Fläche"), betrag(txtflaeche));
+    mergeColumnValues(QStringLiteral("Entfernung"), betrag(txtentfernung));
+    mergeColumnValues(QStringLiteral("Fahrzeit"), betrag(txtFahrzeit));
 }
 
 void stammschlaege::aktivierenExtra(bool ein)

@@ -29,8 +29,8 @@ LookupFamily kulturFamilie()
     f.ladenBedingung = QStringLiteral("Zuordnungvertrag = 1 or lnummer = ?");
     f.oeffnenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(aktiv);
     f.suchenBedingung = f.neuBedingung;
-    f.scharf = LookupFamily::Scharf::FensterLoeschen;
-    f.meldungStamm = false;
+    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.messageMaster = false;
     return f;
 }
 
@@ -96,7 +96,7 @@ void StammSorten::vorLaden()
 void StammSorten::ladenExtra()
 {
     txtzuechter->setEditText(text0(wert(QStringLiteral("Züchter"))).trimmed());
-    artikel.zeigen(wert(QStringLiteral("Kultur")));
+    artikel.showColumn(wert(QStringLiteral("Kultur")));
 }
 
 void StammSorten::neuExtra()
@@ -107,17 +107,17 @@ void StammSorten::neuExtra()
 
 void StammSorten::speichernExtra()
 {
-    setzen(QStringLiteral("Züchter"), txtzuechter->currentText().trimmed());
+    mergeColumnValues(QStringLiteral("Züchter"), txtzuechter->currentText().trimmed());
     const QVariant kultur = artikel.schluessel();
-    setzen(QStringLiteral("Kultur"), kultur);
+    mergeColumnValues(QStringLiteral("Kultur"), kultur);
     // The crop's short name and contract name as they stand now.
     QSqlQuery q(dat->database());
     if (const DbError e =
             Db::query(q, QStringLiteral("select kürzel, bezeichnungvertrag from Artikel where lnummer = ?"), {kultur}))
         throw e;
     const bool gefunden = q.next();
-    setzen(QStringLiteral("Kulturkürzel"), gefunden ? q.value(0) : QVariant());
-    setzen(QStringLiteral("Kulturbezeichnung"), gefunden ? q.value(1) : QVariant());
+    mergeColumnValues(QStringLiteral("Kulturkürzel"), gefunden ? q.value(0) : QVariant());
+    mergeColumnValues(QStringLiteral("Kulturbezeichnung"), gefunden ? q.value(1) : QVariant());
 }
 
 void StammSorten::aktivierenExtra(bool ein)

@@ -8,9 +8,9 @@ stammstaaten::stammstaaten(stamm *baum, QWidget *parent)
                        QStringLiteral("panstaaten"), QStringLiteral("tabstaaten"), QStringLiteral("staaten")},
                       baum, parent)
 {
-    auto *zeilen = formular<Ui::stammstaaten>(*this);
+    auto *positionRows = formular<Ui::stammstaaten>(*this);
     pflichtfeld(txtKuerzel);
-    formZeilen(zeilen);
+    formZeilen(positionRows);
     feldAnmelden(txtKuerzel, [this] { txtKuerzel_LostFocus(); });
 }
 
@@ -41,7 +41,7 @@ void stammstaaten::neuExtra()
 
 void stammstaaten::speichernExtra()
 {
-    setzen(QStringLiteral("kürzel"), txtKuerzel->text().trimmed());
+    mergeColumnValues(QStringLiteral("kürzel"), txtKuerzel->text().trimmed());
 }
 
 void stammstaaten::aktivierenExtra(bool ein)

@@ -24,10 +24,10 @@ stammsteuersaetze::stammsteuersaetze(stamm *baum, QWidget *parent)
                        QStringLiteral("Steuersätze")},
                       baum, parent)
 {
-    auto *zeilen = formular<Ui::stammsteuersaetze>(*this);
+    auto *positionRows = formular<Ui::stammsteuersaetze>(*this);
     txtprozent->setFormat(QStringLiteral("#0.00"));
     txtprozent->setCutExcessDecimals(true);
-    formZeilen(zeilen);
+    formZeilen(positionRows);
     feldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
     zahlfeldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
     connect(txtprozent, &NumberField::keyPress, this, [](int &k) {
@@ -88,7 +88,7 @@ void stammsteuersaetze::neuExtra()
 
 void stammsteuersaetze::speichernExtra()
 {
-    setzen(QStringLiteral("Prozent"), QVariant::fromValue(prozentAus(txtprozent)));
+    mergeColumnValues(QStringLiteral("Prozent"), QVariant::fromValue(prozentAus(txtprozent)));
 }
 
 void stammsteuersaetze::aktivierenExtra(bool ein)

@@ -15,14 +15,14 @@ stammZahlungsziele::stammZahlungsziele(stamm *baum, QWidget *parent)
                        QStringLiteral("tabZahlungsziele"), QStringLiteral("Zahlungsziele")},
                       baum, parent)
 {
-    auto *zeilen = new QWidget;
-    Ui::stammZahlungsziele::setupUi(zeilen);
+    auto *positionRows = new QWidget;
+    Ui::stammZahlungsziele::setupUi(positionRows);
     pflichtfeld(txtText);
     for (NumberField *f : {txtSkontoTage1, txtSkontoTage2, txtZieltage, txtMahntage1, txtMahntage2, txtMahntage3})
         f->setFormat(QStringLiteral("##0"));
     for (NumberField *f : {txtSkontoprozent1, txtSkontoProzent2})
         f->setFormat(QStringLiteral("##0.00"));
-    formZeilen(zeilen);
+    formZeilen(positionRows);
 
     feldAnmelden(txtText, [this] { txtText_LostFocus(); });
     for (const Zahl &z : zahlen()) {
@@ -119,13 +119,13 @@ void stammZahlungsziele::neuExtra()
 
 void stammZahlungsziele::speichernExtra()
 {
-    setzen(QStringLiteral("Text"), txtText->text());
+    mergeColumnValues(QStringLiteral("Text"), txtText->text());
     for (const Zahl &z : zahlen()) {
         const std::optional<Currency> v = wertAus(z.feld);
         QVariant spalte;
         if (v)
             spalte = z.maximum == ProzentMax ? QVariant::fromValue(*v) : QVariant(v->raw() / Currency::Scale);
-        setzen(QString::fromLatin1(z.spalte), spalte);
+        mergeColumnValues(QString::fromLatin1(z.spalte), spalte);
     }
 }
 

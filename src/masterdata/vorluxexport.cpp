@@ -14,8 +14,8 @@
 
 namespace VorluxExport {
 
-using VorluxVerkehr::protokoll;
-using VorluxVerkehr::senden;
+using VorluxTraffic::protokoll;
+using VorluxTraffic::send;
 
 QStringList slotnamen(const QSqlDatabase &db)
 {
@@ -45,21 +45,21 @@ bool uebertragen(SerialLine &com, const QSqlDatabase &db, const std::function<vo
         if (const DbError f = Db::query(e, QStringLiteral("select Comportbiovorlux from Einstellungen limit 1")))
             throw f;
         const int port = e.next() && !e.value(0).isNull() ? SerialPorts::fromListPosition(e.value(0).toInt()) : 0;
-        if (!com.open(port, VorluxTelegramm::Einstellung))
-            throw DeviceError{DeviceError::PortNichtVerfuegbar, QStringLiteral("Der Port ist nicht verfügbar.")};
-        senden(com, VorluxTelegramm::beginn());
+        if (!com.open(port, VorluxTelegramm::Setting))
+            throw DeviceError{DeviceError::PortNotAvailable, QStringLiteral("Der Port ist nicht verfügbar.")};
+        send(com, VorluxTelegramm::telegramStart());
         const QStringList namen = slotnamen(db);
         for (int s = 1; s <= VorluxTelegramm::Slots; ++s) {
             const QString &name = namen.at(s - 1);
             protokoll(name.isEmpty() ? QStringLiteral("Sende Leerartikel  %1").arg(s)
                                      : QStringLiteral("Sende Artikel  %1 %2").arg(s).arg(name));
-            senden(com, VorluxTelegramm::komponente(s, name));
+            send(com, VorluxTelegramm::komponente(s, name));
             if (pauseMs > 0) {
                 QCoreApplication::processEvents();
                 Waiter::wait(pauseMs);
             }
         }
-        senden(com, VorluxTelegramm::ende());
+        send(com, VorluxTelegramm::telegramEnd());
         com.close();
         protokoll(QStringLiteral("Ende Artikelexport ") + Striche);
         return true;
@@ -71,7 +71,7 @@ bool uebertragen(SerialLine &com, const QSqlDatabase &db, const std::function<vo
     if (melden)
         melden(*fehler);
     // The slots sent so far stay sent; the controller is told that the transfer has ended.
-    VorluxVerkehr::beenden(com);
+    VorluxTraffic::endTraffic(com);
     protokoll(QStringLiteral("Abbruch Artikelexport ") + QString(40, u'*'));
     return false;
 }

@@ -15,13 +15,13 @@ namespace {
 using StoreSave::run;
 
 // The columns in the order the record is written, with their values.
-void spalten(const Satz &s, QStringList &namen, QVariantList &werte)
+void gridColumns(const Satz &s, QStringList &namen, QVariantList &werte)
 {
     const auto setze = [&](const char *name, const QVariant &wert) {
         namen << QString::fromUtf8(name);
         werte << wert;
     };
-    const auto verweis = [&](const QString &stamm, const char *nummer, const char *name, const Verweis &v) {
+    const auto reference = [&](const QString &stamm, const char *nummer, const char *name, const Verweis &v) {
         namen << stamm << stamm + QString::fromUtf8(nummer) << stamm + QString::fromUtf8(name);
         werte << v.lnummer << v.nummer << v.bezeichnung;
     };
@@ -29,13 +29,13 @@ void spalten(const Satz &s, QStringList &namen, QVariantList &werte)
     setze("Status", 0);
     setze("Aktiv", s.aktiv);
     setze("Nummer", s.nummer);
-    verweis(QStringLiteral("Analyse"), "Nummer", "Bezeichnung", s.analyse);
-    verweis(QStringLiteral("Artikel"), "Kuerzel", "Bezeichnung", s.artikel);
-    verweis(QStringLiteral("Lagerstelle"), "Nummer", "Bezeichnung", s.lagerstelle);
-    verweis(QStringLiteral("Probenehmer"), "Kuerzel", "Bezeichnung", s.probenehmer);
+    reference(QStringLiteral("Analyse"), "Nummer", "Bezeichnung", s.analyse);
+    reference(QStringLiteral("Artikel"), "Kuerzel", "Bezeichnung", s.artikel);
+    reference(QStringLiteral("Lagerstelle"), "Nummer", "Bezeichnung", s.lagerstelle);
+    reference(QStringLiteral("Probenehmer"), "Kuerzel", "Bezeichnung", s.probenehmer);
     setze("DatumProbennahme", ziffern(s.datumProbennahme, 8));
     setze("UhrzeitProbennahme", ziffern(s.uhrzeitProbennahme, 6));
-    verweis(QStringLiteral("Untersucher"), "Kuerzel", "Bezeichnung", s.untersucher);
+    reference(QStringLiteral("Untersucher"), "Kuerzel", "Bezeichnung", s.untersucher);
     setze("DatumUntersuchung", ziffern(s.datumUntersuchung, 8));
     setze("UhrzeitUntersuchung", ziffern(s.uhrzeitUntersuchung, 6));
     setze("StundenUntersuchung", s.stundenUntersuchung);
@@ -96,16 +96,16 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
 {
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto schreiben = [&]() -> std::optional<qint64> {
+    const auto writeSetting = [&]() -> std::optional<qint64> {
         QStringList namen;
         QVariantList werte;
-        spalten(request.record, namen, werte);
+        gridColumns(request.record, namen, werte);
         qint64 schluessel = request.lnummer;
-        if (!SatzSchreiben(db, QStringLiteral("Analysen"), request.aktion, schluessel, namen, werte))
+        if (!WriteRecord(db, QStringLiteral("Analysen"), request.aktion, schluessel, namen, werte))
             return std::nullopt;
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
 }
 
 std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<qint64, Slots> &parameter)

@@ -36,12 +36,12 @@ anmeldung::anmeldung(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     panstart->setMinimumHeight(panstart->fontMetrics().height() + 12);
 }
 
-anmeldung *anmeldung::offen()
+anmeldung *anmeldung::outstanding()
 {
     return instanz().data();
 }
 
-void anmeldung::zeigen(KeyReader &reader)
+void anmeldung::showColumn(KeyReader &reader)
 {
     const QString code = reader.keyCode();
     reader.keyCodeTaken();
@@ -68,7 +68,7 @@ void anmeldung::Form_Load(const QString &code)
         ProtokollSchreiben(QStringLiteral("Schlüssel ohne Code: keine Buchung."));
 
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     KeyBooking b;
     if (e)
         b.fehler = e.text;

@@ -80,7 +80,7 @@ void AusVertraege::Form_Load()
     berichteFuellen(QStringLiteral("Vorgänge_Vertraege_Liste"));
 }
 
-int AusVertraege::jahr() const
+int AusVertraege::calendarYear() const
 {
     return cboErnteJahr->currentData().toInt();
 }
@@ -90,17 +90,17 @@ void AusVertraege::FilterlistenFuellen()
     lstLieferant->clear();
     lstKultur->clear();
     try {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
-        const auto fuellen = [](QListWidget *lst, const QList<Vertragsauswertung::Eintrag> &eintraege) {
-            for (const Vertragsauswertung::Eintrag &e : eintraege) {
+        const QSqlDatabase db = PlantDb::databaseOrError();
+        const auto onFill = [](QListWidget *lst, const QList<Vertragsauswertung::Eintrag> &plantEntries) {
+            for (const Vertragsauswertung::Eintrag &e : plantEntries) {
                 auto *item = new QListWidgetItem(e.name, lst);
                 item->setData(Qt::UserRole, e.lnummer);
             }
         };
-        fuellen(lstLieferant, Vertragsauswertung::lieferanten(db, jahr()));
-        fuellen(lstKultur, Vertragsauswertung::kulturen(db, jahr()));
+        onFill(lstLieferant, Vertragsauswertung::lieferanten(db, calendarYear()));
+        onFill(lstKultur, Vertragsauswertung::kulturen(db, calendarYear()));
     } catch (const DbError &e) {
-        dialogs().message(e.text, MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(e.text, MessageTitle(2), Dialogs::Icon::Critical);
     }
     cmdLieferant_Click();
     cmdKultur_Click();
@@ -118,13 +118,13 @@ void AusVertraege::cmdKultur_Click()
     lstKultur->selectAll();
 }
 
-QList<qint64> AusVertraege::auswahl(const QListWidget *liste) const
+QList<qint64> AusVertraege::auswahl(const QListWidget *fillList) const
 {
     // From the last entry to the first, as the old list helper gave them.
     QList<qint64> r;
-    for (int i = liste->count() - 1; i >= 0; --i)
-        if (liste->item(i)->isSelected())
-            r << liste->item(i)->data(Qt::UserRole).toLongLong();
+    for (int i = fillList->count() - 1; i >= 0; --i)
+        if (fillList->item(i)->isSelected())
+            r << fillList->item(i)->data(Qt::UserRole).toLongLong();
     return r;
 }
 
@@ -134,7 +134,7 @@ void AusVertraege::keineVertraege(const QString &form)
     dialogs().message(Texte::textlesen(form, QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz")) +
                           QStringLiteral("\n\n") +
                           Texte::textlesen(form, QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz1")),
-                      MeldungTitel(2), Dialogs::Icon::Critical);
+                      MessageTitle(2), Dialogs::Icon::Critical);
 }
 
 std::optional<ReportFilter> AusVertraege::GlobalerFilter()
@@ -142,18 +142,18 @@ std::optional<ReportFilter> AusVertraege::GlobalerFilter()
     Abbruch = 0;
     const QList<qint64> lieferanten = auswahl(lstLieferant), kulturen = auswahl(lstKultur);
     try {
-        if (!Vertragsauswertung::vertraegeVorhanden(Betrieb::datenbankOderFehler(), jahr(), lieferanten, kulturen)) {
+        if (!Vertragsauswertung::vertraegeVorhanden(PlantDb::databaseOrError(), calendarYear(), lieferanten, kulturen)) {
             keineVertraege(objectName());
             return std::nullopt;
         }
         // The template's order is taken only as names of the contract table's columns.
-        return Vertragsauswertung::filter(jahr(), lieferanten, kulturen, SortierungAusVorlage(frmAus9().LLVorlage));
+        return Vertragsauswertung::filter(calendarYear(), lieferanten, kulturen, SortierungAusVorlage(frmAus9().LLVorlage));
     } catch (const DbError &e) {
         Abbruch = 1;
-        dialogs().message(e.text, MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(e.text, MessageTitle(2), Dialogs::Icon::Critical);
     } catch (const NumberedError &e) {
         Abbruch = 1;
-        dialogs().message(e.description(), MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(e.description(), MessageTitle(2), Dialogs::Icon::Critical);
     }
     return std::nullopt;
 }
@@ -186,7 +186,7 @@ void AusVertraege::cmdLL_Click()
     Abbruch = 0;
     m_druckLaeuft = true;
     m_zeilenGelesen = false;
-    const auto ende = qScopeGuard([this] {
+    const auto telegramEnd = qScopeGuard([this] {
         m_druckLaeuft = false;
         m_zeilenGelesen = false;
     });
@@ -224,7 +224,7 @@ void AusVertraege::DatenAufbereiten(Aufbereitung modus)
         // The crops in the order of their list.
         std::reverse(kulturen.begin(), kulturen.end());
         Datenzeilen =
-            Vertragsauswertung::zeilen(Betrieb::datenbankOderFehler(), jahr(), kulturen, auswahl(lstLieferant));
+            Vertragsauswertung::positionRows(PlantDb::databaseOrError(), calendarYear(), kulturen, auswahl(lstLieferant));
         m_zeilenGelesen = m_druckLaeuft;
     }
     if (Datenzeilen.isEmpty()) {
@@ -293,7 +293,7 @@ Vertragsauswertung::Ertrag AusVertraege::Berechnung(qint64 lnrVertragDetails, qi
         return {};
     // The year's weighings are summed once per print.
     if (!m_ertraege)
-        m_ertraege = std::make_unique<Vertragsauswertung::Ertraege>(Betrieb::datenbankOderFehler(), jahr());
+        m_ertraege = std::make_unique<Vertragsauswertung::Ertraege>(PlantDb::databaseOrError(), calendarYear());
     return m_ertraege->von(lnrSchlag, v.value(0, 0).toLongLong(), v.value(0, 1).toLongLong());
 }
 

@@ -56,8 +56,8 @@ protected:
 
 private:
     void Form_Load();
-    int jahr() const;
-    QList<qint64> auswahl(const QListWidget *liste) const;
+    int calendarYear() const;
+    QList<qint64> auswahl(const QListWidget *fillList) const;
     void keineVertraege(const QString &form);
     void DatenSchreiben(int prozent, const Vertragsauswertung::Datenzeile &z);
 

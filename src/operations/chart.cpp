@@ -17,7 +17,7 @@ QString text(const QVariant &v, int breite)
     return v.toString().trimmed().left(breite).trimmed();
 }
 
-int ganz(const QSqlRecord &r, const QString &feld)
+int integerAt(const QSqlRecord &r, const QString &feld)
 {
     return r.value(feld).toInt();
 }
@@ -31,7 +31,7 @@ bool leeresKuerzel(const QSqlRecord &artikel)
 qint32 schluessel32(qint64 key)
 {
     if (key < std::numeric_limits<qint32>::min() || key > std::numeric_limits<qint32>::max())
-        throw NumberedError(Fehlernummer::Ueberlauf, QStringLiteral("Überlauf"));
+        throw NumberedError(Fehlernummer::Overflow, QStringLiteral("Überlauf"));
     return qint32(key);
 }
 
@@ -93,7 +93,7 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
         l.Faktor = Currency::fromSql(e->value(QStringLiteral("faktor")));
         return true;
     };
-    auto anhaengen = [&](Linie l) {
+    auto onAppend = [&](Linie l) {
         int k = 1;
         while (k < skalen.size() && skalen[k].EinheitLnummer != l.EinheitLnummer)
             ++k;
@@ -111,14 +111,14 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
         Linie s = linien.last();
         s.Art = art;
         s.Farbe = farbe;
-        s.Punktgroesse = ganz(quelle, QStringLiteral("Punktgrößesoll"));
-        s.Strichstaerke = ganz(quelle, QStringLiteral("Strichstärkesoll"));
+        s.Punktgroesse = integerAt(quelle, QStringLiteral("Punktgrößesoll"));
+        s.Strichstaerke = integerAt(quelle, QStringLiteral("Strichstärkesoll"));
         linien << s;
     };
-    auto darstellung = [&](Linie &l, const QSqlRecord &quelle) {
-        l.Nullwerteanzeigen = ganz(quelle, QStringLiteral("nullwerteanzeigen"));
-        l.Punktgroesse = ganz(quelle, QStringLiteral("punktgröße"));
-        l.Strichstaerke = ganz(quelle, QStringLiteral("strichstärke"));
+    auto rendering = [&](Linie &l, const QSqlRecord &quelle) {
+        l.Nullwerteanzeigen = integerAt(quelle, QStringLiteral("nullwerteanzeigen"));
+        l.Punktgroesse = integerAt(quelle, QStringLiteral("punktgröße"));
+        l.Strichstaerke = integerAt(quelle, QStringLiteral("strichstärke"));
     };
     auto artikelLesen = [&](int n) -> std::optional<QSqlRecord> {
         const qint64 key = g(QStringLiteral("Artikel%1").arg(n)).toLongLong();
@@ -139,10 +139,10 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
                                      : text(a.value(QStringLiteral("bezeichnung")), 10);
         if (!einheitSetzen(l, a.value(QStringLiteral("Einheit"))))
             return std::nullopt;
-        l.Summierung = ganz(a, QStringLiteral("GrafikAufsumWert"));
+        l.Summierung = integerAt(a, QStringLiteral("GrafikAufsumWert"));
         l.Sollwert = a.value(QStringLiteral("GrafikSollwert")).toDouble();
-        l.Dezimalstellen = ganz(a, QStringLiteral("kommamenge"));
-        darstellung(l, a);
+        l.Dezimalstellen = integerAt(a, QStringLiteral("kommamenge"));
+        rendering(l, a);
         l.Tageswerte = 1;
         return l;
     };
@@ -154,7 +154,7 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
             melde(ChartProblem::MesswertFehlt, key);
             continue;
         }
-        const int nummer = ganz(*m, QStringLiteral("Nummer"));
+        const int nummer = integerAt(*m, QStringLiteral("Nummer"));
         if (nummer == 0)
             continue;
         Linie l;
@@ -166,12 +166,12 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
         l.Kurzbezeichnung = text(m->value(QStringLiteral("Kurzbezeichnung")), 10);
         if (!einheitSetzen(l, m->value(QStringLiteral("Einheit"))))
             continue;
-        l.Summierung = ganz(*m, QStringLiteral("Summierung"));
+        l.Summierung = integerAt(*m, QStringLiteral("Summierung"));
         l.Sollwert = m->value(QStringLiteral("Sollwert")).toDouble();
-        l.Dezimalstellen = ganz(*m, QStringLiteral("Dezimalstellen"));
-        darstellung(l, *m);
+        l.Dezimalstellen = integerAt(*m, QStringLiteral("Dezimalstellen"));
+        rendering(l, *m);
         l.Tageswerte = Tage < TageswerteAb ? 0 : 1;
-        anhaengen(l);
+        onAppend(l);
         if (g(QStringLiteral("Sollwert%1").arg(n)).toInt() == 1)
             sollLinie(2, g(QStringLiteral("FarbeSollwert%1").arg(n)).toInt(), *m);
     }
@@ -180,35 +180,35 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
         if (const std::optional<QSqlRecord> a = artikelLesen(n)) {
             const int art = g(QStringLiteral("TM%1").arg(n)).toInt() == 0 ? 3 : 4;
             if (const std::optional<Linie> l = artikelLinie(art, n, *a))
-                anhaengen(*l);
+                onAppend(*l);
         }
     }
 
     if (const std::optional<QSqlRecord> a = artikelLesen(1)) {
-        struct Summe
+        struct Total
         {
-            const char *schalter;
+            const char *switches;
             const char *farbe;
             int art;
             const char *name;
-            const char *kurz;
+            const char *shortText;
         };
-        static const std::array<Summe, 2> summen{{{"SummeFM", "FarbeFM", 5, "Befüllung", "Befüllung"},
+        static const std::array<Total, 2> sumFields{{{"SummeFM", "FarbeFM", 5, "Befüllung", "Befüllung"},
                                                   {"SummeTM", "FarbeTM", 6, "TM Befüllung", "TM Befüll."}}};
-        for (const Summe &s : summen) {
-            if (g(QString::fromUtf8(s.schalter)).toInt() != 1)
+        for (const Total &s : sumFields) {
+            if (g(QString::fromUtf8(s.switches)).toInt() != 1)
                 continue;
             Linie l;
             l.Art = s.art;
             l.Farbe = g(QString::fromUtf8(s.farbe)).toInt();
             l.Bezeichnung = QString::fromUtf8(s.name);
-            l.Kurzbezeichnung = QString::fromUtf8(s.kurz);
+            l.Kurzbezeichnung = QString::fromUtf8(s.shortText);
             if (!einheitSetzen(l, a->value(QStringLiteral("Einheit"))))
                 continue;
-            l.Dezimalstellen = ganz(*a, QStringLiteral("kommamenge"));
-            darstellung(l, *a);
+            l.Dezimalstellen = integerAt(*a, QStringLiteral("kommamenge"));
+            rendering(l, *a);
             l.Tageswerte = 1;
-            anhaengen(l);
+            onAppend(l);
         }
     }
 
@@ -219,7 +219,7 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
         const std::optional<Linie> l = artikelLinie(7, n, *a);
         if (!l)
             continue;
-        anhaengen(*l);
+        onAppend(*l);
         if (g(QStringLiteral("Sollwert%1").arg(n)).toInt() == 1)
             sollLinie(8, g(QStringLiteral("FarbeSollwert%1").arg(n)).toInt(), *a);
     }
@@ -231,10 +231,10 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
     m_werte.assign(1 * (LinienAnzahl() + 1), 0);
 }
 
-void Chart::berechnen(ChartDataReader &reader, const TextBreite &textBreite)
+void Chart::berechnen(ChartDataReader &reader, const TextBreite &textWidth)
 {
     if (Tage < 1 || Tage > ChartTageMax)
-        throw NumberedError(Fehlernummer::Ueberlauf, QStringLiteral("Überlauf"));
+        throw NumberedError(Fehlernummer::Overflow, QStringLiteral("Überlauf"));
     const int n = LinienAnzahl();
     const int slotAnzahl = Tage * 24;
     QVector<Linie> linien = Linien;
@@ -317,9 +317,9 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textBreite)
     reader.periode(erster, letzter, nummern);
     for (int tag = Tage; tag >= 1; --tag) {
         const int basis = (tag - 1) * 24;
-        const std::vector<ChartStundenZeile> zeilen = reader.stunden(datum);
+        const std::vector<ChartStundenZeile> positionRows = reader.stunden(datum);
         int stunde = 1;
-        for (const ChartStundenZeile &z : zeilen) {
+        for (const ChartStundenZeile &z : positionRows) {
             while (stunde <= 24 && !(z.stunde && *z.stunde + 1 == stunde))
                 ++stunde;
             if (stunde > 24)
@@ -393,17 +393,17 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textBreite)
             for (int d = 1; d <= Tage; ++d) {
                 const int basis = (d - 1) * 24;
                 int anzahl = 0;
-                Currency summe;
+                Currency quantitySum;
                 for (int h = 1; h <= 24; ++h)
                     if (w(basis + h, j) != KeinWertRaw) {
                         ++anzahl;
-                        summe += Currency::fromRaw(w(basis + h, j));
+                        quantitySum += Currency::fromRaw(w(basis + h, j));
                     }
                 if (anzahl == 0)
                     continue;
                 for (int h = 1; h <= 24; ++h)
                     w(basis + h, j) = KeinWertRaw;
-                w(basis + 13, j) = (summe / qint64(anzahl)).raw();
+                w(basis + 13, j) = (quantitySum / qint64(anzahl)).raw();
             }
         }
         for (int s = slotAnzahl; s >= 1; --s) {
@@ -428,7 +428,7 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textBreite)
         const double top = achsenobergrenze(a.Maximum);
         a.Format = achsenformat(top);
         a.Maximum = top;
-        a.Beschriftungsbreite = 150 + textBreite(Format::muster(top, a.Format));
+        a.Beschriftungsbreite = 150 + textWidth(Format::muster(top, a.Format));
         a.Position = k == 1 ? a.Beschriftungsbreite + 50 : skalen[k - 1].Position + a.Beschriftungsbreite;
         randLinks += Currency::fromDouble(a.Beschriftungsbreite);
     }
@@ -544,8 +544,8 @@ Legende Chart::legende() const
         } else if (s.Art == 4) {
             e.kurzbezeichnung = QStringLiteral("TM ") + e.kurzbezeichnung;
         }
-        l.sichtbar << e;
+        l.overlayShown << e;
     }
-    l.hoehe = n <= 10 ? 550 : n <= 15 ? 760 : 1000;
+    l.pictureHeightTwips = n <= 10 ? 550 : n <= 15 ? 760 : 1000;
     return l;
 }

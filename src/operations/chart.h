@@ -139,8 +139,8 @@ struct LegendenEintrag
 struct Legende
 {
     static constexpr int Eintraege = 20;
-    QVector<LegendenEintrag> sichtbar; // at most 20, entry k for series k + 1
-    int hoehe = 550;                   // height of `paninfo`, twips
+    QVector<LegendenEintrag> overlayShown; // at most 20, entry k for series k + 1
+    int pictureHeightTwips = 550;                   // height of `paninfo`, twips
 };
 
 class Chart
@@ -176,7 +176,7 @@ public:
 
     // Computes the grid, the extremes, the axes and the margins of the period. Throws
     // NumberedError (overflow, a period outside 1..999) and leaves the state as it was.
-    void berechnen(ChartDataReader &reader, const TextBreite &textBreite);
+    void berechnen(ChartDataReader &reader, const TextBreite &textWidth);
 
     Legende legende() const;
 

@@ -64,24 +64,24 @@ void ChartPlantReader::periode(const QString &von, const QString &bis, const QVe
     m_fuetterungen.reset();
     m_erzeugungen.reset();
     // Column names come from the fixed list of hourly columns, never from the caller's numbers.
-    QString spalten;
+    QString gridColumns;
     for (int n : nummern)
-        spalten += QStringLiteral(", ") + messwertSpalte(n);
+        gridColumns += QStringLiteral(", ") + messwertSpalte(n);
     Anweisung q(m_db, QStringLiteral("SELECT Datum, Stunde%1 FROM MesswerteStunde WHERE Datum BETWEEN ?1 AND ?2 "
                                      "ORDER BY Datum, Stunde, Lnummer")
-                          .arg(spalten));
-    q.binden(1, von);
-    q.binden(2, bis);
+                          .arg(gridColumns));
+    q.bindControl(1, von);
+    q.bindControl(2, bis);
     const int anzahl = int(nummern.size());
     std::vector<ChartStundenZeile> *tag = nullptr;
     QByteArray tagDatum;
     while (q.next()) {
-        if (!tag || q.roh(0) != tagDatum) {
-            tagDatum = q.roh(0).toByteArray();
+        if (!tag || q.rawAt(0) != tagDatum) {
+            tagDatum = q.rawAt(0).toByteArray();
             tag = &m_stunden[QString::fromUtf8(tagDatum)];
         }
         ChartStundenZeile z;
-        if (const std::optional<qint64> h = q.ganz(1))
+        if (const std::optional<qint64> h = q.integerAt(1))
             z.stunde = int(std::clamp<qint64>(*h, -1, 99));
         z.werte.reserve(std::size_t(anzahl));
         for (int i = 0; i < anzahl; ++i)
@@ -95,17 +95,17 @@ ChartPlantReader::Bewegungen ChartPlantReader::bewegungenLesen(const QString &be
     Anweisung q(m_db, QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
                                      "WHERE %1 AND Datum BETWEEN ?1 AND ?2 ORDER BY Datum, position, Lnummer")
                           .arg(bedingung));
-    q.binden(1, m_von);
-    q.binden(2, m_bis);
+    q.bindControl(1, m_von);
+    q.bindControl(2, m_bis);
     Bewegungen b;
     std::vector<ChartBewegung> *tag = nullptr;
     QByteArray tagDatum;
     while (q.next()) {
-        if (!tag || q.roh(0) != tagDatum) {
-            tagDatum = q.roh(0).toByteArray();
+        if (!tag || q.rawAt(0) != tagDatum) {
+            tagDatum = q.rawAt(0).toByteArray();
             tag = &b[QString::fromUtf8(tagDatum)];
         }
-        tag->push_back({q.ganz(1), q.betrag(2), q.betrag(3), q.betrag(4), q.ganz(5)});
+        tag->push_back({q.integerAt(1), q.betrag(2), q.betrag(3), q.betrag(4), q.integerAt(5)});
     }
     return b;
 }

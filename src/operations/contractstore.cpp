@@ -35,7 +35,7 @@ public:
     // Positions often name the same field; each row is read once per save.
     const Kopie &von(qint64 lnummer)
     {
-        if (const auto it = m_gelesen.constFind(lnummer); it != m_gelesen.cend())
+        if (const auto it = m_read.constFind(lnummer); it != m_read.cend())
             return *it;
         m_q.bindValue(0, lnummer);
         if (DbError e = Db::exec(m_q))
@@ -44,12 +44,12 @@ public:
             throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
         Kopie k{m_q.value(0), m_q.value(1).toString()};
         m_q.finish();
-        return *m_gelesen.insert(lnummer, k);
+        return *m_read.insert(lnummer, k);
     }
 
 private:
     QSqlQuery m_q;
-    QHash<qint64, Kopie> m_gelesen;
+    QHash<qint64, Kopie> m_read;
 };
 
 int zahl(const QVariant &v)
@@ -59,7 +59,7 @@ int zahl(const QVariant &v)
 
 } // namespace
 
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen)
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionArray)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -94,13 +94,13 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &
     k.formularName = q.value(19).toString();
     k.kopien = zahl(q.value(20));
 
-    positionen.beginLoad();
+    positionArray.beginLoad();
     run(q,
         QStringLiteral("select Position, Schlag, Sorte, Menge, Flaeche from VertraegeDetails where LNrVertrag = ? "
                        "order by Position"),
         {lnummer});
     while (q.next()) {
-        Belegposition *p = positionen.appendLoaded();
+        Belegposition *p = positionArray.appendLoaded();
         if (!p)
             throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Zu viele Positionen."));
         *p = Belegposition();
@@ -159,7 +159,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
     return e;
 }
 
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray)
 {
     const int aktion = request.aktion;
     const qint64 lnummer = request.lnummer;
@@ -167,7 +167,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const bool aendern = aktion == 3;
     // A change may keep its own number but not take another contract's.
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto schreiben = [&]() -> std::optional<qint64> {
+    const auto writeSetting = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         const auto einzeln = [&db](const char *sql, qint64 key) { return Kopien(db, QString::fromUtf8(sql)).von(key); };
@@ -213,7 +213,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         if (!k.vertragsbedingungen.isEmpty())
             setze("Vertragsbedingungen", k.vertragsbedingungen);
         qint64 schluessel = lnummer;
-        if (!SatzSchreiben(db, QStringLiteral("Vertraege"), aktion, schluessel, namen, werte))
+        if (!WriteRecord(db, QStringLiteral("Vertraege"), aktion, schluessel, namen, werte))
             return std::nullopt;
         if (aendern)
             run(q, QStringLiteral("delete from VertraegeDetails where LNrVertrag = ?"), {schluessel});
@@ -225,8 +225,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                                         "SchlagBezeichnung, Sorte, Sortenummer, Sortebezeichnung, Flaeche, Menge) "
                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
             throw DbError::make(DbError::Kind::Other, 0, ein.lastError().text());
-        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
-            const Belegposition &p = positionen[i];
+        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionArray[i];
             const Kopie &schlag = schlaege.von(p.schlag);
             const Kopie &sorte = sorten.von(p.sorte);
             const QVariantList v{schluessel, p.position,   p.schlag,   schlag.nummer,     schlag.name,
@@ -235,7 +235,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
 }
 
 } // namespace ContractStore

@@ -68,7 +68,7 @@ einmagnetschloss::einmagnetschloss(QWidget *parent) : SettingsPage(QStringLitera
 
 void einmagnetschloss::Laden()
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     DbError e = Db::query(q, QStringLiteral("SELECT magnetschlossverwenden, magnetschlossverwendenb, "
                                             "Magnetschlossdauer, Comportmagnetschloss FROM Einstellungen "
                                             "ORDER BY rowid LIMIT 1"));
@@ -101,19 +101,19 @@ void einmagnetschloss::Speichern()
     QVariantList werte{chkverwenden->isChecked() ? 1 : 0, chkverwendenb->isChecked() ? 1 : 0};
     bool zahl = false;
     const int dauer = txtdauer->text().trimmed().toInt(&zahl);
-    QStringList spalten{QStringLiteral("magnetschlossverwenden = ?"), QStringLiteral("magnetschlossverwendenb = ?")};
+    QStringList gridColumns{QStringLiteral("magnetschlossverwenden = ?"), QStringLiteral("magnetschlossverwendenb = ?")};
     // An empty duration is a missing value: that one field keeps what it holds.
     if (zahl) {
-        spalten << QStringLiteral("Magnetschlossdauer = ?");
+        gridColumns << QStringLiteral("Magnetschlossdauer = ?");
         werte << dauer;
     }
-    spalten << QStringLiteral("Comportmagnetschloss = ?");
+    gridColumns << QStringLiteral("Comportmagnetschloss = ?");
     werte << std::max(cbocomport->currentIndex(), 0);
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     DbError e = Db::query(q,
                           QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM "
                                          "Einstellungen)")
-                              .arg(spalten.join(QStringLiteral(", "))),
+                              .arg(gridColumns.join(QStringLiteral(", "))),
                           werte);
     if (!e && q.numRowsAffected() < 1)
         e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));

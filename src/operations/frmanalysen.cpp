@@ -38,11 +38,11 @@ QString jetzt()
 
 // The keystroke Alt plus `taste` sent to the window: the enabled command whose caption has that
 // access key is pressed; without one the keystroke does nothing.
-void zugriffstaste(QWidget *fenster, char taste)
+void zugriffstaste(QWidget *labelWindow, char taste)
 {
     const QKeySequence alt(QKeyCombination(Qt::AltModifier, Qt::Key(taste)));
-    for (QAbstractButton *b : fenster->findChildren<QAbstractButton *>())
-        if (b->isEnabled() && b->isVisibleTo(fenster) && QKeySequence::mnemonic(b->text()) == alt) {
+    for (QAbstractButton *b : labelWindow->findChildren<QAbstractButton *>())
+        if (b->isEnabled() && b->isVisibleTo(labelWindow) && QKeySequence::mnemonic(b->text()) == alt) {
             b->click();
             return;
         }
@@ -59,12 +59,12 @@ LookupFamily adressen(const QString &rolle, const QString &element)
     f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(bedingung);
     f.oeffnenBedingung = f.ladenBedingung;
     f.suchenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and %1)").arg(rolle);
-    f.kuerzelSpalte = LookupFamily::Schalter::FilterKunde;
-    f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
-    f.scharf = LookupFamily::Scharf::Global;
-    f.meldungStamm = false;
-    f.meldungElement = element;
-    f.langeListe = true;
+    f.codeColumn = LookupFamily::Switches::FilterKunde;
+    f.codeFilter = LookupFamily::Switches::FilterArtikel;
+    f.armed = LookupFamily::Armed::Global;
+    f.messageMaster = false;
+    f.messageElement = element;
+    f.longList = true;
     return f;
 }
 
@@ -87,9 +87,9 @@ const LookupFamily &frmAnalysen::untersucherFamilie()
 const LookupFamily &frmAnalysen::parameterFamilie()
 {
     static const LookupFamily f = [] {
-        LookupFamily f = Families::nummernFamilie(QStringLiteral("Analyseparameter"), QStringLiteral("cboAParameter"));
-        f.scharf = LookupFamily::Scharf::Global;
-        f.meldungStamm = false;
+        LookupFamily f = Families::numberFamily(QStringLiteral("Analyseparameter"), QStringLiteral("cboAParameter"));
+        f.armed = LookupFamily::Armed::Global;
+        f.messageMaster = false;
         return f;
     }();
     return f;
@@ -101,9 +101,9 @@ const LookupFamily &frmAnalysen::artikelFamilie()
         LookupFamily f = Families::Artikel(0);
         // A digit typed first chooses the short name whatever the settings, and the customer
         // setting, not the article one, lets the short name narrow the list.
-        f.kuerzelSpalte = LookupFamily::Schalter::Aus;
-        f.kuerzelFilter = LookupFamily::Schalter::FilterKunde;
-        f.langeListe = true;
+        f.codeColumn = LookupFamily::Switches::Aus;
+        f.codeFilter = LookupFamily::Switches::FilterKunde;
+        f.longList = true;
         return f;
     }();
     return f;
@@ -131,15 +131,15 @@ LookupBinding frmAnalysen::bindung(LookupCombo *c, DataControl *d) const
 void frmAnalysen::anbinden(LookupCombo *c, DataControl *d, const LookupFamily &f)
 {
     c->setDataControl(d);
-    c->setColumns({f.nummerSpalte, f.nameSpalte});
-    c->setListField(f.nameSpalte);
-    connect(c, &LookupCombo::userTextChanged, this, [this, c, d, &f] { f.Suchen(bindung(c, d)); });
-    connect(c, &LookupCombo::rowChosen, this, [this, c, d, &f] { f.Uebernehmen(bindung(c, d)); });
+    c->setColumns({f.numberColumnName, f.nameColumnName});
+    c->setListField(f.nameColumnName);
+    connect(c, &LookupCombo::userTextChanged, this, [this, c, d, &f] { f.Search(bindung(c, d)); });
+    connect(c, &LookupCombo::rowChosen, this, [this, c, d, &f] { f.Take(bindung(c, d)); });
     if (c == cboAnalyse)
         return; // its own entering and leaving steps
     onGotFocus(c, [this, c, d, &f] {
         try {
-            f.ListeOeffnen(bindung(c, d));
+            f.OpenList(bindung(c, d));
         } catch (const DbError &) {
             // Entering keeps the list it had.
         }
@@ -276,7 +276,7 @@ QWidget *frmAnalysen::firstField() const
 
 void frmAnalysen::beginTakeOver()
 {
-    LadenVollstaendig = false;
+    LoadComplete = false;
     DoEvents();
 }
 
@@ -289,31 +289,31 @@ void frmAnalysen::Neu()
     const Globals &gl = g();
     const QString teil = QStringLiteral("neu");
     chkaktiv->setChecked(true);
-    schritt(teil, [this] {
-        txtnummer->setValue(Currency::fromInt(AnalysisStore::nextNumber(Betrieb::datenbankOderFehler())));
+    runEditorStep(teil, [this] {
+        txtnummer->setValue(Currency::fromInt(AnalysisStore::nextNumber(PlantDb::databaseOrError())));
     });
-    schritt(teil, [&] {
-        Families::AnalyseVorgang().ListeNeu(bindung(cboAnalyse, datAnalyse));
+    runEditorStep(teil, [&] {
+        Families::AnalyseVorgang().NewList(bindung(cboAnalyse, datAnalyse));
         TextAnzeigeAnalyse(gl.StdLNrAnalyse);
     });
-    schritt(teil, [&] {
-        artikelFamilie().ListeNeu(bindung(cboArtikel, datArtikel), gl.StdLNrArtikel);
+    runEditorStep(teil, [&] {
+        artikelFamilie().NewList(bindung(cboArtikel, datArtikel), gl.StdLNrArtikel);
         artikelFamilie().Anzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel));
     });
-    schritt(teil, [&] {
+    runEditorStep(teil, [&] {
         // The new record's list also offers the storage place with key 1.
-        Families::Lagerstelle().ListeLaden(bindung(cbolagerstelle, datlagerstelle), 1);
+        Families::Lagerstelle().LoadList(bindung(cbolagerstelle, datlagerstelle), 1);
         Families::Lagerstelle().Anzeigen(gl.StdLNrLagerstellen, bindung(cbolagerstelle, datlagerstelle));
     });
-    schritt(teil, [&] {
-        probenehmerFamilie().ListeNeu(bindung(cboProbenehmer, datProbenehmer), gl.StdLNrKunden);
+    runEditorStep(teil, [&] {
+        probenehmerFamilie().NewList(bindung(cboProbenehmer, datProbenehmer), gl.StdLNrKunden);
         TextAnzeigeProbenehmer(gl.StdLNrKunden);
     });
-    schritt(teil, [&] {
-        untersucherFamilie().ListeNeu(bindung(cboUntersucher, datUntersucher), gl.StdLNrKunden);
+    runEditorStep(teil, [&] {
+        untersucherFamilie().NewList(bindung(cboUntersucher, datUntersucher), gl.StdLNrKunden);
         TextAnzeigeUntersucher(gl.StdLNrKunden);
     });
-    schritt(teil, [this] { AParameter_Laden(); });
+    runEditorStep(teil, [this] { AParameter_Laden(); });
     txtdatum->setValue({});
     txtzeit->setValue({});
     txtUntersuchungDatum->setValue({});
@@ -331,7 +331,7 @@ void frmAnalysen::Neu()
 void frmAnalysen::AParameter_Laden()
 {
     for (int i = 0; i < Slots; ++i)
-        parameterFamilie().ListeNeu(bindung(cboAParameter[i], datAParameter[i]));
+        parameterFamilie().NewList(bindung(cboAParameter[i], datAParameter[i]));
 }
 
 int frmAnalysen::TextAnzeigeAnalyse(qint64 lnummer)
@@ -362,38 +362,38 @@ QList<LoadedRecord::Part> frmAnalysen::recordParts() const
 void frmAnalysen::Laden()
 {
     Neu();
-    std::optional<QVariantMap> satz;
+    std::optional<QVariantMap> vatRateText;
     try {
-        satz = AnalysisStore::load(Betrieb::datenbankOderFehler(), schluessel());
+        vatRateText = AnalysisStore::load(PlantDb::databaseOrError(), schluessel());
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
         return;
     }
-    if (!satz) {
+    if (!vatRateText) {
         recordMissing();
         return;
     }
-    const QVariantMap &r = *satz;
+    const QVariantMap &r = *vatRateText;
     const QString teil = QStringLiteral("laden");
     // A field without a value is passed over and keeps what it shows.
     const auto schluesselVon = [&r](const char *spalte) -> std::optional<qint64> {
         const QVariant v = r.value(QString::fromUtf8(spalte).toLower());
         return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
     };
-    const auto liste = [&](const LookupFamily &f, LookupCombo *c, DataControl *d, const char *spalte) {
+    const auto fillList = [&](const LookupFamily &f, LookupCombo *c, DataControl *d, const char *spalte) {
         if (const auto k = schluesselVon(spalte))
-            schritt(teil, [&] {
-                f.ListeLaden(bindung(c, d), *k);
+            runEditorStep(teil, [&] {
+                f.LoadList(bindung(c, d), *k);
                 f.Anzeigen(*k, bindung(c, d));
             });
     };
-    liste(Families::AnalyseVorgang(), cboAnalyse, datAnalyse, "Analyse");
-    liste(artikelFamilie(), cboArtikel, datArtikel, "Artikel");
-    liste(Families::Lagerstelle(), cbolagerstelle, datlagerstelle, "Lagerstelle");
-    liste(probenehmerFamilie(), cboProbenehmer, datProbenehmer, "Probenehmer");
-    liste(untersucherFamilie(), cboUntersucher, datUntersucher, "Untersucher");
+    fillList(Families::AnalyseVorgang(), cboAnalyse, datAnalyse, "Analyse");
+    fillList(artikelFamilie(), cboArtikel, datArtikel, "Artikel");
+    fillList(Families::Lagerstelle(), cbolagerstelle, datlagerstelle, "Lagerstelle");
+    fillList(probenehmerFamilie(), cboProbenehmer, datProbenehmer, "Probenehmer");
+    fillList(untersucherFamilie(), cboUntersucher, datUntersucher, "Untersucher");
     for (int i = 0; i < Slots; ++i)
-        liste(parameterFamilie(), cboAParameter[i], datAParameter[i],
+        fillList(parameterFamilie(), cboAParameter[i], datAParameter[i],
               QStringLiteral("Aparameter%1").arg(i + 1).toUtf8().constData());
     if (aktion() == JournalLink::Aendern)
         if (const auto n = schluesselVon("Nummer"))
@@ -420,7 +420,7 @@ void frmAnalysen::Laden()
 
 // ---- Checks -------------------------------------------------------------------------------------
 
-void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler)
+void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bool emptyError)
 {
     if (!leaveCheckStarts(feld, element))
         return;
@@ -428,7 +428,7 @@ void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bo
     // record, a target value), which is checked here.
     const std::optional<Currency> v = feld->value();
     const bool falsch =
-        v ? (feld->minimum() && *v < *feld->minimum()) || (feld->maximum() && *v > *feld->maximum()) : leerFehler;
+        v ? (feld->minimum() && *v < *feld->minimum()) || (feld->maximum() && *v > *feld->maximum()) : emptyError;
     if (falsch)
         fieldError(feld, element);
 }
@@ -481,7 +481,7 @@ void frmAnalysen::cboAnalyse_GotFocus()
 {
     m_analyseBeimEintritt = cboAnalyse->tag();
     try {
-        Families::AnalyseVorgang().ListeOeffnen(bindung(cboAnalyse, datAnalyse));
+        Families::AnalyseVorgang().OpenList(bindung(cboAnalyse, datAnalyse));
     } catch (const DbError &) {
         // Entering keeps the list it had.
     }
@@ -513,7 +513,7 @@ void frmAnalysen::befuellen()
     try {
         for (int i = 0; i < Slots; ++i)
             TextAnzeigeAParameter(keys[i], i);
-        const std::array<Currency, Slots> soll = AnalysisStore::sollwerte(Betrieb::datenbankOderFehler(), keys);
+        const std::array<Currency, Slots> soll = AnalysisStore::sollwerte(PlantDb::databaseOrError(), keys);
         for (int i = 0; i < Slots; ++i)
             txtWert[i]->setValue(soll[i]);
     } catch (const DbError &e) {
@@ -594,7 +594,7 @@ void frmAnalysen::Kontrolle()
 
 // ---- Save and commands --------------------------------------------------------------------------
 
-AnalysisStore::Verweis frmAnalysen::verweis(const DataControl *d, const char *nummer, const char *name) const
+AnalysisStore::Verweis frmAnalysen::reference(const DataControl *d, const char *nummer, const char *name) const
 {
     if (d->bof() || d->eof())
         throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
@@ -617,27 +617,27 @@ void frmAnalysen::Speichern()
     AnalysisStore::SaveResult e;
     try {
         s.aktiv = chkaktiv->isChecked() ? 1 : 0;
-        s.analyse = verweis(datAnalyse, "Nummer", "Bezeichnung");
-        s.artikel = verweis(datArtikel, "Kürzel", "Bezeichnung");
-        s.lagerstelle = verweis(datlagerstelle, "Nummer", "Bezeichnung");
-        s.probenehmer = verweis(datProbenehmer, "Kürzel", "Namenszeile");
-        s.untersucher = verweis(datUntersucher, "Kürzel", "Namenszeile");
+        s.analyse = reference(datAnalyse, "Nummer", "Bezeichnung");
+        s.artikel = reference(datArtikel, "Kürzel", "Bezeichnung");
+        s.lagerstelle = reference(datlagerstelle, "Nummer", "Bezeichnung");
+        s.probenehmer = reference(datProbenehmer, "Kürzel", "Namenszeile");
+        s.untersucher = reference(datUntersucher, "Kürzel", "Namenszeile");
         s.datumProbennahme = txtdatum->value();
         s.uhrzeitProbennahme = txtzeit->value();
         s.datumUntersuchung = txtUntersuchungDatum->value();
         s.uhrzeitUntersuchung = txtUntersuchungZeit->value();
-        const auto ganz = [](NumberField *f) {
+        const auto integerAt = [](NumberField *f) {
             return int(f->value().value_or(Currency()).raw() / Currency::fromInt(1).raw());
         };
-        s.stundenUntersuchung = ganz(txthUntersuchung);
-        s.minutenUntersuchung = ganz(txtminUntersuchung);
+        s.stundenUntersuchung = integerAt(txthUntersuchung);
+        s.minutenUntersuchung = integerAt(txtminUntersuchung);
         for (int i = 0; i < Slots; ++i) {
-            s.parameter[i] = verweis(datAParameter[i], "Nummer", "Bezeichnung");
+            s.parameter[i] = reference(datAParameter[i], "Nummer", "Bezeichnung");
             s.werte[i] = txtWert[i]->value().value_or(Currency());
         }
         s.anmerkung = txtanmerkung->toPlainText();
         const auto pruefung = loadedRecordCheck();
-        e = AnalysisStore::save(Betrieb::datenbankOderFehler(), {a, schluessel(), s});
+        e = AnalysisStore::save(PlantDb::databaseOrError(), {a, schluessel(), s});
     } catch (const DbError &f) {
         e.outcome = AnalysisStore::SaveResult::Outcome::Failed;
         e.fehler = f;
@@ -647,5 +647,5 @@ void frmAnalysen::Speichern()
 
 void analysenFensterRegistrieren()
 {
-    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new frmAnalysen(parent); });
+    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new frmAnalysen(parent); });
 }

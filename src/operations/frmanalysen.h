@@ -90,10 +90,10 @@ private:
     // Runs one step of Neu or Laden; a failure is reported under `teil` and the next step runs.
     // The kind's parameters into the slots and their targets into the values.
     void befuellen();
-    // The range check on leaving a number field; `leerFehler`: an empty field is refused too.
-    void bereichVerlassen(NumberField *feld, const QString &element, bool leerFehler = false);
+    // The range check on leaving a number field; `emptyError`: an empty field is refused too.
+    void bereichVerlassen(NumberField *feld, const QString &element, bool emptyError = false);
     void zeitVerlassen(TimeField *feld, const QString &element);
-    AnalysisStore::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
+    AnalysisStore::Verweis reference(const DataControl *d, const char *nummer, const char *name) const;
 
     QString m_analyseBeimEintritt;
 };

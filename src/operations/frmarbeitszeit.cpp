@@ -36,7 +36,7 @@ const LookupFamily &frmArbeitszeit::mitarbeiterFamilie()
     // The employees are the addresses in the employee role, as for the analyses' samplers.
     static const LookupFamily f = [] {
         LookupFamily f = frmAnalysen::probenehmerFamilie();
-        f.meldungElement = QStringLiteral("cboMitarbeiter");
+        f.messageElement = QStringLiteral("cboMitarbeiter");
         return f;
     }();
     return f;
@@ -68,13 +68,13 @@ void frmArbeitszeit::buildForm()
     datArbeitsbereich = new DataControl(QStringLiteral("datArbeitsbereich"), this);
     const auto anbinden = [this](LookupCombo *c, DataControl *d, const LookupFamily &f) {
         c->setDataControl(d);
-        c->setColumns({f.nummerSpalte, f.nameSpalte});
-        c->setListField(f.nameSpalte);
-        connect(c, &LookupCombo::userTextChanged, this, [this, c, d, &f] { f.Suchen(bindung(c, d)); });
-        connect(c, &LookupCombo::rowChosen, this, [this, c, d, &f] { f.Uebernehmen(bindung(c, d)); });
+        c->setColumns({f.numberColumnName, f.nameColumnName});
+        c->setListField(f.nameColumnName);
+        connect(c, &LookupCombo::userTextChanged, this, [this, c, d, &f] { f.Search(bindung(c, d)); });
+        connect(c, &LookupCombo::rowChosen, this, [this, c, d, &f] { f.Take(bindung(c, d)); });
         onGotFocus(c, [this, c, d, &f] {
             try {
-                f.ListeOeffnen(bindung(c, d));
+                f.OpenList(bindung(c, d));
             } catch (const DbError &) {
                 // Entering keeps the list it had.
             }
@@ -129,7 +129,7 @@ QWidget *frmArbeitszeit::firstField() const
 
 void frmArbeitszeit::beginTakeOver()
 {
-    LadenVollstaendig = false;
+    LoadComplete = false;
     DoEvents();
 }
 
@@ -144,13 +144,13 @@ void frmArbeitszeit::Neu()
         return;
     const Globals &gl = g();
     const QString teil = QStringLiteral("neu");
-    schritt(teil, [&] {
-        mitarbeiterFamilie().ListeNeu(bindung(cboMitarbeiter, datMitarbeiter), gl.StdLNrKunden);
+    runEditorStep(teil, [&] {
+        mitarbeiterFamilie().NewList(bindung(cboMitarbeiter, datMitarbeiter), gl.StdLNrKunden);
         TextAnzeigeMitarbeiter(gl.StdLNrKunden);
         cboMitarbeiter->lineEdit()->selectAll();
     });
-    schritt(teil, [&] {
-        Families::ArbeitsbereichVorgang().ListeNeu(bindung(cboArbeitsbereich, datArbeitsbereich));
+    runEditorStep(teil, [&] {
+        Families::ArbeitsbereichVorgang().NewList(bindung(cboArbeitsbereich, datArbeitsbereich));
         Families::ArbeitsbereichVorgang().Anzeigen(gl.StdLNrArbeitsbereiche,
                                                    bindung(cboArbeitsbereich, datArbeitsbereich));
     });
@@ -169,7 +169,7 @@ QList<LoadedRecord::Part> frmArbeitszeit::recordParts() const
 void frmArbeitszeit::Laden()
 {
     Neu();
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e = Db::query(q, QStringLiteral("SELECT * FROM Arbeitszeit WHERE Lnummer = ?"), {schluessel()})) {
         reportError(QStringLiteral("laden"), e);
         return;
@@ -183,15 +183,15 @@ void frmArbeitszeit::Laden()
     // A field without a value is passed over and keeps what it shows.
     const QVariant mitarbeiter = r.value(QStringLiteral("Mitarbeiter"));
     if (!mitarbeiter.isNull())
-        schritt(teil, [&] {
-            mitarbeiterFamilie().ListeLaden(bindung(cboMitarbeiter, datMitarbeiter), mitarbeiter.toLongLong());
+        runEditorStep(teil, [&] {
+            mitarbeiterFamilie().LoadList(bindung(cboMitarbeiter, datMitarbeiter), mitarbeiter.toLongLong());
             TextAnzeigeMitarbeiter(mitarbeiter.toLongLong());
         });
     const QVariant bereich = r.value(QStringLiteral("Arbeitsbereich"));
     if (!bereich.isNull())
-        schritt(teil, [&] {
+        runEditorStep(teil, [&] {
             const auto b = bindung(cboArbeitsbereich, datArbeitsbereich);
-            Families::ArbeitsbereichVorgang().ListeLaden(b, bereich.toLongLong());
+            Families::ArbeitsbereichVorgang().LoadList(b, bereich.toLongLong());
             Families::ArbeitsbereichVorgang().Anzeigen(bereich.toLongLong(), b);
         });
     txtdatum->setValue(r.value(QStringLiteral("Datum")).toString());
@@ -292,12 +292,12 @@ void frmArbeitszeit::Speichern()
             namen << QStringLiteral("Anmerkung");
             werte << txtanmerkung->toPlainText();
         }
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         const auto pruefung = loadedRecordCheck();
         TransactionGuard tx(db);
         if (tx.beginError())
             throw tx.beginError();
-        geschrieben = SatzSchreiben(db, QStringLiteral("Arbeitszeit"), a, lnummer, namen, werte);
+        geschrieben = WriteRecord(db, QStringLiteral("Arbeitszeit"), a, lnummer, namen, werte);
         if (geschrieben)
             if (DbError e = tx.commit())
                 throw e;
@@ -314,5 +314,5 @@ void frmArbeitszeit::Speichern()
 
 void arbeitszeitFensterRegistrieren()
 {
-    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new frmArbeitszeit(parent); });
+    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new frmArbeitszeit(parent); });
 }

@@ -35,7 +35,7 @@ QString bezeichnung(const QSqlDatabase &db, const QString &tabelle, qint64 lnumm
     return q.next() ? q.value(0).toString() : QStringLiteral("");
 }
 
-QString zeitText(const QString &zeit)
+QString timeText(const QString &zeit)
 {
     bool ok = false;
     const int z = zeit.trimmed().toInt(&ok);
@@ -45,7 +45,7 @@ QString zeitText(const QString &zeit)
 // The head: the built-in address as customer, the rest from the window.
 ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
 {
-    Vorgangskopf::Werte w;
+    StockDocumentHead::Werte w;
     w.art = Art;
     w.nummer = k.nummer;
     w.datum1 = k.datum;
@@ -58,12 +58,12 @@ ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
     w.preisliste = k.preisliste;
     w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
     w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
-    ColumnValues f = Vorgangskopf::felder(db, w);
-    Vorgangskopf::setzen(f, {{QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
+    ColumnValues f = StockDocumentHead::felder(db, w);
+    StockDocumentHead::mergeColumnValues(f, {{QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
                              {QStringLiteral("Fahrzeug"), k.fahrzeug},
                              {QStringLiteral("Bh"), k.bh.toSql()},
                              {QStringLiteral("Zapfsäule"), k.zapfsaeule},
-                             {QStringLiteral("Zeit"), zeitText(k.zeit)}});
+                             {QStringLiteral("Zeit"), timeText(k.zeit)}});
     return f;
 }
 
@@ -105,7 +105,7 @@ Currency mengensumme2(Currency betragssumme, Currency mengensumme)
     return (betragssumme / mengensumme).rounded(2);
 }
 
-Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, bool storniert)
+Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionArray, bool storniert)
 {
     Geladen l;
     QSqlQuery q(db);
@@ -129,7 +129,7 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, 
     k.preisStellen = q.value(9).toInt();
     k.betragssumme = Currency::fromSql(q.value(10));
     q.finish();
-    positionen.beginLoad();
+    positionArray.beginLoad();
     run(q,
         QStringLiteral("select b.position, b.artikel, b.mengeist, b.preis, b.wert, b.Einheit, b.gebinde1, "
                        "b.anzahleingabe, b.preiseingabe, b.lagerstelle, a.Verrechnungeinheit "
@@ -137,7 +137,7 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, 
                        "where b.Vorgang = ? order by b.position, b.laufnummer"),
         {lnummer});
     while (q.next()) {
-        Belegposition *p = positionen.appendLoaded();
+        Belegposition *p = positionArray.appendLoaded();
         if (!p)
             throw DbError::make(DbError::Kind::Other, 6, QStringLiteral("Überlauf"));
         p->position = q.value(0).toInt();
@@ -161,30 +161,30 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, 
 
 SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 {
-    return Vorgangskopf::nummerPruefen<SaveResult>(db, request.aktion != 3, Art, request.record.nummer, 0);
+    return StockDocumentHead::checkNumber<SaveResult>(db, request.aktion != 3, Art, request.record.nummer, 0);
 }
 
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray)
 {
     const int aktion = request.aktion;
     const qint64 lnummer = request.lnummer;
     const Kopf &kopf = request.record;
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto schreiben = [&]() -> std::optional<qint64> {
+    const auto writeSetting = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> gespeichert =
-            Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
+            StockDocumentHead::writeSetting(db, aktion, lnummer, kopfFelder(db, kopf), true);
         if (!gespeichert)
             return std::nullopt;
         const qint64 schluessel = *gespeichert;
         if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const Globals &gl = g();
-        const QString zeit = zeitText(kopf.zeit);
+        const QString zeit = timeText(kopf.zeit);
         if (!q.prepare(Bewegung))
             throw DbError::fromQt(q.lastError());
-        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
-            const Belegposition &p = positionen[i];
+        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionArray[i];
             const QVariantList zeile{schluessel,
                                      i,
                                      kopf.datum,
@@ -212,7 +212,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     // A value beyond the currency range fails the save as a plant error does.
     const auto schreibenGeprueft = [&] {
         try {
-            return schreiben();
+            return writeSetting();
         } catch (const CurrencyError &f) {
             throw DbError::make(DbError::Kind::Other, f.number(), f.description());
         }

@@ -42,9 +42,9 @@ int px(double twips)
     return int(std::lround(twips / TwipsProPixel));
 }
 
-void platzieren(QWidget *w, double links, double oben, double breite, double hoehe)
+void platzieren(QWidget *w, double links, double oben, double breite, double pictureHeightTwips)
 {
-    w->setGeometry(px(links), px(oben), std::max(1, px(breite)), std::max(1, px(hoehe)));
+    w->setGeometry(px(links), px(oben), std::max(1, px(breite)), std::max(1, px(pictureHeightTwips)));
 }
 
 // Design widths of the top row and the read-out panel that the layout reads.
@@ -112,10 +112,10 @@ void grafik::buildForm()
 {
     setWindowTitle(QStringLiteral("Grafik"));
     // The panels' font of the layout's widths; Liberation Sans stands in where it is missing.
-    QFont schrift(QStringLiteral("MS Sans Serif"));
-    schrift.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    schrift.setPointSizeF(8.25);
-    setFont(schrift);
+    QFont pictureFont(QStringLiteral("MS Sans Serif"));
+    pictureFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    pictureFont.setPointSizeF(8.25);
+    setFont(pictureFont);
     pangrafik = anzeige(QStringLiteral("pangrafik"), QStringLiteral(" Grafik:"), this);
     pangrafik->setFrameShadow(QFrame::Raised);
     cbografik = new LookupCombo(QStringLiteral("cbografik"), this);
@@ -213,7 +213,7 @@ void grafik::buildForm()
     }};
     for (const auto &[b, f] : knoepfe)
         connect(b, &QPushButton::clicked, this, [this, f = f] { handler([this, f] { (this->*f)(); }); });
-    connect(picDiagramm, &PictureBox::mausBewegt, this,
+    connect(picDiagramm, &PictureBox::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { picDiagramm_MouseMove(x, y); });
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
@@ -228,8 +228,8 @@ void grafik::handler(const std::function<void()> &f)
 void grafik::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
-    if (auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        rahmen->setMinimumSize(minimumSize() + (rahmen->size() - size()));
+    if (auto *frameOf = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frameOf->setMinimumSize(minimumSize() + (frameOf->size() - size()));
     if (m_geladen)
         return;
     m_geladen = true;
@@ -298,7 +298,7 @@ void grafik::Form_Load()
     formularuebersetzen(this);
     setWindowTitle(text(QStringLiteral("Überschrift"), {}, {}, 1));
 
-    datgrafik->setDatabase(Betrieb::datenbank());
+    datgrafik->setDatabase(PlantDb::plantDatabase());
     datgrafik->setRecordSource(AktiveGrafiken);
     datgrafik->refresh();
     if (!datgrafik->isEmpty())
@@ -313,8 +313,8 @@ void grafik::Form_Load()
     cbotage->addItems(perioden);
     m_fuellen = false;
 
-    picDiagramm->setUeberlagerung(Line1, QLineF(0, 1380, 4020, 1380), Fadenkreuz);
-    picDiagramm->setUeberlagerung(Line2, QLineF(2520, 0, 2520, 3180), Fadenkreuz);
+    picDiagramm->setOverlay(Line1, QLineF(0, 1380, 4020, 1380), Fadenkreuz);
+    picDiagramm->setOverlay(Line2, QLineF(2520, 0, 2520, 3180), Fadenkreuz);
 
     letztesdatumladen();
     erstesdatumladen();
@@ -372,7 +372,7 @@ void grafik::tooltipsSetzen()
 
 void grafik::erstesdatumladen()
 {
-    ChartPlantReader r(Betrieb::datenbank());
+    ChartPlantReader r(PlantDb::plantDatabase());
     const std::optional<QString> d = r.erstesDatum();
     if (!d) {
         ErstesDatum = Clock::today().toString(QStringLiteral("yyyyMMdd"));
@@ -384,7 +384,7 @@ void grafik::erstesdatumladen()
 
 void grafik::letztesdatumladen()
 {
-    ChartPlantReader r(Betrieb::datenbank());
+    ChartPlantReader r(PlantDb::plantDatabase());
     const std::optional<QString> d = r.lastDate();
     if (!d) {
         LetztesDatum = Clock::today().toString(QStringLiteral("yyyyMMdd"));
@@ -410,15 +410,15 @@ int grafik::textanzeigegrafik(qint64 lnummer)
 
 void grafik::LinienLaden()
 {
-    QSqlRecord satz;
+    QSqlRecord vatRateText;
     if (!datgrafik->isEmpty() && !datgrafik->eof() && !datgrafik->bof())
         for (const QString &f : datgrafik->fieldNames()) {
             QSqlField feld(f);
             feld.setValue(datgrafik->field(f));
-            satz.append(feld);
+            vatRateText.append(feld);
         }
-    ChartPlantReader r(Betrieb::datenbank());
-    chart.LinienLaden(satz, r);
+    ChartPlantReader r(PlantDb::plantDatabase());
+    chart.LinienLaden(vatRateText, r);
     legendeAnwenden();
 }
 
@@ -426,12 +426,12 @@ void grafik::legendeAnwenden()
 {
     const Legende l = chart.legende();
     for (int i = 0; i < Legende::Eintraege; ++i) {
-        const bool da = i < l.sichtbar.size();
+        const bool da = i < l.overlayShown.size();
         QPalette p = paninfofarbe[i]->palette();
         p.setColor(QPalette::Window,
-                   da ? fromVbColor(l.sichtbar[i].farbe) : paninfoeinheit[i]->palette().color(QPalette::Window));
+                   da ? fromVbColor(l.overlayShown[i].farbe) : paninfoeinheit[i]->palette().color(QPalette::Window));
         paninfofarbe[i]->setPalette(p);
-        const LegendenEintrag e = da ? l.sichtbar[i] : LegendenEintrag{};
+        const LegendenEintrag e = da ? l.overlayShown[i] : LegendenEintrag{};
         paninfoeinheit[i]->setText(e.einheit);
         paninfoeinheit[i]->setToolTip(e.einheitTooltip);
         paninfokurzbezeichnung[i]->setText(e.kurzbezeichnung);
@@ -443,16 +443,16 @@ void grafik::legendeAnwenden()
         for (QLabel *w : {paninfofarbe[i], paninfokurzbezeichnung[i], paninfowert[i], paninfoeinheit[i]})
             w->setVisible(da);
     }
-    m_paninfoHoehe = l.hoehe;
-    paninfo->resize(paninfo->width(), px(l.hoehe));
+    m_paninfoHoehe = l.pictureHeightTwips;
+    paninfo->resize(paninfo->width(), px(l.pictureHeightTwips));
 }
 
 void grafik::Berechnen()
 {
     WaitCursor sanduhr;
-    ChartPlantReader r(Betrieb::datenbank());
-    picDiagramm->setSchrift(QStringLiteral("Arial"), 7);
-    chart.berechnen(r, [this](const QString &t) { return picDiagramm->textBreite(t); });
+    ChartPlantReader r(PlantDb::plantDatabase());
+    picDiagramm->setPictureFont(QStringLiteral("Arial"), 7);
+    chart.berechnen(r, [this](const QString &t) { return picDiagramm->textWidth(t); });
 }
 
 void grafik::Anzeige()
@@ -518,12 +518,12 @@ void grafik::Form_Resize()
         platzieren(paninfoeinheit[int(i)], l.einheitLeft[i], l.zeileTop[i], l.einheitBreite, 240);
     }
     platzieren(cmdschliessen, l.schliessenLeft, l.schliessenTop, SchliessenBreite, l.schliessenHoehe);
-    QLineF waagrecht = picDiagramm->ueberlagerung(Line1);
+    QLineF waagrecht = picDiagramm->overlay(Line1);
     waagrecht.setP2(QPointF(picDiagramm->breite(), waagrecht.y2()));
-    picDiagramm->setUeberlagerung(Line1, waagrecht, Fadenkreuz);
-    QLineF senkrecht = picDiagramm->ueberlagerung(Line2);
-    senkrecht.setP2(QPointF(senkrecht.x2(), picDiagramm->hoehe()));
-    picDiagramm->setUeberlagerung(Line2, senkrecht, Fadenkreuz);
+    picDiagramm->setOverlay(Line1, waagrecht, Fadenkreuz);
+    QLineF senkrecht = picDiagramm->overlay(Line2);
+    senkrecht.setP2(QPointF(senkrecht.x2(), picDiagramm->pictureHeightTwips()));
+    picDiagramm->setOverlay(Line2, senkrecht, Fadenkreuz);
     if (isVisible())
         Anzeige();
 }
@@ -616,18 +616,18 @@ void grafik::cbografik_LostFocus()
         GrafikFehler = 1;
         dialogs().message(text(QStringLiteral("cbografik"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                               text(QStringLiteral("cbografik"), {}, QStringLiteral("fehler2")),
-                          MeldungTitel(1), Dialogs::Icon::Critical);
+                          MessageTitle(1), Dialogs::Icon::Critical);
         GrafikPruefen = 0;
         cbografik->setFocus(Qt::OtherFocusReason);
         return;
     }
     const qint64 lnummer = datgrafik->value(gefunden, QStringLiteral("lnummer")).toLongLong();
     // Unchanged text of the chart shown: nothing to load again.
-    const bool gleich = QString::number(lnummer) == cbografik->tag() &&
+    const bool equal = QString::number(lnummer) == cbografik->tag() &&
                         cbografik->text() == listentext(datgrafik->value(gefunden, QStringLiteral("nummer")),
                                                         datgrafik->value(gefunden, QStringLiteral("bezeichnung")));
     textanzeigegrafik(lnummer);
-    if (!gleich) {
+    if (!equal) {
         grafikLaden();
         Form_Resize();
     }
@@ -736,17 +736,17 @@ void grafik::cmdende_Click()
 
 void grafik::picDiagramm_MouseMove(double X, double Y)
 {
-    QLineF waagrecht = picDiagramm->ueberlagerung(Line1);
-    picDiagramm->setUeberlagerung(Line1, QLineF(waagrecht.x1(), Y, waagrecht.x2(), Y), Fadenkreuz);
-    QLineF senkrecht = picDiagramm->ueberlagerung(Line2);
-    picDiagramm->setUeberlagerung(Line2, QLineF(X, senkrecht.y1(), X, senkrecht.y2()), Fadenkreuz);
+    QLineF waagrecht = picDiagramm->overlay(Line1);
+    picDiagramm->setOverlay(Line1, QLineF(waagrecht.x1(), Y, waagrecht.x2(), Y), Fadenkreuz);
+    QLineF senkrecht = picDiagramm->overlay(Line2);
+    picDiagramm->setOverlay(Line2, QLineF(X, senkrecht.y1(), X, senkrecht.y2()), Fadenkreuz);
     picDiagramm->setCursor(Qt::CrossCursor);
 
     const ChartAblesung a = ChartReadout::ablesen(chart, geometrie, X, Y);
     paninfodatum->setText(a.datum);
     paninfozeit->setText(a.zeit);
-    for (int i = 0; i < a.zeilen.size(); ++i) {
-        const ChartAblesung::Zeile &z = a.zeilen[i];
+    for (int i = 0; i < a.positionRows.size(); ++i) {
+        const ChartAblesung::Zeile &z = a.positionRows[i];
         if (z.wert)
             paninfowert[i]->setText(*z.wert);
         if (a.ausserhalb)

@@ -33,9 +33,9 @@ public:
     void write(const QByteArray &bytes) override
     {
         if (!m_port->isOpen())
-            throw DeviceError::nichtGeoeffnet();
+            throw DeviceError::notOpened();
         if (m_port->write(bytes) < 0)
-            throw DeviceError{DeviceError::PortNichtGeoeffnet, m_port->errorString()};
+            throw DeviceError{DeviceError::PortNotOpened, m_port->errorString()};
         m_port->flush();
     }
 
@@ -90,7 +90,7 @@ QString KeyReader::KontrolleSchloss()
     if (!m_line->isOpen())
         return QStringLiteral("Port für Magnetschloss nicht geöffnet");
     m_handshake = true;
-    const auto ende = qScopeGuard([this] { m_handshake = false; });
+    const auto telegramEnd = qScopeGuard([this] { m_handshake = false; });
     try {
         // Whatever the reader sent before is dropped; a reader that never stops sending is no
         // reader to talk to.

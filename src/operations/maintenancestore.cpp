@@ -22,21 +22,21 @@ qint64 erster(const QSqlDatabase &db, const QString &sql)
 
 } // namespace
 
-Belegschalter schalterwerte()
+VoucherSwitches schalterwerte()
 {
-    Belegschalter s;
+    VoucherSwitches s;
     s.form = QStringLiteral("Wartung");
     s.art = Art;
     s.richtung = 0;
-    s.tmSpalte = false;
+    s.tmColumn = false;
     s.preise = false;
-    s.mengensumme = Belegschalter::Mengensumme::Kilogramm;
-    s.stempel = true;
-    s.neudatum = Belegschalter::Neudatum::Heute;
-    s.kopiedatum = Belegschalter::Kopiedatum::Gespeichert;
-    s.meldungen = Belegschalter::Meldungen::Textschluessel;
-    s.eingabezeile = false;
-    s.letzteZeileLoeschbar = true;
+    s.mengensumme = VoucherSwitches::Mengensumme::Kilograms;
+    s.stampsChange = true;
+    s.newDate = VoucherSwitches::NewDate::Today;
+    s.copyDate = VoucherSwitches::CopyDate::Gespeichert;
+    s.messages = VoucherSwitches::Messages::TextKey;
+    s.inputRow = false;
+    s.lastRowRemovable = true;
     return s;
 }
 
@@ -52,17 +52,17 @@ qint64 erstesFahrzeug(const QSqlDatabase &db)
                                      "order by nummer, Lnummer limit 1"));
 }
 
-const QString KopfSql = QStringLiteral(
+const QString HeadSql = QStringLiteral(
     "select Wartungsarbeit, Fahrzeug, Bh, werbetext, Mengensumme from \"Vorgänge\" where Lnummer = ?");
 
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionArray)
 {
-    const std::optional<VoucherStore::Kopf> beleg = VoucherStore::load(db, lnummer, storno, positionen);
+    const std::optional<VoucherStore::Kopf> beleg = VoucherStore::load(db, lnummer, storno, positionArray);
     if (!beleg)
         return std::nullopt;
     QSqlQuery q(db);
     run(q,
-        KopfSql, {lnummer});
+        HeadSql, {lnummer});
     Kopf k;
     k.nummer = beleg->nummer;
     k.datum = beleg->datum1;
@@ -83,7 +83,7 @@ namespace {
 VoucherStore::SaveRequest voucher(const SaveRequest &request)
 {
     VoucherStore::SaveRequest a;
-    a.schalter = schalterwerte();
+    a.switches = schalterwerte();
     a.aktion = request.aktion;
     a.lnummer = request.lnummer;
     a.loadedNumber = request.loadedNumber;
@@ -98,12 +98,12 @@ VoucherStore::SaveRequest voucher(const SaveRequest &request)
 
 } // namespace
 
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray)
 {
-    return VoucherStore::checkSave(db, voucher(request), positionen);
+    return VoucherStore::checkSave(db, voucher(request), positionArray);
 }
 
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray)
 {
     SaveResult e;
     try {
@@ -123,7 +123,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                         {QStringLiteral("Fahrzeug"), kopf.fahrzeug},
                         {QStringLiteral("Bh"), kopf.bh.toSql()},
                         {QStringLiteral("werbetext"), kopf.anmerkung.isNull() ? QStringLiteral("") : kopf.anmerkung}};
-        return VoucherStore::save(db, a, positionen);
+        return VoucherStore::save(db, a, positionArray);
     } catch (const DbError &f) {
         e.outcome = SaveResult::Outcome::Failed;
         e.fehler = f;

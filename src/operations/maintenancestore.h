@@ -19,7 +19,7 @@ inline constexpr int Art = 41;
 
 // The voucher switches of the maintenance window: out of stock, stamped, a kg total, no entry
 // row of its own, and its last row may be deleted.
-Belegschalter schalterwerte();
+VoucherSwitches schalterwerte();
 
 struct Kopf
 {
@@ -39,12 +39,12 @@ struct Kopf
 qint64 ersteWartungsarbeit(const QSqlDatabase &db);
 qint64 erstesFahrzeug(const QSqlDatabase &db);
 
-// The head `lnummer` and its consumables into `positionen` (after its `neu`); a cancellation
+// The head `lnummer` and its consumables into `positionArray` (after its `neu`); a cancellation
 // negates count and quantity. Nothing when the head does not exist. Throws DbError.
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionArray);
 // The statement `load` reads the record's own head fields with, after the voucher's (bound: the
 // head's key).
-extern const QString KopfSql;
+extern const QString HeadSql;
 
 struct SaveRequest
 {
@@ -62,11 +62,11 @@ using SaveResult = VoucherStore::SaveResult;
 // VoucherStore::checkSave): every consumable names an article (else NoArticle), and the number
 // is free in the kind (a change only when its number was edited; else NumberTaken). Shows
 // nothing and writes nothing.
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray);
 
 // Writes the record in one transaction, or nothing (see VoucherStore::save): for action 3
 // the head `lnummer` rewritten and its movements replaced, else a new head under a number that
 // must be free in the kind.
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray);
 
 } // namespace MaintenanceStore

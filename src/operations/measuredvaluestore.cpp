@@ -85,18 +85,18 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
     const qint64 lnummer = request.lnummer;
     const Stunde &s = request.record;
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto schreiben = [&]() -> std::optional<qint64> {
+    const auto writeSetting = [&]() -> std::optional<qint64> {
         QStringList namen{QStringLiteral("Stunde"), QStringLiteral("Datum")};
         namen << messwertSpalten();
         QVariantList werte{s.stunde ? QVariant(*s.stunde) : QVariant(), s.datum};
         for (const std::optional<Currency> &w : s.werte)
             werte << (w ? w->toSql() : QVariant());
         qint64 schluessel = lnummer;
-        if (!SatzSchreiben(db, QStringLiteral("MesswerteStunde"), aktion, schluessel, namen, werte))
+        if (!WriteRecord(db, QStringLiteral("MesswerteStunde"), aktion, schluessel, namen, werte))
             return std::nullopt;
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
 }
 
 } // namespace MeasuredValueStore

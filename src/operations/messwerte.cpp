@@ -23,7 +23,7 @@ constexpr int ZeilenJeSpalte = 17;
 
 Messwerte::Messwerte(QWidget *parent) : RecordEditor(Form, parent)
 {
-    requestPreparation({.dataSources = false, .fensterstatus = true});
+    requestPreparation({.dataSources = false, .keepsWindowState = true});
     buildForm();
 }
 
@@ -88,7 +88,7 @@ void Messwerte::beginTakeOver()
 {
     // Neu and Laden set every field of the window, so nothing of the record before can stay;
     // until a load completes, nothing is saved.
-    LadenVollstaendig = false;
+    LoadComplete = false;
     DoEvents();
 }
 
@@ -130,7 +130,7 @@ void Messwerte::ZeilenAufbauen()
             enterFolgeSetzen();
     };
     try {
-        const QList<MeasuredValueStore::Definition> defs = MeasuredValueStore::definitionen(Betrieb::datenbankOderFehler());
+        const QList<MeasuredValueStore::Definition> defs = MeasuredValueStore::definitionen(PlantDb::databaseOrError());
         for (const MeasuredValueStore::Definition &d : defs) {
             const int i = d.nummer - 1;
             if (i < 0 || i >= MesswerteAnzahl)
@@ -213,7 +213,7 @@ void Messwerte::Laden()
     MeasuredValueStore::Stunde leer;
     leer.werte.fill(Currency());
     try {
-        const std::optional<MeasuredValueStore::Stunde> s = MeasuredValueStore::load(Betrieb::datenbankOderFehler(), schluessel());
+        const std::optional<MeasuredValueStore::Stunde> s = MeasuredValueStore::load(PlantDb::databaseOrError(), schluessel());
         if (!s) {
             werteAnzeigen(leer, false);
             recordMissing();
@@ -264,7 +264,7 @@ void Messwerte::Speichern()
     MeasuredValueStore::SaveResult e;
     try {
         const auto pruefung = loadedRecordCheck();
-        e = MeasuredValueStore::save(Betrieb::datenbankOderFehler(), {a, m_lnummer, s});
+        e = MeasuredValueStore::save(PlantDb::databaseOrError(), {a, m_lnummer, s});
     } catch (const DbError &f) {
         e.outcome = MeasuredValueStore::SaveResult::Outcome::Failed;
         e.fehler = f;
@@ -276,13 +276,13 @@ void Messwerte::Speichern()
         switch (o) {
         case Outcome::SlotTaken:
             dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("speichern1"), QStringLiteral("fehler")),
-                              MeldungTitel(2), Dialogs::Icon::Critical);
+                              MessageTitle(2), Dialogs::Icon::Critical);
             break;
         case Outcome::CheckFailed:
             dialogs().message(QStringLiteral("Beim Laden der Tabelle 'MesswerteStunde' ist folgender Fehler "
                                              "aufgetreten:\n\n") +
                                   e.fehler.text + u'.',
-                              MeldungTitel(2), Dialogs::Icon::Critical);
+                              MessageTitle(2), Dialogs::Icon::Critical);
             break;
         case Outcome::Saved:
         case Outcome::RecordGone:
@@ -295,5 +295,5 @@ void Messwerte::Speichern()
 
 void messwerteFensterRegistrieren()
 {
-    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new Messwerte(parent); });
+    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new Messwerte(parent); });
 }

@@ -2,13 +2,13 @@
 
 const QStringList &messwertSpalten()
 {
-    static const QStringList spalten = [] {
+    static const QStringList gridColumns = [] {
         QStringList s;
         for (int n = 1; n <= MesswerteAnzahl; ++n)
             s << QStringLiteral("Messwert%1").arg(n);
         return s;
     }();
-    return spalten;
+    return gridColumns;
 }
 
 QString messwertSpalte(int n)

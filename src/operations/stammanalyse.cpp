@@ -34,17 +34,17 @@ stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
       m_familie(ParentLookup::katalogFamilie(QStringLiteral("Analyseparameter")))
 {
     // One message for all ten slots.
-    m_familie.meldungElement = QStringLiteral("cboWert");
+    m_familie.messageElement = QStringLiteral("cboWert");
 
-    auto *rahmen = new QWidget;
-    Ui::stammAnalyse::setupUi(rahmen);
+    auto *frameOf = new QWidget;
+    Ui::stammAnalyse::setupUi(frameOf);
     for (int i = 0; i < Plaetze; ++i) {
-        QLabel *l = panel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), rahmen);
+        QLabel *l = panel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), frameOf);
         auto *d = new DataControl(QStringLiteral("datWert_%1").arg(i), this);
         auto *c = new LookupCombo(QStringLiteral("cboWert_%1").arg(i));
         c->setDataControl(d);
-        c->setColumns({m_familie.nummerSpalte, m_familie.nameSpalte});
-        c->setListField(m_familie.nameSpalte);
+        c->setColumns({m_familie.numberColumnName, m_familie.nameColumnName});
+        c->setListField(m_familie.nameColumnName);
         c->setTag(QStringLiteral("-1"));
         c->setMinimumWidth(px(3600));
         const Farbzeile f = farbzeile(
@@ -70,7 +70,7 @@ stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
             onLostFocus(w, [this] { Kontrolle = 1; });
         }
     }
-    feldZeile(nullptr, rahmen);
+    feldZeile(nullptr, frameOf);
 }
 
 LookupBinding stammAnalyse::bindung(int i)
@@ -123,7 +123,7 @@ void stammAnalyse::cboWert_GotFocus(int Index)
     feldBetreten();
     // A list that cannot be read keeps the rows it had.
     try {
-        m_familie.ListeOeffnen(bindung(Index));
+        m_familie.OpenList(bindung(Index));
     } catch (const DbError &) {
     }
 }
@@ -131,7 +131,7 @@ void stammAnalyse::cboWert_GotFocus(int Index)
 void stammAnalyse::cboWert_Change(int Index)
 {
     try {
-        m_familie.Suchen(bindung(Index));
+        m_familie.Search(bindung(Index));
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
@@ -159,7 +159,7 @@ int stammAnalyse::cboWert_LostFocus(int Index)
     return m_familie.Pruefen(bindung(Index));
 }
 
-void stammAnalyse::leeren(int i)
+void stammAnalyse::clearPicture(int i)
 {
     cboWert[i]->setTag(QString());
     cboWert[i]->setText(QString());
@@ -169,10 +169,10 @@ void stammAnalyse::ladenExtra()
 {
     for (int i = 0; i < Plaetze; ++i) {
         const QVariant parameter = wert(QStringLiteral("Aparameter%1").arg(i + 1));
-        leeren(i);
+        clearPicture(i);
         if (parameter.isNull())
             continue;
-        m_familie.ListeLaden(bindung(i), parameter.toLongLong());
+        m_familie.LoadList(bindung(i), parameter.toLongLong());
         TextAnzeigeWert(i, parameter.toLongLong());
     }
     // The kind's own colours win over its parameters' colours.
@@ -186,7 +186,7 @@ void stammAnalyse::ladenExtra()
 void stammAnalyse::neuExtra()
 {
     for (int i = 0; i < Plaetze; ++i) {
-        m_familie.ListeNeu(bindung(i));
+        m_familie.NewList(bindung(i));
         txtFarbeWert[i]->setVbColor(0xFFFFFF);
         if (datWert[i]->recordCount() > 0)
             TextAnzeigeWert(i, datWert[i]->value(0, QStringLiteral("lnummer")).toLongLong());
@@ -198,8 +198,8 @@ void stammAnalyse::speichernExtra()
     for (int i = 0; i < Plaetze; ++i) {
         bool ok = false;
         const qint64 key = cboWert[i]->tag().toLongLong(&ok);
-        setzen(QStringLiteral("Aparameter%1").arg(i + 1), ok ? QVariant(key) : QVariant());
-        setzen(QStringLiteral("Farbe%1").arg(i + 1), txtFarbeWert[i]->vbColor());
+        mergeColumnValues(QStringLiteral("Aparameter%1").arg(i + 1), ok ? QVariant(key) : QVariant());
+        mergeColumnValues(QStringLiteral("Farbe%1").arg(i + 1), txtFarbeWert[i]->vbColor());
     }
 }
 
@@ -238,7 +238,7 @@ QList<QWidget *> stammAnalyse::tabReihenfolge() const
     return r;
 }
 
-void stammAnalyse::registrieren()
+void stammAnalyse::registerImport()
 {
     stamm::editorRegistrieren(QStringLiteral("Analyse"),
                               [](stamm *baum) -> QWidget * { return new stammAnalyse(baum); });

@@ -37,7 +37,7 @@ public:
     QVector<ColorSwatch *> txtFarbeWert;
     QVector<QPushButton *> cmdFarbeWert;
 
-    static void registrieren();
+    static void registerImport();
 
 protected:
     void ladenExtra() override;
@@ -54,7 +54,7 @@ protected:
 private:
     LookupBinding bindung(int i);
     // Slot i empty: no key, no text.
-    void leeren(int i);
+    void clearPicture(int i);
 
     LookupFamily m_familie;
 };

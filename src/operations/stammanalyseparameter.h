@@ -28,7 +28,7 @@ public:
     ColorSwatch *txtFarbe;
     QPushButton *cmdFarbe;
 
-    static void registrieren();
+    static void registerImport();
 
 protected:
     void vorLaden() override;

@@ -14,7 +14,7 @@ CatalogueParameters stammArbeitsbereiche::parameter()
     return p;
 }
 
-void stammArbeitsbereiche::registrieren()
+void stammArbeitsbereiche::registerImport()
 {
     stamm::editorRegistrieren(QStringLiteral("Arbeitsbereiche"),
                               [](stamm *baum) -> QWidget * { return new stammArbeitsbereiche(baum); });

@@ -37,7 +37,7 @@ CatalogueParameters katalogParameter()
 LookupFamily messwertFamilie()
 {
     LookupFamily f = ParentLookup::katalogFamilie(QStringLiteral("Messwerte"));
-    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer3;
+    f.secondKey = LookupFamily::SecondKey::Number3;
     return f;
 }
 
@@ -46,15 +46,15 @@ LookupFamily messwertFamilie()
 LookupFamily artikelFamilie(const QString &art)
 {
     LookupFamily f = ParentLookup::katalogFamilie(QStringLiteral("Artikel"));
-    f.nummerSpalte = QStringLiteral("Kürzel");
-    f.ordnung = QStringLiteral("Kürzel");
+    f.numberColumnName = QStringLiteral("Kürzel");
+    f.sortOrder = QStringLiteral("Kürzel");
     f.anzeige = LookupFamily::Anzeige::KN;
-    f.zweitschluessel = LookupFamily::Zweitschluessel::Kuerzel;
-    f.kuerzelSpalte = LookupFamily::Schalter::FilterArtikel;
-    f.kuerzelFilter = LookupFamily::Schalter::FilterArtikel;
-    const QString zeilen = QStringLiteral("aktiv < 0 or (aktiv > 0 and (%1))").arg(art);
-    f.oeffnenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(zeilen);
-    f.suchenBedingung = zeilen;
+    f.secondKey = LookupFamily::SecondKey::Kuerzel;
+    f.codeColumn = LookupFamily::Switches::FilterArtikel;
+    f.codeFilter = LookupFamily::Switches::FilterArtikel;
+    const QString positionRows = QStringLiteral("aktiv < 0 or (aktiv > 0 and (%1))").arg(art);
+    f.oeffnenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(positionRows);
+    f.suchenBedingung = positionRows;
     return f;
 }
 
@@ -170,13 +170,13 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
         cmdSollwert << knopf;
         artikelRaster->addWidget(feld, zeile, 4);
     }
-    const int summen = Artikelzeilen + 3;
+    const int sumFields = Artikelzeilen + 3;
     QWidget *fm = nullptr;
     QWidget *tm = nullptr;
     txtFarbeFM = farbe(QStringLiteral("txtFarbeFM"), QStringLiteral("cmdFarbeFM"), fm, cmdFarbeFM);
     txtFarbeTM = farbe(QStringLiteral("txtFarbeTM"), QStringLiteral("cmdFarbeTM"), tm, cmdFarbeTM);
-    artikelRaster->addWidget(fm, summen, 2);
-    artikelRaster->addWidget(tm, summen + 1, 2);
+    artikelRaster->addWidget(fm, sumFields, 2);
+    artikelRaster->addWidget(tm, sumFields + 1, 2);
     seiteEinfuegen(panArtikel, QStringLiteral("Artikel"));
     delete form;
 
@@ -226,9 +226,9 @@ ColorSwatch *StammGrafiken::farbe(const QString &feld, const QString &knopf, QWi
     return z.feld;
 }
 
-void StammGrafiken::lookupAnmelden(ParentLookup &l, qint64 &alt, std::function<void()> verlassen)
+void StammGrafiken::lookupAnmelden(ParentLookup &l, qint64 &alt, std::function<void()> leaveLookupField)
 {
-    nachschlagAnmelden(l, std::move(verlassen));
+    nachschlagAnmelden(l, std::move(leaveLookupField));
     ParentLookup *n = &l;
     onGotFocus(l.cbo, [this, n, &alt] {
         feldBetreten();
@@ -306,7 +306,7 @@ void StammGrafiken::txtPerioden_LostFocus(NumberField *feld)
     const QString e = QStringLiteral("txtPerioden");
     dialogs().message(text(e, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(e, {}, QStringLiteral("fehler2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
     Kontrolle = 0;
     feld->setFocus(Qt::OtherFocusReason);
 }
@@ -314,13 +314,13 @@ void StammGrafiken::txtPerioden_LostFocus(NumberField *feld)
 void StammGrafiken::zeileVerlassen(ParentLookup &l, qint64 &alt, const QString &tabelle, const QString &spalte,
                                    const QList<ColorSwatch *> &felder)
 {
-    const bool scharf = Kontrolle == 1;
+    const bool armed = Kontrolle == 1;
     if (l.LostFocus() == 0) {
         Fehler = 1;
         return;
     }
     const qint64 k = l.schluessel().toLongLong();
-    if (!scharf || Gesamtkontrolle == 1 || k == alt)
+    if (!armed || Gesamtkontrolle == 1 || k == alt)
         return;
     alt = k;
     QSqlQuery q(dattemp->database());
@@ -380,11 +380,11 @@ void StammGrafiken::ladenExtra()
     ganzzahlZeigen(txtPerioden, wert(QStringLiteral("Perioden")));
     ganzzahlZeigen(txtperiodenr, wert(QStringLiteral("Periodenr")));
     for (int n = 1; n <= Messwertzeilen; ++n) {
-        cboWert(n).zeigen(wert(QStringLiteral("Wert%1").arg(n)));
+        cboWert(n).showColumn(wert(QStringLiteral("Wert%1").arg(n)));
         txtFarbeWert[n - 1]->setVbColor(wert(QStringLiteral("FarbeMesswert%1").arg(n)).toLongLong());
     }
     for (int i = 0; i < Artikelzeilen; ++i) {
-        cboArtikel(i).zeigen(wert(QStringLiteral("Artikel%1").arg(i + 1)));
+        cboArtikel(i).showColumn(wert(QStringLiteral("Artikel%1").arg(i + 1)));
         txtFarbeArtikel[i]->setVbColor(wert(QStringLiteral("FarbeArtikel%1").arg(i + 1)).toLongLong());
         flagZeigen(chkSollwert[i], wert(QStringLiteral("Sollwert%1").arg(i + 1)));
         txtSollWert[i]->setVbColor(wert(QStringLiteral("FarbeSollwert%1").arg(i + 1)).toLongLong());
@@ -413,25 +413,25 @@ void StammGrafiken::neuExtra()
 
 void StammGrafiken::speichernExtra()
 {
-    setzen(QStringLiteral("Status"), 0);
+    mergeColumnValues(QStringLiteral("Status"), 0);
     for (int n = 1; n <= Messwertzeilen; ++n) {
-        setzen(QStringLiteral("Wert%1").arg(n), cboWert(n).schluessel());
-        setzen(QStringLiteral("FarbeMesswert%1").arg(n), txtFarbeWert[n - 1]->vbColor());
+        mergeColumnValues(QStringLiteral("Wert%1").arg(n), cboWert(n).schluessel());
+        mergeColumnValues(QStringLiteral("FarbeMesswert%1").arg(n), txtFarbeWert[n - 1]->vbColor());
     }
     for (int i = 0; i < Artikelzeilen; ++i) {
-        setzen(QStringLiteral("Artikel%1").arg(i + 1), cboArtikel(i).schluessel());
-        setzen(QStringLiteral("FarbeArtikel%1").arg(i + 1), txtFarbeArtikel[i]->vbColor());
-        setzen(QStringLiteral("Sollwert%1").arg(i + 1), flag(chkSollwert[i]));
-        setzen(QStringLiteral("FarbeSollwert%1").arg(i + 1), txtSollWert[i]->vbColor());
+        mergeColumnValues(QStringLiteral("Artikel%1").arg(i + 1), cboArtikel(i).schluessel());
+        mergeColumnValues(QStringLiteral("FarbeArtikel%1").arg(i + 1), txtFarbeArtikel[i]->vbColor());
+        mergeColumnValues(QStringLiteral("Sollwert%1").arg(i + 1), flag(chkSollwert[i]));
+        mergeColumnValues(QStringLiteral("FarbeSollwert%1").arg(i + 1), txtSollWert[i]->vbColor());
         if (i < Befuellungszeilen)
-            setzen(QStringLiteral("TM%1").arg(i + 1), flag(chkTM[i]));
+            mergeColumnValues(QStringLiteral("TM%1").arg(i + 1), flag(chkTM[i]));
     }
-    setzen(QStringLiteral("SummeTM"), flag(chkSummeTM));
-    setzen(QStringLiteral("FarbeTM"), txtFarbeTM->vbColor());
-    setzen(QStringLiteral("Perioden"), ganzzahl(txtPerioden));
-    setzen(QStringLiteral("SummeFM"), flag(chkSummeFM));
-    setzen(QStringLiteral("FarbeFM"), txtFarbeFM->vbColor());
-    setzen(QStringLiteral("Periodenr"), ganzzahl(txtperiodenr));
+    mergeColumnValues(QStringLiteral("SummeTM"), flag(chkSummeTM));
+    mergeColumnValues(QStringLiteral("FarbeTM"), txtFarbeTM->vbColor());
+    mergeColumnValues(QStringLiteral("Perioden"), ganzzahl(txtPerioden));
+    mergeColumnValues(QStringLiteral("SummeFM"), flag(chkSummeFM));
+    mergeColumnValues(QStringLiteral("FarbeFM"), txtFarbeFM->vbColor());
+    mergeColumnValues(QStringLiteral("Periodenr"), ganzzahl(txtperiodenr));
 }
 
 void StammGrafiken::aktivierenExtra(bool ein)
@@ -500,7 +500,7 @@ QList<QWidget *> StammGrafiken::tabReihenfolge() const
     return r;
 }
 
-void StammGrafiken::registrieren()
+void StammGrafiken::registerImport()
 {
     stamm::editorRegistrieren(QStringLiteral("Grafiken"),
                               [](stamm *baum) -> QWidget * { return new StammGrafiken(baum); });

@@ -59,7 +59,7 @@ public:
     QVector<qint64> AltWert;    // 0-9 for rows 1-10
     QVector<qint64> AltArtikel; // 0-11
 
-    static void registrieren();
+    static void registerImport();
 
 protected:
     void vorLaden() override;
@@ -77,7 +77,7 @@ private:
     QList<QPushButton *> farbknoepfe() const;
     QList<QCheckBox *> kaesten() const;
     ColorSwatch *farbe(const QString &feld, const QString &knopf, QWidget *&zeile, QPushButton *&b);
-    void lookupAnmelden(ParentLookup &l, qint64 &alt, std::function<void()> verlassen);
+    void lookupAnmelden(ParentLookup &l, qint64 &alt, std::function<void()> leaveLookupField);
     void artikelEnter(QWidget *von, int &KeyAscii);
     // The check on leaving a look-up row; a row left with another key than it was entered with
     // takes that row's colour from `spalte` into `felder`, unless the whole check runs.

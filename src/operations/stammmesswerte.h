@@ -40,7 +40,7 @@ public:
     QPushButton *cmdFarbe;
 
     // Gives the master-data window this editor for its node.
-    static void registrieren();
+    static void registerImport();
 
 protected:
     void vorLaden() override;

@@ -27,7 +27,7 @@ CatalogueParameters jobParameter()
 LookupFamily mitarbeiter()
 {
     LookupFamily f = Families::KundeStamm();
-    f.langeListe = true;
+    f.longList = true;
     return f;
 }
 
@@ -35,7 +35,7 @@ LookupFamily mitarbeiter()
 LookupFamily fahrzeuge()
 {
     LookupFamily f = Families::Fahrzeug();
-    f.langeListe = true;
+    f.longList = true;
     return f;
 }
 
@@ -79,7 +79,7 @@ void StammWartungsarbeit::vorLaden()
 void StammWartungsarbeit::ladenExtra()
 {
     for (ParentLookup *l : verweise())
-        l->zeigen(wert(l->beschreibung().feld));
+        l->showColumn(wert(l->beschreibung().feld));
     const QVariant intervall = wert(QStringLiteral("Intervall"));
     txtIntervall->setValue(intervall.isNull() ? std::nullopt
                                               : std::optional(Currency::fromInt(intervall.toLongLong())));
@@ -98,10 +98,10 @@ void StammWartungsarbeit::neuExtra()
 void StammWartungsarbeit::speichernExtra()
 {
     for (ParentLookup *l : verweise())
-        setzen(l->beschreibung().feld, l->schluessel());
+        mergeColumnValues(l->beschreibung().feld, l->schluessel());
     // A whole number: stored as such, not as an amount.
     const std::optional<Currency> intervall = txtIntervall->value();
-    setzen(QStringLiteral("Intervall"), intervall ? intervall->raw() / Currency::fromInt(1).raw() : 0);
+    mergeColumnValues(QStringLiteral("Intervall"), intervall ? intervall->raw() / Currency::fromInt(1).raw() : 0);
 }
 
 void StammWartungsarbeit::aktivierenExtra(bool ein)
@@ -129,7 +129,7 @@ QList<QWidget *> StammWartungsarbeit::enterChain() const
     return {txtbezeichnung, analyse.cbo, arbeitsbereich.cbo, kunde.cbo, fahrzeug.cbo, txtIntervall};
 }
 
-void StammWartungsarbeit::registrieren()
+void StammWartungsarbeit::registerImport()
 {
     stamm::editorRegistrieren(QStringLiteral("Wartungsarbeit"),
                               [](stamm *b) -> QWidget * { return new StammWartungsarbeit(b); });

@@ -26,7 +26,7 @@ public:
     ParentLookup fahrzeug;
 
     // Gives the master-data window this editor for its node.
-    static void registrieren();
+    static void registerImport();
 
 protected:
     void vorLaden() override;

@@ -14,7 +14,7 @@ CatalogueParameters pumpenParameter()
     CatalogueParameters p{QStringLiteral("StammZapfsäulen"), QStringLiteral("Zapfsäulen"),
                           QStringLiteral("Zapfsäulen"),      QStringLiteral("panZapfsäulen"),
                           QStringLiteral("tabZapfsäulen"),   QStringLiteral("Zapfsäulen")};
-    p.nummerSpalte = {QStringLiteral("Kürzel"), true};
+    p.numberColumnName = {QStringLiteral("Kürzel"), true};
     p.nummerSortierung = QStringLiteral("Kürzel");
     return p;
 }
@@ -29,7 +29,7 @@ LookupFamily tankstellenArtikel()
     f.ladenBedingung = QStringLiteral("TankstellenArtikel = 1 or lnummer = ?");
     f.oeffnenBedingung = aktive + QStringLiteral(" or lnummer = ?");
     f.suchenBedingung = f.neuBedingung;
-    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.armed = LookupFamily::Armed::DeleteWindow;
     return f;
 }
 
@@ -55,7 +55,7 @@ void StammZapfsaeulen::vorLaden()
 
 void StammZapfsaeulen::ladenExtra()
 {
-    artikel.zeigen(wert(QStringLiteral("Artikel")));
+    artikel.showColumn(wert(QStringLiteral("Artikel")));
 }
 
 void StammZapfsaeulen::neuExtra()
@@ -65,7 +65,7 @@ void StammZapfsaeulen::neuExtra()
 
 void StammZapfsaeulen::speichernExtra()
 {
-    setzen(QStringLiteral("Artikel"), artikel.schluessel());
+    mergeColumnValues(QStringLiteral("Artikel"), artikel.schluessel());
 }
 
 void StammZapfsaeulen::aktivierenExtra(bool ein)
@@ -84,7 +84,7 @@ QList<QWidget *> StammZapfsaeulen::enterChain() const
     return {txtbezeichnung, artikel.cbo};
 }
 
-void StammZapfsaeulen::registrieren()
+void StammZapfsaeulen::registerImport()
 {
     stamm::editorRegistrieren(QStringLiteral("Zapfsäulen"),
                               [](stamm *b) -> QWidget * { return new StammZapfsaeulen(b); });

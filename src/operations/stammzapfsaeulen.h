@@ -24,7 +24,7 @@ public:
     ParentLookup artikel;
 
     // Gives the master-data window this editor for its node.
-    static void registrieren();
+    static void registerImport();
 
 protected:
     void vorLaden() override;

@@ -42,14 +42,14 @@ QString muster(int stellen)
 }
 
 // The range of each line field, both bounds included.
-struct Bereich
+struct Range
 {
     Currency von, bis;
     const char *element, *erster, *zweiter;
 };
-const Bereich &bereich(int w)
+const Range &bereich(int w)
 {
-    static const Bereich b[] = {
+    static const Range b[] = {
         {zahl("-99999999,9999"), zahl("999999999,9999"), "txtmenge", "fehler2", "fehler3"},
         {zahl("-99999999,99"), zahl("999999999,9999"), "txtpreis", "fehler1", "fehler2"},
         {zahl("-99999999,99"), zahl("999999999,99"), "txtBetrag", "fehler1", "fehler2"},
@@ -58,34 +58,34 @@ const Bereich &bereich(int w)
 }
 
 // The five look-up families: every list holds what may be chosen and the row already chosen.
-F familie(const QString &tabelle, const QString &element, const QString &bedingung)
+F lookupFamily(const QString &tabelle, const QString &element, const QString &bedingung)
 {
-    F f = Families::nummernFamilie(tabelle, element);
+    F f = Families::numberFamily(tabelle, element);
     f.neuBedingung = bedingung;
     f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(bedingung);
     f.oeffnenBedingung = f.ladenBedingung;
     f.suchenBedingung = bedingung;
-    f.scharf = F::Scharf::Global;
+    f.armed = F::Armed::Global;
     return f;
 }
 
 F preislisten()
 {
-    return familie(QStringLiteral("Preislisten"), QStringLiteral("cbopreisliste"), QStringLiteral("aktiv > 0"));
+    return lookupFamily(QStringLiteral("Preislisten"), QStringLiteral("cbopreisliste"), QStringLiteral("aktiv > 0"));
 }
 
 F fahrzeuge()
 {
-    return familie(QStringLiteral("Fahrzeuge"), QStringLiteral("cboFahrzeug"),
+    return lookupFamily(QStringLiteral("Fahrzeuge"), QStringLiteral("cboFahrzeug"),
                    QStringLiteral("aktiv = 1 and Tanken = 1"));
 }
 
 F zapfsaeulen()
 {
-    F f = familie(QStringLiteral("Zapfsäulen"), QStringLiteral("cboWartungen"), QStringLiteral("aktiv <> 0"));
-    f.nummerSpalte = QStringLiteral("Kürzel");
-    f.ordnung = QStringLiteral("Kürzel");
-    f.zweitschluessel = F::Zweitschluessel::Nummer3;
+    F f = lookupFamily(QStringLiteral("Zapfsäulen"), QStringLiteral("cboWartungen"), QStringLiteral("aktiv <> 0"));
+    f.numberColumnName = QStringLiteral("Kürzel");
+    f.sortOrder = QStringLiteral("Kürzel");
+    f.secondKey = F::SecondKey::Number3;
     return f;
 }
 
@@ -97,14 +97,14 @@ F artikel()
     f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(b);
     f.oeffnenBedingung = f.ladenBedingung;
     f.suchenBedingung = b;
-    f.meldungElement = QStringLiteral("cboArtikel");
+    f.messageElement = QStringLiteral("cboArtikel");
     return f;
 }
 
 F lagerstellen()
 {
     F f = Families::Lagerstelle();
-    f.scharf = F::Scharf::Global;
+    f.armed = F::Armed::Global;
     return f;
 }
 
@@ -112,23 +112,23 @@ F lagerstellen()
 
 Tanken::Tanken(QWidget *parent) : RecordEditor(Form, parent)
 {
-    requestPreparation({.fensterstatus = true});
+    requestPreparation({.keepsWindowState = true});
     buildForm();
-    zeilenbefehleEinrichten();
+    setUpRowCommands();
 }
 
-void Tanken::zeilenbefehleEinrichten()
+void Tanken::setUpRowCommands()
 {
     PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
     // A new line is typed into at once; a delete leaves the numbers as they are.
-    b.schalter = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = false, .newRowEntered = true};
-    b.anhaengen = [this] { return m_pos.add(0); };
-    b.formate = [this] {
+    b.switches = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = false, .newRowEntered = true};
+    b.onAppend = [this] { return m_pos.add(0); };
+    b.onFormats = [this] {
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
     };
-    b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
-    m_zeilen->setCommands(std::move(b));
+    b.rowField = [this](int z) { return cboArtikel[z]; };
+    m_positionRows->setCommands(std::move(b));
 }
 
 void Tanken::buildForm()
@@ -138,22 +138,22 @@ void Tanken::buildForm()
     txtBh->setFormat(QStringLiteral("###,###,##0.00"));
 
     // The form's line grid: the column heads in row 0, the sums under the lines.
-    static_assert(PositionRows::Zeilen == 8, "tanken.ui places its sums under eight lines");
+    static_assert(PositionRows::RowCount == 8, "tanken.ui places its sums under eight lines");
     QGridLayout *raster = zeilenLayout;
-    const auto zahlfeld = [this](const QString &name, int i) {
+    const auto numberField = [this](const QString &name, int i) {
         auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
         f->setFormat(muster(0));
         f->setFixedWidth(110);
         return f;
     };
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
         cboArtikel << new LookupCombo(QStringLiteral("cboArtikel_%1").arg(i), this);
         cbolagerstelle << new LookupCombo(QStringLiteral("cbolagerstelle_%1").arg(i), this);
-        txtmenge << zahlfeld(QStringLiteral("txtmenge"), i);
+        txtmenge << numberField(QStringLiteral("txtmenge"), i);
         paneinheit << panel(QStringLiteral("paneinheit_%1").arg(i), QString(), this);
-        txtPreis << zahlfeld(QStringLiteral("txtPreis"), i);
+        txtPreis << numberField(QStringLiteral("txtPreis"), i);
         panpreiseinheit << panel(QStringLiteral("panpreiseinheit_%1").arg(i), QString(), this);
-        txtbetrag << zahlfeld(QStringLiteral("txtbetrag"), i);
+        txtbetrag << numberField(QStringLiteral("txtbetrag"), i);
         cboArtikel[i]->setMinimumWidth(220);
         cbolagerstelle[i]->setMinimumWidth(150);
         paneinheit[i]->setMinimumWidth(40);
@@ -168,24 +168,24 @@ void Tanken::buildForm()
 
     // The rows go between the head's last field and the scroll bar of the form's Tab order.
     QList<QWidget *> folge{txtanmerkung};
-    for (int i = 0; i < PositionRows::Zeilen; ++i)
+    for (int i = 0; i < PositionRows::RowCount; ++i)
         folge << cboArtikel[i] << cbolagerstelle[i] << txtmenge[i] << txtPreis[i] << txtbetrag[i];
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
 
     PositionRows::Hooks h;
-    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung) { zeileFuellen(z, p); };
-    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
-    h.leeren = [this](int z) { zeileLeeren(z); };
-    h.malen = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
+    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling) { fillRow(z, p); };
+    h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
+    h.clearPicture = [this](int z) { clearRow(z); };
+    h.onPaint = [this](int z, const Belegposition &p) { paintRow(z, p); };
     h.pruefen = [this] {
         Kontrolle();
         return g().FehlerGlobal != 1;
     };
     h.berechnen = [this] { Berechnen(); };
-    m_zeilen = new PositionRows(m_pos, vsb1, std::move(h), this);
-    for (int i = 0; i < PositionRows::Zeilen; ++i)
-        m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], txtmenge[i], txtPreis[i], txtbetrag[i]});
+    m_positionRows = new PositionRows(m_pos, vsb1, std::move(h), this);
+    for (int i = 0; i < PositionRows::RowCount; ++i)
+        m_positionRows->setFelder(i, {cboArtikel[i], cbolagerstelle[i], txtmenge[i], txtPreis[i], txtbetrag[i]});
 
     lookupsEinrichten();
 
@@ -203,14 +203,14 @@ void Tanken::buildForm()
     abgewiesen(txtbelegnummer, QStringLiteral("txtbelegnummer"));
     abgewiesen(txtBh, QStringLiteral("txtBh"));
     abgewiesen(txtdatum, QStringLiteral("txtdatum"));
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
         abgewiesen(txtmenge[i], QString::fromUtf8(bereich(int(Wert::Menge)).element));
         abgewiesen(txtPreis[i], QString::fromUtf8(bereich(int(Wert::Preis)).element));
         abgewiesen(txtbetrag[i], QString::fromUtf8(bereich(int(Wert::Betrag)).element));
         // A price typed to more decimals than the fuelling shows is rounded to them.
         txtPreis[i]->setExcessDecimals(NumberField::ExcessDecimals::Round);
     }
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
         onGotFocus(txtmenge[i], [this, i] { txtmenge_GotFocus(i); });
         onGotFocus(txtPreis[i], [this, i] { txtPreis_GotFocus(i); });
         onGotFocus(txtbetrag[i], [this, i] { txtbetrag_GotFocus(i); });
@@ -256,51 +256,51 @@ void Tanken::lookupsEinrichten()
     lookup(cboWartungen, datWartung, zapfsaeulen(), -1, cboFahrzeug);
     lookup(cboFahrzeug, datFahrzeug, fahrzeuge(), -1, txtBh);
     lookup(cbopreisliste, datPreisliste, preislisten(), -1, txtanmerkung);
-    for (int i = 0; i < PositionRows::Zeilen; ++i) {
+    for (int i = 0; i < PositionRows::RowCount; ++i) {
         datArtikel << new DataControl(QStringLiteral("datArtikel_%1").arg(i), this);
         datlagerstelle << new DataControl(QStringLiteral("datlagerstelle_%1").arg(i), this);
         lookup(cboArtikel[i], datArtikel[i], artikel(), i, txtmenge[i]);
         lookup(cbolagerstelle[i], datlagerstelle[i], lagerstellen(), i,
-               i + 1 < PositionRows::Zeilen ? static_cast<QWidget *>(cboArtikel[i + 1]) : cmdok);
+               i + 1 < PositionRows::RowCount ? static_cast<QWidget *>(cboArtikel[i + 1]) : cmdok);
     }
 }
 
-void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &familie, int index, QWidget *weiter)
+void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &lookupFamily, int index, QWidget *weiter)
 {
     Nachschlag &l = m_lookups[cbo];
-    l.familie = familie;
+    l.lookupFamily = lookupFamily;
     l.bindung.combo = cbo;
     l.bindung.data = dat;
     l.bindung.window = this;
     l.bindung.editState = this;
     l.bindung.index = index;
     cbo->setDataControl(dat);
-    cbo->setColumns({familie.nummerSpalte, familie.nameSpalte});
-    cbo->setColumnCaption(familie.nummerSpalte, familie.nummerSpalte == QStringLiteral("Nummer")
+    cbo->setColumns({lookupFamily.numberColumnName, lookupFamily.nameColumnName});
+    cbo->setColumnCaption(lookupFamily.numberColumnName, lookupFamily.numberColumnName == QStringLiteral("Nummer")
                                                     ? QStringLiteral("Nummer")
                                                     : QStringLiteral("Kürzel"));
-    cbo->setColumnCaption(familie.nameSpalte, QStringLiteral("Bezeichnung"));
-    cbo->setListField(familie.nameSpalte);
+    cbo->setColumnCaption(lookupFamily.nameColumnName, QStringLiteral("Bezeichnung"));
+    cbo->setListField(lookupFamily.nameColumnName);
     // A failing query is reported like any error of the window; the field stays as it is.
     onGotFocus(cbo, [this, cbo] {
-        schritt(QStringLiteral("anzeige"), [&] {
+        runEditorStep(QStringLiteral("anzeige"), [&] {
             if (cbo == cboFahrzeug)
-                m_fahrzeugAlt = tagSchluessel(cbo);
+                m_fahrzeugAlt = tagKey(cbo);
             if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
-                m_artikelAlt[z] = tagSchluessel(cbo);
-                m_zeilen->setZeileBearbeitet(z, 1);
+                m_artikelAlt[z] = tagKey(cbo);
+                m_positionRows->setZeileBearbeitet(z, 1);
                 m_pos.setPositionAktuell(z + 1);
             }
             if (const int z = cbolagerstelle.indexOf(cbo); z >= 0)
-                m_zeilen->setZeileBearbeitet(z, 1);
-            n(cbo).familie.ListeOeffnen(n(cbo).bindung);
+                m_positionRows->setZeileBearbeitet(z, 1);
+            n(cbo).lookupFamily.OpenList(n(cbo).bindung);
         });
     });
-    onLostFocus(cbo, [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { lookupVerlassen(cbo); }); });
+    onLostFocus(cbo, [this, cbo] { runEditorStep(QStringLiteral("anzeige"), [&] { lookupVerlassen(cbo); }); });
     connect(cbo, &LookupCombo::userTextChanged, this,
-            [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Suchen(n(cbo).bindung); }); });
+            [this, cbo] { runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).lookupFamily.Search(n(cbo).bindung); }); });
     connect(cbo, &LookupCombo::rowChosen, this,
-            [this, cbo] { schritt(QStringLiteral("anzeige"), [&] { n(cbo).familie.Uebernehmen(n(cbo).bindung); }); });
+            [this, cbo] { runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).lookupFamily.Take(n(cbo).bindung); }); });
     enterChain({{cbo, weiter}});
 }
 
@@ -308,14 +308,14 @@ void Tanken::anzeigen(LookupCombo *cbo, qint64 key, bool laden)
 {
     Nachschlag &l = n(cbo);
     if (laden)
-        l.familie.ListeLaden(l.bindung, key);
-    if (l.familie.Anzeigen(key, l.bindung) != 1) {
+        l.lookupFamily.LoadList(l.bindung, key);
+    if (l.lookupFamily.Anzeigen(key, l.bindung) != 1) {
         cbo->setTag(QString());
         cbo->setText(QString());
     }
 }
 
-qint64 Tanken::tagSchluessel(const LookupCombo *cbo) const
+qint64 Tanken::tagKey(const LookupCombo *cbo) const
 {
     bool ok = false;
     const qint64 k = cbo->tag().trimmed().toLongLong(&ok);
@@ -324,10 +324,10 @@ qint64 Tanken::tagSchluessel(const LookupCombo *cbo) const
 
 void Tanken::lookupVerlassen(LookupCombo *cbo)
 {
-    const bool scharf = g().KontrolleGlobal == 1;
-    if (n(cbo).familie.Pruefen(n(cbo).bindung) != 1)
+    const bool armed = g().KontrolleGlobal == 1;
+    if (n(cbo).lookupFamily.Pruefen(n(cbo).bindung) != 1)
         return;
-    if (!scharf)
+    if (!armed)
         return;
     if (cbo == cboFahrzeug) {
         cboFahrzeug_LostFocus();
@@ -336,7 +336,7 @@ void Tanken::lookupVerlassen(LookupCombo *cbo)
     } else if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
         cboArtikel_LostFocus(z);
     } else if (const int z2 = cbolagerstelle.indexOf(cbo); z2 >= 0) {
-        element(z2).lagerstelle = tagSchluessel(cbo);
+        element(z2).lagerstelle = tagKey(cbo);
     }
 }
 
@@ -345,12 +345,12 @@ void Tanken::cboFahrzeug_LostFocus()
     // Only a field still at 0 is preset, so hours the user typed are never replaced.
     if (wert(txtBh) != Currency())
         return;
-    txtBh->setValue(FuellingStore::BetriebsstundenVorbelegen(Betrieb::datenbankOderFehler(), tagSchluessel(cboFahrzeug)));
+    txtBh->setValue(FuellingStore::BetriebsstundenVorbelegen(PlantDb::databaseOrError(), tagKey(cboFahrzeug)));
 }
 
 void Tanken::cboArtikel_LostFocus(int index)
 {
-    const qint64 key = tagSchluessel(cboArtikel[index]);
+    const qint64 key = tagKey(cboArtikel[index]);
     if (key != m_artikelAlt.value(index, -1)) {
         m_artikelAlt[index] = key;
         artikeldatenladen(index);
@@ -359,7 +359,7 @@ void Tanken::cboArtikel_LostFocus(int index)
 
 // ---- Lines ------------------------------------------------------------------------------------
 
-void Tanken::zeileFuellen(int z, const Belegposition &p)
+void Tanken::fillRow(int z, const Belegposition &p)
 {
     try {
         anzeigen(cboArtikel[z], p.artikel, true);
@@ -374,16 +374,16 @@ void Tanken::zeileFuellen(int z, const Belegposition &p)
     txtbetrag[z]->setValue(p.wert);
 }
 
-void Tanken::zeileSpeichern(int z, Belegposition &p)
+void Tanken::saveRow(int z, Belegposition &p)
 {
-    p.artikel = tagSchluessel(cboArtikel[z]);
-    p.lagerstelle = tagSchluessel(cbolagerstelle[z]);
+    p.artikel = tagKey(cboArtikel[z]);
+    p.lagerstelle = tagKey(cbolagerstelle[z]);
     p.mengeist = wert(txtmenge[z]);
     p.preis = wert(txtPreis[z]);
     p.wert = wert(txtbetrag[z]);
 }
 
-void Tanken::zeileLeeren(int z)
+void Tanken::clearRow(int z)
 {
     for (LookupCombo *c : {cboArtikel[z], cbolagerstelle[z]}) {
         c->setText(QString());
@@ -395,17 +395,17 @@ void Tanken::zeileLeeren(int z)
     panpreiseinheit[z]->clear();
 }
 
-void Tanken::zeileMalen(int z, const Belegposition &p)
+void Tanken::paintRow(int z, const Belegposition &p)
 {
-    const QColor e = PositionRows::eingabefarbe(), w = PositionRows::weiss(), t = PositionRows::textfarbe();
-    PositionRows::faerben(txtmenge[z], p.anzahleingabe == 0 ? e : w, t);
-    PositionRows::faerben(txtPreis[z], p.preiseingabe == 1 ? e : w, t);
-    PositionRows::faerben(txtbetrag[z], p.preiseingabe == 1 ? w : e, t);
+    const QColor e = PositionRows::inputColour(), w = PositionRows::weiss(), t = PositionRows::textColour();
+    PositionRows::colourField(txtmenge[z], p.anzahleingabe == 0 ? e : w, t);
+    PositionRows::colourField(txtPreis[z], p.preiseingabe == 1 ? e : w, t);
+    PositionRows::colourField(txtbetrag[z], p.preiseingabe == 1 ? w : e, t);
 }
 
 void Tanken::einheitZeigen(int z, qint64 einheit)
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
+    QSqlQuery q(PlantDb::databaseOrError());
     if (DbError e = Db::query(q, QStringLiteral("select kurzbezeichnung from Einheiten where Lnummer = ?"), {einheit}))
         throw e;
     paneinheit[z]->setText(q.next() ? QStringLiteral(" ") + q.value(0).toString() : QString());
@@ -415,10 +415,10 @@ void Tanken::einheitZeigen(int z, qint64 einheit)
 
 void Tanken::artikeldatenladen(int index)
 {
-    const qint64 key = tagSchluessel(cboArtikel[index]);
+    const qint64 key = tagKey(cboArtikel[index]);
     try {
-        n(cboArtikel[index]).familie.ListeLaden(n(cboArtikel[index]).bindung, key);
-        QSqlQuery q(Betrieb::datenbankOderFehler());
+        n(cboArtikel[index]).lookupFamily.LoadList(n(cboArtikel[index]).bindung, key);
+        QSqlQuery q(PlantDb::databaseOrError());
         if (DbError e = Db::query(q,
                                   QStringLiteral("select kommamenge, kommapreis, Einheit, Verrechnungeinheit, "
                                                  "lagerstelle from Artikel where Lnummer = ?"),
@@ -460,8 +460,8 @@ void Tanken::MengenFormat(int stellen)
     if (stellen < 0 || stellen > 4)
         return;
     QList<NumberField *> felder;
-    for (int z = 0; z < PositionRows::Zeilen; ++z)
-        if (m_zeilen->zeileAktiv(z))
+    for (int z = 0; z < PositionRows::RowCount; ++z)
+        if (m_positionRows->rowActive(z))
             felder << txtmenge[z];
     if (!felder.isEmpty())
         felder << txtSummeMenge;
@@ -473,8 +473,8 @@ void Tanken::PreisFormat(int stellen)
     if (stellen < 0 || stellen > 4)
         return;
     QList<NumberField *> felder;
-    for (int z = 0; z < PositionRows::Zeilen; ++z)
-        if (m_zeilen->zeileAktiv(z))
+    for (int z = 0; z < PositionRows::RowCount; ++z)
+        if (m_positionRows->rowActive(z))
             felder << txtPreis[z] << txtbetrag[z];
     if (!felder.isEmpty())
         felder << txtsummebetrag;
@@ -497,7 +497,7 @@ Currency Tanken::faktor(qint64 einheit)
         return Currency::fromInt(1);
     if (const auto it = m_faktoren.constFind(einheit); it != m_faktoren.cend())
         return *it;
-    QSqlQuery q(Betrieb::datenbankOderFehler());
+    QSqlQuery q(PlantDb::databaseOrError());
     if (DbError e = Db::query(q, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {einheit}))
         throw e;
     const Currency f = q.next() ? Currency::fromSql(q.value(0)) : Currency();
@@ -507,7 +507,7 @@ Currency Tanken::faktor(qint64 einheit)
 
 void Tanken::Berechnen()
 {
-    if (m_zeilen->LadeSperre == 1)
+    if (m_positionRows->LadeSperre == 1)
         return;
     Currency menge, betrag;
     try {
@@ -515,8 +515,8 @@ void Tanken::Berechnen()
         const int erste = m_pos.PositionErsteZeile();
         for (int i = 1; i <= m_pos.PositionenAnzahl(); ++i) {
             const int z = i - erste;
-            if (z >= 0 && z < PositionRows::Zeilen) {
-                if (!m_zeilen->zeileAktiv(z))
+            if (z >= 0 && z < PositionRows::RowCount) {
+                if (!m_positionRows->rowActive(z))
                     continue;
                 menge += wert(txtmenge[z]) * faktor(m_pos[i].einheit);
                 betrag += wert(txtbetrag[z]);
@@ -538,10 +538,10 @@ void Tanken::Berechnen()
 
 // ---- Quantity, price and amount ---------------------------------------------------------------
 
-bool Tanken::zeileBetreten(int z, bool menge)
+bool Tanken::rowEntered(int z, bool menge)
 {
     if (!cboArtikel[z]->text().trimmed().isEmpty()) {
-        m_zeilen->setZeileBearbeitet(z, 1);
+        m_positionRows->setZeileBearbeitet(z, 1);
         g().KontrolleGlobal = 1;
         m_pos.setPositionAktuell(z + 1);
         return true;
@@ -551,7 +551,7 @@ bool Tanken::zeileBetreten(int z, bool menge)
     dialogs().message(menge ? eins
                             : eins + QStringLiteral("\n\n") +
                                   text(QStringLiteral("cboartikel"), {}, QStringLiteral("fehler2")),
-                      MeldungTitel(menge ? 2 : 1), Dialogs::Icon::Critical);
+                      MessageTitle(menge ? 2 : 1), Dialogs::Icon::Critical);
     g().KontrolleGlobal = 0;
     focusField(cboArtikel[z]);
     return false;
@@ -559,33 +559,33 @@ bool Tanken::zeileBetreten(int z, bool menge)
 
 void Tanken::txtmenge_GotFocus(int index)
 {
-    if (!zeileBetreten(index, true))
+    if (!rowEntered(index, true))
         return;
     element(index).anzahleingabe = 0;
-    zeileMalen(index, element(index));
+    paintRow(index, element(index));
 }
 
 void Tanken::txtPreis_GotFocus(int index)
 {
-    if (!zeileBetreten(index, false))
+    if (!rowEntered(index, false))
         return;
     element(index).preiseingabe = 1;
-    zeileMalen(index, element(index));
+    paintRow(index, element(index));
 }
 
 void Tanken::txtbetrag_GotFocus(int index)
 {
-    if (!zeileBetreten(index, false))
+    if (!rowEntered(index, false))
         return;
     element(index).preiseingabe = 0;
-    zeileMalen(index, element(index));
+    paintRow(index, element(index));
 }
 
 void Tanken::meldung(QWidget *feld, const QString &element, const QString &erster, const QString &zweiter)
 {
     Globals &gl = g();
     gl.FehlerGlobal = 1;
-    dialogs().message(text(element, {}, erster) + QStringLiteral("\n\n") + text(element, {}, zweiter), MeldungTitel(1),
+    dialogs().message(text(element, {}, erster) + QStringLiteral("\n\n") + text(element, {}, zweiter), MessageTitle(1),
                       Dialogs::Icon::Critical);
     gl.KontrolleGlobal = 0;
     focusField(feld);
@@ -629,16 +629,16 @@ void Tanken::wertVerlassen(int z, Wert w)
     charging.preiseingabe = p.preiseingabe == 1;
     charging.verrechnungEinheit = true;
     PricingArticle art;
-    const qint64 artikelKey = tagSchluessel(cboArtikel[z]);
-    const qint64 liste = tagSchluessel(cbopreisliste);
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const qint64 artikelKey = tagKey(cboArtikel[z]);
+    const qint64 fillList = tagKey(cbopreisliste);
+    const QSqlDatabase db = PlantDb::databaseOrError();
     const auto preiszeile = [&]() -> std::optional<PriceRow> {
         QSqlQuery q(db);
         if (DbError e = Db::query(q,
                                   QStringLiteral("select a.menge1, a.menge2, a.Menge3, p.preis, p.preis1, p.preis2, "
                                                  "p.preis3 from Preise p join Artikel a on a.Lnummer = p.artikel "
                                                  "where p.artikel = ? and p.preisliste = ?"),
-                                  {artikelKey, liste}))
+                                  {artikelKey, fillList}))
             throw e;
         if (!q.next())
             return std::nullopt;
@@ -653,7 +653,7 @@ void Tanken::wertVerlassen(int z, Wert w)
                                                         : PositionPricing::Feld::Betrag;
     std::optional<PositionPricing::Feld> abgelehnt;
     try {
-        abgelehnt = PositionPricing::feldVerlassen(pf, row, charging, art, preiszeile, PreisStellen);
+        abgelehnt = PositionPricing::leaveField(pf, row, charging, art, preiszeile, PreisStellen);
     } catch (const DbError &e) {
         reportError(QStringLiteral("anzeige"), e);
         return;
@@ -662,7 +662,7 @@ void Tanken::wertVerlassen(int z, Wert w)
         const int k = *abgelehnt == PositionPricing::Feld::Betrag  ? 2
                       : *abgelehnt == PositionPricing::Feld::Preis ? 1
                                                                    : 0;
-        const Bereich &a = bereich(k);
+        const Range &a = bereich(k);
         meldung(felder[k], QString::fromUtf8(a.element), QString::fromUtf8(a.erster), QString::fromUtf8(a.zweiter));
         return;
     }
@@ -676,7 +676,7 @@ void Tanken::wertVerlassen(int z, Wert w)
 bool Tanken::bereichPruefen(int z, Wert w)
 {
     NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
-    const Bereich &b = bereich(int(w));
+    const Range &b = bereich(int(w));
     const Currency v = wert(felder[int(w)]);
     if (v >= b.von && v <= b.bis)
         return true;
@@ -754,7 +754,7 @@ void Tanken::datumAbweisen()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 1;
-    dialogs().message(text(QStringLiteral("txtdatum"), {}, QStringLiteral("fehler1")), gl.Programmtitel);
+    dialogs().message(text(QStringLiteral("txtdatum"), {}, QStringLiteral("fehler1")), gl.ProgramTitle);
     gl.KontrolleGlobal = 0;
     if (txtdatum->isVisible())
         focusField(txtdatum);
@@ -789,7 +789,7 @@ void Tanken::Neu()
         MengenStellen = 0;
         PreisStellen = 0;
         try {
-            const QSqlDatabase db = Betrieb::datenbankOderFehler();
+            const QSqlDatabase db = PlantDb::databaseOrError();
             txtbelegnummer->setValue(Currency::fromDouble(FuellingStore::nextNumber(db)));
             const QDateTime jetzt = Clock::now();
             txtdatum->setValue(jetzt.date().toString(QStringLiteral("yyyyMMdd")));
@@ -798,7 +798,7 @@ void Tanken::Neu()
             // the lowest number.
             for (LookupCombo *c : {cbopreisliste, cboWartungen, cboFahrzeug}) {
                 Nachschlag &l = n(c);
-                l.familie.ListeNeu(l.bindung);
+                l.lookupFamily.NewList(l.bindung);
                 DataControl *d = l.bindung.data;
                 if (d->recordCount() > 0)
                     anzeigen(c, d->value(0, QStringLiteral("lnummer")).toLongLong(), false);
@@ -811,11 +811,11 @@ void Tanken::Neu()
         txtanmerkung->clear();
     }
     m_pos.neu(0);
-    m_zeilen->bearbeitetLoeschen();
-    m_zeilen->setZeileBearbeitet(0, 1);
+    m_positionRows->deleteEdited();
+    m_positionRows->setZeileBearbeitet(0, 1);
     m_lnummer = 0;
     if (aktion() == JournalLink::Neu) {
-        m_zeilen->felderanzeige();
+        m_positionRows->felderanzeige();
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
         Berechnen();
@@ -831,7 +831,7 @@ void Tanken::Laden()
 {
     Neu();
     try {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         const FuellingStore::Geladen l = FuellingStore::load(db, schluessel(), m_pos, aktion() == JournalLink::Stornieren);
         if (!l.gefunden) {
             recordMissing();
@@ -854,8 +854,8 @@ void Tanken::Laden()
         anzeigen(cbopreisliste, k.preisliste, true);
         BruttoNetto();
         txtanmerkung->setText(k.werbetext);
-        m_zeilen->bearbeitetLoeschen();
-        m_zeilen->felderanzeige();
+        m_positionRows->deleteEdited();
+        m_positionRows->felderanzeige();
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
         txtsummebetrag->setValue(k.betragssumme);
@@ -885,8 +885,8 @@ void Tanken::Kontrolle()
     lookupVerlassen(cboWartungen);
     if (!weiter())
         return;
-    for (int z = 0; z < PositionRows::Zeilen; ++z) {
-        if (!m_zeilen->zeileAktiv(z) || m_zeilen->ZeileBearbeitet(z) != 1)
+    for (int z = 0; z < PositionRows::RowCount; ++z) {
+        if (!m_positionRows->rowActive(z) || m_positionRows->ZeileBearbeitet(z) != 1)
             continue;
         lookupVerlassen(cboArtikel[z]);
         if (!weiter())
@@ -900,8 +900,8 @@ void Tanken::Kontrolle()
                                                     {preis ? Wert::Preis : Wert::Betrag, true},
                                                     {Wert::Menge, false},
                                                     {preis ? Wert::Betrag : Wert::Preis, false}};
-        for (const auto &[w, rechnen] : schritte) {
-            if (rechnen)
+        for (const auto &[w, compute] : schritte) {
+            if (compute)
                 wertVerlassen(z, w);
             else
                 bereichPruefen(z, w);
@@ -930,10 +930,10 @@ void Tanken::Speichern()
     k.zeit = txtzeit->value();
     // A list without a row to choose leaves its field empty; the head then names the built-in row.
     const auto oder = [](qint64 key, qint64 eingebaut) { return key != 0 ? key : eingebaut; };
-    k.zapfsaeule = oder(tagSchluessel(cboWartungen), gl.StdLNrZapfsaeulen);
-    k.fahrzeug = oder(tagSchluessel(cboFahrzeug), gl.StdLNrFahrzeuge);
+    k.zapfsaeule = oder(tagKey(cboWartungen), gl.StdLNrZapfsaeulen);
+    k.fahrzeug = oder(tagKey(cboFahrzeug), gl.StdLNrFahrzeuge);
     k.bh = wert(txtBh);
-    k.preisliste = oder(tagSchluessel(cbopreisliste), gl.StdLNrPreislisten);
+    k.preisliste = oder(tagKey(cbopreisliste), gl.StdLNrPreislisten);
     k.werbetext = txtanmerkung->text();
     k.mengenStellen = MengenStellen;
     k.preisStellen = PreisStellen;
@@ -941,7 +941,7 @@ void Tanken::Speichern()
     k.mengensumme = wert(txtSummeMenge);
     const FuellingStore::SaveResult e = [&] {
         const auto pruefung = loadedRecordCheck();
-        return FuellingStore::save(Betrieb::datenbankOderFehler(), {aktion(), m_lnummer, k}, m_pos);
+        return FuellingStore::save(PlantDb::databaseOrError(), {aktion(), m_lnummer, k}, m_pos);
     }();
     if (e.outcome == FuellingStore::SaveResult::Outcome::Saved)
         m_lnummer = e.lnummer;
@@ -952,7 +952,7 @@ void Tanken::Speichern()
 
 void Tanken::prepareSave()
 {
-    m_zeilen->felderspeichern();
+    m_positionRows->felderspeichern();
     Berechnen();
 }
 
@@ -963,5 +963,5 @@ void Tanken::abbrechen()
 
 void tankenFensterRegistrieren()
 {
-    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new Tanken(parent); });
+    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new Tanken(parent); });
 }

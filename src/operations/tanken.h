@@ -64,14 +64,14 @@ public:
     void txtbetrag_LostFocus(int index);
 
     // Commands.
-    void cmdneu_Click() { m_zeilen->neueZeile(); }
-    void cmdloeschen_Click() { m_zeilen->zeileLoeschen(); }
-    void cmdoben_Click() { m_zeilen->zeileNachOben(); }
-    void cmdunten_Click() { m_zeilen->zeileNachUnten(); }
+    void cmdneu_Click() { m_positionRows->insertNewRow(); }
+    void cmdloeschen_Click() { m_positionRows->deleteRow(); }
+    void cmdoben_Click() { m_positionRows->moveRowUp(); }
+    void cmdunten_Click() { m_positionRows->moveRowDown(); }
     void abbrechen() override;
 
-    PositionArray &positionen() { return m_pos; }
-    PositionRows *zeilen() const { return m_zeilen; }
+    PositionArray &positionArray() { return m_pos; }
+    PositionRows *positionRows() const { return m_positionRows; }
 
 protected:
     QWidget *firstField() const override;
@@ -86,28 +86,28 @@ protected:
 
 private:
     // The row commands' switches and hooks.
-    void zeilenbefehleEinrichten();
+    void setUpRowCommands();
     // One look-up field: its family, its data control and its binding.
     struct Nachschlag
     {
-        LookupFamily familie;
+        LookupFamily lookupFamily;
         LookupBinding bindung;
     };
 
     void buildForm();
     void lookupsEinrichten();
-    void lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &familie, int index, QWidget *weiter);
+    void lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &lookupFamily, int index, QWidget *weiter);
     Nachschlag &n(LookupCombo *cbo) { return m_lookups[cbo]; }
     void anzeigen(LookupCombo *cbo, qint64 key, bool laden);
-    qint64 tagSchluessel(const LookupCombo *cbo) const;
+    qint64 tagKey(const LookupCombo *cbo) const;
     void lookupVerlassen(LookupCombo *cbo);
-    void zeileFuellen(int z, const Belegposition &p);
-    void zeileSpeichern(int z, Belegposition &p);
-    void zeileLeeren(int z);
-    void zeileMalen(int z, const Belegposition &p);
+    void fillRow(int z, const Belegposition &p);
+    void saveRow(int z, Belegposition &p);
+    void clearRow(int z);
+    void paintRow(int z, const Belegposition &p);
     Belegposition &element(int z) { return m_pos[m_pos.PositionErsteZeile() + z]; }
     // Entering a number field of a row: false (with its message) while the row has no article.
-    bool zeileBetreten(int z, bool menge);
+    bool rowEntered(int z, bool menge);
     enum class Wert { Menge, Preis, Betrag };
     void wertVerlassen(int z, Wert w);
     // The range of one line field; false after its message.
@@ -121,7 +121,7 @@ private:
     void formatAnwenden(const QList<NumberField *> &felder, int stellen);
 
     PositionArray m_pos;
-    PositionRows *m_zeilen = nullptr;
+    PositionRows *m_positionRows = nullptr;
     QHash<LookupCombo *, Nachschlag> m_lookups;
     QVector<DataControl *> datArtikel, datlagerstelle;
     DataControl *datWartung = nullptr, *datFahrzeug = nullptr, *datPreisliste = nullptr;

@@ -226,16 +226,16 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     }
 
     // The price list valid on the date prices the head and the movement alike.
-    qint64 liste = 0;
+    qint64 fillList = 0;
     run(q,
         QStringLiteral("select Lnummer from Preislisten where aktiv > 0 and DatumVon <= ? and DatumBis >= ? "
                        "order by nummer limit 1"),
         {a.datum, a.datum});
     if (q.next())
-        liste = q.value(0).toLongLong();
-    const Currency einzelpreis = preis(db, artikel, liste);
+        fillList = q.value(0).toLongLong();
+    const Currency einzelpreis = preis(db, artikel, fillList);
     const Currency kopfBetrag = betrag(a.menge, einzelpreis);
-    const Currency bewegungsPreis = pumpe.artikel == artikel ? einzelpreis : preis(db, pumpe.artikel, liste);
+    const Currency bewegungsPreis = pumpe.artikel == artikel ? einzelpreis : preis(db, pumpe.artikel, fillList);
     const Currency bewegungsBetrag = betrag(a.menge, bewegungsPreis);
 
     // The same dispensing booked before is booked again in place.
@@ -260,7 +260,7 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     }
     q.finish();
 
-    Vorgangskopf::Werte w;
+    StockDocumentHead::Werte w;
     w.art = FuellingStore::Art;
     w.nummer = nummer;
     w.datum1 = a.datum;
@@ -270,17 +270,17 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     w.bruttosumme = kopfBetrag;
     w.mengensumme = a.menge;
     w.mengensumme2 = einzelpreis;
-    w.preisliste = liste != 0 ? liste : gl.StdLNrPreislisten;
+    w.preisliste = fillList != 0 ? fillList : gl.StdLNrPreislisten;
     w.info = pumpe.bezeichnung;
     w.info2 = fahrzeug.bezeichnung;
-    ColumnValues felder = Vorgangskopf::felder(db, w);
-    Vorgangskopf::setzen(felder, {{QStringLiteral("werbetext"), werbetext},
+    ColumnValues felder = StockDocumentHead::felder(db, w);
+    StockDocumentHead::mergeColumnValues(felder, {{QStringLiteral("werbetext"), werbetext},
                                   {QStringLiteral("Fahrzeug"), fahrzeug.lnummer},
                                   {QStringLiteral("Bh"), a.bh.toSql()},
                                   {QStringLiteral("Zapfsäule"), pumpe.lnummer},
                                   {QStringLiteral("Zeit"), a.zeit}});
     // No record stamps: the dispenser, not a user, made the record.
-    const std::optional<qint64> kopf = Vorgangskopf::schreiben(db, aktion, b.lnummer, felder, false);
+    const std::optional<qint64> kopf = StockDocumentHead::writeSetting(db, aktion, b.lnummer, felder, false);
     if (!kopf)
         throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
     b.lnummer = *kopf;
@@ -300,17 +300,17 @@ Lauf importieren(const QSqlDatabase &db, const QString &pfad, const std::functio
                  const std::function<void(const DbError &)> &buchungsfehler, Progress *fortschritt)
 {
     Lauf lauf;
-    TextFile::Reader datei(pfad);
-    if (!datei.ok()) {
+    TextFile::Reader plantFileName(pfad);
+    if (!plantFileName.ok()) {
         lauf.fehler = true;
         lauf.fehlernummer = DateiNichtGefunden;
-        lauf.grund = datei.errorString();
+        lauf.grund = plantFileName.errorString();
         return lauf;
     }
     QString zeile;
     for (int abgabe = 1;; ++abgabe) {
-        if (fortschritt && !datei.atEnd()) {
-            fortschritt->report(QStringLiteral("Tankung %1 buchen").arg(abgabe), datei.percentRead());
+        if (fortschritt && !plantFileName.atEnd()) {
+            fortschritt->report(QStringLiteral("Tankung %1 buchen").arg(abgabe), plantFileName.percentRead());
             if (fortschritt->stopRequested()) {
                 lauf.gestoppt = true;
                 break;
@@ -320,14 +320,14 @@ Lauf importieren(const QSqlDatabase &db, const QString &pfad, const std::functio
         // ends inside a block ends the run.
         bool vollstaendig = true;
         for (int i = 0; i < 11 && vollstaendig; ++i)
-            vollstaendig = datei.readLine(zeile);
+            vollstaendig = plantFileName.readLine(zeile);
         if (!vollstaendig)
             break;
         const Schnitt s = schneiden(zeile);
         if (!s.abgabe) {
             lauf.fehler = true;
             lauf.fehlernummer = s.fehlernummer;
-            lauf.grund = QStringLiteral("Zeile %1: %2").arg(datei.lineNumber()).arg(s.grund);
+            lauf.grund = QStringLiteral("Zeile %1: %2").arg(plantFileName.lineNumber()).arg(s.grund);
             return lauf;
         }
         try {
@@ -353,7 +353,7 @@ void Tankung_Importieren()
         // The command is not the only way here: a read-only user imports nothing.
         if (JournalLink::artNurLesen(FuellingStore::Art).value_or(0) != 0)
             return;
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         const QString pfad =
             dialogs()
                 .openFile(QStringLiteral("Datenbank auswählen"), g().Programmpfad.trimmed(), QStringLiteral("*.txt"))
@@ -368,28 +368,28 @@ void Tankung_Importieren()
                 [&form](const DbError &e) {
                     dialogs().message(textlesen(form, QStringLiteral("Allgemein"), QStringLiteral("speichern"),
                                                 QStringLiteral("fehler"), e.code, e.text),
-                                      MeldungTitel(2), Dialogs::Icon::Critical);
+                                      MessageTitle(2), Dialogs::Icon::Critical);
                 },
                 &box);
         }
         if (lauf.fehler) {
             dialogs().message(textlesen(form, QStringLiteral("Tankung_Importieren"), {}, QStringLiteral("fehler"),
                                         lauf.fehlernummer, lauf.grund),
-                              MeldungTitel(2), Dialogs::Icon::Critical);
+                              MessageTitle(2), Dialogs::Icon::Critical);
             return;
         }
         if (JournalLink *j = JournalLink::journal())
-            j->aktualisieren();
+            j->refreshView();
     } catch (const DbError &e) {
         dialogs().message(
             textlesen(form, QStringLiteral("Tankung_Importieren"), {}, QStringLiteral("fehler"), e.code, e.text),
-            MeldungTitel(2), Dialogs::Icon::Critical);
+            MessageTitle(2), Dialogs::Icon::Critical);
     }
 }
 
-void registrieren()
+void registerImport()
 {
-    JournalImporte::registrieren(FuellingStore::Art, [] { Tankung_Importieren(); });
+    JournalImports::registerImport(FuellingStore::Art, [] { Tankung_Importieren(); });
 }
 
 } // namespace Tankungimport

@@ -59,15 +59,15 @@ const Currency MengeVon = zahl("-99999999,99");
 const Currency MengeBis = zahl("999999999,9999");
 
 LookupFamily zeilenFamilie(const QString &tabelle, const QString &element, LookupFamily::Anzeige anzeige,
-                           LookupFamily::Zweitschluessel zweit)
+                           LookupFamily::SecondKey zweit)
 {
-    LookupFamily f = Families::nummernFamilie(tabelle, element);
+    LookupFamily f = Families::numberFamily(tabelle, element);
     f.anzeige = anzeige;
-    f.zweitschluessel = zweit;
+    f.secondKey = zweit;
     // An empty or unknown text reads as number 0: the built-in row.
-    f.leerFehler = false;
-    f.scharf = LookupFamily::Scharf::Global;
-    f.meldungStamm = false;
+    f.emptyError = false;
+    f.armed = LookupFamily::Armed::Global;
+    f.messageMaster = false;
     return f;
 }
 
@@ -76,7 +76,7 @@ LookupFamily zeilenFamilie(const QString &tabelle, const QString &element, Looku
 const LookupFamily &Vertrag::schlagFamilie()
 {
     static const LookupFamily f = zeilenFamilie(QStringLiteral("Schläge"), QStringLiteral("cboSchlag"),
-                                                LookupFamily::Anzeige::N4, LookupFamily::Zweitschluessel::Nummer4);
+                                                LookupFamily::Anzeige::N4, LookupFamily::SecondKey::Number4);
     return f;
 }
 
@@ -85,7 +85,7 @@ const LookupFamily &Vertrag::lieferantFamilie()
     // The suppliers grow with the plant: read as the list is shown.
     static const LookupFamily f = [] {
         LookupFamily f = Families::Lieferant();
-        f.langeListe = true;
+        f.longList = true;
         return f;
     }();
     return f;
@@ -95,7 +95,7 @@ const LookupFamily &Vertrag::sorteFamilie()
 {
     static const LookupFamily f =
         zeilenFamilie(QStringLiteral("Sorten"), QStringLiteral("cboSorte"), LookupFamily::Anzeige::N3,
-                      LookupFamily::Zweitschluessel::Nummer3Gerundet);
+                      LookupFamily::SecondKey::Number3Rounded);
     return f;
 }
 
@@ -103,15 +103,15 @@ Vertrag::Vertrag(QWidget *parent) : RecordEditor(Form, parent)
 {
     requestPreparation();
     buildForm();
-    zeilenbefehleEinrichten();
+    setUpRowCommands();
 }
 
-void Vertrag::zeilenbefehleEinrichten()
+void Vertrag::setUpRowCommands()
 {
     PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
     // A delete closes the gap in the numbers.
-    b.schalter = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = true, .newRowEntered = false};
-    b.anhaengen = [this] {
+    b.switches = {.checkFirst = true, .lastRowDeletable = false, .renumberAfterDelete = true, .newRowEntered = false};
+    b.onAppend = [this] {
         const int anzahl = m_pos.PositionenAnzahl();
         if (anzahl >= ContractStore::MaxPositionen)
             return false;
@@ -120,9 +120,9 @@ void Vertrag::zeilenbefehleEinrichten()
         neuePosition(anzahl + 1);
         return true;
     };
-    b.formate = [this] { MengenFormat(StellenMenge); };
-    b.zeilenfeld = [this](int z) { return cboSchlag[z]; };
-    m_zeilen->setCommands(std::move(b));
+    b.onFormats = [this] { MengenFormat(StellenMenge); };
+    b.rowField = [this](int z) { return cboSchlag[z]; };
+    m_positionRows->setCommands(std::move(b));
 }
 
 LookupBinding Vertrag::bindung(LookupCombo *c, DataControl *d, int index) const
@@ -164,13 +164,13 @@ void Vertrag::buildForm()
     onLostFocus(cboArtikel, [this] { cboArtikel_LostFocus(); });
     onLostFocus(cboEinheit, [this] { cboEinheit_LostFocus(); });
 
-    const auto scharf = [] { g().KontrolleGlobal = 1; };
+    const auto armed = [] { g().KontrolleGlobal = 1; };
     for (QWidget *w : QList<QWidget *>{txtbelegnummer, txtdatum, txtPreis, cboErnteJahr, chkaktiv, chkTM, chktmbasis,
                                        txttmbasis, txttmzuschlag, txttmabschlag, txtanmerkung,
                                        txtBesondereVertragsbedingungen, cboLLFilter, txtkopien})
-        onGotFocus(w, scharf);
+        onGotFocus(w, armed);
     for (QWidget *w : QList<QWidget *>{chkaktiv, chkTM, chktmbasis, txtanmerkung, txtBesondereVertragsbedingungen})
-        onLostFocus(w, scharf);
+        onLostFocus(w, armed);
     onLostFocus(txtbelegnummer, [this] { txtbelegnummer_LostFocus(); });
     onLostFocus(txtdatum, [this] { txtdatum_LostFocus(); });
     onLostFocus(txtPreis, [this] { txtPreis_LostFocus(); });
@@ -187,7 +187,7 @@ void Vertrag::buildForm()
     // The rows go between the head's last field and the scroll bar of the form's Tab order, the
     // print switch after the copies.
     QList<QWidget *> folge{txttmabschlag};
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         folge << cboSchlag[i] << cbosorte[i] << txtFlaeche[i] << txtmenge[i];
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
@@ -198,7 +198,7 @@ void Vertrag::buildForm()
         {txtPreis, cboEinheit},       {cboEinheit, chkTM},         {chkTM, chktmbasis},
         {chktmbasis, txttmbasis},     {txttmbasis, txttmzuschlag}, {txttmzuschlag, txttmabschlag},
         {txttmabschlag, cboSchlag[0]}};
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         enter << std::pair<QWidget *, QWidget *>{cboSchlag[i], cbosorte[i]}
               << std::pair<QWidget *, QWidget *>{cbosorte[i], txtFlaeche[i]};
     enterChain(enter);
@@ -216,9 +216,9 @@ void Vertrag::zeilenAufbauen()
 {
     // The form's line grid: the column heads in row 0, the sums and the row commands under the
     // lines.
-    static_assert(Zeilen == 8, "vertrag.ui places its sums under eight lines");
+    static_assert(RowCount == 8, "vertrag.ui places its sums under eight lines");
     QGridLayout *raster = zeilenLayout;
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         panPos << panel(QStringLiteral("panPos_%1").arg(i), QString(), this);
         cboSchlag << new LookupCombo(QStringLiteral("cboSchlag_%1").arg(i), this);
         cbosorte << new LookupCombo(QStringLiteral("cbosorte_%1").arg(i), this);
@@ -253,7 +253,7 @@ void Vertrag::zeilenAufbauen()
                     k = 0;
                     if (f == txtFlaeche[i])
                         focusField(txtmenge[i]);
-                    else if (i + 1 < Zeilen && m_zeilen->zeileAktiv(i + 1))
+                    else if (i + 1 < RowCount && m_positionRows->rowActive(i + 1))
                         focusField(cboSchlag[i + 1]);
                     else
                         focusField(cmdok);
@@ -268,30 +268,30 @@ void Vertrag::zeilenAufbauen()
     txtSummeMenge->setFormat(QStringLiteral("####,###,##0.0000"));
 
     PositionRows::Hooks h;
-    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) { zeileFuellen(z, p, art); };
-    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
-    h.leeren = [this](int z) { zeileLeeren(z); };
-    h.malen = [this](int z, const Belegposition &) { zeileMalen(z); };
+    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) { fillRow(z, p, art); };
+    h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
+    h.clearPicture = [this](int z) { clearRow(z); };
+    h.onPaint = [this](int z, const Belegposition &) { paintRow(z); };
     h.pruefen = [this] {
         Kontrolle();
         return g().FehlerGlobal != 1;
     };
     h.berechnen = [this] { Berechnen(); };
-    m_zeilen = new PositionRows(m_pos, vsb1, std::move(h), this);
-    for (int i = 0; i < Zeilen; ++i)
-        m_zeilen->setFelder(i, {cboSchlag[i], cbosorte[i], txtFlaeche[i], txtmenge[i]});
+    m_positionRows = new PositionRows(m_pos, vsb1, std::move(h), this);
+    for (int i = 0; i < RowCount; ++i)
+        m_positionRows->setFelder(i, {cboSchlag[i], cbosorte[i], txtFlaeche[i], txtmenge[i]});
 }
 
 void Vertrag::kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f)
 {
     c->setDataControl(d);
-    c->setColumns({f.nummerSpalte, f.nameSpalte});
-    c->setListField(f.nameSpalte);
+    c->setColumns({f.numberColumnName, f.nameColumnName});
+    c->setListField(f.nameColumnName);
     connect(c, &LookupCombo::userTextChanged, this,
-            [this, c, d, &f] { schritt(QStringLiteral("laden"), [&] { f.Suchen(bindung(c, d)); }); });
+            [this, c, d, &f] { runEditorStep(QStringLiteral("laden"), [&] { f.Search(bindung(c, d)); }); });
     connect(c, &LookupCombo::rowChosen, this,
-            [this, c, d, &f] { schritt(QStringLiteral("laden"), [&] { f.Uebernehmen(bindung(c, d)); }); });
-    onGotFocus(c, [this, c, d, &f] { schritt(QStringLiteral("laden"), [&] { f.ListeOeffnen(bindung(c, d)); }); });
+            [this, c, d, &f] { runEditorStep(QStringLiteral("laden"), [&] { f.Take(bindung(c, d)); }); });
+    onGotFocus(c, [this, c, d, &f] { runEditorStep(QStringLiteral("laden"), [&] { f.OpenList(bindung(c, d)); }); });
 }
 
 void Vertrag::zeilenLookup(int i, bool schlag)
@@ -312,7 +312,7 @@ void Vertrag::zeilenLookup(int i, bool schlag)
         onLostFocus(c, [this, i] { cbosorte_LostFocus(i); });
     }
     connect(c, &LookupCombo::userTextChanged, this, [this, c, d, schlag, &f] {
-        schritt(QStringLiteral("laden"), [&] {
+        runEditorStep(QStringLiteral("laden"), [&] {
             const QString t = c->text().trimmed();
             if (t.size() == 1)
                 c->setListField(t[0] >= u'0' && t[0] <= u'9' ? QStringLiteral("Nummer")
@@ -321,7 +321,7 @@ void Vertrag::zeilenLookup(int i, bool schlag)
                 return;
             c->dropDown();
             const QString besitz = schlag ? QStringLiteral("\"Eigentümer\"") : QStringLiteral("Kultur");
-            f.liste(
+            f.fillList(
                 *d,
                 QStringLiteral("aktiv = -1 or (Bezeichnung like ? escape '\\' and aktiv > 0 and %1 = ?)").arg(besitz),
                 {Db::likePrefixPattern(t), aktuellerSchluessel(schlag ? datLieferant : datArtikel)},
@@ -364,16 +364,16 @@ void Vertrag::prepareWindow()
     ReportAuswahlFuellen(this, Formularfilter, {}, index);
 }
 
-void Vertrag::jahrWaehlen(int jahr, bool hinzufuegen)
+void Vertrag::jahrWaehlen(int calendarYear, bool hinzufuegen)
 {
     const QSignalBlocker sperre(cboErnteJahr);
-    int i = cboErnteJahr->findData(jahr);
-    if (i < 0 && hinzufuegen && jahr > 0) {
+    int i = cboErnteJahr->findData(calendarYear);
+    if (i < 0 && hinzufuegen && calendarYear > 0) {
         // A stored year outside the offered span is offered too, so that saving keeps it.
         i = 0;
-        while (i < cboErnteJahr->count() && cboErnteJahr->itemData(i).toInt() < jahr)
+        while (i < cboErnteJahr->count() && cboErnteJahr->itemData(i).toInt() < calendarYear)
             ++i;
-        cboErnteJahr->insertItem(i, QString::number(jahr), jahr);
+        cboErnteJahr->insertItem(i, QString::number(calendarYear), calendarYear);
     }
     cboErnteJahr->setCurrentIndex(i >= 0 ? i : 0);
 }
@@ -398,9 +398,9 @@ void Vertrag::Neu()
     if (aktion() != JournalLink::Aendern) {
         m_lnummer = 0;
         chkaktiv->setChecked(true);
-        schritt(teil, [this] {
+        runEditorStep(teil, [this] {
             txtbelegnummer->setValue(
-                Currency::fromDouble(ContractStore::nextNumber(Betrieb::datenbankOderFehler())));
+                Currency::fromDouble(ContractStore::nextNumber(PlantDb::databaseOrError())));
         });
         jahrWaehlen(Clock::today().year(), false);
         txtPreis->setValue(Currency());
@@ -409,21 +409,21 @@ void Vertrag::Neu()
         chktmbasis->setChecked(false);
         for (NumberField *f : {txttmabschlag, txttmzuschlag, txttmbasis})
             f->setValue(Currency());
-        schritt(teil, [this] {
-            const ContractStore::Druckvorgabe d = ContractStore::druckvorgabe(Betrieb::datenbankOderFehler());
+        runEditorStep(teil, [this] {
+            const ContractStore::Druckvorgabe d = ContractStore::druckvorgabe(PlantDb::databaseOrError());
             if (const int i = cboLLFilter->findText(d.formular); i >= 0)
                 cboLLFilter->setCurrentIndex(i);
             txtkopien->setValue(Currency::fromInt(d.kopien));
         });
-        schritt(teil, [&] {
-            lieferantFamilie().ListeNeu(bindung(cboLieferant, datLieferant));
+        runEditorStep(teil, [&] {
+            lieferantFamilie().NewList(bindung(cboLieferant, datLieferant));
             lieferantFamilie().Anzeigen(gl.StdLNrKunden, bindung(cboLieferant, datLieferant));
         });
-        schritt(teil, [&] {
+        runEditorStep(teil, [&] {
             ArtikelListeNeu(bindung(cboArtikel, datArtikel), 1);
             ArtikelAnzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel), 1);
         });
-        schritt(teil, [&] {
+        runEditorStep(teil, [&] {
             EinheitListeNeu(bindung(cboEinheit, datEinheit));
             EinheitAnzeigen(gl.StdLNrEinheiten, bindung(cboEinheit, datEinheit));
         });
@@ -434,10 +434,10 @@ void Vertrag::Neu()
     neuePosition(1);
     m_pos.setPositionErsteZeile(1);
     m_pos.setPositionAktuell(1);
-    m_zeilen->bearbeitetLoeschen();
-    m_zeilen->setZeileBearbeitet(0, 1);
+    m_positionRows->deleteEdited();
+    m_positionRows->setZeileBearbeitet(0, 1);
     if (aktion() == JournalLink::Neu)
-        schritt(teil, [this] { m_zeilen->felderanzeige(); });
+        runEditorStep(teil, [this] { m_positionRows->felderanzeige(); });
 }
 
 void Vertrag::neuePosition(int index)
@@ -459,21 +459,21 @@ QList<LoadedRecord::Part> Vertrag::recordParts() const
 void Vertrag::Laden()
 {
     Neu();
-    std::optional<ContractStore::Kopf> satz;
+    std::optional<ContractStore::Kopf> vatRateText;
     try {
-        satz = ContractStore::load(Betrieb::datenbankOderFehler(), schluessel(), m_pos);
+        vatRateText = ContractStore::load(PlantDb::databaseOrError(), schluessel(), m_pos);
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
         return;
     }
-    if (!satz) {
+    if (!vatRateText) {
         recordMissing();
         return;
     }
-    const ContractStore::Kopf &k = *satz;
+    const ContractStore::Kopf &k = *vatRateText;
     const QString teil = QStringLiteral("laden");
-    schritt(teil, [&] {
-        lieferantFamilie().ListeLaden(bindung(cboLieferant, datLieferant), k.lieferant);
+    runEditorStep(teil, [&] {
+        lieferantFamilie().LoadList(bindung(cboLieferant, datLieferant), k.lieferant);
         ArtikelListeLaden(bindung(cboArtikel, datArtikel), k.artikel, 1);
         EinheitListeLaden(bindung(cboEinheit, datEinheit), k.einheit);
     });
@@ -503,8 +503,8 @@ void Vertrag::Laden()
     StellenMenge = k.kommastellenMenge;
     StellenPreis = k.kommastellenPreis;
     PreisFormat(StellenPreis);
-    m_zeilen->bearbeitetLoeschen();
-    schritt(teil, [this] { m_zeilen->felderanzeige(); });
+    m_positionRows->deleteEdited();
+    runEditorStep(teil, [this] { m_positionRows->felderanzeige(); });
     MengenFormat(StellenMenge);
     endLoad();
 }
@@ -521,24 +521,24 @@ qint64 Vertrag::aktuellerSchluessel(const DataControl *d) const
 void Vertrag::zeilenListe(int index, bool schlag, qint64 eigener)
 {
     if (schlag)
-        schlagFamilie().liste(*datSchlag[index],
+        schlagFamilie().fillList(*datSchlag[index],
                               QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and \"Eigentümer\" = ?)"),
                               {eigener, aktuellerSchluessel(datLieferant)});
     else
-        sorteFamilie().liste(*datsorte[index],
+        sorteFamilie().fillList(*datsorte[index],
                              QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and Kultur = ?)"),
                              {eigener, aktuellerSchluessel(datArtikel)});
 }
 
 void Vertrag::Schlag_Laden()
 {
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         zeilenListe(i, true, 0);
 }
 
 void Vertrag::Sorte_Laden()
 {
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         zeilenListe(i, false, 0);
 }
 
@@ -562,7 +562,7 @@ bool Vertrag::TextAnzeigeSorte(int zeile, qint64 lnummer)
     return false;
 }
 
-void Vertrag::zeileFuellen(int z, const Belegposition &p, PositionRows::Fuellung art)
+void Vertrag::fillRow(int z, const Belegposition &p, PositionRows::Filling art)
 {
     zeilenListe(z, true, p.schlag);
     zeilenListe(z, false, p.sorte);
@@ -578,11 +578,11 @@ void Vertrag::zeileFuellen(int z, const Belegposition &p, PositionRows::Fuellung
     }
     txtmenge[z]->setValue(p.menge);
     txtFlaeche[z]->setValue(p.flaeche);
-    if (art == PositionRows::Fuellung::Anzeige)
+    if (art == PositionRows::Filling::Anzeige)
         paneinheit[z]->setText(p.schlag != 0 ? QStringLiteral(" ha") : QString());
 }
 
-void Vertrag::zeileSpeichern(int z, Belegposition &p)
+void Vertrag::saveRow(int z, Belegposition &p)
 {
     p.position = m_pos.PositionErsteZeile() + z;
     p.schlag = cboSchlag[z]->tag().trimmed().toLongLong();
@@ -591,7 +591,7 @@ void Vertrag::zeileSpeichern(int z, Belegposition &p)
     p.menge = wert(txtmenge[z]);
 }
 
-void Vertrag::zeileLeeren(int z)
+void Vertrag::clearRow(int z)
 {
     panPos[z]->clear();
     for (LookupCombo *c : {cboSchlag[z], cbosorte[z]}) {
@@ -603,15 +603,15 @@ void Vertrag::zeileLeeren(int z)
     paneinheit[z]->clear();
 }
 
-void Vertrag::zeileMalen(int z)
+void Vertrag::paintRow(int z)
 {
     for (QWidget *c : {static_cast<QWidget *>(cboSchlag[z]), static_cast<QWidget *>(cbosorte[z])})
-        PositionRows::faerben(c, PositionRows::eingabefarbe(), PositionRows::textfarbe());
+        PositionRows::colourField(c, PositionRows::inputColour(), PositionRows::textColour());
 }
 
 void Vertrag::cboSchlag_GotFocus(int index)
 {
-    m_zeilen->setZeileBearbeitet(index, 1);
+    m_positionRows->setZeileBearbeitet(index, 1);
     g().KontrolleGlobal = 1;
     m_pos.setPositionAktuell(index + 1);
     cboSchlag[index]->setToolTip(QString());
@@ -624,7 +624,7 @@ void Vertrag::cboSchlag_GotFocus(int index)
 
 void Vertrag::cbosorte_GotFocus(int index)
 {
-    m_zeilen->setZeileBearbeitet(index, 1);
+    m_positionRows->setZeileBearbeitet(index, 1);
     g().KontrolleGlobal = 1;
     m_pos.setPositionAktuell(index + 1);
     cbosorte[index]->setToolTip(QString());
@@ -656,7 +656,7 @@ void Vertrag::cbosorte_LostFocus(int index)
 void Vertrag::wert_GotFocus(int index, NumberField *feld)
 {
     if (!cboSchlag[index]->text().isEmpty()) {
-        m_zeilen->setZeileBearbeitet(index, 1);
+        m_positionRows->setZeileBearbeitet(index, 1);
         g().KontrolleGlobal = 1;
         m_pos.setPositionAktuell(index + 1);
         feld->setToolTip(QString());
@@ -666,7 +666,7 @@ void Vertrag::wert_GotFocus(int index, NumberField *feld)
     const QString element = feld == txtFlaeche[index] ? QStringLiteral("txtFlaeche") : QStringLiteral("txtmenge");
     dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(element, {}, QStringLiteral("fehler2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
     g().KontrolleGlobal = 0;
     focusField(cboSchlag[index]);
 }
@@ -690,16 +690,16 @@ void Vertrag::wert_LostFocus(int index, NumberField *feld)
 
 void Vertrag::Berechnen()
 {
-    if (m_zeilen->LadeSperre != 0)
+    if (m_positionRows->LadeSperre != 0)
         return;
     Currency flaeche, menge;
     try {
         const int erste = m_pos.PositionErsteZeile();
         for (int i = 1; i <= m_pos.PositionenAnzahl(); ++i) {
             const int z = i - erste;
-            if (z >= 0 && z < Zeilen) {
+            if (z >= 0 && z < RowCount) {
                 // The rows on show count as typed: they reach the array only when stored.
-                if (!m_zeilen->zeileAktiv(z))
+                if (!m_positionRows->rowActive(z))
                     continue;
                 flaeche += wert(txtFlaeche[z]);
                 menge += wert(txtmenge[z]);
@@ -720,8 +720,8 @@ void Vertrag::MengenFormat(int stellen)
     if (stellen < 0 || stellen > 4)
         return;
     QList<NumberField *> felder;
-    for (int z = 0; z < Zeilen; ++z)
-        if (m_zeilen->zeileAktiv(z))
+    for (int z = 0; z < RowCount; ++z)
+        if (m_positionRows->rowActive(z))
             felder << txtmenge[z];
     felder << txtSummeMenge;
     for (NumberField *f : felder) {
@@ -798,11 +798,11 @@ void Vertrag::cboLieferant_LostFocus()
             PreislisteLieferant = -1;
             return;
         }
-        const QVariant liste = datLieferant->isEmpty() || datLieferant->eof()
+        const QVariant fillList = datLieferant->isEmpty() || datLieferant->eof()
                                    ? QVariant()
                                    : datLieferant->field(QStringLiteral("preisliste"));
         // A supplier without a price list has none.
-        PreislisteLieferant = liste.isNull() ? -1 : liste.toDouble();
+        PreislisteLieferant = fillList.isNull() ? -1 : fillList.toDouble();
         if (PreislisteLieferant >= 0 && ArtikelLnummer >= 0 && wert(txtPreis) == Currency())
             LieferantenpreisLaden();
     } catch (const DbError &e) {
@@ -828,15 +828,15 @@ void Vertrag::cboArtikel_LostFocus()
 void Vertrag::artikelVorgaben()
 {
     const auto feld = [this](const char *name) { return datArtikel->field(QString::fromUtf8(name)); };
-    const auto ganz = [&](const char *name) {
+    const auto integerAt = [&](const char *name) {
         const QVariant v = feld(name);
         return v.isNull() ? 0 : v.toInt();
     };
     // Setting a box by code acts as its click: the two settlements exclude each other.
-    chkTM->setChecked(ganz("verrechnungtm") == 1);
+    chkTM->setChecked(integerAt("verrechnungtm") == 1);
     chk_Click(chkTM);
     if (!chktmbasis->isChecked()) {
-        chktmbasis->setChecked(ganz("Verrechnungtmbasis") == 1);
+        chktmbasis->setChecked(integerAt("Verrechnungtmbasis") == 1);
         chk_Click(chktmbasis);
     }
     const QList<std::pair<NumberField *, const char *>> faktoren{
@@ -844,8 +844,8 @@ void Vertrag::artikelVorgaben()
     for (const auto &[f, spalte] : faktoren)
         if (wert(f) == Currency())
             f->setValue(Currency::fromSql(feld(spalte)));
-    StellenMenge = ganz("kommamenge");
-    StellenPreis = ganz("kommapreis");
+    StellenMenge = integerAt("kommamenge");
+    StellenPreis = integerAt("kommapreis");
     MengenFormat(StellenMenge);
     PreisFormat(StellenPreis);
     if (wert(txtPreis) == Currency())
@@ -856,7 +856,7 @@ void Vertrag::artikelVorgaben()
 
 void Vertrag::LieferantenpreisLaden()
 {
-    if (const auto preis = ContractStore::lieferantenpreis(Betrieb::datenbankOderFehler(), qint64(ArtikelLnummer),
+    if (const auto preis = ContractStore::lieferantenpreis(PlantDb::databaseOrError(), qint64(ArtikelLnummer),
                                                           qint64(PreislisteLieferant)))
         txtPreis->setValue(*preis);
 }
@@ -893,21 +893,21 @@ void Vertrag::Kontrolle()
         [this] { cboArtikel_LostFocus(); },     [this] { cboEinheit_LostFocus(); },
         [this] { tm_LostFocus(txttmbasis); },   [this] { tm_LostFocus(txttmzuschlag); },
         [this] { tm_LostFocus(txttmabschlag); }};
-    for (int z = 0; z < Zeilen; ++z) {
+    for (int z = 0; z < RowCount; ++z) {
         schritte << [this, z] {
-            if (m_zeilen->zeileAktiv(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+            if (m_positionRows->rowActive(z) && m_positionRows->ZeileBearbeitet(z) == 1)
                 cboSchlag_LostFocus(z);
         };
         schritte << [this, z] {
-            if (m_zeilen->zeileAktiv(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+            if (m_positionRows->rowActive(z) && m_positionRows->ZeileBearbeitet(z) == 1)
                 cbosorte_LostFocus(z);
         };
         schritte << [this, z] {
-            if (m_zeilen->zeileAktiv(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+            if (m_positionRows->rowActive(z) && m_positionRows->ZeileBearbeitet(z) == 1)
                 wert_LostFocus(z, txtFlaeche[z]);
         };
         schritte << [this, z] {
-            if (m_zeilen->zeileAktiv(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+            if (m_positionRows->rowActive(z) && m_positionRows->ZeileBearbeitet(z) == 1)
                 wert_LostFocus(z, txtmenge[z]);
         };
     }
@@ -952,7 +952,7 @@ qint64 Vertrag::Speichern()
         // Once stored (a print saves first), the contract is changed by its key, never added twice.
         const int art = m_lnummer != 0 ? int(JournalLink::Aendern) : aktion();
         const auto pruefung = loadedRecordCheck();
-        e = ContractStore::save(Betrieb::datenbankOderFehler(), {art, m_lnummer, k}, m_pos);
+        e = ContractStore::save(PlantDb::databaseOrError(), {art, m_lnummer, k}, m_pos);
     } catch (const DbError &f) {
         e.outcome = ContractStore::SaveResult::Outcome::Failed;
         e.fehler = f;
@@ -985,7 +985,7 @@ void Vertrag::cmdLL_Click()
     if (schluessel == 0) {
         warten.restore();
         dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("ll"), QStringLiteral("ungespeichert")),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
         return;
     }
     const QString exportName = QStringLiteral("Vertrag_") + QString::number(wert(txtbelegnummer).toDouble(), 'f', 0) +
@@ -1017,5 +1017,5 @@ bool Vertrag::eventFilter(QObject *watched, QEvent *event)
 
 void vertragFensterRegistrieren()
 {
-    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new Vertrag(parent); });
+    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new Vertrag(parent); });
 }

@@ -30,7 +30,7 @@ class Vertrag : public RecordEditor, public Ui::Vertrag
 {
     Q_OBJECT
 public:
-    static constexpr int Zeilen = PositionRows::Zeilen;
+    static constexpr int RowCount = PositionRows::RowCount;
 
     explicit Vertrag(QWidget *parent = nullptr);
 
@@ -81,15 +81,15 @@ public:
     void wert_LostFocus(int index, NumberField *feld);
 
     // Commands.
-    void cmdneu_Click() { m_zeilen->neueZeile(); }
-    void cmdloeschen_Click() { m_zeilen->zeileLoeschen(); }
-    void cmdoben_Click() { m_zeilen->zeileNachOben(); }
-    void cmdunten_Click() { m_zeilen->zeileNachUnten(); }
+    void cmdneu_Click() { m_positionRows->insertNewRow(); }
+    void cmdloeschen_Click() { m_positionRows->deleteRow(); }
+    void cmdoben_Click() { m_positionRows->moveRowUp(); }
+    void cmdunten_Click() { m_positionRows->moveRowDown(); }
     // Saves the contract, then prints the stored one in the mode of `cmdLL`.
     void cmdLL_Click();
 
-    PositionArray &positionen() { return m_pos; }
-    PositionRows *zeilen() const { return m_zeilen; }
+    PositionArray &positionArray() { return m_pos; }
+    PositionRows *positionRows() const { return m_positionRows; }
     // The key of the contract last saved or loaded for a change; 0 for none.
     qint64 gespeicherterSchluessel() const { return m_lnummer; }
 
@@ -107,7 +107,7 @@ protected:
 private:
     void buildForm();
     // The row commands' switches and hooks.
-    void zeilenbefehleEinrichten();
+    void setUpRowCommands();
     void zeilenAufbauen();
     LookupBinding bindung(LookupCombo *c, DataControl *d, int index = -1) const;
     void kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f);
@@ -115,24 +115,24 @@ private:
     // The row list of a field or variety: the built-in row, the row's own and the active rows of
     // the supplier (field) or the crop (variety).
     void zeilenListe(int index, bool schlag, qint64 eigener);
-    void zeileFuellen(int z, const Belegposition &p, PositionRows::Fuellung art);
-    void zeileSpeichern(int z, Belegposition &p);
-    void zeileLeeren(int z);
-    void zeileMalen(int z);
+    void fillRow(int z, const Belegposition &p, PositionRows::Filling art);
+    void saveRow(int z, Belegposition &p);
+    void clearRow(int z);
+    void paintRow(int z);
     Belegposition &element(int z) { return m_pos[m_pos.PositionErsteZeile() + z]; }
-    void jahrWaehlen(int jahr, bool hinzufuegen);
+    void jahrWaehlen(int calendarYear, bool hinzufuegen);
     void meldung(QWidget *feld, const QString &element);
     bool bereich(NumberField *feld, const QString &element, Currency von, Currency bis);
     qint64 aktuellerSchluessel(const DataControl *d) const;
     void artikelVorgaben();
     void checkFields() override { Kontrolle(); }
-    void prepareSave() override { m_zeilen->felderspeichern(); }
+    void prepareSave() override { m_positionRows->felderspeichern(); }
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;
     void neuePosition(int index);
 
     PositionArray m_pos;
-    PositionRows *m_zeilen = nullptr;
+    PositionRows *m_positionRows = nullptr;
     qint64 m_lnummer = 0;
 };
 

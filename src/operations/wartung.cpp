@@ -54,7 +54,7 @@ Wartung::Wartung(QWidget *parent) : Belegformular(MaintenanceStore::schalterwert
     txtBh->setRange(Currency(), Currency::fromInt(99999999));
     // The job stands where the other vouchers have their price list; the vehicle and its hours
     // make a line of their own under the remark.
-    QGridLayout *kopf = kopfRaster();
+    QGridLayout *kopf = headGrid();
     kopf->addWidget(panWartungen, 0, 4);
     kopf->addWidget(cboWartungen, 0, 5);
     kopf->addWidget(panFahrzeug, 2, 0);
@@ -68,7 +68,7 @@ Wartung::Wartung(QWidget *parent) : Belegformular(MaintenanceStore::schalterwert
     setTabOrder(txtBh, txtanmerkung);
     setTabOrder(txtanmerkung, cboArtikel[0]);
     enterChain({{txtdatum, cboWartungen}, {cboWartungen, cboFahrzeug}, {cboFahrzeug, txtBh}, {txtBh, txtanmerkung}});
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         enterChain({{txtmenge[i], cbolagerstelle[i]}, {txtanzahl[i], cbolagerstelle[i]}});
 
     onGotFocus(cboWartungen, [this] { cboWartungen_GotFocus(); });
@@ -76,14 +76,14 @@ Wartung::Wartung(QWidget *parent) : Belegformular(MaintenanceStore::schalterwert
     connect(cboWartungen, &LookupCombo::userTextChanged, this, [this] { cboWartungen_Change(); });
     connect(cboWartungen, &LookupCombo::rowChosen, this, [this] {
         cboWartungen->setTag(cboWartungen->boundText());
-        anzeigenNummeriert(cboWartungen, datWartung, tagSchluessel(cboWartungen));
+        showNumbered(cboWartungen, datWartung, tagKey(cboWartungen));
     });
     onGotFocus(cboFahrzeug, [this] { cboFahrzeug_GotFocus(); });
     onLostFocus(cboFahrzeug, [this] { cboFahrzeug_LostFocus(); });
     connect(cboFahrzeug, &LookupCombo::userTextChanged, this, [this] { cboFahrzeug_Change(); });
     connect(cboFahrzeug, &LookupCombo::rowChosen, this, [this] {
         cboFahrzeug->setTag(cboFahrzeug->boundText());
-        anzeigenNummeriert(cboFahrzeug, datFahrzeug, tagSchluessel(cboFahrzeug));
+        showNumbered(cboFahrzeug, datFahrzeug, tagKey(cboFahrzeug));
     });
     onGotFocus(txtBh, [] { g().KontrolleGlobal = 1; });
     onLostFocus(txtBh, [this] { txtBh_LostFocus(); });
@@ -107,7 +107,7 @@ Wartung::Kopfsuche Wartung::fahrzeug() const
 
 void Wartung::kopfListe(const Kopfsuche &k, qint64 lnummer)
 {
-    abfragen(k.d,
+    runQuery(k.d,
              QStringLiteral("select * from %1 where %2 or lnummer = ? order by nummer").arg(k.tabelle, k.angeboten),
              {lnummer});
 }
@@ -119,8 +119,8 @@ void Wartung::kopfGetippt(const Kopfsuche &k)
         k.cbo->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (k.cbo->listField() != QStringLiteral("bezeichnung"))
         return;
-    schritt(QStringLiteral("laden"), [&] {
-        abfragen(k.d,
+    runEditorStep(QStringLiteral("laden"), [&] {
+        runQuery(k.d,
                  QStringLiteral("select * from %1 where %2 and bezeichnung like ? escape '\\' order by bezeichnung")
                      .arg(k.tabelle, k.angeboten),
                  {Db::likePrefixPattern(t)});
@@ -129,9 +129,9 @@ void Wartung::kopfGetippt(const Kopfsuche &k)
 
 bool Wartung::kopfPruefen(const Kopfsuche &k)
 {
-    const std::optional<int> r = k.cbo->text().trimmed().isEmpty() ? std::nullopt : treffer(k.d, k.cbo->text(), false);
+    const std::optional<int> r = k.cbo->text().trimmed().isEmpty() ? std::nullopt : hit(k.d, k.cbo->text(), false);
     if (!r) {
-        feldAbgelehnt(k.cbo, k.element);
+        fieldRejected(k.cbo, k.element);
         return false;
     }
     k.d->moveTo(*r);
@@ -144,7 +144,7 @@ bool Wartung::kopfPruefen(const Kopfsuche &k)
 void Wartung::cboWartungen_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    schritt(QStringLiteral("laden"), [this] { kopfListe(wartungen(), tagSchluessel(cboWartungen)); });
+    runEditorStep(QStringLiteral("laden"), [this] { kopfListe(wartungen(), tagKey(cboWartungen)); });
 }
 
 void Wartung::cboWartungen_Change()
@@ -161,7 +161,7 @@ void Wartung::cboWartungen_LostFocus()
 void Wartung::cboFahrzeug_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    schritt(QStringLiteral("laden"), [this] { kopfListe(fahrzeug(), tagSchluessel(cboFahrzeug)); });
+    runEditorStep(QStringLiteral("laden"), [this] { kopfListe(fahrzeug(), tagKey(cboFahrzeug)); });
 }
 
 void Wartung::cboFahrzeug_Change()
@@ -178,10 +178,10 @@ void Wartung::cboFahrzeug_LostFocus()
 
 void Wartung::stundenVorbelegen()
 {
-    if (wert(txtBh) != Currency() || tagSchluessel(cboFahrzeug) == 0)
+    if (wert(txtBh) != Currency() || tagKey(cboFahrzeug) == 0)
         return;
-    schritt(QStringLiteral("laden"), [this] {
-        txtBh->setValue(FuellingStore::BetriebsstundenVorbelegen(Betrieb::datenbankOderFehler(), tagSchluessel(cboFahrzeug)));
+    runEditorStep(QStringLiteral("laden"), [this] {
+        txtBh->setValue(FuellingStore::BetriebsstundenVorbelegen(PlantDb::databaseOrError(), tagKey(cboFahrzeug)));
     });
 }
 
@@ -191,32 +191,32 @@ void Wartung::txtBh_LostFocus()
         return;
     const Currency h = wert(txtBh);
     if (h < Currency() || h > Currency::fromInt(99999999))
-        feldAbgelehnt(txtBh, QStringLiteral("txtBh"));
+        fieldRejected(txtBh, QStringLiteral("txtBh"));
     else
         g().KontrolleGlobal = 1;
 }
 
 // ---- Row look-ups -------------------------------------------------------------------------------
 
-QString Wartung::artikelEintritt() const
+QString Wartung::articleEntry() const
 {
     return QStringLiteral("select * from Artikel where (aktiv = 1 and VerbrauchsArtikel = 1) or lnummer = ? order by "
                           "\"kürzel\"");
 }
 
-QString Wartung::artikelGetippt() const
+QString Wartung::articleTyped() const
 {
     return QStringLiteral("select * from Artikel where aktiv = 1 and VerbrauchsArtikel = 1 and %1 like ? escape '\\' "
                           "order by %1");
 }
 
 // The built-in storage place is offered as well: an emptied field means it.
-QString Wartung::lagerstelleEintritt() const
+QString Wartung::storagePlaceEntry() const
 {
     return QStringLiteral("select * from Lagerstellen where aktiv <> 0 or lnummer = ? order by nummer");
 }
 
-QString Wartung::lagerstelleGetippt() const
+QString Wartung::storagePlaceTyped() const
 {
     return QStringLiteral(
         "select * from Lagerstellen where aktiv <> 0 and bezeichnung like ? escape '\\' order by bezeichnung");
@@ -224,21 +224,21 @@ QString Wartung::lagerstelleGetippt() const
 
 // ---- Count and quantity --------------------------------------------------------------------------
 
-void Wartung::zahl_LostFocus(Feld feld, int Index)
+void Wartung::number_LostFocus(Feld feld, int Index)
 {
     // A count fills an empty quantity with its contents; the base then derives nothing more.
     const NumberField *f = txtanzahl[Index];
     const std::optional<Currency> anzahl = f->value();
     if (feld == Feld::Anzahl && g().KontrolleGlobal == 1 && anzahl && !txtmenge[Index]->value() &&
         (!f->minimum() || *anzahl >= *f->minimum()) && (!f->maximum() || *anzahl <= *f->maximum())) {
-        schritt(QStringLiteral("laden"), [&] {
+        runEditorStep(QStringLiteral("laden"), [&] {
             QSqlQuery q = abfrage(QStringLiteral("select Inhalt1 from Artikel where Lnummer = ?"),
-                                  {tagSchluessel(cboArtikel[Index])});
+                                  {tagKey(cboArtikel[Index])});
             if (q.next())
                 txtmenge[Index]->setValue(*anzahl * Currency::fromSql(q.value(0)));
         });
     }
-    Belegformular::zahl_LostFocus(feld, Index);
+    Belegformular::number_LostFocus(feld, Index);
 }
 
 // ---- New, load, check, save -----------------------------------------------------------------------
@@ -246,7 +246,7 @@ void Wartung::zahl_LostFocus(Feld feld, int Index)
 bool Wartung::VerbrauchsartikelTest()
 {
     bool da = true;
-    schritt(QStringLiteral("laden"), [&] {
+    runEditorStep(QStringLiteral("laden"), [&] {
         QSqlQuery q =
             abfrage(QStringLiteral("select 1 from Artikel where aktiv <> 0 and VerbrauchsArtikel = 1 limit 1"), {});
         da = q.next();
@@ -269,7 +269,7 @@ bool Wartung::newRowAllowed()
         return true;
     dialogs().message(text(QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler2")),
-                      MeldungTitel(5), Dialogs::Icon::Information);
+                      MessageTitle(5), Dialogs::Icon::Information);
     return false;
 }
 
@@ -280,18 +280,18 @@ void Wartung::Neu()
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Aendern)
         return;
-    schritt(QStringLiteral("neu"), [this] {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    runEditorStep(QStringLiteral("neu"), [this] {
+        const QSqlDatabase db = PlantDb::databaseOrError();
         const qint64 job = MaintenanceStore::ersteWartungsarbeit(db);
         kopfListe(wartungen(), job);
         cboWartungen->setText(QString());
         cboWartungen->setTag(QString());
-        anzeigenNummeriert(cboWartungen, datWartung, job);
+        showNumbered(cboWartungen, datWartung, job);
         const qint64 fz = MaintenanceStore::erstesFahrzeug(db);
         kopfListe(fahrzeug(), fz);
         cboFahrzeug->setText(QString());
         cboFahrzeug->setTag(QString());
-        anzeigenNummeriert(cboFahrzeug, datFahrzeug, fz);
+        showNumbered(cboFahrzeug, datFahrzeug, fz);
         txtBh->setValue(Currency());
     });
 }
@@ -299,9 +299,9 @@ void Wartung::Neu()
 void Wartung::Laden()
 {
     Neu();
-    schritt(QStringLiteral("laden"), [this] {
+    runEditorStep(QStringLiteral("laden"), [this] {
         const std::optional<MaintenanceStore::Kopf> k = MaintenanceStore::load(
-            Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, positionen());
+            PlantDb::databaseOrError(), schluessel(), aktion() == JournalLink::Stornieren, positionArray());
         if (!k) {
             recordMissing();
             return;
@@ -314,12 +314,12 @@ void Wartung::Laden()
         MengenStellen = k->mengenStellen;
         txtdatum->setValue(k->datum);
         kopfListe(wartungen(), k->wartungsarbeit);
-        anzeigenNummeriert(cboWartungen, datWartung, k->wartungsarbeit);
+        showNumbered(cboWartungen, datWartung, k->wartungsarbeit);
         kopfListe(fahrzeug(), k->fahrzeug);
-        anzeigenNummeriert(cboFahrzeug, datFahrzeug, k->fahrzeug);
+        showNumbered(cboFahrzeug, datFahrzeug, k->fahrzeug);
         txtBh->setValue(k->bh);
         txtanmerkung->setText(k->anmerkung);
-        zeilen()->bearbeitetLoeschen();
+        positionRows()->deleteEdited();
         felderanzeige();
         MengenFormat(MengenStellen);
         Berechnen();
@@ -334,8 +334,8 @@ void Wartung::Kontrolle()
     QList<std::function<void()>> schritte{[this] { txtbelegnummer_LostFocus(); }, [this] { txtdatum_LostFocus(); },
                                           [this] { cboFahrzeug_LostFocus(); }, [this] { txtBh_LostFocus(); },
                                           [this] { cboWartungen_LostFocus(); }};
-    for (int r = 0; r < Zeilen; ++r) {
-        if (!zeilen()->zeileAktiv(r) || zeilen()->ZeileBearbeitet(r) != 1)
+    for (int r = 0; r < RowCount; ++r) {
+        if (!positionRows()->rowActive(r) || positionRows()->ZeileBearbeitet(r) != 1)
             continue;
         schritte << [this, r] {
             ArtikelTextAlt = cboArtikel[r]->text();
@@ -344,14 +344,14 @@ void Wartung::Kontrolle()
         // Both count and quantity are checked, neither deriving the sums.
         for (Feld f : {Feld::Anzahl, Feld::Menge})
             schritte << [this, r, f] {
-                zeilen()->LadeSperre = 1;
-                Belegformular::zahl_LostFocus(f, r);
-                zeilen()->LadeSperre = 0;
+                positionRows()->LadeSperre = 1;
+                Belegformular::number_LostFocus(f, r);
+                positionRows()->LadeSperre = 0;
             };
         schritte << [this, r] { cbolagerstelle_LostFocus(r); };
     }
-    for (const auto &schritt : std::as_const(schritte)) {
-        schritt();
+    for (const auto &runEditorStep : std::as_const(schritte)) {
+        runEditorStep();
         if (g().FehlerGlobal == 1)
             return;
     }
@@ -365,8 +365,8 @@ void Wartung::Speichern()
     k.nummer = wert(txtbelegnummer).toDouble();
     g().JournalNummer = k.nummer;
     k.datum = txtdatum->value();
-    k.wartungsarbeit = tagSchluessel(cboWartungen);
-    k.fahrzeug = tagSchluessel(cboFahrzeug);
+    k.wartungsarbeit = tagKey(cboWartungen);
+    k.fahrzeug = tagKey(cboFahrzeug);
     k.bh = wert(txtBh);
     k.anmerkung = txtanmerkung->text().trimmed();
     k.mengenStellen = MengenStellen;
@@ -374,8 +374,8 @@ void Wartung::Speichern()
     VoucherStore::SaveResult e;
     try {
         const auto geladen = loadedRecordCheck();
-        e = MaintenanceStore::save(Betrieb::datenbankOderFehler(), {aktion(), m_lnummer, m_geladeneNummer, k},
-                                   positionen());
+        e = MaintenanceStore::save(PlantDb::databaseOrError(), {aktion(), m_lnummer, m_geladeneNummer, k},
+                                   positionArray());
     } catch (const DbError &f) {
         e.fehler = f;
     }
@@ -383,11 +383,11 @@ void Wartung::Speichern()
         m_lnummer = e.lnummer;
         m_geladeneNummer = k.nummer;
     }
-    speicherergebnisMelden(e, k.nummer);
+    reportSaveResult(e, k.nummer);
 }
 
 void wartungFensterRegistrieren()
 {
-    RecordEditor::registrieren(MaintenanceStore::schalterwerte().form,
+    RecordEditor::registerImport(MaintenanceStore::schalterwerte().form,
                                [](QWidget *parent) -> RecordEditor * { return new Wartung(parent); });
 }

@@ -22,7 +22,7 @@ public:
     void Laden() override;
     void Kontrolle() override;
     void Speichern() override;
-    void zahl_LostFocus(Feld feld, int Index) override;
+    void number_LostFocus(Feld feld, int Index) override;
 
     void cboWartungen_GotFocus();
     void cboWartungen_Change();
@@ -38,10 +38,10 @@ protected:
     void takeOver(int aktion) override;
     // Without a consumable a new row says why instead.
     bool newRowAllowed() override;
-    QString artikelEintritt() const override;
-    QString artikelGetippt() const override;
-    QString lagerstelleEintritt() const override;
-    QString lagerstelleGetippt() const override;
+    QString articleEntry() const override;
+    QString articleTyped() const override;
+    QString storagePlaceEntry() const override;
+    QString storagePlaceTyped() const override;
 
 private:
     // A head look-up: its list on entering (the offered rows and the current key), narrowed by a

@@ -25,7 +25,7 @@ BackupDialog::BackupDialog(const QString &name, const QString &titel, const QStr
     connect(cmdabbrechen, &QPushButton::clicked, this, &BackupDialog::cmdabbrechen_Click);
 }
 
-QWidget *BackupDialog::zeilen()
+QWidget *BackupDialog::positionRows()
 {
     auto *w = new QWidget(this);
     zeilenLayout->addWidget(w);
@@ -45,7 +45,7 @@ void BackupDialog::status(const QString &text)
     panstatus->setText(text);
 }
 
-void BackupDialog::schritt(const QString &text, int prozent)
+void BackupDialog::runEditorStep(const QString &text, int prozent)
 {
     status(text);
     if (m_fortschritt)
@@ -64,7 +64,7 @@ void BackupDialog::pfadfeld(QLineEdit *feld)
 
 void BackupDialog::laufBeginnen(const QList<QWidget *> &aus)
 {
-    m_laeuft = true;
+    m_running = true;
     for (QWidget *w : aus)
         w->setEnabled(false);
     m_sanduhr = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
@@ -77,19 +77,19 @@ void BackupDialog::laufEnde()
     if (m_sanduhr)
         QApplication::restoreOverrideCursor();
     m_sanduhr = false;
-    m_laeuft = false;
+    m_running = false;
 }
 
 bool BackupDialog::betrieb2Lesen(QSqlRecord &zeile)
 {
     DbError e;
     {
-        const QSqlDatabase db = Betrieb::datenbank(&e);
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), zeile);
+            e = PlantRow::readSetting(db, QStringLiteral("Betrieb2"), zeile);
     }
     // The window holds nothing on the plant file while it is open.
-    Db::closeAllOn(Betrieb::pfad());
+    Db::closeAllOn(PlantDb::pfad());
     if (!e)
         return true;
     dialogs().message(QStringLiteral("Fehler %1 bei der Anzeige der Sicherungsdaten.\n\n%2.").arg(e.code).arg(e.text),
@@ -99,7 +99,7 @@ bool BackupDialog::betrieb2Lesen(QSqlRecord &zeile)
 
 void BackupDialog::cmdabbrechen_Click()
 {
-    if (!m_laeuft)
+    if (!m_running)
         QDialog::reject();
 }
 

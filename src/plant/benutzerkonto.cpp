@@ -54,7 +54,7 @@ void Benutzerkonto::Form_Load()
     formularuebersetzen(this);
     txtbenutzername->clear();
     txtbenutzername->setEditText(QString());
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     if (!db.isOpen() || Db::query(q, QStringLiteral("SELECT Benutzername FROM System ORDER BY Benutzername")))
         return;
@@ -89,7 +89,7 @@ void Benutzerkonto::cmdok_Click()
     Globals &gl = g();
     const QString name = txtbenutzername->currentText().trimmed();
     const QString eingabe = txtKennwort1->text();
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     if (db.isOpen() &&
         !Db::query(q, QStringLiteral("SELECT * FROM System WHERE Benutzername = ? COLLATE DE ORDER BY rowid"),
@@ -116,7 +116,7 @@ void Benutzerkonto::cmdabbrechen_Click()
 {
     // Without a signed-on user the program ends, and it offers no backup first: that would go
     // on working with the plant without a sign-on.
-    g().ProgrammEndet = true;
+    g().ProgramEnds = true;
     QDialog::reject();
     Upcall::programmBeenden(0);
 }
@@ -126,11 +126,11 @@ void Benutzerkonto::reject()
     cmdabbrechen_Click();
 }
 
-bool Benutzerkonto::anmelden(QWidget *parent)
+bool Benutzerkonto::signOn(QWidget *parent)
 {
     Benutzerkonto frm(parent);
     frm.Form_Load();
-    modalZeigen(frm);
+    showModal(frm);
     return frm.angemeldet();
 }
 

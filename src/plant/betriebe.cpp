@@ -78,7 +78,7 @@ Betriebe *Betriebe::instanz()
     return instanzZeiger();
 }
 
-Betriebe *Betriebe::zeigen()
+Betriebe *Betriebe::showColumn()
 {
     if (Betriebe *frm = instanzZeiger()) {
         frm->show();
@@ -104,7 +104,7 @@ Betriebe *Betriebe::zeigen()
         frm->show();
         frm->Form_Load();
     }
-    if (!frm->geschlossen() && !g().ProgrammEndet)
+    if (!frm->geschlossen() && !g().ProgramEnds)
         frm->Form_Activate();
     return frm;
 }
@@ -255,7 +255,7 @@ void Betriebe::Laden()
     m_geladen = false;
     // The plant is opened (and its password asked) before any of its data is shown.
     BetriebOeffnen();
-    if (gl.ProgrammEndet)
+    if (gl.ProgramEnds)
         return;
     for (const auto &[feld, w] : m_texte)
         w->clear();
@@ -264,12 +264,12 @@ void Betriebe::Laden()
     txtkontrollesicherung->clear();
 
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     QSqlRecord b1, b2;
     if (!e)
-        e = PlantRow::lesen(db, QStringLiteral("Betrieb1"), b1);
+        e = PlantRow::readSetting(db, QStringLiteral("Betrieb1"), b1);
     if (!e)
-        e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), b2);
+        e = PlantRow::readSetting(db, QStringLiteral("Betrieb2"), b2);
     if (e) {
         if (e.kind == DbError::Kind::NotADatabase)
             dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("laden"), QStringLiteral("fehler1")) +
@@ -329,14 +329,14 @@ void Betriebe::Speichern()
     const QVariant kontrolle = tage.isEmpty() ? QVariant(0) : QVariant(int(ZahlAusText2(tage)));
 
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (!e) {
         TransactionGuard t(db);
         e = t.beginError();
         if (!e)
-            e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"), b1);
+            e = PlantRow::writeSetting(db, QStringLiteral("Betrieb1"), b1);
         if (!e)
-            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
+            e = PlantRow::writeSetting(db, QStringLiteral("Betrieb2"),
                                     {{QStringLiteral("Kontrollesicherung"), kontrolle}});
         if (!e)
             e = t.commit();
@@ -367,7 +367,7 @@ void Betriebe::feldMeldung(const QString &element)
 {
     dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(element, {}, QStringLiteral("fehler2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
 }
 
 void Betriebe::txtbetriebname_LostFocus()
@@ -416,7 +416,7 @@ namespace {
 // The name of the signed-on user's account in the open plant; "" when there is none.
 QString angemeldeterName()
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     if (!db.isOpen() ||
         Db::query(q, QStringLiteral("SELECT Benutzername FROM System WHERE Kunde = ? ORDER BY rowid"),
@@ -445,35 +445,35 @@ void Betriebe::aenderung()
     }
     const QString name = eintrag->text();
     const int nummer = eintrag->data(Qt::UserRole).toInt();
-    const QString datei = name + (nummer == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
+    const QString plantFileName = name + (nummer == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
     // The list names the open plant as the file system spells it.
-    if (datei.compare(gl.Betriebsdatei, Qt::CaseInsensitive) != 0 && !andereFensterSchliessen()) {
+    if (plantFileName.compare(gl.Betriebsdatei, Qt::CaseInsensitive) != 0 && !andereFensterSchliessen()) {
         offenenBetriebZeigen();
         lstbetriebe->setEnabled(true);
         return;
     }
-    auto oeffnen = [this] {
+    auto launch = [this] {
         LetztenBetriebSpeichern();
         Laden();
         lstbetriebe->setEnabled(true);
     };
 
     if (nummer == 0) {
-        gl.Betriebsdatei = datei;
-        oeffnen();
-        if (!gl.ProgrammEndet)
+        gl.Betriebsdatei = plantFileName;
+        launch();
+        if (!gl.ProgramEnds)
             TitelzeileSetzen();
         return;
     }
 
     const QString alterName = angemeldeterName();
-    gl.Betriebsdatei = datei;
-    oeffnen();
-    if (gl.ProgrammEndet)
+    gl.Betriebsdatei = plantFileName;
+    launch();
+    if (gl.ProgramEnds)
         return;
 
     bool angezeigt = false;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     // A plant of an older structure has no accounts yet.
     const bool konten = db.isOpen() && !Db::query(q, QStringLiteral("SELECT * FROM System ORDER BY rowid")) && q.next();
@@ -493,7 +493,7 @@ void Betriebe::aenderung()
         q.finish();
         if (!uebernommen) {
             angezeigt = true;
-            if (!Benutzerkonto::anmelden(this))
+            if (!Benutzerkonto::signOn(this))
                 return;
         }
     }
@@ -508,7 +508,7 @@ void Betriebe::aenderung()
 bool Betriebe::andereFensterSchliessen()
 {
     QList<QPointer<QWidget>> andere;
-    for (QWidget *w : Fenster::geladeneFenster())
+    for (QWidget *w : WindowPlacement::loadedWindows())
         if (w != this && !w->isAncestorOf(this))
             andere << w;
     // Closing one may take others with it (the master-data window its editor): each is looked
@@ -516,11 +516,11 @@ bool Betriebe::andereFensterSchliessen()
     for (const QPointer<QWidget> &w : andere) {
         if (!w)
             continue;
-        QWidget *rahmen = Fenster::rahmen(w);
+        QWidget *frameOf = WindowPlacement::frameOf(w);
         // Also a window that otherwise only hides until the program ends.
         w->setAttribute(Qt::WA_DeleteOnClose);
-        rahmen->setAttribute(Qt::WA_DeleteOnClose);
-        if (!rahmen->close())
+        frameOf->setAttribute(Qt::WA_DeleteOnClose);
+        if (!frameOf->close())
             return false;
     }
     return true;
@@ -530,9 +530,9 @@ void Betriebe::offenenBetriebZeigen()
 {
     for (int i = 0; i < lstbetriebe->count(); ++i) {
         const QListWidgetItem *e = lstbetriebe->item(i);
-        const QString datei =
+        const QString plantFileName =
             e->text() + (e->data(Qt::UserRole).toInt() == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
-        if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
+        if (plantFileName.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
             m_fuellen = true;
             lstbetriebe->setCurrentRow(i);
             m_fuellen = false;
@@ -550,7 +550,7 @@ void Betriebe::Form_Load()
     formularuebersetzen(this);
     SpeicherStatus = 0;
     BetriebeAuflisten();
-    if (gl.ProgrammEndet)
+    if (gl.ProgramEnds)
         return;
     takeRights();
     if (gl.BetriebGeladen == 0)
@@ -631,7 +631,7 @@ void Betriebe::closeEvent(QCloseEvent *event)
 {
     // Closed by its frame: the same check and save as the close command; a failed check keeps
     // the window open.
-    if (!m_geschlossen && !g().ProgrammEndet && !speicherSchritt()) {
+    if (!m_geschlossen && !g().ProgramEnds && !speicherSchritt()) {
         event->ignore();
         return;
     }
@@ -642,20 +642,20 @@ void Betriebe::closeEvent(QCloseEvent *event)
 
 void Betriebe::BetriebeAuflisten()
 {
-    const PlantList liste = ::BetriebeAuflisten(chkstamm->isChecked());
+    const PlantList fillList = ::BetriebeAuflisten(chkstamm->isChecked());
     txtdatenpfad->setText(g().Datenpfad);
     m_fuellen = true;
     lstbetriebe->clear();
-    for (const PlantEntry &e : liste.eintraege) {
+    for (const PlantEntry &e : fillList.plantEntries) {
         auto *item = new QListWidgetItem(e.text, lstbetriebe);
         item->setData(Qt::UserRole, e.nummer);
-        item->setData(Qt::UserRole + 1, e.datei);
+        item->setData(Qt::UserRole + 1, e.plantFileName);
     }
-    lstbetriebe->setCurrentRow(liste.ausgewaehlt);
+    lstbetriebe->setCurrentRow(fillList.selectedEntry);
     m_fuellen = false;
-    m_deletable = ::BetriebLoeschenFreigeben(liste);
+    m_deletable = ::BetriebLoeschenFreigeben(fillList);
     enableCommands();
-    if (liste.ausgewaehlt >= 0)
+    if (fillList.selectedEntry >= 0)
         lstbetriebe_Click();
 }
 
@@ -667,10 +667,10 @@ void Betriebe::lstbetriebe_Click()
     aenderung();
     // The switch may have signed on another user.
     takeRights();
-    if (g().ProgrammEndet)
+    if (g().ProgramEnds)
         return;
-    if (const auto &h = upcalls().importWaageVerfuegbar)
-        h(!Betrieb::istStammbetrieb(g().Betriebsdatei));
+    if (const auto &h = upcalls().importWaageAvailable)
+        h(!PlantDb::isHomePlant(g().Betriebsdatei));
 }
 
 void Betriebe::takeRights()
@@ -714,13 +714,13 @@ void Betriebe::cmdbetriebneu_Click()
         return;
     Betriebeneu frm(this);
     if (frm.Form_Load())
-        modalZeigen(frm);
+        showModal(frm);
 }
 
 void Betriebe::betriebFreigeben()
 {
-    Upcall::reportVerbindungenSchliessen();
-    Db::closeAllOn(Betrieb::pfad());
+    Upcall::closeReportConnections();
+    Db::closeAllOn(PlantDb::pfad());
 }
 
 void Betriebe::cmdbetriebloeschen_Click()
@@ -753,9 +753,9 @@ void Betriebe::cmdbetriebloeschen_Click()
         // workstation loses no year.
         const QStringList dateien = Betriebsverwaltung::zuLoeschendeDateien(gl.Datenpfad, name);
         std::vector<std::unique_ptr<FileLock>> sperren;
-        for (const QString &datei : dateien) {
+        for (const QString &plantFileName : dateien) {
             DbError e;
-            sperren.push_back(Betrieb::lockExclusive(QDir(gl.Datenpfad).filePath(datei), &e));
+            sperren.push_back(PlantDb::lockExclusive(QDir(gl.Datenpfad).filePath(plantFileName), &e));
             if (e)
                 return fehler(e.text);
         }
@@ -785,8 +785,8 @@ void Betriebe::cmddatenpfad_Click()
             gl.MeldungTitel2, Dialogs::Icon::Critical);
         return;
     }
-    const QString neu = Datei::ohneSchlussTrenner(antwort.trimmed());
-    const auto inhalt = Datei::ersteZeile(Datei::imProgrammordner(Datei::PfadDat));
+    const QString neu = File::withoutFinalSeparator(antwort.trimmed());
+    const auto inhalt = File::ersteZeile(File::inProgramFolder(File::PfadDat));
     int stufe = 0;
     const Sicherung::Fehler f =
         Sicherung::schreibprobe(neu, (inhalt.value_or(gl.Datenpfad) + QStringLiteral("\r\n")).toUtf8(), &stufe);
@@ -811,17 +811,17 @@ void Betriebe::cmddatenpfad_Click()
         return;
     }
     QString fehler;
-    if (!Datei::zeileSchreiben(Datei::PfadDat, neu, &fehler)) {
+    if (!File::writeRow(File::PfadDat, neu, &fehler)) {
         dialogs().message(
             QStringLiteral("Sonstiger Fehler bei der Eingabe des Datenpfades!\n\nDer bisherige Datenpfad ") +
                 gl.Datenpfad + QStringLiteral(" wird weiterhin verwendet.\n\n") + fehler + u'.',
             gl.MeldungTitel2, Dialogs::Icon::Critical);
         return;
     }
-    Db::closeAllOn(Betrieb::pfad());
+    Db::closeAllOn(PlantDb::pfad());
     gl.Datenpfad = neu;
     BetriebeAuflisten();
-    if (!gl.ProgrammEndet && lstbetriebe->count() == 0)
+    if (!gl.ProgramEnds && lstbetriebe->count() == 0)
         cmdbetriebneu_Click();
 }
 
@@ -843,7 +843,7 @@ void Betriebe::cmdAuswertungPfad_Click()
         return;
     }
     txtAuswertungPfad->setText(antwort);
-    gl.Auswertungspfad = Datei::ohneSchlussTrenner(antwort.trimmed()) + u'/';
+    gl.Auswertungspfad = File::withoutFinalSeparator(antwort.trimmed()) + u'/';
 }
 
 void Betriebe::cmdreorganisieren_Click()
@@ -855,7 +855,7 @@ void Betriebe::cmdreorganisieren_Click()
         int fehler = 0;
         DatenbankReorganisieren(fehler);
     }
-    if (!g().ProgrammEndet)
+    if (!g().ProgramEnds)
         Laden();
 }
 
@@ -864,7 +864,7 @@ void Betriebe::cmdsichern_Click()
     {
         sichern frm(this);
         frm.Form_Load();
-        modalZeigen(frm);
+        showModal(frm);
     }
     Laden();
 }
@@ -874,37 +874,37 @@ void Betriebe::cmdruecksichern_Click()
     {
         rsichern frm(this);
         frm.Form_Load();
-        modalZeigen(frm);
+        showModal(frm);
     }
     WaitCursor sanduhr;
     Laden();
-    if (!g().ProgrammEndet)
+    if (!g().ProgramEnds)
         BetriebeAuflisten();
 }
 
 void Betriebe::cmdkenn1_Click()
 {
-    if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
+    if (PlantDb::isHomePlant(g().Betriebsdatei)) {
         LeiderStammbetrieb();
         return;
     }
     kneu frm(this);
     frm.Form_Load();
-    modalZeigen(frm);
+    showModal(frm);
 }
 
 void Betriebe::cmdkenn2_Click()
 {
     Globals &gl = g();
-    if (Betrieb::istStammbetrieb(gl.Betriebsdatei)) {
+    if (PlantDb::isHomePlant(gl.Betriebsdatei)) {
         LeiderStammbetrieb();
         return;
     }
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     QSqlRecord b2;
     if (!e)
-        e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), b2);
+        e = PlantRow::readSetting(db, QStringLiteral("Betrieb2"), b2);
     if (e) {
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);
@@ -913,9 +913,9 @@ void Betriebe::cmdkenn2_Click()
     KennwortAbfragen(gl.Betriebsdatei,
                      PlantRow::wert(b2, QStringLiteral("Emailadresse")).value_or(QString()).toString(),
                      gl.BetriebKennwort);
-    if (gl.ProgrammEndet)
+    if (gl.ProgramEnds)
         return;
-    e = PlantRow::schreiben(Betrieb::datenbank(), QStringLiteral("Betrieb2"),
+    e = PlantRow::writeSetting(PlantDb::plantDatabase(), QStringLiteral("Betrieb2"),
                             {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
     if (e) {
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,

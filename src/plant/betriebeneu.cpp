@@ -86,8 +86,8 @@ bool Betriebeneu::betriebeladen()
         reject();
         return false;
     }
-    for (const QString &datei : Betriebsverwaltung::arbeitskreisVorlagen(ordner)) {
-        const QString t = datei.trimmed();
+    for (const QString &plantFileName : Betriebsverwaltung::arbeitskreisVorlagen(ordner)) {
+        const QString t = plantFileName.trimmed();
         auto *item = new QListWidgetItem(QString(11, u' ') + t.left(t.size() - 5), lstbetriebe);
         item->setData(Qt::UserRole, t.right(4).toInt());
     }
@@ -112,7 +112,7 @@ QString Betriebeneu::vorlage() const
         const QString nummer = QStringLiteral("0000") + QString::number(e->data(Qt::UserRole).toInt());
         return (e->text().mid(4) + u'.' + nummer.right(4)).trimmed();
     }
-    return Datei::StammdatenAllgemein;
+    return File::MasterDataGeneral;
 }
 
 void Betriebeneu::cmdok_Click()
@@ -120,7 +120,7 @@ void Betriebeneu::cmdok_Click()
     Globals &gl = g();
     using Betriebsverwaltung::NameFehler;
     const NameFehler f = Betriebsverwaltung::neuerBetriebPruefen(txtname->text(), gl.Datenpfad);
-    if (f != NameFehler::Keiner) {
+    if (f != NameFehler::NoFilter) {
         const QString k = Betriebsverwaltung::schluessel(f);
         dialogs().message(textlesen(FensterName, QStringLiteral("txtname"), {}, k + u'1') + QStringLiteral("\n\n") +
                               textlesen(FensterName, QStringLiteral("txtname"), {}, k + u'2'),
@@ -135,7 +135,7 @@ void Betriebeneu::cmdok_Click()
     if (quelle.isEmpty()) {
         fehler = {Sicherung::Nummer::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden: ") + vorlage()};
     } else {
-        Db::closeAllOn(Betrieb::pfad());
+        Db::closeAllOn(PlantDb::pfad());
         QCoreApplication::processEvents();
         fehler = Sicherung::kopieren(quelle, QDir(gl.Datenpfad).filePath(neu));
     }
@@ -159,11 +159,11 @@ void Betriebeneu::cmdok_Click()
 void Betriebeneu::datenleeren()
 {
     const Globals &gl = g();
-    const QString name = (Betrieb::nameOhneErweiterung(gl.Betriebsdatei) + QString(30, u' ')).left(30);
+    const QString name = (PlantDb::nameWithoutExtension(gl.Betriebsdatei) + QString(30, u' ')).left(30);
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (!e)
-        e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"),
+        e = PlantRow::writeSetting(db, QStringLiteral("Betrieb1"),
                                 {{QStringLiteral("Betriebname"), name},
                                  {QStringLiteral("Betriebstrasse"), QString()},
                                  {QStringLiteral("Betriebort"), QString()},

@@ -10,17 +10,17 @@ QStringList zuLoeschendeDateien(const QString &ordner, const QString &name)
 {
     QStringList dateien;
     const QStringList alle = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &datei : alle) {
-        const QString t = datei.trimmed();
+    for (const QString &plantFileName : alle) {
+        const QString t = plantFileName.trimmed();
         if (t.size() <= 5 || t[t.size() - 5] != u'.')
             continue;
-        const QString jahr = t.right(4);
+        const QString calendarYear = t.right(4);
         bool ziffern = true;
-        for (const QChar c : jahr)
+        for (const QChar c : calendarYear)
             ziffern = ziffern && c >= u'0' && c <= u'9';
-        if (!ziffern || jahr < QStringLiteral("0001") || t.left(t.size() - 5) != name)
+        if (!ziffern || calendarYear < QStringLiteral("0001") || t.left(t.size() - 5) != name)
             continue;
-        dateien << datei;
+        dateien << plantFileName;
     }
     return dateien;
 }
@@ -41,7 +41,7 @@ NameFehler neuerBetriebPruefen(const QString &name, const QString &datenordner)
     const QString gross = name.toUpper();
     if (gross.contains(QStringLiteral("STAMMDATEN")) || gross.contains(QStringLiteral("LEERDATEN")))
         return NameFehler::Stamm;
-    return NameFehler::Keiner;
+    return NameFehler::NoFilter;
 }
 
 QString schluessel(NameFehler f)
@@ -53,7 +53,7 @@ QString schluessel(NameFehler f)
         return QStringLiteral("vorhanden");
     case NameFehler::Stamm:
         return QStringLiteral("stamm");
-    case NameFehler::Keiner:
+    case NameFehler::NoFilter:
         break;
     }
     return {};
@@ -62,11 +62,11 @@ QString schluessel(NameFehler f)
 QStringList arbeitskreisVorlagen(const QString &programmordner)
 {
     QStringList vorlagen;
-    for (const QString &datei : QDir(programmordner).entryList(QDir::Files)) {
-        const QString t = datei.trimmed();
+    for (const QString &plantFileName : QDir(programmordner).entryList(QDir::Files)) {
+        const QString t = plantFileName.trimmed();
         if (t.size() > 5 && t[t.size() - 5] == u'.' && t.right(4) == u"0000" &&
             t.contains(QStringLiteral("Arbeitskreis"), Qt::CaseInsensitive))
-            vorlagen << datei;
+            vorlagen << plantFileName;
     }
     return vorlagen;
 }

@@ -106,13 +106,13 @@ void keingabe::cmd1_Click()
             QStringLiteral("Soll beim nächsten Programmstart der erste Stammdatenbetrieb geladen werden?"),
             gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
             Dialogs::Answer::No) == Dialogs::Answer::Yes)
-        Datei::zeileSchreiben(Datei::FermoDat, Datei::StammdatenAllgemein);
-    beenden({});
+        File::writeRow(File::FermoDat, File::MasterDataGeneral);
+    endTraffic({});
 }
 
 void keingabe::cmd2_Click()
 {
-    beenden(QStringLiteral("Sie haben die Kennworteingabe unterbrochen.\n\nLeider muss das Programm beendet werden."));
+    endTraffic(QStringLiteral("Sie haben die Kennworteingabe unterbrochen.\n\nLeider muss das Programm beendet werden."));
 }
 
 void keingabe::reject()
@@ -120,20 +120,20 @@ void keingabe::reject()
     cmd2_Click();
 }
 
-void keingabe::beenden(const QString &text)
+void keingabe::endTraffic(const QString &text)
 {
     if (!text.isEmpty())
         dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
     // The caller ends the program; until then nothing of the plant may be shown.
-    g().ProgrammEndet = true;
+    g().ProgramEnds = true;
     QDialog::reject();
 }
 
-bool keingabe::abfragen(const QString &panelText, const QString &gespeichert)
+bool keingabe::runQuery(const QString &panelText, const QString &gespeichert)
 {
     keingabe frm(gespeichert, QApplication::activeWindow());
     frm.pana->setText(panelText);
     frm.Form_Load();
-    modalZeigen(frm);
+    showModal(frm);
     return frm.akzeptiert();
 }

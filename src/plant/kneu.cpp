@@ -141,9 +141,9 @@ void kneu::KennwortSpeichern()
     Globals &gl = g();
     const QString gespeichert = Kennwort::KennwortHashBilden(txt1->text());
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (!e)
-        e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"), {{QStringLiteral("Emailadresse"), gespeichert}});
+        e = PlantRow::writeSetting(db, QStringLiteral("Betrieb2"), {{QStringLiteral("Emailadresse"), gespeichert}});
     if (e)
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);

@@ -36,7 +36,7 @@
 
 namespace {
 
-bool fortsetzen(Upgrade::Outcome o)
+bool resume(Upgrade::Outcome o)
 {
     if (o != Upgrade::Outcome::EndProgram)
         return true;
@@ -98,13 +98,13 @@ bool betriebBeschaedigt(const QString &text, Angebot angebot = Angebot::MitReorg
         const Dialogs::Answer a = dialogs().message(m);
         // Once the plant came back, its opening says what there is to say.
         if (a == (reorganisieren ? Dialogs::Answer::Yes : Dialogs::Answer::Ok)) {
-            if (const std::optional<bool> offen = ruecksichernAngeboten())
-                return *offen;
+            if (const std::optional<bool> outstanding = ruecksichernAngeboten())
+                return *outstanding;
             continue;
         }
         if (reorganisieren && a == Dialogs::Answer::No) {
-            if (const std::optional<bool> offen = reorganisierenAngeboten())
-                return *offen;
+            if (const std::optional<bool> outstanding = reorganisierenAngeboten())
+                return *outstanding;
             // Compacting once more would meet the same damage.
             reorganisieren = false;
             continue;
@@ -113,7 +113,7 @@ bool betriebBeschaedigt(const QString &text, Angebot angebot = Angebot::MitReorg
     }
     if (andererBetriebWaehlen())
         return false;
-    Datei::zeileSchreiben(Datei::FermoDat, Datei::StammdatenAllgemein);
+    File::writeRow(File::FermoDat, File::MasterDataGeneral);
     Upcall::programmBeenden(0);
     return false;
 }
@@ -126,7 +126,7 @@ std::optional<bool> ruecksichernAngeboten()
     {
         rsichern frm(Upcall::mainWindow());
         frm.Form_Load();
-        modalZeigen(frm);
+        showModal(frm);
         if (frm.result() != QDialog::Accepted || frm.Fehler != 0)
             return std::nullopt;
         ziel = frm.wiederhergestellt();
@@ -140,8 +140,8 @@ std::optional<bool> ruecksichernAngeboten()
 std::optional<bool> reorganisierenAngeboten()
 {
     Globals &gl = g();
-    Upcall::reportVerbindungenSchliessen();
-    Db::closeAllOn(Betrieb::pfad());
+    Upcall::closeReportConnections();
+    Db::closeAllOn(PlantDb::pfad());
     DbError e;
     {
         ProgressDisplay box(QStringLiteral("Datenbank reorganisieren"), true);
@@ -175,7 +175,7 @@ QString beschaedigtText()
 QString auswertungPfad(const QString &gespeichert)
 {
     if (gespeichert.trimmed().compare(Templates::AuswertungPfadVorlage, Qt::CaseInsensitive) == 0)
-        return Datei::imProgrammordner(Datei::EigeneReporte);
+        return File::inProgramFolder(File::OwnReports);
     return gespeichert;
 }
 
@@ -192,7 +192,7 @@ void einstellungenLaden(const QSqlDatabase &db, QString &emailadresse)
         ganzzahl(q, QStringLiteral("FilterKunde"), gl.FilterKunde);
         if (const auto v = feld(q, QStringLiteral("AuswertungPfad"))) {
             // An empty folder means no own reports, never the root of the file system.
-            const QString folder = Datei::ohneSchlussTrenner(auswertungPfad(v->toString()).trimmed());
+            const QString folder = File::withoutFinalSeparator(auswertungPfad(v->toString()).trimmed());
             gl.Auswertungspfad = folder.isEmpty() ? QString() : folder + u'/';
         }
         ganzzahl(q, QStringLiteral("einstellungenter"), gl.EnterAlsTab);
@@ -222,18 +222,18 @@ void einstellungenLaden(const QSqlDatabase &db, QString &emailadresse)
 bool andererBetriebWaehlen()
 {
     Globals &gl = g();
-    const QString datei =
+    const QString plantFileName =
         dialogs().openFile(QStringLiteral("Betrieb wählen"), gl.Datenpfad, QStringLiteral("Betriebe (*.0001 *.0000)"));
-    if (datei.trimmed().isEmpty()) {
-        gl.ProgrammEndet = true;
+    if (plantFileName.trimmed().isEmpty()) {
+        gl.ProgramEnds = true;
         return false;
     }
-    const QFileInfo info(datei.trimmed());
+    const QFileInfo info(plantFileName.trimmed());
     // This run only: the data folder of PFAD.DAT may be back at the next start.
-    gl.Datenpfad = Datei::ohneSchlussTrenner(info.absolutePath());
+    gl.Datenpfad = File::withoutFinalSeparator(info.absolutePath());
     gl.Betriebsdatei = info.fileName();
     if (!BetriebOeffnen())
-        return !gl.ProgrammEndet && Betrieb::datenbank().isOpen();
+        return !gl.ProgramEnds && PlantDb::plantDatabase().isOpen();
     LetztenBetriebSpeichern();
     return true;
 }
@@ -247,17 +247,17 @@ bool BetriebOeffnen()
     // be opened at all, a plant being replaced elsewhere included, gets the chain's own messages.
     bool beschaedigt = false;
     {
-        const QString pfad = Betrieb::pfad();
+        const QString pfad = PlantDb::pfad();
         DbError e;
-        const QSqlDatabase db = Betrieb::datenbank(&e);
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
             e = PlantCheck::soundPlant(db, pfad);
         beschaedigt = damaged(e);
         if (e && !beschaedigt) {
-            fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
+            resume(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
             return false;
         }
-        if (!beschaedigt && !fortsetzen(Upgrade::DatenbankAnpassen1(db, pfad)))
+        if (!beschaedigt && !resume(Upgrade::DatenbankAnpassen1(db, pfad)))
             return false;
     }
     // What the message offers works on the file, which no connection of the check may hold.
@@ -266,7 +266,7 @@ bool BetriebOeffnen()
     DbError error;
     QString emailadresse;
     try {
-        const QSqlDatabase db = Betrieb::datenbank(&error);
+        const QSqlDatabase db = PlantDb::plantDatabase(&error);
         if (error)
             throw error;
         einstellungenLaden(db, emailadresse);
@@ -287,21 +287,21 @@ bool BetriebOeffnen()
         return false;
     }
     // The built-in rows of the previous plant must never serve the new one.
-    StandardwerteZuruecksetzen();
+    ResetDefaults();
     StandardwerteLaden();
     KennwortAbfragen(gl.Betriebsdatei, emailadresse, gl.BetriebKennwort);
     return true;
 }
 
-void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort)
+void KennwortAbfragen(const QString &plantFileName, const QString &gespeichert, QString &kennwort)
 {
     bool aufgegeben = false;
     try {
         if (Kennwort::KennwortPruefen(gespeichert, kennwort) ||
             Kennwort::KennwortPruefen(gespeichert, Kennwort::OhneSperre))
             return;
-        const QString panel = QStringLiteral(" Betrieb: ") + Betrieb::nameOhneErweiterung(datei);
-        aufgegeben = !keingabe::abfragen(panel, gespeichert);
+        const QString panel = QStringLiteral(" Betrieb: ") + PlantDb::nameWithoutExtension(plantFileName);
+        aufgegeben = !keingabe::runQuery(panel, gespeichert);
     } catch (const DbError &e) {
         // The caller goes on with the plant it opened.
         dialogs().message(QStringLiteral("Fehler %1 bei der Abfrage des Kennwortes.").arg(e.code), g().MeldungTitel2,
@@ -482,29 +482,29 @@ bool kompaktierenAbgebrochen(const DbError &e)
 DbError DatenbankKompaktieren(Progress *fortschritt)
 {
     Globals &gl = g();
-    const QString plant = Betrieb::pfad();
+    const QString plant = PlantDb::pfad();
 
     // Every connection on the file, the report layer's among them, goes first. A workstation
     // that has the plant open would be left on the old file: then nothing is compacted.
-    Upcall::reportVerbindungenSchliessen();
+    Upcall::closeReportConnections();
     DbError e;
-    const std::unique_ptr<FileLock> allein = Betrieb::lockExclusive(plant, &e);
+    const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(plant, &e);
     if (e)
         return e;
     const qint64 zaehler = aenderungszaehler(plant);
     // In this run's own folder: two workstations compacting two plants of one data folder never
     // meet in one copy.
-    const QString ordner = Datei::temporaryFolder();
+    const QString ordner = File::temporaryFolder();
     if (ordner.isEmpty())
         return DbError::make(DbError::Kind::Other, 0,
                              QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad));
-    const QString kopie = QDir(ordner).filePath(Datei::DatenSic);
+    const QString kopie = QDir(ordner).filePath(File::DatenSic);
     QFile::remove(kopie);
 
-    const QString leftover = Files::findNoCase(gl.Datenpfad, Datei::DatenSic);
+    const QString leftover = Files::findNoCase(gl.Datenpfad, File::DatenSic);
     if (!leftover.isEmpty() && !QFile::remove(leftover))
         e = DbError::make(DbError::Kind::Other, 0,
-                          QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(Datei::DatenSic));
+                          QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(File::DatenSic));
     if (!e && !QFileInfo(plant).isFile())
         e = DbError::make(DbError::Kind::MissingFile, 0, QStringLiteral("Datei nicht gefunden"));
     if (!e)

@@ -33,7 +33,7 @@ bool BenutzerAnmelden(QWidget *parent)
 {
     bool konten = false;
     {
-        const QSqlDatabase db = Betrieb::datenbank();
+        const QSqlDatabase db = PlantDb::plantDatabase();
         QSqlQuery q(db);
         konten = db.isOpen() && !Db::query(q, QStringLiteral("SELECT 1 FROM System LIMIT 1")) && q.next();
     }
@@ -41,5 +41,5 @@ bool BenutzerAnmelden(QWidget *parent)
         benutzerSetzen({});
         return true;
     }
-    return Benutzerkonto::anmelden(parent);
+    return Benutzerkonto::signOn(parent);
 }

@@ -45,7 +45,7 @@ rsichern::rsichern(QWidget *parent)
     : BackupDialog(QStringLiteral("rsichern"), QStringLiteral("Daten rücksichern"), QStringLiteral("Rücksichern.HTM"),
                    parent)
 {
-    Ui::rsichernRows::setupUi(zeilen());
+    Ui::rsichernRows::setupUi(positionRows());
     pfadfeld(txtpfad);
 
     connect(cmdpfad, &QPushButton::clicked, this, &rsichern::cmdpfad_Click);
@@ -82,8 +82,8 @@ void rsichern::cmdpfad_Click()
         return;
     }
     txtpfad->setText(wahl.trimmed());
-    const QString ende = wahl.trimmed().right(4).toUpper();
-    if (ende != u".ZIP" && ende != u"0001" && ende != u"0000") {
+    const QString telegramEnd = wahl.trimmed().right(4).toUpper();
+    if (telegramEnd != u".ZIP" && telegramEnd != u"0001" && telegramEnd != u"0000") {
         txtpfad->clear();
         dialogs().message(meldung, g().MeldungTitel2, Dialogs::Icon::Critical);
     }
@@ -113,12 +113,12 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
                     QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
         return;
     }
-    schritt(QStringLiteral(" Kopieren: ") + quelle, 0);
+    runEditorStep(QStringLiteral(" Kopieren: ") + quelle, 0);
     Sicherung::Fehler f;
     if (!vonDisketten(quelle)) {
         f = Sicherung::kopieren(quelle, ziel);
     } else {
-        f = vonDiskettenLesen(namenBilden(quelle).datei, ziel, [](int k, bool beep) {
+        f = vonDiskettenLesen(namenBilden(quelle).plantFileName, ziel, [](int k, bool beep) {
             if (beep)
                 QApplication::beep();
             dialogs().message(QStringLiteral("Legen Sie bitte die Sicherungsdiskette %1 in das Laufwerk A.").arg(k),
@@ -132,15 +132,15 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
 Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 {
     // The user knows the archive they chose; its working copy is ours and hidden.
-    const QString gewaehlt = txtpfad->text().trimmed();
-    schritt(QStringLiteral(" Expandieren: ") + gewaehlt, 40);
-    const Namen n = namenBilden(gewaehlt);
+    const QString chosenIndex = txtpfad->text().trimmed();
+    runEditorStep(QStringLiteral(" Expandieren: ") + chosenIndex, 40);
+    const Namen n = namenBilden(chosenIndex);
     // Unpacked beside the plant's folder and checked there; only a whole database replaces it.
     const QString neu = arbeitsPfad(n.ziel);
-    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, gewaehlt))
+    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, chosenIndex))
         return f;
-    schritt(QStringLiteral(" Prüfen: ") + gewaehlt, 80);
-    if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + gewaehlt))
+    runEditorStep(QStringLiteral(" Prüfen: ") + chosenIndex, 80);
+    if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + chosenIndex))
         return f;
     return ersetzen(neu, m_ziel);
 }
@@ -148,7 +148,7 @@ Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 void rsichern::kopieren(const QString &arbeitskopie)
 {
     const QString kopie = arbeitsPfad(arbeitskopie);
-    schritt(QStringLiteral(" Prüfen: ") + txtpfad->text().trimmed(), 80);
+    runEditorStep(QStringLiteral(" Prüfen: ") + txtpfad->text().trimmed(), 80);
     Sicherung::Fehler f = datenbankPruefen(kopie, txtpfad->text().trimmed());
     if (!f)
         f = ersetzen(kopie, m_ziel);
@@ -192,7 +192,7 @@ void rsichern::cmdok_Click()
         m_fortschritt = nullptr;
         box.reset();
     };
-    Upcall::reportVerbindungenSchliessen();
+    Upcall::closeReportConnections();
     auto abbruch = [&](const Sicherung::Fehler &f) {
         boxZu();
         laufEnde();
@@ -202,12 +202,12 @@ void rsichern::cmdok_Click()
     // Nobody may have the plant open while it is replaced: a workstation left on the old file
     // could not save any more.
     DbError gesperrt;
-    const std::unique_ptr<FileLock> allein = Betrieb::lockExclusive(m_ziel, &gesperrt);
+    const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(m_ziel, &gesperrt);
     if (gesperrt)
         return abbruch({Nummer::ZugriffVerweigert, gesperrt.text});
     // The copies of the run live in the run's own folder (never under a name of the data
     // folder, where "r" + a name can be another plant), and go whatever the outcome.
-    m_ordner = Datei::temporaryFolder();
+    m_ordner = File::temporaryFolder();
     if (m_ordner.isEmpty())
         return abbruch({Nummer::PfadZugriffsfehler,
                         QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)});

@@ -62,7 +62,7 @@ sichern::sichern(QWidget *parent)
     : BackupDialog(QStringLiteral("sichern"), QStringLiteral("Daten sichern"), QStringLiteral("Daten sichern.HTM"),
                    parent)
 {
-    Ui::sichernRows::setupUi(zeilen());
+    Ui::sichernRows::setupUi(positionRows());
     pfadfeld(txtpfad);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -116,19 +116,19 @@ void sichern::cmdpfad_Click()
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
         return;
     }
-    QString p = Datei::ohneSchlussTrenner(wahl.trimmed());
+    QString p = File::withoutFinalSeparator(wahl.trimmed());
     if (istLaufwerk(p))
         p = Laufwerk;
-    auto gleich = [&p](const QString &ordner) {
+    auto equal = [&p](const QString &ordner) {
         const QString a = QFileInfo(p).canonicalFilePath(), b = QFileInfo(ordner).canonicalFilePath();
-        return p.compare(Datei::ohneSchlussTrenner(ordner), Qt::CaseInsensitive) == 0 || (!a.isEmpty() && a == b);
+        return p.compare(File::withoutFinalSeparator(ordner), Qt::CaseInsensitive) == 0 || (!a.isEmpty() && a == b);
     };
-    if (gleich(gl.Datenpfad)) {
+    if (equal(gl.Datenpfad)) {
         dialogs().message(QStringLiteral("Sie können nicht Ihren Datenordner auch als Sicherungsordner verwenden."),
                           gl.MeldungTitel1, Dialogs::Icon::Critical);
         return;
     }
-    if (gleich(gl.Programmpfad)) {
+    if (equal(gl.Programmpfad)) {
         dialogs().message(QStringLiteral("Sie können nicht Ihren Programmordner auch als Sicherungsordner verwenden."),
                           gl.MeldungTitel1, Dialogs::Icon::Critical);
         return;
@@ -139,7 +139,7 @@ void sichern::cmdpfad_Click()
 
 Sicherung::Fehler sichern::pfadkontrolle(const QString &ziel)
 {
-    const auto pfadDat = Datei::ersteZeile(Datei::imProgrammordner(Datei::PfadDat));
+    const auto pfadDat = File::ersteZeile(File::inProgramFolder(File::PfadDat));
     const QByteArray probe = (pfadDat.value_or(g().Datenpfad) + QStringLiteral("\r\n")).toUtf8();
     if (istLaufwerk(ziel)) {
         // Without a drive there is nothing to probe; the copy to it reports that.
@@ -163,13 +163,13 @@ bool sichern::gestoppt()
     return m_gestoppt;
 }
 
-void sichern::reorganisieren(const QString &datei)
+void sichern::reorganisieren(const QString &plantFileName)
 {
-    schritt(QStringLiteral(" Reorganisieren: ") + datei, 0);
+    runEditorStep(QStringLiteral(" Reorganisieren: ") + plantFileName, 0);
     Fehler = 0;
     m_nichtReorganisiert = false;
-    if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
-        Db::closeAllOn(Betrieb::pfad());
+    if (plantFileName.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
+        Db::closeAllOn(PlantDb::pfad());
         QCoreApplication::processEvents();
     }
     const DbError e = DatenbankKompaktieren();
@@ -199,23 +199,23 @@ constexpr int SchnappschussWartenMs = 60000;
 
 } // namespace
 
-void sichern::schnappschuss(const QString &datei)
+void sichern::schnappschuss(const QString &plantFileName)
 {
-    schritt(QStringLiteral(" Momentaufnahme: ") + datei, 25);
+    runEditorStep(QStringLiteral(" Momentaufnahme: ") + plantFileName, 25);
     Fehler = 0;
     m_schnappschuss.clear();
-    const QString ordner = Datei::temporaryFolder();
+    const QString ordner = File::temporaryFolder();
     DbError e;
     if (ordner.isEmpty())
         e = DbError::make(DbError::Kind::Other, Nummer::PfadZugriffsfehler,
                           QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(g().Datenpfad));
     // Under the plant's shared lock: nobody replaces the file while the snapshot is taken.
     if (!e)
-        e = Betrieb::holdLock();
-    const QString kopie = QDir(ordner).filePath(datei);
+        e = PlantDb::holdLock();
+    const QString kopie = QDir(ordner).filePath(plantFileName);
     if (!e) {
         QFile::remove(kopie);
-        e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie, nullptr, SchnappschussWartenMs);
+        e = kompaktKopieren(QDir(g().Datenpfad).filePath(plantFileName), kopie, nullptr, SchnappschussWartenMs);
     }
     if (!e) {
         m_schnappschuss = kopie;
@@ -225,22 +225,22 @@ void sichern::schnappschuss(const QString &datei)
     kopierFehler({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.text});
 }
 
-QString sichern::quelle(const QString &datei) const
+QString sichern::quelle(const QString &plantFileName) const
 {
-    if (!m_schnappschuss.isEmpty() && QFileInfo(m_schnappschuss).fileName() == datei)
+    if (!m_schnappschuss.isEmpty() && QFileInfo(m_schnappschuss).fileName() == plantFileName)
         return m_schnappschuss;
-    return QDir(g().Datenpfad).filePath(datei);
+    return QDir(g().Datenpfad).filePath(plantFileName);
 }
 
-Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &archiv)
+Sicherung::Fehler sichern::komprimieren(const QString &plantFileName, const QString &archiv)
 {
     const Globals &gl = g();
-    schritt(QStringLiteral(" Komprimieren: ") + datei, 50);
+    runEditorStep(QStringLiteral(" Komprimieren: ") + plantFileName, 50);
     Fehler = 0;
     const QDir daten(gl.Datenpfad);
     // The archive and its check are made in the run's own folder: an archive under its name in
     // the data folder is always a whole and checked one, even after a run cut short.
-    const QString ordner = Datei::temporaryFolder();
+    const QString ordner = File::temporaryFolder();
     if (ordner.isEmpty())
         return {Nummer::PfadZugriffsfehler,
                 QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
@@ -248,7 +248,7 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
     // The check is unpacked into a folder of its own: the snapshot it is compared with has the
     // plant's name too.
     const QString pruefordner = QDir(ordner).filePath(QStringLiteral("Sicherung"));
-    const QString kopie = QDir(pruefordner).filePath(datei);
+    const QString kopie = QDir(pruefordner).filePath(plantFileName);
     const auto entfernen = [&] {
         QFile::remove(neu);
         QDir(pruefordner).removeRecursively();
@@ -258,19 +258,19 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
     if (!QDir().mkpath(pruefordner))
         return {Nummer::PfadZugriffsfehler,
                 QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
-    if (Sicherung::Fehler f = archivieren(quelle(datei), neu))
+    if (Sicherung::Fehler f = archivieren(quelle(plantFileName), neu))
         return f;
     // The half-made archive goes with the run's folder.
     if (gestoppt())
         return {};
-    if (Sicherung::Fehler f = entpacken(neu, datei, kopie))
+    if (Sicherung::Fehler f = entpacken(neu, plantFileName, kopie))
         return f;
     QCoreApplication::processEvents();
     Sicherung::Fehler f;
-    const auto original = pruefsumme(quelle(datei), &f);
+    const auto original = checksum(quelle(plantFileName), &f);
     if (!original)
         return f;
-    const auto ausgepackt = pruefsumme(kopie, &f);
+    const auto ausgepackt = checksum(kopie, &f);
     if (!ausgepackt)
         return f;
     if (gestoppt())
@@ -295,17 +295,17 @@ void sichern::kopierFehler(const Sicherung::Fehler &f)
     Fehler = 1;
 }
 
-void sichern::sicherung(const QString &datei)
+void sichern::sicherung(const QString &plantFileName)
 {
     const Globals &gl = g();
     Fehler = 0;
     const QString ziel = txtpfad->text().trimmed();
-    const QString quelle = this->quelle(datei);
+    const QString quelle = this->quelle(plantFileName);
     // The user knows the file by its place in the data folder, not by the snapshot's.
-    const QString angezeigt = QDir(gl.Datenpfad).filePath(datei);
+    const QString angezeigt = QDir(gl.Datenpfad).filePath(plantFileName);
     if (!istLaufwerk(ziel)) {
-        schritt(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei), 75);
-        if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei)))
+        runEditorStep(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(plantFileName), 75);
+        if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(plantFileName)))
             kopierFehler(f);
         return;
     }
@@ -319,7 +319,7 @@ void sichern::sicherung(const QString &datei)
                               .arg(angekuendigteDisketten(laenge)) +
                           Einlegen.arg(1) + QStringLiteral("\n\n") + Ueberschrieben,
                       gl.MeldungTitel5, Dialogs::Icon::Information);
-    schritt(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + datei, 75);
+    runEditorStep(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + plantFileName, 75);
     const Upgrade::ProgramVersion v = Upgrade::runningVersion();
     const Sicherung::Fehler f =
         aufDiskettenSchreiben(quelle, {0, 0, v.major, v.minor, v.revision, m_datum2, m_zeit2}, [](int k) {
@@ -334,15 +334,15 @@ void sichern::Speichern()
 {
     DbError e;
     {
-        const QSqlDatabase db = Betrieb::datenbank(&e);
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
+            e = PlantRow::writeSetting(db, QStringLiteral("Betrieb2"),
                                     {{QStringLiteral("sicherungsdatum"), m_datum2},
                                      {QStringLiteral("sicherungszeit"), m_zeit2},
                                      {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
                                      {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
     }
-    Db::closeAllOn(Betrieb::pfad());
+    Db::closeAllOn(PlantDb::pfad());
     if (e)
         dialogs().message(
             QStringLiteral("Fehler %1 beim Speichern der Sicherungsdaten.\n\n%2.").arg(e.code).arg(e.text),
@@ -374,25 +374,25 @@ void sichern::cmdok_Click()
         m_fortschritt = nullptr;
         box.reset();
     };
-    Upcall::reportVerbindungenSchliessen();
+    Upcall::closeReportConnections();
 
-    const QString datei = QFileInfo(Betrieb::pfad()).fileName();
+    const QString plantFileName = QFileInfo(PlantDb::pfad()).fileName();
     const auto schnappschussWeg = qScopeGuard([this] {
         if (!m_schnappschuss.isEmpty())
             QFile::remove(m_schnappschuss);
         m_schnappschuss.clear();
     });
-    reorganisieren(datei);
+    reorganisieren(plantFileName);
     // What goes into the backup is one consistent state of the plant, even while another
     // workstation goes on writing to it.
     if (Fehler == 0 && !gestoppt())
-        schnappschuss(datei);
+        schnappschuss(plantFileName);
     if (Fehler == 0)
         gestoppt();
     if (chkkomprimieren->isChecked()) {
-        const QString archiv = archivName(datei);
+        const QString archiv = archivName(plantFileName);
         if (Fehler == 0) {
-            if (const Sicherung::Fehler f = komprimieren(datei, archiv)) {
+            if (const Sicherung::Fehler f = komprimieren(plantFileName, archiv)) {
                 boxZu();
                 laufEnde();
                 laufFehler(f);
@@ -402,13 +402,13 @@ void sichern::cmdok_Click()
         if (Fehler == 0 && !gestoppt())
             sicherung(archiv);
     } else if (Fehler == 0) {
-        sicherung(datei);
+        sicherung(plantFileName);
     }
     if (!m_gestoppt)
         Speichern();
     boxZu();
     laufEnde();
-    const QString name = Betrieb::nameOhneErweiterung(gl.Betriebsdatei);
+    const QString name = PlantDb::nameWithoutExtension(gl.Betriebsdatei);
     QString schluss = Fehler == 1
                           ? QStringLiteral("ACHTUNG: Der Betrieb ") + name + QStringLiteral(" wurde NICHT gesichert.")
                           : QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert.");

@@ -19,7 +19,7 @@ namespace {
 using Upgrade::Values;
 
 const QString Lnummer = QStringLiteral("Lnummer");
-const QString NichtZugeordnet = QStringLiteral("nicht zugeordnet");
+const QString NotAssigned = QStringLiteral("nicht zugeordnet");
 const QString BuiltIn = QStringLiteral("Aktiv = -1");
 // The built-in address as these steps find it: by its name, not by its flag.
 const QString BuiltInAddress = QStringLiteral("Name = 'nicht zugeordnet'");
@@ -120,7 +120,7 @@ DbError insertBuiltIn(const QSqlDatabase &db, const QString &table, const Values
     const Values v{{QStringLiteral("Status"), 0},
                    {QStringLiteral("Aktiv"), -1},
                    {QStringLiteral("Nummer"), 0},
-                   {QStringLiteral("Bezeichnung"), NichtZugeordnet}};
+                   {QStringLiteral("Bezeichnung"), NotAssigned}};
     return Upgrade::insertRow(db, table, v + more);
 }
 
@@ -463,7 +463,7 @@ Step step115()
                         if (DbError e = Db::exec(db,
                                                  QStringLiteral("UPDATE Artikel SET ZuordnungVertrag = 1, "
                                                                 "BezeichnungVertrag = ? WHERE Lnummer = ?"),
-                                                 {NichtZugeordnet, key}))
+                                                 {NotAssigned, key}))
                             return e;
                     return DbError{};
                 }};
@@ -620,7 +620,7 @@ Step step120()
             return insertBuiltIn(db, QStringLiteral("Sorten"),
                                  {{"Kultur", g().StdLNrArtikel},
                                   {"Kulturkürzel", QStringLiteral("0")},
-                                  {"Kulturbezeichnung", NichtZugeordnet},
+                                  {"Kulturbezeichnung", NotAssigned},
                                   {"LNrAnlage", address},
                                   {"LNrAenderung", address}});
         }};
@@ -633,7 +633,7 @@ Step step121()
                           {lng("Sorte"), lng("Sortenummer"), txtEmptyOk("Sortebezeichnung", 50)}),
                 Upgrade::pointAt(QStringLiteral("VertraegeDetails"), {QStringLiteral("Sorte")},
                                  firstOf(QStringLiteral("Sorten"), BuiltIn),
-                                 {{"Sortenummer", 0}, {"Sortebezeichnung", NichtZugeordnet}})};
+                                 {{"Sortenummer", 0}, {"Sortebezeichnung", NotAssigned}})};
 }
 
 QList<Step> steps()

@@ -15,10 +15,10 @@ class CurrencyError : public NumberedError
 {
 public:
     using NumberedError::NumberedError;
-    static CurrencyError overflow() { return {Fehlernummer::Ueberlauf, QStringLiteral("Überlauf")}; }
+    static CurrencyError overflow() { return {Fehlernummer::Overflow, QStringLiteral("Überlauf")}; }
     static CurrencyError divisionByZero()
     {
-        return {Fehlernummer::DivisionDurchNull, QStringLiteral("Division durch Null")};
+        return {Fehlernummer::DivisionByZero, QStringLiteral("Division durch Null")};
     }
 };
 

@@ -724,7 +724,7 @@ DbError readRows(QSqlQuery &q, const std::function<bool(QVector<QVariant> &&)> &
         QVector<QVariant> werte;
         werte.reserve(n);
         for (int i = 0; i < n; ++i)
-            werte.append(SqlCursor::wieTreiberLesen(stmt, i, genauigkeit));
+            werte.append(SqlCursor::readAsDriver(stmt, i, genauigkeit));
         if (!zeile(std::move(werte)))
             return {};
         const int rc = sqlite3_step(stmt);
@@ -791,8 +791,8 @@ DbError configureHandle(sqlite3 *h, int busyTimeoutMs);
 struct Schreiblog
 {
     static constexpr int Kapazitaet = 512;
-    quint64 letzte = 0;
-    std::deque<std::pair<quint64, RowChange>> eintraege;
+    quint64 lastHandover = 0;
+    std::deque<std::pair<quint64, RowChange>> plantEntries;
     sqlite3 *h = nullptr;
 };
 QMutex schreiblogSperre;
@@ -806,9 +806,9 @@ void schreibHook(void *arg, int op, const char *, const char *table, sqlite3_int
     c.art = op == SQLITE_INSERT ? RowChange::Insert : op == SQLITE_DELETE ? RowChange::Delete : RowChange::Update;
     c.table = QByteArray(table);
     c.rowid = rowid;
-    log->eintraege.emplace_back(++log->letzte, std::move(c));
-    while (log->eintraege.size() > size_t(Schreiblog::Kapazitaet))
-        log->eintraege.pop_front();
+    log->plantEntries.emplace_back(++log->lastHandover, std::move(c));
+    while (log->plantEntries.size() > size_t(Schreiblog::Kapazitaet))
+        log->plantEntries.pop_front();
 }
 
 std::shared_ptr<Schreiblog> schreiblog(const QSqlDatabase &db)
@@ -844,7 +844,7 @@ RowChangeMark rowChangeMark(const QSqlDatabase &db)
     if (!log)
         return {};
     const QMutexLocker l(&schreiblogSperre);
-    return {log->letzte + 1, sqlite3_total_changes64(log->h) - qint64(log->letzte)};
+    return {log->lastHandover + 1, sqlite3_total_changes64(log->h) - qint64(log->lastHandover)};
 }
 
 std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const RowChangeMark &mark)
@@ -854,12 +854,12 @@ std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const Ro
         return std::nullopt;
     const QMutexLocker l(&schreiblogSperre);
     // Rows the engine counts as changed that the hook never saw (a table emptied at once).
-    if (sqlite3_total_changes64(log->h) - qint64(log->letzte) != mark.rest)
+    if (sqlite3_total_changes64(log->h) - qint64(log->lastHandover) != mark.rest)
         return std::nullopt;
-    if (log->letzte >= mark.log && (log->eintraege.empty() || log->eintraege.front().first > mark.log))
+    if (log->lastHandover >= mark.log && (log->plantEntries.empty() || log->plantEntries.front().first > mark.log))
         return std::nullopt;
     QList<RowChange> out;
-    for (const auto &[nummer, c] : log->eintraege)
+    for (const auto &[nummer, c] : log->plantEntries)
         if (nummer >= mark.log)
             out << c;
     return out;
@@ -872,7 +872,7 @@ struct Behalten
 {
     static constexpr int Grenze = 32;
     quint64 verbindung = 0;
-    QHash<QString, QSqlQuery> abfragen;
+    QHash<QString, QSqlQuery> runQuery;
     // The statement that reads the file's data version, asked before most reads of a list.
     std::optional<QSqlQuery> datenVersion;
     // While a read scope holds it: stepped and not reset, with the version it read.
@@ -921,7 +921,7 @@ QSqlQuery abfrageNehmen(sqlite3 *h, quint64 nummer, const QString &sql)
     if (nummer != 0) {
         const QMutexLocker l(&behaltenSperre);
         if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer)
-            q = b->abfragen.take(sql);
+            q = b->runQuery.take(sql);
     }
     return q;
 }
@@ -930,9 +930,9 @@ void abfrageAblegen(sqlite3 *h, quint64 nummer, const QString &sql, QSqlQuery &&
 {
     const QMutexLocker l(&behaltenSperre);
     Behalten &b = behaltenVon(h, nummer);
-    if (b.abfragen.size() >= Behalten::Grenze)
-        b.abfragen.clear();
-    b.abfragen.insert(sql, std::move(q));
+    if (b.runQuery.size() >= Behalten::Grenze)
+        b.runQuery.clear();
+    b.runQuery.insert(sql, std::move(q));
 }
 } // namespace
 
@@ -978,7 +978,7 @@ ReadScope::ReadScope(const QSqlDatabase &db)
     const quint64 nummer = verbindungsnummer(h);
     if (nummer != 0 && datenVersion(db, h, nummer, true)) {
         m_h = h;
-        m_verbindung = nummer;
+        m_connectionId = nummer;
     }
 }
 
@@ -988,7 +988,7 @@ ReadScope::~ReadScope()
         return;
     const QMutexLocker l(&behaltenSperre);
     // A connection closed meanwhile took its statements with it.
-    if (auto b = behalten().find(m_h); b != behalten().end() && b->verbindung == m_verbindung && b->gehalten) {
+    if (auto b = behalten().find(m_h); b != behalten().end() && b->verbindung == m_connectionId && b->gehalten) {
         b->gehalten = false;
         if (sqlite3_stmt *st = b->datenVersion ? statementOf(*b->datenVersion) : nullptr)
             sqlite3_reset(st);
@@ -1034,7 +1034,7 @@ DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariant
     // reset at once, so that it holds no lock.
     int rc = SQLITE_OK;
     for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i)
-        rc = SqlCursor::wieTreiberBinden(st, i + 1, values[i]);
+        rc = SqlCursor::bindAsDriver(st, i + 1, values[i]);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
         *exists = rc == SQLITE_ROW;

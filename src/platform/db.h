@@ -127,7 +127,7 @@ public:
 private:
     // The connection whose read this scope holds; null when an outer scope holds it or none began.
     sqlite3 *m_h = nullptr;
-    quint64 m_verbindung = 0;
+    quint64 m_connectionId = 0;
 };
 
 // Runs one statement with bound values; the values are never part of the SQL text.

@@ -113,7 +113,7 @@ QString Dialogs::answerName(Answer answer)
 
 void Dialogs::plainMessage(const QString &text)
 {
-    message(text, g().Programmtitel, Icon::None, Buttons::Ok);
+    message(text, g().ProgramTitle, Icon::None, Buttons::Ok);
 }
 
 void Dialogs::untitledMessage(const QString &text)
@@ -127,8 +127,8 @@ int Dialogs::titleWidth(const QString &title)
     // buttons take the rest.
     QFont f = QApplication::font();
     f.setBold(true);
-    const int rahmen = 3 * QFontMetrics(f).height() + 100;
-    return QFontMetrics(f).horizontalAdvance(title) + rahmen;
+    const int frameOf = 3 * QFontMetrics(f).height() + 100;
+    return QFontMetrics(f).horizontalAdvance(title) + frameOf;
 }
 
 Dialogs::Answer QtDialogs::message(const Message &m)

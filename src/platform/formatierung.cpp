@@ -198,7 +198,7 @@ QString betrag(Currency value, int decimals, bool grouping)
     return value.toString(decimals, grouping);
 }
 
-QString kurz(Currency value)
+QString shortText(Currency value)
 {
     QString t = value.toString(4);
     while (t.endsWith(u'0'))
@@ -228,13 +228,13 @@ QString zeit(const QTime &time)
     return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
 }
 
-QString datumAusText(const QString &yyyymmdd)
+QString dateFromText(const QString &yyyymmdd)
 {
     const QDate d = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
     return d.isValid() && yyyymmdd.size() == 8 ? datum(d) : yyyymmdd;
 }
 
-QString zeitAusText(const QString &hhmmss)
+QString timeFromText(const QString &hhmmss)
 {
     const QTime t = QTime::fromString(hhmmss, QStringLiteral("HHmmss"));
     return t.isValid() && hhmmss.size() == 6 ? zeit(t) : hhmmss;
@@ -245,7 +245,7 @@ QString datumText(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
-QString zeitText(const QTime &time)
+QString timeText(const QTime &time)
 {
     return time.isValid() ? time.toString(QStringLiteral("HHmmss")) : QString();
 }

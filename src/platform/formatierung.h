@@ -17,7 +17,7 @@ QString zahl(double value, int decimals, bool grouping = false);
 QString betrag(Currency value, int decimals = 2, bool grouping = true);
 // A money value with the decimals it has, up to four, and no grouping ("1,5", "12", "0,0001"), as
 // the old engine turned a value into text without a format.
-QString kurz(Currency value);
+QString shortText(Currency value);
 // The old number patterns. "0" is a digit always shown, "#" a digit shown when there is one, a
 // "," among the whole digits groups them by thousands, the first "." is the decimal comma; text
 // before and after the digits is shown as it stands ("###,##0.00 €"). So "###,###,##0.00" groups
@@ -44,10 +44,10 @@ QString datum(const QDate &date);
 QString zeit(const QTime &time);
 // Stored forms "yyyymmdd" and "hhmmss" shown as "dd.MM.yyyy" and "HH:mm:ss"; a text that is not
 // such a value comes back unchanged.
-QString datumAusText(const QString &yyyymmdd);
-QString zeitAusText(const QString &hhmmss);
+QString dateFromText(const QString &yyyymmdd);
+QString timeFromText(const QString &hhmmss);
 // Stored forms of a date and a time.
 QString datumText(const QDate &date);
-QString zeitText(const QTime &time);
+QString timeText(const QTime &time);
 
 } // namespace Format

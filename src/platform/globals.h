@@ -14,11 +14,11 @@ struct Globals
 {
     // --- The program ------------------------------------------------------------------------
     // The program's own title, a build option.
-    QString Programmtitel = QStringLiteral(FERMO_TITLE);
+    QString ProgramTitle = QStringLiteral(FERMO_TITLE);
     // "Biogas" or "Warenwirtschaft".
     QString Programmtyp = QStringLiteral(FERMO_PROGRAM_TYPE);
     // 3 merchandise management, 7 biogas plant, 0 for any other program title.
-    int ProgrammtypNr = 0;
+    int ProgramTypeNr = 0;
     // The program-data folder in the user's data location (writable): templates, small state
     // files, the activity log, the default data folder.
     QString Programmpfad;
@@ -26,10 +26,10 @@ struct Globals
     // shipped templates and demo plant the program-data folder is filled from.
     QString installFolder;
     // The command line, in capitals (its switches are found anywhere in it).
-    QString Befehlszeile;
+    QString CommandRow;
     // Set once the program has begun to end (a cancelled sign-on or password prompt), so that
     // the code that showed the prompt goes no further.
-    bool ProgrammEndet = false;
+    bool ProgramEnds = false;
     int IstWin9x = 0;
 
     // --- Language and messages ----------------------------------------------------------------
@@ -136,8 +136,8 @@ struct Globals
     // What the hand-over captured: the editor (window name) it is for, the record kind and the
     // record's key (`lnummer`; 0 for a new record). The editor loads and saves by this key.
     QString JournalEditor;
-    int JournalUebergabeArt = 0;
-    qint64 JournalSchluessel = 0;
+    int JournalHandoverKind = 0;
+    qint64 JournalKey = 0;
     // The journal's current record, by which its list is positioned again: its `nummer` (for
     // working times its `lnummer`); 0 = none. Also `AktuelleBelegnummer`.
     double JournalNummer = 0;

@@ -7,16 +7,16 @@
 
 // The old runtime's error numbers where the procedures branch on them.
 namespace Fehlernummer {
-inline constexpr int Ueberlauf = 6;
-inline constexpr int DivisionDurchNull = 11;
-inline constexpr int NullWert = 94;
+inline constexpr int Overflow = 6;
+inline constexpr int DivisionByZero = 11;
+inline constexpr int NullValue = 94;
 // A value a control cannot take (a check box value other than 0 to 2, a list position beyond the list).
-inline constexpr int UngueltigerEigenschaftswert = 380;
-inline constexpr int IndexAusserhalb = 9;
-inline constexpr int ObjektNichtFestgelegt = 91;
-inline constexpr int MethodeFehlt = 438;
-inline constexpr int KeinAktuellerDatensatz = 3021;
-inline constexpr int NichtInAuflistung = 3265;
+inline constexpr int InvalidPropertyValue = 380;
+inline constexpr int IndexOutOfRange = 9;
+inline constexpr int ObjectNotSet = 91;
+inline constexpr int MethodMissing = 438;
+inline constexpr int NoCurrentRecord = 3021;
+inline constexpr int NotInListing = 3265;
 } // namespace Fehlernummer
 
 // An error that carries the number the old runtime gave it, so that callers keep branching on
@@ -33,9 +33,9 @@ public:
 
     static NumberedError nullValue()
     {
-        return {Fehlernummer::NullWert, QStringLiteral("Unzulässige Verwendung von Null")};
+        return {Fehlernummer::NullValue, QStringLiteral("Unzulässige Verwendung von Null")};
     }
-    static NumberedError overflow() { return {Fehlernummer::Ueberlauf, QStringLiteral("Überlauf")}; }
+    static NumberedError overflow() { return {Fehlernummer::Overflow, QStringLiteral("Überlauf")}; }
 
 private:
     int m_number;

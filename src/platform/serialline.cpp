@@ -7,21 +7,21 @@
 
 #include <utility>
 
-DeviceError DeviceError::nichtGeoeffnet()
+DeviceError DeviceError::notOpened()
 {
-    return DeviceError{PortNichtGeoeffnet, QStringLiteral("Der Anschluss ist nicht geöffnet")};
+    return DeviceError{PortNotOpened, QStringLiteral("Der Anschluss ist nicht geöffnet")};
 }
 
 SerialLine::SerialLine(QObject *parent) : QObject(parent)
 {
-    connect(this, &SerialLine::received, this, [this](const QByteArray &bytes) { m_eingang += bytes; });
+    connect(this, &SerialLine::received, this, [this](const QByteArray &bytes) { m_input += bytes; });
 }
 
 QByteArray SerialLine::readAll()
 {
     if (!isOpen())
-        throw DeviceError::nichtGeoeffnet();
-    return std::exchange(m_eingang, {});
+        throw DeviceError::notOpened();
+    return std::exchange(m_input, {});
 }
 
 std::optional<SerialLine::Settings> SerialLine::Settings::parse(const QString &text)
@@ -95,6 +95,6 @@ bool PortLine::isOpen() const
 void PortLine::write(const QByteArray &bytes)
 {
     if (!m_port->isOpen())
-        throw DeviceError::nichtGeoeffnet();
+        throw DeviceError::notOpened();
     m_port->write(bytes);
 }

@@ -12,10 +12,10 @@ class QSerialPort;
 struct DeviceError
 {
     // The port cannot be opened (also: a port number below 1).
-    static constexpr int PortNichtVerfuegbar = 8002;
+    static constexpr int PortNotAvailable = 8002;
     // Written to a port that is not open.
-    static constexpr int PortNichtGeoeffnet = 8012;
-    static DeviceError nichtGeoeffnet();
+    static constexpr int PortNotOpened = 8012;
+    static DeviceError notOpened();
     int number = 0;
     QString text;
 };
@@ -54,7 +54,7 @@ signals:
     void received(const QByteArray &bytes);
 
 private:
-    QByteArray m_eingang;
+    QByteArray m_input;
 };
 
 // The line on a real serial port.

@@ -18,7 +18,7 @@ int wieTreiber(sqlite3_stmt *st, int i, const QVariant &v, const Text &text)
 {
     if (v.metaType() == QMetaType::fromType<Currency>())
         return wieTreiber(st, i, v.value<Currency>().toSql(), text);
-    if (SqlCursor::bindetNull(v))
+    if (SqlCursor::bindsNull(v))
         return sqlite3_bind_null(st, i);
     switch (v.typeId()) {
     case QMetaType::QByteArray: {
@@ -94,12 +94,12 @@ SqlCursor::~SqlCursor()
     sqlite3_finalize(m_st);
 }
 
-void SqlCursor::binden(int i, const QString &s)
+void SqlCursor::bindControl(int i, const QString &s)
 {
     pruefen(sqlite3_bind_text(m_st, i, s.toUtf8().constData(), -1, SQLITE_TRANSIENT));
 }
 
-bool SqlCursor::bindetNull(const QVariant &v)
+bool SqlCursor::bindsNull(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return true;
@@ -110,17 +110,17 @@ bool SqlCursor::bindetNull(const QVariant &v)
     return false;
 }
 
-void SqlCursor::binden(const QVariantList &werte)
+void SqlCursor::bindControl(const QVariantList &werte)
 {
     sqlite3_reset(m_st);
     // The texts bound last are no longer the statement's before they are freed.
     sqlite3_clear_bindings(m_st);
     m_texte.clear();
     for (int i = 0; i < werte.size(); ++i)
-        pruefen(wertBinden(i + 1, werte[i]));
+        pruefen(bindVariant(i + 1, werte[i]));
 }
 
-int SqlCursor::textBinden(int i, const QString &t)
+int SqlCursor::bindText(int i, const QString &t)
 {
     // SQLite makes the file's UTF-8 of UTF-16 itself, slower than Qt does. What it makes of a
     // lone surrogate, or of a byte-order mark at the start, which it drops, Qt would not make:
@@ -145,7 +145,7 @@ QString SqlCursor::textLesen(int c) const
     // byte-order mark at the start, which Qt drops, and for what either reads as U+FFFD,
     // U+FFFE or U+FFFF (a byte sequence that is no UTF-8), where they differ.
     if (m_utf8) {
-        const QByteArrayView b = roh(c);
+        const QByteArrayView b = rawAt(c);
         if (!b.startsWith("\xEF\xBB\xBF")) {
             QString s = QString::fromUtf8(b);
             if (std::none_of(s.cbegin(), s.cend(), [](QChar ch) { return ch.unicode() >= 0xfffd; }))
@@ -156,21 +156,21 @@ QString SqlCursor::textLesen(int c) const
                    sqlite3_column_bytes16(m_st, c) / qsizetype(sizeof(QChar)));
 }
 
-int SqlCursor::wertBinden(int i, const QVariant &v)
+int SqlCursor::bindVariant(int i, const QVariant &v)
 {
-    return wieTreiber(m_st, i, v, [&](const QString &t) { return textBinden(i, t); });
+    return wieTreiber(m_st, i, v, [&](const QString &t) { return bindText(i, t); });
 }
 
-int SqlCursor::wieTreiberBinden(sqlite3_stmt *st, int i, const QVariant &v)
+int SqlCursor::bindAsDriver(sqlite3_stmt *st, int i, const QVariant &v)
 {
     return wieTreiber(st, i, v, [&](const QString &t) {
         return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
     });
 }
 
-int SqlCursor::ausfuehren(const QVariantList &werte)
+int SqlCursor::runImport(const QVariantList &werte)
 {
-    binden(werte);
+    bindControl(werte);
     const int rc = sqlite3_step(m_st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const NumberedError e(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
@@ -206,7 +206,7 @@ QVariantList SqlCursor::werte() const
     return zeile;
 }
 
-QVariant SqlCursor::wieTreiberLesen(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit)
+QVariant SqlCursor::readAsDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit)
 {
     return alsTreiberGelesen(st, i, genauigkeit, [&] {
         return QString(static_cast<const QChar *>(sqlite3_column_text16(st, i)),
@@ -214,7 +214,7 @@ QVariant SqlCursor::wieTreiberLesen(sqlite3_stmt *st, int i, QSql::NumericalPrec
     });
 }
 
-QStringList SqlCursor::spalten() const
+QStringList SqlCursor::gridColumns() const
 {
     QStringList namen;
     for (int i = 0; i < sqlite3_column_count(m_st); ++i)
@@ -227,7 +227,7 @@ bool SqlCursor::leer(int c) const
     return sqlite3_column_type(m_st, c) == SQLITE_NULL;
 }
 
-std::optional<qint64> SqlCursor::ganz(int c) const
+std::optional<qint64> SqlCursor::integerAt(int c) const
 {
     if (leer(c))
         return std::nullopt;
@@ -248,7 +248,7 @@ std::optional<Currency> SqlCursor::betrag(int c) const
     }
 }
 
-QByteArrayView SqlCursor::roh(int c) const
+QByteArrayView SqlCursor::rawAt(int c) const
 {
     const char *t = reinterpret_cast<const char *>(sqlite3_column_text(m_st, c));
     return t ? QByteArrayView(t, sqlite3_column_bytes(m_st, c)) : QByteArrayView();

@@ -27,38 +27,38 @@ public:
     SqlCursor &operator=(const SqlCursor &) = delete;
 
     // Parameters count from 1.
-    void binden(int i, const QString &s);
+    void bindControl(int i, const QString &s);
     // From the start again, with `werte` bound from the first parameter on as the database driver
     // binds them: NULL for a null value or a null text, integers, doubles and blobs as they are,
     // amounts as stored, text for anything else; any parameters after them NULL.
-    void binden(const QVariantList &werte);
+    void bindControl(const QVariantList &werte);
     // Runs a statement that writes with `werte`; the rows it changed.
-    int ausfuehren(const QVariantList &werte);
+    int runImport(const QVariantList &werte);
     bool next();
     // The current row as the driver reads it: integers as qint64, doubles, blobs, texts, NULL as a
     // null text.
     QVariantList werte() const;
-    QStringList spalten() const;
+    QStringList gridColumns() const;
     // Whether the driver binds the value as NULL.
-    static bool bindetNull(const QVariant &v);
-    // Binds `v` at parameter `i` of a statement of the engine as `binden` does, a text as UTF-16
+    static bool bindsNull(const QVariant &v);
+    // Binds `v` at parameter `i` of a statement of the engine as `bindControl` does, a text as UTF-16
     // that SQLite copies.
-    static int wieTreiberBinden(sqlite3_stmt *st, int i, const QVariant &v);
+    static int bindAsDriver(sqlite3_stmt *st, int i, const QVariant &v);
     // Column `i` of the current row of a statement of the engine as `werte` reads it, a float as
     // the precision policy says, a text from SQLite's UTF-16.
-    static QVariant wieTreiberLesen(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit);
+    static QVariant readAsDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit);
 
     bool leer(int c) const;
-    std::optional<qint64> ganz(int c) const;
+    std::optional<qint64> integerAt(int c) const;
     // A Currency column holds the scaled integer; anything else is read as the type reads it.
     std::optional<Currency> betrag(int c) const;
-    QByteArrayView roh(int c) const;
-    QString text(int c) const { return QString::fromUtf8(roh(c)); }
+    QByteArrayView rawAt(int c) const;
+    QString text(int c) const { return QString::fromUtf8(rawAt(c)); }
 
 private:
     void pruefen(int rc) const;
-    int wertBinden(int i, const QVariant &v);
-    int textBinden(int i, const QString &t);
+    int bindVariant(int i, const QVariant &v);
+    int bindText(int i, const QString &t);
     QString textLesen(int c) const;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_st = nullptr;

@@ -54,11 +54,11 @@ bool Reader::readLine(QString &line)
 {
     if (atEnd())
         return false;
-    qsizetype ende = m_pos;
-    while (ende < m_bytes.size() && m_bytes[ende] != '\r' && m_bytes[ende] != '\n')
-        ++ende;
-    line = decode(m_bytes.mid(m_pos, ende - m_pos));
-    m_pos = ende;
+    qsizetype telegramEnd = m_pos;
+    while (telegramEnd < m_bytes.size() && m_bytes[telegramEnd] != '\r' && m_bytes[telegramEnd] != '\n')
+        ++telegramEnd;
+    line = decode(m_bytes.mid(m_pos, telegramEnd - m_pos));
+    m_pos = telegramEnd;
     if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\r') {
         ++m_pos;
         if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
@@ -87,12 +87,12 @@ bool readLines(const QString &path, QStringList &lines, QString *error)
 
 bool write(const QString &path, const QStringList &lines, LineEnd end, QString *error)
 {
-    const QByteArray ende = end == LineEnd::CRLF ? QByteArrayLiteral("\r\n")
+    const QByteArray telegramEnd = end == LineEnd::CRLF ? QByteArrayLiteral("\r\n")
                             : end == LineEnd::LF ? QByteArrayLiteral("\n")
                                                  : QByteArrayLiteral("\r");
     QByteArray inhalt;
     for (const QString &l : lines)
-        inhalt += encode(l) + ende;
+        inhalt += encode(l) + telegramEnd;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size() || !f.commit()) {
         if (error)

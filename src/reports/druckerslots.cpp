@@ -13,7 +13,7 @@ bool ersteZeile(int formularslot)
            (formularslot >= 1 && formularslot <= 24 && formularslot % 3 == 1);
 }
 
-QList<Eintrag> liste(const QStringList &bezeichnungen, bool ersteZeile)
+QList<Eintrag> fillList(const QStringList &bezeichnungen, bool ersteZeile)
 {
     QList<Eintrag> l;
     if (!ersteZeile)
@@ -41,14 +41,14 @@ DbError bezeichnungen(const QSqlDatabase &db, QStringList *out)
     return {};
 }
 
-int slotAusPosition(const QList<Eintrag> &liste, int position)
+int slotAusPosition(const QList<Eintrag> &fillList, int position)
 {
-    return position >= 0 && position < liste.size() ? liste.at(position).druckerslot : -1;
+    return position >= 0 && position < fillList.size() ? fillList.at(position).druckerslot : -1;
 }
 
 int slotAusPosition(const QStringList &bezeichnungen, bool ersteZeile, int position)
 {
-    return slotAusPosition(liste(bezeichnungen, ersteZeile), position);
+    return slotAusPosition(fillList(bezeichnungen, ersteZeile), position);
 }
 
 DbError geraetename(const QSqlDatabase &db, int druckerslot, QString *out)

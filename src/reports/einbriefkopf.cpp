@@ -39,7 +39,7 @@ constexpr Vorlage Vorlagen[] = {
     {"Briefkopf für Serienbrief", "Briefkopf", ".lbl"},
 };
 
-const QString Eigene = QStringLiteral("*** ");
+const QString Own = QStringLiteral("*** ");
 
 } // namespace
 
@@ -79,28 +79,28 @@ EinBriefkopf::EinBriefkopf(QWidget *parent)
 void EinBriefkopf::VorlagenListeFuellen(const QString &listenvorlage, const QString &etikettenvorlage, int anzeige)
 {
     // A plant without its own report folder has no second folder to search.
-    QList<std::pair<QString, QString>> ordner{{Datei::imProgrammordner(Datei::Reporte), QString()}};
+    QList<std::pair<QString, QString>> ordner{{File::inProgramFolder(File::Reporte), QString()}};
     if (!g().Auswertungspfad.isEmpty())
-        ordner.append({g().Auswertungspfad, Eigene});
-    for (const auto &[pfad, praefix] : ordner) {
+        ordner.append({g().Auswertungspfad, Own});
+    for (const auto &[pfad, picturePrefix] : ordner) {
         // The file system gives no order of its own here; by name, so the list is stable.
         const QStringList dateien = QDir(pfad).entryList(QDir::Files, QDir::Name);
-        for (const QString &datei : dateien) {
-            const QString getrimmt = datei.trimmed();
-            const QString stamm = datei.left(datei.size() - 4);
+        for (const QString &plantFileName : dateien) {
+            const QString getrimmt = plantFileName.trimmed();
+            const QString stamm = plantFileName.left(plantFileName.size() - 4);
             if (!listenvorlage.isEmpty() && getrimmt.endsWith(QStringLiteral(".lst")) &&
-                datei.contains(listenvorlage)) {
+                plantFileName.contains(listenvorlage)) {
                 QString endung;
                 if (anzeige == 1)
                     endung = QStringLiteral(" für Berichte");
                 else if (anzeige == 2)
                     endung = QStringLiteral("_Hochformat");
-                auto *item = new QListWidgetItem(praefix + stamm + endung, lstBriefkopf);
+                auto *item = new QListWidgetItem(picturePrefix + stamm + endung, lstBriefkopf);
                 item->setData(Qt::UserRole, 1);
             }
             if (!etikettenvorlage.isEmpty() && getrimmt.endsWith(QStringLiteral(".lbl")) &&
-                datei.contains(etikettenvorlage)) {
-                auto *item = new QListWidgetItem(praefix + stamm + QStringLiteral(" für Serienbrief"), lstBriefkopf);
+                plantFileName.contains(etikettenvorlage)) {
+                auto *item = new QListWidgetItem(picturePrefix + stamm + QStringLiteral(" für Serienbrief"), lstBriefkopf);
                 item->setData(Qt::UserRole, 2);
             }
         }
@@ -116,10 +116,10 @@ void EinBriefkopf::cmdLL_Click()
     if (!item || !item->isSelected())
         return;
     QString eintrag = item->text();
-    QString praefix;
-    if (eintrag.startsWith(Eigene)) {
-        praefix = Eigene;
-        eintrag = eintrag.mid(Eigene.size());
+    QString picturePrefix;
+    if (eintrag.startsWith(Own)) {
+        picturePrefix = Own;
+        eintrag = eintrag.mid(Own.size());
     }
     const Vorlage *vorlage = nullptr;
     for (const Vorlage &v : Vorlagen)
@@ -132,9 +132,9 @@ void EinBriefkopf::cmdLL_Click()
         ReportHost &h = frmAus9();
         h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
         QString erweiterung = QString::fromUtf8(vorlage->erweiterung);
-        QString name = praefix + QString::fromUtf8(vorlage->name);
+        QString name = picturePrefix + QString::fromUtf8(vorlage->name);
         LLVorlagePfad(this, erweiterung, name);
-        const bool liste = item->data(Qt::UserRole).toInt() == 1;
+        const bool fillList = item->data(Qt::UserRole).toInt() == 1;
         WaitCursor warten;
         LLVerbindungenSchliessen();
         LLVerbindungenOeffnen();
@@ -142,7 +142,7 @@ void EinBriefkopf::cmdLL_Click()
         LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Betrieb1"), 0);
         if (modus == Ausgabemodus::Design) {
             h.ListLabel1.defineLayout(QStringLiteral("Design report"),
-                                      liste ? Report::ProjectKind::List : Report::ProjectKind::Label, h.LLVorlage);
+                                      fillList ? Report::ProjectKind::List : Report::ProjectKind::Label, h.LLVorlage);
             return;
         }
         int kopien = 0;

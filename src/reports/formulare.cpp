@@ -41,7 +41,7 @@ QString mitFehler(const QString &anfang, const DbError &e)
 
 void kritisch(const QString &text, int titel)
 {
-    dialogs().message(text, MeldungTitel(titel), Dialogs::Icon::Critical);
+    dialogs().message(text, MessageTitle(titel), Dialogs::Icon::Critical);
 }
 
 } // namespace
@@ -55,13 +55,13 @@ formulare::formulare(QWidget *parent) : WindowBase(WindowName::FormSettings, par
     // The object name a form cannot give: it has an umlaut.
     cmdloeschen->setObjectName(QStringLiteral("cmdlöschen"));
 
-    grdformulare->binden(datformulare, {{QStringLiteral("Nummer"), QStringLiteral("nummer")},
+    grdformulare->bindControl(datformulare, {{QStringLiteral("Nummer"), QStringLiteral("nummer")},
                                         {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
     grdformulare->setColumnWidth(0, 60);
     grdformulare->setColumnWidth(1, 170);
     // The filter cells come with the columns, after the form: Tab reaches them right after the list.
-    setTabOrder(grdformulare, grdformulare->filterZelle(0));
-    setTabOrder(grdformulare->filterZelle(0), grdformulare->filterZelle(1));
+    setTabOrder(grdformulare, grdformulare->filterCell(0));
+    setTabOrder(grdformulare->filterCell(0), grdformulare->filterCell(1));
     // Digits only; a value above 999 is refused when the field is left.
     txtnummer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtnummer));
 
@@ -75,10 +75,10 @@ formulare::formulare(QWidget *parent) : WindowBase(WindowName::FormSettings, par
     connect(grdformulare, &FilterGrid::filterChange, this, &formulare::anzeigeformulare);
     connect(grdformulare, &FilterGrid::headClick, this, &formulare::grdformulare_HeadClick);
     connect(grdformulare, &FilterGrid::rowActivate, this, [this] {
-        if (!grdformulare->filterBearbeitung())
+        if (!grdformulare->filterEditing())
             zurZeile();
     });
-    connect(grdformulare, &FilterGrid::zeileGewaehlt, this, [this](int zeile) {
+    connect(grdformulare, &FilterGrid::rowPicked, this, [this](int zeile) {
         chooseListRow(*this, *grdformulare, zeile, [this] { return Aktion == 3 && Fehler == 1; });
     });
     connect(datformulare, &DataControl::reposition, this, &formulare::datformulare_Reposition);
@@ -102,7 +102,7 @@ formulare::formulare(QWidget *parent) : WindowBase(WindowName::FormSettings, par
     });
     onLostFocus(grdformulare, [this] {
         Kontrolle = 1;
-        grdformulare->filterBearbeitungBeenden();
+        grdformulare->endFilterEditing();
     });
     for (QWidget *w : std::initializer_list<QWidget *>{txtnummer, txtbezeichnung, cboart, chkaktiv, grdformulare})
         w->installEventFilter(this);
@@ -128,7 +128,7 @@ void formulare::aktivierenformulare(int zwang)
 void formulare::anzeigeformulare()
 {
     WaitCursor sanduhr;
-    Formulartabelle::Liste l = Formulartabelle::liste(grdformulare->filterText(0), grdformulare->filterText(1),
+    Formulartabelle::Liste l = Formulartabelle::fillList(grdformulare->filterText(0), grdformulare->filterText(1),
                                                       cboformulare->currentIndex(), Sortierung);
     if (l.ungueltig) {
         // A number filter that is no number: every form but the built-in one, the filters kept.
@@ -157,16 +157,16 @@ void formulare::anzeigeformulare()
 
 void formulare::funktionenformulare()
 {
-    const bool liste = Aktion == 0 || Aktion == 3;
-    cmdneu->setEnabled(liste);
-    cmdkopieren->setEnabled(liste);
-    cmdloeschen->setEnabled(liste);
-    cmdok->setEnabled(!liste);
-    cmdschliessen->setText(liste ? QStringLiteral("&Schließen") : QStringLiteral("&Abbrechen"));
-    AccessKeys::beschriftet(cmdschliessen);
-    cboformulare->setEnabled(liste);
-    cmdformulare->setEnabled(liste);
-    datformulare->setProperty("Enabled", liste);
+    const bool fillList = Aktion == 0 || Aktion == 3;
+    cmdneu->setEnabled(fillList);
+    cmdkopieren->setEnabled(fillList);
+    cmdloeschen->setEnabled(fillList);
+    cmdok->setEnabled(!fillList);
+    cmdschliessen->setText(fillList ? QStringLiteral("&Schließen") : QStringLiteral("&Abbrechen"));
+    AccessKeys::labelled(cmdschliessen);
+    cboformulare->setEnabled(fillList);
+    cmdformulare->setEnabled(fillList);
+    datformulare->setProperty("Enabled", fillList);
 }
 
 void formulare::kontrollierenformulare()
@@ -218,7 +218,7 @@ void formulare::loeschenformulare()
     if (dialogs().message(QStringLiteral("Wollen Sie das Formular ") +
                               datformulare->field(QStringLiteral("bezeichnung")).toString().trimmed() +
                               QStringLiteral(" wirklich löschen?"),
-                          MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                          MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     try {
@@ -295,7 +295,7 @@ void formulare::Form_Load()
     SpeicherStatus = 0;
     Aktion = 3;
     DbError fehler;
-    const QSqlDatabase db = Betrieb::datenbank(&fehler);
+    const QSqlDatabase db = PlantDb::plantDatabase(&fehler);
     if (fehler)
         kritisch(mitFehler(QStringLiteral("Fehler %1 beim Laden des Formulares."), fehler), 2);
     datformulare->setDatabase(db);
@@ -326,7 +326,7 @@ void formulare::Form_Activate()
 {
     if (!m_geladen)
         Form_Load();
-    if (QWidget *r = Fenster::rahmen(this); r->isMinimized())
+    if (QWidget *r = WindowPlacement::frameOf(this); r->isMinimized())
         r->showNormal();
     cmdok->setDefault(g().EnterAlsTab == 0);
     // A new form or copy being entered keeps its page, fields and focus.
@@ -546,14 +546,14 @@ void formulare::cmdschliessen_Click()
     if (exitsperre1 == 1)
         return;
     exitsperre1 = 1;
-    if (!Fenster::rahmen(this)->close())
+    if (!WindowPlacement::frameOf(this)->close())
         exitsperre1 = 0;
 }
 
 void formulare::cmddesign_Click()
 {
     formulare1 skizze(this);
-    modalZeigen(skizze);
+    showModal(skizze);
 }
 
 void formulare::zurZeile()

@@ -184,12 +184,12 @@ int LLDesignListe(ReportDataSource *quelle)
     return designer(Report::ProjectKind::List);
 }
 
-void LLEtikettenFelder(bool alsFeld, ReportDataSource *, const QString &praefix)
+void LLEtikettenFelder(bool alsFeld, ReportDataSource *, const QString &picturePrefix)
 {
     ReportHost &h = frmAus9();
     ReportEngine &e = h.ListLabel1;
     const RowCopy &rs = h.datLL1;
-    const QString prefix = praefix + u'_';
+    const QString prefix = picturePrefix + u'_';
     e.clearPrefix(prefix);
     for (int c = 0; c < rs.columnCount(); ++c) {
         const RowColumn &col = rs.columns()[c];
@@ -203,7 +203,7 @@ void LLEtikettenFelder(bool alsFeld, ReportDataSource *, const QString &praefix)
     }
 }
 
-int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportName, const QString &praefix)
+int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportName, const QString &picturePrefix)
 {
     ReportHost &h = frmAus9();
     ReportEngine &e = h.ListLabel1;
@@ -211,7 +211,7 @@ int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportN
     if (!laeuft(modus))
         return -1;
     rs.moveFirst();
-    LLEtikettenFelder(false, quelle, praefix);
+    LLEtikettenFelder(false, quelle, picturePrefix);
     if (modus == Ausgabemodus::Druckereinrichtung)
         return druckereinrichtung();
     int rc = starten(Report::ProjectKind::Label, modus, exportName);
@@ -231,7 +231,7 @@ int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportN
     const int anzahl = quelle ? quelle->labelCount() : 1;
     while (!rs.eof()) {
         for (int i = 0; i < anzahl; ++i) {
-            LLEtikettenFelder(false, quelle, praefix);
+            LLEtikettenFelder(false, quelle, picturePrefix);
             if (e.print() == Code::Aborted) {
                 e.printEnd();
                 return Code::Aborted;
@@ -252,7 +252,7 @@ int LLDruckVertraege(ReportDataSource *quelle, int modus, const QString &exportN
     if (!laeuft(modus))
         return h.LLFehler = -1;
     if (!quelle)
-        ReportFehler::werfen(ReportFehler::MethodeFehlt, QStringLiteral("DatenAufbereiten"));
+        ReportFehler::werfen(ReportFehler::MethodMissing, QStringLiteral("DatenAufbereiten"));
     e.defineFieldStart();
     quelle->prepare(ReportDataSource::Aufbereitung::TestUebergabe);
     if (!listeStarten(modus, exportName))
@@ -267,7 +267,7 @@ int LLDruckVertraege(ReportDataSource *quelle, int modus, const QString &exportN
 int LLDesignVertraege(ReportDataSource *quelle)
 {
     if (!quelle)
-        ReportFehler::werfen(ReportFehler::MethodeFehlt, QStringLiteral("DatenAufbereiten"));
+        ReportFehler::werfen(ReportFehler::MethodMissing, QStringLiteral("DatenAufbereiten"));
     frmAus9().ListLabel1.defineFieldStart();
     quelle->prepare(ReportDataSource::Aufbereitung::TestUebergabe);
     return designer(Report::ProjectKind::List);

@@ -57,7 +57,7 @@ const QStringList &ReportHost::schemaFelder()
         return m_felder;
     if (LLSchemaTabellen.isEmpty())
         LLSchemaLesen();
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     QStringList felder;
     for (const LLSchemaEintrag &t : std::as_const(LLSchemaTabellen)) {
         QSqlQuery q(db);
@@ -81,7 +81,7 @@ RowCopy ReportHost::JobCache::rows(const QString &sql, const QVariantList &value
 {
     auto it = statements.find(sql);
     if (it == statements.end()) {
-        Statement s{QSqlQuery(Betrieb::datenbankOderFehler()), {}};
+        Statement s{QSqlQuery(PlantDb::databaseOrError()), {}};
         s.query.setForwardOnly(true);
         if (!s.query.prepare(sql))
             throw DbError::fromQt(s.query.lastError());
@@ -156,7 +156,7 @@ int ReportHost::JobCache::columnOf(ColumnSlot &slot, const RowCopy &rows, const 
         slot.of = of;
     }
     if (slot.index < 0)
-        ReportFehler::werfen(ReportFehler::NichtInAuflistung, name);
+        ReportFehler::werfen(ReportFehler::NotInListing, name);
     return slot.index;
 }
 
@@ -164,12 +164,12 @@ int ReportHost::JobCache::columnOf(ColumnSlot &slot, const RowCopy &rows, const 
 
 void ReportDataSource::prepare(Aufbereitung)
 {
-    ReportFehler::werfen(ReportFehler::MethodeFehlt, QStringLiteral("DatenAufbereiten"));
+    ReportFehler::werfen(ReportFehler::MethodMissing, QStringLiteral("DatenAufbereiten"));
 }
 
 void ReportDataSource::declareRow(qint64, int)
 {
-    ReportFehler::werfen(ReportFehler::MethodeFehlt, QStringLiteral("DatLagerBestand"));
+    ReportFehler::werfen(ReportFehler::MethodMissing, QStringLiteral("DatLagerBestand"));
 }
 
 void ReportDataSource::extraVariables(Report::ReportEngine &) {}

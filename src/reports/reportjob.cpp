@@ -75,7 +75,7 @@ int starten(Report::ProjectKind kind, int modus, const QString &exportName)
         const QList<std::pair<QString, QString>> parameter{
             // The engine leaves an own template's "*** " out and never overwrites an export.
             {QStringLiteral("Export.File"), exportName + u'.' + m},
-            {QStringLiteral("Export.Path"), Datei::imProgrammordner(Datei::Exporte)},
+            {QStringLiteral("Export.Path"), File::inProgramFolder(File::Exporte)},
             {QStringLiteral("Export.Quiet"), QStringLiteral("1")},
             {QStringLiteral("Export.ShowResult"), QStringLiteral("1")}};
         for (const auto &[key, value] : parameter) {
@@ -174,7 +174,7 @@ int LLUntertabelleLiefern(bool untertabelle, RowCopy &rs, int index, int tabelle
                 const QString sortierung = e.currentTableSortOrder();
                 const int x = RelationIndex(relation);
                 if (x < 0)
-                    ReportFehler::werfen(ReportFehler::IndexAusserhalb, relation);
+                    ReportFehler::werfen(ReportFehler::IndexOutOfRange, relation);
                 ReportHost::JobCache::Relation &plan = cache.relation(x);
                 const LLSchemaEintrag &rx = h.LLSchemaRelationen[x];
                 const QVariant &v = rs.field(ReportHost::JobCache::columnOf(plan.key, rs, rx.PKSpalte));
@@ -205,7 +205,7 @@ int LLDrucken(ReportDataSource *quelle, int modus, const QString &exportName, co
     if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Druckereinrichtung || modus == Ausgabemodus::Design)
         return h.LLFehler = -1;
     if (!h.verbunden)
-        ReportFehler::werfen(ReportFehler::ObjektNichtFestgelegt, QStringLiteral("LLVerbindungTabellen"));
+        ReportFehler::werfen(ReportFehler::ObjectNotSet, QStringLiteral("LLVerbindungTabellen"));
 
     // No prepared statement outlives the job on the plant connection, and a failure raised while
     // rows are printed ends the engine's job without writing anything.
@@ -246,7 +246,7 @@ int LLDrucken(ReportDataSource *quelle, int modus, const QString &exportName, co
                 const QString sortierung = e.currentTableSortOrder();
                 const int index = TabellenIndex(tabelle);
                 if (index < 0)
-                    ReportFehler::werfen(ReportFehler::IndexAusserhalb, tabelle);
+                    ReportFehler::werfen(ReportFehler::IndexOutOfRange, tabelle);
                 RowCopy rs = RecordsetOeffnen(filter.sql(tabelle), filter.werte());
                 if (!sortierung.isEmpty())
                     rs.sort(sortierung);

@@ -33,24 +33,24 @@ QString abfrage(const QString &tabelle)
 
 // --- Template paths and helpers ------------------------------------------------------------------
 
-void LLVorlagePfad(const QWidget *fenster, QString &erweiterung, QString &name)
+void LLVorlagePfad(const QWidget *labelWindow, QString &erweiterung, QString &name)
 {
     if (erweiterung.isEmpty())
         erweiterung = QStringLiteral(".lst");
     if (name.isEmpty()) {
-        const auto *chooser = fenster ? fenster->findChild<const QComboBox *>(QStringLiteral("cboLLFilter")) : nullptr;
+        const auto *chooser = labelWindow ? labelWindow->findChild<const QComboBox *>(QStringLiteral("cboLLFilter")) : nullptr;
         if (!chooser)
-            ReportFehler::werfen(ReportFehler::MethodeFehlt, QStringLiteral("cboLLFilter"));
+            ReportFehler::werfen(ReportFehler::MethodMissing, QStringLiteral("cboLLFilter"));
         name = chooser->currentText();
     }
     const Globals &gl = g();
     if (name.startsWith(QStringLiteral("*** "))) {
         // Without an own report folder the name stays a bare file name, which the job reports missing.
-        const QString datei = name.mid(4) + erweiterung;
-        frmAus9().LLVorlage = gl.Auswertungspfad.isEmpty() ? datei : Files::resolve(gl.Auswertungspfad, datei);
+        const QString plantFileName = name.mid(4) + erweiterung;
+        frmAus9().LLVorlage = gl.Auswertungspfad.isEmpty() ? plantFileName : Files::resolve(gl.Auswertungspfad, plantFileName);
         return;
     }
-    frmAus9().LLVorlage = Files::resolve(Datei::imProgrammordner(Datei::Reporte), name + erweiterung);
+    frmAus9().LLVorlage = Files::resolve(File::inProgramFolder(File::Reporte), name + erweiterung);
 }
 
 QString SortierungAusVorlage(const QString &vorlage, const QStringList &felder)
@@ -131,7 +131,7 @@ const UngebundeneRelation UngebundeneRelationen[] = {
 void LLSchemaLesen()
 {
     ReportHost &h = frmAus9();
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     // Every job refreshes the snapshot; an unchanged schema keeps it and its column names.
     QStringList stand = schemaStand(db);
     if (!h.LLSchemaTabellen.isEmpty() && stand == h.m_schemaStand)
@@ -224,7 +224,7 @@ void LLVerbindungenSchliessen()
 
 RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte)
 {
-    return RowCopy::read(Betrieb::datenbankOderFehler(), sql, werte);
+    return RowCopy::read(PlantDb::databaseOrError(), sql, werte);
 }
 
 // --- Data model ----------------------------------------------------------------------------------
@@ -232,10 +232,10 @@ RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte)
 namespace {
 
 // The first entry whose field equals the text exactly.
-int ersterIndex(const QList<LLSchemaEintrag> &eintraege, QString LLSchemaEintrag::*feld, const QString &wert)
+int ersterIndex(const QList<LLSchemaEintrag> &plantEntries, QString LLSchemaEintrag::*feld, const QString &wert)
 {
-    for (int i = 0; i < eintraege.size(); ++i) {
-        if (eintraege[i].*feld == wert)
+    for (int i = 0; i < plantEntries.size(); ++i) {
+        if (plantEntries[i].*feld == wert)
             return i;
     }
     return -1;
@@ -318,7 +318,7 @@ void LLDatenstrukturDefinieren(ReportDataSource *quelle)
 {
     ReportHost &h = frmAus9();
     Report::ReportEngine &engine = h.ListLabel1;
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     // The designer's sample values: the first row of each table, read once per declaration.
     QHash<QString, RowCopy> ersteZeilen;
     auto ersteZeile = [&](const QString &tabelle) -> const RowCopy & {

@@ -60,7 +60,7 @@ QString asText(Type type, const QVariant &value)
 {
     switch (type) {
     case Type::Currency:
-        return Format::kurz(Currency::fromSql(value));
+        return Format::shortText(Currency::fromSql(value));
     case Type::Single:
         return numberText(value.toDouble(), 7);
     case Type::Double:

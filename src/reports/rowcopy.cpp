@@ -16,19 +16,19 @@ void werfen(int nummer, const QString &zusatz)
 {
     QString text;
     switch (nummer) {
-    case KeinAktuellerDatensatz:
+    case NoCurrentRecord:
         text = QStringLiteral("Kein aktueller Datensatz.");
         break;
-    case NichtInAuflistung:
+    case NotInListing:
         text = QStringLiteral("Element in dieser Auflistung nicht gefunden.");
         break;
-    case IndexAusserhalb:
+    case IndexOutOfRange:
         text = QStringLiteral("Index außerhalb des gültigen Bereichs.");
         break;
-    case ObjektNichtFestgelegt:
+    case ObjectNotSet:
         text = QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt.");
         break;
-    case MethodeFehlt:
+    case MethodMissing:
         text = QStringLiteral("Objekt unterstützt diese Eigenschaft oder Methode nicht.");
         break;
     default:
@@ -158,7 +158,7 @@ int RowCopy::indexOf(const QString &name) const
 const QVariant &RowCopy::field(int column) const
 {
     if (eof() || m_position < 0)
-        ReportFehler::werfen(ReportFehler::KeinAktuellerDatensatz);
+        ReportFehler::werfen(ReportFehler::NoCurrentRecord);
     return value(m_position, column);
 }
 
@@ -166,7 +166,7 @@ const QVariant &RowCopy::field(const QString &name) const
 {
     const int i = indexOf(name);
     if (i < 0)
-        ReportFehler::werfen(ReportFehler::NichtInAuflistung, name);
+        ReportFehler::werfen(ReportFehler::NotInListing, name);
     return field(i);
 }
 

@@ -13,10 +13,10 @@ using Report::ValueType;
 RowCopy gefunden(const QString &sql, const QVariant &schluessel)
 {
     if (schluessel.isNull())
-        ReportFehler::werfen(ReportFehler::KeinAktuellerDatensatz);
+        ReportFehler::werfen(ReportFehler::NoCurrentRecord);
     RowCopy rs = RecordsetOeffnen(sql, {schluessel});
     if (rs.isEmpty())
-        ReportFehler::werfen(ReportFehler::KeinAktuellerDatensatz);
+        ReportFehler::werfen(ReportFehler::NoCurrentRecord);
     return rs;
 }
 
@@ -42,7 +42,7 @@ void LLSatzVariablenDefinieren(bool alsFeld, ReportDataSource *quelle, const QSt
     if (h.LLSchemaTabellen.isEmpty())
         LLSchemaLesen();
     if (TabellenIndex(tabelle) < 0)
-        ReportFehler::werfen(ReportFehler::IndexAusserhalb, tabelle);
+        ReportFehler::werfen(ReportFehler::IndexOutOfRange, tabelle);
     if (nummer == 0)
         h.datLL1 = RecordsetOeffnen(QStringLiteral("SELECT * FROM ") + quoted(tabelle));
     else
@@ -51,7 +51,7 @@ void LLSatzVariablenDefinieren(bool alsFeld, ReportDataSource *quelle, const QSt
     RowCopy &rs = h.datLL1;
     rs.moveFirst();
     if (rs.eof())
-        ReportFehler::werfen(ReportFehler::KeinAktuellerDatensatz);
+        ReportFehler::werfen(ReportFehler::NoCurrentRecord);
 
     auto declare = [&](const QString &name, const QString &contents, ValueType type) {
         if (alsFeld)

@@ -18,7 +18,7 @@ void FormulardruckerAnwenden(int formularslot)
         RecordsetOeffnen(QStringLiteral("SELECT formular FROM Einstellungformulare WHERE Nummer = ?"), {formularslot});
     if (r.isEmpty() || r.value(0, 0).isNull())
         return;
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     QStringList bezeichnungen;
     if (const DbError e = Druckerslots::bezeichnungen(db, &bezeichnungen))
         throw e;
@@ -31,17 +31,17 @@ void FormulardruckerAnwenden(int formularslot)
         g().Druckername = name;
 }
 
-bool VertragDrucken(const QWidget *fenster, qint64 schluessel, int modus, const QString &formular, int kopien,
+bool VertragDrucken(const QWidget *labelWindow, qint64 schluessel, int modus, const QString &formular, int kopien,
                     const QString &exportName)
 {
     RowCopy vertrag =
         RecordsetOeffnen(QStringLiteral("SELECT Lieferant, Artikel FROM Vertraege WHERE lnummer = ?"), {schluessel});
     if (vertrag.isEmpty())
-        ReportFehler::werfen(ReportFehler::KeinAktuellerDatensatz, QStringLiteral("Vertraege"));
+        ReportFehler::werfen(ReportFehler::NoCurrentRecord, QStringLiteral("Vertraege"));
     vertrag.moveFirst();
     ReportHost &h = frmAus9();
     QString erweiterung, name = formular;
-    LLVorlagePfad(fenster, erweiterung, name);
+    LLVorlagePfad(labelWindow, erweiterung, name);
     FormulardruckerAnwenden(25);
     if (!QFile::exists(h.LLVorlage)) {
         KeinFormularMeldung();

@@ -10,7 +10,7 @@ RowCopy erste(const QString &sql, const QVariantList &werte)
 {
     RowCopy r = RecordsetOeffnen(sql, werte);
     if (r.isEmpty())
-        ReportFehler::werfen(Fehlernummer::KeinAktuellerDatensatz, sql);
+        ReportFehler::werfen(Fehlernummer::NoCurrentRecord, sql);
     r.moveFirst();
     return r;
 }
@@ -30,14 +30,14 @@ void VertragsvariablenDefinieren(qint64 lieferant, qint64 artikel)
         RecordsetOeffnen(QStringLiteral("SELECT zukaufustsatz FROM Steuertabellen WHERE Artikelgruppe = ? AND "
                                         "Steuergruppe = ?"),
                          {art.field(QStringLiteral("Artikelgruppe")), kunde.field(QStringLiteral("steuergruppe"))});
-    QString satz = QStringLiteral("0");
+    QString vatRateText = QStringLiteral("0");
     if (!matrix.isEmpty()) {
         const RowCopy s =
             erste(QStringLiteral("SELECT jettext(Prozent, 'CURRENCY') FROM \"Steuersätze\" WHERE lnummer = ?"),
                   {matrix.value(0, 0)});
-        satz = s.field(0).toString();
+        vatRateText = s.field(0).toString();
     }
-    text(QStringLiteral("Steuersatz"), satz);
+    text(QStringLiteral("Steuersatz"), vatRateText);
 
     const QVariant namenszeile = kunde.field(QStringLiteral("Namenszeile"));
     if (namenszeile.isNull())

@@ -59,7 +59,7 @@ void ein::showEvent(QShowEvent *event)
 
 void ein::Form_Load()
 {
-    Fenster::werkzeugfenster(this);
+    WindowPlacement::toolWindow(this);
     // While a page locks the tree, the frame holds the focus of an active navigator; Escape must
     // close it from there too.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -80,7 +80,7 @@ void ein::Form_Load()
     knotenAnlegen(QStringLiteral("Magnetschloss"), QStringLiteral("Magnetschloss"), wurzel);
     wurzel->setExpanded(true);
     tveinstellungen->scrollToItem(wurzel->child(wurzel->childCount() - 1));
-    Fenster::rahmen(this)->show();
+    WindowPlacement::frameOf(this)->show();
     knotensetzen(g().EinstellungenKnoten);
 }
 
@@ -147,7 +147,7 @@ bool ein::eventFilter(QObject *watched, QEvent *event)
 
 void ein::frameActivated()
 {
-    Fenster::normalZeigen(this);
+    WindowPlacement::showNormally(this);
     DoEvents();
 }
 

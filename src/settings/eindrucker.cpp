@@ -90,7 +90,7 @@ EinDrucker::EinDrucker(QWidget *parent) : SettingsPage(QStringLiteral("EinDrucke
 
 void EinDrucker::Laden()
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     DbError e = Db::query(q, Zeile);
     if (!e && !q.next())
         e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
@@ -119,17 +119,17 @@ void EinDrucker::Speichern()
     if (SpeicherStatus == 0)
         return;
     QVariantList werte;
-    QStringList spalten;
+    QStringList gridColumns;
     for (int i = 0; i < Slots; ++i) {
-        spalten << QStringLiteral("BezDr%1 = ?").arg(i + 1) << QStringLiteral("NameDr%1 = ?").arg(i + 1);
+        gridColumns << QStringLiteral("BezDr%1 = ?").arg(i + 1) << QStringLiteral("NameDr%1 = ?").arg(i + 1);
         // An empty slot is two empty texts, never Null.
         werte << leerNichtNull(txtbezeichnung[i]->text()) << leerNichtNull(cboDrucker[i]->currentText());
     }
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     const QString sql =
         QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
-            .arg(spalten.join(QStringLiteral(", ")));
+            .arg(gridColumns.join(QStringLiteral(", ")));
     DbError e = Db::query(q, sql, werte);
     if (!e && q.numRowsAffected() < 1)
         e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
@@ -145,7 +145,7 @@ void EinDrucker::cmdok_Click()
 {
     auto melden = [this](const QString &a, const QString &b, QWidget *focusField) {
         const QString f = objectName(), e = QStringLiteral("cboDrucker");
-        dialogs().message(textlesen(f, e, {}, a) + QStringLiteral("\n\n") + textlesen(f, e, {}, b), MeldungTitel(1),
+        dialogs().message(textlesen(f, e, {}, a) + QStringLiteral("\n\n") + textlesen(f, e, {}, b), MessageTitle(1),
                           Dialogs::Icon::Critical);
         focusField->setFocus(Qt::OtherFocusReason);
     };

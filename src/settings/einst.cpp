@@ -40,7 +40,7 @@ struct Slotgruppe
 {
     const char *beleg;
     const char *bericht;
-    int zeilen;
+    int positionRows;
     int reiter; // 1 "Formular Intern", 2 "Formulare Verkauf", 3 "Formulare Zukauf"
 };
 constexpr Slotgruppe Slotgruppen[] = {
@@ -68,7 +68,7 @@ QList<Slot> slotListe()
 {
     QList<Slot> out;
     for (const Slotgruppe &g : Slotgruppen)
-        for (int z = 1; z <= g.zeilen; ++z)
+        for (int z = 1; z <= g.positionRows; ++z)
             out << Slot{QString::fromUtf8(g.beleg), QString::fromUtf8(g.bericht), z, g.reiter};
     return out;
 }
@@ -80,18 +80,18 @@ LookupFamily katalog(const QString &tabelle, const QString &zeile1, const QStrin
 {
     LookupFamily f;
     f.tabelle = tabelle;
-    f.nummerSpalte = QStringLiteral("Nummer");
-    f.nameSpalte = QStringLiteral("Bezeichnung");
-    f.ordnung = QStringLiteral("Nummer");
-    f.suchenOrdnung = QStringLiteral("Nummer");
+    f.numberColumnName = QStringLiteral("Nummer");
+    f.nameColumnName = QStringLiteral("Bezeichnung");
+    f.sortOrder = QStringLiteral("Nummer");
+    f.searchOrder = QStringLiteral("Nummer");
     f.neuBedingung = QStringLiteral("aktiv <> 0");
     f.oeffnenBedingung = QStringLiteral("aktiv = -1 or aktiv = 1 or lnummer = ?");
     f.suchenBedingung = QStringLiteral("aktiv = -1 or aktiv = 1");
     f.anzeige = LookupFamily::Anzeige::N3;
-    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer3Gerundet;
-    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.secondKey = LookupFamily::SecondKey::Number3Rounded;
+    f.armed = LookupFamily::Armed::DeleteWindow;
     f.jetMuster = true;
-    f.meldungFest = {zeile1, zeile2};
+    f.messageFixed = {zeile1, zeile2};
     return f;
 }
 
@@ -101,10 +101,10 @@ LookupFamily adressen(const QString &rolle)
 {
     LookupFamily f;
     f.tabelle = QStringLiteral("Kunden");
-    f.nummerSpalte = QStringLiteral("Kürzel");
-    f.nameSpalte = QStringLiteral("Namenszeile");
-    f.ordnung = quoted(QStringLiteral("Kürzel"));
-    f.suchenOrdnung = quoted(QStringLiteral("Kürzel"));
+    f.numberColumnName = QStringLiteral("Kürzel");
+    f.nameColumnName = QStringLiteral("Namenszeile");
+    f.sortOrder = quoted(QStringLiteral("Kürzel"));
+    f.searchOrder = quoted(QStringLiteral("Kürzel"));
     // "+aktiv" keeps the index of the states out of the plan: the first rows of a list by short name
     // then come along its index, where that index would read every address of the role and sort
     // them for each chunk. A typed name is still looked for among the role's rows by that index.
@@ -112,12 +112,12 @@ LookupFamily adressen(const QString &rolle)
     f.oeffnenBedingung = QStringLiteral("+aktiv = -1 or (+aktiv = 1 and %1 = 1) or lnummer = ?").arg(rolle);
     f.suchenBedingung = QStringLiteral("aktiv = -1 or (%1 = 1 and aktiv = 1)").arg(rolle);
     f.anzeige = LookupFamily::Anzeige::KN;
-    f.zweitschluessel = LookupFamily::Zweitschluessel::Kuerzel;
-    f.scharf = LookupFamily::Scharf::FensterLoeschen;
+    f.secondKey = LookupFamily::SecondKey::Kuerzel;
+    f.armed = LookupFamily::Armed::DeleteWindow;
     f.jetMuster = true;
     // The addresses grow with the plant: read as the list is shown.
-    f.langeListe = true;
-    f.meldungFest = {QStringLiteral("Sie haben einen ungültigen Kunden eingegeben."),
+    f.longList = true;
+    f.messageFixed = {QStringLiteral("Sie haben einen ungültigen Kunden eingegeben."),
                      QStringLiteral("Geben Sie das Kürzel bzw. den Namen eines Kunden ein oder wählen Sie aus der "
                                     "Liste einen Kunden aus.")};
     return f;
@@ -223,8 +223,8 @@ Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
         LookupCombo *cbo = m_cbo[n];
         onGotFocus(cbo, [this, art] { nachschlagGotFocus(art); });
         onLostFocus(cbo, [this, art] { nachschlagLostFocus(art); });
-        connect(cbo, &LookupCombo::userTextChanged, this, [this, art] { m_familie[art].Suchen(bindung(art)); });
-        connect(cbo, &LookupCombo::rowChosen, this, [this, art] { m_familie[art].Uebernehmen(bindung(art)); });
+        connect(cbo, &LookupCombo::userTextChanged, this, [this, art] { m_familie[art].Search(bindung(art)); });
+        connect(cbo, &LookupCombo::rowChosen, this, [this, art] { m_familie[art].Take(bindung(art)); });
         // Backspace takes away what completing the text added, before its own character.
         connect(cbo, &LookupCombo::keyDown, cbo, [cbo](int key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_Backspace)
@@ -252,15 +252,15 @@ Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
     // follow when the page shows.
     try {
         formularuebersetzen(this);
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         for (int n = 0; n < NachschlagAnzahl; ++n) {
             m_dat[n]->setDatabase(db);
-            m_familie[n].ListeNeu(bindung(Nachschlag(n)));
+            m_familie[n].NewList(bindung(Nachschlag(n)));
         }
         DruckerAuswahlFuellen();
         FormularAuswahlFuellen();
     } catch (const DbError &e) {
-        dialogs().message(LadenFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(LadenFehler.arg(e.code).arg(e.text), MessageTitle(2), Dialogs::Icon::Critical);
     }
     tabeinstellungen->setCurrentIndex(0);
 }
@@ -297,12 +297,12 @@ int Einst::textanzeige(Nachschlag n, qint64 key)
 void Einst::DruckerAuswahlFuellen()
 {
     QStringList bezeichnungen;
-    if (const DbError e = Druckerslots::bezeichnungen(Betrieb::datenbankOderFehler(), &bezeichnungen))
+    if (const DbError e = Druckerslots::bezeichnungen(PlantDb::databaseOrError(), &bezeichnungen))
         throw e;
     for (int i = 0; i < Formularslots; ++i) {
         const QSignalBlocker still(cboDrucker[i]);
         cboDrucker[i]->clear();
-        for (const Druckerslots::Eintrag &e : Druckerslots::liste(bezeichnungen, Druckerslots::ersteZeile(i + 1)))
+        for (const Druckerslots::Eintrag &e : Druckerslots::fillList(bezeichnungen, Druckerslots::ersteZeile(i + 1)))
             cboDrucker[i]->addItem(e.text);
         cboDrucker[i]->setCurrentIndex(-1);
     }
@@ -321,7 +321,7 @@ void Einst::FormularAuswahlFuellen()
 void Einst::Laden()
 {
     try {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         QSqlQuery q(db);
         if (const DbError e = Db::query(q, QStringLiteral("SELECT * FROM Einstellungen ORDER BY rowid LIMIT 1")))
             throw e;
@@ -363,7 +363,7 @@ void Einst::Laden()
                 }
         }
     } catch (const DbError &e) {
-        dialogs().message(LadenFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(LadenFehler.arg(e.code).arg(e.text), MessageTitle(2), Dialogs::Icon::Critical);
     }
 }
 
@@ -391,7 +391,7 @@ void Einst::kontrollieren()
             continue;
         Fehler = 1;
         dialogs().message(text(QStringLiteral("Lagerbewegung"), QString::fromUtf8(p.teil), QStringLiteral("Re")),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
         p.re->setChecked(false);
         p.le->setChecked(false);
         tabeinstellungen->setCurrentIndex(0);
@@ -402,10 +402,10 @@ void Einst::kontrollieren()
 
 void Einst::Speichern()
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     TransactionGuard t(db);
     DbError e = t.beginError();
-    auto schreiben = [&](const QString &sql, const QVariantList &werte) {
+    auto writeSetting = [&](const QString &sql, const QVariantList &werte) {
         if (e)
             return;
         QSqlQuery q(db);
@@ -414,22 +414,22 @@ void Einst::Speichern()
             e = keineZeile();
     };
     // A field that holds no key leaves its column as it is.
-    QStringList spalten;
+    QStringList gridColumns;
     QVariantList werte;
     for (int n = 0; n < NachschlagAnzahl; ++n)
         if (!m_cbo[n]->tag().trimmed().isEmpty()) {
-            spalten << quoted(QString::fromUtf8(Schluesselspalte[n])) + QStringLiteral(" = ?");
+            gridColumns << quoted(QString::fromUtf8(Schluesselspalte[n])) + QStringLiteral(" = ?");
             werte << qint64(Val(m_cbo[n]->tag()));
         }
     for (const auto &[c, spalte] : schalterSpalten()) {
-        spalten << quoted(spalte) + QStringLiteral(" = ?");
+        gridColumns << quoted(spalte) + QStringLiteral(" = ?");
         werte << (c->isChecked() ? 1 : 0);
     }
-    schreiben(QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
-                  .arg(spalten.join(QStringLiteral(", "))),
+    writeSetting(QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
+                  .arg(gridColumns.join(QStringLiteral(", "))),
               werte);
     for (int i = 0; i < Formularslots; ++i)
-        schreiben(
+        writeSetting(
             QStringLiteral("UPDATE Einstellungformulare SET formular = ?, Kopien = ?, Drucker = ? WHERE nummer = ?"),
             {cboDrucker[i]->currentIndex(), int(Val(txtkopien[i]->text())),
              cboLLFilter[i]->currentIndex() < 0 ? QStringLiteral("") : cboLLFilter[i]->currentText(), i + 1});
@@ -437,7 +437,7 @@ void Einst::Speichern()
         e = t.commit();
     if (e) {
         t.rollback();
-        dialogs().message(SpeichernFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(SpeichernFehler.arg(e.code).arg(e.text), MessageTitle(2), Dialogs::Icon::Critical);
         return;
     }
     SpeicherStatus = 0;
@@ -452,7 +452,7 @@ void Einst::cmdok_Click()
         if (Fehler != 1)
             Speichern();
     } catch (const DbError &e) {
-        dialogs().message(SpeichernFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(SpeichernFehler.arg(e.code).arg(e.text), MessageTitle(2), Dialogs::Icon::Critical);
     }
 }
 
@@ -474,7 +474,7 @@ void Einst::txtkopien_LostFocus(int Index)
 void Einst::kopienAbweisen(int index)
 {
     Fehler = 1;
-    dialogs().message(KopienMeldung.join(QStringLiteral("\n\n")), MeldungTitel(1), Dialogs::Icon::Critical);
+    dialogs().message(KopienMeldung.join(QStringLiteral("\n\n")), MessageTitle(1), Dialogs::Icon::Critical);
     Kontrolle = 0;
     showPagesHolding(txtkopien[index], this);
     txtkopien[index]->setFocus(Qt::OtherFocusReason);
@@ -490,9 +490,9 @@ void Einst::nachschlagGotFocus(Nachschlag n)
 {
     feldBetreten();
     try {
-        m_familie[n].ListeOeffnen(bindung(n));
+        m_familie[n].OpenList(bindung(n));
     } catch (const DbError &e) {
-        dialogs().message(LadenFehler.arg(e.code).arg(e.text), MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(LadenFehler.arg(e.code).arg(e.text), MessageTitle(2), Dialogs::Icon::Critical);
     }
 }
 
@@ -501,7 +501,7 @@ void Einst::nachschlagLostFocus(Nachschlag n)
     m_familie[n].Pruefen(bindung(n));
 }
 
-QWidget *Einst::enterZiel(QWidget *von) const
+QWidget *Einst::enterTarget(QWidget *von) const
 {
     // The look-ups' chain: cash customer, tax group, price list, payment term, location,
     // representative, tour, bank connection, then the dunning switch.
@@ -529,7 +529,7 @@ QWidget *Einst::enterZiel(QWidget *von) const
 bool Einst::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1 && istEnter(static_cast<QKeyEvent *>(event)))
-        if (QWidget *ziel = enterZiel(qobject_cast<QWidget *>(watched))) {
+        if (QWidget *ziel = enterTarget(qobject_cast<QWidget *>(watched))) {
             ziel->setFocus(Qt::TabFocusReason);
             return true;
         }

@@ -132,7 +132,7 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
 
 void einTalvik::kalibrierungFuellen(const QString &where, const QVariantList &werte)
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     const QSignalBlocker still(cboKalibrierung);
     cboKalibrierung->clear();
     if (Db::query(
@@ -181,7 +181,7 @@ void einTalvik::kalibrierungPruefen()
     FeldFehler = 1;
     const QString e = QStringLiteral("cboKalibrierung");
     dialogs().message(text(e, {}, QStringLiteral("1")) + QStringLiteral("\n\n") + text(e, {}, QStringLiteral("2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
     cboKalibrierung->setFocus(Qt::OtherFocusReason);
 }
 
@@ -198,7 +198,7 @@ void einTalvik::kalibrierungGetippt(const QString &text)
     cboKalibrierung->lineEdit()->setCursorPosition(cursor);
 }
 
-QWidget *einTalvik::enterZiel(QWidget *von) const
+QWidget *einTalvik::enterTarget(QWidget *von) const
 {
     if (von == cborechts)
         return cmdok->isEnabled() ? static_cast<QWidget *>(cmdok) : cmdschliessen;
@@ -236,7 +236,7 @@ bool einTalvik::eventFilter(QObject *watched, QEvent *event)
     }
     if (enter && g().EnterAlsTab == 1) {
         // The key is dropped even where it leads nowhere.
-        if (QWidget *ziel = enterZiel(qobject_cast<QWidget *>(watched))) {
+        if (QWidget *ziel = enterTarget(qobject_cast<QWidget *>(watched))) {
             // A target on another page brings its page to the front.
             for (int i = 0; i < tabTalvik->count(); ++i)
                 if (tabTalvik->widget(i)->isAncestorOf(ziel))
@@ -263,16 +263,16 @@ void einTalvik::geraeteWahl()
 
 // The two directions always differ; setting the other list runs its handler, which finds it
 // already done.
-void einTalvik::richtung(QComboBox *gewaehlt, QComboBox *andere)
+void einTalvik::richtung(QComboBox *chosenIndex, QComboBox *andere)
 {
-    const int ziel = gewaehlt->currentIndex() == 0 ? 1 : 0;
+    const int ziel = chosenIndex->currentIndex() == 0 ? 1 : 0;
     if (andere->currentIndex() != ziel)
         andere->setCurrentIndex(ziel);
 }
 
 void einTalvik::Laden()
 {
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery w(db), e(db);
     DbError f = Db::query(w, QStringLiteral("SELECT * FROM EinstellungenWaage ORDER BY rowid LIMIT 1"));
     if (!f && !w.next())
@@ -348,7 +348,7 @@ void einTalvik::Speichern()
     // Both rows or neither.
     // The commit can fail too (another workstation reads the plant longer than a save waits):
     // then nothing is stored and the page stays changed.
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     TransactionGuard t(db);
     DbError f = t.beginError();
     if (!f)
@@ -377,11 +377,11 @@ void einTalvik::cmdcomporttest_Click()
 {
     PortLine com;
     try {
-        VorluxTelegramm::porttest(com, SerialPorts::fromListPosition(cbocomport->currentIndex()));
+        VorluxTelegramm::testPort(com, SerialPorts::fromListPosition(cbocomport->currentIndex()));
     } catch (const DeviceError &e) {
         dialogs().message(
             textlesen(objectName(), QStringLiteral("cmdcomporttest"), {}, QStringLiteral("fehler"), e.number, e.text),
-            MeldungTitel(2), Dialogs::Icon::Critical);
+            MessageTitle(2), Dialogs::Icon::Critical);
     }
 }
 

@@ -37,9 +37,9 @@ private:
     // the list to the names that begin with the text.
     void kalibrierungGetippt(const QString &text);
     // Where Enter goes from a control while `EnterAlsTab` is 1; null: nowhere.
-    QWidget *enterZiel(QWidget *von) const;
+    QWidget *enterTarget(QWidget *von) const;
     void geraeteWahl();
-    void richtung(QComboBox *gewaehlt, QComboBox *andere);
+    void richtung(QComboBox *chosenIndex, QComboBox *andere);
     void kalibrierungFuellen(const QString &where, const QVariantList &werte);
     void kalibrierungPruefen();
     // A camera button: its question, then on Yes its dialog on the program's capture window.

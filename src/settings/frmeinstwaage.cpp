@@ -266,7 +266,7 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
-    dateinstellungen->setDatabase(Betrieb::datenbank());
+    dateinstellungen->setDatabase(PlantDb::plantDatabase());
 
     // The lists; the printers follow the text entry in the system's order.
     cbowaage->addItems({listentext(1), QStringLiteral("FEROVIA Achslastwaage")});
@@ -296,18 +296,18 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
         c->setCurrentIndex(-1);
 
     // Every input control marks the page as changed when entered and arms the leave test.
-    const auto betreten = [this] {
+    const auto onEnter = [this] {
         FeldKontrolle = 1;
         feldBetreten();
     };
-    const auto verlassen = [this] { FeldKontrolle = 1; };
+    const auto leaveLookupField = [this] { FeldKontrolle = 1; };
     for (QComboBox *c : findChildren<QComboBox *>()) {
-        onGotFocus(c, betreten);
-        onLostFocus(c, verlassen);
+        onGotFocus(c, onEnter);
+        onLostFocus(c, leaveLookupField);
     }
     for (QCheckBox *c : findChildren<QCheckBox *>()) {
-        onGotFocus(c, betreten);
-        onLostFocus(c, verlassen);
+        onGotFocus(c, onEnter);
+        onLostFocus(c, leaveLookupField);
     }
     for (const Wertfeld &w : m_wertfelder) {
         QLineEdit *f = w.feld;
@@ -317,11 +317,11 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
             feldBetreten();
         });
         onLostFocus(f, [this, f] {
-            if (m_abgelehnt == f) {
-                m_abgelehnt = nullptr;
+            if (m_rejected == f) {
+                m_rejected = nullptr;
                 bereichMelden(f);
             } else if (wertfeld(f)->test) {
-                feldVerlassen(f);
+                leaveField(f);
             } else {
                 FeldKontrolle = 1;
             }
@@ -337,7 +337,7 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
                 if (QApplication::focusWidget() == n)
                     bereichMelden(n);
                 else
-                    m_abgelehnt = n;
+                    m_rejected = n;
             });
             connect(n, &QLineEdit::textEdited, this, [this, n] {
                 if (m_gemeldet == n)
@@ -383,17 +383,17 @@ void frmEinstWaage::seitenSchalten()
                                                        {cboanzeige, Zusatzanzeige},
                                                        {cbokamera, Kamera},
                                                        {cbodrucker2, Protokolldruck}};
-    for (const auto &[liste, seite] : geraete)
-        tab1->setTabEnabled(seite, liste->currentIndex() > 0);
+    for (const auto &[fillList, seite] : geraete)
+        tab1->setTabEnabled(seite, fillList->currentIndex() > 0);
 }
 
 // The two directions are always opposite; the list set here does not set this one back.
-void frmEinstWaage::richtung(QComboBox *gewaehlt, QComboBox *andere)
+void frmEinstWaage::richtung(QComboBox *chosenIndex, QComboBox *andere)
 {
     if (m_richtung)
         return;
     const QScopedValueRollback guard(m_richtung, true);
-    andere->setCurrentIndex(gewaehlt->currentIndex() == 0 ? 1 : 0);
+    andere->setCurrentIndex(chosenIndex->currentIndex() == 0 ? 1 : 0);
 }
 
 bool frmEinstWaage::eventFilter(QObject *watched, QEvent *event)
@@ -416,7 +416,7 @@ bool frmEinstWaage::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Leave tests ----------------------------------------------------------------------------
 
-void frmEinstWaage::feldVerlassen(QWidget *feld)
+void frmEinstWaage::leaveField(QWidget *feld)
 {
     if (FeldKontrolle != 1) {
         FeldKontrolle = 1;
@@ -465,8 +465,8 @@ bool frmEinstWaage::eingabenAngenommen()
         }
         if (n->commit())
             continue;
-        if (m_abgelehnt == n) {
-            m_abgelehnt = nullptr;
+        if (m_rejected == n) {
+            m_rejected = nullptr;
             bereichMelden(n);
         }
         return false;
@@ -482,7 +482,7 @@ void frmEinstWaage::bereichMelden(QWidget *feld)
     const auto teil = [w](const QString &n) {
         return w->eigenschaften ? textlesen(w->form, w->element, {}, n) : textlesen(w->form, w->element, n);
     };
-    dialogs().message(teil(QStringLiteral("1")) + QStringLiteral("\n\n") + teil(QStringLiteral("2")), MeldungTitel(1),
+    dialogs().message(teil(QStringLiteral("1")) + QStringLiteral("\n\n") + teil(QStringLiteral("2")), MessageTitle(1),
                       Dialogs::Icon::Critical);
     FeldKontrolle = 0;
     feld->setFocus(Qt::OtherFocusReason);
@@ -500,7 +500,7 @@ void frmEinstWaage::bildordnerVerlassen()
         return;
     }
     tab1->setCurrentIndex(Kamera);
-    dialogs().message(textlesen(Form, QStringLiteral("txtbildordner"), QStringLiteral("1")), MeldungTitel(1),
+    dialogs().message(textlesen(Form, QStringLiteral("txtbildordner"), QStringLiteral("1")), MessageTitle(1),
                       Dialogs::Icon::Critical);
     FeldKontrolle = 0;
     txtbildordner->setFocus(Qt::OtherFocusReason);
@@ -510,11 +510,11 @@ void frmEinstWaage::bildordnerVerlassen()
 
 void frmEinstWaage::Laden()
 {
-    m_abgelehnt = nullptr;
+    m_rejected = nullptr;
     m_gemeldet = nullptr;
     Steps s(Steps::Then::End, [](const StepError &e) {
         dialogs().message(textlesen(Form, QStringLiteral("laden"), {}, QStringLiteral("1"), e.number, e.text),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
     });
     DataControl &d = *dateinstellungen;
     const auto feld = [&d](const char *name) { return d.field(QString::fromUtf8(name)); };
@@ -526,16 +526,16 @@ void frmEinstWaage::Laden()
     };
     // A list loaded from no value keeps its choice; the loaded value is then that choice, so that
     // only a device the user changed counts as changed.
-    const auto alt = [&feld](const char *name, int &ziel, const QComboBox *liste = nullptr) {
+    const auto alt = [&feld](const char *name, int &ziel, const QComboBox *fillList = nullptr) {
         const QVariant v = feld(name);
-        ziel = v.isNull() && liste ? liste->currentIndex() : notNull<int>(v);
+        ziel = v.isNull() && fillList ? fillList->currentIndex() : notNull<int>(v);
     };
-    const auto rate = [&feld](QComboBox *liste, const char *name, int &ziel) {
+    const auto rate = [&feld](QComboBox *fillList, const char *name, int &ziel) {
         const QVariant v = feld(name);
         if (v.isNull())
-            ziel = liste->currentIndex();
+            ziel = fillList->currentIndex();
         else
-            baudrate(liste, v, ziel);
+            baudrate(fillList, v, ziel);
     };
     const auto zahl = [&feld](NumberField *f, const char *name) {
         const QVariant v = feld(name);
@@ -606,10 +606,10 @@ void frmEinstWaage::Speichern()
 {
     if (SpeicherStatus == 0 || !eingabenAngenommen())
         return;
-    QStringList spalten;
+    QStringList gridColumns;
     QVariantList werte;
     const auto setze = [&](const QString &spalte, const QVariant &wert) {
-        spalten << spalte + QStringLiteral(" = ?");
+        gridColumns << spalte + QStringLiteral(" = ?");
         werte << wert;
     };
     // Only a save that took place can have changed a device.
@@ -672,12 +672,12 @@ void frmEinstWaage::Speichern()
         wertfeldSetzen(f);
 
     // Both rows or neither.
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     using PageControls::settingsRowUpdate;
     TransactionGuard t(db);
     DbError f = t.beginError();
     if (!f)
-        f = settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), spalten, werte);
+        f = settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), gridColumns, werte);
     if (!f)
         f = settingsRowUpdate(db, QStringLiteral("Einstellungen"), {QStringLiteral("Feroviaverwenden = ?")},
                               {an(chkFerovia)});
@@ -687,7 +687,7 @@ void frmEinstWaage::Speichern()
         t.rollback();
         dialogs().message(
             textlesen(Form, QStringLiteral("speichern"), {}, QStringLiteral("1"), Fehlernummer::von(f), f.text),
-            MeldungTitel(2), Dialogs::Icon::Critical);
+            MessageTitle(2), Dialogs::Icon::Critical);
         return;
     }
     if (geraete)
@@ -703,7 +703,7 @@ void frmEinstWaage::cmdok_Click()
 {
     Speichern();
     if (GeraeteGeaendert == 1)
-        dialogs().message(textlesen(Listen, QStringLiteral("cmdok"), {}, QStringLiteral("1")), MeldungTitel(5),
+        dialogs().message(textlesen(Listen, QStringLiteral("cmdok"), {}, QStringLiteral("1")), MessageTitle(5),
                           Dialogs::Icon::Information);
 }
 
@@ -718,11 +718,11 @@ void frmEinstWaage::cmdtarieren_Click()
 {
     // The port as stored now, not as the weighing window read it at its last opening.
     int port = 0;
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (!Db::query(q, QStringLiteral("SELECT Portwaage FROM EinstellungenWaage ORDER BY rowid LIMIT 1")) && q.next())
         port = SerialPorts::fromComNumber(q.value(0).toInt());
     const QString teil = AmplifierTare::setZero(port) == 1 ? QStringLiteral("1") : QStringLiteral("2");
-    dialogs().message(textlesen(Form, QStringLiteral("cmdtarieren"), teil), MeldungTitel(5),
+    dialogs().message(textlesen(Form, QStringLiteral("cmdtarieren"), teil), MessageTitle(5),
                       Dialogs::Icon::Information);
 }
 

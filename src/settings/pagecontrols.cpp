@@ -44,7 +44,7 @@ void bildordnerWaehlen(QLineEdit *ordner, const QString &titel, const QString &f
 {
     const QString pfad = OrdnerWaehlen(titel).trimmed();
     if (pfad.isEmpty()) {
-        dialogs().message(fehler, MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(fehler, MessageTitle(2), Dialogs::Icon::Critical);
         return;
     }
     // Paths keep their case here: the file system tells letters apart.
@@ -53,7 +53,7 @@ void bildordnerWaehlen(QLineEdit *ordner, const QString &titel, const QString &f
 
 void kameraDialog(const QString &frage, bool (*dialog)(CaptureView *))
 {
-    if (dialogs().message({frage, MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+    if (dialogs().message({frage, MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                            Dialogs::Answer::No}) == Dialogs::Answer::Yes)
         dialog(KameraFenster());
 }

@@ -54,7 +54,7 @@ std::optional<logo::Versionen> logo::versionenLesen(DbError *error)
 {
     const Globals &gl = g();
     const QString pfad = gl.Betriebsdatei.trimmed().isEmpty()
-                             ? Files::resolve(gl.Programmpfad, Datei::StammdatenAllgemein)
+                             ? Files::resolve(gl.Programmpfad, File::MasterDataGeneral)
                              : Files::resolve(gl.Datenpfad, gl.Betriebsdatei);
     const QString name = QStringLiteral("fermo_logo");
     DbError e = Db::openExisting(pfad, name, Db::Options{true});
@@ -87,7 +87,7 @@ bool logo::Form_Load()
     lblprogrammversion->setText(v->programmversion);
     lbldatenbankversion->setText(v->datenbankversion);
     lbldbprogrammversion->setText(v->dbprogrammversion);
-    Label3->setText(g().Programmtitel);
+    Label3->setText(g().ProgramTitle);
     return true;
 }
 
@@ -111,7 +111,7 @@ void logo::StartSysInfo()
 {
     if (systemInfoStarten()())
         return;
-    dialogs().message(QStringLiteral("Systeminformationen sind momentan nicht verfügbar"), g().Programmtitel,
+    dialogs().message(QStringLiteral("Systeminformationen sind momentan nicht verfügbar"), g().ProgramTitle,
                       Dialogs::Icon::None, Dialogs::Buttons::Ok);
 }
 

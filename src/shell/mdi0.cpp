@@ -113,7 +113,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        return KeyboardConventions::seitenTaste(watched, event) || QMdiArea::eventFilter(watched, event);
+        return KeyboardConventions::pageKey(watched, event) || QMdiArea::eventFilter(watched, event);
     }
 };
 
@@ -124,7 +124,7 @@ MDI0::MDI0(QWidget *parent)
       m_timerschloss(new QTimer(this))
 {
     setObjectName(QStringLiteral("MDI0"));
-    setWindowTitle(g().Programmtitel);
+    setWindowTitle(g().ProgramTitle);
     symbolthemaEinrichten();
     m_area->setObjectName(QStringLiteral("MDIArea"));
     // Tiled windows keep their minimum size; what does not fit is reached by scrolling.
@@ -151,7 +151,7 @@ MDI0::MDI0(QWidget *parent)
 
 MDI0::~MDI0()
 {
-    AccessKeys::setMenueBuchstaben({});
+    AccessKeys::setMenuLetters({});
 }
 
 void MDI0::layoutBauen()
@@ -217,16 +217,16 @@ void MDI0::layoutBauen()
             m_werkzeuge.insert(Menue::schluessel(b.name, w.name), a);
         }
     }
-    if (QMenu *fenster = m_menues.value(Fenstermenue))
-        connect(fenster, &QMenu::aboutToShow, this, &MDI0::fensterListeFuellen);
+    if (QMenu *labelWindow = m_menues.value(Fenstermenue))
+        connect(labelWindow, &QMenu::aboutToShow, this, &MDI0::fensterListeFuellen);
     menueBuchstabenSetzen();
 }
 
 void MDI0::menueBuchstabenSetzen()
 {
-    AccessKeys::menues(m_mnu);
+    AccessKeys::menus(m_mnu);
     // The windows opened from now on leave the titles' letters to the menus.
-    AccessKeys::setMenueBuchstaben(AccessKeys::titelBuchstaben(m_mnu, false));
+    AccessKeys::setMenuLetters(AccessKeys::titleLetters(m_mnu, false));
 }
 
 void MDI0::uebersetzen()
@@ -262,15 +262,15 @@ void MDI0::fensterListeFuellen()
     QMenu *menu = m_menues.value(Fenstermenue);
     qDeleteAll(m_fensterListe);
     m_fensterListe.clear();
-    QList<QMdiSubWindow *> offen;
+    QList<QMdiSubWindow *> outstanding;
     for (QMdiSubWindow *sub : m_area->subWindowList())
         if (sub->isVisible() && sub->widget())
-            offen << sub;
-    if (offen.isEmpty())
+            outstanding << sub;
+    if (outstanding.isEmpty())
         return;
     m_fensterListe << menu->addSeparator();
-    for (qsizetype i = 0; i < offen.size(); ++i) {
-        QMdiSubWindow *sub = offen.at(i);
+    for (qsizetype i = 0; i < outstanding.size(); ++i) {
+        QMdiSubWindow *sub = outstanding.at(i);
         QString titel = sub->widget()->windowTitle().trimmed();
         if (titel.isEmpty())
             titel = sub->windowTitle().trimmed();
@@ -356,8 +356,8 @@ void MDI0::werkzeugSchalten(const QString &band, const QString &name, bool verfu
     if (!a)
         return;
     // A tool whose window is not part of the program stays off.
-    const QString fenster = Router::fenster(Router::zeile(name));
-    a->setEnabled(verfuegbar && (fenster.isEmpty() || WindowFactory::has(fenster)));
+    const QString labelWindow = Router::labelWindow(Router::zeile(name));
+    a->setEnabled(verfuegbar && (labelWindow.isEmpty() || WindowFactory::has(labelWindow)));
 }
 
 std::function<QString(QSerialPort &)> &MDI0::schlossKontrolle()
@@ -394,7 +394,7 @@ void MDI0::MDIForm_Load()
     gl.IstWin9x = 0;
     DatenpfadLaden();
     // What a run that ended badly left on its way (a restore or backup cut short).
-    Datei::clearTemporaryFolder();
+    File::clearTemporaryFolder();
     gl.BetriebGeladen = 0;
     LetztenBetriebLaden();
     BetriebOeffnen();
@@ -406,30 +406,30 @@ void MDI0::MDIForm_Load()
     if (!MnuVerwaltung())
         return;
     show();
-    setWindowTitle(gl.Programmtitel);
+    setWindowTitle(gl.ProgramTitle);
     setWindowIcon(Programmbild::symbol());
     TitelzeileSetzen();
     SymbolleistePositionieren();
     FensterstatusLaden(this, 0, 1);
     uebersetzen();
     gl.BetriebKennwort = QStringLiteral("ohneSperre");
-    if (Betrieb::istStammbetrieb(gl.Betriebsdatei))
+    if (PlantDb::isHomePlant(gl.Betriebsdatei))
         werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), false);
     absturzmarkePruefen();
     if (Start::beendet())
         return;
     if (gl.BetriebGeladen == 0) {
         WaitCursor s;
-        gl.Betriebsdatei = Datei::Demobetrieb;
-        Betriebe::zeigen();
+        gl.Betriebsdatei = File::DemoPlant;
+        Betriebe::showColumn();
     }
     variablen();
-    if (!DateiVorhanden(gl.Programmpfad, Datei::Protokoll)) {
+    if (!DateiVorhanden(gl.Programmpfad, File::Protokoll)) {
         // A delivered log comes with the program, in the install folder.
         const QString vorlage = Files::findNoCase(gl.installFolder, QStringLiteral("fermo1.exe"));
         // The log has no password of its own: only its owner may read it, whatever the delivered
         // copy's mode was.
-        const QString log = Datei::imProgrammordner(Datei::Protokoll);
+        const QString log = File::inProgramFolder(File::Protokoll);
         if (!vorlage.isEmpty() && QFile::copy(vorlage, log))
             QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -445,7 +445,7 @@ void MDI0::MDIForm_Load()
 void MDI0::absturzmarkePruefen()
 {
     const Globals &gl = g();
-    if (!Programmstatus::sauberBeendet() && !gl.Befehlszeile.toUpper().contains(QStringLiteral("/D"))) {
+    if (!ProgramState::cleanlyEnded() && !gl.CommandRow.toUpper().contains(QStringLiteral("/D"))) {
         const QString text = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende1"), {}, {}) +
                              QStringLiteral("\n\n") +
                              Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("ordnungsende2"), {}, {});
@@ -461,18 +461,18 @@ void MDI0::absturzmarkePruefen()
                     gl.MeldungTitel5, Dialogs::Icon::Information);
         }
     }
-    if (!Programmstatus::startMarkieren()) {
+    if (!ProgramState::markStart()) {
         dialogs().message(QStringLiteral("Sie haben kein Zugriffsrecht im Pfad: ") + gl.Programmpfad +
                               QStringLiteral(".\n\nDas Programm kann nicht ausgeführt werden."),
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
-        Start::beenden();
+        Start::endTraffic();
     }
 }
 
 void MDI0::eigeneReporteKorrigieren()
 {
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (e)
         return;
     QSqlQuery q(db);
@@ -481,7 +481,7 @@ void MDI0::eigeneReporteKorrigieren()
     if (q.value(0).toString().trimmed().compare(WerkseitigerAuswertungspfad, Qt::CaseInsensitive) != 0)
         return;
     q.finish();
-    const QString ordner = Datei::imProgrammordner(Datei::EigeneReporte);
+    const QString ordner = File::inProgramFolder(File::OwnReports);
     if (!Db::exec(db, QStringLiteral("UPDATE Betrieb1 SET AuswertungPfad = ?"), {ordner}))
         g().Auswertungspfad = ordner + u'/';
 }
@@ -489,13 +489,13 @@ void MDI0::eigeneReporteKorrigieren()
 bool MDI0::standarddruckerSetzen()
 {
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (e)
         return false;
     QSqlQuery q(db);
     if (Db::query(q, QStringLiteral("SELECT rowid, NameDr1 FROM Einstellungen ORDER BY rowid")))
         return false;
-    QList<qint64> zeilen;
+    QList<qint64> positionRows;
     bool erste = true;
     QVariant ersterName;
     while (q.next()) {
@@ -503,7 +503,7 @@ bool MDI0::standarddruckerSetzen()
             ersterName = q.value(1);
         erste = false;
         if (!q.isNull(1) && q.value(1).toString().size() <= 1)
-            zeilen << q.value(0).toLongLong();
+            positionRows << q.value(0).toLongLong();
     }
     q.finish();
     if (erste)
@@ -512,9 +512,9 @@ bool MDI0::standarddruckerSetzen()
     QString drucker = QPrinterInfo::defaultPrinterName();
     if (drucker.isNull())
         drucker = QStringLiteral("");
-    if (!zeilen.isEmpty()) {
+    if (!positionRows.isEmpty()) {
         TransactionGuard tx(db);
-        for (qint64 rowid : zeilen) {
+        for (qint64 rowid : positionRows) {
             if (Db::exec(db, QStringLiteral("UPDATE Einstellungen SET BezDr1 = ?, NameDr1 = ? WHERE rowid = ?"),
                          {QStringLiteral("Windows-Standarddrucker"), drucker, rowid}))
                 return false;
@@ -533,7 +533,7 @@ void MDI0::schlossStarten()
 {
     m_timerschloss->stop();
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (e)
         return;
     QSqlQuery q(db);
@@ -568,7 +568,7 @@ void MDI0::BenutzerVerwaltung()
     // The first value of a query on the plant; nothing when it fails or finds no row.
     auto wert = [](const QString &sql, const QVariantList &binds = {}) -> std::optional<QVariant> {
         DbError e;
-        const QSqlDatabase db = Betrieb::datenbank(&e);
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (e)
             return std::nullopt;
         QSqlQuery q(db);
@@ -619,7 +619,7 @@ bool MDI0::MnuVerwaltung()
 {
     Globals &gl = g();
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     std::optional<Menue::Benutzerrechte> zeile;
     if (!e) {
         QSqlQuery q(db);
@@ -630,7 +630,7 @@ bool MDI0::MnuVerwaltung()
     }
     if (e)
         return false;
-    const Menue::Stand s = Menue::MnuVerwaltung(gl.ProgrammtypNr, zeile);
+    const Menue::Stand s = Menue::MnuVerwaltung(gl.ProgramTypeNr, zeile);
     for (auto it = m_leisten.cbegin(); it != m_leisten.cend(); ++it)
         it.value()->setVisible(s.sichtbareLeisten.contains(it.key()));
     for (auto it = m_werkzeuge.cbegin(); it != m_werkzeuge.cend(); ++it) {
@@ -672,12 +672,12 @@ void MDI0::SymbolleistePositionieren()
     const QList<QToolBar *> anfaenge = zeilenanfaenge();
     for (const QString &name : Menue::symbolleisten()) {
         QToolBar *bar = m_leisten.value(name);
-        const bool sichtbar = !bar->isHidden();
+        const bool overlayShown = !bar->isHidden();
         removeToolBar(bar);
         if (anfaenge.contains(bar))
             addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, bar);
-        bar->setVisible(sichtbar);
+        bar->setVisible(overlayShown);
     }
 }
 
@@ -714,7 +714,7 @@ void MDI0::variablen()
 void MDI0::mnu_WerkzeugKlick(const QString &name)
 {
     const QPointer<MDI0> selbst(this);
-    Router::ausfuehren(*this, name);
+    Router::runImport(*this, name);
     // A refused switch leaves the tick where it was.
     if (selbst)
         spracheMarkieren();

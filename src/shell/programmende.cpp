@@ -42,7 +42,7 @@ bool fensterSchliessen()
 std::optional<qint64> tageSeitSicherung()
 {
     DbError error;
-    const QSqlDatabase db = Betrieb::datenbank(&error);
+    const QSqlDatabase db = PlantDb::plantDatabase(&error);
     if (error)
         return std::nullopt;
     QSqlQuery q(db);
@@ -58,7 +58,7 @@ std::optional<qint64> tageSeitSicherung()
 bool sicherungGewuenscht()
 {
     const Globals &gl = g();
-    if (gl.Betriebsdatei.isEmpty() || Betrieb::istStammbetrieb(gl.Betriebsdatei) || gl.Kontrollesicherung <= 0)
+    if (gl.Betriebsdatei.isEmpty() || PlantDb::isHomePlant(gl.Betriebsdatei) || gl.Kontrollesicherung <= 0)
         return false;
     const std::optional<qint64> tage = tageSeitSicherung();
     if (!tage)
@@ -77,7 +77,7 @@ bool sicherungGewuenscht()
 
 void reportTempDateienLoeschen()
 {
-    const QDir dir(Datei::imProgrammordner(Datei::Reporte));
+    const QDir dir(File::inProgramFolder(File::Reporte));
     if (!dir.exists())
         return;
     static const QStringList endings = {QStringLiteral(".~LBL"), QStringLiteral(".LBP"), QStringLiteral(".LBV"),
@@ -100,17 +100,17 @@ bool ProgrammBeenden(int sicherungPruefen)
     Globals &gl = g();
     if (sicherungPruefen == 1 && sicherungGewuenscht()) {
         gl.SicherungStarten = 1;
-        Betriebe::zeigen();
+        Betriebe::showColumn();
         return false;
     }
     if (!fensterSchliessen())
         return false;
-    Programmstatus::endeMarkieren();
+    ProgramState::markEnd();
     if (QWidget *main = Start::hauptfenster())
         FensterstatusSpeichern(main, 1);
     reportTempDateienLoeschen();
     Report::ReportEngine::removeTempFiles();
-    Betrieb::schliessen();
-    Start::beenden();
+    PlantDb::schliessen();
+    Start::endTraffic();
     return true;
 }

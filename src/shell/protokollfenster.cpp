@@ -44,18 +44,18 @@ QString zweistellig(int n)
 
 const QStringList &Protokoll::monatsnamen()
 {
-    return Zeitraum::monatsnamen();
+    return Period::monatsnamen();
 }
 
 Protokoll::Protokoll(QWidget *parent)
     : WindowBase(WindowName::ActivityLog, parent), m_model(new QStandardItemModel(0, 4, this)),
-      m_verbindung(QStringLiteral("fermo_protokoll_anzeige"))
+      m_connectionId(QStringLiteral("fermo_protokoll_anzeige"))
 {
     setupUi(this);
-    const QStringList spalten{"Benutzer", "Datum", "Zeit", "Text"};
-    for (int c = 0; c < spalten.size(); ++c) {
-        m_model->setHeaderData(c, Qt::Horizontal, spalten[c]);
-        m_model->setHeaderData(c, Qt::Horizontal, spalten[c], Qt::UserRole);
+    const QStringList gridColumns{"Benutzer", "Datum", "Zeit", "Text"};
+    for (int c = 0; c < gridColumns.size(); ++c) {
+        m_model->setHeaderData(c, Qt::Horizontal, gridColumns[c]);
+        m_model->setHeaderData(c, Qt::Horizontal, gridColumns[c], Qt::UserRole);
     }
     grdProtokoll->setModel(m_model);
     // One line per entry, as the journal's lists have them, and a page of entries in sight.
@@ -80,7 +80,7 @@ Protokoll::Protokoll(QWidget *parent)
 
 Protokoll::~Protokoll()
 {
-    Db::close(m_verbindung);
+    Db::close(m_connectionId);
 }
 
 void Protokoll::showEvent(QShowEvent *event)
@@ -101,12 +101,12 @@ void Protokoll::Form_Load()
     } catch (const DbError &) {
     }
     ::Protokoll::anlegen();
-    if (Db::openExisting(::Protokoll::pfad(), m_verbindung))
+    if (Db::openExisting(::Protokoll::pfad(), m_connectionId))
         return; // no log: the window stays empty
-    const int monat = Zeitraum::journalMonat();
+    const int monat = Period::journalMonat();
     if (monat >= 1 && monat <= 12)
         cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), monatsnamen()[monat - 1], {}, {}));
-    cmdJahr->setText(QString::number(Zeitraum::journalJahr()));
+    cmdJahr->setText(QString::number(Period::journalJahr()));
     cmdHeute_Click();
     ProtokollAnzeigen();
 }
@@ -120,11 +120,11 @@ void Protokoll::zeitraumSetzen(const QString &von, const QString &bis)
 
 void Protokoll::ProtokollAnzeigen()
 {
-    if (!Db::isOpen(m_verbindung))
+    if (!Db::isOpen(m_connectionId))
         return;
     WaitCursor sanduhr;
     m_model->removeRows(0, m_model->rowCount());
-    QSqlQuery q(Db::connection(m_verbindung));
+    QSqlQuery q(Db::connection(m_connectionId));
     const DbError e = Db::query(q,
                                 QStringLiteral("SELECT Benutzer, Datum, Zeit, Text FROM Protokoll WHERE Datum >= ? "
                                                "AND Datum <= ? ORDER BY Datum DESC, Zeit DESC"),
@@ -157,28 +157,28 @@ void Protokoll::cmdHeute_Click()
 
 void Protokoll::cmdMonat_Click()
 {
-    const int m = Zeitraum::journalMonat();
-    const QString jahr = QString::number(Zeitraum::journalJahr());
+    const int m = Period::journalMonat();
+    const QString calendarYear = QString::number(Period::journalJahr());
     const QString monat = zweistellig(m);
     QString bis;
     if (m >= 1 && m <= 12)
-        bis = jahr + monat + zweistellig(QDate(Zeitraum::journalJahr(), m, 1).daysInMonth());
+        bis = calendarYear + monat + zweistellig(QDate(Period::journalJahr(), m, 1).daysInMonth());
     else
-        bis = jahr + monat + u'0'; // no entry lies in such a period
-    zeitraumSetzen(jahr + monat + QStringLiteral("01"), bis);
+        bis = calendarYear + monat + u'0'; // no entry lies in such a period
+    zeitraumSetzen(calendarYear + monat + QStringLiteral("01"), bis);
 }
 
 void Protokoll::cmdJahr_Click()
 {
-    const QString jahr = QString::number(Zeitraum::journalJahr());
-    zeitraumSetzen(jahr + QStringLiteral("0101"), jahr + QStringLiteral("1231"));
+    const QString calendarYear = QString::number(Period::journalJahr());
+    zeitraumSetzen(calendarYear + QStringLiteral("0101"), calendarYear + QStringLiteral("1231"));
 }
 
 void Protokoll::cmdAlle_Click()
 {
-    if (!Db::isOpen(m_verbindung))
+    if (!Db::isOpen(m_connectionId))
         return;
-    QSqlQuery q(Db::connection(m_verbindung));
+    QSqlQuery q(Db::connection(m_connectionId));
     if (Db::query(q, QStringLiteral("SELECT min(Datum) FROM Protokoll")) || !q.next() || q.isNull(0))
         return;
     zeitraumSetzen(q.value(0).toString(), heute());
@@ -204,7 +204,7 @@ void Protokoll::keyPressEvent(QKeyEvent *event)
 void Protokoll::closeEvent(QCloseEvent *event)
 {
     FensterstatusSpeichern(this, 0);
-    Db::close(m_verbindung);
+    Db::close(m_connectionId);
     event->accept();
 }
 

@@ -42,7 +42,7 @@ private:
     void zeitraumSetzen(const QString &von, const QString &bis);
 
     QStandardItemModel *m_model;
-    QString m_verbindung;
+    QString m_connectionId;
     bool m_geladen = false;
     bool m_setzen = false;
 };

@@ -38,13 +38,13 @@ namespace Router {
 
 namespace {
 
-enum class Art { Vorgang, Fenster, Ende, Grafik, Auswertung, System };
+enum class Art { Vorgang, WindowPlacement, Ende, Grafik, Auswertung, System };
 
 // A row's prerequisite: queries that must each find a row, and the message element when one
 // finds none.
 struct Pruefung
 {
-    QStringList abfragen;
+    QStringList runQuery;
     QStringList elemente;
 };
 
@@ -105,12 +105,12 @@ const QList<Zeile> &tabelle()
              Art::Vorgang,
              "Eingangsrechnungen",
              {{AktiveLieferanten, AktiveArtikel}, {k, k}}},
-            {13, {"eingabebetrieb", "Betrieb anlegen"}, Art::Fenster, WindowName::Plants},
-            {14, {"eingabestammdaten"}, Art::Fenster, WindowName::MasterData},
-            {15, {"eingabekunden"}, Art::Fenster, WindowName::Addresses},
-            {16, {"eingabeartikel"}, Art::Fenster, WindowName::Articles},
-            {17, {"eingabeeinstellung"}, Art::Fenster, WindowName::Settings},
-            {18, {"eingabeformulare"}, Art::Fenster, WindowName::FormSettings},
+            {13, {"eingabebetrieb", "Betrieb anlegen"}, Art::WindowPlacement, WindowName::Plants},
+            {14, {"eingabestammdaten"}, Art::WindowPlacement, WindowName::MasterData},
+            {15, {"eingabekunden"}, Art::WindowPlacement, WindowName::Addresses},
+            {16, {"eingabeartikel"}, Art::WindowPlacement, WindowName::Articles},
+            {17, {"eingabeeinstellung"}, Art::WindowPlacement, WindowName::Settings},
+            {18, {"eingabeformulare"}, Art::WindowPlacement, WindowName::FormSettings},
             {19, {"eingabeende"}, Art::Ende, ""},
             {20,
              {"Auswertung_Grafik", "symauswertunggrafik"},
@@ -161,7 +161,7 @@ const QList<Zeile> &tabelle()
 bool findet(const QString &sql)
 {
     DbError e;
-    const QSqlDatabase db = Betrieb::datenbank(&e);
+    const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (e)
         return true;
     QSqlQuery q(db);
@@ -172,8 +172,8 @@ bool findet(const QString &sql)
 
 bool pruefen(const Pruefung &p)
 {
-    for (int i = 0; i < p.abfragen.size(); ++i) {
-        if (!findet(p.abfragen[i])) {
+    for (int i = 0; i < p.runQuery.size(); ++i) {
+        if (!findet(p.runQuery[i])) {
             dialogs().message(
                 Texte::textOrEmpty(QStringLiteral("Allgemein"), p.elemente[i], {}, QStringLiteral("vorhanden")),
                 g().MeldungTitel2, Dialogs::Icon::Critical);
@@ -185,7 +185,7 @@ bool pruefen(const Pruefung &p)
 
 void vorgang(const Zeile &z)
 {
-    if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
+    if (PlantDb::isHomePlant(g().Betriebsdatei)) {
         LeiderStammbetrieb();
         return;
     }
@@ -209,7 +209,7 @@ void fensterZeigen(const Zeile &z)
         WindowFactory::open(z.wert);
         return;
     }
-    if (Betrieb::istStammbetrieb(g().Betriebsdatei))
+    if (PlantDb::isHomePlant(g().Betriebsdatei))
         InfoStammbetrieb();
     if (z.nr >= 17 && AndereFensterOffen(0))
         return;
@@ -221,14 +221,14 @@ void fensterZeigen(const Zeile &z)
 
 void auswertung(const Zeile &z)
 {
-    if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
+    if (PlantDb::isHomePlant(g().Betriebsdatei)) {
         LeiderStammbetrieb();
         return;
     }
     WaitCursor s;
     g().Auswertungsart = z.wert;
     if (z.nr == 33 || z.nr == 34)
-        WindowFactory::open(fenster(z.nr));
+        WindowFactory::open(labelWindow(z.nr));
     QWidget *baum = WindowFactory::open(WindowName::EvaluationTree);
     if (!baum)
         return;
@@ -261,20 +261,20 @@ std::pair<QSize, QSize> rahmenGrenzen(QMdiSubWindow *s)
 // Side by side or one below the other, each window its share of the work area, but never smaller
 // than its contents allow nor larger than a fixed window is: windows that do not fit run on past
 // the edge, where the work area scrolls, rather than being squashed or stacked over each other.
-void anordnen(QMdiArea *area, bool nebeneinander)
+void arrange(QMdiArea *area, bool nebeneinander)
 {
-    QList<QMdiSubWindow *> offen;
+    QList<QMdiSubWindow *> outstanding;
     for (QMdiSubWindow *s : area->subWindowList())
         if (s->isVisible() && !s->isMinimized())
-            offen << s;
-    if (offen.isEmpty())
+            outstanding << s;
+    if (outstanding.isEmpty())
         return;
     // Places count from the work area's origin, not from wherever it is scrolled to.
     area->horizontalScrollBar()->setValue(0);
     area->verticalScrollBar()->setValue(0);
-    const int n = int(offen.size());
+    const int n = int(outstanding.size());
     QList<std::pair<QSize, QSize>> grenzen;
-    for (QMdiSubWindow *s : offen) {
+    for (QMdiSubWindow *s : outstanding) {
         s->showNormal();
         grenzen << rahmenGrenzen(s);
     }
@@ -286,13 +286,13 @@ void anordnen(QMdiArea *area, bool nebeneinander)
     };
     auto groesse = [&](int i) { return anteil().expandedTo(grenzen[i].first).boundedTo(grenzen[i].second); };
     // How far the next window starts from this one: its share, or more when it needs more.
-    auto schritt = [&](const QSize &g) {
+    auto runEditorStep = [&](const QSize &g) {
         return nebeneinander ? qMax(anteil().width(), g.width()) : qMax(anteil().height(), g.height());
     };
     // When the windows run past the edge, the scroll bar that appears takes its width from across.
     int laenge = 0;
     for (int i = 0; i < n; ++i)
-        laenge += schritt(groesse(i));
+        laenge += runEditorStep(groesse(i));
     const int balken = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     if (nebeneinander && laenge > flaeche.width())
         flaeche.rheight() -= balken;
@@ -301,8 +301,8 @@ void anordnen(QMdiArea *area, bool nebeneinander)
     int stelle = 0;
     for (int i = 0; i < n; ++i) {
         const QSize g = groesse(i);
-        offen[i]->setGeometry(QRect(nebeneinander ? QPoint(stelle, 0) : QPoint(0, stelle), g));
-        stelle += schritt(g);
+        outstanding[i]->setGeometry(QRect(nebeneinander ? QPoint(stelle, 0) : QPoint(0, stelle), g));
+        stelle += runEditorStep(g);
     }
 }
 
@@ -338,7 +338,7 @@ void einstellungenLoeschen()
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     if (!QDir(g().Datenpfad).entryList(QDir::Files | QDir::Hidden).isEmpty()) {
-        QDir schemen(Datei::imProgrammordner(Datei::Schemen));
+        QDir schemen(File::inProgramFolder(File::Schemen));
         for (const QString &f : schemen.entryList(QDir::Files | QDir::Hidden))
             schemen.remove(f);
     }
@@ -367,7 +367,7 @@ void system(MDI0 &mdi, const Zeile &z)
             return;
         gl.SpracheNr = z.nr - 36;
         sprachespeichern();
-        qtTexteLaden();
+        loadQtTexts();
         mdi.uebersetzen();
     } else if (z.nr == 42) {
         einstellungenLoeschen();
@@ -375,10 +375,10 @@ void system(MDI0 &mdi, const Zeile &z)
         WaitCursor s;
         switch (z.nr) {
         case 43:
-            anordnen(mdi.mdiArea(), true);
+            arrange(mdi.mdiArea(), true);
             break;
         case 44:
-            anordnen(mdi.mdiArea(), false);
+            arrange(mdi.mdiArea(), false);
             break;
         case 45:
             mdi.mdiArea()->cascadeSubWindows();
@@ -422,7 +422,7 @@ int zeile(const QString &werkzeug)
     return 0;
 }
 
-QString fenster(int nr)
+QString labelWindow(int nr)
 {
     if (nr >= 1 && nr <= 12)
         return WindowName::Journal;
@@ -438,7 +438,7 @@ QString fenster(int nr)
     return QString();
 }
 
-void ausfuehren(MDI0 &mdi, const QString &werkzeug)
+void runImport(MDI0 &mdi, const QString &werkzeug)
 {
     const int nr = zeile(werkzeug);
     if (nr == 0)
@@ -448,7 +448,7 @@ void ausfuehren(MDI0 &mdi, const QString &werkzeug)
     case Art::Vorgang:
         vorgang(z);
         break;
-    case Art::Fenster:
+    case Art::WindowPlacement:
         fensterZeigen(z);
         break;
     case Art::Ende:
@@ -456,7 +456,7 @@ void ausfuehren(MDI0 &mdi, const QString &werkzeug)
             ProgrammBeenden(1);
         break;
     case Art::Grafik:
-        if (Betrieb::istStammbetrieb(g().Betriebsdatei)) {
+        if (PlantDb::isHomePlant(g().Betriebsdatei)) {
             LeiderStammbetrieb();
             break;
         }
@@ -491,7 +491,7 @@ QUrl supportMail()
     const logo::Versionen v = logo::versionenLesen().value_or(logo::Versionen{
         QStringLiteral("%1.%2.%3").arg(p.major).arg(p.minor).arg(p.revision), logo::Programmdatum, {}, {}});
     const QString body =
-        QStringLiteral("Programm: ") + gl.Programmtitel + QStringLiteral("\r\nVersion: ") + v.programmversion +
+        QStringLiteral("Programm: ") + gl.ProgramTitle + QStringLiteral("\r\nVersion: ") + v.programmversion +
         QStringLiteral(" vom ") + v.programmdatum + QStringLiteral("\r\nDatenbank: ") +
         QDir(gl.Datenpfad.trimmed()).filePath(gl.Betriebsdatei.trimmed()) + QStringLiteral("\r\nVersion: ") +
         v.datenbankversion + QStringLiteral("\r\n\nAnfrage / Genaue Fehlerbeschreibung:");

@@ -83,7 +83,7 @@ namespace Start {
 
 namespace {
 
-QPointer<MDI0> &fenster()
+QPointer<MDI0> &labelWindow()
 {
     static QPointer<MDI0> f;
     return f;
@@ -100,7 +100,7 @@ void schluessellesenEinrichten()
 {
     auto leser = [](QSerialPort &port) -> KeyReader & {
         KeyReader &r = KeyReader::attachedTo(port);
-        r.anmeldungZeigen = &anmeldung::zeigen;
+        r.anmeldungZeigen = &anmeldung::showColumn;
         return r;
     };
     MDI0::schlossKontrolle() = [leser](QSerialPort &port) { return leser(port).KontrolleSchloss(); };
@@ -112,7 +112,7 @@ void schluessellesenEinrichten()
 const QStringList &vorlagen()
 {
     static const QStringList v{
-        Datei::Leerdatenbank, Datei::StammdatenAllgemein, QStringLiteral("Stammdaten Biogas Deutschland.0000"),
+        File::Leerdatenbank, File::MasterDataGeneral, QStringLiteral("Stammdaten Biogas Deutschland.0000"),
         QStringLiteral("Stammdaten Biogas Österreich.0000"), QStringLiteral("Stammdaten Deutschland.0000")};
     return v;
 }
@@ -120,25 +120,25 @@ const QStringList &vorlagen()
 void hooksInstallieren()
 {
     Upcalls &u = upcalls();
-    u.mainWindow = []() -> QWidget * { return fenster().data(); };
+    u.mainWindow = []() -> QWidget * { return labelWindow().data(); };
     u.programmBeenden = [](int sicherungPruefen) { return ProgrammBeenden(sicherungPruefen); };
     u.mnuVerwaltung = [] {
         // A change of user or plant leaves no evaluation open on rights or rows it no longer has.
         EvaluationTree::close();
-        if (MDI0 *m = fenster().data())
+        if (MDI0 *m = labelWindow().data())
             m->MnuVerwaltung();
     };
     u.symbolleistePositionieren = [] {
-        if (MDI0 *m = fenster().data())
+        if (MDI0 *m = labelWindow().data())
             m->SymbolleistePositionieren();
     };
-    u.importWaageVerfuegbar = [](bool verfuegbar) {
+    u.importWaageAvailable = [](bool verfuegbar) {
         // An ordinary plant offers it, yet only to those the menus offer it (administrators).
-        if (MDI0 *m = fenster().data())
+        if (MDI0 *m = labelWindow().data())
             m->werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"),
                                 verfuegbar && !g().Rechte.restricted());
     };
-    u.reportVerbindungenSchliessen = [] { LLVerbindungenSchliessen(); };
+    u.closeReportConnections = [] { LLVerbindungenSchliessen(); };
     // The report engine's own boxes read their texts as every window does; a text database that
     // fails leaves a caption empty rather than break off a print job.
     Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
@@ -148,23 +148,23 @@ void hooksInstallieren()
     Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
-    stammFunksender::registrieren();
-    StammKalibrierung::registrieren();
-    stammMesswerte::registrieren();
-    StammGrafiken::registrieren();
+    stammFunksender::registerImport();
+    StammKalibrierung::registerImport();
+    stammMesswerte::registerImport();
+    StammGrafiken::registerImport();
     grafikFensterRegistrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
-    StammZapfsaeulen::registrieren();
-    StammWartungsarbeit::registrieren();
-    Tankungimport::registrieren();
+    StammZapfsaeulen::registerImport();
+    StammWartungsarbeit::registerImport();
+    Tankungimport::registerImport();
     analysenFensterRegistrieren();
     arbeitszeitFensterRegistrieren();
     vertragFensterRegistrieren();
     ausVertraegeRegistrieren();
-    stammAnalyseParameter::registrieren();
-    stammAnalyse::registrieren();
-    stammArbeitsbereiche::registrieren();
+    stammAnalyseParameter::registerImport();
+    stammAnalyse::registerImport();
+    stammArbeitsbereiche::registerImport();
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
@@ -185,8 +185,8 @@ void hooksInstallieren()
     briefkopfSeiteRegistrieren();
     wiegungenRegistrieren();
     importWaageRegistrieren();
-    TalvikAbfrage::registrieren();
-    Ladelauf::registrieren();
+    TalvikAbfrage::registerImport();
+    Ladelauf::registerImport();
     schluessellesenEinrichten();
     magnetschlossSeiteRegistrieren();
     funkdisplaySeiteRegistrieren();
@@ -196,7 +196,7 @@ void hooksInstallieren()
 
 MDI0 *hauptfenster()
 {
-    return fenster().data();
+    return labelWindow().data();
 }
 
 bool beendet()
@@ -204,7 +204,7 @@ bool beendet()
     return beendetFlag();
 }
 
-void beenden()
+void endTraffic()
 {
     if (beendetFlag())
         return;
@@ -215,8 +215,8 @@ void beenden()
 
 void zuruecksetzen()
 {
-    delete fenster().data();
-    fenster() = nullptr;
+    delete labelWindow().data();
+    labelWindow() = nullptr;
     beendetFlag() = false;
 }
 
@@ -231,17 +231,17 @@ bool Main()
         delete splash;
         return false;
     }
-    if (!gl.Befehlszeile.toUpper().contains(QStringLiteral("/S")))
+    if (!gl.CommandRow.toUpper().contains(QStringLiteral("/S")))
         splash->repaint();
-    fenster() = new MDI0;
-    fenster()->MDIForm_Load();
+    labelWindow() = new MDI0;
+    labelWindow()->MDIForm_Load();
     QCoreApplication::processEvents();
     delete splash;
     if (beendet())
         return false;
     VorgaengeFensterOeffnen();
-    if (fenster())
-        fenster()->show();
+    if (labelWindow())
+        labelWindow()->show();
     return !beendet();
 }
 
@@ -267,18 +267,18 @@ void frmstart::Form_Load()
     if (gl.installFolder.isEmpty())
         gl.installFolder = QDir::cleanPath(QCoreApplication::applicationDirPath());
     if (gl.Programmpfad.isEmpty())
-        gl.Programmpfad = Datei::programDataFolder();
-    Datei::fillFromInstallFolder(Start::vorlagen() + QStringList{Datei::Demobetrieb, Datei::Reporte});
+        gl.Programmpfad = File::programDataFolder();
+    File::fillFromInstallFolder(Start::vorlagen() + QStringList{File::DemoPlant, File::Reporte});
     gl.Datenpfad = gl.Programmpfad;
-    if (gl.Programmtitel == u"Ferovia-Warenwirtschaft") {
-        gl.ProgrammtypNr = 3;
+    if (gl.ProgramTitle == u"Ferovia-Warenwirtschaft") {
+        gl.ProgramTypeNr = 3;
         lblprogrammname->setText(QStringLiteral("Warenwirtschaft"));
-    } else if (gl.Programmtitel == u"Ferovia-Biogas") {
-        gl.ProgrammtypNr = 7;
+    } else if (gl.ProgramTitle == u"Ferovia-Biogas") {
+        gl.ProgramTypeNr = 7;
         lblprogrammname->setText(QStringLiteral("Biogas"));
     }
-    Texte::spracheBeimStart(this);
-    MeldungstitelSetzen();
+    Texte::languageAtStart(this);
+    SetMessageTitle();
     VorlagenPruefen();
 }
 

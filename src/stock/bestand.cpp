@@ -1,20 +1,20 @@
 #include "bestand.h"
 
-Belegschalter bestand::schalterwerte()
+VoucherSwitches bestand::schalterwerte()
 {
-    Belegschalter s;
+    VoucherSwitches s;
     s.form = QStringLiteral("bestand");
     s.art = 20;
     s.richtung = 1;
-    s.tmSpalte = true;
-    s.mengensumme = Belegschalter::Mengensumme::Kilogramm;
-    s.stempel = true;
-    s.neudatum = Belegschalter::Neudatum::Heute;
-    s.kopiedatum = Belegschalter::Kopiedatum::Heute;
-    s.meldungen = Belegschalter::Meldungen::Textschluessel;
-    s.titelOhneArtikel = 1;
-    s.eingabezeile = true;
-    s.letzteZeileLoeschbar = false;
+    s.tmColumn = true;
+    s.mengensumme = VoucherSwitches::Mengensumme::Kilograms;
+    s.stampsChange = true;
+    s.newDate = VoucherSwitches::NewDate::Today;
+    s.copyDate = VoucherSwitches::CopyDate::Today;
+    s.messages = VoucherSwitches::Messages::TextKey;
+    s.titleWithoutArticle = 1;
+    s.inputRow = true;
+    s.lastRowRemovable = false;
     return s;
 }
 
@@ -22,6 +22,6 @@ bestand::bestand(QWidget *parent) : Belegformular(schalterwerte(), QStringLitera
 
 void bestandFensterRegistrieren()
 {
-    RecordEditor::registrieren(bestand::schalterwerte().form,
+    RecordEditor::registerImport(bestand::schalterwerte().form,
                                [](QWidget *parent) -> RecordEditor * { return new bestand(parent); });
 }

@@ -10,7 +10,7 @@ class bestand : public Belegformular
 public:
     explicit bestand(QWidget *parent = nullptr);
 
-    static Belegschalter schalterwerte();
+    static VoucherSwitches schalterwerte();
 };
 
 // Registers the window with the journal's editors.

@@ -2,40 +2,40 @@
 
 #include "schwundmeldungen.h"
 
-Belegschalter eigen::schalterwerte()
+VoucherSwitches eigen::schalterwerte()
 {
-    Belegschalter s;
+    VoucherSwitches s;
     s.form = QStringLiteral("eigen");
     s.art = 28;
     s.richtung = 0;
-    s.tmSpalte = false;
-    s.ustSpalte = true;
-    s.steuergruppeKopf = true;
-    s.mengensumme = Belegschalter::Mengensumme::Roh;
-    s.stempel = false;
-    s.neudatum = Belegschalter::Neudatum::LetzterBeleg;
-    s.kopiedatum = Belegschalter::Kopiedatum::Gespeichert;
-    s.meldungen = Belegschalter::Meldungen::Literal;
-    s.titelOhneArtikel = 2;
-    s.eingabezeile = true;
-    s.letzteZeileLoeschbar = false;
+    s.tmColumn = false;
+    s.ustColumn = true;
+    s.taxGroupHead = true;
+    s.mengensumme = VoucherSwitches::Mengensumme::Raw;
+    s.stampsChange = false;
+    s.newDate = VoucherSwitches::NewDate::LastVoucher;
+    s.copyDate = VoucherSwitches::CopyDate::Gespeichert;
+    s.messages = VoucherSwitches::Messages::Literal;
+    s.titleWithoutArticle = 2;
+    s.inputRow = true;
+    s.lastRowRemovable = false;
     return s;
 }
 
 eigen::eigen(QWidget *parent) : eigen(schalterwerte(), QStringLiteral("Neuer Eigenverbrauch"), parent) {}
 
-eigen::eigen(const Belegschalter &schalter, const QString &titel, QWidget *parent)
-    : Belegformular(schalter, titel, parent)
+eigen::eigen(const VoucherSwitches &switches, const QString &titel, QWidget *parent)
+    : Belegformular(switches, titel, parent)
 {
 }
 
-QString eigen::literaleMeldung(const QString &element) const
+QString eigen::literalMessage(const QString &element) const
 {
     return SchwundMeldungen::fuerElement(element);
 }
 
 void eigenFensterRegistrieren()
 {
-    RecordEditor::registrieren(eigen::schalterwerte().form,
+    RecordEditor::registerImport(eigen::schalterwerte().form,
                                [](QWidget *parent) -> RecordEditor * { return new eigen(parent); });
 }

@@ -12,13 +12,13 @@ class eigen : public Belegformular
 public:
     explicit eigen(QWidget *parent = nullptr);
 
-    static Belegschalter schalterwerte();
+    static VoucherSwitches schalterwerte();
 
 protected:
     // For the representation voucher, which is this window without the VAT column.
-    eigen(const Belegschalter &schalter, const QString &titel, QWidget *parent);
+    eigen(const VoucherSwitches &switches, const QString &titel, QWidget *parent);
 
-    QString literaleMeldung(const QString &element) const override;
+    QString literalMessage(const QString &element) const override;
 };
 
 // Registers the window with the journal's editors.

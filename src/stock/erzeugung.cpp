@@ -38,7 +38,7 @@ const Currency Grenze = *Currency::parse(u"999999999,9999");
 
 erzeugung::erzeugung(QWidget *parent) : RecordEditor(Form, parent)
 {
-    requestPreparation({.fensterstatus = true});
+    requestPreparation({.keepsWindowState = true});
     buildForm();
 }
 
@@ -56,7 +56,7 @@ void erzeugung::buildForm()
     }
 
     // The form's line grid: the column heads in row 0, the sums under the lines.
-    static_assert(Zeilen == 16, "erzeugung.ui places its sums under sixteen day rows");
+    static_assert(RowCount == 16, "erzeugung.ui places its sums under sixteen day rows");
     QGridLayout *raster = zeilenLayout;
     const auto zahl = [this](const QString &name, int i, bool p2) {
         auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
@@ -67,7 +67,7 @@ void erzeugung::buildForm()
         f->setFixedWidth(92);
         return f;
     };
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         panPos << panel(QStringLiteral("panPos_%1").arg(i), QString(), this);
         txtzeit1 << named<TimeField>(QStringLiteral("txtzeit1_%1").arg(i), this);
         txtzaehlerstand1 << zahl(QStringLiteral("txtzählerstand1"), i, false);
@@ -100,18 +100,18 @@ void erzeugung::buildForm()
 
     // The rows go row by row between the head's last field and the scroll bar of the form's Tab order.
     QList<QWidget *> folge{cboartikel2};
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         folge << txtzeit1[i] << txtzaehlerstand1[i] << txtmenge1[i] << txteinheitenh1[i] << txteinheitent1[i]
               << txtzeit2[i] << txtzaehlerstand2[i] << txtmenge2[i] << txteinheitenh2[i] << txteinheitent2[i];
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
 
     PositionRows::Hooks h;
-    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung) { zeileFuellen(z, p); };
-    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
-    h.leeren = [this](int z) {
+    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling) { fillRow(z, p); };
+    h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
+    h.clearPicture = [this](int z) {
         panPos[z]->clear();
-        for (QWidget *f : m_zeilen->felder(z)) {
+        for (QWidget *f : m_positionRows->felder(z)) {
             if (auto *n = qobject_cast<NumberField *>(f))
                 n->setValue(std::nullopt);
             else if (auto *t = qobject_cast<TimeField *>(f))
@@ -123,7 +123,7 @@ void erzeugung::buildForm()
         return g().FehlerGlobal != 1;
     };
     h.berechnen = [this] { Berechnen(); };
-    m_zeilen = new PositionRows(m_tage, vsb1, std::move(h), this);
+    m_positionRows = new PositionRows(m_tage, vsb1, std::move(h), this);
 
     // Focus events and keys.
     QList<std::pair<QWidget *, QWidget *>> enter{{txtbelegnummer, cbomonat},
@@ -131,8 +131,8 @@ void erzeugung::buildForm()
                                                  {cbojahr, cboartikel1},
                                                  {cboartikel1, cboartikel2},
                                                  {cboartikel2, txtzeit1[0]}};
-    for (int i = 0; i < Zeilen; ++i) {
-        m_zeilen->setFelder(i, {txtzeit1[i], txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
+    for (int i = 0; i < RowCount; ++i) {
+        m_positionRows->setFelder(i, {txtzeit1[i], txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
                                 txtzeit2[i], txtzaehlerstand2[i], txtmenge2[i], txteinheitenh2[i], txteinheitent2[i]});
         enter << std::pair<QWidget *, QWidget *>{txtzeit1[i], txtzaehlerstand1[i]}
               << std::pair<QWidget *, QWidget *>{txtzaehlerstand1[i], txtzeit2[i]}
@@ -245,15 +245,15 @@ int erzeugung::monat() const
     return cbomonat->currentIndex() + 1;
 }
 
-int erzeugung::jahr() const
+int erzeugung::calendarYear() const
 {
     return cbojahr->currentText().toInt();
 }
 
-void erzeugung::jahrWaehlen(int jahr)
+void erzeugung::jahrWaehlen(int calendarYear)
 {
     const QSignalBlocker sperre(cbojahr);
-    const int i = cbojahr->findData(jahr);
+    const int i = cbojahr->findData(calendarYear);
     if (i >= 0)
         cbojahr->setCurrentIndex(i);
 }
@@ -269,20 +269,20 @@ void erzeugung::monatWaehlen(int monat)
 void erzeugung::cbojahr_Click()
 {
     // February's length follows the year; what was typed stays.
-    if (cbomonat->currentIndex() != 1 || m_tage.PositionenAnzahl() == ProductionStore::tageImMonat(2, jahr()))
+    if (cbomonat->currentIndex() != 1 || m_tage.PositionenAnzahl() == ProductionStore::tageImMonat(2, calendarYear()))
         return;
     felderspeichern();
-    m_tage.setAnzahl(ProductionStore::tageImMonat(2, jahr()));
+    m_tage.setAnzahl(ProductionStore::tageImMonat(2, calendarYear()));
     felderanzeige();
 }
 
 void erzeugung::cbomonat_Click()
 {
     if (cbomonat->currentIndex() >= 0)
-        m_tage.setAnzahl(ProductionStore::tageImMonat(monat(), jahr() > 0 ? jahr() : Clock::today().year()));
+        m_tage.setAnzahl(ProductionStore::tageImMonat(monat(), calendarYear() > 0 ? calendarYear() : Clock::today().year()));
     else
         m_tage.setAnzahl(m_tage.PositionenAnzahl());
-    m_zeilen->bearbeitetLoeschen();
+    m_positionRows->deleteEdited();
     felderanzeige();
 }
 
@@ -306,7 +306,7 @@ void erzeugung::Neu()
             KommastellenMenge = 0;
             MengenFormat(KommastellenMenge);
             jahrWaehlen(gl.JournalJahr);
-            const auto letzter = ProductionStore::letzterBeleg(Betrieb::datenbankOderFehler());
+            const auto letzter = ProductionStore::letzterBeleg(PlantDb::databaseOrError());
             int m = 1;
             if (!letzter) {
                 txtbelegnummer->setValue(Currency::fromInt(1));
@@ -314,7 +314,7 @@ void erzeugung::Neu()
                 txtbelegnummer->setValue(Currency::fromDouble(letzter->nummer + 1));
                 if (letzter->monat >= 12)
                     // A new month after December lies in the year after that December.
-                    jahrWaehlen(letzter->jahr + 1);
+                    jahrWaehlen(letzter->calendarYear + 1);
                 else
                     m = letzter->monat + 1;
             }
@@ -327,7 +327,7 @@ void erzeugung::Neu()
     }
     m_tage.setAnzahl(0);
     m_tage.setAnzahl(31);
-    m_zeilen->bearbeitetLoeschen();
+    m_positionRows->deleteEdited();
     // Until a product names its unit, its unit columns keep their general heads.
     for (QLabel *l :
          {panueeinheiten1, panueeinheitenh1, panueeinheitent1, panueeinheiten2, panueeinheitenh2, panueeinheitent2})
@@ -354,7 +354,7 @@ void erzeugung::Eingabe()
     const QDate heute = Clock::today();
     std::optional<ProductionStore::Fund> fund;
     try {
-        fund = ProductionStore::monatSuchen(Betrieb::datenbankOderFehler(), heute.year(), heute.month());
+        fund = ProductionStore::monatSuchen(PlantDb::databaseOrError(), heute.year(), heute.month());
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
         return;
@@ -365,21 +365,21 @@ void erzeugung::Eingabe()
     } else {
         g().JournalNummer = fund->nummer;
         if (JournalLink *j = JournalLink::journal())
-            j->aktualisieren();
+            j->refreshView();
         changeHandover(JournalLink::Aendern, fund->lnummer);
         Laden();
     }
     const int d = heute.day();
     int zeile = d - 1;
-    if (d > Zeilen) {
-        m_tage.setPositionErsteZeile(d - Zeilen + 1);
-        m_zeilen->ScrollFreigabe = 0;
+    if (d > RowCount) {
+        m_tage.setPositionErsteZeile(d - RowCount + 1);
+        m_positionRows->ScrollFreigabe = 0;
         vsb1->setValue(m_tage.PositionErsteZeile());
-        m_zeilen->ScrollFreigabe = 1;
+        m_positionRows->ScrollFreigabe = 1;
         felderladen();
-        zeile = Zeilen - 1;
+        zeile = RowCount - 1;
     }
-    if (zeile >= 0 && zeile < Zeilen && txtzeit1[zeile]->isEnabled())
+    if (zeile >= 0 && zeile < RowCount && txtzeit1[zeile]->isEnabled())
         focusField(txtzeit1[zeile]);
 }
 
@@ -392,7 +392,7 @@ void erzeugung::Laden()
 {
     Neu();
     try {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         listenLaden();
         const ProductionStore::Geladen l =
             ProductionStore::load(db, schluessel(), m_tage, aktion() == JournalLink::Stornieren);
@@ -411,7 +411,7 @@ void erzeugung::Laden()
             const QSignalBlocker sperre(cbomonat);
             cbomonat->setCurrentIndex(l.kopf.monat - 1);
         }
-        jahrWaehlen(l.kopf.jahr);
+        jahrWaehlen(l.kopf.calendarYear);
         bool ok = true;
         if (l.kopf.artikel1 && !textanzeigeartikel1(l.kopf.artikel1))
             ok = false;
@@ -433,7 +433,7 @@ void erzeugung::Laden()
 
 // ---- Rows ---------------------------------------------------------------------------------------
 
-void erzeugung::zeileFuellen(int z, const Belegposition &p)
+void erzeugung::fillRow(int z, const Belegposition &p)
 {
     panPos[z]->setText(QString::number(p.position));
     const auto zeit = [](const FixedText<6> &t) {
@@ -452,7 +452,7 @@ void erzeugung::zeileFuellen(int z, const Belegposition &p)
     txteinheitent2[z]->setValue(p.mengeist * 24);
 }
 
-void erzeugung::zeileSpeichern(int z, Belegposition &p)
+void erzeugung::saveRow(int z, Belegposition &p)
 {
     const auto zeit = [](const TimeField *f) { return f->value().isEmpty() ? QStringLiteral("000000") : f->value(); };
     p.zeit1 = zeit(txtzeit1[z]);
@@ -467,35 +467,35 @@ void erzeugung::zeileSpeichern(int z, Belegposition &p)
 
 void erzeugung::zeileGeholt(int z)
 {
-    m_zeilen->setZeileBearbeitet(z, 1);
+    m_positionRows->setZeileBearbeitet(z, 1);
     g().KontrolleGlobal = 1;
     m_tage.setPositionAktuell(z + 1);
 }
 
 void erzeugung::felderanzeige()
 {
-    m_zeilen->felderanzeige();
+    m_positionRows->felderanzeige();
 }
 
 void erzeugung::felderladen()
 {
-    m_zeilen->felderladen();
+    m_positionRows->felderladen();
 }
 
 void erzeugung::felderspeichern()
 {
-    m_zeilen->felderspeichern();
+    m_positionRows->felderspeichern();
 }
 
 void erzeugung::Berechnen()
 {
-    if (m_zeilen->LadeSperre == 1)
+    if (m_positionRows->LadeSperre == 1)
         return;
     Currency s1, s2;
     const int erste = m_tage.PositionErsteZeile();
     for (int d = 1; d <= m_tage.PositionenAnzahl(); ++d) {
         const int z = d - erste;
-        if (z >= 0 && z < Zeilen) {
+        if (z >= 0 && z < RowCount) {
             s1 += wert(txtmenge1[z]);
             s2 += wert(txtmenge2[z]);
         } else {
@@ -560,13 +560,13 @@ void erzeugung::Kontrolle()
         if (gl.FehlerGlobal == 1)
             return;
     }
-    for (int i = 0; i < Zeilen; ++i) {
-        if (!m_zeilen->zeileAktiv(i) || m_zeilen->ZeileBearbeitet(i) != 1)
+    for (int i = 0; i < RowCount; ++i) {
+        if (!m_positionRows->rowActive(i) || m_positionRows->ZeileBearbeitet(i) != 1)
             continue;
         for (int p = 1; p <= 2; ++p) {
-            m_zeilen->LadeSperre = 1;
+            m_positionRows->LadeSperre = 1;
             txtmenge_LostFocus(p, i);
-            m_zeilen->LadeSperre = 0;
+            m_positionRows->LadeSperre = 0;
             if (gl.FehlerGlobal == 1)
                 return;
         }
@@ -639,24 +639,24 @@ bool erzeugung::textanzeigeartikel2(qint64 key)
 
 void erzeugung::einheitenZeigen(int produkt, qint64 artikel)
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
+    QSqlQuery q(PlantDb::databaseOrError());
     if (DbError e = Db::query(q,
                               QStringLiteral("select e.kurzbezeichnung, a.kommamenge from Artikel a left join "
                                              "Einheiten e on e.Lnummer = a.Einheit where a.Lnummer = ?"),
                               {artikel}))
         throw e;
-    QString kurz;
+    QString shortText;
     int komma = 0;
     if (q.next()) {
-        kurz = q.value(0).toString().trimmed();
+        shortText = q.value(0).toString().trimmed();
         komma = q.value(1).toInt();
     }
     QLabel *l[3] = {produkt == 1 ? panueeinheiten1 : panueeinheiten2,
                     produkt == 1 ? panueeinheitent1 : panueeinheitent2,
                     produkt == 1 ? panueeinheitenh1 : panueeinheitenh2};
-    l[0]->setText(kurz);
-    l[1]->setText(kurz + QStringLiteral("/Tag"));
-    l[2]->setText(kurz + QStringLiteral("/h"));
+    l[0]->setText(shortText);
+    l[1]->setText(shortText + QStringLiteral("/Tag"));
+    l[2]->setText(shortText + QStringLiteral("/h"));
     if (komma > KommastellenMenge) {
         KommastellenMenge = komma;
         MengenFormat(KommastellenMenge);
@@ -676,25 +676,25 @@ void erzeugung::cboartikel_LostFocus(int produkt)
     LookupCombo *c = combo(produkt);
     DataControl *d = produkt == 1 ? datArtikel1 : datartikel2;
     const QString t = c->text().trimmed();
-    int treffer = -1;
+    int hit = -1;
     if (!t.isEmpty()) {
-        for (int r = 0; r < d->recordCount() && treffer < 0; ++r)
+        for (int r = 0; r < d->recordCount() && hit < 0; ++r)
             if (d->value(r, QStringLiteral("bezeichnung")).toString().trimmed() == t)
-                treffer = r;
+                hit = r;
         const QString schluessel = t.section(u' ', 0, 0);
-        for (int r = 0; r < d->recordCount() && treffer < 0; ++r)
+        for (int r = 0; r < d->recordCount() && hit < 0; ++r)
             if (d->value(r, QStringLiteral("kürzel")).toString().trimmed() == schluessel)
-                treffer = r;
+                hit = r;
     }
-    if (treffer < 0) {
+    if (hit < 0) {
         fieldError(c, QStringLiteral("cboartikel"));
         return;
     }
-    const qint64 key = d->value(treffer, QStringLiteral("lnummer")).toLongLong();
-    d->moveTo(treffer);
+    const qint64 key = d->value(hit, QStringLiteral("lnummer")).toLongLong();
+    d->moveTo(hit);
     c->setTag(QString::number(key));
-    c->setText(d->value(treffer, QStringLiteral("kürzel")).toString().trimmed() + u' ' +
-               d->value(treffer, QStringLiteral("bezeichnung")).toString().trimmed());
+    c->setText(d->value(hit, QStringLiteral("kürzel")).toString().trimmed() + u' ' +
+               d->value(hit, QStringLiteral("bezeichnung")).toString().trimmed());
     try {
         einheitenZeigen(produkt, key);
     } catch (const DbError &e) {
@@ -708,20 +708,20 @@ void erzeugung::MengenFormat(int Kommastellen)
     if (Kommastellen < 0 || Kommastellen > 4)
         return;
     const QString muster = Muster[Kommastellen];
-    const auto setzen = [&muster](NumberField *f) {
+    const auto mergeColumnValues = [&muster](NumberField *f) {
         const std::optional<Currency> v = f->value();
         f->setFormat(muster);
         f->setValue(v);
     };
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         if (!txtzeit1[i]->isEnabled())
             continue;
         for (NumberField *f : {txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
                                txtzaehlerstand2[i], txtmenge2[i], txteinheitenh2[i], txteinheitent2[i]})
-            setzen(f);
+            mergeColumnValues(f);
     }
-    setzen(txtsumme1);
-    setzen(txtsumme2);
+    mergeColumnValues(txtsumme1);
+    mergeColumnValues(txtsumme2);
 }
 
 // ---- Readings and times -------------------------------------------------------------------------
@@ -771,9 +771,9 @@ erzeugung::Vorher erzeugung::vorherigeAblesung(int produkt, int Index)
         }
     }
     const std::optional<ProductionStore::Ablesung> a = ProductionStore::letzteAblesungVormonat(
-        Betrieb::datenbankOderFehler(), produktSchluessel(produkt), jahr(), monat() > 0 ? monat() : 1);
+        PlantDb::databaseOrError(), produktSchluessel(produkt), calendarYear(), monat() > 0 ? monat() : 1);
     if (a) {
-        const int vorJahr = monat() <= 1 ? jahr() - 1 : jahr();
+        const int vorJahr = monat() <= 1 ? calendarYear() - 1 : calendarYear();
         const int vorMonat = monat() <= 1 ? 12 : monat() - 1;
         v.tage += ProductionStore::tageImMonat(vorMonat, vorJahr) - a->tag;
         v.stand = a->stand;
@@ -819,7 +819,7 @@ void erzeugung::txtzaehlerstand_LostFocus(int produkt, int Index)
 
 void erzeugung::vsb1_Change()
 {
-    m_zeilen->vsb_Change();
+    m_positionRows->vsb_Change();
 }
 
 // ---- Save and commands --------------------------------------------------------------------------
@@ -834,7 +834,7 @@ void erzeugung::Speichern()
     Berechnen();
     ProductionStore::Kopf k;
     k.nummer = nummer;
-    k.jahr = jahr();
+    k.calendarYear = calendarYear();
     k.monat = monat();
     k.kommastellen = KommastellenMenge;
     k.artikel1 = produktSchluessel(1);
@@ -843,7 +843,7 @@ void erzeugung::Speichern()
     k.summe2 = wert(txtsumme2);
     const ProductionStore::SaveResult e = [&] {
         const auto pruefung = loadedRecordCheck();
-        return ProductionStore::save(Betrieb::datenbankOderFehler(), {aktion(), m_lnummer, k, m_geladeneNummer}, m_tage);
+        return ProductionStore::save(PlantDb::databaseOrError(), {aktion(), m_lnummer, k, m_geladeneNummer}, m_tage);
     }();
     if (e.outcome == ProductionStore::SaveResult::Outcome::Saved) {
         m_lnummer = e.lnummer;
@@ -854,5 +854,5 @@ void erzeugung::Speichern()
 
 void erzeugungFensterRegistrieren()
 {
-    RecordEditor::registrieren(Form, [](QWidget *parent) -> RecordEditor * { return new erzeugung(parent); });
+    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new erzeugung(parent); });
 }

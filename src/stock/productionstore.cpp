@@ -17,12 +17,12 @@ namespace {
 
 using StoreSave::run;
 
-QString monatstext(int jahr, int monat)
+QString monatstext(int calendarYear, int monat)
 {
-    return QStringLiteral("%1%2").arg(jahr, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1%2").arg(calendarYear, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
 }
 
-QString zeitText(const FixedText<6> &t)
+QString timeText(const FixedText<6> &t)
 {
     const QString s = t.stored().trimmed();
     return s.isEmpty() ? QStringLiteral("000000") : s;
@@ -44,17 +44,17 @@ QString bezeichnung(const QSqlDatabase &db, qint64 artikel)
 ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
 {
     const Globals &gl = g();
-    Vorgangskopf::Werte w;
+    StockDocumentHead::Werte w;
     w.art = Art;
     w.nummer = k.nummer;
-    w.datum1 = monatstext(k.jahr, k.monat) + QStringLiteral("01");
+    w.datum1 = monatstext(k.calendarYear, k.monat) + QStringLiteral("01");
     w.kommastellenmenge = k.kommastellen;
     w.mengensumme = k.summe1;
     w.mengensumme2 = k.summe2;
     w.preisliste = gl.StdLNrPreislisten;
     w.info = bezeichnung(db, k.artikel1);
     w.info2 = k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
-    return Vorgangskopf::felder(db, w);
+    return StockDocumentHead::felder(db, w);
 }
 
 // Table M: containers and unit from the product's article as it is now.
@@ -69,11 +69,11 @@ const QString Bewegung = QStringLiteral(
 
 } // namespace
 
-int tageImMonat(int monat, int jahr)
+int tageImMonat(int monat, int calendarYear)
 {
     if (monat < 1 || monat > 12)
         return 31;
-    return QDate(jahr, monat, 1).daysInMonth();
+    return QDate(calendarYear, monat, 1).daysInMonth();
 }
 
 double stunden(const QString &zeit)
@@ -95,15 +95,15 @@ Tageswerte ablesen(Currency stand, Currency vorher, const QString &t0, const QSt
     return w;
 }
 
-std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 artikel, int jahr, int monat)
+std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 artikel, int calendarYear, int monat)
 {
     if (monat <= 1) {
         monat = 12;
-        --jahr;
+        --calendarYear;
     } else {
         --monat;
     }
-    const QString m = monatstext(jahr, monat);
+    const QString m = monatstext(calendarYear, monat);
     QSqlQuery q(db);
     run(q,
         QStringLiteral("select \"Zählerstand\", Zeit, Datum from Bewegungen where Belegeart = ? and artikel = ? "
@@ -114,9 +114,9 @@ std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 ar
     return Ablesung{Currency::fromSql(q.value(0)), q.value(1).toString(), q.value(2).toString().mid(6, 2).toInt()};
 }
 
-std::optional<Fund> monatSuchen(const QSqlDatabase &db, int jahr, int monat)
+std::optional<Fund> monatSuchen(const QSqlDatabase &db, int calendarYear, int monat)
 {
-    const QString m = monatstext(jahr, monat);
+    const QString m = monatstext(calendarYear, monat);
     QSqlQuery q(db);
     run(q,
         QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 >= ? and Datum1 <= ? "
@@ -127,14 +127,14 @@ std::optional<Fund> monatSuchen(const QSqlDatabase &db, int jahr, int monat)
     return Fund{q.value(0).toLongLong(), q.value(1).toDouble()};
 }
 
-std::optional<Letzter> letzterBeleg(const QSqlDatabase &db)
+std::optional<Last> letzterBeleg(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
     run(q, QStringLiteral("select nummer, Datum1 from \"Vorgänge\" where Art = ? order by nummer desc limit 1"), {Art});
     if (!q.next())
         return std::nullopt;
     const QString datum = q.value(1).toString();
-    return Letzter{q.value(0).toDouble(), datum.mid(4, 2).toInt(), datum.left(4).toInt()};
+    return Last{q.value(0).toDouble(), datum.mid(4, 2).toInt(), datum.left(4).toInt()};
 }
 
 Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool storniert)
@@ -147,7 +147,7 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool s
     g.gefunden = true;
     g.kopf.nummer = q.value(0).toDouble();
     const QString datum = q.value(1).toString();
-    g.kopf.jahr = datum.left(4).toInt();
+    g.kopf.calendarYear = datum.left(4).toInt();
     g.kopf.monat = datum.mid(4, 2).toInt();
     g.kopf.kommastellen = q.value(2).toInt();
     q.finish();
@@ -187,7 +187,7 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool s
     return g;
 }
 
-std::pair<Currency, Currency> summen(const PositionArray &tage)
+std::pair<Currency, Currency> sumFields(const PositionArray &tage)
 {
     Currency s1, s2;
     for (int i = 1; i <= tage.PositionenAnzahl(); ++i) {
@@ -201,7 +201,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 {
     const bool aendern = request.aktion == 3;
     // A change keeps its number unchecked only while the number stays as loaded.
-    return Vorgangskopf::nummerPruefen<SaveResult>(db, !aendern || request.kopf.nummer != request.loadedNumber, Art,
+    return StockDocumentHead::checkNumber<SaveResult>(db, !aendern || request.kopf.nummer != request.loadedNumber, Art,
                                                    request.kopf.nummer, aendern ? request.lnummer : 0);
 }
 
@@ -211,17 +211,17 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const qint64 lnummer = request.lnummer;
     const Kopf &kopf = request.kopf;
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto schreiben = [&]() -> std::optional<qint64> {
+    const auto writeSetting = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> schluessel =
-            Vorgangskopf::schreiben(db, aktion, lnummer, kopfFelder(db, kopf), true);
+            StockDocumentHead::writeSetting(db, aktion, lnummer, kopfFelder(db, kopf), true);
         if (!schluessel)
             return std::nullopt;
         if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const Globals &gl = g();
-        const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.jahr));
-        const QString monat = monatstext(kopf.jahr, kopf.monat);
+        const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.calendarYear));
+        const QString monat = monatstext(kopf.calendarYear, kopf.monat);
         if (!q.prepare(Bewegung))
             throw DbError::fromQt(q.lastError());
         for (int produkt = 1; produkt <= 2; ++produkt) {
@@ -232,7 +232,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                     *schluessel,
                     i + versatz,
                     monat + QStringLiteral("%1").arg(p.position, 2, 10, QChar(u'0')),
-                    zeitText(produkt == 1 ? p.zeit1 : p.zeit2),
+                    timeText(produkt == 1 ? p.zeit1 : p.zeit2),
                     p.position + versatz,
                     Art,
                     (produkt == 1 ? p.zaehlerstand1 : p.zaehlerstand2).toSql(),
@@ -252,7 +252,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
 }
 
 } // namespace ProductionStore

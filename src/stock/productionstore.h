@@ -20,7 +20,7 @@ inline constexpr int Art = 40;
 inline constexpr int Produkt2Versatz = 31;
 
 // Days of the month in that year (Gregorian).
-int tageImMonat(int monat, int jahr);
+int tageImMonat(int monat, int calendarYear);
 
 // "hhmmss" as hours; an empty or blank part counts 0.
 double stunden(const QString &zeit);
@@ -36,14 +36,14 @@ struct Tageswerte
 // `vorher` read at `t0` `tage` days before the reading `stand` at `t1`.
 Tageswerte ablesen(Currency stand, Currency vorher, const QString &t0, const QString &t1, int tage = 1);
 
-// The newest non-zero reading of a product in the month before (jahr, monat).
+// The newest non-zero reading of a product in the month before (calendarYear, monat).
 struct Ablesung
 {
     Currency stand;
     QString zeit;
     int tag = 0; // day of that month
 };
-std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 artikel, int jahr, int monat);
+std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 artikel, int calendarYear, int monat);
 
 // The month's lowest-numbered document: its key and number.
 struct Fund
@@ -51,21 +51,21 @@ struct Fund
     qint64 lnummer = 0;
     double nummer = 0;
 };
-std::optional<Fund> monatSuchen(const QSqlDatabase &db, int jahr, int monat);
+std::optional<Fund> monatSuchen(const QSqlDatabase &db, int calendarYear, int monat);
 
 // The highest-numbered document's number and month, for the next new one.
-struct Letzter
+struct Last
 {
     double nummer = 0;
     int monat = 0;
-    int jahr = 0;
+    int calendarYear = 0;
 };
-std::optional<Letzter> letzterBeleg(const QSqlDatabase &db);
+std::optional<Last> letzterBeleg(const QSqlDatabase &db);
 
 struct Kopf
 {
     double nummer = 0;
-    int jahr = 0;
+    int calendarYear = 0;
     int monat = 0;
     int kommastellen = 0;
     qint64 artikel1 = 0;
@@ -84,7 +84,7 @@ struct Geladen
 Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool storniert);
 
 // Month totals of the day quantities, in Currency.
-std::pair<Currency, Currency> summen(const PositionArray &tage);
+std::pair<Currency, Currency> sumFields(const PositionArray &tage);
 
 struct SaveResult
 {

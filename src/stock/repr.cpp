@@ -1,11 +1,11 @@
 #include "repr.h"
 
-Belegschalter repr::schalterwerte()
+VoucherSwitches repr::schalterwerte()
 {
-    Belegschalter s = eigen::schalterwerte();
+    VoucherSwitches s = eigen::schalterwerte();
     s.form = QStringLiteral("repr");
     s.art = 29;
-    s.ustSpalte = false;
+    s.ustColumn = false;
     return s;
 }
 
@@ -13,6 +13,6 @@ repr::repr(QWidget *parent) : eigen(schalterwerte(), QStringLiteral("Neue Reprä
 
 void reprFensterRegistrieren()
 {
-    RecordEditor::registrieren(repr::schalterwerte().form,
+    RecordEditor::registerImport(repr::schalterwerte().form,
                                [](QWidget *parent) -> RecordEditor * { return new repr(parent); });
 }

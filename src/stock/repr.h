@@ -10,7 +10,7 @@ class repr : public eigen
 public:
     explicit repr(QWidget *parent = nullptr);
 
-    static Belegschalter schalterwerte();
+    static VoucherSwitches schalterwerte();
 };
 
 // Registers the window with the journal's editors.

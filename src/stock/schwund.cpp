@@ -2,33 +2,33 @@
 
 #include "schwundmeldungen.h"
 
-Belegschalter schwund::schalterwerte()
+VoucherSwitches schwund::schalterwerte()
 {
-    Belegschalter s;
+    VoucherSwitches s;
     s.form = QStringLiteral("schwund");
     s.art = 27;
     s.richtung = 0;
-    s.tmSpalte = false;
-    s.mengensumme = Belegschalter::Mengensumme::Roh;
-    s.stempel = false;
-    s.neudatum = Belegschalter::Neudatum::LetzterBeleg;
-    s.kopiedatum = Belegschalter::Kopiedatum::Gespeichert;
-    s.meldungen = Belegschalter::Meldungen::Literal;
-    s.titelOhneArtikel = 2;
-    s.eingabezeile = true;
-    s.letzteZeileLoeschbar = false;
+    s.tmColumn = false;
+    s.mengensumme = VoucherSwitches::Mengensumme::Raw;
+    s.stampsChange = false;
+    s.newDate = VoucherSwitches::NewDate::LastVoucher;
+    s.copyDate = VoucherSwitches::CopyDate::Gespeichert;
+    s.messages = VoucherSwitches::Messages::Literal;
+    s.titleWithoutArticle = 2;
+    s.inputRow = true;
+    s.lastRowRemovable = false;
     return s;
 }
 
 schwund::schwund(QWidget *parent) : Belegformular(schalterwerte(), QStringLiteral("Neuer Schwund"), parent) {}
 
-QString schwund::literaleMeldung(const QString &element) const
+QString schwund::literalMessage(const QString &element) const
 {
     return SchwundMeldungen::fuerElement(element);
 }
 
 void schwundFensterRegistrieren()
 {
-    RecordEditor::registrieren(schwund::schalterwerte().form,
+    RecordEditor::registerImport(schwund::schalterwerte().form,
                                [](QWidget *parent) -> RecordEditor * { return new schwund(parent); });
 }

@@ -10,10 +10,10 @@ class schwund : public Belegformular
 public:
     explicit schwund(QWidget *parent = nullptr);
 
-    static Belegschalter schalterwerte();
+    static VoucherSwitches schalterwerte();
 
 protected:
-    QString literaleMeldung(const QString &element) const override;
+    QString literalMessage(const QString &element) const override;
 };
 
 // Registers the window with the journal's editors.

@@ -7,7 +7,7 @@
 // amount share one range, the lower bounds are written with a point before their decimals, and
 // the price's message speaks of a net amount. They are not translated.
 namespace SchwundMeldungen {
-inline const QString ohneArtikel = QStringLiteral("Geben Sie zuerst einen Artikel ein.");
+inline const QString withoutArticle = QStringLiteral("Geben Sie zuerst einen Artikel ein.");
 inline const QString anzahl = QStringLiteral("Sie haben eine ungültige Anzahl eingegeben.");
 inline const QString menge = QStringLiteral("Sie haben eine ungültige Menge eingegeben.");
 inline const QString bereich = QStringLiteral("Geben Sie eine Zahl zwischen -99.999.999.99 und 999.999.999,99 ein.");
@@ -22,7 +22,7 @@ inline QString fuerElement(const QString &element)
 {
     const auto zweiteilig = [](const QString &a, const QString &b) { return a + QStringLiteral("\n\n") + b; };
     if (element == u"ohneArtikel")
-        return ohneArtikel;
+        return withoutArticle;
     if (element == u"txtAnzahl" || element == u"txtanzahl")
         return zweiteilig(anzahl, bereich);
     if (element == u"txtMenge")

@@ -163,15 +163,15 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
     QHash<QChar, qsizetype> inhaber;
     for (const QChar l : vergeben)
         inhaber.insert(l, -1);
-    QList<qsizetype> offen;
+    QList<qsizetype> outstanding;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QChar l = letter(items[i].text());
         if (!l.isNull() && taugt(l) && !inhaber.contains(l))
             inhaber.insert(l, i);
-        else if (!ohneNeue || !l.isNull() || items[i].immer)
-            offen << i;
+        else if (!ohneNeue || !l.isNull() || items[i].always)
+            outstanding << i;
     }
-    const auto setzen = [&](qsizetype i, const QString &neu) {
+    const auto mergeColumnValues = [&](qsizetype i, const QString &neu) {
         if (neu != items[i].text())
             items[i].setText(neu);
     };
@@ -185,29 +185,29 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
             if (inhaber.contains(l))
                 continue;
             inhaber.insert(l, i);
-            setzen(i, mitBuchstabe(ohne, k));
+            mergeColumnValues(i, mitBuchstabe(ohne, k));
             return;
         }
         if (nehmen) {
             for (const qsizetype k : stellen) {
                 const QChar l = ohne.at(k).toLower();
                 const qsizetype j = inhaber.value(l);
-                if (j < 0 || items[j].immer)
+                if (j < 0 || items[j].always)
                     continue;
                 inhaber.insert(l, i);
-                setzen(i, mitBuchstabe(ohne, k));
-                setzen(j, ohneBuchstabe(plain(items[j].text())));
+                mergeColumnValues(i, mitBuchstabe(ohne, k));
+                mergeColumnValues(j, ohneBuchstabe(plain(items[j].text())));
                 vergib(j, false);
                 return;
             }
         }
-        setzen(i, ohneBuchstabe(ohne));
+        mergeColumnValues(i, ohneBuchstabe(ohne));
     };
-    for (const qsizetype i : offen)
-        vergib(i, items[i].immer);
+    for (const qsizetype i : outstanding)
+        vergib(i, items[i].always);
 }
 
-void menue(QMenu *menu)
+void labelMenu(QMenu *menu)
 {
     if (!menu)
         return;
@@ -215,17 +215,17 @@ void menue(QMenu *menu)
     assign(aktionen(actions));
     for (QAction *a : actions)
         if (a->menu())
-            menue(a->menu());
+            labelMenu(a->menu());
 }
 
-void menues(QMenuBar *bar)
+void menus(QMenuBar *bar)
 {
     if (!bar)
         return;
     const QList<QAction *> actions = bar->actions();
     assign(aktionen(actions));
     for (QAction *a : actions)
-        menue(a->menu());
+        labelMenu(a->menu());
 }
 
 static QSet<QChar> &menueBuchstabenSpeicher()
@@ -234,17 +234,17 @@ static QSet<QChar> &menueBuchstabenSpeicher()
     return buchstaben;
 }
 
-QSet<QChar> menueBuchstaben()
+QSet<QChar> menuLetters()
 {
     return menueBuchstabenSpeicher();
 }
 
-void setMenueBuchstaben(const QSet<QChar> &buchstaben)
+void setMenuLetters(const QSet<QChar> &buchstaben)
 {
     menueBuchstabenSpeicher() = buchstaben;
 }
 
-QSet<QChar> titelBuchstaben(const QMenuBar *bar, bool nurErreichbar)
+QSet<QChar> titleLetters(const QMenuBar *bar, bool nurErreichbar)
 {
     QSet<QChar> out;
     if (!bar)
@@ -256,21 +256,21 @@ QSet<QChar> titelBuchstaben(const QMenuBar *bar, bool nurErreichbar)
     return out;
 }
 
-void fenster(QWidget *frm)
+void labelWindow(QWidget *frm)
 {
     if (frm)
-        assign(fensterItems(frm), true, menueBuchstaben());
+        assign(fensterItems(frm), true, menuLetters());
 }
 
-void beschriftet(QWidget *control)
+void labelled(QWidget *control)
 {
     QWidget *frm = control;
     while (frm && !frm->isWindow() && !qobject_cast<QMdiSubWindow *>(frm->parentWidget()))
         frm = frm->parentWidget();
-    fenster(frm);
+    labelWindow(frm);
 }
 
-bool druecken(QWidget *frm, QChar buchstabe, bool ausloesen)
+bool press(QWidget *frm, QChar buchstabe, bool ausloesen)
 {
     if (!frm || buchstabe.isNull())
         return false;
@@ -287,8 +287,8 @@ bool druecken(QWidget *frm, QChar buchstabe, bool ausloesen)
                 const QPointer<QAbstractButton> knopf(b);
                 b->setFocus(Qt::ShortcutFocusReason);
                 for (QWidget *p = b; p; p = p->parentWidget())
-                    if (auto *fenster = qobject_cast<WindowBase *>(p)) {
-                        fenster->DoEvents();
+                    if (auto *labelWindow = qobject_cast<WindowBase *>(p)) {
+                        labelWindow->DoEvents();
                         break;
                     }
                 if (knopf && knopf->isVisible() && knopf->isEnabled())
@@ -324,7 +324,7 @@ bool druecken(QWidget *frm, QChar buchstabe, bool ausloesen)
     return false;
 }
 
-QList<std::pair<QChar, QString>> fensterBuchstaben(QWidget *frm)
+QList<std::pair<QChar, QString>> windowLetters(QWidget *frm)
 {
     QList<std::pair<QChar, QString>> out;
     for (const Item &i : fensterItems(frm)) {

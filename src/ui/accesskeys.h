@@ -27,7 +27,7 @@ struct Item
     std::function<QString()> text;
     std::function<void(const QString &)> setText;
     // Takes a letter even where only clashes are mended (a page title: pages are chosen by it).
-    bool immer = false;
+    bool always = false;
 };
 
 // Gives every item a letter of its own where its caption has a free one; an item that finds
@@ -37,32 +37,32 @@ void assign(const QList<Item> &items, bool ohneNeue = false, const QSet<QChar> &
 
 // The menu bar's titles, then each menu's items (and its sub-menus'), every one with a letter
 // unique in its menu.
-void menues(QMenuBar *bar);
-void menue(QMenu *menu);
+void menus(QMenuBar *bar);
+void labelMenu(QMenu *menu);
 
 // The letters of the main window's menu titles. Alt and such a letter always opens its menu, so
 // a window's controls leave them alone; no main window, no letters.
-QSet<QChar> menueBuchstaben();
-void setMenueBuchstaben(const QSet<QChar> &buchstaben);
+QSet<QChar> menuLetters();
+void setMenuLetters(const QSet<QChar> &buchstaben);
 // The letters of a menu bar's titles; with `nurErreichbar` only of those Alt reaches (shown and
 // enabled).
-QSet<QChar> titelBuchstaben(const QMenuBar *bar, bool nurErreichbar = true);
+QSet<QChar> titleLetters(const QMenuBar *bar, bool nurErreichbar = true);
 
 // The captions of one window's buttons, option and check boxes, frames, tabs and labels that
 // name a field: no two share a letter, and none takes a menu title's letter. The window's OK
 // keeps its letter; the other captions keep theirs in the order they were made. Every page title
 // gets a letter.
-void fenster(QWidget *frm);
+void labelWindow(QWidget *frm);
 // The same for the window of a control whose caption changed after its window was made.
-void beschriftet(QWidget *control);
+void labelled(QWidget *control);
 
 // Presses what carries `letter` in the window, as Alt and the letter do there: a button is
 // clicked, a field's label moves the focus to its field, a frame to its first field, a tab comes
 // to the front. False when no shown and enabled control of the window carries it. With
 // `ausloesen` false it only says whether one does.
-bool druecken(QWidget *frm, QChar letter, bool ausloesen = true);
+bool press(QWidget *frm, QChar letter, bool ausloesen = true);
 
 // The letters in use in a window, with the captions that carry them (tests and checks).
-QList<std::pair<QChar, QString>> fensterBuchstaben(QWidget *frm);
+QList<std::pair<QChar, QString>> windowLetters(QWidget *frm);
 
 } // namespace AccessKeys

@@ -58,7 +58,7 @@ QString nummeriert(const DataControl *d, int zeile)
 // "  3 19,00%": the number as above, then the percentage in the program's own number format.
 QString steuersatzform(const DataControl *d, int zeile)
 {
-    return Families::Steuersatz().anzeigeText(*d, zeile);
+    return Families::Steuersatz().displayText(*d, zeile);
 }
 
 // The tables of the numbered look-ups and the rows each offers besides the field's own.
@@ -87,7 +87,7 @@ const QStringList Belegformular::Muster{QStringLiteral("###,###,##0"), QStringLi
                                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
                                         QStringLiteral("###,###,##0.0000")};
 
-void Belegformular::abfragen(DataControl *d, const QString &sql, const QVariantList &werte)
+void Belegformular::runQuery(DataControl *d, const QString &sql, const QVariantList &werte)
 {
     d->setRecordSource(sql, werte);
     d->refresh();
@@ -95,11 +95,11 @@ void Belegformular::abfragen(DataControl *d, const QString &sql, const QVariantL
 
 QSqlQuery Belegformular::abfrage(const QString &sql, const QVariantList &werte)
 {
-    return StoreSave::query(Betrieb::datenbankOderFehler(), sql, werte);
+    return StoreSave::query(PlantDb::databaseOrError(), sql, werte);
 }
 
-Belegformular::Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent)
-    : RecordEditor(schalter.form, parent), m_schalter(schalter)
+Belegformular::Belegformular(const VoucherSwitches &switches, const QString &titel, QWidget *parent)
+    : RecordEditor(switches.form, parent), m_switches(switches)
 {
     requestPreparation();
     buildForm(titel);
@@ -114,29 +114,29 @@ void Belegformular::buildForm(const QString &titel)
     txtbelegnummer->setFormat(QStringLiteral("########"));
     txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
     // The remark keeps to the form's 255 characters: it is stored in the head's info.
-    pansteuergruppe->setVisible(m_schalter.steuergruppeKopf);
-    cbosteuergruppe->setVisible(m_schalter.steuergruppeKopf);
+    pansteuergruppe->setVisible(m_switches.taxGroupHead);
+    cbosteuergruppe->setVisible(m_switches.taxGroupHead);
 
     // The visible rows go between the form's column heads and its sums.
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         zeileAufbauen(i, zeilenLayout);
     txtSummeMenge->setFormat(QStringLiteral("####,###,##0.0000"));
     txtsummebetrag->setFormat(QStringLiteral("###,###,###,##0.00"));
-    if (!m_schalter.tmSpalte) {
+    if (!m_switches.tmColumn) {
         panTM->hide();
         for (NumberField *f : std::as_const(txtTM))
             f->hide();
     }
-    if (!m_schalter.ustSpalte) {
+    if (!m_switches.ustColumn) {
         panueustsatz->hide();
         for (LookupCombo *c : std::as_const(cboustsatz))
             c->hide();
     }
-    if (!m_schalter.preise) {
+    if (!m_switches.preise) {
         for (QWidget *w : std::initializer_list<QWidget *>{panpreisliste, cbopreisliste, panuepreis, panuepreiseinheit,
                                                            panuebetrag, txtsummebetrag})
             w->hide();
-        for (int i = 0; i < Zeilen; ++i)
+        for (int i = 0; i < RowCount; ++i)
             for (QWidget *w : std::initializer_list<QWidget *>{txtPreis[i], panpreiseinheit[i], txtbetrag[i]})
                 w->hide();
     }
@@ -154,7 +154,7 @@ void Belegformular::buildForm(const QString &titel)
     // The form's Tab order runs from the head to the scroll bar and the commands; the rows go
     // between the head's last field and the scroll bar, one after the other.
     QList<QWidget *> folge{txtanmerkung};
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         folge << cboArtikel[i] << txtTM[i] << cboustsatz[i] << txtanzahl[i] << txtmenge[i] << txtPreis[i]
               << txtbetrag[i] << cbolagerstelle[i];
     for (int k = 1; k < folge.size(); ++k)
@@ -162,32 +162,32 @@ void Belegformular::buildForm(const QString &titel)
 
     PositionRows::Hooks h;
     // The rows are also filled from the scroll bar's signal, where no failure may pass.
-    h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) {
-        schritt(QStringLiteral("laden"), [&] { zeileFuellen(z, p, art); });
+    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) {
+        runEditorStep(QStringLiteral("laden"), [&] { fillRow(z, p, art); });
     };
-    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
-    h.leeren = [this](int z) { zeileLeeren(z); };
-    h.malen = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
+    h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
+    h.clearPicture = [this](int z) { clearRow(z); };
+    h.onPaint = [this](int z, const Belegposition &p) { paintRow(z, p); };
     h.pruefen = [this] {
         Kontrolle();
         return g().FehlerGlobal != 1;
     };
     h.berechnen = [this] { Berechnen(); };
-    m_zeilen = new PositionRows(m_positionen, vsb1, std::move(h), this);
-    for (int i = 0; i < Zeilen; ++i)
-        m_zeilen->setFelder(i, {cboArtikel[i], txtTM[i], cboustsatz[i], txtanzahl[i], txtmenge[i], txtPreis[i],
+    m_positionRows = new PositionRows(m_positions, vsb1, std::move(h), this);
+    for (int i = 0; i < RowCount; ++i)
+        m_positionRows->setFelder(i, {cboArtikel[i], txtTM[i], cboustsatz[i], txtanzahl[i], txtmenge[i], txtPreis[i],
                                 txtbetrag[i], cbolagerstelle[i]});
-    zeilenbefehleEinrichten();
+    setUpRowCommands();
 
     // Head events; Enter moves through the head while it works as Tab.
-    QWidget *nachPreisliste = m_schalter.steuergruppeKopf ? static_cast<QWidget *>(cbosteuergruppe) : cboArtikel[0];
+    QWidget *nachPreisliste = m_switches.taxGroupHead ? static_cast<QWidget *>(cbosteuergruppe) : cboArtikel[0];
     QList<std::pair<QWidget *, QWidget *>> enter{{txtbelegnummer, txtdatum},
                                                  {txtdatum, cbopreisliste},
                                                  {cbopreisliste, nachPreisliste},
                                                  {cbosteuergruppe, cboArtikel[0]},
                                                  {txtanmerkung, cmdok}};
-    for (int i = 0; i < Zeilen; ++i) {
-        if (m_schalter.tmSpalte)
+    for (int i = 0; i < RowCount; ++i) {
+        if (m_switches.tmColumn)
             enter.append({cboArtikel[i], txtTM[i]});
         enter.append({txtPreis[i], cbolagerstelle[i]});
         enter.append({txtbetrag[i], cbolagerstelle[i]});
@@ -208,14 +208,14 @@ void Belegformular::buildForm(const QString &titel)
     connect(cbopreisliste, &LookupCombo::userTextChanged, this, [this] { cbopreisliste_Change(); });
     connect(cbopreisliste, &LookupCombo::rowChosen, this, [this] {
         cbopreisliste->setTag(cbopreisliste->boundText());
-        TextAnzeigePreisliste(tagSchluessel(cbopreisliste));
+        TextAnzeigePreisliste(tagKey(cbopreisliste));
     });
     onGotFocus(cbosteuergruppe, [this] { cbosteuergruppe_GotFocus(); });
     onLostFocus(cbosteuergruppe, [this] { cbosteuergruppe_LostFocus(); });
     connect(cbosteuergruppe, &LookupCombo::userTextChanged, this, [this] { cbosteuergruppe_Change(); });
     connect(cbosteuergruppe, &LookupCombo::rowChosen, this, [this] {
         cbosteuergruppe->setTag(cbosteuergruppe->boundText());
-        textanzeigesteuergruppe(tagSchluessel(cbosteuergruppe));
+        textanzeigesteuergruppe(tagKey(cbosteuergruppe));
     });
 
     connectCommands();
@@ -250,7 +250,7 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         return std::pair{c, d};
     };
     // Row 7's lowest count, quantity and price go two decimals further than the other rows'.
-    const Currency unten = i == Zeilen - 1 ? -zahl(u"99999999,9999") : -zahl(u"99999999,99");
+    const Currency unten = i == RowCount - 1 ? -zahl(u"99999999,9999") : -zahl(u"99999999,99");
     const Currency oben = zahl(u"999999999,9999");
     const auto feld = [this, i](const char *name, const QString &format, Currency von, Currency bis) {
         auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
@@ -298,15 +298,15 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     connect(artikel, &LookupCombo::userTextChanged, this, [this, i] { cboArtikel_Change(i); });
     connect(artikel, &LookupCombo::rowChosen, this, [this, i] {
         cboArtikel[i]->setTag(cboArtikel[i]->boundText());
-        TextAnzeigeArtikel(i, tagSchluessel(cboArtikel[i]));
+        TextAnzeigeArtikel(i, tagKey(cboArtikel[i]));
     });
     const auto handleEnter = [](int taste) {
         return g().EnterAlsTab == 1 && (taste == Qt::Key_Return || taste == Qt::Key_Enter);
     };
     connect(artikel, &LookupCombo::keyDown, this, [this, i, handleEnter](int taste, Qt::KeyboardModifiers) {
         // Without a dry-matter column Enter goes on to the VAT rate, or to the entered field of the pair.
-        if (!m_schalter.tmSpalte && handleEnter(taste))
-            focusField(m_schalter.ustSpalte            ? static_cast<QWidget *>(cboustsatz[i])
+        if (!m_switches.tmColumn && handleEnter(taste))
+            focusField(m_switches.ustColumn            ? static_cast<QWidget *>(cboustsatz[i])
                   : element(i).anzahleingabe == 1 ? txtanzahl[i]
                                                   : txtmenge[i]);
     });
@@ -315,7 +315,7 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     connect(ustsatz, &LookupCombo::userTextChanged, this, [this, i] { cboustsatz_Change(i); });
     connect(ustsatz, &LookupCombo::rowChosen, this, [this, i] {
         cboustsatz[i]->setTag(cboustsatz[i]->boundText());
-        textanzeigeustsatz(i, tagSchluessel(cboustsatz[i]));
+        textanzeigeustsatz(i, tagKey(cboustsatz[i]));
     });
     connect(ustsatz, &LookupCombo::keyDown, this, [this, i, handleEnter](int taste, Qt::KeyboardModifiers) {
         if (handleEnter(taste))
@@ -326,23 +326,23 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     connect(lager, &LookupCombo::userTextChanged, this, [this, i] { cbolagerstelle_Change(i); });
     connect(lager, &LookupCombo::rowChosen, this, [this, i] {
         cbolagerstelle[i]->setTag(cbolagerstelle[i]->boundText());
-        TextAnzeigeLagerstelle(i, tagSchluessel(cbolagerstelle[i]));
+        TextAnzeigeLagerstelle(i, tagKey(cbolagerstelle[i]));
     });
     connect(lager, &LookupCombo::keyDown, this, [this, i](int taste, Qt::KeyboardModifiers) {
         if (g().EnterAlsTab != 1 || (taste != Qt::Key_Return && taste != Qt::Key_Enter))
             return;
-        focusField(i + 1 < Zeilen && cboArtikel[i + 1]->isEnabled() ? static_cast<QWidget *>(cboArtikel[i + 1]) : cmdok);
+        focusField(i + 1 < RowCount && cboArtikel[i + 1]->isEnabled() ? static_cast<QWidget *>(cboArtikel[i + 1]) : cmdok);
     });
     for (Feld f : {Feld::TM, Feld::Anzahl, Feld::Menge, Feld::Preis, Feld::Betrag}) {
-        NumberField *n = zahlfeld(f, i);
-        onGotFocus(n, [this, f, i] { zahl_GotFocus(f, i); });
-        onLostFocus(n, [this, f, i] { zahl_LostFocus(f, i); });
-        connect(n, &EntryField::keyPress, this, [this, f, i](int &k) { zahl_KeyPress(f, i, k); });
-        connect(n, &EntryField::invalidEntry, this, [this, n, f] { noteRejectedEntry(n, elementVon(f)); });
+        NumberField *n = numberField(f, i);
+        onGotFocus(n, [this, f, i] { number_GotFocus(f, i); });
+        onLostFocus(n, [this, f, i] { number_LostFocus(f, i); });
+        connect(n, &EntryField::keyPress, this, [this, f, i](int &k) { number_KeyPress(f, i, k); });
+        connect(n, &EntryField::invalidEntry, this, [this, n, f] { noteRejectedEntry(n, elementOf(f)); });
     }
 }
 
-NumberField *Belegformular::zahlfeld(Feld feld, int Index) const
+NumberField *Belegformular::numberField(Feld feld, int Index) const
 {
     switch (feld) {
     case Feld::Anzahl:
@@ -360,7 +360,7 @@ NumberField *Belegformular::zahlfeld(Feld feld, int Index) const
     return txtbetrag[Index];
 }
 
-QString Belegformular::elementVon(Feld feld, bool zweites) const
+QString Belegformular::elementOf(Feld feld, bool zweites) const
 {
     switch (feld) {
     case Feld::Anzahl:
@@ -407,27 +407,27 @@ bool Belegformular::eventFilter(QObject *watched, QEvent *event)
     return RecordEditor::eventFilter(watched, event);
 }
 
-qint64 Belegformular::tagSchluessel(const LookupCombo *cbo)
+qint64 Belegformular::tagKey(const LookupCombo *cbo)
 {
     return cbo->tag().trimmed().toLongLong();
 }
 
 // ---- Messages and checks ----------------------------------------------------------------------
 
-QString Belegformular::literaleMeldung(const QString &) const
+QString Belegformular::literalMessage(const QString &) const
 {
     return {};
 }
 
-void Belegformular::feldAbgelehnt(QWidget *feld, const QString &element, int titel)
+void Belegformular::fieldRejected(QWidget *feld, const QString &element, int titel)
 {
     Globals &gl = g();
     // An instance with fixed texts leaves the fields it has none for to the text table.
-    QString t = m_schalter.meldungen == Belegschalter::Meldungen::Literal ? literaleMeldung(element) : QString();
+    QString t = m_switches.messages == VoucherSwitches::Messages::Literal ? literalMessage(element) : QString();
     if (t.isEmpty())
         t = text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
             text(element, {}, QStringLiteral("fehler2"));
-    dialogs().message(t, MeldungTitel(titel), Dialogs::Icon::Critical);
+    dialogs().message(t, MessageTitle(titel), Dialogs::Icon::Critical);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;
     focusField(feld);
@@ -435,7 +435,7 @@ void Belegformular::feldAbgelehnt(QWidget *feld, const QString &element, int tit
 
 void Belegformular::rejectField(QWidget *feld, const QString &element)
 {
-    feldAbgelehnt(feld, element);
+    fieldRejected(feld, element);
 }
 
 // ---- Head fields ------------------------------------------------------------------------------
@@ -446,7 +446,7 @@ void Belegformular::txtbelegnummer_LostFocus()
         return;
     const Currency n = wert(txtbelegnummer);
     if (n < Currency::fromInt(1) || n > Currency::fromInt(99999999))
-        feldAbgelehnt(txtbelegnummer, QStringLiteral("txtbelegnummer"));
+        fieldRejected(txtbelegnummer, QStringLiteral("txtbelegnummer"));
     else
         g().KontrolleGlobal = 1;
 }
@@ -461,7 +461,7 @@ void Belegformular::txtdatum_LostFocus()
         if (txtdatum->value().isEmpty())
             txtdatum->setValue(QString::number(Clock::today().year()) + QStringLiteral("0101"));
         if (txtdatum->value().isEmpty())
-            feldAbgelehnt(txtdatum, QStringLiteral("txtdatum"));
+            fieldRejected(txtdatum, QStringLiteral("txtdatum"));
     } else {
         forgetRejectedEntry(txtdatum);
     }
@@ -470,13 +470,13 @@ void Belegformular::txtdatum_LostFocus()
 
 // ---- Look-up fields ---------------------------------------------------------------------------
 
-std::optional<int> Belegformular::treffer(DataControl *d, const QString &text, bool artikel) const
+std::optional<int> Belegformular::hit(DataControl *d, const QString &text, bool artikel) const
 {
     const QString t = text.trimmed();
     if (artikel) {
         // By name, then by the short name before the first blank, as the list read whole gives
         // them: the rows not read yet are searched where the table holds the text.
-        const int r = d->isEmpty() ? -1 : Families::Artikel().aufloesen(*d, t);
+        const int r = d->isEmpty() ? -1 : Families::Artikel().resolveText(*d, t);
         return r >= 0 ? std::optional<int>(r) : std::nullopt;
     }
     for (int r = 0; r < d->recordCount(); ++r)
@@ -502,28 +502,28 @@ int Belegformular::TextAnzeigeLagerstelle(int Index, qint64 lnummer)
     return anzeigen(cbolagerstelle[Index], datlagerstelle[Index], lnummer, nummeriert);
 }
 
-QString Belegformular::artikelEintritt() const
+QString Belegformular::articleEntry() const
 {
     return ArtikelZeilenliste;
 }
 
-QString Belegformular::artikelGetippt() const
+QString Belegformular::articleTyped() const
 {
     return QStringLiteral("select * from Artikel where aktiv = 1 and %1 like ? escape '\\' order by %1");
 }
 
-QString Belegformular::lagerstelleEintritt() const
+QString Belegformular::storagePlaceEntry() const
 {
     return QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer");
 }
 
-QString Belegformular::lagerstelleGetippt() const
+QString Belegformular::storagePlaceTyped() const
 {
     return QStringLiteral(
         "select * from Lagerstellen where aktiv = 1 and bezeichnung like ? escape '\\' order by bezeichnung");
 }
 
-int Belegformular::anzeigenNummeriert(LookupCombo *cbo, DataControl *d, qint64 lnummer)
+int Belegformular::showNumbered(LookupCombo *cbo, DataControl *d, qint64 lnummer)
 {
     return anzeigen(cbo, d, lnummer, nummeriert);
 }
@@ -543,7 +543,7 @@ int Belegformular::textanzeigeustsatz(int Index, qint64 lnummer)
     return anzeigen(cboustsatz[Index], datustsatz[Index], lnummer, steuersatzform);
 }
 
-int Belegformular::anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, Anzeigeform form)
+int Belegformular::anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, DisplayForm form)
 {
     // Another key than the one a pending list holds yet is looked for in the whole list.
     if (cbo->listPending() && cbo->dataControl() == d && lnummer != cbo->pendingKey())
@@ -559,11 +559,11 @@ int Belegformular::anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, An
 
 void Belegformular::cboArtikel_GotFocus(int Index)
 {
-    zeileBetreten(Index);
+    rowEntered(Index);
     cboArtikel[Index]->setToolTip(QString());
     ArtikelTextAlt = cboArtikel[Index]->text();
-    schritt(QStringLiteral("laden"),
-              [&] { abfragen(datArtikel[Index], artikelEintritt(), {tagSchluessel(cboArtikel[Index])}); });
+    runEditorStep(QStringLiteral("laden"),
+              [&] { runQuery(datArtikel[Index], articleEntry(), {tagKey(cboArtikel[Index])}); });
 }
 
 void Belegformular::cboArtikel_Change(int Index)
@@ -577,25 +577,25 @@ void Belegformular::cboArtikel_Change(int Index)
     if (kuerzel && !filter)
         return;
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
-    schritt(QStringLiteral("laden"), [&] {
+    runEditorStep(QStringLiteral("laden"), [&] {
         // By name, a text typed as an article's whole short name finds that article as well, on
         // top, as the check on leaving takes it by that name too.
-        const QString kurz = artikelGetippt().arg(QStringLiteral("\"kürzel\""));
-        const QString ganz = Db::likePrefixPattern(t).chopped(1);
-        QSqlQuery q(Betrieb::datenbankOderFehler());
+        const QString shortText = articleTyped().arg(QStringLiteral("\"kürzel\""));
+        const QString integerAt = Db::likePrefixPattern(t).chopped(1);
+        QSqlQuery q(PlantDb::databaseOrError());
         if (!kuerzel) {
-            if (const DbError e = Db::query(q, QStringLiteral("select 1 from (%1) limit 1").arg(kurz), {ganz}))
+            if (const DbError e = Db::query(q, QStringLiteral("select 1 from (%1) limit 1").arg(shortText), {integerAt}))
                 throw e;
         }
         if (kuerzel || !q.next()) {
-            abfragen(datArtikel[Index], artikelGetippt().arg(spalte), {Db::likePrefixPattern(t)});
+            runQuery(datArtikel[Index], articleTyped().arg(spalte), {Db::likePrefixPattern(t)});
             return;
         }
-        abfragen(datArtikel[Index],
+        runQuery(datArtikel[Index],
                  QStringLiteral("select * from (%1) union all select * from (%2) where \"kürzel\" not like ? "
                                 "escape '\\'")
-                     .arg(kurz, artikelGetippt().arg(spalte)),
-                 {ganz, Db::likePrefixPattern(t), ganz});
+                     .arg(shortText, articleTyped().arg(spalte)),
+                 {integerAt, Db::likePrefixPattern(t), integerAt});
     });
 }
 
@@ -607,16 +607,16 @@ void Belegformular::cboArtikel_LostFocus(int Index)
     DataControl *d = datArtikel[Index];
     // The text is resolved against the whole list, as a user who chose from it saw it.
     c->completeList();
-    const std::optional<int> r = c->text().trimmed().isEmpty() ? std::nullopt : treffer(d, c->text(), true);
+    const std::optional<int> r = c->text().trimmed().isEmpty() ? std::nullopt : hit(d, c->text(), true);
     if (!r) {
-        feldAbgelehnt(c, QStringLiteral("cboartikel"));
+        fieldRejected(c, QStringLiteral("cboartikel"));
         return;
     }
     d->moveTo(*r);
     c->setTag(d->value(*r, QStringLiteral("lnummer")).toString());
     c->setText(artikelform(d, *r));
     if (c->text() != ArtikelTextAlt)
-        schritt(QStringLiteral("laden"), [&] { artikeldatenladen(Index); });
+        runEditorStep(QStringLiteral("laden"), [&] { artikeldatenladen(Index); });
     g().KontrolleGlobal = 1;
 }
 
@@ -624,15 +624,15 @@ void Belegformular::cbolagerstelle_GotFocus(int Index)
 {
     Globals &gl = g();
     if (cboArtikel[Index]->text().isEmpty()) {
-        dialogs().message(text(QStringLiteral("cbolagerstelle"), {}, QStringLiteral("fehler0")), MeldungTitel(2),
+        dialogs().message(text(QStringLiteral("cbolagerstelle"), {}, QStringLiteral("fehler0")), MessageTitle(2),
                           Dialogs::Icon::Critical);
         gl.KontrolleGlobal = 0;
         focusField(cboArtikel[Index]);
         return;
     }
-    zeileBetreten(Index);
-    schritt(QStringLiteral("laden"),
-              [&] { abfragen(datlagerstelle[Index], lagerstelleEintritt(), {tagSchluessel(cbolagerstelle[Index])}); });
+    rowEntered(Index);
+    runEditorStep(QStringLiteral("laden"),
+              [&] { runQuery(datlagerstelle[Index], storagePlaceEntry(), {tagKey(cbolagerstelle[Index])}); });
 }
 
 void Belegformular::cbolagerstelle_Change(int Index)
@@ -643,15 +643,15 @@ void Belegformular::cbolagerstelle_Change(int Index)
         c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (c->listField() != QStringLiteral("bezeichnung"))
         return;
-    schritt(QStringLiteral("laden"),
-              [&] { abfragen(datlagerstelle[Index], lagerstelleGetippt(), {Db::likePrefixPattern(t)}); });
+    runEditorStep(QStringLiteral("laden"),
+              [&] { runQuery(datlagerstelle[Index], storagePlaceTyped(), {Db::likePrefixPattern(t)}); });
 }
 
 void Belegformular::cbolagerstelle_LostFocus(int Index)
 {
     if (!strictChecks())
         return;
-    if (nummernPruefen(cbolagerstelle[Index], datlagerstelle[Index], QStringLiteral("cbolagerstelle"), false,
+    if (checkNumbers(cbolagerstelle[Index], datlagerstelle[Index], QStringLiteral("cbolagerstelle"), false,
                        nummeriert))
         g().KontrolleGlobal = 1;
 }
@@ -660,19 +660,19 @@ void Belegformular::cbolagerstelle_LostFocus(int Index)
 void Belegformular::cbopreisliste_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    nummernListe(datPreisliste, Preislisten, AktivNichtNull, tagSchluessel(cbopreisliste));
+    numberList(datPreisliste, Preislisten, AktivNichtNull, tagKey(cbopreisliste));
 }
 
 void Belegformular::cbopreisliste_Change()
 {
-    nummernSuchen(cbopreisliste, datPreisliste, Preislisten, AktivNichtNull);
+    searchNumbers(cbopreisliste, datPreisliste, Preislisten, AktivNichtNull);
 }
 
 void Belegformular::cbopreisliste_LostFocus()
 {
     if (!strictChecks())
         return;
-    if (!nummernPruefen(cbopreisliste, datPreisliste, QStringLiteral("cbopreisliste"), true, nummeriert))
+    if (!checkNumbers(cbopreisliste, datPreisliste, QStringLiteral("cbopreisliste"), true, nummeriert))
         return;
     BruttoNetto();
     g().KontrolleGlobal = 1;
@@ -682,38 +682,38 @@ void Belegformular::cbopreisliste_LostFocus()
 void Belegformular::cbosteuergruppe_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    nummernListe(datsteuergruppe, Steuergruppen, AktivNichtNull, tagSchluessel(cbosteuergruppe));
+    numberList(datsteuergruppe, Steuergruppen, AktivNichtNull, tagKey(cbosteuergruppe));
 }
 
 void Belegformular::cbosteuergruppe_Change()
 {
-    nummernSuchen(cbosteuergruppe, datsteuergruppe, Steuergruppen, AktivNichtNull);
+    searchNumbers(cbosteuergruppe, datsteuergruppe, Steuergruppen, AktivNichtNull);
 }
 
 void Belegformular::cbosteuergruppe_LostFocus()
 {
     if (!strictChecks())
         return;
-    if (nummernPruefen(cbosteuergruppe, datsteuergruppe, QStringLiteral("cbosteuergruppe"), true, nummeriert))
+    if (checkNumbers(cbosteuergruppe, datsteuergruppe, QStringLiteral("cbosteuergruppe"), true, nummeriert))
         g().KontrolleGlobal = 1;
 }
 
 void Belegformular::cboustsatz_GotFocus(int Index)
 {
     if (cboArtikel[Index]->text().isEmpty()) {
-        dialogs().message(text(QStringLiteral("cboustsatz"), {}, QStringLiteral("fehler0")), MeldungTitel(2),
+        dialogs().message(text(QStringLiteral("cboustsatz"), {}, QStringLiteral("fehler0")), MessageTitle(2),
                           Dialogs::Icon::Critical);
         g().KontrolleGlobal = 0;
         focusField(cboArtikel[Index]);
         return;
     }
-    zeileBetreten(Index);
-    nummernListe(datustsatz[Index], Steuersaetze, AktivEins, tagSchluessel(cboustsatz[Index]));
+    rowEntered(Index);
+    numberList(datustsatz[Index], Steuersaetze, AktivEins, tagKey(cboustsatz[Index]));
 }
 
 void Belegformular::cboustsatz_Change(int Index)
 {
-    nummernSuchen(cboustsatz[Index], datustsatz[Index], Steuersaetze, AktivEins);
+    searchNumbers(cboustsatz[Index], datustsatz[Index], Steuersaetze, AktivEins);
 }
 
 // An empty rate is looked for as number 0, which the list holds only while it is the row's rate.
@@ -721,47 +721,47 @@ void Belegformular::cboustsatz_LostFocus(int Index)
 {
     if (!strictChecks())
         return;
-    if (nummernPruefen(cboustsatz[Index], datustsatz[Index], QStringLiteral("cboustsatz"), false, steuersatzform))
+    if (checkNumbers(cboustsatz[Index], datustsatz[Index], QStringLiteral("cboustsatz"), false, steuersatzform))
         g().KontrolleGlobal = 1;
 }
 
-void Belegformular::nummernListe(DataControl *d, const QString &tabelle, const QString &angeboten, qint64 lnummer)
+void Belegformular::numberList(DataControl *d, const QString &tabelle, const QString &angeboten, qint64 lnummer)
 {
-    schritt(QStringLiteral("laden"), [&] {
-        abfragen(d, QStringLiteral("select * from %1 where %2 or lnummer = ? order by nummer").arg(tabelle, angeboten),
+    runEditorStep(QStringLiteral("laden"), [&] {
+        runQuery(d, QStringLiteral("select * from %1 where %2 or lnummer = ? order by nummer").arg(tabelle, angeboten),
                  {lnummer});
     });
 }
 
-void Belegformular::nummernSuchen(LookupCombo *c, DataControl *d, const QString &tabelle, const QString &angeboten)
+void Belegformular::searchNumbers(LookupCombo *c, DataControl *d, const QString &tabelle, const QString &angeboten)
 {
     const QString t = c->text().trimmed();
     if (t.size() == 1)
         c->setListField(t[0].isDigit() ? QStringLiteral("nummer") : QStringLiteral("bezeichnung"));
     if (c->listField() != QStringLiteral("bezeichnung"))
         return;
-    schritt(QStringLiteral("laden"), [&] {
-        abfragen(d,
+    runEditorStep(QStringLiteral("laden"), [&] {
+        runQuery(d,
                  QStringLiteral("select * from %1 where %2 and bezeichnung like ? escape '\\' order by bezeichnung")
                      .arg(tabelle, angeboten),
                  {Db::likePrefixPattern(t)});
     });
 }
 
-bool Belegformular::nummernPruefen(LookupCombo *c, DataControl *d, const QString &element, bool leerFehler,
-                                   Anzeigeform form)
+bool Belegformular::checkNumbers(LookupCombo *c, DataControl *d, const QString &element, bool emptyError,
+                                   DisplayForm form)
 {
     std::optional<int> r;
     // The text the field was given for its key stands for that row: a number of four digits
     // shows only its last three, which the search by number would not find again.
-    if (const qint64 key = tagSchluessel(c); !c->text().trimmed().isEmpty())
+    if (const qint64 key = tagKey(c); !c->text().trimmed().isEmpty())
         for (int i = 0; i < d->recordCount() && !r; ++i)
             if (d->value(i, QStringLiteral("lnummer")).toLongLong() == key && form(d, i) == c->text())
                 r = i;
-    if (!r && !(leerFehler && c->text().trimmed().isEmpty()))
-        r = treffer(d, c->text(), false);
+    if (!r && !(emptyError && c->text().trimmed().isEmpty()))
+        r = hit(d, c->text(), false);
     if (!r) {
-        feldAbgelehnt(c, element);
+        fieldRejected(c, element);
         return false;
     }
     d->moveTo(*r);
@@ -772,54 +772,54 @@ bool Belegformular::nummernPruefen(LookupCombo *c, DataControl *d, const QString
 
 // ---- Number fields of a row -------------------------------------------------------------------
 
-bool Belegformular::ohneArtikel(int Index)
+bool Belegformular::withoutArticle(int Index)
 {
     if (!cboArtikel[Index]->text().isEmpty())
         return false;
-    const QString t = m_schalter.meldungen == Belegschalter::Meldungen::Literal
-                          ? literaleMeldung(QStringLiteral("ohneArtikel"))
+    const QString t = m_switches.messages == VoucherSwitches::Messages::Literal
+                          ? literalMessage(QStringLiteral("ohneArtikel"))
                           : text(QStringLiteral("cboartikel"), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                                 text(QStringLiteral("cboartikel"), {}, QStringLiteral("fehler2"));
-    dialogs().message(t, MeldungTitel(m_schalter.titelOhneArtikel), Dialogs::Icon::Critical);
+    dialogs().message(t, MessageTitle(m_switches.titleWithoutArticle), Dialogs::Icon::Critical);
     g().KontrolleGlobal = 0;
     focusField(cboArtikel[Index]);
     return true;
 }
 
-void Belegformular::zeileBetreten(int Index)
+void Belegformular::rowEntered(int Index)
 {
-    m_zeilen->setZeileBearbeitet(Index, 1);
+    m_positionRows->setZeileBearbeitet(Index, 1);
     g().KontrolleGlobal = 1;
-    m_positionen.setPositionAktuell(Index + 1);
+    m_positions.setPositionAktuell(Index + 1);
 }
 
-void Belegformular::paarFarben(int Index)
+void Belegformular::pairColours(int Index)
 {
     const Belegposition &p = element(Index);
-    const QColor gelb = PositionRows::eingabefarbe(), weiss = PositionRows::weiss(), t = PositionRows::textfarbe();
-    PositionRows::faerben(txtanzahl[Index], p.anzahleingabe == 1 ? gelb : weiss, t);
-    PositionRows::faerben(txtmenge[Index], p.anzahleingabe == 1 ? weiss : gelb, t);
-    PositionRows::faerben(txtPreis[Index], p.preiseingabe == 1 ? gelb : weiss, t);
-    PositionRows::faerben(txtbetrag[Index], p.preiseingabe == 1 ? weiss : gelb, t);
+    const QColor gelb = PositionRows::inputColour(), weiss = PositionRows::weiss(), t = PositionRows::textColour();
+    PositionRows::colourField(txtanzahl[Index], p.anzahleingabe == 1 ? gelb : weiss, t);
+    PositionRows::colourField(txtmenge[Index], p.anzahleingabe == 1 ? weiss : gelb, t);
+    PositionRows::colourField(txtPreis[Index], p.preiseingabe == 1 ? gelb : weiss, t);
+    PositionRows::colourField(txtbetrag[Index], p.preiseingabe == 1 ? weiss : gelb, t);
 }
 
-void Belegformular::zahl_GotFocus(Feld feld, int Index)
+void Belegformular::number_GotFocus(Feld feld, int Index)
 {
-    if (ohneArtikel(Index))
+    if (withoutArticle(Index))
         return;
-    zeileBetreten(Index);
+    rowEntered(Index);
     if (feld == Feld::TM)
         return;
-    zahlfeld(feld, Index)->setToolTip(QString());
+    numberField(feld, Index)->setToolTip(QString());
     Belegposition &p = element(Index);
     if (feld == Feld::Anzahl || feld == Feld::Menge)
         p.anzahleingabe = feld == Feld::Anzahl ? 1 : 0;
     else
         p.preiseingabe = feld == Feld::Preis ? 1 : 0;
-    paarFarben(Index);
+    pairColours(Index);
 }
 
-void Belegformular::zahl_KeyPress(Feld feld, int Index, int &KeyAscii)
+void Belegformular::number_KeyPress(Feld feld, int Index, int &KeyAscii)
 {
     const Belegposition &p = element(Index);
     if (KeyAscii == 13) {
@@ -850,19 +850,19 @@ void Belegformular::zahl_KeyPress(Feld feld, int Index, int &KeyAscii)
         KeyAscii = ',';
 }
 
-bool Belegformular::imBereich(Feld feld, int Index, Currency wert) const
+bool Belegformular::inRange(Feld feld, int Index, Currency wert) const
 {
-    const NumberField *f = zahlfeld(feld, Index);
+    const NumberField *f = numberField(feld, Index);
     return (!f->minimum() || wert >= *f->minimum()) && (!f->maximum() || wert <= *f->maximum());
 }
 
-void Belegformular::zahl_LostFocus(Feld feld, int Index)
+void Belegformular::number_LostFocus(Feld feld, int Index)
 {
-    NumberField *f = zahlfeld(feld, Index);
-    if (!leaveCheckStarts(f, elementVon(feld)))
+    NumberField *f = numberField(feld, Index);
+    if (!leaveCheckStarts(f, elementOf(feld)))
         return;
-    if (f->value() && !imBereich(feld, Index, *f->value())) {
-        feldAbgelehnt(f, elementVon(feld));
+    if (f->value() && !inRange(feld, Index, *f->value())) {
+        fieldRejected(f, elementOf(feld));
         return;
     }
     const Belegposition &p = element(Index);
@@ -871,8 +871,8 @@ void Belegformular::zahl_LostFocus(Feld feld, int Index)
                       wert(txtPreis[Index]),  wert(txtbetrag[Index]), Currency()};
     const PositionRow vorher = zeile;
     const PositionCharging verrechnung{p.preiseingabe == 1, p.verrechnungeinheit != 0,
-                                       m_schalter.tmSpalte && p.verrechnungtm == 1};
-    const qint64 artikel = tagSchluessel(cboArtikel[Index]);
+                                       m_switches.tmColumn && p.verrechnungtm == 1};
+    const qint64 artikel = tagKey(cboArtikel[Index]);
     PricingArticle daten;
     std::optional<Feld> abgelehnt;
     try {
@@ -888,7 +888,7 @@ void Belegformular::zahl_LostFocus(Feld feld, int Index)
                 daten.menge3 = Currency::fromSql(q.value(3));
             }
         }
-        const qint64 preisliste = tagSchluessel(cbopreisliste);
+        const qint64 preisliste = tagKey(cbopreisliste);
         const auto preise = [artikel, preisliste]() -> std::optional<PriceRow> {
             QSqlQuery q = abfrage(QStringLiteral("select preis, preis1, preis2, preis3 from Preise where artikel = ? "
                                                  "and preisliste = ? limit 1"),
@@ -899,8 +899,8 @@ void Belegformular::zahl_LostFocus(Feld feld, int Index)
                             Currency::fromSql(q.value(3))};
         };
         abgelehnt =
-            PositionPricing::feldVerlassen(feld, zeile, verrechnung, daten, preise, PreisStellen,
-                                           [this, Index](Feld f2, Currency w) { return imBereich(f2, Index, w); });
+            PositionPricing::leaveField(feld, zeile, verrechnung, daten, preise, PreisStellen,
+                                           [this, Index](Feld f2, Currency w) { return inRange(f2, Index, w); });
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
         g().KontrolleGlobal = 1;
@@ -908,7 +908,7 @@ void Belegformular::zahl_LostFocus(Feld feld, int Index)
     }
     if (abgelehnt) {
         // A derived value outside its field's range is not written.
-        feldAbgelehnt(zahlfeld(*abgelehnt, Index), elementVon(*abgelehnt));
+        fieldRejected(numberField(*abgelehnt, Index), elementOf(*abgelehnt));
         return;
     }
     const auto teil = [](const PositionRow &r, Feld f2) {
@@ -927,14 +927,14 @@ void Belegformular::zahl_LostFocus(Feld feld, int Index)
     };
     for (Feld f2 : felder)
         if (f2 != feld && teil(zeile, f2) != teil(vorher, f2))
-            zahlfeld(f2, Index)->setValue(teil(zeile, f2));
+            numberField(f2, Index)->setValue(teil(zeile, f2));
     Berechnen();
     g().KontrolleGlobal = 1;
 }
 
 // ---- Rows ------------------------------------------------------------------------------------
 
-QString Belegformular::gebindeText(qint64 gebinde1, bool eingebautLeer)
+QString Belegformular::containerText(qint64 gebinde1, bool eingebautLeer)
 {
     if (gebinde1 == 0)
         return {};
@@ -944,7 +944,7 @@ QString Belegformular::gebindeText(qint64 gebinde1, bool eingebautLeer)
     return q.value(1).toString() + u' ';
 }
 
-QString Belegformular::einheitText(qint64 einheit)
+QString Belegformular::unitText(qint64 einheit)
 {
     if (einheit == 0)
         return {};
@@ -952,15 +952,15 @@ QString Belegformular::einheitText(qint64 einheit)
     return q.next() ? q.value(0).toString() + u' ' : QString();
 }
 
-void Belegformular::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art)
+void Belegformular::fillRow(int z, Belegposition &p, PositionRows::Filling art)
 {
-    const bool anzeige = art == PositionRows::Fuellung::Anzeige;
-    artikelzeileLesen(z, ArtikelZeilenliste, p.artikel);
-    abfragen(datlagerstelle[z],
+    const bool anzeige = art == PositionRows::Filling::Anzeige;
+    readArticleRow(z, ArtikelZeilenliste, p.artikel);
+    runQuery(datlagerstelle[z],
              QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer"),
              {p.lagerstelle});
-    if (m_schalter.ustSpalte) {
-        nummernListe(datustsatz[z], Steuersaetze, AktivEins, p.ustsatz);
+    if (m_switches.ustColumn) {
+        numberList(datustsatz[z], Steuersaetze, AktivEins, p.ustsatz);
         cboustsatz[z]->setText(QString());
         cboustsatz[z]->setTag(QString());
         if (p.ustsatz != 0)
@@ -973,14 +973,14 @@ void Belegformular::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung
     txtTM[z]->setValue(p.tm);
     txtanzahl[z]->setValue(p.anzahl);
     // A full redisplay leaves the built-in container unnamed; a refill names it.
-    const QString gebinde = gebindeText(p.gebinde1, anzeige);
+    const QString gebinde = containerText(p.gebinde1, anzeige);
     pangebinde[z]->setText(gebinde);
     txtmenge[z]->setValue(p.mengeist);
-    const QString einheit = einheitText(p.einheit);
+    const QString einheit = unitText(p.einheit);
     paneinheit[z]->setText(einheit);
     txtPreis[z]->setValue(p.preis);
     QString preiseinheit = p.verrechnungeinheit == 1 ? einheit : gebinde;
-    if (anzeige && m_schalter.tmSpalte && gefunden &&
+    if (anzeige && m_switches.tmColumn && gefunden &&
         datArtikel[z]->field(QStringLiteral("VerrechnungTM")).toInt() != 0)
         preiseinheit += QStringLiteral(" TM");
     panpreiseinheit[z]->setText(preiseinheit);
@@ -991,20 +991,20 @@ void Belegformular::zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung
         TextAnzeigeLagerstelle(z, p.lagerstelle);
 }
 
-void Belegformular::zeileSpeichern(int z, Belegposition &p)
+void Belegformular::saveRow(int z, Belegposition &p)
 {
-    p.artikel = tagSchluessel(cboArtikel[z]);
-    if (m_schalter.ustSpalte)
-        p.ustsatz = tagSchluessel(cboustsatz[z]);
+    p.artikel = tagKey(cboArtikel[z]);
+    if (m_switches.ustColumn)
+        p.ustsatz = tagKey(cboustsatz[z]);
     p.tm = wert(txtTM[z]);
     p.anzahl = wert(txtanzahl[z]);
     p.mengeist = wert(txtmenge[z]);
     p.preis = wert(txtPreis[z]);
     p.wert = wert(txtbetrag[z]);
-    p.lagerstelle = tagSchluessel(cbolagerstelle[z]);
+    p.lagerstelle = tagKey(cbolagerstelle[z]);
 }
 
-void Belegformular::zeileLeeren(int z)
+void Belegformular::clearRow(int z)
 {
     for (QLabel *l : {panPos[z], pangebinde[z], paneinheit[z], panpreiseinheit[z]})
         l->clear();
@@ -1013,46 +1013,46 @@ void Belegformular::zeileLeeren(int z)
         c->setTag(QString());
     }
     for (Feld f : {Feld::TM, Feld::Anzahl, Feld::Menge, Feld::Preis, Feld::Betrag})
-        zahlfeld(f, z)->setValue(std::nullopt);
+        numberField(f, z)->setValue(std::nullopt);
 }
 
-void Belegformular::zeileMalen(int z, const Belegposition &)
+void Belegformular::paintRow(int z, const Belegposition &)
 {
-    const QColor gelb = PositionRows::eingabefarbe();
-    PositionRows::faerben(cboArtikel[z], gelb, PositionRows::textfarbe());
-    PositionRows::faerben(cbolagerstelle[z], gelb, PositionRows::textfarbe());
-    PositionRows::faerben(cboustsatz[z], gelb, PositionRows::textfarbe());
-    paarFarben(z);
+    const QColor gelb = PositionRows::inputColour();
+    PositionRows::colourField(cboArtikel[z], gelb, PositionRows::textColour());
+    PositionRows::colourField(cbolagerstelle[z], gelb, PositionRows::textColour());
+    PositionRows::colourField(cboustsatz[z], gelb, PositionRows::textColour());
+    pairColours(z);
 }
 
 void Belegformular::felderaktivieren(int Index)
 {
-    m_zeilen->felderaktivieren(Index);
+    m_positionRows->felderaktivieren(Index);
 }
 
 void Belegformular::FelderDeaktivieren(int Index)
 {
-    m_zeilen->FelderDeaktivieren(Index);
+    m_positionRows->FelderDeaktivieren(Index);
 }
 
 void Belegformular::felderanzeige()
 {
-    m_zeilen->felderanzeige();
+    m_positionRows->felderanzeige();
 }
 
 void Belegformular::felderladen()
 {
-    m_zeilen->felderladen();
+    m_positionRows->felderladen();
 }
 
 void Belegformular::felderspeichern()
 {
-    m_zeilen->felderspeichern();
+    m_positionRows->felderspeichern();
 }
 
 void Belegformular::vsb1_Change()
 {
-    m_zeilen->vsb_Change();
+    m_positionRows->vsb_Change();
 }
 
 // ---- Article data, formats, sums ----------------------------------------------------------------
@@ -1061,12 +1061,12 @@ void Belegformular::artikeldatenladen(int Index)
 {
     Belegposition &p = element(Index);
     DataControl *d = datArtikel[Index];
-    abfragen(d, ArtikelNachSchluessel, {tagSchluessel(cboArtikel[Index])});
+    runQuery(d, ArtikelNachSchluessel, {tagKey(cboArtikel[Index])});
     const auto feld = [d](const char *name) { return d->field(QString::fromUtf8(name)); };
-    if (m_schalter.tmSpalte && wert(txtTM[Index]) == Currency())
+    if (m_switches.tmColumn && wert(txtTM[Index]) == Currency())
         txtTM[Index]->setValue(Currency::fromSql(feld("TM")));
-    if (m_schalter.ustSpalte && cboustsatz[Index]->text().isEmpty())
-        steuersatzVorschlagen(Index, feld("Artikelgruppe"));
+    if (m_switches.ustColumn && cboustsatz[Index]->text().isEmpty())
+        suggestTaxRate(Index, feld("Artikelgruppe"));
     if (feld("kommamenge").toInt() > MengenStellen) {
         MengenStellen = feld("kommamenge").toInt();
         MengenFormat(MengenStellen);
@@ -1087,34 +1087,34 @@ void Belegformular::artikeldatenladen(int Index)
     p.einheit = einheit;
     p.verrechnungeinheit = feld("Verrechnungeinheit").toInt();
     QString preiseinheit = p.verrechnungeinheit == 1 ? paneinheit[Index]->text() : pangebinde[Index]->text();
-    p.verrechnungtm = m_schalter.tmSpalte ? feld("VerrechnungTM").toInt() : 0;
+    p.verrechnungtm = m_switches.tmColumn ? feld("VerrechnungTM").toInt() : 0;
     if (p.verrechnungtm == 1)
         preiseinheit += QStringLiteral(" TM");
     panpreiseinheit[Index]->setText(preiseinheit);
     if (cbolagerstelle[Index]->text().isEmpty()) {
         const qint64 lager = feld("lagerstelle").toLongLong();
-        abfragen(datlagerstelle[Index], QStringLiteral("select * from Lagerstellen where lnummer = ?"), {lager});
+        runQuery(datlagerstelle[Index], QStringLiteral("select * from Lagerstellen where lnummer = ?"), {lager});
         TextAnzeigeLagerstelle(Index, lager);
         p.lagerstelle = lager;
     }
 }
 
-void Belegformular::steuersatzVorschlagen(int Index, const QVariant &artikelgruppe)
+void Belegformular::suggestTaxRate(int Index, const QVariant &artikelgruppe)
 {
     QSqlQuery q = abfrage(QStringLiteral("select verkaufustsatz from Steuertabellen where steuergruppe = ? and "
                                          "artikelgruppe = ? limit 1"),
-                          {tagSchluessel(cbosteuergruppe), artikelgruppe.toLongLong()});
+                          {tagKey(cbosteuergruppe), artikelgruppe.toLongLong()});
     if (!q.next())
         return;
-    const qint64 satz = q.value(0).toLongLong();
+    const qint64 vatRateText = q.value(0).toLongLong();
     // The rate is shown only when the row's list holds it; the position takes it either way.
-    textanzeigeustsatz(Index, satz);
-    element(Index).ustsatz = satz;
+    textanzeigeustsatz(Index, vatRateText);
+    element(Index).ustsatz = vatRateText;
 }
 
 void Belegformular::BruttoNetto()
 {
-    if (!m_schalter.preise)
+    if (!m_switches.preise)
         return;
     const bool netto = datPreisliste->currentRow() >= 0 && !datPreisliste->eof() &&
                        datPreisliste->field(QStringLiteral("netto")).toInt() == 1;
@@ -1127,17 +1127,17 @@ void Belegformular::MengenFormat(int stellen)
 {
     if (stellen < 0 || stellen > 4)
         return;
-    const auto setzen = [&stellen](NumberField *f) {
+    const auto mergeColumnValues = [&stellen](NumberField *f) {
         const std::optional<Currency> v = f->value();
         f->setFormat(Muster[stellen]);
         f->setValue(v);
     };
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         if (!cboArtikel[i]->isEnabled())
             continue;
-        setzen(txtanzahl[i]);
-        setzen(txtmenge[i]);
-        setzen(txtSummeMenge);
+        mergeColumnValues(txtanzahl[i]);
+        mergeColumnValues(txtmenge[i]);
+        mergeColumnValues(txtSummeMenge);
     }
 }
 
@@ -1145,7 +1145,7 @@ void Belegformular::PreisFormat(int stellen)
 {
     if (stellen < 0 || stellen > 4)
         return;
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         if (!cboArtikel[i]->isEnabled())
             continue;
         const std::optional<Currency> v = txtPreis[i]->value();
@@ -1157,23 +1157,23 @@ void Belegformular::PreisFormat(int stellen)
 void Belegformular::ArtikelLaden()
 {
     // Read when a row's combo needs it: most rows are never entered.
-    for (int i = 0; i < Zeilen; ++i)
-        listeSpaeter(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
+    for (int i = 0; i < RowCount; ++i)
+        listLater(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
                      QStringLiteral("select * from Artikel where aktiv = 1 order by \"kürzel\""));
 }
 
-void Belegformular::artikelzeileLesen(int z, const QString &liste, qint64 artikel)
+void Belegformular::readArticleRow(int z, const QString &fillList, qint64 artikel)
 {
     if (artikel == 0 ||
-        !schluesselzeile(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel, liste, {artikel}, artikel))
-        abfragen(datArtikel[z], liste, {artikel});
+        !keyRow(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel, fillList, {artikel}, artikel))
+        runQuery(datArtikel[z], fillList, {artikel});
 }
 
 void Belegformular::Berechnen()
 {
-    if (m_zeilen->LadeSperre != 0)
+    if (m_positionRows->LadeSperre != 0)
         return;
-    const bool kg = m_schalter.mengensumme == Belegschalter::Mengensumme::Kilogramm;
+    const bool kg = m_switches.mengensumme == VoucherSwitches::Mengensumme::Kilograms;
     QHash<qint64, Currency> faktoren;
     const auto faktor = [&](qint64 einheit) {
         if (!kg)
@@ -1187,19 +1187,19 @@ void Belegformular::Berechnen()
     };
     Currency menge, betrag, tm;
     const Currency hundert = Currency::fromInt(100);
-    schritt(QStringLiteral("laden"), [&] {
-        const int erste = m_positionen.PositionErsteZeile();
-        for (int i = 1; i <= m_positionen.PositionenAnzahl(); ++i) {
-            const Belegposition &p = m_positionen[i];
+    runEditorStep(QStringLiteral("laden"), [&] {
+        const int erste = m_positions.PositionErsteZeile();
+        for (int i = 1; i <= m_positions.PositionenAnzahl(); ++i) {
+            const Belegposition &p = m_positions[i];
             const int z = i - erste;
-            const bool sichtbar = z >= 0 && z < Zeilen;
-            if (sichtbar && !m_zeilen->zeileAktiv(z))
+            const bool overlayShown = z >= 0 && z < RowCount;
+            if (overlayShown && !m_positionRows->rowActive(z))
                 continue;
-            const Currency m = faktor(p.einheit) * (sichtbar ? wert(txtmenge[z]) : p.mengeist);
+            const Currency m = faktor(p.einheit) * (overlayShown ? wert(txtmenge[z]) : p.mengeist);
             menge += m;
-            betrag += sichtbar ? wert(txtbetrag[z]) : p.wert;
-            if (m_schalter.tmSpalte)
-                tm += Currency::mulDiv(m, sichtbar ? wert(txtTM[z]) : p.tm, hundert);
+            betrag += overlayShown ? wert(txtbetrag[z]) : p.wert;
+            if (m_switches.tmColumn)
+                tm += Currency::mulDiv(m, overlayShown ? wert(txtTM[z]) : p.tm, hundert);
         }
     });
     TMSumme = tm;
@@ -1214,10 +1214,10 @@ void Belegformular::Berechnen()
 void Belegformular::Neu()
 {
     const Globals &gl = g();
-    const int art = this->art() != 0 ? this->art() : m_schalter.art;
+    const int art = this->art() != 0 ? this->art() : m_switches.art;
     if (aktion() != JournalLink::Aendern) {
-        schritt(QStringLiteral("neu"), [&] {
-            const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        runEditorStep(QStringLiteral("neu"), [&] {
+            const QSqlDatabase db = PlantDb::databaseOrError();
             MengenStellen = 0;
             PreisStellen = 0;
             MengenFormat(MengenStellen);
@@ -1225,15 +1225,15 @@ void Belegformular::Neu()
             txtanmerkung->clear();
             txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::nextNumber(db, art)));
             const QString jahresanfang = QString::number(Clock::today().year()) + QStringLiteral("0101");
-            if (m_schalter.neudatum == Belegschalter::Neudatum::LetzterBeleg)
+            if (m_switches.newDate == VoucherSwitches::NewDate::LastVoucher)
                 txtdatum->setValue(VoucherStore::lastDate(db, art).value_or(jahresanfang));
             else
                 txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
-            abfragen(datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by nummer"));
+            runQuery(datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by nummer"));
             if (!datPreisliste->isEmpty())
                 TextAnzeigePreisliste(datPreisliste->value(0, QStringLiteral("lnummer")).toLongLong());
-            if (m_schalter.steuergruppeKopf) {
-                abfragen(datsteuergruppe,
+            if (m_switches.taxGroupHead) {
+                runQuery(datsteuergruppe,
                          QStringLiteral("select * from Steuergruppen where aktiv <> 0 order by nummer"));
                 if (!datsteuergruppe->isEmpty())
                     textanzeigesteuergruppe(datsteuergruppe->value(0, QStringLiteral("lnummer")).toLongLong());
@@ -1242,15 +1242,15 @@ void Belegformular::Neu()
             BruttoNetto();
         });
     }
-    m_positionen.neu(gl.StdLNrEinheiten);
-    if (!m_schalter.eingabezeile)
-        m_positionen.setAnzahl(0);
-    m_zeilen->bearbeitetLoeschen();
-    m_zeilen->setZeileBearbeitet(0, 1);
+    m_positions.neu(gl.StdLNrEinheiten);
+    if (!m_switches.inputRow)
+        m_positions.setAnzahl(0);
+    m_positionRows->deleteEdited();
+    m_positionRows->setZeileBearbeitet(0, 1);
     m_lnummer = 0;
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Neu)
-        schritt(QStringLiteral("neu"), [this] { felderanzeige(); });
+        runEditorStep(QStringLiteral("neu"), [this] { felderanzeige(); });
 }
 
 QList<LoadedRecord::Part> Belegformular::recordParts() const
@@ -1261,9 +1261,9 @@ QList<LoadedRecord::Part> Belegformular::recordParts() const
 void Belegformular::Laden()
 {
     Neu();
-    schritt(QStringLiteral("laden"), [this] {
+    runEditorStep(QStringLiteral("laden"), [this] {
         const std::optional<VoucherStore::Kopf> k = VoucherStore::load(
-            Betrieb::datenbankOderFehler(), schluessel(), aktion() == JournalLink::Stornieren, m_positionen);
+            PlantDb::databaseOrError(), schluessel(), aktion() == JournalLink::Stornieren, m_positions);
         if (!k) {
             recordMissing();
             return;
@@ -1277,19 +1277,19 @@ void Belegformular::Laden()
         MengenFormat(MengenStellen);
         PreisStellen = k->kommastellenPreis;
         PreisFormat(PreisStellen);
-        if (aktion() != JournalLink::Kopieren || m_schalter.kopiedatum == Belegschalter::Kopiedatum::Gespeichert)
+        if (aktion() != JournalLink::Kopieren || m_switches.copyDate == VoucherSwitches::CopyDate::Gespeichert)
             txtdatum->setValue(k->datum1);
-        abfragen(datPreisliste,
+        runQuery(datPreisliste,
                  QStringLiteral("select * from Preislisten where aktiv <> 0 or lnummer = ? order by nummer"),
                  {k->preisliste});
         TextAnzeigePreisliste(k->preisliste);
         BruttoNetto();
-        if (m_schalter.steuergruppeKopf) {
-            nummernListe(datsteuergruppe, Steuergruppen, AktivNichtNull, k->steuergruppe);
+        if (m_switches.taxGroupHead) {
+            numberList(datsteuergruppe, Steuergruppen, AktivNichtNull, k->steuergruppe);
             textanzeigesteuergruppe(k->steuergruppe);
         }
         txtanmerkung->setText(k->info);
-        m_zeilen->bearbeitetLoeschen();
+        m_positionRows->deleteEdited();
         felderanzeige();
         // The rows shown now take the voucher's decimals too.
         MengenFormat(MengenStellen);
@@ -1311,13 +1311,13 @@ void Belegformular::Kontrolle()
     cbopreisliste_LostFocus();
     if (halt())
         return;
-    if (m_schalter.steuergruppeKopf) {
+    if (m_switches.taxGroupHead) {
         cbosteuergruppe_LostFocus();
         if (halt())
             return;
     }
-    for (int r = 0; r < Zeilen; ++r) {
-        if (!m_zeilen->zeileAktiv(r) || m_zeilen->ZeileBearbeitet(r) != 1)
+    for (int r = 0; r < RowCount; ++r) {
+        if (!m_positionRows->rowActive(r) || m_positionRows->ZeileBearbeitet(r) != 1)
             continue;
         const Belegposition &p = element(r);
         // The row is checked as it stands: an article that resolves as shown loads nothing anew.
@@ -1325,19 +1325,19 @@ void Belegformular::Kontrolle()
         cboArtikel_LostFocus(r);
         if (halt())
             return;
-        if (m_schalter.ustSpalte) {
+        if (m_switches.ustColumn) {
             cboustsatz_LostFocus(r);
             if (halt())
                 return;
         }
         // No stop here: a refused dry matter leaves the checks disarmed, so the next check only
         // arms them again and the stop follows it.
-        if (m_schalter.tmSpalte)
-            zahl_LostFocus(Feld::TM, r);
+        if (m_switches.tmColumn)
+            number_LostFocus(Feld::TM, r);
         const auto gesperrt = [this](Feld f, int r) {
-            m_zeilen->LadeSperre = 1;
-            zahl_LostFocus(f, r);
-            m_zeilen->LadeSperre = 0;
+            m_positionRows->LadeSperre = 1;
+            number_LostFocus(f, r);
+            m_positionRows->LadeSperre = 0;
         };
         gesperrt(p.anzahleingabe == 1 ? Feld::Menge : Feld::Anzahl, r);
         if (halt())
@@ -1351,46 +1351,46 @@ void Belegformular::Kontrolle()
     }
 }
 
-void Belegformular::zeilenbefehleEinrichten()
+void Belegformular::setUpRowCommands()
 {
     PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
-    b.schalter = {.checkFirst = true,
-                  .lastRowDeletable = m_schalter.letzteZeileLoeschbar,
+    b.switches = {.checkFirst = true,
+                  .lastRowDeletable = m_switches.lastRowRemovable,
                   .renumberAfterDelete = false,
                   .newRowEntered = false};
     b.newRowAllowed = [this] { return newRowAllowed(); };
     // A new position takes the unit of the last one.
-    b.anhaengen = [this] {
-        const int n = m_positionen.PositionenAnzahl();
-        return m_positionen.add(n >= 1 ? m_positionen[n].einheit : g().StdLNrEinheiten);
+    b.onAppend = [this] {
+        const int n = m_positions.PositionenAnzahl();
+        return m_positions.add(n >= 1 ? m_positions[n].einheit : g().StdLNrEinheiten);
     };
-    b.formate = [this] {
+    b.onFormats = [this] {
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
     };
-    b.zeilenfeld = [this](int z) { return cboArtikel[z]; };
-    m_zeilen->setCommands(std::move(b));
+    b.rowField = [this](int z) { return cboArtikel[z]; };
+    m_positionRows->setCommands(std::move(b));
 }
 
 // The rows are filled anew by each command, where no failure may pass.
 void Belegformular::cmdneu_Click()
 {
-    schritt(QStringLiteral("laden"), [this] { m_zeilen->neueZeile(); });
+    runEditorStep(QStringLiteral("laden"), [this] { m_positionRows->insertNewRow(); });
 }
 
 void Belegformular::cmdloeschen_Click()
 {
-    schritt(QStringLiteral("laden"), [this] { m_zeilen->zeileLoeschen(); });
+    runEditorStep(QStringLiteral("laden"), [this] { m_positionRows->deleteRow(); });
 }
 
 void Belegformular::cmdoben_Click()
 {
-    schritt(QStringLiteral("laden"), [this] { m_zeilen->zeileNachOben(); });
+    runEditorStep(QStringLiteral("laden"), [this] { m_positionRows->moveRowUp(); });
 }
 
 void Belegformular::cmdunten_Click()
 {
-    schritt(QStringLiteral("laden"), [this] { m_zeilen->zeileNachUnten(); });
+    runEditorStep(QStringLiteral("laden"), [this] { m_positionRows->moveRowDown(); });
 }
 
 // ---- Save and the closing commands --------------------------------------------------------------
@@ -1403,31 +1403,31 @@ void Belegformular::Speichern()
     const double nummer = wert(txtbelegnummer).toDouble();
     gl.JournalNummer = nummer;
     VoucherStore::SaveRequest a;
-    a.schalter = m_schalter;
+    a.switches = m_switches;
     a.aktion = aktion();
     a.lnummer = m_lnummer;
     a.loadedNumber = m_geladeneNummer;
-    a.kopf.art = art() != 0 ? art() : m_schalter.art;
+    a.kopf.art = art() != 0 ? art() : m_switches.art;
     a.kopf.nummer = nummer;
     a.kopf.datum1 = txtdatum->value();
     a.kopf.kommastellenmenge = MengenStellen;
     a.kopf.kommastellenPreis = PreisStellen;
     a.kopf.nettosumme = a.kopf.bruttosumme = wert(txtsummebetrag);
     a.kopf.mengensumme = wert(txtSummeMenge);
-    a.kopf.mengensumme2 = m_schalter.tmSpalte ? TMSumme : Currency();
+    a.kopf.mengensumme2 = m_switches.tmColumn ? TMSumme : Currency();
     a.kopf.netto = datPreisliste->currentRow() >= 0 && !datPreisliste->eof()
                        ? datPreisliste->field(QStringLiteral("netto")).toInt()
                        : 0;
-    a.kopf.preisliste = tagSchluessel(cbopreisliste);
+    a.kopf.preisliste = tagKey(cbopreisliste);
     a.kopf.info = txtanmerkung->text().trimmed();
-    a.headExtra = zusatzKopffelder();
-    if (m_schalter.steuergruppeKopf)
-        a.headExtra.append({QStringLiteral("steuergruppe"), tagSchluessel(cbosteuergruppe)});
-    a.movementExtra = [this](const Belegposition &p) { return zusatzBewegungsfelder(p); };
+    a.headExtra = extraHeadFields();
+    if (m_switches.taxGroupHead)
+        a.headExtra.append({QStringLiteral("steuergruppe"), tagKey(cbosteuergruppe)});
+    a.movementExtra = [this](const Belegposition &p) { return extraMovementFields(p); };
     VoucherStore::SaveResult e;
     try {
         const auto pruefung = loadedRecordCheck();
-        e = VoucherStore::save(Betrieb::datenbankOderFehler(), a, m_positionen);
+        e = VoucherStore::save(PlantDb::databaseOrError(), a, m_positions);
     } catch (const DbError &f) {
         e.fehler = f;
     }
@@ -1435,25 +1435,25 @@ void Belegformular::Speichern()
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;
     }
-    speicherergebnisMelden(e, nummer);
+    reportSaveResult(e, nummer);
 }
 
-void Belegformular::speicherergebnisMelden(const VoucherStore::SaveResult &e, double nummer)
+void Belegformular::reportSaveResult(const VoucherStore::SaveResult &e, double nummer)
 {
     using Outcome = VoucherStore::SaveResult::Outcome;
     reportSaveOutcome(e, nummer, [&](Outcome o) {
         switch (o) {
         case Outcome::NoArticle: {
             // The row without an article is brought into view and refused there.
-            const int erste = m_positionen.PositionErsteZeile();
-            if (e.position < erste || e.position >= erste + Zeilen) {
-                m_positionen.setPositionErsteZeile(e.position);
+            const int erste = m_positions.PositionErsteZeile();
+            if (e.position < erste || e.position >= erste + RowCount) {
+                m_positions.setPositionErsteZeile(e.position);
                 const QSignalBlocker sperre(vsb1);
-                vsb1->setValue(m_positionen.PositionErsteZeile());
-                schritt(QStringLiteral("laden"), [this] { felderladen(); });
+                vsb1->setValue(m_positions.PositionErsteZeile());
+                runEditorStep(QStringLiteral("laden"), [this] { felderladen(); });
             }
-            feldAbgelehnt(cboArtikel[e.position - m_positionen.PositionErsteZeile()], QStringLiteral("cboartikel"),
-                          m_schalter.titelOhneArtikel);
+            fieldRejected(cboArtikel[e.position - m_positions.PositionErsteZeile()], QStringLiteral("cboartikel"),
+                          m_switches.titleWithoutArticle);
             break;
         }
         case Outcome::Saved:

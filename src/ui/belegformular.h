@@ -27,7 +27,7 @@ class QSqlQuery;
 // The stock voucher: a head (number, date, price list, tax group, remark), eight visible rows over
 // the window's positions (article, dry matter, VAT rate, count, container, quantity, unit, price,
 // price unit, amount, storage place), the sums, the row commands and OK, ">>", "<<" and cancel. Each voucher
-// kind is an instance that names its switches (`Belegschalter`) and, where it writes more than
+// kind is an instance that names its switches (`VoucherSwitches`) and, where it writes more than
 // the others, adds its head and movement columns; the flow is the base's.
 //
 // The checks follow the entry fields' protocol: a field's leave check runs while
@@ -39,12 +39,12 @@ class Belegformular : public RecordEditor, public Ui::Belegformular
 {
     Q_OBJECT
 public:
-    static constexpr int Zeilen = PositionRows::Zeilen;
+    static constexpr int RowCount = PositionRows::RowCount;
     using Feld = PositionPricing::Feld;
 
-    Belegformular(const Belegschalter &schalter, const QString &titel, QWidget *parent = nullptr);
+    Belegformular(const VoucherSwitches &switches, const QString &titel, QWidget *parent = nullptr);
 
-    const Belegschalter &schalter() const { return m_schalter; }
+    const VoucherSwitches &switches() const { return m_switches; }
 
     // The head, the column heads, the sums and the commands are the form's (belegformular.ui).
     // The rows, made in code.
@@ -119,20 +119,20 @@ public:
     void cboustsatz_LostFocus(int Index);
     // The number fields of a row: entering marks the row (and the leading field of its pair),
     // leaving checks the range and derives the row's other values.
-    virtual void zahl_GotFocus(Feld feld, int Index);
-    virtual void zahl_LostFocus(Feld feld, int Index);
-    virtual void zahl_KeyPress(Feld feld, int Index, int &KeyAscii);
+    virtual void number_GotFocus(Feld feld, int Index);
+    virtual void number_LostFocus(Feld feld, int Index);
+    virtual void number_KeyPress(Feld feld, int Index, int &KeyAscii);
     void vsb1_Change();
 
-    NumberField *zahlfeld(Feld feld, int Index) const;
-    PositionArray &positionen() { return m_positionen; }
-    PositionRows *zeilen() const { return m_zeilen; }
+    NumberField *numberField(Feld feld, int Index) const;
+    PositionArray &positionArray() { return m_positions; }
+    PositionRows *positionRows() const { return m_positionRows; }
     // The key a look-up field holds (0 when none).
-    static qint64 tagSchluessel(const LookupCombo *cbo);
+    static qint64 tagKey(const LookupCombo *cbo);
     // The number patterns of 0 to 4 decimals.
     static const QStringList Muster;
     // A look-up list filled anew; a query on the plant. Both throw DbError.
-    static void abfragen(DataControl *d, const QString &sql, const QVariantList &werte = {});
+    static void runQuery(DataControl *d, const QString &sql, const QVariantList &werte = {});
     static QSqlQuery abfrage(const QString &sql, const QVariantList &werte);
 
 protected:
@@ -141,47 +141,47 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // What an instance writes beyond the others, into the head and into each movement.
-    virtual ColumnValues zusatzKopffelder() const { return {}; }
-    virtual ColumnValues zusatzBewegungsfelder(const Belegposition &) const { return {}; }
+    virtual ColumnValues extraHeadFields() const { return {}; }
+    virtual ColumnValues extraMovementFields(const Belegposition &) const { return {}; }
     // The fixed German message of an element, for an instance whose messages are not translated.
-    virtual QString literaleMeldung(const QString &element) const;
+    virtual QString literalMessage(const QString &element) const;
     // Whether "Neue Zeile" may run now; an instance that refuses says why first.
     virtual bool newRowAllowed() { return true; }
 
     // A field refused: its message (the element's texts, or the instance's fixed text),
     // `FehlerGlobal` 1, the checks disarmed and the focus back.
-    void feldAbgelehnt(QWidget *feld, const QString &element, int titel = 1);
+    void fieldRejected(QWidget *feld, const QString &element, int titel = 1);
     void rejectField(QWidget *feld, const QString &element) override;
 
     // What a row shows of its element, what it stores back, how it is emptied and painted: an
     // instance with other columns replaces them.
-    virtual void zeileFuellen(int z, Belegposition &p, PositionRows::Fuellung art);
-    virtual void zeileSpeichern(int z, Belegposition &p);
-    virtual void zeileLeeren(int z);
-    virtual void zeileMalen(int z, const Belegposition &p);
-    Belegposition &element(int z) { return m_positionen[m_positionen.PositionErsteZeile() + z]; }
-    void zeileBetreten(int Index);
+    virtual void fillRow(int z, Belegposition &p, PositionRows::Filling art);
+    virtual void saveRow(int z, Belegposition &p);
+    virtual void clearRow(int z);
+    virtual void paintRow(int z, const Belegposition &p);
+    Belegposition &element(int z) { return m_positions[m_positions.PositionErsteZeile() + z]; }
+    void rowEntered(int Index);
     // The first row of a look-up's list that the typed text names: by name, then by short name
     // (articles) or by the number in its first three characters.
-    std::optional<int> treffer(DataControl *d, const QString &text, bool artikel) const;
-    // The row's article list (`liste`, its `?` the row's article) stands on the row's article,
+    std::optional<int> hit(DataControl *d, const QString &text, bool artikel) const;
+    // The row's article list (`fillList`, its `?` the row's article) stands on the row's article,
     // which alone is read now; the list is read when the row's combo needs it. A row without an
     // article (or with a deleted one) reads the first rows of its list.
-    void artikelzeileLesen(int z, const QString &liste, qint64 artikel);
+    void readArticleRow(int z, const QString &fillList, qint64 artikel);
     // How a save ended: a row without an article is brought into view and refused there, the
     // rest reported as every record window reports it.
-    void speicherergebnisMelden(const VoucherStore::SaveResult &e, double nummer);
+    void reportSaveResult(const VoucherStore::SaveResult &e, double nummer);
     // The lists of a row's look-ups: on entering the field (`?` its key) and narrowed while typing
     // (%1 the column, `?` the typed prefix as a LIKE pattern).
-    virtual QString artikelEintritt() const;
-    virtual QString artikelGetippt() const;
-    virtual QString lagerstelleEintritt() const;
-    virtual QString lagerstelleGetippt() const;
+    virtual QString articleEntry() const;
+    virtual QString articleTyped() const;
+    virtual QString storagePlaceEntry() const;
+    virtual QString storagePlaceTyped() const;
     // Shows the row of the key among what the field's list holds, as "  7 Name"; 0 when none.
-    static int anzeigenNummeriert(LookupCombo *cbo, DataControl *d, qint64 lnummer);
+    static int showNumbered(LookupCombo *cbo, DataControl *d, qint64 lnummer);
     // The layouts of the head and of the rows, where an instance places its own controls.
-    QGridLayout *kopfRaster() const { return kopfLayout; }
-    QGridLayout *zeilenRaster() const { return zeilenLayout; }
+    QGridLayout *headGrid() const { return kopfLayout; }
+    QGridLayout *rowsGrid() const { return zeilenLayout; }
 
 private:
     void checkFields() override { Kontrolle(); }
@@ -191,29 +191,29 @@ private:
     void buildForm(const QString &titel);
     void zeileAufbauen(int i, QGridLayout *raster);
     // The row's field entered before its article: says so and sends the focus to the article.
-    bool ohneArtikel(int Index);
-    void paarFarben(int Index);
-    QString elementVon(Feld feld, bool zweites = false) const;
-    bool imBereich(Feld feld, int Index, Currency wert) const;
-    QString gebindeText(qint64 gebinde1, bool eingebautLeer);
-    QString einheitText(qint64 einheit);
-    using Anzeigeform = QString (*)(const DataControl *, int);
-    static int anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, Anzeigeform form);
+    bool withoutArticle(int Index);
+    void pairColours(int Index);
+    QString elementOf(Feld feld, bool zweites = false) const;
+    bool inRange(Feld feld, int Index, Currency wert) const;
+    QString containerText(qint64 gebinde1, bool eingebautLeer);
+    QString unitText(qint64 einheit);
+    using DisplayForm = QString (*)(const DataControl *, int);
+    static int anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, DisplayForm form);
     // The numbered look-ups (price list, tax group, storage place, VAT rate): the list of the
     // rows `angeboten` selects and the row of `lnummer`, by number; typing, where a name narrows
     // the list and a digit first leaves it; the leave check by name, then by the number in the
-    // first three characters (an empty text refused where `leerFehler`).
-    void nummernListe(DataControl *d, const QString &tabelle, const QString &angeboten, qint64 lnummer);
-    void nummernSuchen(LookupCombo *c, DataControl *d, const QString &tabelle, const QString &angeboten);
-    bool nummernPruefen(LookupCombo *c, DataControl *d, const QString &element, bool leerFehler, Anzeigeform form);
+    // first three characters (an empty text refused where `emptyError`).
+    void numberList(DataControl *d, const QString &tabelle, const QString &angeboten, qint64 lnummer);
+    void searchNumbers(LookupCombo *c, DataControl *d, const QString &tabelle, const QString &angeboten);
+    bool checkNumbers(LookupCombo *c, DataControl *d, const QString &element, bool emptyError, DisplayForm form);
     // The VAT rate the tax matrix gives the head's tax group and the article group.
-    void steuersatzVorschlagen(int Index, const QVariant &artikelgruppe);
+    void suggestTaxRate(int Index, const QVariant &artikelgruppe);
     // The row commands over the rows' own: the voucher's switches and fields.
-    void zeilenbefehleEinrichten();
+    void setUpRowCommands();
 
-    Belegschalter m_schalter;
-    PositionArray m_positionen;
-    PositionRows *m_zeilen = nullptr;
+    VoucherSwitches m_switches;
+    PositionArray m_positions;
+    PositionRows *m_positionRows = nullptr;
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
 };

@@ -17,10 +17,10 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto *dat = qobject_cast<const DataControl *>(index.model());
-        if (!dat || dat->wertliste(index.column()).isEmpty())
+        if (!dat || dat->valueList(index.column()).isEmpty())
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *c = new QComboBox(parent);
-        for (const auto &[wert, text] : dat->wertliste(index.column()))
+        for (const auto &[wert, text] : dat->valueList(index.column()))
             c->addItem(text, wert);
         return c;
     }
@@ -68,7 +68,7 @@ void BoundGrid::setDataControl(DataControl *dat)
         if (i.isValid() && m_dat->currentRow() != i.row())
             m_dat->moveTo(i.row());
     });
-    connect(dat, &QAbstractItemModel::modelReset, this, [this] { spaltenZeigen(); });
+    connect(dat, &QAbstractItemModel::modelReset, this, [this] { showColumns(); });
     connect(dat, &DataControl::reposition, this, [this] {
         const int r = m_dat->currentRow();
         if (r >= 0 && r < m_dat->recordCount() && currentIndex().row() != r)
@@ -76,14 +76,14 @@ void BoundGrid::setDataControl(DataControl *dat)
     });
 }
 
-void BoundGrid::setSpalten(const QStringList &felder, const QStringList &titel)
+void BoundGrid::setGridColumns(const QStringList &felder, const QStringList &titel)
 {
     m_felder = felder;
     m_titel = titel;
-    spaltenZeigen();
+    showColumns();
 }
 
-void BoundGrid::spaltenZeigen()
+void BoundGrid::showColumns()
 {
     if (!m_dat || m_felder.isEmpty())
         return;

@@ -5,7 +5,7 @@
 class DataControl;
 
 // A grid bound to a DataControl that writes what the user changes straight into its rows (see
-// DataControl::setEditierbar). A column with a value list is edited by choosing one of its
+// DataControl::setEditingAllowed). A column with a value list is edited by choosing one of its
 // texts; a check-box column by a click or the space key; other columns by typing.
 class BoundGrid : public QTableView
 {
@@ -16,10 +16,10 @@ public:
     void setDataControl(DataControl *dat);
     DataControl *dataControl() const { return m_dat; }
     // Shows only these fields, in this order, with these captions, also after each refresh.
-    void setSpalten(const QStringList &felder, const QStringList &titel);
+    void setGridColumns(const QStringList &felder, const QStringList &titel);
 
 private:
-    void spaltenZeigen();
+    void showColumns();
     DataControl *m_dat = nullptr;
     QStringList m_felder, m_titel;
 };

@@ -13,9 +13,9 @@ struct CellDisplay
     enum Art {
         Wert,       // as stored
         Datum,      // "yyyymmdd" as "dd.mm.yyyy"
-        KurzDatum,  // "yyyymmdd" as "dd.mm.yy"
+        ShortDate,  // "yyyymmdd" as "dd.mm.yy"
         Zeit,       // "hhmmss" as "hh:mm"
-        Probenzeit, // "hhmmss" as "hh:mm:ss"
+        SampleTime, // "hhmmss" as "hh:mm:ss"
         Monat,      // "yyyymmdd" as the month's name, a point and the year
         Muster,     // a number pattern ("###,###,##0.00"); a value that is no number as stored
         Werte,      // listed values as their texts (compared exactly), others as stored
@@ -24,17 +24,17 @@ struct CellDisplay
     Art art = Wert;
     QString muster;
     // The number 0, or the text "0", shows as an empty cell.
-    bool leerBeiNull = false;
+    bool emptyOnNull = false;
     QList<std::pair<QString, QString>> werte;
     // What every value the list does not name shows; none keeps it as stored.
-    std::optional<QString> sonst;
+    std::optional<QString> otherwise;
 };
 
 // How a filter cell narrows the list.
 enum class ColumnFilter {
-    Keiner, // text typed there adds nothing
+    NoFilter, // text typed there adds nothing
     Muster, // the stored value, taken as text, begins with the typed text (with * and ? as wildcards)
-    Flagge, // exactly "0" or "1" compares the column with that number; anything else adds nothing
+    Flag, // exactly "0" or "1" compares the column with that number; anything else adds nothing
 };
 
 // A column of a grid: its caption and the field it shows. A journal's column also has the sort
@@ -46,6 +46,6 @@ struct Column
     QString feld;
     QString sortierung = {};
     CellDisplay anzeige = {};
-    ColumnFilter filter = ColumnFilter::Keiner;
-    QString filterspalte = {};
+    ColumnFilter filter = ColumnFilter::NoFilter;
+    QString filterColumn = {};
 };

@@ -36,7 +36,7 @@ bool EntryField::leer() const
 void EntryField::setTextKeepingSelection(const QString &text)
 {
     setText(text);
-    if (m_ausgewaehlt && hasFocus())
+    if (m_selected && hasFocus())
         selectAll();
 }
 
@@ -45,8 +45,8 @@ void EntryField::showValue(const QString &text)
     setTextKeepingSelection(text);
     // A value the window puts into the field while the user is in it (a proposal on entering)
     // is typed over from its start.
-    m_vorschlag = hasFocus() && !inputMask().isEmpty();
-    if (m_vorschlag)
+    m_suggestion = hasFocus() && !inputMask().isEmpty();
+    if (m_suggestion)
         setCursorPosition(0);
 }
 
@@ -54,9 +54,9 @@ void EntryField::mousePressEvent(QMouseEvent *event)
 {
     // A click into the field as it shows places the cursor where the user wants it; the click
     // that brings the focus comes before what the window proposes on entering.
-    if (!std::exchange(m_fokusKlick, false))
-        m_vorschlag = false;
-    m_ausgewaehlt = false;
+    if (!std::exchange(m_focusClick, false))
+        m_suggestion = false;
+    m_selected = false;
     QLineEdit::mousePressEvent(event);
 }
 
@@ -123,8 +123,8 @@ void EntryField::keyPressEvent(QKeyEvent *event)
     // A masked field that holds nothing the user typed (empty, or the program's proposal) fills
     // from its first place, wherever the focus or the click left the cursor: a mask takes no
     // character past its last place.
-    const bool vorschlag = std::exchange(m_vorschlag, false);
-    m_ausgewaehlt = false;
+    const bool vorschlag = std::exchange(m_suggestion, false);
+    m_selected = false;
     if (code == 0) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -162,24 +162,24 @@ void EntryField::keyPressEvent(QKeyEvent *event)
 void EntryField::focusInEvent(QFocusEvent *event)
 {
     // The edit form first, so that the line edit selects the text it will edit.
-    m_fokusKlick = event->reason() == Qt::MouseFocusReason;
+    m_focusClick = event->reason() == Qt::MouseFocusReason;
     refresh();
     QLineEdit::focusInEvent(event);
     // Coming back from a menu or another window is no entry: the field stays as it was.
     const Qt::FocusReason r = event->reason();
     if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason)
         return;
-    m_ausgewaehlt = m_auswahlBeimBetreten && inputMask().isEmpty() && r != Qt::MouseFocusReason;
-    if (m_ausgewaehlt)
+    m_selected = m_selectOnEnter && inputMask().isEmpty() && r != Qt::MouseFocusReason;
+    if (m_selected)
         selectAll();
 }
 
 void EntryField::focusOutEvent(QFocusEvent *event)
 {
-    m_vorschlag = false;
+    m_suggestion = false;
     // A menu or a pop-up list does not leave the field; anything else ends the selection's hold.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        m_ausgewaehlt = false;
+        m_selected = false;
     QLineEdit::focusOutEvent(event);
     // A menu or the calendar opening, or another window taking the activation, does not leave
     // the field: the entry is taken when the user really leaves it.

@@ -55,7 +55,7 @@ protected:
     // The field shows its text selected when the keyboard or the program brings the focus
     // (Tab, Enter stepping on, a check sending it back), and keeps it selected while values
     // are written into it before the user types or clicks: typing replaces the value.
-    void setSelectOnEntry(bool select) { m_auswahlBeimBetreten = select; }
+    void setSelectOnEntry(bool select) { m_selectOnEnter = select; }
 
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -67,12 +67,12 @@ private:
     void setTextKeepingSelection(const QString &text);
 
     // The text is a value the program put in while the field had the focus, not yet typed over.
-    bool m_vorschlag = false;
+    bool m_suggestion = false;
     // The focus came by a click whose press has not reached the field yet.
-    bool m_fokusKlick = false;
-    bool m_auswahlBeimBetreten = false;
+    bool m_focusClick = false;
+    bool m_selectOnEnter = false;
     // Entered so, and neither typed into nor clicked since.
-    bool m_ausgewaehlt = false;
+    bool m_selected = false;
     bool m_refused = false;
     QString m_refusedText;
 };

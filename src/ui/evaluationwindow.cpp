@@ -35,7 +35,7 @@ void EvaluationWindow::keyPressEvent(QKeyEvent *event)
 
 void EvaluationWindow::positionieren()
 {
-    Fenster::danebenStellen(this, EvaluationTree::geometry());
+    WindowPlacement::placeBeside(this, EvaluationTree::geometry());
 }
 
 void EvaluationWindow::cmdschliessen_Click()
@@ -45,13 +45,13 @@ void EvaluationWindow::cmdschliessen_Click()
 
 void EvaluationWindow::Timer1_Timer()
 {
-    if (Fenster::hauptfensterHoeher(this))
+    if (WindowPlacement::mainWindowHigher(this))
         positionieren();
 }
 
 void EvaluationWindow::frameActivated()
 {
-    Fenster::normalZeigen(this);
+    WindowPlacement::showNormally(this);
     Timer1->stop();
 }
 
@@ -63,9 +63,9 @@ void EvaluationWindow::frameDeactivated()
 void EvaluationWindow::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
-    if (m_platziert)
+    if (m_placed)
         return;
-    m_platziert = true;
+    m_placed = true;
     if (EvaluationTree::tree()) {
         positionieren();
         return;

@@ -33,5 +33,5 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool m_platziert = false;
+    bool m_placed = false;
 };

@@ -100,9 +100,9 @@ QString grossGetrimmt(const QString &s)
 
 } // namespace
 
-namespace Fenster {
+namespace WindowPlacement {
 
-QList<QWidget *> geladeneFenster()
+QList<QWidget *> loadedWindows()
 {
     QList<QWidget *> result;
     QWidget *main = Upcall::mainWindow();
@@ -125,14 +125,14 @@ QList<QWidget *> geladeneFenster()
     return result;
 }
 
-void danebenStellen(QWidget *frm, const QRect &nachbar)
+void placeBeside(QWidget *frm, const QRect &nachbar)
 {
     if (nachbar.isNull())
         return;
     // 10 twips at 15 twips per pixel. Where the work area is too narrow for both, the window
     // gives up width down to what its contents need, and then moves over its neighbour rather
     // than past the edge, so that its buttons stay reachable.
-    QWidget *r = rahmen(frm);
+    QWidget *r = frameOf(frm);
     const QRect bereich = sichtbarerBereich(r);
     const QPoint ort(nachbar.x() + nachbar.width() + 1, nachbar.y());
     if (const int frei = bereich.right() + 1 - ort.x(); !bereich.isEmpty() && r->width() > frei)
@@ -140,13 +140,13 @@ void danebenStellen(QWidget *frm, const QRect &nachbar)
     r->move(eingepasst(ort, r->size(), bereich));
 }
 
-bool hauptfensterHoeher(QWidget *frm)
+bool mainWindowHigher(QWidget *frm)
 {
     QWidget *haupt = Upcall::mainWindow();
-    return haupt && haupt->frameGeometry().height() - 100 > rahmen(frm)->frameGeometry().height();
+    return haupt && haupt->frameGeometry().height() - 100 > frameOf(frm)->frameGeometry().height();
 }
 
-void werkzeugfenster(QWidget *frm)
+void toolWindow(QWidget *frm)
 {
     auto *sub = qobject_cast<QMdiSubWindow *>(frm->parentWidget());
     if (!sub)
@@ -158,13 +158,13 @@ void werkzeugfenster(QWidget *frm)
     sub->setWindowIcon(QIcon());
 }
 
-void normalZeigen(QWidget *frm)
+void showNormally(QWidget *frm)
 {
-    if (QWidget *r = rahmen(frm); r != frm)
+    if (QWidget *r = frameOf(frm); r != frm)
         r->setWindowState(r->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
 }
 
-QWidget *rahmen(QWidget *frm)
+QWidget *frameOf(QWidget *frm)
 {
     if (!frm)
         return nullptr;
@@ -173,7 +173,7 @@ QWidget *rahmen(QWidget *frm)
     return frm;
 }
 
-int bildschirmbreite()
+int screenWidth()
 {
     if (screenWidthOverride())
         return *screenWidthOverride();
@@ -186,18 +186,18 @@ void setScreenWidthOverride(std::optional<int> width)
     screenWidthOverride() = width;
 }
 
-} // namespace Fenster
+} // namespace WindowPlacement
 
 void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster)
 {
     if (!frm)
         return;
-    const int breite = Fenster::bildschirmbreite();
-    QWidget *frame = hauptfenster == 1 ? frm : Fenster::rahmen(frm);
+    const int breite = WindowPlacement::screenWidth();
+    QWidget *frame = hauptfenster == 1 ? frm : WindowPlacement::frameOf(frm);
     if (breite <= 1023) {
         frame->move(0, 0);
         if (mitGroesse == 1)
-            frame->resize(Fenster::KleineBreite, Fenster::KleineHoehe);
+            frame->resize(WindowPlacement::SmallWidth, WindowPlacement::SmallHeight);
         if (hauptfenster == 1)
             maximieren(frm);
         return;
@@ -232,8 +232,8 @@ void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster)
         if (size.width() > 0 && size.height() > 0)
             frame->resize(size);
     }
-    const QPoint p(gespeichert(section, QStringLiteral("Left"), Fenster::Abstand),
-                   gespeichert(section, QStringLiteral("Top"), Fenster::Abstand));
+    const QPoint p(gespeichert(section, QStringLiteral("Left"), WindowPlacement::Abstand),
+                   gespeichert(section, QStringLiteral("Top"), WindowPlacement::Abstand));
     frame->move(eingepasst(p, frame->size(), sichtbarerBereich(frame)));
 }
 
@@ -241,7 +241,7 @@ void FensterstatusSpeichern(QWidget *frm, int hauptfenster)
 {
     if (!frm)
         return;
-    QWidget *frame = hauptfenster == 1 ? frm : Fenster::rahmen(frm);
+    QWidget *frame = hauptfenster == 1 ? frm : WindowPlacement::frameOf(frm);
     if (frame->isMinimized() || frm->isMinimized())
         return;
     SettingsStore &s = SettingsStore::instance();
@@ -263,7 +263,7 @@ void FensterPositionieren(QWidget *frm)
 {
     if (!frm)
         return;
-    QWidget *frame = Fenster::rahmen(frm);
+    QWidget *frame = WindowPlacement::frameOf(frm);
     auto *sub = qobject_cast<QMdiSubWindow *>(frame);
     QMdiArea *area = sub ? sub->mdiArea() : nullptr;
     int left = 0;
@@ -276,15 +276,15 @@ void FensterPositionieren(QWidget *frm)
                 w->windowTitle() == frm->windowTitle())
                 continue;
             if (other->x() >= left)
-                left = other->x() + Fenster::Abstand;
+                left = other->x() + WindowPlacement::Abstand;
             if (other->y() >= top)
-                top = other->y() + Fenster::Abstand;
+                top = other->y() + WindowPlacement::Abstand;
         }
     }
     if (left == 0)
-        left = Fenster::Abstand;
+        left = WindowPlacement::Abstand;
     if (top == 0)
-        top = Fenster::Abstand;
+        top = WindowPlacement::Abstand;
     if (area) {
         // The viewport is what the tool bars and the menu leave free.
         const QSize usable = area->viewport()->size();
@@ -353,34 +353,34 @@ void ReportEinstellungSpeichern(const QWidget *frm, const QString &bericht, int 
 
 bool AndereFensterOffen(int modus)
 {
-    const QList<QWidget *> windows = Fenster::geladeneFenster();
+    const QList<QWidget *> windows = WindowPlacement::loadedWindows();
     if (modus == 1) {
         return std::any_of(windows.begin(), windows.end(),
                            [](QWidget *w) { return grossGetrimmt(w->objectName()) == WindowName::Journal.toUpper(); });
     }
     static const QStringList ausgenommen = {QStringLiteral("MDI0"), QStringLiteral("FRMTEXTE"),
                                             QStringLiteral("FRMAUS9")};
-    const bool offen = std::any_of(windows.begin(), windows.end(),
+    const bool outstanding = std::any_of(windows.begin(), windows.end(),
                                    [](QWidget *w) { return !ausgenommen.contains(grossGetrimmt(w->objectName())); });
-    if (offen) {
+    if (outstanding) {
         dialogs().message(
             QStringLiteral("Diese Funktion können Sie nur aufrufen, wenn alle anderen Fenster geschlossen sind."),
             g().MeldungTitel2, Dialogs::Icon::Critical);
     }
-    return offen;
+    return outstanding;
 }
 
 bool FensterZuerstSchliessen(const QString &name, const QString &titel)
 {
     const QString wanted = grossGetrimmt(name);
-    const QList<QWidget *> windows = Fenster::geladeneFenster();
-    const bool offen = std::any_of(windows.begin(), windows.end(),
+    const QList<QWidget *> windows = WindowPlacement::loadedWindows();
+    const bool outstanding = std::any_of(windows.begin(), windows.end(),
                                    [&](QWidget *w) { return grossGetrimmt(w->objectName()).startsWith(wanted); });
-    if (offen && !titel.trimmed().isEmpty()) {
+    if (outstanding && !titel.trimmed().isEmpty()) {
         dialogs().message(QStringLiteral("Schließen Sie zuerst das Fenster '") + titel.trimmed() + QStringLiteral("'."),
                           g().MeldungTitel2, Dialogs::Icon::Critical);
     }
-    return offen;
+    return outstanding;
 }
 
 void TextMarkieren(QWidget *feld)
@@ -429,7 +429,7 @@ int spalteVon(const QAbstractItemModel *model, const QJsonObject &eintrag)
 QByteArray schemaText(const QTableView *grid)
 {
     const QHeaderView *header = grid->horizontalHeader();
-    QJsonArray spalten;
+    QJsonArray gridColumns;
     if (const QAbstractItemModel *model = grid->model())
         for (int v = 0; v < header->count(); ++v) {
             const int c = header->logicalIndex(v);
@@ -441,15 +441,15 @@ QByteArray schemaText(const QTableView *grid)
             eintrag.insert(QStringLiteral("caption"), model->headerData(c, Qt::Horizontal).toString());
             eintrag.insert(QStringLiteral("width"), header->sectionSize(c));
             eintrag.insert(QStringLiteral("hidden"), header->isSectionHidden(c));
-            spalten.append(eintrag);
+            gridColumns.append(eintrag);
         }
     QJsonObject root;
     root.insert(QStringLiteral("version"), 2);
-    root.insert(QStringLiteral("columns"), spalten);
+    root.insert(QStringLiteral("columns"), gridColumns);
     return QJsonDocument(root).toJson();
 }
 
-void spaltenAnwenden(QTableView *grid, const QJsonArray &spalten)
+void applyColumns(QTableView *grid, const QJsonArray &gridColumns)
 {
     QAbstractItemModel *model = grid->model();
     if (!model)
@@ -457,7 +457,7 @@ void spaltenAnwenden(QTableView *grid, const QJsonArray &spalten)
     QHeaderView *header = grid->horizontalHeader();
     int platz = 0;
     QList<int> gesetzt;
-    for (const QJsonValue &v : spalten) {
+    for (const QJsonValue &v : gridColumns) {
         const QJsonObject eintrag = v.toObject();
         const int c = spalteVon(model, eintrag);
         if (c < 0 || gesetzt.contains(c))
@@ -493,7 +493,7 @@ bool GridSchemaLaden(QString &schema, QTableView *grid)
 {
     if (!grid || !gueltigerSchemaName(schema))
         return false;
-    const QString folder = Datei::imProgrammordner(Datei::Schemen);
+    const QString folder = File::inProgramFolder(File::Schemen);
     const QString file = Files::findNoCase(folder, schema + QStringLiteral(".grx"));
     if (file.isEmpty())
         return false;
@@ -511,7 +511,7 @@ bool GridSchemaLaden(QString &schema, QTableView *grid)
         Files::writeAtomic(file, schemaText(grid));
         return true;
     case 2:
-        spaltenAnwenden(grid, root.value(QStringLiteral("columns")).toArray());
+        applyColumns(grid, root.value(QStringLiteral("columns")).toArray());
         return true;
     default:
         return false;
@@ -523,7 +523,7 @@ bool GridSchemaSpeichern(QString &schema, QTableView *grid)
     if (!grid || !gueltigerSchemaName(schema))
         return false;
     schema += QStringLiteral(".grx");
-    const QString folder = Datei::imProgrammordner(Datei::Schemen);
+    const QString folder = File::inProgramFolder(File::Schemen);
     if (!QDir().mkpath(folder))
         return false;
     return Files::writeAtomic(Files::resolve(folder, schema), schemaText(grid));
@@ -532,12 +532,12 @@ bool GridSchemaSpeichern(QString &schema, QTableView *grid)
 QString TitelzeileSetzen()
 {
     const Globals &gl = g();
-    const QString name = Betrieb::nameOhneErweiterung(gl.Betriebsdatei);
+    const QString name = PlantDb::nameWithoutExtension(gl.Betriebsdatei);
     QString caption;
-    if (Betrieb::istStammbetrieb(gl.Betriebsdatei)) {
-        caption = gl.Programmtitel + QStringLiteral(", Stammdatenbetrieb: ") + name;
+    if (PlantDb::isHomePlant(gl.Betriebsdatei)) {
+        caption = gl.ProgramTitle + QStringLiteral(", Stammdatenbetrieb: ") + name;
     } else {
-        caption = gl.Programmtitel + QStringLiteral(", Betrieb: ") + name;
+        caption = gl.ProgramTitle + QStringLiteral(", Betrieb: ") + name;
         if (gl.BenutzerName != u"-1" && gl.BenutzerNr > 0)
             caption += QStringLiteral(", Benutzer: ") + gl.BenutzerName;
     }
@@ -546,10 +546,10 @@ QString TitelzeileSetzen()
     return caption;
 }
 
-void modalZeigen(QDialog &fenster)
+void showModal(QDialog &labelWindow)
 {
-    if (const auto &h = upcalls().modalZeigen)
-        h(fenster);
+    if (const auto &h = upcalls().showModal)
+        h(labelWindow);
     else
-        fenster.exec();
+        labelWindow.exec();
 }

@@ -12,30 +12,30 @@ class QWidget;
 
 // Window places, grid sort columns, report choices and grid layouts kept per user. Positions are
 // kept in pixels; the old twip distances are converted at 15 twips per pixel.
-namespace Fenster {
+namespace WindowPlacement {
 inline constexpr int Abstand = 24;       // 360 twips: cascade step and default position
-inline constexpr int KleineBreite = 983; // 14745 twips
-inline constexpr int KleineHoehe = 557;  // 8355 twips
+inline constexpr int SmallWidth = 983; // 14745 twips
+inline constexpr int SmallHeight = 557;  // 8355 twips
 // The windows the program has loaded: the main window's child windows (hidden ones too) and the
 // other top-level windows, the main window not included.
-QList<QWidget *> geladeneFenster();
+QList<QWidget *> loadedWindows();
 // The widget whose place is set: the child-window frame of an MDI child, else the window.
-QWidget *rahmen(QWidget *frm);
+QWidget *frameOf(QWidget *frm);
 // A window that stands beside another, as the pages beside their tree do: its frame 10 twips right
 // of `nachbar`, level with its top. Nothing when `nachbar` is null.
-void danebenStellen(QWidget *frm, const QRect &nachbar);
+void placeBeside(QWidget *frm, const QRect &nachbar);
 // Such a window follows its neighbour only while the main window is more than 1500 twips taller
 // than its frame.
-bool hauptfensterHoeher(QWidget *frm);
+bool mainWindowHigher(QWidget *frm);
 // A child window as a fixed tool window: its frame without icon and without minimise or maximise
 // button. Nothing for a window that is no child window.
-void werkzeugfenster(QWidget *frm);
+void toolWindow(QWidget *frm);
 // An activated child window leaves the minimised or maximised state.
-void normalZeigen(QWidget *frm);
+void showNormally(QWidget *frm);
 // The screen width in pixels the placement rules look at; tests set it.
-int bildschirmbreite();
+int screenWidth();
 void setScreenWidthOverride(std::optional<int> width);
-} // namespace Fenster
+} // namespace WindowPlacement
 
 // Restores a window's place (and with `mitGroesse` 1 its size), or with `hauptfenster` 1 the main
 // window's place and state, depending on the screen width. A stored value that is not a number
@@ -78,4 +78,4 @@ bool GridSchemaSpeichern(QString &schema, QTableView *grid);
 // The main window's caption for the open plant and user; also set on the main window.
 QString TitelzeileSetzen();
 // Shows a modal window and returns when it is closed (tests drive it through `Upcalls`).
-void modalZeigen(QDialog &fenster);
+void showModal(QDialog &labelWindow);

@@ -89,15 +89,15 @@ QString cut(const QString &text, int limit)
     if (length(text) <= limit)
         return text;
     QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, text);
-    qsizetype ende = 0;
+    qsizetype telegramEnd = 0;
     int gezaehlt = 0;
     for (qsizetype b = zeichen.toNextBoundary(); b > 0; b = zeichen.toNextBoundary()) {
-        gezaehlt += length(text.mid(ende, b - ende));
+        gezaehlt += length(text.mid(telegramEnd, b - telegramEnd));
         if (gezaehlt > limit)
             break;
-        ende = b;
+        telegramEnd = b;
     }
-    return text.left(ende);
+    return text.left(telegramEnd);
 }
 
 void set(QLineEdit *field, int limit)

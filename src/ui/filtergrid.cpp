@@ -62,62 +62,62 @@ private:
 
 } // namespace
 
-FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Column> &spalten, QObject *parent)
-    : QAbstractTableModel(parent), m_quelle(quelle), m_spalten(spalten), m_ausrichtung(int(spalten.size()))
+FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Column> &gridColumns, QObject *parent)
+    : QAbstractTableModel(parent), m_quelle(quelle), m_gridColumns(gridColumns), m_alignment(int(gridColumns.size()))
 {
-    zuordnen();
+    mapSourceColumns();
     // Small lists: every change of the rows is shown as a new list.
     auto neu = [this] {
-        if (m_abgekoppelt)
+        if (m_detached)
             return;
         beginResetModel();
-        zuordnen();
+        mapSourceColumns();
         endResetModel();
     };
     connect(quelle, &QAbstractItemModel::modelReset, this, neu);
     // Rows come in at the end: the rows a count that waited adds as the view scrolls to the end
     // of those read, or a row added. The view keeps its place, its current row and selection.
     connect(quelle, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int a, int b) {
-        if (!m_abgekoppelt)
+        if (!m_detached)
             beginInsertRows({}, a, b);
     });
     connect(quelle, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (!m_abgekoppelt)
+        if (!m_detached)
             endInsertRows();
     });
     connect(quelle, &QAbstractItemModel::rowsRemoved, this, neu);
     connect(quelle, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &a, const QModelIndex &b) {
-        if (!m_abgekoppelt)
+        if (!m_detached)
             emit dataChanged(index(a.row(), 0), index(b.row(), columnCount() - 1));
     });
 }
 
-void FilterGridModel::setAbgekoppelt(bool ab)
+void FilterGridModel::setDetached(bool ab)
 {
-    if (ab == m_abgekoppelt)
+    if (ab == m_detached)
         return;
     beginResetModel();
-    m_abgekoppelt = ab;
-    zuordnen();
+    m_detached = ab;
+    mapSourceColumns();
     endResetModel();
 }
 
-void FilterGridModel::zuordnen()
+void FilterGridModel::mapSourceColumns()
 {
-    m_quellspalte.resize(m_spalten.size());
-    for (int i = 0; i < m_spalten.size(); ++i)
-        m_quellspalte[i] = m_quelle->fieldIndex(m_spalten[i].feld);
+    m_sourceColumn.resize(m_gridColumns.size());
+    for (int i = 0; i < m_gridColumns.size(); ++i)
+        m_sourceColumn[i] = m_quelle->fieldIndex(m_gridColumns[i].feld);
 }
 
 int FilterGridModel::rowCount(const QModelIndex &parent) const
 {
     // The rows the data control offers: of a list whose count waits, those read so far.
-    return parent.isValid() || m_abgekoppelt ? 0 : m_quelle->rowCount();
+    return parent.isValid() || m_detached ? 0 : m_quelle->rowCount();
 }
 
 bool FilterGridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_abgekoppelt && m_quelle->canFetchMore({});
+    return !parent.isValid() && !m_detached && m_quelle->canFetchMore({});
 }
 
 void FilterGridModel::fetchMore(const QModelIndex &parent)
@@ -128,7 +128,7 @@ void FilterGridModel::fetchMore(const QModelIndex &parent)
 
 int FilterGridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_spalten.size());
+    return parent.isValid() ? 0 : int(m_gridColumns.size());
 }
 
 QVariant FilterGridModel::data(const QModelIndex &index, int role) const
@@ -136,17 +136,17 @@ QVariant FilterGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::TextAlignmentRole) {
-        const Qt::Alignment a = m_ausrichtung.value(index.column());
+        const Qt::Alignment a = m_alignment.value(index.column());
         return a ? QVariant(int(a)) : QVariant();
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::DecorationRole)
         return {};
-    const int spalte = m_quellspalte.value(index.column(), -1);
+    const int spalte = m_sourceColumn.value(index.column(), -1);
     if (spalte < 0)
         return {};
     const QModelIndex q = m_quelle->index(index.row(), spalte);
     if (role == Qt::DecorationRole)
-        return m_bildgeber ? m_bildgeber(index.column(), m_quelle->data(q, Qt::EditRole)) : QVariant();
+        return m_pictureSource ? m_pictureSource(index.column(), m_quelle->data(q, Qt::EditRole)) : QVariant();
     if (role == Qt::DisplayRole && m_formatter)
         if (const auto text = m_formatter(index.column(), m_quelle->data(q, Qt::EditRole)))
             return *text;
@@ -157,21 +157,21 @@ QVariant FilterGridModel::data(const QModelIndex &index, int role) const
 
 QVariant FilterGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_spalten.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_gridColumns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::UserRole)
-        return m_spalten.at(section).feld;
+        return m_gridColumns.at(section).feld;
     if (role == Qt::DisplayRole)
-        return m_spalten.at(section).caption;
+        return m_gridColumns.at(section).caption;
     return {};
 }
 
 bool FilterGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_spalten.size() ||
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_gridColumns.size() ||
         (role != Qt::EditRole && role != Qt::DisplayRole))
         return false;
-    m_spalten[section].caption = value.toString();
+    m_gridColumns[section].caption = value.toString();
     emit headerDataChanged(orientation, section, section);
     return true;
 }
@@ -183,18 +183,18 @@ void FilterGridModel::setFormatter(Formatter f)
     endResetModel();
 }
 
-void FilterGridModel::setBildgeber(Bildgeber b)
+void FilterGridModel::setPictureSource(PictureSource b)
 {
     beginResetModel();
-    m_bildgeber = std::move(b);
+    m_pictureSource = std::move(b);
     endResetModel();
 }
 
-void FilterGridModel::setAusrichtung(int spalte, Qt::Alignment a)
+void FilterGridModel::setColumnAlignment(int spalte, Qt::Alignment a)
 {
-    if (spalte < 0 || spalte >= m_ausrichtung.size())
+    if (spalte < 0 || spalte >= m_alignment.size())
         return;
-    m_ausrichtung[spalte] = a;
+    m_alignment[spalte] = a;
     if (rowCount() > 0)
         emit dataChanged(index(0, spalte), index(rowCount() - 1, spalte), {Qt::TextAlignmentRole});
 }
@@ -203,15 +203,15 @@ FilterHeader::FilterHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent
 {
     setSectionsClickable(true);
     setHighlightSections(false);
-    connect(this, &QHeaderView::sectionResized, this, &FilterHeader::ausrichten);
-    connect(this, &QHeaderView::sectionMoved, this, &FilterHeader::ausrichten);
-    connect(this, &QHeaderView::geometriesChanged, this, &FilterHeader::ausrichten);
+    connect(this, &QHeaderView::sectionResized, this, &FilterHeader::alignFilterCells);
+    connect(this, &QHeaderView::sectionMoved, this, &FilterHeader::alignFilterCells);
+    connect(this, &QHeaderView::geometriesChanged, this, &FilterHeader::alignFilterCells);
 }
 
-void FilterHeader::setZellen(int anzahl)
+void FilterHeader::setCells(int anzahl)
 {
-    qDeleteAll(m_zellen);
-    m_zellen.clear();
+    qDeleteAll(m_cells);
+    m_cells.clear();
     for (int i = 0; i < anzahl; ++i) {
         auto *z = new QLineEdit(this);
         z->setObjectName(QStringLiteral("filterzelle_%1").arg(i));
@@ -220,41 +220,41 @@ void FilterHeader::setZellen(int anzahl)
         connect(z, &QLineEdit::textEdited, this, &FilterHeader::filterChange);
         // Tab reaches the cells of columns scrolled out of view too: the grid follows.
         z->installEventFilter(this);
-        m_zellen << z;
+        m_cells << z;
     }
     updateGeometry();
-    ausrichten();
+    alignFilterCells();
 }
 
 QSize FilterHeader::sizeHint() const
 {
     QSize s = QHeaderView::sizeHint();
-    if (!m_zellen.isEmpty())
-        s.setHeight(s.height() + m_zellen.first()->sizeHint().height());
+    if (!m_cells.isEmpty())
+        s.setHeight(s.height() + m_cells.first()->sizeHint().height());
     return s;
 }
 
 void FilterHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    const int h = m_zellen.isEmpty() ? 0 : m_zellen.first()->sizeHint().height();
+    const int h = m_cells.isEmpty() ? 0 : m_cells.first()->sizeHint().height();
     QHeaderView::paintSection(painter, rect.adjusted(0, 0, 0, -h), logicalIndex);
 }
 
 void FilterHeader::updateGeometries()
 {
     QHeaderView::updateGeometries();
-    ausrichten();
+    alignFilterCells();
 }
 
 bool FilterHeader::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
-        if (const qsizetype i = m_zellen.indexOf(static_cast<QLineEdit *>(watched)); i >= 0)
-            zeigen(int(i));
+        if (const qsizetype i = m_cells.indexOf(static_cast<QLineEdit *>(watched)); i >= 0)
+            showColumn(int(i));
     return QHeaderView::eventFilter(watched, event);
 }
 
-void FilterHeader::zeigen(int spalte)
+void FilterHeader::showColumn(int spalte)
 {
     auto *view = qobject_cast<QAbstractItemView *>(parentWidget());
     if (!view || spalte >= count() || isSectionHidden(spalte))
@@ -278,16 +278,16 @@ void FilterHeader::zeigen(int spalte)
     } else {
         leiste->setValue(leiste->value() + (links < 0 ? links : links + sectionSize(spalte) - viewport()->width()));
     }
-    ausrichten();
+    alignFilterCells();
 }
 
-void FilterHeader::ausrichten()
+void FilterHeader::alignFilterCells()
 {
-    if (m_zellen.isEmpty())
+    if (m_cells.isEmpty())
         return;
-    const int h = m_zellen.first()->sizeHint().height();
-    for (int i = 0; i < m_zellen.size(); ++i) {
-        QLineEdit *z = m_zellen[i];
+    const int h = m_cells.first()->sizeHint().height();
+    for (int i = 0; i < m_cells.size(); ++i) {
+        QLineEdit *z = m_cells[i];
         if (i >= count() || isSectionHidden(i)) {
             z->hide();
             continue;
@@ -317,7 +317,7 @@ protected:
         p.drawLine(0, 0, width(), 0);
         p.setPen(palette().color(QPalette::ButtonText));
         QHeaderView *h = m_ansicht->horizontalHeader();
-        FilterGridModel *m = m_grid->spaltenModell();
+        FilterGridModel *m = m_grid->columnModel();
         for (int i = 0; i < h->count() && i < m_texte.size(); ++i) {
             if (h->isSectionHidden(i) || m_texte[i].isEmpty())
                 continue;
@@ -389,7 +389,7 @@ public:
                     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
                     return;
                 }
-                anstatt(sichtbar(*layout, opt, rect, ort));
+                anstatt(overlayShown(*layout, opt, rect, ort));
             } else {
                 ort = QPointF(rect.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
                                                             layout->boundingRect().size().toSize(), rect)
@@ -430,12 +430,12 @@ private:
     }
 
     // Every line as wide as the text's room, one under the other. With a height, the layout
-    // stops at the line after which the next would not fit, and `letzte` names that line when
+    // stops at the line after which the next would not fit, and `lastHandover` names that line when
     // text is left over (-1 otherwise): as the style lays wrapped text out.
-    static void zeilenLegen(QTextLayout &layout, int breite, int hoehe = -1, int *letzte = nullptr)
+    static void zeilenLegen(QTextLayout &layout, int breite, int pictureHeightTwips = -1, int *lastHandover = nullptr)
     {
-        if (letzte)
-            *letzte = -1;
+        if (lastHandover)
+            *lastHandover = -1;
         qreal y = 0;
         layout.beginLayout();
         for (int i = 0;; ++i) {
@@ -445,8 +445,8 @@ private:
             zeile.setLineWidth(breite);
             zeile.setPosition(QPointF(0, y));
             y += zeile.height();
-            if (hoehe > 0 && letzte && y + zeile.height() > hoehe) {
-                *letzte = layout.createLine().isValid() ? i : -1;
+            if (pictureHeightTwips > 0 && lastHandover && y + zeile.height() > pictureHeightTwips) {
+                *lastHandover = layout.createLine().isValid() ? i : -1;
                 break;
             }
         }
@@ -457,29 +457,29 @@ private:
     // cell's height shows, the last one elided with an ellipsis when text is left over or less
     // than half the next line would show, each line elided that is wider than the room; and
     // where the style places it (`ort`).
-    static QString sichtbar(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRect &rect, QPointF &ort)
+    static QString overlayShown(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRect &rect, QPointF &ort)
     {
-        int letzte = -1;
+        int lastHandover = -1;
         zeilenLegen(layout, rect.width(), opt.displayAlignment.testFlag(Qt::AlignVCenter) ? rect.height() : -1,
-                    &letzte);
+                    &lastHandover);
         const QRect lage = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
                                                layout.boundingRect().size().toSize(), rect);
         ort = QPointF(rect.x(), lage.top());
         const QFontMetrics masse(opt.font);
         QString text;
-        qreal hoehe = 0;
+        qreal pictureHeightTwips = 0;
         const int anzahl = layout.lineCount();
         for (int i = 0; i < anzahl; ++i) {
             const QTextLine zeile = layout.lineAt(i);
-            hoehe += zeile.height();
-            if (hoehe + lage.top() <= rect.top()) {
+            pictureHeightTwips += zeile.height();
+            if (pictureHeightTwips + lage.top() <= rect.top()) {
                 ort.ry() += zeile.height();
                 continue;
             }
             const bool zuBreit = zeile.naturalTextWidth() > rect.width();
-            bool letzteGekuerzt = letzte == i;
+            bool letzteGekuerzt = lastHandover == i;
             if (!zuBreit && i + 1 < anzahl) {
-                const int naechste = int(hoehe + layout.lineAt(i + 1).height() / 2);
+                const int naechste = int(pictureHeightTwips + layout.lineAt(i + 1).height() / 2);
                 if (naechste + lage.top() > rect.height() + rect.top())
                     letzteGekuerzt = true;
             }
@@ -496,7 +496,7 @@ private:
             } else {
                 text += teil;
             }
-            if (hoehe + lage.top() >= rect.bottom() || (letzte >= 0 && letzte == i))
+            if (pictureHeightTwips + lage.top() >= rect.bottom() || (lastHandover >= 0 && lastHandover == i))
                 break;
         }
         return text;
@@ -531,7 +531,7 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     setItemDelegate(new ZellenDelegate(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_header, &FilterHeader::filterChange, this, [this] {
-        m_filterBearbeitung = true;
+        m_filterEditing = true;
         emit filterChange();
     });
     connect(m_header, &QHeaderView::sectionClicked, this, &FilterGrid::headClick);
@@ -541,29 +541,29 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
 
 FilterGrid::~FilterGrid() = default;
 
-void FilterGrid::binden(DataControl *dat, const QList<Column> &spalten)
+void FilterGrid::bindControl(DataControl *dat, const QList<Column> &gridColumns)
 {
     m_dat = dat;
-    m_spalten = new FilterGridModel(dat, spalten, this);
-    setModel(m_spalten);
-    m_header->setZellen(int(spalten.size()));
-    m_fusstexte = QVector<QString>(int(spalten.size()));
-    m_formate = QVector<QString>(int(spalten.size()));
+    m_gridColumns = new FilterGridModel(dat, gridColumns, this);
+    setModel(m_gridColumns);
+    m_header->setCells(int(gridColumns.size()));
+    m_footerTexts = QVector<QString>(int(gridColumns.size()));
+    m_cellFormats = QVector<QString>(int(gridColumns.size()));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &neu) { aktuelleZeileGeaendert(neu); });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FilterGrid::auswahlGeaendert);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FilterGrid::onSelectionChanged);
     // A new query keeps the columns scrolled into view.
-    connect(m_spalten, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_gemerkteLinke = linkeSpalte(); });
-    connect(m_spalten, &QAbstractItemModel::modelReset, this, [this] {
-        m_reihenfolge.clear();
-        zeileAbgleichen();
+    connect(m_gridColumns, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_rememberedLeft = leftColumn(); });
+    connect(m_gridColumns, &QAbstractItemModel::modelReset, this, [this] {
+        m_sequence.clear();
+        syncRow();
         // A hidden grid has nothing in view to keep.
         if (isVisible())
-            setLinkeSpalte(m_gemerkteLinke);
+            setLeftColumn(m_rememberedLeft);
     });
-    connect(dat, &DataControl::reposition, this, &FilterGrid::zeileAbgleichen);
-    if (!m_festFelder.isEmpty())
-        setFesteSpalten(m_festFelder);
+    connect(dat, &DataControl::reposition, this, &FilterGrid::syncRow);
+    if (!m_fixedFields.isEmpty())
+        setFixedColumns(m_fixedFields);
 }
 
 void FilterGrid::setVisible(bool visible)
@@ -572,22 +572,22 @@ void FilterGrid::setVisible(bool visible)
     // into view); hidden, the rows go once the grid is out of sight.
     if (visible)
         QTableView::setVisible(true);
-    if (m_spalten)
-        m_spalten->setAbgekoppelt(!visible);
+    if (m_gridColumns)
+        m_gridColumns->setDetached(!visible);
     if (!visible)
         QTableView::setVisible(false);
 }
 
-int FilterGrid::spaltenAnzahl() const
+int FilterGrid::columnsCount() const
 {
-    return m_spalten ? m_spalten->columnCount() : 0;
+    return m_gridColumns ? m_gridColumns->columnCount() : 0;
 }
 
 int FilterGrid::spalte(const QString &feld) const
 {
-    if (!m_spalten)
+    if (!m_gridColumns)
         return -1;
-    const QList<Column> &s = m_spalten->spalten();
+    const QList<Column> &s = m_gridColumns->gridColumns();
     for (int c = 0; c < s.size(); ++c)
         if (s[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
             return c;
@@ -599,50 +599,50 @@ QString FilterGrid::caption() const
     return property("caption").toString();
 }
 
-FilterHeader *FilterGrid::headerVon(int spalte) const
+FilterHeader *FilterGrid::headerOf(int spalte) const
 {
     return m_festHeader && m_fest.contains(spalte) ? m_festHeader : m_header;
 }
 
 QString FilterGrid::filterText(int spalte) const
 {
-    const QLineEdit *z = headerVon(spalte)->zelle(spalte);
+    const QLineEdit *z = headerOf(spalte)->filterCellAt(spalte);
     return z ? z->text() : QString();
 }
 
-QLineEdit *FilterGrid::filterZelle(int spalte) const
+QLineEdit *FilterGrid::filterCell(int spalte) const
 {
-    return headerVon(spalte)->zelle(spalte);
+    return headerOf(spalte)->filterCellAt(spalte);
 }
 
-bool FilterGrid::filterBearbeitung() const
+bool FilterGrid::filterEditing() const
 {
     for (FilterHeader *h : {m_header, m_festHeader}) {
         if (!h)
             continue;
-        for (int i = 0; i < h->zellenAnzahl(); ++i)
-            if (h->zelle(i)->hasFocus())
+        for (int i = 0; i < h->cellCount(); ++i)
+            if (h->filterCellAt(i)->hasFocus())
                 return true;
     }
-    return m_filterBearbeitung && (m_header->isAncestorOf(QWidget::focusWidget()) ||
+    return m_filterEditing && (m_header->isAncestorOf(QWidget::focusWidget()) ||
                                    (m_festHeader && m_festHeader->isAncestorOf(QWidget::focusWidget())));
 }
 
-void FilterGrid::zeileAbgleichen()
+void FilterGrid::syncRow()
 {
     if (!m_dat || !selectionModel())
         return;
-    m_abgleich = true;
+    m_sync = true;
     const int zeile = m_dat->currentRow();
     // The row the user makes current is already the view's: its selection (Ctrl and Shift
     // clicks among others) is the view's to make.
     if (zeile >= 0 && zeile == currentIndex().row()) {
-        m_abgleich = false;
+        m_sync = false;
         return;
     }
-    if (zeile >= 0 && zeile < m_spalten->rowCount()) {
+    if (zeile >= 0 && zeile < m_gridColumns->rowCount()) {
         const int spalte = qMax(0, currentIndex().column());
-        const QModelIndex i = m_spalten->index(zeile, spalte);
+        const QModelIndex i = m_gridColumns->index(zeile, spalte);
         selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         // The row comes into view; the columns stay as the user scrolled them.
         if (isVisible()) {
@@ -653,106 +653,106 @@ void FilterGrid::zeileAbgleichen()
     } else {
         selectionModel()->clearSelection();
     }
-    m_abgleich = false;
+    m_sync = false;
 }
 
 void FilterGrid::aktuelleZeileGeaendert(const QModelIndex &neu)
 {
-    if (m_abgleich || !m_dat || !neu.isValid() || neu.row() == m_dat->currentRow())
+    if (m_sync || !m_dat || !neu.isValid() || neu.row() == m_dat->currentRow())
         return;
-    emit zeileGewaehlt(neu.row());
+    emit rowPicked(neu.row());
 }
 
-void FilterGrid::auswahlGeaendert(const QItemSelection &neu, const QItemSelection &alt)
+void FilterGrid::onSelectionChanged(const QItemSelection &neu, const QItemSelection &alt)
 {
     for (const QModelIndex &i : alt.indexes())
         if (!selectionModel()->isRowSelected(i.row(), {}))
-            m_reihenfolge.removeAll(i.row());
+            m_sequence.removeAll(i.row());
     for (const QModelIndex &i : neu.indexes())
-        if (!m_reihenfolge.contains(i.row()))
-            m_reihenfolge << i.row();
+        if (!m_sequence.contains(i.row()))
+            m_sequence << i.row();
 }
 
-QList<qint64> FilterGrid::ausgewaehlteSchluessel(const QString &feld) const
+QList<qint64> FilterGrid::selectedKeys(const QString &feld) const
 {
     QList<qint64> out;
     if (!m_dat)
         return out;
-    for (const int zeile : m_reihenfolge)
+    for (const int zeile : m_sequence)
         out << m_dat->value(zeile, feld).toLongLong();
     return out;
 }
 
-void FilterGrid::setMehrfachauswahl(bool ein)
+void FilterGrid::setMultiSelection(bool ein)
 {
     setSelectionMode(ein ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    if (m_festAnsicht)
-        m_festAnsicht->setSelectionMode(selectionMode());
+    if (m_fixedView)
+        m_fixedView->setSelectionMode(selectionMode());
 }
 
 void FilterGrid::setFormatter(FilterGridModel::Formatter f)
 {
-    if (m_spalten)
-        m_spalten->setFormatter(std::move(f));
+    if (m_gridColumns)
+        m_gridColumns->setFormatter(std::move(f));
 }
 
-void FilterGrid::setBildgeber(FilterGridModel::Bildgeber b)
+void FilterGrid::setPictureSource(FilterGridModel::PictureSource b)
 {
-    if (m_spalten)
-        m_spalten->setBildgeber(std::move(b));
+    if (m_gridColumns)
+        m_gridColumns->setPictureSource(std::move(b));
 }
 
 void FilterGrid::setZahlenformat(int spalte, const QString &format)
 {
-    if (spalte >= 0 && spalte < m_formate.size())
-        m_formate[spalte] = format;
+    if (spalte >= 0 && spalte < m_cellFormats.size())
+        m_cellFormats[spalte] = format;
 }
 
 QString FilterGrid::zahlenformat(int spalte) const
 {
-    return m_formate.value(spalte);
+    return m_cellFormats.value(spalte);
 }
 
-void FilterGrid::setAusrichtung(int spalte, Qt::Alignment a)
+void FilterGrid::setColumnAlignment(int spalte, Qt::Alignment a)
 {
-    if (m_spalten)
-        m_spalten->setAusrichtung(spalte, a);
+    if (m_gridColumns)
+        m_gridColumns->setColumnAlignment(spalte, a);
 }
 
-void FilterGrid::setFusszeilen(int zeilen)
+void FilterGrid::setFooterRows(int positionRows)
 {
-    m_fusszeilen = qMax(0, zeilen);
-    if (m_fusszeilen > 0 && !m_fuss) {
-        m_fuss = new FooterRow(this, this, m_fusstexte, this);
+    m_footerRows = qMax(0, positionRows);
+    if (m_footerRows > 0 && !m_fuss) {
+        m_fuss = new FooterRow(this, this, m_footerTexts, this);
         m_fuss->setObjectName(QStringLiteral("fusszeile"));
         m_fuss->show();
     }
     if (m_fuss)
-        m_fuss->setVisible(m_fusszeilen > 0);
+        m_fuss->setVisible(m_footerRows > 0);
     if (m_festFuss)
-        m_festFuss->setVisible(m_fusszeilen > 0);
+        m_festFuss->setVisible(m_footerRows > 0);
     updateGeometries();
 }
 
-void FilterGrid::setFusstext(int spalte, const QString &text)
+void FilterGrid::setFooterText(int spalte, const QString &text)
 {
-    if (spalte < 0 || spalte >= m_fusstexte.size())
+    if (spalte < 0 || spalte >= m_footerTexts.size())
         return;
-    m_fusstexte[spalte] = text;
+    m_footerTexts[spalte] = text;
     if (m_fuss)
         m_fuss->update();
     if (m_festFuss)
         m_festFuss->update();
 }
 
-QString FilterGrid::fusstext(int spalte) const
+QString FilterGrid::footerText(int spalte) const
 {
-    return m_fusstexte.value(spalte);
+    return m_footerTexts.value(spalte);
 }
 
-void FilterGrid::fusstexteLeeren()
+void FilterGrid::clearFooterTexts()
 {
-    for (QString &t : m_fusstexte)
+    for (QString &t : m_footerTexts)
         t.clear();
     if (m_fuss)
         m_fuss->update();
@@ -760,54 +760,54 @@ void FilterGrid::fusstexteLeeren()
         m_festFuss->update();
 }
 
-void FilterGrid::setFesteSpalten(const QStringList &felder)
+void FilterGrid::setFixedColumns(const QStringList &felder)
 {
-    m_festFelder = felder;
+    m_fixedFields = felder;
     m_fest.clear();
-    if (!m_spalten)
+    if (!m_gridColumns)
         return;
     for (const QString &feld : felder)
         if (const int c = spalte(feld); c >= 0 && !m_fest.contains(c))
             m_fest << c;
-    festeSpaltenAnordnen();
+    arrangeFixedColumns();
 }
 
-void FilterGrid::festeSpaltenAnordnen()
+void FilterGrid::arrangeFixedColumns()
 {
-    const int n = m_spalten->columnCount();
+    const int n = m_gridColumns->columnCount();
     if (m_fest.isEmpty()) {
-        delete m_festAnsicht;
+        delete m_fixedView;
         delete m_festFuss;
-        m_festAnsicht = nullptr;
+        m_fixedView = nullptr;
         m_festHeader = nullptr;
         m_festFuss = nullptr;
-        for (int i = 0; i < m_header->zellenAnzahl(); ++i)
-            m_header->zelle(i)->setEnabled(true);
+        for (int i = 0; i < m_header->cellCount(); ++i)
+            m_header->filterCellAt(i)->setEnabled(true);
         setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
         updateGeometries();
         return;
     }
-    if (!m_festAnsicht) {
+    if (!m_fixedView) {
         // A second view of the same rows and selection over the fixed columns; the main view's
         // columns slide beneath it when the list scrolls sideways.
-        m_festAnsicht = new QTableView(this);
-        m_festAnsicht->setObjectName(QStringLiteral("festeSpalten"));
-        m_festHeader = new FilterHeader(m_festAnsicht);
-        m_festAnsicht->setHorizontalHeader(m_festHeader);
-        m_festAnsicht->setModel(m_spalten);
-        m_festAnsicht->setItemDelegate(itemDelegate());
-        m_festAnsicht->setSelectionModel(selectionModel());
-        m_festAnsicht->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_festAnsicht->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_festAnsicht->setTabKeyNavigation(false);
-        m_festAnsicht->setFocusPolicy(Qt::NoFocus);
-        m_festAnsicht->verticalHeader()->hide();
-        m_festAnsicht->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-        m_festAnsicht->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_festAnsicht->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_festAnsicht->setFrameShape(QFrame::NoFrame);
+        m_fixedView = new QTableView(this);
+        m_fixedView->setObjectName(QStringLiteral("festeSpalten"));
+        m_festHeader = new FilterHeader(m_fixedView);
+        m_fixedView->setHorizontalHeader(m_festHeader);
+        m_fixedView->setModel(m_gridColumns);
+        m_fixedView->setItemDelegate(itemDelegate());
+        m_fixedView->setSelectionModel(selectionModel());
+        m_fixedView->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_fixedView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_fixedView->setTabKeyNavigation(false);
+        m_fixedView->setFocusPolicy(Qt::NoFocus);
+        m_fixedView->verticalHeader()->hide();
+        m_fixedView->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        m_fixedView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_fixedView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_fixedView->setFrameShape(QFrame::NoFrame);
         connect(m_festHeader, &FilterHeader::filterChange, this, [this] {
-            m_filterBearbeitung = true;
+            m_filterEditing = true;
             emit filterChange();
         });
         connect(m_festHeader, &QHeaderView::sectionClicked, this, &FilterGrid::headClick);
@@ -817,32 +817,32 @@ void FilterGrid::festeSpaltenAnordnen()
             updateGeometries();
         });
         connect(m_header, &QHeaderView::sectionResized, this, [this](int i, int, int breite) {
-            if (m_festAnsicht && m_fest.contains(i))
-                m_festAnsicht->setColumnWidth(i, breite);
+            if (m_fixedView && m_fest.contains(i))
+                m_fixedView->setColumnWidth(i, breite);
         });
-        connect(m_festAnsicht, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
-        connect(m_festAnsicht, &QAbstractItemView::clicked, this, &FilterGrid::click);
+        connect(m_fixedView, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
+        connect(m_fixedView, &QAbstractItemView::clicked, this, &FilterGrid::click);
         // The fixed columns scroll with the rows. The main view leads: rows it has just counted may
         // not be in the fixed view's range yet, which must not pull the main view back.
         const auto abgleichen = [this](QScrollBar *nach, int wert) {
-            if (m_imScrollAbgleich)
+            if (m_inScrollSync)
                 return;
-            m_imScrollAbgleich = true;
+            m_inScrollSync = true;
             nach->setValue(wert);
-            m_imScrollAbgleich = false;
+            m_inScrollSync = false;
         };
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-                [this, abgleichen](int wert) { abgleichen(m_festAnsicht->verticalScrollBar(), wert); });
-        connect(m_festAnsicht->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, abgleichen](int wert) { abgleichen(m_fixedView->verticalScrollBar(), wert); });
+        connect(m_fixedView->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this, abgleichen](int wert) { abgleichen(verticalScrollBar(), wert); });
-        connect(m_festAnsicht->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-                [this, abgleichen] { abgleichen(m_festAnsicht->verticalScrollBar(), verticalScrollBar()->value()); });
-        m_festFuss = new FooterRow(this, m_festAnsicht, m_fusstexte, this);
-        m_festAnsicht->show();
+        connect(m_fixedView->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                [this, abgleichen] { abgleichen(m_fixedView->verticalScrollBar(), verticalScrollBar()->value()); });
+        m_festFuss = new FooterRow(this, m_fixedView, m_footerTexts, this);
+        m_fixedView->show();
     }
-    m_festAnsicht->setSelectionMode(selectionMode());
-    m_festFuss->setVisible(m_fusszeilen > 0);
-    m_festHeader->setZellen(n);
+    m_fixedView->setSelectionMode(selectionMode());
+    m_festFuss->setVisible(m_footerRows > 0);
+    m_festHeader->setCells(n);
     // Both views put the fixed columns first, in the order given; the main view's lie beneath
     // the pane, whose own filter cells take the text.
     for (int v = 0; v < m_fest.size(); ++v) {
@@ -851,55 +851,55 @@ void FilterGrid::festeSpaltenAnordnen()
     }
     for (int i = 0; i < n; ++i) {
         const bool fest = m_fest.contains(i);
-        m_festAnsicht->setColumnHidden(i, !fest);
+        m_fixedView->setColumnHidden(i, !fest);
         if (fest)
-            m_festAnsicht->setColumnWidth(i, columnWidth(i));
-        if (QLineEdit *z = m_header->zelle(i))
+            m_fixedView->setColumnWidth(i, columnWidth(i));
+        if (QLineEdit *z = m_header->filterCellAt(i))
             z->setEnabled(!fest);
     }
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     updateGeometries();
 }
 
-int FilterGrid::festeBreite() const
+int FilterGrid::fixedWidth() const
 {
-    if (!m_festAnsicht)
+    if (!m_fixedView)
         return 0;
     int b = 0;
     for (const int i : m_fest)
-        b += m_festAnsicht->columnWidth(i);
+        b += m_fixedView->columnWidth(i);
     return b;
 }
 
-int FilterGrid::linkeSpalte() const
+int FilterGrid::leftColumn() const
 {
-    return columnAt(festeBreite());
+    return columnAt(fixedWidth());
 }
 
-void FilterGrid::setLinkeSpalte(int spalte)
+void FilterGrid::setLeftColumn(int spalte)
 {
-    if (!m_spalten || spalte < 0 || spalte >= m_spalten->columnCount())
+    if (!m_gridColumns || spalte < 0 || spalte >= m_gridColumns->columnCount())
         return;
     updateGeometries();
     if (horizontalScrollMode() == QAbstractItemView::ScrollPerPixel)
-        horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(spalte) - festeBreite());
+        horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(spalte) - fixedWidth());
     else
         horizontalScrollBar()->setValue(horizontalHeader()->visualIndex(spalte));
 }
 
 void FilterGrid::resizeEvent(QResizeEvent *event)
 {
-    if (m_imAnordnen)
+    if (m_arranging)
         return;
     QTableView::resizeEvent(event);
 }
 
 void FilterGrid::updateGeometries()
 {
-    if (m_imAnordnen)
+    if (m_arranging)
         return;
     QTableView::updateGeometries();
-    anordnen();
+    arrange();
 }
 
 void FilterGrid::scrollContentsBy(int dx, int dy)
@@ -911,31 +911,31 @@ void FilterGrid::scrollContentsBy(int dx, int dy)
 
 QModelIndex FilterGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    if (m_spalten && m_spalten->canFetchMore({})) {
-        const int letzte = m_spalten->rowCount() - 1;
+    if (m_gridColumns && m_gridColumns->canFetchMore({})) {
+        const int lastHandover = m_gridColumns->rowCount() - 1;
         const int zeile = currentIndex().row();
         const int seite = qMax(1, viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()));
         if ((cursorAction == MoveEnd && (modifiers & Qt::ControlModifier)) ||
-            (cursorAction == MoveDown && zeile >= letzte) || (cursorAction == MovePageDown && zeile + seite >= letzte))
-            m_spalten->fetchMore({});
+            (cursorAction == MoveDown && zeile >= lastHandover) || (cursorAction == MovePageDown && zeile + seite >= lastHandover))
+            m_gridColumns->fetchMore({});
     }
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 void FilterGrid::selectAll()
 {
-    if (m_spalten && selectionMode() != SingleSelection && selectionMode() != NoSelection)
-        m_spalten->fetchMore({});
+    if (m_gridColumns && selectionMode() != SingleSelection && selectionMode() != NoSelection)
+        m_gridColumns->fetchMore({});
     QTableView::selectAll();
 }
 
-void FilterGrid::anordnen()
+void FilterGrid::arrange()
 {
     // The base placed the headers and set the margins for them alone; the footer takes its room
     // below the rows. Setting the margins resizes the rows' area, which must not start the
     // layout over again.
-    m_imAnordnen = true;
-    const int fuss = m_fusszeilen > 0 ? m_fusszeilen * fontMetrics().lineSpacing() + 6 : 0;
+    m_arranging = true;
+    const int fuss = m_footerRows > 0 ? m_footerRows * fontMetrics().lineSpacing() + 6 : 0;
     if (fuss > 0) {
         const QMargins m = viewportMargins();
         setViewportMargins(m.left(), m.top(), m.right(), fuss);
@@ -943,16 +943,16 @@ void FilterGrid::anordnen()
         if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
             verticalScrollBar()->setRange(0, qMax(0, verticalHeader()->length() - viewport()->height()));
         } else {
-            const int zeilen = verticalHeader()->count();
-            int sichtbar = 0;
-            int hoehe = 0;
-            for (int r = zeilen - 1; r >= 0; --r) {
-                hoehe += verticalHeader()->sectionSize(r);
-                if (hoehe > viewport()->height())
+            const int positionRows = verticalHeader()->count();
+            int overlayShown = 0;
+            int pictureHeightTwips = 0;
+            for (int r = positionRows - 1; r >= 0; --r) {
+                pictureHeightTwips += verticalHeader()->sectionSize(r);
+                if (pictureHeightTwips > viewport()->height())
                     break;
-                ++sichtbar;
+                ++overlayShown;
             }
-            verticalScrollBar()->setRange(0, qMax(0, zeilen - qMax(1, sichtbar)));
+            verticalScrollBar()->setRange(0, qMax(0, positionRows - qMax(1, overlayShown)));
         }
         const QRect vg = viewport()->geometry();
         verticalHeader()->setGeometry(verticalHeader()->x(), vg.top(), verticalHeader()->width(), vg.height());
@@ -960,16 +960,16 @@ void FilterGrid::anordnen()
     const QRect vg = viewport()->geometry();
     if (m_fuss)
         m_fuss->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), fuss);
-    if (m_festAnsicht) {
-        const int breite = festeBreite();
+    if (m_fixedView) {
+        const int breite = fixedWidth();
         const int kopf = horizontalHeader()->height();
         m_festHeader->setFixedHeight(kopf);
-        m_festAnsicht->setGeometry(vg.left(), vg.top() - kopf, breite, kopf + vg.height());
+        m_fixedView->setGeometry(vg.left(), vg.top() - kopf, breite, kopf + vg.height());
         if (m_festFuss)
             m_festFuss->setGeometry(vg.left(), vg.bottom() + 1, breite, fuss);
-        m_festAnsicht->raise();
+        m_fixedView->raise();
         if (m_festFuss)
             m_festFuss->raise();
     }
-    m_imAnordnen = false;
+    m_arranging = false;
 }

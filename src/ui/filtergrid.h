@@ -28,9 +28,9 @@ public:
     using Formatter = std::function<std::optional<QString>(int spalte, const QVariant &wert)>;
     // The picture a cell shows beside its text (a null QVariant for none), asked like the
     // formatter.
-    using Bildgeber = std::function<QVariant(int spalte, const QVariant &wert)>;
+    using PictureSource = std::function<QVariant(int spalte, const QVariant &wert)>;
 
-    FilterGridModel(DataControl *quelle, const QList<Column> &spalten, QObject *parent = nullptr);
+    FilterGridModel(DataControl *quelle, const QList<Column> &gridColumns, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -43,27 +43,27 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                        int role = Qt::EditRole) override;
 
-    const QList<Column> &spalten() const { return m_spalten; }
+    const QList<Column> &gridColumns() const { return m_gridColumns; }
     void setFormatter(Formatter f);
-    void setBildgeber(Bildgeber b);
-    void setAusrichtung(int spalte, Qt::Alignment a);
+    void setPictureSource(PictureSource b);
+    void setColumnAlignment(int spalte, Qt::Alignment a);
     // A grid put out of sight shows no rows and follows no new query until it is shown again,
     // then it shows the data control's rows as they are: windows keep one grid per list on one
     // data control, and a view that follows a long list is reset at every query.
-    void setAbgekoppelt(bool ab);
-    bool abgekoppelt() const { return m_abgekoppelt; }
+    void setDetached(bool ab);
+    bool detached() const { return m_detached; }
 
 private:
     // The data control's column of each grid column, found again after every new query.
-    void zuordnen();
+    void mapSourceColumns();
 
     DataControl *m_quelle;
-    QList<Column> m_spalten;
-    QVector<int> m_quellspalte;
-    QVector<Qt::Alignment> m_ausrichtung;
+    QList<Column> m_gridColumns;
+    QVector<int> m_sourceColumn;
+    QVector<Qt::Alignment> m_alignment;
     Formatter m_formatter;
-    Bildgeber m_bildgeber;
-    bool m_abgekoppelt = false;
+    PictureSource m_pictureSource;
+    bool m_detached = false;
 };
 
 // A header with one filter cell under each column heading.
@@ -72,9 +72,9 @@ class FilterHeader : public QHeaderView
     Q_OBJECT
 public:
     explicit FilterHeader(QWidget *parent);
-    void setZellen(int anzahl);
-    QLineEdit *zelle(int spalte) const { return m_zellen.value(spalte); }
-    int zellenAnzahl() const { return int(m_zellen.size()); }
+    void setCells(int anzahl);
+    QLineEdit *filterCellAt(int spalte) const { return m_cells.value(spalte); }
+    int cellCount() const { return int(m_cells.size()); }
     QSize sizeHint() const override;
 
 signals:
@@ -86,10 +86,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ausrichten();
+    void alignFilterCells();
     // Scrolls the grid sideways until the column of the cell is in view.
-    void zeigen(int spalte);
-    QList<QLineEdit *> m_zellen;
+    void showColumn(int spalte);
+    QList<QLineEdit *> m_cells;
 };
 
 // The list of a record window: a grid bound to a data control with a filter cell per column.
@@ -108,56 +108,56 @@ public:
     explicit FilterGrid(QWidget *parent = nullptr);
     ~FilterGrid() override;
 
-    void binden(DataControl *dat, const QList<Column> &spalten);
-    DataControl *datenelement() const { return m_dat; }
-    FilterGridModel *spaltenModell() const { return m_spalten; }
-    int spaltenAnzahl() const;
+    void bindControl(DataControl *dat, const QList<Column> &gridColumns);
+    DataControl *dataElement() const { return m_dat; }
+    FilterGridModel *columnModel() const { return m_gridColumns; }
+    int columnsCount() const;
     // The index of the column that shows `feld` (compared without regard to case); -1 for none.
     int spalte(const QString &feld) const;
 
     QString caption() const;
     QString filterText(int spalte) const;
-    QLineEdit *filterZelle(int spalte) const;
+    QLineEdit *filterCell(int spalte) const;
     // True while the user types in the filter row.
-    bool filterBearbeitung() const;
-    void filterBearbeitungBeenden() { m_filterBearbeitung = false; }
+    bool filterEditing() const;
+    void endFilterEditing() { m_filterEditing = false; }
     // Shows the data control's current row as the grid's current row; raises nothing.
-    void zeileAbgleichen();
+    void syncRow();
 
     // The text a cell shows, per column; see FilterGridModel::Formatter.
     void setFormatter(FilterGridModel::Formatter f);
-    void setBildgeber(FilterGridModel::Bildgeber b);
+    void setPictureSource(FilterGridModel::PictureSource b);
     // A column's number format as the window set it ("###,###,##0.00"); kept for the formatter
     // and the sum rows, which read it back.
     void setZahlenformat(int spalte, const QString &format);
     QString zahlenformat(int spalte) const;
-    void setAusrichtung(int spalte, Qt::Alignment a);
+    void setColumnAlignment(int spalte, Qt::Alignment a);
 
     // The footer under the columns: 0 lines hides it. A text may hold several lines ("\n").
-    void setFusszeilen(int zeilen);
-    int fusszeilen() const { return m_fusszeilen; }
-    void setFusstext(int spalte, const QString &text);
-    QString fusstext(int spalte) const;
+    void setFooterRows(int positionRows);
+    int footerRows() const { return m_footerRows; }
+    void setFooterText(int spalte, const QString &text);
+    QString footerText(int spalte) const;
     // Forgets every footer text (a new list is on show).
-    void fusstexteLeeren();
+    void clearFooterTexts();
 
     // The columns of these fields stand, in this order, in a pane of their own on the left that
     // does not scroll sideways; none gives one pane. A field the grid does not show is passed over.
-    void setFesteSpalten(const QStringList &felder);
-    QStringList festeSpalten() const { return m_festFelder; }
+    void setFixedColumns(const QStringList &felder);
+    QStringList fixedColumns() const { return m_fixedFields; }
 
     // Several rows can be selected (Ctrl and Shift with the mouse and the arrow keys).
-    void setMehrfachauswahl(bool ein);
+    void setMultiSelection(bool ein);
     // The selected rows in the order the user selected them; the keys of their `feld`.
-    QList<int> ausgewaehlteZeilen() const { return m_reihenfolge; }
-    QList<qint64> ausgewaehlteSchluessel(const QString &feld = QStringLiteral("lnummer")) const;
+    QList<int> selectedRows() const { return m_sequence; }
+    QList<qint64> selectedKeys(const QString &feld = QStringLiteral("lnummer")) const;
 
     // The leftmost column scrolled into view, as a new query keeps it.
-    int linkeSpalte() const;
-    void setLinkeSpalte(int spalte);
+    int leftColumn() const;
+    void setLeftColumn(int spalte);
 
     // Hidden explicitly, the grid's rows stop following the data control (see
-    // FilterGridModel::setAbgekoppelt); shown again, it shows the current rows and row.
+    // FilterGridModel::setDetached); shown again, it shows the current rows and row.
     void setVisible(bool visible) override;
     // Every row of the list, also those of a count that waited.
     void selectAll() override;
@@ -169,7 +169,7 @@ signals:
     // A click on a row of the list (either pane).
     void click();
     // The user made another row current; the window moves its data control to it.
-    void zeileGewaehlt(int zeile);
+    void rowPicked(int zeile);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -181,30 +181,30 @@ protected:
 
 private:
     void aktuelleZeileGeaendert(const QModelIndex &neu);
-    void auswahlGeaendert(const QItemSelection &neu, const QItemSelection &alt);
+    void onSelectionChanged(const QItemSelection &neu, const QItemSelection &alt);
     // Places the fixed pane and the footers and reserves their room around the rows.
-    void anordnen();
-    FilterHeader *headerVon(int spalte) const;
-    int festeBreite() const;
-    void festeSpaltenAnordnen();
+    void arrange();
+    FilterHeader *headerOf(int spalte) const;
+    int fixedWidth() const;
+    void arrangeFixedColumns();
 
     FilterHeader *m_header;
     QPointer<DataControl> m_dat;
-    FilterGridModel *m_spalten = nullptr;
-    QTableView *m_festAnsicht = nullptr;
+    FilterGridModel *m_gridColumns = nullptr;
+    QTableView *m_fixedView = nullptr;
     FilterHeader *m_festHeader = nullptr;
     FooterRow *m_fuss = nullptr;
     FooterRow *m_festFuss = nullptr;
-    QVector<QString> m_fusstexte;
-    QVector<QString> m_formate;
-    QList<int> m_reihenfolge;
-    QStringList m_festFelder;
+    QVector<QString> m_footerTexts;
+    QVector<QString> m_cellFormats;
+    QList<int> m_sequence;
+    QStringList m_fixedFields;
     QList<int> m_fest;
-    int m_fusszeilen = 0;
-    int m_gemerkteLinke = 0;
-    bool m_abgleich = false;
-    bool m_imAnordnen = false;
+    int m_footerRows = 0;
+    int m_rememberedLeft = 0;
+    bool m_sync = false;
+    bool m_arranging = false;
     // The two views' rows are being scrolled to the same place.
-    bool m_imScrollAbgleich = false;
-    bool m_filterBearbeitung = false;
+    bool m_inScrollSync = false;
+    bool m_filterEditing = false;
 };

@@ -148,7 +148,7 @@ bool FilterList::restricts() const
 QList<qint64> FilterList::selectedKeysLastToFirst() const
 {
     const_cast<FilterList *>(this)->ensureFilled();
-    return ListenauswahlKeys(this);
+    return ListChoiceKeys(this);
 }
 
 QStringList FilterList::selectedTextsLastToFirst() const

@@ -10,12 +10,12 @@
 #include <QFocusEvent>
 #include <QWidget>
 
-FocusDispatcher::FocusDispatcher(QWidget *window) : QObject(window), m_fenster(window)
+FocusDispatcher::FocusDispatcher(QWidget *window) : QObject(window), m_window(window)
 {
     // Installed before this dispatcher, so that the leave checks of a focus move run before a
     // button that Enter presses does its work.
     KeyboardConventions::install();
-    connect(qApp, &QApplication::focusChanged, this, &FocusDispatcher::focusWechsel);
+    connect(qApp, &QApplication::focusChanged, this, &FocusDispatcher::focusChange);
     qApp->installEventFilter(this);
 }
 
@@ -42,9 +42,9 @@ void FocusDispatcher::onMousePress(QWidget *control, std::function<void()> handl
     connect(control, &QObject::destroyed, this, [this, control] { m_press.remove(control); });
 }
 
-QWidget *FocusDispatcher::registriert(QWidget *w) const
+QWidget *FocusDispatcher::registeredFor(QWidget *w) const
 {
-    for (; w && w != m_fenster; w = w->parentWidget())
+    for (; w && w != m_window; w = w->parentWidget())
         if (m_got.contains(w) || m_lost.contains(w))
             return w;
     return nullptr;
@@ -68,47 +68,47 @@ bool vomBenutzer(Qt::FocusReason grund)
 
 } // namespace
 
-void FocusDispatcher::zurueckgeben()
+void FocusDispatcher::giveBack()
 {
-    m_zurueckgeben = true;
-    showPagesHolding(m_abgelehnt, m_fenster);
-    m_abgelehnt->setFocus(Qt::OtherFocusReason);
-    m_zurueckgeben = false;
-    m_letzter = m_abgelehnt;
+    m_giveBack = true;
+    showPagesHolding(m_rejected, m_window);
+    m_rejected->setFocus(Qt::OtherFocusReason);
+    m_giveBack = false;
+    m_lastWidget = m_rejected;
 }
 
-void FocusDispatcher::focusWechsel(QWidget *alt, QWidget *neu)
+void FocusDispatcher::focusChange(QWidget *alt, QWidget *neu)
 {
-    if (m_zurueckgeben)
+    if (m_giveBack)
         return;
-    const bool altHier = alt && m_fenster->isAncestorOf(alt);
-    const bool neuHier = neu && m_fenster->isAncestorOf(neu);
+    const bool altHier = alt && m_window->isAncestorOf(alt);
+    const bool neuHier = neu && m_window->isAncestorOf(neu);
     // The window got the activation back and the focus lands elsewhere than on the control a
     // check kept: the user did not leave that control.
-    if (neuHier && m_abgelehnt && !vomBenutzer(m_grund) && registriert(neu) != m_abgelehnt &&
-        (!altHier || m_grund == Qt::ActiveWindowFocusReason)) {
-        zurueckgeben();
+    if (neuHier && m_rejected && !vomBenutzer(m_reason) && registeredFor(neu) != m_rejected &&
+        (!altHier || m_reason == Qt::ActiveWindowFocusReason)) {
+        giveBack();
         return;
     }
     if (altHier && neuHier) {
-        planen(alt, neu);
-    } else if (neuHier && m_letzter && registriert(m_letzter) != registriert(neu)) {
+        schedule(alt, neu);
+    } else if (neuHier && m_lastWidget && registeredFor(m_lastWidget) != registeredFor(neu)) {
         // The focus comes back from a message box or another window to another control than
         // the one that had it: that control is left now.
-        planen(m_letzter, neu);
+        schedule(m_lastWidget, neu);
     }
     if (neuHier)
-        m_letzter = neu;
+        m_lastWidget = neu;
     else if (altHier)
-        m_letzter = alt;
+        m_lastWidget = alt;
 }
 
-void FocusDispatcher::planen(QWidget *alt, QWidget *neu)
+void FocusDispatcher::schedule(QWidget *alt, QWidget *neu)
 {
-    m_warteschlange.append(qMakePair(QPointer<QWidget>(alt), QPointer<QWidget>(neu)));
-    if (!m_geplant && !m_laeuft) {
-        m_geplant = true;
-        QMetaObject::invokeMethod(this, &FocusDispatcher::abarbeiten, Qt::QueuedConnection);
+    m_focusQueue.append(qMakePair(QPointer<QWidget>(alt), QPointer<QWidget>(neu)));
+    if (!m_planned && !m_running) {
+        m_planned = true;
+        QMetaObject::invokeMethod(this, &FocusDispatcher::process, Qt::QueuedConnection);
     }
 }
 
@@ -118,18 +118,18 @@ bool FocusDispatcher::eventFilter(QObject *watched, QEvent *event)
     // this window's controls count; the queue below drains on input anywhere, as the leave check
     // must run before the next input wherever it goes.
     if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
-        m_fenster->isAncestorOf(static_cast<QWidget *>(watched)))
-        m_grund = static_cast<QFocusEvent *>(event)->reason();
+        m_window->isAncestorOf(static_cast<QWidget *>(watched)))
+        m_reason = static_cast<QFocusEvent *>(event)->reason();
     if (event->type() == QEvent::MouseButtonRelease)
-        m_gedrueckt = nullptr;
+        m_pressed = nullptr;
     // The press reaches the application's filters once per widget it passes on its way up; the
     // hook runs for the widget it was aimed at, before the queued leave check below.
     if (event->type() == QEvent::MouseButtonPress && !m_press.isEmpty() && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->isVisible()) {
-        for (QWidget *w = static_cast<QWidget *>(watched); w && w != m_fenster; w = w->parentWidget()) {
+        for (QWidget *w = static_cast<QWidget *>(watched); w && w != m_window; w = w->parentWidget()) {
             if (const auto it = m_press.constFind(w); it != m_press.constEnd()) {
-                if (m_gedrueckt != event) {
-                    m_gedrueckt = event;
+                if (m_pressed != event) {
+                    m_pressed = event;
                     const auto h = *it;
                     h();
                 }
@@ -139,7 +139,7 @@ bool FocusDispatcher::eventFilter(QObject *watched, QEvent *event)
     }
     // The event that moved the focus is done when the next input arrives: the leave check
     // runs before the release of a click or the next key reaches any control.
-    if (!m_warteschlange.isEmpty() && !m_laeuft) {
+    if (!m_focusQueue.isEmpty() && !m_running) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -147,7 +147,7 @@ bool FocusDispatcher::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
-            abarbeiten();
+            process();
             break;
         default:
             break;
@@ -158,37 +158,37 @@ bool FocusDispatcher::eventFilter(QObject *watched, QEvent *event)
 
 void FocusDispatcher::DoEvents()
 {
-    abarbeiten();
+    process();
 }
 
-void FocusDispatcher::abarbeiten()
+void FocusDispatcher::process()
 {
-    m_geplant = false;
-    if (m_laeuft)
+    m_planned = false;
+    if (m_running)
         return; // the outer run takes what handlers queue meanwhile
-    m_laeuft = true;
-    while (!m_warteschlange.isEmpty()) {
-        const auto [alt, neu] = m_warteschlange.takeFirst();
-        QWidget *verlassen = registriert(alt);
-        QWidget *betreten = registriert(neu);
-        if (verlassen == betreten && verlassen)
+    m_running = true;
+    while (!m_focusQueue.isEmpty()) {
+        const auto [alt, neu] = m_focusQueue.takeFirst();
+        QWidget *leaveLookupField = registeredFor(alt);
+        QWidget *onEnter = registeredFor(neu);
+        if (leaveLookupField == onEnter && leaveLookupField)
             continue; // inside one control (a combo's text and its button)
-        if (verlassen && m_lost.contains(verlassen)) {
-            const auto h = m_lost.value(verlassen);
+        if (leaveLookupField && m_lost.contains(leaveLookupField)) {
+            const auto h = m_lost.value(leaveLookupField);
             h();
             // The window's focus control, also while a message box has the activation.
-            QWidget *f = verlassen->window()->focusWidget();
-            if (f && (f == verlassen || verlassen->isAncestorOf(f)))
-                m_abgelehnt = verlassen;
-            else if (m_abgelehnt == verlassen)
-                m_abgelehnt = nullptr;
+            QWidget *f = leaveLookupField->window()->focusWidget();
+            if (f && (f == leaveLookupField || leaveLookupField->isAncestorOf(f)))
+                m_rejected = leaveLookupField;
+            else if (m_rejected == leaveLookupField)
+                m_rejected = nullptr;
         }
-        if (betreten && neu && neu->hasFocus())
+        if (onEnter && neu && neu->hasFocus())
             g().EscapeAktiv = 0; // entering any field ends a pending Escape
-        if (betreten && neu && neu->hasFocus() && m_got.contains(betreten)) {
-            const auto h = m_got.value(betreten);
+        if (onEnter && neu && neu->hasFocus() && m_got.contains(onEnter)) {
+            const auto h = m_got.value(onEnter);
             h();
         }
     }
-    m_laeuft = false;
+    m_running = false;
 }

@@ -42,24 +42,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void planen(QWidget *alt, QWidget *neu);
-    void focusWechsel(QWidget *alt, QWidget *neu);
-    void abarbeiten();
-    QWidget *registriert(QWidget *w) const;
-    void zurueckgeben();
+    void schedule(QWidget *alt, QWidget *neu);
+    void focusChange(QWidget *alt, QWidget *neu);
+    void process();
+    QWidget *registeredFor(QWidget *w) const;
+    void giveBack();
 
-    QWidget *m_fenster;
+    QWidget *m_window;
     QHash<QWidget *, std::function<void()>> m_got;
     QHash<QWidget *, std::function<void()>> m_lost;
     QHash<QWidget *, std::function<void()>> m_press;
-    QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> m_warteschlange;
-    QPointer<QWidget> m_letzter;
+    QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> m_focusQueue;
+    QPointer<QWidget> m_lastWidget;
     // The press event whose hook ran: it passes the filter again for each parent it propagates to.
-    const QEvent *m_gedrueckt = nullptr;
+    const QEvent *m_pressed = nullptr;
     // The control a leave check sent the focus back to, until its check lets it go.
-    QPointer<QWidget> m_abgelehnt;
-    Qt::FocusReason m_grund = Qt::OtherFocusReason;
-    bool m_zurueckgeben = false;
-    bool m_geplant = false;
-    bool m_laeuft = false;
+    QPointer<QWidget> m_rejected;
+    Qt::FocusReason m_reason = Qt::OtherFocusReason;
+    bool m_giveBack = false;
+    bool m_planned = false;
+    bool m_running = false;
 };

@@ -28,7 +28,7 @@ namespace {
 
 } // namespace
 
-QWidget *steuerelement(QWidget *frm, const QString &name)
+QWidget *controlNamed(QWidget *frm, const QString &name)
 {
     if (frm->objectName().compare(name, Qt::CaseInsensitive) == 0)
         return frm;
@@ -40,7 +40,7 @@ QWidget *steuerelement(QWidget *frm, const QString &name)
         QStringLiteral("Das Fenster '%1' hat kein Element '%2'").arg(frm->objectName(), name).toStdString());
 }
 
-DataControl *datenelement(QWidget *frm, const QString &name)
+DataControl *dataElement(QWidget *frm, const QString &name)
 {
     const auto all = frm->findChildren<DataControl *>();
     for (DataControl *d : all)
@@ -58,14 +58,14 @@ int SchreibrechtPruefen(const QString &codes)
 void SchaltflaechenSperren(QWidget *frm)
 {
     for (const char *name : {"cmdneu", "cmdkopieren", "cmdlöschen"})
-        steuerelement(frm, QString::fromUtf8(name))->setEnabled(false);
+        controlNamed(frm, QString::fromUtf8(name))->setEnabled(false);
 }
 
 bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, const QString &modus, bool ersterSatz,
                   bool letzterSatz, const QVariantList &binds)
 {
     try {
-        dat.setDatabase(Betrieb::datenbankOderFehler());
+        dat.setDatabase(PlantDb::databaseOrError());
         dat.setRecordSource(sql, binds);
         // The window kept its current row (a change it could not store): the new rows were
         // not read, so nothing may be loaded, edited or added on the strength of them.
@@ -97,7 +97,7 @@ bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, 
             QApplication::restoreOverrideCursor();
         dialogs().message(QStringLiteral("Beim Laden der Tabelle '") + tabelle +
                               QStringLiteral("' ist folgender Fehler aufgetreten:\n\n") + e.text + u'.',
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
         return false;
     }
 }
@@ -110,7 +110,7 @@ void BearbeitungBeginnen(EditState &frm)
     frm.Kontrolle = 1;
 }
 
-int tastenCode(int qtKey)
+int legacyKeyCode(int qtKey)
 {
     switch (qtKey) {
     case Qt::Key_Return:
@@ -144,7 +144,7 @@ void FeldFehlerMelden(QWidget *frm, QWidget *ctl)
     const QString f = frm->objectName(), e = ctl->objectName();
     dialogs().message(textlesen(f, e, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           textlesen(f, e, {}, QStringLiteral("fehler2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
 }
 
 void showPagesHolding(QWidget *control, const QWidget *window)
@@ -209,7 +209,7 @@ void FarbeWaehlen(QWidget *frm, EditState &zustand)
 {
     BearbeitungBeginnen(zustand);
     try {
-        auto *feld = steuerelement(frm, QStringLiteral("txtFarbe"));
+        auto *feld = controlNamed(frm, QStringLiteral("txtFarbe"));
         const QColor start = feld->palette().color(QPalette::Base);
         const auto farbe = dialogs().chooseColor(start, QString());
         if (!farbe)
@@ -221,18 +221,18 @@ void FarbeWaehlen(QWidget *frm, EditState &zustand)
     } catch (const std::exception &) {
         dialogs().message(
             textlesen(QStringLiteral("artikel"), QStringLiteral("cmdhintergrund"), {}, QStringLiteral("fehler")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
+            MessageTitle(2), Dialogs::Icon::Critical);
     }
 }
 
-void pflichtfeldFarbe(QWidget *feld)
+void requiredFieldColour(QWidget *feld)
 {
     QPalette p = feld->palette();
     p.setColor(QPalette::Base, QColor(255, 255, 192));
     feld->setPalette(p);
 }
 
-QList<qint64> ListenauswahlKeys(const QListWidget *lst)
+QList<qint64> ListChoiceKeys(const QListWidget *lst)
 {
     QList<qint64> keys;
     for (int i = lst->count() - 1; i >= 0; --i)
@@ -244,7 +244,7 @@ QList<qint64> ListenauswahlKeys(const QListWidget *lst)
 QString ListenauswahlAlsListe(const QListWidget *lst)
 {
     QStringList parts;
-    for (qint64 k : ListenauswahlKeys(lst))
+    for (qint64 k : ListChoiceKeys(lst))
         parts << QString::number(k);
     return parts.join(u',');
 }
@@ -259,7 +259,7 @@ void VorgaengeFensterOeffnen()
     WaitCursor sanduhr;
     try {
         if (!g().SperreVorgaengeFensterStart) {
-            QSqlQuery q(Betrieb::datenbankOderFehler());
+            QSqlQuery q(PlantDb::databaseOrError());
             if (!Db::query(q, QStringLiteral("select VorgaengeFensterStarten from Betrieb1")) && q.next() &&
                 q.value(0).toInt() == 1)
                 WindowFactory::open(WindowName::Journal);

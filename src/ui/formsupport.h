@@ -37,20 +37,20 @@ struct EditState
 
     // A load that began and did not end blocks the next save, so that a half-shown record is
     // never written back.
-    void endLoad() { LadenVollstaendig = true; }
-    bool LadenVollstaendig = true;
+    void endLoad() { LoadComplete = true; }
+    bool LoadComplete = true;
 };
 
 // A control of the window by name, compared without regard to case; FormError when missing.
-QWidget *steuerelement(QWidget *frm, const QString &name);
-template <class T> T *steuerelement(QWidget *frm, const QString &name)
+QWidget *controlNamed(QWidget *frm, const QString &name);
+template <class T> T *controlNamed(QWidget *frm, const QString &name)
 {
-    auto *w = qobject_cast<T *>(steuerelement(frm, name));
+    auto *w = qobject_cast<T *>(controlNamed(frm, name));
     if (!w)
         throw FormError(QStringLiteral("'%1' hat die falsche Art").arg(name).toStdString());
     return w;
 }
-DataControl *datenelement(QWidget *frm, const QString &name);
+DataControl *dataElement(QWidget *frm, const QString &name);
 // A new control under its specified name, for windows built in code.
 template <class T> T *named(const QString &name, QWidget *parent)
 {
@@ -74,7 +74,7 @@ bool DatenOeffnen(const QString &tabelle, DataControl &dat, const QString &sql, 
 
 void BearbeitungBeginnen(EditState &frm);
 // Key codes as the original knew them: Enter 13, Backspace 8, Escape 27; 0 for other keys.
-int tastenCode(int qtKey);
+int legacyKeyCode(int qtKey);
 void EnterWeiter(QWidget *naechstes, int taste);
 void ComboTasteBehandeln(LookupCombo *cbo, QWidget *naechstes, int taste, int umschalt);
 void FeldFehlerMelden(QWidget *frm, QWidget *ctl);
@@ -87,10 +87,10 @@ int ZahlBereichPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *
                        double minimum, double maximum);
 void FarbeWaehlen(QWidget *frm, EditState &zustand);
 // The light-yellow background of a field that must not be left empty.
-void pflichtfeldFarbe(QWidget *feld);
+void requiredFieldColour(QWidget *feld);
 
 // The keys (item data) of the selected entries, last entry first.
-QList<qint64> ListenauswahlKeys(const QListWidget *lst);
+QList<qint64> ListChoiceKeys(const QListWidget *lst);
 // The same joined by ","; "" when nothing is selected.
 QString ListenauswahlAlsListe(const QListWidget *lst);
 // "?,?,?" for an "in (...)" of that many bound values.

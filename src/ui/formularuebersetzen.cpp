@@ -58,7 +58,7 @@ public:
     std::optional<QString> text(const QString &element, const QString &teil, const QString &eigenschaft,
                                 bool teilLeer = false) const
     {
-        return sprachtext(m_formular, element, teil, eigenschaft, teilLeer);
+        return languageText(m_formular, element, teil, eigenschaft, teilLeer);
     }
 
     template <class F> void setze(const QString &element, const QString &eigenschaft, F apply) const
@@ -72,7 +72,7 @@ public:
         setze(element, QStringLiteral("tooltiptext"), [w](const QString &t) { w->setToolTip(t); });
     }
 
-    void spalten(QAbstractItemModel *model, const QString &element) const
+    void gridColumns(QAbstractItemModel *model, const QString &element) const
     {
         // A grid without a model has no columns at all; one whose rows are not read yet has
         // none to translate.
@@ -88,7 +88,7 @@ public:
         }
     }
 
-    void menue(QWidget *w) const
+    void labelMenu(QWidget *w) const
     {
         auto werkzeuge = [this](const QList<QAction *> &actions) {
             for (QAction *a : actions) {
@@ -119,15 +119,15 @@ public:
         }
     }
 
-    void steuerelement(QObject *o) const
+    void controlNamed(QObject *o) const
     {
         const QString element = elementName(o);
         const QString prefix = element.left(3).toUpper();
         auto *w = qobject_cast<QWidget *>(o);
         if (!w)
             return; // data controls have nothing to show
-        static const QStringList beschriftet{"CMD", "LBL", "DAT", "CHK", "OPT", "FRA"};
-        if (beschriftet.contains(prefix)) {
+        static const QStringList labelled{"CMD", "LBL", "DAT", "CHK", "OPT", "FRA"};
+        if (labelled.contains(prefix)) {
             setze(element, QStringLiteral("caption"), [w](const QString &t) {
                 if (auto *b = qobject_cast<QAbstractButton *>(w))
                     b->setText(t);
@@ -166,13 +166,13 @@ public:
             });
             tooltip(w, element);
         } else if (prefix == QLatin1String("MNU") || prefix == QLatin1String("SYM")) {
-            menue(w);
+            labelMenu(w);
         } else if (prefix == QLatin1String("GRD")) {
             if (const auto t = text(element, {}, QStringLiteral("caption"), true))
                 w->setProperty("caption", *t);
             tooltip(w, element);
             auto *view = qobject_cast<QAbstractItemView *>(w);
-            spalten(view ? view->model() : nullptr, element);
+            gridColumns(view ? view->model() : nullptr, element);
         } else if (prefix == QLatin1String("CBO")) {
             tooltip(w, element);
             if (auto *c = qobject_cast<LookupCombo *>(w)) {
@@ -241,22 +241,22 @@ void formularuebersetzen(QWidget *frm)
     sammeln(frm, controls);
     for (QObject *o : controls)
         if (!o->objectName().trimmed().isEmpty())
-            u.steuerelement(o);
+            u.controlNamed(o);
     // Texts of two controls may take the same letter; Alt and the letter then reach one of them.
-    AccessKeys::fenster(frm);
+    AccessKeys::labelWindow(frm);
 }
 
-void spracheBeimStart(QWidget *parent)
+void languageAtStart(QWidget *parent)
 {
-    if (!spracheLesen()) {
-        if (const auto nr = spracheWaehlenHook()(parent))
+    if (!readLanguage()) {
+        if (const auto nr = chooseLanguageHook()(parent))
             g().SpracheNr = *nr;
     }
     sprachespeichern();
-    qtTexteLaden();
+    loadQtTexts();
 }
 
-void qtTexteLaden()
+void loadQtTexts()
 {
     static std::unique_ptr<QTranslator> geladen;
     if (geladen)
@@ -276,13 +276,13 @@ namespace {
 
 // Beside the window that asks (the start's splash), so that what it shows stays in sight: to its
 // right, else below it, on the screen either way.
-void nebenDasFenster(QDialog &dlg, const QWidget *fenster)
+void nebenDasFenster(QDialog &dlg, const QWidget *labelWindow)
 {
-    if (!fenster || !fenster->isVisible())
+    if (!labelWindow || !labelWindow->isVisible())
         return;
     dlg.adjustSize();
-    const QRect f = fenster->frameGeometry();
-    const QScreen *screen = fenster->screen();
+    const QRect f = labelWindow->frameGeometry();
+    const QScreen *screen = labelWindow->screen();
     const QRect platz = screen ? screen->availableGeometry() : QRect();
     QPoint ort(f.right() + 11, f.top());
     if (!platz.isEmpty() && ort.x() + dlg.width() > platz.right() + 1)
@@ -296,14 +296,14 @@ void nebenDasFenster(QDialog &dlg, const QWidget *fenster)
 
 } // namespace
 
-std::function<std::optional<int>(QWidget *)> &spracheWaehlenHook()
+std::function<std::optional<int>(QWidget *)> &chooseLanguageHook()
 {
     static std::function<std::optional<int>(QWidget *)> hook = [](QWidget *parent) -> std::optional<int> {
         spracheneu dlg(parent);
         nebenDasFenster(dlg, parent);
         if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
-        return dlg.gewaehlt();
+        return dlg.chosenIndex();
     };
     return hook;
 }

@@ -34,8 +34,8 @@ void CaptureView::show()
 
 QPointer<CaptureView> &KameraFenster()
 {
-    static QPointer<CaptureView> fenster;
-    return fenster;
+    static QPointer<CaptureView> labelWindow;
+    return labelWindow;
 }
 
 CaptureView *KameraFensterErstellen(QLabel *box, int treiber)
@@ -48,40 +48,40 @@ CaptureView *KameraFensterErstellen(QLabel *box, int treiber)
 
 namespace {
 
-// One entry of `eintraege` chosen in a modal list; false when cancelled or there is nothing to
+// One entry of `plantEntries` chosen in a modal list; false when cancelled or there is nothing to
 // choose.
-bool auswahl(const QString &titel, const QStringList &eintraege, int aktuell, const std::function<void(int)> &setzen)
+bool auswahl(const QString &titel, const QStringList &plantEntries, int aktuell, const std::function<void(int)> &mergeColumnValues)
 {
-    if (eintraege.isEmpty())
+    if (plantEntries.isEmpty())
         return false;
     QDialog d;
     Ui::Kameradialog form;
     form.setupUi(&d);
     d.setWindowTitle(titel);
-    QListWidget *liste = form.liste;
-    liste->addItems(eintraege);
-    liste->setCurrentRow(std::max(aktuell, 0));
-    if (d.exec() != QDialog::Accepted || liste->currentRow() < 0)
+    QListWidget *fillList = form.liste;
+    fillList->addItems(plantEntries);
+    fillList->setCurrentRow(std::max(aktuell, 0));
+    if (d.exec() != QDialog::Accepted || fillList->currentRow() < 0)
         return false;
-    setzen(liste->currentRow());
+    mergeColumnValues(fillList->currentRow());
     return true;
 }
 
 } // namespace
 
-bool KameraDialogFormat(CaptureView *fenster)
+bool KameraDialogFormat(CaptureView *labelWindow)
 {
-    if (!fenster)
+    if (!labelWindow)
         return false;
-    FrameSource &s = fenster->source();
+    FrameSource &s = labelWindow->source();
     return auswahl(QStringLiteral("Format"), s.formats(), s.format(), [&s](int i) { s.setFormat(i); });
 }
 
-bool KameraDialogQuelle(CaptureView *fenster)
+bool KameraDialogQuelle(CaptureView *labelWindow)
 {
-    if (!fenster)
+    if (!labelWindow)
         return false;
-    FrameSource &s = fenster->source();
+    FrameSource &s = labelWindow->source();
     return auswahl(QStringLiteral("Quelle"), s.devices(), s.device(), [&s](int i) { s.setDevice(i); });
 }
 
@@ -90,10 +90,10 @@ bool KameraDialogKomprimierung(CaptureView *)
     return false;
 }
 
-void KameraBildKopieren(CaptureView *fenster, QLabel *box)
+void KameraBildKopieren(CaptureView *labelWindow, QLabel *box)
 {
     if (!box)
         return;
-    const QImage frame = fenster ? fenster->source().frame() : QImage();
+    const QImage frame = labelWindow ? labelWindow->source().frame() : QImage();
     box->setPixmap(frame.isNull() ? QPixmap() : QPixmap::fromImage(frame));
 }

@@ -65,25 +65,25 @@ bool altTaste(QWidget *w, QEvent *event)
     if (l.isNull() || QApplication::activePopupWidget())
         return false;
     QWidget *kind = kindfenster(w);
-    const bool menue = AccessKeys::titelBuchstaben(menueleiste(w)).contains(l);
+    const bool labelMenu = AccessKeys::titleLetters(menueleiste(w)).contains(l);
     if (event->type() == QEvent::ShortcutOverride) {
-        if (menue) {
+        if (labelMenu) {
             // A caption set after the window was made can carry a title's letter: it gives it
             // up, so that the menu opens and nothing else answers the letter.
-            if (kind && AccessKeys::druecken(kind, l, false))
-                AccessKeys::fenster(kind);
+            if (kind && AccessKeys::press(kind, l, false))
+                AccessKeys::labelWindow(kind);
             return false;
         }
         // Qt's own shortcuts of the window's controls lose against the menu bar's; the key
         // comes back as a key press, which presses the control.
-        if (kind && AccessKeys::druecken(kind, l, false)) {
+        if (kind && AccessKeys::press(kind, l, false)) {
             event->accept();
             return true;
         }
         return false;
     }
     // No shortcut took the key: a control of the window, or nothing; never the text of a field.
-    if (!menue && kind && AccessKeys::druecken(kind, l))
+    if (!labelMenu && kind && AccessKeys::press(kind, l))
         altGenutzt = true;
     return true;
 }
@@ -95,10 +95,10 @@ QTabWidget *reiter(QWidget *w)
     for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (auto *t = qobject_cast<QTabWidget *>(p); t && t->tabBar()->isVisible())
             return t;
-    QWidget *fenster = kindfenster(w);
-    if (!fenster)
-        fenster = w->window();
-    for (QTabWidget *t : fenster->findChildren<QTabWidget *>())
+    QWidget *labelWindow = kindfenster(w);
+    if (!labelWindow)
+        labelWindow = w->window();
+    for (QTabWidget *t : labelWindow->findChildren<QTabWidget *>())
         if (t->isVisible() && t->tabBar()->isVisible() && t->window() == w->window() && kindfenster(t) == kindfenster(w))
             return t;
     return nullptr;
@@ -115,7 +115,7 @@ void KeyboardConventions::install()
     qApp->installEventFilter(installed);
 }
 
-bool KeyboardConventions::seitenTaste(QObject *watched, QEvent *event)
+bool KeyboardConventions::pageKey(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -124,13 +124,13 @@ bool KeyboardConventions::seitenTaste(QObject *watched, QEvent *event)
         return false;
     const auto *k = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
-    int schritt = 0;
+    int runEditorStep = 0;
     if (m == Qt::ControlModifier && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_PageDown))
-        schritt = 1;
+        runEditorStep = 1;
     else if ((m == (Qt::ControlModifier | Qt::ShiftModifier) && (k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Tab)) ||
              (m == Qt::ControlModifier && (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_Backtab)))
-        schritt = -1;
-    if (schritt == 0)
+        runEditorStep = -1;
+    if (runEditorStep == 0)
         return false;
     QTabWidget *tabs = reiter(w);
     if (!tabs || tabs->count() < 2)
@@ -138,7 +138,7 @@ bool KeyboardConventions::seitenTaste(QObject *watched, QEvent *event)
     const int alt = tabs->currentIndex();
     int neu = alt;
     for (int i = 1; i < tabs->count(); ++i) {
-        const int kandidat = ((alt + schritt * i) % tabs->count() + tabs->count()) % tabs->count();
+        const int kandidat = ((alt + runEditorStep * i) % tabs->count() + tabs->count()) % tabs->count();
         if (tabs->isTabEnabled(kandidat) && tabs->isTabVisible(kandidat)) {
             neu = kandidat;
             break;
@@ -199,7 +199,7 @@ bool KeyboardConventions::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (typ != QEvent::KeyPress)
         return false;
-    if (seitenTaste(watched, event))
+    if (pageKey(watched, event))
         return true;
     const auto *k = static_cast<QKeyEvent *>(event);
     auto *knopf = qobject_cast<QPushButton *>(w);

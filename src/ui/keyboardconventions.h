@@ -23,7 +23,7 @@ public:
     static void install();
     // The page keys of an event on its way to `watched`: true when they changed the page. The
     // main window's work area asks first, since it takes Ctrl+Tab for its own window switch.
-    static bool seitenTaste(QObject *watched, QEvent *event);
+    static bool pageKey(QObject *watched, QEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,24 +6,24 @@
 
 #include <QPointer>
 
-void listeSpaeter(LookupCombo *cbo, DataControl *dat, qint64 key, const QString &liste, const QVariantList &werte)
+void listLater(LookupCombo *cbo, DataControl *dat, qint64 key, const QString &fillList, const QVariantList &werte)
 {
-    cbo->setPendingList(key, [dat = QPointer<DataControl>(dat), liste, werte] {
+    cbo->setPendingList(key, [dat = QPointer<DataControl>(dat), fillList, werte] {
         if (!dat)
             return;
-        dat->setRecordSource(liste, werte);
+        dat->setRecordSource(fillList, werte);
         dat->refresh();
     });
 }
 
-bool schluesselzeile(DataControl *dat, LookupCombo *cbo, const QString &zeile, const QString &liste,
+bool keyRow(DataControl *dat, LookupCombo *cbo, const QString &zeile, const QString &fillList,
                      const QVariantList &listeWerte, qint64 key)
 {
     dat->setRecordSource(zeile, {key});
     dat->refresh();
     if (dat->isEmpty())
         return false;
-    listeSpaeter(cbo, dat, key, liste, listeWerte);
+    listLater(cbo, dat, key, fillList, listeWerte);
     cbo->pendingRowShown();
     return true;
 }

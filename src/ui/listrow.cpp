@@ -12,8 +12,8 @@ void chooseListRow(WindowBase &window, FilterGrid &grid, int row, const std::fun
     window.DoEvents();
     QWidget *focus = QApplication::focusWidget();
     const bool fieldKeepsFocus = refused() && focus != &grid && !grid.isAncestorOf(focus);
-    if (fieldKeepsFocus || !grid.datenelement() || !grid.datenelement()->moveTo(row))
-        QMetaObject::invokeMethod(&grid, &FilterGrid::zeileAbgleichen, Qt::QueuedConnection);
+    if (fieldKeepsFocus || !grid.dataElement() || !grid.dataElement()->moveTo(row))
+        QMetaObject::invokeMethod(&grid, &FilterGrid::syncRow, Qt::QueuedConnection);
 }
 
 void showStoredRow(WindowMode &mode, DataControl &list, const std::function<void()> &load)

@@ -69,8 +69,8 @@ LookupCombo::LookupCombo(const QString &name, QWidget *parent)
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (m_dat)
             dropDown();
-        m_getippt = true;
-        m_eingegrenzt = false;
+        m_typed = true;
+        m_narrowed = false;
         emit userTextChanged(t);
     });
     m_edit->installEventFilter(this);
@@ -85,35 +85,35 @@ void LookupCombo::setDataControl(DataControl *dat)
     disconnect(m_resetConnection);
     if (dat)
         m_resetConnection = connect(dat, &QAbstractItemModel::modelReset, this, [this] {
-            m_ausstehend = {};
-            m_eingegrenzt = m_getippt;
+            m_pendingFill = {};
+            m_narrowed = m_typed;
             // A list read anew shows from its top; a view left at the end of the old one would
             // fetch the whole new one at once.
             m_view->verticalScrollBar()->setValue(0);
-            spaltenAnwenden();
+            applyColumns();
         });
-    m_ausstehend = {};
-    spaltenAnwenden();
+    m_pendingFill = {};
+    applyColumns();
 }
 
 void LookupCombo::setColumns(const QStringList &fields)
 {
     m_columns = fields;
-    spaltenAnwenden();
+    applyColumns();
 }
 
-void LookupCombo::spaltenAnwenden()
+void LookupCombo::applyColumns()
 {
     // Hiding a column lays the list out at once; a window loading a record requeries its lists
     // while they are closed, and paid for a layout of each every time.
-    m_spaltenOffen = true;
+    m_columnsOpen = true;
     if (m_view->isVisible())
-        spaltenZeigen();
+        showColumns();
 }
 
-void LookupCombo::spaltenZeigen() const
+void LookupCombo::showColumns() const
 {
-    m_spaltenOffen = false;
+    m_columnsOpen = false;
     if (!m_dat)
         return;
     for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -168,23 +168,23 @@ void LookupCombo::setText(const QString &text)
 
 void LookupCombo::completeList() const
 {
-    if (!m_ausstehend)
+    if (!m_pendingFill)
         return;
-    const std::function<void()> fill = std::move(m_ausstehend);
-    m_ausstehend = {};
-    const bool gezeigt = m_ausstehendGezeigt;
+    const std::function<void()> fill = std::move(m_pendingFill);
+    m_pendingFill = {};
+    const bool gezeigt = m_pendingShown;
     fill();
     if (!gezeigt || !m_dat || !m_dat->hasField(m_boundColumn))
         return;
-    if (const int r = m_dat->rowOf(m_boundColumn, m_ausstehendFuer); r >= 0)
+    if (const int r = m_dat->rowOf(m_boundColumn, m_pendingFor); r >= 0)
         m_dat->moveTo(r);
 }
 
 QTableView *LookupCombo::listView() const
 {
     completeList();
-    if (m_spaltenOffen)
-        spaltenZeigen();
+    if (m_columnsOpen)
+        showColumns();
     return m_view;
 }
 
@@ -193,8 +193,8 @@ void LookupCombo::dropDown()
     if (m_view->isVisible())
         return;
     completeList();
-    if (m_spaltenOffen)
-        spaltenZeigen();
+    if (m_columnsOpen)
+        showColumns();
     const QPoint below = mapToGlobal(QPoint(0, height()));
     m_view->resize(qMax(width(), 240), 160);
     m_view->move(below);
@@ -204,8 +204,8 @@ void LookupCombo::dropDown()
 void LookupCombo::closeUp()
 {
     m_view->hide();
-    m_getippt = false;
-    m_eingegrenzt = false;
+    m_typed = false;
+    m_narrowed = false;
 }
 
 bool LookupCombo::isDroppedDown() const
@@ -225,9 +225,9 @@ int LookupCombo::enterRow() const
         return -1;
     if (m_view->currentIndex().isValid())
         return m_view->currentIndex().row();
-    if (m_getippt && m_dat->rowCount() > 0) {
+    if (m_typed && m_dat->rowCount() > 0) {
         // A list the window narrowed to the typed text shows its first match on top.
-        if (m_eingegrenzt)
+        if (m_narrowed)
             return 0;
         // A list left whole: the first row whose text in the list's column starts as typed.
         const QString t = m_edit->text().trimmed();
@@ -278,8 +278,8 @@ bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
             const int row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
             if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
                 // The last row shown counts the rest of a list that waits for its count.
-                const int zeilen = row + 1 >= m_dat->rowCount() ? m_dat->recordCount() : m_dat->rowCount();
-                const int next = qBound(0, row + (k->key() == Qt::Key_Down ? 1 : -1), zeilen - 1);
+                const int positionRows = row + 1 >= m_dat->rowCount() ? m_dat->recordCount() : m_dat->rowCount();
+                const int next = qBound(0, row + (k->key() == Qt::Key_Down ? 1 : -1), positionRows - 1);
                 m_view->setCurrentIndex(m_model->index(next, 0));
                 return true;
             }

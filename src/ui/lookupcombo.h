@@ -68,16 +68,16 @@ public:
     // other reading of the list drops it.
     void setPendingList(qint64 key, std::function<void()> fill)
     {
-        m_ausstehendFuer = key;
-        m_ausstehendGezeigt = false;
-        m_ausstehend = std::move(fill);
+        m_pendingFor = key;
+        m_pendingShown = false;
+        m_pendingFill = std::move(fill);
     }
     // The row of the key was shown from the part: the whole list, once read, stands on it too
     // (else on its first row, as a list read whole does).
-    void pendingRowShown() { m_ausstehendGezeigt = true; }
-    bool listPending() const { return bool(m_ausstehend); }
+    void pendingRowShown() { m_pendingShown = true; }
+    bool listPending() const { return bool(m_pendingFill); }
     // The key the part read is for; meaningful while the list is pending.
-    qint64 pendingKey() const { return m_ausstehendFuer; }
+    qint64 pendingKey() const { return m_pendingFor; }
     void completeList() const;
 
 signals:
@@ -91,8 +91,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void spaltenAnwenden();
-    void spaltenZeigen() const;
+    void applyColumns();
+    void showColumns() const;
 
     QMetaObject::Connection m_resetConnection;
     QLineEdit *m_edit;
@@ -107,11 +107,11 @@ private:
     QString m_boundText;
     QString m_tag;
     // The columns wait for the list to be shown or asked for.
-    mutable bool m_spaltenOffen = false;
-    mutable std::function<void()> m_ausstehend;
-    qint64 m_ausstehendFuer = 0;
-    mutable bool m_ausstehendGezeigt = false;
+    mutable bool m_columnsOpen = false;
+    mutable std::function<void()> m_pendingFill;
+    qint64 m_pendingFor = 0;
+    mutable bool m_pendingShown = false;
     // The user typed since the list dropped down, and the list was read anew for the text.
-    bool m_getippt = false;
-    bool m_eingegrenzt = false;
+    bool m_typed = false;
+    bool m_narrowed = false;
 };

@@ -27,12 +27,12 @@
 
 namespace {
 
-bool an(LookupFamily::Schalter s)
+bool an(LookupFamily::Switches s)
 {
     switch (s) {
-    case LookupFamily::Schalter::FilterArtikel:
+    case LookupFamily::Switches::FilterArtikel:
         return g().FilterArtikel == 1;
-    case LookupFamily::Schalter::FilterKunde:
+    case LookupFamily::Switches::FilterKunde:
         return g().FilterKunde == 1;
     default:
         return false;
@@ -67,29 +67,29 @@ QString fensterName(const LookupBinding &b)
 
 } // namespace
 
-void LookupFamily::liste(DataControl &d, const QString &bedingung, const QVariantList &binds,
+void LookupFamily::fillList(DataControl &d, const QString &bedingung, const QVariantList &binds,
                          const QString &reihenfolge) const
 {
-    if (const QSqlDatabase db = Betrieb::datenbank(); db.isOpen())
+    if (const QSqlDatabase db = PlantDb::plantDatabase(); db.isOpen())
         d.setDatabase(db);
-    if (langeListe) {
+    if (longList) {
         // Read as the list is shown: its first rows when it drops down.
         d.setChunked(true);
         d.setCountOnDemand(true);
     }
     QStringList felder;
-    for (const QString &s : spalten)
+    for (const QString &s : gridColumns)
         felder << quoted(s);
     d.setRecordSource(QStringLiteral("select %1 from %2 where %3 order by %4")
                           .arg(felder.isEmpty() ? QStringLiteral("*") : felder.join(u','), quoted(tabelle), bedingung,
-                               reihenfolge.isEmpty() ? ordnung : reihenfolge),
+                               reihenfolge.isEmpty() ? sortOrder : reihenfolge),
                       binds);
     d.refresh();
 }
 
-void LookupFamily::ListeNeu(const LookupBinding &b) const
+void LookupFamily::NewList(const LookupBinding &b) const
 {
-    liste(*b.data, neuBedingung, {});
+    fillList(*b.data, neuBedingung, {});
 }
 
 namespace {
@@ -100,65 +100,65 @@ void restSpaeter(const LookupFamily &f, DataControl &d, LookupCombo &cbo, qint64
 {
     cbo.setPendingList(key, [f, dat = QPointer<DataControl>(&d), bedingung, binds] {
         if (dat)
-            f.liste(*dat, bedingung, binds);
+            f.fillList(*dat, bedingung, binds);
     });
 }
 } // namespace
 
-void LookupFamily::ListeNeu(const LookupBinding &b, std::optional<qint64> standard) const
+void LookupFamily::NewList(const LookupBinding &b, std::optional<qint64> standard) const
 {
     DataControl &d = *b.data;
-    if (!langeListe || !b.combo || b.combo->dataControl() != &d) {
-        ListeNeu(b);
+    if (!longList || !b.combo || b.combo->dataControl() != &d) {
+        NewList(b);
         return;
     }
     if (standard)
-        liste(d, QStringLiteral("(%1) and lnummer = ?").arg(neuBedingung), {*standard});
+        fillList(d, QStringLiteral("(%1) and lnummer = ?").arg(neuBedingung), {*standard});
     else
         // The first row as the first chunk of the whole list reads it: the same statement, so
         // that rows of equal order come in the same sequence.
-        liste(d, neuBedingung, {1, 0}, ordnung + QStringLiteral(" LIMIT ? OFFSET ?"));
+        fillList(d, neuBedingung, {1, 0}, sortOrder + QStringLiteral(" LIMIT ? OFFSET ?"));
     // Without that row the list is read at once, standing on its first row, which a save that
     // passes the field by takes, as it took it of the list read whole.
     if (d.isEmpty()) {
-        liste(d, neuBedingung, {});
+        fillList(d, neuBedingung, {});
         return;
     }
     const qint64 zeile = standard ? *standard : d.value(0, QStringLiteral("lnummer")).toLongLong();
     restSpaeter(*this, d, *b.combo, zeile, neuBedingung, {});
 }
 
-void LookupFamily::ListeLaden(const LookupBinding &b, qint64 lnummer) const
+void LookupFamily::LoadList(const LookupBinding &b, qint64 lnummer) const
 {
     if (b.combo)
-        ladenListe(*b.data, *b.combo, lnummer);
+        loadList(*b.data, *b.combo, lnummer);
     else
-        liste(*b.data, ladenBedingung, {lnummer});
+        fillList(*b.data, ladenBedingung, {lnummer});
 }
 
-void LookupFamily::ladenListe(DataControl &d, LookupCombo &cbo, qint64 lnummer) const
+void LookupFamily::loadList(DataControl &d, LookupCombo &cbo, qint64 lnummer) const
 {
-    if (!langeListe || cbo.dataControl() != &d) {
-        liste(d, ladenBedingung, {lnummer});
+    if (!longList || cbo.dataControl() != &d) {
+        fillList(d, ladenBedingung, {lnummer});
         return;
     }
     // The bound values of the condition come first, then the record's key.
     QVariantList binds;
     for (qsizetype i = ladenBedingung.count(u'?'); i > 0; --i)
         binds << lnummer;
-    liste(d, QStringLiteral("(%1) and lnummer = ?").arg(ladenBedingung), binds << lnummer);
+    fillList(d, QStringLiteral("(%1) and lnummer = ?").arg(ladenBedingung), binds << lnummer);
     restSpaeter(*this, d, cbo, lnummer, ladenBedingung, {lnummer});
 }
 
-void LookupFamily::ListeOeffnen(const LookupBinding &b) const
+void LookupFamily::OpenList(const LookupBinding &b) const
 {
-    if (scharf == Scharf::Global)
+    if (armed == Armed::Global)
         g().KontrolleGlobal = 1;
     else
         BearbeitungBeginnen(fensterFlags(b));
-    if (oeffnenNurMitTag && b.combo->tag().trimmed().isEmpty())
+    if (openOnlyWithTag && b.combo->tag().trimmed().isEmpty())
         return;
-    liste(*b.data, oeffnenBedingung,
+    fillList(*b.data, oeffnenBedingung,
           oeffnenBedingung.contains(u'?') ? QVariantList{tagNummer(*b.combo)} : QVariantList{});
 }
 
@@ -167,7 +167,7 @@ namespace {
 // list of names keeps the order its index gives where no short name was typed.
 bool kuerzelVorhanden(const QString &tabelle, const QString &bedingung, const QString &spalte, const QString &muster)
 {
-    QSqlQuery q(Betrieb::datenbankOderFehler());
+    QSqlQuery q(PlantDb::databaseOrError());
     if (const DbError e = Db::query(q,
                                     QStringLiteral("select 1 from %1 where (%2) and %3 like ? escape '\\' limit 1")
                                         .arg(quoted(tabelle), bedingung, quoted(spalte)),
@@ -177,57 +177,57 @@ bool kuerzelVorhanden(const QString &tabelle, const QString &bedingung, const QS
 }
 } // namespace
 
-void LookupFamily::Suchen(const LookupBinding &b) const
+void LookupFamily::Search(const LookupBinding &b) const
 {
     LookupCombo *cbo = b.combo;
     cbo->dropDown();
     const QString text = cbo->text().trimmed();
     if (text.size() == 1) {
-        const QChar erstes = rohtext ? cbo->text().front() : text[0];
+        const QChar erstes = rawTextMode ? cbo->text().front() : text[0];
         const bool ziffer = erstes >= u'0' && erstes <= u'9';
-        cbo->setListField(ziffer || an(kuerzelSpalte) ? nummerSpalte : nameSpalte);
+        cbo->setListField(ziffer || an(codeColumn) ? numberColumnName : nameColumnName);
     }
     const QString pattern = jetMuster ? Db::jetLikePattern(text + u'*') : Db::likePrefixPattern(text);
-    const QString ganz = Db::likePrefixPattern(text).chopped(1);
-    if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0 && kuerzelImNamen &&
-        kuerzelVorhanden(tabelle, suchenBedingung, nummerSpalte, ganz)) {
+    const QString integerAt = Db::likePrefixPattern(text).chopped(1);
+    if (cbo->listField().compare(nameColumnName, Qt::CaseInsensitive) == 0 && codeInName &&
+        kuerzelVorhanden(tabelle, suchenBedingung, numberColumnName, integerAt)) {
         // A text typed as a row's whole short name finds that row as well, on top, as the check
         // on leaving takes it by that name too.
-        liste(*b.data,
+        fillList(*b.data,
               QStringLiteral("(%1) and (%2 like ? escape '\\' or %3 like ? escape '\\')")
-                  .arg(suchenBedingung, quoted(nameSpalte), quoted(nummerSpalte)),
-              {pattern, ganz, ganz},
+                  .arg(suchenBedingung, quoted(nameColumnName), quoted(numberColumnName)),
+              {pattern, integerAt, integerAt},
               QStringLiteral("coalesce(%1 like ? escape '\\', 0) desc, %2")
-                  .arg(quoted(nummerSpalte), suchenOrdnung.isEmpty() ? quoted(nameSpalte) : suchenOrdnung));
-    } else if (cbo->listField().compare(nameSpalte, Qt::CaseInsensitive) == 0)
-        liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameSpalte)),
-              {pattern}, suchenOrdnung.isEmpty() ? quoted(nameSpalte) : suchenOrdnung);
-    else if (zweitschluessel == Zweitschluessel::Kuerzel && an(kuerzelFilter))
-        liste(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nummerSpalte)),
-              {pattern}, quoted(nummerSpalte));
+                  .arg(quoted(numberColumnName), searchOrder.isEmpty() ? quoted(nameColumnName) : searchOrder));
+    } else if (cbo->listField().compare(nameColumnName, Qt::CaseInsensitive) == 0)
+        fillList(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameColumnName)),
+              {pattern}, searchOrder.isEmpty() ? quoted(nameColumnName) : searchOrder);
+    else if (secondKey == SecondKey::Kuerzel && an(codeFilter))
+        fillList(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(numberColumnName)),
+              {pattern}, quoted(numberColumnName));
 }
 
-void LookupFamily::Uebernehmen(const LookupBinding &b) const
+void LookupFamily::Take(const LookupBinding &b) const
 {
     b.combo->setTag(b.combo->boundText());
     Anzeigen(tagNummer(*b.combo), b);
 }
 
-QString LookupFamily::anzeigeText(const DataControl &d, int row) const
+QString LookupFamily::displayText(const DataControl &d, int row) const
 {
-    const QString name = d.value(row, nameSpalte).toString().trimmed();
+    const QString name = d.value(row, nameColumnName).toString().trimmed();
     switch (anzeige) {
     case Anzeige::N3:
-        return rechts(d.value(row, nummerSpalte), 3) + u' ' + name;
+        return rechts(d.value(row, numberColumnName), 3) + u' ' + name;
     case Anzeige::N4:
-        return rechts(d.value(row, nummerSpalte), 4) + u' ' + name;
+        return rechts(d.value(row, numberColumnName), 4) + u' ' + name;
     case Anzeige::KN:
-        return d.value(row, nummerSpalte).toString().trimmed() + u' ' + name;
-    case Anzeige::N3Prozent:
-    case Anzeige::N3ProzentDezimal:
-        return rechts(d.value(row, nummerSpalte), 3) + u' ' +
+        return d.value(row, numberColumnName).toString().trimmed() + u' ' + name;
+    case Anzeige::N3Percent:
+    case Anzeige::N3PercentDecimal:
+        return rechts(d.value(row, numberColumnName), 3) + u' ' +
                Format::muster(Currency::fromSql(d.value(row, QStringLiteral("Prozent"))),
-                              anzeige == Anzeige::N3Prozent ? QStringLiteral("#0") : QStringLiteral("##0.00")) +
+                              anzeige == Anzeige::N3Percent ? QStringLiteral("#0") : QStringLiteral("##0.00")) +
                u'%';
     }
     return name;
@@ -244,7 +244,7 @@ int LookupFamily::anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) con
         if (cbo.listPending() && cbo.dataControl() == &d)
             cbo.pendingRowShown();
         cbo.setTag(QString::number(lnummer));
-        cbo.setText(anzeigeText(d, r));
+        cbo.setText(displayText(d, r));
         return 1;
     }
     return 0;
@@ -406,34 +406,34 @@ bool getrimmtGleich(const QVariant &v, const QString &t)
 }
 } // namespace
 
-int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
+int LookupFamily::resolveText(const DataControl &d, const QString &rawAt) const
 {
-    const QString text = roh.trimmed();
+    const QString text = rawAt.trimmed();
     const auto gleicherText = [&](const QString &feld, const QString &t) {
         const int spalte = d.fieldIndex(feld);
         return d.firstRow([&] { return textKandidaten(d, tabelle, feld, t); },
                           [&](int r) { return getrimmtGleich(spalte >= 0 ? d.value(r, spalte) : d.value(r, feld), t); });
     };
-    if (const int r = gleicherText(nameSpalte, text); r >= 0)
+    if (const int r = gleicherText(nameColumnName, text); r >= 0)
         return r;
-    const QString zweit = rohtext ? roh : text;
+    const QString zweit = rawTextMode ? rawAt : text;
     const QString kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
-    switch (zweitschluessel) {
-    case Zweitschluessel::Kuerzel:
-        return gleicherText(nummerSpalte, kuerzel);
-    case Zweitschluessel::Nummer3:
-    case Zweitschluessel::Nummer3Gerundet:
-    case Zweitschluessel::Nummer3Ganzzahl:
-    case Zweitschluessel::Nummer4: {
-        const int stellen = zweitschluessel == Zweitschluessel::Nummer4 ? 4 : 3;
+    switch (secondKey) {
+    case SecondKey::Kuerzel:
+        return gleicherText(numberColumnName, kuerzel);
+    case SecondKey::Number3:
+    case SecondKey::Number3Rounded:
+    case SecondKey::Number3Integer:
+    case SecondKey::Number4: {
+        const int stellen = secondKey == SecondKey::Number4 ? 4 : 3;
         double wert = Val((zweit + QStringLiteral("    ")).left(stellen));
-        if (zweitschluessel != Zweitschluessel::Nummer3 && zweitschluessel != Zweitschluessel::Nummer4)
+        if (secondKey != SecondKey::Number3 && secondKey != SecondKey::Number4)
             wert = std::nearbyint(wert);
-        if (zweitschluessel == Zweitschluessel::Nummer3Ganzzahl && (wert < -32768 || wert > 32767))
+        if (secondKey == SecondKey::Number3Integer && (wert < -32768 || wert > 32767))
             return -1;
-        return d.firstRow(QStringLiteral("%1 = ? OR typeof(%1) NOT IN ('integer', 'real', 'null')").arg(quoted(nummerSpalte)),
+        return d.firstRow(QStringLiteral("%1 = ? OR typeof(%1) NOT IN ('integer', 'real', 'null')").arg(quoted(numberColumnName)),
                           {wert}, [&](int r) {
-                              const QVariant nummer = d.value(r, nummerSpalte);
+                              const QVariant nummer = d.value(r, numberColumnName);
                               return !nummer.isNull() && nummer.toDouble() == wert;
                           });
     }
@@ -443,11 +443,11 @@ int LookupFamily::aufloesen(const DataControl &d, const QString &roh) const
 
 int LookupFamily::Pruefen(const LookupBinding &b) const
 {
-    const bool global = scharf == Scharf::Global;
+    const bool global = armed == Armed::Global;
     int &kontrolle = global ? g().KontrolleGlobal : fensterFlags(b).Kontrolle;
     int &fehler = global ? g().FehlerGlobal : fensterFlags(b).Fehler;
     if (kontrolle != 1) {
-        if (scharf != Scharf::FensterUnveraendert)
+        if (armed != Armed::WindowUnchanged)
             kontrolle = 1;
         return 1;
     }
@@ -458,30 +458,30 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     if (cbo->dataControl() == &d)
         cbo->completeList();
     const QString text = cbo->text().trimmed();
-    const int row = (text.isEmpty() && leerFehler) ? -1 : aufloesen(d, rohtext ? cbo->text() : text);
+    const int row = (text.isEmpty() && emptyError) ? -1 : resolveText(d, rawTextMode ? cbo->text() : text);
     if (row >= 0) {
         anzeigen(d.value(row, QStringLiteral("lnummer")).toLongLong(), d, *cbo);
-        if (scharf != Scharf::FensterUnveraendert)
+        if (armed != Armed::WindowUnchanged)
             kontrolle = 1;
         return 1;
     }
-    if (b.stillEinmal && *b.stillEinmal == 1) {
-        *b.stillEinmal = 0;
+    if (b.stillOnce && *b.stillOnce == 1) {
+        *b.stillOnce = 0;
         fehler = 0;
         return 1;
     }
     fehler = 1;
     if (b.tab)
         b.tab->setCurrentIndex(b.seite);
-    if (scharf == Scharf::Global || scharf == Scharf::FensterLoeschen)
+    if (armed == Armed::Global || armed == Armed::DeleteWindow)
         kontrolle = 0;
-    QStringList zeilen = meldungFest;
-    if (zeilen.isEmpty()) {
-        const QString form = meldungStamm ? QStringLiteral("stamm") : fensterName(b);
-        zeilen = QStringList{textlesen(form, meldungElement, {}, QStringLiteral("fehler1")),
-                             textlesen(form, meldungElement, {}, QStringLiteral("fehler2"))};
+    QStringList positionRows = messageFixed;
+    if (positionRows.isEmpty()) {
+        const QString form = messageMaster ? QStringLiteral("stamm") : fensterName(b);
+        positionRows = QStringList{textlesen(form, messageElement, {}, QStringLiteral("fehler1")),
+                             textlesen(form, messageElement, {}, QStringLiteral("fehler2"))};
     }
-    dialogs().message(zeilen.join(QStringLiteral("\n\n")), MeldungTitel(1), Dialogs::Icon::Critical);
+    dialogs().message(positionRows.join(QStringLiteral("\n\n")), MessageTitle(1), Dialogs::Icon::Critical);
     cbo->setFocus(Qt::OtherFocusReason);
     return 0;
 }
@@ -492,20 +492,20 @@ namespace {
 using F = LookupFamily;
 } // namespace
 
-LookupFamily nummernFamilie(const QString &tabelle, const QString &element)
+LookupFamily numberFamily(const QString &tabelle, const QString &element)
 {
     F f;
     f.tabelle = tabelle;
-    f.nummerSpalte = QStringLiteral("Nummer");
-    f.nameSpalte = QStringLiteral("Bezeichnung");
-    f.ordnung = QStringLiteral("Nummer");
+    f.numberColumnName = QStringLiteral("Nummer");
+    f.nameColumnName = QStringLiteral("Bezeichnung");
+    f.sortOrder = QStringLiteral("Nummer");
     f.neuBedingung = QStringLiteral("aktiv = -1 or aktiv > 0");
     f.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
     f.oeffnenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
     f.suchenBedingung = QStringLiteral("aktiv <> 0");
     f.anzeige = F::Anzeige::N3;
-    f.zweitschluessel = F::Zweitschluessel::Nummer3;
-    f.meldungElement = element;
+    f.secondKey = F::SecondKey::Number3;
+    f.messageElement = element;
     return f;
 }
 
@@ -515,20 +515,20 @@ F adressFamilie(const QString &bedingung)
 {
     F f;
     f.tabelle = QStringLiteral("Kunden");
-    f.nummerSpalte = QStringLiteral("Kürzel");
-    f.nameSpalte = QStringLiteral("Namenszeile");
-    f.ordnung = QStringLiteral("Kürzel");
+    f.numberColumnName = QStringLiteral("Kürzel");
+    f.nameColumnName = QStringLiteral("Namenszeile");
+    f.sortOrder = QStringLiteral("Kürzel");
     f.neuBedingung = bedingung;
     f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(bedingung);
     f.oeffnenBedingung = f.ladenBedingung;
     f.suchenBedingung = bedingung;
     f.anzeige = F::Anzeige::KN;
-    f.zweitschluessel = F::Zweitschluessel::Kuerzel;
-    f.scharf = F::Scharf::FensterHalten;
-    f.kuerzelSpalte = F::Schalter::FilterKunde;
-    f.kuerzelFilter = F::Schalter::FilterKunde;
-    f.meldungStamm = true;
-    f.meldungElement = QStringLiteral("cboKunde");
+    f.secondKey = F::SecondKey::Kuerzel;
+    f.armed = F::Armed::KeepWindow;
+    f.codeColumn = F::Switches::FilterKunde;
+    f.codeFilter = F::Switches::FilterKunde;
+    f.messageMaster = true;
+    f.messageElement = QStringLiteral("cboKunde");
     return f;
 }
 
@@ -540,25 +540,25 @@ const LookupFamily &Artikel(int rolle)
     static const F k0 = [] {
         F f;
         f.tabelle = QStringLiteral("Artikel");
-        f.nummerSpalte = QStringLiteral("Kürzel");
-        f.nameSpalte = QStringLiteral("Bezeichnung");
-        f.ordnung = QStringLiteral("Kürzel");
+        f.numberColumnName = QStringLiteral("Kürzel");
+        f.nameColumnName = QStringLiteral("Bezeichnung");
+        f.sortOrder = QStringLiteral("Kürzel");
         f.neuBedingung = QStringLiteral("aktiv <> 0");
         f.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
         f.oeffnenBedingung = QStringLiteral("aktiv = -1 or aktiv = 1 or lnummer = ?");
         f.suchenBedingung = QStringLiteral("aktiv = -1 or aktiv = 1");
         f.anzeige = F::Anzeige::KN;
-        f.zweitschluessel = F::Zweitschluessel::Kuerzel;
-        f.scharf = F::Scharf::Global;
-        f.kuerzelSpalte = F::Schalter::FilterArtikel;
-        f.kuerzelFilter = F::Schalter::FilterArtikel;
-        f.meldungElement = QStringLiteral("cboArtikel");
+        f.secondKey = F::SecondKey::Kuerzel;
+        f.armed = F::Armed::Global;
+        f.codeColumn = F::Switches::FilterArtikel;
+        f.codeFilter = F::Switches::FilterArtikel;
+        f.messageElement = QStringLiteral("cboArtikel");
         return f;
     }();
     static const F k1 = [] {
         F f = k0;
         const QString vertrag = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungVertrag = 1)");
-        f.nameSpalte = QStringLiteral("bezeichnungvertrag");
+        f.nameColumnName = QStringLiteral("bezeichnungvertrag");
         f.neuBedingung = vertrag;
         f.ladenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(vertrag);
         f.oeffnenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungVertrag <> 0) or lnummer = ?");
@@ -595,11 +595,11 @@ const LookupFamily &Lieferant()
         F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv > 0 and ZuordnungLieferant = 1)"));
         f.oeffnenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1) or lnummer = ?");
         f.suchenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)");
-        f.scharf = F::Scharf::Global;
-        f.kuerzelSpalte = F::Schalter::Aus;
-        f.kuerzelFilter = F::Schalter::FilterKunde;
-        f.meldungStamm = false;
-        f.meldungElement = QStringLiteral("cboLieferant");
+        f.armed = F::Armed::Global;
+        f.codeColumn = F::Switches::Aus;
+        f.codeFilter = F::Switches::FilterKunde;
+        f.messageMaster = false;
+        f.messageElement = QStringLiteral("cboLieferant");
         return f;
     }();
     return f;
@@ -608,9 +608,9 @@ const LookupFamily &Lieferant()
 const LookupFamily &Einheit()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("Einheiten"), QStringLiteral("cboEinheit"));
-        f.scharf = F::Scharf::FensterLoeschen;
-        f.meldungStamm = true;
+        F f = numberFamily(QStringLiteral("Einheiten"), QStringLiteral("cboEinheit"));
+        f.armed = F::Armed::DeleteWindow;
+        f.messageMaster = true;
         return f;
     }();
     return f;
@@ -620,7 +620,7 @@ const LookupFamily &EinheitVorgang()
 {
     static const F f = [] {
         F f = Einheit();
-        f.scharf = F::Scharf::Global;
+        f.armed = F::Armed::Global;
         return f;
     }();
     return f;
@@ -629,10 +629,10 @@ const LookupFamily &EinheitVorgang()
 const LookupFamily &Lagerstelle()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
+        F f = numberFamily(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
         f.ladenBedingung = QStringLiteral("aktiv = -1 or aktiv > 0 or lnummer = ?");
-        f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
-        f.leerFehler = false;
+        f.secondKey = F::SecondKey::Number3Rounded;
+        f.emptyError = false;
         return f;
     }();
     return f;
@@ -641,9 +641,9 @@ const LookupFamily &Lagerstelle()
 const LookupFamily &Analyse()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("Analyse"), QStringLiteral("cboAnalyse"));
-        f.scharf = F::Scharf::FensterUnveraendert;
-        f.meldungStamm = true;
+        F f = numberFamily(QStringLiteral("Analyse"), QStringLiteral("cboAnalyse"));
+        f.armed = F::Armed::WindowUnchanged;
+        f.messageMaster = true;
         return f;
     }();
     return f;
@@ -653,9 +653,9 @@ const LookupFamily &AnalyseVorgang()
 {
     static const F f = [] {
         F f = Analyse();
-        f.scharf = F::Scharf::Global;
-        f.meldungStamm = false;
-        f.leerFehler = false;
+        f.armed = F::Armed::Global;
+        f.messageMaster = false;
+        f.emptyError = false;
         return f;
     }();
     return f;
@@ -664,9 +664,9 @@ const LookupFamily &AnalyseVorgang()
 const LookupFamily &Arbeitsbereich()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("Arbeitsbereiche"), QStringLiteral("cboArbeitsbereich"));
-        f.scharf = F::Scharf::FensterUnveraendert;
-        f.meldungStamm = true;
+        F f = numberFamily(QStringLiteral("Arbeitsbereiche"), QStringLiteral("cboArbeitsbereich"));
+        f.armed = F::Armed::WindowUnchanged;
+        f.messageMaster = true;
         return f;
     }();
     return f;
@@ -676,9 +676,9 @@ const LookupFamily &ArbeitsbereichVorgang()
 {
     static const F f = [] {
         F f = Arbeitsbereich();
-        f.scharf = F::Scharf::Global;
-        f.meldungStamm = false;
-        f.leerFehler = false;
+        f.armed = F::Armed::Global;
+        f.messageMaster = false;
+        f.emptyError = false;
         return f;
     }();
     return f;
@@ -687,9 +687,9 @@ const LookupFamily &ArbeitsbereichVorgang()
 const LookupFamily &Fahrzeug()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("Fahrzeuge"), QStringLiteral("cboFahrzeug"));
-        f.scharf = F::Scharf::FensterUnveraendert;
-        f.meldungStamm = true;
+        F f = numberFamily(QStringLiteral("Fahrzeuge"), QStringLiteral("cboFahrzeug"));
+        f.armed = F::Armed::WindowUnchanged;
+        f.messageMaster = true;
         return f;
     }();
     return f;
@@ -698,10 +698,10 @@ const LookupFamily &Fahrzeug()
 const LookupFamily &Katastralgemeinde()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("Katastralgemeinde"), QStringLiteral("cboKg"));
+        F f = numberFamily(QStringLiteral("Katastralgemeinde"), QStringLiteral("cboKg"));
         f.neuBedingung = QStringLiteral("aktiv <> 0");
-        f.scharf = F::Scharf::FensterUnveraendert;
-        f.meldungStamm = true;
+        f.armed = F::Armed::WindowUnchanged;
+        f.messageMaster = true;
         return f;
     }();
     return f;
@@ -710,11 +710,11 @@ const LookupFamily &Katastralgemeinde()
 const LookupFamily &KostenstelleMatrix()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("Kostenstellen"), {});
+        F f = numberFamily(QStringLiteral("Kostenstellen"), {});
         f.neuBedingung = QStringLiteral("aktiv <> 0");
-        f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
-        f.scharf = F::Scharf::FensterLoeschen;
-        f.rohtext = true;
+        f.secondKey = F::SecondKey::Number3Rounded;
+        f.armed = F::Armed::DeleteWindow;
+        f.rawTextMode = true;
         return f;
     }();
     return f;
@@ -725,7 +725,7 @@ const LookupFamily &SteuersatzMatrix()
     static const F f = [] {
         F f = KostenstelleMatrix();
         f.tabelle = QStringLiteral("Steuersätze");
-        f.anzeige = F::Anzeige::N3Prozent;
+        f.anzeige = F::Anzeige::N3Percent;
         return f;
     }();
     return f;
@@ -734,14 +734,14 @@ const LookupFamily &SteuersatzMatrix()
 const LookupFamily &Steuersatz()
 {
     static const F f = [] {
-        F f = nummernFamilie(QStringLiteral("Steuersätze"), QStringLiteral("cboustsatz"));
+        F f = numberFamily(QStringLiteral("Steuersätze"), QStringLiteral("cboustsatz"));
         f.neuBedingung = QStringLiteral("aktiv = 1");
         f.ladenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
         f.oeffnenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
         f.suchenBedingung = QStringLiteral("aktiv = 1");
-        f.anzeige = F::Anzeige::N3ProzentDezimal;
-        f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
-        f.leerFehler = false;
+        f.anzeige = F::Anzeige::N3PercentDecimal;
+        f.secondKey = F::SecondKey::Number3Rounded;
+        f.emptyError = false;
         return f;
     }();
     return f;
@@ -752,11 +752,11 @@ namespace Artikelfenster {
 namespace {
 F katalog(const QString &tabelle, const QString &element)
 {
-    F f = nummernFamilie(tabelle, element);
-    f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv")};
+    F f = numberFamily(tabelle, element);
+    f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv")};
     f.neuBedingung = QStringLiteral("aktiv <> 0");
-    f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
-    f.scharf = F::Scharf::FensterLoeschen;
+    f.secondKey = F::SecondKey::Number3Rounded;
+    f.armed = F::Armed::DeleteWindow;
     return f;
 }
 } // namespace
@@ -795,14 +795,14 @@ const LookupFamily &Lieferant()
 {
     static const F f = [] {
         F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)"));
-        f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv"),
+        f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv"),
                      QStringLiteral("ZuordnungLieferant")};
-        f.scharf = F::Scharf::FensterLoeschen;
-        f.kuerzelSpalte = F::Schalter::Aus;
-        f.kuerzelFilter = F::Schalter::Aus;
-        f.meldungStamm = false;
-        f.meldungElement = QStringLiteral("cbolieferant");
-        f.langeListe = true;
+        f.armed = F::Armed::DeleteWindow;
+        f.codeColumn = F::Switches::Aus;
+        f.codeFilter = F::Switches::Aus;
+        f.messageMaster = false;
+        f.messageElement = QStringLiteral("cbolieferant");
+        f.longList = true;
         return f;
     }();
     return f;
@@ -828,11 +828,11 @@ const LookupFamily &KundenKatalog(const QString &tabelle)
             {"Kostenstellen", "cbokundenkostenstelle"},
         };
         for (const auto &[t, element] : tabellen) {
-            F f = nummernFamilie(QString::fromUtf8(t), QString::fromUtf8(element));
-            f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv")};
-            f.zweitschluessel = F::Zweitschluessel::Nummer3Gerundet;
-            f.scharf = F::Scharf::FensterLoeschen;
-            f.rohtext = true;
+            F f = numberFamily(QString::fromUtf8(t), QString::fromUtf8(element));
+            f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv")};
+            f.secondKey = F::SecondKey::Number3Rounded;
+            f.armed = F::Armed::DeleteWindow;
+            f.rawTextMode = true;
             h.insert(f.tabelle, f);
         }
         return h;
@@ -847,16 +847,16 @@ const LookupFamily &KundenMitarbeiter()
 {
     static const F f = [] {
         F f = adressFamilie(Mitarbeiter);
-        f.spalten = {QStringLiteral("lnummer"), f.nummerSpalte, f.nameSpalte, QStringLiteral("aktiv"),
+        f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv"),
                      QStringLiteral("ZuordnungMitarbeiter")};
-        f.suchenOrdnung = quoted(f.nummerSpalte);
-        f.scharf = F::Scharf::FensterLoeschen;
-        f.kuerzelSpalte = F::Schalter::Aus;
-        f.kuerzelFilter = F::Schalter::Aus;
-        f.meldungStamm = false;
-        f.meldungElement = QStringLiteral("cbokundenmitarbeiter");
-        f.rohtext = true;
-        f.langeListe = true;
+        f.searchOrder = quoted(f.numberColumnName);
+        f.armed = F::Armed::DeleteWindow;
+        f.codeColumn = F::Switches::Aus;
+        f.codeFilter = F::Switches::Aus;
+        f.messageMaster = false;
+        f.messageElement = QStringLiteral("cbokundenmitarbeiter");
+        f.rawTextMode = true;
+        f.longList = true;
         return f;
     }();
     return f;
@@ -878,10 +878,10 @@ QString tabelle(int tabellenNr, const QString &name)
 }
 
 namespace {
-LookupFamily familie(const QString &t)
+LookupFamily lookupFamily(const QString &t)
 {
-    LookupFamily f = Families::nummernFamilie(t, {});
-    f.zweitschluessel = LookupFamily::Zweitschluessel::Nummer4;
+    LookupFamily f = Families::numberFamily(t, {});
+    f.secondKey = LookupFamily::SecondKey::Number4;
     f.anzeige = LookupFamily::Anzeige::N4;
     return f;
 }
@@ -889,8 +889,8 @@ LookupFamily familie(const QString &t)
 
 void AuswahlListeOeffnen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &name)
 {
-    familie(tabelle(tabellenNr, name))
-        .liste(dat, QStringLiteral("aktiv <> 0 or lnummer = ?"), {tagNummer(cbo)}, QStringLiteral("nummer"));
+    lookupFamily(tabelle(tabellenNr, name))
+        .fillList(dat, QStringLiteral("aktiv <> 0 or lnummer = ?"), {tagNummer(cbo)}, QStringLiteral("nummer"));
 }
 
 void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &name)
@@ -900,8 +900,8 @@ void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QSt
     if (text.size() == 1)
         cbo.setListField(text[0] >= u'0' && text[0] <= u'9' ? QStringLiteral("Nummer") : QStringLiteral("Bezeichnung"));
     if (cbo.listField().compare(QLatin1String("Bezeichnung"), Qt::CaseInsensitive) == 0)
-        familie(tabelle(tabellenNr, name))
-            .liste(dat, QStringLiteral("aktiv <> 0 and bezeichnung like ? escape '\\'"), {Db::likePrefixPattern(text)},
+        lookupFamily(tabelle(tabellenNr, name))
+            .fillList(dat, QStringLiteral("aktiv <> 0 and bezeichnung like ? escape '\\'"), {Db::likePrefixPattern(text)},
                    QStringLiteral("nummer"));
 }
 
@@ -915,18 +915,18 @@ int AuswahlAnzeigen(qint64 schluessel, DataControl &dat, LookupCombo &cbo, int m
 {
     if (dat.isEmpty())
         return 0;
-    LookupFamily f = familie({});
+    LookupFamily f = lookupFamily({});
     if (modus == 5 || modus == 6) {
         f.anzeige = LookupFamily::Anzeige::KN;
-        f.nummerSpalte = QStringLiteral("Kürzel");
-        f.nameSpalte = modus == 5 ? QStringLiteral("Bezeichnung") : QStringLiteral("Namenszeile");
+        f.numberColumnName = QStringLiteral("Kürzel");
+        f.nameColumnName = modus == 5 ? QStringLiteral("Bezeichnung") : QStringLiteral("Namenszeile");
     }
     if (f.anzeigen(schluessel, dat, cbo))
         return 1;
     // A key that names no listed row shows the built-in row, never some arbitrary one.
     for (int r = 0; r < dat.recordCount(); ++r)
         if (dat.value(r, QStringLiteral("aktiv")).toInt() == -1)
-            return familie({}).anzeigen(dat.value(r, QStringLiteral("lnummer")).toLongLong(), dat, cbo);
+            return lookupFamily({}).anzeigen(dat.value(r, QStringLiteral("lnummer")).toLongLong(), dat, cbo);
     return 0;
 }
 
@@ -934,9 +934,9 @@ int AuswahlPruefen(QWidget *frm, DataControl &dat, int kontrolle, LookupCombo &c
 {
     if (kontrolle != 1)
         return 1;
-    const LookupFamily f = familie({});
+    const LookupFamily f = lookupFamily({});
     const QString text = cbo.text().trimmed();
-    const int row = text.isEmpty() ? -1 : f.aufloesen(dat, text);
+    const int row = text.isEmpty() ? -1 : f.resolveText(dat, text);
     if (row >= 0) {
         f.anzeigen(dat.value(row, QStringLiteral("lnummer")).toLongLong(), dat, cbo);
         return 1;

@@ -28,7 +28,7 @@ struct LookupBinding
     int seite = 0;
     // A window flag that lets the next refusal pass silently, once: while it is 1 a failed check
     // clears it and `FehlerGlobal`, shows no message and keeps the focus move.
-    int *stillEinmal = nullptr;
+    int *stillOnce = nullptr;
 };
 
 // One look-up family of a master table: which rows its lists hold, how a row is shown, how the
@@ -37,100 +37,100 @@ struct LookupBinding
 struct LookupFamily
 {
     // How a row is shown: number right-aligned in 3 or 4 places and the name, or short name
-    // and name, or (N3Prozent, the VAT rates) the number in 3 places and the column `Prozent` as
-    // a whole percentage ("  1 19%"), or (N3ProzentDezimal) with two decimals ("  3 19,00%"). The
+    // and name, or (N3Percent, the VAT rates) the number in 3 places and the column `Prozent` as
+    // a whole percentage ("  1 19%"), or (N3PercentDecimal) with two decimals ("  3 19,00%"). The
     // percentage is written in the program's own German format, whatever the system's locale.
-    enum class Anzeige { N3, N4, KN, N3Prozent, N3ProzentDezimal };
+    enum class Anzeige { N3, N4, KN, N3Percent, N3PercentDecimal };
     // The second key tried on leaving when no name matches.
-    // Nummer3Ganzzahl: rounded, and a number outside -32768 to 32767 names no row.
-    enum class Zweitschluessel { Nummer3, Nummer3Gerundet, Nummer3Ganzzahl, Nummer4, Kuerzel };
+    // Number3Integer: rounded, and a number outside -32768 to 32767 names no row.
+    enum class SecondKey { Number3, Number3Rounded, Number3Integer, Number4, Kuerzel };
     // Which flags arm the leave check: the program-wide ones, or the window's `Kontrolle` and
     // `Fehler` (re-armed on success and either kept or cleared on failure, or left alone).
-    enum class Scharf { Global, FensterHalten, FensterLoeschen, FensterUnveraendert };
+    enum class Armed { Global, KeepWindow, DeleteWindow, WindowUnchanged };
     // A program-wide setting: off, FilterArtikel or FilterKunde.
-    enum class Schalter { Aus, FilterArtikel, FilterKunde };
+    enum class Switches { Aus, FilterArtikel, FilterKunde };
 
     QString tabelle;
     // The columns the lists read; all of them unless named (windows may read further fields from
     // the row a check leaves the data control on).
-    QStringList spalten;
-    QString nummerSpalte; // "Nummer" or "Kürzel"
-    QString nameSpalte;
-    QString ordnung;
+    QStringList gridColumns;
+    QString numberColumnName; // "Nummer" or "Kürzel"
+    QString nameColumnName;
+    QString sortOrder;
     // The order of a list narrowed by typing; the name column when empty.
-    QString suchenOrdnung;
+    QString searchOrder;
     // The list conditions of a new record, a loaded one, entering the field and typing; a
     // condition with a `?` takes the key of the record or of `Tag`.
     QString neuBedingung, ladenBedingung, oeffnenBedingung, suchenBedingung;
     // Entering a field without a key in `Tag` leaves its list as it is.
-    bool oeffnenNurMitTag = false;
+    bool openOnlyWithTag = false;
     // Backspace empties the completed part of the text whatever the shift state (else unshifted
     // only); the key then takes its normal effect.
-    bool backspaceJedeUmschaltung = false;
+    bool backspaceEveryToggle = false;
     Anzeige anzeige = Anzeige::N3;
-    Zweitschluessel zweitschluessel = Zweitschluessel::Nummer3;
-    bool leerFehler = true;
-    Scharf scharf = Scharf::Global;
+    SecondKey secondKey = SecondKey::Number3;
+    bool emptyError = true;
+    Armed armed = Armed::Global;
     // The setting that makes a single typed letter choose the short-name column, and the one
     // that narrows the list while the short-name column is chosen.
-    Schalter kuerzelSpalte = Schalter::Aus;
-    Schalter kuerzelFilter = Schalter::Aus;
+    Switches codeColumn = Switches::Aus;
+    Switches codeFilter = Switches::Aus;
     // The second key on leaving (the number, or the short name before the first blank) is read
     // from the text as typed, and a single typed character chooses the search column by the first
     // character as typed (a blank before a digit: the name; " 07 Meier" names no short name).
     // Otherwise both read the trimmed text.
-    bool rohtext = false;
+    bool rawTextMode = false;
     // A name search also finds the row whose whole short name was typed, on top of the list
     // (a row of goods, where a short code is typed as often as a name).
-    bool kuerzelImNamen = false;
+    bool codeInName = false;
     // Message form "stamm" (else the window's name) and element.
-    bool meldungStamm = false;
-    QString meldungElement;
+    bool messageMaster = false;
+    QString messageElement;
     // A message of the program's own in place of the text keys: its two lines.
-    QStringList meldungFest;
+    QStringList messageFixed;
     // The typed prefix keeps the old engine's wildcards (* and ?) while searching; otherwise every
     // character typed is matched as itself.
     bool jetMuster = false;
     // A list that grows with the plant (addresses): the list of a loaded record holds the
-    // record's own row until the combo needs the whole list (see `ladenListe`), and a list is
+    // record's own row until the combo needs the whole list (see `loadList`), and a list is
     // read in chunks as it is shown, its count when it is needed.
-    bool langeListe = false;
+    bool longList = false;
 
     // The seven steps on the field a binding names. A family armed by the window's flags
     // throws FormError when the binding has none.
-    void ListeNeu(const LookupBinding &b) const;
+    void NewList(const LookupBinding &b) const;
     // The list of a new record that is to show the row of key `standard` (none: the list's
     // first row). Of a long list that holds the row only that row is read at once, and the combo
-    // reads the rest when it first needs it, as of a loaded record's list (see `ladenListe`);
-    // the list is then the one `ListeNeu` gives, standing on that row once it was shown.
-    // Otherwise `ListeNeu`.
-    void ListeNeu(const LookupBinding &b, std::optional<qint64> standard) const;
-    void ListeLaden(const LookupBinding &b, qint64 lnummer) const;
-    void ListeOeffnen(const LookupBinding &b) const;
-    void Suchen(const LookupBinding &b) const;
-    void Uebernehmen(const LookupBinding &b) const;
+    // reads the rest when it first needs it, as of a loaded record's list (see `loadList`);
+    // the list is then the one `NewList` gives, standing on that row once it was shown.
+    // Otherwise `NewList`.
+    void NewList(const LookupBinding &b, std::optional<qint64> standard) const;
+    void LoadList(const LookupBinding &b, qint64 lnummer) const;
+    void OpenList(const LookupBinding &b) const;
+    void Search(const LookupBinding &b) const;
+    void Take(const LookupBinding &b) const;
     int Anzeigen(qint64 lnummer, const LookupBinding &b) const;
     // The check on leaving. Returns 1 when passed or skipped, 0 when refused.
     int Pruefen(const LookupBinding &b) const;
 
     // Steps on a given combo and data control.
-    void liste(DataControl &d, const QString &bedingung, const QVariantList &binds, const QString &ordnung = {}) const;
+    void fillList(DataControl &d, const QString &bedingung, const QVariantList &binds, const QString &sortOrder = {}) const;
     // The list of a loaded record (`ladenBedingung`). Of a long list only the record's own row
     // is read at once, and the combo reads the rest when its list is first shown, a row of it is
     // chosen or a check resolves a text; the list is then the one a whole read gives, standing
     // on the same row.
-    void ladenListe(DataControl &d, LookupCombo &cbo, qint64 lnummer) const;
+    void loadList(DataControl &d, LookupCombo &cbo, qint64 lnummer) const;
     int anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) const;
-    QString anzeigeText(const DataControl &d, int row) const;
+    QString displayText(const DataControl &d, int row) const;
     // The first row matching the text by name, then by the second key; -1 when none.
-    int aufloesen(const DataControl &d, const QString &text) const;
+    int resolveText(const DataControl &d, const QString &text) const;
 };
 
 // The families of the master tables.
 namespace Families {
 // A numbered catalogue ("  7 Name"): the active rows and the built-in one, a name then the number
 // in the first three characters; messages under `element`.
-LookupFamily nummernFamilie(const QString &tabelle, const QString &element);
+LookupFamily numberFamily(const QString &tabelle, const QString &element);
 const LookupFamily &Artikel(int rolle = 0);
 const LookupFamily &Kunde(int rolle = 0);
 // The employee look-up of the catalogues (list for a loaded record takes the record's employee).

@@ -11,62 +11,62 @@
 
 #include <QLineEdit>
 
-void LookupFeld::verlassen()
+void LookupField::leaveLookupField()
 {
-    const bool scharf =
-        familie.scharf == LookupFamily::Scharf::Global ? g().KontrolleGlobal == 1 : binding.editState->Kontrolle == 1;
-    const bool still = binding.stillEinmal && *binding.stillEinmal == 1;
-    if (familie.Pruefen(binding) != 1)
+    const bool armed =
+        lookupFamily.armed == LookupFamily::Armed::Global ? g().KontrolleGlobal == 1 : binding.editState->Kontrolle == 1;
+    const bool still = binding.stillOnce && *binding.stillOnce == 1;
+    if (lookupFamily.Pruefen(binding) != 1)
         return;
-    const bool stillVerbraucht = still && !(binding.stillEinmal && *binding.stillEinmal == 1);
-    if (scharf && !stillVerbraucht && aufgeloest)
-        aufgeloest();
-    if (nachVerlassen && !stillVerbraucht)
-        nachVerlassen();
+    const bool stillVerbraucht = still && !(binding.stillOnce && *binding.stillOnce == 1);
+    if (armed && !stillVerbraucht && onResolved)
+        onResolved();
+    if (afterLeave && !stillVerbraucht)
+        afterLeave();
 }
 
-void LookupFeld::verdrahten(RecordEditor &fenster)
+void LookupField::wire(RecordEditor &labelWindow)
 {
     LookupCombo *cbo = binding.combo;
     cbo->setDataControl(binding.data);
     if (cbo->listField().isEmpty())
         cbo->setListField(QStringLiteral("Bezeichnung"));
     // A failing database is reported as the window's display error; the field stays as it is.
-    const auto gemeldet = [&fenster](const std::function<void()> &schritt) {
+    const auto gemeldet = [&labelWindow](const std::function<void()> &runEditorStep) {
         try {
-            schritt();
+            runEditorStep();
         } catch (const DbError &e) {
-            fenster.reportError(QStringLiteral("anzeige"), e);
+            labelWindow.reportError(QStringLiteral("anzeige"), e);
         }
     };
-    fenster.onGotFocus(cbo, [this, gemeldet] {
-        if (betreten && !betreten())
+    labelWindow.onGotFocus(cbo, [this, gemeldet] {
+        if (onEnter && !onEnter())
             return;
-        gemeldet([this] { familie.ListeOeffnen(binding); });
+        gemeldet([this] { lookupFamily.OpenList(binding); });
     });
-    fenster.onLostFocus(cbo, [this, gemeldet] { gemeldet([this] { verlassen(); }); });
-    QObject::connect(cbo, &LookupCombo::userTextChanged, &fenster,
-                     [this, gemeldet] { gemeldet([this] { familie.Suchen(binding); }); });
-    QObject::connect(cbo, &LookupCombo::rowChosen, &fenster, [this, gemeldet] {
+    labelWindow.onLostFocus(cbo, [this, gemeldet] { gemeldet([this] { leaveLookupField(); }); });
+    QObject::connect(cbo, &LookupCombo::userTextChanged, &labelWindow,
+                     [this, gemeldet] { gemeldet([this] { lookupFamily.Search(binding); }); });
+    QObject::connect(cbo, &LookupCombo::rowChosen, &labelWindow, [this, gemeldet] {
         gemeldet([this] {
             binding.combo->setTag(binding.combo->boundText());
             const qint64 key = qint64(Val(binding.combo->tag()));
             if (anzeigen)
                 anzeigen(key);
             else
-                familie.Anzeigen(key, binding);
+                lookupFamily.Anzeigen(key, binding);
         });
     });
-    QObject::connect(cbo, &LookupCombo::keyDown, &fenster, [this, &fenster](int key, Qt::KeyboardModifiers mods) {
+    QObject::connect(cbo, &LookupCombo::keyDown, &labelWindow, [this, &labelWindow](int key, Qt::KeyboardModifiers mods) {
         LookupCombo *c = binding.combo;
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && g().EnterAlsTab == 1 && enterZiel &&
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && g().EnterAlsTab == 1 && enterTarget &&
             c->enterRow() < 0) {
-            fenster.focusField(enterZiel());
+            labelWindow.focusField(enterTarget());
             return;
         }
-        if (key == Qt::Key_Backspace && (familie.backspaceJedeUmschaltung || mods == Qt::NoModifier))
+        if (key == Qt::Key_Backspace && (lookupFamily.backspaceEveryToggle || mods == Qt::NoModifier))
             c->deleteSelectedText();
     });
-    if (mausDruck)
-        fenster.onMousePress(cbo, mausDruck);
+    if (onLookupMousePress)
+        labelWindow.onMousePress(cbo, onLookupMousePress);
 }

@@ -11,33 +11,33 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_bild = QImage(QSize(1, 1), QImage::Format_RGB32);
-    leeren();
+    clearPicture();
 }
 
 PictureBox::~PictureBox()
 {
-    malerBeenden();
+    endPainter();
 }
 
-QPainter &PictureBox::maler()
+QPainter &PictureBox::currentPainter()
 {
-    if (!m_maler) {
-        m_maler = std::make_unique<QPainter>(&m_bild);
-        m_maler->setRenderHint(QPainter::Antialiasing, false);
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&m_bild);
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
         update();
     }
-    return *m_maler;
+    return *m_painter;
 }
 
-void PictureBox::malerBeenden() const
+void PictureBox::endPainter() const
 {
-    if (m_maler)
-        m_maler.reset();
+    if (m_painter)
+        m_painter.reset();
 }
 
 const QImage &PictureBox::bild() const
 {
-    malerBeenden();
+    endPainter();
     return m_bild;
 }
 
@@ -54,7 +54,7 @@ double PictureBox::breite() const
     return width() * twipsProPixel();
 }
 
-double PictureBox::hoehe() const
+double PictureBox::pictureHeightTwips() const
 {
     return height() * twipsProPixel();
 }
@@ -70,9 +70,9 @@ QPoint PictureBox::pixel(double x, double y) const
     return inPixel(x, y).toPoint();
 }
 
-void PictureBox::leeren()
+void PictureBox::clearPicture()
 {
-    malerBeenden();
+    endPainter();
     const QSize s = size().expandedTo(QSize(1, 1));
     if (m_bild.size() != s)
         m_bild = QImage(s, QImage::Format_RGB32);
@@ -82,7 +82,7 @@ void PictureBox::leeren()
 
 void PictureBox::linie(double x1, double y1, double x2, double y2, const QColor &farbe, int breite)
 {
-    QPainter &p = maler();
+    QPainter &p = currentPainter();
     const QPointF a = inPixel(x1, y1);
     const QPointF b = inPixel(x2, y2);
     if (a == b && breite > 1) {
@@ -102,78 +102,78 @@ void PictureBox::linie(double x1, double y1, double x2, double y2, const QColor 
         p.drawLine(a, b);
 }
 
-void PictureBox::setSchrift(const QString &name, double punkte)
+void PictureBox::setPictureFont(const QString &name, double punkte)
 {
-    m_schrift = QFont(name);
-    m_schrift.setPointSizeF(punkte);
+    m_pictureFont = QFont(name);
+    m_pictureFont.setPointSizeF(punkte);
 }
 
-double PictureBox::textBreite(const QString &text) const
+double PictureBox::textWidth(const QString &text) const
 {
-    return QFontMetricsF(m_schrift, this).horizontalAdvance(text) * twipsProPixel();
+    return QFontMetricsF(m_pictureFont, this).horizontalAdvance(text) * twipsProPixel();
 }
 
-double PictureBox::textHoehe(const QString &) const
+double PictureBox::textHeight(const QString &) const
 {
-    return QFontMetricsF(m_schrift, this).height() * twipsProPixel();
+    return QFontMetricsF(m_pictureFont, this).height() * twipsProPixel();
 }
 
 void PictureBox::text(double x, double y, const QString &text, const QColor &farbe)
 {
-    QPainter &p = maler();
-    p.setFont(QFont(m_schrift, &m_bild));
+    QPainter &p = currentPainter();
+    p.setFont(QFont(m_pictureFont, &m_bild));
     p.setPen(farbe);
     const QPointF oben = inPixel(x, y);
-    p.drawText(QPointF(oben.x(), oben.y() + QFontMetricsF(m_schrift, this).ascent()), text);
+    p.drawText(QPointF(oben.x(), oben.y() + QFontMetricsF(m_pictureFont, this).ascent()), text);
 }
 
-PictureBox::Linie &PictureBox::linieAn(int index)
+PictureBox::Linie &PictureBox::lineOn(int index)
 {
     if (index >= m_linien.size())
         m_linien.resize(index + 1);
     return m_linien[index];
 }
 
-void PictureBox::setUeberlagerung(int index, const QLineF &twips, const QColor &farbe, bool sichtbar)
+void PictureBox::setOverlay(int index, const QLineF &twips, const QColor &farbe, bool overlayShown)
 {
-    linieAn(index) = {twips, farbe, sichtbar};
+    lineOn(index) = {twips, farbe, overlayShown};
     update();
 }
 
-void PictureBox::setUeberlagerungSichtbar(int index, bool sichtbar)
+void PictureBox::setOverlayVisible(int index, bool overlayShown)
 {
-    linieAn(index).sichtbar = sichtbar;
+    lineOn(index).overlayShown = overlayShown;
     update();
 }
 
-void PictureBox::setUeberlagerungFarbe(int index, const QColor &farbe)
+void PictureBox::setOverlayColour(int index, const QColor &farbe)
 {
-    linieAn(index).farbe = farbe;
+    lineOn(index).farbe = farbe;
     update();
 }
 
-QLineF PictureBox::ueberlagerung(int index) const
+QLineF PictureBox::overlay(int index) const
 {
     return index < m_linien.size() ? m_linien[index].twips : QLineF();
 }
 
-QColor PictureBox::ueberlagerungFarbe(int index) const
+QColor PictureBox::overlayColour(int index) const
 {
     return index < m_linien.size() ? m_linien[index].farbe : QColor();
 }
 
-bool PictureBox::ueberlagerungSichtbar(int index) const
+bool PictureBox::overlayVisible(int index) const
 {
-    return index < m_linien.size() && m_linien[index].sichtbar;
+    return index < m_linien.size() && m_linien[index].overlayShown;
 }
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    malerBeenden();
+    endPainter();
     QPainter p(this);
     p.drawImage(0, 0, m_bild);
     for (const Linie &l : std::as_const(m_linien)) {
-        if (!l.sichtbar)
+        if (!l.overlayShown)
             continue;
         p.setPen(QPen(l.farbe, 1));
         p.drawLine(inPixel(l.twips.x1(), l.twips.y1()), inPixel(l.twips.x2(), l.twips.y2()));
@@ -184,27 +184,27 @@ void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_twipsProPixel = 0;
-    leeren();
-    emit groesseGeaendert();
+    clearPicture();
+    emit sizeChanged();
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     const double f = twipsProPixel();
-    emit mausGedrueckt(event->button(), event->modifiers(), event->position().x() * f, event->position().y() * f);
+    emit mousePressed(event->button(), event->modifiers(), event->position().x() * f, event->position().y() * f);
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
     const double f = twipsProPixel();
-    emit mausBewegt(event->buttons(), event->modifiers(), event->position().x() * f, event->position().y() * f);
+    emit mouseMoved(event->buttons(), event->modifiers(), event->position().x() * f, event->position().y() * f);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
     const double f = twipsProPixel();
-    emit mausLosgelassen(event->button(), event->modifiers(), event->position().x() * f, event->position().y() * f);
+    emit mouseReleased(event->button(), event->modifiers(), event->position().x() * f, event->position().y() * f);
 }
 
 void PictureBox::keyPressEvent(QKeyEvent *event)
@@ -215,6 +215,6 @@ void PictureBox::keyPressEvent(QKeyEvent *event)
 
 void PictureBox::keyReleaseEvent(QKeyEvent *event)
 {
-    emit tasteLosgelassen(event->key(), event->modifiers());
+    emit keyReleased(event->key(), event->modifiers());
     QWidget::keyReleaseEvent(event);
 }

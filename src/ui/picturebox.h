@@ -26,27 +26,27 @@ public:
     double twipsProPixel() const;
     // The outer size in twips.
     double breite() const;
-    double hoehe() const;
+    double pictureHeightTwips() const;
 
     // Clears the image to the background colour (the window colour).
-    void leeren();
+    void clearPicture();
     // A line in a colour and pen width (pixels); a line from a point to itself with a width above
     // 1 is a dot.
     void linie(double x1, double y1, double x2, double y2, const QColor &farbe, int breite = 1);
-    void setSchrift(const QString &name, double punkte);
-    QFont schrift() const { return m_schrift; }
-    double textBreite(const QString &text) const;
-    double textHoehe(const QString &text) const;
+    void setPictureFont(const QString &name, double punkte);
+    QFont pictureFont() const { return m_pictureFont; }
+    double textWidth(const QString &text) const;
+    double textHeight(const QString &text) const;
     // Text with its top left corner at (x, y).
     void text(double x, double y, const QString &text, const QColor &farbe = Qt::black);
 
     // Overlay lines by index (created on first use); hidden ones are not painted.
-    void setUeberlagerung(int index, const QLineF &twips, const QColor &farbe, bool sichtbar = true);
-    void setUeberlagerungSichtbar(int index, bool sichtbar);
-    void setUeberlagerungFarbe(int index, const QColor &farbe);
-    QLineF ueberlagerung(int index) const;
-    QColor ueberlagerungFarbe(int index) const;
-    bool ueberlagerungSichtbar(int index) const;
+    void setOverlay(int index, const QLineF &twips, const QColor &farbe, bool overlayShown = true);
+    void setOverlayVisible(int index, bool overlayShown);
+    void setOverlayColour(int index, const QColor &farbe);
+    QLineF overlay(int index) const;
+    QColor overlayColour(int index) const;
+    bool overlayVisible(int index) const;
 
     // The persistent image, in pixels, with everything drawn so far.
     const QImage &bild() const;
@@ -54,13 +54,13 @@ public:
     QPoint pixel(double x, double y) const;
 
 signals:
-    void mausGedrueckt(Qt::MouseButton taste, Qt::KeyboardModifiers umschalt, double x, double y);
-    void mausBewegt(Qt::MouseButtons tasten, Qt::KeyboardModifiers umschalt, double x, double y);
-    void mausLosgelassen(Qt::MouseButton taste, Qt::KeyboardModifiers umschalt, double x, double y);
+    void mousePressed(Qt::MouseButton taste, Qt::KeyboardModifiers umschalt, double x, double y);
+    void mouseMoved(Qt::MouseButtons tasten, Qt::KeyboardModifiers umschalt, double x, double y);
+    void mouseReleased(Qt::MouseButton taste, Qt::KeyboardModifiers umschalt, double x, double y);
     void tasteGedrueckt(int taste, Qt::KeyboardModifiers umschalt);
-    void tasteLosgelassen(int taste, Qt::KeyboardModifiers umschalt);
+    void keyReleased(int taste, Qt::KeyboardModifiers umschalt);
     // The size changed: the image was cleared and wants drawing again.
-    void groesseGeaendert();
+    void sizeChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -76,17 +76,17 @@ private:
     {
         QLineF twips;
         QColor farbe;
-        bool sichtbar = false;
+        bool overlayShown = false;
     };
-    Linie &linieAn(int index);
+    Linie &lineOn(int index);
     QPointF inPixel(double x, double y) const;
     // One painter for a run of drawing calls, ended before the image is shown or read: a
     // painter per line would cost more than the line.
-    QPainter &maler();
-    void malerBeenden() const;
+    QPainter &currentPainter();
+    void endPainter() const;
     QImage m_bild;
-    mutable std::unique_ptr<QPainter> m_maler;
+    mutable std::unique_ptr<QPainter> m_painter;
     mutable double m_twipsProPixel = 0;
-    QFont m_schrift;
+    QFont m_pictureFont;
     QVector<Linie> m_linien;
 };

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-PositionRows::PositionRows(PositionArray &positionen, QScrollBar *vsb, Hooks hooks, QObject *parent)
-    : QObject(parent), m_positionen(positionen), m_vsb(vsb), m_hooks(std::move(hooks)),
-      m_felder(positionen.sichtbareZeilen()), m_aktiv(positionen.sichtbareZeilen(), false),
-      m_bearbeitet(positionen.sichtbareZeilen(), 0)
+PositionRows::PositionRows(PositionArray &positionArray, QScrollBar *vsb, Hooks hooks, QObject *parent)
+    : QObject(parent), m_positions(positionArray), m_vsb(vsb), m_hooks(std::move(hooks)),
+      m_felder(positionArray.visibleRows()), m_aktiv(positionArray.visibleRows(), false),
+      m_bearbeitet(positionArray.visibleRows(), 0)
 {
     if (m_vsb)
         connect(m_vsb, &QScrollBar::valueChanged, this, [this] { vsb_Change(); });
@@ -23,7 +23,7 @@ void PositionRows::setFelder(int zeile, const QList<QWidget *> &felder)
     m_felder[zeile] = felder;
 }
 
-QColor PositionRows::eingabefarbe()
+QColor PositionRows::inputColour()
 {
     return fromVbColor(0xC0FFFF);
 }
@@ -33,12 +33,12 @@ QColor PositionRows::weiss()
     return Qt::white;
 }
 
-QColor PositionRows::textfarbe()
+QColor PositionRows::textColour()
 {
     return fromVbColor(0x80000008);
 }
 
-void PositionRows::faerben(QWidget *feld, const QColor &hintergrund, const QColor &text)
+void PositionRows::colourField(QWidget *feld, const QColor &hintergrund, const QColor &text)
 {
     QPalette p = feld->palette();
     p.setColor(QPalette::Base, hintergrund);
@@ -49,21 +49,21 @@ void PositionRows::faerben(QWidget *feld, const QColor &hintergrund, const QColo
     feld->setPalette(p);
 }
 
-void PositionRows::fuellen(int zeile, Fuellung art)
+void PositionRows::onFill(int zeile, Filling art)
 {
-    Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + zeile];
-    if (m_hooks.fuellen)
-        m_hooks.fuellen(zeile, p, art);
-    if (m_aktiv[zeile] && m_hooks.malen)
-        m_hooks.malen(zeile, p);
+    Belegposition &p = m_positions[m_positions.PositionErsteZeile() + zeile];
+    if (m_hooks.onFill)
+        m_hooks.onFill(zeile, p, art);
+    if (m_aktiv[zeile] && m_hooks.onPaint)
+        m_hooks.onPaint(zeile, p);
 }
 
 void PositionRows::felderanzeige()
 {
     LadeSperre = 1;
     ScrollFreigabe = 0;
-    const int anzahl = m_positionen.PositionenAnzahl();
-    const int n = zeilen();
+    const int anzahl = m_positions.PositionenAnzahl();
+    const int n = positionRows();
     if (m_vsb) {
         const QSignalBlocker sperre(m_vsb);
         m_vsb->setMinimum(1);
@@ -71,14 +71,14 @@ void PositionRows::felderanzeige()
         m_vsb->setFocusPolicy(anzahl > n ? Qt::TabFocus : Qt::NoFocus);
         m_vsb->setValue(1);
     }
-    m_positionen.setPositionAktuell(1);
+    m_positions.setPositionAktuell(1);
     ScrollFreigabe = 1;
-    m_positionen.setPositionErsteZeile(1);
+    m_positions.setPositionErsteZeile(1);
     const int gezeigt = std::min(anzahl, n);
     for (int i = 0; i < gezeigt; ++i) {
         // Enabled before it is painted, so the fill's colours are those of a row in use.
         m_aktiv[i] = true;
-        fuellen(i, Fuellung::Anzeige);
+        onFill(i, Filling::Anzeige);
         felderaktivieren(i);
     }
     for (int r = gezeigt; r < n; ++r)
@@ -91,9 +91,9 @@ void PositionRows::felderanzeige()
 void PositionRows::felderladen()
 {
     LadeSperre = 1;
-    const int gezeigt = std::min(m_positionen.PositionenAnzahl(), zeilen());
+    const int gezeigt = std::min(m_positions.PositionenAnzahl(), positionRows());
     for (int i = 0; i < gezeigt; ++i)
-        fuellen(i, Fuellung::Laden);
+        onFill(i, Filling::Laden);
     LadeSperre = 0;
     if (m_hooks.berechnen)
         m_hooks.berechnen();
@@ -101,13 +101,13 @@ void PositionRows::felderladen()
 
 void PositionRows::felderspeichern()
 {
-    for (int r = 0; r < zeilen(); ++r) {
+    for (int r = 0; r < positionRows(); ++r) {
         if (!m_aktiv[r])
             return;
         if (m_bearbeitet[r] != 1)
             continue;
         if (m_hooks.speichern)
-            m_hooks.speichern(r, m_positionen[m_positionen.PositionErsteZeile() + r]);
+            m_hooks.speichern(r, m_positions[m_positions.PositionErsteZeile() + r]);
         m_bearbeitet[r] = 0;
     }
 }
@@ -117,21 +117,21 @@ void PositionRows::felderaktivieren(int zeile)
     m_aktiv[zeile] = true;
     for (QWidget *f : std::as_const(m_felder[zeile])) {
         f->setEnabled(true);
-        faerben(f, weiss(), textfarbe());
+        colourField(f, weiss(), textColour());
     }
-    if (m_hooks.malen)
-        m_hooks.malen(zeile, m_positionen[m_positionen.PositionErsteZeile() + zeile]);
+    if (m_hooks.onPaint)
+        m_hooks.onPaint(zeile, m_positions[m_positions.PositionErsteZeile() + zeile]);
 }
 
 void PositionRows::FelderDeaktivieren(int zeile)
 {
     m_aktiv[zeile] = false;
-    if (m_hooks.leeren)
-        m_hooks.leeren(zeile);
+    if (m_hooks.clearPicture)
+        m_hooks.clearPicture(zeile);
     const QColor grau = fromVbColor(g().Feldfarbe);
     for (QWidget *f : std::as_const(m_felder[zeile])) {
         f->setEnabled(false);
-        faerben(f, grau, grau);
+        colourField(f, grau, grau);
     }
 }
 
@@ -144,15 +144,15 @@ void PositionRows::vsb_Change()
         // Back to the rows on show, and the bar stays usable: a dead bar would strand the rows
         // below.
         ScrollFreigabe = 0;
-        m_vsb->setValue(m_positionen.PositionErsteZeile());
+        m_vsb->setValue(m_positions.PositionErsteZeile());
         ScrollFreigabe = 1;
         m_vsb->setEnabled(true);
         return;
     }
-    if (m_hooks.vorDemBlaettern)
-        m_hooks.vorDemBlaettern();
+    if (m_hooks.beforePaging)
+        m_hooks.beforePaging();
     felderspeichern();
-    m_positionen.setPositionErsteZeile(m_vsb->value());
+    m_positions.setPositionErsteZeile(m_vsb->value());
     felderladen();
     m_vsb->setEnabled(true);
 }
@@ -161,7 +161,7 @@ void PositionRows::vsb_Change()
 
 bool PositionRows::checkAndSave(const std::function<bool()> &pruefung)
 {
-    if (m_befehle.schalter.checkFirst && pruefung && !pruefung())
+    if (m_commands.switches.checkFirst && pruefung && !pruefung())
         return false;
     felderspeichern();
     return true;
@@ -171,92 +171,92 @@ void PositionRows::focusField(QWidget *feld)
 {
     if (!feld)
         return;
-    if (m_befehle.focusField)
-        m_befehle.focusField(feld);
+    if (m_commands.focusField)
+        m_commands.focusField(feld);
     else
         feld->setFocus(Qt::OtherFocusReason);
 }
 
-void PositionRows::neueZeile()
+void PositionRows::insertNewRow()
 {
-    if (m_befehle.newRowAllowed && !m_befehle.newRowAllowed())
+    if (m_commands.newRowAllowed && !m_commands.newRowAllowed())
         return;
     // The field left by the click finishes its own check first.
-    if (m_befehle.ereignisse)
-        m_befehle.ereignisse();
+    if (m_commands.events)
+        m_commands.events();
     if (!checkAndSave(m_hooks.pruefen))
         return;
-    const bool angehaengt = m_befehle.anhaengen ? m_befehle.anhaengen() : m_positionen.add(0);
+    const bool angehaengt = m_commands.onAppend ? m_commands.onAppend() : m_positions.add(0);
     if (!angehaengt)
         return;
     felderanzeige();
     // The new position comes into view at the bottom.
     if (m_vsb)
         m_vsb->setValue(m_vsb->maximum());
-    if (m_befehle.formate)
-        m_befehle.formate();
-    for (int z = zeilen() - 1; z >= 0; --z) {
+    if (m_commands.onFormats)
+        m_commands.onFormats();
+    for (int z = positionRows() - 1; z >= 0; --z) {
         if (!m_aktiv[z])
             continue;
-        if (m_befehle.schalter.newRowEntered)
+        if (m_commands.switches.newRowEntered)
             m_bearbeitet[z] = 1;
-        if (m_befehle.zeilenfeld)
-            focusField(m_befehle.zeilenfeld(z));
+        if (m_commands.rowField)
+            focusField(m_commands.rowField(z));
         break;
     }
 }
 
-void PositionRows::zeileLoeschen()
+void PositionRows::deleteRow()
 {
-    const int n = m_positionen.PositionenAnzahl();
-    const bool einzige = n < 2 && !(m_befehle.schalter.lastRowDeletable && n == 1);
-    if (m_befehle.loeschenBeginnen && !m_befehle.loeschenBeginnen(einzige))
+    const int n = m_positions.PositionenAnzahl();
+    const bool einzige = n < 2 && !(m_commands.switches.lastRowDeletable && n == 1);
+    if (m_commands.beginDelete && !m_commands.beginDelete(einzige))
         return;
     if (einzige)
         return;
     felderspeichern();
     if (n == 1)
-        m_positionen.setAnzahl(0);
-    else if (!m_positionen.removeCurrent())
+        m_positions.setAnzahl(0);
+    else if (!m_positions.removeCurrent())
         return;
-    if (m_befehle.schalter.renumberAfterDelete)
-        m_positionen.renumber();
-    bearbeitetLoeschen();
+    if (m_commands.switches.renumberAfterDelete)
+        m_positions.renumber();
+    deleteEdited();
     felderanzeige();
-    if (m_befehle.formate)
-        m_befehle.formate();
-    QWidget *erstes = m_befehle.zeilenfeld && m_aktiv[0] ? m_befehle.zeilenfeld(0) : nullptr;
-    focusField(erstes ? erstes : m_befehle.ohneZeile.data());
+    if (m_commands.onFormats)
+        m_commands.onFormats();
+    QWidget *erstes = m_commands.rowField && m_aktiv[0] ? m_commands.rowField(0) : nullptr;
+    focusField(erstes ? erstes : m_commands.withoutRow.data());
 }
 
-void PositionRows::zeileNachOben()
+void PositionRows::moveRowUp()
 {
-    verschieben(-1);
+    moveRow(-1);
 }
 
-void PositionRows::zeileNachUnten()
+void PositionRows::moveRowDown()
 {
-    verschieben(1);
+    moveRow(1);
 }
 
-void PositionRows::verschieben(int richtung)
+void PositionRows::moveRow(int richtung)
 {
-    const int aktuell = m_positionen.PositionAktuell();
+    const int aktuell = m_positions.PositionAktuell();
     // Only inside the visible rows: a position at their edge stays, also when others lie beyond.
     if (richtung < 0 && aktuell < 2)
         return;
-    if (richtung > 0 && (aktuell >= zeilen() || m_positionen.currentIndex() >= m_positionen.PositionenAnzahl()))
+    if (richtung > 0 && (aktuell >= positionRows() || m_positions.currentIndex() >= m_positions.PositionenAnzahl()))
         return;
-    if (!checkAndSave(m_befehle.moveCheck ? m_befehle.moveCheck : m_hooks.pruefen))
+    if (!checkAndSave(m_commands.moveCheck ? m_commands.moveCheck : m_hooks.pruefen))
         return;
-    const bool bewegt = richtung < 0 ? m_positionen.moveUp(m_positionen.currentIndex())
-                                     : m_positionen.moveDown(m_positionen.currentIndex());
+    const bool bewegt = richtung < 0 ? m_positions.moveUp(m_positions.currentIndex())
+                                     : m_positions.moveDown(m_positions.currentIndex());
     if (!bewegt)
         return;
     const int ziel = aktuell + richtung;
     felderladen();
     // The focus moves with the position; the row it enters is the current one.
-    if (m_befehle.zeilenfeld)
-        focusField(m_befehle.zeilenfeld(ziel - 1));
-    m_positionen.setPositionAktuell(ziel);
+    if (m_commands.rowField)
+        focusField(m_commands.rowField(ziel - 1));
+    m_positions.setPositionAktuell(ziel);
 }

@@ -41,67 +41,67 @@ class PositionRows : public QObject
 {
     Q_OBJECT
 public:
-    // The rows of the documents and vouchers; `zeilen()` gives those of this instance.
-    static constexpr int Zeilen = PositionArray::VisibleRows;
-    int zeilen() const { return m_positionen.sichtbareZeilen(); }
+    // The rows of the documents and vouchers; `positionRows()` gives those of this instance.
+    static constexpr int RowCount = PositionArray::VisibleRows;
+    int positionRows() const { return m_positions.visibleRows(); }
 
     // A row filled anew after the array changed, or again after the rows were moved: the window's
     // lists of a row may differ between the two.
-    enum class Fuellung { Anzeige, Laden };
+    enum class Filling { Anzeige, Laden };
 
     struct Hooks
     {
-        std::function<void(int zeile, Belegposition &p, Fuellung art)> fuellen;
+        std::function<void(int zeile, Belegposition &p, Filling art)> onFill;
         std::function<void(int zeile, Belegposition &p)> speichern;
         // Empties the texts and captions of a row that shows no position.
-        std::function<void(int zeile)> leeren;
+        std::function<void(int zeile)> clearPicture;
         // The colours of a row that shows a position, over the enabled-row colours.
-        std::function<void(int zeile, const Belegposition &p)> malen;
+        std::function<void(int zeile, const Belegposition &p)> onPaint;
         // The check of the entered rows; false stops scrolling before anything is stored.
         std::function<bool()> pruefen;
         // Before the rows are stored for a move of the window.
-        std::function<void()> vorDemBlaettern;
+        std::function<void()> beforePaging;
         std::function<void()> berechnen;
     };
 
-    PositionRows(PositionArray &positionen, QScrollBar *vsb, Hooks hooks, QObject *parent = nullptr);
+    PositionRows(PositionArray &positionArray, QScrollBar *vsb, Hooks hooks, QObject *parent = nullptr);
 
     // What the row commands need of their window.
     struct CommandHooks
     {
-        RowCommandSwitches schalter;
+        RowCommandSwitches switches;
         // Whether "Neue Zeile" may run now; false after the window said why not.
         std::function<bool()> newRowAllowed;
         // One more position at the end; false when the array can take no more.
-        std::function<bool()> anhaengen;
+        std::function<bool()> onAppend;
         // The display formats of the rows applied again after a redraw.
-        std::function<void()> formate;
+        std::function<void()> onFormats;
         // The field of a row that takes the focus when a command puts it there.
-        std::function<QWidget *(int zeile)> zeilenfeld;
+        std::function<QWidget *(int zeile)> rowField;
         // Gives a control the focus (the window shows the tab page that holds it).
         std::function<void(QWidget *)> focusField;
         // The start of a delete: the question and the window's check; `einzigeZeile` when the
         // current position may not go. True when it may go.
-        std::function<bool(bool einzigeZeile)> loeschenBeginnen;
+        std::function<bool(bool einzigeZeile)> beginDelete;
         // The check before a move where the window's differs from the rows' check (it runs in
         // its place); false stops the move.
         std::function<bool()> moveCheck;
         // Runs the window's pending focus events (the leave check of the field a click left).
-        std::function<void()> ereignisse;
+        std::function<void()> events;
         // Takes the focus after a delete when no row is left to take it.
-        QPointer<QWidget> ohneZeile;
+        QPointer<QWidget> withoutRow;
     };
-    void setCommands(CommandHooks befehle) { m_befehle = std::move(befehle); }
+    void setCommands(CommandHooks befehle) { m_commands = std::move(befehle); }
 
     // The row commands. Append: a new last position, scrolled into view with the focus in its
     // row. Delete: the current position after the question. Up and down: the current position
     // exchanged with its neighbour inside the visible rows (nothing at their edge, also when
     // positions lie beyond it), the focus moving with it once the rows show the move. Each ends,
     // changing nothing, when the window's check refuses.
-    void neueZeile();
-    void zeileLoeschen();
-    void zeileNachOben();
-    void zeileNachUnten();
+    void insertNewRow();
+    void deleteRow();
+    void moveRowUp();
+    void moveRowDown();
 
     // The fields of a row the user enters; enabling and the disabled colour apply to them all.
     void setFelder(int zeile, const QList<QWidget *> &felder);
@@ -121,10 +121,10 @@ public:
     // row; when it fails, the bar goes back to the rows on show and stays usable.
     void vsb_Change();
 
-    bool zeileAktiv(int zeile) const { return m_aktiv[zeile]; }
+    bool rowActive(int zeile) const { return m_aktiv[zeile]; }
     int ZeileBearbeitet(int zeile) const { return m_bearbeitet[zeile]; }
     void setZeileBearbeitet(int zeile, int wert) { m_bearbeitet[zeile] = wert; }
-    void bearbeitetLoeschen() { m_bearbeitet.fill(0); }
+    void deleteEdited() { m_bearbeitet.fill(0); }
 
     // 1 while rows are filled: the totals do nothing meanwhile.
     int LadeSperre = 0;
@@ -132,26 +132,26 @@ public:
     int ScrollFreigabe = 1;
 
     QScrollBar *scrollBar() const { return m_vsb; }
-    PositionArray &positionen() const { return m_positionen; }
+    PositionArray &positionArray() const { return m_positions; }
 
     // The colours of an entered field of an enabled row, of a derived one, and of their text.
-    static QColor eingabefarbe();
+    static QColor inputColour();
     static QColor weiss();
-    static QColor textfarbe();
+    static QColor textColour();
     // Paints a field's background and text.
-    static void faerben(QWidget *feld, const QColor &hintergrund, const QColor &text);
+    static void colourField(QWidget *feld, const QColor &hintergrund, const QColor &text);
 
 private:
-    void fuellen(int zeile, Fuellung art);
+    void onFill(int zeile, Filling art);
     // The check and the store that start a command; false when the check refused.
     bool checkAndSave(const std::function<bool()> &pruefung);
     void focusField(QWidget *feld);
-    void verschieben(int richtung);
+    void moveRow(int richtung);
 
-    PositionArray &m_positionen;
+    PositionArray &m_positions;
     QPointer<QScrollBar> m_vsb;
     Hooks m_hooks;
-    CommandHooks m_befehle;
+    CommandHooks m_commands;
     QVector<QList<QWidget *>> m_felder;
     QVector<bool> m_aktiv;
     QVector<int> m_bearbeitet;

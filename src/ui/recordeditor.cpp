@@ -56,14 +56,14 @@ RecordEditor::~RecordEditor() = default;
 
 // ---- Registry -------------------------------------------------------------------------------
 
-void RecordEditor::registrieren(const QString &name, Factory fabrik)
+void RecordEditor::registerImport(const QString &name, Factory fabrik)
 {
     WindowFactory::registerWindow(
         name, [fabrik = std::move(fabrik)](QWidget *parent) -> QWidget * { return fabrik(parent); },
         WindowFactory::Lifetime::Program);
 }
 
-RecordEditor *RecordEditor::oeffnen(const QString &name, const QString &titel)
+RecordEditor *RecordEditor::launch(const QString &name, const QString &titel)
 {
     if (!WindowFactory::has(name))
         return nullptr;
@@ -81,12 +81,12 @@ void RecordEditor::unloadEditors(const QStringList &namen)
 void RecordEditor::Form_Activate()
 {
     beforeActivation();
-    QWidget *rahmen = Fenster::rahmen(this);
-    if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
-        rahmen->showNormal();
+    QWidget *frameOf = WindowPlacement::frameOf(this);
+    if (frameOf != this && (frameOf->isMinimized() || frameOf->isMaximized()))
+        frameOf->showNormal();
     if (QPushButton *ok = knopf(QStringLiteral("cmdok")))
         ok->setDefault(g().EnterAlsTab == 0);
-    if (const auto u = JournalLink::abholen(objectName())) {
+    if (const auto u = JournalLink::fetch(objectName())) {
         m_handover = *u;
         focusField(firstField());
         takeOver(u->aktion);
@@ -119,7 +119,7 @@ void RecordEditor::Form_Load()
     if (v.dataSources)
         attachDatabases();
     prepareWindow();
-    if (v.fensterstatus)
+    if (v.keepsWindowState)
         FensterstatusLaden(this, 0, 0);
 }
 
@@ -191,9 +191,9 @@ void RecordEditor::Form_KeyPress(int &KeyAscii)
         abbrechen();
         break;
     case EscapeKey::Schliessen:
-        Fenster::rahmen(this)->close();
+        WindowPlacement::frameOf(this)->close();
         break;
-    case EscapeKey::Nichts:
+    case EscapeKey::Nothing:
         break;
     }
     gl.EscapeAktiv = 0;
@@ -225,7 +225,7 @@ void RecordEditor::showEvent(QShowEvent *event)
 void RecordEditor::closeEvent(QCloseEvent *event)
 {
     WindowBase::closeEvent(event);
-    if (m_preparation && m_preparation->fensterstatus && event->isAccepted())
+    if (m_preparation && m_preparation->keepsWindowState && event->isAccepted())
         FensterstatusSpeichern(this, 0);
 }
 
@@ -322,7 +322,7 @@ void RecordEditor::fieldError(QWidget *feld, const QString &element)
     showPagesHolding(feld, this);
     dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(element, {}, QStringLiteral("fehler2")),
-                      MeldungTitel(1), Dialogs::Icon::Critical);
+                      MessageTitle(1), Dialogs::Icon::Critical);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;
     focusField(feld);
@@ -373,7 +373,7 @@ void RecordEditor::dateLeft(DateField *feld, const QString &element)
 void RecordEditor::attachDatabases()
 {
     try {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         for (DataControl *d : findChildren<DataControl *>())
             d->setDatabase(db);
     } catch (const DbError &e) {
@@ -393,18 +393,18 @@ void RecordEditor::fieldError(QWidget *feld)
 
 void RecordEditor::beginLoad()
 {
-    LadenVollstaendig = false;
+    LoadComplete = false;
     emptyFields();
 }
 
 namespace {
 
 // What emptying does with a widget of a class, and whether the widgets inside it belong to it.
-enum class Leeren : quint8 { Nichts, Zahl, Datum, Zeit, Zeile, Nachschlagen, Auswahl, Kasten, Text, Richtext };
+enum class Leeren : quint8 { Nothing, Zahl, Datum, Zeit, Zeile, Nachschlagen, Auswahl, Kasten, Text, Richtext };
 
 struct Leerart
 {
-    Leeren art = Leeren::Nichts;
+    Leeren art = Leeren::Nothing;
     bool eigeneTeile = false;
 };
 
@@ -467,11 +467,11 @@ void RecordEditor::emptyFields()
     felder.reserve(256);
     leerfelderSammeln(this, felder);
     for (const auto &[w, art] : felder) {
-        if (art == Leeren::Nichts)
+        if (art == Leeren::Nothing)
             continue;
         const QSignalBlocker b(w);
         switch (art) {
-        case Leeren::Nichts:
+        case Leeren::Nothing:
             break;
         case Leeren::Zahl:
             static_cast<NumberField *>(w)->setValue(std::nullopt);
@@ -511,14 +511,14 @@ void RecordEditor::emptyFields()
 
 bool RecordEditor::saveAllowed() const
 {
-    return m_NurLesen == 0 && LadenVollstaendig;
+    return m_NurLesen == 0 && LoadComplete;
 }
 
 void RecordEditor::gespeichert(double nummer)
 {
     g().JournalNummer = nummer;
     if (JournalLink *j = JournalLink::journal())
-        j->aktualisieren();
+        j->refreshView();
 }
 
 void RecordEditor::takeLoadedRecord()
@@ -528,7 +528,7 @@ void RecordEditor::takeLoadedRecord()
     if (teile.isEmpty())
         return;
     try {
-        m_loaded.take(Betrieb::datenbankOderFehler(), teile, schluessel());
+        m_loaded.take(PlantDb::databaseOrError(), teile, schluessel());
     } catch (const DbError &) {
         // The load that follows meets the same failure and reports it; the save then writes
         // nothing (its load did not complete).
@@ -537,12 +537,12 @@ void RecordEditor::takeLoadedRecord()
 
 std::unique_ptr<TransactionCondition> RecordEditor::loadedRecordCheck()
 {
-    DbError offen;
-    const QSqlDatabase db = Betrieb::datenbank(&offen);
+    DbError outstanding;
+    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
     // Without the plant the save fails on its own.
-    if (aktion() != JournalLink::Aendern || !m_loaded.isTaken() || offen)
+    if (aktion() != JournalLink::Aendern || !m_loaded.isTaken() || outstanding)
         return nullptr;
-    const auto schritt = [](const std::function<void()> &f) -> DbError {
+    const auto runEditorStep = [](const std::function<void()> &f) -> DbError {
         try {
             f();
         } catch (const DbError &e) {
@@ -554,8 +554,8 @@ std::unique_ptr<TransactionCondition> RecordEditor::loadedRecordCheck()
     auto geschrieben = std::make_shared<LoadedRecord>();
     return std::make_unique<TransactionCondition>(
         db, TransactionCondition::Steps{
-                [this, db, schritt] { return schritt([&] { m_loaded.ensureUnchanged(db); }); },
-                [this, db, schritt, geschrieben] { return schritt([&] { *geschrieben = m_loaded.readAgain(db); }); },
+                [this, db, runEditorStep] { return runEditorStep([&] { m_loaded.ensureUnchanged(db); }); },
+                [this, db, runEditorStep, geschrieben] { return runEditorStep([&] { *geschrieben = m_loaded.readAgain(db); }); },
                 [this, geschrieben] { m_loaded = std::move(*geschrieben); },
             });
 }
@@ -578,7 +578,7 @@ void RecordEditor::recordMissing()
         SaveConflict::deleted(QStringLiteral("%1 %2").arg(recordParts().value(0).table).arg(schluessel())).text);
     dialogs().message(
         textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
-        MeldungTitel(2), Dialogs::Icon::Critical);
+        MessageTitle(2), Dialogs::Icon::Critical);
 }
 
 bool RecordEditor::checkAndSave()
@@ -612,23 +612,23 @@ bool RecordEditor::beginDeleteLine(QWidget *knopf, bool einzigeZeile)
     if (einzigeZeile) {
         dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                               text(element, {}, QStringLiteral("fehler2")),
-                          MeldungTitel(5), Dialogs::Icon::Information);
+                          MessageTitle(5), Dialogs::Icon::Information);
         return false;
     }
-    if (dialogs().message(text(element, {}, QStringLiteral("frage")), MeldungTitel(3), Dialogs::Icon::Question,
+    if (dialogs().message(text(element, {}, QStringLiteral("frage")), MessageTitle(3), Dialogs::Icon::Question,
                           Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return false;
     checkFields();
     return g().FehlerGlobal != 1;
 }
 
-PositionRows::CommandHooks RecordEditor::rowCommands(QWidget *loeschen, QWidget *ohneZeile)
+PositionRows::CommandHooks RecordEditor::rowCommands(QWidget *loeschen, QWidget *withoutRow)
 {
     PositionRows::CommandHooks b;
     b.focusField = [this](QWidget *f) { focusField(f); };
-    b.ereignisse = [this] { DoEvents(); };
-    b.loeschenBeginnen = [this, loeschen](bool einzige) { return beginDeleteLine(loeschen, einzige); };
-    b.ohneZeile = ohneZeile;
+    b.events = [this] { DoEvents(); };
+    b.beginDelete = [this, loeschen](bool einzige) { return beginDeleteLine(loeschen, einzige); };
+    b.withoutRow = withoutRow;
     return b;
 }
 
@@ -678,7 +678,7 @@ void RecordEditor::cmdzurueck_Click()
     saveAndBrowse(SaveCommand::Previous, -1);
 }
 
-void RecordEditor::saveAndBrowse(SaveCommand befehl, int richtung)
+void RecordEditor::saveAndBrowse(SaveCommand command, int richtung)
 {
     // A reader stores nothing: the command only steps to the neighbour, and what he typed is
     // neither checked nor kept.
@@ -687,7 +687,7 @@ void RecordEditor::saveAndBrowse(SaveCommand befehl, int richtung)
             afterBrowse();
         return;
     }
-    m_saveCommand = befehl;
+    m_saveCommand = command;
     const bool gespeichert = checkAndSave();
     m_saveCommand = SaveCommand::Ok;
     if (gespeichert && browse(richtung))
@@ -718,7 +718,7 @@ bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const S
             text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
+            MessageTitle(2), Dialogs::Icon::Critical);
         return false;
     case SaveOutcome::RecordGone:
         recordMissing();
@@ -756,15 +756,15 @@ bool RecordEditor::browse(int richtung)
 void RecordEditor::createCommands(QPushButton *&ok, QPushButton *&zurueck, QPushButton *&weiter,
                                   QPushButton *&abbrechen)
 {
-    const auto befehl = [this](const char *name, const QString &text) {
+    const auto command = [this](const char *name, const QString &text) {
         auto *b = named<QPushButton>(QString::fromUtf8(name), this);
         b->setText(text);
         return b;
     };
-    ok = befehl("cmdok", QStringLiteral("&Ok"));
-    zurueck = befehl("cmdzurück", QStringLiteral("<<"));
-    weiter = befehl("cmdweiter", QStringLiteral(">>"));
-    abbrechen = befehl("cmdabbrechen", QStringLiteral("&Abbrechen"));
+    ok = command("cmdok", QStringLiteral("&Ok"));
+    zurueck = command("cmdzurück", QStringLiteral("<<"));
+    weiter = command("cmdweiter", QStringLiteral(">>"));
+    abbrechen = command("cmdabbrechen", QStringLiteral("&Abbrechen"));
 }
 
 void RecordEditor::connectCommands()
@@ -775,15 +775,15 @@ void RecordEditor::connectCommands()
         {"cmdzurück", &RecordEditor::cmdzurueck_Click},
         {"cmdabbrechen", &RecordEditor::abbrechen},
     };
-    for (const auto &[name, befehl] : befehle)
+    for (const auto &[name, command] : befehle)
         if (QPushButton *b = knopf(QString::fromUtf8(name)))
-            connect(b, &QPushButton::clicked, this, [this, befehl] { (this->*befehl)(); });
+            connect(b, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
 }
 
 void RecordEditor::toJournal()
 {
     if (JournalLink *j = JournalLink::journal())
-        j->fokusZurueck();
+        j->focusBack();
 }
 
 void RecordEditor::abbrechen()

@@ -30,7 +30,7 @@ class QPushButton;
 //
 // What an instance does:
 //  - name itself (the window name of its kind, JournalKinds::editorOf) and register a factory
-//    with `registrieren` at start;
+//    with `registerImport` at start;
 //  - give its first entry field (`firstField`), and its `Laden` and `Neu`: Laden reads the record
 //    `schluessel()` for `aktion()` (change, copy: a new record dated today, cancel: a new record
 //    with the quantities negated), Neu prepares a new record with the next number;
@@ -72,7 +72,7 @@ public:
     enum class EscapeKey {
         Abbrechen,  // the cancel command, as its click (the editors of the journal)
         Schliessen, // the window closes
-        Nichts,
+        Nothing,
     };
 
     RecordEditor(const QString &name, QWidget *parent = nullptr);
@@ -81,10 +81,10 @@ public:
     // The registry of the editors: by window name, made at the first open and kept while the
     // program runs (closing one only hides it with what it shows); the journal unloads them.
     using Factory = std::function<RecordEditor *(QWidget *parent)>;
-    static void registrieren(const QString &name, Factory fabrik);
+    static void registerImport(const QString &name, Factory fabrik);
     // The editor of that name, made when it does not exist, captioned and shown modeless in
     // front; its activation then carries out a pending hand-over. Null when none is registered.
-    static RecordEditor *oeffnen(const QString &name, const QString &titel);
+    static RecordEditor *launch(const QString &name, const QString &titel);
     // Unloads the loaded editors of these names, in this order.
     static void unloadEditors(const QStringList &namen);
 
@@ -208,7 +208,7 @@ protected:
         // The data controls pointed at the open plant; a failure is reported as the load's.
         bool dataSources = true;
         // The stored size and place restored, and stored again when the window closes.
-        bool fensterstatus = false;
+        bool keepsWindowState = false;
     };
     // Called in the constructor: the window prepares itself through `Form_Load`.
     void requestPreparation();
@@ -264,9 +264,9 @@ protected:
     // when the current line may go.
     bool beginDeleteLine(QWidget *knopf, bool einzigeZeile);
     // The row commands' hooks every record window gives alike: the focus with its tab page, the
-    // pending events run first, "Zeile löschen" begun on `loeschen` as above, and `ohneZeile`
+    // pending events run first, "Zeile löschen" begun on `loeschen` as above, and `withoutRow`
     // taking the focus when no row is left.
-    PositionRows::CommandHooks rowCommands(QWidget *loeschen, QWidget *ohneZeile);
+    PositionRows::CommandHooks rowCommands(QWidget *loeschen, QWidget *withoutRow);
     // Before a save: true, with `FehlerGlobal` 1, when a field still shows an entry it refused;
     // that field gets the focus and refuses it again with its message.
     bool reportRejectedEntry();
@@ -312,9 +312,9 @@ protected:
     // other one by the window's `eigene(outcome)`, with `FehlerGlobal` 1 (nothing was stored), and
     // its answer is returned. `eigene` switches over all of the store's outcomes without a
     // default, so that one the store adds is not passed over unseen.
-    template <class SaveResult, class Eigene>
+    template <class SaveResult, class Own>
         requires requires(SaveResult e) { e.outcome; }
-    bool reportSaveOutcome(const SaveResult &e, double nummer, Eigene &&eigene)
+    bool reportSaveOutcome(const SaveResult &e, double nummer, Own &&eigene)
     {
         using Outcome = decltype(e.outcome);
         if (e.outcome == Outcome::Saved)
@@ -338,7 +338,7 @@ protected:
 
     // Runs one step of a load, a new record or a display: a data error it raises is reported as
     // the window's failure of `teil`, and the caller goes on with its next step.
-    template <class F> void schritt(const QString &teil, F &&f)
+    template <class F> void runEditorStep(const QString &teil, F &&f)
     {
         try {
             std::forward<F>(f)();
@@ -357,7 +357,7 @@ protected:
     void multiLine(QWidget *feld);
     void setEscapeKey(EscapeKey e) { m_escape = e; }
     // The help page F1 opens from the program folder.
-    void setHelpPage(const QString &datei) { m_helpPage = datei; }
+    void setHelpPage(const QString &plantFileName) { m_helpPage = plantFileName; }
 
     void frameActivated() override { Form_Activate(); }
     void showEvent(QShowEvent *event) override;
@@ -387,5 +387,5 @@ private:
     QPointer<QWidget> m_rejectedField;
     SaveCommand m_saveCommand = SaveCommand::Ok;
 
-    void saveAndBrowse(SaveCommand befehl, int richtung);
+    void saveAndBrowse(SaveCommand command, int richtung);
 };

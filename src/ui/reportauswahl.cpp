@@ -40,9 +40,9 @@ Liste vorlagenLesen(const QString &folder, const QString &prefix, const QString 
 // The templates of the program's folder, then those of the plant's own report folder.
 Liste vorlagenLesen(const QString &lstFilter, const QString &lblFilter, QStringList &out)
 {
-    Liste result = vorlagenLesen(Datei::imProgrammordner(Datei::Reporte), QString(), lstFilter, lblFilter, out);
+    Liste result = vorlagenLesen(File::inProgramFolder(File::Reporte), QString(), lstFilter, lblFilter, out);
     if (result != Liste::Unlesbar)
-        result = vorlagenLesen(Datei::ohneSchlussTrenner(g().Auswertungspfad), QStringLiteral("*** "), lstFilter,
+        result = vorlagenLesen(File::withoutFinalSeparator(g().Auswertungspfad), QStringLiteral("*** "), lstFilter,
                                lblFilter, out);
     return result;
 }
@@ -57,7 +57,7 @@ void druckenSperren(QWidget *frm)
 
 } // namespace
 
-QStringList ReportVorlagen(const QString &lstFilter, const QString &lblFilter)
+QStringList ReportTemplates(const QString &lstFilter, const QString &lblFilter)
 {
     QStringList entries;
     if (vorlagenLesen(lstFilter, lblFilter, entries) == Liste::Unlesbar)

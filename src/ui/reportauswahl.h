@@ -17,5 +17,5 @@ void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString 
                           bool leerEintrag = false, bool ohneVorlageMelden = true);
 // The entries such a chooser offers, in its order, without the blank; none when a report folder
 // cannot be read.
-QStringList ReportVorlagen(const QString &lstFilter, const QString &lblFilter);
+QStringList ReportTemplates(const QString &lstFilter, const QString &lblFilter);
 void KeinFormularMeldung();

@@ -13,7 +13,7 @@ namespace {
 struct Eintrag
 {
     Page page;
-    bool registriert = false;
+    bool registeredFor = false;
 };
 
 // The unload order is fixed: the pages of the devices first, then report, printer and document
@@ -61,13 +61,13 @@ void registerPage(const QString &key, WindowFactory::Factory factory)
     if (!e)
         return;
     WindowFactory::registerWindow(e->page.window, std::move(factory));
-    e->registriert = true;
+    e->registeredFor = true;
 }
 
 bool has(const QString &key)
 {
     const Eintrag *e = eintrag(key);
-    return e && e->registriert && WindowFactory::has(e->page.window);
+    return e && e->registeredFor && WindowFactory::has(e->page.window);
 }
 
 QWidget *navigator()
@@ -78,7 +78,7 @@ QWidget *navigator()
 QRect geometry()
 {
     QWidget *n = navigator();
-    return n ? Fenster::rahmen(n)->geometry() : QRect();
+    return n ? WindowPlacement::frameOf(n)->geometry() : QRect();
 }
 
 void setTreeEnabled(bool enabled)

@@ -34,22 +34,22 @@ SettingsPage::SettingsPage(const QString &name, QWidget *parent, bool mitOk)
 
 void SettingsPage::SpeicherStatusSetzen()
 {
-    const bool offen = SpeicherStatus != 0;
+    const bool outstanding = SpeicherStatus != 0;
     if (cmdok)
-        cmdok->setEnabled(offen);
+        cmdok->setEnabled(outstanding);
     cmdschliessen->setText(
-        text(QStringLiteral("cmdschliessen"), {}, offen ? QStringLiteral("abbrechen") : QStringLiteral("schliessen")));
-    SettingsNavigatorHost::setTreeEnabled(!offen);
+        text(QStringLiteral("cmdschliessen"), {}, outstanding ? QStringLiteral("abbrechen") : QStringLiteral("schliessen")));
+    SettingsNavigatorHost::setTreeEnabled(!outstanding);
 }
 
 void SettingsPage::positionieren()
 {
-    Fenster::danebenStellen(this, SettingsNavigatorHost::geometry());
+    WindowPlacement::placeBeside(this, SettingsNavigatorHost::geometry());
 }
 
 void SettingsPage::Timer1_Timer()
 {
-    if (Fenster::hauptfensterHoeher(this))
+    if (WindowPlacement::mainWindowHigher(this))
         positionieren();
 }
 
@@ -79,7 +79,7 @@ void SettingsPage::feldBetreten()
     SpeicherStatusSetzen();
 }
 
-bool SettingsPage::enterInKette(QObject *watched, QEvent *event, const QList<QWidget *> &kette)
+bool SettingsPage::enterInChain(QObject *watched, QEvent *event, const QList<QWidget *> &kette)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -103,7 +103,7 @@ bool SettingsPage::enterInKette(QObject *watched, QEvent *event, const QList<QWi
 
 void SettingsPage::frameActivated()
 {
-    Fenster::normalZeigen(this);
+    WindowPlacement::showNormally(this);
     Timer1->stop();
     if (SpeicherStatus == 0)
         Laden();
@@ -125,10 +125,10 @@ void SettingsPage::frameDeactivated()
 void SettingsPage::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
-    if (m_platziert)
+    if (m_placed)
         return;
-    m_platziert = true;
-    Fenster::werkzeugfenster(this);
+    m_placed = true;
+    WindowPlacement::toolWindow(this);
     positionieren();
     Laden();
 }

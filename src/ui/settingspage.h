@@ -44,12 +44,12 @@ protected:
     // Enter in one of the fields of `kette`: with `EnterAlsTab` the focus moves to the next field,
     // from the last to OK while it is enabled, else to the close button; without it, Enter presses
     // an enabled OK, the page's default button. True when the key was taken.
-    bool enterInKette(QObject *watched, QEvent *event, const QList<QWidget *> &kette);
+    bool enterInChain(QObject *watched, QEvent *event, const QList<QWidget *> &kette);
     void frameActivated() override;
     void frameDeactivated() override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool m_platziert = false;
+    bool m_placed = false;
 };

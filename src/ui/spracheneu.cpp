@@ -8,7 +8,7 @@
 spracheneu::spracheneu(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
-    setWindowTitle(g().Programmtitel);
+    setWindowTitle(g().ProgramTitle);
     lstSprache->setCurrentRow(0);
     connect(cmdok, &QPushButton::clicked, this, &spracheneu::cmdok_Click);
     connect(lstSprache, &QListWidget::itemDoubleClicked, this, &spracheneu::cmdok_Click);
@@ -16,7 +16,7 @@ spracheneu::spracheneu(QWidget *parent) : QDialog(parent)
 
 void spracheneu::cmdok_Click()
 {
-    m_gewaehlt = qMax(0, lstSprache->currentRow()) + 1;
-    g().SpracheNr = m_gewaehlt;
+    m_chosen = qMax(0, lstSprache->currentRow()) + 1;
+    g().SpracheNr = m_chosen;
     accept();
 }

@@ -16,8 +16,8 @@ public:
 
     void cmdok_Click();
     // The language number chosen with OK (list position + 1).
-    int gewaehlt() const { return m_gewaehlt; }
+    int chosenIndex() const { return m_chosen; }
 
 private:
-    int m_gewaehlt = 1;
+    int m_chosen = 1;
 };

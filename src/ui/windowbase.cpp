@@ -45,18 +45,18 @@ bool eingabefeld(const QWidget *w)
 
 // The input field of the window that shows the column: the control named after it (a prefix
 // such as "txt" or "cbokunden" before the column's name), the shortest such name first.
-QWidget *feldDerSpalte(QWidget *fenster, const QString &spalte)
+QWidget *feldDerSpalte(QWidget *labelWindow, const QString &spalte)
 {
     const QString gesucht = einfach(spalte);
     QWidget *bestes = nullptr;
-    for (QWidget *w : fenster->findChildren<QWidget *>()) {
+    for (QWidget *w : labelWindow->findChildren<QWidget *>()) {
         if (!eingabefeld(w) || (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget())))
             continue;
         const QString name = einfach(w->objectName());
         if (name.size() <= gesucht.size() || !name.endsWith(gesucht))
             continue;
         bool inListe = false;
-        for (QWidget *p = w->parentWidget(); p && p != fenster && !inListe; p = p->parentWidget())
+        for (QWidget *p = w->parentWidget(); p && p != labelWindow && !inListe; p = p->parentWidget())
             inListe = qobject_cast<QAbstractItemView *>(p) != nullptr;
         if (!inListe && (!bestes || name.size() < bestes->objectName().size()))
             bestes = w;
@@ -89,22 +89,22 @@ QString beschriftungstext(const QLabel *l)
 
 // The caption the user reads beside the field: its label (buddy, or the first column of its
 // row in the nearest grid or form), a button's own text.
-QString beschriftung(QWidget *fenster, QWidget *feld)
+QString beschriftung(QWidget *labelWindow, QWidget *feld)
 {
-    for (QLabel *l : fenster->findChildren<QLabel *>())
+    for (QLabel *l : labelWindow->findChildren<QLabel *>())
         if (l->buddy() == feld && !beschriftungstext(l).isEmpty())
             return beschriftungstext(l);
     QString bester;
     int besteTiefe = 1000;
-    for (QLayout *layout : fenster->findChildren<QLayout *>()) {
+    for (QLayout *layout : labelWindow->findChildren<QLayout *>()) {
         for (int i = 0; i < layout->count(); ++i) {
             int tiefe = 0;
             if (!haelt(layout->itemAt(i), feld, 0, tiefe) || tiefe >= besteTiefe)
                 continue;
             QLayoutItem *links = nullptr;
             if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
-                int zeile = 0, spalte = 0, zeilen = 0, spalten = 0;
-                grid->getItemPosition(i, &zeile, &spalte, &zeilen, &spalten);
+                int zeile = 0, spalte = 0, positionRows = 0, gridColumns = 0;
+                grid->getItemPosition(i, &zeile, &spalte, &positionRows, &gridColumns);
                 if (spalte > 0)
                     links = grid->itemAtPosition(zeile, 0);
             } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
@@ -159,7 +159,7 @@ void WindowBase::reportError(const QString &aktion, const StepError &e)
         return;
     dialogs().message(
         textlesen(objectName(), QStringLiteral("Allgemein"), aktion, QStringLiteral("fehler"), e.number, e.text),
-        MeldungTitel(2), Dialogs::Icon::Critical);
+        MessageTitle(2), Dialogs::Icon::Critical);
 }
 
 bool WindowBase::reportSaveConflict(const StepError &e)
@@ -171,19 +171,19 @@ bool WindowBase::reportSaveConflict(const StepError &e)
     if (e.number == SaveConflict::Geloescht) {
         dialogs().message(
             textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
-            MeldungTitel(2), Dialogs::Icon::Critical);
+            MessageTitle(2), Dialogs::Icon::Critical);
         return true;
     }
     const QString geaendert =
         textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("geändert1"));
     if (!canReloadRecord()) {
-        dialogs().message(geaendert, MeldungTitel(2), Dialogs::Icon::Critical);
+        dialogs().message(geaendert, MessageTitle(2), Dialogs::Icon::Critical);
         return true;
     }
     const Dialogs::Answer a = dialogs().message(
         geaendert + QStringLiteral("\n\n") +
             textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("geändert2")),
-        MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
+        MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
     if (a == Dialogs::Answer::Yes)
         reloadRecord();
     return true;
@@ -203,7 +203,7 @@ bool WindowBase::valueTooLong(const StepError &e)
     QString caption = feld ? beschriftung(this, feld) : QString();
     if (caption.isEmpty())
         caption = m.captured(1);
-    dialogs().message(QStringLiteral("Der Wert im Feld %1 ist zu lang oder ungültig.").arg(caption), MeldungTitel(2),
+    dialogs().message(QStringLiteral("Der Wert im Feld %1 ist zu lang oder ungültig.").arg(caption), MessageTitle(2),
                       Dialogs::Icon::Critical);
     if (feld && feld->isEnabled()) {
         showPagesHolding(feld, this);
@@ -274,11 +274,11 @@ void WindowBase::trackActivation()
 {
     // The frame's state, not the window's activation events: those arrive each time the main
     // window is activated again, and would take the user away from the field they are in.
-    auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!rahmen || m_tracked == rahmen)
+    auto *frameOf = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frameOf || m_tracked == frameOf)
         return;
-    m_tracked = rahmen;
-    connect(rahmen, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
+    m_tracked = frameOf;
+    connect(frameOf, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
         if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive))
             frameActivated();
         else if ((alt & Qt::WindowActive) && !(neu & Qt::WindowActive))

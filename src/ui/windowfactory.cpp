@@ -142,7 +142,7 @@ QWidget *create(const QString &name, QWidget *parent)
 
 QWidget *find(const QString &name)
 {
-    const QList<QWidget *> windows = Fenster::geladeneFenster();
+    const QList<QWidget *> windows = WindowPlacement::loadedWindows();
     for (QWidget *w : windows)
         if (w->objectName() == name)
             return w;
@@ -183,7 +183,7 @@ QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
         vorher(w);
     }
     // Also the captions a window set as it loaded leave the menu titles' letters alone.
-    AccessKeys::fenster(w);
+    AccessKeys::labelWindow(w);
     nachVorne(w);
     return w;
 }

@@ -21,12 +21,12 @@ Currency betrag(Currency c)
 } // namespace
 
 Raster::Raster(double b, double h, int n, bool lichtschranken)
-    : breite(b), hoehe(h), randUnten(lichtschranken ? 600 : 100), plotBreite(b - RandLinks - RandRechts - 30),
+    : breite(b), pictureHeightTwips(h), randUnten(lichtschranken ? 600 : 100), plotBreite(b - RandLinks - RandRechts - 30),
       plotHoehe(h - RandOben - randUnten), basis(h - randUnten), abstand(n > 1 ? plotBreite / (n - 1) : 0)
 {
 }
 
-double schritt(double m)
+double runEditorStep(double m)
 {
     if (m <= 20)
         return 1;
@@ -41,18 +41,18 @@ double schritt(double m)
     return 100000;
 }
 
-Ergebnis berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double hoehe, const Einstellungen &e,
+ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double pictureHeightTwips, const Einstellungen &e,
                    int achse)
 {
-    Ergebnis out;
+    ConversionResult out;
     const int n = int(punkte.size());
     int k = 0;
-    double summe = 0, groesster = 0;
+    double quantitySum = 0, groesster = 0;
     qint64 t1 = 0, t2 = 0;
     for (const AxleWeights::Punkt &p : punkte) {
         if (p.status == 1) {
             ++k;
-            summe += p.messwert;
+            quantitySum += p.messwert;
         }
         groesster = std::max(groesster, p.messwert);
         if (t1 == 0 && p.l1 == 1)
@@ -61,16 +61,16 @@ Ergebnis berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, dou
             t2 = p.zeit;
     }
     out.zeichnen = n >= 2;
-    out.schritt = schritt(groesster);
+    out.runEditorStep = runEditorStep(groesster);
     out.skalaOben = 1.1 * groesster;
     if (!out.zeichnen || out.skalaOben <= 0)
         return out;
-    const double mittel = k >= 1 ? summe / k : 0;
-    const Raster r(breite, hoehe, n, e.lichtschranken == 1);
+    const double averageOf = k >= 1 ? quantitySum / k : 0;
+    const Raster r(breite, pictureHeightTwips, n, e.lichtschranken == 1);
     double quadrate = 0, sx = 0;
     for (int i = 0; i < n; ++i)
         if (punkte[i].status == 1) {
-            quadrate += (punkte[i].messwert - mittel) * (punkte[i].messwert - mittel);
+            quadrate += (punkte[i].messwert - averageOf) * (punkte[i].messwert - averageOf);
             sx += r.x(i);
         }
     const double sd = std::sqrt(k > 1 ? quadrate / (k - 1) : quadrate);
@@ -99,7 +99,7 @@ Ergebnis berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, dou
 
     Figuren f;
     f.anzahl = k;
-    f.standardabweichung = mittel == 0 ? Currency() : Currency::fromDouble(sd * 100 / mittel);
+    f.standardabweichung = averageOf == 0 ? Currency() : Currency::fromDouble(sd * 100 / averageOf);
     f.steigung = Currency::fromDouble(winkel);
     if (t2 != t1) {
         const double v = double(e.abstand) / std::abs(double(t2 - t1)) * 3.6;
@@ -112,28 +112,28 @@ Ergebnis berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, dou
     return out;
 }
 
-Ergebnis zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e, int achse)
+ConversionResult zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e, int achse)
 {
-    const Ergebnis erg = berechnen(punkte, bild.breite(), bild.hoehe(), e, achse);
-    bild.leeren();
-    bild.setSchrift(QStringLiteral("Arial"), 7);
+    const ConversionResult erg = berechnen(punkte, bild.breite(), bild.pictureHeightTwips(), e, achse);
+    bild.clearPicture();
+    bild.setPictureFont(QStringLiteral("Arial"), 7);
     if (!erg.zeichnen)
         return erg;
     const int n = int(punkte.size());
-    const Raster r(bild.breite(), bild.hoehe(), n, e.lichtschranken == 1);
+    const Raster r(bild.breite(), bild.pictureHeightTwips(), n, e.lichtschranken == 1);
     bild.linie(RandLinks, r.basis, RandLinks + r.plotBreite, r.basis, Qt::black);
     bild.linie(RandLinks, r.basis, RandLinks, r.basis - r.plotHoehe, Qt::black);
     if (!erg.figuren)
         return erg;
-    const double halb = bild.textHoehe(QStringLiteral("1")) / 2;
-    for (double v = 0; v <= erg.skalaOben; v += erg.schritt) {
+    const double halb = bild.textHeight(QStringLiteral("1")) / 2;
+    for (double v = 0; v <= erg.skalaOben; v += erg.runEditorStep) {
         const QString t = Format::muster(v, QStringLiteral("###,##0"));
-        bild.text(RandLinks - 30 - bild.textBreite(t), r.basis - v / erg.skalaOben * r.plotHoehe - halb, t);
+        bild.text(RandLinks - 30 - bild.textWidth(t), r.basis - v / erg.skalaOben * r.plotHoehe - halb, t);
     }
-    const double h = r.hoehe;
+    const double h = r.pictureHeightTwips;
     if (e.lichtschranken == 1) {
         for (const auto &[t, y] : {std::pair{QStringLiteral("L1"), h - 500}, std::pair{QStringLiteral("L2"), h - 300}})
-            bild.text(RandLinks - 30 - bild.textBreite(t), y, t);
+            bild.text(RandLinks - 30 - bild.textWidth(t), y, t);
     }
     const auto punktFarbe = [](int status) { return status == 1 ? Gruen : Rot; };
     double vx = 0, vy = 0;

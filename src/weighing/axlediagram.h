@@ -20,8 +20,8 @@ inline constexpr double RandOben = 100;
 // Where n points stand on a picture of the given size.
 struct Raster
 {
-    Raster(double breite, double hoehe, int n, bool lichtschranken);
-    double breite, hoehe;
+    Raster(double breite, double pictureHeightTwips, int n, bool lichtschranken);
+    double breite, pictureHeightTwips;
     double randUnten;
     double plotBreite, plotHoehe;
     double basis; // y of the value 0
@@ -48,11 +48,11 @@ struct Figuren
     bool operator==(const Figuren &) const = default;
 };
 
-struct Ergebnis
+struct ConversionResult
 {
     bool zeichnen = false; // at least two points
     double skalaOben = 0;  // 1.1 times the largest reading
-    double schritt = 0;    // of the scale labels
+    double runEditorStep = 0;    // of the scale labels
     // The figures; none when nothing can be scaled (no reading above 0).
     std::optional<Figuren> figuren;
     // The trend line from x 0 to the picture's width.
@@ -60,11 +60,11 @@ struct Ergebnis
 };
 
 // The label step for the largest reading.
-double schritt(double groessterWert);
-Ergebnis berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double hoehe, const Einstellungen &e,
+double runEditorStep(double groessterWert);
+ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double pictureHeightTwips, const Einstellungen &e,
                    int achse);
 // Clears the picture and draws the curve (nothing more with fewer than two points; the axes
 // alone when nothing can be scaled). Returns what it computed.
-Ergebnis zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e, int achse);
+ConversionResult zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e, int achse);
 
 } // namespace AxleDiagram

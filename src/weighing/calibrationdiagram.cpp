@@ -67,7 +67,7 @@ Skala skala(const QVector<Paar> &paare, double bildBreite, double bildHoehe)
 {
     Skala s;
     s.breite = bildBreite - RandLinks - RandRechts - 30;
-    s.hoehe = bildHoehe - RandOben - RandUnten;
+    s.pictureHeightTwips = bildHoehe - RandOben - RandUnten;
     s.basis = bildHoehe - RandUnten;
     if (paare.isEmpty())
         return s;
@@ -79,30 +79,30 @@ Skala skala(const QVector<Paar> &paare, double bildBreite, double bildHoehe)
 
 void zeichnen(PictureBox &bild, const QVector<Paar> &paare)
 {
-    bild.leeren();
-    bild.setSchrift(QStringLiteral("Arial"), 7);
+    bild.clearPicture();
+    bild.setPictureFont(QStringLiteral("Arial"), 7);
     if (paare.size() < 2)
         return;
-    const Skala s = skala(paare, bild.breite(), bild.hoehe());
+    const Skala s = skala(paare, bild.breite(), bild.pictureHeightTwips());
     bild.linie(RandLinks, s.basis, RandLinks + s.breite, s.basis, Qt::black);
-    bild.linie(RandLinks, s.basis, RandLinks, s.basis - s.hoehe, Qt::black);
+    bild.linie(RandLinks, s.basis, RandLinks, s.basis - s.pictureHeightTwips, Qt::black);
     if (!s.gueltig())
         return;
-    const double halb = bild.textHoehe(QStringLiteral("1")) / 2;
+    const double halb = bild.textHeight(QStringLiteral("1")) / 2;
     const double fs = feuchteSchritt(groesster(paare, &Paar::feuchtigkeit));
     for (double f = 0; f <= s.y1; f += fs)
-        bild.text(RandLinks - 30 - bild.textBreite(Format::muster(f, QStringLiteral("##0"))), s.y(f) - halb,
+        bild.text(RandLinks - 30 - bild.textWidth(Format::muster(f, QStringLiteral("##0"))), s.y(f) - halb,
                   Format::muster(f, QStringLiteral("###,##0")));
     const double ms = messSchritt(groesster(paare, &Paar::messwert), paare.first().messwert);
     const auto x = [&](double v) { return RandLinks + 10 + (v - s.x0) / (s.x1 - s.x0) * s.breite; };
     for (double v = s.x0; v <= s.x1; v += ms)
-        bild.text(x(v) - bild.textBreite(Format::muster(v, QStringLiteral("#,##0"))) / 2, bild.hoehe() - 300,
+        bild.text(x(v) - bild.textWidth(Format::muster(v, QStringLiteral("#,##0"))) / 2, bild.pictureHeightTwips() - 300,
                   Format::muster(v, QStringLiteral("###,##0")));
     const QColor blau(0, 0, 255), rot(255, 0, 0);
     double vx = 0, vy = 0;
     for (qsizetype i = 0; i < paare.size(); ++i) {
         const double px = RandLinks + 40 + (paare[i].messwert - s.x0) / (s.x1 - s.x0) * s.breite -
-                          bild.textBreite(Format::muster(paare[i].messwert, QStringLiteral("#,##0"))) / 2;
+                          bild.textWidth(Format::muster(paare[i].messwert, QStringLiteral("#,##0"))) / 2;
         const double py = s.y(paare[i].feuchtigkeit);
         if (i > 0) {
             bild.linie(vx, vy, px, py, blau);

@@ -111,9 +111,9 @@ QString ImportWaage::ordnerAus(const QString &eingabe)
 
 void ImportWaage::cmdpfad_Click()
 {
-    const QString gewaehlt = dialogs().chooseFolder(QStringLiteral("Installationsordner wählen"), txtpfad->text());
-    if (!gewaehlt.trimmed().isEmpty()) {
-        txtpfad->setText(ordnerAus(gewaehlt));
+    const QString chosenIndex = dialogs().chooseFolder(QStringLiteral("Installationsordner wählen"), txtpfad->text());
+    if (!chosenIndex.trimmed().isEmpty()) {
+        txtpfad->setText(ordnerAus(chosenIndex));
         return;
     }
     dialogs().message(QStringLiteral("Sie haben keinen gültigen Ordner festgelegt!\n\nDer bisherige Pfad ") +
@@ -130,7 +130,7 @@ void ImportWaage::Fortschritt(const QString &text)
 
 int ImportWaage::ZielPruefen()
 {
-    return ScaleTakeover::ZielPruefen(Betrieb::datenbankOderFehler());
+    return ScaleTakeover::ZielPruefen(PlantDb::databaseOrError());
 }
 
 void ImportWaage::reportError(const TakeoverError &e)
@@ -153,7 +153,7 @@ void ImportWaage::cmdok_Click()
     Quellordner = ordnerAus(txtpfad->text());
     Quelldatei = Quelldateiname;
     SourceError se;
-    const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(Quellordner, Quelldatei, se);
+    const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::launch(Quellordner, Quelldatei, se);
     if (!quelle) {
         sanduhr.restore();
         reportError({se.kind, se.number, se.text});
@@ -161,7 +161,7 @@ void ImportWaage::cmdok_Click()
     }
     try {
         DbError de;
-        const QSqlDatabase db = Betrieb::datenbank(&de);
+        const QSqlDatabase db = PlantDb::plantDatabase(&de);
         if (de)
             throw TakeoverError{SourceError::Kind::Other, de.code, de.text};
         ScaleTakeover t(*quelle, db);

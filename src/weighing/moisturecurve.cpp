@@ -10,10 +10,10 @@
 
 namespace {
 
-const QString Fenster = QStringLiteral("Wiegungen");
+const QString WindowPlacement = QStringLiteral("Wiegungen");
 
 // Two decimals, half away from zero, as the moisture is shown and stored.
-double zweiStellen(double v)
+double twoDecimals(double v)
 {
     return Currency::fromDouble(v).rounded(2).toDouble();
 }
@@ -35,20 +35,20 @@ QVector<MoistureCurve::Paar> MoistureCurve::paare(qint64 kalibrierung) const
     return out;
 }
 
-MoistureCurve::Ergebnis MoistureCurve::berechnen(const QVector<Paar> &paare, double messwert)
+MoistureCurve::ConversionResult MoistureCurve::berechnen(const QVector<Paar> &paare, double messwert)
 {
     if (messwert == 0)
         return {};
     if (paare.isEmpty())
         return {0, Status::KeinePaare, {}};
     if (paare.size() == 1)
-        return {paare[0].messwert == messwert ? zweiStellen(paare[0].feuchtigkeit) : 0, Status::Ok, {}};
+        return {paare[0].messwert == messwert ? twoDecimals(paare[0].feuchtigkeit) : 0, Status::Ok, {}};
     // The segment: the first pair above the reading and the one before it (the first two below
     // the curve, the last two above it); a pair that meets the reading is taken as it is.
     qsizetype bis = paare.size() - 1;
     for (qsizetype i = 0; i < paare.size(); ++i) {
         if (paare[i].messwert == messwert)
-            return {zweiStellen(paare[i].feuchtigkeit), Status::Ok, {}};
+            return {twoDecimals(paare[i].feuchtigkeit), Status::Ok, {}};
         if (paare[i].messwert > messwert) {
             bis = std::max<qsizetype>(i, 1);
             break;
@@ -58,14 +58,14 @@ MoistureCurve::Ergebnis MoistureCurve::berechnen(const QVector<Paar> &paare, dou
     const Paar &b = paare[bis];
     if (b.messwert == a.messwert)
         return {0, Status::Fehler, QStringLiteral("Division durch Null")};
-    const double f = zweiStellen(a.feuchtigkeit + (b.feuchtigkeit - a.feuchtigkeit) / (b.messwert - a.messwert) *
+    const double f = twoDecimals(a.feuchtigkeit + (b.feuchtigkeit - a.feuchtigkeit) / (b.messwert - a.messwert) *
                                                       (messwert - a.messwert));
     if (f > 99.9)
         return {0, Status::Unplausibel, {}};
     return {f, Status::Ok, {}};
 }
 
-MoistureCurve::Ergebnis MoistureCurve::BerechnenFM(qint64 kalibrierung, double messwert) const
+MoistureCurve::ConversionResult MoistureCurve::BerechnenFM(qint64 kalibrierung, double messwert) const
 {
     if (messwert == 0 || kalibrierung == g().StdLNrKalibrierung)
         return {};
@@ -103,12 +103,12 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
     TransactionGuard guard(m_db);
     if (guard.beginError())
         throw guard.beginError();
-    QSqlQuery schreiben(m_db);
-    schreiben.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+    QSqlQuery writeSetting(m_db);
+    writeSetting.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
     const Currency hundert = Currency::fromInt(100);
     do {
         const double messwert = Currency::fromSql(q.value(1)).toDouble();
-        const Ergebnis e = eingebaut ? Ergebnis{} : berechnen(kurve, messwert);
+        const ConversionResult e = eingebaut ? ConversionResult{} : berechnen(kurve, messwert);
         if (e.status != Status::Ok && out.erstesProblem.status == Status::Ok)
             out.erstesProblem = e;
         const Currency ftm = trockenmasse(e.feuchtigkeit);
@@ -117,10 +117,10 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
         if (!q.isNull(3) && !q.isNull(4) && Currency::fromSql(q.value(3)) == ftm &&
             Currency::fromSql(q.value(4)) == nettoTM)
             continue;
-        schreiben.bindValue(0, ftm.toSql());
-        schreiben.bindValue(1, nettoTM.toSql());
-        schreiben.bindValue(2, q.value(0));
-        if (const DbError err = Db::exec(schreiben))
+        writeSetting.bindValue(0, ftm.toSql());
+        writeSetting.bindValue(1, nettoTM.toSql());
+        writeSetting.bindValue(2, q.value(0));
+        if (const DbError err = Db::exec(writeSetting))
             throw err;
         ++out.geschrieben;
     } while (q.next());
@@ -129,17 +129,17 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
     return out;
 }
 
-QString MoistureCurve::meldung(const Ergebnis &e)
+QString MoistureCurve::meldung(const ConversionResult &e)
 {
     switch (e.status) {
     case Status::Ok:
         return {};
     case Status::KeinePaare:
-        return textlesen(Fenster, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("2"));
+        return textlesen(WindowPlacement, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("2"));
     case Status::Unplausibel:
-        return textlesen(Fenster, QStringLiteral("BerechnenFM"), {}, QStringLiteral("FM"));
+        return textlesen(WindowPlacement, QStringLiteral("BerechnenFM"), {}, QStringLiteral("FM"));
     case Status::Fehler:
-        return textlesen(Fenster, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("3")) + u'\n' + e.fehler;
+        return textlesen(WindowPlacement, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("3")) + u'\n' + e.fehler;
     }
     return {};
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString NichtZugeordnet = QStringLiteral("nicht zugeordnet");
+const QString NotAssigned = QStringLiteral("nicht zugeordnet");
 // The zero-length text: a null QString would be bound as Null.
 const QString Leer = QStringLiteral("");
 
@@ -91,7 +91,7 @@ std::optional<double> zahl(const QVariant &v)
 }
 
 // A source value for a whole-number column; a fraction is rounded as the older engine stored it.
-QVariant ganz(const QVariant &v, const char *feld)
+QVariant integerAt(const QVariant &v, const char *feld)
 {
     if (v.isNull())
         return QVariant(QMetaType(QMetaType::LongLong));
@@ -123,7 +123,7 @@ std::optional<qint64> nummer(const QVariant &v)
 {
     if (v.isNull())
         return std::nullopt;
-    return ganz(v, "nummer").toLongLong();
+    return integerAt(v, "nummer").toLongLong();
 }
 
 QVariantList leer(int n)
@@ -161,19 +161,19 @@ ScaleTakeover::ScaleTakeover(SourceDatabase &quelle, const QSqlDatabase &betrieb
 
 ScaleTakeover::~ScaleTakeover() = default;
 
-SourceRows ScaleTakeover::lesen(const QString &tabelle, const QStringList &spalten, const QStringList &ordnung)
+SourceRows ScaleTakeover::readSetting(const QString &tabelle, const QStringList &gridColumns, const QStringList &sortOrder)
 {
     SourceRows r;
-    if (SourceError e = m_quelle.alle(tabelle, spalten, ordnung, r))
+    if (SourceError e = m_quelle.alle(tabelle, gridColumns, sortOrder, r))
         stopp(e);
     return r;
 }
 
-SourceRows ScaleTakeover::lesenWo(const QString &tabelle, const QStringList &spalten, const QString &spalte,
+SourceRows ScaleTakeover::lesenWo(const QString &tabelle, const QStringList &gridColumns, const QString &spalte,
                                   const QVariant &wert)
 {
     SourceRows r;
-    if (SourceError e = m_quelle.wo(tabelle, spalten, spalte, wert, r))
+    if (SourceError e = m_quelle.wo(tabelle, gridColumns, spalte, wert, r))
         stopp(e);
     return r;
 }
@@ -209,15 +209,15 @@ bool ScaleTakeover::vorhanden(const QString &sql, const QVariant &wert)
     return erste(sql, {wert}).has_value();
 }
 
-ScaleTakeover::Einfueger &ScaleTakeover::einfueger(const QString &tabelle, const QStringList &spalten)
+ScaleTakeover::Einfueger &ScaleTakeover::einfueger(const QString &tabelle, const QStringList &gridColumns)
 {
-    const QString key = tabelle + u'|' + spalten.join(u',');
+    const QString key = tabelle + u'|' + gridColumns.join(u',');
     auto it = m_einfueger.find(key);
     if (it == m_einfueger.end()) {
         auto e = std::make_shared<Einfueger>();
         e->q = QSqlQuery(m_db);
         QStringList namen, platz;
-        for (const QString &s : spalten) {
+        for (const QString &s : gridColumns) {
             namen << quoted(s);
             platz << QStringLiteral("?");
         }
@@ -239,13 +239,13 @@ void ScaleTakeover::protokollieren(const QString &tabelle, const QVariant &nr, c
     ProtokollSchreiben(zeile);
 }
 
-void ScaleTakeover::einheit(const QString &tabelle, const QVariant &nr, const std::function<void()> &schreiben)
+void ScaleTakeover::einheit(const QString &tabelle, const QVariant &nr, const std::function<void()> &writeSetting)
 {
     // A savepoint inside the run's transaction: the rows of one source row go in whole or not.
     if (const DbError e = Db::exec(m_db, QStringLiteral("SAVEPOINT zeile")))
         stopp(e);
     try {
-        schreiben();
+        writeSetting();
     } catch (const RowError &r) {
         Db::exec(m_db, QStringLiteral("ROLLBACK TO zeile"));
         Db::exec(m_db, QStringLiteral("RELEASE zeile"));
@@ -262,7 +262,7 @@ void ScaleTakeover::einheit(const QString &tabelle, const QVariant &nr, const st
 
 QVariant ScaleTakeover::betriebsname()
 {
-    const SourceRows r = lesen(QStringLiteral("Einstellungen"), {QStringLiteral("Name")}, {});
+    const SourceRows r = readSetting(QStringLiteral("Einstellungen"), {QStringLiteral("Name")}, {});
     if (r.isEmpty())
         throw TakeoverError{SourceError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz")};
     return r[0][0];
@@ -295,11 +295,11 @@ void ScaleTakeover::EinstellungenAendern()
                               "WHERE rowid = (SELECT MIN(rowid) FROM EinstellungenWaage)"));
 }
 
-void ScaleTakeover::stammschritt(const QString &tabelle, const QStringList &spalten, const QString &existiert,
+void ScaleTakeover::stammschritt(const QString &tabelle, const QStringList &gridColumns, const QString &existiert,
                                  const std::function<QVariant(qint64)> &schluessel,
                                  const std::function<void(const QVariantList &)> &hinzufuegen)
 {
-    const SourceRows quelle = lesen(tabelle, spalten, {spalten.first()});
+    const SourceRows quelle = readSetting(tabelle, gridColumns, {gridColumns.first()});
     for (const QVariantList &z : quelle.rows) {
         std::optional<qint64> nr;
         try {
@@ -377,7 +377,7 @@ void ScaleTakeover::KundenImportieren()
         QStringLiteral("SELECT 1 FROM Kunden WHERE \"kürzel\" = ?"), [](qint64 nr) { return QString::number(nr); },
         [&](const QVariantList &z) {
             const auto [plz, ort] = plzOrt(textLeer(z[5]));
-            const QVariant aktiv = ganz(z[1], "Aktiv");
+            const QVariant aktiv = integerAt(z[1], "Aktiv");
             // Geschlecht, Anrede, Titel, Vorname, Name, Namezusatz, Straße, Plz, Ort, Land, Staat, Bezirk,
             // then ten empty texts from Briefanrede to Internet.
             const QVariantList anschrift = QVariantList{1,
@@ -488,12 +488,12 @@ void ScaleTakeover::ArtikelImportieren()
         QStringLiteral("Artikel"), {"nummer", "Aktiv", "bezeichnung", "Anmerkung"},
         QStringLiteral("SELECT 1 FROM Artikel WHERE \"kürzel\" = ?"), [](qint64 nr) { return QString::number(nr); },
         [&](const QVariantList &z) {
-            const QString kurz = textLeer(z[2]).left(10);
+            const QString shortText = textLeer(z[2]).left(10);
             artikel({0,
-                     ganz(z[1], "Aktiv"),
+                     integerAt(z[1], "Aktiv"),
                      QString::number(*nummer(z[0])),
                      text(z[2]),
-                     kurz,
+                     shortText,
                      Leer,
                      Leer,
                      Leer,
@@ -536,7 +536,7 @@ void ScaleTakeover::ArtikelImportieren()
                      0,
                      255,
                      Leer,
-                     kurz,
+                     shortText,
                      0,
                      0,
                      text(z[3]),
@@ -565,7 +565,7 @@ void ScaleTakeover::FahrzeugeImportieren()
         QStringLiteral("SELECT 1 FROM Fahrzeuge WHERE nummer = ?"), [](qint64 nr) { return QVariant(nr); },
         [&](const QVariantList &z) {
             fahrzeug({0,
-                      ganz(z[1], "Aktiv"),
+                      integerAt(z[1], "Aktiv"),
                       1,
                       *nummer(z[0]),
                       text(z[2]),
@@ -599,7 +599,7 @@ void ScaleTakeover::SchlaegeImportieren()
         QStringLiteral("SELECT 1 FROM \"Schläge\" WHERE nummer = ?"), [](qint64 nr) { return QVariant(nr); },
         [&](const QVariantList &z) {
             const qint64 nr = *nummer(z[0]);
-            schlag({0, ganz(z[1], "Aktiv"), nr, nr, text(z[2]), gl.StdLNrKunden, NichtZugeordnet,
+            schlag({0, integerAt(z[1], "Aktiv"), nr, nr, text(z[2]), gl.StdLNrKunden, NotAssigned,
                     waehrung(z[3], "Fläche"), waehrung(z[4], "Entfernung"), c(0), text(z[5])});
         });
 }
@@ -612,7 +612,7 @@ void ScaleTakeover::ZuordnungenImportieren()
         QStringLiteral("Zuordnungen"), {"nummer", "Aktiv", "bezeichnung", "Anmerkung"},
         QStringLiteral("SELECT 1 FROM Zuordnungen WHERE nummer = ?"), [](qint64 nr) { return QVariant(nr); },
         [&](const QVariantList &z) {
-            zuordnung({0, ganz(z[1], "Aktiv"), *nummer(z[0]), text(z[2]), text(z[3])});
+            zuordnung({0, integerAt(z[1], "Aktiv"), *nummer(z[0]), text(z[2]), text(z[3])});
         });
 }
 
@@ -625,7 +625,7 @@ void ScaleTakeover::KalibrierungImportieren()
         QStringLiteral("Kalibrierung"), {"Nummer", "Aktiv", "Bezeichnung", "Anmerkung", "Lnummer"},
         QStringLiteral("SELECT 1 FROM Kalibrierung WHERE Nummer = ?"), [](qint64 nr) { return QVariant(nr); },
         [&](const QVariantList &z) {
-            const qint64 neu = kurve({0, ganz(z[1], "Aktiv"), *nummer(z[0]), text(z[2]), text(z[3])});
+            const qint64 neu = kurve({0, integerAt(z[1], "Aktiv"), *nummer(z[0]), text(z[2]), text(z[3])});
             const SourceRows punkte = lesenWo(QStringLiteral("Kalibrierungswerte"), {"Messwert", "Feuchtigkeit"},
                                               QStringLiteral("Kalibrierung"), z[4]);
             for (const QVariantList &p : punkte.rows)
@@ -638,27 +638,27 @@ void ScaleTakeover::MesswerteImportieren()
     Einfueger &messwert =
         einfueger(QStringLiteral("MesswerteTM"), {"Status", "Datum", "Zeit", "Messwert", "Temperatur"});
     const SourceRows quelle =
-        lesen(QStringLiteral("MesswerteTM"), {"Datum", "Zeit", "Messwert", "Temperatur"}, {"Datum", "Zeit"});
+        readSetting(QStringLiteral("MesswerteTM"), {"Datum", "Zeit", "Messwert", "Temperatur"}, {"Datum", "Zeit"});
     const QString tabelle = QStringLiteral("MesswerteTM");
     for (const QVariantList &z : quelle.rows) {
         const QString datum = textLeer(z[0]).trimmed();
         const QString zeit = textLeer(z[1]).trimmed();
-        const QVariant kennung = QString(datum + u' ' + zeit);
+        const QVariant telegramId = QString(datum + u' ' + zeit);
         // The built-in reading of the source is its date 0; the plant has its own.
         if (const std::optional<double> d = zahl(datum); d && *d == 0 && !datum.isEmpty())
             continue;
         const QDate tag = QDate::fromString(datum, QStringLiteral("yyyyMMdd"));
         static const QRegularExpression ziffern(QStringLiteral("^[0-9]{8}$"));
         if (!ziffern.match(datum).hasMatch() || !tag.isValid()) {
-            protokollieren(tabelle, kennung, QStringLiteral("Datum '%1' ist kein Datum").arg(datum));
+            protokollieren(tabelle, telegramId, QStringLiteral("Datum '%1' ist kein Datum").arg(datum));
             continue;
         }
         static const QRegularExpression uhrzeit(QStringLiteral("^[0-9]{1,6}$"));
         if (!uhrzeit.match(zeit).hasMatch()) {
-            protokollieren(tabelle, kennung, QStringLiteral("Zeit '%1' ist keine Uhrzeit").arg(zeit));
+            protokollieren(tabelle, telegramId, QStringLiteral("Zeit '%1' ist keine Uhrzeit").arg(zeit));
             continue;
         }
-        einheit(tabelle, kennung, [&] {
+        einheit(tabelle, telegramId, [&] {
             const QVariant wert = waehrung(z[2], "Messwert");
             if (erste(QStringLiteral("SELECT 1 FROM MesswerteTM WHERE Datum = ? AND Zeit = ? AND Messwert IS ?"),
                       {datum, zeit, wert}))
@@ -677,7 +677,7 @@ ScaleTakeover::Bezug ScaleTakeover::bezugNachNummer(QHash<QString, Bezug> &cache
         n = nummer(nr);
     } catch (const RowError &) {
     }
-    Bezug b{standard, 0, NichtZugeordnet, false};
+    Bezug b{standard, 0, NotAssigned, false};
     if (!n)
         return b;
     const QString key = QString::number(*n);
@@ -701,7 +701,7 @@ ScaleTakeover::Bezug ScaleTakeover::bezugNachText(QHash<QString, Bezug> &cache, 
     const QString t = textLeer(wert);
     if (auto it = cache.constFind(t); it != cache.constEnd())
         return *it;
-    Bezug b{standard, 0, NichtZugeordnet, false};
+    Bezug b{standard, 0, NotAssigned, false};
     if (const std::optional<QVariantList> r = erste(sql, {t})) {
         b.lnummer = r->at(0);
         b.gefunden = true;
@@ -749,7 +749,7 @@ void ScaleTakeover::WiegungenImportieren()
         FTemp,
         FMess
     };
-    const SourceRows quelle = lesen(QStringLiteral("Wiegungen"),
+    const SourceRows quelle = readSetting(QStringLiteral("Wiegungen"),
                                     {"lnummer",
                                      "nummer",
                                      "Aktiv",
@@ -882,9 +882,9 @@ void ScaleTakeover::WiegungenImportieren()
             // Found: the weighing keeps the source's number and name copies; not found: the built-in row.
             const auto gefunden = [](const Bezug &b) { return b.gefunden; };
             const auto fahrzeug = [&](const Bezug &b, int nr, int bez, int leer) {
-                return gefunden(b) ? QVariantList{b.lnummer, ganz(z[nr], "Fahrzeugnummer"), text(z[bez]),
+                return gefunden(b) ? QVariantList{b.lnummer, integerAt(z[nr], "Fahrzeugnummer"), text(z[bez]),
                                                   waehrung(z[leer], "Fahrzeugleergewicht")}
-                                   : QVariantList{b.lnummer, 0, NichtZugeordnet, c(0)};
+                                   : QVariantList{b.lnummer, 0, NotAssigned, c(0)};
             };
 
             QVariant kurve = gl.StdLNrKalibrierung;
@@ -926,27 +926,27 @@ void ScaleTakeover::WiegungenImportieren()
             const QVariant netto = gesamt.isNull() || leer.isNull() ? QVariant(QMetaType(QMetaType::LongLong))
                                                                     : QVariant(gesamt.toLongLong() - leer.toLongLong());
             QVariantList w{0,
-                           ganz(z[Aktiv], "Aktiv"),
-                           ganz(z[Nr], "nummer"),
+                           integerAt(z[Aktiv], "Aktiv"),
+                           integerAt(z[Nr], "nummer"),
                            text(z[Datum]),
                            text(z[Zeit]),
                            gesamt,
-                           ganz(z[Richtung], "Richtung"),
-                           ganz(z[Ladung], "Ladung"),
+                           integerAt(z[Richtung], "Richtung"),
+                           integerAt(z[Ladung], "Ladung"),
                            schlag.lnummer,
                            schlag.nummer,
                            schlag.bezeichnung};
             w << (gefunden(adresse) ? QVariantList{adresse.lnummer, text(z[Adrnr]), text(z[Adrbez])}
-                                    : QVariantList{adresse.lnummer, 0, NichtZugeordnet});
+                                    : QVariantList{adresse.lnummer, 0, NotAssigned});
             w << (gefunden(art) ? QVariantList{art.lnummer, text(z[Artnr]), text(z[Artbez])}
-                                : QVariantList{art.lnummer, 0, NichtZugeordnet});
+                                : QVariantList{art.lnummer, 0, NotAssigned});
             w << fahrzeug(f1, F1nr, F1bez, F1leer) << fahrzeug(f2, F2nr, F2bez, F2leer)
               << fahrzeug(f3, F3nr, F3bez, F3leer);
-            w << (gefunden(zu) ? QVariantList{zu.lnummer, ganz(z[Zunr], "Zuordnungnummer"), text(z[Zubez])}
-                               : QVariantList{zu.lnummer, 0, NichtZugeordnet});
-            w << ganz(z[LeerVerw], "Leergewichtverwenden") << leer << text(z[Anm]) << ganz(z[Ok], "Ok")
+            w << (gefunden(zu) ? QVariantList{zu.lnummer, integerAt(z[Zunr], "Zuordnungnummer"), text(z[Zubez])}
+                               : QVariantList{zu.lnummer, 0, NotAssigned});
+            w << integerAt(z[LeerVerw], "Leergewichtverwenden") << leer << text(z[Anm]) << integerAt(z[Ok], "Ok")
               << waehrung(z[FTM], "FTM") << gl.StdLNrKunden << c(0) << c(0) << gl.StdLNrLagerstellen << 0
-              << NichtZugeordnet << c(0) << c(0) << c(0) << NichtZugeordnet << NichtZugeordnet << c(0) << 0 << netto
+              << NotAssigned << c(0) << c(0) << c(0) << NotAssigned << NotAssigned << c(0) << 0 << netto
               << waehrung(z[NettoTM], "NettoTM") << c(0) << c(0) << kurve;
             w << messung;
             const qint64 neu = wiegung(w);
@@ -968,18 +968,18 @@ void ScaleTakeover::achsenImportieren(const QVariant &quellWiegung, qint64 wiegu
                                       QStringLiteral("Wiegung"), quellWiegung);
     QVariantList p(6);
     for (const QVariantList &a : achsen.rows) {
-        const qint64 neu = achse({ganz(a[1], "Achse"), waehrung(a[2], "Gewicht"), wiegung, ganz(a[3], "Messverfahren"),
+        const qint64 neu = achse({integerAt(a[1], "Achse"), waehrung(a[2], "Gewicht"), wiegung, integerAt(a[3], "Messverfahren"),
                                   waehrung(a[4], "Standardabweichung"), waehrung(a[5], "RegrGerSteigung"),
-                                  waehrung(a[6], "Geschwindigkeit"), ganz(a[7], "Ok"), ganz(a[8], "anzahlmesspunkte")});
+                                  waehrung(a[6], "Geschwindigkeit"), integerAt(a[7], "Ok"), integerAt(a[8], "anzahlmesspunkte")});
         const SourceRows punkte = lesenWo(QStringLiteral("Messwerte"), {"status", "Messwert", "l1", "l2", "Zeit"},
                                           QStringLiteral("Gewicht"), a[0]);
         for (const QVariantList &m : punkte.rows) {
-            p[0] = ganz(m[0], "status");
+            p[0] = integerAt(m[0], "status");
             p[1] = waehrung(m[1], "Messwert");
-            p[2] = ganz(m[2], "l1");
-            p[3] = ganz(m[3], "l2");
+            p[2] = integerAt(m[2], "l1");
+            p[3] = integerAt(m[3], "l2");
             p[4] = neu;
-            p[5] = ganz(m[4], "Zeit");
+            p[5] = integerAt(m[4], "Zeit");
             punkt(p);
         }
     }

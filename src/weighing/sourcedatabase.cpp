@@ -110,14 +110,14 @@ SourceError SqliteSource::alle(const QString &tableName, const QStringList &colu
     const Table *t = nullptr;
     if (SourceError e = table(tableName, t))
         return e;
-    QString liste, ordnung;
-    if (SourceError e = columnList(*t, columns, liste))
+    QString fillList, sortOrder;
+    if (SourceError e = columnList(*t, columns, fillList))
         return e;
-    if (SourceError e = columnList(*t, orderBy, ordnung))
+    if (SourceError e = columnList(*t, orderBy, sortOrder))
         return e;
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(liste, quoted(t->name));
-    if (!ordnung.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + ordnung;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fillList, quoted(t->name));
+    if (!sortOrder.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + sortOrder;
     QSqlQuery q(Db::connection(m_connection));
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -131,12 +131,12 @@ SourceError SqliteSource::wo(const QString &tableName, const QStringList &column
     const Table *t = nullptr;
     if (SourceError e = table(tableName, t))
         return e;
-    QString liste, spalte;
-    if (SourceError e = columnList(*t, columns, liste))
+    QString fillList, spalte;
+    if (SourceError e = columnList(*t, columns, fillList))
         return e;
     if (SourceError e = columnList(*t, {column}, spalte))
         return e;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(liste, quoted(t->name), spalte);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(fillList, quoted(t->name), spalte);
     auto it = m_queries.find(sql);
     if (it == m_queries.end()) {
         const QSqlDatabase db = Db::connection(m_connection);
@@ -213,7 +213,7 @@ DbError standInAnlegen(const QString &path, const QString &connectionName)
     return {};
 }
 
-std::unique_ptr<SourceDatabase> SourceDatabase::oeffnen(const QString &folder, const QString &file, SourceError &error)
+std::unique_ptr<SourceDatabase> SourceDatabase::launch(const QString &folder, const QString &file, SourceError &error)
 {
     const QFileInfo ordner(folder);
     if (folder.isEmpty() || !ordner.isDir()) {

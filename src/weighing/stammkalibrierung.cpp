@@ -42,11 +42,11 @@ CatalogueParameters kalibrierParameter()
     return p;
 }
 
-void faerben(QWidget *w, const QColor &grund, const QColor &schrift)
+void colourField(QWidget *w, const QColor &grund, const QColor &pictureFont)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, grund);
-    p.setColor(QPalette::Text, schrift);
+    p.setColor(QPalette::Text, pictureFont);
     w->setPalette(p);
 }
 
@@ -56,17 +56,17 @@ StammKalibrierung::StammKalibrierung(stamm *baum, QWidget *parent) : Katalogform
 {
     auto *werte = new QWidget;
     Ui::StammKalibrierung::setupUi(werte);
-    for (int i = 0; i <= Zeilen; ++i) {
+    for (int i = 0; i <= RowCount; ++i) {
         auto *l = new QLabel;
         l->setObjectName(QStringLiteral("panPos"));
         l->setProperty("index", i);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         panPos << l;
     }
-    panPos[Zeilen]->setText(QStringLiteral("Pos"));
-    wertRaster->addWidget(panPos[Zeilen], 0, 0);
+    panPos[RowCount]->setText(QStringLiteral("Pos"));
+    wertRaster->addWidget(panPos[RowCount], 0, 0);
     const Currency feuchteGrenze = Currency::fromDouble(99.9);
-    for (int i = 0; i < Zeilen; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         auto *m = new NumberField;
         m->setObjectName(QStringLiteral("txtMesswert"));
         m->setFormat(QStringLiteral("#,##0"));
@@ -94,15 +94,15 @@ StammKalibrierung::StammKalibrierung(stamm *baum, QWidget *parent) : Katalogform
     connect(cmdZeileLoeschen, &QPushButton::clicked, this, [this] { cmdZeileLoeschen_Click(); });
     feldZeile(nullptr, werte);
     const QColor grau(192, 192, 192);
-    picDiagramm->setUeberlagerung(0, {}, grau);
-    picDiagramm->setUeberlagerung(1, {}, grau);
-    connect(picDiagramm, &PictureBox::mausBewegt, this,
+    picDiagramm->setOverlay(0, {}, grau);
+    picDiagramm->setOverlay(1, {}, grau);
+    connect(picDiagramm, &PictureBox::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
-                picDiagramm->setUeberlagerung(0, QLineF(0, y, picDiagramm->breite(), y), QColor(192, 192, 192));
-                picDiagramm->setUeberlagerung(1, QLineF(x, 0, x, picDiagramm->hoehe()), QColor(192, 192, 192));
+                picDiagramm->setOverlay(0, QLineF(0, y, picDiagramm->breite(), y), QColor(192, 192, 192));
+                picDiagramm->setOverlay(1, QLineF(x, 0, x, picDiagramm->pictureHeightTwips()), QColor(192, 192, 192));
             });
-    connect(picDiagramm, &PictureBox::groesseGeaendert, this, [this] { AnzeigeDiagramm(); });
-    for (int i = 0; i < Zeilen; ++i)
+    connect(picDiagramm, &PictureBox::sizeChanged, this, [this] { AnzeigeDiagramm(); });
+    for (int i = 0; i < RowCount; ++i)
         FelderDeaktivieren(i);
 }
 
@@ -118,13 +118,13 @@ QList<QWidget *> StammKalibrierung::tabReihenfolge() const
     // The value rows row by row after the name, then their scroll bar and buttons.
     QList<QWidget *> r = Katalogformular::tabReihenfolge();
     r.removeOne(txtMesswert[0]);
-    QList<QWidget *> zeilen;
-    for (int i = 0; i < Zeilen; ++i)
-        zeilen << txtMesswert[i] << txtFeuchtigkeit[i];
-    zeilen << vsb1 << cmdNeueZeile << cmdZeileLoeschen;
+    QList<QWidget *> positionRows;
+    for (int i = 0; i < RowCount; ++i)
+        positionRows << txtMesswert[i] << txtFeuchtigkeit[i];
+    positionRows << vsb1 << cmdNeueZeile << cmdZeileLoeschen;
     const qsizetype nachName = r.indexOf(txtbezeichnung) + 1;
-    for (qsizetype i = 0; i < zeilen.size(); ++i)
-        r.insert(nachName + i, zeilen[i]);
+    for (qsizetype i = 0; i < positionRows.size(); ++i)
+        r.insert(nachName + i, positionRows[i]);
     return r;
 }
 
@@ -142,7 +142,7 @@ void StammKalibrierung::felderaktivieren(int zeile)
     m_aktiv[zeile] = true;
     for (NumberField *f : {txtMesswert[zeile], txtFeuchtigkeit[zeile]}) {
         f->setEnabled(true);
-        faerben(f, Aktivfarbe, palette().color(QPalette::WindowText));
+        colourField(f, Aktivfarbe, palette().color(QPalette::WindowText));
     }
 }
 
@@ -154,7 +154,7 @@ void StammKalibrierung::FelderDeaktivieren(int zeile)
     for (NumberField *f : {txtMesswert[zeile], txtFeuchtigkeit[zeile]}) {
         f->setValue(std::nullopt);
         f->setEnabled(false);
-        faerben(f, feldfarbe, feldfarbe);
+        colourField(f, feldfarbe, feldfarbe);
     }
 }
 
@@ -162,27 +162,27 @@ void StammKalibrierung::felderanzeige()
 {
     ScrollenAktiv = 0;
     vsb1->setMinimum(1);
-    const bool mehr = WertepaareAnzahl() > Zeilen;
-    vsb1->setMaximum(mehr ? WertepaareAnzahl() - (Zeilen - 1) : 1);
+    const bool mehr = WertepaareAnzahl() > RowCount;
+    vsb1->setMaximum(mehr ? WertepaareAnzahl() - (RowCount - 1) : 1);
     vsb1->setFocusPolicy(mehr ? Qt::StrongFocus : Qt::NoFocus);
     vsb1->setValue(1);
     AktuelleZeile = 1;
     ScrollenAktiv = 1;
     ErsteZeile = 1;
-    const int n = std::min(WertepaareAnzahl(), Zeilen);
+    const int n = std::min(WertepaareAnzahl(), RowCount);
     for (int i = 1; i <= n; ++i) {
         panPos[i - 1]->setText(QString::number(Wertepaare[i].Position));
         txtMesswert[i - 1]->setValue(Wertepaare[i].Messwert);
         txtFeuchtigkeit[i - 1]->setValue(Wertepaare[i].Feuchtigkeit);
         felderaktivieren(i - 1);
     }
-    for (int i = n; i < Zeilen; ++i)
+    for (int i = n; i < RowCount; ++i)
         FelderDeaktivieren(i);
 }
 
 void StammKalibrierung::felderladen()
 {
-    const int n = std::min(WertepaareAnzahl(), Zeilen);
+    const int n = std::min(WertepaareAnzahl(), RowCount);
     for (int i = 1; i <= n && ErsteZeile + i - 1 <= WertepaareAnzahl(); ++i) {
         const Wertepaar &w = Wertepaare[ErsteZeile + i - 1];
         panPos[i - 1]->setText(QString::number(w.Position));
@@ -193,7 +193,7 @@ void StammKalibrierung::felderladen()
 
 void StammKalibrierung::felderspeichern()
 {
-    for (int i = 0; i < Zeilen && m_aktiv[i]; ++i) {
+    for (int i = 0; i < RowCount && m_aktiv[i]; ++i) {
         if (ZeileBearbeitet[i] != 1 || ErsteZeile + i > WertepaareAnzahl())
             continue;
         Wertepaar &w = Wertepaare[ErsteZeile + i];
@@ -269,9 +269,9 @@ void StammKalibrierung::wertTaste(NumberField *feld, int zeile, int &taste)
     taste = 0;
     if (feld == txtMesswert[zeile]) {
         txtFeuchtigkeit[zeile]->setFocus(Qt::TabFocusReason);
-    } else if (zeile + 1 < Zeilen && m_aktiv[zeile + 1]) {
+    } else if (zeile + 1 < RowCount && m_aktiv[zeile + 1]) {
         txtMesswert[zeile + 1]->setFocus(Qt::TabFocusReason);
-    } else if (zeile + 1 == Zeilen && ErsteZeile + Zeilen <= WertepaareAnzahl()) {
+    } else if (zeile + 1 == RowCount && ErsteZeile + RowCount <= WertepaareAnzahl()) {
         // The last visible row: the pairs move on by one.
         vsb1->setValue(vsb1->value() + 1);
         txtMesswert[zeile]->setFocus(Qt::TabFocusReason);
@@ -315,7 +315,7 @@ void StammKalibrierung::cmdNeueZeile_Click()
     ScrollenAktiv = 1;
     ErsteZeile = vsb1->value();
     felderladen();
-    for (int i = Zeilen - 1; i >= 0; --i)
+    for (int i = RowCount - 1; i >= 0; --i)
         if (m_aktiv[i]) {
             txtMesswert[i]->setFocus(Qt::OtherFocusReason);
             break;
@@ -327,11 +327,11 @@ void StammKalibrierung::cmdZeileLoeschen_Click()
     cmdZeileLoeschen->setFocus(Qt::OtherFocusReason);
     DoEvents();
     if (WertepaareAnzahl() <= 1) {
-        dialogs().message(text(QStringLiteral("loeschen"), {}, QStringLiteral("Frage1")), MeldungTitel(5),
+        dialogs().message(text(QStringLiteral("loeschen"), {}, QStringLiteral("Frage1")), MessageTitle(5),
                           Dialogs::Icon::Information);
         return;
     }
-    if (dialogs().message(text(QStringLiteral("loeschen"), {}, QStringLiteral("Frage2")), MeldungTitel(3),
+    if (dialogs().message(text(QStringLiteral("loeschen"), {}, QStringLiteral("Frage2")), MessageTitle(3),
                           Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::Yes) != Dialogs::Answer::Yes)
         return;
@@ -403,7 +403,7 @@ void StammKalibrierung::aktivierenExtra(bool ein)
         felderanzeige();
         return;
     }
-    for (int i = 0; i < Zeilen; ++i)
+    for (int i = 0; i < RowCount; ++i)
         FelderDeaktivieren(i);
 }
 
@@ -419,11 +419,11 @@ void StammKalibrierung::kontrollierenExtra()
         dialogs().message(text(QStringLiteral("txtFeuchtigkeit"), {}, QStringLiteral("Aufsteigend1")) +
                               QStringLiteral("\n\n") +
                               text(QStringLiteral("txtFeuchtigkeit"), {}, QStringLiteral("Aufsteigend2")),
-                          MeldungTitel(1), Dialogs::Icon::Critical);
+                          MessageTitle(1), Dialogs::Icon::Critical);
         // The rows show the sorted pairs; the first pair out of order comes into view.
-        if (j < ErsteZeile || j >= ErsteZeile + Zeilen) {
+        if (j < ErsteZeile || j >= ErsteZeile + RowCount) {
             ScrollenAktiv = 0;
-            ErsteZeile = std::clamp(j, 1, std::max(1, WertepaareAnzahl() - (Zeilen - 1)));
+            ErsteZeile = std::clamp(j, 1, std::max(1, WertepaareAnzahl() - (RowCount - 1)));
             vsb1->setValue(ErsteZeile);
             ScrollenAktiv = 1;
         }
@@ -482,7 +482,7 @@ void StammKalibrierung::neuBerechnenFragen(qint64 kurve)
         if (!q.next())
             return;
         q.finish();
-        if (dialogs().message(text(QStringLiteral("speichern"), {}, QStringLiteral("NeuBerechnen")), MeldungTitel(3),
+        if (dialogs().message(text(QStringLiteral("speichern"), {}, QStringLiteral("NeuBerechnen")), MessageTitle(3),
                               Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                               Dialogs::Answer::No) != Dialogs::Answer::Yes)
             return;
@@ -492,13 +492,13 @@ void StammKalibrierung::neuBerechnenFragen(qint64 kurve)
             n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
         }
         if (n.erstesProblem.status != MoistureCurve::Status::Ok)
-            dialogs().message(MoistureCurve::meldung(n.erstesProblem), MeldungTitel(5), Dialogs::Icon::Information);
+            dialogs().message(MoistureCurve::meldung(n.erstesProblem), MessageTitle(5), Dialogs::Icon::Information);
     } catch (const DbError &e) {
         reportError(QStringLiteral("speichern"), e);
     }
 }
 
-void StammKalibrierung::registrieren()
+void StammKalibrierung::registerImport()
 {
     stamm::editorRegistrieren(QStringLiteral("Kalibrierungen"),
                               [](stamm *baum) -> QWidget * { return new StammKalibrierung(baum); });

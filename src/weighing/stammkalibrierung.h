@@ -17,7 +17,7 @@ public:
     explicit StammKalibrierung(stamm *baum = nullptr, QWidget *parent = nullptr);
     ~StammKalibrierung() override;
 
-    static constexpr int Zeilen = 15;
+    static constexpr int RowCount = 15;
 
     struct Wertepaar
     {
@@ -31,7 +31,7 @@ public:
 
     int ErsteZeile = 1;
     int AktuelleZeile = 1;
-    int ZeileBearbeitet[Zeilen] = {};
+    int ZeileBearbeitet[RowCount] = {};
     int WertePruefungAktiv = 1;
     int WerteFehler = 0;
     int ScrollenAktiv = 1;
@@ -48,7 +48,7 @@ public:
     void felderladen();
     void felderspeichern();
     // Whether a row shows a pair.
-    bool zeileAktiv(int zeile) const { return m_aktiv[zeile]; }
+    bool rowActive(int zeile) const { return m_aktiv[zeile]; }
     void AnzeigeDiagramm();
 
     void cmdNeueZeile_Click();
@@ -61,7 +61,7 @@ public:
     void neuBerechnenFragen(qint64 kurve);
 
     // Gives the master-data window this editor for its node.
-    static void registrieren();
+    static void registerImport();
 
 protected:
     void ladenExtra() override;
@@ -79,6 +79,6 @@ private:
     void wertTaste(NumberField *feld, int zeile, int &taste);
     void bereichMelden(NumberField *feld);
     bool offenesFeldUebernehmen();
-    bool m_aktiv[Zeilen] = {};
+    bool m_aktiv[RowCount] = {};
     qint64 m_gespeichert = 0;
 };

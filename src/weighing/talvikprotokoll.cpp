@@ -17,12 +17,12 @@ std::optional<Antwort> antwortLesen(const QByteArray &antwort)
     if (text.size() != AntwortLaenge || text.mid(1, 2) != QLatin1String("00"))
         return std::nullopt;
     Antwort a;
-    a.kennung = text.mid(18, 4).trimmed();
+    a.telegramId = text.mid(18, 4).trimmed();
     a.gewichtText = text.mid(23, 8).trimmed();
     try {
         a.gewicht = Currency::fromDouble(Val(a.gewichtText));
     } catch (const NumberedError &) {
-        throw DeviceError{Fehlernummer::Ueberlauf,
+        throw DeviceError{Fehlernummer::Overflow,
                           QStringLiteral("Überlauf: die Waage meldet das Gewicht \"%1\"").arg(a.gewichtText)};
     }
     return a;
@@ -31,14 +31,14 @@ std::optional<Antwort> antwortLesen(const QByteArray &antwort)
 std::optional<Antwort> wiegungAnfordern(JournalDeviceHost &geraete)
 {
     if (geraete.AmpelAktiv == 1)
-        geraete.terminal().ampelAnfrage();
+        geraete.terminal().lightRequest();
     geraete.timer(JournalDeviceHost::Timer::Timer1)->stop();
     // The journal may close inside a wait; its line is gone with it.
     const QPointer<JournalDeviceHost> host(&geraete);
     const auto warten = [&](double sekunden) {
         Warten(sekunden);
         if (!host)
-            throw DeviceError::nichtGeoeffnet();
+            throw DeviceError::notOpened();
     };
     warten(0.75);
     geraete.sertalvik().readAll();
@@ -96,7 +96,7 @@ void Timer1_Timer(JournalDeviceHost &geraete, bool journalSichtbar)
     }
 }
 
-void registrieren()
+void registerImport()
 {
     JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Timer1, [](JournalDeviceHost &geraete) {
         const auto *journal = qobject_cast<const QWidget *>(geraete.parent());

@@ -9,15 +9,15 @@ int TextAnzeige(qint64 lnummer, LookupCombo &cbo, DataControl &dat, Beschriftung
     case Beschriftung::KuerzelName:
     case Beschriftung::KuerzelBezeichnung:
         f.anzeige = LookupFamily::Anzeige::KN;
-        f.nummerSpalte = QStringLiteral("Kürzel");
-        f.nameSpalte =
+        f.numberColumnName = QStringLiteral("Kürzel");
+        f.nameColumnName =
             layout == Beschriftung::KuerzelName ? QStringLiteral("Namenszeile") : QStringLiteral("Bezeichnung");
         break;
-    case Beschriftung::Nummer3:
-    case Beschriftung::Nummer4:
-        f.anzeige = layout == Beschriftung::Nummer3 ? LookupFamily::Anzeige::N3 : LookupFamily::Anzeige::N4;
-        f.nummerSpalte = QStringLiteral("Nummer");
-        f.nameSpalte = QStringLiteral("Bezeichnung");
+    case Beschriftung::Number3:
+    case Beschriftung::Number4:
+        f.anzeige = layout == Beschriftung::Number3 ? LookupFamily::Anzeige::N3 : LookupFamily::Anzeige::N4;
+        f.numberColumnName = QStringLiteral("Nummer");
+        f.nameColumnName = QStringLiteral("Bezeichnung");
         break;
     }
     return f.anzeigen(lnummer, dat, cbo);

@@ -9,8 +9,8 @@ class LookupCombo;
 enum class Beschriftung {
     KuerzelName,        // addresses and drivers: trimmed `kürzel`, a blank, trimmed `Namenszeile`
     KuerzelBezeichnung, // articles: trimmed `kürzel`, a blank, trimmed `bezeichnung`
-    Nummer3,            // `nummer` right-aligned in 3 places (its last 3 digits), a blank, `bezeichnung`
-    Nummer4,            // the same in 4 places (fields)
+    Number3,            // `nummer` right-aligned in 3 places (its last 3 digits), a blank, `bezeichnung`
+    Number4,            // the same in 4 places (fields)
 };
 
 // The caption routine of the weighing window's look-ups: finds the row of key `lnummer` among the

@@ -20,7 +20,7 @@ QSqlRecord zeile(const QSqlDatabase &db, const QString &sql, const QVariantList 
     if (const DbError e = Db::query(q, sql, binds))
         throw e;
     if (!q.next())
-        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+        throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
     return q.record();
 }
 
@@ -31,7 +31,7 @@ QVariant gebunden(const QVariant &v)
     return v;
 }
 
-void setzen(QList<std::pair<QString, QVariant>> &felder, const QString &name, const QVariant &wert)
+void mergeColumnValues(QList<std::pair<QString, QVariant>> &felder, const QString &name, const QVariant &wert)
 {
     if (!wert.isNull())
         felder.append({name, wert});
@@ -59,7 +59,7 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Save
         zeile(db, QStringLiteral("SELECT verrechnungtm, Einheit FROM Artikel WHERE lnummer = ?"), {a.artikel});
     Wiegungsrechnung::Eingabe e = a.rechnung;
     e.verrechnungTM = !artikel.isNull(0) && artikel.value(0).toInt() == 1;
-    const Wiegungsrechnung::Ergebnis r = Wiegungsrechnung::rechnen(e);
+    const Wiegungsrechnung::ConversionResult r = Wiegungsrechnung::compute(e);
     f.append({QStringLiteral("Leergewicht"), QVariant::fromValue(r.leergewicht)});
     f.append({QStringLiteral("Nettogewicht"), QVariant::fromValue(r.nettogewicht)});
 
@@ -73,8 +73,8 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Save
     }
     const QSqlRecord fahrer =
         zeile(db, QStringLiteral("SELECT Kürzel, Namenszeile, kosten FROM Kunden WHERE lnummer = ?"), {a.fahrer});
-    setzen(f, QStringLiteral("FahrerKürzel"), fahrer.value(0));
-    setzen(f, QStringLiteral("FahrerBezeichnung"), fahrer.value(1));
+    mergeColumnValues(f, QStringLiteral("FahrerKürzel"), fahrer.value(0));
+    mergeColumnValues(f, QStringLiteral("FahrerBezeichnung"), fahrer.value(1));
     if (!fahrer.isNull(2))
         f.append({QStringLiteral("FahrerKosten"),
                   QVariant::fromValue(Wiegungsrechnung::kosten(a.stunden, Currency::fromSql(fahrer.value(2))))});
@@ -84,11 +84,11 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Save
     const QSqlRecord kunde = zeile(db, QStringLiteral("SELECT preisliste FROM Kunden WHERE lnummer = ?"), {a.adresse});
     QSqlQuery preis(db);
     if (!kunde.isNull(0)) {
-        const QSqlRecord liste =
+        const QSqlRecord fillList =
             zeile(db, QStringLiteral("SELECT lnummer FROM Preislisten WHERE lnummer = ?"), {kunde.value(0)});
         if (const DbError err = Db::query(
                 preis, QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? AND Artikel = ? LIMIT 1"),
-                {liste.value(0), a.artikel}))
+                {fillList.value(0), a.artikel}))
             throw err;
     }
     if (preis.isActive() && preis.next()) {
@@ -107,7 +107,7 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Save
     return f;
 }
 
-qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::pair<QString, QVariant>> &felder)
+qint64 writeSetting(const QSqlDatabase &db, const SaveRequest &a, const QList<std::pair<QString, QVariant>> &felder)
 {
     QStringList namen;
     QVariantList werte;
@@ -153,8 +153,8 @@ qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::
 SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a)
 {
     SaveResult antwort;
-    Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
-    const bool gelesen = schritt([&] {
+    Steps runEditorStep(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
+    const bool gelesen = runEditorStep([&] {
         // A change checks it too when the number was edited, since the print and ">>"/"<<" find
         // weighings by their number.
         antwort.outcome = (a.aktion != 3 || a.nummer != a.loadedNumber) && nummerVorhanden(db, a)
@@ -169,9 +169,9 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a)
 SaveResult save(const SaveRequest &a)
 {
     SaveResult antwort;
-    Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
-    schritt([&] {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    Steps runEditorStep(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
+    runEditorStep([&] {
+        const QSqlDatabase db = PlantDb::databaseOrError();
         TransactionGuard guard(db);
         if (guard.beginError())
             throw guard.beginError();
@@ -182,7 +182,7 @@ SaveResult save(const SaveRequest &a)
         }
         QList<std::pair<QString, QVariant>> felder = a.felder;
         felder.append(berechnet(db, a));
-        const qint64 key = schreiben(db, a, felder);
+        const qint64 key = writeSetting(db, a, felder);
         if (key == 0) {
             antwort.outcome = SaveResult::Outcome::RecordGone;
             return;

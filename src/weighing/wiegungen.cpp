@@ -45,7 +45,7 @@ namespace {
 const QString Fenstername = QStringLiteral("Wiegungen");
 const QString Ticketvorlagen = QStringLiteral("Vorgänge_Wiegungen_Formular");
 
-qint64 tagSchluessel(const LookupCombo *c)
+qint64 tagKey(const LookupCombo *c)
 {
     return qint64(Val(c->tag()));
 }
@@ -65,7 +65,7 @@ void ersteZeile(DataControl &d, const QString &sql, const QVariantList &binds = 
     d.setRecordSource(sql, binds);
     d.refresh();
     if (!d.moveFirst())
-        throw NumberedError(Fehlernummer::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+        throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
 }
 
 // A Currency column reads as a Currency already; any other number is taken as it is.
@@ -178,9 +178,9 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent)
 
     for (QRadioButton *o : {optw1, optw2, optw3, optw4}) {
         connect(o, &QRadioButton::clicked, this, [this] { leerverwiegunganzeigen(); });
-        const auto scharf = [] { g().KontrolleGlobal = 1; };
-        onGotFocus(o, scharf);
-        onLostFocus(o, scharf);
+        const auto armed = [] { g().KontrolleGlobal = 1; };
+        onGotFocus(o, armed);
+        onLostFocus(o, armed);
     }
     // A tare typed or set by the program counts into the tare sum at once.
     for (NumberField *f : {txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3})
@@ -201,7 +201,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent)
     achsenEinrichten();
     feuchteEinrichten();
 
-    requestPreparation({.dataSources = false, .fensterstatus = false});
+    requestPreparation({.dataSources = false, .keepsWindowState = false});
     Form_Load();
 }
 
@@ -228,7 +228,7 @@ void Wiegungen::prepareWindow()
     Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
     GewichteLaden = 0;
     s([this] {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         for (DataControl *d : findChildren<DataControl *>())
             d->setDatabase(db);
         // Until `Neu` or `Laden` gives them their lists, the look-ups stand on their whole tables
@@ -275,7 +275,7 @@ void Wiegungen::prepareWindow()
             tabwiegungen->setTabVisible(TabMesswerte, false);
         if ((!ferovia.isNull() && ferovia.toInt() == 1) || (!talvik.isNull() && talvik.toInt() == 1))
             txtgewicht1->setEnabled(false);
-        Waagenmodus = wiegemodusAus(talvik, ferovia);
+        Waagenmodus = weighingModeOff(talvik, ferovia);
         scaleSettings().Wiegemodus = Waagenmodus;
         if (Waagenmodus != 2)
             RichtungLinks = dattemp->field(QStringLiteral("TalvikRichtunglinks")).toInt();
@@ -298,7 +298,7 @@ void Wiegungen::prepareWindow()
             tabwiegungen->setTabVisible(TabFeuchtigkeit, false);
     });
     s([this] { FensterstatusLaden(this, 0, 0); });
-    OhneBilder = g().Befehlszeile.toUpper().contains(QLatin1String("/B"));
+    OhneBilder = g().CommandRow.toUpper().contains(QLatin1String("/B"));
     kameraStarten();
     s([this] {
         const JournalLink *j = JournalLink::journal();
@@ -322,10 +322,10 @@ void Wiegungen::EinstellungenLaden()
 {
     // The mode and the picture folder the load set stay when the reading fails.
     ScaleSettings gelesen = scaleSettings();
-    const std::optional<StepError> fehler = ::EinstellungenLaden(Betrieb::datenbank(), gelesen);
+    const std::optional<StepError> fehler = ::EinstellungenLaden(PlantDb::plantDatabase(), gelesen);
     scaleSettings() = gelesen;
     if (fehler) {
-        dialogs().message(einstellungenLadenMeldung(*fehler), g().Programmtitel);
+        dialogs().message(settingsLoadMessage(*fehler), g().ProgramTitle);
         return;
     }
     Waagenmodus = gelesen.Wiegemodus;
@@ -353,7 +353,7 @@ void Wiegungen::Neu()
     Steps s(Steps::Then::GoOn, [this](const StepError &e) {
         dialogs().message(textlesen(Fenstername, QStringLiteral("Allgemein"), QStringLiteral("neu"),
                                     QStringLiteral("vorgängefehler"), e.number, e.text),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
     });
     // The last weighing by number gives the next number and its contract-delivery mark.
     s([this] {
@@ -458,21 +458,21 @@ void Wiegungen::richtungAnzeigen()
 int Wiegungen::leergewichtmodus() const
 {
     if (optw2->isChecked())
-        return Wiegungsrechnung::AusFahrzeugen;
+        return Wiegungsrechnung::FromVehicles;
     if (optw3->isChecked())
-        return Wiegungsrechnung::AusLeerverwiegung;
+        return Wiegungsrechnung::FromTareWeighing;
     if (optw4->isChecked())
         return Wiegungsrechnung::Leerverwiegung;
-    return Wiegungsrechnung::NichtZugeordnet;
+    return Wiegungsrechnung::NotAssigned;
 }
 
 void Wiegungen::leerverwiegunganzeigen()
 {
     const int modus = leergewichtmodus();
-    cboleerverwiegung->setVisible(modus == Wiegungsrechnung::AusLeerverwiegung);
+    cboleerverwiegung->setVisible(modus == Wiegungsrechnung::FromTareWeighing);
     const QList<QWidget *> fahrzeugtaren{txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3};
     switch (modus) {
-    case Wiegungsrechnung::NichtZugeordnet:
+    case Wiegungsrechnung::NotAssigned:
     case Wiegungsrechnung::Leerverwiegung:
         panleergewicht->setText(QString());
         txtleergewichtsumme->setValue(Currency());
@@ -481,7 +481,7 @@ void Wiegungen::leerverwiegunganzeigen()
         txtleergewichtsumme->setVisible(false);
         panleergewicht->setVisible(false);
         break;
-    case Wiegungsrechnung::AusFahrzeugen:
+    case Wiegungsrechnung::FromVehicles:
         panleergewicht->setText(QStringLiteral(" Leergewicht aus den Stammdaten der Fahrzeuge"));
         for (QWidget *w : fahrzeugtaren)
             w->setVisible(true);
@@ -489,7 +489,7 @@ void Wiegungen::leerverwiegunganzeigen()
         panleergewicht->setVisible(true);
         Berechnen();
         break;
-    case Wiegungsrechnung::AusLeerverwiegung:
+    case Wiegungsrechnung::FromTareWeighing:
         panleergewicht->setText(QStringLiteral(" Leergewicht aus Leerverwiegung"));
         for (QWidget *w : fahrzeugtaren)
             w->setVisible(false);
@@ -513,9 +513,9 @@ void Wiegungen::Berechnen()
     Steps(Steps::Then::End, [](const StepError &e) {
         dialogs().message(textlesen(Fenstername, QStringLiteral("txtleergewichtsumme"), {}, QStringLiteral("fehler"),
                                     e.number, e.text),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
     })([this] {
-        txtleergewichtsumme->setValue(Wiegungsrechnung::leergewichtsumme(
+        txtleergewichtsumme->setValue(Wiegungsrechnung::tareSum(
             {txtfahrzeuggewicht1->text(), txtfahrzeuggewicht2->text(), txtfahrzeuggewicht3->text()}));
     });
 }
@@ -523,11 +523,11 @@ void Wiegungen::Berechnen()
 // ---- Captions -------------------------------------------------------------------------------
 
 void Wiegungen::listeAufschieben(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
-                                 const Ladeliste &liste)
+                                 const Ladeliste &fillList)
 {
     dat->setRecordSource(zeile, zeileBinds);
     dat->refresh();
-    m_ladelisten[dat] = liste;
+    m_ladelisten[dat] = fillList;
 }
 
 bool Wiegungen::listeVervollstaendigen(DataControl *dat)
@@ -535,11 +535,11 @@ bool Wiegungen::listeVervollstaendigen(DataControl *dat)
     const auto it = m_ladelisten.find(dat);
     if (it == m_ladelisten.end())
         return false;
-    const Ladeliste liste = it->second;
+    const Ladeliste fillList = it->second;
     m_ladelisten.erase(it);
     // The row the field stands on stays current: the save reads it.
     const QVariant aktuell = dat->currentRow() >= 0 && !dat->eof() ? dat->field(QStringLiteral("lnummer")) : QVariant();
-    dat->setRecordSource(liste.sql, liste.binds);
+    dat->setRecordSource(fillList.sql, fillList.binds);
     dat->refresh();
     if (!aktuell.isNull())
         if (const int r = dat->rowOf(QStringLiteral("lnummer"), aktuell.toLongLong()); r >= 0)
@@ -567,31 +567,31 @@ int Wiegungen::TextAnzeigeFahrer(qint64 k)
 }
 int Wiegungen::TextAnzeigeSchlag(qint64 k)
 {
-    return anzeigeMitListe(k, cboSchlag, datSchlag, Beschriftung::Nummer4);
+    return anzeigeMitListe(k, cboSchlag, datSchlag, Beschriftung::Number4);
 }
 int Wiegungen::TextAnzeigeLagerstelle(qint64 k)
 {
-    return anzeigeMitListe(k, cbolagerstelle, datlagerstelle, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbolagerstelle, datlagerstelle, Beschriftung::Number3);
 }
 int Wiegungen::TextAnzeigeZuordnung(qint64 k)
 {
-    return anzeigeMitListe(k, cbozuordnung, datzuordnung, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbozuordnung, datzuordnung, Beschriftung::Number3);
 }
 int Wiegungen::TextAnzeigeFahrzeug1(qint64 k)
 {
-    return anzeigeMitListe(k, cbofahrzeug1, datfahrzeug1, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbofahrzeug1, datfahrzeug1, Beschriftung::Number3);
 }
 int Wiegungen::TextAnzeigeFahrzeug2(qint64 k)
 {
-    return anzeigeMitListe(k, cbofahrzeug2, datfahrzeug2, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbofahrzeug2, datfahrzeug2, Beschriftung::Number3);
 }
 int Wiegungen::TextAnzeigeFahrzeug3(qint64 k)
 {
-    return anzeigeMitListe(k, cbofahrzeug3, datfahrzeug3, Beschriftung::Nummer3);
+    return anzeigeMitListe(k, cbofahrzeug3, datfahrzeug3, Beschriftung::Number3);
 }
 int Wiegungen::TextAnzeigeKalibrierung(qint64 k)
 {
-    return TextAnzeige(k, *cboKalibrierung, *datKalibrierung, Beschriftung::Nummer3);
+    return TextAnzeige(k, *cboKalibrierung, *datKalibrierung, Beschriftung::Number3);
 }
 
 // ---- Load of a weighing ---------------------------------------------------------------------
@@ -606,62 +606,62 @@ void Wiegungen::Laden()
     beginLoad();
     Neu();
     // Neu completed a new weighing; this one is complete only once it is read.
-    LadenVollstaendig = false;
+    LoadComplete = false;
     Steps s(Steps::Then::GoOn, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
-    DataControl &satz = *datwiegung;
+    DataControl &vatRateText = *datwiegung;
     if (!s([&] {
-            satz.setDatabase(Betrieb::datenbankOderFehler());
-            ersteZeile(satz, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
+            vatRateText.setDatabase(PlantDb::databaseOrError());
+            ersteZeile(vatRateText, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
             m_geladen.clear();
             // By position: the row is wide, and looking each name up again made the read slow.
-            const QStringList namen = satz.fieldNames();
+            const QStringList namen = vatRateText.fieldNames();
             for (int i = 0; i < namen.size(); ++i)
-                m_geladen.insert(namen[i].toLower(), satz.data(satz.index(0, i), Qt::EditRole));
+                m_geladen.insert(namen[i].toLower(), vatRateText.data(vatRateText.index(0, i), Qt::EditRole));
         }))
         return;
-    const auto feld = [&](const char *name) { return satz.field(QString::fromUtf8(name)); };
+    const auto feld = [&](const char *name) { return vatRateText.field(QString::fromUtf8(name)); };
     const auto schluesselVon = [&](const char *name) { return feld(name).toLongLong(); };
     s([&] {
-        NummerGeladen = wert(satz, QStringLiteral("nummer")).toDouble();
+        NummerGeladen = wert(vatRateText, QStringLiteral("nummer")).toDouble();
         if (aktion() == JournalLink::Aendern)
             txtnummer->setValue(Currency::fromDouble(NummerGeladen));
     });
     // A copy and a cancellation are new weighings under the number `Neu` gave them.
     if (aktion() == JournalLink::Aendern) {
-        s([&] { txtdatum->setValue(wert(satz, QStringLiteral("Datum")).toString()); });
-        s([&] { txtzeit->setValue(wert(satz, QStringLiteral("Zeit")).toString()); });
+        s([&] { txtdatum->setValue(wert(vatRateText, QStringLiteral("Datum")).toString()); });
+        s([&] { txtzeit->setValue(wert(vatRateText, QStringLiteral("Zeit")).toString()); });
     }
     s([&] {
-        Currency gewicht = zahl(wert(satz, QStringLiteral("Gesamtgewicht")));
+        Currency gewicht = zahl(wert(vatRateText, QStringLiteral("Gesamtgewicht")));
         if (aktion() == JournalLink::Stornieren)
             gewicht = -gewicht;
         // A copy keeps what the weighing was assigned to, not its weight.
         txtgewicht1->setValue(aktion() == JournalLink::Kopieren ? Currency() : gewicht);
     });
-    const auto liste = [&](DataControl *dat, const QString &tabelle, const QString &ordnung, qint64 bezug,
+    const auto fillList = [&](DataControl *dat, const QString &tabelle, const QString &sortOrder, qint64 bezug,
                            int (Wiegungen::*anzeige)(qint64)) {
         s([&] {
             listeAufschieben(dat, zeile(tabelle), {bezug},
                              {QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
-                                  .arg(listenSpalten(tabelle), tabelle, ordnung),
+                                  .arg(listenSpalten(tabelle), tabelle, sortOrder),
                               {bezug}});
             (this->*anzeige)(bezug);
         });
     };
-    liste(datadresse, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("Adresse"),
+    fillList(datadresse, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("Adresse"),
           &Wiegungen::TextAnzeigeAdresse);
-    liste(datFahrer, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("fahrer"),
+    fillList(datFahrer, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("fahrer"),
           &Wiegungen::TextAnzeigeFahrer);
-    liste(datSchlag, QStringLiteral("Schläge"), QStringLiteral("nummer"), schluesselVon("Schlag"),
+    fillList(datSchlag, QStringLiteral("Schläge"), QStringLiteral("nummer"), schluesselVon("Schlag"),
           &Wiegungen::TextAnzeigeSchlag);
-    liste(datlagerstelle, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), schluesselVon("lagerstelle"),
+    fillList(datlagerstelle, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), schluesselVon("lagerstelle"),
           &Wiegungen::TextAnzeigeLagerstelle);
-    liste(datzuordnung, QStringLiteral("Zuordnungen"), QStringLiteral("nummer"), schluesselVon("zuordnung"),
+    fillList(datzuordnung, QStringLiteral("Zuordnungen"), QStringLiteral("nummer"), schluesselVon("zuordnung"),
           &Wiegungen::TextAnzeigeZuordnung);
-    liste(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
+    fillList(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
           &Wiegungen::TextAnzeigeArtikel);
-    s([&] { ArtikelAlt = wert(satz, QStringLiteral("artikel")).toDouble(); });
-    s([&] { SchlagAlt = wert(satz, QStringLiteral("Schlag")).toDouble(); });
+    s([&] { ArtikelAlt = wert(vatRateText, QStringLiteral("artikel")).toDouble(); });
+    s([&] { SchlagAlt = wert(vatRateText, QStringLiteral("Schlag")).toDouble(); });
     const std::array<std::tuple<DataControl *, const char *, int (Wiegungen::*)(qint64)>, 3> fahrzeuge{
         {{datfahrzeug1, "Fahrzeug1", &Wiegungen::TextAnzeigeFahrzeug1},
          {datfahrzeug2, "Fahrzeug2", &Wiegungen::TextAnzeigeFahrzeug2},
@@ -689,10 +689,10 @@ void Wiegungen::Laden()
         cboleerverwiegung->setTag(QString::number(schluesselVon("Leerverwiegung")));
         const qint64 leer = schluesselVon("Leerverwiegung");
         // Numbers are not indexed: a weighing without an empty weighing reads none.
-        const QString spalten = listenSpalten(QStringLiteral("Wiegungen"));
+        const QString gridColumns = listenSpalten(QStringLiteral("Wiegungen"));
         listeAufschieben(datleerverwiegung,
-                         leer != 0 ? QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(spalten)
-                                   : QStringLiteral("SELECT %1 FROM Wiegungen LIMIT 0").arg(spalten),
+                         leer != 0 ? QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(gridColumns)
+                                   : QStringLiteral("SELECT %1 FROM Wiegungen LIMIT 0").arg(gridColumns),
                          leer != 0 ? QVariantList{leer} : QVariantList{}, leerverwiegungAbfrage());
         TextAnzeigeleerverwiegung(leer);
     });
@@ -700,36 +700,36 @@ void Wiegungen::Laden()
                                                                        {txtfahrzeuggewicht2, "Fahrzeug2leergewicht"},
                                                                        {txtfahrzeuggewicht3, "Fahrzeug3leergewicht"}}};
     for (const auto &[f, name] : taren)
-        s([&, f = f, name = name] { f->setValue(zahl(wert(satz, QString::fromUtf8(name)))); });
+        s([&, f = f, name = name] { f->setValue(zahl(wert(vatRateText, QString::fromUtf8(name)))); });
     s([&] {
-        const int modus = wert(satz, QStringLiteral("Leergewichtverwenden")).toInt();
+        const int modus = wert(vatRateText, QStringLiteral("Leergewichtverwenden")).toInt();
         QRadioButton *o[] = {optw1, optw2, optw3, optw4};
         if (modus >= 0 && modus <= 3)
             o[modus]->setChecked(true);
         leerverwiegunganzeigen();
     });
-    s([&] { txtMesswert->setValue(zahl(wert(satz, QStringLiteral("FMesswert")))); });
-    s([&] { txtTemperatur->setValue(zahl(wert(satz, QStringLiteral("FTemperatur")))); });
+    s([&] { txtMesswert->setValue(zahl(wert(vatRateText, QStringLiteral("FMesswert")))); });
+    s([&] { txtTemperatur->setValue(zahl(wert(vatRateText, QStringLiteral("FTemperatur")))); });
     s([&] {
-        const Currency tm = zahl(wert(satz, QStringLiteral("FTM")));
+        const Currency tm = zahl(wert(vatRateText, QStringLiteral("FTM")));
         txtTrockenmasse->setValue(tm);
         txtFeuchtigkeit->setValue(tm == Currency() ? Currency() : Currency::fromInt(100) - tm);
     });
-    s([&] { txtTM->setValue(zahl(wert(satz, QStringLiteral("TM")))); });
-    s([&] { txtKm->setValue(zahl(wert(satz, QStringLiteral("km")))); });
-    s([&] { txtH->setValue(zahl(wert(satz, QStringLiteral("h")))); });
-    s([&] { txtanmerkung->setPlainText(wert(satz, QStringLiteral("Anmerkung")).toString()); });
+    s([&] { txtTM->setValue(zahl(wert(vatRateText, QStringLiteral("TM")))); });
+    s([&] { txtKm->setValue(zahl(wert(vatRateText, QStringLiteral("km")))); });
+    s([&] { txtH->setValue(zahl(wert(vatRateText, QStringLiteral("h")))); });
+    s([&] { txtanmerkung->setPlainText(wert(vatRateText, QStringLiteral("Anmerkung")).toString()); });
     s([&] {
         panID->setText(aktion() == JournalLink::Kopieren ? QString()
-                                                         : wert(satz, QStringLiteral("IDWaage")).toString());
+                                                         : wert(vatRateText, QStringLiteral("IDWaage")).toString());
     });
-    s([&] { chkok->setChecked(wert(satz, QStringLiteral("Ok")).toInt() != 0); });
-    s([&] { chkvertragslieferung->setChecked(wert(satz, QStringLiteral("Vertragslieferung")).toInt() != 0); });
+    s([&] { chkok->setChecked(wert(vatRateText, QStringLiteral("Ok")).toInt() != 0); });
+    s([&] { chkvertragslieferung->setChecked(wert(vatRateText, QStringLiteral("Vertragslieferung")).toInt() != 0); });
     txtkopien->setValue(Currency::fromInt(1));
-    s([&] { txtkopien->setValue(zahl(wert(satz, QStringLiteral("Kopien")))); });
-    s([&] { cboLLFilter->setEditText(wert(satz, QStringLiteral("FormularName")).toString()); });
+    s([&] { txtkopien->setValue(zahl(wert(vatRateText, QStringLiteral("Kopien")))); });
+    s([&] { cboLLFilter->setEditText(wert(vatRateText, QStringLiteral("FormularName")).toString()); });
     s([&] {
-        cmdrichtung->setProperty("Tag", wert(satz, QStringLiteral("Richtung")).toInt() == 1 ? QStringLiteral("rechts")
+        cmdrichtung->setProperty("Tag", wert(vatRateText, QStringLiteral("Richtung")).toInt() == 1 ? QStringLiteral("rechts")
                                                                                             : QStringLiteral("links"));
         richtungAnzeigen();
     });
@@ -765,22 +765,22 @@ void Wiegungen::executeSave()
     if (g().FehlerGlobal == 1 || saveCommand() != SaveCommand::Ok)
         return;
     if (const JournalLink *j = JournalLink::journal()) {
-        if (JournalDeviceHost *geraete = j->zweiteWaage(); geraete && geraete->AmpelAktiv == 1)
-            geraete->terminal().ampelGespeichert();
+        if (JournalDeviceHost *geraete = j->secondScale(); geraete && geraete->AmpelAktiv == 1)
+            geraete->terminal().lightSaved();
     }
 }
 
 void Wiegungen::cmdImportieren_Click()
 {
     const JournalLink *j = JournalLink::journal();
-    JournalDeviceHost *geraete = j ? j->zweiteWaage() : nullptr;
+    JournalDeviceHost *geraete = j ? j->secondScale() : nullptr;
     const bool talvik = geraete && geraete->TalvikAktiv == 1;
     const auto texte = [this](const QString &eigenschaft) {
         return textlesen(Fenstername, QStringLiteral("cmdImportieren"), {}, eigenschaft);
     };
     if (talvik && txtgewicht1->value().value_or(Currency()) != Currency() &&
         dialogs().message({texte(QStringLiteral("4")) + QStringLiteral("\n\n") + texte(QStringLiteral("5")),
-                           MeldungTitel(5), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No}) !=
+                           MessageTitle(5), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No}) !=
             Dialogs::Answer::Yes)
         return;
     if (BildAktiv == 1)
@@ -810,7 +810,7 @@ void Wiegungen::cmdImportieren_Click()
         if (antwort) {
             txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
             txtzeit->setValue(Clock::now().time().toString(QStringLiteral("HHmmss")));
-            panID->setText(antwort->kennung);
+            panID->setText(antwort->telegramId);
             txtgewicht1->setValue(antwort->gewicht);
             cbofahrzeug1->setFocus();
         }
@@ -819,7 +819,7 @@ void Wiegungen::cmdImportieren_Click()
         freigeben();
         dialogs().message(textlesen(Fenstername, QStringLiteral("Allgemein"), QStringLiteral("gewichtanfordern"),
                                     QStringLiteral("fehler"), e.number, e.text),
-                          MeldungTitel(2), Dialogs::Icon::Critical);
+                          MessageTitle(2), Dialogs::Icon::Critical);
     }
 }
 
@@ -846,7 +846,7 @@ void Wiegungen::WiegungSpeichern()
     const auto nullOder = [](const DataControl *d, const char *name) {
         return d->currentRow() >= 0 && !d->eof() ? d->field(QString::fromUtf8(name)) : QVariant();
     };
-    const auto kurz = [](const QVariant &v, int laenge = -1) {
+    const auto shortText = [](const QVariant &v, int laenge = -1) {
         return v.isNull() ? QVariant() : QVariant(v.toString().left(laenge).trimmed());
     };
     const Currency gewicht = txtgewicht1->value().value_or(Currency());
@@ -869,10 +869,10 @@ void Wiegungen::WiegungSpeichern()
         {QStringLiteral("SchlagBezeichnung"), nullOder(datSchlag, "bezeichnung")},
         {QStringLiteral("Adresse"), nullOder(datadresse, "lnummer")},
         {QStringLiteral("Adressenummer"), nullOder(datadresse, "kürzel")},
-        {QStringLiteral("Adressebezeichnung"), kurz(nullOder(datadresse, "Namenszeile"), 30)},
+        {QStringLiteral("Adressebezeichnung"), shortText(nullOder(datadresse, "Namenszeile"), 30)},
         {QStringLiteral("artikel"), nullOder(datArtikel, "lnummer")},
         {QStringLiteral("artikelnummer"), nullOder(datArtikel, "kürzel")},
-        {QStringLiteral("artikelbezeichnung"), kurz(nullOder(datArtikel, "bezeichnung"))},
+        {QStringLiteral("artikelbezeichnung"), shortText(nullOder(datArtikel, "bezeichnung"))},
     };
     const std::array<std::tuple<DataControl *, NumberField *, int>, 3> fahrzeuge{
         {{datfahrzeug1, txtfahrzeuggewicht1, 1},
@@ -883,28 +883,28 @@ void Wiegungen::WiegungSpeichern()
         f.append({p, nullOder(dat, "lnummer")});
         f.append({p + QStringLiteral("nummer"), nullOder(dat, "nummer")});
         f.append({p + QStringLiteral("bezeichnung"), nullOder(dat, "bezeichnung")});
-        f.append({p + QStringLiteral("leergewicht"), QVariant::fromValue(zweiStellen(tara->text()))});
+        f.append({p + QStringLiteral("leergewicht"), QVariant::fromValue(twoDecimals(tara->text()))});
     }
     const QString tmText = rechnungText(txtTM);
     f += QList<std::pair<QString, QVariant>>{
         {QStringLiteral("zuordnung"), nullOder(datzuordnung, "lnummer")},
         {QStringLiteral("Zuordnungnummer"), nullOder(datzuordnung, "nummer")},
-        {QStringLiteral("Zuordnungbezeichnung"), kurz(nullOder(datzuordnung, "bezeichnung"))},
+        {QStringLiteral("Zuordnungbezeichnung"), shortText(nullOder(datzuordnung, "bezeichnung"))},
         {QStringLiteral("Leergewichtverwenden"), modus},
         {QStringLiteral("Anmerkung"), txtanmerkung->toPlainText().trimmed()},
         {QStringLiteral("Ok"), Waagenmodus == 2 ? (chkok->isChecked() ? 1 : 0) : 1},
         {QStringLiteral("TM"), QVariant::fromValue(txtTM->value().value_or(Currency()))},
-        {QStringLiteral("fahrer"), tagSchluessel(cboFahrer)},
+        {QStringLiteral("fahrer"), tagKey(cboFahrer)},
         {QStringLiteral("km"), QVariant::fromValue(txtKm->value().value_or(Currency()))},
         {QStringLiteral("h"), QVariant::fromValue(txtH->value().value_or(Currency()))},
         {QStringLiteral("lagerstelle"), nullOder(datlagerstelle, "lnummer")},
         {QStringLiteral("lagerstelleNummer"), nullOder(datlagerstelle, "nummer")},
-        {QStringLiteral("lagerstelleBezeichnung"), kurz(nullOder(datlagerstelle, "bezeichnung"), 30)},
+        {QStringLiteral("lagerstelleBezeichnung"), shortText(nullOder(datlagerstelle, "bezeichnung"), 30)},
         {QStringLiteral("IDWaage"), qint64(Val(panID->text().remove(u' ')))},
-        {QStringLiteral("FKalibrierung"), tagSchluessel(cboKalibrierung)},
-        {QStringLiteral("FMesswert"), QVariant::fromValue(zweiStellen(rechnungText(txtMesswert)))},
-        {QStringLiteral("FTemperatur"), QVariant::fromValue(zweiStellen(rechnungText(txtTemperatur)))},
-        {QStringLiteral("MesswerteTM"), tagSchluessel(cboMesswerte)},
+        {QStringLiteral("FKalibrierung"), tagKey(cboKalibrierung)},
+        {QStringLiteral("FMesswert"), QVariant::fromValue(twoDecimals(rechnungText(txtMesswert)))},
+        {QStringLiteral("FTemperatur"), QVariant::fromValue(twoDecimals(rechnungText(txtTemperatur)))},
+        {QStringLiteral("MesswerteTM"), tagKey(cboMesswerte)},
         {QStringLiteral("Vertragslieferung"), chkvertragslieferung->isChecked() ? 1 : 0},
         // The column takes no empty text: an empty chooser keeps the stored template.
         {QStringLiteral("FormularName"),
@@ -913,17 +913,17 @@ void Wiegungen::WiegungSpeichern()
 
     a.rechnung.modus = modus;
     a.rechnung.gewicht = gewicht;
-    a.rechnung.leergewichtText = txtleergewichtsumme->text();
+    a.rechnung.tareText = txtleergewichtsumme->text();
     a.rechnung.leergewicht = txtleergewichtsumme->value().value_or(Currency());
     a.rechnung.tm = txtTM->value().value_or(Currency());
     a.rechnung.tmText = tmText;
     a.stunden = txtH->value().value_or(Currency());
-    a.adresse = tagSchluessel(cboadresse);
-    a.artikel = tagSchluessel(cboArtikel);
-    a.fahrer = tagSchluessel(cboFahrer);
-    a.fahrzeug[0] = tagSchluessel(cbofahrzeug1);
-    a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
-    a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
+    a.adresse = tagKey(cboadresse);
+    a.artikel = tagKey(cboArtikel);
+    a.fahrer = tagKey(cboFahrer);
+    a.fahrzeug[0] = tagKey(cbofahrzeug1);
+    a.fahrzeug[1] = tagKey(cbofahrzeug2);
+    a.fahrzeug[2] = tagKey(cbofahrzeug3);
 
     const WeighingStore::SaveResult antwort = [&] {
         const auto pruefung = loadedRecordCheck();
@@ -941,5 +941,5 @@ void Wiegungen::WiegungSpeichern()
 
 void wiegungenRegistrieren()
 {
-    RecordEditor::registrieren(Fenstername, [](QWidget *parent) { return new Wiegungen(parent); });
+    RecordEditor::registerImport(Fenstername, [](QWidget *parent) { return new Wiegungen(parent); });
 }

@@ -70,7 +70,7 @@ void Wiegungen::bild(qint64 Wiegungsnummer, int Bildnummer)
     KameraBildKopieren(KameraFenster(), pickamera);
     const QPixmap aufnahme = pickamera->pixmap();
     if (ordner.isEmpty() || aufnahme.isNull() ||
-        !aufnahme.save(QDir(ordner).filePath(Wiegungsbilder::dateiname(Wiegungsnummer, Bildnummer)), "BMP"))
+        !aufnahme.save(QDir(ordner).filePath(Wiegungsbilder::pictureFileName(Wiegungsnummer, Bildnummer)), "BMP"))
         dialogs().beep();
 }
 
@@ -100,7 +100,7 @@ void Wiegungen::bilderAuflisten()
     picbilder->setVisible(true);
     WiegungBilder.clear();
     if (!OhneBilder)
-        WiegungBilder = Wiegungsbilder::liste(scaleSettings().WiegungBildpfad, qint64(NummerGeladen)).mid(0, 1000);
+        WiegungBilder = Wiegungsbilder::fillList(scaleSettings().WiegungBildpfad, qint64(NummerGeladen)).mid(0, 1000);
     const QSignalBlocker still(hsb1);
     hsb1->setMinimum(1);
     if (WiegungBilder.isEmpty()) {
@@ -131,5 +131,5 @@ void Wiegungen::picbilder_Click()
     const int i = hsb1->value() - 1;
     WiegungVorschau vorschau(this);
     if (i >= 0 && i < WiegungBilder.size() && vorschau.Form_Load(this, bildpfad(WiegungBilder.at(i))))
-        modalZeigen(vorschau);
+        showModal(vorschau);
 }

@@ -42,7 +42,7 @@ QString datumText(const QVariant &v)
     return d.mid(6, 2) + u'.' + d.mid(4, 2) + u'.' + d.left(4);
 }
 
-QString zeitText(const QVariant &v)
+QString timeText(const QVariant &v)
 {
     const QString z = v.toString();
     return z.left(2) + u':' + z.mid(2, 2);
@@ -59,7 +59,7 @@ QString beschriftung(const DataControl &d, int r)
 {
     QString text = (QStringLiteral("     ") + d.value(r, QStringLiteral("nummer")).toString().trimmed()).right(5) +
                    QStringLiteral("  ") + datumText(d.value(r, QStringLiteral("Datum"))) + u' ' +
-                   zeitText(d.value(r, QStringLiteral("Zeit"))) + QStringLiteral("  ") +
+                   timeText(d.value(r, QStringLiteral("Zeit"))) + QStringLiteral("  ") +
                    gewichtText(d.value(r, QStringLiteral("Gesamtgewicht"))) + QStringLiteral(" kg");
     const QString fahrzeug = d.value(r, QStringLiteral("Fahrzeug1bezeichnung")).toString().trimmed();
     if (fahrzeug != QLatin1String("nicht zugeordnet"))
@@ -69,15 +69,15 @@ QString beschriftung(const DataControl &d, int r)
 
 // The row the text names: the first whose tractor is the trimmed text exactly, else the first
 // whose number is the one the first five characters begin with (rounded half to even).
-int aufloesen(const DataControl &d, const QString &roh)
+int resolveText(const DataControl &d, const QString &rawAt)
 {
-    const QString text = roh.trimmed();
+    const QString text = rawAt.trimmed();
     for (int r = 0; r < d.recordCount(); ++r) {
         const QVariant fahrzeug = d.value(r, QStringLiteral("Fahrzeug1bezeichnung"));
         if (!fahrzeug.isNull() && fahrzeug.toString().trimmed() == text)
             return r;
     }
-    const double nummer = std::nearbyint(Val((roh + QStringLiteral("     ")).left(5)));
+    const double nummer = std::nearbyint(Val((rawAt + QStringLiteral("     ")).left(5)));
     for (int r = 0; r < d.recordCount(); ++r) {
         const QVariant n = d.value(r, QStringLiteral("nummer"));
         if (!n.isNull() && n.toDouble() == nummer)
@@ -91,13 +91,13 @@ LookupFamily suche()
 {
     LookupFamily f;
     f.tabelle = QStringLiteral("Wiegungen");
-    f.spalten = Spalten;
-    f.nummerSpalte = QStringLiteral("nummer");
-    f.nameSpalte = QStringLiteral("Fahrzeug1bezeichnung");
-    f.ordnung = QStringLiteral("nummer");
-    f.suchenOrdnung = QStringLiteral("nummer");
+    f.gridColumns = Spalten;
+    f.numberColumnName = QStringLiteral("nummer");
+    f.nameColumnName = QStringLiteral("Fahrzeug1bezeichnung");
+    f.sortOrder = QStringLiteral("nummer");
+    f.searchOrder = QStringLiteral("nummer");
     f.suchenBedingung = QStringLiteral("Leergewichtverwenden = 3");
-    f.rohtext = true;
+    f.rawTextMode = true;
     return f;
 }
 
@@ -112,9 +112,9 @@ Wiegungen::Ladeliste Wiegungen::leerverwiegungAbfrage() const
     // index alone.
     QString sql = QStringLiteral("SELECT %1 FROM Wiegungen WHERE (Leergewichtverwenden = 3 AND Datum BETWEEN ? AND ?)")
                       .arg(Spalten.join(QStringLiteral(", ")));
-    if (const qint64 gewaehlt = qint64(Val(cboleerverwiegung->tag())); gewaehlt != 0) {
+    if (const qint64 chosenIndex = qint64(Val(cboleerverwiegung->tag())); chosenIndex != 0) {
         sql += QStringLiteral(" OR nummer = ?");
-        binds << gewaehlt;
+        binds << chosenIndex;
     }
     return {sql + QStringLiteral(" ORDER BY nummer"), binds};
 }
@@ -123,8 +123,8 @@ void Wiegungen::leerverwiegungListe()
 {
     g().KontrolleGlobal = 1;
     m_ladelisten.erase(datleerverwiegung);
-    const Ladeliste liste = leerverwiegungAbfrage();
-    datleerverwiegung->setRecordSource(liste.sql, liste.binds);
+    const Ladeliste fillList = leerverwiegungAbfrage();
+    datleerverwiegung->setRecordSource(fillList.sql, fillList.binds);
     datleerverwiegung->refresh();
 }
 
@@ -164,7 +164,7 @@ void Wiegungen::cboleerverwiegung_LostFocus()
     }
     gl.FehlerGlobal = 0;
     DataControl &d = *datleerverwiegung;
-    const int r = aufloesen(d, cboleerverwiegung->text());
+    const int r = resolveText(d, cboleerverwiegung->text());
     if (r >= 0) {
         d.moveTo(r);
         cboleerverwiegung->setTag(QString::number(d.value(r, QStringLiteral("nummer")).toLongLong()));
@@ -175,7 +175,7 @@ void Wiegungen::cboleerverwiegung_LostFocus()
     }
     gl.FehlerGlobal = 1;
     tabwiegungen->setCurrentIndex(TabWiegung);
-    dialogs().message(QStringLiteral("Sie haben eine ungültige Leerverwiegung eingetragen"), MeldungTitel(1),
+    dialogs().message(QStringLiteral("Sie haben eine ungültige Leerverwiegung eingetragen"), MessageTitle(1),
                       Dialogs::Icon::Critical);
     gl.KontrolleGlobal = 0;
     cboleerverwiegung->setFocus(Qt::OtherFocusReason);
@@ -192,15 +192,15 @@ void Wiegungen::leerverwiegungEinrichten()
     for (int i = 0; i < titel.size(); ++i)
         cboleerverwiegung->setColumnCaption(Spalten[i + 1], titel[i]);
     cboleerverwiegung->setColumnFormat(QStringLiteral("Datum"), datumText);
-    cboleerverwiegung->setColumnFormat(QStringLiteral("Zeit"), zeitText);
+    cboleerverwiegung->setColumnFormat(QStringLiteral("Zeit"), timeText);
     cboleerverwiegung->setColumnFormat(QStringLiteral("Gesamtgewicht"), gewichtText);
     cboleerverwiegung->setColumnFormat(QStringLiteral("Richtung"), [](const QVariant &v) {
         return v.isNull() ? QString() : v.toInt() == 1 ? QStringLiteral(">") : QStringLiteral("<");
     });
     // A chosen row names its weighing by number.
     cboleerverwiegung->setBoundColumn(QStringLiteral("nummer"));
-    const auto gemeldet = [this](const std::function<void()> &schritt) {
-        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(schritt);
+    const auto gemeldet = [this](const std::function<void()> &runEditorStep) {
+        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(runEditorStep);
     };
     onGotFocus(cboleerverwiegung, [this, gemeldet] { gemeldet([this] { leerverwiegungListe(); }); });
     onLostFocus(cboleerverwiegung, [this, gemeldet] { gemeldet([this] { cboleerverwiegung_LostFocus(); }); });
@@ -211,7 +211,7 @@ void Wiegungen::leerverwiegungEinrichten()
             b.combo = cboleerverwiegung;
             b.data = datleerverwiegung;
             b.window = this;
-            suche().Suchen(b);
+            suche().Search(b);
         });
     });
     connect(cboleerverwiegung, &LookupCombo::rowChosen, this, [this, gemeldet] {

@@ -70,57 +70,57 @@ void Wiegungen::achsenEinrichten()
         }();
         const int m = datgewichte->fieldIndex(QStringLiteral("Messverfahren"));
         for (int c = 0; c < datgewichte->columnCount(); ++c)
-            datgewichte->setSpalteGesperrt(c, c != m);
-        datgewichte->setWertliste(m, verfahren);
-        datgewichte->setBildliste(datgewichte->fieldIndex(QStringLiteral("Ok")),
+            datgewichte->setColumnLocked(c, c != m);
+        datgewichte->setValueList(m, verfahren);
+        datgewichte->setPictureList(datgewichte->fieldIndex(QStringLiteral("Ok")),
                                   {{0, okBild(QColor(255, 0, 0))}, {1, okBild(QColor(0, 160, 0))}});
-        datgewichte->setSpaltenformat(datgewichte->fieldIndex(QStringLiteral("Gewicht")),
+        datgewichte->setColumnPattern(datgewichte->fieldIndex(QStringLiteral("Gewicht")),
                                       QStringLiteral("###,###,##0"));
         for (const char *f : {"Standardabweichung", "RegrGerSteigung", "Geschwindigkeit"})
-            datgewichte->setSpaltenformat(datgewichte->fieldIndex(QString::fromUtf8(f)),
+            datgewichte->setColumnPattern(datgewichte->fieldIndex(QString::fromUtf8(f)),
                                           QStringLiteral("###,###,##0.0"));
     });
     connect(datMesswerte, &QAbstractItemModel::modelReset, this, [this] {
         const int s = datMesswerte->fieldIndex(QStringLiteral("status"));
         for (int c = 0; c < datMesswerte->columnCount(); ++c)
-            datMesswerte->setSpalteGesperrt(c, c != s);
+            datMesswerte->setColumnLocked(c, c != s);
         datMesswerte->setKontrollkaestchen(s);
-        datMesswerte->setSpaltenformat(datMesswerte->fieldIndex(QStringLiteral("Messwert")),
+        datMesswerte->setColumnPattern(datMesswerte->fieldIndex(QStringLiteral("Messwert")),
                                        QStringLiteral("###,###,##0"));
     });
-    grdgewichte->setSpalten({QStringLiteral("Achse"), QStringLiteral("Gewicht"), QStringLiteral("Standardabweichung"),
+    grdgewichte->setGridColumns({QStringLiteral("Achse"), QStringLiteral("Gewicht"), QStringLiteral("Standardabweichung"),
                              QStringLiteral("RegrGerSteigung"), QStringLiteral("Geschwindigkeit"), QStringLiteral("Ok"),
                              QStringLiteral("Messverfahren")},
                             {QStringLiteral("Achse"), QStringLiteral("Gewicht"), QStringLiteral("StaAbw%"),
                              QStringLiteral("St.RegGer"), QStringLiteral("km/h"), QStringLiteral("Ok"),
                              QStringLiteral("Messverfahren")});
-    grdmesswerte->setSpalten({QStringLiteral("status"), QStringLiteral("Messwert")},
+    grdmesswerte->setGridColumns({QStringLiteral("status"), QStringLiteral("Messwert")},
                              {QStringLiteral("Status"), QStringLiteral("Gewicht")});
-    connect(datgewichte, &DataControl::vorSpaltenAenderung, this, [this](int, const QVariant &alt, bool &cancel) {
+    connect(datgewichte, &DataControl::beforeColumnsChange, this, [this](int, const QVariant &alt, bool &cancel) {
         MessverfahrenAlt = alt.toInt();
         cancel = !achsenSchreibbar();
     });
-    connect(datgewichte, &DataControl::nachSpaltenAenderung, this,
+    connect(datgewichte, &DataControl::afterColumnsChange, this,
             [this](int, const QVariant &alt) { grdgewichte_AfterColUpdate(alt); });
-    connect(datMesswerte, &DataControl::vorSpaltenAenderung, this,
+    connect(datMesswerte, &DataControl::beforeColumnsChange, this,
             [this](int, const QVariant &, bool &cancel) { cancel = !achsenSchreibbar(); });
-    connect(datMesswerte, &DataControl::nachZeilenAenderung, this, [this] { grdmesswerte_AfterUpdate(); });
+    connect(datMesswerte, &DataControl::afterRowsChange, this, [this] { grdmesswerte_AfterUpdate(); });
     for (DataControl *d : {datgewichte, datMesswerte})
-        connect(d, &DataControl::schreibFehler, this,
+        connect(d, &DataControl::writeError, this,
                 [this](const DbError &e) { reportError(QStringLiteral("achsen"), e); });
 
-    picDiagramm->setUeberlagerung(Line1, {}, Hellgrau);
-    picDiagramm->setUeberlagerung(Line2, {}, Hellgrau);
-    picDiagramm->setUeberlagerung(Line3, {}, Gruen, false);
+    picDiagramm->setOverlay(Line1, {}, Hellgrau);
+    picDiagramm->setOverlay(Line2, {}, Hellgrau);
+    picDiagramm->setOverlay(Line3, {}, Gruen, false);
     connect(picDiagramm, &PictureBox::tasteGedrueckt, this,
             [this](int taste, Qt::KeyboardModifiers m) { picDiagramm_KeyDown(taste, m); });
-    connect(picDiagramm, &PictureBox::tasteLosgelassen, this, [this] { picDiagramm_KeyUp(); });
-    connect(picDiagramm, &PictureBox::mausGedrueckt, this,
+    connect(picDiagramm, &PictureBox::keyReleased, this, [this] { picDiagramm_KeyUp(); });
+    connect(picDiagramm, &PictureBox::mousePressed, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double) { picDiagramm_MouseDown(x); });
-    connect(picDiagramm, &PictureBox::mausBewegt, this,
+    connect(picDiagramm, &PictureBox::mouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { picDiagramm_MouseMove(x, y); });
-    connect(picDiagramm, &PictureBox::mausLosgelassen, this, [this] { picDiagramm_MouseUp(); });
-    connect(picDiagramm, &PictureBox::groesseGeaendert, this, [this] {
+    connect(picDiagramm, &PictureBox::mouseReleased, this, [this] { picDiagramm_MouseUp(); });
+    connect(picDiagramm, &PictureBox::sizeChanged, this, [this] {
         if (Waagenmodus == 2 && GewichteSperre == 0)
             AnzeigeDiagramm();
     });
@@ -142,7 +142,7 @@ void Wiegungen::AnzeigeGewichte()
     const WaitCursor warten;
     // A weighing not stored yet has no axles; only a change shows those of the stored one.
     const qint64 wiegung = aktion() == JournalLink::Aendern ? schluessel() : 0;
-    Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
+    Steps::resume([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
         datgewichte->setRecordSource(QStringLiteral("SELECT * FROM Gewichte WHERE Wiegung = ? ORDER BY Achse"),
                                      {wiegung});
         datgewichte->refresh();
@@ -154,7 +154,7 @@ void Wiegungen::AnzeigeMesswerte()
     if (datgewichte->isEmpty())
         return;
     const WaitCursor warten;
-    Steps::fortsetzen([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
+    Steps::resume([this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })([&] {
         datMesswerte->setRecordSource(QStringLiteral("SELECT * FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
                                       {datgewichte->field(QStringLiteral("Lnummer"))});
         datMesswerte->refresh();
@@ -167,8 +167,8 @@ void Wiegungen::datgewichte_Reposition()
         return;
     AnzeigeMesswerte();
     AnzeigeDiagramm();
-    datMesswerte->setEditierbar(datgewichte->field(QStringLiteral("Messverfahren")).toInt() == 0 && nurLesen() != 1);
-    datgewichte->setEditierbar(nurLesen() != 1);
+    datMesswerte->setEditingAllowed(datgewichte->field(QStringLiteral("Messverfahren")).toInt() == 0 && nurLesen() != 1);
+    datgewichte->setEditingAllowed(nurLesen() != 1);
 }
 
 void Wiegungen::datMesswerte_Reposition()
@@ -181,16 +181,16 @@ void Wiegungen::datMesswerte_Reposition()
 void Wiegungen::PunkteBerechnung(qint64 gewichtlnummer, int verfahren)
 {
     const WaitCursor warten;
-    AxleWeights::PunkteBerechnung(Betrieb::datenbankOderFehler(), gewichtlnummer, verfahren);
+    AxleWeights::PunkteBerechnung(PlantDb::databaseOrError(), gewichtlnummer, verfahren);
 }
 
 void Wiegungen::GewichtBerechnen(qint64 gewichtlnummer)
 {
     const WaitCursor warten;
     const AxleWeights::Gewichte gewichte =
-        AxleWeights::GewichtBerechnen(Betrieb::datenbankOderFehler(), gewichtlnummer);
+        AxleWeights::GewichtBerechnen(PlantDb::databaseOrError(), gewichtlnummer);
     GewichteSperre = 1;
-    datgewichte->zeileNeuLesen();
+    datgewichte->rereadRow();
     GewichteSperre = 0;
     GewichtBerechnenLaeuft = 1;
     txtgewicht1->setValue(gewichte.gesamt);
@@ -204,7 +204,7 @@ void Wiegungen::grdgewichte_AfterColUpdate(const QVariant &alt)
     Q_UNUSED(alt);
     const int neu = datgewichte->field(QStringLiteral("Messverfahren")).toInt();
     const auto antwort =
-        dialogs().message(text(QStringLiteral("grdgewichte"), {}, QStringLiteral("Frage")), MeldungTitel(3),
+        dialogs().message(text(QStringLiteral("grdgewichte"), {}, QStringLiteral("Frage")), MessageTitle(3),
                           Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
     Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("achsen"), e); });
     if (antwort != Dialogs::Answer::Yes) {
@@ -221,7 +221,7 @@ void Wiegungen::grdgewichte_AfterColUpdate(const QVariant &alt)
                            .arg(datgewichte->field(QStringLiteral("Achse")).toLongLong())
                            .arg(neu));
     const bool fertig = s([&] {
-        TransactionGuard t(Betrieb::datenbankOderFehler());
+        TransactionGuard t(PlantDb::databaseOrError());
         if (t.beginError())
             throw t.beginError();
         PunkteBerechnung(achse, neu);
@@ -229,9 +229,9 @@ void Wiegungen::grdgewichte_AfterColUpdate(const QVariant &alt)
         if (const DbError e = t.commit())
             throw e;
     });
-    datMesswerte->setEditierbar(neu == 0);
+    datMesswerte->setEditingAllowed(neu == 0);
     if (!fertig)
-        datgewichte->zeileNeuLesen();
+        datgewichte->rereadRow();
     // The points and the curve show the marking just stored.
     AnzeigeMesswerte();
     AnzeigeDiagramm();
@@ -257,9 +257,9 @@ void Wiegungen::AnzeigeDiagramm()
         GewichteSperre = 0;
         reportError(QStringLiteral("achsen"), e);
     })([&] {
-        const QSqlDatabase db = Betrieb::datenbankOderFehler();
+        const QSqlDatabase db = PlantDb::databaseOrError();
         const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
-        const AxleDiagram::Ergebnis erg =
+        const AxleDiagram::ConversionResult erg =
             AxleDiagram::zeichnen(*picDiagramm, AxleWeights::punkte(db, achse), diagrammEinstellungen(),
                                   datgewichte->field(QStringLiteral("Achse")).toInt());
         if (!erg.figuren)
@@ -311,15 +311,15 @@ void Wiegungen::picDiagramm_MouseMove(double x, double y)
 {
     if (MarkierungZiehen == 1) {
         MarkierungEndeX = x;
-        picDiagramm->setUeberlagerung(Line3, QLineF(MarkierungStartX, 0, MarkierungStartX, picDiagramm->hoehe()), Gruen,
+        picDiagramm->setOverlay(Line3, QLineF(MarkierungStartX, 0, MarkierungStartX, picDiagramm->pictureHeightTwips()), Gruen,
                                       true);
-        picDiagramm->setUeberlagerungFarbe(Line2, Gruen);
+        picDiagramm->setOverlayColour(Line2, Gruen);
     } else {
-        picDiagramm->setUeberlagerungFarbe(Line2, Hellgrau);
+        picDiagramm->setOverlayColour(Line2, Hellgrau);
     }
-    picDiagramm->setUeberlagerung(Line1, QLineF(0, y, picDiagramm->breite(), y),
-                                  picDiagramm->ueberlagerungFarbe(Line1));
-    picDiagramm->setUeberlagerung(Line2, QLineF(x, 0, x, picDiagramm->hoehe()), picDiagramm->ueberlagerungFarbe(Line2));
+    picDiagramm->setOverlay(Line1, QLineF(0, y, picDiagramm->breite(), y),
+                                  picDiagramm->overlayColour(Line1));
+    picDiagramm->setOverlay(Line2, QLineF(x, 0, x, picDiagramm->pictureHeightTwips()), picDiagramm->overlayColour(Line2));
 }
 
 void Wiegungen::picDiagramm_MouseUp()
@@ -330,14 +330,14 @@ void Wiegungen::picDiagramm_MouseUp()
         Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })(
             [&] { DiagrammMarkierungBerechnen(); });
     MarkierungZiehen = 0;
-    picDiagramm->setUeberlagerungSichtbar(Line3, false);
+    picDiagramm->setOverlayVisible(Line3, false);
 }
 
 void Wiegungen::DiagrammMarkierungBerechnen()
 {
     if (!achsenSchreibbar())
         return;
-    const QSqlDatabase db = Betrieb::datenbankOderFehler();
+    const QSqlDatabase db = PlantDb::databaseOrError();
     const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
     {
         TransactionGuard t(db);

@@ -48,20 +48,20 @@ F grund(const QString &tabelle, const QString &element)
 {
     F f;
     f.tabelle = tabelle;
-    f.nummerSpalte = QStringLiteral("Nummer");
-    f.nameSpalte = QStringLiteral("Bezeichnung");
-    f.ordnung = QStringLiteral("Nummer");
-    f.spalten = {QStringLiteral("lnummer"), QStringLiteral("Nummer"), QStringLiteral("Bezeichnung"),
+    f.numberColumnName = QStringLiteral("Nummer");
+    f.nameColumnName = QStringLiteral("Bezeichnung");
+    f.sortOrder = QStringLiteral("Nummer");
+    f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Nummer"), QStringLiteral("Bezeichnung"),
                  QStringLiteral("aktiv")};
     f.oeffnenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
     f.suchenBedingung = QStringLiteral("aktiv <> 0");
     f.anzeige = F::Anzeige::N3;
-    f.zweitschluessel = F::Zweitschluessel::Nummer3;
+    f.secondKey = F::SecondKey::Number3;
     // A number field reads an empty text as number 0.
-    f.leerFehler = false;
-    f.scharf = F::Scharf::Global;
-    f.rohtext = true;
-    f.meldungElement = element;
+    f.emptyError = false;
+    f.armed = F::Armed::Global;
+    f.rawTextMode = true;
+    f.messageElement = element;
     return f;
 }
 
@@ -69,16 +69,16 @@ F grund(const QString &tabelle, const QString &element)
 F adresse(const QString &element)
 {
     F f = grund(QStringLiteral("Kunden"), element);
-    f.nummerSpalte = QStringLiteral("Kürzel");
-    f.nameSpalte = QStringLiteral("Namenszeile");
-    f.ordnung = QStringLiteral("Kürzel");
-    f.spalten = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Namenszeile"),
+    f.numberColumnName = QStringLiteral("Kürzel");
+    f.nameColumnName = QStringLiteral("Namenszeile");
+    f.sortOrder = QStringLiteral("Kürzel");
+    f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Namenszeile"),
                  QStringLiteral("aktiv")};
     f.anzeige = F::Anzeige::KN;
-    f.zweitschluessel = F::Zweitschluessel::Kuerzel;
-    f.leerFehler = true;
-    f.kuerzelSpalte = F::Schalter::FilterArtikel;
-    f.kuerzelFilter = F::Schalter::FilterArtikel;
+    f.secondKey = F::SecondKey::Kuerzel;
+    f.emptyError = true;
+    f.codeColumn = F::Switches::FilterArtikel;
+    f.codeFilter = F::Switches::FilterArtikel;
     return f;
 }
 
@@ -86,9 +86,9 @@ F artikel()
 {
     F f = adresse(QStringLiteral("cboArtikel"));
     f.tabelle = QStringLiteral("Artikel");
-    f.nameSpalte = QStringLiteral("Bezeichnung");
+    f.nameColumnName = QStringLiteral("Bezeichnung");
     // The take-over reads dry matter and storage place from the chosen row.
-    f.spalten = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"),
+    f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"),
                  QStringLiteral("aktiv"),   QStringLiteral("TM"),     QStringLiteral("lagerstelle")};
     // Typing never offers the built-in article.
     f.suchenBedingung = QStringLiteral("aktiv = 1");
@@ -98,7 +98,7 @@ F artikel()
 F fahrzeug(int n)
 {
     F f = grund(QStringLiteral("Fahrzeuge"), QStringLiteral("cbofahrzeug%1").arg(n));
-    f.spalten << QStringLiteral("wiegen") << QStringLiteral("Zugmaschine") << QStringLiteral("Eigengewicht")
+    f.gridColumns << QStringLiteral("wiegen") << QStringLiteral("Zugmaschine") << QStringLiteral("Eigengewicht")
               << QStringLiteral("Mitarbeiter") << QStringLiteral("Anhänger1") << QStringLiteral("Anhänger2");
     // The tractor field offers tractors, the trailer fields the other vehicles that are weighed.
     f.suchenBedingung =
@@ -115,7 +115,7 @@ LookupFamily Wiegungen::schlagFamilie() const
 {
     F f = grund(QStringLiteral("Schläge"), QStringLiteral("cboschlag"));
     f.anzeige = F::Anzeige::N4;
-    f.zweitschluessel = F::Zweitschluessel::Nummer4;
+    f.secondKey = F::SecondKey::Number4;
     // The owner rule: the fields of the built-in address whatever their state, the built-in
     // ones, the active fields of the address chosen now, and the field the weighing refers to.
     // Typing narrows by it in either mode.
@@ -157,7 +157,7 @@ void Wiegungen::lookupsEinrichten()
          cbozuordnung},
         {cbozuordnung, datzuordnung, fest([] {
              F f = grund(QStringLiteral("Zuordnungen"), QStringLiteral("cbozuordnung"));
-             f.suchenOrdnung = QStringLiteral("Nummer");
+             f.searchOrder = QStringLiteral("Nummer");
              return f;
          }()),
          cmdok},
@@ -169,13 +169,13 @@ void Wiegungen::lookupsEinrichten()
          fest(grund(QStringLiteral("Kalibrierung"), QStringLiteral("cboKalibrierung"))), cboMesswerte},
     };
     // A failing query is reported like any error of the window; the field stays as it is.
-    const auto gemeldet = [this](const std::function<void()> &schritt) {
-        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(schritt);
+    const auto gemeldet = [this](const std::function<void()> &runEditorStep) {
+        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(runEditorStep);
     };
-    for (const auto &[cbo, dat, familie, weiter] : felder) {
+    for (const auto &[cbo, dat, lookupFamily, weiter] : felder) {
         Nachschlag &n = m_lookups[cbo];
-        n.aktuell = familie;
-        n.familie = familie();
+        n.aktuell = lookupFamily;
+        n.lookupFamily = lookupFamily();
         n.bindung.combo = cbo;
         n.bindung.data = dat;
         n.bindung.window = this;
@@ -190,8 +190,8 @@ void Wiegungen::lookupsEinrichten()
         onGotFocus(cbo, [this, &n, gemeldet, cbo = cbo] {
             gemeldet([&] {
                 m_ladelisten.erase(n.bindung.data);
-                n.familie = n.aktuell();
-                n.familie.ListeOeffnen(n.bindung);
+                n.lookupFamily = n.aktuell();
+                n.lookupFamily.OpenList(n.bindung);
                 if (cbo == cboArtikel)
                     ArtikelAlt = Val(cbo->tag());
                 if (cbo == cboSchlag)
@@ -206,12 +206,12 @@ void Wiegungen::lookupsEinrichten()
         connect(cbo, &LookupCombo::userTextChanged, this, [this, &n, gemeldet] {
             gemeldet([&] {
                 m_ladelisten.erase(n.bindung.data);
-                n.familie = n.aktuell();
-                n.familie.Suchen(n.bindung);
+                n.lookupFamily = n.aktuell();
+                n.lookupFamily.Search(n.bindung);
             });
         });
         connect(cbo, &LookupCombo::rowChosen, this,
-                [&n, gemeldet] { gemeldet([&] { n.familie.Uebernehmen(n.bindung); }); });
+                [&n, gemeldet] { gemeldet([&] { n.lookupFamily.Take(n.bindung); }); });
         enterChain({{cbo, weiter}});
     }
 }
@@ -221,19 +221,19 @@ void Wiegungen::lookupVerlassen(LookupCombo *cbo)
     const auto it = m_lookups.find(cbo);
     if (it == m_lookups.end())
         return;
-    const bool scharf = g().KontrolleGlobal == 1;
+    const bool armed = g().KontrolleGlobal == 1;
     // The check resolves against the list the load gave the field.
-    if (scharf)
+    if (armed)
         listeVervollstaendigen(it->second.bindung.data);
-    if (it->second.familie.Pruefen(it->second.bindung) != 1)
+    if (it->second.lookupFamily.Pruefen(it->second.bindung) != 1)
         return;
     if (cbo == cboArtikel)
         artikelUebernehmen();
-    else if (cbo == cboSchlag && scharf)
+    else if (cbo == cboSchlag && armed)
         schlagUebernehmen();
-    else if (cbo == cboKalibrierung && scharf && tagZahl(cbo) != KalibrierungAlt)
+    else if (cbo == cboKalibrierung && armed && tagZahl(cbo) != KalibrierungAlt)
         kalibrierungUebernehmen();
-    else if (scharf && fahrzeugAlt(cbo))
+    else if (armed && fahrzeugAlt(cbo))
         fahrzeugUebernehmen(cbo == cbofahrzeug1 ? 1 : cbo == cbofahrzeug2 ? 2 : 3);
 }
 
@@ -284,7 +284,7 @@ void Wiegungen::artikelUebernehmen()
     if (txtTM->value().value_or(Currency()) == Currency())
         txtTM->setValue(tm);
     else if (dialogs().message(textlesen(Fenstername, QStringLiteral("cboartikel"), {}, QStringLiteral("tm")),
-                               MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                               MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                                Dialogs::Answer::No) == Dialogs::Answer::Yes)
         txtTM->setValue(tm);
     // A storage place chosen before stays.
@@ -323,12 +323,12 @@ void Wiegungen::Kontrolle()
         [this] { lookupVerlassen(cbofahrzeug3); },
     };
     // A check that cannot read its rows is reported and counts as failed.
-    Steps schritt(Steps::Then::End, [this](const StepError &e) {
+    Steps runEditorStep(Steps::Then::End, [this](const StepError &e) {
         g().FehlerGlobal = 1;
         reportError(QStringLiteral("anzeige"), e);
     });
     for (const auto &p : pruefungen) {
-        schritt(p);
+        runEditorStep(p);
         if (g().FehlerGlobal == 1)
             return;
     }
@@ -336,11 +336,11 @@ void Wiegungen::Kontrolle()
 
 // An empty date or time gets its default; one the field still refuses is reported.
 void Wiegungen::zeitpunktVorgabe(QWidget *feld, const std::function<QString()> &wert,
-                                 const std::function<void(const QString &)> &setzen)
+                                 const std::function<void(const QString &)> &mergeColumnValues)
 {
     if (!wert().isEmpty())
         return;
-    setzen(feld == txtdatum ? QString::number(Clock::now().date().year()) + QStringLiteral("0101")
+    mergeColumnValues(feld == txtdatum ? QString::number(Clock::now().date().year()) + QStringLiteral("0101")
                             : Clock::now().toString(QStringLiteral("HHmmss")));
     if (!wert().isEmpty())
         return;
@@ -402,12 +402,12 @@ void Wiegungen::cmdleer_Click(int fahrzeug)
     const QString frage =
         QStringLiteral("Soll das Gewicht von ") + txtgewicht1->text().trimmed() +
         QStringLiteral(" kg als Leergewicht für dieses Fahrzeug in die Stammdaten übernommen werden?");
-    if (dialogs().message(frage, MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+    if (dialogs().message(frage, MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("speichern"), e); })([&] {
         const QDateTime jetzt = Clock::now();
-        QSqlQuery q(Betrieb::datenbankOderFehler());
+        QSqlQuery q(PlantDb::databaseOrError());
         Db::query(q,
                   QStringLiteral("UPDATE Fahrzeuge SET Eigengewicht = ?, Eigengewichtdatum = ?, "
                                  "Eigengewichtuhrzeit = ? WHERE lnummer = ?"),
@@ -423,11 +423,11 @@ void Wiegungen::befehleEinrichten()
     leerverwiegungEinrichten();
     onLostFocus(txtdatum, [this] { txtdatum_LostFocus(); });
     onLostFocus(txtzeit, [this] { txtzeit_LostFocus(); });
-    const auto scharf = [] { g().KontrolleGlobal = 1; };
+    const auto armed = [] { g().KontrolleGlobal = 1; };
     for (QWidget *w : QList<QWidget *>{txtnummer, txtdatum, txtzeit, txtgewicht1, txtKm, txtH, txtTM, txtanmerkung,
                                        chkvertragslieferung})
-        onGotFocus(w, scharf);
-    onLostFocus(chkvertragslieferung, scharf);
+        onGotFocus(w, armed);
+    onLostFocus(chkvertragslieferung, armed);
     connect(txtgewicht1, &QLineEdit::textChanged, this, [this] { gewichtFarbe(); });
     // The vehicle field's check compares with the vehicle whose tare the field holds.
     for (auto [tara, cbo] : {std::pair{txtfahrzeuggewicht1, cbofahrzeug1}, std::pair{txtfahrzeuggewicht2, cbofahrzeug2},
@@ -450,7 +450,7 @@ void Wiegungen::befehleEinrichten()
     connect(cmdprotokoll, &QPushButton::clicked, this, [this] {
         if (JournalLink *j = JournalLink::journal())
             j->vorschau();
-        if (QWidget *r = Fenster::rahmen(this))
+        if (QWidget *r = WindowPlacement::frameOf(this))
             r->activateWindow();
     });
 }

@@ -34,11 +34,11 @@ qint64 tagZahl(const LookupCombo *c)
 
 double Wiegungen::BerechnenFM(qint64 kalibrierung, double messwert)
 {
-    const MoistureCurve::Ergebnis e = MoistureCurve(Betrieb::datenbank()).BerechnenFM(kalibrierung, messwert);
+    const MoistureCurve::ConversionResult e = MoistureCurve(PlantDb::plantDatabase()).BerechnenFM(kalibrierung, messwert);
     if (e.status == MoistureCurve::Status::KeinePaare)
         g().FehlerGlobal = 1;
     if (e.status != MoistureCurve::Status::Ok)
-        dialogs().message(MoistureCurve::meldung(e), MeldungTitel(5), Dialogs::Icon::Information);
+        dialogs().message(MoistureCurve::meldung(e), MessageTitle(5), Dialogs::Icon::Information);
     return e.feuchtigkeit;
 }
 
@@ -47,7 +47,7 @@ void Wiegungen::feuchteAktualisieren(bool kurve)
     const qint64 kalibrierung = tagZahl(cboKalibrierung);
     const double messwert = zahl(txtMesswert);
     if (zahl(txtTrockenmasse) > 0 &&
-        dialogs().message(text(QStringLiteral("cboKalibrierung"), {}, QStringLiteral("1")), MeldungTitel(3),
+        dialogs().message(text(QStringLiteral("cboKalibrierung"), {}, QStringLiteral("1")), MessageTitle(3),
                           Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes) {
         MesswertAlt = messwert;
@@ -90,7 +90,7 @@ int Wiegungen::TextAnzeigeMesswert(qint64 k)
         }
         const QString zeit = datMesswert->value(r, QStringLiteral("Zeit")).toString();
         cboMesswerte->setText(datum.mid(6, 2) + u'.' + datum.mid(4, 2) + u'.' + datum.left(4) + QStringLiteral("   ") +
-                              zeit.left(2) + u':' + zeit.mid(2, 2) + QStringLiteral("   ") + Format::kurz(messwert));
+                              zeit.left(2) + u':' + zeit.mid(2, 2) + QStringLiteral("   ") + Format::shortText(messwert));
         // The fields show a whole reading and a temperature with one decimal.
         txtTemperatur->setValue(Currency::fromSql(datMesswert->value(r, QStringLiteral("Temperatur"))).rounded(1));
         txtMesswert->setValue(messwert.rounded(0));
@@ -113,9 +113,9 @@ void Wiegungen::feuchteEinrichten()
     bereich(txtMesswert, 0, 2000);
     txtTemperatur->setFormat(QStringLiteral("#0.#"));
     bereich(txtTemperatur, -99.9, 99.9);
-    const auto scharf = [] { g().KontrolleGlobal = 1; };
-    onGotFocus(txtMesswert, [this, scharf] {
-        scharf();
+    const auto armed = [] { g().KontrolleGlobal = 1; };
+    onGotFocus(txtMesswert, [this, armed] {
+        armed();
         MesswertAlt = zahl(txtMesswert);
     });
     onLostFocus(txtMesswert, [this] {
@@ -123,15 +123,15 @@ void Wiegungen::feuchteEinrichten()
         if (g().FehlerGlobal == 0 && g().KontrolleGlobal == 1 && zahl(txtMesswert) != MesswertAlt)
             feuchteAktualisieren(false);
     });
-    onGotFocus(txtTemperatur, scharf);
+    onGotFocus(txtTemperatur, armed);
     onLostFocus(txtTemperatur, [this] { zahlPruefen(txtTemperatur); });
-    onGotFocus(cboMesswerte, [this, scharf] {
-        scharf();
+    onGotFocus(cboMesswerte, [this, armed] {
+        armed();
         MesswertAlt = zahl(txtMesswert);
         messungenAnbieten();
     });
-    onLostFocus(cboMesswerte, [this, scharf] {
-        scharf();
+    onLostFocus(cboMesswerte, [this, armed] {
+        armed();
         if (zahl(txtMesswert) != MesswertAlt)
             feuchteAktualisieren(false);
     });

@@ -30,7 +30,7 @@ void Wiegungen::schlagUebernehmen()
                                                           std::tuple{txtH, fahrzeit, QStringLiteral("h")}}) {
                 if (feld->value().value_or(Currency()) == Currency() ||
                     dialogs().message(textlesen(objectName(), QStringLiteral("cboschlag"), {}, eigenschaft),
-                                      MeldungTitel(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                                      MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                                       Dialogs::Answer::No) == Dialogs::Answer::Yes)
                     feld->setValue(wert);
             }

@@ -17,7 +17,7 @@ WiegungVorschau::WiegungVorschau(QWidget *parent) : QDialog(parent)
     connect(cmdschliessen, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool WiegungVorschau::Form_Load(QWidget *wiegungen, const QString &datei)
+bool WiegungVorschau::Form_Load(QWidget *wiegungen, const QString &plantFileName)
 {
     try {
         formularuebersetzen(this);
@@ -27,7 +27,7 @@ bool WiegungVorschau::Form_Load(QWidget *wiegungen, const QString &datei)
     if (wiegungen)
         // 3200 and 2100 twips from the weighing window's corner.
         move(wiegungen->mapToGlobal(QPoint(0, 0)) + QPoint(213, 140));
-    const QPixmap bild(datei);
+    const QPixmap bild(plantFileName);
     if (bild.isNull())
         return false;
     img1->setPixmap(bild);

@@ -2,10 +2,10 @@
 
 #include <QtTest>
 
-using Pos = BelegSummen::Position;
+using Pos = VoucherSums::Position;
 using Fields = QMap<QString, QString>;
-Q_DECLARE_METATYPE(QVector<BelegSummen::Position>)
-Q_DECLARE_METATYPE(QVector<BelegSummen::StoredRow>)
+Q_DECLARE_METATYPE(QVector<VoucherSums::Position>)
+Q_DECLARE_METATYPE(QVector<VoucherSums::StoredRow>)
 
 namespace {
 
@@ -68,32 +68,32 @@ SumTables tables()
     return t;
 }
 
-// Every result as the fields show it; a VAT row as "satz|text|brutto|gleich|tara|key".
-Fields render(const BelegSummen &s)
+// Every result as the fields show it; a VAT row as "vatRateText|text|grossAmount|equal|tara|key".
+Fields render(const VoucherSums &s)
 {
     Fields f;
     for (int n = 0; n < 4; ++n) {
         const auto &r = s.ust[n];
-        f[QStringLiteral("ust%1").arg(n + 1)] = QStringList{r.satz,
+        f[QStringLiteral("ust%1").arg(n + 1)] = QStringList{r.vatRateText,
                                                             r.text,
-                                                            BelegSummen::text(r.brutto),
-                                                            r.gleich,
-                                                            BelegSummen::text(r.tara),
+                                                            VoucherSums::text(r.grossAmount),
+                                                            r.equal,
+                                                            VoucherSums::text(r.tara),
                                                             QString::number(r.schluessel)}
                                                     .join(u'|');
     }
-    f["zw1"] = BelegSummen::text(s.zwischensumme1);
-    f["zw2"] = BelegSummen::text(s.zwischensumme2);
-    f["rabatt1"] = BelegSummen::text(s.summenrabattbetrag1);
-    f["rabatt2"] = BelegSummen::text(s.summenrabattbetrag2);
+    f["zw1"] = VoucherSums::text(s.subtotal1);
+    f["zw2"] = VoucherSums::text(s.subtotal2);
+    f["rabatt1"] = VoucherSums::text(s.sumDiscountAmount1);
+    f["rabatt2"] = VoucherSums::text(s.sumDiscountAmount2);
     f["panRabatt1"] = s.panRabatt1;
     f["panRabatt2"] = s.panRabatt2;
-    f["netto"] = BelegSummen::text(s.nettosumme);
-    f["ust"] = BelegSummen::text(s.ustsumme);
-    f["brutto"] = BelegSummen::text(s.bruttosumme);
-    f["rest"] = BelegSummen::text(s.restbetrag);
-    f["offen"] = BelegSummen::text(s.offen);
-    f["summe"] = s.summe.toString(4);
+    f["netto"] = VoucherSums::text(s.nettosumme);
+    f["ust"] = VoucherSums::text(s.ustsumme);
+    f["brutto"] = VoucherSums::text(s.bruttosumme);
+    f["rest"] = VoucherSums::text(s.remainingAmount);
+    f["offen"] = VoucherSums::text(s.outstanding);
+    f["summe"] = s.quantitySum.toString(4);
     f["summeTM"] = s.summeTM.toString(4);
     f["fehler"] = QString::number(s.fehler.nummer);
     return f;
@@ -210,7 +210,7 @@ private slots:
         QFETCH(QString, anzahlung);
         QFETCH(QString, bezahlt);
         QFETCH(Fields, expected);
-        const BelegSummen s = BelegSummen::berechnen(
+        const VoucherSums s = VoucherSums::berechnen(
             positionen, tables(), {netto, *Currency::parse(anzahlung), *Currency::parse(bezahlt), 1, "Rabatt"});
         const Fields actual = render(s);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
@@ -248,24 +248,24 @@ private slots:
         QFETCH(bool, netto);
         QFETCH(QVector<Pos>, positionen);
         QFETCH(QStringList, expected);
-        const BelegSummen s = BelegSummen::berechnen(positionen, tables(), {netto, {}, {}, 1, "Rabatt"});
+        const VoucherSums s = VoucherSums::berechnen(positionen, tables(), {netto, {}, {}, 1, "Rabatt"});
         QCOMPARE(s.fehler.nummer, 0);
         const auto t = [](Currency v) { return v.toString(4, true); };
-        QCOMPARE((QStringList{BelegSummen::text(s.ust[0].tara), BelegSummen::text(s.ustsumme),
-                              BelegSummen::text(s.nettosumme), BelegSummen::text(s.bruttosumme)}),
+        QCOMPARE((QStringList{VoucherSums::text(s.ust[0].tara), VoucherSums::text(s.ustsumme),
+                              VoucherSums::text(s.nettosumme), VoucherSums::text(s.bruttosumme)}),
                  expected);
         QCOMPARE(s.ust[0].tara, s.ust[0].tara.rounded(2));
         QCOMPARE(s.nettosumme + s.ustsumme, s.bruttosumme);
 
-        QVector<BelegSummen::StoredRow> zeilen;
+        QVector<VoucherSums::StoredRow> positionRows;
         for (const Pos &p : positionen)
-            zeilen.append({*p.ustsatz, p.einheit, *p.wert, {}, {}, {}, {}});
+            positionRows.append({*p.ustsatz, p.einheit, *p.wert, {}, {}, {}, {}});
         DocumentError fehler;
-        const auto stored = BelegSummen::recompute(zeilen, tables(), netto, {}, 1, &fehler);
+        const auto stored = VoucherSums::recompute(positionRows, tables(), netto, {}, 1, &fehler);
         QCOMPARE(fehler.nummer, 0);
         QCOMPARE((QStringList{t(stored.UstWert[0]), t(stored.ustsumme), t(stored.Nettosumme), t(stored.Bruttosumme),
                               t(stored.Bemessungsgrundlage[0])}),
-                 (QStringList{t(s.ust[0].tara), t(s.ustsumme), t(s.nettosumme), t(s.bruttosumme), t(s.ust[0].brutto)}));
+                 (QStringList{t(s.ust[0].tara), t(s.ustsumme), t(s.nettosumme), t(s.bruttosumme), t(s.ust[0].grossAmount)}));
     }
 
     // The stored totals of a conversion source: every row's stored percentages apply, a row
@@ -273,10 +273,10 @@ private slots:
     void recompute_data()
     {
         QTest::addColumn<bool>("netto");
-        QTest::addColumn<QVector<BelegSummen::StoredRow>>("zeilen");
+        QTest::addColumn<QVector<VoucherSums::StoredRow>>("zeilen");
         QTest::addColumn<QStringList>("expected");
 
-        using R = BelegSummen::StoredRow;
+        using R = VoucherSums::StoredRow;
         QTest::newRow("net 20 %") << true << QVector<R>{R{6, 2, c("100"), c("4"), c("0"), {}, {}}}
                                   << QStringList{"6,1,1,1", "100,0000", "20,0000",  "100,0000",
                                                  "20,0000", "120,0000", "100,0000", "4,0000"};
@@ -293,10 +293,10 @@ private slots:
     void recompute()
     {
         QFETCH(bool, netto);
-        QFETCH(QVector<BelegSummen::StoredRow>, zeilen);
+        QFETCH(QVector<VoucherSums::StoredRow>, zeilen);
         QFETCH(QStringList, expected);
         DocumentError fehler;
-        const auto t = BelegSummen::recompute(zeilen, tables(), netto, c("0"), 1, &fehler);
+        const auto t = VoucherSums::recompute(zeilen, tables(), netto, c("0"), 1, &fehler);
         QCOMPARE(fehler.nummer, 0);
         QStringList keys;
         for (qint64 k : t.UstLn)

@@ -39,7 +39,7 @@ private slots:
     }
     void cleanup()
     {
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         env.reset();
     }
 
@@ -66,7 +66,7 @@ private slots:
         if (expected == "<program>") {
             expected = env->programDir();
             // The file is written so that it exists from now on.
-            QCOMPARE(Datei::ersteZeile(inProgram("PFAD.DAT")).value_or("?"), env->programDir());
+            QCOMPARE(File::ersteZeile(inProgram("PFAD.DAT")).value_or("?"), env->programDir());
         }
         QCOMPARE(g().Datenpfad, expected);
     }
@@ -170,18 +170,18 @@ private slots:
         QFETCH(bool, clean);
         if (content != "<none>")
             writeFile(inProgram("STATUS.DAT"), content);
-        QCOMPARE(Programmstatus::sauberBeendet(), clean);
+        QCOMPARE(ProgramState::cleanlyEnded(), clean);
     }
 
     void crashMarkerOneFileWhateverItsCase()
     {
         writeFile(inProgram("Status.dat"), "0\r\n");
-        QVERIFY(Programmstatus::startMarkieren());
-        QVERIFY(!Programmstatus::sauberBeendet());
+        QVERIFY(ProgramState::markStart());
+        QVERIFY(!ProgramState::cleanlyEnded());
         QVERIFY(!QFile::exists(inProgram("STATUS.DAT")));
         QCOMPARE(readAll(inProgram("Status.dat")), QByteArray("1\r\n"));
-        QVERIFY(Programmstatus::endeMarkieren());
-        QVERIFY(Programmstatus::sauberBeendet());
+        QVERIFY(ProgramState::markEnd());
+        QVERIFY(ProgramState::cleanlyEnded());
     }
 
     void dateiVorhanden()
@@ -249,16 +249,16 @@ private slots:
             writeFile(inData(name), "x");
         QDir(env->dataDir()).mkdir("Ordner.0001");
         g().Betriebsdatei = open;
-        const PlantList liste = BetriebeAuflisten(mitStamm);
+        const PlantList fillList = BetriebeAuflisten(mitStamm);
         QStringList got;
-        for (const PlantEntry &e : liste.eintraege)
+        for (const PlantEntry &e : fillList.plantEntries)
             got << e.text.toUpper() + ":" + QString::number(e.nummer);
         // "Hof Meier" and "HOF MEIER" are one plant; whichever the listing gives first stands for it.
         for (QString &e : expected)
             e = e.toUpper();
         QCOMPARE(got, expected);
-        QCOMPARE(liste.ausgewaehlt, selected);
-        QCOMPARE(BetriebLoeschenFreigeben(liste), liste.eintraege[selected].nummer != 0);
+        QCOMPARE(fillList.selectedEntry, selected);
+        QCOMPARE(BetriebLoeschenFreigeben(fillList), fillList.plantEntries[selected].nummer != 0);
     }
 
     void betriebeAuflistenFolderGone()
@@ -270,10 +270,10 @@ private slots:
                             QStringLiteral("Der Datenbankpfad /nicht/da ist nicht verfügbar!\n\nAls Datenpfad wird der "
                                            "Standardordner: ") +
                                 env->programDir() + QStringLiteral(" verwendet.\n\n"));
-        const PlantList liste = BetriebeAuflisten(true);
+        const PlantList fillList = BetriebeAuflisten(true);
         QCOMPARE(g().Datenpfad, env->programDir());
-        QCOMPARE(liste.eintraege.size(), 1);
-        QCOMPARE(liste.eintraege[0].text, QStringLiteral("Stammdaten allgemein"));
+        QCOMPARE(fillList.plantEntries.size(), 1);
+        QCOMPARE(fillList.plantEntries[0].text, QStringLiteral("Stammdaten allgemein"));
         QCOMPARE(readAll(inProgram("PFAD.DAT")), QByteArray("/nicht/da\r\n"));
     }
 
@@ -293,9 +293,9 @@ private slots:
 
     void meldungstitel()
     {
-        MeldungstitelSetzen();
-        QCOMPARE(g().MeldungTitel1, g().Programmtitel + " " + Texte::textlesen("Allgemein", "pf1"));
-        QCOMPARE(g().MeldungTitel7, g().Programmtitel + " " + Texte::textlesen("Allgemein", "pf7"));
+        SetMessageTitle();
+        QCOMPARE(g().MeldungTitel1, g().ProgramTitle + " " + Texte::textlesen("Allgemein", "pf1"));
+        QCOMPARE(g().MeldungTitel7, g().ProgramTitle + " " + Texte::textlesen("Allgemein", "pf7"));
     }
 };
 

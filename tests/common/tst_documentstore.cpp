@@ -62,8 +62,8 @@ QStringList fields(const DocumentHead &h)
     F(Kunde);
     F(Kundenkuerzel);
     F(Kundenname);
-    FA(Rechnungsadresse);
-    FA(Lieferadresse);
+    FA(InvoiceAddress);
+    FA(DeliveryAddress);
     F(kommastellenmenge);
     F(KommastellenPreis);
     FC(Nettosumme);
@@ -168,7 +168,7 @@ private:
     std::unique_ptr<TestEnvironment> env;
     qint64 meier = 0;
 
-    static QSqlDatabase db() { return Betrieb::datenbank(); }
+    static QSqlDatabase db() { return PlantDb::plantDatabase(); }
     static void exec(const QString &sql, const QVariantList &values = {})
     {
         if (const DbError e = Db::exec(db(), sql, values))
@@ -250,7 +250,7 @@ private:
     {
         DocumentError e;
         const SumTables t = SumTables::read(db(), &e);
-        h.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(a), t,
+        h.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(a), t,
                                             {h.netto != 0, h.Anzahlung, h.Bezahlt, g().StdLNrSteuersaetze, "Rabatt"}));
     }
 
@@ -261,8 +261,8 @@ private:
         h.nummer = nummer;
         h.Datum1 = QStringLiteral("20240501");
         h.Kunde = meier;
-        h.Rechnungsadresse = {"Herr", "Meier Hans", "", "Hauptstraße 1", "1234 Dorf", "Österreich"};
-        h.Lieferadresse = {"", "Lager Nord", "", "", "", ""};
+        h.InvoiceAddress = {"Herr", "Meier Hans", "", "Hauptstraße 1", "1234 Dorf", "Österreich"};
+        h.DeliveryAddress = {"", "Lager Nord", "", "", "", ""};
         h.kommastellenmenge = 3;
         h.KommastellenPreis = 4;
         h.netto = 1;
@@ -299,10 +299,10 @@ private:
         return DocumentStore::save(r, a);
     }
 
-    qint64 saveNew(int art, double nummer, int positionen = 3)
+    qint64 saveNew(int art, double nummer, int positionArray = 3)
     {
         PositionArray a;
-        fill(a, positionen);
+        fill(a, positionArray);
         const SaveResult r = save(4, head(art, nummer, a), a);
         if (!r.ok())
             qFatal("fixture: %s", qPrintable(r.fehler.text));
@@ -349,12 +349,12 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        const QString datei = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env->dataDir()).filePath(datei);
+        const QString plantFileName = QStringLiteral("probe.0001");
+        const QString pfad = QDir(env->dataDir()).filePath(plantFileName);
         QVERIFY(QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad));
         QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
         g().Datenpfad = env->dataDir();
-        g().Betriebsdatei = datei;
+        g().Betriebsdatei = plantFileName;
         StandardwerteLaden();
         QVERIFY(g().StdLNrSteuersaetze != 0 && g().StdLNrFahrzeuge != 0);
         g().BenutzerNr = 7;
@@ -369,7 +369,7 @@ private slots:
     }
     void cleanup()
     {
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         Clock::reset();
         env.reset();
     }
@@ -654,7 +654,7 @@ private slots:
     // commit and then finds the number taken, so the two cannot both pass.
     void numberRaceWithSecondConnection()
     {
-        const QString pfad = Betrieb::pfad();
+        const QString pfad = PlantDb::pfad();
         QSemaphore geschrieben;
         std::thread anderes([&] {
             const QString name = QStringLiteral("anderes_programm");
@@ -823,10 +823,10 @@ private slots:
         // Cleared by the completed save: a second save takes nothing more off.
         QCOMPARE(g().KonvertierungUrsprung, 0);
         QCOMPARE(g().KonvertierungAbziehen, 0);
-        const QStringList zeilen =
+        const QStringList positionRows =
             column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer});
         QVERIFY(save(3, *DocumentStore::readHead(rk.lnummer), k, 1).ok());
-        QCOMPARE(column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer}), zeilen);
+        QCOMPARE(column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer}), positionRows);
     }
 
     // A failure at any row of a converted document's save leaves both documents and the
@@ -947,10 +947,10 @@ private slots:
         QVERIFY(!DocumentStore::addressLines(db(), meier, &a));
         QVERIFY(a);
         for (int i = 0; i < 6; ++i) {
-            QCOMPARE(a->zeilen[i], zeilen[i]);
-            QVERIFY(!a->zeilen[i].isNull());
+            QCOMPARE(a->positionRows[i], zeilen[i]);
+            QVERIFY(!a->positionRows[i].isNull());
         }
-        QCOMPARE(a->fehlenderStaat.value_or(0), fehlenderStaat);
+        QCOMPARE(a->missingCountry.value_or(0), fehlenderStaat);
         // No such address: nothing, and no error.
         QVERIFY(!DocumentStore::addressLines(db(), meier + 1000, &a));
         QVERIFY(!a);
@@ -964,13 +964,13 @@ private slots:
         const DocumentHead h = *DocumentStore::readHead(key);
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
-        QList<int> ohneArtikel;
-        QVERIFY(!DocumentStore::readPositions(h, 3, a, &ohneArtikel));
+        QList<int> withoutArticle;
+        QVERIFY(!DocumentStore::readPositions(h, 3, a, &withoutArticle));
         QCOMPARE(a.PositionenAnzahl(), 4);
         // In the order of the stored numbers, which stay as stored.
         QCOMPARE((QList<int>{a[1].position, a[2].position, a[3].position, a[4].position}), (QList<int>{6, 7, 8, 9}));
         QCOMPARE(a[1].artikel, 2);
-        QCOMPARE(ohneArtikel, QList<int>{3});
+        QCOMPARE(withoutArticle, QList<int>{3});
         QCOMPARE(a[3].summenrabattfaehig2, 0);
         QCOMPARE(a[3].summenrabattprozent2, Currency());
         QCOMPARE(a[1].summenrabattprozent1, c("3,45"));

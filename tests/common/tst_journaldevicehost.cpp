@@ -26,25 +26,25 @@ class tst_journaldevicehost : public QObject
 
     void ampelHost()
     {
-        JournalDeviceHost::Geraete g;
+        JournalDeviceHost::Devices g;
         g.TalvikVerwenden = 1;
         g.Comporttalvik = 1;
         g.talvikampelverwenden = 1;
-        host->oeffnen(g);
+        host->launch(g);
     }
 
     // The second scale's poll, running on its timer, fails: it stops and reports once.
     void einmalGemeldet(int nummer)
     {
-        QSignalSpy ausfall(host.get(), &JournalDeviceHost::ausfall);
+        QSignalSpy deviceFailure(host.get(), &JournalDeviceHost::deviceFailure);
         QTimer *t1 = host->timer(JournalDeviceHost::Timer::Timer1);
         t1->setInterval(10);
         t1->start();
-        QTRY_COMPARE(ausfall.size(), 1);
+        QTRY_COMPARE(deviceFailure.size(), 1);
         QVERIFY(!t1->isActive());
-        QCOMPARE(ausfall.at(0).at(0).value<DeviceError>().number, nummer);
+        QCOMPARE(deviceFailure.at(0).at(0).value<DeviceError>().number, nummer);
         QTest::qWait(50);
-        QCOMPARE(ausfall.size(), 1);
+        QCOMPARE(deviceFailure.size(), 1);
     }
 
 private slots:
@@ -57,14 +57,14 @@ private slots:
     void cleanup()
     {
         host.reset();
-        JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::PausierungAus, {});
-        JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::FunkdisplayInit, {});
+        JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::PauseOff, {});
+        JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::FunkdisplayInit, {});
         JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Funkdisplay, {});
         JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Timer1, {});
         env.reset();
     }
 
-    void oeffnen_data()
+    void launch_data()
     {
         QTest::addColumn<int>("funk");
         QTest::addColumn<int>("zweiteWaage");
@@ -80,7 +80,7 @@ private slots:
         // A port that does not open changes nothing of the flags and steps.
         QTest::newRow("ports missing") << 1 << 1 << 1 << false << "pause,init" << 1 << 1;
     }
-    void oeffnen()
+    void launch()
     {
         QFETCH(int, funk);
         QFETCH(int, zweiteWaage);
@@ -88,16 +88,16 @@ private slots:
         QFETCH(bool, portDa);
         QFETCH(QString, schritte);
         QStringList gelaufen;
-        JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::PausierungAus,
+        JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::PauseOff,
                                            [&](JournalDeviceHost &) { gelaufen << "pause"; });
-        JournalDeviceHost::registerSchritt(JournalDeviceHost::Schritt::FunkdisplayInit, [&](JournalDeviceHost &h) {
+        JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::FunkdisplayInit, [&](JournalDeviceHost &h) {
             QCOMPARE(h.FunkdisplayFreigabe, 1);
             gelaufen << "init";
         });
         for (SerialLine *l : {&host->sertalvik(), &host->comfunkdisplay(), &host->commischerwaage()})
             line(*l).oeffnenMoeglich = portDa;
-        JournalDeviceHost::Geraete g{funk, 2, 4, zweiteWaage, 0, ampel};
-        host->oeffnen(g);
+        JournalDeviceHost::Devices g{funk, 2, 4, zweiteWaage, 0, ampel};
+        host->launch(g);
         QCOMPARE(gelaufen.join(','), schritte);
         QTEST(host->TalvikAktiv, "talvikAktiv");
         QTEST(host->AmpelAktiv, "ampelAktiv");
@@ -117,24 +117,24 @@ private slots:
     {
         ampelHost();
         QStringList panels;
-        connect(&host->terminal(), &TalvikTerminal::rotSichtbar, this,
+        connect(&host->terminal(), &TalvikTerminal::redVisible, this,
                 [&](bool s) { panels << QStringLiteral("rot %1 nach %2").arg(s).arg(talvik().geschrieben); });
-        connect(&host->terminal(), &TalvikTerminal::gruenSichtbar, this,
+        connect(&host->terminal(), &TalvikTerminal::greenVisible, this,
                 [&](bool s) { panels << QStringLiteral("grün %1 nach %2").arg(s).arg(talvik().geschrieben); });
         QElapsedTimer t;
         t.start();
-        host->terminal().ampelWiegungen();
+        host->terminal().lightWeighings();
         QVERIFY(t.elapsed() >= 240);
         QCOMPARE(talvik().geschrieben, QByteArray("<OC04><OS02>"));
         talvik().geschrieben.clear();
-        host->terminal().ampelAus();
+        host->terminal().lightOff();
         QCOMPARE(talvik().geschrieben, QByteArray("<OC04><OC02>"));
         QCOMPARE(panels, QStringList({"rot 1 nach <OC04>", "grün 1 nach <OC04><OS02>", "rot 0 nach <OC04>",
                                       "grün 0 nach <OC04><OC02>"}));
         // A closed port switches no lamp, and the panels follow all the same.
         talvik().close();
         panels.clear();
-        host->terminal().ampelAus();
+        host->terminal().lightOff();
         QCOMPARE(panels.size(), 2);
     }
 
@@ -142,8 +142,8 @@ private slots:
     void andererKnotenWaehrendDerWartezeit()
     {
         ampelHost();
-        QTimer::singleShot(50, this, [&] { host->terminal().ampelAus(); });
-        host->terminal().ampelWiegungen();
+        QTimer::singleShot(50, this, [&] { host->terminal().lightOff(); });
+        host->terminal().lightWeighings();
         QCOMPARE(talvik().geschrieben, QByteArray("<OC04><OC02>"));
     }
 
@@ -157,7 +157,7 @@ private slots:
         QTRY_COMPARE(talvik().geschrieben, QByteArray("<RM>"));
         // Unanswered: no second request, and a lamp command waits for the answer.
         QTest::qWait(50);
-        host->terminal().ampelAus();
+        host->terminal().lightOff();
         QCOMPARE(talvik().geschrieben, QByteArray("<RM>"));
         talvik().antworten("  1234");
         talvik().antworten(" kg\r\n");
@@ -170,11 +170,11 @@ private slots:
     // A poll that cannot be sent is reported once and ends the polling.
     void abfrageOhnePort()
     {
-        JournalDeviceHost::Geraete g;
+        JournalDeviceHost::Devices g;
         g.TalvikVerwenden = 1;
         talvik().oeffnenMoeglich = false;
-        host->oeffnen(g);
-        einmalGemeldet(DeviceError::PortNichtGeoeffnet);
+        host->launch(g);
+        einmalGemeldet(DeviceError::PortNotOpened);
     }
 
     // A device that fails in any way inside a tick: nothing leaves the timer. Without a handler of
@@ -186,7 +186,7 @@ private slots:
         QTest::addColumn<int>("nummer");
         QTest::newRow("value out of range") << 0 << 6;
         QTest::newRow("data layer") << 1 << 5;
-        QTest::newRow("port") << 2 << DeviceError::PortNichtGeoeffnet;
+        QTest::newRow("port") << 2 << DeviceError::PortNotOpened;
         QTest::newRow("standard exception") << 3 << 0;
         QTest::newRow("anything thrown") << 4 << 0;
     }
@@ -201,7 +201,7 @@ private slots:
             case 1:
                 throw DbError::fromSqlite(5, QStringLiteral("database is locked"));
             case 2:
-                throw DeviceError::nichtGeoeffnet();
+                throw DeviceError::notOpened();
             case 3:
                 throw std::runtime_error("kaputt");
             default:
@@ -214,7 +214,7 @@ private slots:
         einmalGemeldet(nummer);
 
         QList<int> gemeldet;
-        QSignalSpy ausfall(host.get(), &JournalDeviceHost::ausfall);
+        QSignalSpy deviceFailure(host.get(), &JournalDeviceHost::deviceFailure);
         JournalDeviceHost::registerTimer(
             JournalDeviceHost::Timer::Timer1, [](JournalDeviceHost &h) { h.sertalvik().write("<RM>"); },
             [&](JournalDeviceHost &, const StepError &e) {
@@ -225,33 +225,33 @@ private slots:
         host->tick(JournalDeviceHost::Timer::Timer1);
         host->tick(JournalDeviceHost::Timer::Timer1);
         QCOMPARE(gemeldet, QList<int>({nummer, nummer}));
-        QCOMPARE(ausfall.size(), 0);
+        QCOMPARE(deviceFailure.size(), 0);
     }
 
     void registrierterTimer()
     {
         int ticks = 0;
         JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Funkdisplay, [&](JournalDeviceHost &) { ++ticks; });
-        host->oeffnen({1, 0, 0, 0, 0, 0});
+        host->launch({1, 0, 0, 0, 0, 0});
         QTRY_VERIFY(ticks >= 2);
     }
 
     void schliessen()
     {
         ampelHost();
-        host->terminal().gewichtAnfragen();
-        host->talvikSchliessen();
+        host->terminal().requestWeight();
+        host->closeTalvik();
         // The pending request does not swallow the lamps' last commands.
         QCOMPARE(talvik().geschrieben, QByteArray("<RM><OC04><OC02>"));
         QVERIFY(!talvik().geoeffnet);
-        host->funkdisplaySchliessen();
+        host->closeRadioDisplay();
         QCOMPARE(line(host->comfunkdisplay()).geschrieben, QByteArray());
 
         host = std::make_unique<JournalDeviceHost>();
-        host->oeffnen({1, 0, 1, 0, 0, 0});
-        host->talvikSchliessen();
+        host->launch({1, 0, 1, 0, 0, 0});
+        host->closeTalvik();
         QCOMPARE(talvik().geschrieben, QByteArray());
-        host->funkdisplaySchliessen();
+        host->closeRadioDisplay();
         QCOMPARE(line(host->comfunkdisplay()).geschrieben, QByteArray("\x1b"
                                                                       "DL"));
         QCOMPARE(line(host->comfunkdisplay()).geschlossen, 1);

@@ -80,14 +80,14 @@ class TestPositionPricing : public QObject
     Q_OBJECT
 
 private slots:
-    void feldVerlassen_data();
-    void feldVerlassen();
+    void leaveField_data();
+    void leaveField();
     void bereich_data();
     void bereich();
     void kommastellenBeimLaden();
 };
 
-void TestPositionPricing::feldVerlassen_data()
+void TestPositionPricing::leaveField_data()
 {
     QTest::addColumn<Feld>("feld");
     QTest::addColumn<QString>("vorher");
@@ -243,7 +243,7 @@ void TestPositionPricing::feldVerlassen_data()
                                                << "big" << true << 2 << "99999 0 0 0 0 0" << false << int(Feld::Menge);
 }
 
-void TestPositionPricing::feldVerlassen()
+void TestPositionPricing::leaveField()
 {
     QFETCH(Feld, feld);
     QFETCH(QString, vorher);
@@ -265,7 +265,7 @@ void TestPositionPricing::feldVerlassen()
     };
     PositionRow row = zeile(vorher);
     const std::optional<Feld> refused =
-        PositionPricing::feldVerlassen(feld, row, ::flags(flags), a, preise, kommastellen);
+        PositionPricing::leaveField(feld, row, ::flags(flags), a, preise, kommastellen);
 
     QCOMPARE(text(row), nachher);
     QCOMPARE(gelesen, preisGelesen);
@@ -300,7 +300,7 @@ void TestPositionPricing::bereich()
     QFETCH(Feld, feld);
     QFETCH(QString, wert);
     QFETCH(bool, gilt);
-    QCOMPARE(PositionPricing::imBereich(feld, c(wert)), gilt);
+    QCOMPARE(PositionPricing::inRange(feld, c(wert)), gilt);
 }
 
 void TestPositionPricing::kommastellenBeimLaden()

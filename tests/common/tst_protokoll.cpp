@@ -46,7 +46,7 @@ private slots:
     }
     void cleanup()
     {
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         env.reset();
     }
 
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(!Db::exec(Db::connection("fixture"), "INSERT INTO System VALUES (4, 'Anna')"));
         Db::close("fixture");
         g().Betriebsdatei = "Hof.0001";
-        QVERIFY(Betrieb::datenbank().isOpen());
+        QVERIFY(PlantDb::plantDatabase().isOpen());
         g().BenutzerNr = 4;
         ProtokollSchreiben("a");
         g().BenutzerNr = 5;

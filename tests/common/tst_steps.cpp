@@ -86,7 +86,7 @@ private slots:
     {
         QFETCH(int, runner);
         QFETCH(int, wert);
-        const auto lesen = [wert] {
+        const auto readSetting = [wert] {
             if (wert == 3)
                 throw DbError::make(DbError::Kind::Other, 1, QStringLiteral("kaputt"));
             return wert == 0 || wert == 4 ? QVariant(QStringLiteral("Mais"))
@@ -103,16 +103,16 @@ private slots:
         const auto laufen = [&](bool alsWert) {
             Lauf l;
             const auto melden = [&l](const StepError &e) { l.gemeldet << e.number; };
-            Steps s = runner == 2 ? Steps::fortsetzen(melden)
+            Steps s = runner == 2 ? Steps::resume(melden)
                                   : Steps(runner == 0 ? Steps::Then::End : Steps::Then::GoOn, melden, {});
             for (int i = 0; i < 2; ++i) {
                 const auto anweisung = [&](const QString &v) {
                     if (wert == 4)
-                        throw NumberedError(Fehlernummer::Ueberlauf, QStringLiteral("Überlauf"));
+                        throw NumberedError(Fehlernummer::Overflow, QStringLiteral("Überlauf"));
                     l.gelesen << v;
                 };
-                l.ergebnisse << (alsWert ? s(lesen, [&](const QVariant &v) { anweisung(v.toString()); })
-                                         : s([&] { anweisung(notNull<QString>(lesen())); }));
+                l.ergebnisse << (alsWert ? s(readSetting, [&](const QVariant &v) { anweisung(v.toString()); })
+                                         : s([&] { anweisung(notNull<QString>(readSetting())); }));
             }
             l.failed = s.failed();
             l.ended = s.ended();
@@ -141,7 +141,7 @@ private slots:
 
     // "Resume next": a Null or a database error skips only its statement and says nothing; any
     // other numbered error is still reported, and every later statement runs.
-    void fortsetzen_data()
+    void resume_data()
     {
         QTest::addColumn<int>("fehler"); // 0 a Null, -1 a database error, else a numbered error
         QTest::addColumn<bool>("gemeldet");
@@ -149,12 +149,12 @@ private slots:
         QTest::newRow("database") << -1 << false;
         QTest::newRow("overflow") << 6 << true;
     }
-    void fortsetzen()
+    void resume()
     {
         QFETCH(int, fehler);
         QFETCH(bool, gemeldet);
-        QList<int> meldungen;
-        Steps s = Steps::fortsetzen([&](const StepError &e) { meldungen << e.number; });
+        QList<int> messages;
+        Steps s = Steps::resume([&](const StepError &e) { messages << e.number; });
         int danach = 0;
         QVERIFY(!s([fehler] {
             if (fehler == 0)
@@ -166,7 +166,7 @@ private slots:
         }));
         QVERIFY(s([&] { ++danach; }));
         QCOMPARE(danach, 1);
-        QCOMPARE(meldungen, gemeldet ? QList<int>{fehler} : QList<int>{});
+        QCOMPARE(messages, gemeldet ? QList<int>{fehler} : QList<int>{});
     }
 };
 

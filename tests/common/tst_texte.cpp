@@ -233,7 +233,7 @@ void TestTexte::sprachdatei()
     const QString path = QDir(env.programDir()).filePath("Sprache.dat");
     QVERIFY(Files::writeAtomic(path, inhalt.toLatin1()));
     g().SpracheNr = 4;
-    QVERIFY(Texte::spracheLesen());
+    QVERIFY(Texte::readLanguage());
     QVERIFY(Texte::sprachespeichern());
     QCOMPARE(g().SpracheNr, sprache);
     QCOMPARE(Files::readTextFile(path).value_or("?"), QString::number(sprache) + "\n");
@@ -245,7 +245,7 @@ void TestTexte::programmtexteVorhanden()
     // German text fails the test through the environment's check.
     TestEnvironment env;
     for (int n = 1; n <= 7; ++n)
-        QVERIFY(Texte::MeldungTitel(n).startsWith(g().Programmtitel + " - "));
+        QVERIFY(Texte::MessageTitle(n).startsWith(g().ProgramTitle + " - "));
     for (const char *e :
          {"cboKunde", "cboEinheit", "cboeinheit", "cboArbeitsbereich", "cboFahrzeug", "cboAnalyse", "cboKg"})
         for (const char *p : {"fehler1", "fehler2"})

@@ -18,7 +18,7 @@ class tst_zahlenunddaten : public QObject
     Q_OBJECT
 
 private slots:
-    void zahlAusText_data()
+    void numberFromText_data()
     {
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("input");
@@ -40,7 +40,7 @@ private slots:
         QTest::newRow("four decimals cut") << 4 << "0,123456" << 0.1234 << "0,1234";
         QTest::newRow("eight decimals") << 8 << "0,123456789" << 0.12345678 << "0,12345678";
     }
-    void zahlAusText()
+    void numberFromText()
     {
         QFETCH(int, decimals);
         QFETCH(QString, input);
@@ -216,12 +216,12 @@ private slots:
         QTest::newRow("amount four") << Format::muster(*Currency::parse(u"-1234,5"), "###,###,##0.0000")
                                      << "-1.234,5000";
         QTest::newRow("amount default") << Format::betrag(*Currency::parse(u"1234567,125")) << "1.234.567,13";
-        QTest::newRow("date") << Format::datumAusText("20240229") << "29.02.2024";
-        QTest::newRow("bad date unchanged") << Format::datumAusText("20230229") << "20230229";
-        QTest::newRow("time") << Format::zeitAusText("140709") << "14:07:09";
-        QTest::newRow("bad time unchanged") << Format::zeitAusText("1407") << "1407";
+        QTest::newRow("date") << Format::dateFromText("20240229") << "29.02.2024";
+        QTest::newRow("bad date unchanged") << Format::dateFromText("20230229") << "20230229";
+        QTest::newRow("time") << Format::timeFromText("140709") << "14:07:09";
+        QTest::newRow("bad time unchanged") << Format::timeFromText("1407") << "1407";
         QTest::newRow("stored date") << Format::datumText(QDate(2024, 3, 5)) << "20240305";
-        QTest::newRow("stored time") << Format::zeitText(QTime(9, 7, 3)) << "090703";
+        QTest::newRow("stored time") << Format::timeText(QTime(9, 7, 3)) << "090703";
     }
     void format()
     {
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(DatumDifferenz(d1, d2), days);
     }
 
-    void pruefsumme_data()
+    void checksum_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sum");
@@ -328,7 +328,7 @@ private slots:
         QTest::newRow("umlaut as one byte") << "ä"
                                             << ">4";
     }
-    void pruefsumme()
+    void checksum()
     {
         QFETCH(QString, text);
         QFETCH(QString, sum);

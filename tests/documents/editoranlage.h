@@ -41,14 +41,14 @@
 namespace {
 
 const QString Editor = QStringLiteral("vorgänge1");
-const QDateTime Heute(QDate(2024, 6, 3), QTime(9, 0));
+const QDateTime Today(QDate(2024, 6, 3), QTime(9, 0));
 
 Currency c(const char *text)
 {
     return *Currency::parse(QString::fromUtf8(text));
 }
 
-[[maybe_unused]] QStringList eintraege(const QComboBox *c)
+[[maybe_unused]] QStringList plantEntries(const QComboBox *c)
 {
     QStringList t;
     for (int i = 0; i < c->count(); ++i)
@@ -62,7 +62,7 @@ Currency c(const char *text)
 class Anlage : public WindowFixture
 {
 public:
-    Anlage() : WindowFixture({Editor}, {.jetzt = Heute})
+    Anlage() : WindowFixture({Editor}, {.jetzt = Today})
     {
         QDir(env.programDir()).mkpath(QStringLiteral("Reporte"));
         for (const char *n :
@@ -87,17 +87,17 @@ public:
         rechnung = speichern(8, 57, 7, 1);
 
         vorgaenge1FensterRegistrieren();
-        zeigen();
+        showColumn();
     }
     // The journal goes before the editor it may have opened.
     ~Anlage() override { WindowFactory::close(WindowName::Journal); }
 
     // A document of n positions; positions i shows count i, quantity i,125, price 2, value 2*i.
-    qint64 speichern(int art, double nummer, int positionen, int kommastellen)
+    qint64 speichern(int art, double nummer, int positionArray, int kommastellen)
     {
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
-        for (int i = 1; i <= positionen; ++i) {
+        for (int i = 1; i <= positionArray; ++i) {
             if (i > 1)
                 a.add(g().StdLNrEinheiten);
             Belegposition &p = a[i];
@@ -146,8 +146,8 @@ public:
     static qint64 speichern(DocumentStore::SaveRequest r, const PositionArray &a)
     {
         DocumentError fehler;
-        const SumTables t = SumTables::read(Betrieb::datenbank(), &fehler);
-        r.kopf.takeTotals(BelegSummen::berechnen(BelegSummen::positionsOf(a), t,
+        const SumTables t = SumTables::read(PlantDb::plantDatabase(), &fehler);
+        r.kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(a), t,
                                                  {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
         const DocumentStore::SaveResult s = DocumentStore::save(r, a);
         if (!s.ok())
@@ -156,15 +156,15 @@ public:
     }
 
     // The journal's hand-over, then the editor opened and really activated.
-    vorgaenge1 *oeffnen(int art, int aktion, qint64 schluessel = 0)
+    vorgaenge1 *launch(int art, int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<vorgaenge1>(Editor, art, aktion, schluessel, QStringLiteral("Beleg"));
+        return WindowFixture::launch<vorgaenge1>(Editor, art, aktion, schluessel, QStringLiteral("Beleg"));
     }
     // The journal of a program type (7 biogas plant, 3 merchandise) on a node of the whole
     // period, clicked as a user does.
     vorgaenge *journal(int programmtyp = 7, const QString &knoten = QStringLiteral("Angebote"))
     {
-        g().ProgrammtypNr = programmtyp;
+        g().ProgramTypeNr = programmtyp;
         g().Programmtyp = programmtyp == 3 ? QStringLiteral("Warenwirtschaft") : QStringLiteral("Biogas");
         exec("update Betrieb2 set Journaljahr = 0, Journalmonat = 0, JournalTag = 0");
         vorgaengeFensterRegistrieren();

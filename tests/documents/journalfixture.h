@@ -70,14 +70,14 @@ public:
         : WindowFixture({}, {.vorlage = vorlage, .jetzt = std::nullopt, .standardwerte = false}), haupt(buehne.haupt)
     {
         Globals &gl = g();
-        gl.ProgrammtypNr = 7;
+        gl.ProgramTypeNr = 7;
         gl.MeldungTitel2 = QStringLiteral("Titel2");
         for (int m = 1; m <= 12; ++m)
             gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
         haupt.resize(1200, 800);
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
         vorgaengeFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
     ~JournalAnlage() override
     {
@@ -86,7 +86,7 @@ public:
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
     }
 
-    vorgaenge *oeffnen()
+    vorgaenge *launch()
     {
         auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
         QCoreApplication::processEvents();
@@ -111,19 +111,19 @@ public:
     }
     static QString sichtbaresGrid(vorgaenge *w)
     {
-        QStringList sichtbar;
+        QStringList overlayShown;
         for (FilterGrid *g : w->grids)
             if (g->isVisibleTo(w))
-                sichtbar << g->objectName();
-        return sichtbar.join(u',');
+                overlayShown << g->objectName();
+        return overlayShown.join(u',');
     }
     // The column of the field (a test naming a column the grid does not show stops); none names
     // the first column of the scrolling pane.
     static int spalte(FilterGrid *grd, const QString &feld = {})
     {
         if (feld.isEmpty()) {
-            for (int c = 0; c < grd->spaltenAnzahl(); ++c)
-                if (!grd->festeSpalten().contains(grd->spaltenModell()->spalten()[c].feld, Qt::CaseInsensitive))
+            for (int c = 0; c < grd->columnsCount(); ++c)
+                if (!grd->fixedColumns().contains(grd->columnModel()->gridColumns()[c].feld, Qt::CaseInsensitive))
                     return c;
             return 0;
         }

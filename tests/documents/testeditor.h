@@ -54,7 +54,7 @@ public:
     {
         if (!saveAllowed())
             return true;
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         const QString t = Db::quotedName(m_tabelle), f = Db::quotedName(m_feld);
         if (aktion() == JournalLink::Aendern) {
             Db::query(q, QStringLiteral("UPDATE %1 SET %2 = ? WHERE lnummer = ?").arg(t, f),
@@ -88,7 +88,7 @@ protected:
     {
         beginLoad();
         protokoll << QStringLiteral("Laden %1 %2").arg(aktion()).arg(schluessel());
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (Db::query(q,
                       QStringLiteral("SELECT nummer, %1 FROM %2 WHERE lnummer = ?")
                           .arg(Db::quotedName(m_feld), Db::quotedName(m_tabelle)),
@@ -117,11 +117,11 @@ struct Testeditoren
 {
     Testeditoren()
     {
-        RecordEditor::registrieren(QStringLiteral("vorgänge1"), [](QWidget *p) {
+        RecordEditor::registerImport(QStringLiteral("vorgänge1"), [](QWidget *p) {
             return new Testeditor(QStringLiteral("vorgänge1"), QStringLiteral("Vorgänge"), QStringLiteral("Kundenname"),
                                   p);
         });
-        RecordEditor::registrieren(QStringLiteral("Wiegungen"), [](QWidget *p) {
+        RecordEditor::registerImport(QStringLiteral("Wiegungen"), [](QWidget *p) {
             return new Testeditor(QStringLiteral("Wiegungen"), QStringLiteral("Wiegungen"), QStringLiteral("Anmerkung"),
                                   p);
         });

@@ -58,7 +58,7 @@ template <class Fixture> int arbeitsplatzLaeuft(Fixture &f, const QStringList &a
     kunden *adressen = nullptr;
     QWidget *feld = nullptr;
     if (beleg) {
-        editor = static_cast<WindowFixture &>(f).oeffnen<vorgaenge1>(Editor, 1, JournalLink::Aendern,
+        editor = static_cast<WindowFixture &>(f).launch<vorgaenge1>(Editor, 1, JournalLink::Aendern,
                                                                      a.value(5).toLongLong(), QStringLiteral("Beleg"));
         feld = editor->txtInfo;
     } else {
@@ -74,7 +74,7 @@ template <class Fixture> int arbeitsplatzLaeuft(Fixture &f, const QStringList &a
             WindowFixture::tippen(feld, z.mid(7), nullptr, WindowFixture::ersetzt());
         } else if (z == u"speichern") {
             if (beleg)
-                WindowFixture::betreten(editor->cmdok, WindowFixture::Eingabe::Klick);
+                WindowFixture::onEnter(editor->cmdok, WindowFixture::Eingabe::Klick);
             else
                 zeileWaehlen(adressen, QStringLiteral("K2"));
             aus << "feld " << text() << Qt::endl;
@@ -104,14 +104,14 @@ int zweiterArbeitsplatz(int argc, char *argv[])
 class Arbeitsplatz
 {
 public:
-    Arbeitsplatz(const QString &was, const QString &satz)
+    Arbeitsplatz(const QString &was, const QString &vatRateText)
     {
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
         umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_p.setProcessEnvironment(umgebung);
         m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_p.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--arbeitsplatz"), was, g().Datenpfad, g().Betriebsdatei, satz});
+                  {QStringLiteral("--arbeitsplatz"), was, g().Datenpfad, g().Betriebsdatei, vatRateText});
         m_p.waitForStarted(20000);
     }
     ~Arbeitsplatz()
@@ -128,7 +128,7 @@ public:
         return QString::fromUtf8(m_p.readLine()).trimmed();
     }
     // A command; the lines it answered up to "fertig".
-    QStringList befehl(const QString &b)
+    QStringList command(const QString &b)
     {
         m_p.write((b + u'\n').toUtf8());
         m_p.waitForBytesWritten(20000);
@@ -142,10 +142,10 @@ private:
     QProcess m_p;
 };
 
-QStringList meldungen(const QStringList &zeilen)
+QStringList messages(const QStringList &positionRows)
 {
     QStringList out;
-    for (const QString &z : zeilen)
+    for (const QString &z : positionRows)
         if (z.startsWith(u"meldung "))
             out << z.mid(8);
     return out;
@@ -181,12 +181,12 @@ private slots:
         QFETCH(QString, meldung);
         QFETCH(QString, fehler);
         Anlage anlage;
-        vorgaenge1 *w = anlage.oeffnen(1, JournalLink::Aendern, anlage.angebot);
+        vorgaenge1 *w = anlage.launch(1, JournalLink::Aendern, anlage.angebot);
         WindowFixture::tippen(w->txtInfo, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        Anderswo::ausfuehren(anderswo, {anlage.angebot});
+        Anderswo::runImport(anderswo, {anlage.angebot});
         const QStringList gespeichert = Anderswo::belegZeilen(anlage.angebot);
         anlage.dialogs().expectMessage(Dialogs::Answer::No, meldung);
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage.dialogs().pending(), 0);
         QCOMPARE(Anderswo::belegZeilen(anlage.angebot), gespeichert);
         QCOMPARE(w->txtInfo->text(), QStringLiteral("Meine Eingabe"));
@@ -198,15 +198,15 @@ private slots:
     void belegNeuLaden()
     {
         Anlage anlage;
-        vorgaenge1 *w = anlage.oeffnen(1, JournalLink::Aendern, anlage.angebot);
+        vorgaenge1 *w = anlage.launch(1, JournalLink::Aendern, anlage.angebot);
         WindowFixture::tippen(w->txtInfo, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        Anderswo::ausfuehren({"update \"Vorgänge\" set info = 'Anderswo' where Lnummer = ?"}, {anlage.angebot});
+        Anderswo::runImport({"update \"Vorgänge\" set info = 'Anderswo' where Lnummer = ?"}, {anlage.angebot});
         anlage.dialogs().expectMessage(Dialogs::Answer::Yes, Geaendert);
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtInfo->text(), QStringLiteral("Anderswo"));
         for (const QString &info : {QStringLiteral("Zweiter Versuch"), QStringLiteral("Dritter")}) {
             WindowFixture::tippen(w->txtInfo, info, nullptr, WindowFixture::ersetzt());
-            WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+            WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
             QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(), info);
         }
         QCOMPARE(anlage.dialogs().texts().size(), 1);
@@ -217,10 +217,10 @@ private slots:
     void gescheitertesSpeichernBehaeltGeladenen()
     {
         Anlage anlage;
-        vorgaenge1 *w = anlage.oeffnen(1, JournalLink::Aendern, anlage.angebot);
+        vorgaenge1 *w = anlage.launch(1, JournalLink::Aendern, anlage.angebot);
         WindowFixture::tippen(w->txtInfo, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        Db::exec(Betrieb::datenbank(), QStringLiteral("pragma busy_timeout = 100"));
-        QVERIFY(!Db::openExisting(Betrieb::pfad(), QStringLiteral("sperre")));
+        Db::exec(PlantDb::plantDatabase(), QStringLiteral("pragma busy_timeout = 100"));
+        QVERIFY(!Db::openExisting(PlantDb::pfad(), QStringLiteral("sperre")));
         {
             QSqlQuery q(Db::connection(QStringLiteral("sperre")));
             QVERIFY(!Db::query(q, QStringLiteral("begin")));
@@ -229,14 +229,14 @@ private slots:
             }
         }
         anlage.dialogs().expectMessage(Dialogs::Answer::Ok);
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage.dialogs().pending(), 0);
         QVERIFY(!anlage.dialogs().shown().last().text.contains(Geaendert));
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("sperre")), QStringLiteral("rollback")));
         Db::close(QStringLiteral("sperre"));
         QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(),
                  QStringLiteral("Info 100"));
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage.dialogs().shown().size(), 1);
         QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(),
                  QStringLiteral("Meine Eingabe"));
@@ -255,39 +255,39 @@ private slots:
     {
         QFETCH(QString, was);
         std::unique_ptr<WindowFixture> anlage;
-        QString satz;
+        QString vatRateText;
         QString gespeichert;
         if (was == u"beleg") {
             auto b = std::make_unique<Anlage>();
-            satz = QString::number(b->angebot);
-            gespeichert = QStringLiteral("select info from \"Vorgänge\" where Lnummer = %1").arg(satz);
+            vatRateText = QString::number(b->angebot);
+            gespeichert = QStringLiteral("select info from \"Vorgänge\" where Lnummer = %1").arg(vatRateText);
             anlage = std::move(b);
         } else {
             auto k = std::make_unique<KundenAnlage>();
             k->adresse(QStringLiteral("K1"), QStringLiteral("Erster Name"), QStringLiteral("Dorf"));
             k->adresse(QStringLiteral("K2"), QStringLiteral("Nachbar"), QStringLiteral("Dorf"));
-            satz = QStringLiteral("K1");
+            vatRateText = QStringLiteral("K1");
             gespeichert = QStringLiteral("select Name from Kunden where \"kürzel\" = 'K1'");
             anlage = std::move(k);
         }
-        Arbeitsplatz erster(was, satz);
-        Arbeitsplatz zweiter(was, satz);
+        Arbeitsplatz erster(was, vatRateText);
+        Arbeitsplatz zweiter(was, vatRateText);
         for (Arbeitsplatz *a : {&erster, &zweiter}) {
             const QString z = a->zeile();
             QVERIFY2(z.startsWith(u"geladen"), qPrintable(z));
         }
-        erster.befehl(QStringLiteral("tippen Vom ersten"));
-        zweiter.befehl(QStringLiteral("tippen Vom zweiten"));
+        erster.command(QStringLiteral("tippen Vom ersten"));
+        zweiter.command(QStringLiteral("tippen Vom zweiten"));
 
-        QCOMPARE(meldungen(erster.befehl(QStringLiteral("speichern"))), QStringList());
+        QCOMPARE(messages(erster.command(QStringLiteral("speichern"))), QStringList());
         QCOMPARE(anlage->wert(gespeichert).toString(), QStringLiteral("Vom ersten"));
 
-        const QStringList zweite = zweiter.befehl(QStringLiteral("speichern"));
-        QCOMPARE(meldungen(zweite).size(), 1);
-        QVERIFY2(meldungen(zweite).first().startsWith(Geaendert), qPrintable(zweite.join(u'\n')));
+        const QStringList zweite = zweiter.command(QStringLiteral("speichern"));
+        QCOMPARE(messages(zweite).size(), 1);
+        QVERIFY2(messages(zweite).first().startsWith(Geaendert), qPrintable(zweite.join(u'\n')));
         QVERIFY(zweite.contains(QStringLiteral("feld Vom zweiten")));
         QCOMPARE(anlage->wert(gespeichert).toString(), QStringLiteral("Vom ersten"));
-        QVERIFY(meldungen(zweiter.befehl(QStringLiteral("protokoll"))).join(u'\n').contains(u"Fehler 3197"));
+        QVERIFY(messages(zweiter.command(QStringLiteral("protokoll"))).join(u'\n').contains(u"Fehler 3197"));
     }
 };
 

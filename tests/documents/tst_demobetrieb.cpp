@@ -101,18 +101,18 @@ class DemoSitzung : public WindowFixture
 public:
     explicit DemoSitzung(int typ)
         : WindowFixture({Editor}, {.vorlage = demoVon(typ),
-                                   .datei = QStringLiteral("Demobetrieb.0001"),
+                                   .plantFileName = QStringLiteral("Demobetrieb.0001"),
                                    .jetzt = QDateTime(letzterTag(typ), QTime(10, 0))})
     {
         Globals &gl = g();
-        gl.ProgrammtypNr = typ;
+        gl.ProgramTypeNr = typ;
         gl.Programmtyp = typ == Handel ? QStringLiteral("Warenwirtschaft") : QStringLiteral("Biogas");
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-        Datei::fillFromInstallFolder({Datei::Reporte});
+        File::fillFromInstallFolder({File::Reporte});
         gl.Auswertungspfad.clear();
         gl.Druckername.clear();
         gl.Rechte = Rights();
-        QDir(Datei::imProgrammordner(Datei::Exporte)).removeRecursively();
+        QDir(File::inProgramFolder(File::Exporte)).removeRecursively();
         ReportHost::reset();
         Report::ReportEngine::setProgressBoxFactory(
             [b = std::make_shared<TestBox>()] { return std::make_unique<ScriptedBox>(b); });
@@ -122,11 +122,11 @@ public:
         Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
             return Texte::textOrEmpty(form, element, QString(), property);
         });
-        Fenster::setScreenWidthOverride(1280);
+        WindowPlacement::setScreenWidthOverride(1280);
         buehne.haupt.resize(1400, 900);
         vorgaenge1FensterRegistrieren();
         auswertungenFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
     ~DemoSitzung() override
     {
@@ -138,7 +138,7 @@ public:
         Report::ReportEngine::setProgressBoxFactory({});
         Report::setTextProvider({});
         ReportHost::reset();
-        Fenster::setScreenWidthOverride(std::nullopt);
+        WindowPlacement::setScreenWidthOverride(std::nullopt);
     }
 
     // An evaluation opened through its node of the evaluation tree, as the user opens it.
@@ -153,14 +153,14 @@ public:
     // The text of the one PDF the last output exported; empty when there is none.
     static QString exportierterText()
     {
-        const QDir ordner(Datei::imProgrammordner(Datei::Exporte));
+        const QDir ordner(File::inProgramFolder(File::Exporte));
         const QStringList pdfs = ordner.entryList({QStringLiteral("*.PDF")}, QDir::Files);
         return pdfs.size() == 1 ? pdfText(ordner.filePath(pdfs.first())) : QString();
     }
     // The texts of the first column of every row of a statement.
     static QStringList texte(const QString &sql, const QVariantList &v = {})
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (const DbError e = Db::query(q, sql, v))
             qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
         QStringList out;
@@ -174,7 +174,7 @@ public:
 QList<QVariantMap> zeilenOhne(const QString &tabelle, const QString &where, const QVariantList &v,
                               const QStringList &ohne)
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     if (const DbError e =
             Db::query(q, QStringLiteral("SELECT * FROM \"%1\" WHERE %2 ORDER BY Lnummer").arg(tabelle, where), v))
         qFatal("%s", qPrintable(e.text));
@@ -218,7 +218,7 @@ private slots:
         QFETCH(QString, knoten);
         QFETCH(int, typ);
         JournalAnlage a(demoVon(typ));
-        g().ProgrammtypNr = typ;
+        g().ProgramTypeNr = typ;
         // Every editor registered by name, as the program has them; the fixture's main window
         // stays the work area.
         Start::hooksInstallieren();
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(ziel.mkpath(QStringLiteral(".")));
         for (const QString &f : formulare.entryList(QDir::Files))
             QVERIFY(QFile::copy(formulare.filePath(f), ziel.filePath(f)));
-        vorgaenge *w = a.oeffnen();
+        vorgaenge *w = a.launch();
         QVERIFY(w);
         w->ArtAusKnoten(knoten);
         QVERIFY2(w->datvorgaenge->recordCount() > 0, qPrintable(JournalAnlage::sichtbaresGrid(w)));
@@ -238,8 +238,8 @@ private slots:
         QVERIFY(!editor.isEmpty());
         w->cmdaendern_Click();
         QCoreApplication::processEvents();
-        QWidget *fenster = WindowFactory::find(editor);
-        QVERIFY2(fenster && fenster->isVisible(), qPrintable(editor));
+        QWidget *labelWindow = WindowFactory::find(editor);
+        QVERIFY2(labelWindow && labelWindow->isVisible(), qPrintable(editor));
         WindowFactory::close(editor);
         QCoreApplication::processEvents();
     }
@@ -259,9 +259,9 @@ private slots:
         QFETCH(QString, plant);
         QFETCH(int, typ);
         QTemporaryDir dir;
-        const QString datei = plant.isEmpty() ? demoVon(typ) : erzeugen(dir, plant, QStringLiteral("Klein.0001"));
+        const QString plantFileName = plant.isEmpty() ? demoVon(typ) : erzeugen(dir, plant, QStringLiteral("Klein.0001"));
         const QString name = QStringLiteral("regeln");
-        QVERIFY(!Db::openExisting(datei, name));
+        QVERIFY(!Db::openExisting(plantFileName, name));
         const QSqlDatabase db = Db::connection(name);
         const auto cleanup = qScopeGuard([&] { Db::close(name); });
 
@@ -275,17 +275,17 @@ private slots:
         QVERIFY(kopf.exec(QStringLiteral(
             "SELECT Lnummer, Art, netto, Nettosumme, ustsumme, Bruttosumme, Mengensumme, Bemessungsgrundlage1, "
             "UstWert1, Bemessungsgrundlage2, UstWert2, Lagerbewegung FROM \"Vorgänge\" WHERE Art BETWEEN 1 AND 18")));
-        QSqlQuery zeilen(db);
-        QVERIFY(zeilen.prepare(QStringLiteral("SELECT ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, "
+        QSqlQuery positionRows(db);
+        QVERIFY(positionRows.prepare(QStringLiteral("SELECT ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, "
                                               "summenrabattprozent2, Lagerbewegung FROM Bewegungen WHERE Vorgang = ? "
                                               "ORDER BY laufnummer")));
         // Offers, reservations and orders never move stock; delivery notes and invoices follow
         // the plant's switches of their side.
-        const auto schalter = [&](const char *spalte) {
+        const auto switches = [&](const char *spalte) {
             return PlantTest::value(db, QStringLiteral("SELECT %1 FROM Einstellungen").arg(QString::fromUtf8(spalte))).toInt() == 1;
         };
-        const bool vLi = schalter("LagerbewegungVerkaufLieferschein"), vRe = schalter("LagerbewegungVerkaufRechnung");
-        const bool zLi = schalter("LagerbewegungZukaufLieferschein"), zRe = schalter("LagerbewegungZukaufRechnung");
+        const bool vLi = switches("LagerbewegungVerkaufLieferschein"), vRe = switches("LagerbewegungVerkaufRechnung");
+        const bool zLi = switches("LagerbewegungZukaufLieferschein"), zRe = switches("LagerbewegungZukaufRechnung");
         const QHash<int, bool> bewegt{{1, false}, {2, false}, {3, false}, {13, false}, {4, vLi || vRe}, {7, vRe},
                                       {8, vRe}, {14, zLi || zRe}, {17, zRe}, {18, zRe}};
         int belege = 0;
@@ -294,23 +294,23 @@ private slots:
             ++belege;
             const qint64 k = kopf.value(0).toLongLong();
             const int art = kopf.value(1).toInt();
-            zeilen.addBindValue(k);
-            QVERIFY(zeilen.exec());
-            QVector<BelegSummen::Position> positionen;
-            while (zeilen.next()) {
-                const auto z = [&](int i) { return Currency::fromSql(zeilen.value(i)); };
-                QVERIFY2(zeilen.value(0).toLongLong() != ohneSatz, qPrintable(QStringLiteral("Beleg %1").arg(k)));
-                QCOMPARE(zeilen.value(7).toInt(), bewegt.value(art) ? 1 : 0);
-                positionen.append({zeilen.value(0).toLongLong(), zeilen.value(1).toLongLong(), z(2), z(3), z(4), z(5), z(6)});
+            positionRows.addBindValue(k);
+            QVERIFY(positionRows.exec());
+            QVector<VoucherSums::Position> positionArray;
+            while (positionRows.next()) {
+                const auto z = [&](int i) { return Currency::fromSql(positionRows.value(i)); };
+                QVERIFY2(positionRows.value(0).toLongLong() != ohneSatz, qPrintable(QStringLiteral("Beleg %1").arg(k)));
+                QCOMPARE(positionRows.value(7).toInt(), bewegt.value(art) ? 1 : 0);
+                positionArray.append({positionRows.value(0).toLongLong(), positionRows.value(1).toLongLong(), z(2), z(3), z(4), z(5), z(6)});
             }
-            QVERIFY(!positionen.isEmpty());
-            const BelegSummen s = BelegSummen::berechnen(positionen, tabellen, {kopf.value(2).toInt() != 0, {}, {}, ohneSatz, {}});
+            QVERIFY(!positionArray.isEmpty());
+            const VoucherSums s = VoucherSums::berechnen(positionArray, tabellen, {kopf.value(2).toInt() != 0, {}, {}, ohneSatz, {}});
             QVERIFY(!s.fehler);
             const QString beleg = QStringLiteral("Beleg %1 (Art %2)").arg(k).arg(art);
-            QVERIFY2(c(3) == s.nettosumme && c(4) == s.ustsumme && c(5) == s.bruttosumme && c(6) == s.summe,
+            QVERIFY2(c(3) == s.nettosumme && c(4) == s.ustsumme && c(5) == s.bruttosumme && c(6) == s.quantitySum,
                      qPrintable(beleg + QStringLiteral(": ") + c(3).toString(2, false) + u'/' + s.nettosumme.toString(2, false) + u' ' +
-                                c(4).toString(2, false) + u'/' + s.ustsumme.toString(2, false) + u' ' + c(6).toString(2, false) + u'/' + s.summe.toString(2, false)));
-            QVERIFY2(c(7) == s.ust[0].brutto && c(8) == s.ust[0].tara && c(9) == s.ust[1].brutto && c(10) == s.ust[1].tara,
+                                c(4).toString(2, false) + u'/' + s.ustsumme.toString(2, false) + u' ' + c(6).toString(2, false) + u'/' + s.quantitySum.toString(2, false)));
+            QVERIFY2(c(7) == s.ust[0].grossAmount && c(8) == s.ust[0].tara && c(9) == s.ust[1].grossAmount && c(10) == s.ust[1].tara,
                      qPrintable(beleg));
             // A credit note's VAT is negative as its amounts are.
             QVERIFY2(c(4) != Currency() && (c(4) > Currency()) == (c(5) > Currency()), qPrintable(beleg));
@@ -325,7 +325,7 @@ private slots:
         const auto datum = [](const QString &t) {
             return t == u"0" || QDate::fromString(t, QStringLiteral("yyyyMMdd")).isValid();
         };
-        const QList<std::tuple<QString, QString, std::function<bool(const QString &)>>> spalten{
+        const QList<std::tuple<QString, QString, std::function<bool(const QString &)>>> gridColumns{
             {"Vorgänge", "Zeit", zeit},
             {"Bewegungen", "Zeit", zeit},
             {"Wiegungen", "Zeit", zeit},
@@ -338,7 +338,7 @@ private slots:
             {"Wiegungen", "Datum", datum},
             {"Arbeitszeit", "Datum", datum},
             {"Vertraege", "Datum", datum}};
-        for (const auto &[tabelle, spalte, gut] : spalten) {
+        for (const auto &[tabelle, spalte, gut] : gridColumns) {
             QSqlQuery q(db);
             QVERIFY(q.exec(QStringLiteral("SELECT DISTINCT \"%1\" FROM \"%2\"").arg(spalte, tabelle)));
             while (q.next())
@@ -407,7 +407,7 @@ private slots:
             const Journalliste::Grid *grid = Journalliste::grid(a.grid);
             if (!a.eigeneListe || !grid)
                 continue;
-            for (const Column &sp : grid->spalten) {
+            for (const Column &sp : grid->gridColumns) {
                 // The hourly list has a column for every measured value a plant may define.
                 static const QRegularExpression messwert(QStringLiteral("^Messwert(\\d+)$"));
                 if (const QRegularExpressionMatch m = messwert.match(sp.feld);
@@ -497,7 +497,7 @@ private slots:
         const qint64 beleg = s.id(QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 7 AND Bruttosumme > 0 "
                                                  "ORDER BY Datum1 DESC, nummer DESC LIMIT 1"));
         QVERIFY(beleg);
-        auto *w = s.oeffnen<vorgaenge1>(Editor, 7, JournalLink::Aendern, beleg, QStringLiteral("Beleg"));
+        auto *w = s.launch<vorgaenge1>(Editor, 7, JournalLink::Aendern, beleg, QStringLiteral("Beleg"));
         QVERIFY(w);
         w->cmdLL->setProperty("Tag", QStringLiteral("5"));
         w->cmdLL->click();
@@ -517,7 +517,7 @@ private slots:
         // The letterhead names the plant with its own address.
         erwartet << DemoSitzung::texte(QStringLiteral("SELECT Betriebname || ' · ' || Betriebstrasse || ' · ' || "
                                                       "Betriebort FROM Betrieb1"));
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         for (int n = 1; n <= 4; ++n) {
             QVERIFY(!Db::query(q,
                                QStringLiteral("SELECT s.Prozent, v.Bemessungsgrundlage%1, v.UstWert%1 FROM "
@@ -567,21 +567,21 @@ private slots:
         };
         Clock::set(QDateTime(QDate::fromString(kopf("Datum1"), QStringLiteral("yyyyMMdd")),
                              QTime::fromString(kopf("Zeit"), QStringLiteral("HHmmss"))));
-        QStringList stempel;
+        QStringList stampsChange;
         if (bedingung.contains(u'<'))
-            stempel << QStringLiteral("LNrAenderung") << QStringLiteral("DatumAenderung")
+            stampsChange << QStringLiteral("LNrAenderung") << QStringLiteral("DatumAenderung")
                     << QStringLiteral("UhrzeitAenderung");
         const QString where = QStringLiteral("Lnummer = ?"), zeilenWhere = QStringLiteral("Vorgang = ?");
-        const QList<QVariantMap> kopfVorher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stempel);
+        const QList<QVariantMap> kopfVorher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stampsChange);
         const QList<QVariantMap> zeilenVorher =
             zeilenOhne(QStringLiteral("Bewegungen"), zeilenWhere, {beleg}, {"Lnummer"});
-        auto *w = s.oeffnen<vorgaenge1>(Editor, art == 8 || art == 18 ? art - 1 : art, JournalLink::Aendern, beleg,
+        auto *w = s.launch<vorgaenge1>(Editor, art == 8 || art == 18 ? art - 1 : art, JournalLink::Aendern, beleg,
                                         QStringLiteral("Beleg"));
         QVERIFY(w);
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
         QCoreApplication::processEvents();
         QCOMPARE(s.dialogs().texts(), QStringList());
-        const QList<QVariantMap> kopfNachher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stempel);
+        const QList<QVariantMap> kopfNachher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stampsChange);
         const QList<QVariantMap> zeilenNachher =
             zeilenOhne(QStringLiteral("Bewegungen"), zeilenWhere, {beleg}, {"Lnummer"});
         QCOMPARE(kopfNachher.size(), 1);
@@ -689,9 +689,9 @@ private slots:
         g().Datenpfad = env.dataDir();
         g().Betriebsdatei = QStringLiteral("Klein.0001");
         QVERIFY(BetriebOeffnen());
-        QCOMPARE(Upgrade::storedVersion(Betrieb::datenbank()).value_or(-1),
+        QCOMPARE(Upgrade::storedVersion(PlantDb::plantDatabase()).value_or(-1),
                  Upgrade::Registry::instance().currentVersion());
-        Betrieb::schliessen();
+        PlantDb::schliessen();
     }
 };
 

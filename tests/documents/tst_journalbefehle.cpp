@@ -48,26 +48,26 @@ class tst_journalbefehle : public QObject
             .toLongLong();
     }
     static int spalte(FilterGrid *grd, const QString &feld = {}) { return JournalAnlage::spalte(grd, feld); }
-    static QRect zelle(FilterGrid *grd, int zeile, const QString &feld)
+    static QRect filterCellAt(FilterGrid *grd, int zeile, const QString &feld)
     {
         return grd->visualRect(grd->model()->index(zeile, spalte(grd, feld)));
     }
     // A click on a row of the list, in a column of its scrolling pane unless a field is named.
     static void zeileKlicken(FilterGrid *grd, int zeile, const QString &feld = {})
     {
-        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, zelle(grd, zeile, feld).center());
+        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, filterCellAt(grd, zeile, feld).center());
         QCoreApplication::processEvents();
     }
     static void doppelklicken(FilterGrid *grd, int zeile, const QString &feld = {})
     {
         zeileKlicken(grd, zeile, feld);
-        QTest::mouseDClick(grd->viewport(), Qt::LeftButton, {}, zelle(grd, zeile, feld).center());
+        QTest::mouseDClick(grd->viewport(), Qt::LeftButton, {}, filterCellAt(grd, zeile, feld).center());
         QCoreApplication::processEvents();
     }
     static void kopfKlicken(FilterGrid *grd, const QString &feld)
     {
         const int spalte = JournalAnlage::spalte(grd, feld);
-        grd->setLinkeSpalte(spalte);
+        grd->setLeftColumn(spalte);
         QHeaderView *h = grd->horizontalHeader();
         const QPoint p(h->sectionViewportPosition(spalte) + h->sectionSize(spalte) / 2, 4);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
@@ -100,7 +100,7 @@ class tst_journalbefehle : public QObject
     }
     vorgaenge *journal(const QString &knoten)
     {
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         if (w && !knoten.isEmpty())
             w->ArtAusKnoten(knoten);
         return w;
@@ -254,7 +254,7 @@ private slots:
         // The user chooses another row: the editor takes it at its next activation.
         zeileKlicken(w->grdAngebote, 2);
         QCOMPARE(g().JournalAktionOffen, 1);
-        QCOMPARE(g().JournalSchluessel, lnummer(QStringLiteral("Vorgänge"), 4));
+        QCOMPARE(g().JournalKey, lnummer(QStringLiteral("Vorgänge"), 4));
         WindowFactory::open(QStringLiteral("vorgänge1"));
         QCoreApplication::processEvents();
         QCOMPARE(e->txtnummer->text(), QStringLiteral("4"));
@@ -266,20 +266,20 @@ private slots:
     void browse()
     {
         vorgaenge *w = journal(QStringLiteral("Angebote"));
-        const QStringList liste = JournalAnlage::nummern(w);
-        zeileKlicken(w->grdAngebote, int(liste.size()) - 2);
+        const QStringList fillList = JournalAnlage::nummern(w);
+        zeileKlicken(w->grdAngebote, int(fillList.size()) - 2);
         klick(w->cmdaendern);
         Testeditor *e = Testeditoren::beleg();
-        QCOMPARE(e->txtnummer->text(), liste.at(liste.size() - 2));
+        QCOMPARE(e->txtnummer->text(), fillList.at(fillList.size() - 2));
         klick(e->cmdweiter);
-        QCOMPARE(e->txtnummer->text(), liste.last());
-        QCOMPARE(g().JournalNummer, liste.last().toDouble());
-        QCOMPARE(e->schluessel(), lnummer(QStringLiteral("Vorgänge"), liste.last().toInt()));
+        QCOMPARE(e->txtnummer->text(), fillList.last());
+        QCOMPARE(g().JournalNummer, fillList.last().toDouble());
+        QCOMPARE(e->schluessel(), lnummer(QStringLiteral("Vorgänge"), fillList.last().toInt()));
         klick(e->cmdweiter);
         QVERIFY(!e->cmdweiter->isEnabled());
-        QCOMPARE(e->txtnummer->text(), liste.last());
+        QCOMPARE(e->txtnummer->text(), fillList.last());
         klick(e->cmdzurueck);
-        QCOMPARE(e->txtnummer->text(), liste.at(liste.size() - 2));
+        QCOMPARE(e->txtnummer->text(), fillList.at(fillList.size() - 2));
         QVERIFY(e->cmdweiter->isEnabled());
     }
 
@@ -431,11 +431,11 @@ private slots:
         QVERIFY(Testeditoren::beleg());
         toJournal(w);
         QTest::mouseClick(w->cmdDownAendern, Qt::LeftButton);
-        QAbstractItemView *liste = w->cboAendern->view();
-        QVERIFY(QTest::qWaitForWindowExposed(liste->window()));
-        QTest::keyClick(liste, Qt::Key_Escape);
+        QAbstractItemView *fillList = w->cboAendern->view();
+        QVERIFY(QTest::qWaitForWindowExposed(fillList->window()));
+        QTest::keyClick(fillList, Qt::Key_Escape);
         QCoreApplication::processEvents();
-        QVERIFY(!liste->isVisible());
+        QVERIFY(!fillList->isVisible());
         QVERIFY(WindowFactory::find(WindowName::Journal));
         QVERIFY(Testeditoren::beleg());
         aendernWaehlen(w, 1);
@@ -529,7 +529,7 @@ private slots:
         w->cmdschliessen->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(g().KontrolleGlobal, 1);
-        QVERIFY(!w->grdArbeitszeit->filterBearbeitung());
+        QVERIFY(!w->grdArbeitszeit->filterEditing());
     }
 
     // A converted document: its list is shown and it opens for completion.
@@ -561,10 +561,10 @@ private slots:
         kopfKlicken(w->grdAngebote, QStringLiteral("Kundenname"));
         QCOMPARE(g().SortierungVorgaenge, QStringLiteral("Kundenname,Nummer"));
         QCOMPARE(SortierungLaden(QStringLiteral("grdAngebote"), {}), QStringLiteral("Kundenname,Nummer"));
-        QStringList liste = JournalAnlage::nummern(w);
-        QCOMPARE(liste.first(), QStringLiteral("104"));
-        QCOMPARE(liste.mid(1, 2), QStringList({"102", "101"}));
-        QCOMPARE(liste.last(), QStringLiteral("108"));
+        QStringList fillList = JournalAnlage::nummern(w);
+        QCOMPARE(fillList.first(), QStringLiteral("104"));
+        QCOMPARE(fillList.mid(1, 2), QStringList({"102", "101"}));
+        QCOMPARE(fillList.last(), QStringLiteral("108"));
         // One order serves every list of documents; the shrinkage list stores none.
         w->ArtAusKnoten(QStringLiteral("Schwunde"));
         QCOMPARE(g().SortierungVorgaenge, QStringLiteral("Kundenname,Nummer"));
@@ -656,22 +656,22 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(QString, text);
         vorgaenge *w = journal(QStringLiteral("Angebote"));
-        QLineEdit *zelle = w->grdAngebote->filterZelle(spalte(w->grdAngebote, feld));
-        QVERIFY(zelle->isEnabled());
-        zelle->setFocus(Qt::MouseFocusReason);
+        QLineEdit *filterCellAt = w->grdAngebote->filterCell(spalte(w->grdAngebote, feld));
+        QVERIFY(filterCellAt->isEnabled());
+        filterCellAt->setFocus(Qt::MouseFocusReason);
         WindowFixture::tippen(
-            zelle, text, nullptr,
+            filterCellAt, text, nullptr,
             {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Behalten, WindowFixture::Eingabe::Zeichen, false});
         QTEST(JournalAnlage::nummern(w).join(u','), "nummern");
         // Typing goes on in the cell after each new query.
-        QVERIFY(zelle->hasFocus());
-        QVERIFY(w->grdAngebote->filterBearbeitung());
+        QVERIFY(filterCellAt->hasFocus());
+        QVERIFY(w->grdAngebote->filterEditing());
         // Enter there leaves the journal open; a double click while the user types opens nothing.
-        QTest::keyClick(zelle, Qt::Key_Return);
+        QTest::keyClick(filterCellAt, Qt::Key_Return);
         QVERIFY(w->isVisible());
-        const int offen = g().JournalAktionOffen;
+        const int outstanding = g().JournalAktionOffen;
         w->grd_DblClick(w->grdAngebote);
-        QCOMPARE(g().JournalAktionOffen, offen);
+        QCOMPARE(g().JournalAktionOffen, outstanding);
         QVERIFY(!Testeditoren::beleg());
     }
 
@@ -683,10 +683,10 @@ private slots:
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Schlagbezeichnung = 'nicht zugeordnet' WHERE nummer = 1"));
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Schlagbezeichnung = 'Nordfeld' WHERE nummer = 2"));
         const int schlag = spalte(w->grdWiegungen, QStringLiteral("Schlagbezeichnung"));
-        QLineEdit *zelle = w->grdWiegungen->filterZelle(schlag);
-        zelle->setFocus(Qt::MouseFocusReason);
+        QLineEdit *filterCellAt = w->grdWiegungen->filterCell(schlag);
+        filterCellAt->setFocus(Qt::MouseFocusReason);
         WindowFixture::tippen(
-            zelle, QStringLiteral("nicht"), nullptr,
+            filterCellAt, QStringLiteral("nicht"), nullptr,
             {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Behalten, WindowFixture::Eingabe::Zeichen, false});
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1"}));
         QCOMPARE(w->grdWiegungen->model()->index(0, schlag).data().toString(), QString());
@@ -776,7 +776,7 @@ private slots:
         QVERIFY(grd);
         const int spalte = grd->spalte(feld);
         QVERIFY(spalte >= 0);
-        const std::optional<QString> gezeigt = Journalliste::anzeigen(grd->spalten.at(spalte).anzeige, wert);
+        const std::optional<QString> gezeigt = Journalliste::anzeigen(grd->gridColumns.at(spalte).anzeige, wert);
         QCOMPARE(gezeigt.value_or(QStringLiteral("=")), text);
     }
 
@@ -788,7 +788,7 @@ private slots:
         int gepinnt = 0;
         for (FilterGrid *grd : w->grids) {
             const QStringList fest = Journalliste::grid(grd->objectName())->fest;
-            QCOMPARE(grd->festeSpalten(), fest);
+            QCOMPARE(grd->fixedColumns(), fest);
             for (int v = 0; v < fest.size(); ++v) {
                 const int c = grd->spalte(fest[v]);
                 QVERIFY2(c >= 0, qPrintable(grd->objectName() + u' ' + fest[v]));

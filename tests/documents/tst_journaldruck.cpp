@@ -27,13 +27,13 @@ class tst_journaldruck : public QObject
     std::unique_ptr<JournalAnlage> anlage;
     RecordedDialogs *shown = nullptr;
 
-    qint64 rechnung(int nummer, const char *formular, int position, const char *brutto = "123")
+    qint64 rechnung(int nummer, const char *formular, int position, const char *grossAmount = "123")
     {
         anlage->exec(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname, FormularName1, "
                                     "Kopien1, Vorschau1, Bruttosumme, Anzahlung, EndSumme, Rechnungsadresse1) "
                                     "VALUES (7, ?, '20240601', 1, ?, ?, 1, ?, ?, 0, 0, 'Hof Berger')"),
                      {nummer, QStringLiteral("Kunde %1").arg(nummer), QString::fromUtf8(formular), position,
-                      Currency::parse(QString::fromUtf8(brutto))->toSql()});
+                      Currency::parse(QString::fromUtf8(grossAmount))->toSql()});
         return anlage->wert(QStringLiteral("SELECT max(lnummer) FROM \"Vorgänge\"")).toLongLong();
     }
     static void waehlen(vorgaenge *w, int nummer, bool dazu)
@@ -41,10 +41,10 @@ class tst_journaldruck : public QObject
         FilterGrid *grd = w->JournalGridHolen();
         const int zeile = int(JournalAnlage::nummern(w).indexOf(QString::number(nummer)));
         QVERIFY2(zeile >= 0, qPrintable(QString::number(nummer)));
-        const QModelIndex zelle = grd->model()->index(zeile, JournalAnlage::spalte(grd));
-        grd->scrollTo(zelle);
+        const QModelIndex filterCellAt = grd->model()->index(zeile, JournalAnlage::spalte(grd));
+        grd->scrollTo(filterCellAt);
         QTest::mouseClick(grd->viewport(), Qt::LeftButton, dazu ? Qt::ControlModifier : Qt::NoModifier,
-                          grd->visualRect(zelle).center());
+                          grd->visualRect(filterCellAt).center());
         QCoreApplication::processEvents();
     }
     static void modus(vorgaenge *w, int index)
@@ -62,7 +62,7 @@ class tst_journaldruck : public QObject
     }
     QStringList exporte(const QString &muster) const
     {
-        return QDir(Datei::imProgrammordner(Datei::Exporte)).entryList({muster}, QDir::Files, QDir::Name);
+        return QDir(File::inProgramFolder(File::Exporte)).entryList({muster}, QDir::Files, QDir::Name);
     }
 
 private slots:
@@ -71,7 +71,7 @@ private slots:
         anlage = std::make_unique<JournalAnlage>();
         Globals &gl = g();
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-        Datei::fillFromInstallFolder({Datei::Reporte});
+        File::fillFromInstallFolder({File::Reporte});
         gl.Auswertungspfad.clear();
         gl.Druckername.clear();
         anlage->exec(QStringLiteral("UPDATE Betrieb2 SET Journaljahr = 0, Journalmonat = 0, JournalTag = 0"));
@@ -111,7 +111,7 @@ private slots:
                                     "(?, 2, 'Grassilage', 30000, 1500000), (?, 1, 'Maissilage', 120000, 9000000), "
                                     "(?, 1, 'Gülle', 10000, 10000)"),
                      {k, k, andere});
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, 302, false);
         waehlen(w, 301, true);
@@ -134,12 +134,12 @@ private slots:
         QVERIFY(k != 301);
         const QString name = QStringLiteral("Vorgang_301_01.02.2025");
         QCOMPARE(exporte(name + u'*'), QStringList({name + QStringLiteral(".PDF"), name + QStringLiteral("_2.PDF")}));
-        QFile pdf(QDir(Datei::imProgrammordner(Datei::Exporte)).filePath(name + QStringLiteral(".PDF")));
+        QFile pdf(QDir(File::inProgramFolder(File::Exporte)).filePath(name + QStringLiteral(".PDF")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(PdfText::read(pdf.readAll()).pages.join(u'|').contains(QStringLiteral("Rechnung 301")));
 
         modus(w, 4);
-        QFile xls(QDir(Datei::imProgrammordner(Datei::Exporte)).filePath(name + QStringLiteral(".XLS")));
+        QFile xls(QDir(File::inProgramFolder(File::Exporte)).filePath(name + QStringLiteral(".XLS")));
         QVERIFY(xls.open(QIODevice::ReadOnly));
         const QString tabelle = QString::fromUtf8(xls.readAll());
         // The spreadsheet holds this document's positions, none of the other's.
@@ -232,7 +232,7 @@ private slots:
             if (!aenderung.isEmpty())
                 anlage->exec(aenderung);
         }
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, storno ? 302 : 301, false);
         modus(w, 0);
@@ -250,12 +250,12 @@ private slots:
                     return i.rect.top();
             return -1.0;
         };
-        const int zeilen = 1 +
+        const int positionRows = 1 +
                            int(std::count_if(gedruckt.begin(), gedruckt.end(),
                                              [](const QString &t) { return t.contains(QStringLiteral("USt 7")); })) +
                            (text.contains(QStringLiteral("USt 19")) ? 1 : 0);
         QCOMPARE_GT(oben(QStringLiteral("Nettobetrag")), 0);
-        QCOMPARE_LT(oben(QStringLiteral("Gesamtbetrag")) - oben(QStringLiteral("Nettobetrag")), 5.0 * zeilen + 1);
+        QCOMPARE_LT(oben(QStringLiteral("Gesamtbetrag")) - oben(QStringLiteral("Nettobetrag")), 5.0 * positionRows + 1);
     }
 
     // A document stored without a form prints on the one a new document of its kind for its
@@ -282,7 +282,7 @@ private slots:
         QFETCH(QString, adresse);
         QFETCH(QString, einstellung);
         QFETCH(QString, gedruckt);
-        QFile vorlage(QDir(Datei::imProgrammordner(Datei::Reporte))
+        QFile vorlage(QDir(File::inProgramFolder(File::Reporte))
                           .filePath(QStringLiteral("Vorgänge_Rechnungen_Formular_Probe.lst")));
         QVERIFY(vorlage.open(QIODevice::WriteOnly));
         vorlage.write("#FERMO-REPORT 1 list\n#TITLE Probe\nSORT=default\nKOPF first\n"
@@ -298,7 +298,7 @@ private slots:
                      {gespeichert, gespeichert.isNull() ? QVariant() : QVariant(1),
                       gespeichert.isNull() ? QVariant() : QVariant(0), k});
         anlage->exec(QStringLiteral("UPDATE Einstellungformulare SET Drucker = ? WHERE nummer = 13"), {einstellung});
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, 301, false);
         modus(w, 0);
@@ -324,7 +324,7 @@ private slots:
         const QString buero = drucker->file(QStringLiteral("Büro"));
         const QString halle = drucker->file(QStringLiteral("Halle"));
         Report::PrinterCatalog::install(std::move(drucker));
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, 301, false);
         waehlen(w, 303, true);
@@ -346,7 +346,7 @@ private slots:
         rechnung(300, "Vorgänge_Rechnungen_Formular", 0);
         rechnung(301, "Vorgänge_Rechnungen_Formular", 0);
         rechnung(302, "Gibt es nicht", 0);
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, 300, false);
         waehlen(w, 301, true);
@@ -392,7 +392,7 @@ private slots:
         };
         const qint64 a = wiegung(1, erste), b = wiegung(2, zweite);
         QList<qint64> auswahl{a, b};
-        QVERIFY(!AusWiegungen::reihenfolge(Betrieb::datenbank(), auswahl));
+        QVERIFY(!AusWiegungen::reihenfolge(PlantDb::plantDatabase(), auswahl));
         QCOMPARE(auswahl, getauscht ? (QList<qint64>{b, a}) : (QList<qint64>{a, b}));
     }
 
@@ -432,7 +432,7 @@ private slots:
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 2, Leerverwiegung = 1, "
                                     "Gesamtgewicht = 315000000 WHERE nummer = 3"));
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 3 WHERE nummer = 1"));
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
         for (int i = 0; i < dazu.size(); ++i)
             waehlen(w, dazu[i], i > 0);
@@ -441,7 +441,7 @@ private slots:
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         tst_journaldruck::modus(w, modus);
         QStringList ist;
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (!Db::query(q, QStringLiteral("SELECT NummerLong FROM AusWiegungen ORDER BY Lnummer")))
             while (q.next())
                 ist << q.value(0).toString();
@@ -468,7 +468,7 @@ private slots:
     {
         QFETCH(bool, matrix);
         QFETCH(QString, erwartet);
-        QFile vorlage(QDir(Datei::imProgrammordner(Datei::Reporte)).filePath(QStringLiteral("Vertrag_Probe.lst")));
+        QFile vorlage(QDir(File::inProgramFolder(File::Reporte)).filePath(QStringLiteral("Vertrag_Probe.lst")));
         QVERIFY(vorlage.open(QIODevice::WriteOnly));
         vorlage.write(
             "#FERMO-REPORT 1 list\n#TITLE Vertrag\nSORT=default\nKOPF first\n"
@@ -487,7 +487,7 @@ private slots:
         anlage->exec(QStringLiteral("UPDATE Vertraege SET FormularName = 'Vertrag_Probe', Kopien = 1, "
                                     "Lieferant = (SELECT max(lnummer) FROM Kunden), "
                                     "Artikel = (SELECT max(lnummer) FROM Artikel)"));
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Vertrag"));
         modus(w, 0);
         QCOMPARE(shown->previews.size(), 1);
@@ -503,9 +503,9 @@ private slots:
             const QString n = QString::fromUtf8(name);
             WindowFactory::registerWindow(n, [n, &geoeffnet](QWidget *parent) -> QWidget * {
                 geoeffnet << n;
-                auto *fenster = new QWidget(parent);
-                fenster->setObjectName(n);
-                return fenster;
+                auto *labelWindow = new QWidget(parent);
+                labelWindow->setObjectName(n);
+                return labelWindow;
             });
         }
         const auto weg = qScopeGuard([] {
@@ -515,7 +515,7 @@ private slots:
             WindowFactory::unregisterWindow(QStringLiteral("VorgängeRe"));
         });
         anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, ZuordnungKunde) VALUES (1, 1)"));
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         QVERIFY(w->cboRechnung->isVisible());
         w->cboRechnung->setCurrentIndex(1);
@@ -538,9 +538,9 @@ private slots:
     void importe()
     {
         int laeufe = 0;
-        JournalImporte::registrieren(42, [&laeufe] { ++laeufe; });
-        const auto weg = qScopeGuard([] { JournalImporte::registrieren(42, {}); });
-        vorgaenge *w = anlage->oeffnen();
+        JournalImports::registerImport(42, [&laeufe] { ++laeufe; });
+        const auto weg = qScopeGuard([] { JournalImports::registerImport(42, {}); });
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         w->cmdimport_Click();
         JournalAnlage::klicken(w, QStringLiteral("Tankungen"));
@@ -556,13 +556,13 @@ private slots:
     // and no date range.
     void periodeAlleNachImport()
     {
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         w->cmdTagHeute_Click();
         QVERIFY(w->cboTag->currentIndex() > 0);
         QVERIFY(w->cbomonat->currentIndex() > 0);
         const QString mitTag = g().JournalFilter.whereClause();
-        w->periodeAlle();
+        w->periodAll();
         QCOMPARE(w->cbojahr->currentIndex(), 0);
         QCOMPARE(w->cbomonat->currentIndex(), 0);
         QCOMPARE(w->cboTag->currentIndex(), 0);

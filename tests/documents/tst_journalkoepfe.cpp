@@ -34,8 +34,8 @@ private slots:
     void koepfe()
     {
         QFETCH(int, typ);
-        g().ProgrammtypNr = typ;
-        vorgaenge *w = anlage->oeffnen();
+        g().ProgramTypeNr = typ;
+        vorgaenge *w = anlage->launch();
         QVERIFY(w);
         QStringList fehlend;
         for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
@@ -55,7 +55,7 @@ private slots:
                     const QString text = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
                     if (grid->columnWidth(c) < grid->horizontalHeader()->sectionSizeHint(c))
                         fehlend << QStringLiteral("cut heading %1 %2").arg(grid->objectName(), text);
-                    if (!Texte::sprachtext(QStringLiteral("vorgänge"), grid->objectName(), feld, QStringLiteral("caption")))
+                    if (!Texte::languageText(QStringLiteral("vorgänge"), grid->objectName(), feld, QStringLiteral("caption")))
                         fehlend << QStringLiteral("vorgänge\t%1\t%2\tcaption\t%3\t%4").arg(grid->objectName(), feld, text, schluessel);
                 }
                 // The kind names of the first column show whole.
@@ -90,8 +90,8 @@ private slots:
     {
         QFETCH(int, typ);
         QFETCH(QString, knoten);
-        g().ProgrammtypNr = typ;
-        vorgaenge *w = anlage->oeffnen();
+        g().ProgramTypeNr = typ;
+        vorgaenge *w = anlage->launch();
         QVERIFY(w);
         JournalAnlage::klicken(w, knoten);
         FilterGrid *grid = w->JournalGridHolen();

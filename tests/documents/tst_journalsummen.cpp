@@ -19,7 +19,7 @@ class tst_journalsummen : public QObject
 
     std::unique_ptr<TestEnvironment> env;
 
-    static QSqlDatabase db() { return Betrieb::datenbank(); }
+    static QSqlDatabase db() { return PlantDb::plantDatabase(); }
     static void exec(const QString &sql, const QVariantList &v = {})
     {
         if (const DbError e = Db::exec(db(), sql, v))
@@ -55,7 +55,7 @@ class tst_journalsummen : public QObject
     {
         JournalSummen::Rechner rechner;
         std::optional<JournalSummen::Texte> texte;
-        rechner.starten(Db::filePathOf(Betrieb::Verbindung), art, filter,
+        rechner.starten(Db::filePathOf(PlantDb::ConnectionName), art, filter,
                         [&](const DbError &e, const QVariantList &zeile) {
                             if (e)
                                 qFatal("%s", qPrintable(e.text));
@@ -78,7 +78,7 @@ private slots:
     }
     void cleanup()
     {
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         env.reset();
     }
 
@@ -165,7 +165,7 @@ private slots:
     {
         einfuegen(QStringLiteral("Vorgänge"), QStringLiteral("#Art=1;Nettosumme=10"));
         einfuegen(QStringLiteral("Vorgänge"), QStringLiteral("#Art=4;Nettosumme=20"));
-        const QString pfad = Db::filePathOf(Betrieb::Verbindung);
+        const QString pfad = Db::filePathOf(PlantDb::ConnectionName);
         JournalSummen::Rechner rechner;
         QStringList antworten;
         const auto merken = [&](int art) {
@@ -199,7 +199,7 @@ private slots:
         const DbError e = JournalSummen::berechnen(db(), 7, SqlFilter(QStringLiteral("gibtsnicht = 1")), &texte);
         QVERIFY(e.isError());
         QCOMPARE(texte.value(JournalSummen::Beschriftung), QStringLiteral("Summe:\nMittelwert:"));
-        QCOMPARE(JournalSummen::zeilen(46), 0);
+        QCOMPARE(JournalSummen::positionRows(46), 0);
     }
 
     void wiegeschein_data()

@@ -67,9 +67,9 @@ class tst_vorgaenge : public QObject
                                                   {"monat<<", w->cmdmonatzurueck}, {"monatalle", w->cmdmonatalle},
                                                   {"tag>>", w->cmdTagWeiter},      {"tag<<", w->cmdTagZurueck},
                                                   {"tagalle", w->cmdTagAlle},      {"heute", w->cmdTagHeute}};
-        for (const QString &schritt : folge.split(u',', Qt::SkipEmptyParts)) {
-            QVERIFY2(knopf.contains(schritt), qPrintable(schritt));
-            klick(knopf.value(schritt));
+        for (const QString &runEditorStep : folge.split(u',', Qt::SkipEmptyParts)) {
+            QVERIFY2(knopf.contains(runEditorStep), qPrintable(runEditorStep));
+            klick(knopf.value(runEditorStep));
         }
     }
     QString gespeichert() const
@@ -127,9 +127,9 @@ private slots:
             Journalliste::filterAnhaengen(f, s, getippt, art);
             return f;
         };
-        const auto zeilen = [&](Journalliste::Wertart art) {
+        const auto positionRows = [&](Journalliste::Wertart art) {
             const SqlFilter f = klausel(art);
-            QSqlQuery q(Betrieb::datenbank());
+            QSqlQuery q(PlantDb::plantDatabase());
             if (Db::query(q, QStringLiteral("SELECT lnummer FROM probe") + f.whereClause() + QStringLiteral(" ORDER BY 1"),
                           f.binds()))
                 return QList<qint64>{-1};
@@ -138,7 +138,7 @@ private slots:
                 k << q.value(0).toLongLong();
             return k;
         };
-        QCOMPARE(zeilen(Journalliste::Wertart::Text), zeilen(Journalliste::Wertart::Zahl));
+        QCOMPARE(positionRows(Journalliste::Wertart::Text), positionRows(Journalliste::Wertart::Zahl));
         QVERIFY(!klausel(Journalliste::wertart(QStringLiteral("NONEMPTY TEXT(20)"))).sql().contains(QLatin1String("jettext")));
     }
 
@@ -225,9 +225,9 @@ private slots:
         QFETCH(int, typ);
         QFETCH(QString, rechteText);
         QFETCH(QStringList, knoten);
-        g().ProgrammtypNr = typ;
+        g().ProgramTypeNr = typ;
         g().Rechte = Rights(rechteText, !rechteText.isEmpty());
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         QVERIFY(w);
         QCOMPARE(baumSchluessel(w), knoten);
         // The texts come from the text table.
@@ -317,8 +317,8 @@ private slots:
         QFETCH(int, typ);
         QFETCH(QString, schluessel);
         QFETCH(QString, grid);
-        g().ProgrammtypNr = typ;
-        vorgaenge *w = anlage->oeffnen();
+        g().ProgramTypeNr = typ;
+        vorgaenge *w = anlage->launch();
         QVERIFY(w);
         JournalAnlage::klicken(w, schluessel);
         QCOMPARE(g().JournalKnoten, schluessel);
@@ -345,7 +345,7 @@ private slots:
     // The active-state list: all, active, inactive; and a key no node selects keeps the kind.
     void aktivUndUnbekannterSchluessel()
     {
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         QCOMPARE(w->cboFilter->itemText(2), QStringLiteral("inaktive Angebote"));
         w->cboFilter->setCurrentIndex(2);
@@ -378,7 +378,7 @@ private slots:
     // it does not show.
     void knotenwechselEinmalZurueckgesetzt()
     {
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         FilterGrid *alt = w->JournalGridHolen();
         QVERIFY(alt && alt->isVisible());
@@ -467,7 +467,7 @@ private slots:
         QFETCH(QString, folge);
         if (heute.isValid())
             Clock::set(QDateTime(heute, QTime(10, 0)));
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         periodeKlicken(w, folge);
         QTEST(w->cbojahr->currentText(), "jahr");
@@ -487,7 +487,7 @@ private slots:
     // empties the range; an impossible date is refused and queries nothing.
     void datumsbereich()
     {
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         periodeKlicken(w, QStringLiteral("jahr>>,jahr>>"));
         datumTippen(w->txtDatumVon, QStringLiteral("01032024"), w->cmdneu);
@@ -559,7 +559,7 @@ private slots:
         // The activation after the load starts the entry series: a new invoice needs a customer.
         if (!eingabeart.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein aktiver Kunde"));
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         QTEST(g().JournalKnoten, "knoten");
         QTEST(g().JournalArt, "art");
         QCOMPARE(w->tvvorgaenge->currentItem()->data(0, Qt::UserRole).toString(), g().JournalKnoten);
@@ -582,7 +582,7 @@ private slots:
     // click reads the list once, as the same choice by the program does.
     void knotenPerTaste()
     {
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         w->ArtAusKnoten(QStringLiteral("Rechnungen"));
         QSignalSpy gelesen(w->datvorgaenge, &DataControl::reposition);
         w->ArtAusKnoten(QStringLiteral("Angebote"));
@@ -612,7 +612,7 @@ private slots:
         UrlEmpfaenger empfaenger;
         empfaenger.ziel = &geoeffnet;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &empfaenger, "oeffnen");
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         w->tvvorgaenge->setFocus();
         QTest::keyClick(w->tvvorgaenge, Qt::Key_F1);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
@@ -627,7 +627,7 @@ private slots:
         QTest::keyClick(w->tvvorgaenge, Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(!WindowFactory::find(WindowName::Journal));
-        w = anlage->oeffnen();
+        w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Tankungen"));
         QTest::keyClick(w->grdTankungen, Qt::Key_Escape);
         QCoreApplication::processEvents();
@@ -640,21 +640,21 @@ private slots:
     // The activation gives the focus to new where it may be used, and restores the frame.
     void aktivierung()
     {
-        vorgaenge *w = anlage->oeffnen();
-        auto *rahmen = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-        QVERIFY(rahmen);
+        vorgaenge *w = anlage->launch();
+        auto *frameOf = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(frameOf);
         JournalAnlage::klicken(w, QStringLiteral("Verkauf"));
-        rahmen->showMaximized();
+        frameOf->showMaximized();
         auto *andere = anlage->haupt.findChild<QMdiArea *>()->addSubWindow(new QWidget);
         andere->show();
         anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(andere);
-        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(rahmen);
+        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(frameOf);
         QCoreApplication::processEvents();
-        QVERIFY(!rahmen->isMaximized());
+        QVERIFY(!frameOf->isMaximized());
         QCOMPARE(QApplication::focusWidget(), w->cmdschliessen);
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(andere);
-        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(rahmen);
+        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(frameOf);
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), w->cmdneu);
     }
@@ -662,11 +662,11 @@ private slots:
     // The second scale's display and lamps: the exact bytes, the lamps switched on only for the
     // weighings, a choice made during the wait winning, and everything off when the journal
     // closes.
-    void zweiteWaage()
+    void secondScale()
     {
         anlage->exec(QStringLiteral("UPDATE Einstellungen SET TalvikVerwenden = 1, TalvikAmpelverwenden = 1, "
                                     "ComPortTalvik = 2"));
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         FakeSerialLine &line = JournalAnlage::talvik(w);
         QCOMPARE(line.port, 3);
         QCOMPARE(line.settings, QStringLiteral("9600,N,8,1"));
@@ -680,7 +680,7 @@ private slots:
         QCOMPARE(w->panampelgruen->palette().color(QPalette::Window), QColor(0, 192, 0));
         QVERIFY(w->geraete().timer(JournalDeviceHost::Timer::Timer1)->isActive());
         // The poll: the answer is the display.
-        w->geraete().terminal().gewichtAnfragen();
+        w->geraete().terminal().requestWeight();
         line.antworten("12.340 kg\r");
         QCOMPARE(w->pananzeige->text(), QStringLiteral("12.340 kg"));
         mitschrift->clear();
@@ -721,8 +721,8 @@ private slots:
                                     "CASE WHEN i % 37 = 0 THEN NULL ELSE (i * 7) % 40 END, '2024010' || (i % 3), "
                                     "(i / 8) % 2, 'Kunde ' || (i % 5) FROM n"),
                      {art, art, art});
-        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
-        vorgaenge *w = anlage->oeffnen();
+        QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, knoten);
         for (int eintrag : {2, 0, 1}) {
             w->cboFilter->setCurrentIndex(eintrag);
@@ -770,22 +770,22 @@ private slots:
                                     "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN 'Küster ' || (i % 4) WHEN 2 THEN 'KUESTER' "
                                     "WHEN 3 THEN 'küß' WHEN 4 THEN 'Kuehn' ELSE 'Kunde ' || (i % 5) END FROM n"),
                      {art, art});
-        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
-        vorgaenge *w = anlage->oeffnen();
+        QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, knoten);
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
         if (!name.isEmpty()) {
             const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
             int spalte = -1;
-            for (int c = 0; c < grid->spalten.size(); ++c)
-                if (grid->spalten[c].feld == u"Kundenname")
+            for (int c = 0; c < grid->gridColumns.size(); ++c)
+                if (grid->gridColumns[c].feld == u"Kundenname")
                     spalte = c;
             QVERIFY(spalte >= 0);
-            grd->filterZelle(spalte)->setText(name);
+            grd->filterCell(spalte)->setText(name);
         }
-        const QList<int> eintraege = w->cboFilter->isEnabled() ? QList<int>{2, 0, 1} : QList<int>{-1};
-        for (int eintrag : eintraege) {
+        const QList<int> plantEntries = w->cboFilter->isEnabled() ? QList<int>{2, 0, 1} : QList<int>{-1};
+        for (int eintrag : plantEntries) {
             if (eintrag >= 0) {
                 w->cboFilter->setCurrentIndex(eintrag);
                 emit w->cboFilter->activated(eintrag);
@@ -842,14 +842,14 @@ private slots:
                          .arg(t, art, datum, artWert));
         if (ohneNummer)
             anlage->exec(QStringLiteral("UPDATE %1 SET nummer = NULL WHERE nummer = 1501").arg(t));
-        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
-        vorgaenge *w = anlage->oeffnen();
+        QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, knoten);
-        const auto waehlen = [](QComboBox *liste, int wert) {
-            const int i = liste->findData(wert);
+        const auto waehlen = [](QComboBox *fillList, int wert) {
+            const int i = fillList->findData(wert);
             QVERIFY2(i > 0, qPrintable(QString::number(wert)));
-            liste->setCurrentIndex(i);
-            emit liste->activated(i);
+            fillList->setCurrentIndex(i);
+            emit fillList->activated(i);
         };
         waehlen(w->cbojahr, 2024);
         if (monat > 0)
@@ -875,54 +875,54 @@ private slots:
     // a write, of this workstation or another, at the next activation, node choice and header click.
     void summenzeileFolgtDerListe()
     {
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
         const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
         int spalte = -1;
-        for (int c = 0; c < grid->spalten.size(); ++c)
-            if (grid->spalten[c].feld == u"Nettosumme")
+        for (int c = 0; c < grid->gridColumns.size(); ++c)
+            if (grid->gridColumns[c].feld == u"Nettosumme")
                 spalte = c;
         QVERIFY(spalte >= 0);
         const auto erwartet = [] {
             JournalSummen::Texte t;
-            if (const DbError e = JournalSummen::berechnen(Betrieb::datenbank(), g().JournalArt, g().JournalFilter, &t))
+            if (const DbError e = JournalSummen::berechnen(PlantDb::plantDatabase(), g().JournalArt, g().JournalFilter, &t))
                 qFatal("%s", qPrintable(e.text));
             return t.value(QStringLiteral("Nettosumme"));
         };
-        const auto setzen = [&](const char *betrag) {
+        const auto mergeColumnValues = [&](const char *betrag) {
             anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Nettosumme = ? WHERE Art = 1 AND nummer = 2"),
                          {Currency::parse(QString::fromLatin1(betrag))->toSql()});
         };
-        setzen("100");
+        mergeColumnValues("100");
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         // The values fill in once the aggregate is in; the label stands at once.
-        QCOMPARE(grd->fusstext(0), QStringLiteral("Summe:\nMittelwert:"));
-        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
-        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("100,00")));
+        QCOMPARE(grd->footerText(0), QStringLiteral("Summe:\nMittelwert:"));
+        QTRY_COMPARE(grd->footerText(spalte), erwartet());
+        QVERIFY(grd->footerText(spalte).startsWith(QStringLiteral("100,00")));
 
-        setzen("1234,5");
+        mergeColumnValues("1234,5");
         w->Form_Activate();
-        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
-        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("1.234,50")));
+        QTRY_COMPARE(grd->footerText(spalte), erwartet());
+        QVERIFY(grd->footerText(spalte).startsWith(QStringLiteral("1.234,50")));
 
-        setzen("7");
+        mergeColumnValues("7");
         JournalAnlage::klicken(w, QStringLiteral("Lieferscheine"));
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
-        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
-        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("7,00")));
+        QTRY_COMPARE(grd->footerText(spalte), erwartet());
+        QVERIFY(grd->footerText(spalte).startsWith(QStringLiteral("7,00")));
 
         // A header click reads the list again, the sums with it.
-        setzen("8");
+        mergeColumnValues("8");
         w->grd_HeadClick(grd, spalte);
-        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
-        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("8,00")));
+        QTRY_COMPARE(grd->footerText(spalte), erwartet());
+        QVERIFY(grd->footerText(spalte).startsWith(QStringLiteral("8,00")));
 
         // A record another workstation adds shows at the next activation.
         const QStringList vorherNummern = JournalAnlage::nummern(w);
         {
-            QVERIFY(!Db::openExisting(Db::filePathOf(Betrieb::Verbindung), QStringLiteral("andere")));
+            QVERIFY(!Db::openExisting(Db::filePathOf(PlantDb::ConnectionName), QStringLiteral("andere")));
             QVERIFY(!Db::exec(Db::connection(QStringLiteral("andere")),
                               QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Nettosumme) "
                                              "SELECT Art, 99, Datum1, 1, 10000 FROM \"Vorgänge\" WHERE Art = 1 AND nummer = 2")));
@@ -931,8 +931,8 @@ private slots:
         w->Form_Activate();
         QCOMPARE(JournalAnlage::nummern(w).size(), vorherNummern.size() + 1);
         QVERIFY(JournalAnlage::nummern(w).contains(QStringLiteral("99")));
-        QTRY_COMPARE(grd->fusstext(spalte), erwartet());
-        QVERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("9,00")));
+        QTRY_COMPARE(grd->footerText(spalte), erwartet());
+        QVERIFY(grd->footerText(spalte).startsWith(QStringLiteral("9,00")));
     }
 
     // A record saved, back in the journal: rows changed in place are read again where they stand
@@ -975,16 +975,16 @@ private slots:
         QFETCH(bool, anOrt);
         QFETCH(QStringList, nummern);
         anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Nettosumme = 10000 * nummer"));
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
         const int spalte = grd->spalte(QStringLiteral("Nettosumme"));
         QVERIFY(spalte >= 0);
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
-        QTRY_VERIFY(grd->fusstext(spalte).startsWith(QStringLiteral("12,00\n")));
+        QTRY_VERIFY(grd->footerText(spalte).startsWith(QStringLiteral("12,00\n")));
         if (andere) {
-            QVERIFY(!Db::openExisting(Db::filePathOf(Betrieb::Verbindung), QStringLiteral("andere")));
+            QVERIFY(!Db::openExisting(Db::filePathOf(PlantDb::ConnectionName), QStringLiteral("andere")));
             QVERIFY(!Db::exec(Db::connection(QStringLiteral("andere")), sql));
             Db::close(QStringLiteral("andere"));
         } else {
@@ -992,7 +992,7 @@ private slots:
         }
         QSignalSpy zurueckgesetzt(w->datvorgaenge, &QAbstractItemModel::modelReset);
         g().JournalNummer = 2;
-        w->aktualisieren();
+        w->refreshView();
         QCOMPARE(zurueckgesetzt.isEmpty(), anOrt);
         QCOMPARE(JournalAnlage::nummern(w), nummern);
         // Every row as the table holds it now.
@@ -1002,8 +1002,8 @@ private slots:
                                   {w->datvorgaenge->value(r, QStringLiteral("lnummer"))})
                          .toString());
         JournalSummen::Texte t;
-        QVERIFY(!JournalSummen::berechnen(Betrieb::datenbank(), g().JournalArt, g().JournalFilter, &t));
-        QTRY_COMPARE(grd->fusstext(spalte), t.value(QStringLiteral("Nettosumme")));
+        QVERIFY(!JournalSummen::berechnen(PlantDb::plantDatabase(), g().JournalArt, g().JournalFilter, &t));
+        QTRY_COMPARE(grd->footerText(spalte), t.value(QStringLiteral("Nettosumme")));
         // The saved record is current where it is on show.
         if (nummern.contains(QStringLiteral("2")))
             QCOMPARE(w->datvorgaenge->field(QStringLiteral("nummer")).toInt(), 2);
@@ -1017,8 +1017,8 @@ private slots:
         anlage->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                                     "INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname) "
                                     "SELECT 4, 1000 + i, '20240105', 1, 'Meier ' || i FROM n"));
-        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
-        vorgaenge *w = anlage->oeffnen();
+        QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Lieferscheine"));
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
@@ -1028,7 +1028,7 @@ private slots:
         QVERIFY(d->canFetchMore({}));
         QCOMPARE(grd->model()->rowCount(), 64);
         QVERIFY(w->cmdaendern->isEnabled());
-        grd->filterZelle(name)->setText(QStringLiteral("meier"));
+        grd->filterCell(name)->setText(QStringLiteral("meier"));
         w->grd_FilterChange();
         QVERIFY(d->recordSource().contains(QStringLiteral("LIKE")));
         QVERIFY(d->canFetchMore({}));
@@ -1038,7 +1038,7 @@ private slots:
         anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Info = 'neu' WHERE lnummer = ?"), {erster});
         QSignalSpy zurueckgesetzt(d, &QAbstractItemModel::modelReset);
         g().JournalNummer = d->value(0, QStringLiteral("nummer")).toDouble();
-        w->aktualisieren();
+        w->refreshView();
         QVERIFY(zurueckgesetzt.isEmpty());
         QVERIFY(d->canFetchMore({}));
         QCOMPARE(d->value(0, QStringLiteral("Info")).toString(), QStringLiteral("neu"));
@@ -1065,7 +1065,7 @@ private slots:
     // journal goes on working.
     void listeNichtLesbar()
     {
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         anlage->exec(QStringLiteral("DROP TABLE MesswerteStunde"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok,

@@ -39,7 +39,7 @@ public:
 
 QString exportordner()
 {
-    return Datei::imProgrammordner(Datei::Exporte);
+    return File::inProgramFolder(File::Exporte);
 }
 
 QStringList exporte()
@@ -61,11 +61,11 @@ void klick(QWidget *w)
 using ReportTest::pdfText;
 
 // The words of a PDF's first page with their left edge in mm, as pdftotext finds them.
-QList<std::pair<QString, double>> pdfWords(const QString &datei)
+QList<std::pair<QString, double>> pdfWords(const QString &plantFileName)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), datei, QStringLiteral("-")});
+            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), plantFileName, QStringLiteral("-")});
     QList<std::pair<QString, double>> out;
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return out;
@@ -94,11 +94,11 @@ class tst_vorgaenge1druck : public QObject
     Vorschauen *dialoge = nullptr;
 
     // The stored cash invoice 57 opened as a change, its totals and copies as given.
-    vorgaenge1 *rechnung(QList<int> kopien, const char *brutto = "1234,50", const char *anzahlung = "0",
+    vorgaenge1 *rechnung(QList<int> kopien, const char *grossAmount = "1234,50", const char *anzahlung = "0",
                          const char *rest = "1234,50")
     {
-        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Aendern, anlage->rechnung);
-        w->txtbruttosumme->setValue(c(brutto));
+        vorgaenge1 *w = anlage->launch(7, JournalLink::Aendern, anlage->rechnung);
+        w->txtbruttosumme->setValue(c(grossAmount));
         w->txtanzahlung->setValue(c(anzahlung));
         w->txtrestbetrag->setValue(c(rest));
         const std::array<NumberField *, 3> felder{w->txtkopien1, w->txtkopien2, w->txtkopien3};
@@ -117,14 +117,14 @@ class tst_vorgaenge1druck : public QObject
         knopf->setProperty("Tag", QString::number(m));
         klick(knopf);
     }
-    qint64 zeilen(const char *sql) const { return anlage->wert(sql).toLongLong(); }
+    qint64 positionRows(const char *sql) const { return anlage->wert(sql).toLongLong(); }
     // PDF export without a printer, the shipped invoice form in place of the fixture's empty one,
     // and the built-in rate at 19 %.
     void versandFormular()
     {
         Report::PrinterCatalog::install(
             std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), anlage->env.tempPath("drucker")));
-        const QString form = QDir(Datei::imProgrammordner(Datei::Reporte)).filePath("Vorgänge_Rechnungen_Formular.lst");
+        const QString form = QDir(File::inProgramFolder(File::Reporte)).filePath("Vorgänge_Rechnungen_Formular.lst");
         QFile::remove(form);
         QVERIFY(QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Reporte/Vorgänge_Rechnungen_Formular.lst"), form));
         anlage->exec("update Steuersätze set Prozent = 190000 where lnummer = ?", {g().StdLNrSteuersaetze});
@@ -136,10 +136,10 @@ private slots:
         anlage = std::make_unique<Anlage>();
         Globals &gl = g();
         // The shipped forms in place of the fixture's empty ones.
-        for (const QString &f : QDir(Datei::imProgrammordner(Datei::Reporte)).entryList({"Vorgänge_*.lst"}))
-            QFile::remove(QDir(Datei::imProgrammordner(Datei::Reporte)).filePath(f));
+        for (const QString &f : QDir(File::inProgramFolder(File::Reporte)).entryList({"Vorgänge_*.lst"}))
+            QFile::remove(QDir(File::inProgramFolder(File::Reporte)).filePath(f));
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-        Datei::fillFromInstallFolder({Datei::Reporte});
+        File::fillFromInstallFolder({File::Reporte});
         gl.Auswertungspfad.clear();
         gl.Druckername.clear();
         anlage->exec("update Betrieb1 set Betriebname = 'Hof Sonnleiten'");
@@ -155,7 +155,7 @@ private slots:
     }
     void cleanup()
     {
-        const int offen = anlage->env.dialogs().pending();
+        const int outstanding = anlage->env.dialogs().pending();
         Report::PrinterCatalog::install(nullptr);
         Report::ReportDialogs::install(nullptr);
         Report::setTextProvider({});
@@ -164,7 +164,7 @@ private slots:
         Clock::reset();
         g().BenutzerNr = 0;
         g().Rechte = Rights();
-        QCOMPARE(offen, 0);
+        QCOMPARE(outstanding, 0);
     }
 
     // Which rows a button runs, in which mode, and what the files hold: a row button only when
@@ -273,7 +273,7 @@ private slots:
     void gutschriftMitUst()
     {
         versandFormular();
-        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Stornieren, anlage->rechnung);
+        vorgaenge1 *w = anlage->launch(7, JournalLink::Stornieren, anlage->rechnung);
         QCOMPARE(w->txtUstTara1->value().value_or(Currency()).toString(4), QStringLiteral("-10,6400"));
         drucken(w, w->cmdLL, 5);
         const auto kopf = [&](const char *feld) {
@@ -304,7 +304,7 @@ private slots:
         w->cboLL3->setCurrentIndex(5);
         emit w->cboLL3->activated(5);
         QCoreApplication::processEvents();
-        QCOMPARE(eintraege(w->cboLL3), QStringList({"Vorschau", "Drucken", "Designer", "Auswahl", "Excel", "Pdf"}));
+        QCOMPARE(plantEntries(w->cboLL3), QStringList({"Vorschau", "Drucken", "Designer", "Auswahl", "Excel", "Pdf"}));
         QCOMPARE(w->cmdLL3->property("Tag").toString(), QStringLiteral("5"));
         QCOMPARE(w->cmdLL3->text(), QStringLiteral("&Pdf"));
         QCOMPARE(w->cmdLL->property("Tag").toString(), QStringLiteral("0"));
@@ -332,13 +332,13 @@ private slots:
         QVERIFY(pdfText(etiketten).contains("Rechnung 57"));
 
         bool geschlossen = false;
-        ReportTest::ModalStep schritt(QStringLiteral("ReportPreview"), [&](QWidget *v) {
+        ReportTest::ModalStep runEditorStep(QStringLiteral("ReportPreview"), [&](QWidget *v) {
             QVERIFY(v->isVisible());
             QTest::mouseClick(v->findChild<QPushButton *>(QStringLiteral("cmdschliessen")), Qt::LeftButton);
             geschlossen = true;
         });
         drucken(w, w->cmdLL1, 0);
-        QVERIFY(schritt.shown);
+        QVERIFY(runEditorStep.shown);
         QVERIFY(geschlossen);
         QCOMPARE(dialoge->previews.size(), 1);
 
@@ -371,15 +371,15 @@ private slots:
     // the change of the row just written, so the next save updates that row.
     void kopieGespeichertUndGeoeffnet()
     {
-        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Kopieren, anlage->angebot);
+        vorgaenge1 *w = anlage->launch(1, JournalLink::Kopieren, anlage->angebot);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
         w->txtkopien1->setValue(Currency::fromInt(1));
         w->txtkopien2->setValue(Currency::fromInt(0));
         drucken(w, w->cmdLL1, 5);
-        const qint64 neu = zeilen("select lnummer from \"Vorgänge\" where art = 1 and nummer = 101");
+        const qint64 neu = positionRows("select lnummer from \"Vorgänge\" where art = 1 and nummer = 101");
         QVERIFY(neu > anlage->angebot);
         QCOMPARE(
-            zeilen("select count(*) from Bewegungen where Vorgang = (select lnummer from \"Vorgänge\" where art = 1 "
+            positionRows("select count(*) from Bewegungen where Vorgang = (select lnummer from \"Vorgänge\" where art = 1 "
                    "and nummer = 101)"),
             8);
         QVERIFY(pdfText(QDir(exportordner()).filePath("Angebot1_101_03.06.2024.PDF")).contains("Angebot 101"));
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Angebot ändern"));
         w->txtInfo->setText(QStringLiteral("zweimal"));
         QCOMPARE(w->Speichern(), neu);
-        QCOMPARE(zeilen("select count(*) from \"Vorgänge\" where art = 1 and nummer = 101"), 1);
+        QCOMPARE(positionRows("select count(*) from \"Vorgänge\" where art = 1 and nummer = 101"), 1);
         QCOMPARE(anlage->wert("select info from \"Vorgänge\" where nummer = 101").toString(),
                  QStringLiteral("zweimal"));
     }
@@ -434,7 +434,7 @@ private slots:
         QCOMPARE(w->cmdLL2->property("Tag").toString(), QStringLiteral("4"));
         QVERIFY(exporte().isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("vorher"));
-        QCOMPARE(zeilen("select count(*) from \"Vorgänge\" where nummer = 56"), 1);
+        QCOMPARE(positionRows("select count(*) from \"Vorgänge\" where nummer = 56"), 1);
         QCOMPARE(anlage->wert("select info from \"Vorgänge\" where nummer = 57").toString(), gespeichert);
     }
 
@@ -442,7 +442,7 @@ private slots:
     // the text of no article: that check then stays silent, and the cancel goes through.
     void abbrechenOhneArtikelmeldung()
     {
-        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
         LookupCombo *artikel = w->cboArtikel[0];
         QTest::mouseClick(artikel->lineEdit(), Qt::LeftButton);
         QCoreApplication::processEvents();

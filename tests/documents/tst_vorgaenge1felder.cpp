@@ -14,9 +14,9 @@ class tst_vorgaenge1felder : public QObject
     // A new offer with the article typed into row 0.
     vorgaenge1 *zeileMit(const QString &kuerzel)
     {
-        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
         WindowFixture::tippen(w->cboArtikel[0], kuerzel, nullptr, WindowFixture::geklickt());
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
         if (w->cboArtikel[0]->tag().isEmpty())
             qFatal("article not taken");
         return w;
@@ -37,11 +37,11 @@ private slots:
                      "gebinde1, Verrechnungeinheit, Inhalt1, Fix1, menge1, kommapreis, kommamenge) values "
                      "('KA', 'Kalk', 1, 2, 3, 2, 1, 0, 0, 0, 1000000, 2, 2), "
                      "('SK', 'Sack', 1, 2, 3, 2, 1, 0, 250000, 0, 0, 2, 2)");
-        const qint64 liste = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
+        const qint64 fillList = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
         anlage->exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) "
                      "select lnummer, ?, case \"kürzel\" when 'KA' then 69000 else 100000 end, "
                      "case \"kürzel\" when 'KA' then 65000 else 0 end, 0, 0 from Artikel where \"kürzel\" in ('KA', 'SK')",
-                     {liste});
+                     {fillList});
         g().FilterArtikel = 0;
     }
     void cleanup()
@@ -108,7 +108,7 @@ private slots:
         for (const QString &e : eingaben) {
             const QStringList t = e.split(u'=');
             WindowFixture::tippen(feld(w, t[0]), t[1], nullptr, WindowFixture::geklickt());
-            WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+            WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
         }
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
         for (const QString &e : erwartet) {
@@ -163,26 +163,26 @@ private slots:
         QFETCH(QString, eingabe);
         QFETCH(QString, meldung);
         // An invoice of 6 pieces at 10.
-        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Neu);
+        vorgaenge1 *w = anlage->launch(7, JournalLink::Neu);
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Pellets"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtmenge[0], QStringLiteral("6"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtPreis[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
-        const Currency brutto = *w->txtbruttosumme->value();
+        const Currency grossAmount = *w->txtbruttosumme->value();
         const QString betrag = wertText(w->txtbetrag[0]);
         auto *f = w->findChild<NumberField *>(feld);
         if (eingabe.startsWith(QLatin1String("brutto")))
-            eingabe = (brutto + c("0,01")).toString(2);
+            eingabe = (grossAmount + c("0,01")).toString(2);
         WindowFixture::tippen(f, eingabe, nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), 1);
         QCOMPARE(g().FehlerGlobal, 1);
         QCOMPARE(QApplication::focusWidget(), f);
         QCOMPARE(wertText(w->txtbetrag[0]), betrag);
-        QCOMPARE(*w->txtbruttosumme->value(), brutto);
+        QCOMPARE(*w->txtbruttosumme->value(), grossAmount);
     }
 
     // A derived value beyond its field is refused with that field's message; nothing changes.
@@ -192,7 +192,7 @@ private slots:
         WindowFixture::tippen(w->txtmenge[0], QStringLiteral("0,01"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtbetrag[0], QStringLiteral("5000"), nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ungültigen Nettobetrag"));
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(g().FehlerGlobal, 1);
         QCOMPARE(wertText(w->txtPreis[0]), QStringLiteral("10,0000"));
@@ -230,12 +230,12 @@ private slots:
         if (auto *l = qobject_cast<QLineEdit *>(f)) {
             WindowFixture::tippen(l, zuLang, nullptr, WindowFixture::geklickt());
         } else {
-            WindowFixture::betreten(f, WindowFixture::Eingabe::Klick);
+            WindowFixture::onEnter(f, WindowFixture::Eingabe::Klick);
             for (const QChar ch : zuLang)
                 QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
             WindowFixture::warten();
         }
-        WindowFixture::betreten(w->txtInfo == f ? static_cast<QWidget *>(w->txtInfo1) : w->txtInfo,
+        WindowFixture::onEnter(w->txtInfo == f ? static_cast<QWidget *>(w->txtInfo1) : w->txtInfo,
                                 WindowFixture::Eingabe::Klick);
         w->felderspeichern();
         const qint64 beleg = w->Speichern();
@@ -249,7 +249,7 @@ private slots:
     }
 
     // A position field entered before the row has an article sends the user to the article.
-    void ohneArtikel_data()
+    void withoutArticle_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("meldung");
@@ -258,17 +258,17 @@ private slots:
         QTest::newRow("amount") << "txtbetrag_0"
                                 << "Geben Sie zuerst einen Artikel ein.";
     }
-    void ohneArtikel()
+    void withoutArticle()
     {
         QFETCH(QString, feld);
         QFETCH(QString, meldung);
-        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
-        w->zeilen().bearbeitetLoeschen();
+        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        w->positionRows().deleteEdited();
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-        WindowFixture::betreten(w->findChild<QWidget *>(feld), WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->findChild<QWidget *>(feld), WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QVERIFY(w->cboArtikel[0]->isAncestorOf(QApplication::focusWidget()));
-        QCOMPARE(w->positionen()[1].preiseingabe, 1);
+        QCOMPARE(w->positionArray()[1].preiseingabe, 1);
         QCOMPARE(w->txtbetrag[0]->palette().color(QPalette::Base), PositionRows::weiss());
     }
 
@@ -276,13 +276,13 @@ private slots:
     void eingabeFolge()
     {
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
-        WindowFixture::betreten(w->txtanzahl[0], WindowFixture::Eingabe::Klick);
-        QCOMPARE(w->positionen()[1].anzahleingabe, 1);
-        QCOMPARE(w->txtanzahl[0]->palette().color(QPalette::Base), PositionRows::eingabefarbe());
-        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
-        QCOMPARE(w->positionen()[1].anzahleingabe, 0);
+        WindowFixture::onEnter(w->txtanzahl[0], WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->positionArray()[1].anzahleingabe, 1);
+        QCOMPARE(w->txtanzahl[0]->palette().color(QPalette::Base), PositionRows::inputColour());
+        WindowFixture::onEnter(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->positionArray()[1].anzahleingabe, 0);
         QCOMPARE(w->txtanzahl[0]->palette().color(QPalette::Base), PositionRows::weiss());
-        QCOMPARE(w->txtmenge[0]->palette().color(QPalette::Base), PositionRows::eingabefarbe());
+        QCOMPARE(w->txtmenge[0]->palette().color(QPalette::Base), PositionRows::inputColour());
     }
 
     // Another article typed over a filled row brings its own unit, VAT rate, storage place and
@@ -295,23 +295,23 @@ private slots:
                      "gebinde1, Verrechnungeinheit, Inhalt1, kommapreis, kommamenge) values "
                      "('DU', 'Dünger', 1, 2, 4, 2, 1, 1, 0, 2, 2), ('SA', 'Saat', 1, 4, 3, ?, 1, 1, 0, 2, 2)",
                      {saatlager});
-        const qint64 liste = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
+        const qint64 fillList = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
         anlage->exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select lnummer, ?, "
                      "case \"kürzel\" when 'DU' then 4500000 else 25000 end, 0, 0, 0 from Artikel "
                      "where \"kürzel\" in ('DU', 'SA')",
-                     {liste});
+                     {fillList});
         const qint64 saat = anlage->wert("select lnummer from Artikel where \"kürzel\" = 'SA'").toLongLong();
         const qint64 sieben = anlage->wert("select lnummer from \"Steuersätze\" where Prozent = 70000").toLongLong();
 
         vorgaenge1 *w = zeileMit(QStringLiteral("Dünger"));
         WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtmenge[0], QStringLiteral("200"), nullptr, WindowFixture::geklickt());
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(wertText(w->txtbetrag[0]), QStringLiteral("90000,0000"));
         QVERIFY(w->cboustsatz[0]->text().endsWith(QStringLiteral(" 19%")));
 
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Saat"), nullptr, WindowFixture::geklickt());
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
         QCOMPARE(w->cboArtikel[0]->tag().toLongLong(), saat);
         QCOMPARE(w->paneinheit[0]->text(), QStringLiteral(" kg"));
@@ -327,7 +327,7 @@ private slots:
         const qint64 beleg = w->Speichern();
         QVERIFY(beleg > 0);
         const QSqlRecord r = [&] {
-            QSqlQuery q(Betrieb::datenbank());
+            QSqlQuery q(PlantDb::plantDatabase());
             q.exec(QStringLiteral("select artikel, mengeist, preis, wert, ustsatz, lagerstelle, Einheit from Bewegungen "
                                   "where Vorgang = %1")
                        .arg(beleg));
@@ -349,19 +349,19 @@ private slots:
     {
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
         w->txtdatum->setValue(QString());
-        WindowFixture::betreten(w->txtdatum, WindowFixture::Eingabe::Klick);
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtdatum, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240101"));
         w->txtlieferdatum->setValue(QString());
-        WindowFixture::betreten(w->txtlieferdatum, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtlieferdatum, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtlieferdatum->value(), QStringLiteral("20240101"));
-        w->positionen()[1].summenrabattfaehig1 = 1;
+        w->positionArray()[1].summenrabattfaehig1 = 1;
         WindowFixture::tippen(w->txtmenge[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtsummenrabattprozent1, QStringLiteral("100"), nullptr, WindowFixture::geklickt());
-        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
-        QCOMPARE(w->positionen()[1].summenrabattprozent1, Currency::fromInt(100));
-        QCOMPARE(w->positionen()[1].summenrabattprozent2, Currency());
+        QCOMPARE(w->positionArray()[1].summenrabattprozent1, Currency::fromInt(100));
+        QCOMPARE(w->positionArray()[1].summenrabattprozent2, Currency());
         QCOMPARE(w->txtnettosumme->value(), Currency());
     }
 
@@ -387,7 +387,7 @@ private slots:
         QFETCH(QString, nach);
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
         g().EnterAlsTab = 1;
-        w->positionen()[1].preiseingabe = betragGetippt ? 0 : 1;
+        w->positionArray()[1].preiseingabe = betragGetippt ? 0 : 1;
         auto *f = w->findChild<QWidget *>(von);
         w->tabStamm->setCurrentIndex(von.startsWith(QLatin1String("txtrechnung")) ? 3 : 0);
         QTest::mouseClick(f, Qt::LeftButton);
@@ -460,7 +460,7 @@ private slots:
         QCOMPARE(w->txtmenge[0]->text(), QStringLiteral("1,5"));
         QTest::keyClicks(w->txtmenge[0], QStringLiteral("n"));
         WindowFixture::warten();
-        QCOMPARE(w->positionen().PositionenAnzahl(), 2);
+        QCOMPARE(w->positionArray().PositionenAnzahl(), 2);
         QCOMPARE(w->txtmenge[0]->value(), c("1,5"));
         QVERIFY(w->cboArtikel[1]->isAncestorOf(QApplication::focusWidget()));
     }

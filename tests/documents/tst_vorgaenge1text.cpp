@@ -51,7 +51,7 @@ class tst_vorgaenge1text : public QObject
 
     QString gespeicherterText(int position) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("select artikeltext from Bewegungen where Vorgang = ? and position = ?"),
                   {anlage->angebot, position});
         return q.next() ? q.value(0).toString() : QStringLiteral("<keine Zeile>");
@@ -77,9 +77,9 @@ private slots:
     // position of that row; an emptied box leaves "", and an activation withdraws the tab.
     void textWandert()
     {
-        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
         QVERIFY(!w->tabStamm->isTabEnabled(7));
-        QCOMPARE(eintraege(w->cboFontname), QStringList({"Arial", "Courier New", "Liberation Serif"}));
+        QCOMPARE(plantEntries(w->cboFontname), QStringList({"Arial", "Courier New", "Liberation Serif"}));
         QCOMPARE(w->cboFontname->currentText(), QStringLiteral("Arial"));
         QCOMPARE(w->cboFontSize->currentText(), QStringLiteral("10"));
         w->tabStamm->setCurrentIndex(0);
@@ -100,14 +100,14 @@ private slots:
         w->rtfArtikelText->moveCursor(QTextCursor::End);
         QTest::keyClicks(w->rtfArtikelText, QStringLiteral(" ab Montag"));
         eintreten(w->cboArtikel[2]);
-        QCOMPARE(RichText::toPlainText(w->positionen()[2].artikeltext), QStringLiteral("Lieferung frei Hof ab Montag"));
-        QVERIFY(w->positionen()[2].artikeltext.startsWith(QStringLiteral("{\\rtf1")));
+        QCOMPARE(RichText::toPlainText(w->positionArray()[2].artikeltext), QStringLiteral("Lieferung frei Hof ab Montag"));
+        QVERIFY(w->positionArray()[2].artikeltext.startsWith(QStringLiteral("{\\rtf1")));
         QVERIFY(w->rtfArtikelText->toPlainText().isEmpty());
 
         // A change made without entering the box is not stored.
         w->rtfArtikelText->setPlainText(QStringLiteral("nie gespeichert"));
         eintreten(w->cboArtikel[0]);
-        QVERIFY(w->positionen()[3].artikeltext.isEmpty());
+        QVERIFY(w->positionArray()[3].artikeltext.isEmpty());
 
         // Entered and emptied, formatting and all: the text becomes "".
         eintreten(w->cboArtikel[1]);
@@ -115,7 +115,7 @@ private slots:
         w->rtfArtikelText->selectAll();
         QTest::keyClick(w->rtfArtikelText, Qt::Key_Delete);
         eintreten(w->cboArtikel[0]);
-        QCOMPARE(w->positionen()[2].artikeltext, QString(QLatin1String("")));
+        QCOMPARE(w->positionArray()[2].artikeltext, QString(QLatin1String("")));
 
         anlage->wiederAktivieren(w);
         QVERIFY(!w->tabStamm->isTabEnabled(7));
@@ -127,7 +127,7 @@ private slots:
     // what it held.
     void formatGespeichert()
     {
-        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
         QApplication::clipboard()->setText(QStringLiteral("Zwischenablage"));
         eintreten(w->cboArtikel[0]);
         klicken(w->rtfArtikelText);
@@ -138,9 +138,9 @@ private slots:
         w->rtfArtikelText->moveCursor(QTextCursor::End);
         QImage bild(6, 4, QImage::Format_RGB32);
         bild.fill(QColor(10, 200, 30));
-        const QString datei = anlage->env.tempPath(QStringLiteral("bild.png"));
-        QVERIFY(bild.save(datei));
-        anlage->env.dialogs().expectOpenFile(datei);
+        const QString plantFileName = anlage->env.tempPath(QStringLiteral("bild.png"));
+        QVERIFY(bild.save(plantFileName));
+        anlage->env.dialogs().expectOpenFile(plantFileName);
         w->textTools->action(QStringLiteral("Grafik"))->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Zwischenablage"));
 
@@ -151,7 +151,7 @@ private slots:
         QVERIFY2(gespeichert.contains(QStringLiteral("\\pngblip")), qPrintable(gespeichert.left(600)));
 
         anlage->wiederAktivieren(w);
-        JournalLink::uebergeben({Editor, 1, JournalLink::Aendern, anlage->angebot});
+        JournalLink::handOver({Editor, 1, JournalLink::Aendern, anlage->angebot});
         anlage->wiederAktivieren(w);
         eintreten(w->cboArtikel[0]);
         QTextDocument *doc = w->rtfArtikelText->document();
@@ -170,15 +170,15 @@ private slots:
     // cancelled colour or file dialog says nothing and changes nothing.
     void grafikFehler()
     {
-        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
         eintreten(w->cboArtikel[0]);
         klicken(w->rtfArtikelText);
-        const QString datei = anlage->env.tempPath(QStringLiteral("kaputt.jpg"));
-        QFile f(datei);
+        const QString plantFileName = anlage->env.tempPath(QStringLiteral("kaputt.jpg"));
+        QFile f(plantFileName);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("kein Bild");
         f.close();
-        anlage->env.dialogs().expectOpenFile(datei);
+        anlage->env.dialogs().expectOpenFile(plantFileName);
         anlage->env.dialogs().expectMessage(
             Dialogs::Answer::Ok,
             textlesen(Editor, QStringLiteral("Allgemein"), QStringLiteral("formatieren"), QStringLiteral("fehler")));

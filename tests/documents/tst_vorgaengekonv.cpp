@@ -28,14 +28,14 @@ class tst_vorgaengekonv : public QObject
 
     QVariant wert(const QString &sql, const QVariantList &v = {}) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (Db::query(q, sql, v) || !q.next())
             return {};
         return q.value(0);
     }
     void exec(const QString &sql, const QVariantList &v = {}) const
     {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), sql, v))
+        if (const DbError e = Db::exec(PlantDb::plantDatabase(), sql, v))
             qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
     }
     // A head of the kind with rows whose texts are given (empty text: Null), moving stock or not.
@@ -56,21 +56,21 @@ class tst_vorgaengekonv : public QObject
     // Every row of a table in key order, as text: what a failed run must leave alone.
     QString abbild(const QString &tabelle) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("SELECT * FROM \"%1\" ORDER BY Lnummer").arg(tabelle));
-        QStringList zeilen;
+        QStringList positionRows;
         while (q.next()) {
             QStringList z;
             for (int i = 0; i < q.record().count(); ++i)
                 z << q.value(i).toString();
-            zeilen << z.join(u'|');
+            positionRows << z.join(u'|');
         }
-        return zeilen.join(u'\n');
+        return positionRows.join(u'\n');
     }
     // One column of the new document's rows in position order.
     QStringList spalte(qint64 vorgang, const QString &feld) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("SELECT %1 FROM Bewegungen WHERE Vorgang = ? ORDER BY position").arg(feld),
                   {vorgang});
         QStringList out;
@@ -78,10 +78,10 @@ class tst_vorgaengekonv : public QObject
             out << q.value(0).toString();
         return out;
     }
-    static Belegumwandlung::Ergebnis umwandeln(int ziel, const QList<qint64> &quellen, bool verarbeitet, bool verweis)
+    static VoucherConversion::ConversionResult umwandeln(int ziel, const QList<qint64> &quellen, bool processed, bool reference)
     {
-        Belegumwandlung::Ergebnis e;
-        const DbError f = Belegumwandlung::BelegeUmwandeln(Betrieb::datenbank(), ziel, quellen, {verarbeitet, verweis},
+        VoucherConversion::ConversionResult e;
+        const DbError f = VoucherConversion::BelegeUmwandeln(PlantDb::plantDatabase(), ziel, quellen, {processed, reference},
                                                            HeuteText, &e);
         if (f)
             qWarning("%s", qPrintable(f.text));
@@ -95,14 +95,14 @@ class tst_vorgaengekonv : public QObject
         a.neu(g().StdLNrEinheiten);
         a.add(g().StdLNrEinheiten);
         const qint64 regelsatz = wert(QStringLiteral("SELECT Lnummer FROM \"Steuersätze\" WHERE Nummer = 1")).toLongLong();
-        const std::array<std::pair<qint64, int>, 2> zeilen{{{2, 10}, {3, 5}}};
+        const std::array<std::pair<qint64, int>, 2> positionRows{{{2, 10}, {3, 5}}};
         for (int i = 1; i <= 2; ++i) {
             Belegposition &p = a[i];
             p.position = i;
-            p.artikel = zeilen[i - 1].first;
+            p.artikel = positionRows[i - 1].first;
             p.ustsatz = regelsatz;
             p.lagerstelle = g().StdLNrLagerstellen;
-            p.mengeist = Currency::fromInt(zeilen[i - 1].second);
+            p.mengeist = Currency::fromInt(positionRows[i - 1].second);
             p.preis = Currency::fromInt(4 - i);
             p.wert = p.mengeist * p.preis;
             p.preiseingabe = 1;
@@ -116,7 +116,7 @@ class tst_vorgaengekonv : public QObject
     {
         std::optional<Lagerbestand::Stand> s;
         if (const DbError e =
-                Lagerbestand::ArtikelBestand(Betrieb::datenbank(), artikel, QStringLiteral("99991231"), {}, s))
+                Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), artikel, QStringLiteral("99991231"), {}, s))
             qFatal("stock: %s", qPrintable(e.text));
         return s ? s->menge : Currency();
     }
@@ -125,8 +125,8 @@ class tst_vorgaengekonv : public QObject
     {
         const std::optional<DocumentHead> kopf = DocumentStore::readHead(vorgang);
         QVERIFY2(kopf, was);
-        std::optional<BelegSummen::StoredTotals> soll;
-        QVERIFY2(!DocumentStore::totalsOfRows(Betrieb::datenbank(), vorgang, &soll), was);
+        std::optional<VoucherSums::StoredTotals> soll;
+        QVERIFY2(!DocumentStore::totalsOfRows(PlantDb::plantDatabase(), vorgang, &soll), was);
         QVERIFY2(soll, was);
         QVERIFY2(kopf->Nettosumme == soll->Nettosumme, was);
         QVERIFY2(kopf->ustsumme == soll->ustsumme, was);
@@ -148,7 +148,7 @@ class tst_vorgaengekonv : public QObject
             f.open(QIODevice::WriteOnly);
         }
     }
-    void schalter(int verkaufRechnung, int verkaufLieferschein, int zukaufRechnung = 0, int zukaufLieferschein = 0)
+    void switches(int verkaufRechnung, int verkaufLieferschein, int zukaufRechnung = 0, int zukaufLieferschein = 0)
     {
         exec(QStringLiteral("UPDATE Einstellungen SET LagerbewegungVerkaufRechnung = ?, "
                             "LagerbewegungVerkaufLieferschein = ?, LagerbewegungZukaufRechnung = ?, "
@@ -180,7 +180,7 @@ class tst_vorgaengekonv : public QObject
     // The editor's OK, as a user clicks it.
     static void ok(vorgaenge1 *w)
     {
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
         QCoreApplication::processEvents();
     }
     VorgaengeKonv *dialog(const QString &knoten, int programmtyp = 7)
@@ -254,7 +254,7 @@ private slots:
         const auto e = umwandeln(4, {rechnung, anlage->angebot, leer}, verarbeitet, false);
         QVERIFY(e.lnummer > 0);
 
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q,
                   QStringLiteral("SELECT Art, Aktiv, Datum1, Datum2, Kunde, info, Nettosumme, Bruttosumme, ustsumme, "
                                  "Anzahlung FROM \"Vorgänge\" WHERE Lnummer = ?"),
@@ -267,9 +267,9 @@ private slots:
         QCOMPARE(q.value(4).toLongLong(), anlage->kunde);
         QCOMPARE(q.value(5).toString(), QStringLiteral("Info 57"));
         // The invoice's rows are worth 2 to 14, the offer's 2 to 16, at the built-in rate of 0 %.
-        const QList<qint64> summen{128, 128, 0, 0};
+        const QList<qint64> sumFields{128, 128, 0, 0};
         for (int i = 6; i <= 9; ++i)
-            QCOMPARE(Currency::fromSql(q.value(i)), Currency::fromInt(summen[i - 6]));
+            QCOMPARE(Currency::fromSql(q.value(i)), Currency::fromInt(sumFields[i - 6]));
 
         QCOMPARE(spalte(e.lnummer, QStringLiteral("artikel")), quellArtikel);
         QCOMPARE(spalte(e.lnummer, QStringLiteral("Belegeart")), quellArten);
@@ -285,7 +285,7 @@ private slots:
     }
 
     // Only each source's first row carries the line naming it, in the form its text allows.
-    void verweis_data()
+    void reference_data()
     {
         QTest::addColumn<int>("art");
         QTest::addColumn<QString>("text");
@@ -305,7 +305,7 @@ private slots:
             << voll + QStringLiteral("Ein. Lieferschein 12 vom 05.03.2007 \\par Gr\\u246?\\u223?e \\{A\\}\\\\B\\par "
                                      "zwei \\par }");
     }
-    void verweis()
+    void reference()
     {
         QFETCH(int, art);
         QFETCH(QString, text);
@@ -336,17 +336,17 @@ private slots:
         QFETCH(QString, ausloeser);
         exec(QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 1"));
         const QString koepfe = abbild(QStringLiteral("Vorgänge"));
-        const QString zeilen = abbild(QStringLiteral("Bewegungen"));
+        const QString positionRows = abbild(QStringLiteral("Bewegungen"));
         exec(
             QStringLiteral("CREATE TEMP TRIGGER stoerung %1 BEGIN SELECT RAISE(ABORT, 'gestört'); END").arg(ausloeser));
-        Belegumwandlung::Ergebnis e;
-        const DbError f = Belegumwandlung::BelegeUmwandeln(Betrieb::datenbank(), 7, {anlage->angebot, anlage->rechnung},
+        VoucherConversion::ConversionResult e;
+        const DbError f = VoucherConversion::BelegeUmwandeln(PlantDb::plantDatabase(), 7, {anlage->angebot, anlage->rechnung},
                                                            {true, true}, HeuteText, &e);
         exec(QStringLiteral("DROP TRIGGER temp.stoerung"));
         QVERIFY(f);
         QCOMPARE(e.lnummer, 0);
         QCOMPARE(abbild(QStringLiteral("Vorgänge")), koepfe);
-        QCOMPARE(abbild(QStringLiteral("Bewegungen")), zeilen);
+        QCOMPARE(abbild(QStringLiteral("Bewegungen")), positionRows);
     }
 
     // The dialog offers the kinds of the journal's side, preselects the usual next step and sets
@@ -375,7 +375,7 @@ private slots:
         QFETCH(bool, abziehen);
         VorgaengeKonv *d = dialog(knoten);
         QVERIFY(d);
-        QCOMPARE(eintraege(d->cboBelegeart), liste);
+        QCOMPARE(plantEntries(d->cboBelegeart), liste);
         QCOMPARE(d->cboBelegeart->currentText(), gewaehlt);
         QCOMPARE(d->chkVerarbeitet->isChecked(), verarbeitet);
         QCOMPARE(d->chkabziehen->isChecked(), abziehen);
@@ -453,7 +453,7 @@ private slots:
         QFETCH(int, ziel);
         QFETCH(QList<int>, schalter);
         QFETCH(int, erwartet);
-        this->schalter(schalter[0], schalter[1], schalter[2], schalter[3]);
+        this->switches(schalter[0], schalter[1], schalter[2], schalter[3]);
         // A second source that moves nothing does not decide for the first.
         const qint64 erste = beleg(quelle, 12, {QString(), QString()}, QStringLiteral("20070305"), quelleBewegt);
         const qint64 zweite = beleg(quelle, 13, {QString()}, QStringLiteral("20070305"), 0);
@@ -490,7 +490,7 @@ private slots:
         QFETCH(int, lieferscheinSchalter);
         QFETCH(bool, abziehen);
         QFETCH(bool, teilweise);
-        schalter(rechnungSchalter, lieferscheinSchalter);
+        switches(rechnungSchalter, lieferscheinSchalter);
         formulare();
         const qint64 angebot = ware(1, 0);
         const Currency vorher2 = bestand(2), vorher3 = bestand(3);
@@ -498,27 +498,27 @@ private slots:
         QCOMPARE(aktuell(j), angebot);
 
         // Each step: target, the quantity typed for the first row (none: taken whole), caption.
-        struct Schritt
+        struct DeviceStep
         {
             int ziel;
             const char *menge;
             QString titel;
         };
-        const QList<Schritt> schritte{{3, nullptr, QStringLiteral("Bestellung")},
+        const QList<DeviceStep> schritte{{3, nullptr, QStringLiteral("Bestellung")},
                                       {4, teilweise ? "4" : nullptr, QStringLiteral("Lieferschein")},
                                       {7, teilweise ? "3" : nullptr, QStringLiteral("Rechnung")}};
         QList<qint64> belege{angebot};
-        for (const Schritt &schritt : schritte) {
-            vorgaenge1 *w = konvertieren(j, schritt.ziel, abziehen);
+        for (const DeviceStep &runEditorStep : schritte) {
+            vorgaenge1 *w = konvertieren(j, runEditorStep.ziel, abziehen);
             QVERIFY(w);
-            QCOMPARE(w->windowTitle(), schritt.titel + (abziehen ? " fertigstellen, Mengen beim zugrundeliegenden "
+            QCOMPARE(w->windowTitle(), runEditorStep.titel + (abziehen ? " fertigstellen, Mengen beim zugrundeliegenden "
                                                                    "Beleg abziehen"
                                                                  : " fertigstellen"));
-            QCOMPARE(w->Belegart, schritt.ziel);
+            QCOMPARE(w->Belegart, runEditorStep.ziel);
             QVERIFY(w->schluessel() != belege.last());
             belege << w->schluessel();
-            if (schritt.menge)
-                WindowFixture::tippen(w->txtmenge[0], QString::fromLatin1(schritt.menge), nullptr,
+            if (runEditorStep.menge)
+                WindowFixture::tippen(w->txtmenge[0], QString::fromLatin1(runEditorStep.menge), nullptr,
                                       WindowFixture::geklickt());
             ok(w);
             QCOMPARE(anlage->env.dialogs().pending(), 0);

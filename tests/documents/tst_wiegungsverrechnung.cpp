@@ -18,7 +18,7 @@ class tst_wiegungsverrechnung : public QObject
 
     std::unique_ptr<Wiegungsanlage> a;
 
-    QSqlDatabase db() const { return Betrieb::datenbank(); }
+    QSqlDatabase db() const { return PlantDb::plantDatabase(); }
     SqlFilter filter(const WiegungenFiltern::Auswahl &w)
     {
         const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db(), w, false);
@@ -53,7 +53,7 @@ private slots:
     }
 
     // Quantities in the article's unit, the dry matter weighted by the net weights.
-    void positionen_data()
+    void positionArray_data()
     {
         QTest::addColumn<Gruppierung>("gruppierung");
         QTest::addColumn<QStringList>("wiegungen"); // net weight / dry matter
@@ -66,7 +66,7 @@ private slots:
             << Gruppierung::Wiegung << QStringList{"100/32", "200/30", "300/31"}
             << QStringList{"200/60/30", "300/93/31", "100/32/32"};
     }
-    void positionen()
+    void positionArray()
     {
         QFETCH(Gruppierung, gruppierung);
         QFETCH(QStringList, wiegungen);
@@ -155,7 +155,7 @@ private slots:
         PositionArray p;
         QCOMPARE(v.positionenBilden(db(), filter(a->auswahl()), a->adressen[0], beleg(), p), 1);
         DocumentError f;
-        const BelegSummen::StoredTotals t = v.preisen(db(), p, &f);
+        const VoucherSums::StoredTotals t = v.preisen(db(), p, &f);
         QVERIFY(!f);
         QCOMPARE(p[1].preis, c(preis.toUtf8()));
         QCOMPARE(p[1].wert, c(wert.toUtf8()));
@@ -183,7 +183,7 @@ private slots:
         PositionArray p;
         v.positionenBilden(db(), filter(a->auswahl()), a->adressen[0], beleg(), p);
         DocumentError f;
-        BelegSummen::StoredTotals t = v.preisen(db(), p, &f);
+        VoucherSums::StoredTotals t = v.preisen(db(), p, &f);
         QVERIFY(!f);
         QCOMPARE(t.UstLn,
                  (std::array<qint64, 4>{3, g().StdLNrSteuersaetze, g().StdLNrSteuersaetze, g().StdLNrSteuersaetze}));
@@ -226,10 +226,10 @@ private slots:
         a->wiegung(a->adressen[0], a->mais, "300", "30");
         Wiegungsverrechnung v;
         PositionArray p;
-        QList<Wiegungsverrechnung::Meldung> meldungen;
+        QList<Wiegungsverrechnung::Meldung> messages;
         QVERIFY(v.Lauf(db(), filter(a->auswahl(art)), {a->adressen[0]}, 500, beleg(art, Gruppierung::Wiegung), p,
-                       [&](const Wiegungsverrechnung::Meldung &m) { meldungen << m; }));
-        QVERIFY(meldungen.isEmpty());
+                       [&](const Wiegungsverrechnung::Meldung &m) { messages << m; }));
+        QVERIFY(messages.isEmpty());
         const qint64 k = kopf(500, "Lnummer", art).toLongLong();
         QVERIFY(k > 0);
         QCOMPARE(kopf(500, "Kundenname", art).toString(), QStringLiteral("Bauer9 Hans"));
@@ -272,13 +272,13 @@ private slots:
         QVERIFY(adr);
         QCOMPARE(*adr, (QList<qint64>{a->adressen[1], a->adressen[2], a->adressen[0]}));
         // No write lock may be held while a message waits for the user.
-        bool offen = false;
+        bool outstanding = false;
         QVERIFY(v.Lauf(db(), filter(a->auswahl()), *adr, 10, beleg(), p, [&](const Wiegungsverrechnung::Meldung &x) {
             m << x;
             TransactionGuard probe(db());
-            offen = offen || !probe.isOuter();
+            outstanding = outstanding || !probe.isOuter();
         }));
-        QVERIFY(!offen);
+        QVERIFY(!outstanding);
         QCOMPARE(m.size(), 2);
         QCOMPARE(m[0].art, Wiegungsverrechnung::Meldung::NummerVergeben);
         QCOMPARE(m[0].nummer, 11.0);
@@ -382,9 +382,9 @@ private slots:
         if (einstellung == u"art2")
             w.art = {false, false, true, false};
         if (einstellung == u"adresse")
-            w.listen[WiegungenFiltern::Kunde].gewaehlt = {a->adressen[0]};
+            w.listen[WiegungenFiltern::Kunde].chosenIndex = {a->adressen[0]};
         if (einstellung == u"leer")
-            w.listen[WiegungenFiltern::Artikel].gewaehlt.clear();
+            w.listen[WiegungenFiltern::Artikel].chosenIndex.clear();
         const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db(), w, true);
         if (erwartet < 0) {
             QVERIFY(!f);
@@ -409,7 +409,7 @@ private slots:
                 "0, ?)",
                 {lieferant});
         const qint64 acker = a->wert("select lnummer from \"Schläge\" where nummer = 71").toLongLong();
-        const auto wiegen = [&](int modus, const char *brutto, const char *tara, int vertrag) {
+        const auto wiegen = [&](int modus, const char *grossAmount, const char *tara, int vertrag) {
             WeighingStore::SaveRequest r;
             r.nummer = ++a->nummer;
             r.adresse = lieferant;
@@ -418,8 +418,8 @@ private slots:
             for (qint64 &f : r.fahrzeug)
                 f = g().StdLNrFahrzeuge;
             r.rechnung.modus = modus;
-            r.rechnung.gewicht = c(brutto);
-            r.rechnung.leergewichtText = QString::fromLatin1(tara);
+            r.rechnung.gewicht = c(grossAmount);
+            r.rechnung.tareText = QString::fromLatin1(tara);
             r.rechnung.leergewicht = c(tara);
             r.rechnung.tm = c("30");
             r.rechnung.tmText = QStringLiteral("30");
@@ -437,7 +437,7 @@ private slots:
                         {"Fahrer", r.fahrer},
                         {"Leergewichtverwenden", modus},
                         {"Vertragslieferung", vertrag},
-                        {"Gesamtgewicht", QVariant::fromValue(c(brutto))},
+                        {"Gesamtgewicht", QVariant::fromValue(c(grossAmount))},
                         {"TM", QVariant::fromValue(c("30"))}};
             const WeighingStore::SaveResult s = WeighingStore::save(r);
             QVERIFY2(s.outcome == WeighingStore::SaveResult::Outcome::Saved, qPrintable(s.fehler.text));
@@ -542,16 +542,16 @@ private slots:
             return zeile(QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"),
                          {"LNrAenderung", "DatumAenderung", "UhrzeitAenderung"});
         };
-        const auto positionen = [&] {
+        const auto positionArray = [&] {
             return zeile(QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {"Lnummer"});
         };
         const QStringList kopfVorher = kopfzeile();
-        const QStringList positionenVorher = positionen();
+        const QStringList positionenVorher = positionArray();
         QVERIFY2(kopfVorher.contains(netto ? QStringLiteral("UstWert1=116800") : QStringLiteral("UstWert1=109100")),
                  qPrintable(kopfVorher.join(u' ')));
 
-        vorgaenge1 *w = a->oeffnen(7, JournalLink::Aendern, k);
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        vorgaenge1 *w = a->launch(7, JournalLink::Aendern, k);
+        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(a->env.dialogs().shown().size(), 0);
         const auto anders = [](const QStringList &ist, const QStringList &vorher) {
             QStringList d;
@@ -562,7 +562,7 @@ private slots:
         };
         const QStringList kopfAnders = anders(kopfzeile(), kopfVorher);
         QVERIFY2(kopfAnders.isEmpty(), qPrintable(kopfAnders.join(QStringLiteral(", "))));
-        const QStringList positionenAnders = anders(positionen(), positionenVorher);
+        const QStringList positionenAnders = anders(positionArray(), positionenVorher);
         QVERIFY2(positionenAnders.isEmpty(), qPrintable(positionenAnders.join(QStringLiteral(", "))));
     }
 

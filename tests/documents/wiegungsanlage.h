@@ -60,11 +60,11 @@ public:
         a.tmBis = c("999");
         a.ein = a.aus = true;
         const WiegungenFiltern::Angebot o =
-            WiegungenFiltern::angebot(Betrieb::datenbank(), a.datumVon, a.datumBis, journalArt);
+            WiegungenFiltern::angebot(PlantDb::plantDatabase(), a.datumVon, a.datumBis, journalArt);
         for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-            a.listen[l].eintraege = int(o.listen[l].size());
+            a.listen[l].plantEntries = int(o.listen[l].size());
             for (const WiegungenFiltern::Eintrag &e : o.listen[l])
-                a.listen[l].gewaehlt << e.schluessel;
+                a.listen[l].chosenIndex << e.schluessel;
         }
         return a;
     }

@@ -28,11 +28,11 @@ public:
         : WindowFixture({}, {.jetzt = QDateTime(QDate(2024, 12, 16), QTime(9, 0)),
                              .standardwerte = false})
     {
-        Fenster::setScreenWidthOverride(1280);
+        WindowPlacement::setScreenWidthOverride(1280);
         buehne.haupt.resize(1400, 900);
         auswertungenFensterRegistrieren();
         g().Rechte = Rights();
-        zeigen();
+        showColumn();
     }
     ~AuswertungsAnlage() override
     {
@@ -40,7 +40,7 @@ public:
         QCoreApplication::processEvents();
         buehne.schliessen();
         Report::PrinterCatalog::install(nullptr);
-        Fenster::setScreenWidthOverride(std::nullopt);
+        WindowPlacement::setScreenWidthOverride(std::nullopt);
     }
 
     using ReportSetup::exec;
@@ -56,7 +56,7 @@ protected:
     void aufbauen() { p = std::make_unique<AuswertungsAnlage>(); }
     void abbauen() { p.reset(); }
 
-    template <class W> W *oeffnen(const QString &name)
+    template <class W> W *launch(const QString &name)
     {
         if (auto *baum = qobject_cast<AusBaum *>(EvaluationTree::tree())) {
             baum->knotensetzen(name.mid(3));
@@ -105,7 +105,7 @@ protected:
     static FilterList::Entries ausAbfrage(const QString &sql)
     {
         FilterList::Entries e;
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (!q.exec(sql))
             qFatal("%s", qPrintable(sql));
         while (q.next()) {

@@ -54,7 +54,7 @@ class tst_auswertungen : public QObject, public Auswertungsbuehne
 {
     Q_OBJECT
 
-    void oeffnen(const QString &art)
+    void launch(const QString &art)
     {
         g().Auswertungsart = art;
         WindowFactory::open(WindowName::EvaluationTree);
@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, rechte);
         QFETCH(QStringList, knoten);
         g().Rechte = Rights(rechte, true);
-        oeffnen(QStringLiteral("Artikelgruppen"));
+        launch(QStringLiteral("Artikelgruppen"));
         QCOMPARE(::knoten(baum()), knoten);
         // A category the rights left out opens nothing.
         QCOMPARE(WindowFactory::find(QStringLiteral("AusArtikelgruppen")) != nullptr,
@@ -93,7 +93,7 @@ private slots:
 
     void ohneRechteAlleKnoten()
     {
-        oeffnen(QString());
+        launch(QString());
         const QStringList alle = knoten(baum());
         QCOMPARE(alle.size(), 45);
         QCOMPARE(alle.first(), QStringLiteral("Artikel"));
@@ -107,8 +107,8 @@ private slots:
             return static_cast<QTreeWidgetItem *>(nullptr);
         };
         for (QTreeWidgetItemIterator it(baum()->tvAusBaum); *it; ++it) {
-            const QString fenster = AusBaum::fensterZu((*it)->data(0, Qt::UserRole).toString());
-            QCOMPARE((*it)->isDisabled(), !fenster.isEmpty() && !EvaluationTree::has(fenster));
+            const QString labelWindow = AusBaum::fensterZu((*it)->data(0, Qt::UserRole).toString());
+            QCOMPARE((*it)->isDisabled(), !labelWindow.isEmpty() && !EvaluationTree::has(labelWindow));
         }
         QVERIFY(!item(QStringLiteral("Artikel"))->isDisabled());
         QVERIFY(!item(QStringLiteral("Schläge"))->isDisabled());
@@ -121,35 +121,35 @@ private slots:
 
     void gruppe()
     {
-        oeffnen(QStringLiteral("Bezirke"));
+        launch(QStringLiteral("Bezirke"));
         AusBaum *b = baum();
         QVERIFY(b);
-        QPointer<QWidget> liste = WindowFactory::find(QStringLiteral("AusBezirke"));
-        QVERIFY(liste);
+        QPointer<QWidget> fillList = WindowFactory::find(QStringLiteral("AusBezirke"));
+        QVERIFY(fillList);
         QCOMPARE(b->tvAusBaum->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("Bezirke"));
-        const QRect r = Fenster::rahmen(b)->geometry();
-        QCOMPARE(Fenster::rahmen(liste)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
+        const QRect r = WindowPlacement::frameOf(b)->geometry();
+        QCOMPARE(WindowPlacement::frameOf(fillList)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
 
         // A moved list returns beside the tree while another window is active.
-        Fenster::rahmen(liste)->move(600, 300);
-        static_cast<EvaluationWindow *>(liste.data())->Timer1_Timer();
-        QCOMPARE(Fenster::rahmen(liste)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
+        WindowPlacement::frameOf(fillList)->move(600, 300);
+        static_cast<EvaluationWindow *>(fillList.data())->Timer1_Timer();
+        QCOMPARE(WindowPlacement::frameOf(fillList)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
 
         // Showing the open tree again changes nothing.
         g().Auswertungsart = QStringLiteral("Touren");
         WindowFactory::open(WindowName::EvaluationTree);
-        QCOMPARE(WindowFactory::find(QStringLiteral("AusBezirke")), liste.data());
+        QCOMPARE(WindowFactory::find(QStringLiteral("AusBezirke")), fillList.data());
         QVERIFY(!WindowFactory::find(QStringLiteral("AusTouren")));
 
         // The node of the open window reopens it fresh; a heading closes it and opens nothing.
         b->knotensetzen(QStringLiteral("Bezirke"));
         QCoreApplication::processEvents();
-        QVERIFY(!liste);
-        liste = WindowFactory::find(QStringLiteral("AusBezirke"));
-        QVERIFY(liste);
+        QVERIFY(!fillList);
+        fillList = WindowFactory::find(QStringLiteral("AusBezirke"));
+        QVERIFY(fillList);
         b->knotensetzen(QStringLiteral("Stammdaten"));
         QCoreApplication::processEvents();
-        QVERIFY(!liste);
+        QVERIFY(!fillList);
         QCOMPARE(g().Auswertungsart, QStringLiteral("Stammdaten"));
 
         // The close button closes the tree and the whole group, the tree's place kept.
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(touren);
         QPointer<QWidget> eigene = EvaluationTree::show(QStringLiteral("AusMitarbeiter"));
         QVERIFY(eigene);
-        Fenster::rahmen(b)->move(40, 50);
+        WindowPlacement::frameOf(b)->move(40, 50);
         QPointer<QWidget> baumFenster = b;
         QTest::mouseClick(touren->cmdschliessen, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -172,16 +172,16 @@ private slots:
         WindowFactory::open(QStringLiteral("AusTouren"));
         QTRY_VERIFY(baum());
         QCoreApplication::processEvents();
-        QCOMPARE(Fenster::rahmen(baum())->pos(), QPoint(40, 50));
+        QCOMPARE(WindowPlacement::frameOf(baum())->pos(), QPoint(40, 50));
         int anzahl = 0;
-        for (QWidget *w : Fenster::geladeneFenster())
+        for (QWidget *w : WindowPlacement::loadedWindows())
             anzahl += w->objectName() == QLatin1String("AusTouren");
         QCOMPARE(anzahl, 1);
         QTest::keyClick(baum()->tvAusBaum, Qt::Key_Escape);
         QCoreApplication::processEvents();
         QVERIFY(!baum());
         QVERIFY(!WindowFactory::find(QStringLiteral("AusTouren")));
-        oeffnen(QStringLiteral("Touren"));
+        launch(QStringLiteral("Touren"));
 
         // Escape in the list closes the group as well.
         QWidget *neu = WindowFactory::find(QStringLiteral("AusTouren"));
@@ -206,7 +206,7 @@ private slots:
     void enterGehtWeiter()
     {
         g().EnterAlsTab = 1;
-        oeffnen(QStringLiteral("Einheiten"));
+        launch(QStringLiteral("Einheiten"));
         auto *w = qobject_cast<Katalogliste *>(WindowFactory::find(QStringLiteral("AusEinheiten")));
         QVERIFY(w);
         QTest::keyClick(w->cboFilter, Qt::Key_Return);
@@ -220,7 +220,7 @@ private slots:
         QTest::addColumn<QString>("fenster");
         QTest::addColumn<int>("filter");
         for (const CatalogueListParameters &k : Katalogliste::parameter())
-            QTest::newRow(k.fenster) << QString::fromUtf8(k.fenster) << 0;
+            QTest::newRow(k.labelWindow) << QString::fromUtf8(k.labelWindow) << 0;
         QTest::newRow("inactive") << QStringLiteral("AusArtikelgruppen") << 1;
         QTest::newRow("all but the built-in row") << QStringLiteral("AusZapfsäulen") << 2;
     }
@@ -232,13 +232,13 @@ private slots:
         QFETCH(int, filter);
         const CatalogueListParameters &k = *Katalogliste::parameter(fenster);
         const QString tabelle = QString::fromUtf8(k.tabelle);
-        const QString ordnung = QString::fromUtf8(k.ordnung);
+        const QString sortOrder = QString::fromUtf8(k.sortOrder);
         Clock::set(QDateTime(QDate(2024, 12, 16), QTime(9, 0)));
         // The rows already there stand aside as built-in rows, which no filter prints.
         p->exec(QStringLiteral("UPDATE \"%1\" SET Aktiv = -1").arg(tabelle));
         const auto zeile = [&](const QString &nummer, const QString &name, int aktiv) {
             p->exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\", Bezeichnung, Aktiv) VALUES (?, ?, ?)")
-                        .arg(tabelle, ordnung),
+                        .arg(tabelle, sortOrder),
                     {nummer, name, aktiv});
         };
         zeile(QStringLiteral("9997"), QStringLiteral("Zweite Aktive"), 1);
@@ -256,10 +256,10 @@ private slots:
         w->cboFilter->setCurrentIndex(filter);
         w->druck->cboLL_Click(Ausgabemodus::Pdf);
 
-        const QString datei =
+        const QString plantFileName =
             QDir(p->exporte()).filePath(QString::fromUtf8(k.bericht) + QStringLiteral("_16.12.2024.PDF"));
-        QFile f(datei);
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(datei));
+        QFile f(plantFileName);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(plantFileName));
         const QString text = PdfText::read(f.readAll()).pages.join(u'\n');
         const QStringList erwartet = filter == 0   ? QStringList{"Erste Aktive", "Zweite Aktive"}
                                      : filter == 1 ? QStringList{"Ruhende"}

@@ -103,7 +103,7 @@ class tst_fuetterungsauswertungen : public QObject, public Auswertungsbuehne
 
     AusBefuellungen *befuellungen()
     {
-        auto *w = oeffnen<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
+        auto *w = launch<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
         if (w)
             w->cmdMonat->click();
         return w;
@@ -112,20 +112,20 @@ class tst_fuetterungsauswertungen : public QObject, public Auswertungsbuehne
     // The diary's printed rows in order, each "name unit half day1 ... day16 sum".
     static QStringList tagebuchZeilen(const QString &text)
     {
-        const QStringList zeilen = text.split(u'\n');
+        const QStringList positionRows = text.split(u'\n');
         QStringList out;
-        for (qsizetype i = zeilen.indexOf(QStringLiteral("Summe")) + 1; i >= 1 && i + 20 <= zeilen.size(); i += 20) {
-            if (!zeilen[i + 2].endsWith(u'.'))
+        for (qsizetype i = positionRows.indexOf(QStringLiteral("Summe")) + 1; i >= 1 && i + 20 <= positionRows.size(); i += 20) {
+            if (!positionRows[i + 2].endsWith(u'.'))
                 break;
-            out << zeilen.mid(i, 20).join(u' ');
+            out << positionRows.mid(i, 20).join(u' ');
         }
         return out;
     }
     // "Mais|t|0|16=1,6|1,6" written out as the diary prints it: the block's half, the sixteen day
     // columns (those not named are 0) and the sum.
-    static QString tagebuchZeile(const QString &kurz)
+    static QString tagebuchZeile(const QString &shortText)
     {
-        const QStringList t = kurz.split(u'|');
+        const QStringList t = shortText.split(u'|');
         QStringList tage(16, QStringLiteral("0"));
         for (const QString &tag : t[3].split(u' ', Qt::SkipEmptyParts))
             tage[tag.section(u'=', 0, 0).toInt() - 1] = tag.section(u'=', 1);
@@ -141,7 +141,7 @@ private slots:
         g().JournalJahr = 2024;
         g().JournalMonat = 12;
         for (int m = 1; m <= 12; ++m)
-            g().Monatsnamen[m] = Zeitraum::monatsname(m);
+            g().Monatsnamen[m] = Period::nameOfMonth(m);
         m_nummer = 0;
         stammdaten();
         fuetterungen();
@@ -178,7 +178,7 @@ private slots:
         QFETCH(bool, zusatz);
         QFETCH(QStringList, artikel);
         QFETCH(QStringList, mischer);
-        auto *w = oeffnen<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
+        auto *w = launch<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
         QVERIFY(w);
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Befüllungen_Liste"));
         QVERIFY(w->chkkomponente->isChecked());
@@ -278,7 +278,7 @@ private slots:
         QFETCH(bool, gefuettert);
         QFETCH(QString, ziel);
         g().EnterAlsTab = 1;
-        auto *w = oeffnen<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
+        auto *w = launch<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
         QVERIFY(w);
         if (gefuettert)
             w->cmdMonat->click();
@@ -325,7 +325,7 @@ private slots:
             fuettern(t[0], nord,
                      {{t[1] == u"Mais" ? mais : guelle, t[2] == u"t" ? tonne : kilo, t[3].toUtf8().constData()}});
         }
-        auto *w = oeffnen<AusBetriebstagebuch>(QStringLiteral("AusBetriebstagebuch"));
+        auto *w = launch<AusBetriebstagebuch>(QStringLiteral("AusBetriebstagebuch"));
         QVERIFY(w);
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Aufzeichnungen_Betriebstagebuch"));
         QCOMPARE(w->cbojahr->currentData().toInt(), 2024);
@@ -341,10 +341,10 @@ private slots:
         QCOMPARE(text.isEmpty(), erwartet.isEmpty());
         if (erwartet.isEmpty())
             return;
-        QStringList zeilen;
+        QStringList positionRows;
         for (const QString &e : erwartet)
-            zeilen << tagebuchZeile(e);
-        QCOMPARE(tagebuchZeilen(text), zeilen);
+            positionRows << tagebuchZeile(e);
+        QCOMPARE(tagebuchZeilen(text), positionRows);
         QVERIFY2(text.contains(QStringLiteral("Betriebstagebuch %1 / %2").arg(monat, 2, 10, QChar(u'0')).arg(jahr)),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Zählerstand: 1.234,50")), qPrintable(text));
@@ -355,7 +355,7 @@ private slots:
     void tagebuchGrenzen()
     {
         g().JournalJahr = 1985;
-        auto *w = oeffnen<AusBetriebstagebuch>(QStringLiteral("AusBetriebstagebuch"));
+        auto *w = launch<AusBetriebstagebuch>(QStringLiteral("AusBetriebstagebuch"));
         QVERIFY(w);
         QCOMPARE(w->cbojahr->currentText(), QStringLiteral("1990"));
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine Datensätze"));

@@ -47,11 +47,11 @@ class tst_lagerauswertungen : public QObject, public Auswertungsbuehne
     void bewegung(qint64 a, qint64 ort, int belegeart, const QString &datum, const QString &zeit, int richtung,
                   double anzahl, double menge, const QVariant &tm, int lagerbewegung = 1, qint64 vorgang = 0)
     {
-        const auto roh = [](double v) { return qint64(std::llround(v * 10000)); };
+        const auto rawAt = [](double v) { return qint64(std::llround(v * 10000)); };
         p->exec("INSERT INTO Bewegungen (Vorgang, Belegeart, artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, "
                 "mengeist, TM, Lagerbewegung) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {vorgang ? QVariant(vorgang) : QVariant(), belegeart, a, ort, datum, zeit, richtung, roh(anzahl),
-                 roh(menge), tm.isNull() ? QVariant() : QVariant(roh(tm.toDouble())), lagerbewegung});
+                {vorgang ? QVariant(vorgang) : QVariant(), belegeart, a, ort, datum, zeit, richtung, rawAt(anzahl),
+                 rawAt(menge), tm.isNull() ? QVariant() : QVariant(rawAt(tm.toDouble())), lagerbewegung});
     }
     qint64 beleg(const QString &datum1, const QString &datum2)
     {
@@ -102,10 +102,10 @@ class tst_lagerauswertungen : public QObject, public Auswertungsbuehne
         QFile f(QDir(p->exporte()).filePath(QStringLiteral("16.12.2024_") + bericht + u'.' + endung));
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        const QByteArray roh = f.readAll();
+        const QByteArray rawAt = f.readAll();
         f.close();
         f.remove();
-        return endung == u"PDF" ? PdfText::read(roh).pages.join(u'\n') : QString::fromUtf8(roh);
+        return endung == u"PDF" ? PdfText::read(rawAt).pages.join(u'\n') : QString::fromUtf8(rawAt);
     }
 
 private slots:
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(vorher.keys.size() > 90);
         const QString bericht = QStringLiteral("Lager_Lagerbestand_Liste");
 
-        auto *w = oeffnen<Lagerauswertung>(fenster);
+        auto *w = launch<Lagerauswertung>(fenster);
         QVERIFY(w);
         QVERIFY(w->lstLieferant->pending());
         QCOMPARE(texte(w->lstLieferant), vorher.texts.mid(0, w->lstLieferant->count()));
@@ -164,19 +164,19 @@ private slots:
         }
         w->close();
 
-        w = oeffnen<Lagerauswertung>(fenster);
+        w = launch<Lagerauswertung>(fenster);
         QVERIFY(w->lstLieferant->pending());
         const qint64 raus = schluessel(w->lstLieferant).at(1);
         w->lstLieferant->item(1)->setSelected(false);
         QVERIFY(!w->lstLieferant->pending());
         QCOMPARE(schluessel(w->lstLieferant), vorher.keys);
-        QList<qint64> gewaehlt = vorher.keys;
-        gewaehlt.removeOne(raus);
-        std::reverse(gewaehlt.begin(), gewaehlt.end());
-        QCOMPARE(w->lstLieferant->selectedKeysLastToFirst(), gewaehlt);
+        QList<qint64> chosenIndex = vorher.keys;
+        chosenIndex.removeOne(raus);
+        std::reverse(chosenIndex.begin(), chosenIndex.end());
+        QCOMPARE(w->lstLieferant->selectedKeysLastToFirst(), chosenIndex);
         w->close();
 
-        w = oeffnen<Lagerauswertung>(fenster);
+        w = launch<Lagerauswertung>(fenster);
         w->lstLieferant->clearSelection();
         QVERIFY(!w->lstLieferant->pending());
         QCOMPARE(w->lstLieferant->count(), vorher.keys.size());
@@ -196,7 +196,7 @@ private slots:
     {
         QFETCH(QString, fenster);
         bestand();
-        auto *w = oeffnen<Lagerauswertung>(fenster);
+        auto *w = launch<Lagerauswertung>(fenster);
         QVERIFY(w);
         QCOMPARE(texte(w->lstLager), (QStringList{"Halle", "Mischer", "Silo"}));
         QCOMPARE(w->lstLager->selectedTextsLastToFirst(), (QStringList{"Silo", "Halle"}));
@@ -242,12 +242,12 @@ private slots:
             const qint64 ohneArt = lager(QStringLiteral("Ohne Art"), QVariant());
             bewegung(weizen, ohneArt, 1, "20240101", "000000", 1, 1, 1, QVariant());
         }
-        auto *w = oeffnen<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
+        auto *w = launch<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
         QVERIFY(w);
         waehlen(w->lstLager, vorher);
         w->cmdLager->click();
-        QStringList gewaehlt = w->lstLager->selectedTextsLastToFirst();
-        QCOMPARE(gewaehlt, nachher);
+        QStringList chosenIndex = w->lstLager->selectedTextsLastToFirst();
+        QCOMPARE(chosenIndex, nachher);
     }
 
     // The stock on the key date in the exported list for choices of lists, kinds and key date.
@@ -281,7 +281,7 @@ private slots:
         QFETCH(QStringList, gedruckt);
         QFETCH(QStringList, fehlt);
         bestand();
-        auto *w = oeffnen<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
+        auto *w = launch<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
         QVERIFY(w);
         QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20241216"));
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Lager_Lagerbestand_Liste"));
@@ -339,7 +339,7 @@ private slots:
     void berichtszeile()
     {
         bestand();
-        auto *w = oeffnen<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
+        auto *w = launch<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
         QVERIFY(w);
         w->GlobalerFilter();
         w->ArtikelSuchen();
@@ -384,7 +384,7 @@ private slots:
     void papier()
     {
         bestand();
-        auto *w = oeffnen<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
+        auto *w = launch<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
         QVERIFY(w);
         QTemporaryDir ordner;
         Report::PrinterCatalog::install(
@@ -427,7 +427,7 @@ private slots:
         bewegung(mais, mischer, 28, "20241203", "080000", 1, 1, 70, QVariant(), 1, v1);
         bewegung(strom, halle, 28, "20241203", "080000", 1, 1, 5, QVariant(), 0, v1);
         bewegung(guelle, silo, 28, "20241130", "080000", 1, 1, 30, QVariant(), 1, v2);
-        auto *w = oeffnen<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
+        auto *w = launch<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
         QVERIFY(w);
         QVERIFY(w->optRechnungsdatum->isChecked());
         QCOMPARE(w->cmdMonat->text(), QStringLiteral("Dezember"));
@@ -465,7 +465,7 @@ private slots:
     // "Alle" starts at the first dated movement of any kind, or today without one.
     void alleKnopf()
     {
-        auto *w = oeffnen<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
+        auto *w = launch<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
         QVERIFY(w);
         w->cmdAlle->click();
         QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20241216"));
@@ -501,7 +501,7 @@ private slots:
         QFETCH(QStringList, kette);
         bestand();
         g().EnterAlsTab = 1;
-        auto *w = oeffnen<Lagerauswertung>(fenster);
+        auto *w = launch<Lagerauswertung>(fenster);
         QVERIFY(w);
         if (auto *b = qobject_cast<AusLagerbewegung *>(w))
             b->optLieferdatum->setChecked(true);
@@ -542,7 +542,7 @@ private slots:
         bestand();
         bewegung(weizen, halle, 28, "20241203", "080000", 1, 1, 200, 20, 1,
                  beleg(QStringLiteral("20241203"), QStringLiteral("20241203")));
-        auto *w = oeffnen<Lagerauswertung>(fenster);
+        auto *w = launch<Lagerauswertung>(fenster);
         QVERIFY(w);
         w->cmdMonat->click();
         if (!daten) {

@@ -60,14 +60,14 @@ public:
     }
     QSqlRecord kopf(qint64 lnummer) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {lnummer});
         return q.next() ? q.record() : QSqlRecord();
     }
     // The movements of a head in the order written.
     QList<QSqlRecord> bewegungen(qint64 vorgang) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by Lnummer"), {vorgang});
         QList<QSqlRecord> r;
         while (q.next())

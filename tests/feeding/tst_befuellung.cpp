@@ -32,13 +32,13 @@ Currency wert(const NumberField *f)
     return f->value().value_or(Currency());
 }
 
-class Fenster : public FeedingPlant
+class WindowPlacement : public FeedingPlant
 {
 public:
-    Fenster() : FeedingPlant({Editor})
+    WindowPlacement() : FeedingPlant({Editor})
     {
         befuellungFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
 
     // A stored feeding of `n` positions of MAIS from the Silo: position i fed i t of a target of
@@ -53,12 +53,12 @@ public:
         for (int i = 1; i <= n; ++i)
             f.components.append(
                 {i, mais, 0, 0, 0, tonne, c("30"), Currency::fromInt(i + 1), Currency::fromInt(i), silo});
-        return *FeedingStore::write(Betrieb::datenbank(), f);
+        return *FeedingStore::write(PlantDb::plantDatabase(), f);
     }
 
-    befuellung *oeffnen(int aktion, qint64 schluessel = 0)
+    befuellung *launch(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<befuellung>(Editor, 25, aktion, schluessel, QStringLiteral("Befüllung"));
+        return WindowFixture::launch<befuellung>(Editor, 25, aktion, schluessel, QStringLiteral("Befüllung"));
     }
 };
 
@@ -94,7 +94,7 @@ private slots:
         QFETCH(double, nummer);
         QFETCH(bool, lesbar);
         QFETCH(int, erwartet);
-        Fenster a;
+        WindowPlacement a;
         a.beleg(1, 1);
         const qint64 eigener = a.beleg(2, 1);
         if (!lesbar)
@@ -103,7 +103,7 @@ private slots:
         FeedingStore::Feeding f = FeedingStore::ausFenster(aktion, aktion == 3 ? eigener : 0);
         f.art = art;
         f.nummer = nummer;
-        const FeedingStore::SaveResult p = FeedingStore::checkSave(Betrieb::datenbank(), {f, 2});
+        const FeedingStore::SaveResult p = FeedingStore::checkSave(PlantDb::plantDatabase(), {f, 2});
         QCOMPARE(int(p.outcome), erwartet);
         QCOMPARE(bool(p.fehler), !lesbar);
         if (lesbar)
@@ -120,9 +120,9 @@ private slots:
     // into the row, the sums in kg, and the save of the head with one movement pair.
     void neu()
     {
-        Fenster a;
+        WindowPlacement a;
         a.beleg(5, 1);
-        befuellung *w = a.oeffnen(JournalLink::Neu);
+        befuellung *w = a.launch(JournalLink::Neu);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(6));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
         QCOMPARE(w->cbomischer->text(), QStringLiteral(" 91 Mischer"));
@@ -180,10 +180,10 @@ private slots:
         QFETCH(QString, getippt);
         QFETCH(bool, eigeneEingebaut);
         QFETCH(QString, gezeigt);
-        Fenster a;
+        WindowPlacement a;
         if (eigeneEingebaut)
             a.exec("update Artikel set lagerstelle = ? where \"kürzel\" = 'MAIS'", {g().StdLNrLagerstellen});
-        befuellung *w = a.oeffnen(JournalLink::Neu);
+        befuellung *w = a.launch(JournalLink::Neu);
         FeedingPlant::tippen(w->cboArtikel[0], komponente, w->txtTM[0]);
         FeedingPlant::tippen(w->txtmengeist[0], QStringLiteral("2"), w->cbolagerstelle[0]);
         FeedingPlant::tippen(w->cbolagerstelle[0], getippt, w->txtmengeist[0]);
@@ -220,10 +220,10 @@ private slots:
         QFETCH(QString, datum);
         QFETCH(int, vorzeichen);
         QFETCH(int, koepfe);
-        Fenster a;
+        WindowPlacement a;
         a.exec("update Einstellungen set biovorluxverwenden = 1");
         const qint64 k = a.beleg(3, 2);
-        befuellung *w = a.oeffnen(aktion, k);
+        befuellung *w = a.launch(aktion, k);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
         QCOMPARE(w->txtdatum->value(), datum);
         QCOMPARE(wert(w->txtmengeist[1]), Currency::fromInt(2 * vorzeichen));
@@ -248,7 +248,7 @@ private slots:
 
     // The sums count every position: those scrolled out of view from the array, the visible
     // rows from what they show; an emptied dry matter adds nothing to the dry-matter sums.
-    void summen_data()
+    void sumFields_data()
     {
         QTest::addColumn<int>("erste");
         QTest::addColumn<bool>("tmLeeren");
@@ -261,15 +261,15 @@ private slots:
         QTest::newRow("last rows shown, first visible dry matter emptied") << 3 << true << "15600"
                                                                            << "18300";
     }
-    void summen()
+    void sumFields()
     {
         QFETCH(int, erste);
         QFETCH(bool, tmLeeren);
         QFETCH(QString, tmIst);
         QFETCH(QString, tmSoll);
-        Fenster a;
+        WindowPlacement a;
         a.exec("update Einstellungen set biovorluxverwenden = 1");
-        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 10));
+        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 10));
         QCOMPARE(w->vsb1->maximum(), 3);
         w->vsb1->setValue(erste);
         QCOMPARE(w->panPos[0]->text(), QString::number(erste));
@@ -293,7 +293,7 @@ private slots:
     // Leaving a look-up resolves the typed text in its list: by name, then by short name or by
     // the number in its first three characters; exactly, letter case included. A leave towards
     // the date field checks nothing.
-    void verlassen_data()
+    void leaveLookupField_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("text");
@@ -353,14 +353,14 @@ private slots:
                                      << ""
                                      << "Mischer";
     }
-    void verlassen()
+    void leaveLookupField()
     {
         QFETCH(QString, feld);
         QFETCH(QString, text);
         QFETCH(QString, ergebnis);
         QFETCH(QString, meldung);
-        Fenster a;
-        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
+        WindowPlacement a;
+        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 1));
         auto *f = w->findChild<LookupCombo *>(feld);
         QVERIFY(f);
         if (!meldung.isEmpty())
@@ -418,9 +418,9 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(QString, text);
         QFETCH(QString, meldung);
-        Fenster a;
+        WindowPlacement a;
         a.exec("update Einstellungen set biovorluxverwenden = 1");
-        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
+        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 1));
         w->MengenFormat(4);
         auto *f = w->findChild<QLineEdit *>(feld);
         QVERIFY(f);
@@ -465,10 +465,10 @@ private slots:
         QFETCH(bool, steuerung);
         QFETCH(QString, von);
         QFETCH(QString, nach);
-        Fenster a;
+        WindowPlacement a;
         g().EnterAlsTab = 1;
         a.exec("update Einstellungen set biovorluxverwenden = ?", {steuerung ? 1 : 0});
-        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 2));
+        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 2));
         auto *start = w->findChild<QWidget *>(von);
         auto *ziel = w->findChild<QWidget *>(nach);
         QVERIFY(start && ziel);
@@ -487,8 +487,8 @@ private slots:
     // A row field entered before its component says so and sends the focus to the component.
     void ohneKomponente()
     {
-        Fenster a;
-        befuellung *w = a.oeffnen(JournalLink::Neu);
+        WindowPlacement a;
+        befuellung *w = a.launch(JournalLink::Neu);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("zuerst eine Komponente"));
         w->txtTM[0]->setFocus();
         a.alleMeldungen();
@@ -500,11 +500,11 @@ private slots:
     // nothing is written.
     void nummer()
     {
-        Fenster a;
+        WindowPlacement a;
         a.beleg(8, 1);
         const qint64 k = a.beleg(3, 1);
         for (int aktion : {int(JournalLink::Neu), int(JournalLink::Aendern)}) {
-            befuellung *w = a.oeffnen(aktion, k);
+            befuellung *w = a.launch(aktion, k);
             if (aktion == JournalLink::Neu)
                 FeedingPlant::tippen(w->cboArtikel[0], QStringLiteral("MAIS"), w->txtmengeist[0]);
             w->txtbelegnummer->setValue(Currency::fromInt(8));
@@ -520,8 +520,8 @@ private slots:
     // ">>" with a failing check says "Fehler" after the field's own message; "<<" says nothing more.
     void blaetternMitFehler()
     {
-        Fenster a;
-        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
+        WindowPlacement a;
+        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 1));
         for (QPushButton *b : {w->cmdweiter, w->cmdzurueck}) {
             a.env.dialogs().clear();
             w->txtbelegnummer->setValue(Currency());
@@ -536,7 +536,7 @@ private slots:
             if (b == w->cmdweiter) {
                 const auto &box = a.env.dialogs().shown().last();
                 QCOMPARE(box.text, QStringLiteral("Fehler"));
-                QCOMPARE(box.title, g().Programmtitel);
+                QCOMPARE(box.title, g().ProgramTitle);
                 QCOMPARE(box.icon, Dialogs::Icon::None);
             }
             w->txtbelegnummer->setValue(Currency::fromInt(3));
@@ -547,9 +547,9 @@ private slots:
     // nothing and finds OK disabled; without a mixer a new feeding cannot start.
     void fehlschlaege()
     {
-        Fenster a;
+        WindowPlacement a;
         const qint64 k = a.beleg(3, 2);
-        befuellung *w = a.oeffnen(JournalLink::Aendern, k);
+        befuellung *w = a.launch(JournalLink::Aendern, k);
         w->txtmengeist[0]->setValue(c("9"));
         a.exec("create trigger kaputt before insert on Bewegungen begin select raise(abort, 'kaputt'); end");
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
@@ -564,7 +564,7 @@ private slots:
         g().Rechte = Rights(QString(8, u'2') + QStringLiteral("1"), true);
         a.exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                {g().StdLNrKunden, QString(8, u'2') + QStringLiteral("1")});
-        w = a.oeffnen(JournalLink::Aendern, k);
+        w = a.launch(JournalLink::Aendern, k);
         QVERIFY(!w->cmdok->isEnabled());
         w->txtmengeist[0]->setValue(c("9"));
         w->felderspeichern();
@@ -573,7 +573,7 @@ private slots:
 
         a.exec("update Lagerstellen set Art = 0");
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein aktiver Mischer"));
-        a.oeffnen(JournalLink::Neu);
+        a.launch(JournalLink::Neu);
         a.alleMeldungen();
         QCOMPARE(a.env.dialogs().pending(), 0);
     }

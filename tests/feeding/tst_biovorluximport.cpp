@@ -25,12 +25,12 @@ class JournalProbe : public JournalLink
 {
 public:
     QStringList rufe;
-    JournalProbe() { JournalLink::anmelden(this); }
-    ~JournalProbe() override { JournalLink::abmelden(this); }
+    JournalProbe() { JournalLink::signOn(this); }
+    ~JournalProbe() override { JournalLink::signOff(this); }
     std::optional<qint64> browse(int) override { return std::nullopt; }
-    void aktualisieren() override { rufe << QStringLiteral("aktualisieren"); }
-    void fokusZurueck() override {}
-    void periodeAlle() override { rufe << QStringLiteral("periodeAlle"); }
+    void refreshView() override { rufe << QStringLiteral("aktualisieren"); }
+    void focusBack() override {}
+    void periodAll() override { rufe << QStringLiteral("periodeAlle"); }
 };
 
 // The import of the feeding controller's days, against the simulated controller: what it asks,
@@ -43,14 +43,14 @@ class tst_biovorluximport : public QObject
     VorluxSimulator sim;
     // What the import's line wrote, and "|zu" where it was closed.
     std::shared_ptr<QByteArray> mitschrift;
-    bool oeffnen = true;
+    bool launch = true;
 
     using E = VorluxSimulator::Eintrag;
     static E eintrag(const char *name, quint32 menge) { return {VorluxSimulator::name(name), menge}; }
 
     QString log() const
     {
-        QFile f(Datei::imProgrammordner(Datei::ImportProtokoll));
+        QFile f(File::inProgramFolder(File::ImportLog));
         return f.open(QIODevice::ReadOnly) ? Files::fromCp1252(f.readAll()) : QString();
     }
     QStringList logtexte() const
@@ -61,11 +61,11 @@ class tst_biovorluximport : public QObject
             r << l.mid(20).chopped(1); // each line ends with a blank
         return r;
     }
-    int anfragen(quint8 befehl, int tag) const
+    int anfragen(quint8 command, int tag) const
     {
         int n = 0;
-        for (const QByteArray &r : sim.rahmen)
-            if (quint8(r.at(1)) == befehl && r.mid(r.size() - 6, 3).toInt() == tag)
+        for (const QByteArray &r : sim.frameOf)
+            if (quint8(r.at(1)) == command && r.mid(r.size() - 6, 3).toInt() == tag)
                 ++n;
         return n;
     }
@@ -74,7 +74,7 @@ class tst_biovorluximport : public QObject
     QStringList gebucht() const
     {
         QStringList r;
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q,
                   QStringLiteral("select v.datum1, a.\"kürzel\", b.mengeist * e.faktor from \"Vorgänge\" v "
                                  "join Bewegungen b on b.Vorgang = v.Lnummer join Artikel a on a.Lnummer = b.artikel "
@@ -88,7 +88,7 @@ class tst_biovorluximport : public QObject
         return r;
     }
     // As the journal's import command does for the feedings.
-    void starten() { QVERIFY(JournalImporte::ausfuehren(25)); }
+    void starten() { QVERIFY(JournalImports::runImport(25)); }
 
 private slots:
     void init()
@@ -99,18 +99,18 @@ private slots:
         sim = {};
         sim.tage = {{QDate(2024, 3, 1), {eintrag("  MAIS", 2000), eintrag("", 0), eintrag("GUELLE", 1000)}},
                     {QDate(2024, 3, 2), {eintrag("MAIS", 1234)}}};
-        oeffnen = true;
+        launch = true;
         mitschrift = std::make_shared<QByteArray>();
-        VorluxTelegramm::leitung() = [this] {
+        VorluxTelegramm::serialLineFactory() = [this] {
             auto l = std::make_unique<FakeSerialLine>();
-            l->oeffnenMoeglich = oeffnen;
+            l->oeffnenMoeglich = launch;
             l->geraet = [this](const QByteArray &b) { return sim.antwort(b); };
             l->mitschrift = mitschrift;
             return l;
         };
         feedingImportRegistrieren();
         Waiter::useVirtualClock(true);
-        QFile::remove(Datei::imProgrammordner(Datei::ImportProtokoll));
+        QFile::remove(File::inProgramFolder(File::ImportLog));
     }
     void cleanup()
     {
@@ -126,7 +126,7 @@ private slots:
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("2 Befüllungen wurden importiert."));
         starten();
         QCOMPARE(p->koepfe(), 3);
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("select Lnummer, nummer, datum1, Mengensumme, mengensumme2, kommastellenmenge, "
                                     "lagerstelle from \"Vorgänge\" where Art = 25 and nummer > 41 order by nummer"));
         QVERIFY(q.next());
@@ -154,19 +154,19 @@ private slots:
         QVERIFY(logtexte().contains(QStringLiteral("Befüllung: 1 MAIS       2000")));
         QVERIFY(logtexte().contains(QStringLiteral("Speichern: Bewegung 3 GUELLE      1000")));
         QCOMPARE(logtexte().constLast(), QStringLiteral("Ende Import ") + QString(40, u'-'));
-        QVERIFY(mitschrift->endsWith(VorluxTelegramm::ende() + "|zu"));
+        QVERIFY(mitschrift->endsWith(VorluxTelegramm::telegramEnd() + "|zu"));
 
         // The journal shows every period again, then its list with the new feedings.
         JournalProbe journal;
-        sim.rahmen.clear();
+        sim.frameOf.clear();
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine neuen Befüllungen"));
         starten();
         QCOMPARE(p->koepfe(), 3);
         QCOMPARE(journal.rufe, QStringList({"periodeAlle", "aktualisieren"}));
         QCOMPARE(anfragen(0xF1, 1), 1);
         QCOMPARE(anfragen(0xF2, 1), 0);
-        QCOMPARE(sim.rahmen.constFirst(), VorluxTelegramm::beginn());
-        QCOMPARE(sim.rahmen.constLast(), VorluxTelegramm::ende());
+        QCOMPARE(sim.frameOf.constFirst(), VorluxTelegramm::telegramStart());
+        QCOMPARE(sim.frameOf.constLast(), VorluxTelegramm::telegramEnd());
     }
 
     // The ways a run ends early: what the user is told, what the controller got, what stays booked.
@@ -209,12 +209,12 @@ private slots:
         else if (fall == u"faktor")
             p->exec("update Einheiten set faktor = 0 where Lnummer = ?", {p->tonne});
         else if (fall == u"port")
-            oeffnen = false;
+            launch = false;
         else if (fall == u"mischer")
             p->exec("update Lagerstellen set Art = 0");
         // Day 2 books MAIS in t, so a factor of 0 fails day 2 only: move day 1 to kg components.
         if (fall == u"faktor")
-            sim.tage[0].eintraege = {eintrag("GUELLE", 1000)};
+            sim.tage[0].plantEntries = {eintrag("GUELLE", 1000)};
         JournalProbe journal;
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         starten();
@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(l, QStringList({QStringLiteral("Beginn Import ") + QString(40, u'-'),
                                      QStringLiteral("Senden: 02 F7 3F 39 03"), logzeile}));
         } else {
-            QVERIFY(mitschrift->endsWith(VorluxTelegramm::ende() + "|zu"));
+            QVERIFY(mitschrift->endsWith(VorluxTelegramm::telegramEnd() + "|zu"));
         }
         if (fall == u"stumm")
             QCOMPARE(anfragen(0xF1, 1), 10);
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(l.contains(QStringLiteral("Abbruch: keine Antwort")));
         QVERIFY(!l.contains(QStringLiteral("Speichern: Vorgang 3 20240403")));
         QCOMPARE(l.constLast(), QStringLiteral("Ende Import ") + QString(40, u'-'));
-        QVERIFY(mitschrift->endsWith(VorluxTelegramm::ende() + "|zu"));
+        QVERIFY(mitschrift->endsWith(VorluxTelegramm::telegramEnd() + "|zu"));
 
         sim.verstummt = false;
         sim.verstummtNach = {};
@@ -321,7 +321,7 @@ private slots:
             QCOMPARE(boxen.log.constLast(), QStringLiteral("close"));
         }
         QCOMPARE(gebucht(), zuerst);
-        QVERIFY(mitschrift->endsWith(VorluxTelegramm::ende() + "|zu"));
+        QVERIFY(mitschrift->endsWith(VorluxTelegramm::telegramEnd() + "|zu"));
 
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("%1 Befüllungen wurden importiert.")
                                                                 .arg(3 - zuerst.size()));
@@ -346,20 +346,20 @@ private slots:
         const int halten = ::open(pty.geraet().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         QVERIFY(halten >= 0);
         PortLine com;
-        BioVorluxImport import(com, Betrieb::datenbank());
+        BioVorluxImport import(com, PlantDb::plantDatabase());
         import.setWartezeit(40);
         QTimer::singleShot(0, &pty, [&pty] { pty.horchen(); });
         import.gespraech();
         qunsetenv("FERMO_SERIAL_COM3");
         QCOMPARE(import.tage()[1].datum, QStringLiteral("20240506"));
         QCOMPARE(import.tage()[1].mengensumme, Currency::fromInt(1500));
-        QByteArray erwartet = VorluxTelegramm::beginn() + VorluxTelegramm::datumsanfrage(1);
+        QByteArray erwartet = VorluxTelegramm::telegramStart() + VorluxTelegramm::dateRequest(1);
         for (int k = 1; k <= 20; ++k)
-            erwartet += VorluxTelegramm::befuellungsanfrage(k, 1);
+            erwartet += VorluxTelegramm::fillingRequest(k, 1);
         for (int a = 1; a <= 10; ++a)
-            erwartet += VorluxTelegramm::datumsanfrage(2);
-        erwartet += VorluxTelegramm::ende();
-        QTRY_COMPARE(pty.empfangen.toHex(' '), erwartet.toHex(' '));
+            erwartet += VorluxTelegramm::dateRequest(2);
+        erwartet += VorluxTelegramm::telegramEnd();
+        QTRY_COMPARE(pty.receive.toHex(' '), erwartet.toHex(' '));
         ::close(halten);
     }
 };

@@ -17,14 +17,14 @@ class tst_einbiovorlux : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    einbiovorlux *oeffnen()
+    einbiovorlux *launch()
     {
-        f->oeffnen(QStringLiteral("BIO-Vorlux"));
+        f->launch(QStringLiteral("BIO-Vorlux"));
         return EinstellungenFixture::seite<einbiovorlux>(QStringLiteral("einbiovorlux"));
     }
     static QString gespeichert()
     {
-        return spalten(QStringLiteral("Einstellungen"), QStringLiteral("biovorluxverwenden, Comportbiovorlux"));
+        return gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("biovorluxverwenden, Comportbiovorlux"));
     }
 
 private slots:
@@ -49,10 +49,10 @@ private slots:
     void rundreise()
     {
         QFETCH(QString, vorher);
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(
             QStringLiteral("UPDATE Einstellungen SET (biovorluxverwenden, Comportbiovorlux) = (%1)").arg(vorher)));
-        einbiovorlux *d = oeffnen();
+        einbiovorlux *d = launch();
         QVERIFY(d);
         QTEST(d->cbocomport->currentIndex(), "index");
         QTEST(d->chkBioVorlux->isChecked(), "an");
@@ -71,9 +71,9 @@ private slots:
     // Cancel restores what is stored and keeps the page; the next click closes the navigator.
     void abbrechen()
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(QStringLiteral("UPDATE Einstellungen SET biovorluxverwenden = 0, Comportbiovorlux = 0")));
-        einbiovorlux *d = oeffnen();
+        einbiovorlux *d = launch();
         QVERIFY(d);
         d->cbocomport->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(d->SpeicherStatus, 1);
@@ -91,20 +91,20 @@ private slots:
 
     // The start and end frames at 19200 baud on the chosen port, saved or not; without a port
     // the message with its number, and no change either way.
-    void porttest()
+    void testPort()
     {
         PtyTerminal pty;
         if (pty.geraet().isEmpty())
             QSKIP("no pseudo-terminal here");
         qputenv("FERMO_SERIAL_COM4", pty.geraet().toLocal8Bit());
-        einbiovorlux *d = oeffnen();
+        einbiovorlux *d = launch();
         QVERIFY(d);
         const int halten = ::open(pty.geraet().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         QVERIFY(halten >= 0);
         pty.horchen();
         d->cbocomport->setCurrentIndex(3);
         d->cmdcomporttest->click();
-        QTRY_COMPARE(pty.empfangen.toHex(' '), QByteArray("02 f6 3f 38 03 02 f7 3f 39 03"));
+        QTRY_COMPARE(pty.receive.toHex(' '), QByteArray("02 f6 3f 38 03 02 f7 3f 39 03"));
         ::close(halten);
         qunsetenv("FERMO_SERIAL_COM4");
 

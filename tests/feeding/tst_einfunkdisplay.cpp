@@ -16,21 +16,21 @@ class tst_einfunkdisplay : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    einfunkdisplay *oeffnen(const QString &gespeichert = {})
+    einfunkdisplay *launch(const QString &gespeichert = {})
     {
         if (!gespeichert.isEmpty()) {
-            QSqlQuery q(Betrieb::datenbank());
+            QSqlQuery q(PlantDb::plantDatabase());
             if (!q.exec(QStringLiteral("UPDATE Einstellungen SET (funkdisplayverwenden, Comportfunkdisplay, "
                                        "Comportmischer) = (%1)")
                             .arg(gespeichert)))
                 return nullptr;
         }
-        f->oeffnen(QStringLiteral("Funkdisplay"));
+        f->launch(QStringLiteral("Funkdisplay"));
         return EinstellungenFixture::seite<einfunkdisplay>(QStringLiteral("einfunkdisplay"));
     }
     static QString gespeichert()
     {
-        return spalten(QStringLiteral("Einstellungen"),
+        return gridColumns(QStringLiteral("Einstellungen"),
                        QStringLiteral("funkdisplayverwenden, Comportfunkdisplay, Comportmischer"));
     }
 
@@ -63,9 +63,9 @@ private slots:
     void rundreise()
     {
         QFETCH(QString, vorher);
-        einfunkdisplay *d = oeffnen(vorher);
+        einfunkdisplay *d = launch(vorher);
         QVERIFY(d);
-        QCOMPARE(eintraege(d->cbocomportmischer), eintraege(d->cbocomport));
+        QCOMPARE(plantEntries(d->cbocomportmischer), plantEntries(d->cbocomport));
         QCOMPARE(d->cbocomport->count(), 32);
         QCOMPARE(d->cbocomport->itemText(0), QStringLiteral("COM 1"));
         QCOMPARE(d->cbocomport->itemText(31), QStringLiteral("COM 32"));
@@ -90,7 +90,7 @@ private slots:
     // Escape closes the settings window.
     void aendernUndEscape()
     {
-        einfunkdisplay *d = oeffnen(QStringLiteral("0, 0, 1"));
+        einfunkdisplay *d = launch(QStringLiteral("0, 0, 1"));
         QVERIFY(d);
         d->chkverwenden->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(d->SpeicherStatus, 1);
@@ -118,7 +118,7 @@ private slots:
     void enter()
     {
         g().EnterAlsTab = 1;
-        einfunkdisplay *d = oeffnen(QStringLiteral("0, 0, 0"));
+        einfunkdisplay *d = launch(QStringLiteral("0, 0, 0"));
         QVERIFY(d);
         const auto weiter = [](QWidget *von) {
             QTest::keyClick(von, Qt::Key_Return);

@@ -30,10 +30,10 @@ QString befehlszeilen(const QSqlDatabase &db)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT timestamp, EINBRINGUNGBFLLNG_AKTDEAKT_VAL0 FROM dbo.BFLLNG_CMD")))
         return q.lastError().text();
-    QStringList zeilen;
+    QStringList positionRows;
     while (q.next())
-        zeilen << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
-    return zeilen.join(QLatin1Char(';'));
+        positionRows << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    return positionRows.join(QLatin1Char(';'));
 }
 
 } // namespace
@@ -52,25 +52,25 @@ class tst_feedingpausesource : public QObject
     // The stand-in server: an SQLite file attached as schema `dbo` to each new connection.
     FeedingPauseSource quelle() const
     {
-        return FeedingPauseSource([datei = m_datei](const QString &name) {
+        return FeedingPauseSource([plantFileName = m_datei](const QString &name) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(QStringLiteral(":memory:"));
             if (db.open()) {
                 QSqlQuery q(db);
                 q.prepare(QStringLiteral("ATTACH DATABASE ? AS dbo"));
-                q.addBindValue(datei);
+                q.addBindValue(plantFileName);
                 q.exec();
             }
             return db;
         });
     }
 
-    void statuszeilen(const QString &zeilen)
+    void statuszeilen(const QString &positionRows)
     {
         QSqlQuery q(m_server);
         QVERIFY(q.exec(QStringLiteral("DELETE FROM dbo.BFLLNG_STAT")));
-        if (!zeilen.isEmpty())
-            QVERIFY2(q.exec(QStringLiteral("INSERT INTO dbo.BFLLNG_STAT VALUES ") + zeilen),
+        if (!positionRows.isEmpty())
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO dbo.BFLLNG_STAT VALUES ") + positionRows),
                      qPrintable(q.lastError().text()));
     }
 

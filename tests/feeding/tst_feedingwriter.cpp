@@ -18,7 +18,7 @@ Currency c(const char *text)
 
 // Three components: MAIS fed 2 of a target 3, GUELLE with a target but nothing fed, the
 // additional component fed 5 of no target.
-W::Feeding fuellen(W::Feeding f, const FeedingPlant &a)
+W::Feeding onFill(W::Feeding f, const FeedingPlant &a)
 {
     f.nummer = 9;
     f.datum1 = QStringLiteral("20240301");
@@ -82,7 +82,7 @@ private slots:
         W::Feeding f = variante == 10 ? W::ausImport() : variante == 11 ? W::ausLadelauf() : W::ausFenster(variante, 0);
         if (variante == 11)
             f.zeilenZeit = Clock::now().toString(QStringLiteral("HHmmss"));
-        const qint64 k = *W::write(Betrieb::datenbank(), fuellen(f, a));
+        const qint64 k = *W::write(PlantDb::plantDatabase(), onFill(f, a));
 
         const QSqlRecord h = a.kopf(k);
         QCOMPARE(h.value("Art").toInt(), 25);
@@ -104,14 +104,14 @@ private slots:
         QCOMPARE(b.size(), 2 * laufnummern.size());
         const QList<qint64> lager{a.silo, a.silo};
         const QList<qint64> artikel{a.mais, a.zus};
-        const QList<int> positionen{1, 4};
+        const QList<int> positionArray{1, 4};
         for (int i = 0; i < b.size(); ++i) {
             const int n = i / 2;
             const bool mischerZeile = i % 2 == 0;
             QCOMPARE(b[i].value("Richtung").toInt(), mischerZeile ? 1 : 0);
             QCOMPARE(b[i].value("lagerstelle").toLongLong(), mischerZeile ? a.mischer : lager[n]);
             QCOMPARE(b[i].value("laufnummer").toInt(), laufnummern[n]);
-            QCOMPARE(b[i].value("position").toInt(), positionen[n]);
+            QCOMPARE(b[i].value("position").toInt(), positionArray[n]);
             QCOMPARE(b[i].value("artikel").toLongLong(), artikel[n]);
             QCOMPARE(b[i].value("Belegeart").toInt(), 25);
             QCOMPARE(b[i].value("Zeit").toString(), zeilenZeit);
@@ -130,10 +130,10 @@ private slots:
     void aendern()
     {
         FeedingPlant a;
-        const QSqlDatabase db = Betrieb::datenbank();
-        const qint64 k = *W::write(db, fuellen(W::ausFenster(4, 0), a));
+        const QSqlDatabase db = PlantDb::plantDatabase();
+        const qint64 k = *W::write(db, onFill(W::ausFenster(4, 0), a));
         const int vorher = a.koepfe();
-        W::Feeding f = fuellen(W::ausFenster(3, k), a);
+        W::Feeding f = onFill(W::ausFenster(3, k), a);
         f.nummer = 10;
         f.components[0].mengeist = Currency();
         QCOMPARE(W::write(db, f), std::optional<qint64>(k));
@@ -155,8 +155,8 @@ private slots:
     void allesOderNichts()
     {
         FeedingPlant a;
-        const QSqlDatabase db = Betrieb::datenbank();
-        const qint64 k = *W::write(db, fuellen(W::ausFenster(4, 0), a));
+        const QSqlDatabase db = PlantDb::plantDatabase();
+        const qint64 k = *W::write(db, onFill(W::ausFenster(4, 0), a));
         const int koepfe = a.koepfe(), bewegungen = a.alleBewegungen();
         a.exec(qPrintable(QStringLiteral("create trigger kaputt before insert on Bewegungen when new.artikel = %1 "
                                          "begin select raise(abort, 'kaputt'); end")
@@ -164,7 +164,7 @@ private slots:
         for (int aktion : {3, 4}) {
             bool geworfen = false;
             try {
-                W::write(db, fuellen(W::ausFenster(aktion, k), a));
+                W::write(db, onFill(W::ausFenster(aktion, k), a));
             } catch (const DbError &e) {
                 geworfen = e.text.contains(QStringLiteral("kaputt"));
             }
@@ -174,7 +174,7 @@ private slots:
         }
         bool geworfen = false;
         try {
-            W::Feeding f = fuellen(W::ausImport(), a);
+            W::Feeding f = onFill(W::ausImport(), a);
             f.mischer = 999999;
             W::write(db, f);
         } catch (const DbError &) {
@@ -185,7 +185,7 @@ private slots:
 
         {
             TransactionGuard aussen(db);
-            QVERIFY(W::write(db, fuellen(W::ausImport(), a)));
+            QVERIFY(W::write(db, onFill(W::ausImport(), a)));
             aussen.rollback();
         }
         QCOMPARE(a.koepfe(), koepfe);

@@ -24,7 +24,7 @@ public:
         traktor = wert("select lnummer from Fahrzeuge where bezeichnung = 'Traktor'").toLongLong();
         exec("insert into Kunden (aktiv, status, kürzel, namenszeile, ZuordnungKunde) values (1, 0, 'KU', 'Huber', 1)");
         huber = wert("select lnummer from Kunden where kürzel = 'KU'").toLongLong();
-        stammFunksender::registrieren();
+        stammFunksender::registerImport();
         ed = editor<stammFunksender>(QStringLiteral("Funksender"));
         if (!ed)
             qFatal("fixture: no transmitter window");
@@ -60,7 +60,7 @@ void TestFunksender::rundreise()
     WindowFixture::tippen(ed->fahrzeug2.cbo->lineEdit(), QStringLiteral("Traktor"), nullptr,
                           WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->kunde.cbo->lineEdit(), QStringLiteral("Huber"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->chksenderleergewicht->setChecked(true);
     ed->cmdok->click();
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -85,7 +85,7 @@ void TestFunksender::nameMitZahl()
     stammFunksender *ed = a.ed;
     ed->cmdneu->click();
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("12"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::betreten(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.dialoge().shown().size(), 0);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
@@ -93,7 +93,7 @@ void TestFunksender::nameMitZahl()
     ed->cmdneu->click();
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral(" "), nullptr, WindowFixture::zeichenweise());
     a.dialoge().expectMessage(Dialogs::Answer::Ok);
-    WindowFixture::betreten(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.dialoge().pending(), 0);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ed->txtbezeichnung));
 }
@@ -122,12 +122,12 @@ void TestFunksender::langeListen()
     for (const auto &[l, tabelle] :
          {std::pair{&ed->schlag, "Schläge"}, std::pair{&ed->fahrzeug1, "Fahrzeuge"}, std::pair{&ed->fahrzeug3, "Fahrzeuge"}}) {
         QCOMPARE(l->dat->rowCount(), 1);
-        const QList<qint64> liste =
+        const QList<qint64> fillList =
             a.ids(QStringLiteral("select lnummer from \"%1\" where aktiv = -1 or aktiv > 0 order by nummer")
                       .arg(QString::fromUtf8(tabelle)));
-        QVERIFY(liste.size() > 150);
-        QCOMPARE(l->schluessel().toLongLong(), liste.first());
-        QCOMPARE(angeboteneListe(l->cbo), liste);
+        QVERIFY(fillList.size() > 150);
+        QCOMPARE(l->schluessel().toLongLong(), fillList.first());
+        QCOMPARE(angeboteneListe(l->cbo), fillList);
         QCOMPARE(l->dat->currentRow(), 0);
     }
     ed->txtbezeichnung->setText(QStringLiteral("Fern"));

@@ -49,34 +49,34 @@ class tst_ladelauf : public QObject
     void wiegen(qint64 kg)
     {
         mischer().antworten(
-            (Mischerwaage::Stx + QByteArray::number(kg).rightJustified(Mischerwaage::Textlaenge, ' ')).repeated(10));
-        host->tick(JT::Mischerwaage);
+            (MixerScale::Stx + QByteArray::number(kg).rightJustified(MixerScale::TextLength, ' ')).repeated(10));
+        host->tick(JT::MixerScale);
     }
     // "w500" weighs 500 kg, "S" touches Start, "N" touches ">>", "NN" touches it twice before the
     // key timer's next tick, "F" is a tick of the pause watch once the server has paused the feed-in.
     void spielen(const QString &skript)
     {
-        for (const QString &schritt : skript.split(u' ', Qt::SkipEmptyParts)) {
-            if (schritt.startsWith(u'w')) {
-                wiegen(schritt.mid(1).toLongLong());
-            } else if (schritt == u"S") {
+        for (const QString &runEditorStep : skript.split(u' ', Qt::SkipEmptyParts)) {
+            if (runEditorStep.startsWith(u'w')) {
+                wiegen(runEditorStep.mid(1).toLongLong());
+            } else if (runEditorStep == u"S") {
                 taste(FP::TasteStart);
-            } else if (schritt == u"N") {
-                taste(FP::TasteWeiter);
-            } else if (schritt == u"NN") {
-                display().antworten(QByteArray(2, char(FP::TasteWeiter)));
+            } else if (runEditorStep == u"N") {
+                taste(FP::KeyNext);
+            } else if (runEditorStep == u"NN") {
+                display().antworten(QByteArray(2, char(FP::KeyNext)));
                 host->tick(JT::Funkdisplay);
-            } else if (schritt == u"F") {
+            } else if (runEditorStep == u"F") {
                 pause.freigabe = 1;
                 host->tick(JT::Pausierungskontrolle);
             }
         }
     }
     // The booked rows, "kürzel position mengeist", the row into the mixer first.
-    QStringList zeilen()
+    QStringList positionRows()
     {
         QStringList r;
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("select a.\"kürzel\", b.position, b.laufnummer, b.mengeist, b.Richtung, "
                                     "b.lagerstelle from Bewegungen b join Artikel a on a.Lnummer = b.artikel "
                                     "order by b.Lnummer"));
@@ -105,19 +105,19 @@ private slots:
             auto l = std::make_unique<FakeSerialLine>();
             l->geraet = [this](const QByteArray &b) {
                 // Only the display's line is ever written to.
-                sim.empfangen(b);
+                sim.receive(b);
                 return QByteArray();
             };
             return l;
         };
-        Ladelauf::registrieren();
+        Ladelauf::registerImport();
         Waiter::useVirtualClock(true);
         host = std::make_unique<JournalDeviceHost>();
-        JournalDeviceHost::Geraete g;
+        JournalDeviceHost::Devices g;
         g.funkdisplayverwenden = 1;
         g.Comportfunkdisplay = 0;
         g.Comportmischer = 1;
-        host->oeffnen(g);
+        host->launch(g);
     }
     void cleanup()
     {
@@ -140,8 +140,8 @@ private slots:
     {
         QFETCH(int, freigabe);
         QCOMPARE(pause.befehle, QList<int>{FeedingPause::PauseAus});
-        QCOMPARE(mischer().settings, Mischerwaage::Einstellung);
-        QCOMPARE(display().settings, FP::Einstellung);
+        QCOMPARE(mischer().settings, MixerScale::Setting);
+        QCOMPARE(display().settings, FP::Setting);
         host->FunkdisplayFreigabe = freigabe;
         host->timer(JT::Funkdisplay)->stop();
         const qint64 vorher = Waiter::now();
@@ -156,10 +156,10 @@ private slots:
             QCOMPARE(sim.tasten.size(), 2);
             QCOMPARE(sim.tasten[0].beschriftung, QStringLiteral("Start"));
             QCOMPARE(sim.tasten[0].antwort, 1);
-            QCOMPARE(sim.tasten[0].schrift, (FunkdisplaySimulator::Schrift{3, 1, 2}));
+            QCOMPARE(sim.tasten[0].pictureFont, (FunkdisplaySimulator::Schrift{3, 1, 2}));
             QCOMPARE(sim.tasten[1].beschriftung, QStringLiteral(">>"));
             QCOMPARE(sim.tasten[1].antwort, 2);
-            QCOMPARE(sim.tasten[1].schrift, (FunkdisplaySimulator::Schrift{3, 2, 3}));
+            QCOMPARE(sim.tasten[1].pictureFont, (FunkdisplaySimulator::Schrift{3, 2, 3}));
         } else {
             QCOMPARE(sim.texte.size(), 3);
             QCOMPARE(sim.an(15, 5), QStringLiteral("Freigabe..."));
@@ -207,9 +207,9 @@ private slots:
         l.funkdisplaygewichtanzeige();
         l.funkdisplaymaterialanzeige();
         QTEST(sim.an(90, 33, 'R'), "mengentext");
-        QCOMPARE(sim.texte.value({90, 33, 'R'}).schrift, (FunkdisplaySimulator::Schrift{3, 3, 6}));
+        QCOMPARE(sim.texte.value({90, 33, 'R'}).pictureFont, (FunkdisplaySimulator::Schrift{3, 3, 6}));
         QTEST(sim.an(0, 0), "namenstext");
-        QCOMPARE(sim.texte.value({0, 0, 'L'}).schrift, (FunkdisplaySimulator::Schrift{3, 2, 3}));
+        QCOMPARE(sim.texte.value({0, 0, 'L'}).pictureFont, (FunkdisplaySimulator::Schrift{3, 2, 3}));
     }
 
     // The recipe's usable slots become the components, in slot order and without gaps.
@@ -227,7 +227,7 @@ private slots:
                  (QList<qint64>{p->mais, p->guelle, p->mais, 0}));
         QCOMPARE(l.FunkdisplayKurzbezeichnung[2], QStringLiteral("GUELLE"));
         QCOMPARE(l.FunkdisplayMenge[4], 0);
-        QVERIFY(host->timer(JT::Mischerwaage)->isActive());
+        QVERIFY(host->timer(JT::MixerScale)->isActive());
     }
 
     // Scripted runs from the Start key to the booking: what was loaded per component and what
@@ -276,9 +276,9 @@ private slots:
             artikel << p->artikel(qPrintable(k));
         rezept(artikel);
         spielen(skript);
-        QCOMPARE(zeilen(), gebucht);
+        QCOMPARE(positionRows(), gebucht);
         QCOMPARE(lauf().FunkdisplayPosition, 0);
-        QVERIFY(!host->timer(JT::Mischerwaage)->isActive());
+        QVERIFY(!host->timer(JT::MixerScale)->isActive());
         QCOMPARE(pause.befehle, (QList<int>{FeedingPause::PauseAus, FeedingPause::PauseAn, FeedingPause::PauseAus}));
         // The display is back at rest: "Start" over the key, both fields blank.
         QCOMPARE(sim.an(124, 12), QStringLiteral("Start"));
@@ -316,7 +316,7 @@ private slots:
             host->tick(JT::Pausierungskontrolle);
         QCOMPARE(sim.an(15, 5), QStringLiteral("Freigabe..."));
         QVERIFY(sim.tasten.isEmpty());
-        QCOMPARE(pause.abfragen, 3);
+        QCOMPARE(pause.runQuery, 3);
         QCOMPARE(sim.geloescht, 5);
         QCOMPARE(lauf().FunkdisplayPosition, 0);
         QVERIFY(host->timer(JT::Pausierungskontrolle)->isActive());
@@ -338,8 +338,8 @@ private slots:
         taste(FP::TasteStart);
         taste(FP::TasteStart);
         QVERIFY(host->timer(JT::Pausierungskontrolle)->isActive());
-        host->funkdisplaySchliessen();
-        for (JT t : {JT::Funkdisplay, JT::Mischerwaage, JT::Pausierungskontrolle})
+        host->closeRadioDisplay();
+        for (JT t : {JT::Funkdisplay, JT::MixerScale, JT::Pausierungskontrolle})
             QVERIFY(!host->timer(t)->isActive());
         QVERIFY(!display().isOpen() && !mischer().isOpen());
     }
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(p->koepfe(), 0);
         QCOMPARE(p->alleBewegungen(), bewegungen);
         QCOMPARE(lauf().FunkdisplayPosition, 0);
-        QVERIFY(!host->timer(JT::Mischerwaage)->isActive());
+        QVERIFY(!host->timer(JT::MixerScale)->isActive());
         QCOMPARE(pause.befehle.last(), FeedingPause::PauseAus);
         QCOMPARE(sim.an(95, 60), QStringLiteral("kg"));
         QCOMPARE(sim.tasten.size(), 2);
@@ -391,47 +391,47 @@ private slots:
         qputenv("FERMO_SERIAL_COM8", waage.geraet().toLocal8Bit());
         anzeige.befehlslaenge = &FunkdisplaySimulator::befehlslaenge;
         anzeige.antwort = [this](const QByteArray &b) {
-            sim.befehl(b);
+            sim.command(b);
             return QByteArray();
         };
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
         pause = {};
         sim = {};
         host = std::make_unique<JournalDeviceHost>();
-        JournalDeviceHost::Geraete g;
+        JournalDeviceHost::Devices g;
         g.funkdisplayverwenden = 1;
         g.Comportfunkdisplay = 6;
         g.Comportmischer = 7;
         QTimer::singleShot(0, &anzeige, [&anzeige] { anzeige.horchen(); });
-        host->oeffnen(g);
+        host->launch(g);
         qunsetenv("FERMO_SERIAL_COM7");
         qunsetenv("FERMO_SERIAL_COM8");
-        const QByteArray ruhe = FP::loeschen() + FP::schrift(3, 2, 2) + FP::textLinks(95, 60, QStringLiteral("kg")) +
-                                FP::touchTR() + FP::touchTI() + FP::touchTS() + FP::schrift(3, 1, 2) +
-                                FP::touchTaste(7, 16, 1, 2, QStringLiteral("Start")) + FP::schrift(3, 2, 3) +
+        const QByteArray ruhe = FP::loeschen() + FP::pictureFont(3, 2, 2) + FP::textLinks(95, 60, QStringLiteral("kg")) +
+                                FP::touchTR() + FP::touchTI() + FP::touchTS() + FP::pictureFont(3, 1, 2) +
+                                FP::touchTaste(7, 16, 1, 2, QStringLiteral("Start")) + FP::pictureFont(3, 2, 3) +
                                 FP::touchTaste(23, 32, 2, 2, QStringLiteral(">>"));
-        QTRY_COMPARE(anzeige.empfangen.toHex(' '), ruhe.toHex(' '));
+        QTRY_COMPARE(anzeige.receive.toHex(' '), ruhe.toHex(' '));
 
         const auto gewicht = [&waage](const char *kg) {
-            return waage.senden((Mischerwaage::Stx + QByteArray(kg).rightJustified(10, ' ')).repeated(10));
+            return waage.send((MixerScale::Stx + QByteArray(kg).rightJustified(10, ' ')).repeated(10));
         };
-        QVERIFY(anzeige.senden("\x01"));
+        QVERIFY(anzeige.send("\x01"));
         QTRY_COMPARE(pause.befehle, (QList<int>{FeedingPause::PauseAus, FeedingPause::PauseAn}));
         pause.freigabe = 1;
         QTRY_COMPARE(lauf().FunkdisplayPosition, 1);
         QVERIFY(gewicht("500.0"));
         QTRY_COMPARE(sim.an(90, 33, 'R'), QStringLiteral("  500"));
-        QVERIFY(anzeige.senden("\x02"));
+        QVERIFY(anzeige.send("\x02"));
         QTRY_COMPARE(lauf().FunkdisplayPosition, 2);
         QVERIFY(gewicht("  800"));
         QTRY_COMPARE(sim.an(90, 33, 'R'), QStringLiteral("  300"));
-        const qsizetype bisher = anzeige.empfangen.size();
-        QVERIFY(anzeige.senden("\x01"));
-        const QByteArray ende = FP::schrift(3, 1, 2) + FP::textLinks(124, 12, QStringLiteral("Start")) +
-                                FP::schrift(3, 3, 6) + FP::textRechts(90, 33, QStringLiteral("     ")) +
-                                FP::schrift(3, 2, 3) + FP::textLinks(0, 0, QString(10, u' '));
-        QTRY_COMPARE(anzeige.empfangen.mid(bisher).toHex(' '), ende.toHex(' '));
-        QCOMPARE(zeilen(), (QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 300", "GUELLE 2 300"}));
+        const qsizetype bisher = anzeige.receive.size();
+        QVERIFY(anzeige.send("\x01"));
+        const QByteArray telegramEnd = FP::pictureFont(3, 1, 2) + FP::textLinks(124, 12, QStringLiteral("Start")) +
+                                FP::pictureFont(3, 3, 6) + FP::textRight(90, 33, QStringLiteral("     ")) +
+                                FP::pictureFont(3, 2, 3) + FP::textLinks(0, 0, QString(10, u' '));
+        QTRY_COMPARE(anzeige.receive.mid(bisher).toHex(' '), telegramEnd.toHex(' '));
+        QCOMPARE(positionRows(), (QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 300", "GUELLE 2 300"}));
         QCOMPARE(pause.befehle.last(), FeedingPause::PauseAus);
     }
 };

@@ -36,10 +36,10 @@ public:
         exec("insert into Kunden (\"kürzel\", Namenszeile, aktiv, ZuordnungLieferant) values "
              "('L1', 'Landhandel Meier', 1, 1), ('L2', 'Agrar Huber', 0, 1), ('K1', 'Kunde Kurz', 1, 0)");
         artikelFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
 
-    static QSqlDatabase db() { return Betrieb::datenbank(); }
+    static QSqlDatabase db() { return PlantDb::plantDatabase(); }
     qint64 schluessel(const QString &tabelle, int nummer) const
     {
         return wert(QStringLiteral("select lnummer from \"%1\" where nummer = ?").arg(tabelle), {nummer}).toLongLong();
@@ -67,15 +67,15 @@ public:
                       {"kommapreis", 2}};
         for (auto it = felder.cbegin(); it != felder.cend(); ++it)
             f.insert(it.key(), it.value());
-        QStringList spalten, platz;
+        QStringList gridColumns, platz;
         QVariantList werte;
         for (auto it = f.cbegin(); it != f.cend(); ++it) {
-            spalten << u'"' + it.key() + u'"';
+            gridColumns << u'"' + it.key() + u'"';
             platz << QStringLiteral("?");
             const QVariant v = it.value();
             werte << (v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toSql() : v);
         }
-        exec(QStringLiteral("insert into Artikel (%1) values (%2)").arg(spalten.join(u','), platz.join(u',')), werte);
+        exec(QStringLiteral("insert into Artikel (%1) values (%2)").arg(gridColumns.join(u','), platz.join(u',')), werte);
         return wert("select lnummer from Artikel where \"kürzel\" = ?", {kuerzel}).toLongLong();
     }
 
@@ -88,15 +88,15 @@ public:
                  {n, QStringLiteral("Liste %1").arg(n), netto ? 1 : 0,
                   QStringLiteral("202401%1").arg(n, 2, 10, QChar(u'0'))});
     }
-    void preis(qint64 artikel, int liste, double preis, double preis1 = 0) const
+    void preis(qint64 artikel, int fillList, double preis, double preis1 = 0) const
     {
         exec("insert into Preise (status, artikel, preisliste, preis, preis1, preis2, preis3) values "
              "(0, ?, (select lnummer from Preislisten where nummer = ?), ?, ?, 0, 0)",
-             {artikel, liste, Currency::fromDouble(preis).toSql(), Currency::fromDouble(preis1).toSql()});
+             {artikel, fillList, Currency::fromDouble(preis).toSql(), Currency::fromDouble(preis1).toSql()});
     }
 
     // Opens the window as the main window's tool does and waits for its first activation.
-    ::artikel *oeffnen()
+    ::artikel *launch()
     {
         auto *w = qobject_cast<::artikel *>(WindowFactory::open(WindowName::Articles));
         if (!w)

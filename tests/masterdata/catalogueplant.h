@@ -12,7 +12,7 @@
 // row (number 0, `aktiv` -1) and its unique number, and a table that refers to storage places.
 struct CatalogueTables
 {
-    static QSqlDatabase plant() { return Db::connection(Betrieb::Verbindung); }
+    static QSqlDatabase plant() { return Db::connection(PlantDb::ConnectionName); }
     static void run(const QString &sql, const QVariantList &v = {})
     {
         if (const DbError e = Db::exec(plant(), sql, v))
@@ -27,7 +27,7 @@ struct CatalogueTables
     }
     static void anlegen()
     {
-        const QString stempel = QStringLiteral(
+        const QString stampsChange = QStringLiteral(
             "status integer, LNrAnlage integer, DatumAnlage text, UhrzeitAnlage text, LNrAenderung integer, "
             "DatumAenderung text, UhrzeitAenderung text");
         const QList<QPair<QString, QString>> tabellen{
@@ -42,7 +42,7 @@ struct CatalogueTables
         for (const auto &[t, extra] : tabellen) {
             run(QStringLiteral("create table \"%1\" (lnummer integer primary key autoincrement, nummer integer, "
                                "bezeichnung text, Anmerkung text, aktiv integer, %2%3)")
-                    .arg(t, stempel, extra));
+                    .arg(t, stampsChange, extra));
             run(QStringLiteral("create unique index \"%1_nummer\" on \"%1\" (nummer)").arg(t));
             run(QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status) "
                                "values (0, 'nicht zugeordnet', -1, 0)")
@@ -53,12 +53,12 @@ struct CatalogueTables
         run("create table Wiegungen (lnummer integer primary key autoincrement, "
             "Lagerstelle integer references Lagerstellen (lnummer))");
     }
-    static int zeilen(const QString &tabelle)
+    static int positionRows(const QString &tabelle)
     {
         return first(QStringLiteral("select count(*) from \"%1\"").arg(tabelle)).toInt();
     }
     // Rows numbered 1.. with these names, active unless the name starts with "-".
-    static void fuellen(const QString &tabelle, const QStringList &namen)
+    static void onFill(const QString &tabelle, const QStringList &namen)
     {
         int n = 0;
         for (QString name : namen) {
@@ -83,7 +83,7 @@ public:
             qFatal("fixture: no plant");
         anlegen();
     }
-    ~CataloguePlant() { Db::close(Betrieb::Verbindung); }
+    ~CataloguePlant() { Db::close(PlantDb::ConnectionName); }
 
     static QSqlDatabase db() { return plant(); }
     static void exec(const QString &sql, const QVariantList &v = {}) { run(sql, v); }

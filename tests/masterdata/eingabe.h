@@ -12,7 +12,7 @@
 
 // Types text into a control as the user does, character by character (umlauts too, which
 // QTest::keyClicks refuses).
-inline void schreiben(QWidget *w, const QString &text)
+inline void writeSetting(QWidget *w, const QString &text)
 {
     for (const QChar c : text) {
         QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -23,7 +23,7 @@ inline void schreiben(QWidget *w, const QString &text)
 // Enter in a control, as the user presses it there: where the focus went.
 inline QWidget *enterIn(QWidget *w)
 {
-    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w, WindowFixture::Eingabe::Maus);
     QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(w, &druck);
     QKeyEvent los(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -36,15 +36,15 @@ inline QWidget *enterIn(QWidget *w)
 // named (columns of `Kunden` set to 1).
 inline void adressenAnlegen(int anzahl, const QStringList &rollen)
 {
-    QString spalten, werte;
+    QString gridColumns, werte;
     for (const QString &r : rollen) {
-        spalten += u',' + r;
+        gridColumns += u',' + r;
         werte += QStringLiteral(", 1");
     }
     for (int i = 0; i < anzahl; ++i) {
         const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
         WindowFixture::exec(
-            QStringLiteral("insert into Kunden (aktiv, status, kürzel, namenszeile%1) values (1, 0, ?, ?%2)").arg(spalten, werte),
+            QStringLiteral("insert into Kunden (aktiv, status, kürzel, namenszeile%1) values (1, 0, ?, ?%2)").arg(gridColumns, werte),
             {u'Z' + n, QStringLiteral("Zeile ") + n});
     }
 }
@@ -64,10 +64,10 @@ inline void artikelAnlegen(int anzahl)
 // the list of entering resolves it.
 inline void textNachschlagen(QWidget *feld, const QString &text, QWidget *weiter)
 {
-    WindowFixture::betreten(feld, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(feld, WindowFixture::Eingabe::Maus);
     qobject_cast<QLineEdit *>(feld) ? qobject_cast<QLineEdit *>(feld)->setText(text)
                                     : feld->findChild<QLineEdit *>()->setText(text);
-    WindowFixture::betreten(weiter, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(weiter, WindowFixture::Eingabe::Maus);
 }
 
 // The keys of every row a look-up offers, in the list's order, as the list is read once the

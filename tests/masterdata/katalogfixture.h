@@ -29,24 +29,24 @@ public:
     {
         anlegen();
         g().Programmtyp = programmtyp;
-        g().ProgrammtypNr = programmtyp == QLatin1String("Biogas")            ? 7
+        g().ProgramTypeNr = programmtyp == QLatin1String("Biogas")            ? 7
                             : programmtyp == QLatin1String("Warenwirtschaft") ? 3
                                                                               : 0;
         g().BenutzerNr = 7;
-        zeigen();
+        showColumn();
     }
 
     // Opens the master-data window on a catalogue, as a click on its node does.
-    stamm *oeffnen(const QString &schluessel)
+    stamm *launch(const QString &schluessel)
     {
         g().StammdatenKnoten = schluessel;
-        stamm *s = stamm::oeffnen(haupt.mdiArea());
+        stamm *s = stamm::launch(haupt.mdiArea());
         QCoreApplication::processEvents();
         return s;
     }
     template <class T> T *editor(const QString &schluessel)
     {
-        stamm *s = oeffnen(schluessel);
+        stamm *s = launch(schluessel);
         return s ? qobject_cast<T *>(s->editor()) : nullptr;
     }
 

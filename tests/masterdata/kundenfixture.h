@@ -51,7 +51,7 @@ public:
         g().BenutzerNr = 7;
         SystemShell::install(std::make_unique<ShellRecorder>(&geoeffnet));
         kundenFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
     ~KundenAnlage() override
     {
@@ -60,7 +60,7 @@ public:
         SystemShell::install(nullptr);
     }
 
-    static QSqlDatabase db() { return Betrieb::datenbank(); }
+    static QSqlDatabase db() { return PlantDb::plantDatabase(); }
     // The built-in row "nicht zugeordnet" of a table.
     qint64 eingebaut(const QString &tabelle) const
     {
@@ -141,7 +141,7 @@ public:
     }
 
     // Opens the window by name, as the main window's tool does.
-    kunden *oeffnen()
+    kunden *launch()
     {
         auto *k = qobject_cast<kunden *>(WindowFactory::open(WindowName::Addresses));
         QCoreApplication::processEvents();

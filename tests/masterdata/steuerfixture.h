@@ -24,9 +24,9 @@ public:
     {
         Globals &gl = g();
         gl.Programmtyp = QStringLiteral("Biogas");
-        gl.ProgrammtypNr = 7;
+        gl.ProgramTypeNr = 7;
         gl.BenutzerNr = 7;
-        zeigen();
+        showColumn();
         // The windows these tests open from the factory (the cash desk) stand alone, with no
         // main window as their parent.
         upcalls().mainWindow = nullptr;
@@ -35,12 +35,12 @@ public:
     template <class T> T *editor(const QString &schluessel)
     {
         g().StammdatenKnoten = schluessel;
-        stamm *s = stamm::oeffnen(haupt.mdiArea());
+        stamm *s = stamm::launch(haupt.mdiArea());
         QCoreApplication::processEvents();
         return s ? qobject_cast<T *>(s->editor()) : nullptr;
     }
 
-    static QSqlDatabase db() { return Betrieb::datenbank(); }
+    static QSqlDatabase db() { return PlantDb::plantDatabase(); }
     // The first value of the first row; "<none>" without a row or on an error.
     QVariant wert(const QString &sql, const QVariantList &v = {}) const
     {
@@ -50,17 +50,17 @@ public:
         return q.value(0);
     }
     // Every row of the query, its columns joined by "|".
-    QStringList zeilen(const QString &sql, const QVariantList &v = {}) const
+    QStringList positionRows(const QString &sql, const QVariantList &v = {}) const
     {
         QStringList out;
         QSqlQuery q(db());
         if (Db::query(q, sql, v))
             return {QStringLiteral("<error>")};
         while (q.next()) {
-            QStringList spalten;
+            QStringList gridColumns;
             for (int i = 0; i < q.record().count(); ++i)
-                spalten << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            out << spalten.join(u'|');
+                gridColumns << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            out << gridColumns.join(u'|');
         }
         return out;
     }

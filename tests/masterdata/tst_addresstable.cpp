@@ -45,13 +45,13 @@ private slots:
         env = std::make_unique<TestEnvironment>();
         QVERIFY(env->plantFromTemplate());
         g().BenutzerNr = 7;
-        db = Betrieb::datenbank();
+        db = PlantDb::plantDatabase();
         QVERIFY(db.isOpen());
     }
     void cleanup()
     {
         db = QSqlDatabase();
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         Clock::reset();
         env.reset();
     }
@@ -93,7 +93,7 @@ private slots:
     }
 
     // Text members hold their width: cut, padded with blanks, read without them.
-    void festeBreite()
+    void fixedWidth()
     {
         Adresssatz a;
         QCOMPARE(a.Plz, QString(10, u' '));
@@ -103,13 +103,13 @@ private slots:
                     return s;
             return AdressSpalte{};
         };
-        spalte("Plz").lesen(a, QStringLiteral("1010"));
+        spalte("Plz").readSetting(a, QStringLiteral("1010"));
         QCOMPARE(a.Plz, QStringLiteral("1010      "));
-        spalte("IBAN").lesen(a, QString(40, u'9'));
+        spalte("IBAN").readSetting(a, QString(40, u'9'));
         QCOMPARE(a.IBAN.size(), 34);
-        spalte("Vorname").lesen(a, QVariant());
+        spalte("Vorname").readSetting(a, QVariant());
         QCOMPARE(a.Vorname, QString(30, u' '));
-        spalte("Staat").lesen(a, QVariant());
+        spalte("Staat").readSetting(a, QVariant());
         QCOMPARE(a.Staat, 0);
         QCOMPARE(spalte("Plz").wert(a).toString(), QStringLiteral("1010"));
         QCOMPARE(Adressspalten().size(), 28);
@@ -149,7 +149,7 @@ private slots:
             if (s.spalte != spalte)
                 continue;
             Adresssatz a;
-            s.lesen(a, wert);
+            s.readSetting(a, wert);
             const QVariant gelesen = s.wert(a);
             const QVariant direkt = s.gespeichert(wert);
             QCOMPARE(direkt.metaType(), gelesen.metaType());
@@ -235,7 +235,7 @@ private slots:
              "(cast(x'FF4D32' as text), cast(x'FF4D6565' as text), 1, 1)");
         exec("commit");
         QVERIFY(!Upgrade::ensureSpeedIndexes(db));
-        QStringList filter(AddressTable::spalten().size());
+        QStringList filter(AddressTable::gridColumns().size());
         filter[spalte] = typed;
         const AddressTable::Listing l = AddressTable::listing(filter, eintrag, sortierung);
         const auto schluessel = [this](const QString &sql, const QVariantList &binds) {
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(wert("select group_concat(Name) from Adressen").toString(), QStringLiteral("Alt"));
         QCOMPARE(dat.recordCount(), 1);
         QCOMPARE(dat.value(0, "Name").toString(), QStringLiteral("Alt"));
-        QCOMPARE(dat.modus(), DataControl::Modus::Keiner);
+        QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
     }
 };
 

@@ -56,13 +56,13 @@ private slots:
     void preiszeilen();
     void preiseBleibenBeimBlaettern();
     void blaetternMitEingabefehler();
-    void formate_data();
-    void formate();
+    void onFormats_data();
+    void onFormats();
     void laden();
     void ladenOhnePreisliste();
     void ladenUngueltigeWerte();
     void zeilenwechsel();
-    void fenster();
+    void labelWindow();
     void tabUndEnter();
 };
 
@@ -79,7 +79,7 @@ QVariant cv(double v)
     return QVariant::fromValue(c(v));
 }
 
-QStringList liste(artikel *w)
+QStringList fillList(artikel *w)
 {
     QStringList out;
     for (int r = 0; r < w->datArtikel->recordCount(); ++r)
@@ -100,7 +100,7 @@ QString meldung(const QString &element)
 // Moves to the list's row as a click does.
 void zeileWaehlen(artikel *w, int zeile)
 {
-    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
     w->grdArtikel->setCurrentIndex(w->grdArtikel->model()->index(zeile, 0));
     QCoreApplication::processEvents();
 }
@@ -198,9 +198,9 @@ void TestArtikel::listenfilter()
     a.artikelAnlegen("B11", "Birne [rot]");
     a.artikelAnlegen("C'1", "O'Brien Saat");
     a.artikelAnlegen("X1", "Xylit", {{"Aktiv", 0}});
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
-    QCOMPARE(liste(w), (QStringList{"A1", "a2", "B11", "B_1", "C'1"}));
+    QCOMPARE(fillList(w), (QStringList{"A1", "a2", "B11", "B_1", "C'1"}));
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("A1"));
 
     QHeaderView *kopf = w->grdArtikel->horizontalHeader();
@@ -208,9 +208,9 @@ void TestArtikel::listenfilter()
                       QPoint(kopf->sectionViewportPosition(sortierspalte) + 5, 5));
     QCOMPARE(w->SortierSpalte, sortierspalte == 1 ? QStringLiteral("Bezeichnung") : QStringLiteral("Kürzel"));
     w->cboArtikel->setCurrentIndex(eintrag);
-    schreiben(w->grdArtikel->filterZelle(0), kuerzel);
-    schreiben(w->grdArtikel->filterZelle(1), name);
-    QCOMPARE(liste(w), erwartet);
+    writeSetting(w->grdArtikel->filterCell(0), kuerzel);
+    writeSetting(w->grdArtikel->filterCell(1), name);
+    QCOMPARE(fillList(w), erwartet);
     // The typed text is bound, never part of the query.
     QString bedingung = QStringLiteral("aktiv <> -1");
     if (!kuerzel.trimmed().isEmpty())
@@ -305,19 +305,19 @@ void TestArtikel::nachschlagen()
     QFETCH(QString, element);
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     LookupCombo *cbo = combo(w, feld);
     QVERIFY(cbo);
     w->tabArtikel->setCurrentIndex(seite);
-    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(cbo, WindowFixture::Eingabe::Maus);
     const QString vorher = cbo->tag();
     cbo->lineEdit()->selectAll();
     QTest::keyClick(cbo->lineEdit(), Qt::Key_Backspace);
-    schreiben(cbo->lineEdit(), getippt);
+    writeSetting(cbo->lineEdit(), getippt);
     if (!element.isEmpty())
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(element));
-    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().pending(), 0);
     if (element.isEmpty()) {
         QCOMPARE(cbo->text(), anzeige);
@@ -326,7 +326,7 @@ void TestArtikel::nachschlagen()
         QCOMPARE(a.env.dialogs().shown().size(), 0);
     } else {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
-        QCOMPARE(a.env.dialogs().shown().first().title, MeldungTitel(1));
+        QCOMPARE(a.env.dialogs().shown().first().title, MessageTitle(1));
         QVERIFY(a.env.dialogs().shown().first().text.endsWith(
             textlesen(QStringLiteral("artikel"), element, {}, QStringLiteral("fehler2"))));
         QCOMPARE(cbo->tag(), vorher);
@@ -342,7 +342,7 @@ void TestArtikel::satzpruefungSeiteUndReihenfolge()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     w->cboLieferant->setText(QStringLiteral("niemand"));
     w->tabArtikel->setCurrentIndex(1);
@@ -409,15 +409,15 @@ void TestArtikel::beschriftungen()
     QFETCH(QStringList, erwartet);
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel", {{"Verrechnungeinheit", proEinheit ? 1 : 0}, {"verrechnungtm", tm ? 1 : 0}});
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     // Kilogram, no container: as loaded.
     QCOMPARE(w->optverrechnung1->text(), tm ? QStringLiteral("pro Kilogramm TM") : QStringLiteral("pro Kilogramm"));
     LookupCombo *cbo = combo(w, feld);
-    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(cbo, WindowFixture::Eingabe::Maus);
     cbo->lineEdit()->selectAll();
     QTest::keyClicks(cbo->lineEdit(), getippt);
-    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QStringList ist{w->txtinhalteinheit1->text(), w->txtinhalteinheit2->text(), w->txtinhalteinheit3->text(),
                           w->optverrechnung1->text(),   w->optverrechnung2->text(),   w->txtmenge1bezeichnung->text(),
@@ -447,7 +447,7 @@ void TestArtikel::preiszeilen()
     a.exec("update Preislisten set aktiv = 0 where nummer = 9");
     const qint64 id = a.artikelAnlegen("A1", "Apfel");
     a.preis(id, 2, 4.5, 4.25);
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     const int n = int(weitere.size()) + 1;
     QCOMPARE(w->PreiszeilenAnzahl, n);
@@ -477,7 +477,7 @@ void TestArtikel::preiszeilen()
         QCOMPARE(w->panpreisliste[4]->text(), QStringLiteral("  7 Liste 7"));
         // The validity shown is that of the list in the row entered.
         w->tabArtikel->setCurrentIndex(1);
-        WindowFixture::betreten(w->txtpreis2[1], WindowFixture::Eingabe::Maus);
+        WindowFixture::onEnter(w->txtpreis2[1], WindowFixture::Eingabe::Maus);
         QCOMPARE(w->AktuellePreiszeile, 2);
         QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20240104"));
         QCOMPARE(w->panDatum->text(), QStringLiteral("Gültigkeit der Preisliste 4"));
@@ -491,10 +491,10 @@ void TestArtikel::preiseBleibenBeimBlaettern()
     ArtikelAnlage a;
     a.preislisten({2, 3, 4, 5, 6, 7});
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     w->tabArtikel->setCurrentIndex(1);
-    WindowFixture::betreten(w->txtpreis1[1], WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w->txtpreis1[1], WindowFixture::Eingabe::Maus);
     w->txtpreis1[1]->selectAll();
     QTest::keyClicks(w->txtpreis1[1], QStringLiteral("12,5"));
     w->vsbpreislisten->setValue(2);
@@ -513,7 +513,7 @@ void TestArtikel::blaetternMitEingabefehler()
     ArtikelAnlage a;
     a.preislisten({2, 3, 4, 5, 6, 7});
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     w->cbogebinde2->setText(QStringLiteral("9"));
     w->FeldPruefung = 1;
@@ -528,7 +528,7 @@ void TestArtikel::blaetternMitEingabefehler()
 
 // ---- formats ------------------------------------------------------------------------------------
 
-void TestArtikel::formate_data()
+void TestArtikel::onFormats_data()
 {
     QTest::addColumn<int>("stellen");
     QTest::addColumn<QString>("menge");
@@ -551,7 +551,7 @@ void TestArtikel::formate_data()
 
 // The decimals of quantities and prices change how a value shows, never the value; an empty field
 // stays empty, and price rows without a list take the format too.
-void TestArtikel::formate()
+void TestArtikel::onFormats()
 {
     QFETCH(int, stellen);
     QFETCH(QString, menge);
@@ -560,7 +560,7 @@ void TestArtikel::formate()
     const qint64 id =
         a.artikelAnlegen("A1", "Apfel", {{"Inhalt1", cv(1234.5678)}, {"Inhalt3", cv(7)}, {"kommapreis", 4}});
     a.preis(id, 1, 1234.5678);
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     QCOMPARE(w->txtinhalt1->text(), QStringLiteral("1.234,57"));
     w->MengenFormat(stellen);
@@ -609,12 +609,12 @@ void TestArtikel::laden()
                       {"Anmerkung", QVariant()}});
     // An article shown before: none of its values may stay.
     a.artikelAnlegen("00", "Vorher", {{"Anmerkung", "alt"}, {"bild", "alt.bmp"}, {"punktgröße", 9}});
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("00"));
     zeileWaehlen(w, 1);
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("A1"));
-    QVERIFY(w->LadenVollstaendig);
+    QVERIFY(w->LoadComplete);
 
     QVERIFY(w->optverrechnung2->isChecked());
     QCOMPARE(w->optverrechnung1->text(), QStringLiteral("pro Kilogramm"));
@@ -673,16 +673,16 @@ void TestArtikel::ladenOhnePreisliste()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel", {{"Standort", a.schluessel("Standorte", 1)}, {"Anmerkung", "eins"}});
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
-    QVERIFY(w->LadenVollstaendig);
+    QVERIFY(w->LoadComplete);
     a.exec("update Preislisten set aktiv = 0");
     a.env.dialogs().expectMessage(
         Dialogs::Answer::Ok, textlesen("artikel", "Allgemein", "laden", "fehler", 3021, "Kein aktueller Datensatz."));
     w->ladenartikel();
     QCOMPARE(a.env.dialogs().pending(), 0);
-    QCOMPARE(a.env.dialogs().shown().first().title, MeldungTitel(2));
-    QVERIFY(!w->LadenVollstaendig);
+    QCOMPARE(a.env.dialogs().shown().first().title, MessageTitle(2));
+    QVERIFY(!w->LoadComplete);
     QCOMPARE(w->PreiszeilenAnzahl, 0);
     QVERIFY(!w->txtPreis[0]->isEnabled());
     // Steps before the price rows were done, those after were not.
@@ -709,7 +709,7 @@ void TestArtikel::ladenUngueltigeWerte()
                       {"Aktiv", 5},
                       {"strichstärke", 6},
                       {"Verrechnungeinheit", QVariant()}});
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     QCOMPARE(w->cboLieferant->text(), QStringLiteral("L1 Landhandel Meier"));
     QCOMPARE(w->txtinhalt1->text(), QStringLiteral("1,5000"));
@@ -722,7 +722,7 @@ void TestArtikel::ladenUngueltigeWerte()
     zeileWaehlen(w, 1);
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("B1"));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
-    QVERIFY(w->LadenVollstaendig);
+    QVERIFY(w->LoadComplete);
     QCOMPARE(w->cbostandort->text(), QString());
     QCOMPARE(w->cbostandort->tag(), QString());
     QCOMPARE(w->cboLieferant->text(), QString());
@@ -744,9 +744,9 @@ void TestArtikel::zeilenwechsel()
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel");
     a.artikelAnlegen("B1", "Birne");
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
-    WindowFixture::betreten(w->cboEinheit, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w->cboEinheit, WindowFixture::Eingabe::Maus);
     w->cboEinheit->lineEdit()->selectAll();
     QTest::keyClicks(w->cboEinheit->lineEdit(), QStringLiteral("999"));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung("cboeinheit"));
@@ -770,14 +770,14 @@ void TestArtikel::zeilenwechsel()
 // Opened by name, the window shows the active articles, the first page and the caption for
 // changing; the read-only right and the settings it reads; F1, the stored sort, Escape and the
 // frame.
-void TestArtikel::fenster()
+void TestArtikel::labelWindow()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("B1", "Apfel");
     a.artikelAnlegen("A1", "Birne");
     a.exec("update Einstellungen set BioVorluxVerwenden = 1");
     g().Rechte = Rights(QString(24, u'1'), true);
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     QCOMPARE(TestEnvironment::activityLog().last(), QStringLiteral("Artikel bearbeiten"));
     QCOMPARE(w->tabArtikel->currentIndex(), 0);
@@ -800,21 +800,21 @@ void TestArtikel::fenster()
     // The order by name is kept for the next window. One Escape closes the window from any
     // field, also from a look-up whose list is down (the list closes on the way).
     w->grdArtikel_HeadClick(1);
-    QCOMPARE(liste(w), (QStringList{"B1", "A1"}));
-    WindowFixture::betreten(w->cboEinheit, WindowFixture::Eingabe::Maus);
+    QCOMPARE(fillList(w), (QStringList{"B1", "A1"}));
+    WindowFixture::onEnter(w->cboEinheit, WindowFixture::Eingabe::Maus);
     w->cboEinheit->dropDown();
     QTest::keyClick(w->cboEinheit->lineEdit(), Qt::Key_Escape);
     QVERIFY(!w->cboEinheit->isDroppedDown());
     QTRY_VERIFY(!WindowFactory::find(WindowName::Articles));
     QCOMPARE(a.buehne.flaeche->subWindowList().size(), 0);
     g().Rechte = Rights();
-    w = a.oeffnen();
+    w = a.launch();
     QVERIFY(w);
     QCOMPARE(w->SortierSpalte, QStringLiteral("Bezeichnung"));
-    QCOMPARE(liste(w), (QStringList{"B1", "A1"}));
+    QCOMPARE(fillList(w), (QStringList{"B1", "A1"}));
     QCOMPARE(w->nurLesenRecht(), 0);
     // Its frame closes it as well.
-    Fenster::rahmen(w)->close();
+    WindowPlacement::frameOf(w)->close();
     QTRY_VERIFY(!WindowFactory::find(WindowName::Articles));
 }
 
@@ -824,10 +824,10 @@ void TestArtikel::tabUndEnter()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.oeffnen();
+    artikel *w = a.launch();
     QVERIFY(w);
     QSet<QWidget *> erreicht;
-    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
     for (int i = 0; i < 200; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
@@ -848,7 +848,7 @@ void TestArtikel::tabUndEnter()
 
     g().EnterAlsTab = 1;
     w->tabArtikel->setCurrentIndex(0);
-    WindowFixture::betreten(w->cboartikelgruppe, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w->cboartikelgruppe, WindowFixture::Eingabe::Maus);
     for (QWidget *ziel :
          std::initializer_list<QWidget *>{w->cboEinheit, w->cbolagerstelle, w->cbogebinde1, w->txtinhalt1}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -857,7 +857,7 @@ void TestArtikel::tabUndEnter()
                  qPrintable(ziel->objectName()));
     }
     w->tabArtikel->setCurrentIndex(2);
-    WindowFixture::betreten(w->cboLieferant, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w->cboLieferant, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(w->cbostandort->isAncestorOf(QApplication::focusWidget()));
@@ -865,7 +865,7 @@ void TestArtikel::tabUndEnter()
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtzeile));
     // Enter in the list goes into the article.
-    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
     QTest::keyClick(w->grdArtikel, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtKuerzel));

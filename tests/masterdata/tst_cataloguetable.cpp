@@ -20,8 +20,8 @@ class TestCatalogueTable : public QObject
 {
     Q_OBJECT
 private slots:
-    void liste_data();
-    void liste();
+    void fillList_data();
+    void fillList();
     void zahlFilterMitBuchstaben();
     void nextNumber_data();
     void nextNumber();
@@ -54,7 +54,7 @@ QStringList namen(const DataControl &dat)
 
 } // namespace
 
-void TestCatalogueTable::liste_data()
+void TestCatalogueTable::fillList_data()
 {
     QTest::addColumn<QString>("nummer");
     QTest::addColumn<QString>("name");
@@ -102,7 +102,7 @@ void TestCatalogueTable::liste_data()
                                      << "Z" << Activity::All << Sort::ByNumber << QStringList{};
 }
 
-void TestCatalogueTable::liste()
+void TestCatalogueTable::fillList()
 {
     QFETCH(QString, nummer);
     QFETCH(QString, name);
@@ -110,7 +110,7 @@ void TestCatalogueTable::liste()
     QFETCH(Sort, sortierung);
     QFETCH(QStringList, erwartet);
     CataloguePlant p;
-    p.fuellen("Lagerstellen", {"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "-Birne", "Be'ton", "%ig"});
+    p.onFill("Lagerstellen", {"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "-Birne", "Be'ton", "%ig"});
     // Stored out of number order, so that only the sort puts them in it.
     p.exec("insert into Lagerstellen (nummer, bezeichnung, aktiv, status) values (20, 'öl', 1, 0), "
            "(9, 'ÖL', 1, 0)");
@@ -183,7 +183,7 @@ void TestCatalogueTable::speichern()
     CataloguePlant p;
     Clock::set(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
     g().BenutzerNr = 7;
-    p.fuellen("Lagerstellen", {"Silo", "Halle"});
+    p.onFill("Lagerstellen", {"Silo", "Halle"});
     p.exec("update Lagerstellen set Anmerkung = 'alt', Art = 1 where nummer = 2");
     const CatalogueTable t("Lagerstellen", stempel);
     DataControl dat("dat");
@@ -192,7 +192,7 @@ void TestCatalogueTable::speichern()
     const qint64 schluessel = t.save(dat, neu ? Save::Insert : Save::Change, {7, "Scheune", aktiv, anmerkung},
                                      [&] { dat.setField(QStringLiteral("Art"), 3); });
 
-    QCOMPARE(p.zeilen("Lagerstellen"), neu ? 4 : 3);
+    QCOMPARE(p.positionRows("Lagerstellen"), neu ? 4 : 3);
     QCOMPARE(schluessel, neu ? 4 : 3);
     QCOMPARE(p.wert("select nummer || '|' || bezeichnung || '|' || aktiv || '|' || status || '|' || Art || '|' || "
                     "ifnull(Anmerkung, 'NULL') from Lagerstellen where lnummer = ?",
@@ -217,7 +217,7 @@ void TestCatalogueTable::speichern()
 
     // The list shows the saved row: a new one at the end, a change in its place, with the stamp
     // written before it (the row is read again when it is edited).
-    QCOMPARE(dat.modus(), DataControl::Modus::Keiner);
+    QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
     QCOMPARE(dat.recordCount(), neu ? 3 : 2);
     const int zeile = neu ? 2 : 1;
     QCOMPARE(dat.value(zeile, "bezeichnung").toString(), QStringLiteral("Scheune"));
@@ -247,7 +247,7 @@ void TestCatalogueTable::doppelteNummer()
     QFETCH(qint64, nummer);
     QFETCH(bool, abgelehnt);
     CataloguePlant p;
-    p.fuellen("Gebinde", {"Sack", "Kiste"});
+    p.onFill("Gebinde", {"Sack", "Kiste"});
     const QString vorher = PlantTest::rows(p.db(), "Gebinde");
     const CatalogueTable t("Gebinde", true);
     DataControl dat("dat");
@@ -268,7 +268,7 @@ void TestCatalogueTable::doppelteNummer()
     }
     QCOMPARE(PlantTest::rows(p.db(), "Gebinde"), vorher); // no stamp either
     QCOMPARE(dat.recordCount(), 2);
-    QCOMPARE(dat.modus(), DataControl::Modus::Keiner);
+    QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
 }
 
 // A failure after the row was written (the engine refusing the change, the stamp of a new row, an
@@ -289,7 +289,7 @@ void TestCatalogueTable::allesOderNichts()
     QFETCH(QString, feld);
     CataloguePlant p;
     g().BenutzerNr = 7;
-    p.fuellen("Lagerstellen", {"Silo", "Halle"});
+    p.onFill("Lagerstellen", {"Silo", "Halle"});
     // Any update that leaves a row named "Fehler" fails: the write of a change, the stamp of a new row.
     p.exec("create trigger nein before update on Lagerstellen when new.bezeichnung = 'Fehler' "
            "begin select raise(abort, 'nein'); end");
@@ -302,11 +302,11 @@ void TestCatalogueTable::allesOderNichts()
     QVERIFY_THROWS_EXCEPTION(DbError,
                              t.save(dat, neu ? Save::Insert : Save::Change, r, [&] { dat.setField(feld, 3); }));
     QCOMPARE(PlantTest::rows(p.db(), "Lagerstellen"), vorher);
-    QCOMPARE(dat.modus(), DataControl::Modus::Keiner);
+    QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
     QCOMPARE(namen(dat), (QStringList{"Silo", "Halle"}));
     // Nothing is left open: the next save goes through.
     t.save(dat, Save::Insert, {3, "Scheune", 1, {}});
-    QCOMPARE(p.zeilen("Lagerstellen"), 4);
+    QCOMPARE(p.positionRows("Lagerstellen"), 4);
 }
 
 QTEST_MAIN(TestCatalogueTable)

@@ -14,7 +14,7 @@ namespace {
 kunden *neueAdresse(KundenAnlage &a, const QString &kuerzel, const QString &name)
 {
     a.adresse("1", "Müller", "München");
-    kunden *k = a.oeffnen();
+    kunden *k = a.launch();
     if (!k)
         return nullptr;
     zeileWaehlen(k, "1");
@@ -28,11 +28,11 @@ kunden *neueAdresse(KundenAnlage &a, const QString &kuerzel, const QString &name
 
 QStringList rohTexte(const ScriptedDialogs &d)
 {
-    QStringList roh;
+    QStringList rawAt;
     for (const QString &t : d.texts())
         if (t.contains(QStringLiteral("constraint failed")) || t.contains(QStringLiteral("disk")))
-            roh << t;
-    return roh;
+            rawAt << t;
+    return rawAt;
 }
 
 } // namespace
@@ -143,7 +143,7 @@ void TestFeldgrenzen::eineZeileZuviel()
                      gespeichert);
     } else {
         ArtikelAnlage a;
-        artikel *w = a.oeffnen();
+        artikel *w = a.launch();
         QVERIFY(w);
         w->cmdneu->click();
         if (feld != u"txtbezeichnung")
@@ -153,12 +153,12 @@ void TestFeldgrenzen::eineZeileZuviel()
         QWidget *f = w->findChild<QWidget *>(feld);
         QVERIFY(f);
         showPagesHolding(f, w);
-        WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
+        WindowFixture::onEnter(f, WindowFixture::Eingabe::Maus);
         if (auto *p = qobject_cast<QPlainTextEdit *>(f))
             p->selectAll();
         else
             qobject_cast<QLineEdit *>(f)->selectAll();
-        schreiben(f, zuLang);
+        writeSetting(f, zuLang);
         w->cmdok->click();
         QCOMPARE(rohTexte(a.env.dialogs()), QStringList());
         QCOMPARE(a.env.dialogs().shown().size(), 0);

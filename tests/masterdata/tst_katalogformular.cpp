@@ -77,8 +77,8 @@ namespace {
 // 1024 pixels every window takes the small screen's size.
 struct BreiterBildschirm
 {
-    BreiterBildschirm() { Fenster::setScreenWidthOverride(1280); }
-    ~BreiterBildschirm() { Fenster::setScreenWidthOverride(std::nullopt); }
+    BreiterBildschirm() { WindowPlacement::setScreenWidthOverride(1280); }
+    ~BreiterBildschirm() { WindowPlacement::setScreenWidthOverride(std::nullopt); }
 };
 
 QStringList knoten(stamm *s)
@@ -90,7 +90,7 @@ QStringList knoten(stamm *s)
     return out;
 }
 
-QStringList liste(Katalogformular *ed, int spalte = 1)
+QStringList fillList(Katalogformular *ed, int spalte = 1)
 {
     QStringList out;
     for (int r = 0; r < ed->grd->model()->rowCount(); ++r)
@@ -177,7 +177,7 @@ void TestKatalogformular::baum()
     QFETCH(QStringList, erwartet);
     KatalogAnlage a(typ);
     g().Rechte = Rights(rechte, false);
-    stamm *s = a.oeffnen(QString());
+    stamm *s = a.launch(QString());
     QCOMPARE(knoten(s), erwartet);
     QCOMPARE(s->tvstammdaten->topLevelItem(0)->text(0), QStringLiteral("Stammdaten"));
     QCOMPARE(s->knoten->data(0, Qt::UserRole).toString(), erwartet.isEmpty() ? "Stammdaten" : erwartet.last());
@@ -196,7 +196,7 @@ void TestKatalogformular::stammFenster()
     QTRY_VERIFY(stamm::instanz() && stamm::instanz()->editor());
     stamm *s = stamm::instanz();
     QCOMPARE(w, s);
-    QVERIFY(!(Fenster::rahmen(s)->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(WindowPlacement::frameOf(s)->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(s->editor()->objectName(), QStringLiteral("stammeinheiten"));
     QCOMPARE(s->tvstammdaten->currentItem()->text(0), QStringLiteral("Einheiten"));
     QCOMPARE(WindowFactory::open("stamm"), s); // one window
@@ -253,7 +253,7 @@ void TestKatalogformular::modi()
     QFETCH(bool, stammOffen);
     KatalogAnlage a;
     Clock::set(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-    a.fuellen("Kostenstellen", {"Alpha", "Beta", "Gamma"});
+    a.onFill("Kostenstellen", {"Alpha", "Beta", "Gamma"});
     a.exec("update Kostenstellen set Anmerkung = 'Notiz' where nummer = 2");
     auto *ed = a.editor<stammKostenstellen>("Kostenstellen");
     QVERIFY(ed);
@@ -279,7 +279,7 @@ void TestKatalogformular::modi()
         ed->cmdkopieren->click();
         QCOMPARE(ed->Modus, WindowMode::Copy);
         QCOMPARE(ed->txtnummer->text(), QStringLiteral("4"));
-        WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
+        WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select Anmerkung from Kostenstellen where nummer = 4").toString(), QStringLiteral("Notiz"));
         QCOMPARE(
@@ -385,7 +385,7 @@ void TestKatalogformular::pruefungen()
     ed->cmdok->click();
     QCoreApplication::processEvents();
     if (meldung.isEmpty()) {
-        QCOMPARE(a.zeilen("Kostenstellen"), 1);
+        QCOMPARE(a.positionRows("Kostenstellen"), 1);
         QCOMPARE(a.wert("select bezeichnung from Kostenstellen").toString(), name.trimmed());
         QCOMPARE(ed->Modus, WindowMode::Change);
         QCOMPARE(d.shown().size(), 0);
@@ -394,7 +394,7 @@ void TestKatalogformular::pruefungen()
     QCOMPARE(d.shown().size(), 1);
     QCOMPARE(d.shown().first().text, fehler1 + "\n\n" + textlesen("stammKostenstellen", meldung, {}, "fehler2"));
     QCOMPARE(d.shown().first().icon, Dialogs::Icon::Critical);
-    QCOMPARE(a.zeilen("Kostenstellen"), 0);
+    QCOMPARE(a.positionRows("Kostenstellen"), 0);
     QCOMPARE(ed->Modus, WindowMode::New);
     QCOMPARE(ed->tab->currentIndex(), 0);
     QCOMPARE(QApplication::focusWidget()->objectName(), meldung);
@@ -403,7 +403,7 @@ void TestKatalogformular::pruefungen()
 void TestKatalogformular::doppelteNummer()
 {
     KatalogAnlage a;
-    a.fuellen("Gebinde", {"Sack", "Kiste"});
+    a.onFill("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->cmdneu->click();
     WindowFixture::tippen(ed->txtnummer, "2", ed->txtbezeichnung, WindowFixture::gesetzt());
@@ -417,12 +417,12 @@ void TestKatalogformular::doppelteNummer()
     QCOMPARE(ed->SpeicherFehler, 1);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Palette"));
     QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
-    QCOMPARE(a.zeilen("Gebinde"), 3);
+    QCOMPARE(a.positionRows("Gebinde"), 3);
     QCOMPARE(ed->dat->recordCount(), 2);
     // Corrected, the same entry is saved.
     WindowFixture::tippen(ed->txtnummer, "3", ed->txtbezeichnung, WindowFixture::gesetzt());
     ed->cmdok->click();
-    QCOMPARE(a.zeilen("Gebinde"), 4);
+    QCOMPARE(a.positionRows("Gebinde"), 4);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Palette"));
 
     // A changed row taking a used number keeps the row and its old number.
@@ -439,7 +439,7 @@ void TestKatalogformular::doppelteNummer()
 void TestKatalogformular::eintragUndListe()
 {
     KatalogAnlage a;
-    a.fuellen("Gebinde", {"Sack", "Kiste"});
+    a.onFill("Gebinde", {"Sack", "Kiste"});
     a.exec("update Gebinde set Anmerkung = 'Jute' where nummer = 1");
     auto *ed = a.editor<Katalogformular>("Gebinde");
     QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("Jute"));
@@ -466,7 +466,7 @@ void TestKatalogformular::eintragUndListe()
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Kiste"));
     QCOMPARE(ed->txtanmerkung->toPlainText(), QString());
     // Deleting the only listed row empties and disables the fields.
-    ed->grd->filterZelle(1)->setText("Kis");
+    ed->grd->filterCell(1)->setText("Kis");
     ed->grd_FilterChange();
     QCOMPARE(ed->dat->recordCount(), 1);
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
@@ -475,24 +475,24 @@ void TestKatalogformular::eintragUndListe()
     QCOMPARE(ed->txtbezeichnung->text() + ed->txtnummer->text() + ed->txtanmerkung->toPlainText(), QString());
     QVERIFY(!ed->txtbezeichnung->isEnabled() && !ed->txtnummer->isEnabled() && !ed->cmdloeschen->isEnabled());
     QCOMPARE(ed->Modus, WindowMode::Change);
-    QCOMPARE(a.zeilen("Gebinde"), 3);
+    QCOMPARE(a.positionRows("Gebinde"), 3);
 }
 
 // An entry dropped by closing the editor's own frame leaves the tree usable.
 void TestKatalogformular::rahmenSchliessenImEintrag()
 {
     KatalogAnlage a;
-    a.fuellen("Gebinde", {"Sack"});
+    a.onFill("Gebinde", {"Sack"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
     ed->cmdneu->click();
     QCoreApplication::processEvents();
     QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
-    QVERIFY(Fenster::rahmen(ed)->close());
+    QVERIFY(WindowPlacement::frameOf(ed)->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!stamm::instanz()->editor());
     QVERIFY(stamm::instanz()->tvstammdaten->isEnabled());
-    QCOMPARE(a.zeilen("Gebinde"), 2);
+    QCOMPARE(a.positionRows("Gebinde"), 2);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
 
@@ -500,7 +500,7 @@ void TestKatalogformular::rahmenSchliessenImEintrag()
 void TestKatalogformular::aktivAusserhalb()
 {
     KatalogAnlage a;
-    a.fuellen("Kostenstellen", {"Büro", "Werk"});
+    a.onFill("Kostenstellen", {"Büro", "Werk"});
     a.exec("update Kostenstellen set aktiv = 2 where nummer = 1");
     auto *ed = a.editor<Katalogformular>("Kostenstellen");
     ed->cbo->setCurrentIndex(2);
@@ -518,7 +518,7 @@ void TestKatalogformular::aktivAusserhalb()
     ed->cmdok->click();
     QCOMPARE(a.wert("select aktiv from Kostenstellen where nummer = 3").toInt(), 2);
     QVERIFY(ed->dat->moveTo(0));
-    WindowFixture::betreten(ed->chkaktiv, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->chkaktiv, WindowFixture::Eingabe::Maus);
     ed->chkaktiv->click();
     QCOMPARE(ed->chkaktiv->checkState(), Qt::Checked);
     ed->chkaktiv->click();
@@ -533,7 +533,7 @@ void TestKatalogformular::aktivAusserhalb()
 void TestKatalogformular::zeileVerlassen()
 {
     KatalogAnlage a;
-    a.fuellen("Kundengruppen", {"Bauern", "Händler"});
+    a.onFill("Kundengruppen", {"Bauern", "Händler"});
     auto *ed = a.editor<Katalogformular>("Kundengruppen");
     // A valid change is saved, stamped, when the list leaves the row.
     WindowFixture::tippen(ed->txtbezeichnung, "Landwirte", ed->txtanmerkung, WindowFixture::gesetzt());
@@ -546,7 +546,7 @@ void TestKatalogformular::zeileVerlassen()
     QCOMPARE(a.wert("select LNrAenderung from Kundengruppen where nummer = 1").toInt(), 7);
     QVERIFY(a.wert("select LNrAnlage from Kundengruppen where nummer = 1").isNull());
     // An invalid one keeps the row, shows the field's message once and takes the focus back.
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText("1 Händler");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
     ed->grd->setFocus();
@@ -582,26 +582,26 @@ void TestKatalogformular::zeileVerlassen()
 void TestKatalogformular::filterUndSortierung()
 {
     KatalogAnlage a;
-    a.fuellen("Lagerstellen", {"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "-Birne", "Be'ton", "%ig"});
+    a.onFill("Lagerstellen", {"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "-Birne", "Be'ton", "%ig"});
     auto *ed = a.editor<Katalogformular>("Lagerstellen");
-    QCOMPARE(liste(ed), (QStringList{"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "Be'ton", "%ig"}));
+    QCOMPARE(fillList(ed), (QStringList{"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "Be'ton", "%ig"}));
     ed->grd_HeadClick(1);
-    QCOMPARE(liste(ed), (QStringList{"%ig", "apfel", "Äpfel", "Be'ton", "Ober", "Öl", "Zwiebel"}));
+    QCOMPARE(fillList(ed), (QStringList{"%ig", "apfel", "Äpfel", "Be'ton", "Ober", "Öl", "Zwiebel"}));
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("%ig"));
     // Typed text is a literal prefix, compared without case, umlauts being their own letters.
     auto filtern = [&](int spalte, const QString &t) -> QStringList {
-        QLineEdit *z = ed->grd->filterZelle(spalte);
+        QLineEdit *z = ed->grd->filterCell(spalte);
         z->setFocus();
         z->selectAll();
         if (t.isEmpty())
             QTest::keyClick(z, Qt::Key_Delete);
         else
-            schreiben(z, t);
+            writeSetting(z, t);
         QCoreApplication::processEvents();
-        return liste(ed);
+        return fillList(ed);
     };
     QCOMPARE(filtern(1, "äP"), QStringList{"Äpfel"});
-    QCOMPARE(QApplication::focusWidget(), ed->grd->filterZelle(1)); // typing goes on in the cell
+    QCOMPARE(QApplication::focusWidget(), ed->grd->filterCell(1)); // typing goes on in the cell
     QCOMPARE(filtern(1, "A"), (QStringList{"apfel"}));
     QCOMPARE(filtern(1, "be'"), QStringList{"Be'ton"});
     QCOMPARE(filtern(1, "%"), QStringList{"%ig"});
@@ -609,9 +609,9 @@ void TestKatalogformular::filterUndSortierung()
     QCOMPARE(filtern(1, "_"), QStringList{});
     QCOMPARE(filtern(1, "b"), QStringList{"Be'ton"});
     ed->cbo->setCurrentIndex(1);
-    QCOMPARE(liste(ed), QStringList{"Birne"});
+    QCOMPARE(fillList(ed), QStringList{"Birne"});
     ed->cbo->setCurrentIndex(2);
-    QCOMPARE(liste(ed), (QStringList{"Be'ton", "Birne"}));
+    QCOMPARE(fillList(ed), (QStringList{"Be'ton", "Birne"}));
     QCOMPARE(filtern(1, ""), (QStringList{"%ig", "apfel", "Äpfel", "Be'ton", "Birne", "Ober", "Öl", "Zwiebel"}));
     QCOMPARE(filtern(0, "5"), QStringList{"Ober"});
     // The sort column is kept under the grid's caption; an unknown value sorts by number.
@@ -624,16 +624,16 @@ void TestKatalogformular::filterUndSortierung()
     ed = qobject_cast<Katalogformular *>(stamm::instanz()->editor());
     QVERIFY(ed);
     QCOMPARE(ed->Sortierung, QStringLiteral("Unsinn"));
-    QCOMPARE(liste(ed).first(), QStringLiteral("Öl"));
+    QCOMPARE(fillList(ed).first(), QStringLiteral("Öl"));
 }
 
 void TestKatalogformular::zahlFilterMitBuchstaben()
 {
     KatalogAnlage a;
-    a.fuellen("Gebinde", {"Sack", "Kiste"});
+    a.onFill("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "nicht angezeigt");
-    QLineEdit *z = ed->grd->filterZelle(0);
+    QLineEdit *z = ed->grd->filterCell(0);
     z->setFocus();
     z->setText("1a");
     ed->grd_FilterChange();
@@ -641,7 +641,7 @@ void TestKatalogformular::zahlFilterMitBuchstaben()
              QStringLiteral("Die Liste der Gebinde konnte nicht angezeigt werden.\n\n3464: Datentypen im "
                             "Kriterienausdruck unverträglich."));
     QCOMPARE(a.env.dialogs().shown().first().icon, Dialogs::Icon::Critical);
-    QCOMPARE(liste(ed), (QStringList{"Sack", "Kiste"})); // the list keeps what it showed
+    QCOMPARE(fillList(ed), (QStringList{"Sack", "Kiste"})); // the list keeps what it showed
     QVERIFY(ed->cmdloeschen->isEnabled());
 }
 
@@ -650,7 +650,7 @@ void TestKatalogformular::eingebauteZeile()
     KatalogAnlage a;
     auto *ed = a.editor<Katalogformular>("Kostenstellen");
     ed->cbo->setCurrentIndex(2);
-    ed->grd->filterZelle(0)->setText("0");
+    ed->grd->filterCell(0)->setText("0");
     ed->grd_FilterChange();
     QCOMPARE(ed->dat->recordCount(), 0);
     for (QWidget *w : QList<QWidget *>{ed->txtnummer, ed->chkaktiv, ed->txtbezeichnung, ed->txtanmerkung,
@@ -658,9 +658,9 @@ void TestKatalogformular::eingebauteZeile()
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(ed->cmdneu->isEnabled());
     ed->cmdloeschen_Click(); // nothing listed, nothing asked, nothing deleted
-    QCOMPARE(a.zeilen("Kostenstellen"), 1);
+    QCOMPARE(a.positionRows("Kostenstellen"), 1);
     // New on a table with only its built-in row proposes 1; OK lists the row.
-    ed->grd->filterZelle(0)->clear();
+    ed->grd->filterCell(0)->clear();
     ed->grd_FilterChange();
     ed->cmdneu->click();
     QCOMPARE(ed->txtnummer->text(), QStringLiteral("1"));
@@ -672,14 +672,14 @@ void TestKatalogformular::eingebauteZeile()
     // A filter that lists nothing while a new row is entered leaves the entry as it is.
     ed->cmdneu->click();
     ed->txtbezeichnung->setText("Lager");
-    ed->grd->filterZelle(1)->setText("zzz");
+    ed->grd->filterCell(1)->setText("zzz");
     ed->grd_FilterChange();
     QCOMPARE(ed->dat->recordCount(), 0);
     QVERIFY(ed->txtbezeichnung->isEnabled());
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Lager"));
     ed->cmdok->click();
     QCOMPARE(a.wert("select nummer from Kostenstellen where bezeichnung = 'Lager'").toInt(), 2);
-    ed->grd->filterZelle(1)->clear();
+    ed->grd->filterCell(1)->clear();
     ed->grd_FilterChange();
     // 999 and above propose 0.
     a.exec("update Kostenstellen set nummer = 999, aktiv = 0 where bezeichnung = 'Verwaltung'");
@@ -691,7 +691,7 @@ void TestKatalogformular::eingebauteZeile()
 void TestKatalogformular::loeschenVerweigert()
 {
     KatalogAnlage a;
-    a.fuellen("Lagerstellen", {"Silo", "Halle"});
+    a.onFill("Lagerstellen", {"Silo", "Halle"});
     a.exec("insert into Wiegungen (Lagerstelle) select lnummer from Lagerstellen where nummer = 1");
     auto *ed = a.editor<Katalogformular>("Lagerstellen");
     auto &d = a.env.dialogs();
@@ -699,7 +699,7 @@ void TestKatalogformular::loeschenVerweigert()
     d.expectMessage(Dialogs::Answer::Ok, "nicht gelöscht");
     ed->cmdloeschen->click();
     QCOMPARE(d.shown().last().text.contains("\n\n"), false); // no error number
-    QCOMPARE(a.zeilen("Lagerstellen"), 3);
+    QCOMPARE(a.positionRows("Lagerstellen"), 3);
     QCOMPARE(ed->dat->recordCount(), 2);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Silo"));
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -736,7 +736,7 @@ void TestKatalogformular::nurLesen()
     g().Rechte = Rights(rechte, !rechte.isEmpty());
     if (stufe.isValid())
         a.exec("insert into System (Kunde, Stammdaten) values (7, ?)", {stufe});
-    a.fuellen("Kostenstellen", {"Büro", "Werk"});
+    a.onFill("Kostenstellen", {"Büro", "Werk"});
     auto *ed = a.editor<Katalogformular>("Kostenstellen");
     QVERIFY(ed);
     QCOMPARE(ed->nurLesen(), nurLesen);
@@ -795,7 +795,7 @@ void TestKatalogformular::ohneRechtcodeAllgemeinesRecht()
             {"stammFunksender", "Funksender", "Gebinde", "panFunksender", "tabFunksender", "Funksender", false}, baum);
     });
     g().Rechte = Rights(rechte, !rechte.isEmpty());
-    stamm *s = a.oeffnen("Kostenstellen");
+    stamm *s = a.launch("Kostenstellen");
     if (kostenstellen == 1)
         QVERIFY(!s->editor());
     else
@@ -845,7 +845,7 @@ void TestKatalogformular::enterChain()
     QFETCH(QStringList, kette);
     KatalogAnlage a;
     g().EnterAlsTab = 1;
-    a.fuellen(schluessel, {"Eins"});
+    a.onFill(schluessel, {"Eins"});
     a.exec(QStringLiteral("update \"%1\" set Anmerkung = 'x'").arg(schluessel));
     if (schluessel == "Einheiten")
         a.exec("update Einheiten set kurzbezeichnung = 'kg', faktor = 10000");
@@ -857,7 +857,7 @@ void TestKatalogformular::enterChain()
         ed->cmdkopieren->click();
         QCoreApplication::processEvents();
     }
-    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QStringList gegangen;
     for (int i = 0; i < kette.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -870,14 +870,14 @@ void TestKatalogformular::enterChain()
     if (neu)
         return;
     // Enter in the list, also in its filter row, goes to the number field.
-    WindowFixture::betreten(ed->grd->filterZelle(1), WindowFixture::Eingabe::Maus);
-    QTest::keyClick(ed->grd->filterZelle(1), Qt::Key_Return);
+    WindowFixture::onEnter(ed->grd->filterCell(1), WindowFixture::Eingabe::Maus);
+    QTest::keyClick(ed->grd->filterCell(1), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
     // A double click on a row does the same, but not while the user types in the filter row.
-    WindowFixture::betreten(ed->grd->filterZelle(1), WindowFixture::Eingabe::Maus);
-    schreiben(ed->grd->filterZelle(1), "E");
+    WindowFixture::onEnter(ed->grd->filterCell(1), WindowFixture::Eingabe::Maus);
+    writeSetting(ed->grd->filterCell(1), "E");
     ed->grd_RowActivate();
-    QCOMPARE(QApplication::focusWidget(), ed->grd->filterZelle(1));
+    QCOMPARE(QApplication::focusWidget(), ed->grd->filterCell(1));
 }
 
 // Enter in an empty list goes to the new button, or stays in the list when that is disabled.
@@ -898,7 +898,7 @@ void TestKatalogformular::enterInLeererListe()
     g().Rechte = Rights(rechte, true);
     auto *ed = a.editor<Katalogformular>("Gebinde");
     QCOMPARE(ed->dat->recordCount(), 0);
-    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->grd, Qt::Key_Return);
     QCoreApplication::processEvents();
     QWidget *f = QApplication::focusWidget();
@@ -913,11 +913,11 @@ void TestKatalogformular::enterAlsStandardschaltflaeche()
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->cmdneu->click();
     QCoreApplication::processEvents();
-    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->txtanmerkung, Qt::Key_Return);
     QCOMPARE(ed->Modus, WindowMode::New);
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
-    schreiben(ed->txtbezeichnung, "Eimer");
+    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    writeSetting(ed->txtbezeichnung, "Eimer");
     QTest::keyClick(ed->txtbezeichnung, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -930,7 +930,7 @@ void TestKatalogformular::captionsImProtokoll()
 {
     KatalogAnlage a;
     const int vorher = int(TestEnvironment::activityLog().size());
-    a.fuellen("Kundengruppen", {"Bauern"});
+    a.onFill("Kundengruppen", {"Bauern"});
     auto *ed = a.editor<Katalogformular>("Kundengruppen");
     ed->cmdkopieren->click();
     ed->cmdschliessen->click();
@@ -985,9 +985,9 @@ void TestKatalogformular::eingabegrenzen()
     QCoreApplication::processEvents();
     auto *f = ed->findChild<QLineEdit *>(feld);
     QVERIFY(f);
-    WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(f, WindowFixture::Eingabe::Maus);
     f->selectAll();
-    schreiben(f, getippt);
+    writeSetting(f, getippt);
     QCOMPARE(f->text(), bleibt);
     ed->cmdschliessen->click();
 }
@@ -999,15 +999,15 @@ void TestKatalogformular::folgtDemBaum()
     KatalogAnlage a;
     a.haupt.resize(1400, 1000);
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    QWidget *baum = Fenster::rahmen(stamm::instanz());
+    QWidget *baum = WindowPlacement::frameOf(stamm::instanz());
     auto *baumSub = qobject_cast<QMdiSubWindow *>(baum);
     QVERIFY(baumSub);
     a.haupt.mdiArea()->setActiveSubWindow(baumSub);
     QCoreApplication::processEvents();
     QVERIFY(ed->Timer1->isActive());
     baum->move(baum->x() + 40, baum->y() + 30);
-    QTRY_COMPARE(Fenster::rahmen(ed)->pos(), QPoint(baum->x() + baum->width() + 1, baum->y()));
-    a.haupt.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(Fenster::rahmen(ed)));
+    QTRY_COMPARE(WindowPlacement::frameOf(ed)->pos(), QPoint(baum->x() + baum->width() + 1, baum->y()));
+    a.haupt.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(WindowPlacement::frameOf(ed)));
     QCoreApplication::processEvents();
     QVERIFY(!ed->Timer1->isActive());
 }
@@ -1045,7 +1045,7 @@ void TestKatalogformular::instanzen()
     QFETCH(QString, reiter);
     const BreiterBildschirm bildschirm;
     KatalogAnlage a;
-    a.fuellen(schluessel, {"Erste"});
+    a.onFill(schluessel, {"Erste"});
     auto *ed = a.editor<Katalogformular>(schluessel);
     QVERIFY(ed);
     QCOMPARE(ed->objectName(), fenster);
@@ -1054,9 +1054,9 @@ void TestKatalogformular::instanzen()
     QCOMPARE(ed->grd->caption(), schluessel);
     QCOMPARE(ed->cbo->itemText(2), QStringLiteral("Alle"));
     // Beside the tree, tops aligned.
-    QWidget *baum = Fenster::rahmen(stamm::instanz()), *rahmen = Fenster::rahmen(ed);
-    QCOMPARE(rahmen->x(), baum->x() + baum->width() + 1);
-    QCOMPARE(rahmen->y(), baum->y());
+    QWidget *baum = WindowPlacement::frameOf(stamm::instanz()), *frameOf = WindowPlacement::frameOf(ed);
+    QCOMPARE(frameOf->x(), baum->x() + baum->width() + 1);
+    QCOMPARE(frameOf->y(), baum->y());
     auto &d = a.env.dialogs();
 
     ed->cmdneu->click();
@@ -1069,10 +1069,10 @@ void TestKatalogformular::instanzen()
         WindowFixture::tippen(e->txtKurzbezeichnung, " 10 ", e->txtfaktor, WindowFixture::gesetzt());
         e->txtfaktor->setText("0,00009"); // cut to four decimals: 0
         d.expectMessage(Dialogs::Answer::Ok, "Umrechnungsfaktor");
-        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
+        WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
         QCOMPARE(QApplication::focusWidget(), e->txtfaktor);
         e->txtfaktor->setText("1.234,56789");
-        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
+        WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select kurzbezeichnung || '/' || faktor from Einheiten where nummer = 2").toString(),
                  QStringLiteral("10/12345678"));
@@ -1086,11 +1086,11 @@ void TestKatalogformular::instanzen()
         b->txtBLZ->setText("0");
         b->txtBankbezeichnung->setText("12 Bank");
         d.expectMessage(Dialogs::Answer::Ok, "Bezeichnung der Bank ein");
-        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
+        WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(QApplication::focusWidget(), b->txtBankbezeichnung);
         b->txtBankbezeichnung->setText("Raiba");
-        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
+        WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select KontoInhaber||KontoNr||BLZ||BankBezeichnung||IBAN||BIC from Bankverbindungen "
                         "where nummer = 2")
@@ -1131,16 +1131,16 @@ void TestKatalogformular::tabDurchAlle_data()
 {
     QTest::addColumn<QString>("schluessel");
     QTest::addColumn<QStringList>("reihe"); // from the list on
-    const QStringList liste{"grd", "filterzelle_0", "filterzelle_1", "cbo", "cmd"};
+    const QStringList fillList{"grd", "filterzelle_0", "filterzelle_1", "cbo", "cmd"};
     const QStringList knoepfe{"cmdneu", "cmdkopieren", "cmdlöschen", "cmdschliessen"};
-    const QStringList vorlage = liste + knoepfe + QStringList{"tab", "txtnummer", "chkaktiv", "txtbezeichnung"};
+    const QStringList vorlage = fillList + knoepfe + QStringList{"tab", "txtnummer", "chkaktiv", "txtbezeichnung"};
     for (const char *k : {"Gebinde", "Kostenstellen", "Kundengruppen"})
         QTest::newRow(k) << k << vorlage + QStringList{"txtanmerkung"};
     QTest::newRow("Einheiten") << "Einheiten"
                                << vorlage + QStringList{"txtKurzbezeichnung", "txtfaktor", "txtanmerkung"};
     QTest::newRow("Lagerstellen") << "Lagerstellen" << vorlage + QStringList{"cboart", "txtanmerkung"};
     QTest::newRow("Bankverbindungen") << "Bankverbindungen"
-                                      << liste + QStringList{"txtnummer",          "chkaktiv",   "txtbezeichnung",
+                                      << fillList + QStringList{"txtnummer",          "chkaktiv",   "txtbezeichnung",
                                                              "txtKontoinhaber",    "txtKontoNr", "txtBLZ",
                                                              "txtBankbezeichnung", "txtIBAN",    "txtBIC",
                                                              "txtanmerkung"} +
@@ -1152,13 +1152,13 @@ void TestKatalogformular::tabDurchAlle()
     QFETCH(QString, schluessel);
     QFETCH(QStringList, reihe);
     KatalogAnlage a;
-    a.fuellen(schluessel, {"Eins", "Zwei"});
+    a.onFill(schluessel, {"Eins", "Zwei"});
     if (schluessel == "Einheiten")
         a.exec("update Einheiten set kurzbezeichnung = 'kg', faktor = 10000");
     if (schluessel == "Bankverbindungen")
         a.exec("update Bankverbindungen set KontoInhaber = 'Hof', KontoNr = '1', BLZ = '2', BankBezeichnung = 'B'");
     auto *ed = a.editor<Katalogformular>(schluessel);
-    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
     auto name = [ed] {
         QWidget *f = QApplication::focusWidget();
         return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
@@ -1186,9 +1186,9 @@ void TestKatalogformular::enterDruecktSchaltflaeche()
 {
     KatalogAnlage a;
     g().EnterAlsTab = 1;
-    a.fuellen("Gebinde", {"Sack"});
+    a.onFill("Gebinde", {"Sack"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ed->cmdneu);
@@ -1198,7 +1198,7 @@ void TestKatalogformular::enterDruecktSchaltflaeche()
     QCOMPARE(ed->Modus, WindowMode::New);
     QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
     QTest::keyClick(ed->txtnummer, Qt::Key_Return);
-    schreiben(ed->txtbezeichnung, "Kiste");
+    writeSetting(ed->txtbezeichnung, "Kiste");
     QTest::keyClick(ed->txtbezeichnung, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), ed->cmdok);
@@ -1218,12 +1218,12 @@ void TestKatalogformular::enterDruecktSchaltflaeche()
 void TestKatalogformular::zeilenwechselEineMeldung()
 {
     KatalogAnlage a;
-    a.fuellen("Gebinde", {"Sack", "Kiste"});
+    a.onFill("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->grd->resize(400, 300);
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->selectAll();
-    schreiben(ed->txtbezeichnung, "12 a");
+    writeSetting(ed->txtbezeichnung, "12 a");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
     const QRect zeile = ed->grd->visualRect(ed->grd->model()->index(1, 1));
     QTest::mouseClick(ed->grd->viewport(), Qt::LeftButton, {}, zeile.center());
@@ -1265,7 +1265,7 @@ void TestKatalogformular::leererKatalog()
 void TestKatalogformular::lagerstelleOhneArt()
 {
     KatalogAnlage a;
-    a.fuellen("Lagerstellen", {"Silo", "Halle"});
+    a.onFill("Lagerstellen", {"Silo", "Halle"});
     a.exec("update Lagerstellen set Art = null where nummer > 0");
     auto *ed = a.editor<Katalogformular>("Lagerstellen");
     WindowFixture::tippen(ed->txtbezeichnung, "Silo", ed->txtanmerkung, WindowFixture::gesetzt());
@@ -1298,13 +1298,13 @@ void TestKatalogformular::fensterAnordnen()
     auto *betriebe = new Betriebe;
     bereich->addSubWindow(betriebe)->show();
     QCoreApplication::processEvents();
-    const QList<QMdiSubWindow *> fenster = bereich->subWindowList();
-    QCOMPARE(fenster.size(), 3);
+    const QList<QMdiSubWindow *> labelWindow = bereich->subWindowList();
+    QCOMPARE(labelWindow.size(), 3);
 
     a.haupt.mnu_WerkzeugKlick(werkzeug);
     QCoreApplication::processEvents();
 
-    for (QMdiSubWindow *f : fenster) {
+    for (QMdiSubWindow *f : labelWindow) {
         const QWidget *w = f->widget();
         const QSize mindest = w->minimumSizeHint().expandedTo(w->minimumSize());
         QVERIFY2(w->width() >= mindest.width() && w->height() >= mindest.height(),
@@ -1315,7 +1315,7 @@ void TestKatalogformular::fensterAnordnen()
                                 .arg(mindest.width())
                                 .arg(mindest.height())));
         QVERIFY(w->width() <= w->maximumWidth() && w->height() <= w->maximumHeight());
-        for (QMdiSubWindow *g : fenster)
+        for (QMdiSubWindow *g : labelWindow)
             QVERIFY2(f == g || !f->geometry().intersects(g->geometry()),
                      qPrintable(f->widget()->objectName() + " over " + g->widget()->objectName()));
     }

@@ -147,18 +147,18 @@ void TestKatalogInstanzen::instanzen()
 
     for (const bool typBiogas : {false, true}) {
         Anlage a(typBiogas);
-        stamm *s = a.oeffnen(QStringLiteral("Stammdaten"));
+        stamm *s = a.launch(QStringLiteral("Stammdaten"));
         QVERIFY(s);
         QCOMPARE(s->knotenMitSchluessel(knoten) != nullptr, typBiogas ? biogas : handel);
         if (typBiogas && biogas) {
             // The biogas tree asks for the digit of the node's code.
-            Fenster::rahmen(s)->close();
+            WindowPlacement::frameOf(s)->close();
             g().Rechte = Rights(rechte(code, u'0'), true);
-            s = a.oeffnen(QStringLiteral("Stammdaten"));
+            s = a.launch(QStringLiteral("Stammdaten"));
             QCOMPARE(s->knotenMitSchluessel(knoten) != nullptr, false);
-            Fenster::rahmen(s)->close();
+            WindowPlacement::frameOf(s)->close();
             g().Rechte = Rights(rechte(code, u'1'), true);
-            s = a.oeffnen(QStringLiteral("Stammdaten"));
+            s = a.launch(QStringLiteral("Stammdaten"));
             QVERIFY(s->knotenMitSchluessel(knoten));
             s->knotensetzen(knoten);
             auto *ed = qobject_cast<Katalogformular *>(s->editor());
@@ -230,9 +230,9 @@ void TestKatalogInstanzen::ohneEigenesRecht()
     ed->setNurLesenRecht(-1);
     ed->funktionen();
     QVERIFY(!ed->cmdneu->isEnabled());
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText(QStringLiteral("Alphorn"));
-    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert(QStringLiteral("select count(*) from \"%1\" where bezeichnung = 'Alphorn'").arg(tabelle)).toInt(),
              0);
@@ -270,10 +270,10 @@ void TestKatalogInstanzen::elternAufloesen()
     ScriptedDialogs &d = a.dialoge();
     const QString eltern = knoten == QStringLiteral("Länder") ? QStringLiteral("Staaten") : QStringLiteral("Länder");
     const QString element = knoten == QStringLiteral("Länder") ? QStringLiteral("Staat") : QStringLiteral("Land");
-    const QList<std::tuple<int, QString, int>> zeilen{
+    const QList<std::tuple<int, QString, int>> positionRows{
         {1, "Österreich", 1}, {2, "Deutschland", 1}, {3, "Altland", 0}, {123, "Hundertdrei", 1}};
     a.exec(QStringLiteral("delete from \"%1\" where aktiv <> -1").arg(eltern));
-    for (const auto &[n, name, aktiv] : zeilen)
+    for (const auto &[n, name, aktiv] : positionRows)
         a.exec(
             QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status) values (?, ?, ?, 0)").arg(eltern),
             {n, name, aktiv});
@@ -284,11 +284,11 @@ void TestKatalogInstanzen::elternAufloesen()
     // A new row starts with the built-in parent.
     QCOMPARE(cbo->text(), QStringLiteral("  0 nicht zugeordnet"));
     ed->txtbezeichnung->setText(QStringLiteral("Gebiet"));
-    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(cbo, WindowFixture::Eingabe::Maus);
     cbo->setText(text);
     if (nummer < 0)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("aus der Liste"));
-    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (nummer < 0) {
         QCOMPARE(ed->Fehler, 1);
@@ -328,17 +328,17 @@ void TestKatalogInstanzen::elternListen()
     QVERIFY(ed);
     QCOMPARE(ed->cbostaat->text(), QStringLiteral("  3 Altland"));
     // Leaving it unchanged keeps the inactive parent; the row saves as it was.
-    WindowFixture::betreten(ed->cbostaat, WindowFixture::Eingabe::Maus);
-    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->cbostaat, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     QCOMPARE(ed->cbostaat->tag(), alt.toString());
 
-    WindowFixture::betreten(ed->cbostaat, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->cbostaat, WindowFixture::Eingabe::Maus);
     ed->cbostaat->lineEdit()->clear();
-    schreiben(ed->cbostaat->lineEdit(), QStringLiteral("D"));
+    writeSetting(ed->cbostaat->lineEdit(), QStringLiteral("D"));
     QCOMPARE(ed->datstaat->recordCount(), 2);
     ed->cbostaat->lineEdit()->setText(QStringLiteral("Deutschland"));
-    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
 
     // The next row names a state that is gone: the field is empty, and the row must get a parent
@@ -407,14 +407,14 @@ void TestKatalogInstanzen::loeschenVerweigert()
     Anlage a(false);
     ScriptedDialogs &d = a.dialoge();
     a.exec(QStringLiteral("delete from \"%1\" where aktiv <> -1").arg(knoten));
-    const bool stempel =
+    const bool stampsChange =
         a.wert(QStringLiteral("select count(*) from pragma_table_info(?) where name = 'DatumAnlage'"), {knoten})
             .toInt() == 1;
     a.exec(
         QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status%2) values (7, 'Benutzt', 1, 0%3)")
             .arg(knoten,
-                 stempel ? QStringLiteral(", DatumAnlage, UhrzeitAnlage, DatumAenderung, UhrzeitAenderung") : QString(),
-                 stempel ? QStringLiteral(", '20240101', '000000', '20240101', '000000'") : QString()));
+                 stampsChange ? QStringLiteral(", DatumAnlage, UhrzeitAnlage, DatumAenderung, UhrzeitAenderung") : QString(),
+                 stampsChange ? QStringLiteral(", '20240101', '000000', '20240101', '000000'") : QString()));
     const QVariant schluessel = a.wert(QStringLiteral("select lnummer from \"%1\" where nummer = 7").arg(knoten));
     a.exec(verweis, {schluessel});
     if (knoten == u"Artikelgruppen")
@@ -501,7 +501,7 @@ void TestKatalogInstanzen::preislisteDaten()
     ed->txtnummer->setText(QStringLiteral("40"));
     ed->txtbezeichnung->setText(QStringLiteral("Aktion"));
     DateField *f = feld == QLatin1String("Von") ? ed->txtDatumVon : ed->txtDatumBis;
-    WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(f, WindowFixture::Eingabe::Maus);
     f->selectAll();
     if (eingabe.isEmpty())
         QTest::keyClick(f, Qt::Key_Delete);
@@ -509,12 +509,12 @@ void TestKatalogInstanzen::preislisteDaten()
         QTest::keyClicks(f, eingabe);
     if (meldung)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("gültiges Datum"));
-    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (meldung) {
         QCOMPARE(d.shown().size(), 1);
         QCOMPARE(d.shown().last().icon, Dialogs::Icon::None);
-        QCOMPARE(d.shown().last().title, g().Programmtitel);
+        QCOMPARE(d.shown().last().title, g().ProgramTitle);
         QCOMPARE(QApplication::focusWidget(), f);
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("gültiges Datum"));
     }
@@ -538,9 +538,9 @@ void TestKatalogInstanzen::preislisteLaden()
     QVERIFY(ed);
     QVERIFY(ed->optbrutto->isChecked());
     QCOMPARE(ed->txtDatumVon->text(), QStringLiteral("01.01.2020"));
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText(QStringLiteral("Alt 2020"));
-    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
     ed->Speichern();
     QCOMPARE(a.wert("select netto from Preislisten where nummer = 1").toInt(), 0);
 }
@@ -604,7 +604,7 @@ void TestKatalogInstanzen::enterChain()
     QVERIFY(ed);
     ed->cmdneu->click();
     pflichtfelderFuellen(ed, QStringLiteral("Weg"));
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QStringList gegangen{QApplication::focusWidget()->objectName()};
     for (int i = 1; i < weg.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -628,8 +628,8 @@ void TestKatalogInstanzen::stilleNamenspruefung()
     QVERIFY(QTest::qWaitForWindowExposed(&ed));
     ed.Form_Load();
     ed.cmdneu->click();
-    WindowFixture::betreten(ed.txtbezeichnung, WindowFixture::Eingabe::Maus);
-    WindowFixture::betreten(ed.txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed.txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed.txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed.Fehler, 1);
     QCOMPARE(QApplication::focusWidget(), ed.txtbezeichnung);
     QCOMPARE(a.dialoge().shown().size(), 0);

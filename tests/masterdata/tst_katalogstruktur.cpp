@@ -21,7 +21,7 @@ class TestKatalogstruktur : public QObject
 {
     Q_OBJECT
 private slots:
-    void neueZeile();
+    void insertNewRow();
 };
 
 namespace {
@@ -43,18 +43,18 @@ QString kettenAnlage()
 
 } // namespace
 
-void TestKatalogstruktur::neueZeile()
+void TestKatalogstruktur::insertNewRow()
 {
     WindowFixture a({}, {.vorlage = kettenAnlage(), .jetzt = std::nullopt, .standardwerte = false,
                          .programmfenster = true});
     g().BenutzerNr = 3;
-    g().ProgrammtypNr = 7;
+    g().ProgramTypeNr = 7;
     auto *haupt = static_cast<MDI0 *>(&a.buehne.haupt);
-    a.zeigen();
+    a.showColumn();
     for (const QString schluessel :
          {"Gebinde", "Kostenstellen", "Kundengruppen", "Einheiten", "Bankverbindungen", "Lagerstellen"}) {
         g().StammdatenKnoten = schluessel;
-        stamm *s = stamm::oeffnen(haupt->mdiArea());
+        stamm *s = stamm::launch(haupt->mdiArea());
         s->knotensetzen(schluessel);
         QCoreApplication::processEvents();
         auto *ed = qobject_cast<Katalogformular *>(s->editor());
@@ -68,7 +68,7 @@ void TestKatalogstruktur::neueZeile()
                 f->setText(QStringLiteral("x"));
         ed->cmdok->click();
         QCOMPARE(ed->Modus, WindowMode::Change);
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(!Db::query(q,
                            QStringLiteral("select LNrAnlage, bezeichnung from \"%1\" where nummer = ?").arg(schluessel),
                            {nummer.toInt()}));

@@ -64,7 +64,7 @@ void TestKundenKonten::cleanup()
 
 kunden *TestKundenKonten::oeffnenAuf(const QString &kuerzel)
 {
-    kunden *k = a->oeffnen();
+    kunden *k = a->launch();
     zeileWaehlen(k, kuerzel);
     return k;
 }
@@ -226,7 +226,7 @@ void TestKundenKonten::speichern()
     klicken(k->chkAdministrator);
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Benutzerverwaltung", {}, "ändern"));
     zeileWaehlen(k, "3");
-    QCOMPARE(a->env.dialogs().shown().last().title, MeldungTitel(5));
+    QCOMPARE(a->env.dialogs().shown().last().title, MessageTitle(5));
     QSqlQuery q(a->db());
     QVERIFY(q.exec(QStringLiteral("select Benutzername, Kennwort, Admin, Anmerkung, status, VorgängeIntern, "
                                   "VorgängeVerkauf, VorgängeZukauf, Stammdaten, AuswertungIntern, AuswertungVerkauf, "
@@ -338,7 +338,7 @@ void TestKundenKonten::regeln()
     WindowFixture::tippen(k->txtKennwort2, kennwort2, nullptr, WindowFixture::ersetzt());
     if (!mitarbeiter) {
         k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
-        WindowFixture::betreten(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
+        WindowFixture::onEnter(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
         klicken(k->chkMitarbeiter);
         QVERIFY(!k->tabKunden->isTabEnabled(kunden::SeiteBenutzer));
     }
@@ -350,7 +350,7 @@ void TestKundenKonten::regeln()
     if (!element.isEmpty()) {
         QCOMPARE(a->env.dialogs().shown().last().text,
                  textlesen("kunden", element, {}, "fehler1") + "\n\n" + textlesen("kunden", element, {}, "fehler2"));
-        QCOMPARE(a->env.dialogs().shown().last().title, MeldungTitel(2));
+        QCOMPARE(a->env.dialogs().shown().last().title, MessageTitle(2));
         // Nothing saved, and the address stays shown.
         QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("2"));
         QCOMPARE(a->wert("select count(*) from System").toInt(), 0);
@@ -381,10 +381,10 @@ void TestKundenKonten::ohneNameUndKennwort()
     k->cmdneu->click();
     WindowFixture::tippen(k->txtkundenname, "Neu", nullptr, WindowFixture::ersetzt());
     WindowFixture::tippen(k->txtkundenplz, "1", nullptr, WindowFixture::ersetzt());
-    WindowFixture::betreten(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
     klicken(k->chkMitarbeiter);
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    WindowFixture::betreten(k->txtbenutzername, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(k->txtbenutzername, WindowFixture::Eingabe::Maus);
     klicken(k->cmdok);
     QVERIFY(k->Modus == WindowMode::Change);
     QCOMPARE(a->wert("select count(*) from System where Kunde = ?", {huber}).toInt(), 1);
@@ -485,7 +485,7 @@ void TestKundenKonten::enterChain()
     };
     k->tabBenutzerrechte->setCurrentIndex(seite);
     QWidget *w = finden(von);
-    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(w, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QWidget *ziel = finden(nach);

@@ -38,9 +38,9 @@ private slots:
 
 namespace {
 
-QString meldung(const QString &fenster, const QString &element)
+QString meldung(const QString &labelWindow, const QString &element)
 {
-    return textlesen(fenster, element, {}, "fehler1") + "\n\n" + textlesen(fenster, element, {}, "fehler2");
+    return textlesen(labelWindow, element, {}, "fehler1") + "\n\n" + textlesen(labelWindow, element, {}, "fehler2");
 }
 
 // A new row with number and name typed, ready for its further fields.
@@ -82,7 +82,7 @@ void TestSteuerkataloge::prozent()
     WindowFixture::tippen(ed->txtprozent, text, nullptr, WindowFixture::geloescht());
     if (gespeichert < 0)
         a.env.dialogs().expectMessage();
-    WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
     if (gespeichert < 0) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(a.env.dialogs().shown().first().text, meldung("stammsteuersätze", "txtprozent"));
@@ -116,7 +116,7 @@ void TestSteuerkataloge::prozentNachbarOhneZweiteMeldung()
     auto *ed = a.editor<stammsteuersaetze>("Steuersätze");
     WindowFixture::tippen(ed->txtprozent, "100", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(ed->Kontrolle, 1);
     QCOMPARE(QApplication::focusWidget(), ed->txtprozent);
@@ -165,9 +165,9 @@ void TestSteuerkataloge::benutzterSteuersatz()
     QCOMPARE(ed->dat->recordCount(), 3);
     QVERIFY(ed->dat->moveTo(2));
     // The template's tax matrix names the rates as well; once it no longer names this one, it goes.
-    const qint64 satz = ed->dat->field(QStringLiteral("lnummer")).toLongLong();
-    a.exec("update Steuertabellen set verkaufustsatz = ? where verkaufustsatz = ?", {g().StdLNrSteuersaetze, satz});
-    a.exec("update Steuertabellen set zukaufustsatz = ? where zukaufustsatz = ?", {g().StdLNrSteuersaetze, satz});
+    const qint64 vatRateText = ed->dat->field(QStringLiteral("lnummer")).toLongLong();
+    a.exec("update Steuertabellen set verkaufustsatz = ? where verkaufustsatz = ?", {g().StdLNrSteuersaetze, vatRateText});
+    a.exec("update Steuertabellen set zukaufustsatz = ? where zukaufustsatz = ?", {g().StdLNrSteuersaetze, vatRateText});
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
     ed->cmdloeschen->click();
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -227,7 +227,7 @@ void TestSteuerkataloge::zahlungsziel()
     WindowFixture::tippen(f, text, nullptr, WindowFixture::geloescht());
     if (!gilt)
         a.env.dialogs().expectMessage();
-    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     if (!gilt) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(a.env.dialogs().shown().first().text, meldung("stammZahlungsziele", feld));
@@ -238,7 +238,7 @@ void TestSteuerkataloge::zahlungsziel()
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QString spalte = feld == "txtText" ? "Text" : feld.mid(3);
-    QCOMPARE(a.zeilen(QStringLiteral("select \"%1\" from Zahlungsziele where Bezeichnung = 'Probe'").arg(spalte)),
+    QCOMPARE(a.positionRows(QStringLiteral("select \"%1\" from Zahlungsziele where Bezeichnung = 'Probe'").arg(spalte)),
              QStringList{gespeichert});
 }
 
@@ -258,7 +258,7 @@ void TestSteuerkataloge::zahlungszielReihenfolge()
     a.env.dialogs().expectMessage();
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().last().text, meldung("stammZahlungsziele", "txtZieltage"));
-    QCOMPARE(a.zeilen("select count(*) from Zahlungsziele"), QStringList{"4"});
+    QCOMPARE(a.positionRows("select count(*) from Zahlungsziele"), QStringList{"4"});
 }
 
 // A row without a text or days (an older plant) shows empty fields, never the row before.
@@ -288,7 +288,7 @@ void TestSteuerkataloge::zahlungszielNeuUndKopie()
     QCoreApplication::processEvents();
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
-    QCOMPARE(a.zeilen("select Text, Skontotage1, Skontoprozent1, Zieltage, Mahntage3 from Zahlungsziele "
+    QCOMPARE(a.positionRows("select Text, Skontotage1, Skontoprozent1, Zieltage, Mahntage3 from Zahlungsziele "
                       "where Nummer = 4"),
              QStringList{
                  "Zahlbar innerhalb von 30 Tagen ohne Abzug, innerhalb von 10 Tagen mit 2 % Skonto.|10|20000|30|72"});
@@ -347,7 +347,7 @@ void TestSteuerkataloge::neueSteuergruppe()
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QVariant neu = a.wert("select max(lnummer) from Steuergruppen");
-    QCOMPARE(a.zeilen("select Artikelgruppe, status, verkaufustsatz, verkaufkonto, verkaufkst, zukaufustsatz, "
+    QCOMPARE(a.positionRows("select Artikelgruppe, status, verkaufustsatz, verkaufkonto, verkaufkst, zukaufustsatz, "
                       "zukaufkonto from Steuertabellen where steuergruppe = ? order by lnummer",
                       {neu}),
              zeilen);
@@ -360,19 +360,19 @@ void TestSteuerkataloge::steuergruppeAendernUndLoeschen()
 {
     SteuerAnlage a;
     a.exec("delete from Steuertabellen where steuergruppe = 2 and artikelgruppe = 3");
-    const QStringList vorher = a.zeilen("select * from Steuertabellen order by lnummer");
+    const QStringList vorher = a.positionRows("select * from Steuertabellen order by lnummer");
     auto *ed = a.editor<stammsteuergruppen>("Steuergruppen");
     WindowFixture::tippen(ed->txtbezeichnung, "Inland neu", nullptr, WindowFixture::geloescht());
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert("select Bezeichnung from Steuergruppen where lnummer = 2").toString(),
              QStringLiteral("Inland neu"));
-    QCOMPARE(a.zeilen("select * from Steuertabellen order by lnummer"), vorher);
+    QCOMPARE(a.positionRows("select * from Steuertabellen order by lnummer"), vorher);
 
     a.exec("create trigger t before delete on Steuergruppen begin select raise(abort, 'nein'); end");
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "nicht gelöscht");
     ed->cmdloeschen->click();
-    QCOMPARE(a.zeilen("select * from Steuertabellen order by lnummer"), vorher);
+    QCOMPARE(a.positionRows("select * from Steuertabellen order by lnummer"), vorher);
     QCOMPARE(ed->dat->recordCount(), 3);
     a.exec("drop trigger t");
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
@@ -411,7 +411,7 @@ void TestSteuerkataloge::tabUndEnter()
         QWidget *f = QApplication::focusWidget();
         return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
     };
-    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
     QCOMPARE(tabGehen(int(reihe.size()) - 1, Qt::NoModifier, name), reihe);
     QStringList rueckwaerts = reihe;
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
@@ -423,7 +423,7 @@ void TestSteuerkataloge::tabUndEnter()
             ed->cmdkopieren->click();
             QCoreApplication::processEvents();
         }
-        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         QStringList gegangen;
         for (int i = 0; i <= felder.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

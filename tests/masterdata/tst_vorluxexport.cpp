@@ -37,7 +37,7 @@ class tst_vorluxexport : public QObject
     }
     static QStringList logtexte()
     {
-        QFile f(Datei::imProgrammordner(Datei::ImportProtokoll));
+        QFile f(File::inProgramFolder(File::ImportLog));
         QStringList r;
         if (f.open(QIODevice::ReadOnly))
             for (const QString &l : Files::fromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
@@ -50,14 +50,14 @@ private slots:
     {
         a = std::make_unique<ArtikelAnlage>();
         a->exec("update Einstellungen set Comportbiovorlux = 1");
-        QFile::remove(Datei::imProgrammordner(Datei::ImportProtokoll));
+        QFile::remove(File::inProgramFolder(File::ImportLog));
         Waiter::useVirtualClock(true);
     }
     void cleanup()
     {
         Waiter::useVirtualClock(false);
         a.reset();
-        VorluxTelegramm::leitung() = [] { return std::make_unique<PortLine>(); };
+        VorluxTelegramm::serialLineFactory() = [] { return std::make_unique<PortLine>(); };
     }
 
     // Components and additional components, active or not, in the order of their names on the
@@ -106,9 +106,9 @@ private slots:
         QCOMPARE(line.port, 2);
         QCOMPARE(line.settings, QStringLiteral("19200,N,8,1"));
         QVERIFY(!line.isOpen());
-        QCOMPARE(sim.rahmen.size(), 22);
-        QCOMPARE(sim.rahmen.constFirst(), VorluxTelegramm::beginn());
-        QCOMPARE(sim.rahmen.constLast(), VorluxTelegramm::ende());
+        QCOMPARE(sim.frameOf.size(), 22);
+        QCOMPARE(sim.frameOf.constFirst(), VorluxTelegramm::telegramStart());
+        QCOMPARE(sim.frameOf.constLast(), VorluxTelegramm::telegramEnd());
         QCOMPARE(sim.plaetze.value(1), QByteArray("Gr\xFCnroggen"));
         QCOMPARE(sim.plaetze.value(2), QByteArray("Mais      "));
         QCOMPARE(sim.plaetze.value(20), QByteArray(10, ' '));
@@ -140,7 +140,7 @@ private slots:
 
     // The window's command: both questions answered Yes send the 22 frames over a real port;
     // a No sends nothing and logs nothing.
-    void fenster()
+    void labelWindow()
     {
         Waiter::useVirtualClock(false);
         PtyTerminal pty;
@@ -151,7 +151,7 @@ private slots:
         const int halten = ::open(pty.geraet().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         QVERIFY(halten >= 0);
         pty.horchen();
-        artikel *w = a->oeffnen();
+        artikel *w = a->launch();
         QVERIFY(w);
         QVERIFY(w->cmdexport->isEnabled());
         a->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("übertragen?"));
@@ -160,11 +160,11 @@ private slots:
         a->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("übertragen?"));
         a->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
         w->cmdexport_Click();
-        QByteArray erwartet = VorluxTelegramm::beginn() + VorluxTelegramm::komponente(1, QStringLiteral("Mais"));
+        QByteArray erwartet = VorluxTelegramm::telegramStart() + VorluxTelegramm::komponente(1, QStringLiteral("Mais"));
         for (int s = 2; s <= 20; ++s)
             erwartet += VorluxTelegramm::komponente(s, {});
-        erwartet += VorluxTelegramm::ende();
-        QTRY_COMPARE(pty.empfangen.toHex(' '), erwartet.toHex(' '));
+        erwartet += VorluxTelegramm::telegramEnd();
+        QTRY_COMPARE(pty.receive.toHex(' '), erwartet.toHex(' '));
         QVERIFY(w->cmdexport->isEnabled());
         ::close(halten);
         qunsetenv("FERMO_SERIAL_COM2");

@@ -21,25 +21,25 @@ public:
           haupt(static_cast<MDI0 *>(&buehne.haupt))
     {
         g().Programmtyp = biogas ? QStringLiteral("Biogas") : QStringLiteral("Warenwirtschaft");
-        g().ProgrammtypNr = biogas ? 7 : 3;
+        g().ProgramTypeNr = biogas ? 7 : 3;
         g().BenutzerNr = 7;
-        zeigen();
+        showColumn();
     }
 
-    stamm *oeffnen(const QString &schluessel)
+    stamm *launch(const QString &schluessel)
     {
         g().StammdatenKnoten = schluessel;
-        stamm *s = stamm::oeffnen(haupt->mdiArea());
+        stamm *s = stamm::launch(haupt->mdiArea());
         QCoreApplication::processEvents();
         return s;
     }
     template <class T = Katalogformular> T *editor(const QString &schluessel)
     {
-        stamm *s = oeffnen(schluessel);
+        stamm *s = launch(schluessel);
         return s ? qobject_cast<T *>(s->editor()) : nullptr;
     }
 
-    static QSqlDatabase db() { return Betrieb::datenbank(); }
+    static QSqlDatabase db() { return PlantDb::plantDatabase(); }
     ScriptedDialogs &dialoge() { return dialogs(); }
 
     MDI0 *const haupt;

@@ -12,13 +12,13 @@ struct AnlageSql
 {
     void exec(const char *sql, const QVariantList &v = {}) const
     {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), QString::fromUtf8(sql), v))
+        if (const DbError e = Db::exec(PlantDb::plantDatabase(), QString::fromUtf8(sql), v))
             qFatal("%s: %s", sql, qPrintable(e.text));
     }
     // The first value of the first row; Null when there is none.
     QVariant wert(const QString &sql, const QVariantList &v = {}) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (Db::query(q, sql, v) || !q.next())
             return {};
         return q.value(0);

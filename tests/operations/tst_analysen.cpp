@@ -56,7 +56,7 @@ public:
         probenehmer = wert("select lnummer from Kunden where \"Kürzel\" = 'PN'").toLongLong();
 
         analysenFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
     qint64 parameter(int nummer) const
     {
@@ -77,14 +77,14 @@ public:
     }
     int anzahl() const { return wert("select count(*) from Analysen").toInt(); }
 
-    frmAnalysen *oeffnen(int aktion, qint64 schluessel = 0)
+    frmAnalysen *launch(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<frmAnalysen>(Editor, 46, aktion, schluessel, QStringLiteral("Analysen"));
+        return WindowFixture::launch<frmAnalysen>(Editor, 46, aktion, schluessel, QStringLiteral("Analysen"));
     }
     // A new record saved through the window with number `nummer`, slot 1 Schwefel at 3.75; its key.
     qint64 gespeichert(int nummer)
     {
-        frmAnalysen *w = oeffnen(JournalLink::Neu);
+        frmAnalysen *w = launch(JournalLink::Neu);
         w->txtnummer->setValue(Currency::fromInt(nummer));
         w->TextAnzeigeAParameter(schwefel, 0);
         w->txtWert[0]->setValue(Currency::parse(u"3,75"));
@@ -110,7 +110,7 @@ private slots:
     void neu();
     void speichern_data();
     void speichern();
-    void nummerVergeben();
+    void assignNumber();
     void pruefen_data();
     void pruefen();
     void ladenEigeneVerweise();
@@ -150,7 +150,7 @@ void tst_analysen::neu()
     Anlage a;
     for (int n : nummern)
         a.gespeichert(n);
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     QCOMPARE(w->txtnummer->value(), std::optional(Currency::fromInt(vorschlag)));
     QVERIFY(w->chkaktiv->isChecked());
     QCOMPARE(w->cboAnalyse->tag(), QString::number(g().StdLNrAnalyse));
@@ -196,7 +196,7 @@ void tst_analysen::speichern()
                "DatumAenderung = null");
     }
     const int vorher = a.anzahl();
-    frmAnalysen *w = a.oeffnen(aktion, alt);
+    frmAnalysen *w = a.launch(aktion, alt);
     w->txtUntersuchungDatum->setValue(QStringLiteral("20240229"));
     w->txthUntersuchung->setValue(Currency::fromInt(2));
     w->txtminUntersuchung->setValue(Currency::fromInt(45));
@@ -211,7 +211,7 @@ void tst_analysen::speichern()
     QCOMPARE(a.anzahl(), vorher + zuwachs);
     const int nummer = aktion == 4 ? 1 : aktion == 3 ? 5 : 6;
     QCOMPARE(g().JournalNummer, double(nummer));
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     QVERIFY(!Db::query(q,
                        QStringLiteral("select AparameterNummer1, AparameterBezeichnung1, AWert1, Aparameter10, "
                                       "AparameterNummer10, AWert10, DatumProbennahme, UhrzeitProbennahme, "
@@ -244,11 +244,11 @@ void tst_analysen::speichern()
 
 // A new record's number that another record holds is refused before anything is written; the
 // journal is still told the number.
-void tst_analysen::nummerVergeben()
+void tst_analysen::assignNumber()
 {
     Anlage a;
     a.gespeichert(3);
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     w->txtnummer->setValue(Currency::fromInt(3));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
     w->cmdok->click();
@@ -293,7 +293,7 @@ void tst_analysen::pruefen()
     r.aktion = aktion;
     r.lnummer = aktion == JournalLink::Aendern ? eigener : 0;
     r.record.nummer = nummer;
-    const AnalysisStore::SaveResult e = AnalysisStore::checkSave(Betrieb::datenbank(), r);
+    const AnalysisStore::SaveResult e = AnalysisStore::checkSave(PlantDb::plantDatabase(), r);
     QCOMPARE(int(e.outcome), erwartet);
     QCOMPARE(bool(e.fehler), !lesbar);
     if (lesbar)
@@ -310,7 +310,7 @@ void tst_analysen::ladenEigeneVerweise()
     a.exec("update Analysen set Analyse = ?, Aparameter2 = ?, AWert2 = 12345, Anmerkung = null where lnummer = ?",
            {inaktiv, a.alt, k});
     for (int aktion : {JournalLink::Aendern, JournalLink::Kopieren}) {
-        frmAnalysen *w = a.oeffnen(aktion, k);
+        frmAnalysen *w = a.launch(aktion, k);
         QCOMPARE(w->cboAnalyse->text(), QStringLiteral("  9 Stillgelegt"));
         QCOMPARE(w->cboAParameter[0]->text(), QStringLiteral(" 12 Schwefel"));
         QCOMPARE(w->cboAParameter[1]->text(), QStringLiteral("  7 Alt"));
@@ -356,7 +356,7 @@ void tst_analysen::artFuellt()
     QFETCH(QString, erwartet2);
     QFETCH(QString, wert1);
     Anlage a;
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     if (slot0 != 0)
         w->TextAnzeigeAParameter(a.stickstoff, 0);
     w->txtWert[0]->setValue(Currency::fromInt(9));
@@ -432,7 +432,7 @@ void tst_analysen::nachschlagenAbgelehnt()
     QFETCH(QString, meldung);
     QFETCH(QString, anzeige);
     Anlage a;
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     auto *c = w->findChild<LookupCombo *>(feld);
     QVERIFY(c);
     ScriptedDialogs &d = a.env.dialogs();
@@ -507,16 +507,16 @@ void tst_analysen::adressenFilter()
     a.exec(adresse, {QStringLiteral("RU"), QStringLiteral("Ruhe"), 0, 1, 0});
     g().FilterKunde = filterKunde;
     g().FilterArtikel = filterArtikel;
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     auto *c = w->findChild<LookupCombo *>(feld);
     DataControl *d = c == w->cboProbenehmer ? w->datProbenehmer : w->datUntersucher;
     c->setFocus();
     QCoreApplication::processEvents();
-    const int betreten = d->recordCount();
+    const int onEnter = d->recordCount();
     c->lineEdit()->selectAll();
     QTest::keyClicks(c->lineEdit(), text);
     QCOMPARE(c->listField(), spalte);
-    QCOMPARE(d->recordCount(), zeilen < 0 ? betreten : zeilen);
+    QCOMPARE(d->recordCount(), zeilen < 0 ? onEnter : zeilen);
     const bool abgelehnt = ergebnis.startsWith(QLatin1String("Der "));
     if (abgelehnt)
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, ergebnis);
@@ -571,7 +571,7 @@ void tst_analysen::datumZeit()
     QFETCH(QString, wert);
     QFETCH(QString, meldung);
     Anlage a;
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     auto *f = w->findChild<EntryField *>(feld);
     QVERIFY(f);
     f->setFocus();
@@ -601,7 +601,7 @@ void tst_analysen::datumZeit()
 void tst_analysen::verlassenEntschaerft()
 {
     Anlage a;
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     g().KontrolleGlobal = 0;
     w->txtdatum_LostFocus();
     QVERIFY(w->txtdatum->value().isEmpty());
@@ -658,7 +658,7 @@ void tst_analysen::bereich()
     QFETCH(bool, getippt);
     QFETCH(QString, meldung);
     Anlage a;
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     auto *f = w->findChild<NumberField *>(feld);
     QVERIFY(f);
     ScriptedDialogs &d = a.env.dialogs();
@@ -708,7 +708,7 @@ void tst_analysen::wertTasten()
     QFETCH(QString, tasten);
     QFETCH(QString, wert);
     Anlage a;
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     NumberField *f = w->txtWert[2];
     f->setFocus();
     QCoreApplication::processEvents();
@@ -738,7 +738,7 @@ void tst_analysen::enterLetzterWert()
     QFETCH(QString, ziel);
     Anlage a;
     g().EnterAlsTab = 1;
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     w->cmdok->setEnabled(okAn);
     w->txtWert[slot]->setFocus();
     QCoreApplication::processEvents();
@@ -760,7 +760,7 @@ void tst_analysen::browse()
     Anlage a;
     for (int n : {3, 4, 5})
         a.gespeichert(n);
-    g().ProgrammtypNr = 7;
+    g().ProgramTypeNr = 7;
     g().BenutzerNr = 0;
     g().Rechte = Rights();
     for (int m = 1; m <= 12; ++m)
@@ -770,9 +770,9 @@ void tst_analysen::browse()
     auto *j = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
     QCoreApplication::processEvents();
     JournalAnlage::klicken(j, QStringLiteral("Analysen"));
-    const QStringList liste = JournalAnlage::nummern(j);
-    QVERIFY(liste.size() >= 3);
-    const int mitte = liste.size() - 2;
+    const QStringList fillList = JournalAnlage::nummern(j);
+    QVERIFY(fillList.size() >= 3);
+    const int mitte = fillList.size() - 2;
     QVERIFY(j->datvorgaenge->moveTo(mitte));
     QTest::mouseClick(j->cmdaendern, Qt::LeftButton);
     QTRY_COMPARE(g().JournalAktionOffen, 0);
@@ -782,7 +782,7 @@ void tst_analysen::browse()
     const auto anmerkung = [&a](const QString &n) {
         return a.wert("SELECT Anmerkung FROM Analysen WHERE Nummer = ?", {n.toInt()}).toString();
     };
-    QCOMPARE(nummer(), liste[mitte]);
+    QCOMPARE(nummer(), fillList[mitte]);
     QVERIFY(w->cmdweiter->isEnabled());
     w->txtanmerkung->setPlainText(QStringLiteral("klar"));
     w->txthUntersuchung->setValue(Currency::fromInt(25));
@@ -790,20 +790,20 @@ void tst_analysen::browse()
     QTest::mouseClick(w->cmdweiter, Qt::LeftButton);
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().pending(), 0);
-    QCOMPARE(nummer(), liste[mitte]);
-    QCOMPARE(anmerkung(liste[mitte]), QStringLiteral("trüb"));
+    QCOMPARE(nummer(), fillList[mitte]);
+    QCOMPARE(anmerkung(fillList[mitte]), QStringLiteral("trüb"));
     w->txthUntersuchung->setValue(Currency::fromInt(2));
     QTest::mouseClick(w->cmdweiter, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(anmerkung(liste[mitte]), QStringLiteral("klar"));
-    QCOMPARE(nummer(), liste[mitte + 1]);
+    QCOMPARE(anmerkung(fillList[mitte]), QStringLiteral("klar"));
+    QCOMPARE(nummer(), fillList[mitte + 1]);
     QTest::mouseClick(w->cmdweiter, Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(!w->cmdweiter->isEnabled());
-    QCOMPARE(nummer(), liste[mitte + 1]);
+    QCOMPARE(nummer(), fillList[mitte + 1]);
     QTest::mouseClick(w->cmdzurueck, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(nummer(), liste[mitte]);
+    QCOMPARE(nummer(), fillList[mitte]);
     QCOMPARE(w->txtanmerkung->toPlainText(), QStringLiteral("klar"));
     QVERIFY(w->cmdweiter->isEnabled());
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -821,7 +821,7 @@ void tst_analysen::langeListen()
     Anlage a;
     adressenAnlegen(150, {QStringLiteral("ZuordnungMitarbeiter")});
     artikelAnlegen(150);
-    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    frmAnalysen *w = a.launch(JournalLink::Neu);
     // The new analysis reads the sampler, examiner and article it shows alone; each list, once
     // shown, is the whole one in order of short names, past the rows read first, standing on it.
     const QString adressen = QStringLiteral("select lnummer from Kunden where aktiv = -1 or (aktiv > 0 and %1) "
@@ -835,10 +835,10 @@ void tst_analysen::langeListen()
                      QStringLiteral("select lnummer from Artikel where aktiv <> 0 order by kürzel")}}) {
         QCOMPARE(cbo->tag(), QString::number(standard));
         QCOMPARE(dat->rowCount(), 1);
-        const QList<qint64> liste = a.ids(sql);
-        QVERIFY(liste.size() > 150);
-        QCOMPARE(angeboteneListe(cbo), liste);
-        QCOMPARE(dat->currentRow(), liste.indexOf(standard));
+        const QList<qint64> fillList = a.ids(sql);
+        QVERIFY(fillList.size() > 150);
+        QCOMPARE(angeboteneListe(cbo), fillList);
+        QCOMPARE(dat->currentRow(), fillList.indexOf(standard));
         QCOMPARE(cbo->tag(), QString::number(standard));
     }
     w->txtnummer->setValue(Currency::fromInt(77));
@@ -855,7 +855,7 @@ void tst_analysen::langeListen()
                  .toString(),
              QStringLiteral("Z140/W130"));
 
-    w = a.oeffnen(JournalLink::Aendern, a.wert("select lnummer from Analysen where Nummer = 77").toLongLong());
+    w = a.launch(JournalLink::Aendern, a.wert("select lnummer from Analysen where Nummer = 77").toLongLong());
     QCOMPARE(w->cboProbenehmer->text(), QStringLiteral("Z140 Zeile 140"));
     QCOMPARE(w->cboArtikel->text(), QStringLiteral("W130 Ware 130"));
 }

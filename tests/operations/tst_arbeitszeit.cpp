@@ -30,7 +30,7 @@ struct Anlage : WindowFixture
 {
     Anlage() : WindowFixture({}, freistehend())
     {
-        db = Betrieb::datenbank();
+        db = PlantDb::plantDatabase();
         huber = adresse("HU", "Huber", "Anna", "KEY1");
     }
 
@@ -46,7 +46,7 @@ struct Anlage : WindowFixture
     }
 
     // The working-time rows, oldest first: "employee|date|from|to|hours|manuell|area".
-    QStringList zeilen()
+    QStringList positionRows()
     {
         QSqlQuery q(db);
         if (Db::query(q, "SELECT Mitarbeiter, Datum, UhrzeitVon, UhrzeitBis, Arbeitszeit, manuell, "
@@ -78,7 +78,7 @@ public:
         fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
         geraet = QString::fromLocal8Bit(ptsname(m_master));
         m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, [this] { lesen(); });
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] { readSetting(); });
     }
     ~ReaderSimulator() override
     {
@@ -86,17 +86,17 @@ public:
         if (m_master >= 0)
             ::close(m_master);
     }
-    void senden(const QByteArray &bytes)
+    void send(const QByteArray &bytes)
     {
         if (::write(m_master, bytes.constData(), size_t(bytes.size())) < 0)
             qWarning("simulator: write failed");
     }
 
     QString geraet;
-    QByteArray empfangen;
+    QByteArray receive;
 
 private:
-    void lesen()
+    void readSetting()
     {
         char puffer[64];
         const ssize_t n = ::read(m_master, puffer, sizeof puffer);
@@ -105,14 +105,14 @@ private:
                 m_notifier->setEnabled(false);
             return;
         }
-        empfangen.append(puffer, n);
+        receive.append(puffer, n);
         m_offen.append(puffer, n);
         if (m_offen.endsWith("SETUP")) {
             m_offen.clear();
-            senden("SETUP OK\r\n");
+            send("SETUP OK\r\n");
         } else if (m_offen == "E") {
             m_offen.clear();
-            senden("E\r\n");
+            send("E\r\n");
         }
     }
 
@@ -243,7 +243,7 @@ private slots:
         for (const QString &t : tasten)
             b = KeyBooking::book(a.db, t.section(u'@', 0, 0), um(t.section(u'@', 1)));
         QCOMPARE(b.fehler, QString());
-        QTEST(a.zeilen(), "zeilen");
+        QTEST(a.positionRows(), "zeilen");
         QFETCH(QString, letzteStunden);
         QCOMPARE(b.gefunden, !letzteStunden.isEmpty());
         if (b.art == KeyBooking::Art::Stop)
@@ -267,7 +267,7 @@ private slots:
             {a.huber});
         const KeyBooking b = KeyBooking::book(a.db, "KEY1", um("20240305 080000"));
         QCOMPARE(b.art, KeyBooking::Art::Start);
-        QCOMPARE(a.zeilen(), (QStringList{"HU|20240301|070000||0,00|1|0|-", "HU|20240302|070000|150000|8,00|1|0|-",
+        QCOMPARE(a.positionRows(), (QStringList{"HU|20240301|070000||0,00|1|0|-", "HU|20240302|070000|150000|8,00|1|0|-",
                                           "HU|20240305|080000||0,00|0|0|-"}));
     }
 
@@ -278,7 +278,7 @@ private slots:
         const KeyBooking b = KeyBooking::book(a.db, "KEY1", um("20240305 080000"));
         QCOMPARE(b.name, QStringLiteral("Huber Anna"));
         QVERIFY(zweite > a.huber);
-        QCOMPARE(a.zeilen(), QStringList{"HU|20240305|080000||0,00|0|0|-"});
+        QCOMPARE(a.positionRows(), QStringList{"HU|20240305|080000||0,00|0|0|-"});
     }
 
     void keyCodeIsNeverSql()
@@ -286,7 +286,7 @@ private slots:
         Anlage a;
         const KeyBooking b = KeyBooking::book(a.db, "' OR 1=1 --", um("20240305 080000"));
         QVERIFY(!b.gefunden);
-        QCOMPARE(a.zeilen(), QStringList{});
+        QCOMPARE(a.positionRows(), QStringList{});
     }
 
     void signOnWindow_data()
@@ -319,10 +319,10 @@ private slots:
         FakeSerialLine line;
         line.open(1, "9600,N,8,1");
         KeyReader r(&line);
-        r.anmeldungZeigen = &anmeldung::zeigen;
+        r.anmeldungZeigen = &anmeldung::showColumn;
         line.antworten(("CODE" + code.leftJustified(16) + "\r\n").toLatin1());
         r.AbfrageSchloss();
-        anmeldung *w = anmeldung::offen();
+        anmeldung *w = anmeldung::outstanding();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -341,11 +341,11 @@ private slots:
         QVERIFY(TestEnvironment::activityLog().contains("Schlüssel: " + code.leftJustified(16)));
 
         // A second key while the window is open books nothing.
-        const QStringList vorher = a.zeilen();
+        const QStringList vorher = a.positionRows();
         line.antworten(QByteArray("CODEKEY1            \r\n"));
         r.AbfrageSchloss();
-        QCOMPARE(anmeldung::offen(), w);
-        QCOMPARE(a.zeilen(), vorher);
+        QCOMPARE(anmeldung::outstanding(), w);
+        QCOMPARE(a.positionRows(), vorher);
 
         QPointer<anmeldung> weg(w);
         w->Timer1->start(1);
@@ -365,16 +365,16 @@ private slots:
         QVERIFY(line.open(7, "9600,N,8,1"));
         qunsetenv("FERMO_SERIAL_COM7");
         KeyReader r(&line);
-        r.anmeldungZeigen = &anmeldung::zeigen;
+        r.anmeldungZeigen = &anmeldung::showColumn;
         QCOMPARE(r.KontrolleSchloss(), QStringLiteral("Ok"));
-        QCOMPARE(sim.empfangen, QByteArray("SETUPE"));
+        QCOMPARE(sim.receive, QByteArray("SETUPE"));
         int abmeldungen = 0;
         for (const char *zeit : {"20240305 070000", "20240305 153000"}) {
             Clock::set(um(zeit));
-            sim.senden("CODEKEY1            \r\n");
-            QTRY_VERIFY_WITH_TIMEOUT((r.AbfrageSchloss(), anmeldung::offen() != nullptr), 3000);
-            QPointer<anmeldung> w(anmeldung::offen());
-            sim.senden("REMOVED\r\n");
+            sim.send("CODEKEY1            \r\n");
+            QTRY_VERIFY_WITH_TIMEOUT((r.AbfrageSchloss(), anmeldung::outstanding() != nullptr), 3000);
+            QPointer<anmeldung> w(anmeldung::outstanding());
+            sim.send("REMOVED\r\n");
             ++abmeldungen;
             QTRY_VERIFY_WITH_TIMEOUT((r.AbfrageSchloss(), TestEnvironment::activityLog().count(QStringLiteral(
                                                               "    Schlüssel abgemeldet.")) == abmeldungen),
@@ -384,7 +384,7 @@ private slots:
         }
         Clock::reset();
         line.close();
-        QCOMPARE(a.zeilen(), QStringList{"HU|20240305|070000|153000|8,50|0|0|-"});
+        QCOMPARE(a.positionRows(), QStringList{"HU|20240305|070000|153000|8,50|0|0|-"});
     }
 };
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-QSqlRecord satz(const QVariantMap &felder)
+QSqlRecord vatRateText(const QVariantMap &felder)
 {
     QSqlRecord r;
     for (auto it = felder.begin(); it != felder.end(); ++it) {
@@ -94,11 +94,11 @@ struct Anlage
         // Its unit is gone: only the small tables can hold it.
         {9103, {{"Lnummer", 9103}, {"Nummer", 5}, {"Bezeichnung", "Druck"}, {"Einheit", 7777}}},
     };
-    static QVariantMap artikelZeile(qint64 key, const char *kuerzel, const char *bez, const char *kurz, qint64 einheit,
+    static QVariantMap artikelZeile(qint64 key, const char *kuerzel, const char *bez, const char *shortText, qint64 einheit,
                                     int sollwert)
     {
         return {
-            {"Lnummer", key},         {"kürzel", kuerzel},     {"bezeichnung", bez},         {"Kurzbezeichnung", kurz},
+            {"Lnummer", key},         {"kürzel", kuerzel},     {"bezeichnung", bez},         {"Kurzbezeichnung", shortText},
             {"Einheit", einheit},     {"GrafikAufsumWert", 0}, {"GrafikSollwert", sollwert}, {"kommamenge", 2},
             {"Nullwerteanzeigen", 0}, {"Punktgröße", 1},       {"Strichstärke", 2},          {"Punktgrößesoll", 4},
             {"Strichstärkesoll", 5}};
@@ -178,7 +178,7 @@ public:
     {
         if (!t.contains(key))
             return std::nullopt;
-        return satz(t.value(key));
+        return vatRateText(t.value(key));
     }
     std::optional<QSqlRecord> messwert(qint64 k) override { return nachschlagen(m_a.messwerte, k); }
     std::optional<QSqlRecord> artikel(qint64 k) override { return nachschlagen(m_a.artikel, k); }
@@ -260,14 +260,14 @@ QString wert(const Chart &c, int slot, int linie)
 }
 
 // The chart of `a` over `tage` days ending `versatz` days before `bezug`, loaded and computed.
-void rechnen(Chart &c, FakeReader &r, const Anlage &a, int tage, const char *bezug, int tageswerteAb = 99,
+void compute(Chart &c, FakeReader &r, const Anlage &a, int tage, const char *bezug, int tageswerteAb = 99,
              int versatz = 0)
 {
     c.Tage = tage;
     c.TageswerteAb = tageswerteAb;
     c.Bezugsdatum = QString::fromLatin1(bezug);
     c.Versatz = versatz;
-    c.LinienLaden(satz(a.grafik), r);
+    c.LinienLaden(vatRateText(a.grafik), r);
     c.berechnen(r, zehnJeZeichen);
 }
 
@@ -304,7 +304,7 @@ void tst_chart::achse_data()
     QTest::addColumn<double>("breite"); // label column at ten twips a character
 
     const QString zwei = QStringLiteral("##0.00");
-    const QString ganz = QStringLiteral("###,###,###,##0");
+    const QString integerAt = QStringLiteral("###,###,###,##0");
     QTest::newRow("no value") << -99999999.0 << 1.0 << zwei << 190.0;
     QTest::newRow("negative") << -3.0 << 1.0 << zwei << 190.0;
     QTest::newRow("zero") << 0.0 << 1.0 << zwei << 190.0;
@@ -314,13 +314,13 @@ void tst_chart::achse_data()
     QTest::newRow("1.04 on the bound") << 1.04 << 1.0 << zwei << 190.0;
     QTest::newRow("1.05") << 1.05 << 2.0 << QStringLiteral("##0.0") << 180.0;
     QTest::newRow("9 is 10") << 9.0 << 10.0 << QStringLiteral("##0.0") << 190.0;
-    QTest::newRow("208 is 200") << 208.0 << 200.0 << ganz << 180.0;
-    QTest::newRow("530 is 500") << 530.0 << 500.0 << ganz << 180.0;
-    QTest::newRow("540.8 still 500") << 540.8 << 500.0 << ganz << 180.0;
-    QTest::newRow("540.81 is 800") << 540.81 << 800.0 << ganz << 180.0;
-    QTest::newRow("900 groups") << 900.0 << 1000.0 << ganz << 200.0;
-    QTest::newRow("1.04e9") << 1.04e9 << 1e9 << ganz << 280.0;
-    QTest::newRow("beyond 1e9") << 1.5e9 << 2e9 << ganz << 280.0;
+    QTest::newRow("208 is 200") << 208.0 << 200.0 << integerAt << 180.0;
+    QTest::newRow("530 is 500") << 530.0 << 500.0 << integerAt << 180.0;
+    QTest::newRow("540.8 still 500") << 540.8 << 500.0 << integerAt << 180.0;
+    QTest::newRow("540.81 is 800") << 540.81 << 800.0 << integerAt << 180.0;
+    QTest::newRow("900 groups") << 900.0 << 1000.0 << integerAt << 200.0;
+    QTest::newRow("1.04e9") << 1.04e9 << 1e9 << integerAt << 280.0;
+    QTest::newRow("beyond 1e9") << 1.5e9 << 2e9 << integerAt << 280.0;
 }
 
 // The axis top, its format and its label width, through a whole computation of one axis.
@@ -389,8 +389,8 @@ void tst_chart::laden()
     Anlage gross;
     gross.alles();
     FakeReader rg(gross);
-    c.LinienLaden(satz(gross.grafik), rg);
-    c.LinienLaden(satz(a.grafik), r);
+    c.LinienLaden(vatRateText(gross.grafik), rg);
+    c.LinienLaden(vatRateText(a.grafik), r);
 
     QTEST(reihen(c), "reihen");
     QTEST(achsen(c), "achsen");
@@ -403,7 +403,7 @@ void tst_chart::sollLinieErbtVonIhrerReihe()
     a.alles();
     FakeReader r(a);
     Chart c;
-    c.LinienLaden(satz(a.grafik), r);
+    c.LinienLaden(vatRateText(a.grafik), r);
 
     const Linie &m = c.Linien[1];
     QCOMPARE(m.Bezeichnung, QStringLiteral("Temperatur im Hauptfermenter,")); // cut to 30
@@ -420,11 +420,11 @@ void tst_chart::sollLinieErbtVonIhrerReihe()
     QCOMPARE(c.Linien[4].Kurzbezeichnung, QStringLiteral("Maissilage"));
     QCOMPARE(c.Linien[8].Kurzbezeichnung, QStringLiteral("Strom"));
     QCOMPARE(c.Linien[6].Kurzbezeichnung, QStringLiteral("Befüllung"));
-    const Linie &summe = c.Linien[7];
-    QCOMPARE(summe.Bezeichnung, QStringLiteral("TM Befüllung"));
-    QCOMPARE(summe.Kurzbezeichnung, QStringLiteral("TM Befüll."));
-    QCOMPARE(summe.Faktor, Currency::fromInt(1000));
-    QCOMPARE(summe.Strichstaerke, 2);
+    const Linie &quantitySum = c.Linien[7];
+    QCOMPARE(quantitySum.Bezeichnung, QStringLiteral("TM Befüllung"));
+    QCOMPARE(quantitySum.Kurzbezeichnung, QStringLiteral("TM Befüll."));
+    QCOMPARE(quantitySum.Faktor, Currency::fromInt(1000));
+    QCOMPARE(quantitySum.Strichstaerke, 2);
     QCOMPARE(c.Linien[9].Punktgroesse, 4);
     QCOMPARE(c.Linien[9].Sollwert, 40.0);
 }
@@ -451,28 +451,28 @@ void tst_chart::legende()
     a.alles();
     FakeReader r(a);
     Chart c;
-    c.LinienLaden(satz(a.grafik), r);
+    c.LinienLaden(vatRateText(a.grafik), r);
     const QVector<Linie> geladen = c.Linien;
     c.Linien.resize(1);
     for (int j = 0; j < anzahl; ++j)
         c.Linien << geladen[1 + j % 9];
 
     const Legende l = c.legende();
-    QTEST(int(l.sichtbar.size()), "sichtbar");
-    QTEST(l.hoehe, "hoehe");
+    QTEST(int(l.overlayShown.size()), "sichtbar");
+    QTEST(l.pictureHeightTwips, "hoehe");
     if (anzahl < 9)
         return;
-    const LegendenEintrag &soll = l.sichtbar[1];
+    const LegendenEintrag &soll = l.overlayShown[1];
     QCOMPARE(soll.kurzbezeichnung, QStringLiteral("Soll Temp"));
     QCOMPARE(soll.tooltip, QStringLiteral("Sollwert Temperatur im Hauptfermenter,"));
     QCOMPARE(soll.wert, QStringLiteral("38,0"));
     QCOMPARE(soll.farbe, 12);
     QCOMPARE(soll.einheit, QStringLiteral("°Cels"));
     QCOMPARE(soll.einheitTooltip, QStringLiteral("Grad Celsius"));
-    QVERIFY(!l.sichtbar[0].wertGesetzt);
-    QCOMPARE(l.sichtbar[4].kurzbezeichnung, QStringLiteral("TM Rindergüll"));
-    QCOMPARE(l.sichtbar[6].kurzbezeichnung, QStringLiteral("TM Befüll."));
-    QCOMPARE(l.sichtbar[8].wert, QStringLiteral("40,00"));
+    QVERIFY(!l.overlayShown[0].wertGesetzt);
+    QCOMPARE(l.overlayShown[4].kurzbezeichnung, QStringLiteral("TM Rindergüll"));
+    QCOMPARE(l.overlayShown[6].kurzbezeichnung, QStringLiteral("TM Befüll."));
+    QCOMPARE(l.overlayShown[8].wert, QStringLiteral("40,00"));
 }
 
 void tst_chart::raster_data()
@@ -521,7 +521,7 @@ void tst_chart::raster()
     a.alles();
     FakeReader r(a);
     Chart c;
-    rechnen(c, r, a, 2, "20240303", tageswerteAb, 2);
+    compute(c, r, a, 2, "20240303", tageswerteAb, 2);
 
     QTEST(wert(c, slot, linie), "wert");
     QCOMPARE(c.Arbeitsdatum, QStringLiteral("20240228"));
@@ -534,7 +534,7 @@ void tst_chart::achsenUndRaender()
     a.alles();
     FakeReader r(a);
     Chart c;
-    rechnen(c, r, a, 2, "20240301");
+    compute(c, r, a, 2, "20240301");
 
     // °C: 5..30 -> 50; m³: 20..30 -> 50; t: running totals 0.001..200.015 -> 200; kg: 12 -> 20.
     QStringList tops;
@@ -575,7 +575,7 @@ void tst_chart::fehlerLassenDenZustand()
     a.alles();
     FakeReader r(a);
     Chart c;
-    rechnen(c, r, a, 2, "20240301");
+    compute(c, r, a, 2, "20240301");
     const QString vorher = wert(c, 1, 1) + wert(c, 13, 6) + c.Skalen[1].Format;
 
     c.Tage = tage;
@@ -592,7 +592,7 @@ void tst_chart::faktorNullUebergehtDieSumme()
     a.einheiten[9901]["faktor"] = 0;
     FakeReader r(a);
     Chart c;
-    rechnen(c, r, a, 1, "20240229");
+    compute(c, r, a, 1, "20240229");
 
     QCOMPARE(wert(c, 13, 4), QStringLiteral("15,0000"));
     QCOMPARE(wert(c, 13, 6), QStringLiteral("0,0000"));
@@ -604,7 +604,7 @@ void tst_chart::faktorNullUebergehtDieSumme()
 void tst_chart::echteAnlageGibtDasselbeRaster()
 {
     QVERIFY(env.plantFromTemplate());
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     Anlage a;
     a.alles();
     // The table's unique index keeps an hour of a day once.
@@ -614,14 +614,14 @@ void tst_chart::echteAnlageGibtDasselbeRaster()
             qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
     };
     auto einfuegen = [&](const QString &tabelle, const QVariantMap &zeile) {
-        QStringList spalten;
+        QStringList gridColumns;
         QVariantList werte;
         for (auto it = zeile.begin(); it != zeile.end(); ++it) {
-            spalten << it.key();
+            gridColumns << it.key();
             werte << it.value();
         }
         exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(tabelle, spalten.join(','), QStringList(spalten.size(), QStringLiteral("?")).join(',')),
+                 .arg(tabelle, gridColumns.join(','), QStringList(gridColumns.size(), QStringLiteral("?")).join(',')),
              werte);
     };
     auto wert0 = [&](const char *sql) {
@@ -659,14 +659,14 @@ void tst_chart::echteAnlageGibtDasselbeRaster()
         else if (it.value() == KeinArtikel && it.key().startsWith("Artikel"))
             it.value() = keinArtikel;
     }
-    QStringList setzen;
+    QStringList mergeColumnValues;
     QVariantList werte;
     for (auto it = g.begin(); it != g.end(); ++it) {
-        setzen << it.key() + QStringLiteral(" = ?");
+        mergeColumnValues << it.key() + QStringLiteral(" = ?");
         werte << it.value();
     }
     werte << grafik;
-    exec(QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(setzen.join(',')), werte);
+    exec(QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(mergeColumnValues.join(',')), werte);
     QSqlQuery q(db);
     QVERIFY(!Db::query(q, QStringLiteral("SELECT * FROM Grafiken WHERE Lnummer = ?"), {grafik}) && q.next());
 
@@ -682,7 +682,7 @@ void tst_chart::echteAnlageGibtDasselbeRaster()
         echt.LinienLaden(q.record(), pr);
         echt.berechnen(pr, zehnJeZeichen);
         FakeReader fr(a);
-        klein.LinienLaden(satz(a.grafik), fr);
+        klein.LinienLaden(vatRateText(a.grafik), fr);
         klein.berechnen(fr, zehnJeZeichen);
 
         QCOMPARE(reihen(echt), reihen(klein));

@@ -14,13 +14,13 @@ class tst_einmagnetschloss : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    einmagnetschloss *oeffnen()
+    einmagnetschloss *launch()
     {
         magnetschlossSeiteRegistrieren();
-        f->oeffnen(QStringLiteral("Magnetschloss"));
+        f->launch(QStringLiteral("Magnetschloss"));
         return EinstellungenFixture::seite<einmagnetschloss>(QStringLiteral("einmagnetschloss"));
     }
-    static void betreten(einmagnetschloss *d, QWidget *feld)
+    static void onEnter(einmagnetschloss *d, QWidget *feld)
     {
         d->cmdschliessen->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
@@ -29,7 +29,7 @@ class tst_einmagnetschloss : public QObject
     }
     static QString gespeichert()
     {
-        return spalten(QStringLiteral("Einstellungen"), QStringLiteral("magnetschlossverwenden, "
+        return gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("magnetschlossverwenden, "
                                                                        "magnetschlossverwendenb, Magnetschlossdauer, "
                                                                        "Comportmagnetschloss"));
     }
@@ -40,7 +40,7 @@ private slots:
 
     void newPlantShowsTheStartingValues()
     {
-        einmagnetschloss *d = oeffnen();
+        einmagnetschloss *d = launch();
         QVERIFY(d);
         QVERIFY(!d->chkverwenden->isChecked());
         QVERIFY(!d->chkverwendenb->isChecked());
@@ -53,8 +53,8 @@ private slots:
 
     void savesTheChoices()
     {
-        einmagnetschloss *d = oeffnen();
-        betreten(d, d->chkverwendenb);
+        einmagnetschloss *d = launch();
+        onEnter(d, d->chkverwendenb);
         QVERIFY(d->cmdok->isEnabled());
         QVERIFY(!EinstellungenFixture::navigator()->tveinstellungen->isEnabled());
         d->chkverwendenb->setChecked(true);
@@ -80,8 +80,8 @@ private slots:
     {
         QFETCH(QString, dauer);
         QFETCH(bool, abgewiesen);
-        einmagnetschloss *d = oeffnen();
-        betreten(d, d->txtdauer);
+        einmagnetschloss *d = launch();
+        onEnter(d, d->txtdauer);
         d->txtdauer->setText(dauer);
         if (abgewiesen)
             f->env.dialogs().expectMessage(Dialogs::Answer::Ok, "zwischen 1 und 99");
@@ -96,8 +96,8 @@ private slots:
 
     void closeDropsPendingChanges()
     {
-        einmagnetschloss *d = oeffnen();
-        betreten(d, d->chkverwenden);
+        einmagnetschloss *d = launch();
+        onEnter(d, d->chkverwenden);
         d->chkverwenden->setChecked(true);
         QCOMPARE(d->cmdschliessen->text(), QStringLiteral("&Abbrechen"));
         d->cmdschliessen->click();

@@ -57,7 +57,7 @@ public:
 
         buehne.haupt.resize(1400, 900);
         grafikFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
     ~Anlage() override
     {
@@ -71,16 +71,16 @@ public:
         QStringList werte;
         for (int i = 1; i <= 10; ++i)
             werte << QStringLiteral("Wert%1").arg(i);
-        const QString spalten = werte.join(',');
+        const QString gridColumns = werte.join(',');
         exec(QStringLiteral("insert into Grafiken (Status, Aktiv, Nummer, Bezeichnung, Perioden, Periodenr, "
                             "%1) select 0, ?, ?, ?, ?, 999, %1 from Grafiken where Nummer = 0")
-                 .arg(spalten),
+                 .arg(gridColumns),
              {aktiv, nummer, QString::fromUtf8(name), perioden});
         if (messwert.isValid())
             exec("update Grafiken set Wert1 = ?, FarbeMesswert1 = 255 where Nummer = ?", {messwert, nummer});
     }
 
-    ::grafik *oeffnen()
+    ::grafik *launch()
     {
         auto *w = qobject_cast<::grafik *>(WindowFactory::open(QStringLiteral("grafik")));
         if (!w)
@@ -92,7 +92,7 @@ public:
     static QString tag(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 };
 
-const QDate Letzter(2024, 3, 5);
+const QDate Last(2024, 3, 5);
 
 } // namespace
 
@@ -118,7 +118,7 @@ private slots:
 void tst_grafik::laedtDieErsteAktiveGrafik()
 {
     Anlage a;
-    ::grafik *w = a.oeffnen();
+    ::grafik *w = a.launch();
     QCOMPARE(w->windowTitle(), QStringLiteral("Grafik"));
     QVERIFY(TestEnvironment::activityLog().contains(QStringLiteral("Grafik")));
     QCOMPARE(w->cbografik->text(), QStringLiteral("  5 Gas"));
@@ -173,7 +173,7 @@ void tst_grafik::navigation()
     QFETCH(QStringList, knoepfe);
     QFETCH(int, versatz);
     Anlage a;
-    ::grafik *w = a.oeffnen();
+    ::grafik *w = a.launch();
     for (const QString &k : knoepfe) {
         auto *b = w->findChild<QPushButton *>(k);
         QVERIFY(b);
@@ -182,7 +182,7 @@ void tst_grafik::navigation()
     }
     QCOMPARE(w->chart.Versatz, versatz);
     // The drawing ends its walk one day before the first day shown.
-    QCOMPARE(w->chart.Arbeitsdatum, Anlage::tag(Letzter.addDays(-versatz - 7)));
+    QCOMPARE(w->chart.Arbeitsdatum, Anlage::tag(Last.addDays(-versatz - 7)));
 }
 
 void tst_grafik::getippteTage_data()
@@ -202,7 +202,7 @@ void tst_grafik::getippteTage()
     QFETCH(QString, text);
     QFETCH(int, tage);
     Anlage a;
-    ::grafik *w = a.oeffnen();
+    ::grafik *w = a.launch();
     w->cbotage->setFocus();
     QCoreApplication::processEvents();
     w->cbotage->lineEdit()->selectAll();
@@ -238,7 +238,7 @@ void tst_grafik::grafikwahl()
     QFETCH(int, index);
     QFETCH(int, linien);
     Anlage a;
-    ::grafik *w = a.oeffnen();
+    ::grafik *w = a.launch();
     Anlage::tippen(w->cbografik, text, w->cbotage);
     QCOMPARE(w->cbografik->text(), liste);
     QCOMPARE(w->chart.Tage, tage);
@@ -254,13 +254,13 @@ void tst_grafik::grafikwahl()
 void tst_grafik::unbekannteGrafikMeldetUndBehaeltDieAlte()
 {
     Anlage a;
-    ::grafik *w = a.oeffnen();
+    ::grafik *w = a.launch();
     const QString tag = w->cbografik->tag();
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die eingegebene Grafik ist nicht vorhanden.\n\n"
                                                                       "Bitte wählen Sie eine Grafik aus der Liste."));
     Anlage::tippen(w->cbografik, QStringLiteral("Nichts"), w->cbotage);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
-    QCOMPARE(a.env.dialogs().shown().last().title, MeldungTitel(1));
+    QCOMPARE(a.env.dialogs().shown().last().title, MessageTitle(1));
     QCOMPARE(w->GrafikFehler, 1);
     QCOMPARE(w->cbografik->tag(), tag);
     QCOMPARE(w->chart.LinienAnzahl(), 1);
@@ -274,18 +274,18 @@ void tst_grafik::unbekannteGrafikMeldetUndBehaeltDieAlte()
 void tst_grafik::ablesungUnterDemZeiger()
 {
     Anlage a;
-    ::grafik *w = a.oeffnen();
+    ::grafik *w = a.launch();
     const ChartGeometrie &g = w->geometrie;
     // Noon of the last day: the pointer on the point drawn there.
     const double x = ChartDrawing::x(g, 7, 13) - 1;
-    const double y = ChartDrawing::y(w->picDiagramm->hoehe(), g, 5, w->chart.Skalen[1].Maximum);
+    const double y = ChartDrawing::y(w->picDiagramm->pictureHeightTwips(), g, 5, w->chart.Skalen[1].Maximum);
     const QPoint p = w->picDiagramm->pixel(x, y);
     QTest::mouseMove(w->picDiagramm, p);
     QCoreApplication::processEvents();
     const double px = w->picDiagramm->twipsProPixel();
-    QCOMPARE(w->picDiagramm->ueberlagerung(1).x1(), p.x() * px);
-    QCOMPARE(w->picDiagramm->ueberlagerung(0).y1(), p.y() * px);
-    QCOMPARE(w->picDiagramm->ueberlagerung(0).x2(), w->picDiagramm->breite());
+    QCOMPARE(w->picDiagramm->overlay(1).x1(), p.x() * px);
+    QCOMPARE(w->picDiagramm->overlay(0).y1(), p.y() * px);
+    QCOMPARE(w->picDiagramm->overlay(0).x2(), w->picDiagramm->breite());
     QCOMPARE(w->paninfodatum->text(), QStringLiteral("05.03.2024"));
     QCOMPARE(w->paninfozeit->text(), QStringLiteral("12 Uhr"));
     QCOMPARE(w->paninfowert[0]->text(), QStringLiteral("5,0"));
@@ -301,32 +301,32 @@ void tst_grafik::ablesungUnterDemZeiger()
 void tst_grafik::kleinerAlsDasMinimumUndMinimiert()
 {
     Anlage a;
-    ::grafik *w = a.oeffnen();
-    auto *rahmen = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-    QVERIFY(rahmen);
-    rahmen->resize(50, 50);
+    ::grafik *w = a.launch();
+    auto *frameOf = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QVERIFY(frameOf);
+    frameOf->resize(50, 50);
     QCoreApplication::processEvents();
     QVERIFY(w->aussenBreite() >= grafik::MinBreite);
     QVERIFY(w->aussenHoehe() >= grafik::MinHoehe);
     QVERIFY(w->picDiagramm->height() > 0);
     QVERIFY(w->cmdende->geometry().right() <= w->width());
     const QRect vorher = w->picDiagramm->geometry();
-    rahmen->showMinimized();
+    frameOf->showMinimized();
     QCoreApplication::processEvents();
     w->Form_Resize();
     QCOMPARE(w->picDiagramm->geometry(), vorher);
-    rahmen->showNormal();
+    frameOf->showNormal();
 }
 
 void tst_grafik::fehlerBeimRechnenWirdGemeldet()
 {
     Anlage a;
-    ::grafik *w = a.oeffnen();
+    ::grafik *w = a.launch();
     a.exec("drop table MesswerteStunde");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Grafik konnte nicht angezeigt werden."));
     QTest::mouseClick(w->cmdzurueck, Qt::LeftButton);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
-    QCOMPARE(a.env.dialogs().shown().last().title, MeldungTitel(2));
+    QCOMPARE(a.env.dialogs().shown().last().title, MessageTitle(2));
     QVERIFY(!QGuiApplication::overrideCursor());
     // The period stays the one computed and drawn.
     QCOMPARE(w->chart.Versatz, 0);
@@ -337,7 +337,7 @@ void tst_grafik::fehlerBeimRechnenWirdGemeldet()
 void tst_grafik::escapeSchliesstUndMerktDenPlatz()
 {
     Anlage a;
-    ::grafik *w = a.oeffnen();
+    ::grafik *w = a.launch();
     QPointer<::grafik> p(w);
     w->cbotage->setFocus();
     QCoreApplication::processEvents();

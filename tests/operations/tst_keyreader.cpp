@@ -16,17 +16,17 @@ struct Geraet
     explicit Geraet(FakeSerialLine &line, const QString &skript) : m_line(line)
     {
         for (const QString &teil : skript.split(u';', Qt::SkipEmptyParts)) {
-            const QString befehl = teil.section(u'>', 0, 0);
-            m_antworten.insert(befehl, teil.section(u'>', 1));
+            const QString command = teil.section(u'>', 0, 0);
+            m_antworten.insert(command, teil.section(u'>', 1));
         }
         line.geraet = [this](const QByteArray &bytes) {
-            senden(m_antworten.value(QString::fromLatin1(bytes)));
+            send(m_antworten.value(QString::fromLatin1(bytes)));
             return QByteArray();
         };
-        senden(m_antworten.value(QStringLiteral("start")));
+        send(m_antworten.value(QStringLiteral("start")));
     }
 
-    void senden(const QString &antwort)
+    void send(const QString &antwort)
     {
         if (antwort.isEmpty())
             return;
@@ -112,9 +112,9 @@ private slots:
         Waiter::wait(vorlauf);
         if (vorlauf == 0)
             Waiter::wait(1); // the bytes the reader sent before start are there
-        const qint64 beginn = Waiter::now();
+        const qint64 telegramStart = Waiter::now();
         QTEST(r.KontrolleSchloss(), "ergebnis");
-        const qint64 dauer = Waiter::now() - beginn;
+        const qint64 dauer = Waiter::now() - telegramStart;
         QTEST(line.geschrieben, "gesendet");
         QTEST(r.keyCode(), "puffer");
         QFETCH(qint64, dauerMin);

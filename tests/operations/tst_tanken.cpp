@@ -57,15 +57,15 @@ public:
         exec("insert into Lagerstellen (nummer, bezeichnung, aktiv) values (93, 'Tank', 1)");
         tank = id("select lnummer from Lagerstellen where nummer = 93");
         // The plant's first active list, made a net one.
-        liste = id("select lnummer from Preislisten where aktiv > 0 order by nummer");
-        exec("update Preislisten set netto = 1 where lnummer = ?", {liste});
+        fillList = id("select lnummer from Preislisten where aktiv > 0 order by nummer");
+        exec("update Preislisten set netto = 1 where lnummer = ?", {fillList});
         diesel = artikel("D", "Diesel", liter, 2, 3, "1000000", "5000000", "10000000");
         adblue = artikel("A", "AdBlue", kilo, 0, 2, "0", "0", "0");
         exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, 15000, 14000, "
              "13000, 12000)",
-             {diesel, liste});
+             {diesel, fillList});
         exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, 5000, 0, 0, 0)",
-             {adblue, liste});
+             {adblue, fillList});
         exec("insert into \"Zapfsäulen\" (Aktiv, \"Kürzel\", Bezeichnung, Artikel) values (1, '1', 'Hofzapfsäule', ?)",
              {diesel});
         pumpe = id("select lnummer from \"Zapfsäulen\" where Bezeichnung = 'Hofzapfsäule'");
@@ -79,7 +79,7 @@ public:
         exec("insert into MesswerteStunde (Datum, Stunde, Messwert7) values ('20240401', 8, 12500000)");
 
         tankenFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
 
     qint64 artikel(const char *kuerzel, const char *name, qint64 einheit, int kommamenge, int kommapreis,
@@ -107,9 +107,9 @@ public:
              {nummer, name, m});
     }
 
-    Tanken *oeffnen(int aktion, qint64 schluessel = 0)
+    Tanken *launch(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<Tanken>(Editor, FuellingStore::Art, aktion, schluessel, QStringLiteral("Tankungen"));
+        return WindowFixture::launch<Tanken>(Editor, FuellingStore::Art, aktion, schluessel, QStringLiteral("Tankungen"));
     }
 
     // Row z's article chosen by name, then the fields of `schritte` ("m=", "p=", "b=") typed in order.
@@ -132,13 +132,13 @@ public:
         k.datum = QStringLiteral("20240301");
         k.fahrzeug = lader;
         k.zapfsaeule = pumpe;
-        k.preisliste = liste;
+        k.preisliste = fillList;
         return k;
     }
 
     QList<QVariantList> bewegungen(qint64 vorgang) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(
             q,
             "select laufnummer, artikel, mengeist, mengesoll, preis, wert, effektivpreis, effektivwert, "
@@ -154,7 +154,7 @@ public:
         return r;
     }
 
-    qint64 liter = 0, kilo = 0, tank = 0, liste = 0, diesel = 0, adblue = 0, pumpe = 0, traktor = 0, lader = 0;
+    qint64 liter = 0, kilo = 0, tank = 0, fillList = 0, diesel = 0, adblue = 0, pumpe = 0, traktor = 0, lader = 0;
 };
 
 } // namespace
@@ -177,7 +177,7 @@ private slots:
     void speichernJeAktion_data();
     void speichernJeAktion();
     void anmerkungZuLang();
-    void nummerVergeben();
+    void assignNumber();
     void ohneAktivePreisliste();
     void eingabereihe();
     void kontrolleAllerFelder();
@@ -227,7 +227,7 @@ void tst_tanken::betriebsstunden()
     } else if (fall == QStringLiteral("fehlt")) {
         fahrzeug = 99999;
     }
-    QCOMPARE(FuellingStore::BetriebsstundenVorbelegen(Betrieb::datenbank(), fahrzeug), *Currency::parse(erwartet));
+    QCOMPARE(FuellingStore::BetriebsstundenVorbelegen(PlantDb::plantDatabase(), fahrzeug), *Currency::parse(erwartet));
 }
 
 void tst_tanken::mengensumme2_data()
@@ -267,14 +267,14 @@ void tst_tanken::neuUndVorbelegung()
     Anlage a;
     a.exec("insert into \"Vorgänge\" (Art, nummer) values (42, 7)");
     a.exec("insert into \"Vorgänge\" (Art, nummer) values (40, 20)");
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromInt(8)));
     QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
     QCOMPARE(w->txtzeit->value(), QStringLiteral("083015"));
-    QCOMPARE(w->cbopreisliste->tag(), QString::number(a.liste));
+    QCOMPARE(w->cbopreisliste->tag(), QString::number(a.fillList));
     QCOMPARE(w->cboFahrzeug->tag(), QString::number(a.traktor));
     QCOMPARE(w->txtBh->value(), std::optional(Currency()));
-    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
     QVERIFY(w->cboArtikel[0]->isEnabled());
     QVERIFY(!w->cboArtikel[1]->isEnabled());
     // A net list names the net captions.
@@ -351,7 +351,7 @@ void tst_tanken::zeilenwerte()
     QFETCH(QString, betrag);
     QFETCH(QString, kg);
     Anlage a;
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     Anlage::zeile(w, 0, artikel, schritte);
     QCOMPARE(w->txtPreis[0]->value().value_or(Currency()), *Currency::parse(preis));
     QCOMPARE(w->txtbetrag[0]->value().value_or(Currency()), *Currency::parse(betrag));
@@ -393,15 +393,15 @@ void tst_tanken::bereich_data()
 void tst_tanken::einzigeZeile()
 {
     Anlage a;
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {QStringLiteral("m=10")});
-    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("einzige Zeile"));
     QTest::mouseClick(w->cmdloeschen, Qt::LeftButton);
     QTRY_COMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(a.env.dialogs().shown().first().icon, Dialogs::Icon::Information);
-    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
     QCOMPARE(w->txtmenge[0]->value(), Currency::fromInt(10));
 }
 
@@ -412,7 +412,7 @@ void tst_tanken::bereich()
     QFETCH(QString, eingabe);
     QFETCH(QString, meldung);
     Anlage a;
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {});
     NumberField *f =
         QList<NumberField *>{w->txtmenge[0], w->txtPreis[0], w->txtbetrag[0], w->txtbelegnummer, w->txtBh}[feld];
@@ -456,7 +456,7 @@ void tst_tanken::speichernJeAktion()
     QFETCH(bool, gestempelt);
     QFETCH(int, koepfe);
     Anlage a;
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     Anlage::tippen(w->txtzeit, QStringLiteral("09:05:07"), w->txtBh);
     Anlage::tippen(w->cboWartungen, QStringLiteral("1"), w->txtBh);
     Anlage::tippen(w->cboFahrzeug, QStringLiteral("Traktor"), w->txtBh);
@@ -496,15 +496,15 @@ void tst_tanken::speichernJeAktion()
     QCOMPARE(b[1][8].toLongLong(), a.kilo);
 
     Clock::set(QDateTime(QDate(2024, 3, 6), QTime(10, 0)));
-    w = a.oeffnen(aktion, quelle);
-    QCOMPARE(w->positionen().PositionenAnzahl(), 3);
+    w = a.launch(aktion, quelle);
+    QCOMPARE(w->positionArray().PositionenAnzahl(), 3);
     if (aktion == JournalLink::Aendern) {
         // The middle line goes.
         w->cboArtikel[1]->setFocus();
         QCoreApplication::processEvents();
         a.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("löschen"));
         QTest::mouseClick(w->cmdloeschen, Qt::LeftButton);
-        QCOMPARE(w->positionen().PositionenAnzahl(), 2);
+        QCOMPARE(w->positionArray().PositionenAnzahl(), 2);
     }
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -525,11 +525,11 @@ void tst_tanken::speichernJeAktion()
 }
 
 // A number the kind already has refuses the save before anything is written.
-void tst_tanken::nummerVergeben()
+void tst_tanken::assignNumber()
 {
     Anlage a;
     a.exec("insert into \"Vorgänge\" (Art, nummer) values (42, 5)");
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {"m=10"});
     Anlage::tippen(w->txtbelegnummer, QStringLiteral("5"), w->txtBh);
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
@@ -544,8 +544,8 @@ void tst_tanken::nummerVergeben()
 void tst_tanken::ohneAktivePreisliste()
 {
     Anlage a;
-    a.exec("update Preislisten set aktiv = 0 where lnummer = ?", {a.liste});
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    a.exec("update Preislisten set aktiv = 0 where lnummer = ?", {a.fillList});
+    Tanken *w = a.launch(JournalLink::Neu);
     QVERIFY(w->cbopreisliste->text().isEmpty());
     Anlage::zeile(w, 0, QStringLiteral("AdBlue"), {"m=10", "p=2"});
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
@@ -559,12 +559,12 @@ void tst_tanken::eingabereihe()
 {
     Anlage a;
     g().Eingabeart = QStringLiteral("Tankungen");
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("AdBlue"), {"m=10"});
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(g().FehlerGlobal, 0);
     QCOMPARE(g().Eingabeart, QStringLiteral("Tankungen"));
-    w = a.oeffnen(JournalLink::Neu);
+    w = a.launch(JournalLink::Neu);
     QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromInt(2)));
     QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
     QVERIFY(g().Eingabeart.isEmpty());
@@ -576,19 +576,19 @@ void tst_tanken::eingabereihe()
 void tst_tanken::kontrolleAllerFelder()
 {
     Anlage a;
-    PositionArray zeilen;
-    zeilen.setAnzahl(1);
-    zeilen[1].artikel = a.diesel;
-    zeilen[1].mengeist = c("1000000000");
-    zeilen[1].wert = c("100");
-    zeilen[1].anzahleingabe = 0;
-    zeilen[1].preiseingabe = 0;
+    PositionArray positionRows;
+    positionRows.setAnzahl(1);
+    positionRows[1].artikel = a.diesel;
+    positionRows[1].mengeist = c("1000000000");
+    positionRows[1].wert = c("100");
+    positionRows[1].anzahleingabe = 0;
+    positionRows[1].preiseingabe = 0;
     const FuellingStore::Kopf k = a.kopf(1);
-    QCOMPARE(FuellingStore::save(Betrieb::datenbank(), {JournalLink::Neu, 0, k}, zeilen).outcome,
+    QCOMPARE(FuellingStore::save(PlantDb::plantDatabase(), {JournalLink::Neu, 0, k}, positionRows).outcome,
              FuellingStore::SaveResult::Outcome::Saved);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
 
-    Tanken *w = a.oeffnen(JournalLink::Aendern, quelle);
+    Tanken *w = a.launch(JournalLink::Aendern, quelle);
     w->cboArtikel[0]->setFocus();
     QCoreApplication::processEvents();
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Menge muss"));
@@ -604,16 +604,16 @@ void tst_tanken::kontrolleAllerFelder()
 void tst_tanken::fehlschlagBehaeltAlteZeilen()
 {
     Anlage a;
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {"m=10"});
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
 
-    w = a.oeffnen(JournalLink::Aendern, quelle);
+    w = a.launch(JournalLink::Aendern, quelle);
     Anlage::tippen(w->txtBh, QStringLiteral("77"), w->cboFahrzeug);
     // The line's article vanishes before the save.
-    w->zeilen()->felderspeichern();
-    w->positionen()[1].artikel = 99999;
+    w->positionRows()->felderspeichern();
+    w->positionArray()[1].artikel = 99999;
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
     w->Speichern();
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -628,7 +628,7 @@ void tst_tanken::fehlschlagBehaeltAlteZeilen()
 void tst_tanken::nurLesen()
 {
     Anlage a;
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {"m=10"});
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
@@ -637,10 +637,10 @@ void tst_tanken::nurLesen()
     g().BenutzerNr = g().StdLNrKunden;
     g().Rechte = Rights(rechte, true);
     a.exec("insert into System (Kunde, Anmerkung) values (?, ?)", {g().StdLNrKunden, rechte});
-    w = a.oeffnen(JournalLink::Aendern, quelle);
+    w = a.launch(JournalLink::Aendern, quelle);
     QVERIFY(!w->cmdok->isEnabled());
     Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->cbolagerstelle[0]);
-    w->zeilen()->felderspeichern();
+    w->positionRows()->felderspeichern();
     w->Speichern();
     QCOMPARE(Currency::fromSql(a.bewegungen(quelle)[0][2]), Currency::fromInt(10));
 }
@@ -650,7 +650,7 @@ void tst_tanken::nurLesen()
 void tst_tanken::anmerkungZuLang()
 {
     Anlage a;
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     Anlage::tippen(w->txtzeit, QStringLiteral("09:05:07"), w->txtBh);
     Anlage::tippen(w->cboWartungen, QStringLiteral("1"), w->txtBh);
     Anlage::tippen(w->cboFahrzeug, QStringLiteral("Traktor"), w->txtBh);
@@ -687,18 +687,18 @@ void tst_tanken::pruefen()
     QFETCH(bool, lesbar);
     QFETCH(int, erwartet);
     Anlage a;
-    PositionArray zeilen;
-    zeilen.setAnzahl(1);
-    zeilen[1].artikel = a.diesel;
-    zeilen[1].mengeist = c("10");
+    PositionArray positionRows;
+    positionRows.setAnzahl(1);
+    positionRows[1].artikel = a.diesel;
+    positionRows[1].mengeist = c("10");
     FuellingStore::Kopf k = a.kopf(1);
-    QCOMPARE(FuellingStore::save(Betrieb::datenbank(), {JournalLink::Neu, 0, k}, zeilen).outcome,
+    QCOMPARE(FuellingStore::save(PlantDb::plantDatabase(), {JournalLink::Neu, 0, k}, positionRows).outcome,
              FuellingStore::SaveResult::Outcome::Saved);
     if (!lesbar)
         a.exec("alter table \"Vorgänge\" rename to Weg");
     const int vorher = a.wert("select count(*) from Bewegungen").toInt();
     k.nummer = nummer;
-    const FuellingStore::SaveResult e = FuellingStore::checkSave(Betrieb::datenbank(), {aktion, 0, k});
+    const FuellingStore::SaveResult e = FuellingStore::checkSave(PlantDb::plantDatabase(), {aktion, 0, k});
     QCOMPARE(int(e.outcome), erwartet);
     QCOMPARE(bool(e.fehler), !lesbar);
     QCOMPARE(a.wert("select count(*) from Bewegungen").toInt(), vorher);
@@ -729,7 +729,7 @@ void tst_tanken::zeilenbefehle()
     QFETCH(QList<int>, mengen);
     QFETCH(int, fokus);
     Anlage a;
-    Tanken *w = a.oeffnen(JournalLink::Neu);
+    Tanken *w = a.launch(JournalLink::Neu);
     // The captions read as given; their access letters are the window's own.
     QCOMPARE(w->cmdoben->text().remove(u'&'), QStringLiteral("Zeile nach oben"));
     QCOMPARE(w->cmdunten->text().remove(u'&'), QStringLiteral("Zeile nach unten"));
@@ -740,14 +740,14 @@ void tst_tanken::zeilenbefehle()
             QTest::mouseClick(w->cmdneu, Qt::LeftButton);
         Anlage::zeile(w, z, artikel[z], {QStringLiteral("m=%1").arg(10 * (z + 1))});
     }
-    QCOMPARE(w->positionen().PositionenAnzahl(), 3);
+    QCOMPARE(w->positionArray().PositionenAnzahl(), 3);
     w->cboArtikel[zeile]->setFocus();
     QCoreApplication::processEvents();
-    QCOMPARE(w->positionen().PositionAktuell(), zeile + 1);
+    QCOMPARE(w->positionArray().PositionAktuell(), zeile + 1);
     if (abgelehnt) {
         // A quantity out of range in another line the check visits.
         w->txtmenge[0]->setValue(c("1000000000"));
-        w->zeilen()->setZeileBearbeitet(0, 1);
+        w->positionRows()->setZeileBearbeitet(0, 1);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Menge muss"));
     }
     QTest::mouseClick(hinauf ? w->cmdoben : w->cmdunten, Qt::LeftButton);
@@ -756,7 +756,7 @@ void tst_tanken::zeilenbefehle()
     QList<int> gezeigt, gespeichert;
     for (int z = 0; z < 3; ++z) {
         gezeigt << int(w->txtmenge[z]->value().value_or(Currency()).toDouble());
-        gespeichert << int(w->positionen()[z + 1].mengeist.toDouble());
+        gespeichert << int(w->positionArray()[z + 1].mengeist.toDouble());
     }
     QCOMPARE(gezeigt, mengen);
     // A line that moved was stored first, with the others on show.
@@ -766,11 +766,11 @@ void tst_tanken::zeilenbefehle()
         QCOMPARE(gespeichert.first(), 10);
     // A command that did nothing leaves the current line where it was.
     if (fokus < 0) {
-        QCOMPARE(w->positionen().PositionAktuell(), zeile + 1);
+        QCOMPARE(w->positionArray().PositionAktuell(), zeile + 1);
     } else {
         QTRY_VERIFY(w->cboArtikel[fokus]->hasFocus());
-        QCOMPARE(w->positionen().PositionAktuell(), fokus + 1);
-        QCOMPARE(w->positionen()[fokus + 1].position, fokus + 1);
+        QCOMPARE(w->positionArray().PositionAktuell(), fokus + 1);
+        QCOMPARE(w->positionArray()[fokus + 1].position, fokus + 1);
     }
 }
 

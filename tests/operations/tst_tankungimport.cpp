@@ -92,15 +92,15 @@ public:
     ~Anlage()
     {
         g().Rechte = Rights();
-        Betrieb::schliessen();
+        PlantDb::schliessen();
     }
 
     int anzahl() const { return wert(QStringLiteral("select count(*) from \"Vorgänge\" where Art = 42")).toInt(); }
 
-    QString datei(const QStringList &zeilen, TextFile::LineEnd ende = TextFile::LineEnd::CRLF)
+    QString plantFileName(const QStringList &positionRows, TextFile::LineEnd telegramEnd = TextFile::LineEnd::CRLF)
     {
         const QString pfad = QDir(env.dataDir()).filePath(QStringLiteral("zapf%1.txt").arg(++n));
-        if (!TextFile::write(pfad, zeilen, ende))
+        if (!TextFile::write(pfad, positionRows, telegramEnd))
             qFatal("fixture: cannot write the file");
         return pfad;
     }
@@ -114,7 +114,7 @@ public:
     {
         return k == traktor ? "Traktor" : k == lader ? "Lader" : k == g().StdLNrFahrzeuge ? "eingebaut" : "?";
     }
-    QString liste(qint64 k) const
+    QString fillList(qint64 k) const
     {
         return k == erste ? "Erste" : k == maerz ? "März" : k == g().StdLNrPreislisten ? "eingebaut" : "?";
     }
@@ -122,7 +122,7 @@ public:
     // The stored fuelling: the head, then its one movement.
     QString gebucht(qint64 lnummer) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q,
                   QStringLiteral("select \"Zapfsäule\", Fahrzeug, werbetext, info, info2, preisliste, "
                                  "kommastellenmenge || '/' || KommastellenPreis, Nettosumme, Bruttosumme, "
@@ -137,7 +137,7 @@ public:
                       q.value(2).toString(),
                       q.value(3).toString(),
                       q.value(4).toString(),
-                      liste(q.value(5).toLongLong()),
+                      fillList(q.value(5).toLongLong()),
                       q.value(6).toString(),
                       geld(q.value(7)),
                       geld(q.value(8)),
@@ -185,7 +185,7 @@ private slots:
     void fortschritt();
     void sonderdatei_data();
     void sonderdatei();
-    void befehl();
+    void command();
 };
 
 void TestTankungimport::schneiden_data()
@@ -289,7 +289,7 @@ void TestTankungimport::buchen()
     Anlage a;
     const Schnitt s = Tankungimport::schneiden(datenzeile(pumpe, fahrzeug, "1234,5", "08:15", datum));
     QVERIFY(s.abgabe);
-    const Buchung b = Tankungimport::buchen(Betrieb::datenbank(), *s.abgabe);
+    const Buchung b = Tankungimport::buchen(PlantDb::plantDatabase(), *s.abgabe);
     QCOMPARE(b.art, Buchung::Neu);
     QCOMPARE(a.gebucht(b.lnummer), erwartet);
     QCOMPARE(a.wert("select nummer from \"Vorgänge\" where Lnummer = ?", {b.lnummer}).toInt(), 1);
@@ -304,18 +304,18 @@ void TestTankungimport::wiederholung()
            "values (42, 1, '20240305', '081500', ?, ?, 30000, '')",
            {a.hof, a.traktor});
     const qint64 vonHand = a.id("select lnummer from \"Vorgänge\" where Art = 42");
-    QStringList zeilen = block(datenzeile("1", "TR1", "250"));
-    zeilen << block(datenzeile("1", "Übel", "250")) << block(datenzeile("1", "TR1", "251"))
+    QStringList positionRows = block(datenzeile("1", "TR1", "250"));
+    positionRows << block(datenzeile("1", "Übel", "250")) << block(datenzeile("1", "TR1", "251"))
            << block(datenzeile("9", "TR1", "250"));
-    const QString pfad = a.datei(zeilen);
+    const QString pfad = a.plantFileName(positionRows);
     QList<Buchung> erste, zweite;
-    const Lauf l1 = importieren(Betrieb::datenbank(), pfad, [&](const Buchung &b) { erste << b; });
+    const Lauf l1 = importieren(PlantDb::plantDatabase(), pfad, [&](const Buchung &b) { erste << b; });
     QVERIFY(!l1.fehler);
     QCOMPARE(l1.gebucht, 4);
     QCOMPARE(a.anzahl(), 5);
     QCOMPARE(a.wert("select Mengensumme from \"Vorgänge\" where Lnummer = ?", {vonHand}).toLongLong(), 30000);
     const QString vorher = a.gebucht(erste[0].lnummer);
-    const Lauf l2 = importieren(Betrieb::datenbank(), pfad, [&](const Buchung &b) { zweite << b; });
+    const Lauf l2 = importieren(PlantDb::plantDatabase(), pfad, [&](const Buchung &b) { zweite << b; });
     QCOMPARE(l2.gebucht, 4);
     QCOMPARE(a.anzahl(), 5);
     for (int i = 0; i < 4; ++i) {
@@ -349,21 +349,21 @@ void TestTankungimport::zeilenenden()
     QFETCH(TextFile::LineEnd, ende);
     QFETCH(bool, letzteOhneEnde);
     Anlage a;
-    QStringList zeilen = block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "Übel", "100", "09:00"));
-    zeilen << QStringLiteral("Rest");
-    QString pfad = a.datei(zeilen, ende);
+    QStringList positionRows = block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "Übel", "100", "09:00"));
+    positionRows << QStringLiteral("Rest");
+    QString pfad = a.plantFileName(positionRows, ende);
     if (letzteOhneEnde) {
-        zeilen.removeLast();
-        pfad = a.datei(zeilen, ende);
+        positionRows.removeLast();
+        pfad = a.plantFileName(positionRows, ende);
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::ReadWrite));
         f.resize(f.size() - 2);
     }
-    QFile roh(pfad);
-    QVERIFY(roh.open(QIODevice::ReadOnly));
-    QVERIFY(roh.readAll().contains("\"\xDC"
+    QFile rawAt(pfad);
+    QVERIFY(rawAt.open(QIODevice::ReadOnly));
+    QVERIFY(rawAt.readAll().contains("\"\xDC"
                                    "bel\""));
-    const Lauf l = importieren(Betrieb::datenbank(), pfad);
+    const Lauf l = importieren(PlantDb::plantDatabase(), pfad);
     QVERIFY(!l.fehler);
     QCOMPARE(l.gebucht, 2);
     QCOMPARE(a.wert("select group_concat(Fahrzeug) from (select Fahrzeug from \"Vorgänge\" where Art = 42 order by "
@@ -392,7 +392,7 @@ void TestTankungimport::abbruch()
     QFETCH(QString, meldung);
     Anlage a;
     const QString pfad =
-        a.datei(block(datenzeile("1", "TR1", "250")) + block(zweite) + block(datenzeile("1", "TR1", "300", "10:00")));
+        a.plantFileName(block(datenzeile("1", "TR1", "250")) + block(zweite) + block(datenzeile("1", "TR1", "300", "10:00")));
     a.env.dialogs().expectOpenFile(pfad);
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
     Tankung_Importieren();
@@ -408,7 +408,7 @@ void TestTankungimport::abbruch()
 void TestTankungimport::fortschritt()
 {
     Anlage a;
-    const QString pfad = a.datei(block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "TR1", "300", "10:00")) +
+    const QString pfad = a.plantFileName(block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "TR1", "300", "10:00")) +
                                  block(datenzeile("1", "TR1", "350", "11:00")));
     {
         RecordingProgressBoxes boxen;
@@ -423,7 +423,7 @@ void TestTankungimport::fortschritt()
     QCOMPARE(a.wert("select Mengensumme from \"Vorgänge\" where Art = 42").toLongLong(), 25000);
 
     QList<Buchung> zweite;
-    const Lauf l = importieren(Betrieb::datenbank(), pfad, [&](const Buchung &b) { zweite << b; });
+    const Lauf l = importieren(PlantDb::plantDatabase(), pfad, [&](const Buchung &b) { zweite << b; });
     QVERIFY(!l.gestoppt);
     QCOMPARE(l.gebucht, 3);
     QCOMPARE(zweite.value(0).art, Buchung::Wiederholt);
@@ -453,7 +453,7 @@ void TestTankungimport::sonderdatei()
         pfad = QDir(a.env.dataDir()).filePath(QStringLiteral("zapf.txt"));
         QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
     } else if (art == QLatin1String("gross")) {
-        pfad = a.datei(block(datenzeile("1", "TR1", "250")));
+        pfad = a.plantFileName(block(datenzeile("1", "TR1", "250")));
         QFile f(pfad);
         QVERIFY(f.resize(TextFile::Reader::MaxFileSize + 1)); // sparse: no disk is spent
     }
@@ -467,14 +467,14 @@ void TestTankungimport::sonderdatei()
 // The journal's command: registered for the fuellings; a cancelled picker books nothing and says
 // nothing; a missing file gets the import's message; a user who may only read fuellings is not
 // even asked for a file.
-void TestTankungimport::befehl()
+void TestTankungimport::command()
 {
     Anlage a;
-    Tankungimport::registrieren();
-    QVERIFY(JournalImporte::vorhanden(FuellingStore::Art));
+    Tankungimport::registerImport();
+    QVERIFY(JournalImports::vorhanden(FuellingStore::Art));
     ScriptedDialogs &d = a.env.dialogs();
     d.expectOpenFile(QString());
-    QVERIFY(JournalImporte::ausfuehren(FuellingStore::Art));
+    QVERIFY(JournalImports::runImport(FuellingStore::Art));
     QCOMPARE(d.shown().size(), 1);
     QCOMPARE(d.shown().first().title, QStringLiteral("Datenbank auswählen"));
 
@@ -492,7 +492,7 @@ void TestTankungimport::befehl()
     const int vorher = int(d.shown().size());
     Tankung_Importieren();
     QCOMPARE(int(d.shown().size()), vorher);
-    JournalImporte::registrieren(FuellingStore::Art, {});
+    JournalImports::registerImport(FuellingStore::Art, {});
 }
 
 QTEST_MAIN(TestTankungimport)

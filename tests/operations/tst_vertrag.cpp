@@ -75,7 +75,7 @@ public:
         gl.JournalJahr = 2024;
         // The shipped forms in the program folder, a fresh report host and recorded engine dialogs.
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-        Datei::fillFromInstallFolder({Datei::Reporte});
+        File::fillFromInstallFolder({File::Reporte});
         gl.Auswertungspfad.clear();
         ReportHost::reset();
         auto d = std::make_unique<RecordedDialogs>();
@@ -85,17 +85,17 @@ public:
             return Texte::textOrEmpty(form, element, QString(), property);
         });
 
-        liste = id("select lnummer from Preislisten where aktiv > 0 order by nummer");
+        fillList = id("select lnummer from Preislisten where aktiv > 0 order by nummer");
         exec(
             "insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv, faktor) values (97, 't', 'Tonnen', 1, "
             "10000000)");
         tonne = id("select lnummer from Einheiten where nummer = 97");
-        huber = kunde("HU", "Huber Hof", liste);
+        huber = kunde("HU", "Huber Hof", fillList);
         maier = kunde("MA", "Maier Agrar", QVariant());
         mais = artikel("SM", "Silomais", 1);
         gerste = artikel("GE", "Gerste", 0);
         exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, 420000, 0, 0, 0)",
-             {mais, liste});
+             {mais, fillList});
         acker = schlag(12, "Acker", huber, "5,5");
         wiese = schlag(13, "Wiese", huber, "0");
         fremd = schlag(20, "Fremdfeld", maier, "3");
@@ -111,7 +111,7 @@ public:
         sorteGerste = sorte(8, "Wintergerste", gerste);
 
         vertragFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
     ~Anlage() override
     {
@@ -153,7 +153,7 @@ public:
     }
     // A stored contract of Huber on Silomais whose position i covers i ha and 10 * i t of the field
     // Acker.
-    qint64 vertrag(double nummer, const QString &jahr, int positionen)
+    qint64 vertrag(double nummer, const QString &calendarYear, int positionArray)
     {
         exec("insert into Vertraege (Status, Aktiv, Nummer, Datum, Erntejahr, Lieferant, LieferantKuerzel, "
              "LieferantBezeichnung, Artikel, ArtikelKuerzel, ArtikelBezeichnung, Einheit, EinheitNummer, "
@@ -161,9 +161,9 @@ public:
              "Vertragsflaeche, Vertragsmenge, KommastellenMenge, KommastellenPreis, Anmerkung, Vertragsbedingungen, "
              "FormularName, Kopien) values (0, 1, ?, '20240110', ?, ?, 'HU', 'Huber Hof', ?, 'SM', 'Silomais', ?, 97, "
              "'Tonnen', 400000, 0, 1, 300000, 0, 0, 0, 0, 2, 2, 'Notiz', 'Bedingung', 'x', 1)",
-             {nummer, jahr, huber, mais, tonne});
+             {nummer, calendarYear, huber, mais, tonne});
         const qint64 k = id("select lnummer from Vertraege where Nummer = ?", {nummer});
-        for (int i = 1; i <= positionen; ++i)
+        for (int i = 1; i <= positionArray; ++i)
             exec("insert into VertraegeDetails (LNrVertrag, Position, Schlag, SchlagNummer, SchlagBezeichnung, Sorte, "
                  "Sortenummer, Sortebezeichnung, Flaeche, Menge) values (?, ?, ?, 12, 'Acker', ?, 7, 'R', ?, ?)",
                  {k, i, acker, sorteMais, qint64(i) * 10000, qint64(i) * 100000});
@@ -195,16 +195,16 @@ public:
     // The text of an export of today, empty when none was written.
     QString export_(const QString &name, const char *art) const
     {
-        QFile f(QDir(Datei::imProgrammordner(Datei::Exporte))
+        QFile f(QDir(File::inProgramFolder(File::Exporte))
                     .filePath(name + QStringLiteral("_05.03.2024.") + QString::fromLatin1(art)));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return PdfText::read(f.readAll()).pages.join(u'\n');
     }
 
-    Vertrag *oeffnen(int aktion, qint64 schluessel = 0)
+    Vertrag *launch(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<Vertrag>(Editor, ContractStore::Art, aktion, schluessel,
+        return WindowFixture::launch<Vertrag>(Editor, ContractStore::Art, aktion, schluessel,
                                                QStringLiteral("Vertrag"));
     }
     // The window activated again, as a user clicking back into it.
@@ -213,7 +213,7 @@ public:
     // The areas of the stored positions of a contract, in position order.
     QList<int> flaechen(qint64 vertrag) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, "select Position, Flaeche from VertraegeDetails where LNrVertrag = ? order by Position",
                   {vertrag});
         QList<int> r;
@@ -228,16 +228,16 @@ public:
     static QList<int> flaechen(Vertrag *w)
     {
         QList<int> r;
-        for (int i = 1; i <= w->positionen().PositionenAnzahl(); ++i) {
-            if (w->positionen()[i].position != i)
+        for (int i = 1; i <= w->positionArray().PositionenAnzahl(); ++i) {
+            if (w->positionArray()[i].position != i)
                 r << -1;
-            r << int(w->positionen()[i].flaeche.toDouble());
+            r << int(w->positionArray()[i].flaeche.toDouble());
         }
         return r;
     }
 
     RecordedDialogs *shown = nullptr;
-    qint64 liste = 0, tonne = 0, huber = 0, maier = 0, mais = 0, gerste = 0, acker = 0, wiese = 0, fremd = 0;
+    qint64 fillList = 0, tonne = 0, huber = 0, maier = 0, mais = 0, gerste = 0, acker = 0, wiese = 0, fremd = 0;
     qint64 sorteMais = 0, sorteGerste = 0;
 };
 
@@ -269,8 +269,8 @@ private slots:
     void fremderSchlagOderSorte();
     void ladenUndKopieren();
     void leererVertragNeueZeile();
-    void nummerVergeben_data();
-    void nummerVergeben();
+    void assignNumber_data();
+    void assignNumber();
     void nichtsHalbGespeichert();
     void pruefen_data();
     void pruefen();
@@ -293,17 +293,17 @@ void tst_vertrag::neuerVertragMitVorgaben()
 {
     Anlage a;
     a.vertrag(41, QStringLiteral("2024"), 1);
-    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    Vertrag *w = a.launch(JournalLink::Neu);
     QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromInt(42)));
     QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
     QCOMPARE(w->cboErnteJahr->currentData().toInt(), 2024);
     QCOMPARE(w->cboErnteJahr->count(), 3);
     QVERIFY(w->chkaktiv->isChecked());
     QCOMPARE(w->cboLieferant->tag().toLongLong(), g().StdLNrKunden);
-    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
-    QCOMPARE(w->positionen()[1].schlag, g().StdLNrSchlaege);
-    QVERIFY(w->zeilen()->zeileAktiv(0));
-    QVERIFY(!w->zeilen()->zeileAktiv(1));
+    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionArray()[1].schlag, g().StdLNrSchlaege);
+    QVERIFY(w->positionRows()->rowActive(0));
+    QVERIFY(!w->positionRows()->rowActive(1));
     QVERIFY(!w->cmdweiter->isEnabled());
 
     Anlage::tippen(w->cboLieferant, QStringLiteral("Huber Hof"), w->cboArtikel);
@@ -349,7 +349,7 @@ void tst_vertrag::langeLieferantenliste()
 {
     Anlage a;
     adressenAnlegen(150, {QStringLiteral("ZuordnungLieferant")});
-    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    Vertrag *w = a.launch(JournalLink::Neu);
     QVERIFY(w->datLieferant->rowCount() < 150);
     textNachschlagen(w->cboLieferant->lineEdit(), QStringLiteral("Zeile 140"), w->cboArtikel->lineEdit());
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -366,7 +366,7 @@ void tst_vertrag::langeLieferantenliste()
                  .toString(),
              QStringLiteral("Z140/Zeile 140/1"));
 
-    w = a.oeffnen(JournalLink::Aendern, k);
+    w = a.launch(JournalLink::Aendern, k);
     QCOMPARE(w->cboLieferant->text(), QStringLiteral("Z140 Zeile 140"));
 }
 
@@ -399,7 +399,7 @@ void tst_vertrag::vorgabenJeReihenfolge()
     Anlage a;
     a.exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv, faktor) values (98, 'kg', 'Kilo', 1, "
            "10000)");
-    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    Vertrag *w = a.launch(JournalLink::Neu);
     if (fall == QStringLiteral("eingegeben")) {
         Anlage::tippen(w->txtPreis, QStringLiteral("17"), w->txttmbasis);
         Anlage::tippen(w->txttmbasis, QStringLiteral("35"), w->txtPreis);
@@ -452,18 +452,18 @@ void tst_vertrag::zeilenbefehle()
     QFETCH(int, maximum);
     Anlage a;
     const qint64 k = a.vertrag(5, QStringLiteral("2024"), anzahl);
-    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
-    QCOMPARE(w->positionen().PositionenAnzahl(), anzahl);
+    Vertrag *w = a.launch(JournalLink::Aendern, k);
+    QCOMPARE(w->positionArray().PositionenAnzahl(), anzahl);
     QCOMPARE(w->vsb1->maximum(), anzahl > 8 ? anzahl - 7 : 1);
     QCOMPARE(w->vsb1->focusPolicy() != Qt::NoFocus, anzahl > 8);
     if (befehl == QStringLiteral("blättern")) {
         w->vsb1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(w->positionen().PositionErsteZeile(), 9);
+        QCOMPARE(w->positionArray().PositionErsteZeile(), 9);
         w->vsb1->triggerAction(QAbstractSlider::SliderPageStepAdd);
     } else {
         w->cboSchlag[zeile - 1]->setFocus();
         QCoreApplication::processEvents();
-        QCOMPARE(w->positionen().PositionAktuell(), zeile);
+        QCOMPARE(w->positionArray().PositionAktuell(), zeile);
         if (befehl == QStringLiteral("neu")) {
             QTest::mouseClick(w->cmdneu, Qt::LeftButton);
             QCoreApplication::processEvents();
@@ -481,21 +481,21 @@ void tst_vertrag::zeilenbefehle()
     QCOMPARE(Anlage::flaechen(w), zahlen(erwartet));
     QCOMPARE(w->vsb1->maximum(), maximum);
     if (befehl == QStringLiteral("blättern")) {
-        QCOMPARE(w->positionen().PositionErsteZeile(), 13);
+        QCOMPARE(w->positionArray().PositionErsteZeile(), 13);
         QCOMPARE(w->panPos[0]->text(), QStringLiteral("13"));
         QCOMPARE(w->txtFlaeche[7]->value(), std::optional(Currency::fromInt(20)));
     }
-    int summe = 0;
+    int quantitySum = 0;
     for (int f : zahlen(erwartet))
-        summe += f;
-    QCOMPARE(w->txtSummeFlaeche->value(), std::optional(Currency::fromInt(summe)));
+        quantitySum += f;
+    QCOMPARE(w->txtSummeFlaeche->value(), std::optional(Currency::fromInt(quantitySum)));
 
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(g().FehlerGlobal, 0);
     QCOMPARE(a.flaechen(k), zahlen(erwartet));
     QCOMPARE(Currency::fromSql(a.wert("select Vertragsflaeche from Vertraege where lnummer = ?", {k})),
-             Currency::fromInt(summe));
+             Currency::fromInt(quantitySum));
 }
 
 // Scrolling while an entered row fails its check: one message, the rows stay, the bar stays usable.
@@ -503,7 +503,7 @@ void tst_vertrag::blaetternMitFehler()
 {
     Anlage a;
     const qint64 k = a.vertrag(5, QStringLiteral("2024"), 20);
-    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
+    Vertrag *w = a.launch(JournalLink::Aendern, k);
     w->txtFlaeche[0]->setFocus();
     QCoreApplication::processEvents();
     w->txtFlaeche[0]->setValue(Currency::fromInt(-1));
@@ -512,10 +512,10 @@ void tst_vertrag::blaetternMitFehler()
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
-    QCOMPARE(w->positionen().PositionErsteZeile(), 1);
+    QCOMPARE(w->positionArray().PositionErsteZeile(), 1);
     QCOMPARE(w->vsb1->value(), 1);
     QVERIFY(w->vsb1->isEnabled());
-    QCOMPARE(w->positionen()[1].flaeche, Currency::fromInt(1));
+    QCOMPARE(w->positionArray()[1].flaeche, Currency::fromInt(1));
 }
 
 void tst_vertrag::bereich_data()
@@ -566,7 +566,7 @@ void tst_vertrag::bereich()
     QFETCH(QString, eingabe);
     QFETCH(QString, meldung);
     Anlage a;
-    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    Vertrag *w = a.launch(JournalLink::Neu);
     NumberField *f = feld == QStringLiteral("txtFlaeche") ? w->txtFlaeche[0]
                      : feld == QStringLiteral("txtmenge") ? w->txtmenge[0]
                                                           : w->findChild<NumberField *>(feld);
@@ -610,7 +610,7 @@ void tst_vertrag::fremderSchlagOderSorte()
     QFETCH(QString, eingabe);
     QFETCH(QString, meldung);
     Anlage a;
-    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    Vertrag *w = a.launch(JournalLink::Neu);
     Anlage::tippen(w->cboLieferant, QStringLiteral("Huber Hof"), w->cboArtikel);
     Anlage::tippen(w->cboArtikel, QStringLiteral("Silomais"), w->txtPreis);
     LookupCombo *cbo = schlag ? w->cboSchlag[0] : w->cbosorte[0];
@@ -640,8 +640,8 @@ void tst_vertrag::ladenUndKopieren()
 {
     Anlage a;
     const qint64 k = a.vertrag(5, QStringLiteral("2019"), 12);
-    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
-    QCOMPARE(w->positionen().PositionenAnzahl(), 12);
+    Vertrag *w = a.launch(JournalLink::Aendern, k);
+    QCOMPARE(w->positionArray().PositionenAnzahl(), 12);
     QCOMPARE(w->vsb1->maximum(), 5);
     QCOMPARE(w->cboErnteJahr->currentData().toInt(), 2019);
     QCOMPARE(w->txtSummeFlaeche->value(), std::optional(Currency::fromInt(78)));
@@ -660,7 +660,7 @@ void tst_vertrag::ladenUndKopieren()
     QCOMPARE(a.flaechen(k).size(), 12);
     QVERIFY(a.id("select min(Lnummer) from VertraegeDetails where LNrVertrag = ?", {k}) > ersterSchluessel);
 
-    w = a.oeffnen(JournalLink::Kopieren, k);
+    w = a.launch(JournalLink::Kopieren, k);
     QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromInt(6)));
     QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
     QVERIFY(!w->cmdweiter->isEnabled());
@@ -680,20 +680,20 @@ void tst_vertrag::leererVertragNeueZeile()
 {
     Anlage a;
     const qint64 k = a.vertrag(5, QStringLiteral("2024"), 0);
-    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
-    QCOMPARE(w->positionen().PositionenAnzahl(), 0);
-    for (int z = 0; z < Vertrag::Zeilen; ++z)
+    Vertrag *w = a.launch(JournalLink::Aendern, k);
+    QCOMPARE(w->positionArray().PositionenAnzahl(), 0);
+    for (int z = 0; z < Vertrag::RowCount; ++z)
         QVERIFY(!w->cboSchlag[z]->isEnabled());
     QCOMPARE(w->txtSummeFlaeche->value(), std::optional(Currency()));
     QTest::mouseClick(w->cmdneu, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
-    QCOMPARE(w->positionen()[1].position, 1);
-    QCOMPARE(w->positionen()[1].schlag, g().StdLNrSchlaege);
+    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionArray()[1].position, 1);
+    QCOMPARE(w->positionArray()[1].schlag, g().StdLNrSchlaege);
     // "N" on OK adds a row instead of saving.
     w->cmdok->setFocus();
     QTest::keyClick(w->cmdok, Qt::Key_N, Qt::NoModifier);
-    QTRY_COMPARE(w->positionen().PositionenAnzahl(), 2);
+    QTRY_COMPARE(w->positionArray().PositionenAnzahl(), 2);
     QCOMPARE(a.wert("select count(*) from VertraegeDetails").toInt(), 0);
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -703,7 +703,7 @@ void tst_vertrag::leererVertragNeueZeile()
     QCOMPARE(a.wert("select count(*) from VertraegeDetails where LNrVertrag = ?", {k}).toInt(), 2);
 }
 
-void tst_vertrag::nummerVergeben_data()
+void tst_vertrag::assignNumber_data()
 {
     QTest::addColumn<int>("aktion");
     QTest::newRow("new") << int(JournalLink::Neu);
@@ -711,13 +711,13 @@ void tst_vertrag::nummerVergeben_data()
 }
 
 // A number another contract holds refuses the save before anything is written.
-void tst_vertrag::nummerVergeben()
+void tst_vertrag::assignNumber()
 {
     QFETCH(int, aktion);
     Anlage a;
     a.vertrag(5, QStringLiteral("2024"), 2);
     const qint64 k = a.vertrag(6, QStringLiteral("2024"), 3);
-    Vertrag *w = a.oeffnen(aktion, aktion == JournalLink::Aendern ? k : 0);
+    Vertrag *w = a.launch(aktion, aktion == JournalLink::Aendern ? k : 0);
     Anlage::tippen(w->txtbelegnummer, QStringLiteral("5"), w->txtPreis);
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
@@ -732,7 +732,7 @@ void tst_vertrag::nummerVergeben()
 void tst_vertrag::nichtsHalbGespeichert()
 {
     Anlage a;
-    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    Vertrag *w = a.launch(JournalLink::Neu);
     Anlage::tippen(w->cboLieferant, QStringLiteral("Huber Hof"), w->cboArtikel);
     Anlage::tippen(w->cboArtikel, QStringLiteral("Silomais"), w->txtPreis);
     Anlage::tippen(w->cboSchlag[0], QStringLiteral("Wiese"), w->cbosorte[0]);
@@ -757,11 +757,11 @@ void tst_vertrag::nurLesen()
     g().BenutzerNr = g().StdLNrKunden;
     g().Rechte = Rights(rechte, true);
     a.exec("insert into System (Kunde, Anmerkung) values (?, ?)", {g().StdLNrKunden, rechte});
-    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
+    Vertrag *w = a.launch(JournalLink::Aendern, k);
     QVERIFY(!w->cmdok->isEnabled());
     Anlage::tippen(w->txtFlaeche[0], QStringLiteral("55"), w->txtmenge[0]);
     Anlage::tippen(w->txtPreis, QStringLiteral("99"), w->txtmenge[0]);
-    w->zeilen()->felderspeichern();
+    w->positionRows()->felderspeichern();
     QCOMPARE(w->Speichern(), 0);
     QCOMPARE(a.flaechen(k), QList<int>{1});
     QCOMPARE(Currency::fromSql(a.wert("select Preis from Vertraege where lnummer = ?", {k})), Currency::fromInt(40));
@@ -783,7 +783,7 @@ void tst_vertrag::druck()
     Anlage a;
     a.exec("update Kunden set \"Straße\" = 'Feldweg 3', Plz = '4020', Ort = 'Linz' where lnummer = ?", {a.huber});
     a.vertrag(41, QStringLiteral("2024"), 2);
-    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    Vertrag *w = a.launch(JournalLink::Neu);
     QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Vertrag_Formular"));
     Anlage::tippen(w->cboLieferant, QStringLiteral("Huber Hof"), w->cboArtikel);
     Anlage::tippen(w->cboArtikel, QStringLiteral("Silomais"), w->txtPreis);
@@ -795,7 +795,7 @@ void tst_vertrag::druck()
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(a.wert("select count(*) from Vertraege where Nummer = 42").toInt(), 1);
     QString text;
-    const QString exporte = Datei::imProgrammordner(Datei::Exporte);
+    const QString exporte = File::inProgramFolder(File::Exporte);
     if (modus == 0) {
         QCOMPARE(a.shown->previews.size(), 1);
         QStringList t;
@@ -830,7 +830,7 @@ void tst_vertrag::druck()
 void tst_vertrag::druckOhneGueltigeFelder()
 {
     Anlage a;
-    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    Vertrag *w = a.launch(JournalLink::Neu);
     w->txttmbasis->setValue(Currency::fromInt(150));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("TM-Basis muss"));
     w->druck->cboLL_Click(0);
@@ -844,16 +844,16 @@ void tst_vertrag::druckOhneGueltigeFelder()
 void tst_vertrag::druckOhneVorlage()
 {
     Anlage a;
-    Vertrag *w = a.oeffnen(JournalLink::Neu);
+    Vertrag *w = a.launch(JournalLink::Neu);
     QVERIFY(QFile::remove(
-        QDir(Datei::imProgrammordner(Datei::Reporte)).filePath(QStringLiteral("Vorgänge_Vertrag_Formular.lst"))));
+        QDir(File::inProgramFolder(File::Reporte)).filePath(QStringLiteral("Vorgänge_Vertrag_Formular.lst"))));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("neu installieren"));
     w->druck->cboLL_Click(5);
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(a.wert("select count(*) from Vertraege").toInt(), 1);
     QVERIFY(
-        QDir(Datei::imProgrammordner(Datei::Exporte)).entryList({QStringLiteral("Vertrag_*")}, QDir::Files).isEmpty());
+        QDir(File::inProgramFolder(File::Exporte)).entryList({QStringLiteral("Vertrag_*")}, QDir::Files).isEmpty());
 }
 
 // The evaluation offers the year's suppliers and crops, all chosen; a choice without contracts
@@ -883,7 +883,7 @@ void tst_vertrag::auswahllisten()
     w->druck->cboLL_Click(5);
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(w->Abbruch, 1);
-    QVERIFY(QDir(Datei::imProgrammordner(Datei::Exporte)).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(File::inProgramFolder(File::Exporte)).entryList(QDir::Files).isEmpty());
 }
 
 // The choice lists are read from the year's contracts instead of probing every address and
@@ -911,10 +911,10 @@ void tst_vertrag::auswahllistenWieVorher()
                 i % 9 == 8 ? QVariant() : QVariant(kunden[(i * 7) % kunden.size()]),
                 i % 11 == 10 ? QVariant() : QVariant(artikel[i % artikel.size()]), k});
     }
-    const auto vorher = [&](const char *sql, int jahr) {
+    const auto vorher = [&](const char *sql, int calendarYear) {
         QList<std::pair<qint64, QString>> r;
-        QSqlQuery q(Betrieb::datenbank());
-        Db::query(q, QString::fromUtf8(sql), {QString::number(jahr)});
+        QSqlQuery q(PlantDb::plantDatabase());
+        Db::query(q, QString::fromUtf8(sql), {QString::number(calendarYear)});
         while (q.next())
             r.append({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
         return r;
@@ -925,18 +925,18 @@ void tst_vertrag::auswahllistenWieVorher()
             r.append({e.lnummer, e.name});
         return r;
     };
-    for (int jahr : {2024, 2025, 2026}) {
+    for (int calendarYear : {2024, 2025, 2026}) {
         const auto lieferanten = vorher("select k.lnummer, k.Namenszeile from Kunden k where exists (select 1 from "
                                         "Vertraege v where v.Lieferant = k.lnummer and v.Erntejahr = ?) "
                                         "order by k.Namenszeile",
-                                        jahr);
-        QCOMPARE(jetzt(Vertragsauswertung::lieferanten(Betrieb::datenbank(), jahr)), lieferanten);
+                                        calendarYear);
+        QCOMPARE(jetzt(Vertragsauswertung::lieferanten(PlantDb::plantDatabase(), calendarYear)), lieferanten);
         const auto kulturen = vorher("select a.lnummer, a.Bezeichnung from Artikel a where a.aktiv <> 0 and "
                                      "a.ZuordnungVertrag = 1 and exists (select 1 from Vertraege v where v.Artikel = "
                                      "a.lnummer and v.Erntejahr = ?) order by a.Bezeichnung",
-                                     jahr);
-        QCOMPARE(jetzt(Vertragsauswertung::kulturen(Betrieb::datenbank(), jahr)), kulturen);
-        if (jahr == 2024)
+                                     calendarYear);
+        QCOMPARE(jetzt(Vertragsauswertung::kulturen(PlantDb::plantDatabase(), calendarYear)), kulturen);
+        if (calendarYear == 2024)
             QVERIFY2(lieferanten.size() > 10 && kulturen.size() > 5,
                      qPrintable(QStringLiteral("%1 %2").arg(lieferanten.size()).arg(kulturen.size())));
     }
@@ -1073,7 +1073,7 @@ void tst_vertrag::pruefen()
     const int vorher = lesbar ? a.wert("select count(*) from VertraegeDetails").toInt() : 0;
     ContractStore::Kopf k;
     k.nummer = nummer;
-    const ContractStore::SaveResult e = ContractStore::checkSave(Betrieb::datenbank(), {aktion, eigener, k});
+    const ContractStore::SaveResult e = ContractStore::checkSave(PlantDb::plantDatabase(), {aktion, eigener, k});
     QCOMPARE(int(e.outcome), erwartet);
     QCOMPARE(bool(e.fehler), !lesbar);
     if (lesbar)

@@ -74,12 +74,12 @@ public:
               werkstatt});
         oel = id("select lnummer from Artikel where \"kürzel\" = 'OEL'");
         wartungFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
 
-    Wartung *oeffnen(int aktion, qint64 schluessel = 0)
+    Wartung *launch(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<Wartung>(Editor, MaintenanceStore::Art, aktion, schluessel,
+        return WindowFixture::launch<Wartung>(Editor, MaintenanceStore::Art, aktion, schluessel,
                                                QStringLiteral("Wartung"));
     }
     void alleMeldungen()
@@ -92,14 +92,14 @@ public:
     {
         w->cmdneu->click();
         QCoreApplication::processEvents();
-        const int z = w->positionen().PositionAktuell() - 1;
+        const int z = w->positionArray().PositionAktuell() - 1;
         tippen(w->cboArtikel[z], QStringLiteral("Motoroel"), w->txtanzahl[z]);
         tippen(w->txtanzahl[z], anzahl, w->cbolagerstelle[z]);
     }
     // The movements of a head as position:count:quantity.
     QString bewegungen(qint64 vorgang) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q,
                   QStringLiteral("select position, Anzahl, mengeist from Bewegungen where Vorgang = ? order by "
                                  "position"),
@@ -133,13 +133,13 @@ private slots:
     void neu()
     {
         Anlage a;
-        Wartung *w = a.oeffnen(JournalLink::Neu);
+        Wartung *w = a.launch(JournalLink::Neu);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(1));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
-        QCOMPARE(Belegformular::tagSchluessel(w->cboWartungen),
-                 MaintenanceStore::ersteWartungsarbeit(Betrieb::datenbank()));
-        QCOMPARE(Belegformular::tagSchluessel(w->cboFahrzeug), MaintenanceStore::erstesFahrzeug(Betrieb::datenbank()));
-        QCOMPARE(w->positionen().PositionenAnzahl(), 0);
+        QCOMPARE(Belegformular::tagKey(w->cboWartungen),
+                 MaintenanceStore::ersteWartungsarbeit(PlantDb::plantDatabase()));
+        QCOMPARE(Belegformular::tagKey(w->cboFahrzeug), MaintenanceStore::erstesFahrzeug(PlantDb::plantDatabase()));
+        QCOMPARE(w->positionArray().PositionenAnzahl(), 0);
         QVERIFY(!w->cboArtikel[0]->isEnabled());
         QVERIFY(!w->cbopreisliste->isVisible());
         QVERIFY(!w->txtPreis[0]->isVisible() && !w->txtbetrag[0]->isVisible());
@@ -227,7 +227,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, erwartet);
         Anlage a;
-        Wartung *w = a.oeffnen(JournalLink::Neu);
+        Wartung *w = a.launch(JournalLink::Neu);
         a.zeile(w, QStringLiteral("1"));
         auto *c = w->findChild<LookupCombo *>(feld);
         QVERIFY(c);
@@ -244,7 +244,7 @@ private slots:
             return;
         }
         if (erwartet == QStringLiteral("built-in")) {
-            QCOMPARE(Belegformular::tagSchluessel(c), g().StdLNrLagerstellen);
+            QCOMPARE(Belegformular::tagKey(c), g().StdLNrLagerstellen);
             return;
         }
         QCOMPARE(c->text(), erwartet);
@@ -278,7 +278,7 @@ private slots:
         QFETCH(QString, wert);
         QFETCH(QString, element);
         Anlage a;
-        Wartung *w = a.oeffnen(JournalLink::Neu);
+        Wartung *w = a.launch(JournalLink::Neu);
         a.zeile(w, QStringLiteral("1"));
         auto *f = w->findChild<NumberField *>(feld);
         QVERIFY(f);
@@ -312,7 +312,7 @@ private slots:
         QFETCH(QString, befehle);
         QFETCH(QString, erwartet);
         Anlage a;
-        Wartung *w = a.oeffnen(JournalLink::Neu);
+        Wartung *w = a.launch(JournalLink::Neu);
         for (const QString &b : befehle.split(u' ')) {
             if (b == QStringLiteral("d")) {
                 a.env.dialogs().expectMessage(Dialogs::Answer::Yes);
@@ -347,7 +347,7 @@ private slots:
         QFETCH(bool, taste);
         Anlage a;
         a.exec("update Artikel set VerbrauchsArtikel = 0");
-        Wartung *w = a.oeffnen(JournalLink::Neu);
+        Wartung *w = a.launch(JournalLink::Neu);
         QVERIFY(!w->cmdloeschen->isEnabled() && !w->cmdoben->isEnabled() && !w->cmdunten->isEnabled());
         a.env.dialogs().expectMessage(
             Dialogs::Answer::Ok, Texte::textlesen(Editor, QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler1")));
@@ -357,7 +357,7 @@ private slots:
             w->cmdneu->click();
         a.alleMeldungen();
         QCOMPARE(a.env.dialogs().shown().size(), 1);
-        QCOMPARE(w->positionen().PositionenAnzahl(), 0);
+        QCOMPARE(w->positionArray().PositionenAnzahl(), 0);
     }
 
     // A stored record through the journal's actions: what is shown and what OK writes.
@@ -377,12 +377,12 @@ private slots:
         QFETCH(int, nummer);
         QFETCH(QString, erwartet);
         Anlage a;
-        Wartung *w = a.oeffnen(JournalLink::Neu);
+        Wartung *w = a.launch(JournalLink::Neu);
         Anlage::tippen(w->cboFahrzeug, QStringLiteral("Traktor"), w->txtBh);
         a.zeile(w, QStringLiteral("2"));
         w->cmdok->click();
         const qint64 k = a.kopf(1);
-        w = a.oeffnen(aktion, k);
+        w = a.launch(aktion, k);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
         QCOMPARE(w->cboFahrzeug->text(), QStringLiteral("  5 Traktor"));
         QCOMPARE(wert(w->txtBh), Currency::fromInt(900));
@@ -397,11 +397,11 @@ private slots:
     void nichtGespeichert()
     {
         Anlage a;
-        Wartung *w = a.oeffnen(JournalLink::Neu);
+        Wartung *w = a.launch(JournalLink::Neu);
         a.zeile(w, QStringLiteral("2"));
         w->cmdok->click();
         const qint64 k = a.kopf(1);
-        w = a.oeffnen(JournalLink::Neu);
+        w = a.launch(JournalLink::Neu);
         w->txtbelegnummer->setValue(Currency::fromInt(1));
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                       Texte::textlesen(Editor, QStringLiteral("Allgemein"), QStringLiteral("speichern"),
@@ -414,7 +414,7 @@ private slots:
         g().Rechte = Rights(QString(20, u'2') + QStringLiteral("1"), true);
         a.exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                {g().StdLNrKunden, QString(20, u'2') + QStringLiteral("1")});
-        w = a.oeffnen(JournalLink::Aendern, k);
+        w = a.launch(JournalLink::Aendern, k);
         QVERIFY(!w->cmdok->isEnabled());
         w->txtmenge[0]->setValue(Currency::fromInt(55));
         w->felderspeichern();

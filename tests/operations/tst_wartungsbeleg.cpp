@@ -52,7 +52,7 @@ public:
     ~Anlage()
     {
         Clock::reset();
-        Betrieb::schliessen();
+        PlantDb::schliessen();
     }
 
     MaintenanceStore::Kopf kopf(double nummer) const
@@ -69,15 +69,15 @@ public:
         return k;
     }
     // Positions of `anzahl` cans and `menge` litres each.
-    static void positionen(PositionArray &p, const QList<std::pair<int, int>> &zeilen, qint64 artikel,
+    static void positionArray(PositionArray &p, const QList<std::pair<int, int>> &positionRows, qint64 artikel,
                            qint64 lagerstelle)
     {
-        p.setAnzahl(int(zeilen.size()));
-        for (int i = 1; i <= zeilen.size(); ++i) {
+        p.setAnzahl(int(positionRows.size()));
+        for (int i = 1; i <= positionRows.size(); ++i) {
             p[i].position = i;
             p[i].artikel = artikel;
-            p[i].anzahl = Currency::fromInt(zeilen[i - 1].first);
-            p[i].mengeist = Currency::fromInt(zeilen[i - 1].second);
+            p[i].anzahl = Currency::fromInt(positionRows[i - 1].first);
+            p[i].mengeist = Currency::fromInt(positionRows[i - 1].second);
             p[i].anzahleingabe = i % 2;
             p[i].lagerstelle = lagerstelle;
         }
@@ -87,7 +87,7 @@ public:
     // movements.
     QString gespeichert(qint64 lnummer) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q,
                   QStringLiteral("select cast(nummer as integer), Datum1, Wartungsarbeit = ?, Fahrzeug = ?, Bh, "
                                  "'[' || werbetext || ']', info, info2, Kunde = ?, Nettosumme + mengensumme2 + "
@@ -160,9 +160,9 @@ void TestWartungsbeleg::speichern()
     QFETCH(int, aktion);
     QFETCH(QString, erwartet);
     Anlage a;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     PositionArray p;
-    Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
+    Anlage::positionArray(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
     const SaveResult erste = MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, p);
     QCOMPARE(erste.outcome, SaveResult::Outcome::Saved);
     qint64 schluessel = erste.lnummer;
@@ -192,9 +192,9 @@ void TestWartungsbeleg::speichern()
 void TestWartungsbeleg::fehlerNimmtZurueck()
 {
     Anlage a;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     PositionArray p;
-    Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
+    Anlage::positionArray(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
     const SaveResult erste = MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, p);
     const QString vorher = a.gespeichert(erste.lnummer);
     MaintenanceStore::Kopf k = a.kopf(1);
@@ -213,7 +213,7 @@ void TestWartungsbeleg::fehlerNimmtZurueck()
 void TestWartungsbeleg::nummer()
 {
     Anlage a;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     PositionArray p;
     a.exec("insert into \"Vorgänge\" (Art, nummer, Datum1) values (42, 1, '20240101')");
     const SaveResult erste = MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, p);
@@ -257,7 +257,7 @@ void TestWartungsbeleg::pruefen()
     QFETCH(bool, lesbar);
     QFETCH(int, erwartet);
     Anlage a;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     PositionArray leer;
     a.exec("insert into \"Vorgänge\" (Art, nummer, Datum1) values (42, 7, '20240101')");
     const qint64 gespeichert[] = {MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, leer).lnummer,
@@ -265,7 +265,7 @@ void TestWartungsbeleg::pruefen()
     if (!lesbar)
         a.exec("alter table \"Vorgänge\" rename to Weg");
     PositionArray p;
-    Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
+    Anlage::positionArray(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
     if (ohneArtikel)
         p[ohneArtikel].artikel = 0;
     MaintenanceStore::Kopf k = a.kopf(nummer);
@@ -283,7 +283,7 @@ void TestWartungsbeleg::pruefen()
 void TestWartungsbeleg::neueWerte()
 {
     Anlage a;
-    const QSqlDatabase db = Betrieb::datenbank();
+    const QSqlDatabase db = PlantDb::plantDatabase();
     QCOMPARE(MaintenanceStore::ersteWartungsarbeit(db), g().StdLNrWartungsarbeit);
     QCOMPARE(MaintenanceStore::erstesFahrzeug(db), g().StdLNrFahrzeuge);
     a.exec("update Wartungsarbeit set aktiv = 0 where aktiv = -1");

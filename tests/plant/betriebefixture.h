@@ -23,7 +23,7 @@
 // missing. The chain runs once per test program; each plant of a test is a copy.
 namespace Betriebefixture {
 
-inline void ausfuehren(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
+inline void runImport(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
 {
     const DbError e = Db::exec(db, sql, werte);
     if (e)
@@ -33,7 +33,7 @@ inline void ausfuehren(const QSqlDatabase &db, const QString &sql, const QVarian
 inline void feldSicherstellen(const QSqlDatabase &db, const QString &tabelle, const QString &feld, const QString &typ)
 {
     if (!Schema::hasField(db, tabelle, feld))
-        ausfuehren(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" %3").arg(tabelle, feld, typ));
+        runImport(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" %3").arg(tabelle, feld, typ));
 }
 
 // Runs `sql` on a plant file through a connection of its own.
@@ -42,7 +42,7 @@ inline void aendern(const QString &pfad, const QString &sql, const QVariantList 
     const QString verbindung = QStringLiteral("fixture_aendern");
     if (Db::openExisting(pfad, verbindung))
         qFatal("fixture: cannot open %s", qPrintable(pfad));
-    ausfuehren(Db::connection(verbindung), sql, werte);
+    runImport(Db::connection(verbindung), sql, werte);
     Db::close(verbindung);
 }
 
@@ -82,7 +82,7 @@ inline QString vorlage()
                           QStringLiteral("TEXT(150)"));
         feldSicherstellen(db, QStringLiteral("Betrieb1"), QStringLiteral("UID"), QStringLiteral("TEXT(20)"));
         if (!Schema::hasTable(db, QStringLiteral("System")))
-            ausfuehren(db,
+            runImport(db,
                        QStringLiteral("CREATE TABLE System (Kunde INTEGER REFERENCES Kunden (lnummer), "
                                       "Benutzername TEXT(20), Kennwort TEXT(200), admin SMALLINT, Anmerkung TEXT)"));
     }
@@ -147,10 +147,10 @@ public:
     ~HofAnlage() override
     {
         buehne.schliessen();
-        Betrieb::schliessen();
+        PlantDb::schliessen();
     }
     // The child-window frames still shown in the main window.
-    int rahmen() const
+    int frameOf() const
     {
         int n = 0;
         for (const QMdiSubWindow *sub : buehne.flaeche->subWindowList())
@@ -165,7 +165,7 @@ private:
     {
         Options o = hauptfenster ? schlicht() : freistehend();
         o.vorlage = Betriebefixture::vorlage();
-        o.datei = QStringLiteral("Hof.0001");
+        o.plantFileName = QStringLiteral("Hof.0001");
         o.jetzt = jetzt;
         return o;
     }

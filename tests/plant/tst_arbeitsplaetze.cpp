@@ -82,7 +82,7 @@ int zweiterArbeitsplatz(int argc, char *argv[])
     if (aufgabe == u"halten") {
         // Has the plant open until the test lets go.
         DbError e;
-        Betrieb::datenbank(&e);
+        PlantDb::plantDatabase(&e);
         aus << (e ? e.text : QStringLiteral("offen")) << Qt::endl;
         QTextStream(stdin).readLine();
         return 0;
@@ -90,7 +90,7 @@ int zweiterArbeitsplatz(int argc, char *argv[])
     if (aufgabe == u"allein") {
         // Has the plant for itself (a compaction, a restore) until the test lets go.
         DbError e;
-        const auto allein = Betrieb::lockExclusive(Betrieb::pfad(), &e);
+        const auto allein = PlantDb::lockExclusive(PlantDb::pfad(), &e);
         aus << (e ? e.text : QStringLiteral("allein")) << Qt::endl;
         QTextStream(stdin).readLine();
         return 0;
@@ -99,7 +99,7 @@ int zweiterArbeitsplatz(int argc, char *argv[])
         // Writes pairs of rows, each pair in one transaction, until the stop file is there: a
         // workstation busy at its saves, with the moments between them that others get.
         DbError e;
-        const QSqlDatabase db = Betrieb::datenbank(&e);
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
         for (int i = 1; !e && !QFileInfo::exists(a.value(6)); ++i) {
             TransactionGuard t(db);
             e = t.beginError();
@@ -119,7 +119,7 @@ int zweiterArbeitsplatz(int argc, char *argv[])
         // A long save on a slow machine: holds the plant's write lock for the milliseconds
         // given, then commits one pair.
         DbError e;
-        const QSqlDatabase db = Betrieb::datenbank(&e);
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
             e = Db::exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
         for (int b = 1; b <= 2 && !e; ++b)
@@ -135,7 +135,7 @@ int zweiterArbeitsplatz(int argc, char *argv[])
     }
     if (aufgabe == u"unterwegs") {
         // A run with files on their way.
-        const QString ordner = Datei::temporaryFolder();
+        const QString ordner = File::temporaryFolder();
         QFile f(QDir(ordner).filePath(QStringLiteral("halb.tmp")));
         f.open(QIODevice::WriteOnly);
         aus << ordner << Qt::endl;
@@ -144,9 +144,9 @@ int zweiterArbeitsplatz(int argc, char *argv[])
     }
     // A workstation that knows no lock, or a hand at the file manager.
     if (aufgabe == u"ersetzen")
-        return std::rename(QFile::encodeName(a.value(6)).constData(), QFile::encodeName(Betrieb::pfad()).constData());
+        return std::rename(QFile::encodeName(a.value(6)).constData(), QFile::encodeName(PlantDb::pfad()).constData());
     if (aufgabe == u"loeschen")
-        return QFile::remove(Betrieb::pfad()) ? 0 : 1;
+        return QFile::remove(PlantDb::pfad()) ? 0 : 1;
     if (aufgabe == u"sichern") {
         sichern frm;
         frm.Form_Load();
@@ -189,7 +189,7 @@ public:
         }
         return QString::fromUtf8(m_p.readLine()).trimmed();
     }
-    int ende()
+    int telegramEnd()
     {
         m_p.closeWriteChannel();
         m_p.waitForFinished(60000);
@@ -219,7 +219,7 @@ QByteArray inhalt(const QString &pfad)
 QStringList unterwegs(const QString &daten)
 {
     QStringList dateien;
-    QDirIterator it(QDir(daten).filePath(Datei::TemporaryFolder), QDir::Files | QDir::Hidden,
+    QDirIterator it(QDir(daten).filePath(File::TemporaryFolder), QDir::Files | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         dateien << it.next();
@@ -265,15 +265,15 @@ private slots:
         QDir().mkpath(ziel);
         QVERIFY(QFile::copy(hof, QDir(ziel).filePath(QStringLiteral("Hof.0001"))));
         anlegen(env->dataDir(), QStringLiteral("Anger.0001"));
-        std::unique_ptr<Betriebe> fenster;
+        std::unique_ptr<Betriebe> labelWindow;
         if (was == u"loeschen") {
-            fenster = std::make_unique<Betriebe>();
-            fenster->Form_Load();
-            QCOMPARE(fenster->lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
+            labelWindow = std::make_unique<Betriebe>();
+            labelWindow->Form_Load();
+            QCOMPARE(labelWindow->lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
         }
         ScriptedDialogs &dlg = env->dialogs();
         // Runs the command; `erfolg`: the other workstation is gone.
-        auto ausfuehren = [&](bool erfolg) {
+        auto runImport = [&](bool erfolg) {
             if (was == u"reorganisieren") {
                 if (!erfolg) {
                     dlg.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler beim Reorganisieren der Datenbank: "
@@ -297,13 +297,13 @@ private slots:
                                                AndernortsOffen + u'.');
                 frm.cmdok_Click();
             } else {
-                fenster->lstbetriebe->setCurrentRow(fenster->lstbetriebe->currentRow());
+                labelWindow->lstbetriebe->setCurrentRow(labelWindow->lstbetriebe->currentRow());
                 dlg.expectMessage(Dialogs::Answer::Yes, QStringLiteral("Wollen Sie den Betrieb Hof wirklich löschen?"));
                 dlg.expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
                 if (!erfolg)
                     dlg.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler 70 beim Löschen des Betriebes.\n\n") +
                                                                AndernortsOffen + u'.');
-                fenster->cmdbetriebloeschen_Click();
+                labelWindow->cmdbetriebloeschen_Click();
             }
             QCOMPARE(dlg.pending(), 0);
         };
@@ -311,13 +311,13 @@ private slots:
         Arbeitsplatz anderer(QStringLiteral("halten"));
         QCOMPARE(anderer.zeile(), QStringLiteral("offen"));
         const QByteArray vorher = inhalt(hof);
-        ausfuehren(false);
+        runImport(false);
         QCOMPARE(inhalt(hof), vorher);
         QVERIFY(anderer.laeuft());
 
         anderer.abstuerzen();
         dlg.clear();
-        ausfuehren(true);
+        runImport(true);
         if (was == u"loeschen") {
             QVERIFY(!QFileInfo::exists(hof));
             QVERIFY(!QFileInfo::exists(FileLock::lockFileFor(hof)));
@@ -340,8 +340,8 @@ private slots:
         env->dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("Soll beim nächsten Programmstart"));
         QVERIFY(!BetriebOeffnen());
         QCOMPARE(beendet, 1);
-        QVERIFY(!Db::isOpen(Betrieb::Verbindung));
-        QCOMPARE(anderer.ende(), 0);
+        QVERIFY(!Db::isOpen(PlantDb::ConnectionName));
+        QCOMPARE(anderer.telegramEnd(), 0);
         QVERIFY(BetriebOeffnen());
         QCOMPARE(beendet, 1);
     }
@@ -352,7 +352,7 @@ private slots:
     // that is gone, says so in words, never with the engine's "readonly database".
     void speichernNachdemAndererErsetzte()
     {
-        const QSqlDatabase db = Betrieb::datenbank(); // as a window's data control holds it
+        const QSqlDatabase db = PlantDb::plantDatabase(); // as a window's data control holds it
         QVERIFY(db.isOpen());
         auto ersetzen = [&](int nummer) {
             const QString neu = QDir(env->dataDir()).filePath(QStringLiteral("neu.tmp"));
@@ -361,7 +361,7 @@ private slots:
             aendern(neu, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (?, 'dort', 1)"),
                     {nummer});
             Arbeitsplatz anderer(QStringLiteral("ersetzen"), {neu});
-            QCOMPARE(anderer.ende(), 0);
+            QCOMPARE(anderer.telegramEnd(), 0);
         };
         auto einheit = [&](int nummer) {
             return wert(hof, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer = ?"), {nummer}).toInt();
@@ -403,14 +403,14 @@ private slots:
             QVERIFY(e);
             QVERIFY2(e.text.contains(QStringLiteral("Öffnen Sie den Betrieb bitte erneut")), qPrintable(e.text));
         }
-        QVERIFY(!Db::exec(Betrieb::datenbank(), QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 14")));
+        QVERIFY(!Db::exec(PlantDb::plantDatabase(), QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 14")));
         QCOMPARE(wert(hof, QStringLiteral("SELECT Kontrollesicherung FROM Betrieb2")).toInt(), 14);
         QCOMPARE(einheit(557), 1);
 
         // Deleted: nothing is written anywhere, and the words say why.
         {
             Arbeitsplatz anderer(QStringLiteral("loeschen"));
-            QCOMPARE(anderer.ende(), 0);
+            QCOMPARE(anderer.telegramEnd(), 0);
         }
         TransactionGuard t(db);
         QVERIFY(t.beginError());
@@ -453,7 +453,7 @@ private slots:
         QFile stopp(halt);
         QVERIFY(stopp.open(QIODevice::WriteOnly));
         stopp.close();
-        QCOMPARE(anderer.ende(), 0);
+        QCOMPARE(anderer.telegramEnd(), 0);
 
         QString sicherung = QDir(ziel).filePath(QStringLiteral("Hof.0001"));
         if (zip) {
@@ -463,13 +463,13 @@ private slots:
         }
         QVERIFY(!Sicherung::datenbankPruefen(sicherung));
         // Whole transactions only: every pair complete.
-        const int zeilen = wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare")).toInt();
-        QVERIFY(zeilen > 0);
-        QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare WHERE b = 1")).toInt(), zeilen / 2);
+        const int positionRows = wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare")).toInt();
+        QVERIFY(positionRows > 0);
+        QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare WHERE b = 1")).toInt(), positionRows / 2);
         QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(DISTINCT a) FROM Paare WHERE b = 2")).toInt(),
-                 zeilen / 2);
+                 positionRows / 2);
         QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Ballast")).toInt(), 100);
-        QVERIFY(wert(hof, QStringLiteral("SELECT count(*) FROM Paare")).toInt() >= zeilen);
+        QVERIFY(wert(hof, QStringLiteral("SELECT count(*) FROM Paare")).toInt() >= positionRows);
         QCOMPARE(unterwegs(env->dataDir()).filter(QStringLiteral("Hof")), QStringList());
 
         // Alone on the plant, the backup compacts it again and says nothing of the sort.
@@ -498,7 +498,7 @@ private slots:
         env->dialogs().expectMessage(Dialogs::Answer::Ok, GesichertNichtReorganisiert);
         frm.cmdok_Click();
         QCOMPARE(env->dialogs().pending(), 0);
-        QCOMPARE(anderer.ende(), 0);
+        QCOMPARE(anderer.telegramEnd(), 0);
         const QString sicherung = QDir(ziel).filePath(QStringLiteral("Hof.0001"));
         QVERIFY(!Sicherung::datenbankPruefen(sicherung));
         QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare")).toInt(), 2);
@@ -533,7 +533,7 @@ private slots:
         QCOMPARE(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!Sicherung::datenbankPruefen(hof));
         QVERIFY(!unterwegs(env->dataDir()).isEmpty());
-        Datei::clearTemporaryFolder();
+        File::clearTemporaryFolder();
         QCOMPARE(unterwegs(env->dataDir()), QStringList());
     }
 
@@ -570,7 +570,7 @@ private slots:
         for (const QString &f : unterwegs(env->dataDir()))
             liegt += QFileInfo(f).size();
         QVERIFY2(liegt > 10000000, qPrintable(unterwegs(env->dataDir()).join(u',')));
-        Datei::clearTemporaryFolder();
+        File::clearTemporaryFolder();
         QCOMPARE(unterwegs(env->dataDir()), QStringList());
         QVERIFY(!Sicherung::datenbankPruefen(hof));
     }
@@ -578,21 +578,21 @@ private slots:
     // A start empties the runs' folders, except that of a run still going on elsewhere.
     void startLeertNurVerlasseneOrdner()
     {
-        const QString verlassen = QDir(env->dataDir()).filePath(Datei::TemporaryFolder + QStringLiteral("/lauf-tot"));
-        QVERIFY(QDir().mkpath(verlassen));
-        QFile halb(QDir(verlassen).filePath(QStringLiteral("rHof0001.ZIP")));
+        const QString leaveLookupField = QDir(env->dataDir()).filePath(File::TemporaryFolder + QStringLiteral("/lauf-tot"));
+        QVERIFY(QDir().mkpath(leaveLookupField));
+        QFile halb(QDir(leaveLookupField).filePath(QStringLiteral("rHof0001.ZIP")));
         QVERIFY(halb.open(QIODevice::WriteOnly));
         halb.close();
         Arbeitsplatz anderer(QStringLiteral("unterwegs"));
         const QString lebt = anderer.zeile();
         QVERIFY(QFileInfo::exists(QDir(lebt).filePath(QStringLiteral("halb.tmp"))));
 
-        Datei::clearTemporaryFolder();
-        QVERIFY(!QFileInfo::exists(verlassen));
+        File::clearTemporaryFolder();
+        QVERIFY(!QFileInfo::exists(leaveLookupField));
         QVERIFY(QFileInfo::exists(QDir(lebt).filePath(QStringLiteral("halb.tmp"))));
 
         anderer.abstuerzen();
-        Datei::clearTemporaryFolder();
+        File::clearTemporaryFolder();
         QCOMPARE(unterwegs(env->dataDir()), QStringList());
     }
 };

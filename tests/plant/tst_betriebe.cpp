@@ -339,9 +339,9 @@ void tst_betriebe::umlauteInDerListe()
     Welt w;
     anlegen(w.env.dataDir(), QStringLiteral("Österreich.0001"));
     Betriebe &frm = w.laden();
-    const QList<QListWidgetItem *> treffer = frm.lstbetriebe->findItems(QStringLiteral("Österreich"), Qt::MatchExactly);
-    QCOMPARE(treffer.size(), 1);
-    QVERIFY(frm.lstbetriebe->visualItemRect(treffer.first()).height() >= frm.lstbetriebe->fontMetrics().height() + 4);
+    const QList<QListWidgetItem *> hit = frm.lstbetriebe->findItems(QStringLiteral("Österreich"), Qt::MatchExactly);
+    QCOMPARE(hit.size(), 1);
+    QVERIFY(frm.lstbetriebe->visualItemRect(hit.first()).height() >= frm.lstbetriebe->fontMetrics().height() + 4);
 }
 
 void tst_betriebe::neuerName_data()
@@ -349,8 +349,8 @@ void tst_betriebe::neuerName_data()
     using F = Betriebsverwaltung::NameFehler;
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("fehler");
-    QTest::newRow("letters, digits, blanks") << "Hof Berger 2" << int(F::Keiner);
-    QTest::newRow("outer blanks") << "  Hof Berger  " << int(F::Keiner);
+    QTest::newRow("letters, digits, blanks") << "Hof Berger 2" << int(F::NoFilter);
+    QTest::newRow("outer blanks") << "  Hof Berger  " << int(F::NoFilter);
     QTest::newRow("blanks only") << "   " << int(F::Leer);
     QTest::newRow("empty") << "" << int(F::Leer);
     QTest::newRow("umlaut") << "Höfe" << int(F::Vorhanden);
@@ -362,7 +362,7 @@ void tst_betriebe::neuerName_data()
     QTest::newRow("Stammdaten") << "Neue stammdaten" << int(F::Stamm);
     QTest::newRow("Leerdaten") << "LEERDATEN2" << int(F::Stamm);
     // Listed names the list hides later; allowed as specified.
-    QTest::newRow("Beispiel") << "Beispiel" << int(F::Keiner);
+    QTest::newRow("Beispiel") << "Beispiel" << int(F::NoFilter);
 }
 
 void tst_betriebe::neuerName()
@@ -398,18 +398,18 @@ void tst_betriebe::neuerBetrieb()
     neu.txtname->setText(QStringLiteral("  Hof Berger  "));
     neu.opt1a->setChecked(true);
     neu.cmdok_Click();
-    const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Hof Berger.0001"));
-    QVERIFY(QFileInfo::exists(datei));
+    const QString plantFileName = QDir(w.env.dataDir()).filePath(QStringLiteral("Hof Berger.0001"));
+    QVERIFY(QFileInfo::exists(plantFileName));
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof Berger.0001"));
     QCOMPARE(neu.result(), int(QDialog::Accepted));
-    QCOMPARE(wert(datei, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(),
+    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(),
              QStringLiteral("Hof Berger") + QString(20, u' '));
-    QCOMPARE(wert(datei, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")).toString(), QString());
-    QCOMPARE(wert(datei, QStringLiteral("SELECT Inhabername FROM Betrieb1")).toString(), QString());
-    QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("123"));
+    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")).toString(), QString());
+    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Inhabername FROM Betrieb1")).toString(), QString());
+    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("123"));
     QCOMPARE(frm.lstbetriebe->currentItem()->text(), QStringLiteral("Hof Berger"));
     QCOMPARE(frm.txtbetriebname->text(), QStringLiteral("Hof Berger"));
-    QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::FermoDat)).value_or(QString()),
+    QCOMPARE(File::ersteZeile(File::inProgramFolder(File::FermoDat)).value_or(QString()),
              QStringLiteral("Hof Berger.0001"));
 }
 
@@ -442,19 +442,19 @@ void tst_betriebe::neuerBetriebEnterDurchDieArt()
     QCOMPARE(QApplication::focusWidget(), neu.txtname);
     QTest::keyClicks(neu.txtname, QStringLiteral("Neuhof"));
     QTest::keyClick(neu.txtname, Qt::Key_Return);
-    const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Neuhof.0001"));
-    QVERIFY(!QFileInfo::exists(datei));
+    const QString plantFileName = QDir(w.env.dataDir()).filePath(QStringLiteral("Neuhof.0001"));
+    QVERIFY(!QFileInfo::exists(plantFileName));
     QCOMPARE(QApplication::focusWidget(), neu.opt1);
     QTest::keyClick(neu.opt1, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), neu.opt2);
     QVERIFY(neu.opt2->isChecked());
     QTest::keyClick(neu.opt2, Qt::Key_Return);
     if (enterAlsTab == 1) {
-        QVERIFY(!QFileInfo::exists(datei));
+        QVERIFY(!QFileInfo::exists(plantFileName));
         QCOMPARE(QApplication::focusWidget(), neu.cmdok);
         QTest::keyClick(neu.cmdok, Qt::Key_Return);
     }
-    QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("1"));
+    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("1"));
 }
 
 void tst_betriebe::neuerBetriebAusArbeitskreis()
@@ -485,8 +485,8 @@ void tst_betriebe::neuerBetriebAusArbeitskreis()
         if (neu.lstbetriebe->item(i)->text().trimmed() == u"arbeitskreis Sued")
             neu.lstbetriebe->setCurrentRow(i);
     neu.cmdok_Click();
-    const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Oberhof.0001"));
-    QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("222"));
+    const QString plantFileName = QDir(w.env.dataDir()).filePath(QStringLiteral("Oberhof.0001"));
+    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("222"));
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Oberhof.0001"));
 }
 
@@ -552,10 +552,10 @@ void tst_betriebe::datenpfadWechsel()
     w.env.dialogs().expectChooseFolder(neu + u'/');
     frm.cmddatenpfad_Click();
     QCOMPARE(g().Datenpfad, neu);
-    QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::PfadDat)).value_or(QString()), neu);
+    QCOMPARE(File::ersteZeile(File::inProgramFolder(File::PfadDat)).value_or(QString()), neu);
     QCOMPARE(frm.lstbetriebe->count(), 2);
     QCOMPARE(frm.lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
-    QCOMPARE(Betrieb::pfad(), QDir(neu).filePath(QStringLiteral("Hof.0001")));
+    QCOMPARE(PlantDb::pfad(), QDir(neu).filePath(QStringLiteral("Hof.0001")));
     QCOMPARE(QDir(neu).entryList(QDir::Files).size(), 2); // the probe is gone
 
     w.env.dialogs().expectChooseFolder(QString());
@@ -574,7 +574,7 @@ void tst_betriebe::datenpfadNichtBeschreibbar()
                                                            QStringLiteral(" kann nicht beschrieben werden!"));
     frm.cmddatenpfad_Click();
     QCOMPARE(g().Datenpfad, w.env.dataDir());
-    QVERIFY(!Datei::ersteZeile(Datei::imProgrammordner(Datei::PfadDat)).has_value());
+    QVERIFY(!File::ersteZeile(File::inProgramFolder(File::PfadDat)).has_value());
 }
 
 void tst_betriebe::datenpfadOhneBetriebe()
@@ -584,7 +584,7 @@ void tst_betriebe::datenpfadOhneBetriebe()
     QDir().mkpath(leer);
     Betriebe &frm = w.laden();
     int neu = 0;
-    upcalls().modalZeigen = [&neu](QDialog &d) {
+    upcalls().showModal = [&neu](QDialog &d) {
         QVERIFY(qobject_cast<Betriebeneu *>(&d));
         ++neu;
     };
@@ -603,15 +603,15 @@ void tst_betriebe::wechselOhneKonten()
     g().BenutzerNr = 7;
     g().BenutzerName = QStringLiteral("Meier");
     g().BenutzerKennwort = QStringLiteral("pw");
-    int menues = 0;
-    upcalls().mnuVerwaltung = [&menues] { ++menues; };
+    int menus = 0;
+    upcalls().mnuVerwaltung = [&menus] { ++menus; };
     Betriebe &frm = w.laden();
     frm.lstbetriebe->setCurrentRow(1); // Zeller
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Zeller.0001"));
     QCOMPARE(g().BenutzerName, QStringLiteral("-1"));
     QCOMPARE(g().BenutzerNr, g().StdLNrKunden);
     QVERIFY(!g().Rechte.signedOn());
-    QCOMPARE(menues, 2);
+    QCOMPARE(menus, 2);
     QVERIFY(!TitelzeileSetzen().contains(QStringLiteral("Benutzer")));
     Q_UNUSED(zeller)
 }
@@ -648,7 +648,7 @@ void tst_betriebe::wechselAnderesKennwort()
     g().BenutzerKennwort = QStringLiteral("pw 1");
     Betriebe &frm = w.laden();
     int gezeigt = 0;
-    upcalls().modalZeigen = [&](QDialog &d) {
+    upcalls().showModal = [&](QDialog &d) {
         auto *konto = qobject_cast<Benutzerkonto *>(&d);
         QVERIFY(konto);
         ++gezeigt;
@@ -831,19 +831,19 @@ void tst_betriebe::wechselInVorlage()
     g().BenutzerNr = 7;
     g().BenutzerName = QStringLiteral("Meier");
     g().BenutzerKennwort = QStringLiteral("pw");
-    int menues = 0;
+    int menus = 0;
     QList<bool> waage;
-    upcalls().mnuVerwaltung = [&menues] { ++menues; };
-    upcalls().importWaageVerfuegbar = [&waage](bool v) { waage << v; };
+    upcalls().mnuVerwaltung = [&menus] { ++menus; };
+    upcalls().importWaageAvailable = [&waage](bool v) { waage << v; };
     Betriebe &frm = w.laden();
     frm.chkstamm->setChecked(true);
     frm.chkstamm_Click();
     QCOMPARE(frm.lstbetriebe->item(0)->text(), QStringLiteral("Stammdaten allgemein"));
-    QCOMPARE(menues, 2);
+    QCOMPARE(menus, 2);
     frm.lstbetriebe->setCurrentRow(0);
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Stammdaten allgemein.0000"));
     // The user and the menus stay; the tool of the axle-scale takeover goes off.
-    QCOMPARE(menues, 2);
+    QCOMPARE(menus, 2);
     QCOMPARE(g().BenutzerNr, 7);
     QCOMPARE(g().BenutzerName, QStringLiteral("Meier"));
     QCOMPARE(waage.last(), false);
@@ -895,7 +895,7 @@ void tst_betriebe::sicherungBeimBeenden()
     aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"));
     QVERIFY(BetriebOeffnen());
     int gezeigt = 0;
-    upcalls().modalZeigen = [&gezeigt](QDialog &d) {
+    upcalls().showModal = [&gezeigt](QDialog &d) {
         auto *frm = qobject_cast<sichern *>(&d);
         QVERIFY(frm);
         ++gezeigt;
@@ -957,7 +957,7 @@ void tst_betriebe::befehleNachRechten()
         QVERIFY(frm.lstbetriebe->isEnabled());
     };
     int gezeigt = 0;
-    upcalls().modalZeigen = [&](QDialog &d) {
+    upcalls().showModal = [&](QDialog &d) {
         auto *sicherung = qobject_cast<sichern *>(&d);
         QVERIFY(sicherung);
         ++gezeigt;
@@ -1004,21 +1004,21 @@ void tst_betriebe::schliessenMitRahmen()
     if (weg == u"Ende") {
         aendern(w.hof, QStringLiteral("UPDATE Betrieb2 SET Kontrollesicherung = 5, sicherungsdatum = '0'"));
         QVERIFY(BetriebOeffnen());
-        upcalls().modalZeigen = [](QDialog &d) { qobject_cast<sichern *>(&d)->cmdabbrechen_Click(); };
+        upcalls().showModal = [](QDialog &d) { qobject_cast<sichern *>(&d)->cmdabbrechen_Click(); };
         w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("noch nie gesichert"));
         QVERIFY(!ProgrammBeenden(1));
         frm = Betriebe::instanz();
     } else {
-        frm = Betriebe::zeigen();
+        frm = Betriebe::showColumn();
     }
     QVERIFY(frm);
-    QCOMPARE(w.rahmen(), 1);
-    QPointer<Betriebe> fenster(frm);
+    QCOMPARE(w.frameOf(), 1);
+    QPointer<Betriebe> labelWindow(frm);
     if (weg == u"Escape")
         QTest::keyClick(frm->txtbetriebname, Qt::Key_Escape);
     else
         QTest::mouseClick(frm->cmdok, Qt::LeftButton);
-    QTRY_VERIFY(!fenster);
+    QTRY_VERIFY(!labelWindow);
     QTRY_VERIFY(w.buehne.flaeche->subWindowList().isEmpty());
 }
 
@@ -1033,15 +1033,15 @@ void tst_betriebe::beschaedigterBetrieb()
     w.env.dialogs().expectOpenFile(w.hof);
     BetriebOeffnen();
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
-    QVERIFY(!g().ProgrammEndet);
-    QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::FermoDat)).value_or(QString()),
+    QVERIFY(!g().ProgramEnds);
+    QCOMPARE(File::ersteZeile(File::inProgramFolder(File::FermoDat)).value_or(QString()),
              QStringLiteral("Hof.0001"));
     // Given up: the program ends.
     g().Betriebsdatei = QStringLiteral("Zeller.0001");
     w.env.dialogs().expectMessage(Dialogs::Answer::Cancel, QStringLiteral("ist beschädigt"));
     w.env.dialogs().expectOpenFile(QString());
     BetriebOeffnen();
-    QVERIFY(g().ProgrammEndet);
+    QVERIFY(g().ProgramEnds);
 }
 
 void tst_betriebe::abgelehntesFeldBehaeltFokus_data()
@@ -1086,7 +1086,7 @@ void tst_betriebe::abgelehntesFeldBehaeltFokus()
     QFETCH(bool, anderesFeld);
     QFETCH(bool, schonAktiv);
     Welt w(true, schonAktiv);
-    Betriebe *frm = Betriebe::zeigen();
+    Betriebe *frm = Betriebe::showColumn();
     QVERIFY(frm);
     QVERIFY(QTest::qWaitForWindowActive(&w.buehne.haupt));
     QTRY_VERIFY(frm->txtbetriebname->hasFocus());

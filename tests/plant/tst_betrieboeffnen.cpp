@@ -60,10 +60,10 @@ class tst_betrieboeffnen : public QObject
     // `seite` (the table or the index) overwritten; the damaged file's bytes.
     QByteArray damagedPlant(int kunden, const QString &seite)
     {
-        QStringList zeilen{"CREATE INDEX KundenAktiv ON Kunden (aktiv)"};
+        QStringList positionRows{"CREATE INDEX KundenAktiv ON Kunden (aktiv)"};
         for (int i = 1; i <= kunden; ++i)
-            zeilen << QStringLiteral("INSERT INTO Kunden VALUES (%1, %2)").arg(i).arg(i % 3);
-        makePlant(inData("Hof.0001"), zeilen, currentVersion());
+            positionRows << QStringLiteral("INSERT INTO Kunden VALUES (%1, %2)").arg(i).arg(i % 3);
+        makePlant(inData("Hof.0001"), positionRows, currentVersion());
         damageTable(inData("Hof.0001"), seite);
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         return readAll(inData("Hof.0001"));
@@ -82,7 +82,7 @@ private slots:
     }
     void cleanup()
     {
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         env.reset();
     }
 
@@ -100,7 +100,7 @@ private slots:
         // The working password opens the plant without a prompt.
         setPassword(inData("Hof.0001"), QStringLiteral("geheim"));
         g().BetriebKennwort = QStringLiteral("geheim");
-        upcalls().modalZeigen = [](QDialog &) { QFAIL("no prompt expected"); };
+        upcalls().showModal = [](QDialog &) { QFAIL("no prompt expected"); };
         QVERIFY(BetriebOeffnen());
         const Globals &gl = g();
         QCOMPARE(gl.FilterArtikel, 1);
@@ -216,7 +216,7 @@ private slots:
                   currentVersion());
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         QVERIFY(BetriebOeffnen());
-        QSqlQuery plan(Betrieb::datenbank());
+        QSqlQuery plan(PlantDb::plantDatabase());
         QVERIFY(!Db::query(plan, "EXPLAIN QUERY PLAN " + read));
         QStringList details;
         while (plan.next())
@@ -333,9 +333,9 @@ private slots:
         makePlant(inData("Hof.0001"), {"INSERT INTO Kunden VALUES (1, 0)"}, currentVersion());
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         QVERIFY(BetriebOeffnen());
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         QVERIFY(BetriebOeffnen());
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         const qint64 groesse = QFileInfo(inData("Hof.0001")).size();
         damageTable(inData("Hof.0001"), QStringLiteral("Kunden"));
         QCOMPARE(QFileInfo(inData("Hof.0001")).size(), groesse);
@@ -381,7 +381,7 @@ private slots:
             return;
         }
         QVERIFY(readAll(inData("Hof.0001")) != before);
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(!Db::query(q, "PRAGMA integrity_check"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
@@ -453,7 +453,7 @@ private slots:
         QFETCH(int, promptAnswer);
         QFETCH(bool, ends);
         QString panel;
-        upcalls().modalZeigen = [&](QDialog &d) {
+        upcalls().showModal = [&](QDialog &d) {
             auto *frm = qobject_cast<keingabe *>(&d);
             QVERIFY(frm);
             panel = frm->pana->text();
@@ -491,7 +491,7 @@ private slots:
         writeFile(inData("daten.sic"), "leftover");
         const qint64 before = QFileInfo(plant).size();
         // An open connection on the plant is closed first.
-        QVERIFY(Betrieb::datenbank().isOpen());
+        QVERIFY(PlantDb::plantDatabase().isOpen());
 
         int fehler = -1;
         {
@@ -502,7 +502,7 @@ private slots:
                                              "Kopie prüfen 60", "Datenbank ersetzen 90", "close"}));
         }
         QCOMPARE(fehler, 0);
-        QVERIFY(!Db::isOpen(Betrieb::Verbindung));
+        QVERIFY(!Db::isOpen(PlantDb::ConnectionName));
         QVERIFY(QFileInfo(plant).size() < before);
         QCOMPARE(count(plant, "Ballast"), 100);
         QCOMPARE(count(plant, "Betrieb1"), 1);

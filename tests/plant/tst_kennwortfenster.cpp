@@ -54,8 +54,8 @@ private slots:
     void eingabeMitEnter();
     void oeffnenFragtEinmal();
     void loeschenHebtSchutzAuf();
-    void anmelden_data();
-    void anmelden();
+    void signOn_data();
+    void signOn();
     void anmeldenAbbrechen();
     void anmeldenOhneKonten();
 };
@@ -196,7 +196,7 @@ void tst_kennwortfenster::eingabeDreiFehlversuche()
 {
     QFETCH(bool, ja);
     Welt w;
-    QVERIFY(Datei::zeileSchreiben(Datei::FermoDat, QStringLiteral("Hof.0001")));
+    QVERIFY(File::writeRow(File::FermoDat, QStringLiteral("Hof.0001")));
     keingabe frm(Kennwort::KennwortHashBilden(QStringLiteral("richtig")));
     frm.Form_Load();
     for (int i = 0; i < 2; ++i) {
@@ -211,9 +211,9 @@ void tst_kennwortfenster::eingabeDreiFehlversuche()
                                   QStringLiteral("erste Stammdatenbetrieb"));
     frm.cmd1_Click();
     QVERIFY(!frm.akzeptiert());
-    QVERIFY(g().ProgrammEndet);
+    QVERIFY(g().ProgramEnds);
     QCOMPARE(g().BetriebKennwort, Kennwort::OhneSperre);
-    QCOMPARE(Datei::ersteZeile(Datei::imProgrammordner(Datei::FermoDat)).value_or(QString()),
+    QCOMPARE(File::ersteZeile(File::inProgramFolder(File::FermoDat)).value_or(QString()),
              ja ? QStringLiteral("Stammdaten allgemein.0000") : QStringLiteral("Hof.0001"));
 }
 
@@ -236,7 +236,7 @@ void tst_kennwortfenster::eingabeAbbrechen()
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Kennworteingabe unterbrochen"));
     frm.cmd2_Click();
     QVERIFY(!frm.akzeptiert());
-    QVERIFY(g().ProgrammEndet);
+    QVERIFY(g().ProgramEnds);
 }
 
 // With Enter as Tab, Enter leads from the entry to OK, and Enter there presses it.
@@ -267,7 +267,7 @@ void tst_kennwortfenster::oeffnenFragtEinmal()
     aendern(zeller, QStringLiteral("UPDATE Betrieb2 SET Emailadresse = ?"),
             {Kennwort::KennwortHashBilden(QStringLiteral("gleich"))});
     QStringList panels;
-    upcalls().modalZeigen = [&](QDialog &d) {
+    upcalls().showModal = [&](QDialog &d) {
         auto *frm = qobject_cast<keingabe *>(&d);
         QVERIFY(frm);
         panels << frm->pana->text();
@@ -295,11 +295,11 @@ void tst_kennwortfenster::loeschenHebtSchutzAuf()
     QVERIFY(Kennwort::KennwortPruefen(w.gespeichert(), Kennwort::OhneSperre));
     // Another run of the program opens it without a prompt.
     g().BetriebKennwort = Kennwort::OhneSperre;
-    upcalls().modalZeigen = [](QDialog &) { QFAIL("no prompt expected"); };
+    upcalls().showModal = [](QDialog &) { QFAIL("no prompt expected"); };
     QVERIFY(BetriebOeffnen());
 }
 
-void tst_kennwortfenster::anmelden_data()
+void tst_kennwortfenster::signOn_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kennwort");
@@ -322,7 +322,7 @@ void tst_kennwortfenster::anmelden_data()
                                                      << "zwei" << qint64(9);
 }
 
-void tst_kennwortfenster::anmelden()
+void tst_kennwortfenster::signOn()
 {
     QFETCH(QString, name);
     QFETCH(QString, kennwort);
@@ -354,17 +354,17 @@ void tst_kennwortfenster::anmeldenAbbrechen()
         ++beendet;
         return true;
     };
-    upcalls().modalZeigen = [](QDialog &d) { d.reject(); };
+    upcalls().showModal = [](QDialog &d) { d.reject(); };
     QVERIFY(!BenutzerAnmelden());
     QCOMPARE(beendet, 1);
-    QVERIFY(g().ProgrammEndet);
+    QVERIFY(g().ProgramEnds);
 }
 
 void tst_kennwortfenster::anmeldenOhneKonten()
 {
     Welt w;
     g().StdLNrKunden = 3;
-    upcalls().modalZeigen = [](QDialog &) { QFAIL("no sign-on expected"); };
+    upcalls().showModal = [](QDialog &) { QFAIL("no sign-on expected"); };
     QVERIFY(BenutzerAnmelden());
     QCOMPARE(g().BenutzerName, QStringLiteral("-1"));
     QCOMPARE(g().BenutzerNr, 3);

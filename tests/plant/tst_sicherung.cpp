@@ -53,7 +53,7 @@ struct Welt : HofAnlage
     QStringList unterwegs() const
     {
         QStringList dateien;
-        QDirIterator it(QDir(env.dataDir()).filePath(Datei::TemporaryFolder), QDir::Files,
+        QDirIterator it(QDir(env.dataDir()).filePath(File::TemporaryFolder), QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             if (const QString f = it.next(); QFileInfo(f).fileName() != u".lock")
@@ -134,8 +134,8 @@ void tst_sicherung::hinUndZurueck()
     QFETCH(bool, zip);
     Welt w;
     w.sichernNach(w.ziel, zip, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
-    const QString datei = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
-    QVERIFY(QFileInfo::exists(QDir(w.ziel).filePath(datei)));
+    const QString plantFileName = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
+    QVERIFY(QFileInfo::exists(QDir(w.ziel).filePath(plantFileName)));
     // The archive stays in the data folder; its check is gone.
     QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"))), zip);
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Sicherung"))));
@@ -144,15 +144,15 @@ void tst_sicherung::hinUndZurueck()
     aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
     QCOMPARE(w.einheiten(), 1);
     // The open plant is restored over its own file, which keeps its rights (a shared folder).
-    QVERIFY(Betrieb::datenbank().isOpen());
+    QVERIFY(PlantDb::plantDatabase().isOpen());
     const auto rechte = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
                         QFile::WriteGroup | QFile::ReadOther;
     QVERIFY(QFile::setPermissions(w.hof, rechte));
-    w.ruecksichern(QDir(w.ziel).filePath(datei), true,
+    w.ruecksichern(QDir(w.ziel).filePath(plantFileName), true,
                    QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
     QCOMPARE(w.einheiten(), 3);
     QCOMPARE(QFile::permissions(w.hof), rechte);
-    QVERIFY(Betrieb::datenbank().isOpen());
+    QVERIFY(PlantDb::plantDatabase().isOpen());
     // No working copy stays, in the data folder or on the way.
     QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files),
              (QStringList{"Hof.0001", "Hof0001.ZIP"}.mid(0, zip ? 2 : 1)));
@@ -331,12 +331,12 @@ void tst_sicherung::fremdesArchivWirdAbgelehnt()
         }
     }
     if (abschneiden) {
-        const QByteArray ganz = w.inhalt(archiv);
+        const QByteArray integerAt = w.inhalt(archiv);
         QFile f(archiv);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ganz.left(ganz.size() * 2 / 3));
+        f.write(integerAt.left(integerAt.size() * 2 / 3));
     }
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     w.ruecksichern(archiv, true, QStringLiteral("beim Rücksichern der Daten."));
     QCOMPARE(w.inhalt(w.hof), plant);
     QVERIFY(!QFileInfo::exists(w.env.tempPath(QStringLiteral("Hof.0001"))));
@@ -352,7 +352,7 @@ void tst_sicherung::keineDatenbankWirdAbgelehnt()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     rsichern frm;
     frm.Form_Load();
     frm.txtpfad->setText(kopie);
@@ -415,10 +415,10 @@ void tst_sicherung::abgelehntesArchivNenntDieWahl()
     if (art == u"deflate64")
         Archivfixture::verfahrenAngeben(archiv, 9);
     if (art == u"abgeschnitten") {
-        const QByteArray ganz = w.inhalt(archiv);
+        const QByteArray integerAt = w.inhalt(archiv);
         QFile f(archiv);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ganz.left(ganz.size() - 30));
+        f.write(integerAt.left(integerAt.size() - 30));
     }
     w.ruecksichern(archiv, true, meldung.arg(archiv));
     QCOMPARE(w.env.dialogs().pending(), 0);
@@ -435,7 +435,7 @@ void tst_sicherung::umlauteImNamen()
     Welt w;
     const QString groessl = anlegen(w.env.dataDir(), QStringLiteral("Größl.0001"));
     aendern(groessl, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (555, 'Grün', 1)"));
-    Betrieb::schliessen();
+    PlantDb::schliessen();
     g().Betriebsdatei = QStringLiteral("Größl.0001");
     w.sichernNach(w.ziel, true, QStringLiteral("Der Betrieb Größl wurde ordnungsgemäß gesichert."));
     const QString archiv = QDir(w.ziel).filePath(QStringLiteral("Größl0001.ZIP"));

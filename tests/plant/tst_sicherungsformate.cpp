@@ -81,13 +81,13 @@ void tst_sicherungsformate::teilung()
     QCOMPARE(stueckgroessen(laenge), stuecke);
     // Every diskette but the last holds whole blocks only, and joining gives the whole length.
     const QList<qint64> anteile = zusammenfuegen(stuecke);
-    qint64 summe = 0;
+    qint64 quantitySum = 0;
     for (int i = 0; i < anteile.size(); ++i) {
         if (i + 1 < anteile.size())
             QCOMPARE(anteile[i] % Blockgroesse, 0);
-        summe += anteile[i];
+        quantitySum += anteile[i];
     }
-    QCOMPARE(summe, laenge);
+    QCOMPARE(quantitySum, laenge);
 }
 
 void tst_sicherungsformate::diskDat()
@@ -213,11 +213,11 @@ void tst_sicherungsformate::sicherungsnamen()
 
 namespace {
 // An archive with the given entries (name -> content).
-void archivBauen(const QString &pfad, const QList<QPair<QString, QByteArray>> &eintraege)
+void archivBauen(const QString &pfad, const QList<QPair<QString, QByteArray>> &plantEntries)
 {
     QuaZip zip(pfad);
     QVERIFY(zip.open(QuaZip::mdCreate));
-    for (const auto &[name, inhalt] : eintraege) {
+    for (const auto &[name, inhalt] : plantEntries) {
         QuaZipFile f(&zip);
         QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
         f.write(inhalt);
@@ -274,15 +274,15 @@ void tst_sicherungsformate::beschaedigtesArchiv()
 
     QFile a(archiv);
     QVERIFY(a.open(QIODevice::ReadOnly));
-    const QByteArray ganz = a.readAll();
+    const QByteArray integerAt = a.readAll();
     a.close();
     // Cut short, and a byte of the packed data changed: both refused, nothing written.
-    QVERIFY(Files_write(archiv, ganz.left(ganz.size() / 2)));
+    QVERIFY(Files_write(archiv, integerAt.left(integerAt.size() / 2)));
     QFile::remove(ziel);
     QCOMPARE(entpacken(archiv, QStringLiteral("Hof.0001"), ziel).nummer, Nummer::DateiBeschaedigt);
     QVERIFY(!QFileInfo::exists(ziel));
-    QByteArray verfaelscht = ganz;
-    verfaelscht[ganz.size() / 2] = char(verfaelscht[ganz.size() / 2] ^ 0x55);
+    QByteArray verfaelscht = integerAt;
+    verfaelscht[integerAt.size() / 2] = char(verfaelscht[integerAt.size() / 2] ^ 0x55);
     QVERIFY(Files_write(archiv, verfaelscht));
     QVERIFY(entpacken(archiv, QStringLiteral("Hof.0001"), ziel));
     QVERIFY(!QFileInfo::exists(ziel));
@@ -318,7 +318,7 @@ namespace {
 
 // Runs a program of the machine (an archiver, Python) and gives its output; a program the
 // machine lacks fails the test.
-QByteArray ausfuehren(const QString &programm, const QStringList &argumente, const QString &ordner = {})
+QByteArray runImport(const QString &programm, const QStringList &argumente, const QString &ordner = {})
 {
     QProcess p;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
@@ -381,15 +381,15 @@ void tst_sicherungsformate::andereProgrammeLesenUnserArchiv()
     QVERIFY(Files_write(plant, daten));
     const QString archiv = env.tempPath(archivName(name));
     QVERIFY(!archivieren(plant, archiv));
-    const QByteArray summe = QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
+    const QByteArray quantitySum = QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
 
     QCOMPARE(
-        QString::fromUtf8(ausfuehren(QStringLiteral("python3"), {QStringLiteral("-c"), PythonLesen, archiv})).trimmed(),
-        name + u' ' + QString::fromLatin1(summe));
-    QCOMPARE(QString::fromUtf8(ausfuehren(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archiv})).trimmed(), name);
+        QString::fromUtf8(runImport(QStringLiteral("python3"), {QStringLiteral("-c"), PythonLesen, archiv})).trimmed(),
+        name + u' ' + QString::fromLatin1(quantitySum));
+    QCOMPARE(QString::fromUtf8(runImport(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archiv})).trimmed(), name);
     const QString aus = env.tempPath(QStringLiteral("unzip"));
     QVERIFY(QDir().mkpath(aus));
-    ausfuehren(QStringLiteral("unzip"), {QStringLiteral("-q"), archiv, QStringLiteral("-d"), aus});
+    runImport(QStringLiteral("unzip"), {QStringLiteral("-q"), archiv, QStringLiteral("-d"), aus});
     QFile f(QDir(aus).filePath(name));
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QDir(aus).entryList().join(u',')));
     QCOMPARE(f.readAll(), daten);
@@ -437,12 +437,12 @@ void tst_sicherungsformate::archiveAndererProgramme()
     QVERIFY(Files_write(QDir(quelle).filePath(name), daten));
     const QString archiv = env.tempPath(archivName(name));
     if (programm == u"python3")
-        ausfuehren(programm,
+        runImport(programm,
                    {QStringLiteral("-c"), PythonPacken, archiv, name, QDir(quelle).filePath(name), optionen.first()});
     else if (programm == u"zip")
-        ausfuehren(programm, QStringList{QStringLiteral("-q")} + optionen + QStringList{archiv, name}, quelle);
+        runImport(programm, QStringList{QStringLiteral("-q")} + optionen + QStringList{archiv, name}, quelle);
     else
-        ausfuehren(programm,
+        runImport(programm,
                    QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd")} + optionen +
                        QStringList{archiv, name},
                    quelle);

@@ -79,7 +79,7 @@ private slots:
     void cleanup()
     {
         Db::close(conn);
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         env.reset();
     }
 
@@ -230,7 +230,7 @@ private slots:
             QVERIFY(key > 0);
         // The main window's reads: the user accounts (none: every right), the built-in address
         // as the user, the printer and key-reader settings.
-        QVERIFY(!Db::openExisting(Betrieb::pfad(), conn));
+        QVERIFY(!Db::openExisting(PlantDb::pfad(), conn));
         QCOMPARE(value("SELECT count(*) FROM System").toInt(), 0);
         QCOMPARE(value("SELECT lnummer FROM Kunden WHERE Name = 'nicht zugeordnet'").toLongLong(), g().StdLNrKunden);
         QCOMPARE(value("SELECT magnetschlossverwenden || magnetschlossverwendenb || Comportmagnetschloss FROM "

@@ -212,12 +212,12 @@ private slots:
         QFETCH(QString, c);
         QFETCH(int, decimals);
         QFETCH(QString, expected);
-        const auto rechnen = [&](Currency divisor) {
+        const auto compute = [&](Currency divisor) {
             return decimals == 4 ? Currency::mulDiv(*Currency::parse(a), *Currency::parse(b), divisor)
                                  : Currency::mulDivRounded(*Currency::parse(a), *Currency::parse(b), divisor, decimals);
         };
-        QCOMPARE(rechnen(*Currency::parse(c)).toString(4), expected);
-        QVERIFY_THROWS_EXCEPTION(CurrencyError, rechnen(Currency()));
+        QCOMPARE(compute(*Currency::parse(c)).toString(4), expected);
+        QVERIFY_THROWS_EXCEPTION(CurrencyError, compute(Currency()));
     }
 
     void overflowIsAnError()

@@ -234,12 +234,12 @@ private slots:
             QCOMPARE(gibtEs(QStringLiteral("SELECT 1 WHERE quote(?) = ?"), {wert, gesehen}), 1);
             QCOMPARE(gibtEs(QStringLiteral("SELECT 1 WHERE quote(?) = ?"), {wert, gesehen + u'x'}), 0);
         }
-        const QString zeilen = QStringLiteral("SELECT 1 FROM t WHERE x = ?");
-        QCOMPARE(gibtEs(zeilen, {QStringLiteral("a")}), 0);
+        const QString positionRows = QStringLiteral("SELECT 1 FROM t WHERE x = ?");
+        QCOMPARE(gibtEs(positionRows, {QStringLiteral("a")}), 0);
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("e2")), QStringLiteral("INSERT INTO t (x) VALUES ('a')")));
-        QCOMPARE(gibtEs(zeilen, {QStringLiteral("a")}), 1);
+        QCOMPARE(gibtEs(positionRows, {QStringLiteral("a")}), 1);
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("e2")), QStringLiteral("DELETE FROM t")));
-        QCOMPARE(gibtEs(zeilen, {QStringLiteral("a")}), 0);
+        QCOMPARE(gibtEs(positionRows, {QStringLiteral("a")}), 0);
         QCOMPARE(gibtEs(QStringLiteral("SELECT 1 FROM keine"), {}), -1);
     }
 
@@ -251,7 +251,7 @@ private slots:
         const QString p = makeDb(QStringLiteral("scope.0001"));
         QVERIFY(!Db::openExisting(p, QStringLiteral("r1")));
         QVERIFY(!Db::openExisting(p, QStringLiteral("r2"), {.busyTimeoutMs = 50}));
-        const auto schreiben = [&](const char *name) {
+        const auto writeSetting = [&](const char *name) {
             return Db::exec(Db::connection(QString::fromLatin1(name)), QStringLiteral("INSERT INTO t (x) VALUES ('a')")).kind;
         };
         {
@@ -262,22 +262,22 @@ private slots:
                 const Db::ReadScope innen(eins);
                 QCOMPARE(column(eins, QStringLiteral("SELECT count(*) FROM t")), QStringList{QStringLiteral("0")});
             }
-            QCOMPARE(schreiben("r2"), DbError::Kind::Locked);
+            QCOMPARE(writeSetting("r2"), DbError::Kind::Locked);
             QCOMPARE(Db::changeStamp(eins), anfang);
-            QCOMPARE(schreiben("r1"), DbError::Kind::None);
+            QCOMPARE(writeSetting("r1"), DbError::Kind::None);
             QVERIFY(!(Db::changeStamp(eins) == anfang));
         }
         const Db::ChangeStamp danach = Db::changeStamp(Db::connection(QStringLiteral("r1")));
-        QCOMPARE(schreiben("r2"), DbError::Kind::None);
+        QCOMPARE(writeSetting("r2"), DbError::Kind::None);
         QVERIFY(!(Db::changeStamp(Db::connection(QStringLiteral("r1"))) == danach));
         QCOMPARE(column(Db::connection(QStringLiteral("r1")), QStringLiteral("SELECT count(*) FROM t")),
                  QStringList{QStringLiteral("2")});
 
         {
-            const Db::ReadScope offen(Db::connection(QStringLiteral("r1")));
+            const Db::ReadScope outstanding(Db::connection(QStringLiteral("r1")));
             Db::close(QStringLiteral("r1"));
         }
-        QCOMPARE(schreiben("r2"), DbError::Kind::None);
+        QCOMPARE(writeSetting("r2"), DbError::Kind::None);
         QVERIFY(!Db::openExisting(p, QStringLiteral("r1")));
         QCOMPARE(column(Db::connection(QStringLiteral("r1")), QStringLiteral("SELECT count(*) FROM t")),
                  QStringList{QStringLiteral("3")});
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("k1")),
                           QStringLiteral("INSERT INTO t (x) VALUES ('a'), ('b'), ('c')")));
         const QString sql = QStringLiteral("SELECT x FROM t WHERE id >= ? ORDER BY id");
-        const auto lesen = [&](const QVariantList &werte, int hoechstens = 99) {
+        const auto readSetting = [&](const QVariantList &werte, int hoechstens = 99) {
             QStringList out;
             const DbError e = Db::queryKept(Db::connection(QStringLiteral("k1")), sql, werte, [&](QSqlQuery &q) {
                 while (out.size() < hoechstens && q.next())
@@ -303,19 +303,19 @@ private slots:
             });
             return e ? QStringList{e.text} : out;
         };
-        QCOMPARE(lesen({2}), (QStringList{"b", "c"}));
-        QCOMPARE(lesen({3}), QStringList{"c"});
+        QCOMPARE(readSetting({2}), (QStringList{"b", "c"}));
+        QCOMPARE(readSetting({3}), QStringList{"c"});
         // Read only in part: the statement is reset, and another connection writes at once.
-        QCOMPARE(lesen({1}, 1), QStringList{"a"});
+        QCOMPARE(readSetting({1}, 1), QStringList{"a"});
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("k2")), QStringLiteral("UPDATE t SET x = 'B' WHERE id = 2")));
-        QCOMPARE(lesen({2}), (QStringList{"B", "c"}));
+        QCOMPARE(readSetting({2}), (QStringList{"B", "c"}));
 
         QStringList aussen, innen;
         QVERIFY(!Db::queryKept(Db::connection(QStringLiteral("k1")), sql, {1}, [&](QSqlQuery &q) {
             while (q.next()) {
                 aussen << q.value(0).toString();
                 if (aussen.size() == 1)
-                    innen = lesen({3});
+                    innen = readSetting({3});
             }
         }));
         QCOMPARE(aussen, (QStringList{"a", "B", "c"}));
@@ -324,7 +324,7 @@ private slots:
         Db::close(QStringLiteral("k1"));
         QVERIFY(!Db::openExisting(anderer, QStringLiteral("k1")));
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("k1")), QStringLiteral("INSERT INTO t (x) VALUES ('z')")));
-        QCOMPARE(lesen({1}), QStringList{"z"});
+        QCOMPARE(readSetting({1}), QStringList{"z"});
     }
 
     // The write log names each row this connection wrote, in order; it has no answer where it
@@ -539,18 +539,18 @@ private slots:
                                        {0xFF21, 0xFF5A}, {0xFFFD, 0xFFFD}, {0x10400, 0x1044F}})
             for (char32_t x = von; x <= bis; ++x)
                 zeichen << x;
-        int treffer = 0;
+        int hit = 0;
         for (const char32_t x : zeichen) {
             const QString c = QString::fromUcs4(&x, 1);
             for (const QString &rest : {QString(), typed.mid(1), typed.mid(1) + QStringLiteral("ä"), QStringLiteral(" Ä")}) {
                 const QString t = c + rest;
                 if (!Db::likeMatch(pattern, t, u'\\'))
                     continue;
-                ++treffer;
+                ++hit;
                 QVERIFY2(Db::compareText(b->first, t) <= 0 && Db::compareText(t, b->second) < 0, qPrintable(t));
             }
         }
-        QVERIFY(treffer > 0);
+        QVERIFY(hit > 0);
     }
 
     void transactionGuard()
@@ -737,7 +737,7 @@ private slots:
         QVERIFY(!Db::openExisting(makeDb(QStringLiteral("texte.0001")), QStringLiteral("p")));
         const QSqlDatabase db = Db::connection(QStringLiteral("p"));
         QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO t (id, x) VALUES (1, ?)"), {text}));
-        SqlCursor(db, QStringLiteral("INSERT INTO t (id, x) VALUES (2, ?)")).ausfuehren({text});
+        SqlCursor(db, QStringLiteral("INSERT INTO t (id, x) VALUES (2, ?)")).runImport({text});
         QCOMPARE(column(db, QStringLiteral("SELECT typeof(x) || hex(x) FROM t WHERE id = 2")),
                  column(db, QStringLiteral("SELECT typeof(x) || hex(x) FROM t WHERE id = 1")));
         SqlCursor c(db, QStringLiteral("SELECT x FROM t WHERE id = 1"));

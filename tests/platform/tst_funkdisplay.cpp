@@ -22,7 +22,7 @@ class tst_funkdisplay : public QObject
     static QByteArray hex(const char *h) { return QByteArray::fromHex(QByteArray(h).replace(' ', "")); }
     static QByteArray telegramm(const char *text)
     {
-        return Mischerwaage::Stx + QByteArray(text).rightJustified(Mischerwaage::Textlaenge, ' ');
+        return MixerScale::Stx + QByteArray(text).rightJustified(MixerScale::TextLength, ' ');
     }
 
 private slots:
@@ -31,9 +31,9 @@ private slots:
         QTest::addColumn<QByteArray>("befehl");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("clear") << FP::loeschen() << hex("1B 44 4C");
-        QTest::newRow("font") << FP::schrift(3, 3, 6) << hex("1B 46 03 03 06");
+        QTest::newRow("font") << FP::pictureFont(3, 3, 6) << hex("1B 46 03 03 06");
         QTest::newRow("quantity 120 right")
-            << FP::textRechts(90, 33, QStringLiteral("  120")) << hex("1B 5A 52 5A 21 20 20 31 32 30 00");
+            << FP::textRight(90, 33, QStringLiteral("  120")) << hex("1B 5A 52 5A 21 20 20 31 32 30 00");
         QTest::newRow("Start over the key")
             << FP::textLinks(124, 12, QStringLiteral("Start")) << hex("1B 5A 4C 7C 0C 53 74 61 72 74 00");
         // Position bytes of 0 are values, not the text's end.
@@ -44,7 +44,7 @@ private slots:
         QTest::newRow("touch TS") << FP::touchTS() << hex("1B 54 53 01");
         QTest::newRow("Start key") << FP::touchTaste(7, 16, FP::TasteStart, 2, QStringLiteral("Start"))
                                    << hex("1B 54 48 07 10 01 02 53 74 61 72 74 00");
-        QTest::newRow("next key") << FP::touchTaste(23, 32, FP::TasteWeiter, 2, QStringLiteral(">>"))
+        QTest::newRow("next key") << FP::touchTaste(23, 32, FP::KeyNext, 2, QStringLiteral(">>"))
                                   << hex("1B 54 48 17 20 02 02 3E 3E 00");
     }
     void befehle()
@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(befehl.toHex(' '), bytes.toHex(' '));
         // The simulator reads each command whole, and nothing else.
         FunkdisplaySimulator sim;
-        sim.empfangen(befehl);
+        sim.receive(befehl);
         QCOMPARE(sim.befehle, QList<QByteArray>{bytes});
         QCOMPARE(sim.unlesbar, 0);
     }
@@ -64,7 +64,7 @@ private slots:
         FakeSerialLine line;
         Funkdisplay display(line);
         QCOMPARE(display.taste(), std::nullopt);
-        line.open(2, FP::Einstellung);
+        line.open(2, FP::Setting);
         QCOMPARE(display.taste(), std::nullopt);
         line.antworten(hex("01 02 07"));
         QCOMPARE(display.taste(), std::optional<quint8>(1));
@@ -72,10 +72,10 @@ private slots:
         QCOMPARE(display.taste(), std::optional<quint8>(7));
         QCOMPARE(display.taste(), std::nullopt);
         line.close();
-        QVERIFY_THROWS_EXCEPTION(DeviceError, display.senden(FP::loeschen()));
+        QVERIFY_THROWS_EXCEPTION(DeviceError, display.send(FP::loeschen()));
     }
 
-    void ablesung_data()
+    void parseReading_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<qint64>("wert");
@@ -91,19 +91,19 @@ private slots:
         QTest::newRow("nothing") << QByteArray() << qint64(0) << false;
         QTest::newRow("sign only") << QByteArray("  -") << qint64(0) << false;
     }
-    void ablesung()
+    void parseReading()
     {
         QFETCH(QByteArray, text);
         QFETCH(qint64, wert);
         QFETCH(bool, gelesen);
-        const std::optional<qint64> a = Mischerwaage::ablesung(text);
+        const std::optional<qint64> a = MixerScale::parseReading(text);
         QCOMPARE(a.has_value(), gelesen);
         if (gelesen)
             QCOMPARE(*a, wert);
     }
 
     // Everything the scale sent is waiting when the handler polls once.
-    void mittel_data()
+    void averageOf_data()
     {
         QTest::addColumn<QByteArray>("strom");
         QTest::addColumn<qint64>("gewicht");
@@ -127,19 +127,19 @@ private slots:
             << mal(10, telegramm("500")) + mal(12, telegramm("700")) << qint64(700) << 2;
         QTest::newRow("beyond 32 bits") << mal(10, telegramm("9999999999")) << qint64(10000000000) << 0;
     }
-    void mittel()
+    void averageOf()
     {
         QFETCH(QByteArray, strom);
         QFETCH(qint64, gewicht);
         QFETCH(int, offen);
         FakeSerialLine line;
-        line.open(3, Mischerwaage::Einstellung);
-        Mischerwaage waage(line);
+        line.open(3, MixerScale::Setting);
+        MixerScale waage(line);
         line.antworten(strom);
-        QCOMPARE(waage.lesen(), gewicht != 0);
+        QCOMPARE(waage.readSetting(), gewicht != 0);
         QCOMPARE(waage.Mischergewicht, gewicht);
         QCOMPARE(waage.MischerAnzahl, offen);
-        QVERIFY(!waage.lesen());
+        QVERIFY(!waage.readSetting());
     }
 
     // A telegram that has not wholly arrived is no reading yet: it waits for its rest. Silence and
@@ -147,18 +147,18 @@ private slots:
     void teilUndStille()
     {
         FakeSerialLine line;
-        Mischerwaage waage(line);
-        QVERIFY(!waage.lesen());
-        line.open(3, Mischerwaage::Einstellung);
-        QVERIFY(!waage.lesen());
+        MixerScale waage(line);
+        QVERIFY(!waage.readSetting());
+        line.open(3, MixerScale::Setting);
+        QVERIFY(!waage.readSetting());
         const QByteArray t = telegramm("1234.0");
         for (qsizetype i = 1; i < t.size(); ++i) {
             line.antworten(t.mid(i - 1, 1));
-            waage.lesen();
+            waage.readSetting();
             QCOMPARE(waage.MischerAnzahl, 0);
         }
         line.antworten(t.right(1));
-        waage.lesen();
+        waage.readSetting();
         QCOMPARE(waage.MischerAnzahl, 1);
         QCOMPARE(waage.MischerSumme, 1234);
     }
@@ -174,21 +174,21 @@ private slots:
         SocatPaar paar;
         QVERIFY2(paar.fehlt.isEmpty(), qPrintable(paar.fehlt));
         qputenv("FERMO_SERIAL_COM9", QFile::encodeName(paar.programmSeite()));
-        PortLine leitung;
-        const bool offen = leitung.open(9, Mischerwaage::Einstellung);
+        PortLine serialLineFactory;
+        const bool outstanding = serialLineFactory.open(9, MixerScale::Setting);
         qunsetenv("FERMO_SERIAL_COM9");
-        QVERIFY(offen);
+        QVERIFY(outstanding);
         Sim sim;
-        QVERIFY(sim.oeffnen(paar.geraeteSeite()));
-        Mischerwaage waage(leitung);
-        QList<qint64> mittel;
+        QVERIFY(sim.launch(paar.geraeteSeite()));
+        MixerScale waage(serialLineFactory);
+        QList<qint64> averageOf;
         std::optional<Sim::Uhr::time_point> gefolgt;
         QTimer poll;
         poll.setInterval(100);
         connect(&poll, &QTimer::timeout, this, [&] {
-            if (!waage.lesen())
+            if (!waage.readSetting())
                 return;
-            mittel << waage.Mischergewicht;
+            averageOf << waage.Mischergewicht;
             if (!gefolgt && waage.Mischergewicht == 2000)
                 gefolgt = Sim::Uhr::now();
         });
@@ -198,8 +198,8 @@ private slots:
         sim.wechseln(2000);
         QTRY_VERIFY_WITH_TIMEOUT(gefolgt.has_value(), 15000);
         sim.anhalten();
-        QVERIFY2(mittel.size() >= 6, qPrintable(QString::number(mittel.size())));
-        QCOMPARE(mittel.mid(0, mittel.size() - 1), QList<qint64>(mittel.size() - 1, 1240));
+        QVERIFY2(averageOf.size() >= 6, qPrintable(QString::number(averageOf.size())));
+        QCOMPARE(averageOf.mid(0, averageOf.size() - 1), QList<qint64>(averageOf.size() - 1, 1240));
         const double verzug = std::chrono::duration<double>(*gefolgt - sim.wechselZeit()).count();
         const double gruppe = std::chrono::duration<double>(Sim::gruppenzeit()).count();
         QVERIFY2(verzug <= 2 * gruppe,
@@ -219,33 +219,33 @@ private slots:
         FunkdisplaySimulator sim;
         anzeige.befehlslaenge = &FunkdisplaySimulator::befehlslaenge;
         anzeige.antwort = [&sim](const QByteArray &b) {
-            sim.befehl(b);
+            sim.command(b);
             return QByteArray();
         };
         PortLine anzeigeLeitung, mischerLeitung;
-        QVERIFY(anzeigeLeitung.open(5, FP::Einstellung));
-        QVERIFY(mischerLeitung.open(6, Mischerwaage::Einstellung));
+        QVERIFY(anzeigeLeitung.open(5, FP::Setting));
+        QVERIFY(mischerLeitung.open(6, MixerScale::Setting));
         qunsetenv("FERMO_SERIAL_COM5");
         qunsetenv("FERMO_SERIAL_COM6");
         anzeige.horchen();
 
         Funkdisplay display(anzeigeLeitung);
-        const QByteArray gesendet = FP::schrift(3, 1, 2) + FP::textLinks(122, 12, QStringLiteral(" Stop "));
-        display.senden(FP::schrift(3, 1, 2));
-        display.senden(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
-        QTRY_COMPARE(anzeige.empfangen.toHex(' '), gesendet.toHex(' '));
+        const QByteArray gesendet = FP::pictureFont(3, 1, 2) + FP::textLinks(122, 12, QStringLiteral(" Stop "));
+        display.send(FP::pictureFont(3, 1, 2));
+        display.send(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
+        QTRY_COMPARE(anzeige.receive.toHex(' '), gesendet.toHex(' '));
         QCOMPARE(sim.an(122, 12), QStringLiteral(" Stop "));
-        QCOMPARE(sim.texte.value({122, 12, 'L'}).schrift, (FunkdisplaySimulator::Schrift{3, 1, 2}));
-        QVERIFY(anzeige.senden(hex("02")));
+        QCOMPARE(sim.texte.value({122, 12, 'L'}).pictureFont, (FunkdisplaySimulator::Schrift{3, 1, 2}));
+        QVERIFY(anzeige.send(hex("02")));
         std::optional<quint8> taste;
         // The check runs once more after it succeeded: it must not read a second key.
         QTRY_VERIFY(taste || (taste = display.taste()));
-        QCOMPARE(*taste, FP::TasteWeiter);
+        QCOMPARE(*taste, FP::KeyNext);
 
-        Mischerwaage waage(mischerLeitung);
-        QVERIFY(mischer.senden(telegramm("  2500.0").repeated(10)));
+        MixerScale waage(mischerLeitung);
+        QVERIFY(mischer.send(telegramm("  2500.0").repeated(10)));
         bool fertig = false;
-        QTRY_VERIFY(fertig || (fertig = waage.lesen()));
+        QTRY_VERIFY(fertig || (fertig = waage.readSetting()));
         QCOMPARE(waage.Mischergewicht, 2500);
     }
 };

@@ -10,15 +10,15 @@ class TestTextFile : public QObject
 {
     Q_OBJECT
 private slots:
-    void zeilen_data();
-    void zeilen();
+    void positionRows_data();
+    void positionRows();
     void zeichensatz();
     void schreibenUndLesen_data();
     void schreibenUndLesen();
     void fehlendeDatei();
 
 private:
-    QString datei(const QByteArray &inhalt)
+    QString plantFileName(const QByteArray &inhalt)
     {
         const QString pfad = m_dir.filePath(QStringLiteral("t%1.txt").arg(++m_n));
         QFile f(pfad);
@@ -30,7 +30,7 @@ private:
     int m_n = 0;
 };
 
-void TestTextFile::zeilen_data()
+void TestTextFile::positionRows_data()
 {
     QTest::addColumn<QByteArray>("inhalt");
     QTest::addColumn<QStringList>("erwartet");
@@ -47,11 +47,11 @@ void TestTextFile::zeilen_data()
 }
 
 // Each end closes one line, whichever it is; the numbers count the lines read.
-void TestTextFile::zeilen()
+void TestTextFile::positionRows()
 {
     QFETCH(QByteArray, inhalt);
     QFETCH(QStringList, erwartet);
-    TextFile::Reader r(datei(inhalt));
+    TextFile::Reader r(plantFileName(inhalt));
     QVERIFY(r.ok());
     QStringList gelesen;
     QString l;
@@ -69,7 +69,7 @@ void TestTextFile::zeilen()
 void TestTextFile::zeichensatz()
 {
     QStringList l;
-    QVERIFY(TextFile::readLines(datei(QByteArray("\xC3\xA4|\x80|\x9F|\xFC|\x81")), l));
+    QVERIFY(TextFile::readLines(plantFileName(QByteArray("\xC3\xA4|\x80|\x9F|\xFC|\x81")), l));
     QCOMPARE(l, QStringList{QString::fromUtf8("Ã¤|€|Ÿ|ü|") + QChar(0x81)});
     QCOMPARE(TextFile::encode(QString::fromUtf8("€ü‰x")), QByteArray("\x80\xFC\x89x"));
     QCOMPARE(TextFile::encode(QString::fromUtf8("Ω")), QByteArray("?"));
@@ -89,15 +89,15 @@ void TestTextFile::schreibenUndLesen()
 {
     QFETCH(TextFile::LineEnd, ende);
     QFETCH(QByteArray, bytes);
-    const QStringList zeilen{QString::fromUtf8("Süß"), QString(), QStringLiteral("1,5")};
+    const QStringList positionRows{QString::fromUtf8("Süß"), QString(), QStringLiteral("1,5")};
     const QString pfad = m_dir.filePath(QStringLiteral("w.txt"));
-    QVERIFY(TextFile::write(pfad, zeilen, ende));
+    QVERIFY(TextFile::write(pfad, positionRows, ende));
     QFile f(pfad);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), bytes);
     QStringList gelesen;
     QVERIFY(TextFile::readLines(pfad, gelesen));
-    QCOMPARE(gelesen, zeilen);
+    QCOMPARE(gelesen, positionRows);
 }
 
 void TestTextFile::fehlendeDatei()

@@ -15,13 +15,13 @@ private slots:
         QTest::addColumn<QByteArray>("rahmen");
         QTest::addColumn<QByteArray>("erwartet");
         using namespace VorluxTelegramm;
-        QTest::newRow("start") << beginn() << hex("02 F6 3F 38 03");
-        QTest::newRow("end") << ende() << hex("02 F7 3F 39 03");
-        QTest::newRow("date of day 1") << datumsanfrage(1) << hex("02 F1 30 30 30 31 3B 34 03");
-        QTest::newRow("date of day 100") << datumsanfrage(100) << hex("02 F1 30 31 30 30 3B 34 03");
-        QTest::newRow("entry 1 of day 1") << befuellungsanfrage(1, 1) << hex("02 F2 30 30 30 31 30 30 30 31 37 36 03");
+        QTest::newRow("start") << telegramStart() << hex("02 F6 3F 38 03");
+        QTest::newRow("end") << telegramEnd() << hex("02 F7 3F 39 03");
+        QTest::newRow("date of day 1") << dateRequest(1) << hex("02 F1 30 30 30 31 3B 34 03");
+        QTest::newRow("date of day 100") << dateRequest(100) << hex("02 F1 30 31 30 30 3B 34 03");
+        QTest::newRow("entry 1 of day 1") << fillingRequest(1, 1) << hex("02 F2 30 30 30 31 30 30 30 31 37 36 03");
         QTest::newRow("entry 20 of day 100")
-            << befuellungsanfrage(20, 100) << hex("02 F2 30 30 32 30 30 31 30 30 37 37 03");
+            << fillingRequest(20, 100) << hex("02 F2 30 30 32 30 30 31 30 30 37 37 03");
         QTest::newRow("four letters into slot 1")
             << komponente(1, QStringLiteral("MAIS")) << hex("02 F3 30 31 4D 41 49 53 20 20 20 20 20 20 34 30 03");
         QTest::newRow("mixed case") << komponente(1, QStringLiteral("Mais"))
@@ -68,9 +68,9 @@ private slots:
         const QByteArray a = hex("02 00 07 20 20 4D 41 49 53 20 20 20 20 00 01 86 A0 00 00 00 03");
         const auto b = VorluxTelegramm::befuellung(a);
         QVERIFY(b);
-        QCOMPARE(b->kennung, 7);
+        QCOMPARE(b->telegramId, 7);
         QCOMPARE(b->name, QStringLiteral("MAIS"));
-        QCOMPARE(b->mengenbytes, hex("00 01 86 A0"));
+        QCOMPARE(b->quantityBytes, hex("00 01 86 A0"));
         QVERIFY(!VorluxTelegramm::befuellung(a.chopped(1)));
         QVERIFY(!VorluxTelegramm::befuellung(a + '\x03'));
     }

@@ -86,7 +86,7 @@ public:
     {
         Globals &gl = g();
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-        Datei::fillFromInstallFolder({Datei::Reporte});
+        File::fillFromInstallFolder({File::Reporte});
         // The program folder is the test environment's.
         QDir(gl.Programmpfad).mkpath(QStringLiteral("eigene"));
         gl.Auswertungspfad = QDir(gl.Programmpfad).filePath(QStringLiteral("eigene")) + u'/';
@@ -113,12 +113,12 @@ public:
         ReportHost::reset();
         Report::ReportEngine::setProgressBoxFactory({});
         Report::ReportDialogs::install(nullptr);
-        Betrieb::schliessen();
+        PlantDb::schliessen();
     }
     ReportSetup(const ReportSetup &) = delete;
     ReportSetup &operator=(const ReportSetup &) = delete;
 
-    static QSqlDatabase plant() { return Betrieb::datenbank(); }
+    static QSqlDatabase plant() { return PlantDb::plantDatabase(); }
     static void exec(const QString &sql, const QVariantList &values = {})
     {
         if (const DbError e = Db::exec(plant(), sql, values))
@@ -141,8 +141,8 @@ public:
         f.write(body.toUtf8());
         return path;
     }
-    QString reporte() const { return Datei::imProgrammordner(Datei::Reporte); }
-    QString exporte() const { return Datei::imProgrammordner(Datei::Exporte); }
+    QString reporte() const { return File::inProgramFolder(File::Reporte); }
+    QString exporte() const { return File::inProgramFolder(File::Exporte); }
 };
 
 // The test's world with a plant copied from the template database the build made; first, so

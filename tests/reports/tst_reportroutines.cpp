@@ -209,12 +209,12 @@ private slots:
         QFETCH(QString, erwartet);
         QString got;
         if (routine == u"LLVorlagePfad") {
-            QWidget fenster;
-            auto *chooser = new QComboBox(&fenster);
+            QWidget labelWindow;
+            auto *chooser = new QComboBox(&labelWindow);
             chooser->setObjectName(QStringLiteral("cboLLFilter"));
             chooser->addItem(QStringLiteral("Artikelliste"));
             QString ext = eingabe.section(u'|', 0, 0), name = eingabe.section(u'|', 1);
-            LLVorlagePfad(&fenster, ext, name);
+            LLVorlagePfad(&labelWindow, ext, name);
             got = QStringList{frmAus9().LLVorlage, ext, name}.join(u'|');
             erwartet.replace(QStringLiteral("{prog}"), g().Programmpfad)
                 .replace(QStringLiteral("{own}/"), g().Auswertungspfad);
@@ -320,7 +320,7 @@ private slots:
         ReportHost &h = frmAus9();
         QVERIFY(h.LLSchemaTabellen.isEmpty());
         int kopien = 1;
-        QCOMPARE(fehlernummer([&] { LLDrucken(nullptr, 0, {}, {}, kopien); }), ReportFehler::ObjektNichtFestgelegt);
+        QCOMPARE(fehlernummer([&] { LLDrucken(nullptr, 0, {}, {}, kopien); }), ReportFehler::ObjectNotSet);
 
         LLVerbindungenOeffnen();
         QStringList tabellen;
@@ -414,14 +414,14 @@ private slots:
     // than ten thousand), and the bar counts them all up to 100.
     void everyRowPrints()
     {
-        constexpr int Zeilen = 12000;
+        constexpr int RowCount = 12000;
         {
             const QSqlDatabase db = ReportPlant::plant();
             Schema::Transaction t(db);
             QSqlQuery q(db);
             q.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Kundenname, BezahltAm) "
                                      "VALUES (1, ?, '20240301', 'Kunde', '0')"));
-            for (int i = 1; i <= Zeilen; ++i) {
+            for (int i = 1; i <= RowCount; ++i) {
                 q.bindValue(0, i);
                 QVERIFY(q.exec());
             }
@@ -435,10 +435,10 @@ private slots:
         int kopien = 1;
         QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Vorschau, {}, {}, kopien), 0);
         const QList<QStringList> gedruckt = rows(p->shown->previews.first());
-        QCOMPARE(gedruckt.size(), Zeilen);
-        QCOMPARE(gedruckt.last(), (QStringList{"Vorgänge", QString::number(Zeilen)}));
-        QCOMPARE(p->box->percents.size(), Zeilen);
-        QCOMPARE(p->box->percents.at(Zeilen / 2 - 1), 50);
+        QCOMPARE(gedruckt.size(), RowCount);
+        QCOMPARE(gedruckt.last(), (QStringList{"Vorgänge", QString::number(RowCount)}));
+        QCOMPARE(p->box->percents.size(), RowCount);
+        QCOMPARE(p->box->percents.at(RowCount / 2 - 1), 50);
         QCOMPARE(p->box->percents.last(), 100);
     }
 
@@ -582,9 +582,9 @@ private slots:
         QCOMPARE(LLDrucken(nullptr, Ausgabemodus::Design, {}, {}, kopien), -1);
 
         QCOMPARE(fehlernummer([] { LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Kunden"), 999999); }),
-                 ReportFehler::KeinAktuellerDatensatz);
+                 ReportFehler::NoCurrentRecord);
         QCOMPARE(fehlernummer([] { LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Gibtsnicht"), 0); }),
-                 ReportFehler::IndexAusserhalb);
+                 ReportFehler::IndexOutOfRange);
         // A weighing whose driver is gone fails as its record would, after its own fields.
         const qint64 w =
             p->insert("INSERT INTO Wiegungen (nummer, Fahrer, Fahrzeug1, Fahrzeug2, Fahrzeug3, Lagerstelle, "
@@ -593,7 +593,7 @@ private slots:
                       "'120000', 'Wiegeschein')",
                       {g().StdLNrLagerstellen ? g().StdLNrLagerstellen : QVariant()});
         QCOMPARE(fehlernummer([w] { LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Wiegungen"), w); }),
-                 ReportFehler::KeinAktuellerDatensatz);
+                 ReportFehler::NoCurrentRecord);
         QVERIFY(declared(QStringLiteral("Wiegungen_nummer")));
     }
 
@@ -648,7 +648,7 @@ private slots:
         QCOMPARE(LLDesignVertraege(&vertraege), 0);
         QCOMPARE(p->shown->designed, QStringList{"Flur"});
         QCOMPARE(fehlernummer([] { LLDruckVertraege(nullptr, Ausgabemodus::Vorschau, {}); }),
-                 ReportFehler::MethodeFehlt);
+                 ReportFehler::MethodMissing);
     }
 
     // The print command: a choice from the list sets the tag and the caption and prints at once;
@@ -688,44 +688,44 @@ private slots:
         p->exec("UPDATE Einstellungen SET BezDr1 = 'Büro', BezDr2 = NULL, BezDr3 = 'Waage', NameDr3 = 'Etiketten', "
                 "NameDr2 = NULL");
         QStringList labels;
-        QVERIFY(!Druckerslots::bezeichnungen(Betrieb::datenbank(), &labels));
-        const auto liste = Druckerslots::liste(labels, false);
-        QCOMPARE(liste.size(), 3);
-        QCOMPARE(liste.at(0).text, QStringLiteral(" "));
-        QCOMPARE(liste.at(2).text, QStringLiteral("3 Waage"));
+        QVERIFY(!Druckerslots::bezeichnungen(PlantDb::plantDatabase(), &labels));
+        const auto fillList = Druckerslots::fillList(labels, false);
+        QCOMPARE(fillList.size(), 3);
+        QCOMPARE(fillList.at(0).text, QStringLiteral(" "));
+        QCOMPARE(fillList.at(2).text, QStringLiteral("3 Waage"));
         QString name;
-        QVERIFY(!Druckerslots::geraetename(Betrieb::datenbank(), liste.at(2).druckerslot, &name));
+        QVERIFY(!Druckerslots::geraetename(PlantDb::plantDatabase(), fillList.at(2).druckerslot, &name));
         QCOMPARE(name, QStringLiteral("Etiketten"));
-        QVERIFY(!Druckerslots::geraetename(Betrieb::datenbank(), 1, &name));
+        QVERIFY(!Druckerslots::geraetename(PlantDb::plantDatabase(), 1, &name));
         QVERIFY(name.isNull());
     }
 
     void druckschalter()
     {
-        QWidget fenster;
-        auto *chooser = new QComboBox(&fenster);
+        QWidget labelWindow;
+        auto *chooser = new QComboBox(&labelWindow);
         chooser->setObjectName(QStringLiteral("cboLLFilter"));
-        auto *schalter = new Druckschalter(&fenster);
-        QCOMPARE(schalter->cmdLL->objectName(), QStringLiteral("cmdLL"));
-        QCOMPARE(schalter->cboLL->count(), 6);
-        QCOMPARE(schalter->cboLL->itemText(5), QStringLiteral("Pdf"));
-        QCOMPARE(schalter->modus(), 0);
-        fenster.show();
-        QSignalSpy klicks(schalter->cmdLL, &QPushButton::clicked);
-        QTest::mouseClick(schalter->cmdLLDown, Qt::LeftButton);
-        QTRY_VERIFY(schalter->cboLL->view()->isVisible());
-        schalter->cboLL->hidePopup();
-        emit schalter->cboLL->activated(5);
-        QCOMPARE(schalter->modus(), 5);
-        QCOMPARE(schalter->cmdLL->text(), QStringLiteral("&Pdf"));
+        auto *switches = new Druckschalter(&labelWindow);
+        QCOMPARE(switches->cmdLL->objectName(), QStringLiteral("cmdLL"));
+        QCOMPARE(switches->cboLL->count(), 6);
+        QCOMPARE(switches->cboLL->itemText(5), QStringLiteral("Pdf"));
+        QCOMPARE(switches->modus(), 0);
+        labelWindow.show();
+        QSignalSpy klicks(switches->cmdLL, &QPushButton::clicked);
+        QTest::mouseClick(switches->cmdLLDown, Qt::LeftButton);
+        QTRY_VERIFY(switches->cboLL->view()->isVisible());
+        switches->cboLL->hidePopup();
+        emit switches->cboLL->activated(5);
+        QCOMPARE(switches->modus(), 5);
+        QCOMPARE(switches->cmdLL->text(), QStringLiteral("&Pdf"));
         QCOMPARE(klicks.count(), 1);
         QCOMPARE(Druckschalter(nullptr, 2).cboLL->objectName(), QStringLiteral("cboLL2"));
 
         int index = 0;
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein Formular gefunden"));
-        ReportAuswahlFuellen(&fenster, QStringLiteral("Gibtsnicht"), QString(), index);
-        QVERIFY(!schalter->cmdLL->isEnabled());
-        QVERIFY(!schalter->cmdLLDown->isEnabled());
+        ReportAuswahlFuellen(&labelWindow, QStringLiteral("Gibtsnicht"), QString(), index);
+        QVERIFY(!switches->cmdLL->isEnabled());
+        QVERIFY(!switches->cmdLLDown->isEnabled());
     }
 };
 

@@ -22,11 +22,11 @@
 #include <QSqlRecord>
 #include <QTest>
 
-// The columns `liste` of the first row of a settings table, Null as "NULL", joined by blanks.
-inline QString spalten(const QString &tabelle, const QString &liste)
+// The columns `fillList` of the first row of a settings table, Null as "NULL", joined by blanks.
+inline QString gridColumns(const QString &tabelle, const QString &fillList)
 {
-    QSqlQuery q(Betrieb::datenbank());
-    q.exec(QStringLiteral("SELECT %1 FROM %2").arg(liste, tabelle));
+    QSqlQuery q(PlantDb::plantDatabase());
+    q.exec(QStringLiteral("SELECT %1 FROM %2").arg(fillList, tabelle));
     QStringList out;
     if (q.next())
         for (int i = 0; i < q.record().count(); ++i)
@@ -34,7 +34,7 @@ inline QString spalten(const QString &tabelle, const QString &liste)
     return out.join(u' ');
 }
 
-inline QStringList eintraege(const QComboBox *c)
+inline QStringList plantEntries(const QComboBox *c)
 {
     QStringList out;
     for (int i = 0; i < c->count(); ++i)
@@ -65,25 +65,25 @@ public:
     explicit EinstellungenFixture(const QStringList &drucker = {})
         : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false})
     {
-        Fenster::setScreenWidthOverride(1280);
+        WindowPlacement::setScreenWidthOverride(1280);
         Report::PrinterCatalog::install(std::make_unique<NamedPrinters>(drucker));
         buehne.haupt.resize(1400, 900);
         einstellungenFensterRegistrieren();
         briefkopfSeiteRegistrieren();
         g().EinstellungenKnoten.clear();
-        zeigen();
+        showColumn();
     }
     ~EinstellungenFixture() override
     {
         SettingsNavigatorHost::close();
         QCoreApplication::processEvents();
         resetUpcalls();
-        Fenster::setScreenWidthOverride(std::nullopt);
+        WindowPlacement::setScreenWidthOverride(std::nullopt);
         Report::PrinterCatalog::install(nullptr);
     }
 
     // Opens the navigator as the main window's tool does, on the page of `knoten`.
-    ein *oeffnen(const QString &knoten)
+    ein *launch(const QString &knoten)
     {
         g().EinstellungenKnoten = knoten;
         WindowFactory::open(WindowName::Settings);

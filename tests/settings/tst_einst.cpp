@@ -26,7 +26,7 @@ namespace {
 // Drucker, Kopien and formular of slot `nummer`.
 QString slotZeile(int nummer)
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     q.prepare(QStringLiteral("SELECT Drucker, Kopien, formular FROM Einstellungformulare WHERE nummer = ?"));
     q.addBindValue(nummer);
     q.exec();
@@ -46,7 +46,7 @@ QStringList kuerzel(const DataControl &d)
 
 QVariant einstellung(const QString &spalte)
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     q.exec(QStringLiteral("SELECT %1 FROM Einstellungen").arg(spalte));
     return q.next() ? q.value(0) : QVariant();
 }
@@ -59,13 +59,13 @@ class tst_einst : public QObject
 
     std::unique_ptr<EinstellungenFixture> f;
 
-    Einst *oeffnen()
+    Einst *launch()
     {
-        f->oeffnen(QStringLiteral("Vorgänge"));
+        f->launch(QStringLiteral("Vorgänge"));
         return EinstellungenFixture::seite<Einst>(QStringLiteral("Einst"));
     }
     // A field entered, as the user's click does: the page is changed from then on.
-    static void betreten(Einst *e, QWidget *feld)
+    static void onEnter(Einst *e, QWidget *feld)
     {
         e->tabeinstellungen->setCurrentWidget(feld->parentWidget());
         QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(4, 4));
@@ -118,21 +118,21 @@ private slots:
         QFETCH(QString, kopien);
         QFETCH(int, drucker);
         QFETCH(QString, gespeichert);
-        Einst *e = oeffnen();
+        Einst *e = launch();
         QVERIFY(e);
         const int i = nummer - 1;
         // The lists by the print line: a blank entry first except on first lines; unlabelled
         // printer slots left out.
-        QCOMPARE(eintraege(e->cboDrucker[12]), (QStringList{"1 Büro", "3 Lager"}));
-        QCOMPARE(eintraege(e->cboDrucker[13]), (QStringList{" ", "1 Büro", "3 Lager"}));
-        QCOMPARE(eintraege(e->cboLLFilter[12]),
+        QCOMPARE(plantEntries(e->cboDrucker[12]), (QStringList{"1 Büro", "3 Lager"}));
+        QCOMPARE(plantEntries(e->cboDrucker[13]), (QStringList{" ", "1 Büro", "3 Lager"}));
+        QCOMPARE(plantEntries(e->cboLLFilter[12]),
                  (QStringList{"Vorgänge_Rechnungen_Formular", "Vorgänge_Rechnungen_Formular_kurz",
                               "*** Vorgänge_Rechnungen_Formular"}));
-        QCOMPARE(eintraege(e->cboLLFilter[13]).first(), QStringLiteral(" "));
-        QCOMPARE(eintraege(e->cboLLFilter[0]), QStringList{});
-        QCOMPARE(eintraege(e->cboLLFilter[1]), QStringList{" "});
+        QCOMPARE(plantEntries(e->cboLLFilter[13]).first(), QStringLiteral(" "));
+        QCOMPARE(plantEntries(e->cboLLFilter[0]), QStringList{});
+        QCOMPARE(plantEntries(e->cboLLFilter[1]), QStringList{" "});
 
-        betreten(e, e->txtkopien[i]);
+        onEnter(e, e->txtkopien[i]);
         e->cboLLFilter[i]->setCurrentIndex(e->cboLLFilter[i]->findText(bericht));
         e->txtkopien[i]->setText(kopien);
         e->cboDrucker[i]->setCurrentIndex(drucker);
@@ -141,12 +141,12 @@ private slots:
         QCOMPARE(slotZeile(nummer), gespeichert);
         // The untouched slots keep what they showed; every row still carries its number.
         QCOMPARE(slotZeile(26), nummer == 26 ? gespeichert : QStringLiteral("|1|0"));
-        QCOMPARE(PlantTest::column(Betrieb::datenbank(), "SELECT count(*) FROM Einstellungformulare").value(0),
+        QCOMPARE(PlantTest::column(PlantDb::plantDatabase(), "SELECT count(*) FROM Einstellungformulare").value(0),
                  QStringLiteral("26"));
 
         SettingsNavigatorHost::close();
         QTRY_VERIFY(!EinstellungenFixture::navigator());
-        e = oeffnen();
+        e = launch();
         QVERIFY(e);
         QCOMPARE(e->cboLLFilter[i]->currentText(), bericht);
         QCOMPARE(e->txtkopien[i]->text(), kopien);
@@ -162,9 +162,9 @@ private slots:
     void kopienAusserhalb()
     {
         QFETCH(QString, kopien);
-        Einst *e = oeffnen();
+        Einst *e = launch();
         QVERIFY(e);
-        betreten(e, e->txtkopien[20]);
+        onEnter(e, e->txtkopien[20]);
         e->txtkopien[20]->setText(kopien);
         e->tabeinstellungen->setCurrentIndex(0);
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, Einst::KopienMeldung.join(QStringLiteral("\n\n")));
@@ -201,10 +201,10 @@ private slots:
         QFETCH(int, feld);
         QFETCH(QString, text);
         QFETCH(QString, meldung);
-        Einst *e = oeffnen();
+        Einst *e = launch();
         QVERIFY(e);
         LookupCombo *cbo = e->nachschlag(Einst::Nachschlag(feld));
-        betreten(e, e->txtkopien[0]);
+        onEnter(e, e->txtkopien[0]);
         cbo->setText(text);
         e->tabeinstellungen->setCurrentIndex(2);
         if (!meldung.isEmpty())
@@ -232,18 +232,18 @@ private slots:
     void langeAdresslisten()
     {
         adressenAnlegen(150, {QStringLiteral("ZuordnungKunde"), QStringLiteral("ZuordnungMitarbeiter")});
-        Einst *e = oeffnen();
+        Einst *e = launch();
         QVERIFY(e);
         for (LookupCombo *cbo : {e->cbokassakunde, e->cbovertreter})
             QVERIFY(cbo->dataControl()->rowCount() < 150);
-        betreten(e, e->txtkopien[0]);
+        onEnter(e, e->txtkopien[0]);
         e->cbokassakunde->setText(QStringLiteral("Zeile 140"));
         e->cbovertreter->setText(QStringLiteral("Zeile 120"));
         e->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(e->SpeicherStatus, 0);
         const auto kuerzel = [](const char *spalte) {
-            QSqlQuery q(Betrieb::datenbank());
+            QSqlQuery q(PlantDb::plantDatabase());
             q.exec(QStringLiteral("SELECT k.kürzel FROM Einstellungen e JOIN Kunden k ON k.lnummer = e.%1")
                        .arg(QString::fromUtf8(spalte)));
             return q.next() ? q.value(0).toString() : QString();
@@ -269,8 +269,8 @@ private slots:
                   "SELECT CASE i % 7 WHEN 0 THEN 0 WHEN 1 THEN 2 ELSE 1 END, 0, "
                   "CASE WHEN i % 50 = 3 THEN NULL ELSE printf('Y%03d', (i * 37) % 600) END, 'Zeile ' || i, "
                   "i % 2, i % 3 = 0 FROM n");
-        QVERIFY(!Upgrade::ensureSpeedIndexes(Betrieb::datenbank()));
-        Einst *e = oeffnen();
+        QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
+        Einst *e = launch();
         QVERIFY(e);
         for (LookupCombo *cbo : {e->cbokassakunde, e->cbovertreter}) {
             const DataControl *d = cbo->dataControl();
@@ -300,11 +300,11 @@ private slots:
     void lagerbewegungPaare()
     {
         QFETCH(bool, verkauf);
-        Einst *e = oeffnen();
+        Einst *e = launch();
         QVERIFY(e);
         QCheckBox *re = verkauf ? e->chkVerkaufRe : e->chkZukaufRe;
         QCheckBox *le = verkauf ? e->chkVerkaufLe : e->chkZukaufLe;
-        betreten(e, le);
+        onEnter(e, le);
         re->setChecked(true);
         le->setChecked(true);
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -346,7 +346,7 @@ private slots:
             f->p.exec("INSERT INTO Kunden (\"kürzel\", Namenszeile, Aktiv, Zuordnungkunde) VALUES (?, ?, 1, ?)",
                       {QStringLiteral("K%1").arg(++n), QString::fromUtf8(name), n < 6 ? 1 : 0});
         }
-        Einst *e = oeffnen();
+        Einst *e = launch();
         QVERIFY(e);
         LookupCombo *cbo = e->cbokassakunde;
         QTest::mouseClick(cbo->lineEdit(), Qt::LeftButton);
@@ -364,11 +364,11 @@ private slots:
 
     void speichernScheitertGanz()
     {
-        Einst *e = oeffnen();
+        Einst *e = launch();
         QVERIFY(e);
         f->p.exec("DELETE FROM Einstellungformulare WHERE nummer = 20");
         const QVariant mahnen = einstellung("Mahnen");
-        betreten(e, e->chkmahnen);
+        onEnter(e, e->chkmahnen);
         e->chkmahnen->setChecked(!e->chkmahnen->isChecked());
         e->txtkopien[0]->setText(QStringLiteral("7"));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -403,13 +403,13 @@ private slots:
         QFETCH(QString, von);
         QFETCH(QString, nach);
         g().EnterAlsTab = 1;
-        Einst *e = oeffnen();
+        Einst *e = launch();
         QVERIFY(e);
         QWidget *start = e->findChild<QWidget *>(von);
         QVERIFY(start);
         if (auto *cbo = qobject_cast<LookupCombo *>(start))
             start = cbo->lineEdit();
-        betreten(e, start);
+        onEnter(e, start);
         QTest::keyClick(start, Qt::Key_Return);
         QWidget *fokus = QApplication::focusWidget();
         QVERIFY(fokus);
@@ -420,9 +420,9 @@ private slots:
 
     void escapeBrichtAbUndSchliesst()
     {
-        Einst *e = oeffnen();
+        Einst *e = launch();
         QVERIFY(e);
-        betreten(e, e->txtkopien[3]);
+        onEnter(e, e->txtkopien[3]);
         QTest::keyClick(e->txtkopien[3], Qt::Key_Escape);
         QCOMPARE(e->SpeicherStatus, 0);
         QVERIFY(EinstellungenFixture::navigator()->tveinstellungen->isEnabled());

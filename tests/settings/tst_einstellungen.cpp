@@ -20,7 +20,7 @@
 
 namespace {
 
-QStringList eintraege(const QListWidget *l)
+QStringList plantEntries(const QListWidget *l)
 {
     QStringList out;
     for (int i = 0; i < l->count(); ++i)
@@ -30,7 +30,7 @@ QStringList eintraege(const QListWidget *l)
 
 QStringList druckerSpalten()
 {
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     q.exec(QStringLiteral("SELECT BezDr1, NameDr1, BezDr2, NameDr2, BezDr3, NameDr3, BezDr4, NameDr4, BezDr5, "
                           "NameDr5 FROM Einstellungen"));
     QStringList out;
@@ -81,7 +81,7 @@ private slots:
         QFETCH(QStringList, seiten);
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
         f->p.exec("UPDATE Einstellungen SET BezDr1 = 'Büro', NameDr1 = 'Laser'");
-        ein *n = f->oeffnen(start);
+        ein *n = f->launch(start);
         QVERIFY(n);
         QPointer<QWidget> vorher = WindowFactory::find(start == "Drucker" ? "EinDrucker" : "EinBriefkopf");
         QVERIFY(vorher);
@@ -101,7 +101,7 @@ private slots:
     void navigatorBaumUndWiederoeffnen()
     {
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
-        ein *n = f->oeffnen(QStringLiteral("Drucker"));
+        ein *n = f->launch(QStringLiteral("Drucker"));
         QVERIFY(n);
         QStringList knoten;
         for (QTreeWidgetItemIterator it(n->tveinstellungen); *it; ++it)
@@ -111,8 +111,8 @@ private slots:
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         // Beside the navigator, level with its top.
-        const QRect nav = Fenster::rahmen(n)->geometry();
-        QCOMPARE(Fenster::rahmen(d)->geometry().topLeft(), QPoint(nav.right() + 2, nav.top()));
+        const QRect nav = WindowPlacement::frameOf(n)->geometry();
+        QCOMPARE(WindowPlacement::frameOf(d)->geometry().topLeft(), QPoint(nav.right() + 2, nav.top()));
 
         // The page's close button in its close role closes the navigator with the page; the next
         // opening shows the page shown last.
@@ -126,7 +126,7 @@ private slots:
         SettingsNavigatorHost::close();
         QTRY_VERIFY(!EinstellungenFixture::navigator());
         g().EinstellungenKnoten.clear();
-        n = f->oeffnen(QString());
+        n = f->launch(QString());
         QVERIFY(n);
         QVERIFY(!n->tveinstellungen->currentItem());
         QVERIFY(EinstellungenFixture::geladeneSeiten().isEmpty());
@@ -135,7 +135,7 @@ private slots:
     void schmutzigeSeiteSperrtBaum()
     {
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
-        ein *n = f->oeffnen(QStringLiteral("Drucker"));
+        ein *n = f->launch(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(n && d);
         QVERIFY(n->tveinstellungen->isEnabled());
@@ -166,8 +166,8 @@ private slots:
         QTest::mouseClick(d->txtbezeichnung[2], Qt::LeftButton);
         QTRY_VERIFY(!n->tveinstellungen->isEnabled());
         QTest::mouseClick(n, Qt::LeftButton, {}, QPoint(1, 1));
-        QTRY_VERIFY(Fenster::rahmen(n)->isAncestorOf(QApplication::focusWidget()) ||
-                    Fenster::rahmen(n) == QApplication::focusWidget());
+        QTRY_VERIFY(WindowPlacement::frameOf(n)->isAncestorOf(QApplication::focusWidget()) ||
+                    WindowPlacement::frameOf(n) == QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!EinstellungenFixture::navigator());
         QVERIFY(EinstellungenFixture::geladeneSeiten().isEmpty());
@@ -190,11 +190,11 @@ private slots:
         QFETCH(QStringList, installiert);
         QFETCH(QStringList, liste);
         f = std::make_unique<EinstellungenFixture>(installiert);
-        f->oeffnen(QStringLiteral("Drucker"));
+        f->launch(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         for (QComboBox *c : d->cboDrucker)
-            QCOMPARE(eintraege(c), liste);
+            QCOMPARE(plantEntries(c), liste);
     }
 
     void druckerRundreise()
@@ -202,7 +202,7 @@ private slots:
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser", "Tinte", "Etikett"});
         // Slot 1 names a printer that is gone; the Null slots open empty without a message.
         f->p.exec("UPDATE Einstellungen SET BezDr1 = 'Alt', NameDr1 = 'Verschwunden'");
-        f->oeffnen(QStringLiteral("Drucker"));
+        f->launch(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         QCOMPARE(d->txtbezeichnung[0]->text(), QStringLiteral("Alt"));
@@ -225,7 +225,7 @@ private slots:
         // A new page shows what was stored.
         SettingsNavigatorHost::close();
         QTRY_VERIFY(!EinstellungenFixture::navigator());
-        f->oeffnen(QStringLiteral("Drucker"));
+        f->launch(QStringLiteral("Drucker"));
         d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         QCOMPARE(d->txtbezeichnung[2]->text(), QStringLiteral("Etiketten fuer den Versand und"));
@@ -266,7 +266,7 @@ private slots:
         QFETCH(QString, meldung);
         QFETCH(QString, fokus);
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
-        f->oeffnen(QStringLiteral("Drucker"));
+        f->launch(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         const QStringList vorher = druckerSpalten();
@@ -286,7 +286,7 @@ private slots:
     void druckerSpeichernScheitert()
     {
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
-        f->oeffnen(QStringLiteral("Drucker"));
+        f->launch(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         QTest::mouseClick(d->txtbezeichnung[1], Qt::LeftButton);
@@ -312,10 +312,10 @@ private slots:
                     g().Auswertungspfad + QStringLiteral("Briefkopf.lst"));
         QFile::copy(QDir(f->p.reporte()).filePath(QStringLiteral("Briefkopf.lbl")),
                     g().Auswertungspfad + QStringLiteral("Briefkopf.lbl"));
-        f->oeffnen(QStringLiteral("Briefkopf"));
+        f->launch(QStringLiteral("Briefkopf"));
         auto *b = EinstellungenFixture::seite<EinBriefkopf>(QStringLiteral("EinBriefkopf"));
         QVERIFY(b);
-        QCOMPARE(eintraege(b->lstBriefkopf),
+        QCOMPARE(plantEntries(b->lstBriefkopf),
                  (QStringList{"Briefkopf für Serienbrief", "*** Briefkopf für Serienbrief", "AltBriefkopf für Berichte",
                               "Briefkopf für Berichte", "*** Briefkopf für Berichte", "Listenkopf_Hochformat",
                               "Listenkopf_Querformat"}));
@@ -345,18 +345,18 @@ private slots:
     void briefkopfPdf()
     {
         f = std::make_unique<EinstellungenFixture>();
-        f->oeffnen(QStringLiteral("Briefkopf"));
+        f->launch(QStringLiteral("Briefkopf"));
         auto *b = EinstellungenFixture::seite<EinBriefkopf>(QStringLiteral("EinBriefkopf"));
         QVERIFY(b);
-        const QList<QListWidgetItem *> treffer =
+        const QList<QListWidgetItem *> hit =
             b->lstBriefkopf->findItems(QStringLiteral("Briefkopf für Berichte"), Qt::MatchExactly);
-        QCOMPARE(treffer.size(), 1);
-        b->lstBriefkopf->setCurrentItem(treffer.first());
+        QCOMPARE(hit.size(), 1);
+        b->lstBriefkopf->setCurrentItem(hit.first());
         b->druck->cboLL_Click(Ausgabemodus::Pdf);
         QCOMPARE(b->druck->modus(), Ausgabemodus::Pdf);
-        const QString datei = QDir(f->p.exporte()).filePath(EinBriefkopf::ExportName + QStringLiteral(".PDF"));
-        QFile pdf(datei);
-        QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(datei));
+        const QString plantFileName = QDir(f->p.exporte()).filePath(EinBriefkopf::ExportName + QStringLiteral(".PDF"));
+        QFile pdf(plantFileName);
+        QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(plantFileName));
         const QString text = PdfText::read(pdf.readAll()).pages.join(u'\n');
         QVERIFY2(text.contains(QStringLiteral("Hof Sonnleiten")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("4020 Linz")), qPrintable(text));

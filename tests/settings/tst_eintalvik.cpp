@@ -35,12 +35,12 @@ class tst_eintalvik : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    einTalvik *oeffnen()
+    einTalvik *launch()
     {
-        f->oeffnen(QStringLiteral("Waage-Talwek"));
+        f->launch(QStringLiteral("Waage-Talwek"));
         return EinstellungenFixture::seite<einTalvik>(QStringLiteral("einTalvik"));
     }
-    static void betreten(einTalvik *d)
+    static void onEnter(einTalvik *d)
     {
         d->tabTalvik->setCurrentIndex(0);
         d->cbowaage->setFocus(Qt::OtherFocusReason);
@@ -82,20 +82,20 @@ private slots:
         QFETCH(QString, gespeichert);
         QFETCH(QString, waageGespeichert);
         f = std::make_unique<EinstellungenFixture>();
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(QStringLiteral("UPDATE Einstellungen SET (%1) = (%2)").arg(Talvik, gespeichert)));
         QVERIFY(q.exec(QStringLiteral("UPDATE EinstellungenWaage SET (%1) = (%2)").arg(Waage, waageGespeichert)));
-        einTalvik *d = oeffnen();
+        einTalvik *d = launch();
         QVERIFY(d);
         QTEST(d->cbowaage->currentIndex(), "waage");
         QTEST(QStringLiteral("links %1 rechts %2").arg(d->cbolinks->currentIndex()).arg(d->cborechts->currentIndex()),
               "richtung");
         QCOMPARE(d->tabTalvik->isTabEnabled(1), d->cbowaage->currentIndex() == 2);
-        betreten(d);
+        onEnter(d);
         d->cmdok->click();
         QCOMPARE(d->SpeicherStatus, 0);
-        QTEST(spalten(QStringLiteral("Einstellungen"), Talvik), "nachher");
-        QTEST(spalten(QStringLiteral("EinstellungenWaage"), Waage), "waageNachher");
+        QTEST(gridColumns(QStringLiteral("Einstellungen"), Talvik), "nachher");
+        QTEST(gridColumns(QStringLiteral("EinstellungenWaage"), Waage), "waageNachher");
     }
 
     // Another workstation reads the plant for longer than a save waits (a backup's snapshot):
@@ -104,13 +104,13 @@ private slots:
     void speichernNebenEinemLangenLesen()
     {
         f = std::make_unique<EinstellungenFixture>();
-        const QSqlDatabase db = Betrieb::datenbank();
+        const QSqlDatabase db = PlantDb::plantDatabase();
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("UPDATE Einstellungen SET (%1) = (0, 0, 1, 0, 0)").arg(Talvik)));
         QVERIFY(q.exec(QStringLiteral("UPDATE EinstellungenWaage SET (%1) = (2, 31)").arg(Waage)));
-        einTalvik *d = oeffnen();
+        einTalvik *d = launch();
         QVERIFY(d);
-        betreten(d);
+        onEnter(d);
         d->cbolinks->setCurrentIndex(0);
         d->cborechts->setCurrentIndex(1);
         d->optZuordnung[1]->setChecked(true);
@@ -118,10 +118,10 @@ private slots:
         const QString anderer = QStringLiteral("anderer");
         QVERIFY(!Db::openExisting(QDir(g().Datenpfad).filePath(g().Betriebsdatei), anderer));
         {
-            QSqlQuery lesen(Db::connection(anderer));
-            QVERIFY(lesen.exec(QStringLiteral("begin")));
-            QVERIFY(lesen.exec(QStringLiteral("select count(*) from Einstellungen, EinstellungenWaage")));
-            QVERIFY(lesen.next());
+            QSqlQuery readSetting(Db::connection(anderer));
+            QVERIFY(readSetting.exec(QStringLiteral("begin")));
+            QVERIFY(readSetting.exec(QStringLiteral("select count(*) from Einstellungen, EinstellungenWaage")));
+            QVERIFY(readSetting.next());
             f->env.dialogs().expectMessage(
                 Dialogs::Answer::Ok,
                 textlesen(QStringLiteral("einTalvik"), QStringLiteral("Allgemein"), QStringLiteral("speichern"),
@@ -129,27 +129,27 @@ private slots:
             d->cmdok->click();
             QCOMPARE(f->env.dialogs().pending(), 0);
             QCOMPARE(d->SpeicherStatus, 1);
-            QVERIFY(lesen.exec(QStringLiteral("commit")));
+            QVERIFY(readSetting.exec(QStringLiteral("commit")));
         }
-        QCOMPARE(spalten(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 1 0 0"));
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("2 31"));
+        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 1 0 0"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("2 31"));
         {
             // Nothing of the refused save holds the plant: another workstation can write.
-            QSqlQuery schreiben(Db::connection(anderer));
-            QVERIFY(schreiben.exec(QStringLiteral("begin immediate")));
-            QVERIFY(schreiben.exec(QStringLiteral("rollback")));
+            QSqlQuery writeSetting(Db::connection(anderer));
+            QVERIFY(writeSetting.exec(QStringLiteral("begin immediate")));
+            QVERIFY(writeSetting.exec(QStringLiteral("rollback")));
         }
         Db::close(anderer);
         d->cmdok->click();
         QCOMPARE(d->SpeicherStatus, 0);
-        QCOMPARE(spalten(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 0 1 0"));
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("1 31"));
+        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 0 1 0"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("1 31"));
     }
 
     void achslastwaageSperrtRichtung()
     {
         f = std::make_unique<EinstellungenFixture>();
-        einTalvik *d = oeffnen();
+        einTalvik *d = launch();
         QVERIFY(d);
         d->cbowaage->setCurrentIndex(1);
         QVERIFY(!d->fraRichtung->isEnabled() && !d->cbokamera->isEnabled() && !d->tabTalvik->isTabEnabled(1));
@@ -162,9 +162,9 @@ private slots:
     void bildordner()
     {
         f = std::make_unique<EinstellungenFixture>();
-        einTalvik *d = oeffnen();
+        einTalvik *d = launch();
         QVERIFY(d);
-        betreten(d);
+        onEnter(d);
         f->env.dialogs().expectChooseFolder(QStringLiteral(" /daten/Bilder "));
         d->cmdwiegungen_Click();
         f->env.dialogs().expectChooseFolder(QString());
@@ -172,9 +172,9 @@ private slots:
         d->cmdwiegungen_Click();
         QCOMPARE(d->txtbildordner->text(), QStringLiteral("/daten/Bilder"));
         d->cmdok->click();
-        QCOMPARE(spalten(QStringLiteral("Einstellungen"), QStringLiteral("TalvikBildPfad")),
+        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("TalvikBildPfad")),
                  QStringLiteral("/daten/Bilder"));
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Bildpfad")),
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Bildpfad")),
                  QStringLiteral("/daten/Bilder"));
     }
 
@@ -196,13 +196,13 @@ private slots:
     void enterSpeichert()
     {
         f = std::make_unique<EinstellungenFixture>();
-        einTalvik *d = oeffnen();
+        einTalvik *d = launch();
         QVERIFY(d);
-        betreten(d);
+        onEnter(d);
         d->cbolinks->setCurrentIndex(1);
         QTest::keyClick(d->cbowaage, Qt::Key_Return);
         QCOMPARE(d->SpeicherStatus, 0);
-        QCOMPARE(spalten(QStringLiteral("Einstellungen"), QStringLiteral("TalvikRichtunglinks")), QStringLiteral("1"));
+        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("TalvikRichtunglinks")), QStringLiteral("1"));
     }
     void enterChain()
     {
@@ -210,12 +210,12 @@ private slots:
         QFETCH(int, zuordnung);
         QFETCH(QString, nach);
         f = std::make_unique<EinstellungenFixture>();
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(QStringLiteral("UPDATE Einstellungen SET TalvikVerwenden = 1")));
         QVERIFY(
             q.exec(QStringLiteral("UPDATE EinstellungenWaage SET Feuchtemessg = 1, FZuordnung = %1").arg(zuordnung)));
         g().EnterAlsTab = 1;
-        einTalvik *d = oeffnen();
+        einTalvik *d = launch();
         QVERIFY(d);
         auto *w = d->findChild<QWidget *>(von);
         for (int i = 0; i < d->tabTalvik->count(); ++i)
@@ -233,12 +233,12 @@ private slots:
     void kalibrierungTippen()
     {
         f = std::make_unique<EinstellungenFixture>();
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(
             q.exec(QStringLiteral("INSERT INTO Kalibrierung (Aktiv, Nummer, Bezeichnung) VALUES "
                                   "(1, 5, 'Mais'), (1, 6, 'Mist'), (1, 12, 'Gras'), (1, 13, 'M_x'), (0, 7, 'Miete')")));
         QVERIFY(q.exec(QStringLiteral("UPDATE EinstellungenWaage SET Feuchtemessg = 1")));
-        einTalvik *d = oeffnen();
+        einTalvik *d = launch();
         QVERIFY(d);
         d->tabTalvik->setCurrentIndex(3);
         d->cboKalibrierung->setFocus(Qt::OtherFocusReason);
@@ -269,7 +269,7 @@ private slots:
         f = std::make_unique<EinstellungenFixture>();
         PtyTerminal pty;
         qputenv("FERMO_SERIAL_COM4", pty.geraet().toLocal8Bit());
-        einTalvik *d = oeffnen();
+        einTalvik *d = launch();
         QVERIFY(d);
         // The test holds the far end open too, so that the page's close does not hang it up
         // before the bytes are read.
@@ -279,7 +279,7 @@ private slots:
         d->cbowaage->setCurrentIndex(2);
         d->cbocomport->setCurrentIndex(3);
         d->cmdcomporttest->click();
-        QTRY_COMPARE(pty.empfangen.toHex(' '), QByteArray("02 f6 3f 38 03 02 f7 3f 39 03"));
+        QTRY_COMPARE(pty.receive.toHex(' '), QByteArray("02 f6 3f 38 03 02 f7 3f 39 03"));
 
         d->cbocomport->setCurrentIndex(-1);
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("8002"));

@@ -23,14 +23,14 @@
 
 namespace {
 
-void setzen(const QString &tabelle, const QString &spalten, const QString &werte)
+void mergeColumnValues(const QString &tabelle, const QString &gridColumns, const QString &werte)
 {
-    QSqlQuery q(Betrieb::datenbank());
-    if (!q.exec(QStringLiteral("UPDATE %1 SET (%2) = (%3)").arg(tabelle, spalten, werte)))
+    QSqlQuery q(PlantDb::plantDatabase());
+    if (!q.exec(QStringLiteral("UPDATE %1 SET (%2) = (%3)").arg(tabelle, gridColumns, werte)))
         qFatal("%s", qPrintable(q.lastError().text()));
 }
 
-const QString Geraete = QStringLiteral("Waage, Lichtschranken, Anzeige, kamera, Richtunglinks, Richtungrechts");
+const QString Devices = QStringLiteral("Waage, Lichtschranken, Anzeige, kamera, Richtunglinks, Richtungrechts");
 const QString Werte = QStringLiteral(
     "Drucker1, Drucker2, Portwaage, Baudwaage, Portanzeige, Baudanzeige, Intervall, Abweichung, Kalfaktor, Q1, Q2");
 
@@ -41,12 +41,12 @@ class tst_frmeinstwaage : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    frmEinstWaage *oeffnen()
+    frmEinstWaage *launch()
     {
-        f->oeffnen(QStringLiteral("Ferovia-Achslastwaage"));
+        f->launch(QStringLiteral("Ferovia-Achslastwaage"));
         return EinstellungenFixture::seite<frmEinstWaage>(QStringLiteral("frmEinstWaage"));
     }
-    static void betreten(frmEinstWaage *d, QWidget *feld)
+    static void onEnter(frmEinstWaage *d, QWidget *feld)
     {
         // From outside the fields, so that entering counts even where the field had the focus.
         d->cmdschliessen->setFocus(Qt::OtherFocusReason);
@@ -95,9 +95,9 @@ private slots:
     {
         QFETCH(QString, geraete);
         QFETCH(QString, werte);
-        setzen(QStringLiteral("EinstellungenWaage"), Geraete, geraete);
-        setzen(QStringLiteral("EinstellungenWaage"), Werte, werte);
-        frmEinstWaage *d = oeffnen();
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices, geraete);
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Werte, werte);
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         QCOMPARE(f->env.dialogs().pending(), 0);
         QString seiten;
@@ -113,7 +113,7 @@ private slots:
                   .arg(d->cbobaudwaage->currentIndex())
                   .arg(seiten),
               "gezeigt");
-        betreten(d, d->cbowaage);
+        onEnter(d, d->cbowaage);
         // A list loaded from Null keeps its choice, and an OK leaves that device as it was; a rate
         // the list does not offer is stored as none, which changes the device.
         QFETCH(bool, geraeteMeldung);
@@ -122,34 +122,34 @@ private slots:
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
-        QTEST(spalten(QStringLiteral("EinstellungenWaage"), Geraete), "geraeteNachher");
-        QTEST(spalten(QStringLiteral("EinstellungenWaage"), Werte), "werteNachher");
+        QTEST(gridColumns(QStringLiteral("EinstellungenWaage"), Devices), "geraeteNachher");
+        QTEST(gridColumns(QStringLiteral("EinstellungenWaage"), Werte), "werteNachher");
     }
 
     // On the template row (its ports and rates Null) a printer is no device.
     void vorlagenzeileDrucker()
     {
-        setzen(QStringLiteral("EinstellungenWaage"), Geraete, QStringLiteral("0, NULL, NULL, NULL, NULL, NULL"));
-        setzen(QStringLiteral("EinstellungenWaage"), Werte,
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices, QStringLiteral("0, NULL, NULL, NULL, NULL, NULL"));
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Werte,
                QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"));
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
-        betreten(d, d->cbodrucker1);
+        onEnter(d, d->cbodrucker1);
         d->cbodrucker1->setCurrentIndex(2);
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
         QCOMPARE(d->GeraeteGeaendert, 0);
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Drucker1")).trimmed(),
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Drucker1")).trimmed(),
                  QStringLiteral("Drucker B"));
     }
 
     // Eight decimals shown; the interval with its thousands point read back whole.
     void anzeige()
     {
-        setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Kalfaktor, Intervall, Abweichung"),
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Kalfaktor, Intervall, Abweichung"),
                QStringLiteral("1234.56781234, 1000, 25000"));
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         QCOMPARE(d->txtkalfaktor->text(), QStringLiteral("1234,56781234"));
         QCOMPARE(d->txtIntervall->text(), QStringLiteral("1000"));
@@ -175,14 +175,14 @@ private slots:
     {
         QFETCH(QString, was);
         QFETCH(bool, meldung);
-        setzen(QStringLiteral("EinstellungenWaage"),
-               Geraete + QStringLiteral(", Portwaage, Portanzeige, Baudanzeige, Messverfahren"),
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"),
+               Devices + QStringLiteral(", Portwaage, Portanzeige, Baudanzeige, Messverfahren"),
                QStringLiteral("0, 0, 0, 0, 0, 1, 1, 0, 300, 0"));
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
-        auto *liste = d->findChild<QComboBox *>(was);
-        betreten(d, d->chkFerovia);
-        liste->setCurrentIndex(liste->currentIndex() == 1 ? 2 : 1);
+        auto *fillList = d->findChild<QComboBox *>(was);
+        onEnter(d, d->chkFerovia);
+        fillList->setCurrentIndex(fillList->currentIndex() == 1 ? 2 : 1);
         if (meldung)
             f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(d->GeraeteGeaendert, meldung ? 1 : 0);
         if (!meldung)
             return;
-        betreten(d, d->chkFerovia);
+        onEnter(d, d->chkFerovia);
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
@@ -209,42 +209,42 @@ private slots:
     {
         QFETCH(bool, alteAnlage);
         const QString Raten = QStringLiteral("Baudwaage, Baudanzeige");
-        setzen(QStringLiteral("EinstellungenWaage"), Raten, QStringLiteral("9600, 9600"));
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Raten, QStringLiteral("9600, 9600"));
         if (alteAnlage) {
-            const QSqlDatabase db = Betrieb::datenbank();
+            const QSqlDatabase db = PlantDb::plantDatabase();
             QVERIFY(!PlantTest::declareAs(db, QStringLiteral("EinstellungenWaage"),
                                           {QStringLiteral("Baudwaage"), QStringLiteral("Baudanzeige")},
                                           Schema::Type::Integer));
-            QCOMPARE(Upgrade::DatenbankAnpassen1(db, Betrieb::pfad()), Upgrade::Outcome::Completed);
+            QCOMPARE(Upgrade::DatenbankAnpassen1(db, PlantDb::pfad()), Upgrade::Outcome::Completed);
         }
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         QCOMPARE(d->cbobaudwaage->currentIndex(), -1);
-        betreten(d, d->chkFerovia);
+        onEnter(d, d->chkFerovia);
         d->cbobaudwaage->setCurrentIndex(d->cbobaudwaage->findText(QStringLiteral("57600")));
         d->cbobaudanzeige->setCurrentIndex(d->cbobaudanzeige->findText(QStringLiteral("38400")));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
 
         SettingsNavigatorHost::close();
         QTRY_VERIFY(!EinstellungenFixture::navigator());
-        d = oeffnen();
+        d = launch();
         QVERIFY(d);
         QCOMPARE(d->cbobaudwaage->currentText(), QStringLiteral("57600"));
         QCOMPARE(d->cbobaudanzeige->currentText(), QStringLiteral("38400"));
-        betreten(d, d->cbowaage);
+        onEnter(d, d->cbowaage);
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->GeraeteGeaendert, 0);
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
     }
 
     // Leaving a value field: its own limits and its leave test, both kept; a refusal brings its
     // page to the front with its message and the focus back.
-    void verlassen_data()
+    void leaveLookupField_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("text");
@@ -292,13 +292,13 @@ private slots:
                                                << "/nirgends"
                                                << "";
     }
-    void verlassen()
+    void leaveLookupField()
     {
         QFETCH(QString, feld);
         QFETCH(QString, text);
         QFETCH(QString, meldung);
-        setzen(QStringLiteral("EinstellungenWaage"), Geraete, QStringLiteral("1, 1, 1, 1, 0, 1"));
-        frmEinstWaage *d = oeffnen();
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices, QStringLiteral("1, 1, 1, 1, 0, 1"));
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         auto *f1 = d->findChild<QLineEdit *>(feld);
         QVERIFY(f1);
@@ -307,7 +307,7 @@ private slots:
             f->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         // Typed on the field's page, which is left for the first page: that takes the focus away.
         d->tab1->setCurrentIndex(seite);
-        betreten(d, f1);
+        onEnter(d, f1);
         WindowFixture::tippen(f1, text, d->tab1->widget(frmEinstWaage::Allgemein),
                               {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Ersetzen,
                                WindowFixture::Eingabe::Tastatur, false});
@@ -329,8 +329,8 @@ private slots:
     // message shows once.
     void abgelehntNachEchterMeldung()
     {
-        setzen(QStringLiteral("EinstellungenWaage"), Geraete, QStringLiteral("1, 1, 1, 1, 0, 1"));
-        frmEinstWaage *d = oeffnen();
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices, QStringLiteral("1, 1, 1, 1, 0, 1"));
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         QVERIFY(QTest::qWaitForWindowActive(&f->buehne.haupt));
         f->env.dialogs().whileMessageShown([this] {
@@ -341,7 +341,7 @@ private slots:
             f->buehne.haupt.activateWindow();
         });
         d->tab1->setCurrentIndex(frmEinstWaage::WaageMessverstaerker);
-        betreten(d, d->txtfahrzeugende);
+        onEnter(d, d->txtfahrzeugende);
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("101"));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
@@ -360,12 +360,12 @@ private slots:
     // with the field's message (once for one command) until the entry is corrected.
     void abgelehnteEingabe()
     {
-        setzen(QStringLiteral("EinstellungenWaage"), Geraete + QStringLiteral(", Fahrzeugende"),
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices + QStringLiteral(", Fahrzeugende"),
                QStringLiteral("1, 1, 1, 1, 0, 1, 30"));
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         d->tab1->setCurrentIndex(frmEinstWaage::WaageMessverstaerker);
-        betreten(d, d->txtfahrzeugende);
+        onEnter(d, d->txtfahrzeugende);
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("101"));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(d->txtfahrzeugende->text(), QStringLiteral("101"));
         QTRY_COMPARE(QApplication::focusWidget(), d->txtfahrzeugende);
         QCOMPARE(d->tab1->currentIndex(), int(frmEinstWaage::WaageMessverstaerker));
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
         QCOMPARE(d->SpeicherStatus, 1);
         // Typed anew, Enter on OK without leaving the field: it is reported again.
         d->txtfahrzeugende->selectAll();
@@ -386,12 +386,12 @@ private slots:
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("50"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("50"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("50"));
         QCOMPARE(d->SpeicherStatus, 0);
     }
 
@@ -417,17 +417,17 @@ private slots:
     {
         QFETCH(QString, von);
         QFETCH(QString, nach);
-        setzen(QStringLiteral("EinstellungenWaage"), Geraete + QStringLiteral(", Bildpfad, Bildabstand, Drucker2"),
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices + QStringLiteral(", Bildpfad, Bildabstand, Drucker2"),
                QStringLiteral("1, 1, 1, 1, 0, 1, '/bilder', 5, 'Drucker A'"));
         g().EnterAlsTab = 1;
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         auto *w = d->findChild<QWidget *>(von);
         QWidget *seite = w;
         while (seite && d->tab1->indexOf(seite) < 0)
             seite = seite->parentWidget();
         d->tab1->setCurrentWidget(seite);
-        betreten(d, w);
+        onEnter(d, w);
         QTest::keyClick(w, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget()->objectName(), nach);
@@ -437,51 +437,51 @@ private slots:
     // Without `EnterAlsTab`, Enter saves what the fields hold, as OK does.
     void enterSpeichert()
     {
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         d->tab1->setCurrentIndex(frmEinstWaage::Qualitaet);
-        betreten(d, d->txtq1);
+        onEnter(d, d->txtq1);
         QTest::keyClicks(d->txtq1, QStringLiteral("7"));
         // A quality limit is no device: no device message, though the row's ports are Null.
         QTest::keyClick(d->txtq1, Qt::Key_Return);
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Q1")), QStringLiteral("7"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Q1")), QStringLiteral("7"));
     }
 
     // Cancel while editing shows the stored values again and frees the navigator's tree.
     void abbrechen()
     {
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         QVERIFY(!d->cmdok->isEnabled());
-        betreten(d, d->cbowaage);
+        onEnter(d, d->cbowaage);
         QVERIFY(d->cmdok->isEnabled());
         d->cbowaage->setCurrentIndex(1);
         d->cmdschliessen->click();
         QCOMPARE(d->cbowaage->currentIndex(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
         QVERIFY(!d->tab1->isTabEnabled(1));
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage")), QStringLiteral("0"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage")), QStringLiteral("0"));
     }
 
     // A list position the list does not have ends the load with its message; a failed save
     // changes neither row.
     void fehler()
     {
-        setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand"), QStringLiteral("2, 300"));
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand"), QStringLiteral("2, 300"));
         // Shown and activated: the page loads twice.
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         QCOMPARE(f->env.dialogs().pending(), 0);
         QVERIFY(d->txtabstand->text().isEmpty());
 
-        setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage"), QStringLiteral("0"));
-        QSqlQuery q(Betrieb::datenbank());
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage"), QStringLiteral("0"));
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(QStringLiteral("DELETE FROM Einstellungen")));
-        betreten(d, d->cbowaage);
+        onEnter(d, d->cbowaage);
         d->cbowaage->setCurrentIndex(1);
         // A save that did not happen changed no device: no device message.
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Speichern"));
@@ -489,7 +489,7 @@ private slots:
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 1);
         QCOMPARE(d->GeraeteGeaendert, 0);
-        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand")),
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand")),
                  QStringLiteral("0 300"));
     }
 
@@ -505,9 +505,9 @@ private slots:
     {
         QFETCH(int, ergebnis);
         QFETCH(QString, meldung);
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
-        setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Portwaage"), QStringLiteral("7"));
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Portwaage"), QStringLiteral("7"));
         d->cboportwaage->setCurrentIndex(2);
         int port = -1;
         AmplifierTare::implementation() = [&](int p) {
@@ -523,7 +523,7 @@ private slots:
     // With no camera, a confirmed driver dialog opens nothing.
     void kamera()
     {
-        frmEinstWaage *d = oeffnen();
+        frmEinstWaage *d = launch();
         QVERIFY(d);
         d->cbokamera->setCurrentIndex(1);
         f->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Treiber"));

@@ -73,12 +73,12 @@ bool kopieren(const QString &von, const QString &nach)
 }
 
 // The part of `w` its window shows: cut by every parent up to the window's frame.
-QRect sichtbar(const QWidget *w, const QWidget *rahmen)
+QRect overlayShown(const QWidget *w, const QWidget *frameOf)
 {
-    QRect r(w->mapTo(rahmen, QPoint(0, 0)), w->size());
+    QRect r(w->mapTo(frameOf, QPoint(0, 0)), w->size());
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
-        r &= QRect(p->mapTo(rahmen, QPoint(0, 0)), p->size());
-        if (p == rahmen)
+        r &= QRect(p->mapTo(frameOf, QPoint(0, 0)), p->size());
+        if (p == frameOf)
             break;
     }
     return r;
@@ -132,12 +132,12 @@ QHash<QString, QStringList> kettenLesen()
     QFile f(kettendatei());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return r;
-    QString fenster;
+    QString labelWindow;
     for (const QString &zeile : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
         if (zeile.startsWith(u'[') && zeile.endsWith(u']'))
-            r[fenster = zeile.mid(1, zeile.size() - 2)];
+            r[labelWindow = zeile.mid(1, zeile.size() - 2)];
         else
-            r[fenster] << zeile;
+            r[labelWindow] << zeile;
     }
     return r;
 }
@@ -179,14 +179,14 @@ private slots:
         const QDir programm(m_env->programDir());
         QVERIFY(kopieren(vorlagen.filePath(QStringLiteral("Stammdaten Biogas Österreich.0000")),
                          programm.filePath(QStringLiteral("Hof.0001"))));
-        auto schreiben = [&](const char *name, const QByteArray &inhalt) {
+        auto writeSetting = [&](const char *name, const QByteArray &inhalt) {
             QFile f(programm.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(inhalt);
         };
-        schreiben("SPRACHE.DAT", "1\r\n");
-        schreiben("PFAD.DAT", m_env->programDir().toUtf8() + "\r\n");
-        schreiben("FERMO.DAT", "Hof.0001\r\n");
+        writeSetting("SPRACHE.DAT", "1\r\n");
+        writeSetting("PFAD.DAT", m_env->programDir().toUtf8() + "\r\n");
+        writeSetting("FERMO.DAT", "Hof.0001\r\n");
         auto dialoge = std::make_unique<EnterDialoge>();
         m_dialoge = dialoge.get();
         Dialogs::install(std::move(dialoge));
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(EvaluationTree::tree());
         QWidget *fokus = QApplication::focusWidget();
         QVERIFY2(fokus && auswertung->isAncestorOf(fokus), qPrintable(fokus ? fokus->objectName() : QStringLiteral("-")));
-        QCOMPARE(m_mdi->mdiArea()->activeSubWindow(), Fenster::rahmen(auswertung));
+        QCOMPARE(m_mdi->mdiArea()->activeSubWindow(), WindowPlacement::frameOf(auswertung));
 
         // Enter on another node of the tree opens its evaluation with the focus in it.
         const QString erste = auswertung->objectName();
@@ -256,7 +256,7 @@ private slots:
         QVERIFY2(fokus && zweite->isAncestorOf(fokus), qPrintable(wo(fokus)));
     }
 
-    void fenster_data()
+    void labelWindow_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("klein");
@@ -268,7 +268,7 @@ private slots:
                     QTest::newRow(qPrintable(klein ? name + QStringLiteral(" 1024") : name)) << name << klein;
     }
 
-    void fenster()
+    void labelWindow()
     {
         QFETCH(QString, name);
         QFETCH(bool, klein);
@@ -286,10 +286,10 @@ private slots:
         QWidget *w = EvaluationTree::has(name) ? EvaluationTree::show(name) : WindowFactory::open(name);
         QCoreApplication::processEvents();
         if (!w || !WindowFactory::find(name)) {
-            QStringList offen;
-            for (QWidget *f : Fenster::geladeneFenster())
-                offen << f->objectName();
-            QSKIP(qPrintable(QStringLiteral("does not open without more: %1 %2 [%3]").arg(w ? "w" : "-").arg(m_dialoge->texte.join(u'|')).arg(offen.join(u','))));
+            QStringList outstanding;
+            for (QWidget *f : WindowPlacement::loadedWindows())
+                outstanding << f->objectName();
+            QSKIP(qPrintable(QStringLiteral("does not open without more: %1 %2 [%3]").arg(w ? "w" : "-").arg(m_dialoge->texte.join(u'|')).arg(outstanding.join(u','))));
         }
         // The focus chain as it was kept: a change of it shows here.
         const QStringList kette = fokuskette(w);
@@ -297,14 +297,14 @@ private slots:
             m_ketten.insert(name, kette);
         else
             QCOMPARE(kette, m_ketten.value(name));
-        QWidget *rahmen = Fenster::rahmen(w);
+        QWidget *frameOf = WindowPlacement::frameOf(w);
         // FERMO_WALK_SHOTS names a folder that takes a picture of every window walked, to look at.
         if (const QString bilder = qEnvironmentVariable("FERMO_WALK_SHOTS"); !bilder.isEmpty())
-            rahmen->grab().save(QDir(bilder).filePath(name + QStringLiteral(".png")));
-        const bool kind = qobject_cast<QMdiSubWindow *>(rahmen) != nullptr;
+            frameOf->grab().save(QDir(bilder).filePath(name + QStringLiteral(".png")));
+        const bool kind = qobject_cast<QMdiSubWindow *>(frameOf) != nullptr;
         const QRect flaeche = kind ? QRect(QPoint(0, 0), m_mdi->mdiArea()->viewport()->size())
                                    : m_mdi->screen()->availableGeometry();
-        const QRect platz = kind ? rahmen->geometry() : rahmen->frameGeometry();
+        const QRect platz = kind ? frameOf->geometry() : frameOf->frameGeometry();
         QVERIFY2(flaeche.contains(platz), qPrintable(QStringLiteral("%1 x %2 at %3, %4 in %5 x %6")
                                                          .arg(platz.width())
                                                          .arg(platz.height())
@@ -313,11 +313,11 @@ private slots:
                                                          .arg(flaeche.width())
                                                          .arg(flaeche.height())
                                                      + QStringLiteral(" (at least %1 x %2)")
-                                                           .arg(rahmen->minimumSizeHint().width())
-                                                           .arg(rahmen->minimumSizeHint().height())));
+                                                           .arg(frameOf->minimumSizeHint().width())
+                                                           .arg(frameOf->minimumSizeHint().height())));
 
         // Nothing of it is squeezed below the size its texts need.
-        const QSize mindest = rahmen->minimumSizeHint();
+        const QSize mindest = frameOf->minimumSizeHint();
         QVERIFY2(platz.width() >= mindest.width() && platz.height() >= mindest.height(),
                  qPrintable(QStringLiteral("%1 x %2 below %3 x %4")
                                 .arg(platz.width())
@@ -328,7 +328,7 @@ private slots:
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
             if (!b->isVisibleTo(w) || b->window() != w->window())
                 continue;
-            QVERIFY2(sichtbar(b, rahmen).size() == b->size(),
+            QVERIFY2(overlayShown(b, frameOf).size() == b->size(),
                      qPrintable(QStringLiteral("button %1 (%2) cut off").arg(b->objectName(), b->text())));
         }
 
@@ -355,7 +355,7 @@ private slots:
                 const QString feld = v->model()->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
                 const QString kopf = v->model()->headerData(c, Qt::Horizontal).toString();
                 if (!t->isColumnHidden(c) && !feld.isEmpty() && kopf == feld &&
-                    !Texte::sprachtext(name, v->objectName(), feld, QStringLiteral("caption")))
+                    !Texte::languageText(name, v->objectName(), feld, QStringLiteral("caption")))
                     feldnamen << QStringLiteral("%1\t%2\t%3\tcaption\t%3").arg(name, v->objectName(), feld);
             }
         }
@@ -367,7 +367,7 @@ private slots:
             if (const QChar l = AccessKeys::letter(a->text()); !l.isNull())
                 buchstaben.insert(l, QStringLiteral("menu ") + AccessKeys::plain(a->text()));
         QVERIFY(buchstaben.size() >= 5);
-        for (const auto &[l, text] : AccessKeys::fensterBuchstaben(w)) {
+        for (const auto &[l, text] : AccessKeys::windowLetters(w)) {
             QVERIFY2(!buchstaben.contains(l), qPrintable(QStringLiteral("Alt+%1: \"%2\" and \"%3\"")
                                                              .arg(l.toUpper(), buchstaben.value(l), text)));
             buchstaben.insert(l, text);
@@ -428,7 +428,7 @@ private slots:
                 if (QApplication::focusWidget() != stopp)
                     continue; // a leave check kept the focus where it was
                 if (stopp->isVisible())
-                    QVERIFY2(sichtbar(stopp, rahmen).size() == stopp->size() ||
+                    QVERIFY2(overlayShown(stopp, frameOf).size() == stopp->size() ||
                                  qobject_cast<QAbstractScrollArea *>(stopp->parentWidget()->parentWidget()),
                              qPrintable(QStringLiteral("%1 out of sight").arg(stopp->objectName())));
             }
@@ -477,7 +477,7 @@ private slots:
     void cleanup()
     {
         // What one window left open does not stand in the next one's way.
-        for (QWidget *w : Fenster::geladeneFenster())
+        for (QWidget *w : WindowPlacement::loadedWindows())
             if (!w->objectName().isEmpty())
                 WindowFactory::unload(w->objectName());
         for (QWidget *w : QApplication::topLevelWidgets())

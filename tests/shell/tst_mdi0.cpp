@@ -21,17 +21,17 @@ namespace {
 QStringList beschriftungen(QMenuBar *bar)
 {
     QStringList out;
-    std::function<void(const QString &, const QList<QAction *> &)> menue = [&](const QString &wo,
+    std::function<void(const QString &, const QList<QAction *> &)> labelMenu = [&](const QString &wo,
                                                                                const QList<QAction *> &actions) {
         for (QAction *a : actions) {
             if (a->isSeparator())
                 continue;
             out << wo + u'|' + a->text();
             if (a->menu())
-                menue(a->menu()->objectName(), a->menu()->actions());
+                labelMenu(a->menu()->objectName(), a->menu()->actions());
         }
     };
-    menue(QStringLiteral("mnu"), bar->actions());
+    labelMenu(QStringLiteral("mnu"), bar->actions());
     return out;
 }
 
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(QApplication::activePopupWidget(), w.band(QStringLiteral("Menü_System")));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QCOMPARE(geschlossen, 0);
-        QVERIFY(!AccessKeys::titelBuchstaben(w.mnu()).contains(AccessKeys::letter(schliessen->text())));
+        QVERIFY(!AccessKeys::titleLetters(w.mnu()).contains(AccessKeys::letter(schliessen->text())));
     }
 
     // The window menu lists the open windows with their numbers, the active one ticked; an entry

@@ -306,7 +306,7 @@ private slots:
         ShellWelt w;
         QVERIFY(Start::Main());
         MDI0 *mdi = Start::hauptfenster();
-        g().ProgrammtypNr = typ;
+        g().ProgramTypeNr = typ;
         g().StammdatenKnoten.clear();
         if (anmerkung != u"-") {
             aufBetrieb(w.hof(),
@@ -317,16 +317,16 @@ private slots:
         mdi->SymbolleistePositionieren();
         mdi->resize(3000, 600);
         QApplication::processEvents();
-        QList<QToolBar *> sichtbar;
+        QList<QToolBar *> overlayShown;
         for (const QString &name : Menue::symbolleisten())
             if (!mdi->symbolleiste(name)->isHidden())
-                sichtbar << mdi->symbolleiste(name);
-        QCOMPARE(sichtbar.size(), typ == 7 ? (anmerkung == u"-" ? 7 : 4) : 5);
-        QCOMPARE(sichtbar.first()->x(), 0);
-        for (int i = 1; i < sichtbar.size(); ++i) {
-            QCOMPARE(sichtbar[i]->y(), sichtbar[0]->y());
-            const int luecke = sichtbar[i]->x() - (sichtbar[i - 1]->x() + sichtbar[i - 1]->width());
-            QVERIFY2(luecke >= 0 && luecke <= 2, qPrintable(sichtbar[i]->objectName()));
+                overlayShown << mdi->symbolleiste(name);
+        QCOMPARE(overlayShown.size(), typ == 7 ? (anmerkung == u"-" ? 7 : 4) : 5);
+        QCOMPARE(overlayShown.first()->x(), 0);
+        for (int i = 1; i < overlayShown.size(); ++i) {
+            QCOMPARE(overlayShown[i]->y(), overlayShown[0]->y());
+            const int luecke = overlayShown[i]->x() - (overlayShown[i - 1]->x() + overlayShown[i - 1]->width());
+            QVERIFY2(luecke >= 0 && luecke <= 2, qPrintable(overlayShown[i]->objectName()));
         }
         QCOMPARE(g().StammdatenKnoten, QString(typ == 7 ? "Analyse" : ""));
     }
@@ -349,7 +349,7 @@ private slots:
         QFETCH(int, sprache);
         QFETCH(int, breite);
         ShellWelt w;
-        g().Programmtitel = typ == 7 ? QStringLiteral("Ferovia-Biogas") : QStringLiteral("Ferovia-Warenwirtschaft");
+        g().ProgramTitle = typ == 7 ? QStringLiteral("Ferovia-Biogas") : QStringLiteral("Ferovia-Warenwirtschaft");
         QVERIFY(Start::Main());
         MDI0 *mdi = Start::hauptfenster();
         if (sprache != 1) {

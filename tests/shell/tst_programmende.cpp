@@ -36,7 +36,7 @@ private slots:
     void init() { env = std::make_unique<TestEnvironment>(); }
     void cleanup()
     {
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         env.reset();
     }
 
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(Start::beendet(), !stays);
         WindowFactory::unregisterWindow(QStringLiteral("Betriebe"));
         Start::zuruecksetzen();
-        QCOMPARE(Programmstatus::sauberBeendet(), !stays);
+        QCOMPARE(ProgramState::cleanlyEnded(), !stays);
         QCOMPARE(QDir(inProgram("Reporte")).entryList(QDir::Files).size(), stays ? 5 : 2);
     }
 };

@@ -17,12 +17,12 @@
 
 namespace {
 
-void eintraege(const QList<QStringList> &zeilen)
+void plantEntries(const QList<QStringList> &positionRows)
 {
     QVERIFY(Protokoll::anlegen());
     aufBetrieb(Protokoll::pfad(), {"DELETE FROM Protokoll"});
     QStringList sql;
-    for (const QStringList &z : zeilen)
+    for (const QStringList &z : positionRows)
         sql << QStringLiteral(
                    "INSERT INTO Protokoll (status, Benutzer, Datum, Zeit, Text) VALUES (0, '%1', '%2', '%3', "
                    "'%4')")
@@ -30,7 +30,7 @@ void eintraege(const QList<QStringList> &zeilen)
     aufBetrieb(Protokoll::pfad(), sql);
 }
 
-QStringList liste(Shell::Protokoll &p)
+QStringList fillList(Shell::Protokoll &p)
 {
     QStringList out;
     const QAbstractItemModel *m = p.grdProtokoll->model();
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QStringList, zeilen);
         ShellWelt w;
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(19, 0)));
-        eintraege({{"A", "20050110", "080000", "erster Eintrag"},
+        plantEntries({{"A", "20050110", "080000", "erster Eintrag"},
                    {"A", "20070101", "000001", "Neujahr"},
                    {"A", "20071231", "235959", "Silvester"},
                    {"A", "20230228", "100000", "Ende Februar"},
@@ -131,14 +131,14 @@ private slots:
         p.findChild<QPushButton *>(knopf)->click();
         QCOMPARE(p.txtDatumVon->value(), von);
         QCOMPARE(p.txtDatumBis->value(), bis);
-        QCOMPARE(liste(p), zeilen);
+        QCOMPARE(fillList(p), zeilen);
         QCOMPARE(p.grdProtokoll->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Benutzer"));
     }
 
     void allOnAnEmptyLogKeepsThePeriod()
     {
         ShellWelt w;
-        eintraege({});
+        plantEntries({});
         Shell::Protokoll p;
         p.show();
         aufBetrieb(Protokoll::pfad(), {"DELETE FROM Protokoll"});
@@ -153,16 +153,16 @@ private slots:
     {
         ShellWelt w;
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(19, 0)));
-        eintraege({{"A", "20240310", "080000", "vorige Woche"}});
+        plantEntries({{"A", "20240310", "080000", "vorige Woche"}});
         Shell::Protokoll p;
         p.show();
-        QCOMPARE(liste(p), QStringList{"15.03.2024 19:00:00 Protokoll"});
+        QCOMPARE(fillList(p), QStringList{"15.03.2024 19:00:00 Protokoll"});
         p.txtDatumVon->setFocus();
         p.txtDatumVon->selectAll();
         QTest::keyClicks(p.txtDatumVon, "01032024");
         QTest::keyClick(p.txtDatumVon, Qt::Key_Return);
         QCOMPARE(p.txtDatumVon->value(), QStringLiteral("20240301"));
-        QCOMPARE(liste(p), (QStringList{"15.03.2024 19:00:00 Protokoll", "10.03.2024 08:00:00 vorige Woche"}));
+        QCOMPARE(fillList(p), (QStringList{"15.03.2024 19:00:00 Protokoll", "10.03.2024 08:00:00 vorige Woche"}));
     }
 
     void openedFromTheMenuAsAChildWindow()
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(p);
         QCOMPARE(Start::hauptfenster()->mdiArea()->subWindowList().size(), 1);
         // The start entry of this run is today's.
-        const QStringList l = liste(*static_cast<Shell::Protokoll *>(p));
+        const QStringList l = fillList(*static_cast<Shell::Protokoll *>(p));
         QVERIFY(std::any_of(l.begin(), l.end(),
                             [](const QString &z) { return z.endsWith(" Ferovia-Biogas wurde gestartet!"); }));
         // A day's entries are read without scrolling through six rows at a time: one text line a
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(l.lblprogrammdatum->text(), logo::Programmdatum);
         // The day this program was built, not a date years before it.
         QVERIFY(QDate::fromString(logo::Programmdatum, QStringLiteral("dd.MM.yyyy")).year() >= 2024);
-        QCOMPARE(l.Label3->text(), g().Programmtitel);
+        QCOMPARE(l.Label3->text(), g().ProgramTitle);
         // The plant file is not held by the window.
         QVERIFY(!QSqlDatabase::contains("fermo_logo"));
     }
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(l.isVisible());
         w.dialogs().expectMessage(Dialogs::Answer::Ok, "Systeminformationen sind momentan nicht verfügbar");
         l.cmdSysInfo->click();
-        QCOMPARE(w.dialogs().shown().last().title, g().Programmtitel);
+        QCOMPARE(w.dialogs().shown().last().title, g().ProgramTitle);
         // Where a system-information program starts, nothing is said and the window stays.
         const auto ohne = logo::systemInfoStarten();
         logo::systemInfoStarten() = [] { return true; };

@@ -89,7 +89,7 @@ bool kopieren(const QString &von, const QString &nach)
     return QFile::copy(von, nach) && QFile::setPermissions(nach, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void schreiben(const QString &pfad, const QByteArray &inhalt)
+void writeSetting(const QString &pfad, const QByteArray &inhalt)
 {
     QFile f(pfad);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -103,7 +103,7 @@ class Welt
 public:
     explicit Welt(const QString &titel, const QString &vorlage)
     {
-        g().Programmtitel = titel;
+        g().ProgramTitle = titel;
         g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
         const QDir programm(env.programDir());
         const QString quelle = QDir(g().installFolder).filePath(vorlage);
@@ -122,9 +122,9 @@ public:
                 qFatal("account: %s", qPrintable(e.text));
             Db::close(c);
         }
-        schreiben(programm.filePath("SPRACHE.DAT"), "1\r\n");
-        schreiben(programm.filePath("PFAD.DAT"), env.programDir().toUtf8() + "\r\n");
-        schreiben(programm.filePath("FERMO.DAT"), "Hof.0001\r\n");
+        writeSetting(programm.filePath("SPRACHE.DAT"), "1\r\n");
+        writeSetting(programm.filePath("PFAD.DAT"), env.programDir().toUtf8() + "\r\n");
+        writeSetting(programm.filePath("FERMO.DAT"), "Hof.0001\r\n");
         Start::hooksInstallieren();
         if (!Start::Main())
             qFatal("the program did not start");
@@ -133,7 +133,7 @@ public:
     }
     ~Welt()
     {
-        for (QWidget *w : Fenster::geladeneFenster())
+        for (QWidget *w : WindowPlacement::loadedWindows())
             if (!w->objectName().isEmpty())
                 WindowFactory::unload(w->objectName());
         QCoreApplication::processEvents();
@@ -150,7 +150,7 @@ public:
         QVERIFY(frm);
         QCoreApplication::processEvents();
         int anmeldungen = 0;
-        upcalls().modalZeigen = [&anmeldungen](QDialog &d) {
+        upcalls().showModal = [&anmeldungen](QDialog &d) {
             auto *konto = qobject_cast<Benutzerkonto *>(&d);
             QVERIFY(konto);
             ++anmeldungen;
@@ -175,7 +175,7 @@ QStringList offeneFenster()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList namen;
-    for (QWidget *w : Fenster::geladeneFenster())
+    for (QWidget *w : WindowPlacement::loadedWindows())
         namen << w->objectName();
     namen.sort();
     return namen;
@@ -210,14 +210,14 @@ private slots:
         QFETCH(QStringList, aendern);
         Welt w(titel, vorlage);
         QVERIFY(w.mdi);
-        const bool biogas = g().ProgrammtypNr == 7;
+        const bool biogas = g().ProgramTypeNr == 7;
 
         // What the user before had open: the journal, catalogues, addresses, articles,
         // evaluations.
         for (const QString &name : {WindowName::Journal, WindowName::Addresses, WindowName::Articles,
                                     WindowName::EvaluationTree})
             QVERIFY2(WindowFactory::open(name), qPrintable(name));
-        QVERIFY(stamm::oeffnen(w.mdi->mdiArea()));
+        QVERIFY(stamm::launch(w.mdi->mdiArea()));
         QCoreApplication::processEvents();
         QVERIFY(offeneFenster().size() >= 5);
 
@@ -256,7 +256,7 @@ private slots:
 
         // Every node of the master-data tree: shown by the rights in the biogas tree, and each
         // catalogue opens read-only but those the user may change.
-        stamm *s = stamm::oeffnen(w.mdi->mdiArea());
+        stamm *s = stamm::launch(w.mdi->mdiArea());
         QVERIFY(s);
         QCoreApplication::processEvents();
         QStringList knoten;

@@ -34,16 +34,16 @@ class tst_router : public QObject
 {
     Q_OBJECT
 
-    // A started program on the plant; `datei` names a template of the program folder instead.
+    // A started program on the plant; `plantFileName` names a template of the program folder instead.
     struct Gestartet
     {
         ShellWelt welt;
         MDI0 *mdi = nullptr;
-        explicit Gestartet(const QString &datei = {})
+        explicit Gestartet(const QString &plantFileName = {})
         {
-            if (!datei.isEmpty()) {
+            if (!plantFileName.isEmpty()) {
                 dateiSchreiben(welt.programm("PFAD.DAT"), welt.env.programDir().toUtf8());
-                dateiSchreiben(welt.programm("FERMO.DAT"), datei.toUtf8());
+                dateiSchreiben(welt.programm("FERMO.DAT"), plantFileName.toUtf8());
             }
             if (!Start::Main())
                 qFatal("the program did not start");
@@ -94,8 +94,8 @@ private slots:
 
     void templatePlantRefusesOrInforms()
     {
-        Gestartet s(Datei::StammdatenAllgemein);
-        QVERIFY(Betrieb::istStammbetrieb(g().Betriebsdatei));
+        Gestartet s(File::MasterDataGeneral);
+        QVERIFY(PlantDb::isHomePlant(g().Betriebsdatei));
         WindowFactory::open("vorgänge");
         s.welt.dialogs().expectMessage(Dialogs::Answer::Ok, meldung("leiderstamm"));
         s.mdi->mnu_WerkzeugKlick("MnuEingabeWiegung");
@@ -173,7 +173,7 @@ private slots:
         QFETCH(QString, element);
         QFETCH(QString, fenster);
         Gestartet s;
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         aufBetrieb(s.plant(), QStringList{"UPDATE Artikel SET aktiv = 0", "UPDATE Kunden SET aktiv = 0"} + sql);
         WindowFactory::open("vorgänge");
         if (!element.isEmpty())
@@ -241,7 +241,7 @@ private slots:
         QFETCH(QString, fenster);
         QFETCH(bool, sanduhr);
         Gestartet s;
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         aufBetrieb(s.plant(), {"INSERT INTO Grafiken (aktiv) VALUES (1)"});
         auto gesehen = std::make_shared<std::optional<bool>>();
         WindowFactory::registerWindow(fenster, [gesehen, fenster](QWidget *parent) {
@@ -423,7 +423,7 @@ private slots:
         const QString body = q.queryItemValue("body", QUrl::FullyDecoded);
         // The request line follows a line break and one more line feed.
         const Upgrade::ProgramVersion v = Upgrade::runningVersion();
-        QCOMPARE(body, "Programm: " + g().Programmtitel +
+        QCOMPARE(body, "Programm: " + g().ProgramTitle +
                            QStringLiteral("\r\nVersion: %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) +
                            " vom " + logo::Programmdatum + "\r\nDatenbank: " + ordner +
                            "/Hof.0001\r\nVersion: 1.0.136\r\n\nAnfrage / Genaue Fehlerbeschreibung:");

@@ -26,11 +26,11 @@ public:
         scaleSettings() = {};
         // The report templates the program ships: the windows that print look for their forms.
         g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-        Datei::fillFromInstallFolder({Datei::Reporte});
+        File::fillFromInstallFolder({File::Reporte});
         Start::hooksInstallieren();
         // The windows open in the stage's work area, not in a program window that is not there.
         upcalls().mainWindow = [this]() -> QWidget * { return &buehne.haupt; };
-        zeigen();
+        showColumn();
     }
     ~Anlage() override { resetUpcalls(); }
 
@@ -46,15 +46,15 @@ public:
     {
         QStringList tabellen;
         {
-            QSqlQuery q(Betrieb::datenbank());
+            QSqlQuery q(PlantDb::plantDatabase());
             Db::query(q, QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
             while (q.next())
                 tabellen << q.value(0).toString();
         }
-        QStringList zeilen;
+        QStringList positionRows;
         for (const QString &t : tabellen)
-            zeilen << t + u'=' + wert(QStringLiteral("select count(*) from \"%1\"").arg(t)).toString();
-        return zeilen;
+            positionRows << t + u'=' + wert(QStringLiteral("select count(*) from \"%1\"").arg(t)).toString();
+        return positionRows;
     }
 };
 
@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, getippt);
         QFETCH(bool, meldet);
         Anlage a(editor);
-        auto *w = a.oeffnen<RecordEditor>(editor, art, JournalLink::Neu, 0, editor);
+        auto *w = a.launch<RecordEditor>(editor, art, JournalLink::Neu, 0, editor);
         auto *f = w->findChild<EntryField *>(feld);
         QVERIFY(f);
         const QStringList vorher = Anlage::bestand();
@@ -111,7 +111,7 @@ private slots:
                               WindowFixture::zeichenweise());
         QTRY_COMPARE(a.dialogs().pending(), 0);
         if (!meldet)
-            WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
+            WindowFixture::onEnter(f, WindowFixture::Eingabe::Maus);
         QTRY_COMPARE(QApplication::focusWidget(), f);
         QVERIFY(f->hasRefusedEntry());
         const qsizetype gezeigt = a.dialogs().shown().size();

@@ -69,28 +69,28 @@ private slots:
     {
         ShellWelt w; // its program folder plays the install folder
         const QDir install(w.env.programDir());
-        betriebKopieren(install.path(), Datei::Demobetrieb);
-        QFile::setPermissions(install.filePath(Datei::Demobetrieb), QFile::ReadOwner | QFile::ReadOther);
-        QVERIFY(install.mkpath(Datei::Reporte));
+        betriebKopieren(install.path(), File::DemoPlant);
+        QFile::setPermissions(install.filePath(File::DemoPlant), QFile::ReadOwner | QFile::ReadOther);
+        QVERIFY(install.mkpath(File::Reporte));
         dateiSchreiben(install.filePath("Reporte/Liste.lst"), "ausgeliefert");
-        const QStringList gefuellt = Start::vorlagen() + QStringList{Datei::Demobetrieb, "Reporte/Liste.lst"};
+        const QStringList gefuellt = Start::vorlagen() + QStringList{File::DemoPlant, "Reporte/Liste.lst"};
 
         const QDir daten(w.env.tempPath("home/fermo"));
         g().Programmpfad.clear();
-        qputenv(Datei::DataFolderVariable, QFile::encodeName(daten.path()));
-        const auto alt = Texte::spracheWaehlenHook();
-        Texte::spracheWaehlenHook() = [](QWidget *) -> std::optional<int> { return 1; };
+        qputenv(File::DataFolderVariable, QFile::encodeName(daten.path()));
+        const auto alt = Texte::chooseLanguageHook();
+        Texte::chooseLanguageHook() = [](QWidget *) -> std::optional<int> { return 1; };
         const bool gestartet = Start::Main();
-        qunsetenv(Datei::DataFolderVariable);
+        qunsetenv(File::DataFolderVariable);
         QVERIFY(gestartet);
         QCOMPARE(g().Programmpfad, daten.path());
-        for (const QString &datei : gefuellt)
-            QCOMPARE(dateiInhalt(daten.filePath(datei)), dateiInhalt(install.filePath(datei)));
+        for (const QString &plantFileName : gefuellt)
+            QCOMPARE(dateiInhalt(daten.filePath(plantFileName)), dateiInhalt(install.filePath(plantFileName)));
         QVERIFY(!daten.exists("texte.db"));
         // The default data folder is the program-data folder, and the demo plant opens there.
         QCOMPARE(dateiText(daten.filePath("PFAD.DAT")), daten.path());
-        QCOMPARE(Betrieb::pfad(), daten.filePath(Datei::Demobetrieb));
-        QVERIFY(QFile::permissions(daten.filePath(Datei::Demobetrieb)) & QFile::WriteOwner);
+        QCOMPARE(PlantDb::pfad(), daten.filePath(File::DemoPlant));
+        QVERIFY(QFile::permissions(daten.filePath(File::DemoPlant)) & QFile::WriteOwner);
         QVERIFY(w.dialogs().shown().isEmpty());
 
         Start::zuruecksetzen();
@@ -104,7 +104,7 @@ private slots:
         dateiSchreiben(install.filePath(Start::vorlagen()[2]), "neu");
         dateiSchreiben(install.filePath("Reporte/Liste.lst"), "neu");
         QVERIFY(QFile::remove(daten.filePath(Start::vorlagen()[4])));
-        Texte::spracheWaehlenHook() = alt;
+        Texte::chooseLanguageHook() = alt;
         QVERIFY(Start::Main());
         QCOMPARE(dateiText(daten.filePath(Start::vorlagen()[2])), QStringLiteral("vom Benutzer"));
         QCOMPARE(dateiText(daten.filePath("Reporte/Liste.lst")), QStringLiteral("vom Benutzer"));
@@ -135,19 +135,19 @@ private slots:
         if (inhalt != "-")
             dateiSchreiben(w.programm("SPRACHE.DAT"), inhalt);
         bool gefragt = false;
-        const auto alt = Texte::spracheWaehlenHook();
-        Texte::spracheWaehlenHook() = [&](QWidget *) -> std::optional<int> {
+        const auto alt = Texte::chooseLanguageHook();
+        Texte::chooseLanguageHook() = [&](QWidget *) -> std::optional<int> {
             // The titles are built after the choice, in the chosen language.
             gefragt = g().MeldungTitel2.isEmpty();
             return 2;
         };
         frmstart f;
         f.Form_Load();
-        Texte::spracheWaehlenHook() = alt;
+        Texte::chooseLanguageHook() = alt;
         QCOMPARE(gefragt, inhalt == "-");
         QCOMPARE(g().SpracheNr, sprache);
         QCOMPARE(dateiText(w.programm("SPRACHE.DAT")), datei);
-        QCOMPARE(g().MeldungTitel2, g().Programmtitel + " " + Texte::textlesen("Allgemein", "pf2"));
+        QCOMPARE(g().MeldungTitel2, g().ProgramTitle + " " + Texte::textlesen("Allgemein", "pf2"));
         QCOMPARE(g().Datenpfad, g().Programmpfad);
     }
 
@@ -168,10 +168,10 @@ private slots:
         QFETCH(int, typ);
         QFETCH(QString, beschriftung);
         ShellWelt w;
-        g().Programmtitel = titel;
+        g().ProgramTitle = titel;
         frmstart f;
         f.Form_Load();
-        QCOMPARE(g().ProgrammtypNr, typ);
+        QCOMPARE(g().ProgramTypeNr, typ);
         QCOMPARE(f.lblprogrammname->text(), beschriftung);
         QCOMPARE(g().MeldungTitel5, titel + " " + Texte::textlesen("Allgemein", "pf5"));
     }
@@ -207,7 +207,7 @@ private slots:
                              "SELECT i FROM n)",
                              "DELETE FROM Ballast"});
         const qint64 vorher = QFileInfo(w.hof()).size();
-        g().Befehlszeile = befehlszeile.toUpper();
+        g().CommandRow = befehlszeile.toUpper();
         if (frage)
             w.dialogs().expectMessage(Dialogs::Answer(antwort), Texte::textlesen("Allgemein", "ordnungsende1") +
                                                                     "\n\n" +
@@ -231,7 +231,7 @@ private slots:
         MDI0 *mdi = Start::hauptfenster();
         QVERIFY(mdi && mdi->isVisible());
         QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
-        QCOMPARE(mdi->windowTitle(), g().Programmtitel + ", Betrieb: Hof");
+        QCOMPARE(mdi->windowTitle(), g().ProgramTitle + ", Betrieb: Hof");
         // No user accounts: every right, the built-in address as the user.
         QCOMPARE(g().BenutzerName, QStringLiteral("-1"));
         QCOMPARE(g().BenutzerNr,
@@ -282,7 +282,7 @@ private slots:
                                       QDir::toNativeSeparators(QDir(w.env.dataDir()).filePath("Weg.0001")) + "'");
         QVERIFY(Start::Main());
         QCOMPARE(g().Betriebsdatei, QStringLiteral("Stammdaten allgemein.0000"));
-        QCOMPARE(Start::hauptfenster()->windowTitle(), g().Programmtitel + ", Stammdatenbetrieb: Stammdaten allgemein");
+        QCOMPARE(Start::hauptfenster()->windowTitle(), g().ProgramTitle + ", Stammdatenbetrieb: Stammdaten allgemein");
         // A template is open: no takeover of axle-scale data.
         QVERIFY(!Start::hauptfenster()->werkzeug("Menü_System", "Menue_SystemImportWaage")->isEnabled());
         // The choice stays for the next start (the share may be back by then).
@@ -355,7 +355,7 @@ private slots:
         });
         QVERIFY(Start::Main());
         QCOMPARE(g().BenutzerName, QStringLiteral("Anna"));
-        QCOMPARE(Start::hauptfenster()->windowTitle(), g().Programmtitel + ", Betrieb: Hof, Benutzer: Anna");
+        QCOMPARE(Start::hauptfenster()->windowTitle(), g().ProgramTitle + ", Betrieb: Hof, Benutzer: Anna");
         QVERIFY(!Start::hauptfenster()->werkzeug("Menü_Eingabe", "mnueingabebetrieb")->isEnabled());
         // No journal right: the journal does not open by itself, though the plant asks for it.
         QVERIFY(g().SperreVorgaengeFensterStart);
@@ -503,7 +503,7 @@ private slots:
         w.dialogs().expectOpenFile(w.hof());
         QVERIFY(Start::Main());
         QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
-        QCOMPARE(Start::hauptfenster()->windowTitle(), g().Programmtitel + ", Betrieb: Hof");
+        QCOMPARE(Start::hauptfenster()->windowTitle(), g().ProgramTitle + ", Betrieb: Hof");
         QCOMPARE(dateiText(w.programm("FERMO.DAT")), QStringLiteral("Hof.0001"));
         QCOMPARE(dateiInhalt(test), QByteArray(8192, '\0'));
     }
@@ -524,7 +524,7 @@ private slots:
         QVERIFY(!Start::hauptfenster()->close());
         QVERIFY(!Start::beendet());
         QVERIFY(Start::hauptfenster()->isVisible());
-        QVERIFY(Betrieb::datenbank().isOpen());
+        QVERIFY(PlantDb::plantDatabase().isOpen());
         haelt->halten = false;
         QVERIFY(Start::hauptfenster()->close());
         QVERIFY(Start::beendet());

@@ -67,7 +67,7 @@ private slots:
         // The feeding voucher needs its mixer.
         WindowFixture::exec("insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (91, 'Mischer', 1, 1)");
         Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
-        f->zeigen();
+        f->showColumn();
     }
     void cleanup()
     {
@@ -83,16 +83,16 @@ private slots:
         const QList<std::pair<const char *, int>> belege{{"eigen", 28},   {"repr", 29},      {"bestand", 20},
                                                          {"schwund", 27}, {"befüllung", 25}, {"Wartung", 41},
                                                          {"Tanken", 42},  {"erzeugung", 40}};
-        for (const auto &[fenster, art] : belege)
+        for (const auto &[labelWindow, art] : belege)
             for (const char *nummer : {"0", "100000000"})
-                QTest::addRow("%s, %s", fenster, nummer) << QString::fromUtf8(fenster) << art << nummer;
+                QTest::addRow("%s, %s", labelWindow, nummer) << QString::fromUtf8(labelWindow) << art << nummer;
     }
     void refusedNumber()
     {
         QFETCH(QString, fenster);
         QFETCH(int, art);
         QFETCH(QString, nummer);
-        RecordEditor *w = buehne->oeffnen<RecordEditor>(fenster, art, JournalLink::Neu, 0, fenster);
+        RecordEditor *w = buehne->launch<RecordEditor>(fenster, art, JournalLink::Neu, 0, fenster);
         auto *feld = w->findChild<NumberField *>(QStringLiteral("txtbelegnummer"));
         QVERIFY(feld);
         const qint64 vorher = WindowFixture::wert("select count(*) from \"Vorgänge\"").toLongLong();

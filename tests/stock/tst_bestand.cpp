@@ -30,7 +30,7 @@
 #include <QSqlRecord>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Belegschalter)
+Q_DECLARE_METATYPE(VoucherSwitches)
 
 namespace {
 
@@ -59,7 +59,7 @@ public:
         halle = wert("select lnummer from Lagerstellen where nummer = 5").toLongLong();
         exec("insert into Preislisten (Nummer, Bezeichnung, Aktiv, netto) values (3, 'Netto', 1, 1)");
         exec("insert into \"Steuersätze\" (Nummer, Bezeichnung, Prozent, Aktiv) values (9, 'Zehn', 100000, 1)");
-        satz = wert("select lnummer from \"Steuersätze\" where Nummer = 9").toLongLong();
+        vatRateText = wert("select lnummer from \"Steuersätze\" where Nummer = 9").toLongLong();
         exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, Verrechnungeinheit, VerrechnungTM, TM, "
              "kommamenge, kommapreis, gebinde1, Inhalt1, menge1, menge2, Menge3, lagerstelle) values "
              "('MAIS', 'Mais', 1, ?, 1, 0, 300000, 2, 2, ?, 200000, 1000000, 2000000, 5000000, ?), "
@@ -73,12 +73,12 @@ public:
         bestandFensterRegistrieren();
         schwundFensterRegistrieren();
         eigenFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
 
     // A stored voucher of `n` positions of MAIS: position i has count i, quantity 10 i, price 2,
     // amount 20 i, dry matter 30, in the storage place Halle.
-    qint64 beleg(double nummer, int n, Belegschalter s = bestand::schalterwerte(), int aktion = 4, qint64 lnummer = 0)
+    qint64 beleg(double nummer, int n, VoucherSwitches s = bestand::schalterwerte(), int aktion = 4, qint64 lnummer = 0)
     {
         PositionArray a;
         a.neu(einheit);
@@ -96,10 +96,10 @@ public:
             p.anzahleingabe = 1;
             p.preiseingabe = 1;
             p.lagerstelle = halle;
-            p.ustsatz = satz;
+            p.ustsatz = vatRateText;
         }
         VoucherStore::SaveRequest auftrag;
-        auftrag.schalter = s;
+        auftrag.switches = s;
         auftrag.aktion = aktion;
         auftrag.lnummer = lnummer;
         auftrag.kopf.art = s.art;
@@ -109,31 +109,31 @@ public:
         auftrag.kopf.kommastellenPreis = 2;
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
         auftrag.kopf.info = QStringLiteral("Inventur");
-        const VoucherStore::SaveResult e = VoucherStore::save(Betrieb::datenbank(), auftrag, a);
+        const VoucherStore::SaveResult e = VoucherStore::save(PlantDb::plantDatabase(), auftrag, a);
         if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
             qFatal("fixture voucher: %d %s", int(e.outcome), qPrintable(e.fehler.text));
         return e.lnummer;
     }
 
-    bestand *oeffnen(int aktion, qint64 schluessel = 0)
+    bestand *launch(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<bestand>(Editor, 20, aktion, schluessel, QStringLiteral("Neuer Bestand"));
+        return WindowFixture::launch<bestand>(Editor, 20, aktion, schluessel, QStringLiteral("Neuer Bestand"));
     }
     // The window of the voucher kind the switches name.
-    Belegformular *oeffnen(const Belegschalter &s, int aktion, qint64 schluessel)
+    Belegformular *launch(const VoucherSwitches &s, int aktion, qint64 schluessel)
     {
-        return WindowFixture::oeffnen<Belegformular>(s.form, s.art, aktion, schluessel, s.form);
+        return WindowFixture::launch<Belegformular>(s.form, s.art, aktion, schluessel, s.form);
     }
 
     QSqlRecord kopf(qint64 lnummer) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {lnummer});
         return q.next() ? q.record() : QSqlRecord();
     }
     QList<QSqlRecord> bewegungen(qint64 vorgang) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {vorgang});
         QList<QSqlRecord> r;
         while (q.next())
@@ -142,7 +142,7 @@ public:
     }
     int koepfe() const { return wert("select count(*) from \"Vorgänge\" where Art = 20").toInt(); }
 
-    qint64 einheit = 0, sack = 0, halle = 0, mais = 0, satz = 0;
+    qint64 einheit = 0, sack = 0, halle = 0, mais = 0, vatRateText = 0;
 };
 
 Currency wert(const NumberField *f)
@@ -171,18 +171,18 @@ private slots:
     // article and names the built-in maintenance work and vehicle.
     void schalter_data()
     {
-        QTest::addColumn<Belegschalter>("schalter");
+        QTest::addColumn<VoucherSwitches>("schalter");
         QTest::addColumn<int>("richtung");
         QTest::addColumn<bool>("tm");
         QTest::addColumn<bool>("stempel");
         QTest::addColumn<bool>("ustsatz");
         QTest::newRow("bestand") << bestand::schalterwerte() << 1 << true << true << false;
-        Belegschalter ab = bestand::schalterwerte();
+        VoucherSwitches ab = bestand::schalterwerte();
         ab.form = QStringLiteral("ab");
         ab.art = 27;
         ab.richtung = 0;
-        ab.tmSpalte = false;
-        ab.stempel = false;
+        ab.tmColumn = false;
+        ab.stampsChange = false;
         QTest::newRow("out of stock, no dry matter, no stamps") << ab << 0 << false << false << false;
         QTest::newRow("schwund") << schwund::schalterwerte() << 0 << false << false << false;
         QTest::newRow("eigen") << eigen::schalterwerte() << 0 << false << false << true;
@@ -190,7 +190,7 @@ private slots:
     }
     void schalter()
     {
-        QFETCH(Belegschalter, schalter);
+        QFETCH(VoucherSwitches, schalter);
         QFETCH(int, richtung);
         QFETCH(bool, tm);
         QFETCH(bool, stempel);
@@ -220,7 +220,7 @@ private slots:
             QCOMPARE(b[i].value("Einheit").toLongLong(), anlage->einheit);
             QCOMPARE(b[i].value("effektivwert"), b[i].value("wert"));
             QCOMPARE(Currency::fromSql(b[i].value("TM")), tm ? c("30") : Currency());
-            QCOMPARE(b[i].value("ustsatz").toLongLong(), ustsatz ? anlage->satz : g().StdLNrSteuersaetze);
+            QCOMPARE(b[i].value("ustsatz").toLongLong(), ustsatz ? anlage->vatRateText : g().StdLNrSteuersaetze);
         }
     }
 
@@ -233,10 +233,10 @@ private slots:
         anlage->beleg(41, 1);
         anlage->exec("update \"Vorgänge\" set Art = 27 where nummer = 41");
         const qint64 alt = anlage->beleg(6, 1);
-        bestand *w = anlage->oeffnen(JournalLink::Neu);
+        bestand *w = anlage->launch(JournalLink::Neu);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(7));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
-        QCOMPARE(Belegformular::tagSchluessel(w->cbopreisliste), g().StdLNrPreislisten);
+        QCOMPARE(Belegformular::tagKey(w->cbopreisliste), g().StdLNrPreislisten);
         QCOMPARE(w->panuepreis->text(), QStringLiteral("Bruttopreis"));
         QVERIFY(w->cboArtikel[0]->isEnabled());
         QVERIFY(!w->cboArtikel[1]->isEnabled());
@@ -365,19 +365,19 @@ private slots:
         QFETCH(QStringList, vorher);
         QFETCH(QStringList, nachher);
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->oeffnen(JournalLink::Neu);
+        bestand *w = anlage->launch(JournalLink::Neu);
         Anlage::tippen(w->cboArtikel[0], artikel, w->txtanmerkung);
         const QList<Feld> felder{Feld::Anzahl, Feld::Menge, Feld::TM, Feld::Preis, Feld::Betrag};
         for (int i = 0; i < felder.size(); ++i)
-            w->zahlfeld(felder[i], 0)->setValue(c(vorher[i].toUtf8()));
-        w->positionen()[1].preiseingabe = preiseingabe;
+            w->numberField(felder[i], 0)->setValue(c(vorher[i].toUtf8()));
+        w->positionArray()[1].preiseingabe = preiseingabe;
         w->PreisStellen = stellen;
         g().KontrolleGlobal = 1;
-        w->zahl_LostFocus(Feld(feld), 0);
+        w->number_LostFocus(Feld(feld), 0);
         QCOMPARE(g().FehlerGlobal, 0);
         for (int i = 0; i < felder.size(); ++i)
-            QVERIFY2(wert(w->zahlfeld(felder[i], 0)) == c(nachher[i].toUtf8()),
-                     qPrintable(QString::number(i) + u' ' + wert(w->zahlfeld(felder[i], 0)).toString(4)));
+            QVERIFY2(wert(w->numberField(felder[i], 0)) == c(nachher[i].toUtf8()),
+                     qPrintable(QString::number(i) + u' ' + wert(w->numberField(felder[i], 0)).toString(4)));
         QCOMPARE(wert(w->txtsummebetrag), c(nachher[4].toUtf8()));
     }
 
@@ -428,7 +428,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, 8));
+        bestand *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, 8));
         w->MengenFormat(4);
         w->PreisFormat(4);
         auto *f = w->findChild<QLineEdit *>(feld);
@@ -464,10 +464,10 @@ private slots:
         anlage = std::make_unique<Anlage>();
         const qint64 sieben = anlage->beleg(7, 2);
         anlage->beleg(8, 1);
-        Belegschalter anderer = bestand::schalterwerte();
+        VoucherSwitches anderer = bestand::schalterwerte();
         anderer.art = 27;
         anlage->beleg(9, 1, anderer);
-        bestand *w = anlage->oeffnen(aktion, sieben);
+        bestand *w = anlage->launch(aktion, sieben);
         if (aktion == JournalLink::Neu)
             Anlage::tippen(w->cboArtikel[0], QStringLiteral("Mais"), w->txtanmerkung);
         Anlage::tippen(w->txtbelegnummer, nummer, w->txtanmerkung);
@@ -499,11 +499,11 @@ private slots:
         QFETCH(QString, datum);
         QFETCH(int, vorzeichen);
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->oeffnen(aktion, anlage->beleg(3, 9));
+        bestand *w = anlage->launch(aktion, anlage->beleg(3, 9));
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
         QCOMPARE(w->txtdatum->value(), datum);
         QCOMPARE(w->txtanmerkung->text(), QStringLiteral("Inventur"));
-        QCOMPARE(w->positionen().PositionenAnzahl(), 9);
+        QCOMPARE(w->positionArray().PositionenAnzahl(), 9);
         QCOMPARE(w->vsb1->maximum(), 2);
         QCOMPARE(w->vsb1->focusPolicy(), Qt::TabFocus);
         QCOMPARE(w->panPos[7]->text(), QStringLiteral("8"));
@@ -524,7 +524,7 @@ private slots:
         const qint64 k = anlage->beleg(3, 9);
         anlage->exec("update Bewegungen set artikel = ?, gebinde1 = ? where Vorgang = ? and position = 2",
                      {anlage->artikel("SIL"), g().StdLNrGebinde, k});
-        bestand *w = anlage->oeffnen(JournalLink::Aendern, k);
+        bestand *w = anlage->launch(JournalLink::Aendern, k);
         QCOMPARE(w->pangebinde[1]->text(), QString());
         QCOMPARE(w->panpreiseinheit[1]->text(), QStringLiteral("E5  TM"));
         w->vsb1->setValue(2);
@@ -542,15 +542,15 @@ private slots:
                      {anlage->sack});
         anlage->exec("update Einheiten set kurzbezeichnung = 'Fünf-Zentner-Einheit' where lnummer = ?",
                      {anlage->einheit});
-        bestand *w = anlage->oeffnen(JournalLink::Neu);
-        QWidget *rahmen = Fenster::rahmen(w);
+        bestand *w = anlage->launch(JournalLink::Neu);
+        QWidget *frameOf = WindowPlacement::frameOf(w);
         QCoreApplication::processEvents();
-        const int breite = rahmen->width();
-        QVERIFY2(rahmen->minimumSizeHint().width() <= 1000, qPrintable(QString::number(rahmen->minimumSizeHint().width())));
+        const int breite = frameOf->width();
+        QVERIFY2(frameOf->minimumSizeHint().width() <= 1000, qPrintable(QString::number(frameOf->minimumSizeHint().width())));
         Anlage::tippen(w->cboArtikel[0], QStringLiteral("SACK"), w->txtTM[0]);
         QCoreApplication::processEvents();
         QVERIFY(w->pangebinde[0]->text().contains(QStringLiteral("Großraumgebinde")));
-        QCOMPARE(rahmen->width(), breite);
+        QCOMPARE(frameOf->width(), breite);
         QVERIFY2(w->minimumSizeHint().width() <= w->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(w->minimumSizeHint().width()).arg(w->width())));
     }
@@ -573,14 +573,14 @@ private slots:
         QFETCH(QString, fehler);
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, 12));
+        bestand *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, 12));
         QCOMPARE(w->vsb1->maximum(), 5);
         w->txtmenge[2]->setValue(c("33"));
         if (fehler == QLatin1String("tm"))
             w->txtTM[2]->setValue(c("1000"));
         if (fehler == QLatin1String("artikel"))
             w->cboArtikel[2]->setText(QString());
-        w->zeilen()->setZeileBearbeitet(2, 1);
+        w->positionRows()->setZeileBearbeitet(2, 1);
         if (!meldung.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         w->vsb1->setValue(5);
@@ -589,9 +589,9 @@ private slots:
         QCOMPARE(anlage->env.dialogs().shown().size(), meldung.isEmpty() ? 0 : 1);
         QVERIFY(w->vsb1->isEnabled());
         QCOMPARE(w->vsb1->value(), meldung.isEmpty() ? 5 : 1);
-        QCOMPARE(w->positionen().PositionErsteZeile(), meldung.isEmpty() ? 5 : 1);
+        QCOMPARE(w->positionArray().PositionErsteZeile(), meldung.isEmpty() ? 5 : 1);
         QCOMPARE(w->panPos[0]->text(), meldung.isEmpty() ? QStringLiteral("5") : QStringLiteral("1"));
-        QCOMPARE(w->positionen()[3].mengeist, meldung.isEmpty() ? c("33") : c("30"));
+        QCOMPARE(w->positionArray()[3].mengeist, meldung.isEmpty() ? c("33") : c("30"));
     }
 
     // The row commands of each voucher kind. A new row scrolls into view with the focus in its
@@ -602,14 +602,14 @@ private slots:
     // the inactive article is offered only in the row that holds it.
     void zeilenbefehle_data()
     {
-        QTest::addColumn<Belegschalter>("schalter");
+        QTest::addColumn<VoucherSwitches>("schalter");
         QTest::addColumn<int>("positionen");
         QTest::addColumn<int>("zeile"); // the row entered before the command
         QTest::addColumn<QString>("befehl");
         QTest::addColumn<QString>("folge");   // the positions by quantity / 10, in array order
         QTest::addColumn<QString>("nummern"); // the numbers the rows show
         QTest::addColumn<int>("fokus");       // the row whose article has the focus, -1 unchecked
-        const Belegschalter b = bestand::schalterwerte(), s = schwund::schalterwerte(), e = eigen::schalterwerte();
+        const VoucherSwitches b = bestand::schalterwerte(), s = schwund::schalterwerte(), e = eigen::schalterwerte();
         QTest::newRow("new ninth row") << b << 8 << 0 << "neu"
                                        << "1 2 3 4 5 6 7 8 0"
                                        << "2 3 4 5 6 7 8 9" << 7;
@@ -646,7 +646,7 @@ private slots:
     }
     void zeilenbefehle()
     {
-        QFETCH(Belegschalter, schalter);
+        QFETCH(VoucherSwitches, schalter);
         QFETCH(int, positionen);
         QFETCH(int, zeile);
         QFETCH(QString, befehl);
@@ -664,7 +664,7 @@ private slots:
         const qint64 altSatz = a.id("select lnummer from \"Steuersätze\" where Nummer = 7");
         const qint64 k = a.beleg(4, positionen, schalter);
         a.exec("update Bewegungen set artikel = ?, ustsatz = ? where Vorgang = ? and position = 2", {alt, altSatz, k});
-        Belegformular *w = a.oeffnen(schalter, JournalLink::Aendern, k);
+        Belegformular *w = a.launch(schalter, JournalLink::Aendern, k);
         w->txtmenge[zeile]->setFocus();
         QCoreApplication::processEvents();
         if (befehl == u"loeschen")
@@ -678,13 +678,13 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(a.env.dialogs().pending(), 0);
 
-        PositionArray &p = w->positionen();
+        PositionArray &p = w->positionArray();
         QStringList f;
         for (int i = 1; i <= p.PositionenAnzahl(); ++i)
             f << QString::number(p[i].mengeist.toDouble() / 10);
         QCOMPARE(f.join(u' '), folge);
         const int erste = p.PositionErsteZeile();
-        const int gezeigt = std::min(p.PositionenAnzahl(), int(Belegformular::Zeilen));
+        const int gezeigt = std::min(p.PositionenAnzahl(), int(Belegformular::RowCount));
         QStringList n;
         for (int r = 0; r < gezeigt; ++r)
             n << w->panPos[r]->text();
@@ -695,10 +695,10 @@ private slots:
             QCOMPARE(p.PositionAktuell(), fokus + 1);
         }
         if (schalter.preise) {
-            Currency summe;
+            Currency quantitySum;
             for (int i = 1; i <= p.PositionenAnzahl(); ++i)
-                summe = summe + p[i].wert;
-            QCOMPARE(wert(w->txtsummebetrag), summe);
+                quantitySum = quantitySum + p[i].wert;
+            QCOMPARE(wert(w->txtsummebetrag), quantitySum);
         }
         if (befehl == u"neu")
             return;
@@ -713,7 +713,7 @@ private slots:
         for (int r = 0; r < gezeigt; ++r) {
             const qint64 artikel = p[erste + r].artikel;
             QVERIFY(w->cboArtikel[r]->text().startsWith(artikel == alt ? u"ALT" : u"MAIS"));
-            if (schalter.ustSpalte)
+            if (schalter.ustColumn)
                 QCOMPARE(w->cboustsatz[r]->text(),
                          artikel == alt ? QStringLiteral("  7 16,00%") : QStringLiteral("  9 10,00%"));
             w->cboArtikel[r]->completeList();
@@ -726,12 +726,12 @@ private slots:
 
     // A row without an article that the checks did not see refuses the save with that row's
     // message, brought into view with the focus on its article; nothing is written.
-    void ohneArtikel()
+    void withoutArticle()
     {
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(3, 9);
         anlage->exec("update Bewegungen set artikel = 0 where Vorgang = ? and position = 1", {k});
-        bestand *w = anlage->oeffnen(JournalLink::Aendern, k);
+        bestand *w = anlage->launch(JournalLink::Aendern, k);
         w->vsb1->setValue(2);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Komponente"));
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
@@ -751,7 +751,7 @@ private slots:
         const qint64 k = anlage->beleg(3, 3);
         anlage->exec("create trigger kaputt before insert on Bewegungen when new.laufnummer = 2 "
                      "begin select raise(abort, 'kaputt'); end");
-        bestand *w = anlage->oeffnen(JournalLink::Aendern, k);
+        bestand *w = anlage->launch(JournalLink::Aendern, k);
         Anlage::tippen(w->txtanmerkung, QStringLiteral("anders"), w->txtbelegnummer);
         Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->txtanmerkung);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
@@ -769,7 +769,7 @@ private slots:
         g().Rechte = Rights(QString(9, u'2') + QStringLiteral("1"), true);
         anlage->exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                      {g().StdLNrKunden, QString(9, u'2') + QStringLiteral("1")});
-        w = anlage->oeffnen(JournalLink::Aendern, k);
+        w = anlage->launch(JournalLink::Aendern, k);
         QVERIFY(!w->cmdok->isEnabled());
         Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->txtanmerkung);
         w->felderspeichern();
@@ -814,7 +814,7 @@ private slots:
         QFETCH(QString, nach);
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;
-        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, positionen));
+        bestand *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, positionen));
         auto *start = w->findChild<QWidget *>(von);
         auto *ziel = w->findChild<QWidget *>(nach);
         QVERIFY(start && ziel);
@@ -836,7 +836,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;
-        bestand *w = anlage->oeffnen(JournalLink::Neu);
+        bestand *w = anlage->launch(JournalLink::Neu);
         Anlage::tippen(w->cboArtikel[0], QStringLiteral("Mais"), w->txtanmerkung);
         w->cboArtikel[0]->lineEdit()->setFocus();
         QCoreApplication::processEvents();
@@ -874,7 +874,7 @@ private slots:
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;
         anlage->exec("update Artikel set \"kürzel\" = 'GS' where bezeichnung = 'Silage'");
-        bestand *w = anlage->oeffnen(JournalLink::Neu);
+        bestand *w = anlage->launch(JournalLink::Neu);
         QLineEdit *zeile = w->cboArtikel[0]->lineEdit();
         zeile->setFocus();
         QCoreApplication::processEvents();
@@ -890,7 +890,7 @@ private slots:
     void bruttoNetto()
     {
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, 1));
+        bestand *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, 1));
         Anlage::tippen(w->cbopreisliste, QStringLiteral("3"), w->txtanmerkung);
         QCOMPARE(w->cbopreisliste->text(), QStringLiteral("  3 Netto"));
         QCOMPARE(w->panuepreis->text(), QStringLiteral("Nettopreis"));
@@ -899,7 +899,7 @@ private slots:
         QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
 
         // A new voucher proposes the built-in price list, and its heads follow.
-        w = anlage->oeffnen(JournalLink::Neu);
+        w = anlage->launch(JournalLink::Neu);
         QCOMPARE(w->panuepreis->text(), QStringLiteral("Bruttopreis"));
     }
 };

@@ -92,7 +92,7 @@ public:
              {artikel("MAIS"), gl.StdLNrPreislisten, c("10").toSql(), c("9").toSql(), c("8").toSql(), c("7").toSql()});
         eigenFensterRegistrieren();
         reprFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
 
     // A stored own consumption of MAIS rows, row i with quantity 10 i and the given VAT rates.
@@ -113,7 +113,7 @@ public:
             p.ustsatz = saetze[i - 1];
         }
         VoucherStore::SaveRequest auftrag;
-        auftrag.schalter = eigen::schalterwerte();
+        auftrag.switches = eigen::schalterwerte();
         auftrag.kopf.art = 28;
         auftrag.kopf.nummer = nummer;
         auftrag.kopf.datum1 = QStringLiteral("20240110");
@@ -121,21 +121,21 @@ public:
         auftrag.kopf.kommastellenPreis = 2;
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
         auftrag.headExtra = {{QStringLiteral("steuergruppe"), ausland}};
-        const VoucherStore::SaveResult e = VoucherStore::save(Betrieb::datenbank(), auftrag, a);
+        const VoucherStore::SaveResult e = VoucherStore::save(PlantDb::plantDatabase(), auftrag, a);
         if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
             qFatal("fixture voucher: %d %s", int(e.outcome), qPrintable(e.fehler.text));
         return e.lnummer;
     }
 
-    eigen *oeffnen(int aktion, qint64 k = 0)
+    eigen *launch(int aktion, qint64 k = 0)
     {
-        return WindowFixture::oeffnen<eigen>(QStringLiteral("eigen"), 28, aktion, k,
+        return WindowFixture::launch<eigen>(QStringLiteral("eigen"), 28, aktion, k,
                                              QStringLiteral("Neuer Eigenverbrauch"));
     }
 
     QList<QSqlRecord> bewegungen(qint64 vorgang) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {vorgang});
         QList<QSqlRecord> r;
         while (q.next())
@@ -212,10 +212,10 @@ private slots:
         QCOMPARE(w->windowTitle(), titel);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(1));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240101"));
-        QCOMPARE(Belegformular::tagSchluessel(w->cbopreisliste), g().StdLNrPreislisten);
+        QCOMPARE(Belegformular::tagKey(w->cbopreisliste), g().StdLNrPreislisten);
         QVERIFY(w->cbosteuergruppe->isVisible());
         QCOMPARE(w->cbosteuergruppe->text(), QStringLiteral("  0 nicht zugeordnet"));
-        QCOMPARE(Belegformular::tagSchluessel(w->cbosteuergruppe), g().StdLNrSteuergruppen);
+        QCOMPARE(Belegformular::tagKey(w->cbosteuergruppe), g().StdLNrSteuergruppen);
         QCOMPARE(w->cboustsatz[0]->isVisible(), ustSpalte);
         QCOMPARE(w->panueustsatz->isVisible(), ustSpalte);
 
@@ -231,7 +231,7 @@ private slots:
         const qint64 k =
             anlage->wert("select lnummer from \"Vorgänge\" where Art = ? and nummer = 1", {art}).toLongLong();
         QVERIFY(k > 0);
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(!Db::query(q, QStringLiteral("select * from \"Vorgänge\" where lnummer = ?"), {k}) && q.next());
         const QSqlRecord h = q.record();
         QCOMPARE(h.value("steuergruppe").toLongLong(), anlage->inland);
@@ -289,7 +289,7 @@ private slots:
         QFETCH(QString, artikel);
         QFETCH(QString, satz);
         anlage = std::make_unique<Anlage>();
-        eigen *w = anlage->oeffnen(JournalLink::Neu);
+        eigen *w = anlage->launch(JournalLink::Neu);
         Anlage::tippen(w->cbosteuergruppe, steuergruppe, w->txtanmerkung);
         if (!vorher.isEmpty())
             Anlage::tippen(w->cboArtikel[0], vorher, w->txtanmerkung);
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(w->cboustsatz[0]->text(), satz);
         w->felderspeichern();
         const qint64 erwartet = satz.isEmpty() ? 0 : satz.startsWith(u"  3") ? anlage->normal : anlage->ermaessigt;
-        QCOMPARE(w->positionen()[1].ustsatz, erwartet);
+        QCOMPARE(w->positionArray()[1].ustsatz, erwartet);
     }
 
     // The rate is shown as number and percentage in the program's German format, also when the
@@ -332,10 +332,10 @@ private slots:
         anlage->exec("insert into \"Steuersätze\" (Nummer, Bezeichnung, Prozent, Aktiv) values (?, 'X', ?, 1)",
                      {nummer, c(prozent.toUtf8()).toSql()});
         DataControl d(QStringLiteral("datustsatz"));
-        d.setDatabase(Betrieb::datenbank());
+        d.setDatabase(PlantDb::plantDatabase());
         d.setRecordSource(QStringLiteral("select * from \"Steuersätze\" where Nummer = ?"), {nummer});
         d.refresh();
-        const QString gezeigt = Families::Steuersatz().anzeigeText(d, 0);
+        const QString gezeigt = Families::Steuersatz().displayText(d, 0);
         QLocale::setDefault(vorher);
         std::setlocale(LC_ALL, lcVorher.c_str());
         QCOMPARE(gezeigt, text);
@@ -400,7 +400,7 @@ private slots:
         QFETCH(QString, meldung);
         QFETCH(int, titel);
         anlage = std::make_unique<Anlage>();
-        eigen *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, {anlage->normal}));
+        eigen *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, {anlage->normal}));
         QWidget *f = w->findChild<QLineEdit *>(feld);
         if (auto *cbo = w->findChild<LookupCombo *>(feld))
             f = cbo->lineEdit();
@@ -412,12 +412,12 @@ private slots:
         QCOMPARE(m.size(), meldung.isEmpty() ? 0 : 1);
         if (!meldung.isEmpty()) {
             QCOMPARE(m[0].text, meldung);
-            QCOMPARE(m[0].title, MeldungTitel(titel));
+            QCOMPARE(m[0].title, MessageTitle(titel));
         }
         QCOMPARE(QApplication::focusWidget() == f, !meldung.isEmpty());
         QCOMPARE(g().FehlerGlobal, meldung.isEmpty() ? 0 : 1);
         if (feld == u"cbosteuergruppe" && meldung.isEmpty())
-            QCOMPARE(Belegformular::tagSchluessel(w->cbosteuergruppe), g().StdLNrSteuergruppen);
+            QCOMPARE(Belegformular::tagKey(w->cbosteuergruppe), g().StdLNrSteuergruppen);
     }
 
     // A rate entered before the article: its own message under the second title, and the focus
@@ -425,13 +425,13 @@ private slots:
     void satzOhneArtikel()
     {
         anlage = std::make_unique<Anlage>();
-        eigen *w = anlage->oeffnen(JournalLink::Neu);
+        eigen *w = anlage->launch(JournalLink::Neu);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok);
         w->cboustsatz[0]->lineEdit()->setFocus();
         const auto &m = gezeigt();
         QCOMPARE(m.size(), 1);
         QCOMPARE(m[0].text, QStringLiteral("Bitte wählen Sie zuerst einen Artikel aus."));
-        QCOMPARE(m[0].title, MeldungTitel(2));
+        QCOMPARE(m[0].title, MessageTitle(2));
         QCOMPARE(QApplication::focusWidget(), w->cboArtikel[0]->lineEdit());
         QCOMPARE(g().FehlerGlobal, 0);
     }
@@ -442,7 +442,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(4, {anlage->normal, anlage->alt});
-        eigen *w = anlage->oeffnen(JournalLink::Aendern, k);
+        eigen *w = anlage->launch(JournalLink::Aendern, k);
         QCOMPARE(w->cbosteuergruppe->text(), QStringLiteral("  2 Ausland"));
         QCOMPARE(w->cboustsatz[0]->text(), QStringLiteral("  3 19,00%"));
         QCOMPARE(w->cboustsatz[1]->text(), QStringLiteral("  7 16,00%"));
@@ -485,7 +485,7 @@ private slots:
         QFETCH(QString, nach);
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;
-        eigen *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, {anlage->normal}));
+        eigen *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, {anlage->normal}));
         auto *start = w->findChild<LookupCombo *>(von);
         auto *ziel = w->findChild<QWidget *>(nach);
         QVERIFY(start && ziel);
@@ -529,17 +529,17 @@ private slots:
         QFETCH(QStringList, vorher);
         QFETCH(QStringList, nachher);
         anlage = std::make_unique<Anlage>();
-        eigen *w = anlage->oeffnen(JournalLink::Neu);
+        eigen *w = anlage->launch(JournalLink::Neu);
         Anlage::tippen(w->cboArtikel[0], QStringLiteral("MAIS"), w->txtanmerkung);
         w->PreisFormat(4);
         w->txtmenge[0]->setValue(c(vorher[0].toUtf8()));
         w->txtPreis[0]->setValue(c(vorher[1].toUtf8()));
         w->txtbetrag[0]->setValue(c(vorher[2].toUtf8()));
-        w->positionen()[1].anzahleingabe = 0;
-        w->positionen()[1].preiseingabe = preiseingabe;
+        w->positionArray()[1].anzahleingabe = 0;
+        w->positionArray()[1].preiseingabe = preiseingabe;
         w->PreisStellen = stellen;
         g().KontrolleGlobal = 1;
-        w->zahl_LostFocus(Feld(feld), 0);
+        w->number_LostFocus(Feld(feld), 0);
         QCOMPARE(g().FehlerGlobal, 0);
         QCOMPARE(wert(w->txtPreis[0]), c(nachher[0].toUtf8()));
         QCOMPARE(wert(w->txtbetrag[0]), c(nachher[1].toUtf8()));
@@ -552,7 +552,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(3, {anlage->normal, anlage->normal});
-        eigen *w = anlage->oeffnen(JournalLink::Neu);
+        eigen *w = anlage->launch(JournalLink::Neu);
         Anlage::tippen(w->cbosteuergruppe, QStringLiteral("1"), w->txtanmerkung);
         Anlage::tippen(w->cboArtikel[0], QStringLiteral("MAIS"), w->txtanmerkung);
         Anlage::tippen(w->txtbelegnummer, QStringLiteral("3"), w->txtanmerkung);
@@ -564,7 +564,7 @@ private slots:
 
         anlage->exec("create trigger kaputt before insert on Bewegungen when new.laufnummer = 2 "
                      "begin select raise(abort, 'kaputt'); end");
-        w = anlage->oeffnen(JournalLink::Aendern, k);
+        w = anlage->launch(JournalLink::Aendern, k);
         Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->txtanmerkung);
         Anlage::tippen(w->cboustsatz[0], QStringLiteral("4"), w->txtanmerkung);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -582,7 +582,7 @@ private slots:
         g().Rechte = Rights(QString(9, u'2') + QStringLiteral("1"), true);
         anlage->exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                      {g().StdLNrKunden, QString(9, u'2') + QStringLiteral("1")});
-        w = anlage->oeffnen(JournalLink::Aendern, k);
+        w = anlage->launch(JournalLink::Aendern, k);
         QVERIFY(!w->cmdok->isEnabled());
         Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->txtanmerkung);
         w->felderspeichern();

@@ -67,7 +67,7 @@ public:
              {tonne, gl.StdLNrGebinde, halle, gl.StdLNrEinheiten, gl.StdLNrGebinde, halle, gl.StdLNrEinheiten,
               gl.StdLNrGebinde, halle});
         schwundFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
 
     // A stored shrinkage of the given articles, position i with quantity 10 i.
@@ -86,7 +86,7 @@ public:
             p.lagerstelle = halle;
         }
         VoucherStore::SaveRequest auftrag;
-        auftrag.schalter = schwund::schalterwerte();
+        auftrag.switches = schwund::schalterwerte();
         auftrag.aktion = JournalLink::Neu;
         auftrag.kopf.art = 27;
         auftrag.kopf.nummer = nummer;
@@ -94,15 +94,15 @@ public:
         auftrag.kopf.kommastellenmenge = 2;
         auftrag.kopf.kommastellenPreis = 2;
         auftrag.kopf.preisliste = g().StdLNrPreislisten;
-        const VoucherStore::SaveResult e = VoucherStore::save(Betrieb::datenbank(), auftrag, a);
+        const VoucherStore::SaveResult e = VoucherStore::save(PlantDb::plantDatabase(), auftrag, a);
         if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
             qFatal("fixture voucher: %d %s", int(e.outcome), qPrintable(e.fehler.text));
         return e.lnummer;
     }
 
-    schwund *oeffnen(int aktion, qint64 schluessel = 0)
+    schwund *launch(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::oeffnen<schwund>(Editor, 27, aktion, schluessel, QStringLiteral("Neuer Schwund"));
+        return WindowFixture::launch<schwund>(Editor, 27, aktion, schluessel, QStringLiteral("Neuer Schwund"));
     }
 
     qint64 halle = 0;
@@ -201,7 +201,7 @@ private slots:
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(2, "20230715");
         anlage->beleg(8, "20240101");
-        schwund *w = anlage->oeffnen(aktion, k);
+        schwund *w = anlage->launch(aktion, k);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20230715"));
         QCOMPARE(wert(w->txtmenge[0]), c("10"));
@@ -213,7 +213,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(2, "20230715");
-        schwund *w = anlage->oeffnen(JournalLink::Aendern, k);
+        schwund *w = anlage->launch(JournalLink::Aendern, k);
         Anlage::tippen(w->txtanmerkung, QString(256, u'x'), w->txtbelegnummer);
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
@@ -264,7 +264,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
-        schwund *w = anlage->oeffnen(
+        schwund *w = anlage->launch(
             JournalLink::Aendern,
             anlage->beleg(3, "20240110", {"MAIS", "MAIS", "MAIS", "MAIS", "MAIS", "MAIS", "MAIS", "MAIS"}));
         w->MengenFormat(4);
@@ -282,14 +282,14 @@ private slots:
         QCOMPARE(gezeigt.size(), meldung.isEmpty() ? 0 : 1);
         if (!meldung.isEmpty()) {
             QCOMPARE(gezeigt[0].text, meldung);
-            QCOMPARE(gezeigt[0].title, MeldungTitel(1));
+            QCOMPARE(gezeigt[0].title, MessageTitle(1));
         }
         QCOMPARE(QApplication::focusWidget() == f, !meldung.isEmpty());
     }
 
     // Entering a row's field before its article says so under the second title and sends the
     // focus to the article; the row is not taken as entered.
-    void ohneArtikel_data()
+    void withoutArticle_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("meldung");
@@ -300,12 +300,12 @@ private slots:
         QTest::newRow("storage place") << "cbolagerstelle_0"
                                        << "Bitte wählen Sie zuerst einen Artikel aus.";
     }
-    void ohneArtikel()
+    void withoutArticle()
     {
         QFETCH(QString, feld);
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
-        schwund *w = anlage->oeffnen(JournalLink::Neu);
+        schwund *w = anlage->launch(JournalLink::Neu);
         QWidget *f = w->findChild<QLineEdit *>(feld);
         if (auto *cbo = w->findChild<LookupCombo *>(feld))
             f = cbo->lineEdit();
@@ -316,7 +316,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(anlage->env.dialogs().shown().size(), 1);
         QCOMPARE(anlage->env.dialogs().shown()[0].text, meldung);
-        QCOMPARE(anlage->env.dialogs().shown()[0].title, MeldungTitel(2));
+        QCOMPARE(anlage->env.dialogs().shown()[0].title, MessageTitle(2));
         QCOMPARE(QApplication::focusWidget(), w->cboArtikel[0]->lineEdit());
     }
 
@@ -334,12 +334,12 @@ private slots:
                "1, ?, ?, 2, 2, ? from n",
                {gl.StdLNrEinheiten, gl.StdLNrGebinde, a.halle});
         const qint64 spaet = a.artikel(QStringLiteral("S0250"));
-        const QList<qint64> liste = a.ids(QStringLiteral("select lnummer from Artikel where aktiv = 1 order by \"kürzel\""));
-        QVERIFY(liste.indexOf(spaet) > 64);
+        const QList<qint64> fillList = a.ids(QStringLiteral("select lnummer from Artikel where aktiv = 1 order by \"kürzel\""));
+        QVERIFY(fillList.indexOf(spaet) > 64);
         const qint64 k = a.beleg(2, "20240110", {"MAIS", "S0250", "GRAS"});
 
         Artikellisten listen;
-        schwund *w = a.oeffnen(JournalLink::Aendern, k);
+        schwund *w = a.launch(JournalLink::Aendern, k);
         QCOMPARE(listen.gelesen, 0);
         QCOMPARE(w->cboArtikel[1]->text(), QStringLiteral("S0250 Spätlese"));
         QCOMPARE(w->cboArtikel[1]->tag(), QString::number(spaet));
@@ -347,17 +347,17 @@ private slots:
         // Entered and left, the row finds its article in its list beyond the rows read first.
         QTest::mouseClick(w->cboArtikel[1]->lineEdit(), Qt::LeftButton);
         Anlage::warten();
-        Anlage::betreten(w->txtanmerkung, Anlage::Eingabe::Klick);
+        Anlage::onEnter(w->txtanmerkung, Anlage::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(w->cboArtikel[1]->tag(), QString::number(spaet));
 
         // The list entered and dropped down shows its first rows; scrolled to its end it shows
         // the rest, read in chunks.
         listen.gelesen = 0;
-        const int zeile = int(liste.size()) - 3;
-        const qint64 gewaehlt = liste[zeile];
-        a.artikelFinden(w->cboArtikel[0], QStringLiteral("Spätl"), spaet, w->cboArtikel[2], zeile, gewaehlt,
-                        int(liste.size()), w->txtanmerkung);
+        const int zeile = int(fillList.size()) - 3;
+        const qint64 chosenIndex = fillList[zeile];
+        a.artikelFinden(w->cboArtikel[0], QStringLiteral("Spätl"), spaet, w->cboArtikel[2], zeile, chosenIndex,
+                        int(fillList.size()), w->txtanmerkung);
         if (QTest::currentTestFailed())
             return;
         // Each of the five characters typed narrows the list; the scrolled list reads a few chunks.
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(g().FehlerGlobal, 0);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(a.ids(QStringLiteral("select artikel from Bewegungen where Vorgang = ? order by position"), {k}),
-                 (QList<qint64>{spaet, spaet, gewaehlt}));
+                 (QList<qint64>{spaet, spaet, chosenIndex}));
     }
 
     // A voucher another workstation changed (a position) or deleted since the window loaded it:
@@ -389,9 +389,9 @@ private slots:
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(5, "20240110", {"MAIS", "GRAS"});
-        schwund *w = anlage->oeffnen(JournalLink::Aendern, k);
+        schwund *w = anlage->launch(JournalLink::Aendern, k);
         Anlage::tippen(w->txtanmerkung, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        Anderswo::ausfuehren(anderswo, {k});
+        Anderswo::runImport(anderswo, {k});
         const QStringList gespeichert = Anderswo::belegZeilen(k);
         anlage->dialogs().expectMessage(Dialogs::Answer::No, meldung);
         QTest::mouseClick(w->cmdok, Qt::LeftButton);

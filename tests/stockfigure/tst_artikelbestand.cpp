@@ -39,7 +39,7 @@ class tst_artikelbestand : public QObject
 
     qint64 insert(const QString &sql, const QVariantList &v = {})
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (const DbError e = Db::query(q, sql, v))
             qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
         return q.lastInsertId().toLongLong();
@@ -142,7 +142,7 @@ private slots:
             keys << lager.value(l);
 
         std::optional<Lagerbestand::Stand> s;
-        const DbError e = Lagerbestand::ArtikelBestand(Betrieb::datenbank(), mais, stichtag, keys, s);
+        const DbError e = Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), mais, stichtag, keys, s);
         QVERIFY2(!e, qPrintable(e.text));
         QVERIFY(s);
         QCOMPARE(s->anzahl, c(erwartet[0]));
@@ -164,7 +164,7 @@ private slots:
         bewegung(QStringLiteral("L B 20240302 080000 1 1 1 100 20"), rueben);
 
         QHash<qint64, Lagerbestand::Stand> staende;
-        QVERIFY(!Lagerbestand::ArtikelBestaende(Betrieb::datenbank(), {gras, rueben, rueben + 1000},
+        QVERIFY(!Lagerbestand::ArtikelBestaende(PlantDb::plantDatabase(), {gras, rueben, rueben + 1000},
                                                 QStringLiteral("20240310"), {}, staende));
         QCOMPARE(staende.size(), 2);
         QCOMPARE(staende.value(gras).menge, c(QStringLiteral("900")));
@@ -205,7 +205,7 @@ private slots:
     void ohneArtikelKeinBestand()
     {
         std::optional<Lagerbestand::Stand> s = Lagerbestand::Stand{};
-        QVERIFY(!Lagerbestand::ArtikelBestand(Betrieb::datenbank(), mais + 1000, QStringLiteral("20240310"), {}, s));
+        QVERIFY(!Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), mais + 1000, QStringLiteral("20240310"), {}, s));
         QVERIFY(!s);
     }
 };

@@ -16,10 +16,10 @@
 namespace Anderswo {
 
 // The other workstation's connection: runs each statement with the values given and closes.
-inline void ausfuehren(const QStringList &sqls, const QVariantList &werte = {})
+inline void runImport(const QStringList &sqls, const QVariantList &werte = {})
 {
     const QString name = QStringLiteral("anderswo");
-    if (const DbError e = Db::openExisting(Betrieb::pfad(), name))
+    if (const DbError e = Db::openExisting(PlantDb::pfad(), name))
         qFatal("%s", qPrintable(e.text));
     for (const QString &sql : sqls)
         if (const DbError e = Db::exec(Db::connection(name), sql, werte))
@@ -28,10 +28,10 @@ inline void ausfuehren(const QStringList &sqls, const QVariantList &werte = {})
 }
 
 // Every row of a query on the plant, each column as text.
-inline QStringList zeilen(const QString &sql, const QVariantList &werte = {})
+inline QStringList positionRows(const QString &sql, const QVariantList &werte = {})
 {
     QStringList out;
-    QSqlQuery q(Betrieb::datenbank());
+    QSqlQuery q(PlantDb::plantDatabase());
     Db::query(q, sql, werte);
     while (q.next()) {
         QStringList z;
@@ -45,8 +45,8 @@ inline QStringList zeilen(const QString &sql, const QVariantList &werte = {})
 // A document's head and positions as stored.
 inline QStringList belegZeilen(qint64 lnummer)
 {
-    return zeilen(QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {lnummer}) +
-           zeilen(QStringLiteral("select * from Bewegungen where Vorgang = ? order by rowid"), {lnummer});
+    return positionRows(QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {lnummer}) +
+           positionRows(QStringLiteral("select * from Bewegungen where Vorgang = ? order by rowid"), {lnummer});
 }
 
 inline bool protokolliert(const QString &teil)

@@ -12,7 +12,7 @@
 struct Anweisungen
 {
     explicit Anweisungen(std::function<bool(const char *)> zaehlt)
-        : handle(*static_cast<sqlite3 *const *>(Betrieb::datenbank().driver()->handle().constData())),
+        : handle(*static_cast<sqlite3 *const *>(PlantDb::plantDatabase().driver()->handle().constData())),
           zaehlt(std::move(zaehlt))
     {
         sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &gestartet, this);

@@ -21,9 +21,9 @@ class EditorStage
 public:
     // A bare main window with nothing but its work area.
     EditorStage() : EditorStage(bare()) {}
-    // `fenster` (the program's own main window, say) with `area`, its work area.
-    EditorStage(std::unique_ptr<QMainWindow> fenster, QMdiArea *area)
-        : m_haupt(std::move(fenster)), haupt(*m_haupt), flaeche(area)
+    // `labelWindow` (the program's own main window, say) with `area`, its work area.
+    EditorStage(std::unique_ptr<QMainWindow> labelWindow, QMdiArea *area)
+        : m_haupt(std::move(labelWindow)), haupt(*m_haupt), flaeche(area)
     {
         upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
     }
@@ -41,18 +41,18 @@ public:
     }
 
     // Shows the main window; call it after the editors are registered.
-    void zeigen()
+    void showColumn()
     {
         haupt.show();
         if (!QTest::qWaitForWindowActive(&haupt))
             qFatal("main window not active");
     }
 
-    template <class T> T *oeffnen(const QString &editor, int art, int aktion, qint64 schluessel, const QString &titel)
+    template <class T> T *launch(const QString &editor, int art, int aktion, qint64 schluessel, const QString &titel)
     {
         g().JournalArt = art;
-        JournalLink::uebergeben({editor, art, aktion, schluessel});
-        auto *w = qobject_cast<T *>(RecordEditor::oeffnen(editor, titel));
+        JournalLink::handOver({editor, art, aktion, schluessel});
+        auto *w = qobject_cast<T *>(RecordEditor::launch(editor, titel));
         if (!w)
             qFatal("no window");
         QCoreApplication::processEvents();
@@ -79,8 +79,8 @@ public:
     }
 
 private:
-    explicit EditorStage(std::unique_ptr<QMainWindow> fenster)
-        : EditorStage(std::move(fenster), nullptr)
+    explicit EditorStage(std::unique_ptr<QMainWindow> labelWindow)
+        : EditorStage(std::move(labelWindow), nullptr)
     {
         haupt.setCentralWidget(flaeche = new QMdiArea);
         haupt.resize(1600, 1000);

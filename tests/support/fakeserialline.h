@@ -34,7 +34,7 @@ public:
     void write(const QByteArray &bytes) override
     {
         if (!geoeffnet)
-            throw DeviceError{DeviceError::PortNichtGeoeffnet, QStringLiteral("nicht geöffnet")};
+            throw DeviceError{DeviceError::PortNotOpened, QStringLiteral("nicht geöffnet")};
         geschrieben += bytes;
         if (mitschrift)
             *mitschrift += bytes;

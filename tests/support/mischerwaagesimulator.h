@@ -73,7 +73,7 @@ public:
     using Uhr = std::chrono::steady_clock;
     static constexpr int Baud = 2400;
     static constexpr int BitsJeZeichen = 11;
-    static constexpr int Telegrammlaenge = 1 + Mischerwaage::Textlaenge;
+    static constexpr int Telegrammlaenge = 1 + MixerScale::TextLength;
 
     static constexpr std::chrono::nanoseconds zeichenzeit()
     {
@@ -82,15 +82,15 @@ public:
     // The time one group of readings takes on the line.
     static constexpr std::chrono::nanoseconds gruppenzeit()
     {
-        return zeichenzeit() * Telegrammlaenge * Mischerwaage::Ablesungen;
+        return zeichenzeit() * Telegrammlaenge * MixerScale::Readings;
     }
     static QByteArray telegramm(qint64 kg)
     {
-        return Mischerwaage::Stx + QByteArray::number(kg).rightJustified(Mischerwaage::Textlaenge, ' ');
+        return MixerScale::Stx + QByteArray::number(kg).rightJustified(MixerScale::TextLength, ' ');
     }
 
     // Opens the device end; false when it cannot.
-    bool oeffnen(const QString &geraet)
+    bool launch(const QString &geraet)
     {
         m_fd = ::open(QFile::encodeName(geraet).constData(), O_WRONLY | O_NOCTTY);
         return m_fd >= 0;
@@ -106,8 +106,8 @@ public:
     void starten(qint64 kg)
     {
         m_gewicht = kg;
-        m_laeuft = true;
-        m_thread = std::thread([this] { senden(); });
+        m_running = true;
+        m_thread = std::thread([this] { send(); });
     }
     // The load changes to `kg` with the next telegram that begins a group of ten (counted from the
     // first telegram sent); once `gewechselt`, `wechselZeit` is the moment its STX went out.
@@ -126,17 +126,17 @@ public:
     long long telegramme() const { return m_telegramme; }
     void anhalten()
     {
-        m_laeuft = false;
+        m_running = false;
         if (m_thread.joinable())
             m_thread.join();
     }
 
 private:
-    void senden()
+    void send()
     {
         Uhr::time_point faellig = Uhr::now();
-        while (m_laeuft) {
-            if (m_wechselAngefordert && m_telegramme % Mischerwaage::Ablesungen == 0) {
+        while (m_running) {
+            if (m_wechselAngefordert && m_telegramme % MixerScale::Readings == 0) {
                 m_wechselAngefordert = false;
                 m_gewicht = m_neu.load();
                 {
@@ -158,7 +158,7 @@ private:
 
     int m_fd = -1;
     std::thread m_thread;
-    std::atomic<bool> m_laeuft{false};
+    std::atomic<bool> m_running{false};
     std::atomic<qint64> m_gewicht{0};
     std::atomic<qint64> m_neu{0};
     std::atomic<bool> m_wechselAngefordert{false};

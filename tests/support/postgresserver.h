@@ -51,15 +51,15 @@ public:
         const QString cluster = m_ordner.filePath(QStringLiteral("cluster"));
         QStringList anmeldung{QStringLiteral("-A"), QStringLiteral("trust")};
         if (!kennwort.isEmpty()) {
-            QFile datei(m_ordner.filePath(QStringLiteral("kennwort")));
-            if (!datei.open(QIODevice::WriteOnly) || datei.write(kennwort.toUtf8() + '\n') <= 0) {
+            QFile plantFileName(m_ordner.filePath(QStringLiteral("kennwort")));
+            if (!plantFileName.open(QIODevice::WriteOnly) || plantFileName.write(kennwort.toUtf8() + '\n') <= 0) {
                 fehlt = QStringLiteral("cannot write the password file");
                 return;
             }
-            datei.close();
-            datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+            plantFileName.close();
+            plantFileName.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
             anmeldung = {QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
-                         QStringLiteral("--pwfile=") + datei.fileName()};
+                         QStringLiteral("--pwfile=") + plantFileName.fileName()};
         }
         if (!laufen(bin + QStringLiteral("/initdb"),
                     QStringList{QStringLiteral("-D"), cluster} + anmeldung +
@@ -78,7 +78,7 @@ public:
             fehlt = QStringLiteral("the server did not start: ") + m_ausgabe;
             return;
         }
-        m_laeuft = true;
+        m_running = true;
         m_cluster = cluster;
 
         m_dsnDateien = dsnSchreiben(dsnOrdner, datenquelle, port, kennwort);
@@ -138,9 +138,9 @@ public:
 
     void stoppen()
     {
-        if (!m_laeuft)
+        if (!m_running)
             return;
-        m_laeuft = false;
+        m_running = false;
         laufen(m_pgctl, {QStringLiteral("-D"), m_cluster, QStringLiteral("-m"), QStringLiteral("immediate"),
                          QStringLiteral("-w"), QStringLiteral("stop")});
     }
@@ -152,7 +152,7 @@ private:
     QString m_cluster;
     QString m_ausgabe;
     QStringList m_dsnDateien;
-    bool m_laeuft = false;
+    bool m_running = false;
 
     static QString serverProgramme()
     {

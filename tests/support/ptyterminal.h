@@ -19,11 +19,11 @@
 class PtyTerminal : public QObject
 {
 public:
-    std::function<QByteArray(const QByteArray &befehl)> antwort;
+    std::function<QByteArray(const QByteArray &command)> antwort;
     // Devices with other frames: the length of the first complete command in the bytes, 0 while
     // it is incomplete.
-    std::function<qsizetype(const QByteArray &offen)> befehlslaenge;
-    QByteArray empfangen;
+    std::function<qsizetype(const QByteArray &outstanding)> befehlslaenge;
+    QByteArray receive;
     QList<QByteArray> befehle;
 
     PtyTerminal()
@@ -35,7 +35,7 @@ public:
         m_geraet = QString::fromLocal8Bit(ptsname(m_master));
         m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
         m_notifier->setEnabled(false);
-        connect(m_notifier, &QSocketNotifier::activated, this, [this] { lesen(); });
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] { readSetting(); });
     }
     ~PtyTerminal() override
     {
@@ -53,13 +53,13 @@ public:
     }
 
     // The device sends unasked (a key touched, a weight telegram).
-    bool senden(const QByteArray &bytes)
+    bool send(const QByteArray &bytes)
     {
         return m_master >= 0 && ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
     }
 
 private:
-    void lesen()
+    void readSetting()
     {
         char puffer[256];
         const ssize_t n = ::read(m_master, puffer, sizeof puffer);
@@ -69,14 +69,14 @@ private:
                 m_notifier->setEnabled(false);
             return;
         }
-        empfangen.append(puffer, n);
+        receive.append(puffer, n);
         m_offen.append(puffer, n);
         for (qsizetype laenge; (laenge = befehlslaenge ? befehlslaenge(m_offen) : m_offen.indexOf('>') + 1) > 0;) {
-            const QByteArray befehl = m_offen.left(laenge);
+            const QByteArray command = m_offen.left(laenge);
             m_offen.remove(0, laenge);
-            befehle << befehl;
+            befehle << command;
             if (antwort) {
-                const QByteArray a = antwort(befehl);
+                const QByteArray a = antwort(command);
                 if (!a.isEmpty() && ::write(m_master, a.constData(), size_t(a.size())) < 0)
                     return;
             }

@@ -30,25 +30,25 @@ TestEnvironment::~TestEnvironment()
     Texte::schliessen();
 }
 
-bool TestEnvironment::plantFromTemplate(const QString &vorlage, const QString &datei)
+bool TestEnvironment::plantFromTemplate(const QString &vorlage, const QString &plantFileName)
 {
-    const QString pfad = QDir(dataDir()).filePath(datei);
+    const QString pfad = QDir(dataDir()).filePath(plantFileName);
     if (!QFile::copy(QDir(QStringLiteral(FERMO_TEMPLATE_FOLDER)).filePath(vorlage), pfad))
         return false;
     QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
     g().Datenpfad = dataDir();
-    g().Betriebsdatei = datei;
+    g().Betriebsdatei = plantFileName;
     return true;
 }
 
-bool TestEnvironment::emptyPlant(const QString &datei)
+bool TestEnvironment::emptyPlant(const QString &plantFileName)
 {
-    if (const DbError e = Db::create(QDir(dataDir()).filePath(datei), Betrieb::Verbindung)) {
+    if (const DbError e = Db::create(QDir(dataDir()).filePath(plantFileName), PlantDb::ConnectionName)) {
         qWarning("%s", qPrintable(e.text));
         return false;
     }
     g().Datenpfad = dataDir();
-    g().Betriebsdatei = datei;
+    g().Betriebsdatei = plantFileName;
     return true;
 }
 

@@ -18,14 +18,14 @@ public:
     {
         QByteArray name; // as it goes on the line, filled to ten bytes here
         quint32 menge = 0;
-        quint8 kennung = 1;
+        quint8 telegramId = 1;
         // The controller marks an unset quantity with FF in its first byte.
         bool ohneWert = false;
     };
     struct Tag
     {
         QDate datum;
-        QList<Eintrag> eintraege; // entry 1 first; missing entries answer empty with quantity 0
+        QList<Eintrag> plantEntries; // entry 1 first; missing entries answer empty with quantity 0
     };
     enum class Verhalten { Normal, Stumm, Kurz, FalschesDatum };
 
@@ -33,7 +33,7 @@ public:
     Verhalten verhalten = Verhalten::Normal;
     // Requests to answer wrongly before answering normally (0: always as `verhalten` says).
     int stoerungen = -1;
-    QList<QByteArray> rahmen;
+    QList<QByteArray> frameOf;
     QMap<int, QByteArray> plaetze;
     // Falls silent for good once it has answered entry `eintrag` of day `tag` (day 0: never), as a
     // controller that is switched off in the middle of a transfer.
@@ -47,38 +47,38 @@ public:
     // The reply to one complete frame ("" for none).
     QByteArray antwort(const QByteArray &r)
     {
-        rahmen << r;
+        frameOf << r;
         if (r.size() < 5)
             return {};
-        const quint8 befehl = quint8(r.at(1));
-        if (befehl == 0xF3 && r.size() == 17) {
+        const quint8 command = quint8(r.at(1));
+        if (command == 0xF3 && r.size() == 17) {
             plaetze[r.mid(2, 2).toInt()] = r.mid(4, 10);
             return {};
         }
-        if (befehl != 0xF1 && befehl != 0xF2)
+        if (command != 0xF1 && command != 0xF2)
             return {};
         if (verstummt)
             return {};
-        if (befehl == 0xF2 && verstummtNach.tag > 0 && r.mid(r.size() - 6, 3).toInt() == verstummtNach.tag &&
+        if (command == 0xF2 && verstummtNach.tag > 0 && r.mid(r.size() - 6, 3).toInt() == verstummtNach.tag &&
             r.mid(3, 3).toInt() == verstummtNach.eintrag)
             verstummt = true;
         if (stoerungen == 0)
-            return normal(befehl, r);
+            return normal(command, r);
         if (stoerungen > 0)
             --stoerungen;
         switch (verhalten) {
         case Verhalten::Stumm:
             return {};
         case Verhalten::Kurz:
-            return normal(befehl, r).chopped(1);
+            return normal(command, r).chopped(1);
         case Verhalten::FalschesDatum:
-            if (befehl == 0xF1)
+            if (command == 0xF1)
                 return QByteArray("\x02\x00\x1F\x02\x18\x00\x00\x03", 8); // 31 February
-            return normal(befehl, r);
+            return normal(command, r);
         case Verhalten::Normal:
             break;
         }
-        return normal(befehl, r);
+        return normal(command, r);
     }
 
     // Length of the first complete frame in a stream of bytes, 0 while it is incomplete.
@@ -86,21 +86,21 @@ public:
     {
         if (puffer.size() < 2)
             return 0;
-        const quint8 befehl = quint8(puffer.at(1));
-        const qsizetype laenge = befehl == 0xF1 ? 9 : befehl == 0xF2 ? 13 : befehl == 0xF3 ? 17 : 5;
+        const quint8 command = quint8(puffer.at(1));
+        const qsizetype laenge = command == 0xF1 ? 9 : command == 0xF2 ? 13 : command == 0xF3 ? 17 : 5;
         return puffer.size() >= laenge ? laenge : 0;
     }
 
     static QByteArray name(const char *n) { return QByteArray(n).leftJustified(10, ' ', true); }
 
 private:
-    QByteArray normal(quint8 befehl, const QByteArray &r) const
+    QByteArray normal(quint8 command, const QByteArray &r) const
     {
         const int tag = r.mid(r.size() - 6, 3).toInt();
         if (tag < 1 || tag > tage.size())
             return {};
         const Tag &t = tage.at(tag - 1);
-        if (befehl == 0xF1) {
+        if (command == 0xF1) {
             QByteArray a(8, '\0');
             a[0] = VorluxTelegramm::Stx;
             a[2] = char(t.datum.day());
@@ -110,10 +110,10 @@ private:
             return a;
         }
         const int eintrag = r.mid(3, 3).toInt();
-        const Eintrag e = eintrag <= t.eintraege.size() ? t.eintraege.at(eintrag - 1) : Eintrag{name(""), 0, 0};
+        const Eintrag e = eintrag <= t.plantEntries.size() ? t.plantEntries.at(eintrag - 1) : Eintrag{name(""), 0, 0};
         QByteArray a(21, '\0');
         a[0] = VorluxTelegramm::Stx;
-        a[2] = char(e.kennung);
+        a[2] = char(e.telegramId);
         a.replace(3, 10, e.name.leftJustified(10, ' ', true));
         for (int i = 0; i < 4; ++i)
             a[13 + i] = char((e.menge >> (8 * (3 - i))) & 0xFF);

@@ -45,7 +45,7 @@ public:
         // a new plant file without a table.
         QString vorlage = QStringLiteral("Stammdaten Deutschland.0000");
         // The plant file's name in the data folder.
-        QString datei = QStringLiteral("probe.0001");
+        QString plantFileName = QStringLiteral("probe.0001");
         // The clock the program reads; none leaves the real one.
         std::optional<QDateTime> jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         // Reads the plant's defaults (`StdLNr...`) as the program start does.
@@ -79,7 +79,7 @@ public:
     {
         if (!o.hauptfenster)
             upcalls().mainWindow = nullptr;
-        if (o.vorlage.isEmpty() ? !env.emptyPlant(o.datei) : !env.plantFromTemplate(o.vorlage, o.datei))
+        if (o.vorlage.isEmpty() ? !env.emptyPlant(o.plantFileName) : !env.plantFromTemplate(o.vorlage, o.plantFileName))
             qFatal("cannot make the plant %s", qPrintable(o.vorlage));
         g().EnterAlsTab = 0;
         if (o.standardwerte)
@@ -103,11 +103,11 @@ public:
     WindowFixture &operator=(const WindowFixture &) = delete;
 
     // Shows the main window; call it once the windows are registered.
-    void zeigen() { buehne.zeigen(); }
+    void showColumn() { buehne.showColumn(); }
     // Opens the editor as the journal does with the record kind, action and key.
-    template <class T> T *oeffnen(const QString &editor, int art, int aktion, qint64 schluessel, const QString &titel)
+    template <class T> T *launch(const QString &editor, int art, int aktion, qint64 schluessel, const QString &titel)
     {
-        return buehne.oeffnen<T>(editor, art, aktion, schluessel, titel);
+        return buehne.launch<T>(editor, art, aktion, schluessel, titel);
     }
     ScriptedDialogs &dialogs() { return env.dialogs(); }
 
@@ -115,13 +115,13 @@ public:
     // A statement the test needs to succeed; a failing one stops the test.
     static void exec(const QString &sql, const QVariantList &v = {})
     {
-        if (const DbError e = Db::exec(Betrieb::datenbank(), sql, v))
+        if (const DbError e = Db::exec(PlantDb::plantDatabase(), sql, v))
             qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
     }
     // The first value of the first row; an invalid QVariant without a row or on an error.
     static QVariant wert(const QString &sql, const QVariantList &v = {})
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (Db::query(q, sql, v) || !q.next())
             return {};
         return q.value(0);
@@ -130,7 +130,7 @@ public:
     // The first value of every row, as keys; a failing statement stops the test.
     static QList<qint64> ids(const QString &sql, const QVariantList &v = {})
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (const DbError e = Db::query(q, sql, v))
             qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
         QList<qint64> keys;
@@ -173,7 +173,7 @@ public:
             Tastatur, // ASCII by its keys, other characters (umlauts, "€") as key events of their text
             Zeichen,  // every character as a key event of its text alone
         };
-        Betreten betreten = Fokus;
+        Betreten onEnter = Fokus;
         Alt alt = Loeschen;
         Tasten tasten = Tastatur;
         // An entry field's value taken at once (as leaving it would), which must succeed.
@@ -212,8 +212,8 @@ public:
             ziel = zeile = cbo->lineEdit();
         else if (auto *cbo = qobject_cast<QComboBox *>(ziel))
             zeile = cbo->lineEdit();
-        if (e.betreten != Eingabe::Drin)
-            betreten(ziel, e.betreten);
+        if (e.onEnter != Eingabe::Drin)
+            onEnter(ziel, e.onEnter);
         const bool loeschen = e.alt == Eingabe::Loeschen || (e.alt == Eingabe::Ersetzen && text.isEmpty());
         if (zeile && e.alt != Eingabe::Behalten)
             zeile->selectAll();
@@ -237,11 +237,11 @@ public:
             QVERIFY2(eintrag && eintrag->commit(), qPrintable(feld->objectName()));
         }
         if (weiter)
-            betreten(weiter, e.betreten == Eingabe::Drin ? Eingabe::Fokus : e.betreten);
+            onEnter(weiter, e.onEnter == Eingabe::Drin ? Eingabe::Fokus : e.onEnter);
     }
     // Moves the focus into `w` as a user does, by `wie`, and lets what it set off run (a leave
     // check runs after the event that moved the focus). A page of a tab control is turned to.
-    static void betreten(QWidget *w, Eingabe::Betreten wie = Eingabe::Fokus)
+    static void onEnter(QWidget *w, Eingabe::Betreten wie = Eingabe::Fokus)
     {
         auto *tab = w->parentWidget() ? qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()) : nullptr;
         if (tab && tab->indexOf(w) >= 0)
@@ -282,10 +282,10 @@ public:
     }
     // Two article rows of a list of `alle` articles, each left for `weiter` without a message: in
     // `getippt` the article `gesucht` found by the start of its name typed and Enter; in
-    // `gescrollt` its list's row `zeile`, the article `gewaehlt`, taken as tiefWaehlen takes it.
+    // `gescrollt` its list's row `zeile`, the article `chosenIndex`, taken as tiefWaehlen takes it.
     // Each row then shows its article's short name and name and holds its key.
     void artikelFinden(LookupCombo *getippt, const QString &anfang, qint64 gesucht, LookupCombo *gescrollt, int zeile,
-                       qint64 gewaehlt, int alle, QWidget *weiter)
+                       qint64 chosenIndex, int alle, QWidget *weiter)
     {
         const auto zeigt = [](LookupCombo *cbo, qint64 artikel) {
             QCOMPARE(cbo->tag(), QString::number(artikel));
@@ -297,13 +297,13 @@ public:
         tippen(getippt, anfang, nullptr, geklickt());
         QCOMPARE(getippt->enterRow(), 0);
         QTest::keyClick(getippt->lineEdit(), Qt::Key_Return);
-        betreten(weiter, Eingabe::Klick);
+        onEnter(weiter, Eingabe::Klick);
         QCOMPARE(dialogs().shown().size(), 0);
         zeigt(getippt, gesucht);
         QCOMPARE(tiefWaehlen(gescrollt, zeile), (std::pair<int, int>{64, alle}));
-        betreten(weiter, Eingabe::Klick);
+        onEnter(weiter, Eingabe::Klick);
         QCOMPARE(dialogs().shown().size(), 0);
-        zeigt(gescrollt, gewaehlt);
+        zeigt(gescrollt, chosenIndex);
     }
 
     TestEnvironment env;

@@ -36,9 +36,9 @@ QString wert(const EntryField *f)
 
 // A window with the field under test and a plain line after it, shown and active, so that Tab
 // and Enter move the focus as they do in the program.
-struct Fenster
+struct WindowPlacement
 {
-    explicit Fenster(EntryField *f) : feld(f)
+    explicit WindowPlacement(EntryField *f) : feld(f)
     {
         auto *l = new QVBoxLayout(&w);
         l->addWidget(feld);
@@ -184,7 +184,7 @@ private slots:
             t->setValue(start);
             feld = t;
         }
-        Fenster f(feld);
+        WindowPlacement f(feld);
         QVERIFY(f.ok);
         QSignalSpy ungueltig(feld, &EntryField::invalidEntry);
         f.tippen(tasten);
@@ -222,7 +222,7 @@ private slots:
         QFETCH(QString, tasten);
         QFETCH(QString, wert);
         EntryField *feld = zeit ? static_cast<EntryField *>(new TimeField) : new DateField;
-        Fenster f(feld);
+        WindowPlacement f(feld);
         QVERIFY(f.ok);
         feld->end(false);
         QTest::keyClicks(feld, tasten);
@@ -248,7 +248,7 @@ private slots:
         QFETCH(bool, ausgewaehlt);
         auto *n = new NumberField;
         n->setValue(Currency());
-        Fenster f(n);
+        WindowPlacement f(n);
         QVERIFY(f.ok);
         f.danach->setFocus();
         n->setFocus(Qt::FocusReason(grund));
@@ -271,7 +271,7 @@ private slots:
         n->setFormat("###,##0.00");
         n->setRange(Currency(), Currency::fromInt(100));
         n->setValue(Currency::fromInt(5));
-        Fenster f(n);
+        WindowPlacement f(n);
         QVERIFY(f.ok);
         QSignalSpy ungueltig(n, &EntryField::invalidEntry);
         f.tippen("200");
@@ -339,7 +339,7 @@ private slots:
         n->setExcessDecimals(NumberField::ExcessDecimals(modus));
         n->setLeadingNumber(fuehrend);
         n->setValue(Currency::fromInt(5));
-        Fenster f(n);
+        WindowPlacement f(n);
         QVERIFY(f.ok);
         QSignalSpy ungueltig(n, &EntryField::invalidEntry);
         f.tippen(tasten);
@@ -384,7 +384,7 @@ private slots:
         auto *n = new NumberField;
         n->setFormat(muster);
         n->setValue(betrag(wert));
-        Fenster f(n);
+        WindowPlacement f(n);
         QVERIFY(f.ok);
         QCOMPARE(n->text(), text);
         f.danach->setFocus();
@@ -397,7 +397,7 @@ private slots:
         auto *n = new NumberField;
         n->setFormat("###,###,##0.0000");
         n->setValue(Currency::parse(u"1234,5678"));
-        Fenster f(n);
+        WindowPlacement f(n);
         QVERIFY(f.ok);
         f.danach->setFocus();
         QCOMPARE(n->text(), "1.234,5678");
@@ -423,7 +423,7 @@ private slots:
     {
         auto *n = new NumberField;
         n->setValue(Currency::parse(u"1"));
-        Fenster f(n);
+        WindowPlacement f(n);
         QVERIFY(f.ok);
         QList<int> gesehen;
         connect(n, &EntryField::keyPress, n, [&](int &taste) {
@@ -452,7 +452,7 @@ private slots:
     void codeSetTextIsNoEdit()
     {
         auto *n = new NumberField;
-        Fenster f(n);
+        WindowPlacement f(n);
         QVERIFY(f.ok);
         auto *d = new DateField(&f.w);
         auto *t = new TimeField(&f.w);
@@ -499,7 +499,7 @@ private slots:
         QSignalSpy geaendert(&d, &DateField::valueChanged);
         d.setValue(wert);
         QCOMPARE(d.value(), gehalten);
-        QCOMPARE(d.text(), gehalten.isEmpty() ? QStringLiteral("..") : Format::datumAusText(gehalten));
+        QCOMPARE(d.text(), gehalten.isEmpty() ? QStringLiteral("..") : Format::dateFromText(gehalten));
         QCOMPARE(geaendert.size(), 1);
     }
 
@@ -510,7 +510,7 @@ private slots:
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
         auto *d = new DateField;
         d->setRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
-        Fenster f(d);
+        WindowPlacement f(d);
         QVERIFY(f.ok);
         QTest::keyClick(d, Qt::Key_F4);
         QCalendarWidget *k = d->calendar();

@@ -100,13 +100,13 @@ private slots:
         area = f->buehne.flaeche;
         main->setObjectName("MDI0");
         main->resize(1200, 900);
-        f->zeigen();
+        f->showColumn();
         g().MeldungTitel2 = QStringLiteral("Titel2");
         g().MeldungTitel7 = QStringLiteral("Titel7");
     }
     void cleanup()
     {
-        Fenster::setScreenWidthOverride(std::nullopt);
+        WindowPlacement::setScreenWidthOverride(std::nullopt);
         f->buehne.schliessen();
         f.reset();
     }
@@ -157,8 +157,8 @@ private slots:
         g().Betriebsdatei = datei;
         g().BenutzerName = benutzer;
         g().BenutzerNr = nr;
-        QCOMPARE(TitelzeileSetzen(), g().Programmtitel + expected);
-        QCOMPARE(main->windowTitle(), g().Programmtitel + expected);
+        QCOMPARE(TitelzeileSetzen(), g().ProgramTitle + expected);
+        QCOMPARE(main->windowTitle(), g().ProgramTitle + expected);
     }
 
     void fensterstatusLadenByScreenWidth_data()
@@ -178,32 +178,32 @@ private slots:
         QFETCH(int, mitGroesse);
         QFETCH(QRect, expected);
         QFETCH(bool, mainMaximised);
-        Fenster::setScreenWidthOverride(screen);
+        WindowPlacement::setScreenWidthOverride(screen);
         QWidget *w = child("kunden");
-        Fenster::rahmen(w)->move(100, 90);
+        WindowPlacement::frameOf(w)->move(100, 90);
         FensterstatusLaden(w, mitGroesse, 0);
-        QCOMPARE(Fenster::rahmen(w)->geometry(), expected);
+        QCOMPARE(WindowPlacement::frameOf(w)->geometry(), expected);
         QCOMPARE(main->isMaximized(), mainMaximised);
     }
 
     void fensterstatusRoundTrip()
     {
-        Fenster::setScreenWidthOverride(1920);
+        WindowPlacement::setScreenWidthOverride(1920);
         QWidget *w = child("kunden");
-        Fenster::rahmen(w)->setGeometry(50, 60, 400, 300);
+        WindowPlacement::frameOf(w)->setGeometry(50, 60, 400, 300);
         FensterstatusSpeichern(w, 0);
         QCOMPARE(SettingsStore::instance().getText("kunden_Settings", "Left"), QStringLiteral("50"));
-        Fenster::rahmen(w)->setGeometry(0, 0, 200, 100);
+        WindowPlacement::frameOf(w)->setGeometry(0, 0, 200, 100);
         FensterstatusLaden(w, 0, 0);
-        QCOMPARE(Fenster::rahmen(w)->geometry(), QRect(50, 60, 200, 100));
+        QCOMPARE(WindowPlacement::frameOf(w)->geometry(), QRect(50, 60, 200, 100));
         FensterstatusLaden(w, 1, 0);
-        QCOMPARE(Fenster::rahmen(w)->geometry(), QRect(50, 60, 400, 300));
+        QCOMPARE(WindowPlacement::frameOf(w)->geometry(), QRect(50, 60, 400, 300));
     }
 
     void fensterstatusMinimisedSavesNothing()
     {
         QWidget *w = child("kunden");
-        Fenster::rahmen(w)->showMinimized();
+        WindowPlacement::frameOf(w)->showMinimized();
         FensterstatusSpeichern(w, 0);
         QVERIFY(SettingsStore::instance().keys("kunden_Settings").isEmpty());
     }
@@ -223,12 +223,12 @@ private slots:
         QFETCH(QString, left);
         QFETCH(QString, top);
         QFETCH(QPoint, expected);
-        Fenster::setScreenWidthOverride(1920);
+        WindowPlacement::setScreenWidthOverride(1920);
         SettingsStore::instance().save("kunden_Settings", "Left", left);
         SettingsStore::instance().save("kunden_Settings", "Top", top);
         QWidget *w = child("kunden");
         FensterstatusLaden(w, 0, 0);
-        const QRect r = Fenster::rahmen(w)->geometry();
+        const QRect r = WindowPlacement::frameOf(w)->geometry();
         if (expected.x() >= 0) {
             QCOMPARE(r.topLeft(), expected);
         } else {
@@ -251,7 +251,7 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(bool, maximised);
-        Fenster::setScreenWidthOverride(1920);
+        WindowPlacement::setScreenWidthOverride(1920);
         SettingsStore &s = SettingsStore::instance();
         if (!state.isEmpty()) {
             s.save("Mdi0_Settings", "WindowStateSettings", state);
@@ -272,7 +272,7 @@ private slots:
     // size it had.
     void fensterstatusMainWindowCoversTheWorkArea()
     {
-        Fenster::setScreenWidthOverride(1920);
+        WindowPlacement::setScreenWidthOverride(1920);
         SettingsStore &s = SettingsStore::instance();
         s.save("Mdi0_Settings", "WindowStateSettings", "2");
         s.save("Mdi0_Settings", "Width", "640");
@@ -288,7 +288,7 @@ private slots:
     // A window placed beside its neighbour keeps to the work area: too wide for the room beside
     // it, it gives up width down to what its contents need, and only then moves over the
     // neighbour; it never stands past the right edge.
-    void danebenStellen_data()
+    void placeBeside_data()
     {
         QTest::addColumn<int>("breite");
         QTest::addColumn<int>("mindestens");
@@ -297,7 +297,7 @@ private slots:
         QTest::newRow("narrowed to the room") << 900 << 600 << QRect(201, 10, 799, 200);
         QTest::newRow("over the neighbour") << 900 << 850 << QRect(150, 10, 850, 200);
     }
-    void danebenStellen()
+    void placeBeside()
     {
         QFETCH(int, breite);
         QFETCH(int, mindestens);
@@ -306,36 +306,36 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(area->viewport()->width(), 1000);
         QWidget *w = child("neben", QSize(breite, 200));
-        Fenster::rahmen(w)->setMinimumWidth(mindestens);
-        Fenster::danebenStellen(w, QRect(0, 10, 200, 300));
-        QCOMPARE(Fenster::rahmen(w)->geometry(), erwartet);
+        WindowPlacement::frameOf(w)->setMinimumWidth(mindestens);
+        WindowPlacement::placeBeside(w, QRect(0, 10, 200, 300));
+        QCOMPARE(WindowPlacement::frameOf(w)->geometry(), erwartet);
     }
 
     void fensterPositionierenCascades()
     {
         QWidget *a = child("kunden");
-        Fenster::rahmen(a)->move(24, 24);
+        WindowPlacement::frameOf(a)->move(24, 24);
         QWidget *b = child("artikel");
-        Fenster::rahmen(b)->move(48, 100);
+        WindowPlacement::frameOf(b)->move(48, 100);
         QWidget *texts = child("frmtexte");
-        Fenster::rahmen(texts)->move(500, 500);
+        WindowPlacement::frameOf(texts)->move(500, 500);
         QWidget *same = child("zweites", QSize(300, 200), "neu");
-        Fenster::rahmen(same)->move(400, 400);
+        WindowPlacement::frameOf(same)->move(400, 400);
         QWidget *fresh = child("neu");
         FensterPositionieren(fresh);
-        QCOMPARE(Fenster::rahmen(fresh)->pos(), QPoint(72, 124));
+        QCOMPARE(WindowPlacement::frameOf(fresh)->pos(), QPoint(72, 124));
     }
 
     void fensterPositionierenFirstAndTooLarge()
     {
         QWidget *first = child("kunden");
-        Fenster::rahmen(first)->move(300, 300);
+        WindowPlacement::frameOf(first)->move(300, 300);
         FensterPositionieren(first);
-        QCOMPARE(Fenster::rahmen(first)->pos(), QPoint(24, 24));
+        QCOMPARE(WindowPlacement::frameOf(first)->pos(), QPoint(24, 24));
         const QSize big = area->viewport()->size();
         QWidget *large = child("gross", QSize(big.width() - 10, big.height() - 10));
         FensterPositionieren(large);
-        QCOMPARE(Fenster::rahmen(large)->pos(), QPoint(0, 0));
+        QCOMPARE(WindowPlacement::frameOf(large)->pos(), QPoint(0, 0));
     }
 
     void formZentrieren()
@@ -611,9 +611,9 @@ private slots:
         alt.horizontalHeader()->moveSection(2, 0);
         alt.setColumnHidden(1, true);
         alt.setColumnWidth(0, 155);
-        const QString datei = QDir(env->programDir()).filePath("Schemen/Alt.grx");
-        QVERIFY(QDir().mkpath(QFileInfo(datei).path()));
-        QFile f(datei);
+        const QString plantFileName = QDir(env->programDir()).filePath("Schemen/Alt.grx");
+        QVERIFY(QDir().mkpath(QFileInfo(plantFileName).path()));
+        QFile f(plantFileName);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(
             QJsonDocument(QJsonObject{{"version", 1},
@@ -677,13 +677,13 @@ private slots:
         QTest::addColumn<WindowFactory::Lifetime>("lifetime");
         QTest::addColumn<bool>("closedByItself");
         const auto bisZu = WindowFactory::Lifetime::UntilClosed;
-        const auto immer = WindowFactory::Lifetime::Program;
+        const auto always = WindowFactory::Lifetime::Program;
         QTest::newRow("child window, until closed") << false << bisZu << false;
-        QTest::newRow("child window, for the program") << false << immer << false;
+        QTest::newRow("child window, for the program") << false << always << false;
         QTest::newRow("child window closing itself, until closed") << false << bisZu << true;
-        QTest::newRow("child window closing itself, for the program") << false << immer << true;
+        QTest::newRow("child window closing itself, for the program") << false << always << true;
         QTest::newRow("dialog, until closed") << true << bisZu << false;
-        QTest::newRow("dialog, for the program") << true << immer << false;
+        QTest::newRow("dialog, for the program") << true << always << false;
     }
 
     void windowFactoryLifetime()
@@ -723,15 +723,15 @@ private slots:
         QCOMPARE(bool(erst), bleibt);
         QCOMPARE(WindowFactory::find("probe"), erst.data());
         if (bleibt)
-            QVERIFY(!Fenster::rahmen(erst)->isVisible());
+            QVERIFY(!WindowPlacement::frameOf(erst)->isVisible());
 
         QWidget *zweit = WindowFactory::open("probe");
         QCOMPARE(gemacht, bleibt ? 1 : 2);
         QCOMPARE(zweit == erst, bleibt);
         QCOMPARE(feld(zweit)->text(), bleibt ? QStringLiteral("Stand") : QString());
-        QTRY_VERIFY(zweit->isVisible() && Fenster::rahmen(zweit)->isVisible());
+        QTRY_VERIFY(zweit->isVisible() && WindowPlacement::frameOf(zweit)->isVisible());
         if (!dialog)
-            QCOMPARE(area->activeSubWindow(), Fenster::rahmen(zweit));
+            QCOMPARE(area->activeSubWindow(), WindowPlacement::frameOf(zweit));
 
         // It ends with the main window.
         QPointer<QWidget> letzt = zweit;

@@ -40,13 +40,13 @@ class tst_filtergrid : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<QWidget> fenster;
+    std::unique_ptr<QWidget> labelWindow;
     DataControl *dat = nullptr;
 
-    FilterGrid *neuesGrid(const QList<Column> &spalten)
+    FilterGrid *neuesGrid(const QList<Column> &gridColumns)
     {
-        auto *g = new FilterGrid(fenster.get());
-        g->binden(dat, spalten);
+        auto *g = new FilterGrid(labelWindow.get());
+        g->bindControl(dat, gridColumns);
         g->setGeometry(0, 0, 420, 260);
         return g;
     }
@@ -63,25 +63,25 @@ class tst_filtergrid : public QObject
         QTest::mouseClick(v->viewport(), Qt::LeftButton, mod, v->visualRect(i).center());
     }
 
-    // The table grown to `zeilen` rows, in a grid over a list whose count waits, shown.
-    FilterGrid *langeListe(int zeilen)
+    // The table grown to `positionRows` rows, in a grid over a list whose count waits, shown.
+    FilterGrid *longList(int positionRows)
     {
         const QSqlDatabase db = Db::connection(QStringLiteral("g"));
         [&] {
             QVERIFY(!Db::exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i + 1 FROM n "
                                                  "WHERE i < ?) INSERT INTO t (lnummer, name) SELECT i * 10, "
                                                  "'Name ' || i FROM n"),
-                              {zeilen}));
+                              {positionRows}));
         }();
         dat->setChunked(true);
         dat->setCountOnDemand(true);
         dat->setRecordSource(QStringLiteral("SELECT * FROM t ORDER BY lnummer"));
         FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
-        g->setFusszeilen(1);
-        g->setMehrfachauswahl(true);
-        fenster->show();
+        g->setFooterRows(1);
+        g->setMultiSelection(true);
+        labelWindow->show();
         [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
             QVERIFY(dat->refresh());
         }();
         QCoreApplication::processEvents();
@@ -101,16 +101,16 @@ private slots:
                               QStringLiteral("INSERT INTO t VALUES (?, ?, ?, 'Ort mit langem Namen', 'Land', "
                                              "'12345', 'Straße mit langem Namen', 'Info')"),
                               {i * 10, QStringLiteral("Name %1").arg(i), qint64(i) * 12500}));
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(440, 280);
-        dat = new DataControl(QStringLiteral("dat"), fenster.get());
+        labelWindow = std::make_unique<QWidget>();
+        labelWindow->resize(440, 280);
+        dat = new DataControl(QStringLiteral("dat"), labelWindow.get());
         dat->setDatabase(db);
         dat->setRecordSource(QStringLiteral("SELECT * FROM t ORDER BY lnummer"));
         QVERIFY(dat->refresh());
     }
     void cleanup()
     {
-        fenster.reset();
+        labelWindow.reset();
         Db::close(QStringLiteral("g"));
         env.reset();
     }
@@ -122,15 +122,15 @@ private slots:
     {
         FilterGrid *a = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
         FilterGrid *b = neuesGrid({{"Betrag", "betrag"}, {"Name", "name"}, {"Fehlt", "gibtsnicht"}});
-        fenster->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        labelWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
         QCOMPARE(a->model()->index(2, 1).data().toString(), QStringLiteral("Name 3"));
         a->hide();
         QCOMPARE(a->model()->rowCount(), 0);
         QCOMPARE(b->model()->index(2, 0).data().toString(), QStringLiteral("3,75"));
         QCOMPARE(b->model()->index(2, 2).data(), QVariant());
-        QSignalSpy gewaehltA(a, &FilterGrid::zeileGewaehlt);
-        QSignalSpy gewaehltB(b, &FilterGrid::zeileGewaehlt);
+        QSignalSpy gewaehltA(a, &FilterGrid::rowPicked);
+        QSignalSpy gewaehltB(b, &FilterGrid::rowPicked);
         QSignalSpy zurueckgesetztA(a->model(), &QAbstractItemModel::modelReset);
         dat->setRecordSource(QStringLiteral("SELECT * FROM t WHERE lnummer > ? ORDER BY lnummer"), {100});
         QVERIFY(dat->refresh());
@@ -159,7 +159,7 @@ private slots:
                 return std::nullopt;
             return QStringLiteral("%1 €").arg(wert.value<Currency>().toString(2));
         });
-        g->setAusrichtung(1, Qt::AlignRight);
+        g->setColumnAlignment(1, Qt::AlignRight);
         const QModelIndex i = g->model()->index(0, 1);
         QCOMPARE(i.data().toString(), QStringLiteral("1,25 €"));
         QCOMPARE(i.data(Qt::EditRole).value<Currency>(), Currency::fromRaw(12500));
@@ -175,12 +175,12 @@ private slots:
     void fusszeile()
     {
         FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Betrag", "betrag"}});
-        fenster->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
-        g->setFusszeilen(2);
-        g->setFusstext(0, QStringLiteral("Summe:\nMittelwert:"));
-        g->setFusstext(1, QStringLiteral("512,50\n12,81"));
-        QCOMPARE(g->fusstext(0), QStringLiteral("Summe:\nMittelwert:"));
+        labelWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        g->setFooterRows(2);
+        g->setFooterText(0, QStringLiteral("Summe:\nMittelwert:"));
+        g->setFooterText(1, QStringLiteral("512,50\n12,81"));
+        QCOMPARE(g->footerText(0), QStringLiteral("Summe:\nMittelwert:"));
         QCoreApplication::processEvents();
         auto *fuss = g->findChild<QWidget *>(QStringLiteral("fusszeile"));
         QVERIFY(fuss && fuss->isVisible());
@@ -188,11 +188,11 @@ private slots:
         QCOMPARE(fuss->y(), g->viewport()->geometry().bottom() + 1);
         g->scrollToBottom();
         QCoreApplication::processEvents();
-        const QRect letzte = g->visualRect(g->model()->index(39, 0));
-        QVERIFY2(letzte.isValid() && letzte.bottom() <= g->viewport()->height(), "last row hidden by the footer");
-        g->fusstexteLeeren();
-        QCOMPARE(g->fusstext(1), QString());
-        g->setFusszeilen(0);
+        const QRect lastHandover = g->visualRect(g->model()->index(39, 0));
+        QVERIFY2(lastHandover.isValid() && lastHandover.bottom() <= g->viewport()->height(), "last row hidden by the footer");
+        g->clearFooterTexts();
+        QCOMPARE(g->footerText(1), QString());
+        g->setFooterRows(0);
         QVERIFY(!fuss->isVisible());
     }
 
@@ -203,52 +203,52 @@ private slots:
         for (int c = 0; c < 8; ++c)
             g->setColumnWidth(c, 110);
         // By field, without regard to case; a field the grid does not show is passed over.
-        g->setFesteSpalten({"lnummer", "Betrag", "gibtsnicht"});
+        g->setFixedColumns({"lnummer", "Betrag", "gibtsnicht"});
         QCOMPARE(g->spalte("BETRAG"), 2);
         QCOMPARE(g->spalte("gibtsnicht"), -1);
-        fenster->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        labelWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
         auto *pane = g->findChild<QTableView *>(QStringLiteral("festeSpalten"));
         QVERIFY(pane && pane->isVisible());
         QVERIFY(!pane->isColumnHidden(0) && !pane->isColumnHidden(2) && pane->isColumnHidden(1));
         QCOMPARE(pane->width(), 220);
         QCOMPARE(g->horizontalHeader()->visualIndex(2), 1);
-        QVERIFY(pane->isAncestorOf(g->filterZelle(2)));
-        QVERIFY(!pane->isAncestorOf(g->filterZelle(3)));
+        QVERIFY(pane->isAncestorOf(g->filterCell(2)));
+        QVERIFY(!pane->isAncestorOf(g->filterCell(3)));
         QSignalSpy filter(g, &FilterGrid::filterChange);
-        QTest::keyClicks(g->filterZelle(2), QStringLiteral("1"));
+        QTest::keyClicks(g->filterCell(2), QStringLiteral("1"));
         QCOMPARE(filter.size(), 1);
         QCOMPARE(g->filterText(2), QStringLiteral("1"));
         const QPoint vorher = pane->pos();
         g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
         QCoreApplication::processEvents();
         QCOMPARE(pane->pos(), vorher);
-        QCOMPARE(g->linkeSpalte(), g->columnAt(220));
-        QVERIFY(g->linkeSpalte() != 1);
+        QCOMPARE(g->leftColumn(), g->columnAt(220));
+        QVERIFY(g->leftColumn() != 1);
         // Both panes show the same current row.
         klick(g, 5);
         QCOMPARE(pane->currentIndex().row(), 5);
-        g->setFesteSpalten({});
+        g->setFixedColumns({});
         QVERIFY(!g->findChild<QTableView *>(QStringLiteral("festeSpalten")));
-        QVERIFY(g->filterZelle(2)->isEnabled());
+        QVERIFY(g->filterCell(2)->isEnabled());
     }
 
     void auswahlInReihenfolge()
     {
         FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
-        g->setMehrfachauswahl(true);
-        fenster->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        g->setMultiSelection(true);
+        labelWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
         klick(g, 3);
         klick(g, 1, Qt::ControlModifier);
         klick(g, 5, Qt::ControlModifier);
-        QCOMPARE(g->ausgewaehlteZeilen(), QList<int>({3, 1, 5}));
-        QCOMPARE(g->ausgewaehlteSchluessel(), QList<qint64>({40, 20, 60}));
+        QCOMPARE(g->selectedRows(), QList<int>({3, 1, 5}));
+        QCOMPARE(g->selectedKeys(), QList<qint64>({40, 20, 60}));
         klick(g, 1, Qt::ControlModifier);
-        QCOMPARE(g->ausgewaehlteSchluessel(), QList<qint64>({40, 60}));
+        QCOMPARE(g->selectedKeys(), QList<qint64>({40, 60}));
         // A new list: only the current row is selected.
         QVERIFY(dat->refresh());
-        QCOMPARE(g->ausgewaehlteSchluessel(), QList<qint64>({10}));
+        QCOMPARE(g->selectedKeys(), QList<qint64>({10}));
     }
 
     // The row numbers' column is as wide as a plain row header makes it, also after a new list and
@@ -261,8 +261,8 @@ private slots:
         auto stil = std::make_unique<MessendeStil>();
         g->verticalHeader()->setStyle(stil.get());
         stil->fuer = g->verticalHeader();
-        fenster->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        labelWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
         QCOMPARE(g->verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
         QVERIFY(stil->gemessen > 0);
         stil->gemessen = 0;
@@ -287,7 +287,7 @@ private slots:
     // selection and the place in view stay.
     void zaehltAmEnde()
     {
-        FilterGrid *g = langeListe(300);
+        FilterGrid *g = longList(300);
         QCOMPARE(g->model()->rowCount(), 64);
         QVERIFY(g->model()->canFetchMore({}));
         klick(g, 3);
@@ -305,10 +305,10 @@ private slots:
         QCOMPARE(g->model()->rowCount(), 300);
         QCOMPARE(leiste->value(), leiste->maximum());
         // The last row in view, with its values; what the user had selected stays.
-        const QModelIndex letzte = g->model()->index(299, 1);
-        QVERIFY(g->viewport()->rect().intersects(g->visualRect(letzte)));
-        QCOMPARE(letzte.data().toString(), QStringLiteral("Name 300"));
-        QCOMPARE(g->ausgewaehlteSchluessel(), QList<qint64>({40, 60}));
+        const QModelIndex lastHandover = g->model()->index(299, 1);
+        QVERIFY(g->viewport()->rect().intersects(g->visualRect(lastHandover)));
+        QCOMPARE(lastHandover.data().toString(), QStringLiteral("Name 300"));
+        QCOMPARE(g->selectedKeys(), QList<qint64>({40, 60}));
         QCOMPARE(g->currentIndex().row(), 5);
     }
 
@@ -329,7 +329,7 @@ private slots:
         QFETCH(int, taste);
         QFETCH(int, mod);
         QFETCH(int, bis);
-        FilterGrid *g = langeListe(300);
+        FilterGrid *g = longList(300);
         // A row at the end of those read in view is the end of the bar: the view counts itself.
         g->setCurrentIndex(g->model()->index(von, 0));
         if (von < 30)
@@ -352,15 +352,15 @@ private slots:
     // rows read counts nothing.
     void allesWaehlen()
     {
-        FilterGrid *g = langeListe(300);
+        FilterGrid *g = longList(300);
         g->setCurrentIndex(g->model()->index(10, 0));
         g->setFocus();
         for (const Qt::Key t : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
             QTest::keyClick(g, t);
         QVERIFY(g->model()->canFetchMore({}));
         QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(g->ausgewaehlteSchluessel().size(), 300);
-        QVERIFY(g->ausgewaehlteSchluessel().contains(3000));
+        QCOMPARE(g->selectedKeys().size(), 300);
+        QVERIFY(g->selectedKeys().contains(3000));
     }
 
     // The grid's cells look exactly as the style paints them: plain, cut short, aligned, coloured
@@ -450,13 +450,13 @@ private slots:
         FilterGrid *g = neuesGrid(alleSpalten());
         for (int c = 0; c < 8; ++c)
             g->setColumnWidth(c, 110);
-        fenster->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
-        g->setLinkeSpalte(3);
-        QCOMPARE(g->linkeSpalte(), 3);
+        labelWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        g->setLeftColumn(3);
+        QCOMPARE(g->leftColumn(), 3);
         QVERIFY(dat->refresh());
         QCoreApplication::processEvents();
-        QCOMPARE(g->linkeSpalte(), 3);
+        QCOMPARE(g->leftColumn(), 3);
     }
 };
 

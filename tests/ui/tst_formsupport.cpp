@@ -156,14 +156,14 @@ void TestFormSupport::datenOeffnen_data()
     QTest::addColumn<bool>("ergebnis");
     QTest::addColumn<int>("zeile");
     QTest::addColumn<int>("zustand");
-    QTest::newRow("load") << "load" << true << true << true << true << 0 << int(DataControl::Modus::Keiner);
-    QTest::newRow("LOAD last") << "LOAD" << true << false << true << true << 2 << int(DataControl::Modus::Keiner);
-    QTest::newRow("load empty") << "Load" << false << true << true << false << -1 << int(DataControl::Modus::Keiner);
+    QTest::newRow("load") << "load" << true << true << true << true << 0 << int(DataControl::Modus::NoFilter);
+    QTest::newRow("LOAD last") << "LOAD" << true << false << true << true << 2 << int(DataControl::Modus::NoFilter);
+    QTest::newRow("load empty") << "Load" << false << true << true << false << -1 << int(DataControl::Modus::NoFilter);
     QTest::newRow("edit") << "edit" << true << false << true << true << 2 << int(DataControl::Modus::Bearbeiten);
-    QTest::newRow("edit empty") << "EDIT" << false << true << false << false << -1 << int(DataControl::Modus::Keiner);
+    QTest::newRow("edit empty") << "EDIT" << false << true << false << false << -1 << int(DataControl::Modus::NoFilter);
     QTest::newRow("add") << "add" << true << true << false << true << 0 << int(DataControl::Modus::Neu);
     QTest::newRow("add empty") << "ADD" << false << false << false << true << -1 << int(DataControl::Modus::Neu);
-    QTest::newRow("other") << "open" << true << true << false << false << 0 << int(DataControl::Modus::Keiner);
+    QTest::newRow("other") << "open" << true << true << false << false << 0 << int(DataControl::Modus::NoFilter);
 }
 
 void TestFormSupport::datenOeffnen()
@@ -204,7 +204,7 @@ void TestFormSupport::datenOeffnenFehler()
     QVERIFY(shown.text.endsWith(u'.'));
     QVERIFY(shown.text.contains("Lagerorte"));
     QCOMPARE(shown.icon, Dialogs::Icon::Critical);
-    QCOMPARE(shown.title, Texte::MeldungTitel(2));
+    QCOMPARE(shown.title, Texte::MessageTitle(2));
 
     // A window that keeps its current row (its change could not be stored) stops the opening:
     // neither the old rows nor the old row may pass for the new query.
@@ -213,7 +213,7 @@ void TestFormSupport::datenOeffnenFehler()
     QVERIFY(DatenOeffnen("Artikel", dat, "select * from Artikel where Kürzel = 'A'", "LOAD", true, false));
     connect(&dat, &DataControl::validate, [](int, bool &cancel) { cancel = true; });
     QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel where Kürzel = 'B'", "EDIT", true, false), false);
-    QCOMPARE(dat.modus(), DataControl::Modus::Keiner);
+    QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
     QCOMPARE(dat.field("Kürzel").toString(), QStringLiteral("A"));
     QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel", "LOAD", true, false), false);
     QCOMPARE(env.dialogs().shown().size(), 1);
@@ -235,14 +235,14 @@ void TestFormSupport::dataControlValidate()
     DataControl dat("dat");
     dat.setDatabase(plant.db());
     dat.setRecordSource("select * from Artikel order by Kürzel");
-    QStringList ereignisse;
+    QStringList events;
     bool ablehnen = false;
     connect(&dat, &DataControl::validate, [&](int aktion, bool &cancel) {
-        ereignisse << QStringLiteral("validate %1 at %2").arg(aktion).arg(dat.currentRow());
+        events << QStringLiteral("validate %1 at %2").arg(aktion).arg(dat.currentRow());
         cancel = ablehnen;
     });
     connect(&dat, &DataControl::reposition,
-            [&] { ereignisse << QStringLiteral("reposition %1").arg(dat.currentRow()); });
+            [&] { events << QStringLiteral("reposition %1").arg(dat.currentRow()); });
     QVERIFY(dat.refresh());
     QVERIFY(dat.moveNext());
     ablehnen = true;
@@ -250,7 +250,7 @@ void TestFormSupport::dataControlValidate()
     QCOMPARE(dat.currentRow(), 1);
     ablehnen = false;
     QVERIFY(dat.findFirst("kürzel", "c"));
-    QCOMPARE(ereignisse, QStringList({"reposition 0", "validate 3 at 0", "reposition 1", "validate 4 at 1",
+    QCOMPARE(events, QStringList({"reposition 0", "validate 3 at 0", "reposition 1", "validate 4 at 1",
                                       "validate 8 at 1", "reposition 2"}));
     // A pending edit is offered to validate before a requery; refusing keeps it.
     dat.edit();
@@ -261,7 +261,7 @@ void TestFormSupport::dataControlValidate()
     QVERIFY(!dat.schliessen());
     ablehnen = false;
     QVERIFY(dat.schliessen());
-    QCOMPARE(ereignisse.mid(6), QStringList({"validate 6 at 2", "validate 10 at 2", "validate 10 at 2"}));
+    QCOMPARE(events.mid(6), QStringList({"validate 6 at 2", "validate 10 at 2", "validate 10 at 2"}));
 }
 
 void TestFormSupport::dataControlNeuAmEnde()
@@ -337,9 +337,9 @@ void TestFormSupport::dataControlBetragLesen()
         QCOMPARE(v.metaType(), QMetaType::fromType<Currency>());
         QCOMPARE(v.value<Currency>(), Currency::fromRaw(gespeichert.toLongLong()));
     }
-    const QModelIndex zelle = dat.index(0, dat.fieldIndex("betrag"));
-    QCOMPARE(dat.data(zelle).toString(), anzeige);
-    QCOMPARE(dat.data(zelle, Qt::EditRole), v);
+    const QModelIndex filterCellAt = dat.index(0, dat.fieldIndex("betrag"));
+    QCOMPARE(dat.data(filterCellAt).toString(), anzeige);
+    QCOMPARE(dat.data(filterCellAt, Qt::EditRole), v);
     QCOMPARE(dat.value(0, "menge").toLongLong(), 15000);
     QCOMPARE(dat.data(dat.index(0, dat.fieldIndex("menge"))).toLongLong(), 15000);
 }
@@ -407,7 +407,7 @@ void TestFormSupport::dataControlFehlernummern()
     } catch (const DbError &e) {
         nummer = Fehlernummer::von(e);
     }
-    QCOMPARE(nummer, Fehlernummer::DoppelterSchluessel);
+    QCOMPARE(nummer, Fehlernummer::DuplicateKeyError);
     QCOMPARE(dat.recordCount(), 3);
 
     QVERIFY(DatenOeffnen("Artikel", dat, "select * from Artikel order by Kürzel", "LOAD", true, false));
@@ -418,12 +418,12 @@ void TestFormSupport::dataControlFehlernummern()
     } catch (const DbError &e) {
         nummer = Fehlernummer::von(e);
     }
-    QCOMPARE(nummer, Fehlernummer::DatensatzGeloescht);
+    QCOMPARE(nummer, Fehlernummer::RecordDeleted);
     // A damaged file and a file that is no database at all read alike to the callers.
     QCOMPARE(Fehlernummer::von(DbError::fromSqlite(11, "database disk image is malformed")),
-             Fehlernummer::DatenbankBeschaedigt);
-    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(779, "malformed index")), Fehlernummer::DatenbankBeschaedigt);
-    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(26, "file is not a database")), Fehlernummer::DatenbankBeschaedigt);
+             Fehlernummer::DatabaseDamaged);
+    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(779, "malformed index")), Fehlernummer::DatabaseDamaged);
+    QCOMPARE(Fehlernummer::von(DbError::fromSqlite(26, "file is not a database")), Fehlernummer::DatabaseDamaged);
     dat.moveNext();
     dat.deleteCurrent();
     QCOMPARE(plant.wert("select count(*) from Artikel").toInt(), 1);
@@ -439,12 +439,12 @@ void TestFormSupport::listenauswahl()
         item->setData(Qt::UserRole, k);
     }
     QCOMPARE(ListenauswahlAlsListe(&lst), QString());
-    QVERIFY(ListenauswahlKeys(&lst).isEmpty());
+    QVERIFY(ListChoiceKeys(&lst).isEmpty());
     lst.item(0)->setSelected(true);
     lst.item(2)->setSelected(true);
     lst.item(3)->setSelected(true);
     QCOMPARE(ListenauswahlAlsListe(&lst), QStringLiteral("40,30,10"));
-    QCOMPARE(ListenauswahlKeys(&lst), (QList<qint64>{40, 30, 10}));
+    QCOMPARE(ListChoiceKeys(&lst), (QList<qint64>{40, 30, 10}));
     QCOMPARE(platzhalter(3), QStringLiteral("?,?,?"));
 }
 
@@ -604,7 +604,7 @@ void TestFormSupport::tasten()
     cbo->setFocus();
     cbo->setText("abcdef");
     cbo->lineEdit()->setSelection(2, 2);
-    ComboTasteBehandeln(cbo, naechstes, tastenCode(qtKey), umschalt);
+    ComboTasteBehandeln(cbo, naechstes, legacyKeyCode(qtKey), umschalt);
     QCOMPARE(QApplication::focusWidget()->objectName(), fokus);
     QCOMPARE(cbo->text(), textDanach);
 }

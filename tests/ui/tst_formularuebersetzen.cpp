@@ -88,8 +88,8 @@ struct Probe : QWidget
         bar->setObjectName("mnuLeiste");
         auto *band = bar->addMenu("Datei");
         band->setObjectName("mnuDatei");
-        auto *ende = band->addAction("Ende");
-        ende->setObjectName("mnuEnde");
+        auto *telegramEnd = band->addAction("Ende");
+        telegramEnd->setObjectName("mnuEnde");
         anders = new QLabel("bleibt", this);
         anders->setObjectName("tvstammdaten");
     }
@@ -195,7 +195,7 @@ void TestFormularuebersetzen::feldgrenzen_data()
     QTest::addColumn<int>("grenze");
     QTest::addColumn<QString>("vorher");
     QTest::addColumn<int>("cursor");
-    QTest::addColumn<QString>("art"); // "einfuegen" at the cursor, "tippen" at the cursor, "setzen" by code
+    QTest::addColumn<QString>("art"); // "einfuegen" at the cursor, "tippen" at the cursor, "mergeColumnValues" by code
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<QString>("erwartet");
     const QString a29(29, u'a'), a30(30, u'a');
@@ -247,13 +247,13 @@ void TestFormularuebersetzen::spracheBeimStartOhneDatei()
 {
     TestEnvironment env;
     int gefragt = 0;
-    auto alt = Texte::spracheWaehlenHook();
-    Texte::spracheWaehlenHook() = [&](QWidget *) -> std::optional<int> {
+    auto alt = Texte::chooseLanguageHook();
+    Texte::chooseLanguageHook() = [&](QWidget *) -> std::optional<int> {
         ++gefragt;
         return 3;
     };
-    Texte::spracheBeimStart();
-    Texte::spracheWaehlenHook() = alt;
+    Texte::languageAtStart();
+    Texte::chooseLanguageHook() = alt;
     QCOMPARE(gefragt, 1);
     QCOMPARE(g().SpracheNr, 3);
     QCOMPARE(Files::readTextFile(QDir(env.programDir()).filePath("SPRACHE.DAT")).value_or("?"), QStringLiteral("3\n"));
@@ -275,7 +275,7 @@ void TestFormularuebersetzen::spracheneuNebenDemStartbild()
             dlg->reject();
         }
     });
-    Texte::spracheWaehlenHook()(&bild);
+    Texte::chooseLanguageHook()(&bild);
     QVERIFY(!gezeigt.isNull());
     QVERIFY2(!gezeigt.intersects(bild.frameGeometry()),
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(gezeigt.x()).arg(gezeigt.y()).arg(gezeigt.width()).arg(gezeigt.height())));
@@ -293,7 +293,7 @@ void TestFormularuebersetzen::spracheneuOk()
     QTest::mouseClick(dlg.cmdok, Qt::LeftButton);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(g().SpracheNr, 5);
-    QCOMPARE(dlg.gewaehlt(), 5);
+    QCOMPARE(dlg.chosenIndex(), 5);
 }
 
 void TestFormularuebersetzen::spracheneuUebersetzt()
@@ -352,7 +352,7 @@ void TestFormularuebersetzen::zugriffsbuchstaben()
             texte << [b] { return b->text(); };
         }
     }
-    AccessKeys::fenster(&frm);
+    AccessKeys::labelWindow(&frm);
     QStringList ist;
     for (const auto &t : texte)
         ist << t();

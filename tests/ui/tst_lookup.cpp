@@ -92,7 +92,7 @@ void stammdaten(const PlantFixture &p)
 }
 
 // The family by the name the test tables use, and the field of the test window it serves.
-const LookupFamily &familie(const QString &name)
+const LookupFamily &lookupFamily(const QString &name)
 {
     if (name == "Artikel")
         return Families::Artikel(0);
@@ -100,12 +100,12 @@ const LookupFamily &familie(const QString &name)
         return Families::Artikel(1);
     if (name == "ArtikelKurz") {
         // The rows of goods of the document editor: a whole short name typed finds its article.
-        static const LookupFamily kurz = [] {
+        static const LookupFamily shortText = [] {
             LookupFamily f = Families::Artikel(0);
-            f.kuerzelImNamen = true;
+            f.codeInName = true;
             return f;
         }();
-        return kurz;
+        return shortText;
     }
     if (name == "Kunde")
         return Families::Kunde(0);
@@ -118,13 +118,13 @@ const LookupFamily &familie(const QString &name)
     return Families::Lagerstelle();
 }
 
-QString feld(const QString &familie)
+QString feld(const QString &lookupFamily)
 {
-    if (familie == "Vertragsartikel" || familie == "ArtikelKurz")
+    if (lookupFamily == "Vertragsartikel" || lookupFamily == "ArtikelKurz")
         return "Artikel";
-    if (familie == "Mitarbeiter")
+    if (lookupFamily == "Mitarbeiter")
         return "Kunde";
-    return familie == "Lagerstelle" ? "lagerstelle" : familie;
+    return lookupFamily == "Lagerstelle" ? "lagerstelle" : lookupFamily;
 }
 
 QList<qint64> keys(const DataControl &d)
@@ -148,7 +148,7 @@ void fensterTexte(const TestEnvironment &env)
 // What a look-up shows of a list read in part or whole, once the whole list is needed.
 struct ListenStand
 {
-    QList<qint64> zeilen;
+    QList<qint64> positionRows;
     int aktuell = -1;
     QString text, tag;
     int ergebnis = -1;
@@ -157,24 +157,24 @@ struct ListenStand
 // A step on a list before the whole of it is needed (2 another key shown, 3 `text` checked, 4
 // the list dropped down; else none), added to the result in `s`; then the list as the combo
 // offers it and the field.
-void schrittUndStand(const LookupFamily &f, Probefenster &w, const LookupBinding &b, int schritt, qint64 andererSchluessel,
+void schrittUndStand(const LookupFamily &f, Probefenster &w, const LookupBinding &b, int runEditorStep, qint64 andererSchluessel,
                      const QString &text, ListenStand &s)
 {
-    if (schritt == 2)
+    if (runEditorStep == 2)
         s.ergebnis = s.ergebnis * 10 + f.Anzeigen(andererSchluessel, b);
-    if (schritt == 3) {
+    if (runEditorStep == 3) {
         b.combo->setText(text);
         w.zustand.Kontrolle = 1;
         s.ergebnis = s.ergebnis * 10 + f.Pruefen(b);
     }
-    if (schritt == 4) {
+    if (runEditorStep == 4) {
         w.show();
         b.combo->dropDown();
         s.ergebnis = s.ergebnis * 1000 + b.data->recordCount();
     }
     // Whatever is asked of the list then sees it whole.
     b.combo->listView();
-    s.zeilen = keys(*b.data);
+    s.positionRows = keys(*b.data);
     s.aktuell = b.data->currentRow();
     s.text = b.combo->text();
     s.tag = b.combo->tag();
@@ -182,7 +182,7 @@ void schrittUndStand(const LookupFamily &f, Probefenster &w, const LookupBinding
 
 void gleicherStand(const ListenStand &erhalten, const ListenStand &erwartet)
 {
-    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
+    QCOMPARE(erhalten.positionRows, erwartet.positionRows);
     QCOMPARE(erhalten.aktuell, erwartet.aktuell);
     QCOMPARE(erhalten.text, erwartet.text);
     QCOMPARE(erhalten.tag, erwartet.tag);
@@ -215,8 +215,8 @@ private slots:
     void katastralgemeinde();
     void steuerelementFeld();
     void familieKopieren();
-    void langeListe_data();
-    void langeListe();
+    void longList_data();
+    void longList();
     void neueListe_data();
     void neueListe();
     void stueckweiseListe_data();
@@ -330,15 +330,15 @@ void TestLookup::pruefen()
     fensterTexte(env);
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
-    const LookupFamily &f = familie(fam);
+    const LookupFamily &f = lookupFamily(fam);
     Probefenster w;
     const LookupBinding b = w.bindung(feld(fam));
     LookupCombo *cbo = b.combo;
     DataControl *dat = b.data;
     cbo->setTag(tag);
-    f.ListeOeffnen(b);
+    f.OpenList(b);
     cbo->setText(text);
-    const bool global = f.scharf == LookupFamily::Scharf::Global;
+    const bool global = f.armed == LookupFamily::Armed::Global;
     QCOMPARE(global ? g().KontrolleGlobal : w.zustand.Kontrolle, 1);
     if (!meldung.isEmpty())
         env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
@@ -350,7 +350,7 @@ void TestLookup::pruefen()
     if (ergebnis) // the windows save from the row the data control stands on
         QCOMPARE(dat->field("lnummer").toString(), tagDanach);
     else
-        QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(1));
+        QCOMPARE(env.dialogs().shown().last().title, Texte::MessageTitle(1));
 
     // A second check while disarmed only re-arms (or leaves the window's flag) and says nothing.
     if (!ergebnis && kontrolleDanach == 0) {
@@ -409,12 +409,12 @@ void TestLookup::suchen()
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
     g().FilterArtikel = g().FilterKunde = filter;
-    const LookupFamily &f = familie(fam);
+    const LookupFamily &f = lookupFamily(fam);
     Probefenster w;
     const LookupBinding b = w.bindung(feld(fam));
     LookupCombo *cbo = b.combo;
-    f.ListeOeffnen(b);
-    connect(cbo, &LookupCombo::userTextChanged, [&] { f.Suchen(b); });
+    f.OpenList(b);
+    connect(cbo, &LookupCombo::userTextChanged, [&] { f.Search(b); });
     for (const QChar c : getippt) { // typed one key at a time, umlauts included
         QTest::sendKeyEvent(QTest::Press, cbo->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, cbo->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -442,9 +442,9 @@ void TestLookup::uebernehmenUndAnzeigen()
     LookupCombo *cbo = b.combo;
     DataControl *dat = b.data;
     g().KontrolleGlobal = 0;
-    f.ListeOeffnen(b);
+    f.OpenList(b);
     QCOMPARE(g().KontrolleGlobal, 1);
-    connect(cbo, &LookupCombo::rowChosen, [&] { f.Uebernehmen(b); });
+    connect(cbo, &LookupCombo::rowChosen, [&] { f.Take(b); });
     cbo->setListField("Bezeichnung");
     cbo->chooseRow(2);
     QCOMPARE(cbo->tag(), QStringLiteral("3"));
@@ -466,9 +466,9 @@ void TestLookup::listen()
     stammdaten(plant);
     Probefenster w;
     const LookupFamily &a = Families::Artikel(0);
-    a.ListeNeu(w.bindung("Artikel"));
+    a.NewList(w.bindung("Artikel"));
     QCOMPARE(keys(*w.dat("datArtikel")), (QList<qint64>{1, 2, 5, 3}));
-    a.ListeLaden(w.bindung("Artikel"), 4); // an inactive article that the record refers to
+    a.LoadList(w.bindung("Artikel"), 4); // an inactive article that the record refers to
     QCOMPARE(keys(*w.dat("datArtikel")), (QList<qint64>{1, 2, 5, 3, 4}));
     const LookupBinding einheit = w.bindung("Einheit");
     EinheitListeNeu(einheit);
@@ -543,11 +543,11 @@ void TestLookup::spaltenNachNeuabfrage()
     cbo.setDataControl(&dat);
     cbo.setColumns({"nummer", "Bezeichnung"});
     // Read past the accessor, which could bring the columns up to date itself.
-    const QTableView *liste = cbo.findChild<QTableView *>("liste");
+    const QTableView *fillList = cbo.findChild<QTableView *>("liste");
     const auto versteckt = [&] {
         QList<int> v;
-        for (int c = 0; c < liste->model()->columnCount(); ++c)
-            if (liste->isColumnHidden(c))
+        for (int c = 0; c < fillList->model()->columnCount(); ++c)
+            if (fillList->isColumnHidden(c))
                 v << c;
         return v;
     };
@@ -561,15 +561,15 @@ void TestLookup::spaltenNachNeuabfrage()
     cbo.closeUp();
     dat.setRecordSource("select aktiv, Nummer from Einheiten");
     QVERIFY(dat.refresh());
-    QCOMPARE(cbo.listView(), liste);
+    QCOMPARE(cbo.listView(), fillList);
     QCOMPARE(versteckt(), (QList<int>{0}));
     // A column without a caption of its own is headed by its field as a word; a caption set wins.
     dat.setRecordSource("select bezeichnung, aktiv, Nummer from Einheiten");
     QVERIFY(dat.refresh());
     cbo.setColumnCaption("nummer", "Nr.");
     QStringList koepfe;
-    for (int c = 0; c < liste->model()->columnCount(); ++c)
-        koepfe << liste->model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < fillList->model()->columnCount(); ++c)
+        koepfe << fillList->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(koepfe, (QStringList{"Bezeichnung", "Aktiv", "Nr."}));
 }
 
@@ -580,7 +580,7 @@ void TestLookup::meldungenDesFensters()
     Probefenster w;
     env.dialogs().expectMessage(Dialogs::Answer::Ok, "Speichern ging nicht.\n\n3022: doppelt");
     w.reportError("speichern", DbError::make(DbError::Kind::DuplicateKey, 2067, "doppelt"));
-    QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));
+    QCOMPARE(env.dialogs().shown().last().title, Texte::MessageTitle(2));
     QCOMPARE(env.dialogs().shown().last().icon, Dialogs::Icon::Critical);
 }
 
@@ -630,7 +630,7 @@ void TestLookup::zuLangerWert()
     w.reportError("speichern", e);
     QCOMPARE(env.dialogs().pending(), 0);
     QCOMPARE(env.dialogs().shown().last().text, meldung);
-    QCOMPARE(env.dialogs().shown().last().title, Texte::MeldungTitel(2));
+    QCOMPARE(env.dialogs().shown().last().title, Texte::MessageTitle(2));
     QVERIFY2(TestEnvironment::activityLog().join('\n').contains("CHECK constraint failed: " + check),
              qPrintable(TestEnvironment::activityLog().join('\n')));
     QWidget *feld = spalte == u"Anrede" ? static_cast<QWidget *>(anrede) : spalte == u"Straße" ? strasse : nullptr;
@@ -682,7 +682,7 @@ struct Fokusprobe
         g().KontrolleGlobal = 1;
         log << name + " got";
     }
-    bool zeigen()
+    bool showColumn()
     {
         w.show();
         w.activateWindow();
@@ -725,7 +725,7 @@ void TestLookup::fokusfolge()
     QFETCH(QString, fokusDanach);
     TestEnvironment env;
     Fokusprobe p;
-    QVERIFY(p.zeigen());
+    QVERIFY(p.showColumn());
     p.w.txtA->setText(textA);
     g().KontrolleGlobal = 1;
     if (textA == "falsch")
@@ -745,7 +745,7 @@ void TestLookup::fokusMitEchterMeldung()
     resetGlobals();
     Dialogs::install(nullptr);
     Fokusprobe p;
-    QVERIFY(p.zeigen());
+    QVERIFY(p.showColumn());
     p.w.txtA->setText("falsch");
     g().KontrolleGlobal = 1;
     int geschlossen = 0;
@@ -784,17 +784,17 @@ void TestLookup::fokusBeiAufgeklappterListe()
         EinheitUebernehmen(p.w.bindung("Einheit"));
         p.log << "chosen " + cbo->tag();
     });
-    QVERIFY(p.zeigen());
+    QVERIFY(p.showColumn());
     Fokusprobe::klick(cbo->lineEdit());
     QTRY_COMPARE(p.log, (QStringList{"A checked", "cbo got"}));
     EinheitListeNeu(p.w.bindung("Einheit"));
     cbo->setListField("Bezeichnung");
     cbo->dropDown();
     QVERIFY(cbo->isDroppedDown());
-    QTableView *liste = cbo->listView();
-    QTRY_VERIFY(!liste->visualRect(liste->model()->index(2, 2)).isEmpty()); // laid out
-    const QRect zeile = liste->visualRect(liste->model()->index(2, 2));
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zeile.center());
+    QTableView *fillList = cbo->listView();
+    QTRY_VERIFY(!fillList->visualRect(fillList->model()->index(2, 2)).isEmpty()); // laid out
+    const QRect zeile = fillList->visualRect(fillList->model()->index(2, 2));
+    QTest::mouseClick(fillList->viewport(), Qt::LeftButton, {}, zeile.center());
     QTRY_COMPARE(p.log, (QStringList{"A checked", "cbo got", "chosen 3"}));
     QCOMPARE(cbo->text(), QStringLiteral(" 12 Stück"));
     QCOMPARE(QApplication::focusWidget(), cbo->lineEdit());
@@ -825,10 +825,10 @@ void TestLookup::schliessenFragtDatenelemente()
 
     // The same inside the main window's area.
     QMdiArea bereich;
-    auto *fenster = new Probefenster;
-    EinheitListeNeu(fenster->bindung("Einheit"));
-    connect(fenster->dat("datEinheit"), &DataControl::validate, [](int, bool &cancel) { cancel = true; });
-    QMdiSubWindow *sub = bereich.addSubWindow(fenster);
+    auto *labelWindow = new Probefenster;
+    EinheitListeNeu(labelWindow->bindung("Einheit"));
+    connect(labelWindow->dat("datEinheit"), &DataControl::validate, [](int, bool &cancel) { cancel = true; });
+    QMdiSubWindow *sub = bereich.addSubWindow(labelWindow);
     bereich.show();
     sub->show();
     QVERIFY(!sub->close());
@@ -955,12 +955,12 @@ void TestLookup::familieKopieren()
     const LookupBinding b = w.bindung("Einheit");
     LookupFamily ab10 = Families::Einheit();
     ab10.oeffnenBedingung = QStringLiteral("aktiv <> 0 and Nummer >= 10 or lnummer = ?");
-    ab10.ListeOeffnen(b);
+    ab10.OpenList(b);
     QCOMPARE(keys(*b.data), (QList<qint64>{3}));
     b.combo->setText("kg");
     env.dialogs().expectMessage(Dialogs::Answer::Ok, "Die eingegebene Einheit ist nicht vorhanden.");
     QCOMPARE(ab10.Pruefen(b), 0);
-    ab10.ListeOeffnen(b);
+    ab10.OpenList(b);
     b.combo->setText("12");
     QCOMPARE(ab10.Pruefen(b), 1);
     QCOMPARE(b.combo->tag(), QStringLiteral("3"));
@@ -970,7 +970,7 @@ void TestLookup::familieKopieren()
     QCOMPARE(keys(*b.data), (QList<qint64>{1, 2, 3}));
 }
 
-void TestLookup::langeListe_data()
+void TestLookup::longList_data()
 {
     // What is done on a loaded record's list before the whole list is needed: 0 nothing, 1 the
     // loaded key shown, 2 another key shown, 3 a text checked, 4 the list entered.
@@ -989,7 +989,7 @@ void TestLookup::langeListe_data()
 
 // The supplier list of a loaded article read in part must end as the list read whole: the same
 // rows in the same order, the same row current, the same text and key in the field.
-void TestLookup::langeListe()
+void TestLookup::longList()
 {
     QFETCH(qint64, geladen);
     QFETCH(int, schritt);
@@ -1000,13 +1000,13 @@ void TestLookup::langeListe()
     plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungMitarbeiter, ZuordnungLieferant) "
                "values ('MX', 'Müller Hans', 1, 0, 1)");
     const LookupFamily &teil = Families::Artikelfenster::Lieferant();
-    QVERIFY(teil.langeListe);
-    LookupFamily ganz = teil;
-    ganz.langeListe = false;
+    QVERIFY(teil.longList);
+    LookupFamily integerAt = teil;
+    integerAt.longList = false;
     const auto ablauf = [&](const LookupFamily &f, ListenStand &s, int &gelesen) {
         Probefenster w;
         const LookupBinding b = w.bindung("Lieferant");
-        f.ListeLaden(b, geladen);
+        f.LoadList(b, geladen);
         gelesen = b.data->recordCount();
         if (schritt == 1 || schritt == 3)
             s.ergebnis = f.Anzeigen(geladen, b);
@@ -1015,7 +1015,7 @@ void TestLookup::langeListe()
     };
     ListenStand erwartet, erhalten;
     int ganzGelesen = 0, teilGelesen = 0;
-    ablauf(ganz, erwartet, ganzGelesen);
+    ablauf(integerAt, erwartet, ganzGelesen);
     ablauf(teil, erhalten, teilGelesen);
     QCOMPARE(ganzGelesen, geladen == 4 ? 5 : 4);
     QCOMPARE(teilGelesen, geladen == 99 ? 0 : 1);
@@ -1061,9 +1061,9 @@ void TestLookup::neueListe()
         return kuerzel == "-" ? 999999 : plant.wert("select lnummer from Kunden where Kürzel = ?", {kuerzel}).toLongLong();
     };
     const LookupFamily &teil = Families::Artikelfenster::Lieferant();
-    QVERIFY(teil.langeListe);
-    LookupFamily ganz = teil;
-    ganz.langeListe = false;
+    QVERIFY(teil.longList);
+    LookupFamily integerAt = teil;
+    integerAt.longList = false;
     // Also the current row's key, which a save that passes the field by takes.
     const auto ablauf = [&](bool stueckweise, ListenStand &s, qint64 &gespeichert, int &gelesen) {
         Probefenster w;
@@ -1071,10 +1071,10 @@ void TestLookup::neueListe()
         const std::optional<qint64> zeile =
             standard.isEmpty() ? std::nullopt : std::optional<qint64>(schluessel(standard));
         if (stueckweise)
-            teil.ListeNeu(b, zeile);
+            teil.NewList(b, zeile);
         else
-            ganz.ListeNeu(b);
-        const LookupFamily &f = stueckweise ? teil : ganz;
+            integerAt.NewList(b);
+        const LookupFamily &f = stueckweise ? teil : integerAt;
         // As the windows show the new record's row: the given one, or the list's first.
         if (zeile)
             s.ergebnis = f.Anzeigen(*zeile, b);
@@ -1175,16 +1175,16 @@ void TestLookup::stueckweiseListe()
     plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values ('Z8', 'Ruhend', 0, 1)");
     const bool lieferant = liste == "Lieferant";
     const LookupFamily &lang = lieferant ? Families::Artikelfenster::Lieferant() : Families::Kunde(0);
-    LookupFamily ganz = lang;
-    ganz.langeListe = false;
+    LookupFamily integerAt = lang;
+    integerAt.longList = false;
     struct Stand
     {
-        QList<qint64> zeilen;
+        QList<qint64> positionRows;
         int zeile = -2, aktuell = -1, ergebnis = -1;
         QString text, tag;
     };
     const auto ablauf = [&](bool stueckweise, Stand &s, int &gelesen) {
-        const LookupFamily &f = stueckweise ? lang : ganz;
+        const LookupFamily &f = stueckweise ? lang : integerAt;
         Probefenster w;
         const LookupBinding b = w.bindung(lieferant ? "Lieferant" : "Kunde");
         if (!lieferant) {
@@ -1192,11 +1192,11 @@ void TestLookup::stueckweiseListe()
             b.data->setCountOnDemand(stueckweise);
         }
         if (liste != "Kunde") {
-            f.ListeNeu(b);
+            f.NewList(b);
         } else {
-            b.combo->setListField(f.nameSpalte);
+            b.combo->setListField(f.nameColumnName);
             b.combo->setText(liste);
-            f.Suchen(b);
+            f.Search(b);
         }
         gelesen = b.data->rowCount();
         qint64 key = schluessel;
@@ -1205,7 +1205,7 @@ void TestLookup::stueckweiseListe()
         if (key == -3)
             key = plant.wert("select max(lnummer) from Kunden where Namenszeile = 'Kunde gleich'").toLongLong();
         if (key == -1) {
-            s.zeile = f.aufloesen(*b.data, text);
+            s.zeile = f.resolveText(*b.data, text);
             b.combo->setText(text);
             w.zustand.Kontrolle = 1;
             if (s.zeile >= 0)
@@ -1217,7 +1217,7 @@ void TestLookup::stueckweiseListe()
         s.aktuell = b.data->currentRow();
         s.text = b.combo->text();
         s.tag = b.combo->tag();
-        s.zeilen = keys(*b.data);
+        s.positionRows = keys(*b.data);
     };
     Stand erwartet, erhalten;
     int ganzGelesen = 0, teilGelesen = 0;
@@ -1225,7 +1225,7 @@ void TestLookup::stueckweiseListe()
     ablauf(true, erhalten, teilGelesen);
     QVERIFY(ganzGelesen > 256);
     QCOMPARE(teilGelesen, 64);
-    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
+    QCOMPARE(erhalten.positionRows, erwartet.positionRows);
     QCOMPARE(erhalten.zeile, erwartet.zeile);
     QCOMPARE(erhalten.aktuell, erwartet.aktuell);
     QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
@@ -1266,9 +1266,9 @@ void TestLookup::geaenderteZeilenGefunden()
     const LookupBinding b = w.bindung("Kunde");
     b.data->setChunked(true);
     b.data->setCountOnDemand(true);
-    f.ListeNeu(b);
+    f.NewList(b);
     QCOMPARE(b.data->rowCount(), 64);
-    QCOMPARE(f.aufloesen(*b.data, text), -1);
+    QCOMPARE(f.resolveText(*b.data, text), -1);
     const QString umbenennen = "update Kunden set Namenszeile = ? where Kürzel = 'K0650'";
     if (wie == "andere Verbindung") {
         QVERIFY(!Db::openExisting(QDir(env.dataDir()).filePath("probe.0001"), "zweite"));
@@ -1281,14 +1281,14 @@ void TestLookup::geaenderteZeilenGefunden()
         b.data->release();
         g().Betriebsdatei = "andere.0001";
         QVERIFY(Db::filePathOf(PlantFixture::name()) != QFileInfo(andere).canonicalFilePath());
-        f.ListeNeu(b);
+        f.NewList(b);
         QCOMPARE(Db::filePathOf(PlantFixture::name()), QFileInfo(andere).canonicalFilePath());
         plant.exec(umbenennen, {name});
     } else {
         plant.exec(umbenennen, {name});
     }
-    f.ListeNeu(b);
-    const int r = f.aufloesen(*b.data, text);
+    f.NewList(b);
+    const int r = f.resolveText(*b.data, text);
     QVERIFY(r >= 64);
     QCOMPARE(b.data->value(r, "Kürzel").toString(), "K0650");
 }
@@ -1306,7 +1306,7 @@ void TestLookup::stueckweiseListeBlaettern()
         b.data->setChunked(true);
         b.data->setCountOnDemand(true);
         b.combo->setListField("Namenszeile");
-        Families::Kunde(0).ListeNeu(b);
+        Families::Kunde(0).NewList(b);
         w.show();
         b.combo->dropDown();
         QAbstractItemModel *m = b.combo->listView()->model();
@@ -1321,7 +1321,7 @@ void TestLookup::stueckweiseListeBlaettern()
             b.combo->listView()->scrollToBottom();
             QTest::qWait(20);
             b.combo->closeUp();
-            Families::Kunde(0).ListeNeu(b);
+            Families::Kunde(0).NewList(b);
             b.combo->dropDown();
             QTest::qWait(20);
             QCOMPARE(m->rowCount(), 64);
@@ -1333,9 +1333,9 @@ void TestLookup::stueckweiseListeBlaettern()
         QCOMPARE(b.combo->listView()->currentIndex().row(), 64);
         QCOMPARE(m->rowCount(), 303);
         QVERIFY(!m->canFetchMore({}));
-        const QString letzte = b.data->value(302, "Kürzel").toString();
-        QVERIFY(!letzte.isEmpty());
-        QCOMPARE(m->index(302, b.data->fieldIndex("Kürzel")).data().toString(), letzte);
+        const QString lastHandover = b.data->value(302, "Kürzel").toString();
+        QVERIFY(!lastHandover.isEmpty());
+        QCOMPARE(m->index(302, b.data->fieldIndex("Kürzel")).data().toString(), lastHandover);
         QTest::keyClick(b.combo->lineEdit(), Qt::Key_Return);
         QCOMPARE(b.combo->boundText(), b.data->value(64, "lnummer").toString());
         QCOMPARE(b.combo->text(), b.data->value(64, "Namenszeile").toString());

@@ -51,11 +51,11 @@ public:
     {
         Globals &gl = g();
         gl.Programmtyp = QStringLiteral("Biogas");
-        gl.ProgrammtypNr = 7;
+        gl.ProgramTypeNr = 7;
         gl.BenutzerNr = 7;
         // The shipped report forms, which the contract window offers.
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
-        Datei::fillFromInstallFolder({Datei::Reporte});
+        File::fillFromInstallFolder({File::Reporte});
         // The fuelling rows offer fuel articles only.
         exec("update Artikel set TankstellenArtikel = 1 where \"kürzel\" = 'MS'");
         maissilage = wert("select lnummer from Artikel where \"kürzel\" = 'MS'").toLongLong();
@@ -65,7 +65,7 @@ public:
         befuellungFensterRegistrieren();
         tankenFensterRegistrieren();
         kundenFensterRegistrieren();
-        zeigen();
+        showColumn();
     }
     ~Anlage() override
     {
@@ -78,7 +78,7 @@ public:
     // A new record in the record editor `name` of kind `art`, as the journal hands it over.
     RecordEditor *neu(const QString &name, int art)
     {
-        return WindowFixture::oeffnen<RecordEditor>(name, art, JournalLink::Neu, 0, name);
+        return WindowFixture::launch<RecordEditor>(name, art, JournalLink::Neu, 0, name);
     }
 
     qint64 maissilage = 0;
@@ -89,7 +89,7 @@ public:
 // its fields, so both are held as guarded pointers.
 struct Fall
 {
-    QPointer<QWidget> fenster;
+    QPointer<QWidget> labelWindow;
     QPointer<LookupCombo> feld;
     std::function<bool()> abgebrochen;
 };
@@ -103,29 +103,29 @@ Fall editor(RecordEditor *w, LookupCombo *feld)
             }};
 }
 
-Fall oeffnen(Anlage &a, const QString &familie)
+Fall launch(Anlage &a, const QString &lookupFamily)
 {
-    if (familie == "analysis kind" || familie == "analysis sampler") {
+    if (lookupFamily == "analysis kind" || lookupFamily == "analysis sampler") {
         auto *w = qobject_cast<frmAnalysen *>(a.neu(QStringLiteral("frmAnalysen"), AnalysisStore::Art));
-        return editor(w, familie == "analysis kind" ? w->cboAnalyse : w->cboProbenehmer);
+        return editor(w, lookupFamily == "analysis kind" ? w->cboAnalyse : w->cboProbenehmer);
     }
-    if (familie == "contract field") {
+    if (lookupFamily == "contract field") {
         auto *w = qobject_cast<Vertrag *>(a.neu(QStringLiteral("Vertrag"), ContractStore::Art));
         return editor(w, w->cboSchlag[0]);
     }
-    if (familie == "stock voucher row") {
+    if (lookupFamily == "stock voucher row") {
         auto *w = qobject_cast<bestand *>(a.neu(QStringLiteral("bestand"), 20));
         return editor(w, w->cboArtikel[0]);
     }
-    if (familie == "feeding row") {
+    if (lookupFamily == "feeding row") {
         auto *w = qobject_cast<befuellung *>(a.neu(QStringLiteral("befüllung"), 25));
         return editor(w, w->cboArtikel[0]);
     }
-    if (familie == "fuelling row") {
+    if (lookupFamily == "fuelling row") {
         auto *w = qobject_cast<Tanken *>(a.neu(QStringLiteral("Tanken"), FuellingStore::Art));
         return editor(w, w->cboArtikel[0]);
     }
-    if (familie == "address window") {
+    if (lookupFamily == "address window") {
         // A new address: its cancel shows the addresses again.
         auto *w = qobject_cast<kunden *>(WindowFactory::open(WindowName::Addresses));
         QCoreApplication::processEvents();
@@ -139,7 +139,7 @@ Fall oeffnen(Anlage &a, const QString &familie)
     a.exec("insert into \"Länder\" (nummer, bezeichnung, aktiv, status, Staat) values (1, 'Bayern', 1, 0, ?)",
            {a.wert("select lnummer from Staaten where aktiv = -1")});
     g().StammdatenKnoten = QStringLiteral("Länder");
-    stamm *s = stamm::oeffnen(a.buehne.flaeche);
+    stamm *s = stamm::launch(a.buehne.flaeche);
     QCoreApplication::processEvents();
     auto *w = qobject_cast<stammlaender *>(s->editor());
     QPointer<stamm> baum(s);
@@ -164,10 +164,10 @@ bool klickenUndTippen(LookupCombo *feld, const QString &text)
         return false;
     feld->lineEdit()->selectAll();
     QTest::keyClicks(feld->lineEdit(), text.left(1));
-    const bool offen = feld->isDroppedDown();
+    const bool outstanding = feld->isDroppedDown();
     QTest::keyClicks(feld->lineEdit(), text.mid(1));
     QCoreApplication::processEvents();
-    return offen;
+    return outstanding;
 }
 
 } // namespace
@@ -196,8 +196,8 @@ void TestLookupFenster::escapeBeiOffenerListe()
 {
     QFETCH(QString, familie);
     Anlage a;
-    Fall fall = oeffnen(a, familie);
-    QVERIFY(fall.fenster && fall.feld);
+    Fall fall = launch(a, familie);
+    QVERIFY(fall.labelWindow && fall.feld);
     // The number of the built-in row: a text every family takes, so that no check speaks.
     QVERIFY(klickenUndTippen(fall.feld, QStringLiteral("0")));
     QVERIFY(fall.feld->isDroppedDown());
@@ -241,8 +241,8 @@ void TestLookupFenster::tippenUndEnter()
     QFETCH(QString, gezeigt);
     QFETCH(bool, zeile);
     Anlage a;
-    Fall fall = oeffnen(a, familie);
-    QVERIFY(fall.fenster && fall.feld);
+    Fall fall = launch(a, familie);
+    QVERIFY(fall.labelWindow && fall.feld);
     g().EnterAlsTab = 1;
     QVERIFY2(klickenUndTippen(fall.feld, getippt), "the first key opens the list");
     QCOMPARE(fall.feld->dataControl()->recordCount(), 1);
@@ -277,7 +277,7 @@ void TestLookupFenster::neuerDatensatz()
     QFETCH(QString, knoten);
     Anlage a;
     g().StammdatenKnoten = knoten;
-    stamm *s = stamm::oeffnen(a.buehne.flaeche);
+    stamm *s = stamm::launch(a.buehne.flaeche);
     QCoreApplication::processEvents();
     auto *ed = qobject_cast<Katalogformular *>(s->editor());
     QVERIFY(ed);

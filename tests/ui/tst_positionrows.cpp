@@ -14,33 +14,33 @@
 namespace {
 
 // Eight rows of one field each; a row shows the `position` of its element.
-struct Zeilen
+struct RowCount
 {
-    explicit Zeilen(int anzahl)
+    explicit RowCount(int anzahl)
     {
-        positionen.neu(1);
-        positionen.beginLoad();
+        positionArray.neu(1);
+        positionArray.beginLoad();
         for (int i = 1; i <= anzahl; ++i)
-            positionen.appendLoaded()->position = i;
-        vsb = new QScrollBar(Qt::Vertical, &fenster);
-        auto *l = new QVBoxLayout(&fenster);
-        for (int r = 0; r < PositionRows::Zeilen; ++r) {
-            felder[r] = new QLineEdit(&fenster);
+            positionArray.appendLoaded()->position = i;
+        vsb = new QScrollBar(Qt::Vertical, &labelWindow);
+        auto *l = new QVBoxLayout(&labelWindow);
+        for (int r = 0; r < PositionRows::RowCount; ++r) {
+            felder[r] = new QLineEdit(&labelWindow);
             l->addWidget(felder[r]);
         }
         PositionRows::Hooks h;
-        h.fuellen = [this](int z, Belegposition &p, PositionRows::Fuellung art) {
+        h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) {
             felder[z]->setText(QString::number(p.position));
             fuellungen << art;
         };
         h.speichern = [this](int z, Belegposition &p) { p.position = felder[z]->text().toInt(); };
-        h.leeren = [this](int z) { felder[z]->clear(); };
+        h.clearPicture = [this](int z) { felder[z]->clear(); };
         h.pruefen = [this] { return pruefungGeht; };
         h.berechnen = [this] { ++berechnet; };
-        zeilen = std::make_unique<PositionRows>(positionen, vsb, std::move(h));
-        for (int r = 0; r < PositionRows::Zeilen; ++r)
-            zeilen->setFelder(r, {felder[r]});
-        zeilen->felderanzeige();
+        positionRows = std::make_unique<PositionRows>(positionArray, vsb, std::move(h));
+        for (int r = 0; r < PositionRows::RowCount; ++r)
+            positionRows->setFelder(r, {felder[r]});
+        positionRows->felderanzeige();
     }
     QStringList gezeigt() const
     {
@@ -52,18 +52,18 @@ struct Zeilen
     int aktiv() const
     {
         int n = 0;
-        for (int r = 0; r < PositionRows::Zeilen; ++r)
-            n += zeilen->zeileAktiv(r) && felder[r]->isEnabled() ? 1 : 0;
+        for (int r = 0; r < PositionRows::RowCount; ++r)
+            n += positionRows->rowActive(r) && felder[r]->isEnabled() ? 1 : 0;
         return n;
     }
 
     TestEnvironment env;
-    QWidget fenster;
-    PositionArray positionen;
+    QWidget labelWindow;
+    PositionArray positionArray;
     QScrollBar *vsb;
-    std::array<QLineEdit *, PositionRows::Zeilen> felder{};
-    std::unique_ptr<PositionRows> zeilen;
-    QList<PositionRows::Fuellung> fuellungen;
+    std::array<QLineEdit *, PositionRows::RowCount> felder{};
+    std::unique_ptr<PositionRows> positionRows;
+    QList<PositionRows::Filling> fuellungen;
     bool pruefungGeht = true;
     int berechnet = 0;
 };
@@ -94,14 +94,14 @@ private slots:
         QFETCH(int, aktiv);
         QFETCH(int, maximum);
         QFETCH(bool, tabulator);
-        Zeilen z(anzahl);
+        RowCount z(anzahl);
         QCOMPARE(z.aktiv(), aktiv);
         QCOMPARE(z.vsb->maximum(), maximum);
         QCOMPARE(z.vsb->value(), 1);
         QCOMPARE(z.vsb->focusPolicy() != Qt::NoFocus, tabulator);
         QCOMPARE(z.berechnet, 1);
-        QCOMPARE(z.zeilen->LadeSperre, 0);
-        for (int r = 0; r < PositionRows::Zeilen; ++r) {
+        QCOMPARE(z.positionRows->LadeSperre, 0);
+        for (int r = 0; r < PositionRows::RowCount; ++r) {
             QCOMPARE(z.felder[r]->text(), r < aktiv ? QString::number(r + 1) : QString());
             const QColor hintergrund = z.felder[r]->palette().color(QPalette::Base);
             QCOMPARE(hintergrund == fromVbColor(g().Feldfarbe), r >= aktiv);
@@ -119,24 +119,24 @@ private slots:
     void browse()
     {
         QFETCH(bool, pruefungGeht);
-        Zeilen z(11);
+        RowCount z(11);
         z.pruefungGeht = pruefungGeht;
         z.felder[1]->setText(QStringLiteral("20"));
-        z.zeilen->setZeileBearbeitet(1, 1);
+        z.positionRows->setZeileBearbeitet(1, 1);
         z.vsb->setValue(4);
         QVERIFY(z.vsb->isEnabled());
         if (pruefungGeht) {
-            QCOMPARE(z.positionen.PositionErsteZeile(), 4);
-            QCOMPARE(z.positionen[2].position, 20);
+            QCOMPARE(z.positionArray.PositionErsteZeile(), 4);
+            QCOMPARE(z.positionArray[2].position, 20);
             QCOMPARE(z.gezeigt().join(u','), QStringLiteral("4,5,6,7,8,9,10,11"));
-            QCOMPARE(z.fuellungen.last(), PositionRows::Fuellung::Laden);
-            QCOMPARE(z.zeilen->ZeileBearbeitet(1), 0);
+            QCOMPARE(z.fuellungen.last(), PositionRows::Filling::Laden);
+            QCOMPARE(z.positionRows->ZeileBearbeitet(1), 0);
         } else {
             QCOMPARE(z.vsb->value(), 1);
-            QCOMPARE(z.positionen.PositionErsteZeile(), 1);
-            QCOMPARE(z.positionen[2].position, 2);
+            QCOMPARE(z.positionArray.PositionErsteZeile(), 1);
+            QCOMPARE(z.positionArray[2].position, 2);
             QCOMPARE(z.felder[1]->text(), QStringLiteral("20"));
-            QCOMPARE(z.zeilen->ZeileBearbeitet(1), 1);
+            QCOMPARE(z.positionRows->ZeileBearbeitet(1), 1);
         }
     }
 
@@ -144,18 +144,18 @@ private slots:
     // no position.
     void speichern()
     {
-        Zeilen z(3);
-        for (int r = 0; r < PositionRows::Zeilen; ++r)
+        RowCount z(3);
+        for (int r = 0; r < PositionRows::RowCount; ++r)
             z.felder[r]->setText(QString::number(100 + r));
-        z.zeilen->setZeileBearbeitet(0, 1);
-        z.zeilen->setZeileBearbeitet(2, 1);
-        z.zeilen->setZeileBearbeitet(5, 1);
-        z.zeilen->felderspeichern();
-        QCOMPARE(z.positionen[1].position, 100);
-        QCOMPARE(z.positionen[2].position, 2);
-        QCOMPARE(z.positionen[3].position, 102);
-        QCOMPARE(z.zeilen->ZeileBearbeitet(0), 0);
-        QCOMPARE(z.zeilen->ZeileBearbeitet(5), 1);
+        z.positionRows->setZeileBearbeitet(0, 1);
+        z.positionRows->setZeileBearbeitet(2, 1);
+        z.positionRows->setZeileBearbeitet(5, 1);
+        z.positionRows->felderspeichern();
+        QCOMPARE(z.positionArray[1].position, 100);
+        QCOMPARE(z.positionArray[2].position, 2);
+        QCOMPARE(z.positionArray[3].position, 102);
+        QCOMPARE(z.positionRows->ZeileBearbeitet(0), 0);
+        QCOMPARE(z.positionRows->ZeileBearbeitet(5), 1);
     }
 };
 

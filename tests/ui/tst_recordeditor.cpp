@@ -138,7 +138,7 @@ class tst_recordeditor : public QObject
 
     std::unique_ptr<WindowFixture> f;
 
-    Probe *zeigen()
+    Probe *showColumn()
     {
         auto *w = new Probe;
         auto *sub = f->buehne.flaeche->addSubWindow(w);
@@ -162,7 +162,7 @@ private slots:
         f = std::make_unique<WindowFixture>(QStringList(), o);
         PlantFixture::tabellenAnlegen();
         WindowFixture::exec(QStringLiteral("create table System (Kunde integer, Anmerkung text)"));
-        f->zeigen();
+        f->showColumn();
         g().MeldungTitel1 = QStringLiteral("Titel1");
     }
     void cleanup()
@@ -195,7 +195,7 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(bool, okAn);
         g().EnterAlsTab = enterAlsTab;
-        Probe *w = zeigen();
+        Probe *w = showColumn();
         w->Form_Activate();
         w->cmdok->setEnabled(okAn);
         QCOMPARE(w->cmdok->isDefault(), enterAlsTab == 0);
@@ -209,7 +209,7 @@ private slots:
     // Escape runs the cancel command, closes the window or does nothing, as the window says.
     void escape()
     {
-        Probe *w = zeigen();
+        Probe *w = showColumn();
         g().Eingabeart = QStringLiteral("Angebote");
         g().KonvertierungUrsprung = 17;
         g().KontrolleGlobal = 1;
@@ -219,21 +219,21 @@ private slots:
         QCOMPARE(g().KontrolleGlobal, 0);
         QCOMPARE(QApplication::focusWidget(), w->cmdabbrechen);
         QCOMPARE(g().EscapeAktiv, 0);
-        w->setEscapeKey(RecordEditor::EscapeKey::Nichts);
+        w->setEscapeKey(RecordEditor::EscapeKey::Nothing);
         g().Eingabeart = QStringLiteral("Angebote");
         QTest::keyClick(w->txtbetriebname, Qt::Key_Escape);
         QCOMPARE(g().Eingabeart, QStringLiteral("Angebote"));
-        QPointer<QWidget> rahmen = w->parentWidget();
+        QPointer<QWidget> frameOf = w->parentWidget();
         w->setEscapeKey(RecordEditor::EscapeKey::Schliessen);
         QTest::keyClick(w->txtrand, Qt::Key_Escape);
         QCoreApplication::processEvents();
-        QVERIFY(!rahmen || !rahmen->isVisible());
+        QVERIFY(!frameOf || !frameOf->isVisible());
     }
 
     // A refused field: its message, the flags, and the focus back to it on its page.
     void feldfehler()
     {
-        Probe *w = zeigen();
+        Probe *w = showColumn();
         w->tab->setCurrentIndex(0);
         w->txtbetriebname->setFocus();
         g().KontrolleGlobal = 1;
@@ -249,7 +249,7 @@ private slots:
     // A load begins with every field empty, nothing signalling, and blocks the save until it ends.
     void leerenVorDemLaden()
     {
-        Probe *w = zeigen();
+        Probe *w = showColumn();
         w->txtbetriebname->setText(QStringLiteral("alt"));
         w->txtzahl->setValue(Currency::fromRaw(50000));
         w->txtdatum->setValue(QStringLiteral("20240102"));
@@ -322,11 +322,11 @@ private slots:
             g().Rechte = Rights(rechteText, true);
             WindowFixture::exec(QStringLiteral("insert into System (Kunde, Anmerkung) values (5, ?)"), {rechteText});
         }
-        Probe *w = zeigen();
+        Probe *w = showColumn();
         w->cmdweiter->setEnabled(false);
         // Without an account row the save button keeps its state.
         w->cmdok->setEnabled(false);
-        JournalLink::uebergeben({editor, 7, aktion, aktion == 4 ? 0 : 42});
+        JournalLink::handOver({editor, 7, aktion, aktion == 4 ? 0 : 42});
         w->Form_Activate();
         QTEST(w->protokoll.join(u';'), "protokoll");
         QCOMPARE(g().JournalAktionOffen, protokoll.isEmpty() ? 1 : 0);
@@ -361,16 +361,16 @@ private slots:
         auto *w = new VorbereiteteProbe;
         auto *sub = f->buehne.flaeche->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        const auto zeigen = [sub] {
+        const auto showColumn = [sub] {
             sub->show();
             QCoreApplication::processEvents();
         };
         if (zuerstZeigen)
-            zeigen();
-        JournalLink::uebergeben({QStringLiteral("Vorbereitet"), 7, aktion, aktion == 4 ? 0 : 42});
+            showColumn();
+        JournalLink::handOver({QStringLiteral("Vorbereitet"), 7, aktion, aktion == 4 ? 0 : 42});
         w->Form_Activate();
         if (!zuerstZeigen)
-            zeigen();
+            showColumn();
         QTEST(w->protokoll.join(u';'), "protokoll");
         QTEST(w->saveAllowed(), "speichern");
     }
@@ -379,28 +379,28 @@ private slots:
     // its activation; unloading ends it.
     void registry()
     {
-        RecordEditor::registrieren(QStringLiteral("Betriebe"), [](QWidget *p) {
+        RecordEditor::registerImport(QStringLiteral("Betriebe"), [](QWidget *p) {
             auto *w = new Probe;
             w->setParent(p);
             return w;
         });
-        JournalLink::uebergeben({QStringLiteral("Betriebe"), 1, 4, 0});
-        auto *w = dynamic_cast<Probe *>(RecordEditor::oeffnen(QStringLiteral("Betriebe"), QStringLiteral("Erster")));
+        JournalLink::handOver({QStringLiteral("Betriebe"), 1, 4, 0});
+        auto *w = dynamic_cast<Probe *>(RecordEditor::launch(QStringLiteral("Betriebe"), QStringLiteral("Erster")));
         QCoreApplication::processEvents();
         QVERIFY(w);
         QCOMPARE(w->protokoll, QStringList({"Neu Erster"}));
         WindowFactory::close(QStringLiteral("Betriebe"));
         QCoreApplication::processEvents();
         QVERIFY(!w->isVisible());
-        JournalLink::uebergeben({QStringLiteral("Betriebe"), 1, 4, 0});
-        QCOMPARE(RecordEditor::oeffnen(QStringLiteral("Betriebe"), QStringLiteral("Zweiter")), w);
+        JournalLink::handOver({QStringLiteral("Betriebe"), 1, 4, 0});
+        QCOMPARE(RecordEditor::launch(QStringLiteral("Betriebe"), QStringLiteral("Zweiter")), w);
         QCoreApplication::processEvents();
         QCOMPARE(w->protokoll, QStringList({"Neu Erster", "Neu Zweiter"}));
         QPointer<Probe> weg = w;
         RecordEditor::unloadEditors({QStringLiteral("Betriebe")});
         QCoreApplication::processEvents();
         QVERIFY(!weg);
-        QVERIFY(!RecordEditor::oeffnen(QStringLiteral("unbekannt"), {}));
+        QVERIFY(!RecordEditor::launch(QStringLiteral("unbekannt"), {}));
         WindowFactory::unregisterWindow(QStringLiteral("Betriebe"));
     }
 };

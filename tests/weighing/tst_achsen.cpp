@@ -45,7 +45,7 @@ class tst_achsen : public QObject
         return out;
     }
     // Marked positions as runs from 1: "48-51", "1,3".
-    static QString positionen(const QVector<int> &status)
+    static QString positionArray(const QVector<int> &status)
     {
         QStringList out;
         for (int i = 0; i < status.size(); ++i) {
@@ -78,12 +78,12 @@ class tst_achsen : public QObject
     }
     QString status(qint64 achse) const
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("SELECT status FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"), {achse});
         QVector<int> s;
         while (q.next())
             s << q.value(0).toInt();
-        return positionen(s);
+        return positionArray(s);
     }
     QString gesamtGespeichert() const
     {
@@ -93,13 +93,13 @@ class tst_achsen : public QObject
     }
 
     // The weighing window on the axle scale, opened for a change of weighing 1.
-    Wiegungen *oeffnen()
+    Wiegungen *launch()
     {
         anlage->exec(QStringLiteral("UPDATE Einstellungen SET FeroviaVerwenden = 1, TalvikVerwenden = 0"));
-        anlage->oeffnen();
-        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, wiegung});
+        anlage->launch();
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, wiegung});
         auto *w =
-            qobject_cast<Wiegungen *>(RecordEditor::oeffnen(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
+            qobject_cast<Wiegungen *>(RecordEditor::launch(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
         if (!w)
             return nullptr;
         QCoreApplication::processEvents();
@@ -229,7 +229,7 @@ private slots:
         QFETCH(QString, gewicht);
         QVector<AxleWeights::Punkt> p = punkteAus(punkte);
         const QVector<int> s = AxleWeights::markieren(p, verfahren);
-        QCOMPARE(positionen(s), markiert);
+        QCOMPARE(positionArray(s), markiert);
         for (int i = 0; i < p.size(); ++i)
             p[i].status = s[i];
         QCOMPARE(AxleWeights::gewicht(p, verfahren).toString(2), gewicht);
@@ -254,7 +254,7 @@ private slots:
         QFETCH(QString, gesamt);
         const qint64 a = achseAnlegen(1, 0, erste + QStringLiteral(":1 5:0"));
         const qint64 b = achseAnlegen(2, 1, QStringLiteral("6001:1"));
-        const QSqlDatabase db = Betrieb::datenbank();
+        const QSqlDatabase db = PlantDb::plantDatabase();
         AxleWeights::GewichtBerechnen(db, b);
         const AxleWeights::Gewichte gw = AxleWeights::GewichtBerechnen(db, a);
         QCOMPARE(gw.gesamt.toString(2), gesamt);
@@ -292,7 +292,7 @@ private slots:
         for (int i = 0; i < p.size(); ++i)
             p[i].zeit = 450 * (i + 1);
         AxleDiagram::Einstellungen e{1, 3000, 2, Currency::fromInt(14), Currency::fromInt(10), Currency::fromInt(5)};
-        const AxleDiagram::Ergebnis r = AxleDiagram::berechnen(p, 6000, 4500, e, achse);
+        const AxleDiagram::ConversionResult r = AxleDiagram::berechnen(p, 6000, 4500, e, achse);
         if (erwartet == QLatin1String("none")) {
             QVERIFY(r.zeichnen);
             QVERIFY(!r.figuren);
@@ -318,9 +318,9 @@ private slots:
         PictureBox bild;
         bild.resize(300, 200);
         const QVector<AxleWeights::Punkt> p = punkteAus(QStringLiteral("1000:1 2000:0 1000:1 1000:1"));
-        const AxleDiagram::Ergebnis r = AxleDiagram::zeichnen(bild, p, {}, 2);
+        const AxleDiagram::ConversionResult r = AxleDiagram::zeichnen(bild, p, {}, 2);
         QVERIFY(r.figuren);
-        const AxleDiagram::Raster ra(bild.breite(), bild.hoehe(), 4, false);
+        const AxleDiagram::Raster ra(bild.breite(), bild.pictureHeightTwips(), 4, false);
         // Whether the pixel of a point or one beside it has the colour (a dot is 4 pixels wide,
         // the trend line may cross its middle).
         const auto hat = [&](double x, double y, const QColor &c) {
@@ -331,21 +331,21 @@ private slots:
                         return true;
             return false;
         };
-        const auto hoehe = [&](double v) { return ra.basis - v / r.skalaOben * ra.plotHoehe; };
+        const auto pictureHeightTwips = [&](double v) { return ra.basis - v / r.skalaOben * ra.plotHoehe; };
         const QColor gruen(0, 255, 0), rot(255, 0, 0), blau(0, 0, 255);
-        QVERIFY(hat(ra.x(0), hoehe(1000), gruen));
-        QVERIFY(hat(ra.x(1), hoehe(2000), rot));
-        QVERIFY(!hat(ra.x(1), hoehe(2000), gruen));
-        QVERIFY(hat(ra.x(3), hoehe(1000), gruen));
+        QVERIFY(hat(ra.x(0), pictureHeightTwips(1000), gruen));
+        QVERIFY(hat(ra.x(1), pictureHeightTwips(2000), rot));
+        QVERIFY(!hat(ra.x(1), pictureHeightTwips(2000), gruen));
+        QVERIFY(hat(ra.x(3), pictureHeightTwips(1000), gruen));
         // The marked points lie level: the trend line is flat at their height, from edge to edge.
         QCOMPARE(r.trendLinks, r.trendRechts);
-        QCOMPARE(r.trendLinks, hoehe(1000));
+        QCOMPARE(r.trendLinks, pictureHeightTwips(1000));
         QVERIFY(hat(15, r.trendLinks, blau));
         QVERIFY(hat(bild.breite() - 15, r.trendRechts, blau));
         QVERIFY(!hat(15, r.trendLinks - 300, blau));
         // One point: cleared and nothing drawn.
         AxleDiagram::zeichnen(bild, punkteAus(QStringLiteral("1000:1")), {}, 2);
-        QVERIFY(!hat(ra.x(0), hoehe(1000), gruen));
+        QVERIFY(!hat(ra.x(0), pictureHeightTwips(1000), gruen));
         QVERIFY(!hat(15, r.trendLinks, blau));
     }
 
@@ -355,7 +355,7 @@ private slots:
     {
         const qint64 a = achseAnlegen(1, 0, QStringLiteral("10*1000:1"));
         achseAnlegen(2, 0, QStringLiteral("2000:1 2000:1"));
-        Wiegungen *w = oeffnen();
+        Wiegungen *w = launch();
         QVERIFY(w);
         QCOMPARE(w->datgewichte->recordCount(), 2);
         QCOMPARE(w->datMesswerte->recordCount(), 10);
@@ -383,7 +383,7 @@ private slots:
     void punktAnkreuzen()
     {
         const qint64 a = achseAnlegen(1, 0, QStringLiteral("1000:1 3000:0 1000:1"));
-        Wiegungen *w = oeffnen();
+        Wiegungen *w = launch();
         QVERIFY(w);
         DataControl *m = w->datMesswerte;
         const QModelIndex i = m->index(1, m->fieldIndex(QStringLiteral("status")));
@@ -413,10 +413,10 @@ private slots:
         QFETCH(bool, rechts);
         QFETCH(QString, markiert);
         const qint64 a = achseAnlegen(1, verfahren, QStringLiteral("1000:1 1000:0 1000:0 1000:0 1000:1"));
-        Wiegungen *w = oeffnen();
+        Wiegungen *w = launch();
         QVERIFY(w);
         PictureBox *bild = w->picDiagramm;
-        const AxleDiagram::Raster r(bild->breite(), bild->hoehe(), 5, false);
+        const AxleDiagram::Raster r(bild->breite(), bild->pictureHeightTwips(), 5, false);
         const double f = bild->twipsProPixel();
         QPoint von(int((r.x(1) - r.abstand / 3) / f), 50), bis(int((r.x(2) + r.abstand / 3) / f), 60);
         if (!rechts)
@@ -427,21 +427,21 @@ private slots:
             QTest::keyPress(bild, Qt::Key_Control, Qt::ControlModifier);
         QTest::mousePress(bild, Qt::LeftButton, m, von);
         QTest::mouseMove(bild, bis);
-        QCOMPARE(bild->ueberlagerungSichtbar(2), verfahren == 0);
+        QCOMPARE(bild->overlayVisible(2), verfahren == 0);
         QTest::mouseRelease(bild, Qt::LeftButton, m, bis);
         if (strg)
             QTest::keyRelease(bild, Qt::Key_Control, Qt::ControlModifier);
         QCOMPARE(status(a), markiert);
-        QVERIFY(!bild->ueberlagerungSichtbar(2));
+        QVERIFY(!bild->overlayVisible(2));
         // The cursor lines follow the mouse.
-        QCOMPARE(bild->ueberlagerung(1).x1(), bis.x() * f);
+        QCOMPARE(bild->overlay(1).x1(), bis.x() * f);
     }
 
     // A user who may only read changes no method and marks nothing.
     void nurLesen()
     {
         const qint64 a = achseAnlegen(1, 0, QStringLiteral("1000:1 1000:0 1000:1"));
-        Wiegungen *w = oeffnen();
+        Wiegungen *w = launch();
         QVERIFY(w);
         nurLesenderBenutzer();
         verfahrenWaehlen(w, 1, 1);

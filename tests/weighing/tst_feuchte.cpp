@@ -54,7 +54,7 @@ class tst_feuchte : public QObject
 
     Wiegungen *neueWiegung()
     {
-        vorgaenge *j = anlage->oeffnen();
+        vorgaenge *j = anlage->launch();
         JournalAnlage::klicken(j, QStringLiteral("Wiegungen"));
         QTest::mouseClick(j->cmdneu, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -63,7 +63,7 @@ class tst_feuchte : public QObject
             w->tabwiegungen->setCurrentIndex(Wiegungen::TabFeuchtigkeit);
         return w;
     }
-    static void verlassen(Wiegungen *w)
+    static void leaveLookupField(Wiegungen *w)
     {
         w->txtanmerkung->setFocus();
         QCoreApplication::processEvents();
@@ -108,8 +108,8 @@ private slots:
         QFETCH(double, messwert);
         QFETCH(double, feuchtigkeit);
         QFETCH(QString, meldung);
-        const MoistureCurve c(Betrieb::datenbank());
-        const MoistureCurve::Ergebnis e = c.BerechnenFM(kurve(paare), messwert);
+        const MoistureCurve c(PlantDb::plantDatabase());
+        const MoistureCurve::ConversionResult e = c.BerechnenFM(kurve(paare), messwert);
         QCOMPARE(e.feuchtigkeit, feuchtigkeit);
         QCOMPARE(schluessel(e.status), meldung);
         if (meldung != QLatin1String("ok"))
@@ -122,7 +122,7 @@ private slots:
         anlage->exec(QStringLiteral("INSERT INTO Kalibrierungswerte (Kalibrierung, Messwert, Feuchtigkeit) "
                                     "VALUES (?, 1000000, 200000), (?, 2000000, 300000)"),
                      {g().StdLNrKalibrierung, g().StdLNrKalibrierung});
-        const MoistureCurve::Ergebnis e = MoistureCurve(Betrieb::datenbank()).BerechnenFM(g().StdLNrKalibrierung, 150);
+        const MoistureCurve::ConversionResult e = MoistureCurve(PlantDb::plantDatabase()).BerechnenFM(g().StdLNrKalibrierung, 150);
         QCOMPARE(e.feuchtigkeit, 0.0);
         QCOMPARE(e.status, MoistureCurve::Status::Ok);
     }
@@ -140,17 +140,17 @@ private slots:
         anlage->exec(w, {101, k, c(0), c(800)});
         anlage->exec(w, {102, k, c(700), c(800)}); // 120 % moisture: implausible
         anlage->exec(w, {103, andere, c(150), c(800)});
-        const MoistureCurve::Neuberechnung n = MoistureCurve(Betrieb::datenbank()).WiegungenNeuBerechnen(k);
+        const MoistureCurve::Neuberechnung n = MoistureCurve(PlantDb::plantDatabase()).WiegungenNeuBerechnen(k);
         QCOMPARE(n.geschrieben, 3);
         QCOMPARE(n.erstesProblem.status, MoistureCurve::Status::Unplausibel);
-        QCOMPARE(PlantTest::column(Betrieb::datenbank(), QStringLiteral("SELECT FTM || '|' || NettoTM || '|' || TM "
+        QCOMPARE(PlantTest::column(PlantDb::plantDatabase(), QStringLiteral("SELECT FTM || '|' || NettoTM || '|' || TM "
                                                                         "FROM Wiegungen WHERE nummer >= 100 "
                                                                         "ORDER BY nummer")),
                  QStringList({"350000|2800000|330000", "0|0|330000", "0|0|330000", "10000|10000|330000"}));
 
         const qint64 leer = kurve(QString(), 7);
         anlage->exec(w, {104, leer, c(150), c(800)});
-        const MoistureCurve::Neuberechnung keine = MoistureCurve(Betrieb::datenbank()).WiegungenNeuBerechnen(leer);
+        const MoistureCurve::Neuberechnung keine = MoistureCurve(PlantDb::plantDatabase()).WiegungenNeuBerechnen(leer);
         QCOMPARE(keine.geschrieben, 0);
         QCOMPARE(keine.erstesProblem.status, MoistureCurve::Status::KeinePaare);
         QCOMPARE(anlage->wert(QStringLiteral("SELECT FTM FROM Wiegungen WHERE nummer = 104")).toLongLong(), 10000);
@@ -192,7 +192,7 @@ private slots:
         if (abgewiesen)
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ungültig"));
         WindowFixture::tippen(f, text, nullptr, WindowFixture::ueberschrieben());
-        verlassen(w);
+        leaveLookupField(w);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->focusWidget() == f, abgewiesen);
     }
@@ -208,22 +208,22 @@ private slots:
         w->datKalibrierung->refresh();
         QCOMPARE(w->TextAnzeigeKalibrierung(k), 1);
         WindowFixture::tippen(w->txtMesswert, QStringLiteral("150"), nullptr, WindowFixture::ueberschrieben());
-        verlassen(w);
+        leaveLookupField(w);
         QCOMPARE(w->txtFeuchtigkeit->text(), QStringLiteral("65,00"));
         QCOMPARE(w->txtTrockenmasse->text(), QStringLiteral("35,00"));
         QCOMPARE(w->txtTM->text(), QStringLiteral("35,00"));
 
         anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("neu berechnet"));
         WindowFixture::tippen(w->txtMesswert, QStringLiteral("200"), nullptr, WindowFixture::ueberschrieben());
-        verlassen(w);
+        leaveLookupField(w);
         QCOMPARE(w->txtTM->text(), QStringLiteral("35,00"));
         // Leaving again without a change asks nothing.
         w->txtMesswert->setFocus();
-        verlassen(w);
+        leaveLookupField(w);
 
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("neu berechnet"));
         WindowFixture::tippen(w->txtMesswert, QStringLiteral("100"), nullptr, WindowFixture::ueberschrieben());
-        verlassen(w);
+        leaveLookupField(w);
         QCOMPARE(w->txtTM->text(), QStringLiteral("40,00"));
 
         WindowFixture::tippen(w->txtTM, QStringLiteral("3"), nullptr, WindowFixture::ueberschrieben());

@@ -35,14 +35,14 @@ struct Anlage : WindowFixture
     QString ordner;
     QList<int> beendet;
 
-    explicit Anlage(const QString &datei = QStringLiteral("waage.mdb"))
+    explicit Anlage(const QString &plantFileName = QStringLiteral("waage.mdb"))
         : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false})
     {
         g().MeldungTitel2 = QStringLiteral("Titel2");
         g().MeldungTitel5 = QStringLiteral("Titel5");
         ordner = env.tempPath(QStringLiteral("Achslastwaage"));
         QDir().mkpath(ordner);
-        if (const DbError e = standInAnlegen(QDir(ordner).filePath(datei), Quelle))
+        if (const DbError e = standInAnlegen(QDir(ordner).filePath(plantFileName), Quelle))
             qFatal("stand-in: %s", qPrintable(e.text));
         buehne.haupt.resize(1000, 700);
         upcalls().programmBeenden = [this](int f) {
@@ -50,29 +50,29 @@ struct Anlage : WindowFixture
             return true;
         };
         importWaageRegistrieren();
-        zeigen();
+        showColumn();
     }
     ~Anlage() override
     {
         WindowFactory::close(WindowName::ScaleTakeover);
         QCoreApplication::processEvents();
-        Betrieb::schliessen();
+        PlantDb::schliessen();
         Db::close(Quelle);
     }
 
-    static void ausfuehren(const QSqlDatabase &db, const QString &sqls)
+    static void runImport(const QSqlDatabase &db, const QString &sqls)
     {
         for (const QString &sql : sqls.split(u';', Qt::SkipEmptyParts))
             if (const DbError e = Db::exec(db, sql))
                 qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
     }
-    void quelle(const QString &sqls) const { ausfuehren(Db::connection(Quelle), sqls); }
-    void betrieb(const QString &sqls) const { ausfuehren(Betrieb::datenbank(), sqls); }
+    void quelle(const QString &sqls) const { runImport(Db::connection(Quelle), sqls); }
+    void betrieb(const QString &sqls) const { runImport(PlantDb::plantDatabase(), sqls); }
 
     // Every row of a plant query: columns joined by "|", rows by " / ", Null as "NULL".
-    static QString zeilen(const QString &sql, const QVariantList &werte = {})
+    static QString positionRows(const QString &sql, const QVariantList &werte = {})
     {
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         if (const DbError e = Db::query(q, sql, werte))
             return e.text;
         QStringList out;
@@ -86,21 +86,21 @@ struct Anlage : WindowFixture
     }
     static qint64 hoechste(const QString &tabelle)
     {
-        return zeilen(QStringLiteral("SELECT COALESCE(MAX(Lnummer), 0) FROM \"%1\"").arg(tabelle)).toLongLong();
+        return positionRows(QStringLiteral("SELECT COALESCE(MAX(Lnummer), 0) FROM \"%1\"").arg(tabelle)).toLongLong();
     }
 
     // One step of the takeover on the stand-in as it stands.
-    void schritt(void (ScaleTakeover::*s)()) const
+    void runEditorStep(void (ScaleTakeover::*s)()) const
     {
         SourceError e;
-        const std::unique_ptr<SourceDatabase> q = SourceDatabase::oeffnen(ordner, QStringLiteral("waage.mdb"), e);
+        const std::unique_ptr<SourceDatabase> q = SourceDatabase::launch(ordner, QStringLiteral("waage.mdb"), e);
         QVERIFY2(q, qPrintable(e.text));
         StandardwerteLaden();
-        ScaleTakeover t(*q, Betrieb::datenbank());
+        ScaleTakeover t(*q, PlantDb::plantDatabase());
         (t.*s)();
     }
 
-    ImportWaage *oeffnen()
+    ImportWaage *launch()
     {
         auto *w = qobject_cast<ImportWaage *>(WindowFactory::open(WindowName::ScaleTakeover));
         QCoreApplication::processEvents();
@@ -115,7 +115,7 @@ struct Anlage : WindowFixture
     // What a failed or refused run must leave: the plant as it was.
     QString stand() const
     {
-        return zeilen(QStringLiteral("SELECT (SELECT TalvikVerwenden || Feroviaverwenden FROM Einstellungen), "
+        return positionRows(QStringLiteral("SELECT (SELECT TalvikVerwenden || Feroviaverwenden FROM Einstellungen), "
                                      "(SELECT COUNT(*) FROM Kunden), (SELECT COUNT(*) FROM Artikel), "
                                      "(SELECT COUNT(*) FROM Wiegungen), (SELECT COUNT(*) FROM Kalibrierung)"));
     }
@@ -144,8 +144,8 @@ class tst_importwaage : public QObject
         a.quelle(quelle);
         a.betrieb(betrieb);
         const qint64 vorher = Anlage::hoechste(tabelle);
-        a.schritt(s);
-        QTEST(Anlage::zeilen(abfrage, {vorher}), "erwartet");
+        a.runEditorStep(s);
+        QTEST(Anlage::positionRows(abfrage, {vorher}), "erwartet");
         QTEST(Anlage::uebersprungen(), "protokoll");
     }
 
@@ -441,7 +441,7 @@ private slots:
             "(31, 20, 2, 4500, 20, 1), (30, 20, 1, 4400.25, 7, 0), (32, 21, 1, 5000, 0, 1);"
             "INSERT INTO Messwerte (Gewicht, status, Messwert, l1, l2, Zeit) VALUES "
             "(30, 1, 3, 0, 0, 10), (31, 0, 9, 1, 0, 5), (30, 0, 1, 1, 1, 30), (30, 1, 2, 0, 1, 20)"));
-        ImportWaage *w = a.oeffnen();
+        ImportWaage *w = a.launch();
         QVERIFY(w);
         w->txtpfad->setText(a.ordner + u'/');
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenübernahme ist abgeschlossen"));
@@ -457,11 +457,11 @@ private slots:
         QCOMPARE(boxen.log.last(), QStringLiteral("close"));
         QCOMPARE(w->panbetrieb->text(), QStringLiteral(" Biohof Quelle"));
         QCOMPARE(w->panfortschritt->text(), QStringLiteral(" Daten wurden erfolgreich importiert!"));
-        QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT TalvikVerwenden, Feroviaverwenden, (SELECT kamera FROM "
+        QCOMPARE(Anlage::positionRows(QStringLiteral("SELECT TalvikVerwenden, Feroviaverwenden, (SELECT kamera FROM "
                                                "EinstellungenWaage) FROM Einstellungen")),
                  QStringLiteral("0|1|0"));
         // Source order by number; the first weighing's references resolved against the new rows.
-        QCOMPARE(Anlage::zeilen(QStringLiteral(
+        QCOMPARE(Anlage::positionRows(QStringLiteral(
                      "SELECT w.nummer, k.Namenszeile, r.bezeichnung, f.Bezeichnung, c.Bezeichnung, m.Messwert, "
                      "w.Nettogewicht FROM Wiegungen w JOIN Kunden k ON k.Lnummer = w.Adresse JOIN Artikel r ON "
                      "r.Lnummer = w.artikel JOIN Fahrzeuge f ON f.Lnummer = w.Fahrzeug1 JOIN Kalibrierung c ON "
@@ -471,7 +471,7 @@ private slots:
                                 "2|Hof|Mais|Traktor|Silage|30000|80000000"));
         // Per weighing its axles by axle number, each with its points in key order, as the grid shows them.
         QStringList achsen;
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(QStringLiteral("SELECT w.nummer, g.Lnummer, g.Achse, g.Gewicht, g.Messverfahren, g.Ok FROM "
                                       "Wiegungen w JOIN Gewichte g ON g.Wiegung = w.Lnummer ORDER BY w.nummer, "
                                       "g.Achse")));
@@ -479,7 +479,7 @@ private slots:
             achsen << QStringLiteral("%1/%2: %3 %4 %5 [%6]")
                           .arg(q.value(0).toString(), q.value(2).toString(), q.value(3).toString(),
                                q.value(4).toString(), q.value(5).toString(),
-                               Anlage::zeilen(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM "
+                               Anlage::positionRows(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM "
                                                              "MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
                                               {q.value(1)}));
         QCOMPARE(achsen, (QStringList{"1/1: 50000000 0 1 []",
@@ -523,7 +523,7 @@ private slots:
             f.write(inhalt);
         }
         const QString vorher = a.stand();
-        ImportWaage *w = a.oeffnen();
+        ImportWaage *w = a.launch();
         w->txtpfad->setText(ordner);
         QFETCH(QString, meldung);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
@@ -568,7 +568,7 @@ private slots:
         QFETCH(QString, schaden);
         a.quelle(schaden);
         const QString vorher = a.stand();
-        ImportWaage *w = a.oeffnen();
+        ImportWaage *w = a.launch();
         w->txtpfad->setText(a.ordner);
         QFETCH(QString, meldung);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
@@ -583,7 +583,7 @@ private slots:
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("abgeschlossen"));
         w->cmdok_Click();
         QCOMPARE(a.beendet, QList<int>{0});
-        QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE kürzel = '9007'")),
+        QCOMPARE(Anlage::positionRows(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE kürzel = '9007'")),
                  QStringLiteral("1"));
     }
 
@@ -602,7 +602,7 @@ private slots:
         QFETCH(QString, betrieb);
         a.betrieb(betrieb);
         const QString vorher = a.stand();
-        ImportWaage *w = a.oeffnen();
+        ImportWaage *w = a.launch();
         w->txtpfad->setText(a.ordner);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits Wiegungen oder Kalibrierungen"));
         w->cmdok_Click();
@@ -618,7 +618,7 @@ private slots:
         a.quelle(QStringLiteral("INSERT INTO Einstellungen (Name) VALUES ('Hof')"));
         g().Rechte = Rights(Rights::fullRights(), true, false);
         const QString vorher = a.stand();
-        ImportWaage *w = a.oeffnen();
+        ImportWaage *w = a.launch();
         w->txtpfad->setText(a.ordner);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nur Administratoren"));
         w->cmdok_Click();
@@ -631,7 +631,7 @@ private slots:
     void ordnerWahl()
     {
         Anlage a;
-        ImportWaage *w = a.oeffnen();
+        ImportWaage *w = a.launch();
         QCOMPARE(w->txtpfad->text(), QStringLiteral("C:\\Programme\\Ferovia-Achslastwaage"));
         a.env.dialogs().expectChooseFolder(QStringLiteral(" /Daten/Alte Waage/ "));
         w->cmdpfad_Click();
@@ -650,19 +650,19 @@ private slots:
     // ends with the success message.
     void echteDatei()
     {
-        const QString datei = qEnvironmentVariable("FERMO_WAAGE_MDB");
-        if (datei.isEmpty())
+        const QString plantFileName = qEnvironmentVariable("FERMO_WAAGE_MDB");
+        if (plantFileName.isEmpty())
             QSKIP("FERMO_WAAGE_MDB names no file of the older program");
         Anlage a(QStringLiteral("alt.db"));
         const QString ordner = a.env.tempPath(QStringLiteral("echt"));
         QDir().mkpath(ordner);
-        QVERIFY(QFile::copy(datei, QDir(ordner).filePath(QStringLiteral("waage.mdb"))));
-        ImportWaage *w = a.oeffnen();
+        QVERIFY(QFile::copy(plantFileName, QDir(ordner).filePath(QStringLiteral("waage.mdb"))));
+        ImportWaage *w = a.launch();
         w->txtpfad->setText(ordner);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("abgeschlossen"));
         w->cmdok_Click();
         QCOMPARE(a.beendet, QList<int>{0});
-        qInfo("%s", qPrintable(Anlage::zeilen(QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen), "
+        qInfo("%s", qPrintable(Anlage::positionRows(QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen), "
                                                              "(SELECT COUNT(*) FROM Gewichte), "
                                                              "(SELECT COUNT(*) FROM MesswerteWaage)"))));
     }

@@ -16,10 +16,10 @@ namespace {
 
 // A reply as the terminal sends it: status, identifier and weight at their places, the rest
 // filler and a line end, 66 characters in all unless a test wants another length.
-QByteArray antwort(const QByteArray &status, const QByteArray &kennung, const QByteArray &gewicht, int laenge = 66)
+QByteArray antwort(const QByteArray &status, const QByteArray &telegramId, const QByteArray &gewicht, int laenge = 66)
 {
     QByteArray a =
-        "S" + status + QByteArray(15, 'x') + kennung.rightJustified(4, ' ') + ' ' + gewicht.rightJustified(8, ' ');
+        "S" + status + QByteArray(15, 'x') + telegramId.rightJustified(4, ' ') + ' ' + gewicht.rightJustified(8, ' ');
     a += QByteArray(laenge - a.size() - 2, 'y') + "\r\n";
     return a;
 }
@@ -28,8 +28,8 @@ QByteArray antwort(const QByteArray &status, const QByteArray &kennung, const QB
 std::unique_ptr<SerialLine> terminal(QList<QByteArray> *folge)
 {
     auto line = std::make_unique<FakeSerialLine>();
-    line->geraet = [folge](const QByteArray &befehl) {
-        return befehl == TalvikProtokoll::Gewicht && !folge->isEmpty() ? folge->takeFirst() : QByteArray();
+    line->geraet = [folge](const QByteArray &command) {
+        return command == TalvikProtokoll::Gewicht && !folge->isEmpty() ? folge->takeFirst() : QByteArray();
     };
     return line;
 }
@@ -45,9 +45,9 @@ class tst_talvik : public QObject
     std::unique_ptr<TestEnvironment> env;
     int toene = 0;
 
-    static JournalDeviceHost::Geraete zweiteWaage()
+    static JournalDeviceHost::Devices secondScale()
     {
-        JournalDeviceHost::Geraete g;
+        JournalDeviceHost::Devices g;
         g.TalvikVerwenden = 1;
         g.Comporttalvik = 0; // the list index: port 1
         return g;
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(a.has_value(), gueltig);
         if (!a)
             return;
-        QTEST(a->kennung, "kennung");
+        QTEST(a->telegramId, "kennung");
         QTEST(a->gewichtText, "gewichtText");
         QFETCH(double, gewicht);
         QCOMPARE(a->gewicht, Currency::fromDouble(gewicht));
@@ -140,7 +140,7 @@ private slots:
         QList<QByteArray> folge;
         JournalDeviceHost::lineFactory() = [&] { return terminal(&folge); };
         JournalDeviceHost host;
-        host.oeffnen(zweiteWaage());
+        host.launch(secondScale());
         auto &line = static_cast<FakeSerialLine &>(host.sertalvik());
         QString anzeige = QStringLiteral("unverändert");
         connect(&host, &JournalDeviceHost::anzeige, this, [&](const QString &t) { anzeige = t; });
@@ -167,7 +167,7 @@ private slots:
         QList<QByteArray> folge;
         JournalDeviceHost::lineFactory() = [&] { return terminal(&folge); };
         JournalDeviceHost host;
-        host.oeffnen(zweiteWaage());
+        host.launch(secondScale());
         QStringList anzeigen;
         connect(&host, &JournalDeviceHost::anzeige, this, [&](const QString &t) { anzeigen << t; });
         folge = {antwort("00", "1", "150"), antwort("00", "1", "160"), antwort("00", "1", "400")};
@@ -184,7 +184,7 @@ private slots:
     {
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
         JournalDeviceHost host;
-        host.oeffnen({});
+        host.launch({});
         int anzeigen = 0;
         connect(&host, &JournalDeviceHost::anzeige, this, [&] { ++anzeigen; });
         TalvikAbfrage::TalvikLetztesGewicht() = Currency::fromInt(300);
@@ -217,17 +217,17 @@ private slots:
         QFETCH(double, gewicht);
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
         JournalDeviceHost host;
-        JournalDeviceHost::Geraete g = zweiteWaage();
+        JournalDeviceHost::Devices g = secondScale();
         g.talvikampelverwenden = ampel;
-        host.oeffnen(g);
+        host.launch(g);
         auto &line = static_cast<FakeSerialLine &>(host.sertalvik());
-        line.geraet = [&](const QByteArray &befehl) {
-            return befehl == TalvikProtokoll::Wiegung ? antwort : QByteArray();
+        line.geraet = [&](const QByteArray &command) {
+            return command == TalvikProtokoll::Wiegung ? antwort : QByteArray();
         };
         QStringList lampen;
-        connect(&host.terminal(), &TalvikTerminal::gruenLeuchtet, this,
+        connect(&host.terminal(), &TalvikTerminal::greenLit, this,
                 [&](bool an) { lampen << (an ? "grün" : "grün aus"); });
-        connect(&host.terminal(), &TalvikTerminal::rotLeuchtet, this,
+        connect(&host.terminal(), &TalvikTerminal::redLit, this,
                 [&](bool an) { lampen << (an ? "rot" : "rot aus"); });
         QTimer *poll = host.timer(JournalDeviceHost::Timer::Timer1);
         poll->start();
@@ -275,14 +275,14 @@ private slots:
 
         QList<QByteArray> folge{antwort("00", "1", "150"), falsch, antwort("00", "1", "400")};
         JournalDeviceHost::lineFactory() = [&] { return terminal(&folge); };
-        TalvikAbfrage::registrieren();
+        TalvikAbfrage::registerImport();
         QWidget journal;
         journal.show();
         auto *host = new JournalDeviceHost(&journal);
-        host->oeffnen(zweiteWaage());
+        host->launch(secondScale());
         QStringList anzeigen;
         connect(host, &JournalDeviceHost::anzeige, this, [&](const QString &t) { anzeigen << t; });
-        QSignalSpy ausfall(host, &JournalDeviceHost::ausfall);
+        QSignalSpy deviceFailure(host, &JournalDeviceHost::deviceFailure);
         for (int i = 0; i < 2; ++i)
             host->tick(JournalDeviceHost::Timer::Timer1);
         QCOMPARE(anzeigen, QStringList{" 150"});
@@ -290,11 +290,11 @@ private slots:
         host->tick(JournalDeviceHost::Timer::Timer1);
         QCOMPARE(anzeigen, (QStringList{" 150", " 400"}));
         QCOMPARE(toene, 1);
-        QCOMPARE(ausfall.size(), 0);
+        QCOMPARE(deviceFailure.size(), 0);
 
         auto &line = static_cast<FakeSerialLine &>(host->sertalvik());
-        line.geraet = [&](const QByteArray &befehl) {
-            return befehl == TalvikProtokoll::Wiegung ? falsch : QByteArray();
+        line.geraet = [&](const QByteArray &command) {
+            return command == TalvikProtokoll::Wiegung ? falsch : QByteArray();
         };
         host->timer(JournalDeviceHost::Timer::Timer1)->start();
         try {
@@ -316,14 +316,14 @@ private slots:
             return l;
         };
         JournalDeviceHost host;
-        host.oeffnen(zweiteWaage());
+        host.launch(secondScale());
         QCOMPARE(host.TalvikAktiv, 1);
         host.timer(JournalDeviceHost::Timer::Timer1)->start();
         try {
             TalvikProtokoll::wiegungAnfordern(host);
             QFAIL("no error");
         } catch (const DeviceError &e) {
-            QCOMPARE(e.number, DeviceError::PortNichtGeoeffnet);
+            QCOMPARE(e.number, DeviceError::PortNotOpened);
         }
         QVERIFY(!host.timer(JournalDeviceHost::Timer::Timer1)->isActive());
     }
@@ -339,15 +339,15 @@ private slots:
             QSKIP("no pseudo-terminal here");
         qputenv("FERMO_SERIAL_COM1", pty.geraet().toLocal8Bit());
         int gewicht = 150;
-        pty.antwort = [&](const QByteArray &befehl) {
-            return befehl == TalvikProtokoll::Gewicht ? antwort("00", "9", QByteArray::number(gewicht += 250))
+        pty.antwort = [&](const QByteArray &command) {
+            return command == TalvikProtokoll::Gewicht ? antwort("00", "9", QByteArray::number(gewicht += 250))
                                                       : QByteArray();
         };
-        TalvikAbfrage::registrieren();
+        TalvikAbfrage::registerImport();
         QWidget journal;
         journal.show();
         auto *host = new JournalDeviceHost(&journal);
-        host->oeffnen(zweiteWaage());
+        host->launch(secondScale());
         QVERIFY(host->sertalvik().isOpen());
         pty.horchen();
         QStringList anzeigen;
@@ -359,8 +359,8 @@ private slots:
         QCOMPARE(anzeigen.at(1), QStringLiteral(" 650"));
         QCOMPARE(toene, 1);
         QCOMPARE(pty.befehle.mid(0, 2), QList<QByteArray>({"<RM>", "<RM>"}));
-        QVERIFY(pty.empfangen.startsWith("<RM><RM>"));
-        host->talvikSchliessen();
+        QVERIFY(pty.receive.startsWith("<RM><RM>"));
+        host->closeTalvik();
         qunsetenv("FERMO_SERIAL_COM1");
     }
 };

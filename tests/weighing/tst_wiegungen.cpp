@@ -61,16 +61,16 @@ class tst_wiegungen : public QObject
         stamm.trocken = einfuegen(artikel, {"GRAS", "Grassilage", tonne, 1});
         stamm.kilo = einfuegen(artikel, {"GUELLE", "Gülle", kg, 0});
         stamm.ohnePreis = einfuegen(artikel, {"MIST", "Mist", tonne, 0});
-        const QVariant liste =
+        const QVariant fillList =
             einfuegen(QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, Aktiv) VALUES (1, 'Liste', 1)"));
         const QString preis = QStringLiteral("INSERT INTO Preise (artikel, preisliste, preis) VALUES (?, ?, ?)");
-        einfuegen(preis, {stamm.gewicht, liste, 455000});
-        einfuegen(preis, {stamm.trocken, liste, 455000});
-        einfuegen(preis, {stamm.kilo, liste, 350});
+        einfuegen(preis, {stamm.gewicht, fillList, 455000});
+        einfuegen(preis, {stamm.trocken, fillList, 455000});
+        einfuegen(preis, {stamm.kilo, fillList, 350});
         const QString kunde = QStringLiteral(
             "INSERT INTO Kunden (kürzel, Namenszeile, Aktiv, preisliste, Kosten) VALUES (?, ?, 1, ?, ?)");
         stamm.kunde = einfuegen(
-            kunde, {"HOF", QStringLiteral("Biohof Nord mit einem Namen über dreißig Zeichen"), liste, QVariant()});
+            kunde, {"HOF", QStringLiteral("Biohof Nord mit einem Namen über dreißig Zeichen"), fillList, QVariant()});
         stamm.ohneListe = einfuegen(kunde, {"ALT", "Altkunde", 999, QVariant()});
         stamm.fahrer = einfuegen(kunde, {"FA", "Fahrer Franz", QVariant(), 250000});
         const QString fahrzeug =
@@ -83,7 +83,7 @@ class tst_wiegungen : public QObject
     // A new weighing through the journal's command, as the user opens it.
     Wiegungen *neueWiegung()
     {
-        vorgaenge *w = anlage->oeffnen();
+        vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
         QTest::mouseClick(w->cmdneu, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -98,7 +98,7 @@ class tst_wiegungen : public QObject
             return nullptr;
         const qint64 schluessel =
             anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(nummer)).toLongLong();
-        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, aktion, schluessel});
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, aktion, schluessel});
         w->Form_Activate();
         return w;
     }
@@ -112,7 +112,7 @@ class tst_wiegungen : public QObject
         a.felder = {{QStringLiteral("nummer"), 500}, {QStringLiteral("Leergewichtverwenden"), modus}};
         a.rechnung.modus = modus;
         a.rechnung.gewicht = Currency::fromInt(12340);
-        a.rechnung.leergewichtText = QStringLiteral("8.200");
+        a.rechnung.tareText = QStringLiteral("8.200");
         a.rechnung.leergewicht = Currency::fromInt(8200);
         a.rechnung.tm = *Currency::parse(u"32,5");
         a.rechnung.tmText = QStringLiteral("32,50");
@@ -124,10 +124,10 @@ class tst_wiegungen : public QObject
         return a;
     }
 
-    QString gespeichert(const QString &spalten, int nummer = 500) const
+    QString gespeichert(const QString &gridColumns, int nummer = 500) const
     {
-        QSqlQuery q(Betrieb::datenbank());
-        Db::query(q, QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(spalten), {nummer});
+        QSqlQuery q(PlantDb::plantDatabase());
+        Db::query(q, QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(gridColumns), {nummer});
         if (!q.next())
             return QStringLiteral("<none>");
         QStringList out;
@@ -226,10 +226,10 @@ private slots:
         scaleSettings() = {};
         StandardwerteLaden();
         wiegungenRegistrieren();
-        TalvikAbfrage::registrieren();
+        TalvikAbfrage::registerImport();
         stammAnlegen();
         // The weighing ticket's template, which the window offers for printing.
-        const QDir reporte(Datei::imProgrammordner(Datei::Reporte));
+        const QDir reporte(File::inProgramFolder(File::Reporte));
         reporte.mkpath(QStringLiteral("."));
         QFile vorlage(reporte.filePath(QStringLiteral("Vorgänge_Wiegungen_Formular.lst")));
         QVERIFY(vorlage.open(QIODevice::WriteOnly));
@@ -314,7 +314,7 @@ private slots:
         a.nummer = nummer;
         if (!lesbar)
             anlage->exec(QStringLiteral("ALTER TABLE Wiegungen RENAME TO Weg"));
-        const auto antwort = WeighingStore::checkSave(Betrieb::datenbank(), a);
+        const auto antwort = WeighingStore::checkSave(PlantDb::plantDatabase(), a);
         QCOMPARE(int(antwort.outcome), erwartet);
         QCOMPARE(!antwort.fehler.text.isEmpty(), !lesbar);
         if (lesbar)
@@ -448,7 +448,7 @@ private slots:
                      {g().StdLNrKunden, g().StdLNrKunden, g().StdLNrArtikel, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge,
                       g().StdLNrFahrzeuge});
         const qint64 eins = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
-        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
         w->Form_Activate();
         QCOMPARE(w->txtnummer->text(), QStringLiteral("1"));
         WindowFixture::tippen(w->txtnummer, QStringLiteral("2"), nullptr, WindowFixture::ueberschrieben(true));
@@ -474,9 +474,9 @@ private slots:
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
         const qint64 eins = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
-        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
         w->Form_Activate();
-        Anderswo::ausfuehren({QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1")});
+        Anderswo::runImport({QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1")});
         WindowFixture::tippen(w->txtKm, QStringLiteral("5"), nullptr, WindowFixture::ueberschrieben(true));
         anlage->dialogs().expectMessage(Dialogs::Answer::Yes, Anderswo::Geaendert);
         w->WiegungSpeichern();
@@ -505,7 +505,7 @@ private slots:
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
         const qint64 eins = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
-        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Stornieren, eins});
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Stornieren, eins});
         w->Form_Activate();
         QCOMPARE(w->txtnummer->text(), QStringLiteral("4"));
         QCOMPARE(w->txtgewicht1->text(), QStringLiteral("-12.340"));
@@ -661,11 +661,11 @@ private slots:
         Wiegungen w;
         QCOMPARE(w.Waagenmodus, modus);
         QCOMPARE(scaleSettings().Wiegemodus, modus);
-        QStringList sichtbar;
+        QStringList overlayShown;
         for (int i = 0; i < w.tabwiegungen->count(); ++i)
             if (w.tabwiegungen->isTabVisible(i))
-                sichtbar << AccessKeys::plain(w.tabwiegungen->tabText(i));
-        QCOMPARE(sichtbar.join(u','), tabs);
+                overlayShown << AccessKeys::plain(w.tabwiegungen->tabText(i));
+        QCOMPARE(overlayShown.join(u','), tabs);
         QCOMPARE(w.txtgewicht1->isEnabled(), gewichtFrei);
         QCOMPARE(scaleSettings().WiegungBildpfad, bildpfad);
         QCOMPARE(scaleSettings().WaageQ1, 12);
@@ -717,7 +717,7 @@ private slots:
         auto *journal = qobject_cast<vorgaenge *>(WindowFactory::find(WindowName::Journal));
         FakeSerialLine &line = JournalAnlage::talvik(journal);
         QCOMPARE(line.port, 1);
-        line.geraet = [&](const QByteArray &befehl) { return befehl == "<RN>" ? antwort : QByteArray(); };
+        line.geraet = [&](const QByteArray &command) { return command == "<RN>" ? antwort : QByteArray(); };
         if (!offen)
             line.close();
         if (!offen || antwort.contains('e') || antwort.contains('d'))
@@ -769,15 +769,15 @@ private slots:
         s.WaageQ1 = 7;
         s.WiegungBildpfad = QStringLiteral("/alt");
         anlage->exec(QStringLiteral("UPDATE EinstellungenWaage SET Q1 = NULL, Abstand = 250"));
-        QVERIFY(!EinstellungenLaden(Betrieb::datenbank(), s));
+        QVERIFY(!EinstellungenLaden(PlantDb::plantDatabase(), s));
         QCOMPARE(s.WaageQ1, 7);
         QCOMPARE(s.WaageLichtschrankenAbstand, 250);
         s.WiegungBildpfad = QStringLiteral("/alt");
 
         anlage->exec(QStringLiteral("DELETE FROM Einstellungen"));
-        const auto fehler = EinstellungenLaden(Betrieb::datenbank(), s);
+        const auto fehler = EinstellungenLaden(PlantDb::plantDatabase(), s);
         QVERIFY(fehler);
-        QCOMPARE(einstellungenLadenMeldung(*fehler),
+        QCOMPARE(settingsLoadMessage(*fehler),
                  QStringLiteral(
                      "Fehler 3021 (Kein aktueller Datensatz.) im Programmteil EinstellungenLaden von Modul Global"));
         QCOMPARE(s.WiegungBildpfad, QStringLiteral("/alt"));
@@ -795,18 +795,18 @@ private slots:
         QTest::newRow("article") << "INSERT INTO Artikel (kürzel, bezeichnung, Aktiv) VALUES ('W1', ' Weizen', 1)"
                                  << int(Beschriftung::KuerzelBezeichnung) << "W1 Weizen";
         QTest::newRow("one digit") << "INSERT INTO Lagerstellen (nummer, bezeichnung, aktiv) VALUES (5, 'Silo Nord', 1)"
-                                   << int(Beschriftung::Nummer3) << "  5 Silo Nord";
+                                   << int(Beschriftung::Number3) << "  5 Silo Nord";
         QTest::newRow("three digits")
             << "INSERT INTO Lagerstellen (nummer, bezeichnung, aktiv) VALUES (123, 'Halle', 1)"
-            << int(Beschriftung::Nummer3) << "123 Halle";
+            << int(Beschriftung::Number3) << "123 Halle";
         QTest::newRow("last three digits")
             << "INSERT INTO Lagerstellen (nummer, bezeichnung, aktiv) VALUES (1234, 'Halle', 1)"
-            << int(Beschriftung::Nummer3) << "234 Halle";
+            << int(Beschriftung::Number3) << "234 Halle";
         QTest::newRow("field, four places")
             << "INSERT INTO Schläge (Nummer, Bezeichnung, Aktiv) VALUES (7, 'Hinterfeld', 1)"
-            << int(Beschriftung::Nummer4) << "   7 Hinterfeld";
+            << int(Beschriftung::Number4) << "   7 Hinterfeld";
         QTest::newRow("no name") << "INSERT INTO Lagerstellen (nummer, bezeichnung, aktiv) VALUES (12, NULL, 1)"
-                                 << int(Beschriftung::Nummer3) << " 12 ";
+                                 << int(Beschriftung::Number3) << " 12 ";
     }
     void beschriftung()
     {
@@ -816,7 +816,7 @@ private slots:
         const qint64 key = einfuegen(sql);
         const QString tabelle = sql.section(u' ', 2, 2);
         DataControl dat;
-        dat.setDatabase(Betrieb::datenbank());
+        dat.setDatabase(PlantDb::plantDatabase());
         dat.setRecordSource(QStringLiteral("SELECT * FROM %1 ORDER BY lnummer").arg(tabelle));
         dat.refresh();
         LookupCombo cbo;
@@ -835,7 +835,7 @@ private slots:
     // short name before the first blank (driver, address, article) or the number in the first
     // three (fields: four) places; a text that resolves to nothing brings the first tab to the
     // front with the field's message and leaves the field's key alone.
-    void aufloesen_data()
+    void resolveText_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("text");
@@ -886,7 +886,7 @@ private slots:
                                             << "0"
                                             << "   0 nicht zugeordnet";
     }
-    void aufloesen()
+    void resolveText()
     {
         QFETCH(QString, feld);
         QFETCH(QString, text);
@@ -1073,7 +1073,7 @@ private slots:
                                                 QStringLiteral("Soll das Gewicht von 12.340 kg als Leergewicht"));
         w->cmdleer1->click();
         QCOMPARE(anlage->env.dialogs().pending(), 0);
-        QSqlQuery q(Betrieb::datenbank());
+        QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("SELECT Eigengewicht, Eigengewichtdatum, Eigengewichtuhrzeit FROM Fahrzeuge "
                                     "WHERE Nummer = 1"));
         QVERIFY(q.next());
@@ -1143,11 +1143,11 @@ private slots:
                       g().StdLNrFahrzeuge});
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
-        const QStringList liste = JournalAnlage::nummern(anlage->oeffnen());
-        QCOMPARE(liste.size(), 3);
+        const QStringList fillList = JournalAnlage::nummern(anlage->launch());
+        QCOMPARE(fillList.size(), 3);
         const qint64 mitte =
-            anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(liste[1])).toLongLong();
-        JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, mitte});
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(fillList[1])).toLongLong();
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, mitte});
         w->Form_Activate();
         QVERIFY(w->cmdweiter->isEnabled());
         WindowFixture::tippen(w->txtKm, QStringLiteral("5"), nullptr, WindowFixture::ueberschrieben(true));
@@ -1156,17 +1156,17 @@ private slots:
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
         w->cmdweiter_Click();
         QCOMPARE(anlage->env.dialogs().pending(), 0);
-        QCOMPARE(w->txtnummer->text(), liste[1]);
-        QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("NULL"));
+        QCOMPARE(w->txtnummer->text(), fillList[1]);
+        QCOMPARE(gespeichert(QStringLiteral("km"), fillList[1].toInt()), QStringLiteral("NULL"));
         w->cboArtikel->setText(artikel);
         w->cmdweiter_Click();
-        QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("50000"));
-        QCOMPARE(w->txtnummer->text(), liste[2]);
+        QCOMPARE(gespeichert(QStringLiteral("km"), fillList[1].toInt()), QStringLiteral("50000"));
+        QCOMPARE(w->txtnummer->text(), fillList[2]);
         w->cmdweiter_Click();
         QVERIFY(!w->cmdweiter->isEnabled());
-        QCOMPARE(w->txtnummer->text(), liste[2]);
+        QCOMPARE(w->txtnummer->text(), fillList[2]);
         w->cmdzurueck_Click();
-        QCOMPARE(w->txtnummer->text(), liste[1]);
+        QCOMPARE(w->txtnummer->text(), fillList[1]);
         QVERIFY(w->cmdweiter->isEnabled());
     }
 
@@ -1302,17 +1302,17 @@ private slots:
         cbo->lineEdit()->setFocus();
         QCoreApplication::processEvents();
         QCOMPARE(spalte(w->datleerverwiegung, QStringLiteral("nummer")).join(u','), QStringLiteral("5,10,11,12"));
-        const QAbstractItemModel *liste = cbo->listView()->model();
-        QStringList zelle, kopf;
-        for (int c = 0; c < liste->columnCount(); ++c) {
+        const QAbstractItemModel *fillList = cbo->listView()->model();
+        QStringList filterCellAt, kopf;
+        for (int c = 0; c < fillList->columnCount(); ++c) {
             if (cbo->listView()->isColumnHidden(c))
                 continue;
-            zelle << liste->index(1, c).data().toString();
-            kopf << liste->headerData(c, Qt::Horizontal).toString();
+            filterCellAt << fillList->index(1, c).data().toString();
+            kopf << fillList->headerData(c, Qt::Horizontal).toString();
         }
         QCOMPARE(kopf.join(u'|'),
                  QStringLiteral("Nr.|Datum|Zeit|Gewicht|R|Adresse|Fahrzeug1|Schlag|Artikel|ID|Anmerkung"));
-        QCOMPARE(zelle.mid(0, 7).join(u'|'), QStringLiteral("10|29.02.2024|08:30|12.340|>||AB 1"));
+        QCOMPARE(filterCellAt.mid(0, 7).join(u'|'), QStringLiteral("10|29.02.2024|08:30|12.340|>||AB 1"));
         cbo->chooseRow(3);
         QCOMPARE(cbo->tag(), QStringLiteral("12"));
         QCOMPARE(cbo->text(), QStringLiteral("   12  02.03.2024 06:00  7.000 kg"));

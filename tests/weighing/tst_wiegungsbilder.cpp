@@ -42,10 +42,10 @@ class tst_wiegungsbilder : public QObject
 
     // The weighing window of a plant that takes pictures into `pfad` (none: no folder set), on
     // the weighing with number `nummer` (0: a new weighing).
-    Wiegungen *fenster(const QString &pfad, int nummer = 0, int aktion = JournalLink::Aendern)
+    Wiegungen *labelWindow(const QString &pfad, int nummer = 0, int aktion = JournalLink::Aendern)
     {
         anlage->exec(QStringLiteral("UPDATE Einstellungen SET TalvikBildErstellen = 1, TalvikBildPfad = ?"), {pfad});
-        vorgaenge *j = anlage->oeffnen();
+        vorgaenge *j = anlage->launch();
         JournalAnlage::klicken(j, QStringLiteral("Wiegungen"));
         QTest::mouseClick(j->cmdneu, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -54,13 +54,13 @@ class tst_wiegungsbilder : public QObject
             const qint64 schluessel =
                 anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(nummer))
                     .toLongLong();
-            JournalLink::uebergeben({QStringLiteral("Wiegungen"), 44, aktion, schluessel});
+            JournalLink::handOver({QStringLiteral("Wiegungen"), 44, aktion, schluessel});
             w->Form_Activate();
         }
         return w;
     }
 
-    void datei(const QString &name, const QColor &farbe = Qt::blue) const
+    void plantFileName(const QString &name, const QColor &farbe = Qt::blue) const
     {
         QVERIFY(aufnahme(farbe).save(ordner->filePath(name), "BMP"));
     }
@@ -74,13 +74,13 @@ private slots:
         ordner = std::make_unique<QTemporaryDir>();
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(8, 5, 3)));
         scaleSettings() = {};
-        g().Befehlszeile.clear();
+        g().CommandRow.clear();
         StandardwerteLaden();
         wiegungenRegistrieren();
         // The window needs an article to offer.
         anlage->exec(QStringLiteral("INSERT INTO Artikel (kürzel, bezeichnung, aktiv) VALUES ('MAIS', 'Silomais', 1)"));
         // ... and the weighing ticket's template.
-        const QDir reporte(Datei::imProgrammordner(Datei::Reporte));
+        const QDir reporte(File::inProgramFolder(File::Reporte));
         reporte.mkpath(QStringLiteral("."));
         QFile vorlage(reporte.filePath(QStringLiteral("Vorgänge_Wiegungen_Formular.lst")));
         QVERIFY(vorlage.open(QIODevice::WriteOnly));
@@ -122,38 +122,38 @@ private slots:
     {
         QFETCH(qint64, nummer);
         QFETCH(int, bild);
-        QTEST(Wiegungsbilder::dateiname(nummer, bild), "name");
+        QTEST(Wiegungsbilder::pictureFileName(nummer, bild), "name");
     }
 
     // A weighing's list takes its own pictures only, also where the numbers share digits.
-    void liste()
+    void fillList()
     {
         for (const char *n : {"00012001.bmp", "00012002.BMP", "00012000.bmp", "100012001.bmp", "000120010.bmp",
                               "00012abc.bmp", "00012001.jpg"})
-            datei(QString::fromLatin1(n));
-        QStringList zwoelf = Wiegungsbilder::liste(ordner->path(), 12);
+            plantFileName(QString::fromLatin1(n));
+        QStringList zwoelf = Wiegungsbilder::fillList(ordner->path(), 12);
         zwoelf.sort();
         QCOMPARE(zwoelf, QStringList({"00012000.bmp", "00012001.bmp", "00012002.BMP"}));
-        QCOMPARE(Wiegungsbilder::liste(ordner->path(), 100012), QStringList({"100012001.bmp"}));
-        QCOMPARE(Wiegungsbilder::liste(ordner->path(), 10001), QStringList());
-        QCOMPARE(Wiegungsbilder::liste(QStringLiteral(" "), 12), QStringList());
+        QCOMPARE(Wiegungsbilder::fillList(ordner->path(), 100012), QStringList({"100012001.bmp"}));
+        QCOMPARE(Wiegungsbilder::fillList(ordner->path(), 10001), QStringList());
+        QCOMPARE(Wiegungsbilder::fillList(QStringLiteral(" "), 12), QStringList());
     }
 
     // The request button of a plant without the second scale takes picture 1 of the weighing in
     // the number field; a second request replaces it with the frame of that moment.
     void bildAnfordern()
     {
-        Wiegungen *w = fenster(ordner->path());
+        Wiegungen *w = labelWindow(ordner->path());
         QVERIFY(w);
         QCOMPARE(w->cmdImportieren->text(), QStringLiteral("Bild anfordern"));
         QVERIFY(KameraFenster());
         w->txtnummer->setValue(Currency::fromInt(100012));
         QTest::mouseClick(w->cmdImportieren, Qt::LeftButton);
-        const QString datei = ordner->filePath(QStringLiteral("100012001.bmp"));
-        QCOMPARE(QImage(datei).pixelColor(1, 1), QColor(Qt::red));
+        const QString plantFileName = ordner->filePath(QStringLiteral("100012001.bmp"));
+        QCOMPARE(QImage(plantFileName).pixelColor(1, 1), QColor(Qt::red));
         kamerafarbe = Qt::green;
         QTest::mouseClick(w->cmdImportieren, Qt::LeftButton);
-        QCOMPARE(QImage(datei).pixelColor(1, 1), QColor(Qt::green));
+        QCOMPARE(QImage(plantFileName).pixelColor(1, 1), QColor(Qt::green));
         QCOMPARE(QDir(ordner->path()).entryList(QDir::Files).size(), 1);
         QCOMPARE(anlage->env.dialogs().beeps(), 0);
     }
@@ -179,7 +179,7 @@ private slots:
         if (!kamera)
             FrameSource::opener() = [](int) { return std::unique_ptr<FrameSource>(); };
         const QString ordnerPfad = pfad.isEmpty() ? pfad : QDir(ordner->path()).filePath(pfad);
-        Wiegungen *w = fenster(ordnerPfad);
+        Wiegungen *w = labelWindow(ordnerPfad);
         QVERIFY(w);
         QCOMPARE(bool(KameraFenster()), kamera);
         w->bild(12, bild);
@@ -200,11 +200,11 @@ private slots:
     {
         QFETCH(QString, befehlszeile);
         QFETCH(int, bilder);
-        datei(QStringLiteral("00001001.bmp"), Qt::blue);
-        datei(QStringLiteral("00001002.bmp"), Qt::yellow);
-        datei(QStringLiteral("100001001.bmp"), Qt::black);
-        g().Befehlszeile = befehlszeile;
-        Wiegungen *w = fenster(ordner->path(), 1);
+        plantFileName(QStringLiteral("00001001.bmp"), Qt::blue);
+        plantFileName(QStringLiteral("00001002.bmp"), Qt::yellow);
+        plantFileName(QStringLiteral("100001001.bmp"), Qt::black);
+        g().CommandRow = befehlszeile;
+        Wiegungen *w = labelWindow(ordner->path(), 1);
         QVERIFY(w);
         // "/b" starts no camera either.
         QCOMPARE(bool(KameraFenster()), befehlszeile.isEmpty());
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(farbe(w->picbilder->pixmap()), QColor(Qt::yellow));
 
         // A weighing without pictures empties the thumbnail.
-        JournalLink::uebergeben(
+        JournalLink::handOver(
             {QStringLiteral("Wiegungen"), 44, JournalLink::Aendern,
              anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 2")).toLongLong()});
         w->Form_Activate();
@@ -237,8 +237,8 @@ private slots:
     // A copy is a new weighing: the live picture instead of the stored ones.
     void kopieZeigtKamera()
     {
-        datei(QStringLiteral("00001001.bmp"));
-        Wiegungen *w = fenster(ordner->path(), 1, JournalLink::Kopieren);
+        plantFileName(QStringLiteral("00001001.bmp"));
+        Wiegungen *w = labelWindow(ordner->path(), 1, JournalLink::Kopieren);
         QVERIFY(w);
         QVERIFY(!w->pickamera->isHidden() && w->picbilder->isHidden());
     }
@@ -246,11 +246,11 @@ private slots:
     // A click on the thumbnail enlarges its picture; a picture gone meanwhile opens nothing.
     void vorschau()
     {
-        datei(QStringLiteral("00001001.bmp"), Qt::blue);
-        Wiegungen *w = fenster(ordner->path(), 1);
+        plantFileName(QStringLiteral("00001001.bmp"), Qt::blue);
+        Wiegungen *w = labelWindow(ordner->path(), 1);
         QVERIFY(w);
         QStringList gezeigt;
-        upcalls().modalZeigen = [&](QDialog &d) {
+        upcalls().showModal = [&](QDialog &d) {
             auto *v = qobject_cast<WiegungVorschau *>(&d);
             QVERIFY(v);
             gezeigt << farbe(v->img1->pixmap()).name();

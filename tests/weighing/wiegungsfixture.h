@@ -20,7 +20,7 @@ inline std::unique_ptr<JournalAnlage> wiegungsAnlage()
     scaleSettings() = {};
     StandardwerteLaden();
     wiegungenRegistrieren();
-    const QDir reporte(Datei::imProgrammordner(Datei::Reporte));
+    const QDir reporte(File::inProgramFolder(File::Reporte));
     reporte.mkpath(QStringLiteral("."));
     QFile vorlage(reporte.filePath(QStringLiteral("Vorgänge_Wiegungen_Formular.lst")));
     if (!vorlage.open(QIODevice::WriteOnly))

@@ -232,7 +232,7 @@ private:
         if (!file.open(QIODevice::WriteOnly) || file.write(txtVorlage->toPlainText().toUtf8()) < 0 || !file.commit()) {
             dialogs().message(t("speicherfehler") + QStringLiteral("\n") + m_request.templatePath +
                                   QStringLiteral("\n") + file.errorString(),
-                              g().Programmtitel, Dialogs::Icon::Critical);
+                              g().ProgramTitle, Dialogs::Icon::Critical);
             return false;
         }
         txtVorlage->document()->setModified(false);

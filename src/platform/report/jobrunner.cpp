@@ -144,7 +144,7 @@ void JobRunner::updateReserve()
     for (const Context &c : m_stack) {
         if (!c.table->hasSums())
             continue;
-        if (const Band *b = carryBand(c, BandKind::UebertragBottom))
+        if (const Band *b = carryBand(c, BandKind::CarryBottom))
             m_reserve = std::max(m_reserve, sumBlock(c, b, false, nullptr).height);
     }
 }
@@ -451,7 +451,7 @@ void JobRunner::openPage()
     m_cursor = m_flowTop;
     m_flowUsed = false;
     if (const Context *c = carryContext()) {
-        if (const Band *b = carryBand(*c, BandKind::UebertragTop)) {
+        if (const Band *b = carryBand(*c, BandKind::CarryTop)) {
             Block block = sumBlock(*c, b, false, nullptr);
             place(block, m_flowBottom);
         }
@@ -475,7 +475,7 @@ bool JobRunner::onThisPage(const Band &b) const
 void JobRunner::breakPage()
 {
     if (const Context *c = carryContext()) {
-        if (const Band *b = carryBand(*c, BandKind::UebertragBottom)) {
+        if (const Band *b = carryBand(*c, BandKind::CarryBottom)) {
             Block block = sumBlock(*c, b, false, nullptr);
             place(block, m_flowBottom);
         }
@@ -576,7 +576,7 @@ int JobRunner::printFields()
 
 bool JobRunner::drawReportEnd()
 {
-    const Band *band = m_tpl.band(BandKind::Summe);
+    const Band *band = m_tpl.band(BandKind::Total);
     if (band) {
         Block b;
         b.height = std::max(
@@ -598,7 +598,7 @@ int JobRunner::printFieldsEnd()
         breakPage();
     if (Context *ctx = enterDue()) {
         if (!ctx->endDrawn) {
-            const Band *band = ctx->table->band(BandKind::Summe);
+            const Band *band = ctx->table->band(BandKind::Total);
             if (ctx->rows > 0 && (band || ctx->table->hasSums())) {
                 QStringList cells;
                 Block b = sumBlock(*ctx, band, true, &cells);

@@ -31,7 +31,7 @@ int PrinterOutput::write(const DisplayDocument &doc, const ExportSettings &setti
     printer->setFullPage(true);
     if (!Renderer::paintDocument(*printer, doc)) {
         dialogs().message(text(QStringLiteral("Drucker"), QStringLiteral("fehler")) + QStringLiteral("\n") + name,
-                          g().Programmtitel, Dialogs::Icon::Critical);
+                          g().ProgramTitle, Dialogs::Icon::Critical);
         return Code::PrintFailed;
     }
     if (written)

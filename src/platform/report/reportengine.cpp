@@ -57,7 +57,7 @@ int writeExport(const DisplayDocument &doc, const ExportSettings &settings, QStr
     }
     dialogs().message(text(QStringLiteral("Export"), QStringLiteral("fehler")) + QStringLiteral("\n") +
                           (path.isEmpty() ? settings.folder : path) + QStringLiteral("\n") + error,
-                      g().Programmtitel, Dialogs::Icon::Critical);
+                      g().ProgramTitle, Dialogs::Icon::Critical);
     return Code::ExportFailed;
 }
 

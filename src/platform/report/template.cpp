@@ -296,14 +296,14 @@ bool TemplateParser::statement(const QString &k, const QList<Token> &tokens, int
         if (!top && !inTable)
             return misplaced();
         QList<Band> &into = top ? m_t->bands : parent->table->bands;
-        BandKind kind = BandKind::Summe;
+        BandKind kind = BandKind::Total;
         if (k.contains(u"SCHRIFT"))
             kind = BandKind::Ueberschrift;
         else if (k.contains(u"TRAG")) {
             const QString where = tokens.value(1).key;
             if (where != u"top" && where != u"bottom")
                 return fail(TemplateError::Kind::BadAttribute, tokens.first().raw);
-            kind = where == u"top" ? BandKind::UebertragTop : BandKind::UebertragBottom;
+            kind = where == u"top" ? BandKind::CarryTop : BandKind::CarryBottom;
         }
         return band(kind, tokens, into, indent, false);
     }
@@ -514,7 +514,7 @@ bool TemplateParser::band(BandKind kind, const QList<Token> &tokens, QList<Band>
     b.kind = kind;
     b.line = m_line;
     qsizetype i = 1;
-    if (kind == BandKind::UebertragTop || kind == BandKind::UebertragBottom)
+    if (kind == BandKind::CarryTop || kind == BandKind::CarryBottom)
         ++i;
     for (; i < tokens.size(); ++i) {
         const Token &t = tokens[i];

@@ -69,7 +69,7 @@ QString ValueFormat::apply(const Value *value) const
         return m_kind == Kind::Date ? Format::datum(d) : d.toString(m_pattern);
     }
     case Kind::Time:
-        return Format::zeitAusText(value->contents);
+        return Format::timeFromText(value->contents);
     case Kind::Rtf:
         return RichText::toPlainText(value->contents);
     }

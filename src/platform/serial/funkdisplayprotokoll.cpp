@@ -7,7 +7,7 @@ namespace FunkdisplayProtokoll {
 
 namespace {
 
-QByteArray befehl(const char *buchstaben)
+QByteArray command(const char *buchstaben)
 {
     return QByteArray(1, Esc) + buchstaben;
 }
@@ -22,19 +22,19 @@ QByteArray text(const QString &t)
 
 QByteArray textBei(const char *buchstaben, quint8 x, quint8 y, const QString &t)
 {
-    return befehl(buchstaben) + char(x) + char(y) + text(t);
+    return command(buchstaben) + char(x) + char(y) + text(t);
 }
 
 } // namespace
 
 QByteArray loeschen()
 {
-    return befehl("DL");
+    return command("DL");
 }
 
-QByteArray schrift(quint8 p1, quint8 p2, quint8 p3)
+QByteArray pictureFont(quint8 p1, quint8 p2, quint8 p3)
 {
-    return befehl("F") + char(p1) + char(p2) + char(p3);
+    return command("F") + char(p1) + char(p2) + char(p3);
 }
 
 QByteArray textLinks(quint8 x, quint8 y, const QString &t)
@@ -42,46 +42,46 @@ QByteArray textLinks(quint8 x, quint8 y, const QString &t)
     return textBei("ZL", x, y, t);
 }
 
-QByteArray textRechts(quint8 x, quint8 y, const QString &t)
+QByteArray textRight(quint8 x, quint8 y, const QString &t)
 {
     return textBei("ZR", x, y, t);
 }
 
 QByteArray touchTR()
 {
-    return befehl("TR");
+    return command("TR");
 }
 
 QByteArray touchTI()
 {
-    return befehl("TI") + char(1);
+    return command("TI") + char(1);
 }
 
 QByteArray touchTS()
 {
-    return befehl("TS") + char(1);
+    return command("TS") + char(1);
 }
 
 QByteArray touchTaste(quint8 a, quint8 b, quint8 antwort, quint8 d, const QString &beschriftung)
 {
-    return befehl("TH") + char(a) + char(b) + char(antwort) + char(d) + text(beschriftung);
+    return command("TH") + char(a) + char(b) + char(antwort) + char(d) + text(beschriftung);
 }
 
 } // namespace FunkdisplayProtokoll
 
-void Funkdisplay::senden(const QByteArray &befehl)
+void Funkdisplay::send(const QByteArray &command)
 {
-    m_line.write(befehl);
+    m_line.write(command);
 }
 
 std::optional<quint8> Funkdisplay::taste()
 {
     if (!m_line.isOpen())
         return std::nullopt;
-    m_eingang += m_line.readAll();
-    if (m_eingang.isEmpty())
+    m_input += m_line.readAll();
+    if (m_input.isEmpty())
         return std::nullopt;
-    const quint8 b = quint8(m_eingang.at(0));
-    m_eingang.remove(0, 1);
+    const quint8 b = quint8(m_input.at(0));
+    m_input.remove(0, 1);
     return b;
 }

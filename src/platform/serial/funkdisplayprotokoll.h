@@ -12,19 +12,19 @@ class SerialLine;
 // Nothing is acknowledged and nothing is checked, so the program never waits for the display.
 namespace FunkdisplayProtokoll {
 
-inline const QString Einstellung = QStringLiteral("9600,N,8,1");
+inline const QString Setting = QStringLiteral("9600,N,8,1");
 
 constexpr char Esc = 0x1B;
 // The reply codes the program gives its two keys.
 constexpr quint8 TasteStart = 0x01;
-constexpr quint8 TasteWeiter = 0x02;
+constexpr quint8 KeyNext = 0x02;
 
 // Numeric parameters are one byte each (0 is an ordinary value there); a text parameter is
 // Windows-1252, one byte per character, ended by NUL.
 QByteArray loeschen();
-QByteArray schrift(quint8 p1, quint8 p2, quint8 p3);
+QByteArray pictureFont(quint8 p1, quint8 p2, quint8 p3);
 QByteArray textLinks(quint8 x, quint8 y, const QString &text);
-QByteArray textRechts(quint8 x, quint8 y, const QString &text);
+QByteArray textRight(quint8 x, quint8 y, const QString &text);
 // The three touch set-up commands, in the order the display needs them.
 QByteArray touchTR();
 QByteArray touchTI();
@@ -41,11 +41,11 @@ public:
     explicit Funkdisplay(SerialLine &line) : m_line(line) {}
 
     // Throws DeviceError when the line is not open.
-    void senden(const QByteArray &befehl);
+    void send(const QByteArray &command);
     // The next received byte; nothing when the line is closed or nothing came.
     std::optional<quint8> taste();
 
 private:
     SerialLine &m_line;
-    QByteArray m_eingang;
+    QByteArray m_input;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/serialline.h"
 
-std::optional<qint64> Mischerwaage::ablesung(const QByteArray &text)
+std::optional<qint64> MixerScale::parseReading(const QByteArray &text)
 {
     QByteArray s;
     for (const char c : text)
@@ -13,10 +13,10 @@ std::optional<qint64> Mischerwaage::ablesung(const QByteArray &text)
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         ++i;
     const auto ziffer = [&](qsizetype k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
-    qint64 ganz = 0;
+    qint64 integerAt = 0;
     bool gelesen = false;
     for (; ziffer(i); ++i, gelesen = true) {
-        if (__builtin_mul_overflow(ganz, 10, &ganz) || __builtin_add_overflow(ganz, s[i] - '0', &ganz))
+        if (__builtin_mul_overflow(integerAt, 10, &integerAt) || __builtin_add_overflow(integerAt, s[i] - '0', &integerAt))
             return std::nullopt;
     }
     // The decimals only decide the rounding: below, at or above the half.
@@ -33,58 +33,58 @@ std::optional<qint64> Mischerwaage::ablesung(const QByteArray &text)
     }
     if (!gelesen)
         return std::nullopt;
-    if (ersteStelle > 5 || (ersteStelle == 5 && (rest || ganz % 2 == 1)))
-        ++ganz;
-    return negativ ? -ganz : ganz;
+    if (ersteStelle > 5 || (ersteStelle == 5 && (rest || integerAt % 2 == 1)))
+        ++integerAt;
+    return negativ ? -integerAt : integerAt;
 }
 
-qint64 Mischerwaage::mittel(qint64 summe)
+qint64 MixerScale::averageOf(qint64 quantitySum)
 {
     // The mean has one decimal at most; rounding it to tens is rounding the sum to hundreds.
-    qint64 q = summe / 100;
-    const qint64 r = summe % 100;
+    qint64 q = quantitySum / 100;
+    const qint64 r = quantitySum % 100;
     if ((r < 0 ? -r : r) * 2 >= 100)
-        q += summe < 0 ? -1 : 1;
+        q += quantitySum < 0 ? -1 : 1;
     return q * 10;
 }
 
-bool Mischerwaage::lesen()
+bool MixerScale::readSetting()
 {
     if (!m_line.isOpen())
         return false;
-    m_eingang += m_line.readAll();
+    m_input += m_line.readAll();
     bool neu = false;
     for (;;) {
-        const qsizetype stx = m_eingang.indexOf(Stx);
+        const qsizetype stx = m_input.indexOf(Stx);
         if (stx < 0) {
-            m_eingang.clear();
+            m_input.clear();
             break;
         }
-        m_eingang.remove(0, stx);
-        if (m_eingang.size() < 1 + Textlaenge)
+        m_input.remove(0, stx);
+        if (m_input.size() < 1 + TextLength)
             break;
-        const QByteArray text = m_eingang.mid(1, Textlaenge);
+        const QByteArray text = m_input.mid(1, TextLength);
         // A telegram whose end was lost: the next one begins inside it.
         if (const qsizetype naechstes = text.indexOf(Stx); naechstes >= 0) {
-            m_eingang.remove(0, 1 + naechstes);
+            m_input.remove(0, 1 + naechstes);
             continue;
         }
-        m_eingang.remove(0, 1 + Textlaenge);
-        neu = aufnehmen(text) || neu;
+        m_input.remove(0, 1 + TextLength);
+        neu = takeLine(text) || neu;
     }
     return neu;
 }
 
-bool Mischerwaage::aufnehmen(const QByteArray &text)
+bool MixerScale::takeLine(const QByteArray &text)
 {
-    const std::optional<qint64> wert = ablesung(text);
-    qint64 summe = 0;
-    if (!wert || __builtin_add_overflow(MischerSumme, *wert, &summe))
+    const std::optional<qint64> wert = parseReading(text);
+    qint64 quantitySum = 0;
+    if (!wert || __builtin_add_overflow(MischerSumme, *wert, &quantitySum))
         return false;
-    MischerSumme = summe;
-    if (++MischerAnzahl < Ablesungen)
+    MischerSumme = quantitySum;
+    if (++MischerAnzahl < Readings)
         return false;
-    Mischergewicht = mittel(MischerSumme);
+    Mischergewicht = averageOf(MischerSumme);
     MischerSumme = 0;
     MischerAnzahl = 0;
     return true;

@@ -14,96 +14,96 @@ QByteArray ziffern(int wert, int stellen)
 }
 } // namespace
 
-QByteArray pruefsumme(const QByteArray &bytes)
+QByteArray checksum(const QByteArray &bytes)
 {
-    unsigned summe = 0;
+    unsigned quantitySum = 0;
     for (const char c : bytes)
-        summe = (summe + quint8(c)) % 256;
+        quantitySum = (quantitySum + quint8(c)) % 256;
     QByteArray p(2, '0');
-    p[0] = char(48 + summe / 16);
-    p[1] = char(48 + summe % 16);
+    p[0] = char(48 + quantitySum / 16);
+    p[1] = char(48 + quantitySum % 16);
     return p;
 }
 
-QByteArray rahmen(quint8 befehl, const QByteArray &daten)
+QByteArray frameOf(quint8 command, const QByteArray &daten)
 {
     QByteArray r;
     r.reserve(daten.size() + 5);
     r += Stx;
-    r += char(befehl);
+    r += char(command);
     r += daten;
-    r += pruefsumme(r);
+    r += checksum(r);
     r += Etx;
     return r;
 }
 
-QByteArray beginn()
+QByteArray telegramStart()
 {
-    return rahmen(0xF6, {});
+    return frameOf(0xF6, {});
 }
 
-QByteArray ende()
+QByteArray telegramEnd()
 {
-    return rahmen(0xF7, {});
+    return frameOf(0xF7, {});
 }
 
-QByteArray datumsanfrage(int tag)
+QByteArray dateRequest(int tag)
 {
-    return rahmen(0xF1, '0' + ziffern(tag, 3));
+    return frameOf(0xF1, '0' + ziffern(tag, 3));
 }
 
-QByteArray befuellungsanfrage(int eintrag, int tag)
+QByteArray fillingRequest(int eintrag, int tag)
 {
-    return rahmen(0xF2, '0' + ziffern(eintrag, 3) + '0' + ziffern(tag, 3));
+    return frameOf(0xF2, '0' + ziffern(eintrag, 3) + '0' + ziffern(tag, 3));
 }
 
 QByteArray komponente(int slot, const QString &name)
 {
-    const QByteArray n = Files::toCp1252(name).left(Namenslaenge).leftJustified(Namenslaenge, ' ');
-    return rahmen(0xF3, ziffern(slot, 2) + n);
+    const QByteArray n = Files::toCp1252(name).left(NameLength).leftJustified(NameLength, ' ');
+    return frameOf(0xF3, ziffern(slot, 2) + n);
 }
 
-bool antwortGueltig(const QByteArray &antwort, int laenge)
+bool answerValid(const QByteArray &antwort, int laenge)
 {
     return antwort.size() == laenge && antwort.front() == Stx && antwort.back() == Etx;
 }
 
 std::optional<QString> datum(const QByteArray &antwort)
 {
-    if (!antwortGueltig(antwort, Datumsantwort))
+    if (!answerValid(antwort, DateAnswer))
         return std::nullopt;
     const int tag = quint8(antwort.at(2));
     const int monat = quint8(antwort.at(3));
-    const int jahr = quint8(antwort.at(4));
-    if (!QDate(2000 + jahr, monat, tag).isValid())
+    const int calendarYear = quint8(antwort.at(4));
+    if (!QDate(2000 + calendarYear, monat, tag).isValid())
         return std::nullopt;
     const auto zwei = [](int v) { return QString::number(v % 100).rightJustified(2, u'0'); };
-    return QStringLiteral("20") + zwei(jahr) + zwei(monat) + zwei(tag);
+    return QStringLiteral("20") + zwei(calendarYear) + zwei(monat) + zwei(tag);
 }
 
 std::optional<Befuellung> befuellung(const QByteArray &antwort)
 {
-    if (!antwortGueltig(antwort, Befuellungsantwort))
+    if (!answerValid(antwort, FillingAnswer))
         return std::nullopt;
     Befuellung b;
-    b.kennung = quint8(antwort.at(2));
-    b.name = Files::fromCp1252(antwort.mid(3, Namenslaenge)).trimmed();
-    b.mengenbytes = antwort.mid(13, 4);
+    b.telegramId = quint8(antwort.at(2));
+    b.name = Files::fromCp1252(antwort.mid(3, NameLength)).trimmed();
+    b.quantityBytes = antwort.mid(13, 4);
     return b;
 }
 
-std::function<std::unique_ptr<SerialLine>()> &leitung()
+std::function<std::unique_ptr<SerialLine>()> &serialLineFactory()
 {
     static std::function<std::unique_ptr<SerialLine>()> f = [] { return std::make_unique<PortLine>(); };
     return f;
 }
 
-void porttest(SerialLine &com, int portnummer)
+void testPort(SerialLine &com, int portnummer)
 {
-    if (!com.open(portnummer, Einstellung))
-        throw DeviceError{DeviceError::PortNichtVerfuegbar, QStringLiteral("Der Port ist nicht verfügbar.")};
-    com.write(beginn());
-    com.write(ende());
+    if (!com.open(portnummer, Setting))
+        throw DeviceError{DeviceError::PortNotAvailable, QStringLiteral("Der Port ist nicht verfügbar.")};
+    com.write(telegramStart());
+    com.write(telegramEnd());
     com.close();
 }
 

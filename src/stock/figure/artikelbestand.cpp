@@ -124,14 +124,14 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
                                        "FROM Bewegungen WHERE Belegeart <> %1 AND Lagerbewegung = 1 AND Datum <= ?%2")
                             .arg(Inventur)
                             .arg(bedingung));
-        c.binden(1, stichtag);
+        c.bindControl(1, stichtag);
         while (c.next()) {
-            const qint64 a = c.ganz(0).value_or(0);
+            const qint64 a = c.integerAt(0).value_or(0);
             const auto s = staende.find(a);
             if (s == staende.end())
                 continue;
             if (!basen.isEmpty()) {
-                const auto b = basen.constFind(Platz{a, c.ganz(1).value_or(-1)});
+                const auto b = basen.constFind(Platz{a, c.integerAt(1).value_or(-1)});
                 if (b != basen.cend()) {
                     const QString datum = c.text(2);
                     // Before its place's base, a movement is already in the counted stock.
@@ -141,7 +141,7 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
             }
             const Currency menge = c.betrag(6).value_or(Currency());
             const Currency tm = Currency::mulDiv(menge, c.betrag(7).value_or(Currency()), Currency::fromInt(100));
-            zaehlen(*s, c.betrag(5).value_or(Currency()), menge, tm, !c.leer(4) && c.ganz(4).value_or(-1) == 0);
+            zaehlen(*s, c.betrag(5).value_or(Currency()), menge, tm, !c.leer(4) && c.integerAt(4).value_or(-1) == 0);
         }
     } catch (const NumberedError &e) {
         return DbError::fromSqlite(e.number(), e.description());
