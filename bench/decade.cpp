@@ -190,7 +190,8 @@ QList<Figur> startMessung(const QString &folder, const QString &plantFileName)
 enum class Period { AlleJahre, Jahr, Monat };
 
 // The journal as a user opens it on the period, each record kind of its tree, a character in a
-// filter cell and a header click, each up to the rows in view painted.
+// filter cell and a header click, each up to the rows in view painted, against the bare
+// statements of the same first screen, read and painted.
 QList<Figur> journalMessung(const QString &folder, const QString &plantFileName, Period zeitraum)
 {
     QList<Figur> f;
@@ -216,7 +217,7 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
         launch = std::min(launch, t.nsecsElapsed() / 1e6);
     }
     vorgaenge *w = s->w;
-    f << Figur{QStringLiteral("journal opened"), launch, listeBar(w->datvorgaenge), w->datvorgaenge->recordCount()};
+    f << Figur{QStringLiteral("journal opened"), launch, s->firstScreenFloor(), w->datvorgaenge->recordCount()};
     QStringList knoten;
     for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
         const QString k = (*it)->data(0, Qt::UserRole).toString();
@@ -233,7 +234,7 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
             s->gemalt();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
-        f << Figur{QStringLiteral("journal node ") + k, ms, listeBar(w->datvorgaenge), w->datvorgaenge->recordCount()};
+        f << Figur{QStringLiteral("journal node ") + k, ms, s->firstScreenFloor(), w->datvorgaenge->recordCount()};
     }
     const QString art = knoten.contains(QStringLiteral("Lieferscheine")) ? QStringLiteral("Lieferscheine") : knoten.first();
     w->ArtAusKnoten(art);
@@ -251,19 +252,13 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
         s->gemalt();
         filterMs = std::min(filterMs, t.nsecsElapsed() / 1e6);
     }
-    f << Figur{QStringLiteral("journal filter cell, one character"), filterMs, listeBar(w->datvorgaenge),
+    f << Figur{QStringLiteral("journal filter cell, one character"), filterMs, s->firstScreenFloor(),
                w->datvorgaenge->recordCount()};
     filterCellAt->clear();
     w->grd_FilterChange();
     // Each click sorts from the list's own order, and that order is back afterwards (in the
     // process and in the stored choice): the other plant's items start where this one's did.
-    const QString sortOrder = g().SortierungVorgaenge;
-    const QString gespeichert = SortierungLaden(grd->objectName(), sortOrder);
-    const auto zurueck = [&] {
-        SortierungSpeichern(grd->objectName(), gespeichert);
-        g().SortierungVorgaenge = sortOrder;
-        w->Anzeige();
-    };
+    const std::function<void()> zurueck = s->ownOrder(grd);
     double sortMs = 1e100;
     for (int i = 0; i < 3; ++i) {
         zurueck();
@@ -272,7 +267,7 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
         s->gemalt();
         sortMs = std::min(sortMs, t.nsecsElapsed() / 1e6);
     }
-    const double sortBar = listeBar(w->datvorgaenge);
+    const double sortBar = s->firstScreenFloor();
     const int sortZeilen = w->datvorgaenge->recordCount();
     zurueck();
     f << Figur{QStringLiteral("journal header sort"), sortMs, sortBar, sortZeilen};
@@ -282,7 +277,8 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
     return f;
 }
 
-// The address and article windows opened, and a keystroke in the address list's name filter.
+// The address and article windows opened, and a keystroke in the address list's name filter, each
+// against the bare statements of the same first screen, read and painted.
 QList<Figur> stammMessung(const QString &folder, const QString &plantFileName)
 {
     JournalSitzung s(folder, plantFileName, 0, false);
@@ -301,7 +297,8 @@ QList<Figur> stammMessung(const QString &folder, const QString &plantFileName)
             k->grdKunden->viewport()->repaint();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
-        f << Figur{QStringLiteral("address window opened"), ms, listeBar(k->datkunden), k->datkunden->recordCount()};
+        f << Figur{QStringLiteral("address window opened"), ms, listeGemalt(k->datkunden, k->grdKunden),
+                   k->datkunden->recordCount()};
         QLineEdit *name = k->grdKunden->filterCell(1);
         double taste = 1e100;
         for (int i = 0; i < 3; ++i) {
@@ -314,7 +311,7 @@ QList<Figur> stammMessung(const QString &folder, const QString &plantFileName)
             taste = std::min(taste, t.nsecsElapsed() / 1e6);
             QCoreApplication::processEvents();
         }
-        f << Figur{QStringLiteral("address list, keystroke in Name"), taste, listeBar(k->datkunden),
+        f << Figur{QStringLiteral("address list, keystroke in Name"), taste, listeGemalt(k->datkunden, k->grdKunden),
                    k->datkunden->recordCount()};
     }
     {
@@ -330,7 +327,8 @@ QList<Figur> stammMessung(const QString &folder, const QString &plantFileName)
             a->grdArtikel->viewport()->repaint();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
-        f << Figur{QStringLiteral("article window opened"), ms, listeBar(a->datArtikel), a->datArtikel->recordCount()};
+        f << Figur{QStringLiteral("article window opened"), ms, listeGemalt(a->datArtikel, a->grdArtikel),
+                   a->datArtikel->recordCount()};
     }
     return f;
 }
@@ -523,7 +521,7 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &plantFi
             return {{was, -1}};
         RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
         QCoreApplication::processEvents();
-        const double fillList = listeBar(s.w->datvorgaenge, 1);
+        const double fillList = s.firstScreenFloor(1);
         bar = std::min(bar, fillList + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
     }
     return {{was, ms, bar}};
@@ -605,7 +603,7 @@ QList<Figur> belegJournalMessung(const QString &folder, const QString &plantFile
             return {{was, -1}};
         RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
         QCoreApplication::processEvents();
-        const double fillList = listeBar(s.w->datvorgaenge, 1);
+        const double fillList = s.firstScreenFloor(1);
         bar = std::min(bar, fillList + timeMs(
                                         [&] {
                                             belegBarLesen(db, key);

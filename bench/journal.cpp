@@ -28,6 +28,7 @@
 #include "ui/windownames.h"
 #include "weighing/axlediagram.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -49,7 +51,7 @@ namespace {
 
 // The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
 // kind for the year up to its first page painted, and a switch to another kind's node, each
-// against the bare SELECT of the same rows (every value of every row read).
+// against the bare statements of the same first screen, read and painted.
 int journalBench(const QString &folder, const QString &plantFileName)
 {
     JournalSitzung s(folder, plantFileName);
@@ -61,28 +63,43 @@ int journalBench(const QString &folder, const QString &plantFileName)
         s.gemalt();
     };
     nachArt(QStringLiteral("Angebote"));
-    const int positionRows = w->datvorgaenge->recordCount();
-    const double floorMs = s.bareSelect();
-    const double listeMs = timeMs([&] {
-        w->Anzeige();
+    // The year chosen again from all years: the list the journal keeps while nothing changed
+    // would be no read at all.
+    QComboBox *jahr = w->cbojahr;
+    const int imJahr = jahr->currentIndex();
+    double listeMs = 1e100;
+    for (int i = 0; i < 3; ++i) {
+        w->cmdjahrealle_Click();
         s.gemalt();
-    });
+        QElapsedTimer t;
+        t.start();
+        {
+            const QSignalBlocker b(jahr);
+            jahr->setCurrentIndex(imJahr);
+        }
+        w->cbojahr_Click();
+        s.gemalt();
+        listeMs = std::min(listeMs, t.nsecsElapsed() / 1e6);
+    }
+    const int positionRows = w->datvorgaenge->recordCount();
+    const double floorMs = s.firstScreenFloor();
     const double wechselMs = timeMs([&] {
                                  nachArt(QStringLiteral("Lieferscheine"));
                                  nachArt(QStringLiteral("Angebote"));
                              }) /
                              2;
-    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
                 listeMs, floorMs, listeMs / floorMs, positionRows);
-    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
                 wechselMs / floorMs);
     return 0;
 }
 
 // The same list narrowed by one character typed in its customer filter cell, and ordered by a click
-// on a column header, each up to the first page painted, against the bare SELECT with the same
-// bound LIKE, or the same ORDER BY. On a shared machine the two sides take turns, so that both
-// meet the same load, and the best run of each counts.
+// on a column header, each up to the first page painted, against the bare statements of the same
+// first screen (with the same bound LIKE, or the same ORDER BY), read and painted. On a shared
+// machine the two sides take turns, so that both meet the same load, and the best run of each
+// counts.
 int journalFilterBench(const QString &folder, const QString &plantFileName)
 {
     JournalSitzung s(folder, plantFileName);
@@ -90,33 +107,44 @@ int journalFilterBench(const QString &folder, const QString &plantFileName)
     if (!w)
         return 1;
     const int laeufe = 9;
-    const auto abwechselnd = [&](const std::function<void()> &unsere) {
+    // Each run starts from the list before the step (`vorher`, not timed): the same step again
+    // would find the list it has already read.
+    const auto abwechselnd = [&](const std::function<void()> &vorher, const std::function<void()> &unsere) {
         double wir = 1e100, boden = 1e100;
         for (int i = 0; i < laeufe; ++i) {
+            vorher();
             wir = std::min(wir, timeMs(unsere, 1));
-            boden = std::min(boden, s.bareSelect(1));
+            boden = std::min(boden, s.firstScreenFloor(1));
         }
         return std::pair{wir, boden};
     };
     w->ArtAusKnoten(QStringLiteral("Angebote"));
     FilterGrid *grd = w->grdAngebote;
     QLineEdit *filterCellAt = grd->filterCell(4);
-    const auto [filterMs, filterFloorMs] = abwechselnd([&] {
+    const auto ohneFilter = [&] {
+        filterCellAt->clear();
+        w->grd_FilterChange();
+        s.gemalt();
+    };
+    const auto [filterMs, filterFloorMs] = abwechselnd(ohneFilter, [&] {
         filterCellAt->setText(QStringLiteral("M"));
         w->grd_FilterChange();
         s.gemalt();
     });
     const int gefiltert = w->datvorgaenge->recordCount();
-    filterCellAt->clear();
-    w->grd_FilterChange();
-    const auto [sortMs, sortFloorMs] = abwechselnd([&] {
+    ohneFilter();
+    // Each click sorts from the list's own order; that order is back afterwards.
+    const std::function<void()> eigeneOrdnung = s.ownOrder(grd);
+    const auto [sortMs, sortFloorMs] = abwechselnd(eigeneOrdnung, [&] {
         w->grd_HeadClick(grd, 4);
         s.gemalt();
     });
-    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d rows)\n", "journal filter cell, one character",
+    const QString geklickt = g().SortierungVorgaenge;
+    eigeneOrdnung();
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d rows)\n", "journal filter cell, one character",
                 filterMs, filterFloorMs, filterMs / filterFloorMs, gefiltert);
-    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%s)\n", "journal header sort", sortMs, sortFloorMs,
-                sortMs / sortFloorMs, qPrintable(g().SortierungVorgaenge));
+    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%s)\n", "journal header sort", sortMs, sortFloorMs,
+                sortMs / sortFloorMs, qPrintable(geklickt));
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
+#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
@@ -26,6 +27,7 @@
 #include <QSqlRecord>
 
 #include <cstdio>
+#include <functional>
 
 // The journal open on a plant in its own program folder and settings, on a main window's work
 // area; every dialog answered at once.
@@ -102,24 +104,24 @@ public:
         if (FilterGrid *grd = w->JournalGridHolen())
             grd->viewport()->repaint();
     }
-    // Every value of every row of the journal's current query, read bare.
-    double bareSelect(int runs = 3) const
+    // The floor of the journal's list on show: the bare statements of its last read with their
+    // binds (a chunked list's first rows), painted in a plain table of its grid's size.
+    double firstScreenFloor(int runs = 3) const
     {
-        const QString sql = QStringLiteral("SELECT * FROM \"Vorgänge\"") + g().JournalFilter.whereClause() +
-                            QStringLiteral(" ORDER BY ") + g().SortierungVorgaenge;
-        const SqlFilter filter = g().JournalFilter;
-        return timeMs(
-            [&] {
-                QSqlQuery q(PlantDb::plantDatabase());
-                q.setForwardOnly(true);
-                if (Db::query(q, sql, filter.binds()))
-                    return;
-                const int n = q.record().count();
-                while (q.next())
-                    for (int i = 0; i < n; ++i)
-                        q.value(i);
-            },
-            runs);
+        const FilterGrid *grd = w->JournalGridHolen();
+        return grd ? listeGemalt(w->datvorgaenge, grd, runs) : listeBar(w->datvorgaenge, runs);
+    }
+
+    // Puts the list's order of now back (in the process and in the stored choice of `grd`) and
+    // shows the list in it again.
+    std::function<void()> ownOrder(const FilterGrid *grd) const
+    {
+        return [this, name = grd->objectName(), sortOrder = g().SortierungVorgaenge,
+                gespeichert = SortierungLaden(grd->objectName(), g().SortierungVorgaenge)] {
+            SortierungSpeichern(name, gespeichert);
+            g().SortierungVorgaenge = sortOrder;
+            w->Anzeige();
+        };
     }
 
     QMainWindow haupt;
