@@ -615,18 +615,34 @@ int articleSaveBench(const QString &folder)
             listen << l.value(0).toLongLong();
         double labelWindow = 1e100;
         double bare = 1e100;
+        // The bare writes put back the row as the window's save left it: a row written otherwise
+        // under the open window would be another workstation's change, which its next save
+        // rightly refuses.
+        QVariantList stempel;
+        const auto wieGespeichert = [&] {
+            QSqlQuery r(db);
+            Db::query(r, QStringLiteral("SELECT * FROM Artikel WHERE lnummer = ?"), {schluessel});
+            r.next();
+            werte.clear();
+            for (int i = 0; i < r.record().count(); ++i)
+                if (r.record().fieldName(i).compare(QLatin1String("lnummer"), Qt::CaseInsensitive) != 0)
+                    werte << r.value(i);
+            werte << schluessel;
+            stempel = {r.value(QStringLiteral("LNrAenderung")), r.value(QStringLiteral("DatumAenderung")),
+                       r.value(QStringLiteral("UhrzeitAenderung")), schluessel};
+        };
         for (int i = 0; i < 15; ++i) {
             labelWindow = std::min(labelWindow, timeMs([&] { w.speichernartikel(); }, 1));
+            wieGespeichert();
             bare = std::min(
                 bare, timeMs(
                           [&] {
                               TransactionGuard tx(db);
                               Db::exec(db, update, werte);
                               Db::exec(db,
-                                       QStringLiteral("UPDATE Artikel SET LNrAenderung = 1, DatumAenderung "
-                                                      "= '20260101', UhrzeitAenderung = '120000' WHERE "
-                                                      "lnummer = ?"),
-                                       {schluessel});
+                                       QStringLiteral("UPDATE Artikel SET LNrAenderung = ?, DatumAenderung "
+                                                      "= ?, UhrzeitAenderung = ? WHERE lnummer = ?"),
+                                       stempel);
                               QSqlQuery weg(db), neu(db);
                               weg.prepare(QStringLiteral("DELETE FROM Preise WHERE artikel = ? AND preisliste = ?"));
                               neu.prepare(QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, "
