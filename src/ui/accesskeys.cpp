@@ -171,7 +171,7 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
         else if (!ohneNeue || !l.isNull() || items[i].always)
             outstanding << i;
     }
-    const auto mergeColumnValues = [&](qsizetype i, const QString &neu) {
+    const auto relabel = [&](qsizetype i, const QString &neu) {
         if (neu != items[i].text())
             items[i].setText(neu);
     };
@@ -185,7 +185,7 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
             if (inhaber.contains(l))
                 continue;
             inhaber.insert(l, i);
-            mergeColumnValues(i, mitBuchstabe(ohne, k));
+            relabel(i, mitBuchstabe(ohne, k));
             return;
         }
         if (nehmen) {
@@ -195,13 +195,13 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
                 if (j < 0 || items[j].always)
                     continue;
                 inhaber.insert(l, i);
-                mergeColumnValues(i, mitBuchstabe(ohne, k));
-                mergeColumnValues(j, ohneBuchstabe(plain(items[j].text())));
+                relabel(i, mitBuchstabe(ohne, k));
+                relabel(j, ohneBuchstabe(plain(items[j].text())));
                 vergib(j, false);
                 return;
             }
         }
-        mergeColumnValues(i, ohneBuchstabe(ohne));
+        relabel(i, ohneBuchstabe(ohne));
     };
     for (const qsizetype i : outstanding)
         vergib(i, items[i].always);
@@ -287,8 +287,8 @@ bool press(QWidget *frm, QChar buchstabe, bool ausloesen)
                 const QPointer<QAbstractButton> knopf(b);
                 b->setFocus(Qt::ShortcutFocusReason);
                 for (QWidget *p = b; p; p = p->parentWidget())
-                    if (auto *labelWindow = qobject_cast<WindowBase *>(p)) {
-                        labelWindow->DoEvents();
+                    if (auto *base = qobject_cast<WindowBase *>(p)) {
+                        base->DoEvents();
                         break;
                     }
                 if (knopf && knopf->isVisible() && knopf->isEnabled())

@@ -65,9 +65,9 @@ bool altTaste(QWidget *w, QEvent *event)
     if (l.isNull() || QApplication::activePopupWidget())
         return false;
     QWidget *kind = kindfenster(w);
-    const bool labelMenu = AccessKeys::titleLetters(menueleiste(w)).contains(l);
+    const bool menuTitle = AccessKeys::titleLetters(menueleiste(w)).contains(l);
     if (event->type() == QEvent::ShortcutOverride) {
-        if (labelMenu) {
+        if (menuTitle) {
             // A caption set after the window was made can carry a title's letter: it gives it
             // up, so that the menu opens and nothing else answers the letter.
             if (kind && AccessKeys::press(kind, l, false))
@@ -83,7 +83,7 @@ bool altTaste(QWidget *w, QEvent *event)
         return false;
     }
     // No shortcut took the key: a control of the window, or nothing; never the text of a field.
-    if (!labelMenu && kind && AccessKeys::press(kind, l))
+    if (!menuTitle && kind && AccessKeys::press(kind, l))
         altGenutzt = true;
     return true;
 }
@@ -95,10 +95,10 @@ QTabWidget *reiter(QWidget *w)
     for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (auto *t = qobject_cast<QTabWidget *>(p); t && t->tabBar()->isVisible())
             return t;
-    QWidget *labelWindow = kindfenster(w);
-    if (!labelWindow)
-        labelWindow = w->window();
-    for (QTabWidget *t : labelWindow->findChildren<QTabWidget *>())
+    QWidget *frame = kindfenster(w);
+    if (!frame)
+        frame = w->window();
+    for (QTabWidget *t : frame->findChildren<QTabWidget *>())
         if (t->isVisible() && t->tabBar()->isVisible() && t->window() == w->window() && kindfenster(t) == kindfenster(w))
             return t;
     return nullptr;
@@ -124,13 +124,13 @@ bool KeyboardConventions::pageKey(QObject *watched, QEvent *event)
         return false;
     const auto *k = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
-    int runEditorStep = 0;
+    int step = 0;
     if (m == Qt::ControlModifier && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_PageDown))
-        runEditorStep = 1;
+        step = 1;
     else if ((m == (Qt::ControlModifier | Qt::ShiftModifier) && (k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Tab)) ||
              (m == Qt::ControlModifier && (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_Backtab)))
-        runEditorStep = -1;
-    if (runEditorStep == 0)
+        step = -1;
+    if (step == 0)
         return false;
     QTabWidget *tabs = reiter(w);
     if (!tabs || tabs->count() < 2)
@@ -138,7 +138,7 @@ bool KeyboardConventions::pageKey(QObject *watched, QEvent *event)
     const int alt = tabs->currentIndex();
     int neu = alt;
     for (int i = 1; i < tabs->count(); ++i) {
-        const int kandidat = ((alt + runEditorStep * i) % tabs->count() + tabs->count()) % tabs->count();
+        const int kandidat = ((alt + step * i) % tabs->count() + tabs->count()) % tabs->count();
         if (tabs->isTabEnabled(kandidat) && tabs->isTabVisible(kandidat)) {
             neu = kandidat;
             break;

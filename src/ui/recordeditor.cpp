@@ -542,7 +542,7 @@ std::unique_ptr<TransactionCondition> RecordEditor::loadedRecordCheck()
     // Without the plant the save fails on its own.
     if (aktion() != JournalLink::Aendern || !m_loaded.isTaken() || outstanding)
         return nullptr;
-    const auto runEditorStep = [](const std::function<void()> &f) -> DbError {
+    const auto caught = [](const std::function<void()> &f) -> DbError {
         try {
             f();
         } catch (const DbError &e) {
@@ -554,8 +554,8 @@ std::unique_ptr<TransactionCondition> RecordEditor::loadedRecordCheck()
     auto geschrieben = std::make_shared<LoadedRecord>();
     return std::make_unique<TransactionCondition>(
         db, TransactionCondition::Steps{
-                [this, db, runEditorStep] { return runEditorStep([&] { m_loaded.ensureUnchanged(db); }); },
-                [this, db, runEditorStep, geschrieben] { return runEditorStep([&] { *geschrieben = m_loaded.readAgain(db); }); },
+                [this, db, caught] { return caught([&] { m_loaded.ensureUnchanged(db); }); },
+                [this, db, caught, geschrieben] { return caught([&] { *geschrieben = m_loaded.readAgain(db); }); },
                 [this, geschrieben] { m_loaded = std::move(*geschrieben); },
             });
 }
