@@ -119,16 +119,16 @@ int readAll(QSqlQuery &q)
     return rows;
 }
 
-bool vorlageOeffnen(const QString &folder, const QString &plantFileName)
+bool vorlageOeffnen(const QString &folder, const QString &datei)
 {
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(plantFileName))) {
+                     QDir(folder).filePath(datei))) {
         std::fprintf(stderr, "no template database\n");
         return false;
     }
-    QFile::setPermissions(QDir(folder).filePath(plantFileName), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
     g().Datenpfad = folder;
-    g().Betriebsdatei = plantFileName;
+    g().Betriebsdatei = datei;
     return true;
 }
 
@@ -312,9 +312,9 @@ void wiegungBarSpeichern(const QSqlDatabase &db, qint64 key, const QString &anme
 
 namespace {
 
-// What a list read on its refresh, read bare: the rows go to `positionRows`; of a chunked list its first
+// What a list read on its refresh, read bare: the rows go to `zeilen`; of a chunked list its first
 // rows, and their count where the list took it.
-void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &positionRows)
+void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &zeilen)
 {
     const QString sql = d->recordSource();
     const QVariantList binds = d->binds();
@@ -324,14 +324,14 @@ void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &po
     q.setForwardOnly(true);
     if (gelesen == DataControl::Read::Whole) {
         if (!Db::query(q, sql, binds))
-            positionRows(q);
+            zeilen(q);
         return;
     }
     if (!Db::query(q, sql + QStringLiteral(" LIMIT %1").arg(DataControl::FirstRows), binds))
-        positionRows(q);
+        zeilen(q);
     if (gelesen == DataControl::Read::FirstRowsCounted) {
-        const qsizetype sortOrder = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
-        drain(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(sortOrder < 0 ? sql : sql.left(sortOrder)), binds);
+        const qsizetype ordnung = sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+        drain(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(ordnung < 0 ? sql : sql.left(ordnung)), binds);
     }
 }
 
@@ -344,7 +344,7 @@ double listeBar(const DataControl *d, int runs)
 
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs)
 {
-    const int gridColumns = raster->model() ? raster->model()->columnCount() : 1;
+    const int spalten = raster->model() ? raster->model()->columnCount() : 1;
     QTableView tafel;
     tafel.resize(raster->size());
     tafel.show();
@@ -353,7 +353,7 @@ double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int ru
         [&] {
             modell.clear();
             listeLesen(d, [&](QSqlQuery &q) {
-                const int n = std::min(gridColumns, q.record().count());
+                const int n = std::min(spalten, q.record().count());
                 modell.setColumnCount(n);
                 while (q.next()) {
                     QList<QStandardItem *> zeile;

@@ -179,7 +179,7 @@ double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int ru
 int readAll(QSqlQuery &q);
 
 // A copy of the template database "Stammdaten Deutschland" as the open plant; false without one.
-bool vorlageOeffnen(const QString &folder, const QString &plantFileName);
+bool vorlageOeffnen(const QString &folder, const QString &datei);
 
 // A stored document's head and rows as read back by key, and their bare insertion under another
 // number in one transaction with one prepared statement each: the floor of a document save.

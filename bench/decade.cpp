@@ -81,7 +81,7 @@ struct Figur
     int positionRows = -1;
 };
 
-using Messung = std::function<QList<Figur>(const QString &folder, const QString &plantFileName)>;
+using Messung = std::function<QList<Figur>(const QString &folder, const QString &datei)>;
 
 const QString DemoDatei = QStringLiteral("demo.0001");
 const QString DekadeDatei = QStringLiteral("decade.0001");
@@ -114,9 +114,9 @@ bool anlagen(const QString &folder)
     if (!QFileInfo::exists(dir.filePath(DekadeDatei)) && !dekadeMachen(dir, install))
         return false;
     // Both plants as the program's opening leaves them: with the indexes a big plant reads by.
-    for (const QString &plantFileName : {DemoDatei, DekadeDatei}) {
+    for (const QString &datei : {DemoDatei, DekadeDatei}) {
         g().Datenpfad = folder;
-        g().Betriebsdatei = plantFileName;
+        g().Betriebsdatei = datei;
         DbError e;
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
@@ -170,9 +170,9 @@ int vergleichen(const QString &folder, const Messung &messung)
 }
 
 // Start to the shown main window and the master-data window opened in it (median of 5).
-QList<Figur> startMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> startMessung(const QString &folder, const QString &datei)
 {
-    StartPlace place(QDir(folder).filePath(plantFileName));
+    StartPlace place(QDir(folder).filePath(datei));
     QList<double> starts, stamm;
     for (int i = 0; i < 5; ++i) {
         const auto f = place.run();
@@ -192,15 +192,15 @@ enum class Period { AlleJahre, Jahr, Monat };
 // The journal as a user opens it on the period, each record kind of its tree, a character in a
 // filter cell and a header click, each up to the rows in view painted, against the bare
 // statements of the same first screen, read and painted.
-QList<Figur> journalMessung(const QString &folder, const QString &plantFileName, Period zeitraum)
+QList<Figur> journalMessung(const QString &folder, const QString &datei, Period zeitraum)
 {
     QList<Figur> f;
     std::unique_ptr<JournalSitzung> s;
     QElapsedTimer t;
-    double launch = 1e100;
+    double oeffnen = 1e100;
     for (int i = 0; i < 3; ++i) {
         s.reset();
-        s = std::make_unique<JournalSitzung>(folder, plantFileName, 0, false);
+        s = std::make_unique<JournalSitzung>(folder, datei, 0, false);
         if (zeitraum != Period::AlleJahre) {
             QSqlQuery q(PlantDb::plantDatabase());
             Db::query(q, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
@@ -214,10 +214,10 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
         if (!s->w)
             return {};
         s->gemalt();
-        launch = std::min(launch, t.nsecsElapsed() / 1e6);
+        oeffnen = std::min(oeffnen, t.nsecsElapsed() / 1e6);
     }
     vorgaenge *w = s->w;
-    f << Figur{QStringLiteral("journal opened"), launch, s->firstScreenFloor(), w->datvorgaenge->recordCount()};
+    f << Figur{QStringLiteral("journal opened"), oeffnen, s->firstScreenFloor(), w->datvorgaenge->recordCount()};
     QStringList knoten;
     for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
         const QString k = (*it)->data(0, Qt::UserRole).toString();
@@ -239,22 +239,22 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
     const QString art = knoten.contains(QStringLiteral("Lieferscheine")) ? QStringLiteral("Lieferscheine") : knoten.first();
     w->ArtAusKnoten(art);
     FilterGrid *grd = w->JournalGridHolen();
-    QLineEdit *filterCellAt = grd ? grd->filterCell(4) : nullptr;
-    if (!filterCellAt)
+    QLineEdit *zelle = grd ? grd->filterCell(4) : nullptr;
+    if (!zelle)
         return {};
     double filterMs = 1e100;
     for (int i = 0; i < 3; ++i) {
-        filterCellAt->clear();
+        zelle->clear();
         w->grd_FilterChange();
         t.start();
-        filterCellAt->setText(QStringLiteral("M"));
+        zelle->setText(QStringLiteral("M"));
         w->grd_FilterChange();
         s->gemalt();
         filterMs = std::min(filterMs, t.nsecsElapsed() / 1e6);
     }
     f << Figur{QStringLiteral("journal filter cell, one character"), filterMs, s->firstScreenFloor(),
                w->datvorgaenge->recordCount()};
-    filterCellAt->clear();
+    zelle->clear();
     w->grd_FilterChange();
     // Each click sorts from the list's own order, and that order is back afterwards (in the
     // process and in the stored choice): the other plant's items start where this one's did.
@@ -279,9 +279,9 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
 
 // The address and article windows opened, and a keystroke in the address list's name filter, each
 // against the bare statements of the same first screen, read and painted.
-QList<Figur> stammMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> stammMessung(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     QList<Figur> f;
     QElapsedTimer t;
     {
@@ -416,9 +416,9 @@ Figur auswertung(const char *was)
     return {name, ms};
 }
 
-QList<Figur> auswertungsMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> auswertungsMessung(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
     File::fillFromInstallFolder({File::Reporte});
     const QString eigene = QDir(folder).filePath(QStringLiteral("eigene"));
@@ -441,9 +441,9 @@ QList<Figur> auswertungsMessung(const QString &folder, const QString &plantFileN
 
 // A weighing in the middle of the plant's opened by key as the journal hands it over and saved,
 // against the bare SELECT of its row and the UPDATE of the changed field.
-QList<Figur> wiegungMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery k(db);
     Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen ORDER BY lnummer LIMIT 2 OFFSET "
@@ -479,11 +479,11 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &plantFileName)
 // A weighing of the period on show opened from the journal's list of weighings as the journal
 // hands it over, changed and saved with OK, up to the journal on show again with its list
 // painted; the floor is the bare read and write of the weighing and the journal's first screen.
-QList<Figur> wiegungJournalMessung(const QString &folder, const QString &plantFileName, Period zeitraum)
+QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, Period zeitraum)
 {
     const QString was = zeitraum == Period::Jahr ? QStringLiteral("weighing saved (OK) back to the journal, a year")
-                                                    : QStringLiteral("weighing saved (OK) back to the journal");
-    JournalSitzung s(folder, plantFileName, 0, false);
+                                                 : QStringLiteral("weighing saved (OK) back to the journal");
+    JournalSitzung s(folder, datei, 0, false);
     const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery k(db);
     Db::query(k, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
@@ -491,7 +491,8 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &plantFi
     if (zeitraum == Period::Jahr)
         g().JournalJahr = letzter.left(4).toInt();
     // The user's weighing: one on the journal's first screen of the period.
-    Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE Datum >= ? ORDER BY nummer, Datum LIMIT 1 OFFSET 10"),
+    Db::query(k,
+              QStringLiteral("SELECT lnummer FROM Wiegungen WHERE Datum >= ? ORDER BY nummer, Datum LIMIT 1 OFFSET 10"),
               {zeitraum == Period::Jahr ? letzter.left(4) : QStringLiteral("0")});
     if (!k.next())
         return {{was, -1}};
@@ -503,7 +504,8 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &plantFi
     double ms = 1e100, bar = 1e100;
     for (int i = 0; i < 3; ++i) {
         JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
-        auto *w = qobject_cast<Wiegungen *>(RecordEditor::launch(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
+        auto *w =
+            qobject_cast<Wiegungen *>(RecordEditor::launch(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
         if (!w)
             return {{was, -1}};
         QCoreApplication::processEvents();
@@ -521,8 +523,8 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &plantFi
             return {{was, -1}};
         RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
         QCoreApplication::processEvents();
-        const double fillList = s.firstScreenFloor(1);
-        bar = std::min(bar, fillList + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
+        const double liste = s.firstScreenFloor(1);
+        bar = std::min(bar, liste + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
     }
     return {{was, ms, bar}};
 }
@@ -530,9 +532,9 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &plantFi
 // A document in the middle of the plant's offers opened into the editor as the journal hands it
 // over, changed and saved with OK, against the bare reads of its head and rows and their bare
 // insertion in one transaction.
-QList<Figur> belegMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> belegMessung(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1 ORDER BY lnummer LIMIT 1 OFFSET "
@@ -573,10 +575,10 @@ QList<Figur> belegMessung(const QString &folder, const QString &plantFileName)
 // An offer of the journal's list opened into the editor as the journal hands it over, changed
 // and saved with OK, up to the journal on show again with its list painted; the floor is the
 // document's bare read and insertion and the journal's first screen.
-QList<Figur> belegJournalMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> belegJournalMessung(const QString &folder, const QString &datei)
 {
     const QString was = QStringLiteral("document saved (OK) back to the journal");
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("SELECT lnummer FROM \"Vorgänge\" WHERE Art = 1 ORDER BY nummer, Datum1, Lnummer LIMIT 1 "
@@ -603,8 +605,8 @@ QList<Figur> belegJournalMessung(const QString &folder, const QString &plantFile
             return {{was, -1}};
         RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
         QCoreApplication::processEvents();
-        const double fillList = s.firstScreenFloor(1);
-        bar = std::min(bar, fillList + timeMs(
+        const double liste = s.firstScreenFloor(1);
+        bar = std::min(bar, liste + timeMs(
                                         [&] {
                                             belegBarLesen(db, key);
                                             belegBarEinfuegen(db, belegLesen(db, key), ++nummer);
@@ -618,9 +620,9 @@ QList<Figur> belegJournalMessung(const QString &folder, const QString &plantFile
 // and activated, against the bare read of the customer list it offers (the rows the list shows
 // when it is dropped down); then that list dropped down, as the first key typed into the field
 // drops it.
-QList<Figur> neuerBelegMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     const QSqlDatabase db = PlantDb::plantDatabase();
     StandardwerteLaden();
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
@@ -628,8 +630,8 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &plantFileNa
     const QString fehlt[] = {QStringLiteral("new document of a customer kind opened"),
                              QStringLiteral("its customer list dropped down"),
                              QStringLiteral("a customer chosen from it and the field left")};
-    double ms = 1e100, fillList = 1e100, leaveLookupField = 1e100, bar = 1e100;
-    int positionRows = -1;
+    double ms = 1e100, liste = 1e100, leaveLookupField = 1e100, bar = 1e100;
+    int zeilen = -1;
     QString listeSql;
     QVariantList listeBinds;
     for (int i = 0; i < 3; ++i) {
@@ -641,7 +643,7 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &plantFileNa
         ms = std::min(ms, t.nsecsElapsed() / 1e6);
         t.start();
         w->cboKunde->dropDown();
-        fillList = std::min(fillList, t.nsecsElapsed() / 1e6);
+        liste = std::min(liste, t.nsecsElapsed() / 1e6);
         // The fourth row taken, as Enter takes it, then the check of the field on leaving.
         t.start();
         w->cboKunde->chooseRow(std::min(3, w->datKunde->rowCount() - 1));
@@ -651,27 +653,27 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &plantFileNa
         if (g().FehlerGlobal != 0)
             return {{fehlt[0], -1}, {fehlt[1], -1}, {fehlt[2], -1}};
         w->cboKunde->closeUp();
-        positionRows = w->datKunde->recordCount();
+        zeilen = w->datKunde->recordCount();
         listeSql = w->datKunde->recordSource();
         listeBinds = w->datKunde->binds();
         RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
         QCoreApplication::processEvents();
     }
     bar = timeMs([&] { drain(db, listeSql, listeBinds); });
-    return {{fehlt[0], ms, bar, positionRows}, {fehlt[1], fillList, bar, positionRows}, {fehlt[2], leaveLookupField, bar, positionRows}};
+    return {{fehlt[0], ms, bar, zeilen}, {fehlt[1], liste, bar, zeilen}, {fehlt[2], leaveLookupField, bar, zeilen}};
 }
 
 // A year's chart of measured values up to the plant's last measured day: the stored chart's
 // series loaded, the period computed and drawn, against the bare SELECT of the year's hourly rows.
-QList<Figur> chartMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> chartMessung(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("SELECT max(Datum) FROM MesswerteStunde"));
-    const QString telegramEnd = q.next() ? q.value(0).toString() : QString();
+    const QString ende = q.next() ? q.value(0).toString() : QString();
     Db::query(q, QStringLiteral("SELECT * FROM Grafiken ORDER BY Lnummer LIMIT 1"));
-    if (telegramEnd.isEmpty() || !q.next())
+    if (ende.isEmpty() || !q.next())
         return {{QStringLiteral("a year's chart drawn"), -1}};
     const QSqlRecord definition = q.record();
     q.finish();
@@ -684,17 +686,17 @@ QList<Figur> chartMessung(const QString &folder, const QString &plantFileName)
         Chart c;
         c.Tage = 365;
         c.TageswerteAb = 30;
-        c.Bezugsdatum = telegramEnd;
+        c.Bezugsdatum = ende;
         ChartPlantReader r(db);
         c.LinienLaden(definition, r);
         c.berechnen(r, breite);
         ChartDrawing::Anzeige(c, flaeche);
         box.bild();
     });
-    const QString anfang = QDate::fromString(telegramEnd, QStringLiteral("yyyyMMdd")).addDays(-364).toString(QStringLiteral("yyyyMMdd"));
+    const QString anfang = QDate::fromString(ende, QStringLiteral("yyyyMMdd")).addDays(-364).toString(QStringLiteral("yyyyMMdd"));
     const double bar = timeMs([&] {
         drain(db, QStringLiteral("SELECT * FROM MesswerteStunde WHERE Datum BETWEEN ? AND ? ORDER BY Datum, Stunde"),
-              {anfang, telegramEnd});
+              {anfang, ende});
     });
     return {{QStringLiteral("a year's chart drawn"), ms, bar}};
 }
@@ -702,18 +704,18 @@ QList<Figur> chartMessung(const QString &folder, const QString &plantFileName)
 // The windows whose look-ups offer addresses or articles: each opened for a new record (the
 // record windows by the journal's "new", the catalogues by their node and "Neu", the settings
 // page built), best of three.
-QList<Figur> nachschlagMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     g().Programmtyp = QStringLiteral("Biogas");
     StandardwerteLaden();
     QList<Figur> f;
-    const auto neuerSatz = [&](const char *was, const QString &labelWindow, int art, auto *w) {
+    const auto neuerSatz = [&](const char *was, const QString &fenster, int art, auto *w) {
         w->show();
         QCoreApplication::processEvents();
         const double ms = timeMs(
             [&] {
-                JournalLink::handOver({labelWindow, art, JournalLink::Neu, 0});
+                JournalLink::handOver({fenster, art, JournalLink::Neu, 0});
                 w->Form_Activate();
                 QCoreApplication::processEvents();
             },
@@ -777,11 +779,11 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &plantFileNa
 // A record of a journal node, the eleventh of the list on show (all years or the plant's last
 // year of weighings), opened with the journal's "change" as the user opens it and saved unchanged
 // with OK, up to the journal on show again with its list painted (best of three).
-QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &plantFileName, const QString &knoten, Period zeitraum)
+QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &datei, const QString &knoten, Period zeitraum)
 {
     const QString was = QStringLiteral("%1 record saved (OK) back to the journal%2")
                             .arg(knoten, zeitraum == Period::Jahr ? QStringLiteral(", a year") : QString());
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     if (zeitraum == Period::Jahr) {
         QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("SELECT max(Datum) FROM Wiegungen"));
@@ -804,8 +806,8 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &plantF
             return {{was, -1}};
         s.w->cmdaendern_Click();
         QCoreApplication::processEvents();
-        QMdiSubWindow *labelWindow = flaeche->activeSubWindow();
-        auto *editor = labelWindow ? qobject_cast<RecordEditor *>(labelWindow->widget()) : nullptr;
+        QMdiSubWindow *fenster = flaeche->activeSubWindow();
+        auto *editor = fenster ? qobject_cast<RecordEditor *>(fenster->widget()) : nullptr;
         if (!editor)
             return {{was, -1}};
         editorAktivieren(flaeche, editor);
@@ -828,9 +830,9 @@ QList<Figur> knotenSpeichernMessung(const QString &folder, const QString &plantF
 
 // The address window's list sorted by a click on each header that sorts (best of three each),
 // up to the rows in view painted.
-QList<Figur> adressSortMessung(const QString &folder, const QString &plantFileName)
+QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName, 0, false);
+    JournalSitzung s(folder, datei, 0, false);
     kunden k;
     k.show();
     QCoreApplication::processEvents();
@@ -868,8 +870,8 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &plantFileNa
         {QStringLiteral("decade-journal"),
          QStringLiteral("the journal opened, each node, a filter character and a header sort on ten years"),
          [](const QString &folder) {
-             return vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
-                 return journalMessung(folder, plantFileName, Period::AlleJahre);
+             return vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Period::AlleJahre);
              });
          },
          true},
@@ -877,11 +879,11 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &plantFileNa
          QStringLiteral("the journal on its last year and on that year's last month: each node, a filter character "
                         "and a header sort on ten years"),
          [](const QString &folder) {
-             int rc = vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
-                 return journalMessung(folder, plantFileName, Period::Jahr);
+             int rc = vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Period::Jahr);
              });
-             rc |= vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
-                 return journalMessung(folder, plantFileName, Period::Monat);
+             rc |= vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return journalMessung(folder, datei, Period::Monat);
              });
              return rc;
          },
@@ -892,11 +894,12 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &plantFileNa
         {QStringLiteral("decade-weighing"), QStringLiteral("a weighing opened by key and saved on ten years"),
          [](const QString &folder) { return vergleichen(folder, wiegungMessung); }, true},
         {QStringLiteral("decade-weighing-journal"),
-         QStringLiteral("a weighing opened from the journal and saved back to it, on all years and on a year, on ten years"),
+         QStringLiteral(
+             "a weighing opened from the journal and saved back to it, on all years and on a year, on ten years"),
          [](const QString &folder) {
-             return vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
-                 return wiegungJournalMessung(folder, plantFileName, Period::AlleJahre) +
-                        wiegungJournalMessung(folder, plantFileName, Period::Jahr);
+             return vergleichen(folder, [](const QString &folder, const QString &datei) {
+                 return wiegungJournalMessung(folder, datei, Period::AlleJahre) +
+                        wiegungJournalMessung(folder, datei, Period::Jahr);
              });
          },
          true},
@@ -919,11 +922,11 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &plantFileNa
          QStringLiteral("a record of each record window's journal node opened with the journal's change and saved "
                         "back to it, on all years and on a year, on ten years"),
          [](const QString &folder) {
-             return vergleichen(folder, [](const QString &folder, const QString &plantFileName) {
+             return vergleichen(folder, [](const QString &folder, const QString &datei) {
                  QList<Figur> f;
                  for (const char *knoten : {"Angebote", "Lieferscheine", "Wiegungen", "Vertrag", "Analysen", "Arbeitszeit"})
                      for (const Period z : {Period::AlleJahre, Period::Jahr})
-                         f += knotenSpeichernMessung(folder, plantFileName, QString::fromUtf8(knoten), z);
+                         f += knotenSpeichernMessung(folder, datei, QString::fromUtf8(knoten), z);
                  return f;
              });
          },

@@ -73,13 +73,13 @@ int documentFigures(const QSqlDatabase &db, int count)
 {
     Db::exec(db, QStringLiteral("insert into Kunden (\"kürzel\", Name, aktiv) values ('BENCH', 'Bench', 1)"));
 
-    PositionArray positionArray;
-    positionArray.neu(g().StdLNrEinheiten);
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
     QRandomGenerator rng(3);
     for (int i = 1; i <= count; ++i) {
         if (i > 1)
-            positionArray.add(g().StdLNrEinheiten);
-        Belegposition &p = positionArray[i];
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
         p.artikel = 2 + i % 5;
         p.ustsatz = 2 + i % 3;
         p.einheit = 2;
@@ -108,7 +108,7 @@ int documentFigures(const QSqlDatabase &db, int count)
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(db, &fehler);
     const VoucherSums::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")};
-    kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), tabellen, summenKopf));
+    kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(positionen), tabellen, summenKopf));
 
     double nummer = 0;
     qint64 key = 0;
@@ -117,7 +117,7 @@ int documentFigures(const QSqlDatabase &db, int count)
             DocumentStore::SaveRequest r;
             r.kopf = kopf;
             r.kopf.nummer = ++nummer;
-            const DocumentStore::SaveResult e = DocumentStore::save(r, positionArray);
+            const DocumentStore::SaveResult e = DocumentStore::save(r, positionen);
             if (!e.ok())
                 std::fprintf(stderr, "save: %s\n", qPrintable(e.fehler.text));
             key = e.lnummer;
@@ -161,12 +161,12 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
 {
     Db::exec(db, QStringLiteral(
                      "insert into Kunden (\"kürzel\", Name, aktiv, ZuordnungKunde) values ('BENCH', 'Bench', 1, 1)"));
-    PositionArray positionArray;
-    positionArray.neu(g().StdLNrEinheiten);
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
     for (int i = 1; i <= anzahl; ++i) {
         if (i > 1)
-            positionArray.add(g().StdLNrEinheiten);
-        Belegposition &p = positionArray[i];
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
         p.artikel = 2 + i % 3;
         p.ustsatz = g().StdLNrSteuersaetze;
         p.lagerstelle = g().StdLNrLagerstellen;
@@ -189,9 +189,9 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
                       &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
         *k = 1;
     DocumentError fehler;
-    r.kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), SumTables::read(db, &fehler),
+    r.kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(positionen), SumTables::read(db, &fehler),
                                              {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
-    const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionArray);
+    const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
     if (!gespeichert.ok()) {
         std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
         return std::nullopt;
@@ -349,7 +349,7 @@ int nachschlagenBench(const QString &folder)
         return 1;
     StandardwerteLaden();
     const QSqlDatabase db = PlantDb::plantDatabase();
-    const int positionRows = 20000;
+    const int zeilen = 20000;
     {
         TransactionGuard tx(db);
         QSqlQuery a(db), k(db);
@@ -357,7 +357,7 @@ int nachschlagenBench(const QString &folder)
                                  "values (?, ?, 1, 'b')"));
         k.prepare(QStringLiteral("insert into Kunden (\"kürzel\", Name, Namenszeile, \"Straße\", Ort, aktiv, "
                                  "ZuordnungKunde) values (?, ?, ?, 'Weg 1', 'Dorf', 1, 1)"));
-        for (int i = 0; i < positionRows; ++i) {
+        for (int i = 0; i < zeilen; ++i) {
             const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
             a.bindValue(0, QStringLiteral("B") + n);
             a.bindValue(1, QStringLiteral("Artikel ") + n);
@@ -436,7 +436,7 @@ int nachschlagenBench(const QString &folder)
         },
         5);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d articles)\n",
-                "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, positionRows);
+                "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, zeilen);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (first %d addresses)\n", "document editor KundenLaden",
                 kundenMs, kundenFloorMs, kundenMs / kundenFloorMs, adressen);
     RecordEditor::unloadEditors({name});
@@ -541,7 +541,7 @@ int konvertierungBench(const QString &folder)
     StandardwerteLaden();
     const QSqlDatabase db = PlantDb::plantDatabase();
     const int belege = 50;
-    const int positionRows = 200;
+    const int zeilen = 200;
     QList<qint64> quellen;
     {
         TransactionGuard tx(db);
@@ -554,7 +554,7 @@ int konvertierungBench(const QString &folder)
             h.exec();
             const qint64 key = h.lastInsertId().toLongLong();
             quellen << key;
-            for (int z = 1; z <= positionRows; ++z) {
+            for (int z = 1; z <= zeilen; ++z) {
                 b.addBindValue(key);
                 b.addBindValue(z);
                 b.addBindValue(z);
@@ -579,14 +579,14 @@ int konvertierungBench(const QString &folder)
         },
         5);
     const GelesenerBeleg gelesen = belegLesen(db, neu);
-    if (gelesen.positionRows.size() != belege * positionRows) {
+    if (gelesen.positionRows.size() != belege * zeilen) {
         std::fprintf(stderr, "conversion: %d positions\n", int(gelesen.positionRows.size()));
         return 1;
     }
     double nummer = 1000;
     const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d documents, %d positions)\n",
-                "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * positionRows);
+                "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * zeilen);
     PlantDb::schliessen();
     return 0;
 }

@@ -91,10 +91,10 @@ bool pdfExportieren(AuswertungsDruck &w)
 
 // A plant from a template in a program folder of its own, with the shipped report templates and
 // an own report folder, as the evaluation figures print from it.
-bool auswertungsordner(const QString &ordner, const QString &plantFileName)
+bool auswertungsordner(const QString &ordner, const QString &datei)
 {
     QDir().mkpath(ordner);
-    if (!vorlageOeffnen(ordner, plantFileName))
+    if (!vorlageOeffnen(ordner, datei))
         return false;
     Globals &gl = g();
     gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
@@ -321,14 +321,14 @@ int tankungsauswertungBench(const QString &folder)
         }
         tx.commit();
     }
-    int positionRows = 0;
+    int zeilen = 0;
     DbError fehler;
     const double fillMs = timeMs([&] {
         fehler =
-            Tankungsaufbau::aufbauen(db, SqlFilter(), QStringLiteral("20240101"), QStringLiteral("20241231"), positionRows);
+            Tankungsaufbau::aufbauen(db, SqlFilter(), QStringLiteral("20240101"), QStringLiteral("20241231"), zeilen);
     });
-    if (fehler || positionRows != fuellings) {
-        std::fprintf(stderr, "the fuelling work table holds %d rows: %s\n", positionRows, qPrintable(fehler.text));
+    if (fehler || zeilen != fuellings) {
+        std::fprintf(stderr, "the fuelling work table holds %d rows: %s\n", zeilen, qPrintable(fehler.text));
         return 1;
     }
     const double bareMs = timeMs([&] {
@@ -559,15 +559,15 @@ int vertragsauswertungBench(const QString &folder)
     int rc = 0;
     QList<double> auswertung;
     {
-        AusVertraege labelWindow;
-        labelWindow.cboErnteJahr->addItem(QStringLiteral("2024"), 2024);
-        labelWindow.FilterlistenFuellen();
-        labelWindow.cboLLFilter->addItem(QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierung"));
-        labelWindow.druck->setModus(Ausgabemodus::Pdf);
+        AusVertraege fenster;
+        fenster.cboErnteJahr->addItem(QStringLiteral("2024"), 2024);
+        fenster.FilterlistenFuellen();
+        fenster.cboLLFilter->addItem(QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierung"));
+        fenster.druck->setModus(Ausgabemodus::Pdf);
         for (int lauf = 0; lauf < 3; ++lauf)
-            auswertung << timeMs([&] { labelWindow.cmdLL_Click(); }, 1);
-        if (labelWindow.Zeilenanzahl() != 2000) {
-            std::fprintf(stderr, "contract evaluation: %d lines\n", labelWindow.Zeilenanzahl());
+            auswertung << timeMs([&] { fenster.cmdLL_Click(); }, 1);
+        if (fenster.Zeilenanzahl() != 2000) {
+            std::fprintf(stderr, "contract evaluation: %d lines\n", fenster.Zeilenanzahl());
             rc = 1;
         }
     }
@@ -785,12 +785,12 @@ int betriebstagebuchBench(const QString &folder)
     const QString auswahl = QStringLiteral("SELECT artikel, Datum, Einheit, mengeist FROM Bewegungen WHERE Belegeart = "
                                            "25 AND Richtung = 1 AND Datum >= '20240301' AND Datum <= '20240331'");
     const double bareMs = timeMs([&] { drain(db, auswahl); });
-    int positionRows = 0;
+    int zeilen = 0;
     {
         QSqlQuery q(db);
         Db::query(q, auswahl);
         while (q.next())
-            ++positionRows;
+            ++zeilen;
     }
     // One painted line for each row the diary prints: every article twice.
     QString zeilenAbfrage = QStringLiteral("SELECT bezeichnung, 'kg', 1, 2, 3, 4, 5, 6, 7, 8 FROM Artikel WHERE "
@@ -825,9 +825,9 @@ int betriebstagebuchBench(const QString &folder)
         return 1;
     }
     std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d rows of the month, %d articles)\n",
-                "plant diary, month's rows and fields", datenMs, bareMs, datenMs / bareMs, positionRows, artikelAnzahl);
+                "plant diary, month's rows and fields", datenMs, bareMs, datenMs / bareMs, zeilen, artikelAnzahl);
     std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows of the month)\n", "plant diary of a month to PDF",
-                pdfMs, bareMs + paintMs, pdfMs / (bareMs + paintMs), positionRows);
+                pdfMs, bareMs + paintMs, pdfMs / (bareMs + paintMs), zeilen);
     return 0;
 }
 

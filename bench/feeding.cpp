@@ -131,7 +131,7 @@ int vorluxImportBench(const QString &folder)
     Db::exec(db, QStringLiteral("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, faktor, aktiv) "
                                 "values (902, 't', 'Tonne', 10000000, 1)"));
     VorluxSimulator sim;
-    QList<VorluxSimulator::Eintrag> plantEntries;
+    QList<VorluxSimulator::Eintrag> eintraege;
     for (int k = 1; k <= 20; ++k) {
         const QString name = QStringLiteral("VK%1").arg(k, 2, 10, QLatin1Char('0'));
         Db::exec(
@@ -140,10 +140,10 @@ int vorluxImportBench(const QString &folder)
                            "Einheit, TM, kommamenge, lagerstelle) values (?, ?, ?, 1, 1, "
                            "(select Lnummer from Einheiten where nummer = 902), 300000, 2, ?)"),
             {name, name, name, g().StdLNrLagerstellen});
-        plantEntries.append({VorluxSimulator::name(name.toLatin1().constData()), quint32(1000 + 37 * k)});
+        eintraege.append({VorluxSimulator::name(name.toLatin1().constData()), quint32(1000 + 37 * k)});
     }
     for (int d = 0; d < 100; ++d)
-        sim.tage.append({QDate(2023, 1, 1).addDays(d), plantEntries});
+        sim.tage.append({QDate(2023, 1, 1).addDays(d), eintraege});
     FakeSerialLine line;
     line.geraet = [&sim](const QByteArray &b) { return sim.antwort(b); };
     BioVorluxImport import(line, db);
@@ -152,14 +152,14 @@ int vorluxImportBench(const QString &folder)
     gespraechZeit.start();
     import.gespraech();
     const double gespraechMs = gespraechZeit.nsecsElapsed() / 1e6;
-    const auto clearPicture = [&db] {
+    const auto leeren = [&db] {
         Db::exec(db, QStringLiteral("delete from Bewegungen where Belegeart = 25"));
         Db::exec(db, QStringLiteral("delete from \"Vorgänge\" where Art = 25"));
     };
     int gebucht = 0;
     double buchenMs = 1e100;
     for (int i = 0; i < 3; ++i) {
-        clearPicture();
+        leeren();
         QElapsedTimer t;
         t.start();
         gebucht = import.buchen();
@@ -176,7 +176,7 @@ int vorluxImportBench(const QString &folder)
         belege << belegLesen(db, k);
     double bareMs = 1e100;
     for (int i = 0; i < 3; ++i) {
-        clearPicture();
+        leeren();
         QElapsedTimer t;
         t.start();
         double nummer = 0;
@@ -224,7 +224,7 @@ int ladelaufBench(const QString &folder)
                    g().StdLNrLagerstellen});
         lauf.FunkdisplayArtikel[k] = q.lastInsertId().toLongLong();
     }
-    const auto telegramEnd = [&lauf] {
+    const auto ende = [&lauf] {
         lauf.FunkdisplayAnzahl = Ladelauf::Komponenten;
         for (int k = 1; k <= Ladelauf::Komponenten; ++k)
             lauf.FunkdisplayMenge[k] = 100 * k + 37;
@@ -232,7 +232,7 @@ int ladelaufBench(const QString &folder)
         lauf.FunkdisplayStartgewicht[Ladelauf::Komponenten] = lauf.FunkdisplayGewicht();
         lauf.funkdisplaystop();
     };
-    const double stopMs = timeMs(telegramEnd, 5);
+    const double stopMs = timeMs(ende, 5);
     QSqlQuery q(db);
     Db::query(q,
               QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = 25 order by Lnummer desc limit 1"));
@@ -245,7 +245,8 @@ int ladelaufBench(const QString &folder)
     const GelesenerBeleg gelesen = belegLesen(db, key);
     const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
     std::printf("%-40s %10.2f ms  bare INSERT %6.2f ms  ratio %.2f (%d rows, 100000 feedings)\n",
-                "loading run booked (funkdisplaystop)", stopMs, bareMs, stopMs / bareMs, int(gelesen.positionRows.size()));
+                "loading run booked (funkdisplaystop)", stopMs, bareMs, stopMs / bareMs,
+                int(gelesen.positionRows.size()));
     PlantDb::schliessen();
     Dialogs::install(nullptr);
     return gelesen.positionRows.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
@@ -268,10 +269,10 @@ int mixerScaleBench(const QString &)
     JournalDeviceHost host;
     Ladelauf &lauf = Ladelauf::von(host);
     qputenv("FERMO_SERIAL_COM9", QFile::encodeName(paar.programmSeite()));
-    const bool outstanding = host.commischerwaage().open(9, MixerScale::Setting);
+    const bool offen = host.commischerwaage().open(9, MixerScale::Setting);
     qunsetenv("FERMO_SERIAL_COM9");
     Sim sim;
-    if (!outstanding || !sim.launch(paar.geraeteSeite()))
+    if (!offen || !sim.launch(paar.geraeteSeite()))
         return 1;
     qint64 ziel = 1240;
     std::optional<Sim::Uhr::time_point> gefolgt;

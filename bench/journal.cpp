@@ -52,9 +52,9 @@ namespace {
 // The journal on the upgraded plant of 100,000 documents, twelve kinds in one year: the list of a
 // kind for the year up to its first page painted, and a switch to another kind's node, each
 // against the bare statements of the same first screen, read and painted.
-int journalBench(const QString &folder, const QString &plantFileName)
+int journalBench(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName);
+    JournalSitzung s(folder, datei);
     vorgaenge *w = s.w;
     if (!w)
         return 1;
@@ -81,7 +81,7 @@ int journalBench(const QString &folder, const QString &plantFileName)
         s.gemalt();
         listeMs = std::min(listeMs, t.nsecsElapsed() / 1e6);
     }
-    const int positionRows = w->datvorgaenge->recordCount();
+    const int zeilen = w->datvorgaenge->recordCount();
     const double floorMs = s.firstScreenFloor();
     const double wechselMs = timeMs([&] {
                                  nachArt(QStringLiteral("Lieferscheine"));
@@ -89,7 +89,7 @@ int journalBench(const QString &folder, const QString &plantFileName)
                              }) /
                              2;
     std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
-                listeMs, floorMs, listeMs / floorMs, positionRows);
+                listeMs, floorMs, listeMs / floorMs, zeilen);
     std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
                 wechselMs / floorMs);
     return 0;
@@ -100,9 +100,9 @@ int journalBench(const QString &folder, const QString &plantFileName)
 // first screen (with the same bound LIKE, or the same ORDER BY), read and painted. On a shared
 // machine the two sides take turns, so that both meet the same load, and the best run of each
 // counts.
-int journalFilterBench(const QString &folder, const QString &plantFileName)
+int journalFilterBench(const QString &folder, const QString &datei)
 {
-    JournalSitzung s(folder, plantFileName);
+    JournalSitzung s(folder, datei);
     vorgaenge *w = s.w;
     if (!w)
         return 1;
@@ -120,14 +120,14 @@ int journalFilterBench(const QString &folder, const QString &plantFileName)
     };
     w->ArtAusKnoten(QStringLiteral("Angebote"));
     FilterGrid *grd = w->grdAngebote;
-    QLineEdit *filterCellAt = grd->filterCell(4);
+    QLineEdit *zelle = grd->filterCell(4);
     const auto ohneFilter = [&] {
-        filterCellAt->clear();
+        zelle->clear();
         w->grd_FilterChange();
         s.gemalt();
     };
     const auto [filterMs, filterFloorMs] = abwechselnd(ohneFilter, [&] {
-        filterCellAt->setText(QStringLiteral("M"));
+        zelle->setText(QStringLiteral("M"));
         w->grd_FilterChange();
         s.gemalt();
     });
@@ -159,7 +159,7 @@ int journalBefehleBench(const QString &folder)
         return 1;
     QSqlDatabase db = PlantDb::plantDatabase();
     QRandomGenerator rng(23);
-    const auto belege = [&](int anzahl, int positionArray, int art, const QString &datum) {
+    const auto belege = [&](int anzahl, int positionen, int art, const QString &datum) {
         TransactionGuard t(db);
         QSqlQuery kopf(db), pos(db);
         kopf.prepare(QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Nettosumme, ustsumme, "
@@ -180,7 +180,7 @@ int journalBefehleBench(const QString &folder)
             kopf.addBindValue(QStringLiteral("Kunde %1").arg(i));
             kopf.exec();
             const qint64 k = kopf.lastInsertId().toLongLong();
-            for (int p = 1; p <= positionArray; ++p) {
+            for (int p = 1; p <= positionen; ++p) {
                 pos.addBindValue(k);
                 pos.addBindValue(p);
                 pos.addBindValue(netto / 10);

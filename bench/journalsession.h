@@ -34,9 +34,9 @@
 class JournalSitzung
 {
 public:
-    // `calendarYear` is the journal's stored year (0: all years); without `launch` the journal stays
+    // `jahr` is the journal's stored year (0: all years); without `oeffnen` the journal stays
     // closed until journalOeffnen().
-    JournalSitzung(const QString &folder, const QString &plantFileName, int calendarYear = 2024, bool launch = true)
+    JournalSitzung(const QString &folder, const QString &datei, int jahr = 2024, bool oeffnen = true)
     {
         const QString programm = folder + QStringLiteral("/journalprogramm");
         QDir().mkpath(programm);
@@ -49,9 +49,9 @@ public:
         gl.Programmpfad = programm;
         gl.installFolder = programm;
         gl.Datenpfad = folder;
-        gl.Betriebsdatei = plantFileName;
+        gl.Betriebsdatei = datei;
         gl.ProgramTypeNr = 7;
-        gl.JournalJahr = calendarYear;
+        gl.JournalJahr = jahr;
         for (int m = 1; m <= 12; ++m)
             gl.Monatsnamen[m] = Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("monat%1").arg(m));
         SettingsStore::instance().save(QStringLiteral("vorgänge_Settings"), QStringLiteral("ZuletztVorgänge"),
@@ -61,7 +61,7 @@ public:
         haupt.show();
         upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
         vorgaengeFensterRegistrieren();
-        if (launch)
+        if (oeffnen)
             journalOeffnen();
     }
     void journalOeffnen()
@@ -116,10 +116,10 @@ public:
     // shows the list in it again.
     std::function<void()> ownOrder(const FilterGrid *grd) const
     {
-        return [this, name = grd->objectName(), sortOrder = g().SortierungVorgaenge,
+        return [this, name = grd->objectName(), ordnung = g().SortierungVorgaenge,
                 gespeichert = SortierungLaden(grd->objectName(), g().SortierungVorgaenge)] {
             SortierungSpeichern(name, gespeichert);
-            g().SortierungVorgaenge = sortOrder;
+            g().SortierungVorgaenge = ordnung;
             w->Anzeige();
         };
     }

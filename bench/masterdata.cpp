@@ -93,12 +93,12 @@ int addressBench(const QString &folder)
             eingebaut("Länder"),           eingebaut("Bezirke")};
         TransactionGuard tx(db);
         QSqlQuery k(db), a(db);
-        QStringList gridColumns{"\"kürzel\"", "Name",       "Vorname", "Namenszeile",    "Ort",
+        QStringList spalten{"\"kürzel\"", "Name",       "Vorname", "Namenszeile",    "Ort",
                             "Plz",        "\"Straße\"", "Aktiv",   "Zuordnungkunde", "Geschlecht"};
         for (const QString &r : refs)
-            gridColumns << r;
+            spalten << r;
         k.prepare(QStringLiteral("insert into Kunden (%1) values (%2)")
-                      .arg(gridColumns.join(u','), QStringList(gridColumns.size(), QStringLiteral("?")).join(u',')));
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
         a.prepare(QStringLiteral("insert into Adressen (Kunde, nummer, status, Aktiv, Geschlecht, Name, Vorname, Ort, "
                                  "Plz, \"Straße\", Staat, Land, Bezirk) values (?,0,0,1,1,?,?,?,?,?,?,?,?)"));
         QRandomGenerator rng(7);
@@ -136,37 +136,37 @@ int addressBench(const QString &folder)
         tx.commit();
     }
 
-    auto *labelWindow = new kunden;
-    labelWindow->show();
+    auto *fenster = new kunden;
+    fenster->show();
     QCoreApplication::processEvents();
-    QLineEdit *nameZelle = labelWindow->grdKunden->filterCell(1);
-    QLineEdit *ortZelle = labelWindow->grdKunden->filterCell(3);
-    if (labelWindow->datkunden->recordCount() != count) {
-        std::fprintf(stderr, "address list: %d rows\n", labelWindow->datkunden->recordCount());
+    QLineEdit *nameZelle = fenster->grdKunden->filterCell(1);
+    QLineEdit *ortZelle = fenster->grdKunden->filterCell(3);
+    if (fenster->datkunden->recordCount() != count) {
+        std::fprintf(stderr, "address list: %d rows\n", fenster->datkunden->recordCount());
         return 1;
     }
     // From the keystroke to the painted list, the full list restored before each run.
     double tasteMs = 1e100;
     for (int i = 0; i < 5; ++i) {
         nameZelle->setText(QString());
-        labelWindow->AnzeigeKunden();
+        fenster->AnzeigeKunden();
         QElapsedTimer t;
         t.start();
         QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
         QApplication::sendEvent(nameZelle, &taste);
-        labelWindow->grdKunden->viewport()->repaint();
+        fenster->grdKunden->viewport()->repaint();
         tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
         // What the window leaves to the event loop (freeing the list before) is not the keystroke's.
         QCoreApplication::processEvents();
     }
-    const int gefunden = labelWindow->datkunden->recordCount();
-    const AddressTable::Listing fillList =
-        AddressTable::listing({QString(), QStringLiteral("M")}, 0, labelWindow->Sortierung);
+    const int gefunden = fenster->datkunden->recordCount();
+    const AddressTable::Listing liste =
+        AddressTable::listing({QString(), QStringLiteral("M")}, 0, fenster->Sortierung);
     const double selectMs = timeMs(
         [&] {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            Db::query(q, fillList.sql, fillList.binds);
+            Db::query(q, liste.sql, liste.binds);
             const int n = q.record().count();
             while (q.next())
                 for (int c = 0; c < n; ++c)
@@ -177,18 +177,18 @@ int addressBench(const QString &folder)
     // F5 over the listed addresses of one town.
     nameZelle->setText(QString());
     ortZelle->setText(QStringLiteral("Prüf"));
-    labelWindow->AnzeigeKunden();
-    if (labelWindow->datkunden->recordCount() != listed) {
-        std::fprintf(stderr, "F5 list: %d rows\n", labelWindow->datkunden->recordCount());
+    fenster->AnzeigeKunden();
+    if (fenster->datkunden->recordCount() != listed) {
+        std::fprintf(stderr, "F5 list: %d rows\n", fenster->datkunden->recordCount());
         return 1;
     }
     QList<qint64> schluessel;
     for (int r = 0; r < listed; ++r)
-        schluessel << labelWindow->datkunden->value(r, QStringLiteral("Lnummer")).toLongLong();
+        schluessel << fenster->datkunden->value(r, QStringLiteral("Lnummer")).toLongLong();
     QElapsedTimer t;
     t.start();
     int f5 = 116;
-    labelWindow->Form_KeyDown(f5, 0);
+    fenster->Form_KeyDown(f5, 0);
     const double f5Ms = t.nsecsElapsed() / 1e6;
     int gestempelt = 0;
     {
@@ -208,7 +208,7 @@ int addressBench(const QString &folder)
     // The UPDATEs above set what F5 has just set, so SQLite writes no page for them. The same
     // writes F5 makes, bare: per address a new change stamp and its address row deleted and
     // inserted again from values read before, in transactions of 256 addresses as F5 commits.
-    QList<QVariantList> positionRows;
+    QList<QVariantList> zeilen;
     QStringList adressSpalten;
     {
         QSqlQuery q(db);
@@ -224,14 +224,14 @@ int addressBench(const QString &folder)
                 QVariantList z;
                 for (int c = 0; c < adressSpalten.size(); ++c)
                     z << q.value(c);
-                positionRows << z;
+                zeilen << z;
             }
         }
     }
     t.restart();
     {
-        QSqlQuery stampsChange(db), loeschen(db), einfuegen(db);
-        stampsChange.prepare(QStringLiteral("update Kunden set UhrzeitAenderung = ? where Lnummer = ?"));
+        QSqlQuery stempel(db), loeschen(db), einfuegen(db);
+        stempel.prepare(QStringLiteral("update Kunden set UhrzeitAenderung = ? where Lnummer = ?"));
         loeschen.prepare(QStringLiteral("delete from Adressen where Kunde = ?"));
         einfuegen.prepare(QStringLiteral("insert into Adressen (%1) values (%2)")
                               .arg(adressSpalten.join(u','),
@@ -243,17 +243,17 @@ int addressBench(const QString &folder)
                     tx->commit();
                 tx.emplace(db);
             }
-            Db::rebind(stampsChange, {QStringLiteral("235959"), schluessel[i]});
-            Db::exec(stampsChange);
+            Db::rebind(stempel, {QStringLiteral("235959"), schluessel[i]});
+            Db::exec(stempel);
             Db::rebind(loeschen, {schluessel[i]});
             Db::exec(loeschen);
-            Db::rebind(einfuegen, positionRows[i]);
+            Db::rebind(einfuegen, zeilen[i]);
             Db::exec(einfuegen);
         }
         tx->commit();
     }
     const double gleichMs = t.nsecsElapsed() / 1e6;
-    delete labelWindow;
+    delete fenster;
     PlantDb::schliessen();
     Dialogs::install(nullptr);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
@@ -299,7 +299,7 @@ int steuergruppeBench(const QString &folder)
     dat.refresh();
     const CatalogueTable tabelle(QStringLiteral("Steuergruppen"), true);
     int nummer = 10;
-    int positionRows = 0;
+    int zeilen = 0;
     const double saveMs = timeMs(
         [&] {
             CatalogueTable::Row r;
@@ -308,7 +308,7 @@ int steuergruppeBench(const QString &folder)
             r.activity = 1;
             try {
                 tabelle.save(dat, CatalogueTable::Save::Insert, r, {},
-                             [&](qint64 schluessel) { positionRows = TaxMatrix::addTaxGroup(db, quelle, schluessel); });
+                             [&](qint64 schluessel) { zeilen = TaxMatrix::addTaxGroup(db, quelle, schluessel); });
             } catch (const DbError &e) {
                 std::fprintf(stderr, "tax group: %s\n", qPrintable(e.text));
             }
@@ -330,8 +330,8 @@ int steuergruppeBench(const QString &folder)
         5);
     PlantDb::schliessen();
     std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d matrix rows)\n", "new tax group, matrix copied",
-                saveMs, bareMs, saveMs / bareMs, positionRows);
-    return positionRows == gruppen + 6 ? 0 : 1;
+                saveMs, bareMs, saveMs / bareMs, zeilen);
+    return zeilen == gruppen + 6 ? 0 : 1;
 }
 
 // The cash desk with 15 x 12 article keys on a plant from a template: from creating the window to
@@ -342,7 +342,7 @@ int kassaBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("kassa.0001")))
         return 1;
     const QSqlDatabase db = PlantDb::plantDatabase();
-    const int positionRows = 15, gridColumns = 12;
+    const int zeilen = 15, gridColumns = 12;
     {
         TransactionGuard tx(db);
         Db::exec(db, QStringLiteral(
@@ -355,9 +355,10 @@ int kassaBench(const QString &folder)
             "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Zeile, Spalte, Text, "
             "Hintergrundfarbe, Schriftname, Schriftfett) values (?, ?, 1, ?, ?, ?, ?, 'Liberation Sans', -1)"));
         p.prepare(QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, 2, ?)"));
-        for (int z = 1; z <= positionRows; ++z)
+        for (int z = 1; z <= zeilen; ++z)
             for (int s = 1; s <= gridColumns; ++s) {
-                const QString name = QString::fromUtf8(Words[(z * gridColumns + s) % 12]) + QString::number(z * 100 + s);
+                const QString name =
+                    QString::fromUtf8(Words[(z * gridColumns + s) % 12]) + QString::number(z * 100 + s);
                 a.bindValue(0, QStringLiteral("K%1").arg(z * 100 + s));
                 a.bindValue(1, name);
                 a.bindValue(2, z);
@@ -418,17 +419,17 @@ int kassaBench(const QString &folder)
     const double gleichMs = timeMs(
         [&] {
             selects();
-            QWidget labelWindow;
+            QWidget fenster;
             for (const Steuer &s : std::as_const(steuer)) {
-                QWidget *w = s.art == &QTableWidget::staticMetaObject ? new QTableWidget(0, 4, &labelWindow)
-                             : s.art == &QLineEdit::staticMetaObject  ? new QLineEdit(&labelWindow)
-                             : s.art == &QLabel::staticMetaObject     ? static_cast<QWidget *>(new QLabel(s.text, &labelWindow))
-                                                                      : new QPushButton(s.text, &labelWindow);
+                QWidget *w = s.art == &QTableWidget::staticMetaObject ? new QTableWidget(0, 4, &fenster)
+                             : s.art == &QLineEdit::staticMetaObject  ? new QLineEdit(&fenster)
+                             : s.art == &QLabel::staticMetaObject     ? static_cast<QWidget *>(new QLabel(s.text, &fenster))
+                                                                      : new QPushButton(s.text, &fenster);
                 w->setGeometry(s.ort);
                 w->setVisible(s.overlayShown);
             }
-            labelWindow.resize(fenstergroesse);
-            labelWindow.show();
+            fenster.resize(fenstergroesse);
+            fenster.show();
             QCoreApplication::processEvents();
         },
         5);
@@ -439,7 +440,7 @@ int kassaBench(const QString &folder)
                 "controls; %d keys)\n",
                 "cash desk to the shown window", zeigenMs, gleichMs, zeigenMs / gleichMs, bareMs, int(steuer.size()),
                 tasten);
-    return tasten == positionRows * gridColumns ? 0 : 1;
+    return tasten == zeilen * gridColumns ? 0 : 1;
 }
 
 // The plant's active price lists grow to 40 (the template has one), the article with that number
@@ -467,22 +468,22 @@ static void vierzigPreislisten(const QSqlDatabase &db, const QString &kuerzel)
 int articleBench(const QString &folder)
 {
     const int count = 20000;
-    const QString plantFileName = QStringLiteral("artikel.0001");
+    const QString datei = QStringLiteral("artikel.0001");
     // The address figures may have put the text database there already.
     const QString texte = QDir(folder).filePath(QStringLiteral("texte.db"));
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(plantFileName)) ||
+                     QDir(folder).filePath(datei)) ||
         (!QFile::exists(texte) && !QFile::copy(QStringLiteral(FERMO_TEXTE_DB), texte))) {
         std::fprintf(stderr, "no template or text database\n");
         return 1;
     }
-    QFile::setPermissions(QDir(folder).filePath(plantFileName), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
     SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("artikel.ini")));
     Dialogs::install(std::make_unique<StilleDialoge>());
     g().installFolder = folder;
     g().Programmpfad = folder;
     g().Datenpfad = folder;
-    g().Betriebsdatei = plantFileName;
+    g().Betriebsdatei = datei;
     const QSqlDatabase db = PlantDb::plantDatabase();
     QRandomGenerator rng(7);
     {
@@ -511,12 +512,12 @@ int articleBench(const QString &folder)
             w.grdArtikel->filterCell(1)->setText(getippt);
             const ArticleTable::Listing l = ArticleTable::listing({QString(), getippt, ArticleTable::Activity::Active},
                                                                   ArticleTable::Sort::ByNumber);
-            int positionRows = 0;
+            int zeilen = 0;
             // Alternating, so that both see the same load of the machine; the best of each.
-            double labelWindow = 1e100;
+            double fenster = 1e100;
             double bare = 1e100;
             for (int i = 0; i < 9; ++i) {
-                labelWindow = std::min(labelWindow, timeMs(
+                fenster = std::min(fenster, timeMs(
                                                 [&] {
                                                     w.AnzeigeArtikel();
                                                     w.grdArtikel->viewport()->repaint();
@@ -530,12 +531,12 @@ int articleBench(const QString &folder)
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
                 Db::query(q, l.sql, l.binds);
-                positionRows = readAll(q);
+                zeilen = readAll(q);
             }
             std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d rows listed)\n",
-                        qPrintable(QStringLiteral("list keystroke \"%1\"").arg(getippt)), labelWindow, bare, labelWindow / bare,
-                        positionRows);
-            if (w.datArtikel->recordCount() != positionRows)
+                        qPrintable(QStringLiteral("list keystroke \"%1\"").arg(getippt)), fenster, bare, fenster / bare,
+                        zeilen);
+            if (w.datArtikel->recordCount() != zeilen)
                 rc = 1;
         }
         // The plant's price lists grow to 40, each with a price of the article loaded.
@@ -575,14 +576,14 @@ int articleBench(const QString &folder)
 // statements of the same writes in one transaction.
 int articleSaveBench(const QString &folder)
 {
-    const QString plantFileName = QStringLiteral("artikelsichern.0001");
+    const QString datei = QStringLiteral("artikelsichern.0001");
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(plantFileName)))
+                     QDir(folder).filePath(datei)))
         return 1;
-    QFile::setPermissions(QDir(folder).filePath(plantFileName), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
     Dialogs::install(std::make_unique<StilleDialoge>());
     g().Datenpfad = folder;
-    g().Betriebsdatei = plantFileName;
+    g().Betriebsdatei = datei;
     const QSqlDatabase db = PlantDb::plantDatabase();
     vierzigPreislisten(db, QStringLiteral("HW"));
     int rc = 0;
@@ -598,22 +599,22 @@ int articleSaveBench(const QString &folder)
         zeile.next();
         const QSqlRecord gespeichert = zeile.record();
         zeile.finish();
-        QStringList gridColumns;
+        QStringList spalten;
         QVariantList werte;
         for (int i = 0; i < gespeichert.count(); ++i)
             if (gespeichert.fieldName(i).compare(QLatin1String("lnummer"), Qt::CaseInsensitive) != 0) {
-                gridColumns << QStringLiteral("\"%1\" = ?").arg(gespeichert.fieldName(i));
+                spalten << QStringLiteral("\"%1\" = ?").arg(gespeichert.fieldName(i));
                 werte << gespeichert.value(i);
             }
         werte << schluessel;
         const QString update =
-            QStringLiteral("UPDATE Artikel SET %1 WHERE lnummer = ?").arg(gridColumns.join(QStringLiteral(", ")));
+            QStringLiteral("UPDATE Artikel SET %1 WHERE lnummer = ?").arg(spalten.join(QStringLiteral(", ")));
         QVector<qint64> listen;
         QSqlQuery l(db);
         Db::query(l, QStringLiteral("SELECT lnummer FROM Preislisten WHERE aktiv = 1"));
         while (l.next())
             listen << l.value(0).toLongLong();
-        double labelWindow = 1e100;
+        double fenster = 1e100;
         double bare = 1e100;
         // The bare writes put back the row as the window's save left it: a row written otherwise
         // under the open window would be another workstation's change, which its next save
@@ -632,7 +633,7 @@ int articleSaveBench(const QString &folder)
                        r.value(QStringLiteral("UhrzeitAenderung")), schluessel};
         };
         for (int i = 0; i < 15; ++i) {
-            labelWindow = std::min(labelWindow, timeMs([&] { w.speichernartikel(); }, 1));
+            fenster = std::min(fenster, timeMs([&] { w.speichernartikel(); }, 1));
             wieGespeichert();
             bare = std::min(
                 bare, timeMs(
@@ -648,20 +649,20 @@ int articleSaveBench(const QString &folder)
                               neu.prepare(QStringLiteral("INSERT INTO Preise (status, artikel, preisliste, "
                                                          "preis, preis1, preis2, preis3) VALUES (0, ?, ?, "
                                                          "120000, 0, 0, 0)"));
-                              for (qint64 fillList : std::as_const(listen)) {
+                              for (qint64 liste : std::as_const(listen)) {
                                   weg.bindValue(0, schluessel);
-                                  weg.bindValue(1, fillList);
+                                  weg.bindValue(1, liste);
                                   weg.exec();
                                   neu.bindValue(0, schluessel);
-                                  neu.bindValue(1, fillList);
+                                  neu.bindValue(1, liste);
                                   neu.exec();
                               }
                               tx.commit();
                           },
                           1));
         }
-        std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (%d price lists)\n", "article save", labelWindow,
-                    bare, labelWindow / bare, int(listen.size()));
+        std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (%d price lists)\n", "article save", fenster,
+                    bare, fenster / bare, int(listen.size()));
         QSqlQuery n(db);
         Db::query(n, QStringLiteral("SELECT count(*) FROM Preise WHERE artikel = ?"), {schluessel});
         if (w.SpeicherFehler != 0 || !n.next() || n.value(0).toInt() != 40)
@@ -715,13 +716,13 @@ int deleteCheckBench(const QString &folder)
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'B777'"));
     const qint64 key = q.next() ? q.value(0).toLongLong() : 0;
-    const QStringList runQuery = AddressTable::verweisAbfragen();
+    const QStringList abfragen = AddressTable::verweisAbfragen();
     int hit = 0;
     const auto messen = [&](const char *was) {
         const double ours = timeMs([&] { hit = int(AddressTable::verweise(db, key).size()); }, 5);
         const double bare = timeMs(
             [&] {
-                for (const QString &sql : runQuery) {
+                for (const QString &sql : abfragen) {
                     QSqlQuery c(db);
                     c.prepare(sql);
                     c.addBindValue(key);
@@ -731,11 +732,11 @@ int deleteCheckBench(const QString &folder)
             },
             5);
         std::printf("%-40s %10.2f ms  bare COUNT %7.2f ms  ratio %.2f (%lld statements, %d kinds hit)\n", was, ours,
-                    bare, ours / bare, static_cast<long long>(runQuery.size()), hit);
+                    bare, ours / bare, static_cast<long long>(abfragen.size()), hit);
         return ours;
     };
     const double ohne = messen("address delete check, no index");
-    for (const QString &sql : runQuery) {
+    for (const QString &sql : abfragen) {
         static const QRegularExpression teile(QStringLiteral("from (\\S+) where (\\S+) ="));
         const QRegularExpressionMatch m = teile.match(sql);
         Db::exec(db,
@@ -903,16 +904,16 @@ int schlagListeBench(const QString &folder)
     ed->show();
     ed->Form_Load();
     QCoreApplication::processEvents();
-    QLineEdit *filterCellAt = ed->grd->filterCell(2);
-    filterCellAt->setFocus();
+    QLineEdit *zelle = ed->grd->filterCell(2);
+    zelle->setFocus();
     double tasteMs = 1e100;
     for (int i = 0; i < 5; ++i) {
-        filterCellAt->clear();
+        zelle->clear();
         QCoreApplication::processEvents();
         QElapsedTimer t;
         t.start();
         QKeyEvent taste(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
-        QApplication::sendEvent(filterCellAt, &taste);
+        QApplication::sendEvent(zelle, &taste);
         ed->grd->viewport()->repaint();
         tasteMs = std::min(tasteMs, t.nsecsElapsed() / 1e6);
         QCoreApplication::processEvents();

@@ -89,11 +89,11 @@ int messwerteBench(const QString &folder)
                 d.addBindValue(v);
             d.exec();
         }
-        QStringList gridColumns{QStringLiteral("Datum"), QStringLiteral("Stunde")};
-        gridColumns << messwertSpalten();
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
         QSqlQuery h(db);
         h.prepare(QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
-                      .arg(gridColumns.join(u','), QStringList(gridColumns.size(), QStringLiteral("?")).join(u',')));
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
         const QDate start(2010, 1, 1);
         for (int i = 0; i < 100000; ++i) {
             h.addBindValue(start.addDays(i / 24).toString(QStringLiteral("yyyyMMdd")));
@@ -110,19 +110,20 @@ int messwerteBench(const QString &folder)
     const qint64 schluessel = k.value(0).toLongLong();
     k.finish();
 
-    Messwerte labelWindow;
-    labelWindow.show();
+    Messwerte fenster;
+    fenster.show();
     QCoreApplication::processEvents();
     const int runs = 200;
-    QList<double> launch, oeffnenBare;
+    QList<double> oeffnen, oeffnenBare;
     for (int lauf = 0; lauf < 5; ++lauf) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < runs; ++i) {
-            JournalLink::handOver({QStringLiteral("Messwerte"), MeasuredValueStore::Art, JournalLink::Aendern, schluessel});
-            labelWindow.Form_Activate();
+            JournalLink::handOver(
+                {QStringLiteral("Messwerte"), MeasuredValueStore::Art, JournalLink::Aendern, schluessel});
+            fenster.Form_Activate();
         }
-        launch << t.nsecsElapsed() / 1e6 / runs;
+        oeffnen << t.nsecsElapsed() / 1e6 / runs;
         t.restart();
         for (int i = 0; i < runs; ++i) {
             drain(db, QStringLiteral("select * from MesswerteStunde where Lnummer = ?"), {schluessel});
@@ -131,7 +132,7 @@ int messwerteBench(const QString &folder)
         }
         oeffnenBare << t.nsecsElapsed() / 1e6 / runs;
     }
-    const bool geladen = labelWindow.txtMesswert[49]->isEnabled() && labelWindow.txtStunde->value() == Currency::fromInt(12);
+    const bool geladen = fenster.txtMesswert[49]->isEnabled() && fenster.txtStunde->value() == Currency::fromInt(12);
 
     MeasuredValueStore::Stunde s;
     s.datum = QStringLiteral("20300101");
@@ -150,11 +151,11 @@ int messwerteBench(const QString &folder)
                 MeasuredValueStore::save(db, {JournalLink::Neu, 0, s}).outcome == MeasuredValueStore::SaveResult::Outcome::Saved;
         }
         speichern << t.nsecsElapsed() / 1e6 / neue;
-        QStringList gridColumns{QStringLiteral("Datum"), QStringLiteral("Stunde")};
-        gridColumns << messwertSpalten();
+        QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Stunde")};
+        spalten << messwertSpalten();
         const QString insert =
             QStringLiteral("insert into MesswerteStunde (%1) values (%2)")
-                .arg(gridColumns.join(u','), QStringList(gridColumns.size(), QStringLiteral("?")).join(u','));
+                .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u','));
         t.restart();
         for (int h = 0; h < neue; ++h) {
             TransactionGuard tx(db);
@@ -168,12 +169,12 @@ int messwerteBench(const QString &folder)
         }
         speichernBare << t.nsecsElapsed() / 1e6 / neue;
     }
-    const double o = median(launch), ob = median(oeffnenBare), sp = median(speichern), sb = median(speichernBare);
+    const double o = median(oeffnen), ob = median(oeffnenBare), sp = median(speichern), sb = median(speichernBare);
     std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (50 definitions, 100,000 hours)\n",
                 "measured values: one hour opened", o, ob, o / ob);
     std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f\n", "measured values: new hour saved", sp, sb,
                 sp / sb);
-    labelWindow.close();
+    fenster.close();
     PlantDb::schliessen();
     return geladen && gespeichert == 120 ? 0 : 1;
 }
@@ -233,14 +234,14 @@ int tankenBench(const QString &folder)
         bareMax << timeMs([&] { drain(db, QStringLiteral("select max(Messwert7) from MesswerteStunde")); }, 1);
     }
 
-    PositionArray positionRows;
-    positionRows.setAnzahl(200);
+    PositionArray zeilen;
+    zeilen.setAnzahl(200);
     for (int i = 1; i <= 200; ++i) {
-        positionRows[i].artikel = diesel;
-        positionRows[i].mengeist = Currency::fromInt(i);
-        positionRows[i].preis = Currency::fromInt(1);
-        positionRows[i].wert = Currency::fromInt(i);
-        positionRows[i].preiseingabe = 1;
+        zeilen[i].artikel = diesel;
+        zeilen[i].mengeist = Currency::fromInt(i);
+        zeilen[i].preis = Currency::fromInt(1);
+        zeilen[i].wert = Currency::fromInt(i);
+        zeilen[i].preiseingabe = 1;
     }
     FuellingStore::Kopf kopf;
     kopf.datum = QStringLiteral("20240305");
@@ -257,7 +258,7 @@ int tankenBench(const QString &folder)
         speichern << timeMs(
             [&] {
                 gespeichert +=
-                    FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, positionRows).outcome == FuellingStore::SaveResult::Outcome::Saved;
+                    FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, zeilen).outcome == FuellingStore::SaveResult::Outcome::Saved;
             },
             1);
         bare << timeMs(
@@ -277,9 +278,9 @@ int tankenBench(const QString &folder)
                                    "?, ?, 1)"));
                 for (int i = 1; i <= 200; ++i) {
                     for (const QVariant &v :
-                         QVariantList{k, i, kopf.datum, kopf.zeit, i, diesel, positionRows[i].mengeist.toSql(),
-                                      positionRows[i].mengeist.toSql(), positionRows[i].preis.toSql(), positionRows[i].wert.toSql(),
-                                      positionRows[i].preis.toSql(), positionRows[i].wert.toSql()})
+                         QVariantList{k, i, kopf.datum, kopf.zeit, i, diesel, zeilen[i].mengeist.toSql(),
+                                      zeilen[i].mengeist.toSql(), zeilen[i].preis.toSql(), zeilen[i].wert.toSql(),
+                                      zeilen[i].preis.toSql(), zeilen[i].wert.toSql()})
                         b.addBindValue(v);
                     b.exec();
                 }
@@ -295,7 +296,7 @@ int tankenBench(const QString &folder)
     PlantDb::schliessen();
     if (gefunden <= Currency() || gespeichert != 10) {
         std::fprintf(stderr, "fuelling bench: preset %s, %d of 10 saved: %s\n", qPrintable(gefunden.toString()),
-                     gespeichert, qPrintable(FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, positionRows).fehler.text));
+                     gespeichert, qPrintable(FuellingStore::save(db, {JournalLink::Neu, 0, kopf}, zeilen).fehler.text));
         return 1;
     }
     return 0;
@@ -325,12 +326,12 @@ int tankungImportBench(const QString &folder)
         return q.next() ? q.value(0).toLongLong() : 0;
     };
     const qint64 diesel = schluessel(QStringLiteral("select lnummer from Artikel where \"kürzel\" = 'D'"));
-    const qint64 fillList = schluessel(QStringLiteral("select lnummer from Preislisten where aktiv > 0 order by nummer"));
+    const qint64 liste = schluessel(QStringLiteral("select lnummer from Preislisten where aktiv > 0 order by nummer"));
     Db::exec(db,
              QStringLiteral("update Preislisten set DatumVon = '20000101', DatumBis = '20991231' where lnummer = ?"),
-             {fillList});
+             {liste});
     Db::exec(db, QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, ?, 15000)"),
-             {diesel, fillList});
+             {diesel, liste});
     Db::exec(db,
              QStringLiteral("insert into \"Zapfsäulen\" (Aktiv, \"Kürzel\", Bezeichnung, Artikel) values "
                             "(1, '1', 'Hof', ?)"),
@@ -363,15 +364,15 @@ int tankungImportBench(const QString &folder)
         tx.commit();
     }
     const int anzahl = 10000;
-    QStringList positionRows;
+    QStringList zeilen;
     QList<Tankungimport::Abgabe> abgaben;
     for (int i = 0; i < anzahl; ++i) {
         for (int k = 0; k < 10; ++k)
-            positionRows << QStringLiteral("Zapfsäule 1");
+            zeilen << QStringLiteral("Zapfsäule 1");
         const QDate tag = QDate(2025, 1, 1).addDays(i / 100);
         const QString zeit =
             QStringLiteral("%1:%2").arg(i % 100 / 5, 2, 10, QChar(u'0')).arg(i % 5 * 10, 2, 10, QChar(u'0'));
-        positionRows << QStringList{tag.toString(QStringLiteral("dd.MM.yyyy")),
+        zeilen << QStringList{tag.toString(QStringLiteral("dd.MM.yyyy")),
                               u'"' + zeit,
                               QStringLiteral("1"),
                               QStringLiteral("x"),
@@ -380,10 +381,10 @@ int tankungImportBench(const QString &folder)
                               QString::number(1000 + i % 500),
                               QStringLiteral("EUR")}
                       .join(u'\t');
-        abgaben << *Tankungimport::schneiden(positionRows.last()).abgabe;
+        abgaben << *Tankungimport::schneiden(zeilen.last()).abgabe;
     }
     const QString pfad = QDir(folder).filePath(QStringLiteral("zapfsaeule.txt"));
-    TextFile::write(pfad, positionRows);
+    TextFile::write(pfad, zeilen);
 
     // The floor: per dispensing, the duplicate SELECT, then head and movement in a transaction.
     Tankungimport::Abgabe muster = abgaben.first();
@@ -470,14 +471,14 @@ int wartungBench(const QString &folder)
     const qint64 oel = q.value(0).toLongLong();
     q.finish();
     const int anzahl = 500;
-    PositionArray positionArray;
-    positionArray.setAnzahl(anzahl);
+    PositionArray positionen;
+    positionen.setAnzahl(anzahl);
     for (int i = 1; i <= anzahl; ++i) {
-        positionArray[i].position = i;
-        positionArray[i].artikel = oel;
-        positionArray[i].anzahl = Currency::fromInt(i % 7);
-        positionArray[i].mengeist = Currency::fromInt(i);
-        positionArray[i].lagerstelle = gl.StdLNrLagerstellen;
+        positionen[i].position = i;
+        positionen[i].artikel = oel;
+        positionen[i].anzahl = Currency::fromInt(i % 7);
+        positionen[i].mengeist = Currency::fromInt(i);
+        positionen[i].lagerstelle = gl.StdLNrLagerstellen;
     }
     MaintenanceStore::Kopf kopf;
     kopf.datum = QStringLiteral("20240305");
@@ -500,7 +501,7 @@ int wartungBench(const QString &folder)
         speichern << timeMs(
             [&] {
                 const VoucherStore::SaveResult e =
-                    MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, kopf}, positionArray);
+                    MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, kopf}, positionen);
                 gespeichert += e.outcome == VoucherStore::SaveResult::Outcome::Saved;
                 schluessel = e.lnummer;
             },
@@ -519,7 +520,7 @@ int wartungBench(const QString &folder)
                           QStringLiteral("values (?, 0, ?, ?, '000000', ?, 41, 1, ?, '', '', '', ?, ?, ?, ?, 0, ?, ?, "
                                          "0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, ?, ?, 0, 0, 0, 1)"));
                 for (int i = 1; i <= anzahl; ++i) {
-                    const Belegposition &p = positionArray[i];
+                    const Belegposition &p = positionen[i];
                     for (const QVariant &v :
                          QVariantList{k, i, kopf.datum, p.position, oel, p.anzahl.toSql(), gl.StdLNrGebinde,
                                       gl.StdLNrGebinde, gl.StdLNrGebinde, p.mengeist.toSql(), p.mengeist.toSql(),
@@ -597,15 +598,15 @@ int analysenBench(const QString &folder)
             k.addBindValue(n % 3 == 0 ? 1 : 0);
             k.exec();
         }
-        QStringList gridColumns{
+        QStringList spalten{
             QStringLiteral("Status"),      QStringLiteral("Aktiv"),       QStringLiteral("Nummer"),
             QStringLiteral("Analyse"),     QStringLiteral("Artikel"),     QStringLiteral("Lagerstelle"),
             QStringLiteral("Probenehmer"), QStringLiteral("Untersucher"), QStringLiteral("DatumProbennahme")};
         for (int i = 1; i <= 10; ++i)
-            gridColumns << QStringLiteral("Aparameter%1").arg(i) << QStringLiteral("AWert%1").arg(i);
+            spalten << QStringLiteral("Aparameter%1").arg(i) << QStringLiteral("AWert%1").arg(i);
         QSqlQuery a(db);
         a.prepare(QStringLiteral("insert into Analysen (%1) values (%2)")
-                      .arg(gridColumns.join(u','), QStringList(gridColumns.size(), QStringLiteral("?")).join(u',')));
+                      .arg(spalten.join(u','), QStringList(spalten.size(), QStringLiteral("?")).join(u',')));
         QSqlQuery pk(db);
         Db::query(pk, QStringLiteral("select min(lnummer) from Analyseparameter where aktiv = 1"));
         pk.next();
@@ -630,20 +631,20 @@ int analysenBench(const QString &folder)
     const qint64 schluessel = k.value(0).toLongLong();
     k.finish();
 
-    frmAnalysen labelWindow;
-    labelWindow.show();
+    frmAnalysen fenster;
+    fenster.show();
     QCoreApplication::processEvents();
     const int runs = 10;
-    QList<double> launch, bare;
+    QList<double> oeffnen, bare;
     for (int lauf = 0; lauf < 5; ++lauf) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < runs; ++i) {
             JournalLink::handOver({QStringLiteral("frmAnalysen"), 46, JournalLink::Aendern, schluessel});
-            labelWindow.Form_Activate();
+            fenster.Form_Activate();
             QCoreApplication::processEvents();
         }
-        launch << t.nsecsElapsed() / 1e6 / runs;
+        oeffnen << t.nsecsElapsed() / 1e6 / runs;
         t.restart();
         for (int i = 0; i < runs; ++i) {
             const QVariant s = schluessel;
@@ -671,12 +672,12 @@ int analysenBench(const QString &folder)
         }
         bare << t.nsecsElapsed() / 1e6 / runs;
     }
-    const bool geladen = labelWindow.txtnummer->value() == Currency::fromInt(25000) &&
-                         labelWindow.cboAParameter[9]->text().endsWith(QStringLiteral(" Parameter 10"));
-    const double o = median(launch), b = median(bare);
+    const bool geladen = fenster.txtnummer->value() == Currency::fromInt(25000) &&
+                         fenster.cboAParameter[9]->text().endsWith(QStringLiteral(" Parameter 10"));
+    const double o = median(oeffnen), b = median(bare);
     std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (5,000 parameters, 20,000 addresses)\n",
                 "analysis opened from the journal", o, b, o / b);
-    labelWindow.close();
+    fenster.close();
     PlantDb::schliessen();
     return geladen ? 0 : 1;
 }
@@ -698,14 +699,14 @@ int chartBench(const QString &folder)
                                 "VALUES (91, 'Tonnen', 't', 10000000)"));
     const qint64 tonne = schluessel(QStringLiteral("SELECT Lnummer FROM Einheiten WHERE nummer = 91"));
     const qint64 grafik = schluessel(QStringLiteral("SELECT Lnummer FROM Grafiken LIMIT 1"));
-    QStringList mergeColumnValues;
+    QStringList setzen;
     QVariantList werte;
     for (int n = 1; n <= 10; ++n) {
         Db::exec(db,
                  QStringLiteral("INSERT INTO Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, Einheit, "
                                 "Farbe, Summierung, Sollwert, Dezimalstellen) VALUES (0, -1, ?, ?, ?, ?, 0, ?, 5, 1)"),
                  {n, QStringLiteral("Messwert %1").arg(n), QStringLiteral("M%1").arg(n), tonne, n == 10 ? 1 : 0});
-        mergeColumnValues << QStringLiteral("Wert%1 = ?").arg(n) << QStringLiteral("Sollwert%1 = ?").arg(n);
+        setzen << QStringLiteral("Wert%1 = ?").arg(n) << QStringLiteral("Sollwert%1 = ?").arg(n);
         werte << schluessel(QStringLiteral("SELECT Lnummer FROM Messwerte WHERE Nummer = ?"), {n}) << (n % 2);
     }
     QVector<qint64> artikel;
@@ -717,23 +718,23 @@ int chartBench(const QString &folder)
         artikel << schluessel(QStringLiteral("SELECT Lnummer FROM Artikel WHERE \"kürzel\" = ?"),
                               {QStringLiteral("GR%1").arg(a)});
         const int spalte = a <= 4 ? a : a + 6;
-        mergeColumnValues << QStringLiteral("Artikel%1 = ?").arg(spalte);
+        setzen << QStringLiteral("Artikel%1 = ?").arg(spalte);
         werte << artikel.last();
     }
-    mergeColumnValues << QStringLiteral("TM2 = 1, SummeFM = 1, SummeTM = 1, Sollwert11 = 1, Sollwert12 = 1, Periodenr = 30");
+    setzen << QStringLiteral("TM2 = 1, SummeFM = 1, SummeTM = 1, Sollwert11 = 1, Sollwert12 = 1, Periodenr = 30");
     werte << grafik;
-    Db::exec(db, QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(mergeColumnValues.join(QStringLiteral(", "))),
+    Db::exec(db, QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(setzen.join(QStringLiteral(", "))),
              werte);
     const int tage = ChartTageMax;
     {
         TransactionGuard tx(db);
         QSqlQuery h(db), b(db);
-        QString gridColumns, platz;
+        QString spalten, platz;
         for (int n = 1; n <= 10; ++n) {
-            gridColumns += QStringLiteral(", Messwert%1").arg(n);
+            spalten += QStringLiteral(", Messwert%1").arg(n);
             platz += QStringLiteral(", ?");
         }
-        h.prepare(QStringLiteral("INSERT INTO MesswerteStunde (Datum, Stunde%1) VALUES (?, ?%2)").arg(gridColumns, platz));
+        h.prepare(QStringLiteral("INSERT INTO MesswerteStunde (Datum, Stunde%1) VALUES (?, ?%2)").arg(spalten, platz));
         b.prepare(QStringLiteral("INSERT INTO Bewegungen (Belegeart, Richtung, Datum, position, artikel, mengeist, "
                                  "mengesoll, TM, Einheit) VALUES (?, 1, ?, ?, ?, ?, ?, 250000, ?)"));
         QRandomGenerator rng(54);

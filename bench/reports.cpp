@@ -161,16 +161,16 @@ int containerJob(const QString &tpl, int modus, const QString &exportName, const
 // the engine directly.
 int reportOutputBench(const QString &folder)
 {
-    const QString plantFileName = QStringLiteral("druck.0001");
+    const QString datei = QStringLiteral("druck.0001");
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(plantFileName))) {
+                     QDir(folder).filePath(datei))) {
         std::fprintf(stderr, "no template database\n");
         return 1;
     }
-    QFile::setPermissions(QDir(folder).filePath(plantFileName), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
     Globals &gl = g();
     gl.Datenpfad = folder;
-    gl.Betriebsdatei = plantFileName;
+    gl.Betriebsdatei = datei;
     gl.Programmpfad = folder;
     QDir(folder).mkpath(QStringLiteral("Reporte"));
     const QSqlDatabase db = PlantDb::plantDatabase();
@@ -264,19 +264,19 @@ int reportOutputBench(const QString &folder)
     }
     const QString tpl = QDir(folder).filePath(QStringLiteral("Reporte/Belege.lst"));
     writeSetting(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Belege\nSORT=default\n"
-                                  "PAGE size=A4 margins=15,10,15,10 font=\"Liberation Sans\",9\n"
-                                  "TABLE Vorgänge sort=\"nummer ASC\"\n"
-                                  "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
-                                  "  COL w=25 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
-                                  "  COL w=35 \"Fahrzeug\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen}\"\n"
-                                  "  COL w=50 \"Halter\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge."
-                                  "Eigentümer@Kunden.Lnummer:Name}\"\n"
-                                  "  SUBTABLE relation=\"Vorgänge2Bewegungen\" sort=\"position ASC\"\n"
-                                  "    COL w=15 right \"Pos\" \"{Bewegungen.position|0}\"\n"
-                                  "    COL w=60 \"Text\" \"{Bewegungen.Text}\"\n"
-                                  "    COL w=30 right \"Menge\" \"{Bewegungen.mengeist|#,##0.00}\"\n"
-                                  "    COL w=30 right \"Wert\" \"{Bewegungen.wert|#,##0.00}\" sum\n")
-                       .toUtf8());
+                                     "PAGE size=A4 margins=15,10,15,10 font=\"Liberation Sans\",9\n"
+                                     "TABLE Vorgänge sort=\"nummer ASC\"\n"
+                                     "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
+                                     "  COL w=25 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
+                                     "  COL w=35 \"Fahrzeug\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen}\"\n"
+                                     "  COL w=50 \"Halter\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge."
+                                     "Eigentümer@Kunden.Lnummer:Name}\"\n"
+                                     "  SUBTABLE relation=\"Vorgänge2Bewegungen\" sort=\"position ASC\"\n"
+                                     "    COL w=15 right \"Pos\" \"{Bewegungen.position|0}\"\n"
+                                     "    COL w=60 \"Text\" \"{Bewegungen.Text}\"\n"
+                                     "    COL w=30 right \"Menge\" \"{Bewegungen.mengeist|#,##0.00}\"\n"
+                                     "    COL w=30 right \"Wert\" \"{Bewegungen.wert|#,##0.00}\" sum\n")
+                          .toUtf8());
 
     int pages = 0;
     int rc = 0;
@@ -439,15 +439,15 @@ int containerListBench(const QString &folder)
     }
     const QString tpl = QDir(ordner).filePath(QStringLiteral("Reporte/Alle.lst"));
     writeSetting(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Alle\nSORT=default\n"
-                                  "PAGE size=A4 margins=15,10,15,15 font=\"Liberation Sans\",9\n"
-                                  "TABLE Vorgänge sort=\"nummer ASC\"\n"
-                                  "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
-                                  "  COL w=20 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
-                                  "  COL w=60 \"Kunde\" \"{Vorgänge.Kundenname}\"\n"
-                                  "  COL w=25 right \"Netto\" \"{Vorgänge.Nettosumme|#,##0.00}\"\n"
-                                  "  COL w=25 right \"USt\" \"{Vorgänge.ustsumme|#,##0.00}\"\n"
-                                  "  COL w=25 right \"Brutto\" \"{Vorgänge.Bruttosumme|#,##0.00}\"\n")
-                       .toUtf8());
+                                     "PAGE size=A4 margins=15,10,15,15 font=\"Liberation Sans\",9\n"
+                                     "TABLE Vorgänge sort=\"nummer ASC\"\n"
+                                     "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
+                                     "  COL w=20 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
+                                     "  COL w=60 \"Kunde\" \"{Vorgänge.Kundenname}\"\n"
+                                     "  COL w=25 right \"Netto\" \"{Vorgänge.Nettosumme|#,##0.00}\"\n"
+                                     "  COL w=25 right \"USt\" \"{Vorgänge.ustsumme|#,##0.00}\"\n"
+                                     "  COL w=25 right \"Brutto\" \"{Vorgänge.Bruttosumme|#,##0.00}\"\n")
+                          .toUtf8());
     const double floorMs =
         pdfFloorMs(db,
                    QStringLiteral("SELECT nummer, Datum1, Kundenname, Nettosumme, ustsumme, Bruttosumme FROM "

@@ -112,19 +112,19 @@ int erzeugungBench(const QString &folder)
     }
     PositionArray tage(16);
     int nummer = 0;
-    const auto monatFuellen = [&](int calendarYear, int monat) {
+    const auto monatFuellen = [&](int jahr, int monat) {
         tage.setAnzahl(0);
-        tage.setAnzahl(ProductionStore::tageImMonat(monat, calendarYear));
+        tage.setAnzahl(ProductionStore::tageImMonat(monat, jahr));
         for (int d = 1; d <= tage.PositionenAnzahl(); ++d) {
             tage[d].zeit1 = QStringLiteral("060000");
-            tage[d].zaehlerstand1 = Currency::fromInt(calendarYear * 10000 + monat * 100 + d);
+            tage[d].zaehlerstand1 = Currency::fromInt(jahr * 10000 + monat * 100 + d);
             tage[d].mengeist1 = Currency::fromInt(d);
         }
-        return ProductionStore::Kopf{double(++nummer), calendarYear, monat, 0, gas, g().StdLNrArtikel, {}, {}};
+        return ProductionStore::Kopf{double(++nummer), jahr, monat, 0, gas, g().StdLNrArtikel, {}, {}};
     };
-    for (int calendarYear = 2005; calendarYear < 2025; ++calendarYear)
+    for (int jahr = 2005; jahr < 2025; ++jahr)
         for (int monat = 1; monat <= 12; ++monat)
-            ProductionStore::save(db, {4, 0, monatFuellen(calendarYear, monat), 0}, tage);
+            ProductionStore::save(db, {4, 0, monatFuellen(jahr, monat), 0}, tage);
 
     const int runs = 2000;
     const auto jeAufruf = [runs](const std::function<void()> &f) {
@@ -223,11 +223,11 @@ int bestandBench(const QString &folder, const VoucherSwitches &switches = bestan
     const qint64 artikel = q.value(0).toLongLong();
     q.finish();
     const int count = 1000;
-    PositionArray positionArray;
-    positionArray.neu(g().StdLNrEinheiten);
-    positionArray.setAnzahl(count);
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    positionen.setAnzahl(count);
     for (int i = 1; i <= count; ++i) {
-        Belegposition &p = positionArray[i];
+        Belegposition &p = positionen[i];
         p.artikel = artikel;
         p.anzahl = Currency::fromInt(i);
         p.mengeist = Currency::fromInt(10 * i);
@@ -249,7 +249,7 @@ int bestandBench(const QString &folder, const VoucherSwitches &switches = bestan
     const double saveMs = timeMs(
         [&] {
             a.kopf.nummer = ++nummer;
-            const VoucherStore::SaveResult e = VoucherStore::save(db, a, positionArray);
+            const VoucherStore::SaveResult e = VoucherStore::save(db, a, positionen);
             if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
                 std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
             key = e.lnummer;

@@ -216,7 +216,7 @@ int weighingLookupBench(const QString &folder)
                 QCoreApplication::sendEvent(cbo->lineEdit(), &taste);
             },
             9);
-        const int positionRows = w.datFahrer->recordCount();
+        const int zeilen = w.datFahrer->recordCount();
         const double tippenBareMs = timeMs(
             [&] {
                 QSqlQuery q(db);
@@ -228,13 +228,13 @@ int weighingLookupBench(const QString &folder)
                 readAll(q);
             },
             9);
-        if (positionRows < adressen / int(stamm.size())) {
-            std::fprintf(stderr, "typing: %d rows listed\n", positionRows);
+        if (zeilen < adressen / int(stamm.size())) {
+            std::fprintf(stderr, "typing: %d rows listed\n", zeilen);
             rc = 1;
         }
         std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d addresses, %d rows)\n",
                     "typed character narrows the driver list", tippenMs, tippenBareMs, tippenMs / tippenBareMs,
-                    adressen, positionRows);
+                    adressen, zeilen);
 
         QSqlQuery k(db);
         Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), {wiegungen / 2});
@@ -377,7 +377,7 @@ int waagenuebernahmeBench(const QString &folder)
                                           "RegrGerSteigung, Geschwindigkeit, Ok, anzahlmesspunkte FROM Gewichte "
                                           "WHERE Wiegung = ?"));
                 ma.prepare(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM Messwerte WHERE Gewicht = ?"));
-                QStringList gridColumns, platz;
+                QStringList spalten, platz;
                 for (const char *c : {"status",
                                       "Aktiv",
                                       "nummer",
@@ -437,11 +437,11 @@ int waagenuebernahmeBench(const QString &folder)
                                       "FMesswert",
                                       "FTM",
                                       "MesswerteTM"}) {
-                    gridColumns << QStringLiteral("\"%1\"").arg(QString::fromUtf8(c));
+                    spalten << QStringLiteral("\"%1\"").arg(QString::fromUtf8(c));
                     platz << QStringLiteral("?");
                 }
                 wi.prepare(
-                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)").arg(gridColumns.join(u','), platz.join(u',')));
+                    QStringLiteral("INSERT INTO Wiegungen (%1) VALUES (%2)").arg(spalten.join(u','), platz.join(u',')));
                 gi.prepare(QStringLiteral("INSERT INTO Gewichte (Achse, Gewicht, Wiegung, Messverfahren, "
                                           "Standardabweichung, RegrGerSteigung, Geschwindigkeit, Ok, "
                                           "anzahlmesspunkte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -449,7 +449,7 @@ int waagenuebernahmeBench(const QString &folder)
                                           "VALUES (?, ?, ?, ?, ?, ?)"));
                 alle.exec(QStringLiteral("SELECT * FROM Wiegungen ORDER BY nummer"));
                 while (alle.next()) {
-                    for (int i = 0; i < gridColumns.size(); ++i)
+                    for (int i = 0; i < spalten.size(); ++i)
                         wi.bindValue(i, i < alle.record().count() ? alle.value(i) : QVariant(0));
                     wi.bindValue(0, 0);
                     wi.exec();
@@ -491,9 +491,9 @@ int waagenuebernahmeBench(const QString &folder)
     g().Rechte = Rights();
     double laufMs = 0;
     {
-        ImportWaage labelWindow;
-        labelWindow.txtpfad->setText(ordner);
-        laufMs = timeMs([&] { labelWindow.cmdok_Click(); }, 1);
+        ImportWaage fenster;
+        fenster.txtpfad->setText(ordner);
+        laufMs = timeMs([&] { fenster.cmdok_Click(); }, 1);
     }
     Dialogs::install(nullptr);
     QString zahlen;
@@ -715,15 +715,14 @@ int verrechnungBench(const QString &folder)
     const double laufMs = timeMs(
         [&] {
             const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, auswahl, false);
-            const std::optional<QList<qint64>> fillList = f ? WiegungenFiltern::adressen(db, *f, auswahl) : std::nullopt;
-            if (!fillList) {
+            const std::optional<QList<qint64>> liste = f ? WiegungenFiltern::adressen(db, *f, auswahl) : std::nullopt;
+            if (!liste) {
                 ++messages;
                 return;
             }
             Wiegungsverrechnung v;
-            PositionArray positionArray;
-            v.Lauf(db, *f, *fillList, start, beleg, positionArray,
-                   [&](const Wiegungsverrechnung::Meldung &) { ++messages; });
+            PositionArray positionen;
+            v.Lauf(db, *f, *liste, start, beleg, positionen, [&](const Wiegungsverrechnung::Meldung &) { ++messages; });
             start += adressen;
         },
         3);
@@ -732,12 +731,12 @@ int verrechnungBench(const QString &folder)
     Db::query(q, QStringLiteral("select Lnummer from \"Vorgänge\" where Art = 7 and nummer >= 1000 and nummer < 1100"));
     while (q.next())
         gelesen << belegLesen(db, q.value(0).toLongLong());
-    int positionRows = 0;
+    int zeilen = 0;
     for (const GelesenerBeleg &b : gelesen)
-        positionRows += int(b.positionRows.size());
-    if (messages != 0 || gelesen.size() != adressen || positionRows != adressen * jeAdresse) {
+        zeilen += int(b.positionRows.size());
+    if (messages != 0 || gelesen.size() != adressen || zeilen != adressen * jeAdresse) {
         std::fprintf(stderr, "invoicing: %d messages, %d documents, %d positions\n", messages, int(gelesen.size()),
-                     positionRows);
+                     zeilen);
         return 1;
     }
     double nummer = 100000;

@@ -144,8 +144,8 @@ void schreibbar(const QString &ordner, bool ja)
         struct stat st;
         if (::lstat(n.constData(), &st) != 0 || S_ISLNK(st.st_mode))
             continue;
-        const mode_t writeSetting = S_IWUSR | S_IWGRP | S_IWOTH;
-        ::chmod(n.constData(), ja ? (st.st_mode | S_IWUSR) : (st.st_mode & ~writeSetting));
+        const mode_t schreiben = S_IWUSR | S_IWGRP | S_IWOTH;
+        ::chmod(n.constData(), ja ? (st.st_mode | S_IWUSR) : (st.st_mode & ~schreiben));
     }
 }
 
@@ -571,10 +571,10 @@ void positionenFuellen(PositionArray &a, int n, int versatz)
     }
 }
 
-DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double nummer, int positionArray, int versatz)
+DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double nummer, int positionen, int versatz)
 {
     PositionArray a;
-    positionenFuellen(a, positionArray, versatz);
+    positionenFuellen(a, positionen, versatz);
     DocumentStore::SaveRequest r;
     r.aktion = aktion;
     if (aktion == 3) {
@@ -634,7 +634,9 @@ bool wiegungSpeichern()
 {
     WeighingStore::SaveRequest a;
     a.aktion = 4;
-    a.nummer = 1 + wert(PlantDb::plantDatabase(), QStringLiteral("SELECT coalesce(max(nummer), 0) FROM Wiegungen")).toLongLong();
+    a.nummer =
+        1 +
+        wert(PlantDb::plantDatabase(), QStringLiteral("SELECT coalesce(max(nummer), 0) FROM Wiegungen")).toLongLong();
     a.felder = {{QStringLiteral("Datum"), QStringLiteral("20240506")}, {QStringLiteral("Zeit"), QStringLiteral("101112")}};
     a.rechnung.gewicht = Currency::fromInt(24000);
     a.adresse = g().StdLNrKunden;
@@ -672,7 +674,8 @@ bool stundeSpeichern()
     h.stunde = 10;
     for (int i = 0; i < 10; ++i)
         h.werte[size_t(i)] = Currency::fromInt(100 + i);
-    return MeasuredValueStore::save(PlantDb::plantDatabase(), {4, 0, h}).outcome == MeasuredValueStore::SaveResult::Outcome::Saved;
+    return MeasuredValueStore::save(PlantDb::plantDatabase(), {4, 0, h}).outcome ==
+           MeasuredValueStore::SaveResult::Outcome::Saved;
 }
 
 bool analyseSpeichern()
@@ -721,10 +724,10 @@ bool adresseSpeichern()
     return true;
 }
 
-void ausVorlage(const QString &plantFileName);
+void ausVorlage(const QString &datei);
 
-// A supply contract of `positionArray` positions saved new, as the contract window hands it over.
-bool vertragSpeichern(int positionArray)
+// A supply contract of `positionen` positions saved new, as the contract window hands it over.
+bool vertragSpeichern(int positionen)
 {
     const QSqlDatabase db = PlantDb::plantDatabase();
     ContractStore::Kopf k;
@@ -735,14 +738,14 @@ bool vertragSpeichern(int positionArray)
     k.artikel = ersterArtikel();
     k.einheit = g().StdLNrEinheiten;
     k.preis = Currency::fromInt(12);
-    k.vertragsmenge = Currency::fromInt(10 * positionArray);
+    k.vertragsmenge = Currency::fromInt(10 * positionen);
     k.anmerkung = QStringLiteral("Lauf");
     // As the window fills its rows: each names a field and a variety (the entry row of a bare
     // PositionArray::neu names neither, and the save then finds no field row to copy).
     PositionArray a;
     a.neu(g().StdLNrEinheiten);
     a.setAnzahl(0);
-    for (int i = 1; i <= positionArray; ++i) {
+    for (int i = 1; i <= positionen; ++i) {
         a.setAnzahl(i);
         Belegposition &p = a[i];
         p = Belegposition();
@@ -760,29 +763,29 @@ bool vertragSpeichern(int positionArray)
 
 // The dispenser's file the import reads: 40 dispensings of pump 1 to the vehicle TR1.
 constexpr int Abgaben = 40;
-QString zapfdatei(const QString &plantFileName)
+QString zapfdatei(const QString &datei)
 {
-    const QString pfad = QFileInfo(plantFileName).absoluteDir().filePath(QStringLiteral("zapf.txt"));
-    QStringList positionRows;
+    const QString pfad = QFileInfo(datei).absoluteDir().filePath(QStringLiteral("zapf.txt"));
+    QStringList zeilen;
     for (int i = 0; i < Abgaben; ++i) {
         for (int z = 1; z <= 10; ++z)
-            positionRows << QStringLiteral("Kopf %1").arg(z);
+            zeilen << QStringLiteral("Kopf %1").arg(z);
         const QString zeit = QStringLiteral("%1:%2:00").arg(6 + i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-        positionRows << QStringList{QStringLiteral("06.05.2024"), u'"' + zeit, QStringLiteral("1"), QStringLiteral("x"),
+        zeilen << QStringList{QStringLiteral("06.05.2024"), u'"' + zeit, QStringLiteral("1"), QStringLiteral("x"),
                               QStringLiteral("812"), QStringLiteral("\"TR1\""), QString::number(100 + i),
                               QStringLiteral("EUR")}
                       .join(u'\t');
     }
-    if (!TextFile::write(pfad, positionRows, TextFile::LineEnd::CRLF))
+    if (!TextFile::write(pfad, zeilen, TextFile::LineEnd::CRLF))
         scheitern(QStringLiteral("cannot write ") + pfad);
     return pfad;
 }
 
 // The plant with a fuel article on pump 1 and the vehicle tagged TR1.
-void zapfanlage(const QString &plantFileName)
+void zapfanlage(const QString &datei)
 {
-    ausVorlage(plantFileName);
-    Welt w(plantFileName);
+    ausVorlage(datei);
+    Welt w(datei);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
     const QSqlDatabase db = PlantDb::plantDatabase();
@@ -799,11 +802,12 @@ void zapfanlage(const QString &plantFileName)
                             "values (1, 5, 'Traktor', 'TR1', 1)"));
 }
 
-bool zapfImport(const QString &plantFileName)
+bool zapfImport(const QString &datei)
 {
-    const Tankungimport::Lauf l = Tankungimport::importieren(
-        PlantDb::plantDatabase(), zapfdatei(plantFileName), {},
-        [](const DbError &e) { std::fprintf(stderr, "dispenser: %s\n", qPrintable(e.text)); });
+    const Tankungimport::Lauf l =
+        Tankungimport::importieren(PlantDb::plantDatabase(), zapfdatei(datei), {}, [](const DbError &e) {
+            std::fprintf(stderr, "dispenser: %s\n", qPrintable(e.text));
+        });
     return !l.fehler && l.gebucht == Abgaben;
 }
 
@@ -818,10 +822,10 @@ int zeilenOhneKopf(const QSqlDatabase &db)
 
 // The plant of the feeding paths: the mixer, the units t and kg, and three components that the
 // feeding controller names by their short names and the recipe of a loading run lists.
-void futteranlage(const QString &plantFileName)
+void futteranlage(const QString &datei)
 {
-    ausVorlage(plantFileName);
-    Welt w(plantFileName);
+    ausVorlage(datei);
+    Welt w(datei);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
     const QSqlDatabase db = PlantDb::plantDatabase();
@@ -925,8 +929,8 @@ bool ladelaufBuchen()
     };
     const auto wiegen = [&host](qint64 kg) {
         static_cast<FakeSerialLine &>(host.commischerwaage())
-            .antworten((MixerScale::Stx + QByteArray::number(kg).rightJustified(MixerScale::TextLength, ' '))
-                           .repeated(10));
+            .antworten(
+                (MixerScale::Stx + QByteArray::number(kg).rightJustified(MixerScale::TextLength, ' ')).repeated(10));
         host.tick(JournalDeviceHost::Timer::MixerScale);
     };
     const int fehler = g_fehlermeldungen;
@@ -947,17 +951,18 @@ bool ladelaufBuchen()
 
 // The key the standard address carries at the reader, and its booking now.
 const QString Schluessel = QStringLiteral("KP00000000000001");
-void schluesselanlage(const QString &plantFileName, bool outstanding)
+void schluesselanlage(const QString &datei, bool offen)
 {
-    ausVorlage(plantFileName);
-    Welt w(plantFileName);
+    ausVorlage(datei);
+    Welt w(datei);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
     exec(PlantDb::plantDatabase(), QStringLiteral("UPDATE Kunden SET \"Schlüsselcode\" = ? WHERE Lnummer = ?"),
          {Schluessel, g().StdLNrKunden});
     // An open working time from the morning, which the next key closes.
-    if (outstanding && KeyBooking::book(PlantDb::plantDatabase(), Schluessel, QDateTime(QDate(2024, 5, 6), QTime(7, 0)))
-                         .art != KeyBooking::Art::Start)
+    if (offen &&
+        KeyBooking::book(PlantDb::plantDatabase(), Schluessel, QDateTime(QDate(2024, 5, 6), QTime(7, 0))).art !=
+            KeyBooking::Art::Start)
         scheitern(QStringLiteral("the morning's working time was not opened"));
 }
 bool schluesselBuchen(KeyBooking::Art erwartet)
@@ -970,10 +975,10 @@ bool schluesselBuchen(KeyBooking::Art erwartet)
 
 // Six addresses with three weighings each of a feed article billed by weight, on one day.
 constexpr int VerrechnungAdressen = 6;
-void wiegeanlage(const QString &plantFileName)
+void wiegeanlage(const QString &datei)
 {
-    ausVorlage(plantFileName);
-    Welt w(plantFileName);
+    ausVorlage(datei);
+    Welt w(datei);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
     const QSqlDatabase db = PlantDb::plantDatabase();
@@ -1063,10 +1068,10 @@ bool kostenstelleLoeschen()
     ed.cmdloeschen_Click();
     return nachzaehlen(QStringLiteral("SELECT count(*) FROM Kostenstellen")) == vorher - 1;
 }
-void kostenstellenanlage(const QString &plantFileName)
+void kostenstellenanlage(const QString &datei)
 {
-    ausVorlage(plantFileName);
-    Welt w(plantFileName);
+    ausVorlage(datei);
+    Welt w(datei);
     if (!BetriebOeffnen())
         scheitern(QStringLiteral("the prepared plant does not open"));
     for (int i = 1; i <= 3; ++i)
@@ -1084,7 +1089,7 @@ bool arbeitszeitFenster()
     EditorStage buehne;
     buehne.showColumn();
     frmArbeitszeit *w = buehne.launch<frmArbeitszeit>(QStringLiteral("frmArbeitszeit"), 47, JournalLink::Neu, 0,
-                                                       QStringLiteral("Arbeitszeit"));
+                                                      QStringLiteral("Arbeitszeit"));
     w->txtZeitVon->setValue(QStringLiteral("074500"));
     w->txtZeitBis->setValue(QStringLiteral("161000"));
     w->cmdok->click();
@@ -1096,27 +1101,27 @@ bool arbeitszeitFenster()
 }
 
 // Beside the plant: the folder backups go to, and the archive a restore reads.
-QString sicherungsordner(const QString &plantFileName)
+QString sicherungsordner(const QString &datei)
 {
-    return QFileInfo(plantFileName).absoluteDir().filePath(QStringLiteral("sicherung"));
+    return QFileInfo(datei).absoluteDir().filePath(QStringLiteral("sicherung"));
 }
-QString archivVon(const QString &plantFileName)
+QString archivVon(const QString &datei)
 {
-    return QDir(sicherungsordner(plantFileName)).filePath(Sicherung::archivName(QFileInfo(plantFileName).fileName()));
+    return QDir(sicherungsordner(datei)).filePath(Sicherung::archivName(QFileInfo(datei).fileName()));
 }
 
 QByteArray digest(const QSqlDatabase &db, QStringList *tabellen = nullptr);
 
 // The archive in the backup folder restored into a scratch folder: "none", "broken" (it does not
 // unpack or is no sound plant), or the digest of its rows.
-QString archivZustand(const QString &plantFileName)
+QString archivZustand(const QString &datei)
 {
-    const QString archiv = archivVon(plantFileName);
+    const QString archiv = archivVon(datei);
     if (!QFileInfo::exists(archiv))
         return QStringLiteral("none");
     QTemporaryDir tmp;
     const QString ziel = tmp.filePath(QStringLiteral("probe.0001"));
-    if (Sicherung::entpacken(archiv, QFileInfo(plantFileName).fileName(), ziel) || Sicherung::datenbankPruefen(ziel))
+    if (Sicherung::entpacken(archiv, QFileInfo(datei).fileName(), ziel) || Sicherung::datenbankPruefen(ziel))
         return QStringLiteral("broken");
     const QString c = QStringLiteral("archiv");
     if (Db::openExisting(ziel, c))
@@ -1126,17 +1131,17 @@ QString archivZustand(const QString &plantFileName)
     return QString::fromLatin1(d);
 }
 
-bool sichernNach(const QString &plantFileName)
+bool sichernNach(const QString &datei)
 {
-    QDir().mkpath(sicherungsordner(plantFileName));
+    QDir().mkpath(sicherungsordner(datei));
     sichern frm;
     frm.Form_Load();
-    frm.txtpfad->setText(sicherungsordner(plantFileName));
+    frm.txtpfad->setText(sicherungsordner(datei));
     frm.chkkomprimieren->setChecked(true);
     // The archive holds the rows as they were when it was made (the plant then notes the backup).
     const QString vorher = QString::fromLatin1(digest(PlantDb::plantDatabase()));
     frm.cmdok_Click();
-    return archivZustand(plantFileName) == vorher;
+    return archivZustand(datei) == vorher;
 }
 
 // The rows of every table without their own keys, in the order of their contents, hashed: a
@@ -1168,23 +1173,23 @@ QByteArray inhalt(const QSqlDatabase &db, QMap<QString, QList<QByteArray>> *zeil
         QSqlQuery q(db);
         if (Db::query(q, QStringLiteral("SELECT * FROM %1").arg(Db::quotedName(n))))
             continue;
-        QStringList positionRows;
+        QStringList zeilen;
         while (q.next()) {
             QString z;
             for (int i = 0; i < q.record().count(); ++i)
                 if (q.record().fieldName(i).compare(schluessel, Qt::CaseInsensitive) != 0 || schluessel.isEmpty())
                     z += str(q.value(i)) + u'\x1f';
-            positionRows << z;
+            zeilen << z;
         }
-        positionRows.sort();
+        zeilen.sort();
         if (zeilenJeTabelle) {
-            QList<QByteArray> &fillList = (*zeilenJeTabelle)[n];
-            for (const QString &z : positionRows)
-                fillList << QCryptographicHash::hash(z.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-            std::sort(fillList.begin(), fillList.end());
+            QList<QByteArray> &liste = (*zeilenJeTabelle)[n];
+            for (const QString &z : zeilen)
+                liste << QCryptographicHash::hash(z.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+            std::sort(liste.begin(), liste.end());
         }
         h.addData(n.toUtf8());
-        h.addData(positionRows.join(u'\x1e').toUtf8());
+        h.addData(zeilen.join(u'\x1e').toUtf8());
     }
     return h.result().toHex();
 }
@@ -1202,14 +1207,14 @@ QByteArray digest(const QSqlDatabase &db, QStringList *tabellen)
     for (const QString &n : namen) {
         QSqlQuery q(db);
         // The engine's counters by their tables: the order it made them in is no row of the plant.
-        const QString sortOrder = n == QLatin1String("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("rowid");
-        if (Db::query(q, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Db::quotedName(n), sortOrder)))
+        const QString ordnung = n == QLatin1String("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("rowid");
+        if (Db::query(q, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Db::quotedName(n), ordnung)))
             continue; // a table without rowid
         QCryptographicHash tabelle(QCryptographicHash::Sha256);
         tabelle.addData(n.toUtf8());
-        int positionRows = 0;
+        int zeilen = 0;
         while (q.next()) {
-            ++positionRows;
+            ++zeilen;
             for (int i = 0; i < q.record().count(); ++i) {
                 tabelle.addData(str(q.value(i)).toUtf8());
                 tabelle.addData(QByteArrayView("\x1f", 1));
@@ -1218,7 +1223,7 @@ QByteArray digest(const QSqlDatabase &db, QStringList *tabellen)
         }
         h.addData(tabelle.result());
         if (tabellen)
-            *tabellen << QStringLiteral("%1:%2:%3").arg(n).arg(positionRows).arg(QString::fromLatin1(tabelle.result().toHex().left(8)));
+            *tabellen << QStringLiteral("%1:%2:%3").arg(n).arg(zeilen).arg(QString::fromLatin1(tabelle.result().toHex().left(8)));
     }
     return h.result().toHex();
 }
@@ -1250,9 +1255,9 @@ struct Pfad
     QString name;
     QString was;
     // Makes the plant the path starts from (a copy of the template, more rows where it needs them).
-    std::function<void(const QString &plantFileName)> vorbereiten;
+    std::function<void(const QString &datei)> vorbereiten;
     // The user action on the open plant; false when the program reported a failure.
-    std::function<bool(const QString &plantFileName)> runImport;
+    std::function<bool(const QString &datei)> runImport;
     // Whether the action needs the plant open through the program's opening.
     bool geoeffnet = true;
     // Whether the action changes rows; a compaction only rewrites the file.
@@ -1280,11 +1285,11 @@ struct Pfad
 
 // A plant whose last write was cut off inside its commit: the engine's journal holds the pages
 // as they were, the file already some of the new ones. Its next opening rolls them back.
-void unterbrochen(const QString &plantFileName)
+void unterbrochen(const QString &datei)
 {
-    ausVorlage(plantFileName);
+    ausVorlage(datei);
     // Through the program's connection: the plant's indexes use its collations.
-    if (const DbError e = Db::openExisting(plantFileName, QStringLiteral("unterbrochen")))
+    if (const DbError e = Db::openExisting(datei, QStringLiteral("unterbrochen")))
         scheitern(QStringLiteral("the template does not open: ") + e.text);
     sqlite3 *h = Db::rawHandle(Db::connection(QStringLiteral("unterbrochen")));
     // A small page cache spills the changed pages into the file before the commit.
@@ -1298,19 +1303,19 @@ void unterbrochen(const QString &plantFileName)
     char *fehler = nullptr;
     if (sqlite3_exec(h, sql, nullptr, nullptr, &fehler) != SQLITE_OK)
         scheitern(QString::fromUtf8(fehler));
-    if (QFileInfo(plantFileName + QStringLiteral("-journal")).size() == 0)
+    if (QFileInfo(datei + QStringLiteral("-journal")).size() == 0)
         scheitern(QStringLiteral("the interrupted write left no journal"));
     // Ended as a kill ends it: no commit, no rollback, nothing closed.
     std::fflush(nullptr);
     std::_Exit(0);
 }
 
-void ausVorlage(const QString &plantFileName)
+void ausVorlage(const QString &datei)
 {
-    QFile::remove(plantFileName);
-    if (!QFile::copy(Vorlage, plantFileName))
-        scheitern(QStringLiteral("cannot copy the template to ") + plantFileName);
-    QFile::setPermissions(plantFileName, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(datei);
+    if (!QFile::copy(Vorlage, datei))
+        scheitern(QStringLiteral("cannot copy the template to ") + datei);
+    QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 const QList<Pfad> &pfade()
@@ -1319,9 +1324,9 @@ const QList<Pfad> &pfade()
         {QStringLiteral("document-new"), QStringLiteral("a delivery note of 2,000 positions saved as new"), ausVorlage,
          [](const QString &) { return belegSpeichern(4, 0, 901, 2000, 0).ok(); }},
         {QStringLiteral("document-changed"), QStringLiteral("a delivery note of 300 positions changed to 400"),
-         [](const QString &plantFileName) {
-             ausVorlage(plantFileName);
-             Welt w(plantFileName);
+         [](const QString &datei) {
+             ausVorlage(datei);
+             Welt w(datei);
              if (!BetriebOeffnen())
                  scheitern(QStringLiteral("the prepared plant does not open"));
              if (!belegSpeichern(4, 0, 902, 300, 0).ok())
@@ -1334,9 +1339,9 @@ const QList<Pfad> &pfade()
              return belegSpeichern(3, k, 902, 400, 7).ok();
          }},
         {QStringLiteral("conversion"), QStringLiteral("two delivery notes of 300 positions converted into an invoice"),
-         [](const QString &plantFileName) {
-             ausVorlage(plantFileName);
-             Welt w(plantFileName);
+         [](const QString &datei) {
+             ausVorlage(datei);
+             Welt w(datei);
              if (!BetriebOeffnen() || !belegSpeichern(4, 0, 904, 300, 0).ok() || !belegSpeichern(4, 0, 905, 300, 3).ok())
                  scheitern(QStringLiteral("the delivery notes were not saved"));
          },
@@ -1377,8 +1382,8 @@ const QList<Pfad> &pfade()
          [](const QString &) { return adresseSpeichern(); }},
         {QStringLiteral("contract"), QStringLiteral("a supply contract of 20 positions"), ausVorlage,
          [](const QString &) { return vertragSpeichern(20); }},
-        {QStringLiteral("dispenser-import"), QStringLiteral("a dispenser's file of 40 dispensings imported"), zapfanlage,
-         [](const QString &plantFileName) { return zapfImport(plantFileName); }, true, true, false, false, true,
+        {QStringLiteral("dispenser-import"), QStringLiteral("a dispenser's file of 40 dispensings imported"),
+         zapfanlage, [](const QString &datei) { return zapfImport(datei); }, true, true, false, false, true,
          [](const QSqlDatabase &db) {
              // Every fuelling booked whole: its head with its one line, never the one without the other.
              const int halbe = wert(db, QStringLiteral("SELECT count(*) FROM \"Vorgänge\" v WHERE v.Art = 42 AND "
@@ -1392,13 +1397,22 @@ const QList<Pfad> &pfade()
          }},
         {QStringLiteral("feeding-import"), QStringLiteral("ten days of the feeding controller imported"), futteranlage,
          [](const QString &) { return futterImport(); }, true, true, false, false, true, futtertageGanz, true},
-        {QStringLiteral("loading-run"), QStringLiteral("a loading run of three components booked at its end"),
-         futteranlage, [](const QString &) { return ladelaufBuchen(); }, true, true, false, false, false, {}, true},
+        {QStringLiteral("loading-run"),
+         QStringLiteral("a loading run of three components booked at its end"),
+         futteranlage,
+         [](const QString &) { return ladelaufBuchen(); },
+         true,
+         true,
+         false,
+         false,
+         false,
+         {},
+         true},
         {QStringLiteral("key-start"), QStringLiteral("a key at the reader opens a working time"),
-         [](const QString &plantFileName) { schluesselanlage(plantFileName, false); },
+         [](const QString &datei) { schluesselanlage(datei, false); },
          [](const QString &) { return schluesselBuchen(KeyBooking::Art::Start); }},
         {QStringLiteral("key-stop"), QStringLiteral("a key at the reader closes the open working time"),
-         [](const QString &plantFileName) { schluesselanlage(plantFileName, true); },
+         [](const QString &datei) { schluesselanlage(datei, true); },
          [](const QString &) { return schluesselBuchen(KeyBooking::Art::Stop); }},
         {QStringLiteral("invoicing"), QStringLiteral("the weighings of six addresses invoiced, a note for each"),
          wiegeanlage, [](const QString &) { return wiegungenVerrechnen(); }, true, true, false, false, true,
@@ -1410,62 +1424,110 @@ const QList<Pfad> &pfade()
                                    .toInt();
              return halbe == 0 ? QString() : QStringLiteral("%1 notes without all their positions").arg(halbe);
          }},
-        {QStringLiteral("catalogue-save"), QStringLiteral("a cost centre entered in its catalogue window"),
-         kostenstellenanlage, [](const QString &) { return kostenstelleSpeichern(); }, true, true, false, false, false,
-         {}, true},
-        {QStringLiteral("catalogue-delete"), QStringLiteral("a cost centre deleted in its catalogue window"),
-         kostenstellenanlage, [](const QString &) { return kostenstelleLoeschen(); }, true, true, false, true, false,
-         {}, true},
-        {QStringLiteral("working-time"), QStringLiteral("a working time entered in its window"), ausVorlage,
-         [](const QString &) { return arbeitszeitFenster(); }, true, true, false, false, false, {}, true},
-        {QStringLiteral("backup"), QStringLiteral("the open plant backed up to a zip archive"),
-         [](const QString &plantFileName) {
-             ausVorlage(plantFileName);
-             Welt w(plantFileName);
+        {QStringLiteral("catalogue-save"),
+         QStringLiteral("a cost centre entered in its catalogue window"),
+         kostenstellenanlage,
+         [](const QString &) { return kostenstelleSpeichern(); },
+         true,
+         true,
+         false,
+         false,
+         false,
+         {},
+         true},
+        {QStringLiteral("catalogue-delete"),
+         QStringLiteral("a cost centre deleted in its catalogue window"),
+         kostenstellenanlage,
+         [](const QString &) { return kostenstelleLoeschen(); },
+         true,
+         true,
+         false,
+         true,
+         false,
+         {},
+         true},
+        {QStringLiteral("working-time"),
+         QStringLiteral("a working time entered in its window"),
+         ausVorlage,
+         [](const QString &) { return arbeitszeitFenster(); },
+         true,
+         true,
+         false,
+         false,
+         false,
+         {},
+         true},
+        {QStringLiteral("backup"),
+         QStringLiteral("the open plant backed up to a zip archive"),
+         [](const QString &datei) {
+             ausVorlage(datei);
+             Welt w(datei);
              if (!BetriebOeffnen() || !belegSpeichern(4, 0, 906, 300, 0).ok())
                  scheitern(QStringLiteral("the plant was not filled"));
          },
-         [](const QString &plantFileName) { return sichernNach(plantFileName); }, true, true, false, false, false, {}, true, true,
+         [](const QString &datei) { return sichernNach(datei); },
+         true,
+         true,
+         false,
+         false,
+         false,
+         {},
+         true,
+         true,
          {QStringLiteral("Betrieb2")}},
-        {QStringLiteral("restore"), QStringLiteral("the open plant restored from a zip archive of another state"),
-         [](const QString &plantFileName) {
-             ausVorlage(plantFileName);
+        {QStringLiteral("restore"),
+         QStringLiteral("the open plant restored from a zip archive of another state"),
+         [](const QString &datei) {
+             ausVorlage(datei);
              {
-                 Welt w(plantFileName);
-                 if (!BetriebOeffnen() || !belegSpeichern(4, 0, 907, 300, 0).ok() || !sichernNach(plantFileName))
+                 Welt w(datei);
+                 if (!BetriebOeffnen() || !belegSpeichern(4, 0, 907, 300, 0).ok() || !sichernNach(datei))
                      scheitern(QStringLiteral("the archive was not made"));
                  // The plant moves on after its backup: the restore takes it back.
                  if (!belegSpeichern(4, 0, 908, 100, 0).ok())
                      scheitern(QStringLiteral("the plant was not changed"));
              }
          },
-         [](const QString &plantFileName) {
+         [](const QString &datei) {
              rsichern frm;
              frm.Form_Load();
-             frm.txtpfad->setText(archivVon(plantFileName));
+             frm.txtpfad->setText(archivVon(datei));
              frm.cmdok_Click();
              return nachzaehlen(QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 908")) == 0;
          },
-         true, true, false, true, false, {}, true},
+         true,
+         true,
+         false,
+         true,
+         false,
+         {},
+         true},
         {QStringLiteral("compaction"), QStringLiteral("the open plant compacted"),
-         [](const QString &plantFileName) {
-             ausVorlage(plantFileName);
-             Welt w(plantFileName);
+         [](const QString &datei) {
+             ausVorlage(datei);
+             Welt w(datei);
              if (!BetriebOeffnen() || !belegSpeichern(4, 0, 903, 500, 0).ok())
                  scheitern(QStringLiteral("the prepared plant was not filled"));
              // Deleted rows leave free pages for the compaction to take away.
              exec(PlantDb::plantDatabase(), QStringLiteral("DELETE FROM Bewegungen WHERE Lnummer % 2 = 0"));
          },
          [](const QString &) { return !DatenbankKompaktieren(); }, true, false},
-        {QStringLiteral("upgrade"), QStringLiteral("the upgrade chain from structure version 0"),
-         [](const QString &plantFileName) {
-             QFile::remove(plantFileName);
-             if (const DbError e = Upgrade::createPlantAtVersion(plantFileName, 0, QStringLiteral("alt")))
+        {QStringLiteral("upgrade"),
+         QStringLiteral("the upgrade chain from structure version 0"),
+         [](const QString &datei) {
+             QFile::remove(datei);
+             if (const DbError e = Upgrade::createPlantAtVersion(datei, 0, QStringLiteral("alt")))
                  scheitern(e.text);
              Db::close(QStringLiteral("alt"));
          },
-         [](const QString &plantFileName) { return Upgrade::DatenbankAnpassen1(plantFileName) == Upgrade::Outcome::Completed; },
-         false, true, true, false, false, {}, true},
+         [](const QString &datei) { return Upgrade::DatenbankAnpassen1(datei) == Upgrade::Outcome::Completed; },
+         false,
+         true,
+         true,
+         false,
+         false,
+         {},
+         true},
         {QStringLiteral("opening"), QStringLiteral("a plant opened whose last commit was cut off (its rollback)"),
          unterbrochen, [](const QString &) { return BetriebOeffnen(); }, false, false},
     };
@@ -1480,9 +1542,9 @@ const Pfad &kontrolle()
 {
     static const Pfad p{
         QStringLiteral("control"), QStringLiteral("rows changed in three commits"),
-        [](const QString &plantFileName) {
-            ausVorlage(plantFileName);
-            Welt w(plantFileName);
+        [](const QString &datei) {
+            ausVorlage(datei);
+            Welt w(datei);
             if (!BetriebOeffnen())
                 scheitern(QStringLiteral("the prepared plant does not open"));
             exec(PlantDb::plantDatabase(),
@@ -1490,9 +1552,9 @@ const Pfad &kontrolle()
                                 "INSERT INTO Kostenstellen (nummer, bezeichnung, aktiv) "
                                 "SELECT 10000 + i, printf('Stelle %05d', i), 1 FROM z"));
         },
-        [](const QString &plantFileName) {
+        [](const QString &datei) {
             const QString c = QStringLiteral("dreiCommits");
-            if (Db::openExisting(plantFileName, c))
+            if (Db::openExisting(datei, c))
                 return false;
             const QSqlDatabase db = Db::connection(c);
             for (int teil = 0; teil < 3; ++teil)
@@ -1517,18 +1579,18 @@ const Pfad *pfad(const QString &name)
 
 // ---- The three modes of one process ------------------------------------------------------------
 
-int vorbereiten(const Pfad &p, const QString &plantFileName)
+int vorbereiten(const Pfad &p, const QString &datei)
 {
-    p.vorbereiten(plantFileName);
+    p.vorbereiten(datei);
     return 0;
 }
 
-int fahren(const Pfad &p, const QString &plantFileName)
+int fahren(const Pfad &p, const QString &datei)
 {
     // Before the program's code may start threads: they take the capabilities this one has.
     if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY"))
         rechteBinden();
-    Welt w(plantFileName);
+    Welt w(datei);
     if (p.geoeffnet && !BetriebOeffnen())
         scheitern(QStringLiteral("the plant does not open"));
     Aufsicht::halt = qEnvironmentVariableIntValue("KILLPOINTS_STOP");
@@ -1543,12 +1605,12 @@ int fahren(const Pfad &p, const QString &plantFileName)
     } else if (qEnvironmentVariableIsSet("KILLPOINTS_READONLY")) {
         Aufsicht::zwang = "readonly";
         Aufsicht::zwangAb = qEnvironmentVariableIntValue("KILLPOINTS_READONLY");
-        Aufsicht::zwangOrdner = QFileInfo(plantFileName).absolutePath().toStdString();
+        Aufsicht::zwangOrdner = QFileInfo(datei).absolutePath().toStdString();
     }
     std::printf("action\n");
     std::fflush(stdout);
     Aufsicht::zaehlt = true;
-    const bool ok = p.runImport(plantFileName);
+    const bool ok = p.runImport(datei);
     Aufsicht::zaehlt = false;
     std::printf("messages %d\nwrites %d\nrefused %d\n", g_fehlermeldungen, Aufsicht::anzahl.load(),
                 Aufsicht::verweigert.load());
@@ -1564,21 +1626,21 @@ int fahren(const Pfad &p, const QString &plantFileName)
 
 // Opens the plant as the program does, checks it with the engine and prints its digest, its
 // structure version and whether temporary files stayed beside it.
-int pruefen(const Pfad &p, const QString &plantFileName)
+int pruefen(const Pfad &p, const QString &datei)
 {
     const int version = [&] {
         const QString c = QStringLiteral("version");
-        if (Db::openExisting(plantFileName, c))
+        if (Db::openExisting(datei, c))
             return -1;
         const std::optional<int> v = Upgrade::storedVersion(Db::connection(c));
         Db::close(c);
         return v.value_or(-1);
     }();
-    Welt w(plantFileName);
+    Welt w(datei);
     if (version == Upgrade::Registry::instance().currentVersion() && !BetriebOeffnen())
         scheitern(QStringLiteral("the plant does not open through the program's opening"));
     const QString c = QStringLiteral("pruefung");
-    if (const DbError e = Db::openExisting(plantFileName, c))
+    if (const DbError e = Db::openExisting(datei, c))
         scheitern(QStringLiteral("the plant does not open: ") + e.text);
     const QSqlDatabase db = Db::connection(c);
     const QString integritaet = wert(db, QStringLiteral("PRAGMA integrity_check")).toString();
@@ -1593,23 +1655,23 @@ int pruefen(const Pfad &p, const QString &plantFileName)
             std::printf("broken %s\n", qPrintable(kaputt));
     QStringList tabellen;
     const QByteArray d = digest(db, &tabellen);
-    QMap<QString, QList<QByteArray>> positionRows;
-    const QByteArray ohneSchluessel = inhalt(db, &positionRows);
-    if (const QString plantFileName = qEnvironmentVariable("KILLPOINTS_ROWS"); !plantFileName.isEmpty()) {
-        QFile f(plantFileName);
+    QMap<QString, QList<QByteArray>> zeilen;
+    const QByteArray ohneSchluessel = inhalt(db, &zeilen);
+    if (const QString datei = qEnvironmentVariable("KILLPOINTS_ROWS"); !datei.isEmpty()) {
+        QFile f(datei);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            scheitern(QStringLiteral("cannot write ") + plantFileName);
-        for (auto it = positionRows.cbegin(); it != positionRows.cend(); ++it)
+            scheitern(QStringLiteral("cannot write ") + datei);
+        for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
             f.write(it.key().toUtf8() + '\t' + it.value().join(' ') + '\n');
     }
     std::printf("version %d\ndigest %s\ntables %s\nrows %s\narchive %s\n", version, d.constData(),
-                qPrintable(tabellen.join(u' ')), ohneSchluessel.constData(), qPrintable(archivZustand(plantFileName)));
+                qPrintable(tabellen.join(u' ')), ohneSchluessel.constData(), qPrintable(archivZustand(datei)));
     Db::close(c);
     // What the next start clears of runs that ended.
     File::clearTemporaryFolder();
     // The engine's own journal may stay behind a killed write until the next one (it is no longer
     // hot once the opening rolled it back); the program's copies must not.
-    const QDir ordner = QFileInfo(plantFileName).absoluteDir();
+    const QDir ordner = QFileInfo(datei).absoluteDir();
     QStringList reste = ordner.entryList({QStringLiteral("DATEN.SIC"), QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
     for (const QString &f : QDir(ordner.filePath(QStringLiteral(".fermo-temp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         reste << QStringLiteral(".fermo-temp/") + f;
@@ -1651,7 +1713,7 @@ struct Auftragsart
     QString zeilenDatei;
 };
 
-Lauf starten(const QString &modus, const QString &pfadName, const QString &plantFileName, const Auftragsart &art = {})
+Lauf starten(const QString &modus, const QString &pfadName, const QString &datei, const Auftragsart &art = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1676,7 +1738,7 @@ Lauf starten(const QString &modus, const QString &pfadName, const QString &plant
         env.insert(QStringLiteral("KILLPOINTS_YES"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QCoreApplication::applicationFilePath(), {modus, pfadName, plantFileName});
+    p.start(QCoreApplication::applicationFilePath(), {modus, pfadName, datei});
     Lauf l;
     if (!p.waitForStarted())
         return l;
@@ -1727,10 +1789,10 @@ void kopieren(const QString &basis, const QString &probe)
 
 // Each table's rows as a check wrote them.
 using RowCount = QMap<QString, QList<QByteArray>>;
-RowCount zeilenLesen(const QString &plantFileName)
+RowCount zeilenLesen(const QString &datei)
 {
     RowCount z;
-    QFile f(plantFileName);
+    QFile f(datei);
     if (!f.open(QIODevice::ReadOnly))
         return z;
     for (const QByteArray &l : f.readAll().split('\n'))
@@ -1785,13 +1847,13 @@ struct Referenz
 Referenz messen(const QString &n, const QString &basis, const QString &probe)
 {
     kopieren(basis, probe);
-    const QString positionRows = probe + QStringLiteral(".zeilen");
+    const QString zeilen = probe + QStringLiteral(".zeilen");
     Referenz r;
-    const Lauf vor = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, positionRows});
+    const Lauf vor = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
     r.vorher = zeile(vor, QStringLiteral("digest "));
     r.tabellenVorher = zeile(vor, QStringLiteral("tables "));
     r.versionVorher = zeile(vor, QStringLiteral("version ")).toInt();
-    r.zeilenVor = zeilenLesen(positionRows);
+    r.zeilenVor = zeilenLesen(zeilen);
     // The check opened the plant, and an opening may have rolled back what it found cut off.
     kopieren(basis, probe);
     const Lauf voll = starten(QStringLiteral("--driver"), n, probe, {0, -1, {}, 0, {}, true, {}});
@@ -1801,13 +1863,13 @@ Referenz messen(const QString &n, const QString &basis, const QString &probe)
     }
     r.schreibaufrufe = voll.schreibaufrufe;
     r.aufrufe = voll.aufrufe;
-    const Lauf nach = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, positionRows});
+    const Lauf nach = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
     r.nachher = zeile(nach, QStringLiteral("digest "));
     r.tabellenNachher = zeile(nach, QStringLiteral("tables "));
     r.zeilenNachher = zeile(nach, QStringLiteral("rows "));
     r.versionNachher = zeile(nach, QStringLiteral("version ")).toInt();
-    r.zeilenNach = zeilenLesen(positionRows);
-    QFile::remove(positionRows);
+    r.zeilenNach = zeilenLesen(zeilen);
+    QFile::remove(zeilen);
     if (r.vorher.isEmpty() || r.nachher.isEmpty() || (pfad(n)->aendertZeilen && r.vorher == r.nachher))
         r.fehler = QStringLiteral("the action changed nothing that can be told apart");
     else if (pfad(n)->sichert && zeile(nach, QStringLiteral("archive ")) != r.vorher)
@@ -1906,12 +1968,12 @@ void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QStri
 {
     const QString n = a.name;
     const Pfad &p = *pfad(n);
-    const QString positionRows = probe + QStringLiteral(".zeilen");
+    const QString zeilen = probe + QStringLiteral(".zeilen");
     for (const Punkt &punkt : a.punkte) {
         kopieren(basis, probe);
         const Lauf l = starten(QStringLiteral("--driver"), n, probe, {punkt.aufruf, punkt.behalten, {}, 0, {}, false, {}});
         ++a.gezaehlt;
-        const Lauf c = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, positionRows});
+        const Lauf c = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
         const QString d = zeile(c, QStringLiteral("digest "));
         const int version = zeile(c, QStringLiteral("version ")).toInt();
         QString fehler;
@@ -1949,11 +2011,11 @@ void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QStri
         }
         a.messages << QStringLiteral("FAILED %1 at %2: %3").arg(n, punktText(r, punkt), fehler);
         if (c.exitCode == 0) {
-            const RowCount stand = zeilenLesen(positionRows);
+            const RowCount stand = zeilenLesen(zeilen);
             a.zeilenVerloren += std::min(fehlendeZeilen(r.zeilenVor, stand), fehlendeZeilen(r.zeilenNach, stand));
         }
     }
-    QFile::remove(positionRows);
+    QFile::remove(zeilen);
 }
 
 // Whether the tables of `unterschiede` (as `unterschied` names them) are only those a failed
@@ -2039,7 +2101,7 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
         }
         if (zeile(l, QStringLiteral("refused ")).toInt() == 0) {
             a.messages << QStringLiteral("%1 %2: not counted, the file system refused none of its writes")
-                               .arg(n, QString::fromLatin1(wie));
+                              .arg(n, QString::fromLatin1(wie));
             continue;
         }
         c = starten(QStringLiteral("--check"), n, probe);
@@ -2077,10 +2139,10 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
             ++a.heil;
         else
             a.messages << QStringLiteral("FAILED %1 %2 from write call %3 of %4: %5")
-                               .arg(n, QString::fromLatin1(wie))
-                               .arg(ab)
-                               .arg(r.schreibaufrufe)
-                               .arg(fehler);
+                              .arg(n, QString::fromLatin1(wie))
+                              .arg(ab)
+                              .arg(r.schreibaufrufe)
+                              .arg(fehler);
         QDir(QFileInfo(probe).absolutePath()).removeRecursively();
     }
 }
@@ -2184,7 +2246,7 @@ Total harness(const QStringList &namen, int punkte, int arbeiter)
     });
     int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
     qint64 zeilenVerloren = 0;
-    bool integerAt = true;
+    bool ganz = true;
     for (const Auftrag &a : auftraege)
         for (const QString &m : a.messages)
             std::printf("%s\n", qPrintable(m));
@@ -2198,7 +2260,7 @@ Total harness(const QStringList &namen, int punkte, int arbeiter)
                 v += a.zeilenVerloren;
                 verweigert += a.verweigert;
                 heil += a.heil;
-                integerAt = integerAt && a.gezaehlt == a.punkte.size();
+                ganz = ganz && a.gezaehlt == a.punkte.size();
             }
         std::printf("%s: %d kill points, %d survived, %lld rows lost\n", qPrintable(n), g, u, v);
         gezaehlt += g;
@@ -2208,7 +2270,7 @@ Total harness(const QStringList &namen, int punkte, int arbeiter)
     std::printf("%d forced write failures, %d left the plant whole\n", verweigert, heil);
     std::printf("%d kill points, %d survived, %lld rows lost (%lld s)\n", gezaehlt, ueberlebt, zeilenVerloren,
                 uhr.elapsed() / 1000);
-    return {gezaehlt, ueberlebt, verweigert, heil, zeilenVerloren, integerAt};
+    return {gezaehlt, ueberlebt, verweigert, heil, zeilenVerloren, ganz};
 }
 
 } // namespace

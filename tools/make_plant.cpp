@@ -199,7 +199,8 @@ private:
         a.menge1 = c(g.stufen[0]);
         a.menge2 = c(g.stufen[1]);
         a.menge3 = c(g.stufen[2]);
-        return PositionPricing::tieredPrice(c(menge), a, {c(g.preise[0]), c(g.preise[1]), c(g.preise[2]), c(g.preise[3])})
+        return PositionPricing::tieredPrice(c(menge), a,
+                                            {c(g.preise[0]), c(g.preise[1]), c(g.preise[2]), c(g.preise[3])})
             .toDouble();
     }
     struct Field
@@ -883,22 +884,23 @@ private:
         };
         for (int i = 0; i < 6; ++i) {
             const Definition &m = d[i];
-            m_measured << Reading{insert(QStringLiteral("Messwerte"), {{"Status", 0},
-                                                                       {"Aktiv", 1},
-                                                                       {"Nummer", i + 1},
-                                                                       {"Bezeichnung", QString::fromUtf8(m.name)},
-                                                                       {"Kurzbezeichnung", QString::fromUtf8(m.shortText)},
-                                                                       {"Farbe", m.farbe},
-                                                                       {"Einheit", numbered("Einheiten", m.einheit)},
-                                                                       {"Summierung", 0},
-                                                                       {"Sollwert", cur(m.soll)},
-                                                                       {"Dezimalstellen", m.stellen},
-                                                                       {"Nullwerteanzeigen", 0},
-                                                                       {"Punktgröße", 1},
-                                                                       {"Strichstärke", 2},
-                                                                       {"Punktgrößesoll", 1},
-                                                                       {"Strichstärkesoll", 1}}),
-                                  m.von, m.bis, m.stellen};
+            m_measured << Reading{
+                insert(QStringLiteral("Messwerte"), {{"Status", 0},
+                                                     {"Aktiv", 1},
+                                                     {"Nummer", i + 1},
+                                                     {"Bezeichnung", QString::fromUtf8(m.name)},
+                                                     {"Kurzbezeichnung", QString::fromUtf8(m.shortText)},
+                                                     {"Farbe", m.farbe},
+                                                     {"Einheit", numbered("Einheiten", m.einheit)},
+                                                     {"Summierung", 0},
+                                                     {"Sollwert", cur(m.soll)},
+                                                     {"Dezimalstellen", m.stellen},
+                                                     {"Nullwerteanzeigen", 0},
+                                                     {"Punktgröße", 1},
+                                                     {"Strichstärke", 2},
+                                                     {"Punktgrößesoll", 1},
+                                                     {"Strichstärkesoll", 1}}),
+                m.von, m.bis, m.stellen};
         }
         const qint64 keiner = builtin(QStringLiteral("Messwerte"));
         const qint64 keinArtikel = builtin(QStringLiteral("Artikel"));
@@ -1005,17 +1007,17 @@ private:
     // Smooth daily and seasonal swings with a little noise, inside each reading's range.
     void hourlyValues()
     {
-        static const char *gridColumns[] = {"Messwert1", "Messwert2", "Messwert3", "Messwert4", "Messwert5", "Messwert6"};
+        static const char *spalten[] = {"Messwert1", "Messwert2", "Messwert3", "Messwert4", "Messwert5", "Messwert6"};
         for (int h = 0; h < m_s.hours; ++h) {
             const QDate d = first().addDays(h / 24);
-            const double calendarYear = std::sin(2 * M_PI * d.dayOfYear() / 365.0);
+            const double jahr = std::sin(2 * M_PI * d.dayOfYear() / 365.0);
             const double tag = std::sin(2 * M_PI * (h % 24) / 24.0);
             Values v{{"Datum", day(d)}, {"Stunde", h % 24}};
             for (int n = 0; n < m_measured.size(); ++n) {
                 const Reading &r = m_measured[n];
                 const double mitte = (r.von + r.bis) / 2, halb = (r.bis - r.von) / 2;
-                const double x = mitte + halb * (0.45 * calendarYear + 0.35 * tag + 0.2 * (2 * m_rng.generateDouble() - 1));
-                v.append({gridColumns[n], cur(std::round(x * 10) / 10)});
+                const double x = mitte + halb * (0.45 * jahr + 0.35 * tag + 0.2 * (2 * m_rng.generateDouble() - 1));
+                v.append({spalten[n], cur(std::round(x * 10) / 10)});
             }
             insert(QStringLiteral("MesswerteStunde"), v);
         }
@@ -1267,15 +1269,14 @@ private:
         art = DocumentStore::belegeart(art);
         if (const auto it = m_forms.constFind(art); it != m_forms.cend())
             return *it;
-        static const QHash<int, std::pair<int, const char *>> RowCount{
-            {1, {0, "Angebote"}},
-            {2, {3, "Reservierungen"}},
-            {3, {6, "Bestellungen"}},
-            {4, {9, "Lieferscheine"}},
-            {7, {12, "Rechnungen"}},
-            {13, {15, "Lieferantenbestellungen"}},
-            {14, {18, "Eingangslieferscheine"}},
-            {17, {21, "Eingangsrechnungen"}}};
+        static const QHash<int, std::pair<int, const char *>> RowCount{{1, {0, "Angebote"}},
+                                                                       {2, {3, "Reservierungen"}},
+                                                                       {3, {6, "Bestellungen"}},
+                                                                       {4, {9, "Lieferscheine"}},
+                                                                       {7, {12, "Rechnungen"}},
+                                                                       {13, {15, "Lieferantenbestellungen"}},
+                                                                       {14, {18, "Eingangslieferscheine"}},
+                                                                       {17, {21, "Eingangsrechnungen"}}};
         const auto [vorher, name] = RowCount.value(art);
         Forms f{{QStringLiteral("Vorgänge_%1_Formular").arg(QString::fromUtf8(name)), QStringLiteral(" "),
                  QStringLiteral(" ")}};
@@ -1296,10 +1297,10 @@ private:
 
     // Position `i` of an article as the editor starts it: the article's unit and storage place,
     // the VAT rate of its group for the tax group.
-    Belegposition &articlePosition(PositionArray &positionArray, int i, qint64 artikel, qint64 steuergruppe)
+    Belegposition &articlePosition(PositionArray &positionen, int i, qint64 artikel, qint64 steuergruppe)
     {
         const ArticleRow &row = articleRow(artikel);
-        Belegposition &p = positionArray[i];
+        Belegposition &p = positionen[i];
         p.position = i;
         p.artikel = artikel;
         p.ustsatz = vatRate(row.gruppe, steuergruppe);
@@ -1315,12 +1316,12 @@ private:
     qint64 businessDocument(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines)
     {
         const Globals &gl = g();
-        PositionArray positionArray;
-        positionArray.neu(gl.StdLNrEinheiten);
-        positionArray.setAnzahl(int(lines.size()));
+        PositionArray positionen;
+        positionen.neu(gl.StdLNrEinheiten);
+        positionen.setAnzahl(int(lines.size()));
         for (int i = 0; i < lines.size(); ++i) {
             const Line &l = lines[i];
-            Belegposition &p = articlePosition(positionArray, i + 1, l.artikel, a.steuergruppe);
+            Belegposition &p = articlePosition(positionen, i + 1, l.artikel, a.steuergruppe);
             p.text = articleRow(l.artikel).text;
             p.mengesoll = p.mengeist = Currency::fromDouble(l.menge);
             p.tm = Currency::fromDouble(l.tm);
@@ -1378,20 +1379,20 @@ private:
         k.Kopien = formulare.kopien;
         k.Vorschau = formulare.vorschau;
         // The sum discounts on the positions whose article takes them.
-        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
-            Belegposition &p = positionArray[i];
+        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+            Belegposition &p = positionen[i];
             p.summenrabattprozent1 = p.summenrabattfaehig1 == 1 ? k.Rabattprozent1 : Currency();
             p.summenrabattprozent2 = p.summenrabattfaehig2 == 1 ? k.Rabattprozent2 : Currency();
         }
-        const VoucherSums sumFields = VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), sumTables(),
+        const VoucherSums summen = VoucherSums::berechnen(VoucherSums::positionsOf(positionen), sumTables(),
                                                           {true, k.Anzahlung, {}, gl.StdLNrSteuersaetze, {}});
-        if (sumFields.fehler)
-            throw Failure(QStringLiteral("document %1: %2").arg(nummer).arg(sumFields.fehler.text));
-        k.takeTotals(sumFields);
+        if (summen.fehler)
+            throw Failure(QStringLiteral("document %1: %2").arg(nummer).arg(summen.fehler.text));
+        k.takeTotals(summen);
         Clock::set(QDateTime(d, QTime(8 + below(9), below(60))));
         if (m_s.bulk)
-            return bulkDocument(k, a, positionArray);
-        const DocumentStore::SaveResult s = DocumentStore::save(r, positionArray);
+            return bulkDocument(k, a, positionen);
+        const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
         if (!s.ok())
             throw Failure(QStringLiteral("document %1 of kind %2: %3").arg(nummer).arg(art).arg(s.fehler.text));
         return s.lnummer;
@@ -1422,7 +1423,7 @@ private:
 
     // A document of a large plant with one kept statement for its head and one for its rows:
     // the values the editor's save writes, without its statements prepared per document.
-    qint64 bulkDocument(const DocumentHead &k, const Address &a, const PositionArray &positionArray)
+    qint64 bulkDocument(const DocumentHead &k, const Address &a, const PositionArray &positionen)
     {
         const QString zeit = Clock::now().toString(QStringLiteral("HHmmss"));
         const auto c = [](Currency v) { return v.toSql(); };
@@ -1456,8 +1457,8 @@ private:
             h.append({QStringLiteral("UstLn%1").arg(n + 1), k.UstLn[n]});
         }
         const qint64 key = insertNamed(QStringLiteral("Vorgänge"), h);
-        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
-            const Belegposition &p = positionArray[i];
+        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionen[i];
             insert(QStringLiteral("Bewegungen"),
                    {{"Vorgang", key}, {"Richtung", DocumentStore::richtung(k.Art)}, {"laufnummer", i},
                     {"Datum", k.Datum1}, {"Zeit", zeit}, {"position", p.position},
@@ -1480,12 +1481,12 @@ private:
     qint64 document(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines,
                     const Values &extra = {})
     {
-        QVector<VoucherSums::Position> sumFields;
+        QVector<VoucherSums::Position> summen;
         for (const Line &l : lines)
-            sumFields.append({g().StdLNrSteuersaetze, unitOf(l.artikel).toLongLong(),
+            summen.append({g().StdLNrSteuersaetze, unitOf(l.artikel).toLongLong(),
                            Currency::fromDouble(std::round(l.menge * l.preis * 100) / 100),
                            Currency::fromDouble(l.menge), Currency::fromDouble(l.tm), Currency(), Currency()});
-        const VoucherSums s = VoucherSums::berechnen(sumFields, sumTables(), {true, {}, {}, g().StdLNrSteuersaetze, {}});
+        const VoucherSums s = VoucherSums::berechnen(summen, sumTables(), {true, {}, {}, g().StdLNrSteuersaetze, {}});
         Values head{{"status", 0},
                     {"Aktiv", 1},
                     {"Art", art},
@@ -1559,9 +1560,9 @@ private:
         // invoices; supplier orders, incoming delivery notes and invoices.
         static const std::pair<int, int> gewichte[] = {{1, 2}, {2, 1}, {3, 2},  {4, 8},  {7, 7}, {8, 2},
                                                        {13, 2}, {14, 4}, {17, 4}, {18, 1}};
-        int quantitySum = 0;
+        int summe = 0;
         for (const auto &[art, w] : gewichte)
-            quantitySum += w;
+            summe += w;
         QHash<int, double> nummern;
         for (int i = 0; i < m_s.documents; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.documents));
@@ -1583,7 +1584,7 @@ private:
             // Every kind in turn at first, so that a small plant has each of them; then by weight.
             int art = gewichte[(i / 13 * 10 + slot) % 10].first;
             if (i >= 13 * 4) {
-                int w = below(quantitySum);
+                int w = below(summe);
                 for (const auto &[k, g] : gewichte) {
                     if (w < g) {
                         art = k;
@@ -1623,23 +1624,23 @@ private:
         const std::optional<DocumentHead> alt = DocumentStore::readHead(rechnung, &fehler);
         if (!alt)
             throw Failure(QStringLiteral("document %1: %2").arg(rechnung).arg(fehler.text));
-        PositionArray positionArray;
-        positionArray.neu(g().StdLNrEinheiten);
-        if (const DocumentError e = DocumentStore::readPositions(*alt, 6, positionArray))
+        PositionArray positionen;
+        positionen.neu(g().StdLNrEinheiten);
+        if (const DocumentError e = DocumentStore::readPositions(*alt, 6, positionen))
             throw Failure(QStringLiteral("document %1: %2").arg(rechnung).arg(e.text));
         DocumentStore::SaveRequest r;
         r.aktion = 6;
         r.kopf = *alt;
         r.kopf.nummer = nummer;
         r.kopf.info = QStringLiteral("Storno zu Rechnung %1").arg(alt->nummer);
-        const VoucherSums sumFields =
-            VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), sumTables(),
+        const VoucherSums summen =
+            VoucherSums::berechnen(VoucherSums::positionsOf(positionen), sumTables(),
                                    {r.kopf.netto != 0, r.kopf.Anzahlung, {}, g().StdLNrSteuersaetze, {}});
-        if (sumFields.fehler)
-            throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(sumFields.fehler.text));
-        r.kopf.takeTotals(sumFields);
+        if (summen.fehler)
+            throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(summen.fehler.text));
+        r.kopf.takeTotals(summen);
         Clock::set(QDateTime(d, QTime(17, below(60))));
-        const DocumentStore::SaveResult s = DocumentStore::save(r, positionArray);
+        const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
         if (!s.ok())
             throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(s.fehler.text));
     }
@@ -1652,9 +1653,9 @@ private:
         static const int arten[] = {27, 28, 29};
         const int art = n % 10 == 0 ? 20 : arten[n % 3];
         const VoucherSwitches switches = art == 20   ? bestand::schalterwerte()
-                                       : art == 27 ? schwund::schalterwerte()
-                                       : art == 28 ? eigen::schalterwerte()
-                                                   : repr::schalterwerte();
+                                         : art == 27 ? schwund::schalterwerte()
+                                         : art == 28 ? eigen::schalterwerte()
+                                                     : repr::schalterwerte();
         const qint64 inland = numbered("Steuergruppen", 1);
         QList<Good> waren;
         if (art == 20)
@@ -1662,20 +1663,20 @@ private:
         else
             for (int k = 1 + below(2); k > 0; --k)
                 waren << m_goods[below(m_goods.size())];
-        PositionArray positionArray;
-        positionArray.neu(g().StdLNrEinheiten);
-        positionArray.setAnzahl(int(waren.size()));
+        PositionArray positionen;
+        positionen.neu(g().StdLNrEinheiten);
+        positionen.setAnzahl(int(waren.size()));
         Currency menge, betrag, trocken;
         for (int i = 0; i < waren.size(); ++i) {
             const Good &w = waren[i];
-            Belegposition &p = articlePosition(positionArray, i + 1, w.key, inland);
+            Belegposition &p = articlePosition(positionen, i + 1, w.key, inland);
             p.tm = Currency::fromInt(w.key == m_grain.key ? 86 : 0);
             // Counted stock at its purchase price, what leaves it at its sale price.
             const double anzahl = art == 20 ? std::round(w.menge * between(0.5, 3)) : 1 + below(int(w.menge / 10) + 1);
             p.mengesoll = p.mengeist = Currency::fromDouble(anzahl);
             p.preis = Currency::fromDouble(art == 20 ? std::round(w.preis * 70) / 100 : w.preis);
-            p.wert = PositionPricing::amountFromPrice({Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()},
-                                                     {true, true, false});
+            p.wert = PositionPricing::amountFromPrice(
+                {Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()}, {true, true, false});
             p.preiseingabe = 1;
             const Currency faktor = switches.mengensumme == VoucherSwitches::Mengensumme::Kilograms
                                         ? sumTables().faktor.value(p.einheit).value_or(Currency())
@@ -1706,7 +1707,7 @@ private:
         if (switches.taxGroupHead)
             r.headExtra.append({QStringLiteral("steuergruppe"), inland});
         Clock::set(QDateTime(d, QTime(17, 30)));
-        const VoucherStore::SaveResult s = VoucherStore::save(m_db, r, positionArray);
+        const VoucherStore::SaveResult s = VoucherStore::save(m_db, r, positionen);
         if (s.outcome != VoucherStore::SaveResult::Outcome::Saved)
             throw Failure(QStringLiteral("voucher %1 of kind %2: %3").arg(r.kopf.nummer).arg(art).arg(s.fehler.text));
     }
@@ -1742,11 +1743,11 @@ private:
     {
         const qint64 mischer = numbered("Lagerstellen", 4);
         const int anzahl = std::max(1, m_s.feedingRows / 10);
-        QList<FeedingStore::Artikelzeile> positionRows;
+        QList<FeedingStore::Artikelzeile> zeilen;
         for (qint64 k : m_components)
             if (const auto z = FeedingStore::artikelzeile(m_db, FeedingStore::ArtikelNach::Lnummer, k))
-                positionRows << *z;
-        if (positionRows.isEmpty())
+                zeilen << *z;
+        if (zeilen.isEmpty())
             throw Failure(QStringLiteral("no feeding components"));
         const Currency hundert = Currency::fromInt(100);
         for (int i = 0; i < anzahl; ++i) {
@@ -1759,17 +1760,17 @@ private:
             f.stamps = FeedingStore::Stamps::None;
             f.kopfZeit = hhmmss(6 + i % 3, 0);
             f.zeilenZeit = f.kopfZeit;
-            Currency quantitySum, trocken;
+            Currency summe, trocken;
             for (int c = 0; c < 10; ++c) {
-                FeedingStore::Component k = FeedingStore::komponente(positionRows[c % positionRows.size()], c + 1);
+                FeedingStore::Component k = FeedingStore::komponente(zeilen[c % zeilen.size()], c + 1);
                 k.mengesoll = Currency::fromInt(2 + c % 4);
                 k.mengeist = Currency::fromDouble(k.mengesoll.toDouble() + (below(41) - 20) / 100.0);
                 const Currency kg = k.mengeist * sumTables().faktor.value(k.einheit).value_or(Currency());
-                quantitySum += kg;
+                summe += kg;
                 trocken += Currency::mulDiv(kg, k.tm, hundert);
                 f.components << k;
             }
-            f.mengensumme = quantitySum;
+            f.mengensumme = summe;
             f.mengensumme2 = trocken;
             FeedingStore::write(m_db, f);
         }
@@ -1781,17 +1782,17 @@ private:
         const ArticleRow &diesel = articleRow(m_diesel);
         for (int i = 0; i < m_s.fuellings; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.fuellings));
-            PositionArray positionArray;
-            positionArray.neu(g().StdLNrEinheiten);
-            Belegposition &p = positionArray[1];
+            PositionArray positionen;
+            positionen.neu(g().StdLNrEinheiten);
+            Belegposition &p = positionen[1];
             p.position = 1;
             p.artikel = m_diesel;
             p.einheit = diesel.einheit;
             p.lagerstelle = diesel.lagerstelle;
             p.mengesoll = p.mengeist = Currency::fromInt(80 + below(220));
             p.preis = Currency::fromDouble(1.45 + below(30) / 100.0);
-            p.wert = PositionPricing::amountFromPrice({Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()},
-                                                     {true, true, false});
+            p.wert = PositionPricing::amountFromPrice(
+                {Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()}, {true, true, false});
             p.preiseingabe = 1;
             FuellingStore::Kopf k;
             k.nummer = i + 1;
@@ -1819,7 +1820,7 @@ private:
                           {"Mengensumme2", FuellingStore::mengensumme2(k.betragssumme, k.mengensumme).toSql()}});
                 continue;
             }
-            const FuellingStore::SaveResult s = FuellingStore::save(m_db, {4, 0, k}, positionArray);
+            const FuellingStore::SaveResult s = FuellingStore::save(m_db, {4, 0, k}, positionen);
             if (s.outcome != FuellingStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("fuelling %1: %2").arg(i + 1).arg(s.fehler.text));
         }
@@ -1830,19 +1831,19 @@ private:
     {
         for (int i = 0; i < m_s.maintenance; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.maintenance));
-            PositionArray positionArray;
-            positionArray.neu(g().StdLNrEinheiten);
+            PositionArray positionen;
+            positionen.neu(g().StdLNrEinheiten);
             const int n = m_consumables.isEmpty() ? 0 : 2;
-            positionArray.setAnzahl(std::max(1, n));
-            Currency quantitySum;
+            positionen.setAnzahl(std::max(1, n));
+            Currency summe;
             for (int z = 1; z <= n; ++z) {
-                Belegposition &p = positionArray[z];
+                Belegposition &p = positionen[z];
                 p.position = z;
                 p.artikel = m_consumables[below(m_consumables.size())];
                 p.einheit = articleRow(p.artikel).einheit;
                 p.lagerstelle = articleRow(p.artikel).lagerstelle;
                 p.mengesoll = p.mengeist = Currency::fromInt(1 + below(5));
-                quantitySum += p.mengeist * sumTables().faktor.value(p.einheit).value_or(Currency());
+                summe += p.mengeist * sumTables().faktor.value(p.einheit).value_or(Currency());
             }
             MaintenanceStore::Kopf k;
             k.nummer = i + 1;
@@ -1852,9 +1853,9 @@ private:
             k.bh = Currency::fromInt(500 * (i + 1));
             k.anmerkung = QStringLiteral("");
             k.mengenStellen = 2;
-            k.mengensumme = quantitySum;
+            k.mengensumme = summe;
             Clock::set(QDateTime(d, QTime(14, 0)));
-            const VoucherStore::SaveResult s = MaintenanceStore::save(m_db, {4, 0, 0, k}, positionArray);
+            const VoucherStore::SaveResult s = MaintenanceStore::save(m_db, {4, 0, 0, k}, positionen);
             if (s.outcome != VoucherStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("maintenance %1: %2").arg(i + 1).arg(s.fehler.text));
         }
@@ -1874,14 +1875,14 @@ private:
                 if (f.owner == eigner && felder.size() < 3)
                     felder << f;
             const qint64 artikel = substrate[i % substrate.size()];
-            const int calendarYear = first().year() + 1 + i % m_s.years;
-            PositionArray positionArray;
-            positionArray.neu(g().StdLNrEinheiten);
-            positionArray.setAnzahl(std::max<int>(1, int(felder.size())));
+            const int jahr = first().year() + 1 + i % m_s.years;
+            PositionArray positionen;
+            positionen.neu(g().StdLNrEinheiten);
+            positionen.setAnzahl(std::max<int>(1, int(felder.size())));
             Currency flaeche;
             for (int p = 0; p < felder.size(); ++p) {
                 const Field &f = felder[p];
-                Belegposition &z = positionArray[p + 1];
+                Belegposition &z = positionen[p + 1];
                 z.position = p + 1;
                 z.schlag = f.key;
                 z.flaeche = Currency::fromDouble(f.flaeche);
@@ -1891,8 +1892,8 @@ private:
             }
             ContractStore::Kopf k;
             k.nummer = i + 1;
-            k.datum = day(QDate(calendarYear, 3, 1 + i % 28));
-            k.erntejahr = calendarYear;
+            k.datum = day(QDate(jahr, 3, 1 + i % 28));
+            k.erntejahr = jahr;
             k.lieferant = a.key;
             k.artikel = artikel;
             k.einheit = tonne;
@@ -1909,8 +1910,8 @@ private:
             k.anmerkung = QStringLiteral("");
             k.vertragsbedingungen = QStringLiteral("Lieferung frei Fahrsilo.");
             k.kopien = 1;
-            Clock::set(QDateTime(QDate(calendarYear, 3, 1 + i % 28), QTime(11, 0)));
-            const ContractStore::SaveResult s = ContractStore::save(m_db, {4, 0, k}, positionArray);
+            Clock::set(QDateTime(QDate(jahr, 3, 1 + i % 28), QTime(11, 0)));
+            const ContractStore::SaveResult s = ContractStore::save(m_db, {4, 0, k}, positionen);
             if (s.outcome != ContractStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("contract %1: %2").arg(i + 1).arg(s.fehler.text));
             m_contracted.insert({a.key, artikel});
@@ -1936,7 +1937,8 @@ private:
             s.analyse = {kind.key, kind.nummer, kind.name};
             // The substrates are sampled from the silo, the digester's biology in the fermenter.
             s.artikel = reference(QStringLiteral("Artikel"), "kürzel", i % 2 ? keinArtikel : m_components[i / 2 % 4]);
-            s.lagerstelle = reference(QStringLiteral("Lagerstellen"), "nummer", i % 2 ? fermenter : numbered("Lagerstellen", 1));
+            s.lagerstelle =
+                reference(QStringLiteral("Lagerstellen"), "nummer", i % 2 ? fermenter : numbered("Lagerstellen", 1));
             s.probenehmer = adresse(m_employees[i % m_employees.size()]);
             s.untersucher = adresse(m_suppliers[0]);
             s.datumProbennahme = day(d);
@@ -1970,7 +1972,7 @@ private:
             const Address &m = m_employees[i % m_employees.size()];
             const auto &bereich = m_workAreas[i % m_workAreas.size()];
             const int von = 6 + i % 4, dauer = 2 + i % 6;
-            const QString telegramStart = hhmmss(von, 0), telegramEnd = hhmmss(von + dauer, 30);
+            const QString beginn = hhmmss(von, 0), telegramEnd = hhmmss(von + dauer, 30);
             insert(QStringLiteral("Arbeitszeit"),
                    {{"Status", 0},
                     {"Mitarbeiter", m.key},
@@ -1980,9 +1982,9 @@ private:
                     {"ArbeitsbereichNummer", i % m_workAreas.size() + 1},
                     {"ArbeitsbereichBezeichnung", bereich.second},
                     {"Datum", day(d)},
-                    {"UhrzeitVon", telegramStart},
+                    {"UhrzeitVon", beginn},
                     {"UhrzeitBis", telegramEnd},
-                    {"Arbeitszeit", WorkingHours::toText(WorkingHours::hundredths(telegramStart, telegramEnd))},
+                    {"Arbeitszeit", WorkingHours::toText(WorkingHours::hundredths(beginn, telegramEnd))},
                     {"manuell", 1},
                     {"Anmerkung", QStringLiteral("")}});
         }

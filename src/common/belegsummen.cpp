@@ -126,7 +126,7 @@ private:
 
 // Quantity and dry-matter sums through the unit's factor; false when the unit has no row.
 bool addQuantity(const SumTables &tabellen, qint64 einheit, const std::optional<Currency> &menge,
-                 const std::optional<Currency> &tm, Currency &quantitySum, Currency &summeTM)
+                 const std::optional<Currency> &tm, Currency &sum, Currency &summeTM)
 {
     const auto f = tabellen.faktor.constFind(einheit);
     if (f == tabellen.faktor.cend())
@@ -134,7 +134,7 @@ bool addQuantity(const SumTables &tabellen, qint64 einheit, const std::optional<
     if (!f->has_value() || !menge)
         return true;
     const Currency q = *menge * **f;
-    quantitySum += q;
+    sum += q;
     if (tm)
         summeTM += Currency::mulDiv(q, *tm, Hundert);
     return true;
@@ -145,7 +145,7 @@ bool addQuantity(const SumTables &tabellen, qint64 einheit, const std::optional<
 SumTables SumTables::read(const QSqlDatabase &db, DocumentError *error)
 {
     SumTables t;
-    const auto readSetting = [&](const QString &sql, QHash<qint64, std::optional<Currency>> &ziel) {
+    const auto read = [&](const QString &sql, QHash<qint64, std::optional<Currency>> &ziel) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (const DbError e = Db::query(q, sql)) {
@@ -157,8 +157,8 @@ SumTables SumTables::read(const QSqlDatabase &db, DocumentError *error)
             ziel.insert(q.value(0).toLongLong(),
                         q.isNull(1) ? std::nullopt : std::optional<Currency>(Currency::fromSql(q.value(1))));
     };
-    readSetting(QStringLiteral("select Lnummer, Prozent from \"Steuersätze\""), t.prozent);
-    readSetting(QStringLiteral("select Lnummer, faktor from Einheiten"), t.faktor);
+    read(QStringLiteral("select Lnummer, Prozent from \"Steuersätze\""), t.prozent);
+    read(QStringLiteral("select Lnummer, faktor from Einheiten"), t.faktor);
     return t;
 }
 
@@ -189,17 +189,17 @@ QString VoucherSums::percentText(Currency value)
     return Format::shortText(value);
 }
 
-VoucherSums VoucherSums::berechnen(const QVector<Position> &positionArray, const SumTables &tabellen, const Head &kopf)
+VoucherSums VoucherSums::berechnen(const QVector<Position> &positions, const SumTables &tabellen, const Head &kopf)
 {
     VoucherSums r;
     try {
         VatGroups groups;
-        Currency quantitySum, summeTM;
-        for (const Position &pos : positionArray) {
+        Currency sum, summeTM;
+        for (const Position &pos : positions) {
             if (pos.ustsatz) {
-                const auto vatRateText = tabellen.prozent.constFind(*pos.ustsatz);
-                if (vatRateText != tabellen.prozent.cend()) {
-                    VatGroups::Group *g = groups.find(*vatRateText, *pos.ustsatz);
+                const auto rate = tabellen.prozent.constFind(*pos.ustsatz);
+                if (rate != tabellen.prozent.cend()) {
+                    VatGroups::Group *g = groups.find(*rate, *pos.ustsatz);
                     if (!g) {
                         r.fehler = tooManyGroups();
                         return r;
@@ -208,7 +208,7 @@ VoucherSums VoucherSums::berechnen(const QVector<Position> &positionArray, const
                         groups.add(*g, *pos.wert, pos.summenrabattprozent1, pos.summenrabattprozent2);
                 }
             }
-            if (!addQuantity(tabellen, pos.einheit, pos.mengeist, pos.tm, quantitySum, summeTM)) {
+            if (!addQuantity(tabellen, pos.einheit, pos.mengeist, pos.tm, sum, summeTM)) {
                 r.fehler = DocumentErrors::keinDatensatz(QStringLiteral("Einheit %1").arg(pos.einheit));
                 return r;
             }
@@ -248,7 +248,7 @@ VoucherSums VoucherSums::berechnen(const QVector<Position> &positionArray, const
         }
         r.remainingAmount = shown(r.bruttosumme - readBack(kopf.anzahlung));
         r.outstanding = shown(r.remainingAmount - kopf.bezahlt);
-        r.quantitySum = quantitySum;
+        r.quantitySum = sum;
         r.summeTM = summeTM;
     } catch (const CurrencyError &e) {
         r = VoucherSums();
@@ -257,25 +257,24 @@ VoucherSums VoucherSums::berechnen(const QVector<Position> &positionArray, const
     return r;
 }
 
-VoucherSums::StoredTotals VoucherSums::recompute(const QVector<StoredRow> &positionRows, const SumTables &tabellen,
-                                                 bool netto, Currency anzahlung, qint64 stdTaxRate,
-                                                 DocumentError *error)
+VoucherSums::StoredTotals VoucherSums::recompute(const QVector<StoredRow> &rows, const SumTables &tabellen, bool netto,
+                                                 Currency anzahlung, qint64 stdTaxRate, DocumentError *error)
 {
     StoredTotals t;
     try {
         VatGroups groups;
-        Currency quantitySum, summeTM;
-        for (const StoredRow &z : positionRows) {
-            const auto vatRateText = tabellen.prozent.constFind(z.ustsatz);
-            if (vatRateText == tabellen.prozent.cend())
+        Currency sum, summeTM;
+        for (const StoredRow &z : rows) {
+            const auto rate = tabellen.prozent.constFind(z.ustsatz);
+            if (rate == tabellen.prozent.cend())
                 continue;
-            VatGroups::Group *g = groups.find(*vatRateText, z.ustsatz);
+            VatGroups::Group *g = groups.find(*rate, z.ustsatz);
             if (!g) {
                 *error = tooManyGroups();
                 return {};
             }
             groups.add(*g, z.wert, z.summenrabattprozent1, z.summenrabattprozent2);
-            if (!addQuantity(tabellen, z.einheit, z.mengeist, z.tm, quantitySum, summeTM)) {
+            if (!addQuantity(tabellen, z.einheit, z.mengeist, z.tm, sum, summeTM)) {
                 *error = DocumentErrors::keinDatensatz(QStringLiteral("Einheit %1").arg(z.einheit));
                 return {};
             }
@@ -300,7 +299,7 @@ VoucherSums::StoredTotals VoucherSums::recompute(const QVector<StoredRow> &posit
             t.Nettosumme = cent(t.Bruttosumme - t.ustsumme);
         }
         t.EndSumme = cent(t.Bruttosumme - anzahlung);
-        t.Mengensumme = quantitySum;
+        t.Mengensumme = sum;
         t.mengensumme2 = summeTM;
     } catch (const CurrencyError &e) {
         *error = DocumentErrors::overflowError(e);

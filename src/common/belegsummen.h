@@ -76,18 +76,18 @@ public:
         bool netto = false;       // `NettoPreise`
         Currency anzahlung;       // as the field shows it
         Currency bezahlt;         // `txtbetragbezahlt`
-        qint64 stdTaxRate = 0; // key of a group not in use
-        QString discountWord;       // the text key "Rabatt" of the editor, for the discount captions
+        qint64 stdTaxRate = 0;    // key of a group not in use
+        QString discountWord;     // the text key "Rabatt" of the editor, for the discount captions
     };
 
     // One of the four VAT rows: the key for the head (`panUstSatz` n `Tag`), captions and values.
     struct VatRow
     {
         qint64 schluessel = 0;
-        QString vatRateText;    // panUstSatz
+        QString vatRateText; // panUstSatz
         QString text;    // panUstText
         Currency grossAmount; // txtUstBrutto: the group's sum after both discounts
-        QString equal;  // panGleich
+        QString equal;        // panGleich
         Currency tara;   // txtUstTara: the group's VAT
     };
 
@@ -95,7 +95,7 @@ public:
     // has been stored.
     static QVector<Position> positionsOf(const PositionArray &array);
 
-    static VoucherSums berechnen(const QVector<Position> &positionArray, const SumTables &tabellen, const Head &kopf);
+    static VoucherSums berechnen(const QVector<Position> &positions, const SumTables &tabellen, const Head &kopf);
 
     // The error that ended the computation; every value below is then 0.
     DocumentError fehler;
@@ -113,7 +113,7 @@ public:
     Currency bruttosumme;
     Currency remainingAmount;
     Currency outstanding;
-    Currency quantitySum;   // quantity sum
+    Currency quantitySum; // quantity sum
     Currency summeTM; // dry-matter sum
     QString panRabatt1;
     QString panRabatt2;
@@ -151,6 +151,6 @@ public:
 
         bool operator==(const StoredTotals &) const = default;
     };
-    static StoredTotals recompute(const QVector<StoredRow> &positionRows, const SumTables &tabellen, bool netto,
+    static StoredTotals recompute(const QVector<StoredRow> &rows, const SumTables &tabellen, bool netto,
                                   Currency anzahlung, qint64 stdTaxRate, DocumentError *error);
 };

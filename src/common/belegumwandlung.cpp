@@ -204,8 +204,9 @@ DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64>
         ziel << quoted(s);
         if (equal(s, "Vorgang") || equal(s, "Datum") || equal(s, "Lagerbewegung")) {
             quelle << QStringLiteral("?");
-            positionWerte << (equal(s, "Vorgang") ? QVariant(neu) : equal(s, "Datum") ? QVariant(heute)
-                                                                                         : QVariant(lagerbewegung));
+            positionWerte << (equal(s, "Vorgang") ? QVariant(neu)
+                              : equal(s, "Datum") ? QVariant(heute)
+                                                  : QVariant(lagerbewegung));
         } else if (equal(s, "position")) {
             quelle << QStringLiteral("? + ROW_NUMBER() OVER (ORDER BY Lnummer)");
             positionStelle = int(positionWerte.size());

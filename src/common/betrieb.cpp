@@ -107,11 +107,11 @@ DbError holdLock()
 
 std::unique_ptr<FileLock> lockExclusive(const QString &path, DbError *error)
 {
-    const QString plantFileName = sperrdatei(path);
-    if (gemeinsam() && gemeinsam()->fileName() == plantFileName)
+    const QString file = sperrdatei(path);
+    if (gemeinsam() && gemeinsam()->fileName() == file)
         gemeinsam().reset();
     Db::closeAllOn(path);
-    auto l = std::make_unique<FileLock>(plantFileName);
+    auto l = std::make_unique<FileLock>(file);
     switch (l->lock(FileLock::Mode::Exclusive)) {
     case FileLock::Result::Locked:
         return l;
@@ -126,14 +126,14 @@ std::unique_ptr<FileLock> lockExclusive(const QString &path, DbError *error)
     return nullptr;
 }
 
-bool isHomePlant(const QString &plantFileName)
+bool isHomePlant(const QString &file)
 {
-    return plantFileName.endsWith(QStringLiteral("0000"));
+    return file.endsWith(QStringLiteral("0000"));
 }
 
-QString nameWithoutExtension(const QString &plantFileName)
+QString nameWithoutExtension(const QString &file)
 {
-    return plantFileName.left(std::max<qsizetype>(0, plantFileName.size() - 5));
+    return file.left(std::max<qsizetype>(0, file.size() - 5));
 }
 
 } // namespace PlantDb
@@ -155,8 +155,8 @@ PlantList BetriebeAuflisten(bool mitStamm)
     }
 
     static const QRegularExpression plantName(QStringLiteral("^.+\\.[0-9]{4}$"));
-    const QString outstanding = PlantDb::nameWithoutExtension(gl.Betriebsdatei).trimmed().toUpper();
-    PlantList fillList;
+    const QString open = PlantDb::nameWithoutExtension(gl.Betriebsdatei).trimmed().toUpper();
+    PlantList list;
     QStringList seen;
     const QStringList files = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files) {
@@ -167,32 +167,32 @@ PlantList BetriebeAuflisten(bool mitStamm)
         seen << upper;
         PlantEntry e{PlantDb::nameWithoutExtension(file.trimmed()), upper.right(4).toInt(), file};
         const QString nameUpper = e.text.toUpper();
-        if (!mitStamm && nameUpper != outstanding &&
+        if (!mitStamm && nameUpper != open &&
             (nameUpper.contains(u"STAMMDATEN") || nameUpper.contains(u"BEISPIEL") ||
              nameUpper.contains(u"DEMOBETRIEB")))
             continue;
-        fillList.plantEntries << e;
+        list.plantEntries << e;
     }
-    std::stable_sort(fillList.plantEntries.begin(), fillList.plantEntries.end(), [](const PlantEntry &a, const PlantEntry &b) {
+    std::stable_sort(list.plantEntries.begin(), list.plantEntries.end(), [](const PlantEntry &a, const PlantEntry &b) {
         if ((a.nummer == 0) != (b.nummer == 0))
             return a.nummer == 0;
         return a.text.toUpper() < b.text.toUpper();
     });
-    for (int i = 0; i < fillList.plantEntries.size(); ++i) {
-        if (fillList.plantEntries[i].text.toUpper() == outstanding) {
-            fillList.selectedEntry = i;
+    for (int i = 0; i < list.plantEntries.size(); ++i) {
+        if (list.plantEntries[i].text.toUpper() == open) {
+            list.selectedEntry = i;
             break;
         }
     }
-    if (fillList.selectedEntry < 0 && !fillList.plantEntries.isEmpty())
-        fillList.selectedEntry = 0;
-    return fillList;
+    if (list.selectedEntry < 0 && !list.plantEntries.isEmpty())
+        list.selectedEntry = 0;
+    return list;
 }
 
-bool BetriebLoeschenFreigeben(const PlantList &fillList)
+bool BetriebLoeschenFreigeben(const PlantList &list)
 {
-    return fillList.selectedEntry >= 0 && fillList.selectedEntry < fillList.plantEntries.size() &&
-           fillList.plantEntries[fillList.selectedEntry].nummer != 0;
+    return list.selectedEntry >= 0 && list.selectedEntry < list.plantEntries.size() &&
+           list.plantEntries[list.selectedEntry].nummer != 0;
 }
 
 void InfoStammbetrieb()

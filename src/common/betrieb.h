@@ -33,9 +33,9 @@ DbError holdLock();
 // can be made. The lock ends with the returned object.
 std::unique_ptr<FileLock> lockExclusive(const QString &path, DbError *error);
 // True for a master-data template (extension ".0000").
-bool isHomePlant(const QString &plantFileName);
+bool isHomePlant(const QString &file);
 // The name without its five-character extension.
-QString nameWithoutExtension(const QString &plantFileName);
+QString nameWithoutExtension(const QString &file);
 } // namespace PlantDb
 
 // The plants of the data folder, as the plant window lists them.
@@ -43,7 +43,7 @@ struct PlantEntry
 {
     QString text;   // file name less its extension
     int nummer = 0; // the extension's number; 0 = master-data template
-    QString plantFileName;  // real file name
+    QString plantFileName; // real file name
 };
 struct PlantList
 {
@@ -55,7 +55,7 @@ struct PlantList
 // as the data folder for this run.
 PlantList BetriebeAuflisten(bool mitStamm);
 // Whether the selected entry may be deleted (`cmdbetrieblöschen`): never a template.
-bool BetriebLoeschenFreigeben(const PlantList &fillList);
+bool BetriebLoeschenFreigeben(const PlantList &list);
 
 void InfoStammbetrieb();
 void LeiderStammbetrieb();

@@ -98,16 +98,16 @@ struct Ordnungsglied
     bool absteigend = false;
 };
 
-// The terms of the ORDER BY at `sortOrder` (see ordnungsStelle), or nullopt when one of them is
+// The terms of the ORDER BY at `order` (see ordnungsStelle), or nullopt when one of them is
 // more than a plain name with its direction.
-std::optional<QList<Ordnungsglied>> ordnungsglieder(const QString &sql, qsizetype sortOrder)
+std::optional<QList<Ordnungsglied>> ordnungsglieder(const QString &sql, qsizetype order)
 {
     static const QRegularExpression by(QStringLiteral("\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression term(
         QStringLiteral(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(ASC|DESC))?\s*$)re"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QList<Ordnungsglied> glieder;
-    for (const QString &t : sql.mid(sortOrder).section(by, 1).split(u',')) {
+    for (const QString &t : sql.mid(order).section(by, 1).split(u',')) {
         const auto m = term.match(t);
         if (!m.hasMatch())
             return std::nullopt;
@@ -258,7 +258,7 @@ bool DataControl::refresh()
         beginResetModel();
         m_current = -1;
         m_modus = Modus::NoFilter;
-        const auto chunks = [](int positionRows) { return (positionRows + Blockzeilen - 1) / Blockzeilen; };
+        const auto chunks = [](int rows) { return (rows + Blockzeilen - 1) / Blockzeilen; };
         try {
             m_rows = QVector<QVector<QVariant>>(Erste + 1);
             m_read = QVector<bool>(chunks(Erste + 1), false);
@@ -308,8 +308,7 @@ bool DataControl::refresh()
     m_unread = 0;
     m_countOpen = false;
     m_lastRefresh = Read::Whole;
-    const auto showColumn = [this](const QSqlRecord &fields, const QVector<bool> &currency,
-                               QVector<QVector<QVariant>> rows) {
+    const auto show = [this](const QSqlRecord &fields, const QVector<bool> &currency, QVector<QVector<QVariant>> rows) {
         beginResetModel();
         m_fields = fields;
         m_currency = currency;
@@ -327,12 +326,12 @@ bool DataControl::refresh()
     if (m_share) {
         stand = Db::changeStamp(m_db);
         if (const ListShare::List *l = m_share->find(m_sql, m_binds, stand)) {
-            showColumn(l->fields, l->currency, l->rows);
+            show(l->fields, l->currency, l->rows);
             return true;
         }
     }
     QSqlQuery &q = m_statement;
-    const auto readSetting = [&] {
+    const auto read = [&] {
         if (m_statementSql == m_sql && q.driver() == m_db.driver()) {
             Db::rebind(q, m_binds);
             // A statement the connection dropped meanwhile (closed, reopened) is prepared anew.
@@ -347,7 +346,7 @@ bool DataControl::refresh()
             m_statementSql = m_sql;
         return e;
     };
-    if (const DbError e = readSetting())
+    if (const DbError e = read())
         throw e;
     // Reset, not finalised: a statement left open would hold the file's read lock.
     const auto fertig = qScopeGuard([&q] { q.finish(); });
@@ -363,7 +362,7 @@ bool DataControl::refresh()
     }
     if (m_share)
         m_share->store({m_sql, m_binds, stand, fields, currency, rows});
-    showColumn(fields, currency, std::move(rows));
+    show(fields, currency, std::move(rows));
     return true;
 }
 
@@ -399,10 +398,10 @@ bool DataControl::readChangedRows()
     // The columns of the order, each a plain name of the list.
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const qsizetype sortOrder = ordnungsStelle(m_sql);
+    const qsizetype order = ordnungsStelle(m_sql);
     QList<int> ordnungsSpalten;
-    if (sortOrder >= 0) {
-        const auto glieder = ordnungsglieder(m_sql, sortOrder);
+    if (order >= 0) {
+        const auto glieder = ordnungsglieder(m_sql, order);
         if (!glieder)
             return false;
         for (const Ordnungsglied &t : *glieder) {
@@ -414,7 +413,7 @@ bool DataControl::readChangedRows()
     } else if (orderBy.match(m_sql).hasMatch()) {
         return false;
     }
-    const QString basis = sortOrder < 0 ? m_sql : m_sql.left(sortOrder);
+    const QString basis = order < 0 ? m_sql : m_sql.left(order);
     struct Neu
     {
         int zeile;
@@ -425,8 +424,8 @@ bool DataControl::readChangedRows()
     for (const qint64 key : std::as_const(schluessel)) {
         int r = -1;
         for (int z = 0; z < m_rows.size() && r < 0; ++z)
-            if ((m_read.isEmpty() || m_read[z / Blockzeilen]) && m_rows[z].size() > k &&
-                !m_rows[z][k].isNull() && m_rows[z][k].toLongLong() == key)
+            if ((m_read.isEmpty() || m_read[z / Blockzeilen]) && m_rows[z].size() > k && !m_rows[z][k].isNull() &&
+                m_rows[z][k].toLongLong() == key)
                 r = z;
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
@@ -554,8 +553,8 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
             const QString feld = quoted(m_fields.fieldName(c));
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            const qsizetype sortOrder = ordnungsStelle(m_sql);
-            if (const auto bereich = sortOrder >= 0 ? orderRange(sortOrder, feld, binds) : std::nullopt) {
+            const qsizetype order = ordnungsStelle(m_sql);
+            if (const auto bereich = order >= 0 ? orderRange(order, feld, binds) : std::nullopt) {
                 // The first row holding the value stands among the rows of its order, after
                 // those ordered before it.
                 const auto [vor, gleiche] = *bereich;
@@ -567,11 +566,12 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 for (int r = vor; r < bis; ++r)
                     if (equal(m_rows[r]))
                         return r;
-            } else if (sortOrder >= 0 &&
-                !Db::query(q,
+            } else if (order >= 0 &&
+                       !Db::query(
+                           q,
                            QStringLiteral("SELECT fermo_n FROM (SELECT %1 AS fermo_wert, row_number() OVER (%2) AS "
                                           "fermo_n FROM (%3)) WHERE fermo_wert = ? ORDER BY fermo_n LIMIT 1")
-                               .arg(feld, m_sql.mid(sortOrder), m_sql.left(sortOrder)),
+                               .arg(feld, m_sql.mid(order), m_sql.left(order)),
                            binds)) {
                 if (!q.next())
                     return -1;
@@ -609,8 +609,8 @@ int DataControl::rowOf(const QString &name, qint64 key) const
     // A value that is no whole number may still read as the key (a Null as 0); a table's row key
     // holds whole numbers only, and is found through the key.
     const QString kandidaten = !rowKey(i) ? QStringLiteral("%1 = ? OR typeof(%1) <> 'integer'").arg(feld)
-                               : key == 0           ? QStringLiteral("%1 = ? OR %1 IS NULL").arg(feld)
-                                                    : QStringLiteral("%1 = ?").arg(feld);
+                               : key == 0 ? QStringLiteral("%1 = ? OR %1 IS NULL").arg(feld)
+                                          : QStringLiteral("%1 = ?").arg(feld);
     return firstRow(kandidaten, {key}, [&](int r) { return m_rows[r][i].toLongLong() == key; });
 }
 
@@ -649,7 +649,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
     if (allRead() && oben == m_rows.size())
         return -1;
     // The statements of the search read in one transaction of the engine.
-    const Db::ReadScope readSetting(m_db);
+    const Db::ReadScope read(m_db);
     const Candidates c = machen();
     const QString &kandidaten = c.condition;
     const QVariantList &werte = c.binds;
@@ -669,13 +669,13 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
                 return r;
         return -1;
     };
-    const qsizetype sortOrder = ordnungsStelle(m_sql);
+    const qsizetype order = ordnungsStelle(m_sql);
     const int k = fieldIndex(QStringLiteral("lnummer"));
-    if (sortOrder < 0 || k < 0)
+    if (order < 0 || k < 0)
         return alle();
-    const QString basis = m_sql.left(sortOrder);
+    const QString basis = m_sql.left(order);
     const QString schluessel = quoted(m_fields.fieldName(k));
-    const auto glieder = ordnungsglieder(m_sql, sortOrder);
+    const auto glieder = ordnungsglieder(m_sql, order);
     const std::optional<Ordnungsglied> glied =
         glieder && glieder->size() == 1 && fieldIndex(glieder->first().name) >= 0 ? std::optional(glieder->first())
                                                                                   : std::nullopt;
@@ -698,14 +698,14 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
     if (kandidatenZeilen.size() <= Wenige) {
         // Every row of a candidate read already (the rows a look-up showed): the first of them
         // that matches is the first of the list.
-        QVariantList outstanding;
+        QVariantList open;
         for (const auto &z : std::as_const(kandidatenZeilen))
-            outstanding << z.first;
-        for (int r = 0; r < m_rows.size() && !outstanding.isEmpty(); ++r)
+            open << z.first;
+        for (int r = 0; r < m_rows.size() && !open.isEmpty(); ++r)
             if (m_rows[r].size() > k)
-                if (const qsizetype i = outstanding.indexOf(m_rows[r][k]); i >= 0)
-                    outstanding.removeAt(i);
-        if (outstanding.isEmpty()) {
+                if (const qsizetype i = open.indexOf(m_rows[r][k]); i >= 0)
+                    open.removeAt(i);
+        if (open.isEmpty()) {
             for (int r = oben; r < m_rows.size(); ++r)
                 if (!m_rows[r].isEmpty() && passt(r))
                     return r;
@@ -742,7 +742,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
             m_db,
             QStringLiteral("SELECT fermo_n, %1 FROM (SELECT %1, (%4) AS fermo_k, row_number() OVER (%2) AS fermo_n "
                            "FROM (%3)) WHERE fermo_n > ? AND fermo_k ORDER BY fermo_n")
-                .arg(schluessel, m_sql.mid(sortOrder), m_sql.left(sortOrder), kandidaten),
+                .arg(schluessel, m_sql.mid(order), m_sql.left(order), kandidaten),
             werte + m_binds + QVariantList{oben}, [&](QSqlQuery &q) {
                 while (q.next())
                     stellen.append({q.value(0).toInt() - 1, q.value(1)});
@@ -829,10 +829,10 @@ QVariant DataControl::value(int row, int i) const
     return zeile(row)[i];
 }
 
-std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype sortOrder, const QString &feld,
-                                                                 const QVariantList &binds) const
+std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype order, const QString &feld,
+                                                           const QVariantList &binds) const
 {
-    const auto glieder = ordnungsglieder(m_sql, sortOrder);
+    const auto glieder = ordnungsglieder(m_sql, order);
     if (!glieder)
         return std::nullopt;
     // Each term compared as the order compares it: column with column of the same kind, so
@@ -850,17 +850,17 @@ std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype sortOrder, 
         vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
         equal << QStringLiteral("%1 IS %2").arg(b, z);
     }
-    const QString basis = m_sql.left(sortOrder);
+    const QString basis = m_sql.left(order);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const DbError e =
-            Db::query(q,
-                      QStringLiteral("WITH fermo_z AS (SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1) "
-                                     "SELECT (SELECT count(*) FROM fermo_z), coalesce(sum(%5), 0), coalesce(sum(%6), 0) "
-                                     "FROM (%2) AS fermo_b, fermo_z")
-                          .arg(werte.join(u','), basis, feld, m_sql.mid(sortOrder),
-                               vor.join(QStringLiteral(" OR ")), equal.join(QStringLiteral(" AND "))),
-                      binds + m_binds))
+    if (const DbError e = Db::query(
+            q,
+            QStringLiteral("WITH fermo_z AS (SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1) "
+                           "SELECT (SELECT count(*) FROM fermo_z), coalesce(sum(%5), 0), coalesce(sum(%6), 0) "
+                           "FROM (%2) AS fermo_b, fermo_z")
+                .arg(werte.join(u','), basis, feld, m_sql.mid(order), vor.join(QStringLiteral(" OR ")),
+                     equal.join(QStringLiteral(" AND "))),
+            binds + m_binds))
         throw e;
     if (!q.next())
         return std::nullopt;
@@ -900,10 +900,9 @@ int DataControl::countRows() const
     z.setForwardOnly(true);
     // Counted without the order: the rows are the same, and the engine counts them from the
     // smallest index instead of sorting them all first.
-    const qsizetype sortOrder = ordnungsStelle(m_sql);
-    if (const DbError e =
-            Db::query(z, QStringLiteral("SELECT count(*) FROM (%1)").arg(sortOrder < 0 ? m_sql : m_sql.left(sortOrder)),
-                      m_binds))
+    const qsizetype order = ordnungsStelle(m_sql);
+    if (const DbError e = Db::query(
+            z, QStringLiteral("SELECT count(*) FROM (%1)").arg(order < 0 ? m_sql : m_sql.left(order)), m_binds))
         throw e;
     return z.next() ? z.value(0).toInt() : 0;
 }
@@ -957,11 +956,11 @@ void DataControl::readRest() const
 
 std::optional<QString> DataControl::fromBack() const
 {
-    const qsizetype sortOrder = ordnungsStelle(m_sql);
+    const qsizetype order = ordnungsStelle(m_sql);
     const int k = fieldIndex(QStringLiteral("lnummer"));
-    if (sortOrder < 0 || k < 0)
+    if (order < 0 || k < 0)
         return std::nullopt;
-    const auto glieder = ordnungsglieder(m_sql, sortOrder);
+    const auto glieder = ordnungsglieder(m_sql, order);
     if (!glieder)
         return std::nullopt;
     // The order turned round; rows of equal order come in the sequence of their keys, as the
@@ -974,7 +973,7 @@ std::optional<QString> DataControl::fromBack() const
     }
     if (!schluessel)
         terme << quoted(m_fields.fieldName(k)) + QStringLiteral(" DESC");
-    return QStringLiteral("%1 ORDER BY %2 LIMIT ?").arg(m_sql.left(sortOrder), terme.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 ORDER BY %2 LIMIT ?").arg(m_sql.left(order), terme.join(QStringLiteral(", ")));
 }
 
 int DataControl::readPiece(int ab, int anzahl) const
@@ -983,8 +982,8 @@ int DataControl::readPiece(int ab, int anzahl) const
     // row before them.
     if (anzahl > 0 && ab >= Stueckzeilen && ab + anzahl >= m_rows.size() && !m_fields.isEmpty())
         if (const std::optional<QString> sql = fromBack())
-            return readEnd(*sql, std::max(Blockzeilen, std::min(ab, int(m_rows.size()) - Stueckzeilen) /
-                                                             Blockzeilen * Blockzeilen));
+            return readEnd(*sql, std::max(Blockzeilen,
+                                          std::min(ab, int(m_rows.size()) - Stueckzeilen) / Blockzeilen * Blockzeilen));
 
     const QString sql = m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
     QSqlQuery &q = m_piece;
@@ -1035,15 +1034,15 @@ int DataControl::readPiece(int ab, int anzahl) const
 
 int DataControl::readEnd(const QString &sql, int ab) const
 {
-    const int telegramEnd = int(m_rows.size());
+    const int end = int(m_rows.size());
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const DbError e = Db::query(q, sql, m_binds + QVariantList{telegramEnd - ab}))
+    if (const DbError e = Db::query(q, sql, m_binds + QVariantList{end - ab}))
         throw e;
     const auto fertig = qScopeGuard([&q] { q.finish(); });
     auto *self = const_cast<DataControl *>(this);
     const int n = m_fields.count();
-    int r = telegramEnd;
+    int r = end;
     if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
             --r;
             if (!m_read[r / Blockzeilen]) {
@@ -1056,7 +1055,7 @@ int DataControl::readEnd(const QString &sql, int ab) const
         }))
         throw e;
     // Rows the count promised that are gone meanwhile stay empty, at the front; the chunks are read.
-    for (int k = ab / Blockzeilen; k * Blockzeilen < telegramEnd; ++k)
+    for (int k = ab / Blockzeilen; k * Blockzeilen < end; ++k)
         if (!m_read[k]) {
             m_read[k] = true;
             --m_unread;
@@ -1064,7 +1063,7 @@ int DataControl::readEnd(const QString &sql, int ab) const
     for (int x = ab; x < r; ++x)
         if (m_rows[x].isEmpty())
             m_rows[x] = QVector<QVariant>(n);
-    return telegramEnd - r;
+    return end - r;
 }
 
 QString DataControl::keyField() const

@@ -235,7 +235,7 @@ public:
     bool editable() const { return m_editable; }
     // How a column shows: a list of values with their texts, pictures for values (any value
     // a view can paint as a decoration), a check box for 0 and 1, a number pattern.
-    void setValueList(int column, const QList<std::pair<QVariant, QString>> &fillList);
+    void setValueList(int column, const QList<std::pair<QVariant, QString>> &list);
     void setPictureList(int column, const QList<std::pair<QVariant, QVariant>> &bilder);
     void setKontrollkaestchen(int column);
     void setColumnPattern(int column, const QString &muster);
@@ -278,11 +278,11 @@ private:
     // The row's values, its chunk read first where it is not yet. Throws DbError.
     const QVector<QVariant> &zeile(int row) const;
     // Where the first row whose field holds the value (bound last in `binds`) stands in the
-    // list's order at `sortOrder`: how many rows come before it and how many rows share its
+    // list's order at `order`: how many rows come before it and how many rows share its
     // order, it included ({0, 0}: no row holds it); nullopt when the order is not one of plain
     // columns of the list. Throws DbError.
-    std::optional<std::pair<int, int>> orderRange(qsizetype sortOrder, const QString &feld,
-                                                       const QVariantList &binds) const;
+    std::optional<std::pair<int, int>> orderRange(qsizetype order, const QString &feld,
+                                                  const QVariantList &binds) const;
     // Reads the blocks of rows `ab` to `bis` (exclusive) not read yet, in one pass. Throws DbError.
     void readRange(int ab, int bis) const;
     // Reads the rows of the chunks not read yet, in one pass. Throws DbError.

@@ -15,9 +15,9 @@ void DataControl::setEditingAllowed(bool an)
         emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
 }
 
-void DataControl::setValueList(int column, const QList<std::pair<QVariant, QString>> &fillList)
+void DataControl::setValueList(int column, const QList<std::pair<QVariant, QString>> &list)
 {
-    m_valueLists.insert(column, fillList);
+    m_valueLists.insert(column, list);
 }
 
 void DataControl::setPictureList(int column, const QList<std::pair<QVariant, QVariant>> &bilder)

@@ -154,9 +154,9 @@ void clearTemporaryFolder()
 
 } // namespace File
 
-bool DateiVorhanden(const QString &ordner, const QString &plantFileName)
+bool DateiVorhanden(const QString &ordner, const QString &file)
 {
-    const QString wanted = plantFileName.trimmed();
+    const QString wanted = file.trimmed();
     if (wanted.isEmpty())
         return false;
     const QDir dir(ordner);

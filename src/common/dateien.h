@@ -62,9 +62,9 @@ QString temporaryFolder();
 void clearTemporaryFolder();
 } // namespace File
 
-// True when `ordner` holds a file named `plantFileName`, both trimmed and compared without regard to case;
+// True when `ordner` holds a file named `file`, both trimmed and compared without regard to case;
 // false otherwise and on any failure (a missing folder included).
-bool DateiVorhanden(const QString &ordner, const QString &plantFileName);
+bool DateiVorhanden(const QString &ordner, const QString &file);
 
 // Reads the data folder from PFAD.DAT; a missing or empty file is first written with the program
 // folder. A failure keeps `Datenpfad` and says so.

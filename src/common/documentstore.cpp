@@ -311,19 +311,19 @@ std::optional<VoucherSums::StoredTotals> reckonTotals(const QSqlDatabase &db, qi
         QStringLiteral("select ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, summenrabattprozent2 "
                        "from Bewegungen where Vorgang = ? order by laufnummer"),
         {vorgang});
-    QVector<VoucherSums::StoredRow> positionRows;
+    QVector<VoucherSums::StoredRow> rows;
     while (q.next())
-        positionRows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), Currency::fromSql(q.value(2)),
-                       Currency::fromSql(q.value(3)), Currency::fromSql(q.value(4)), Currency::fromSql(q.value(5)),
-                       Currency::fromSql(q.value(6))});
-    if (positionRows.isEmpty())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), Currency::fromSql(q.value(2)),
+                     Currency::fromSql(q.value(3)), Currency::fromSql(q.value(4)), Currency::fromSql(q.value(5)),
+                     Currency::fromSql(q.value(6))});
+    if (rows.isEmpty())
         return std::nullopt;
     DocumentError fehler;
-    const VoucherSums::StoredTotals sumFields =
-        VoucherSums::recompute(positionRows, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
+    const VoucherSums::StoredTotals sums =
+        VoucherSums::recompute(rows, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
     if (fehler)
         throw Abort{fehler};
-    return sumFields;
+    return sums;
 }
 
 // The source document's stored totals from its rows as they now stand.
@@ -332,17 +332,17 @@ void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tab
     const std::optional<VoucherSums::StoredTotals> gerechnet = reckonTotals(db, quelle, tabellen);
     if (!gerechnet)
         return;
-    DocumentHead sumFields;
-    static_cast<VoucherSums::StoredTotals &>(sumFields) = *gerechnet;
+    DocumentHead sums;
+    static_cast<VoucherSums::StoredTotals &>(sums) = *gerechnet;
     QVariantList v;
     for (const Column &c : totals())
-        v << c.get(sumFields);
+        v << c.get(sums);
     v << quelle;
     QSqlQuery q(db);
     run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(totals(), ", ", " = ?")), v);
 }
 
-void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, const PositionArray &positionArray,
+void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, const PositionArray &positions,
                const QString &zeit)
 {
     const Globals &gl = g();
@@ -354,8 +354,8 @@ void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, con
     QSqlQuery q(db);
     if (!q.prepare(RowInsert))
         check(DbError::fromQt(q.lastError()));
-    for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
-        const Belegposition &p = positionArray[i];
+    for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
+        const Belegposition &p = positions[i];
         const QVariantList values{key,
                                   DocumentStore::richtung(kopf.Art),
                                   i,
@@ -517,15 +517,15 @@ DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bo
 
 namespace {
 
-// Runs `runEditorStep` with the tables of the totals, its failure as the result.
-DocumentError mitTabellen(const QSqlDatabase &db, const std::function<void(const SumTables &)> &runEditorStep)
+// Runs `step` with the tables of the totals, its failure as the result.
+DocumentError mitTabellen(const QSqlDatabase &db, const std::function<void(const SumTables &)> &step)
 {
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(db, &fehler);
     if (fehler)
         return fehler;
     try {
-        runEditorStep(tabellen);
+        step(tabellen);
     } catch (const Abort &a) {
         return a.fehler;
     } catch (const CurrencyError &e) {
@@ -536,10 +536,10 @@ DocumentError mitTabellen(const QSqlDatabase &db, const std::function<void(const
 
 } // namespace
 
-DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<VoucherSums::StoredTotals> *sumFields)
+DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<VoucherSums::StoredTotals> *sums)
 {
-    sumFields->reset();
-    return mitTabellen(db, [&](const SumTables &t) { *sumFields = reckonTotals(db, lnummer, t); });
+    sums->reset();
+    return mitTabellen(db, [&](const SumTables &t) { *sums = reckonTotals(db, lnummer, t); });
 }
 
 DocumentError recomputeTotals(const QSqlDatabase &db, qint64 lnummer)
@@ -547,12 +547,12 @@ DocumentError recomputeTotals(const QSqlDatabase &db, qint64 lnummer)
     return mitTabellen(db, [&](const SumTables &t) { recomputeSource(db, lnummer, t); });
 }
 
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const PositionArray &positionArray)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const PositionArray &positions)
 {
     using Outcome = SaveResult::Outcome;
     SaveResult r;
-    for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i)
-        if (positionArray[i].artikel == 0) {
+    for (int i = 1; i <= positions.PositionenAnzahl(); ++i)
+        if (positions[i].artikel == 0) {
             r.outcome = Outcome::NoArticle;
             r.zeile = i;
             return r;
@@ -574,14 +574,14 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const Posit
     return r;
 }
 
-SaveResult save(const SaveRequest &req, const PositionArray &positionArray)
+SaveResult save(const SaveRequest &req, const PositionArray &positions)
 {
     using Outcome = SaveResult::Outcome;
     SaveResult r;
-    DbError outstanding;
-    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
-    if (outstanding) {
-        r.fehler = fromDb(outstanding);
+    DbError failure;
+    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
+    if (failure) {
+        r.fehler = fromDb(failure);
         return r;
     }
     const Globals &gl = g();
@@ -616,7 +616,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionArray)
         check(tx.beginError());
         // Checked inside the transaction, which holds the write lock, so that no other save of
         // the same number can come between the check and the write.
-        if (const SaveResult geprueft = checkSave(db, req, positionArray); !geprueft.ok())
+        if (const SaveResult geprueft = checkSave(db, req, positions); !geprueft.ok())
             return geprueft;
         DocumentError fehler;
         const SumTables tabellen = SumTables::read(db, &fehler);
@@ -624,10 +624,10 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionArray)
             throw Abort{fehler};
         // The totals over the positions must be computable: at most ten VAT percentages, every
         // unit known; otherwise the shown totals are not those of the positions.
-        const VoucherSums sumFields = VoucherSums::berechnen(VoucherSums::positionsOf(positionArray), tabellen,
-                                                          {kopf.netto != 0, {}, {}, gl.StdLNrSteuersaetze, {}});
-        if (sumFields.fehler)
-            throw Abort{sumFields.fehler};
+        const VoucherSums sums = VoucherSums::berechnen(VoucherSums::positionsOf(positions), tabellen,
+                                                        {kopf.netto != 0, {}, {}, gl.StdLNrSteuersaetze, {}});
+        if (sums.fehler)
+            throw Abort{sums.fehler};
         copyAddress(db, kopf);
         const qint64 key = writeHead(db, req, kopf);
         if (key == 0) {
@@ -636,7 +636,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionArray)
         }
         if (req.aktion == 3)
             check(Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {key}));
-        writeRows(db, kopf, key, positionArray, kopf.Zeit);
+        writeRows(db, kopf, key, positions, kopf.Zeit);
         if (gl.KonvertierungUrsprung != 0)
             recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
         check(tx.commit());
@@ -660,18 +660,18 @@ SaveResult save(const SaveRequest &req, const PositionArray &positionArray)
 NextNumber nextNumber(int art, DocumentError *error)
 {
     const std::array<int, 2> kreis = numberRange(art);
-    DbError outstanding;
-    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
+    DbError failure;
+    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!outstanding)
-        outstanding = Db::query(q,
-                          QStringLiteral("select nummer, Art from \"Vorgänge\" where Art in (?, ?) "
-                                         "order by nummer desc limit 1"),
-                          {kreis[0], kreis[1]});
-    if (outstanding) {
+    if (!failure)
+        failure = Db::query(q,
+                            QStringLiteral("select nummer, Art from \"Vorgänge\" where Art in (?, ?) "
+                                           "order by nummer desc limit 1"),
+                            {kreis[0], kreis[1]});
+    if (failure) {
         if (error)
-            *error = fromDb(outstanding);
+            *error = fromDb(failure);
         return {};
     }
     if (!q.next())
@@ -682,16 +682,16 @@ NextNumber nextNumber(int art, DocumentError *error)
 
 std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
 {
-    DbError outstanding;
-    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
+    DbError failure;
+    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
     QSqlQuery q(db);
-    if (!outstanding)
-        outstanding =
+    if (!failure)
+        failure =
             Db::query(q, QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(quotedList(read(), ", ")),
                       {lnummer});
-    if (outstanding) {
+    if (failure) {
         if (error)
-            *error = fromDb(outstanding);
+            *error = fromDb(failure);
         return std::nullopt;
     }
     if (!q.next())
@@ -710,24 +710,22 @@ const QString PositionsSql = QStringLiteral(
     "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
     "order by b.position, b.laufnummer");
 
-DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionArray, QList<int> *withoutArticle)
+DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positions, QList<int> *withoutArticle)
 {
-    DbError outstanding;
-    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
+    DbError failure;
+    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!outstanding)
-        outstanding = Db::query(
-            q,
-            PositionsSql, {kopf.lnummer});
-    if (outstanding)
-        return fromDb(outstanding);
+    if (!failure)
+        failure = Db::query(q, PositionsSql, {kopf.lnummer});
+    if (failure)
+        return fromDb(failure);
     const Currency rabatt1 = VoucherSums::readBack(kopf.Rabattprozent1);
     const Currency rabatt2 = VoucherSums::readBack(kopf.Rabattprozent2);
     const bool storno = aktion == 6;
-    positionArray.beginLoad();
+    positions.beginLoad();
     while (q.next()) {
-        Belegposition *p = positionArray.appendLoaded();
+        Belegposition *p = positions.appendLoaded();
         if (!p)
             return {
                 Fehlernummer::Overflow,
@@ -753,7 +751,7 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         p->zeilenrabattprozent1 = Currency::fromSql(q.value(13));
         p->artikeltext = q.value(14).toString();
         if (q.isNull(15) && withoutArticle)
-            withoutArticle->append(positionArray.PositionenAnzahl());
+            withoutArticle->append(positions.PositionenAnzahl());
         p->summenrabattfaehig1 = q.value(16).toInt();
         p->summenrabattfaehig2 = q.value(17).toInt();
         p->verrechnungtm = q.value(18).toInt();

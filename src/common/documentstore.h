@@ -76,7 +76,7 @@ struct DocumentHead : VoucherSums::StoredTotals
     QString UhrzeitAenderung;
 
     // The totals as the window shows them after its last computation.
-    void takeTotals(const VoucherSums &sumFields);
+    void takeTotals(const VoucherSums &sums);
 
     bool operator==(const DocumentHead &) const = default;
 };
@@ -128,13 +128,13 @@ struct SaveResult
 // row), and the number is free in its sequence (for a change only when the number was edited;
 // else NumberTaken). Saved when nothing stands in the way, Failed with the error when the
 // plant could not be read. Shows nothing and writes nothing.
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray);
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positions);
 
 // Writes the document in one transaction (joining the caller's, if any) on the plant connection.
 // The positions are elements 1 to PositionenAnzahl, all of them; each must name an article. The
 // conversion state (`KonvertierungUrsprung`, `KonvertierungAbziehen`) is used and, after the
 // commit only, cleared.
-SaveResult save(const SaveRequest &request, const PositionArray &positionArray);
+SaveResult save(const SaveRequest &request, const PositionArray &positions);
 
 // The head row by key; nothing, without an error, when there is no such row.
 std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = nullptr);
@@ -146,7 +146,7 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = null
 // (their flags stay 0). A document of more positions than an array holds is refused whole.
 // The statement `readPositions` reads a document's rows with (bound: the head's key).
 extern const QString PositionsSql;
-DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positionArray,
+DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positions,
                             QList<int> *withoutArticle = nullptr);
 
 // The number a new document of a kind gets: the highest of its sequence plus 1 (1 for an empty
@@ -182,7 +182,7 @@ DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bo
 
 // The document's totals reckoned from its stored rows as a conversion's source gets them, on the
 // caller's connection; nothing without the head or a row.
-DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<VoucherSums::StoredTotals> *sumFields);
+DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<VoucherSums::StoredTotals> *sums);
 
 // Those totals written into the head, on the caller's connection (and inside its transaction, if
 // any); a document without rows keeps its head as it is.

@@ -18,10 +18,10 @@ DbError keineZeile()
 
 namespace SettingRow {
 
-DbError readSetting(QSqlQuery &q, const QString &gridColumns)
+DbError readSetting(QSqlQuery &q, const QString &columns)
 {
     q = QSqlQuery(PlantDb::plantDatabase());
-    DbError f = Db::query(q, QStringLiteral("SELECT %1 FROM Einstellungen ORDER BY rowid LIMIT 1").arg(gridColumns));
+    DbError f = Db::query(q, QStringLiteral("SELECT %1 FROM Einstellungen ORDER BY rowid LIMIT 1").arg(columns));
     if (!f && !q.next())
         f = keineZeile();
     return f;

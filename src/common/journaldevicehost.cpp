@@ -108,10 +108,10 @@ void TalvikTerminal::receive(const QByteArray &bytes)
     if (!m_requestPending)
         return;
     m_answer += bytes;
-    const qsizetype telegramEnd = m_answer.indexOf('\r') >= 0 ? m_answer.indexOf('\r') : m_answer.indexOf('\n');
-    if (telegramEnd < 0)
+    const qsizetype end = m_answer.indexOf('\r') >= 0 ? m_answer.indexOf('\r') : m_answer.indexOf('\n');
+    if (end < 0)
         return;
-    const QString text = QString::fromLatin1(m_answer.left(telegramEnd)).trimmed();
+    const QString text = QString::fromLatin1(m_answer.left(end)).trimmed();
     requestEnded();
     emit gewicht(text);
 }

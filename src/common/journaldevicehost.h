@@ -46,8 +46,8 @@ public:
 signals:
     // The lamp panels follow the commands: each signal comes right after its command was sent
     // (or could not be sent).
-    void redVisible(bool overlayShown);
-    void greenVisible(bool overlayShown);
+    void redVisible(bool visible);
+    void greenVisible(bool visible);
     void gewicht(const QString &text);
     // The lamp panels' colours: lit, or the colour of a lamp that is off.
     void redLit(bool an);
@@ -100,7 +100,7 @@ public:
     // to `onFailure`, or, where the area gave none, stops the timer and is reported once
     // (`deviceFailure`).
     static void registerTimer(Timer timer, Handler handler, FailureHandler onFailure = {});
-    static void registerStep(DeviceStep runEditorStep, Handler handler);
+    static void registerStep(DeviceStep step, Handler handler);
     // Makes the lines; tests put lines in that record the bytes.
     static LineFactory &lineFactory();
 

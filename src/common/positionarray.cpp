@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-PositionArray::PositionArray(int overlayShown) : m_visible(std::max(1, overlayShown))
+PositionArray::PositionArray(int visible) : m_visible(std::max(1, visible))
 {
     m_elements.resize(2);
 }

@@ -15,8 +15,8 @@ public:
     static constexpr int MaxPositions = 32767;
     static constexpr int VisibleRows = 8;
 
-    // `overlayShown` rows show the elements at once (8 for the documents and vouchers).
-    explicit PositionArray(int overlayShown = VisibleRows);
+    // `visible` rows show the elements at once (8 for the documents and vouchers).
+    explicit PositionArray(int visible = VisibleRows);
     int visibleRows() const { return m_visible; }
 
     // The elements 1 to `anzahl`, keeping those that remain; the ones added are empty, their

@@ -130,7 +130,7 @@ Currency PositionPricing::amountFromPrice(const PositionRow &row, const Position
 }
 
 std::optional<Currency> PositionPricing::priceFromAmount(const PositionRow &row, const PositionCharging &charging,
-                                                        int kommastellen)
+                                                         int kommastellen)
 {
     const Currency b = basis(row, charging);
     if (b == Currency() || (charging.verrechnungTm && row.tm == Currency()))
@@ -148,8 +148,8 @@ std::optional<Currency> PositionPricing::priceFromAmount(const PositionRow &row,
 }
 
 std::optional<Feld> PositionPricing::leaveField(Feld feld, PositionRow &row, const PositionCharging &charging,
-                                                   const PricingArticle &artikel, const PriceLookup &preiszeile,
-                                                   int kommastellenPreis, const RangeCheck &bereich)
+                                                const PricingArticle &artikel, const PriceLookup &preiszeile,
+                                                int kommastellenPreis, const RangeCheck &bereich)
 {
     PositionRow neu = row;
     Feld rechnet = feld;

@@ -82,7 +82,7 @@ public:
     // The price from amount and basis, commercially rounded to `kommastellen` decimals; 0 for a
     // basis of 0 (or a dry matter of 0 when charged on it); no value for decimals outside 0-4.
     static std::optional<Currency> priceFromAmount(const PositionRow &row, const PositionCharging &charging,
-                                                  int kommastellen);
+                                                   int kommastellen);
 
     // The computation after `feld` was left with a value in its range: the container derivation
     // and the price finding (count and quantity only, once the basis is not 0, so that the tier
@@ -94,6 +94,6 @@ public:
     using PriceLookup = std::function<std::optional<PriceRow>()>;
     using RangeCheck = std::function<bool(Feld, Currency)>;
     static std::optional<Feld> leaveField(Feld feld, PositionRow &row, const PositionCharging &charging,
-                                             const PricingArticle &artikel, const PriceLookup &preiszeile,
-                                             int kommastellenPreis, const RangeCheck &bereich = {});
+                                          const PricingArticle &artikel, const PriceLookup &preiszeile,
+                                          int kommastellenPreis, const RangeCheck &bereich = {});
 };

@@ -5,8 +5,8 @@
 
 #include <QSqlQuery>
 
-bool WriteRecord(const QSqlDatabase &db, const QString &tabelle, int aktion, qint64 &lnummer,
-                   const QStringList &namen, QVariantList werte)
+bool WriteRecord(const QSqlDatabase &db, const QString &tabelle, int aktion, qint64 &lnummer, const QStringList &namen,
+                 QVariantList werte)
 {
     QSqlQuery q(db);
     if (aktion == 3) {

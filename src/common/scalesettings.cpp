@@ -55,8 +55,7 @@ QVariant spalte(const QSqlRecord &r, const QString &name)
 {
     const int i = r.indexOf(name);
     if (i < 0)
-        throw NumberedError(Fehlernummer::NotInListing,
-                            QStringLiteral("Element in dieser Auflistung nicht gefunden."));
+        throw NumberedError(Fehlernummer::NotInListing, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
     return r.value(i);
 }
 
@@ -98,12 +97,12 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
 {
     using S = ScaleSettings;
     std::optional<StepError> fehler;
-    Steps runEditorStep(Steps::Then::End, [&](const StepError &e) { fehler = e; });
+    Steps step(Steps::Then::End, [&](const StepError &e) { fehler = e; });
 
     QSqlRecord waage;
-    if (!runEditorStep([&] { waage = ersteZeile(db, QStringLiteral("EinstellungenWaage")); }))
+    if (!step([&] { waage = ersteZeile(db, QStringLiteral("EinstellungenWaage")); }))
         return fehler;
-    QList<std::pair<QString, Ziel>> gridColumns{
+    QList<std::pair<QString, Ziel>> columns{
         {"Waage", Int16{&S::WaageGeraet}},
         {"Lichtschranken", Int16{&S::WaageLichtschranken}},
         {"Drucker1", &S::WaageDrucker1},
@@ -131,36 +130,36 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
         {"Intervall", Int16{&S::WaageAnzeigeIntervall}},
         {"Abstand", Int16{&S::WaageLichtschrankenAbstand}},
     };
-    for (const auto &[name, ziel] : gridColumns)
-        if (!runEditorStep([&] { readSetting(waage, name, s, ziel); }) && runEditorStep.ended())
+    for (const auto &[name, ziel] : columns)
+        if (!step([&] { readSetting(waage, name, s, ziel); }) && step.ended())
             return fehler;
     for (int n = 1; n <= 13; ++n)
-        if (!runEditorStep([&] {
+        if (!step([&] {
                 const QVariant v = spalte(waage, QStringLiteral("Drucken%1").arg(n));
                 if (v.isNull())
                     throw NumberedError::nullValue();
                 s.PrintScale[n] = int(ganzzahl(v, -32768, 32767));
             }) &&
-            runEditorStep.ended())
+            step.ended())
             return fehler;
     const QList<std::pair<QString, Ziel>> qualitaet{
         {"Q1", Int16{&S::WaageQ1}}, {"Q2", &S::WaageQ2}, {"Q3", &S::WaageQ3}, {"Q4", &S::WaageQ4}};
     for (const auto &[name, ziel] : qualitaet)
-        if (!runEditorStep([&] { readSetting(waage, name, s, ziel); }) && runEditorStep.ended())
+        if (!step([&] { readSetting(waage, name, s, ziel); }) && step.ended())
             return fehler;
 
     QSqlRecord einstellungen;
-    if (!runEditorStep([&] { einstellungen = ersteZeile(db, QStringLiteral("Einstellungen")); }))
+    if (!step([&] { einstellungen = ersteZeile(db, QStringLiteral("Einstellungen")); }))
         return fehler;
     QVariant talvik, ferovia;
-    if (!runEditorStep([&] {
+    if (!step([&] {
             talvik = spalte(einstellungen, QStringLiteral("TalvikVerwenden"));
             ferovia = spalte(einstellungen, QStringLiteral("Feroviaverwenden"));
         }))
         return fehler;
     s.Wiegemodus = weighingModeOff(talvik, ferovia);
     if (s.Wiegemodus != 2) {
-        runEditorStep([&] { readSetting(einstellungen, QStringLiteral("TalvikBildPfad"), s, &S::WiegungBildpfad); });
+        step([&] { readSetting(einstellungen, QStringLiteral("TalvikBildPfad"), s, &S::WiegungBildpfad); });
         return fehler;
     }
     const QList<std::pair<QString, Ziel>> bild{{"Bildfortlaufend", Int16{&S::WiegungBildfortlaufend}},
@@ -168,7 +167,7 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
                                                {"Bildabstand", Int16{&S::WiegungBildabstand}},
                                                {"Bildpfad", &S::WiegungBildpfad}};
     for (const auto &[name, ziel] : bild)
-        if (!runEditorStep([&] { readSetting(waage, name, s, ziel); }) && runEditorStep.ended())
+        if (!step([&] { readSetting(waage, name, s, ziel); }) && step.ended())
             return fehler;
     return fehler;
 }

@@ -98,15 +98,15 @@ const Formular &plantEntries(const QString &formular)
                 .arg(spalte),
             {formular}))
         throw e;
-    QVector<Eintrag> positionRows;
+    QVector<Eintrag> rows;
     while (q.next())
-        positionRows.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(), q.value(2).toString().toUtf8(),
-                       q.value(3), q.value(4)});
+        rows.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(), q.value(2).toString().toUtf8(),
+                     q.value(3), q.value(4)});
     QHash<QByteArray, QVector<int>> nachElement;
-    for (int i = 0; i < positionRows.size(); ++i)
-        nachElement[Db::collationKey(positionRows[i].element.constData(), int(positionRows[i].element.size()))] << i;
+    for (int i = 0; i < rows.size(); ++i)
+        nachElement[Db::collationKey(rows[i].element.constData(), int(rows[i].element.size()))] << i;
     f.stand = stand;
-    f.plantEntries = std::move(positionRows);
+    f.plantEntries = std::move(rows);
     f.nachElement = std::move(nachElement);
     return f;
 }
@@ -161,8 +161,8 @@ void protokollieren(const QString &text)
 
 QString languageColumn(int spracheNr)
 {
-    static const QStringList gridColumns{"deutsch", "englisch", "franzoesisch", "italienisch", "ungarisch"};
-    return spracheNr >= 1 && spracheNr <= 5 ? gridColumns[spracheNr - 1] : gridColumns[0];
+    static const QStringList columns{"deutsch", "englisch", "franzoesisch", "italienisch", "ungarisch"};
+    return spracheNr >= 1 && spracheNr <= 5 ? columns[spracheNr - 1] : columns[0];
 }
 
 QString textlesen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
@@ -183,7 +183,7 @@ QString textlesen(const QString &formular, const QString &element, const QString
 }
 
 std::optional<QString> languageText(const QString &formular, const QString &element, const QString &teil,
-                                  const QString &eigenschaft, bool teilLeer)
+                                    const QString &eigenschaft, bool teilLeer)
 {
     const TextMatch t = suchen(formular, element, teil, eigenschaft, teilLeer);
     if (!t.gefunden || t.sprache.isNull())

@@ -33,7 +33,7 @@ QString textOrEmpty(const QString &formular, const QString &element, const QStri
 // The chosen language's own text of a key; nothing when no row matches or the language has no
 // text there (a window then keeps its design). `teilLeer` matches only rows without a part.
 std::optional<QString> languageText(const QString &formular, const QString &element, const QString &teil,
-                                  const QString &eigenschaft, bool teilLeer = false);
+                                    const QString &eigenschaft, bool teilLeer = false);
 
 // Program title, a blank and the text of ("Allgemein", "pfN"): the titles of message boxes
 // (1 errors of fields, 2 errors, 3 questions, 4 questions of the plant and article windows,

@@ -21,7 +21,7 @@ struct Upcalls
     // The tool that takes over the axle-scale data: available for an ordinary plant only.
     std::function<void(bool verfuegbar)> importWaageAvailable;
     // Shows a modal window and returns when it is closed; `exec` when unset (tests drive it).
-    std::function<void(QDialog &labelWindow)> showModal;
+    std::function<void(QDialog &window)> showModal;
     // The report layer lets go of the plant (`LLVerbindungenSchliessen`) before a plant file is
     // deleted, compacted, backed up or restored.
     std::function<void()> closeReportConnections;

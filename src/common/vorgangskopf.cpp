@@ -119,7 +119,7 @@ bool assignNumber(const QSqlDatabase &db, int art, double nummer, qint64 ausser)
 }
 
 std::optional<qint64> writeSetting(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
-                                bool stempeln)
+                                   bool stempeln)
 {
     QStringList namen, marken;
     QVariantList werte;

@@ -54,7 +54,8 @@ SaveResult checkNumber(const QSqlDatabase &db, bool pruefen, int art, double num
 {
     SaveResult e;
     try {
-        e.outcome = pruefen && assignNumber(db, art, nummer, ausser) ? SaveResult::Outcome::NumberTaken : SaveResult::Outcome::Saved;
+        e.outcome = pruefen && assignNumber(db, art, nummer, ausser) ? SaveResult::Outcome::NumberTaken
+                                                                     : SaveResult::Outcome::Saved;
     } catch (const DbError &f) {
         e.outcome = SaveResult::Outcome::Failed;
         e.fehler = f;
@@ -67,6 +68,6 @@ SaveResult checkNumber(const QSqlDatabase &db, bool pruefen, int art, double num
 // stamps follow the action (a change stamped before it is written). The row's key, nothing when
 // the changed row is gone. Throws DbError.
 std::optional<qint64> writeSetting(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
-                                bool stempeln);
+                                   bool stempeln);
 
 } // namespace StockDocumentHead

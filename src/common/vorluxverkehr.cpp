@@ -13,19 +13,19 @@ void protokoll(const QString &text, const QByteArray &daten)
     ImportProtokollSchreiben(text, Files::fromCp1252(daten));
 }
 
-void send(SerialLine &com, const QByteArray &frameOf)
+void send(SerialLine &com, const QByteArray &frame)
 {
-    protokoll(QStringLiteral("Senden:"), frameOf);
-    com.write(frameOf);
+    protokoll(QStringLiteral("Senden:"), frame);
+    com.write(frame);
 }
 
 void endTraffic(SerialLine &com)
 {
-    const QByteArray telegramEnd = VorluxTelegramm::telegramEnd();
-    protokoll(QStringLiteral("Senden:"), telegramEnd);
+    const QByteArray end = VorluxTelegramm::telegramEnd();
+    protokoll(QStringLiteral("Senden:"), end);
     try {
         if (com.isOpen())
-            com.write(telegramEnd);
+            com.write(end);
     } catch (...) {
         // The line went away meanwhile: it is closed below either way.
     }

@@ -11,7 +11,7 @@ namespace VorluxTraffic {
 
 void protokoll(const QString &text, const QByteArray &daten = {});
 // Logs the frame, then sends it.
-void send(SerialLine &com, const QByteArray &frameOf);
+void send(SerialLine &com, const QByteArray &frame);
 // The end of an aborted transfer: the end frame is logged, sent where the line is still open,
 // and the line closed. Nothing here fails outward.
 void endTraffic(SerialLine &com);

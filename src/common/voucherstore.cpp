@@ -123,8 +123,7 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, Po
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    run(q,
-        HeadSql, {lnummer});
+    run(q, HeadSql, {lnummer});
     if (!q.next())
         return std::nullopt;
     Kopf k;
@@ -136,8 +135,7 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, Po
     k.info = q.value(5).toString();
     k.steuergruppe = q.value(6).toLongLong();
     q.finish();
-    run(q,
-        RowsSql, {lnummer});
+    run(q, RowsSql, {lnummer});
     positionArray.beginLoad();
     const qint64 vorzeichen = storno ? -1 : 1;
     while (q.next()) {
@@ -174,7 +172,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
         }
     // A changed voucher is checked too when its number was edited.
     return StockDocumentHead::checkNumber<SaveResult>(db, a.aktion != 3 || a.kopf.nummer != a.loadedNumber, a.kopf.art,
-                                                 a.kopf.nummer, a.aktion == 3 ? a.lnummer : 0);
+                                                      a.kopf.nummer, a.aktion == 3 ? a.lnummer : 0);
 }
 
 SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray)

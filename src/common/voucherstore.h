@@ -33,10 +33,10 @@ struct Kopf
     QString info;
 };
 
-// The head `lnummer` and its movements in `position` order into `positionArray` (after its `neu`),
+// The head `lnummer` and its movements in `position` order into `positions` (after its `neu`),
 // each with its VAT rate and how its article is priced now; a cancellation negates count, quantity and amount,
 // not the price. Nothing when the head does not exist. Throws DbError.
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionArray);
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positions);
 // The statements `load` reads the head and the movements with (bound: the head's key).
 extern const QString HeadSql;
 extern const QString RowsSql;
@@ -79,12 +79,12 @@ struct SaveResult
 // number is free in the kind (a changed voucher only when its number was edited; else
 // NumberTaken). Saved when nothing stands in the way, Failed when the plant could not be
 // read. Shows nothing and writes nothing.
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray);
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positions);
 
 // Writes the voucher in one transaction, or nothing: the number check (a new voucher, or a
 // changed one whose number was edited), the head with its stamps, a changed voucher's movements
 // replaced, one movement per position with containers and unit from its article as it is now.
 // A position whose article does not exist fails the whole save.
-SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positions);
 
 } // namespace VoucherStore

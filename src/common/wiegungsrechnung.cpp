@@ -36,17 +36,17 @@ Currency betrag(Currency menge, Currency preis, Currency faktor)
     return KaufmRunden2(b);
 }
 
-Currency kosten(Currency stunden, Currency vatRateText)
+Currency kosten(Currency stunden, Currency rate)
 {
-    return stunden * vatRateText;
+    return stunden * rate;
 }
 
 Currency tareSum(const QStringList &texte)
 {
-    Currency quantitySum;
+    Currency sum;
     for (const QString &t : texte)
-        quantitySum += twoDecimals(t);
-    return quantitySum;
+        sum += twoDecimals(t);
+    return sum;
 }
 
 } // namespace Wiegungsrechnung

@@ -14,17 +14,17 @@ namespace Wiegungsrechnung {
 
 // `Leergewichtverwenden`: where the tare comes from.
 enum TareMode {
-    NotAssigned = 0,   // no tare: no net weight
+    NotAssigned = 0,      // no tare: no net weight
     FromVehicles = 1,     // the vehicles' tares from their master data
     FromTareWeighing = 2, // the gross weight of an assigned empty weighing
-    Leerverwiegung = 3,    // this weighing is itself an empty weighing: no net weight
+    Leerverwiegung = 3,   // this weighing is itself an empty weighing: no net weight
 };
 
 struct Eingabe
 {
     int modus = NotAssigned;
     Currency gewicht;           // gross weight
-    QString tareText;    // the tare sum as the field shows it ("8.200")
+    QString tareText;           // the tare sum as the field shows it ("8.200")
     Currency leergewicht;       // the tare sum's value
     Currency tm;                // dry matter in percent, as typed
     QString tmText;             // the same as the field shows it (read with two decimals)
@@ -48,7 +48,7 @@ ConversionResult compute(const Eingabe &e);
 Currency betrag(Currency menge, Currency preis, Currency faktor);
 
 // The cost of a driver or vehicle: hours x the hourly rate, not rounded.
-Currency kosten(Currency stunden, Currency vatRateText);
+Currency kosten(Currency stunden, Currency rate);
 
 // The tare sum of the vehicles (`Berechnen`): each tare as shown, read with two decimals (further
 // decimals dropped, thousands points ignored), added up.

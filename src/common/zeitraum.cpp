@@ -19,18 +19,18 @@ QString nameOfMonth(int monat)
     return monat >= 1 && monat <= 12 ? monatsnamen()[monat - 1] : QString();
 }
 
-Range monat(int calendarYear, int monat)
+Range monat(int year, int monat)
 {
     if (monat < 1 || monat > 12)
         return {};
-    const QString picturePrefix = QStringLiteral("%1%2").arg(calendarYear, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
-    const int tage = QDate(calendarYear, monat, 1).daysInMonth();
-    return {picturePrefix + QStringLiteral("01"), picturePrefix + QStringLiteral("%1").arg(tage, 2, 10, QChar(u'0'))};
+    const QString prefix = QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
+    const int tage = QDate(year, monat, 1).daysInMonth();
+    return {prefix + QStringLiteral("01"), prefix + QStringLiteral("%1").arg(tage, 2, 10, QChar(u'0'))};
 }
 
-Range calendarYear(int calendarYear)
+Range calendarYear(int year)
 {
-    const QString j = QStringLiteral("%1").arg(calendarYear, 4, 10, QChar(u'0'));
+    const QString j = QStringLiteral("%1").arg(year, 4, 10, QChar(u'0'));
     return {j + QStringLiteral("0101"), j + QStringLiteral("1231")};
 }
 

@@ -19,9 +19,9 @@ struct Range
 
 // From the first to the last day of the month, by the Gregorian calendar (29 February in a leap
 // year). A month outside 1 to 12 is no period: both ends empty.
-Range monat(int calendarYear, int monat);
+Range monat(int year, int monat);
 // From 1 January to 31 December.
-Range calendarYear(int calendarYear);
+Range calendarYear(int year);
 
 // The month and year that the quick buttons "month" and "year" stand for: the journal's, or the
 // current one while the journal shows its whole period (0).

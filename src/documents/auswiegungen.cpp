@@ -146,10 +146,11 @@ DbError speichern(const QSqlDatabase &db, const QList<qint64> &auswahl)
                 const int nr = shortText(r.value(p + QStringLiteral("nummer")));
                 if (nr <= 0)
                     continue;
-                fehler = Db::exec(db, einfuegen,
-                                  {1, text(r.value(p + QStringLiteral("bezeichnung"))), 0, 0, QStringLiteral("0"),
-                                   QStringLiteral("0"),
-                                   Currency::fromInt(integerAt(r.value(p + QStringLiteral("leergewicht")))).toSql(), nr});
+                fehler =
+                    Db::exec(db, einfuegen,
+                             {1, text(r.value(p + QStringLiteral("bezeichnung"))), 0, 0, QStringLiteral("0"),
+                              QStringLiteral("0"),
+                              Currency::fromInt(integerAt(r.value(p + QStringLiteral("leergewicht")))).toSql(), nr});
             }
         }
         if (!fehler)

@@ -134,14 +134,14 @@ QList<Column> mengenSpalten(const char *mengenSortierung, const char *infoCaptio
 QList<Column> wiegungSpalten()
 {
     const auto bild = regel(Anzeige::Bild);
-    const auto integerAt = muster("###,###,##0");
+    const auto ganz = muster("###,###,##0");
     return {
         spalte("Richtung", "Richtung", "Richtung,Nummer", bild),
         spalte("Nummer", "Nummer", "Nummer"),
         spalte("Datum", "Datum", "Datum,Zeit,Nummer", regel(Anzeige::ShortDate)),
         spalte("Zeit", "Zeit", "Zeit,Datum,Nummer", regel(Anzeige::Zeit)),
         gefiltert(spalte("Artikel", "Artikelbezeichnung", "Artikelnummer,Nummer", OhneZuordnung), "artikelbezeichnung"),
-        spalte("Gewicht", "Gesamtgewicht", "Gesamtgewicht,Nummer", integerAt),
+        spalte("Gewicht", "Gesamtgewicht", "Gesamtgewicht,Nummer", ganz),
         gefiltert(spalte("Kunde/Lieferant", "Adressebezeichnung", "Adressenummer,Nummer", OhneZuordnung),
                   "adressebezeichnung"),
         gefiltert(spalte("Schlag", "Schlagbezeichnung", "Schlagnummer,Nummer", OhneZuordnung), "schlagbezeichnung"),
@@ -165,8 +165,8 @@ QList<Column> wiegungSpalten()
         gefiltert(spalte("FahrerBezeichnung", "FahrerBezeichnung", "Fahrerbezeichnung,Nummer"), "fahrerbezeichnung"),
         spalte("FahrerKosten", "FahrerKosten", "Fahrerkosten,Nummer", Betrag),
         spalte("IDWaage", "IDWaage", "IDWaage,Nummer"),
-        spalte("Nettogewicht", "Nettogewicht", "Nettogewicht,Nummer", integerAt),
-        spalte("Netto TM", "NettoTM", "NettoTM,Nummer", integerAt),
+        spalte("Nettogewicht", "Nettogewicht", "Nettogewicht,Nummer", ganz),
+        spalte("Netto TM", "NettoTM", "NettoTM,Nummer", ganz),
         spalte("Preis", "Preis", "Preis,Nummer", Betrag),
         spalte("Betrag", "Betrag", "Betrag,Nummer", Betrag),
         spalte("Anmerkung", "Anmerkung", "Anmerkung,Nummer"),
@@ -604,14 +604,14 @@ void filterAnhaengen(SqlFilter &filter, const Column &spalte, const QString &tex
         return;
     case Filter::Muster: {
         // Only blanks are trimmed; a tab or an inner blank is part of the text.
-        qsizetype anfang = 0, telegramEnd = text.size();
-        while (anfang < telegramEnd && text[anfang] == u' ')
+        qsizetype anfang = 0, ende = text.size();
+        while (anfang < ende && text[anfang] == u' ')
             ++anfang;
-        while (telegramEnd > anfang && text[telegramEnd - 1] == u' ')
-            --telegramEnd;
-        if (anfang == telegramEnd)
+        while (ende > anfang && text[ende - 1] == u' ')
+            --ende;
+        if (anfang == ende)
             return;
-        const QString muster = Db::jetLikePattern(text.mid(anfang, telegramEnd - anfang) + u'*');
+        const QString muster = Db::jetLikePattern(text.mid(anfang, ende - anfang) + u'*');
         // jettext gives a text or a blob back as it is: a text column needs no call per row.
         const QString wert = art == Wertart::Text       ? name
                              : art == Wertart::Waehrung ? QStringLiteral("jettext(%1, 'CURRENCY')").arg(name)
@@ -622,7 +622,7 @@ void filterAnhaengen(SqlFilter &filter, const Column &spalte, const QString &tex
     }
 }
 
-std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &gridColumns)
+std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &spalten)
 {
     static const QRegularExpression teil(QStringLiteral(R"(^\s*([\p{L}_][\p{L}\p{N}_]*)(\s+(?:ASC|DESC))?\s*$)"),
                                          QRegularExpression::CaseInsensitiveOption |
@@ -635,9 +635,9 @@ std::optional<QString> sortierungPruefen(const QString &sortierung, const QStrin
         if (!m.hasMatch())
             return std::nullopt;
         const QString name = m.captured(1);
-        const auto it = std::find_if(gridColumns.cbegin(), gridColumns.cend(),
+        const auto it = std::find_if(spalten.cbegin(), spalten.cend(),
                                      [&](const QString &s) { return Db::compareText(s, name) == 0; });
-        if (it == gridColumns.cend())
+        if (it == spalten.cend())
             return std::nullopt;
         // The name as written where the engine finds it so (it folds only ASCII letters).
         const auto ascii = [](QString t) {

@@ -69,7 +69,7 @@ void filterAnhaengen(SqlFilter &filter, const Column &spalte, const QString &tex
 // in the table's own spelling where the engine would not find it as written (it folds ASCII
 // letters only), or nothing when a name is no column of the table (or the text is no list of
 // names with an optional ASC or DESC).
-std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &gridColumns);
+std::optional<QString> sortierungPruefen(const QString &sortierung, const QStringList &spalten);
 
 // The kind's list.
 struct Art

@@ -81,13 +81,13 @@ QStringList wiegebilder(const QString &ordner, qint64 nummer)
     const QDir dir(ordner);
     if (!dir.exists())
         return {};
-    const QString picturePrefix = bildpraefix(nummer);
+    const QString praefix = bildpraefix(nummer);
     QStringList out;
-    const QStringList namen = dir.entryList({picturePrefix + QStringLiteral("*")}, QDir::Files);
+    const QStringList namen = dir.entryList({praefix + QStringLiteral("*")}, QDir::Files);
     for (const QString &name : namen) {
         if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
             continue;
-        const QString bild = name.mid(picturePrefix.size(), name.size() - picturePrefix.size() - 4);
+        const QString bild = name.mid(praefix.size(), name.size() - praefix.size() - 4);
         bool zahl = false;
         const int n = bild.toInt(&zahl);
         const bool form = (bild.size() == 3 && n >= 1) || bild == QLatin1String("1000");

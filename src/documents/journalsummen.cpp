@@ -146,11 +146,11 @@ struct Aggregat
 
 // A sum in ten-thousandths: a Currency column sums its stored integers exactly; a column of other
 // numbers (SQLite then sums in floating point) is taken as a number.
-__int128 rawAt(const QVariant &quantitySum, bool waehrung)
+__int128 rawAt(const QVariant &summe, bool waehrung)
 {
     if (waehrung)
-        return quantitySum.toLongLong();
-    return Currency::fromDouble(quantitySum.toDouble()).raw();
+        return summe.toLongLong();
+    return Currency::fromDouble(summe.toDouble()).raw();
 }
 
 } // namespace
@@ -166,12 +166,12 @@ namespace {
 // Every column once, in the order the cells name them.
 QStringList spaltenVon(const Summenzeile &z)
 {
-    QStringList gridColumns;
+    QStringList spalten;
     for (const Wert &w : z.werte)
         for (const QString &s : {w.spalte, w.a, w.b})
-            if (!s.isEmpty() && !gridColumns.contains(s, Qt::CaseInsensitive))
-                gridColumns << s;
-    return gridColumns;
+            if (!s.isEmpty() && !spalten.contains(s, Qt::CaseInsensitive))
+                spalten << s;
+    return spalten;
 }
 
 } // namespace
@@ -197,16 +197,16 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
     (*texte)[Beschriftung] = z.positionRows == 2 ? QStringLiteral("Summe:\nMittelwert:") : QStringLiteral("Summe:");
     if (zeile.isEmpty())
         return;
-    const QStringList gridColumns = spaltenVon(z);
+    const QStringList spalten = spaltenVon(z);
     QHash<QString, Aggregat> werte;
     QHash<QString, bool> waehrung;
-    for (int i = 0; i < gridColumns.size(); ++i) {
-        const QString k = gridColumns[i].toLower();
+    for (int i = 0; i < spalten.size(); ++i) {
+        const QString k = spalten[i].toLower();
         werte[k] = {zeile.value(2 * i), zeile.value(2 * i + 1).toLongLong()};
         waehrung[k] = zeile.value(2 * i).typeId() != QMetaType::Double;
     }
-    const auto quantitySum = [&](const QString &s) { return werte.value(s.toLower()).quantitySum; };
-    const auto rohsumme = [&](const QString &s) { return rawAt(quantitySum(s), waehrung.value(s.toLower())); };
+    const auto summe = [&](const QString &s) { return werte.value(s.toLower()).quantitySum; };
+    const auto rohsumme = [&](const QString &s) { return rawAt(summe(s), waehrung.value(s.toLower())); };
 
     for (const Wert &w : z.werte) {
         QString muster = w.muster;
@@ -215,7 +215,7 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
         if (muster.isEmpty())
             muster = Vier;
         QString &t = (*texte)[w.feld];
-        if (quantitySum(w.spalte).isNull()) {
+        if (summe(w.spalte).isNull()) {
             t.clear();
             continue;
         }
@@ -229,7 +229,7 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
             break;
         case Wert::Verhaeltnis:
             t = w.zeile1 + u'\n';
-            if (const __int128 nenner = rohsumme(w.b); !quantitySum(w.b).isNull() && nenner != 0)
+            if (const __int128 nenner = rohsumme(w.b); !summe(w.b).isNull() && nenner != 0)
                 t += quotient(rohsumme(w.a) * w.faktor * Currency::Scale, nenner, muster);
             break;
         case Wert::NurSumme:

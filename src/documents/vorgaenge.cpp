@@ -183,9 +183,9 @@ QString breitesterText(const Journalliste::Anzeige &a)
 void spaltenbreiten(FilterGrid *grd, const Journalliste::Grid &g)
 {
     for (int c = 0; c < grd->columnsCount(); ++c)
-        grd->setColumnWidth(c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
-                                         grd->fontMetrics().horizontalAdvance(breitesterText(g.gridColumns[c].anzeige)) +
-                                             12}));
+        grd->setColumnWidth(
+            c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
+                         grd->fontMetrics().horizontalAdvance(breitesterText(g.gridColumns[c].anzeige)) + 12}));
 }
 
 // Each grid whose layout is kept, with its scheme name.
@@ -201,8 +201,8 @@ template <class F> void jedesSchema(const QWidget *w, F &&f)
 } // namespace
 
 vorgaenge::vorgaenge(QWidget *parent)
-    : WindowBase(WindowName::Journal, parent),
-      m_devices(new JournalDeviceHost(this)), m_rechner(std::make_unique<JournalSummen::Rechner>())
+    : WindowBase(WindowName::Journal, parent), m_devices(new JournalDeviceHost(this)),
+      m_rechner(std::make_unique<JournalSummen::Rechner>())
 {
     setupUi(this);
     setWindowTitle(QStringLiteral("Vorgänge"));
@@ -250,10 +250,10 @@ vorgaenge::vorgaenge(QWidget *parent)
     // Every grid shows the one list, each with its own columns.
     for (FilterGrid *grd : grids) {
         const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
-        QList<Column> gridColumns;
+        QList<Column> spalten;
         for (const Column &s : g->gridColumns)
-            gridColumns << Column{s.caption, s.feld};
-        grd->bindControl(datvorgaenge, gridColumns);
+            spalten << Column{s.caption, s.feld};
+        grd->bindControl(datvorgaenge, spalten);
         spaltenbreiten(grd, *g);
         grd->setFixedColumns(g->fest);
         grd->hide();
@@ -350,17 +350,17 @@ vorgaenge::vorgaenge(QWidget *parent)
 
     // The second scale's display and lamps follow its terminal.
     connect(m_devices, &JournalDeviceHost::anzeige, pananzeige, &QLabel::setText);
-    connect(&m_devices->terminal(), &TalvikTerminal::redVisible, this, [this](bool overlayShown) {
+    connect(&m_devices->terminal(), &TalvikTerminal::redVisible, this, [this](bool sichtbar) {
         QPalette p = panampelrot->palette();
         p.setColor(QPalette::Window, cmdLL->palette().color(QPalette::Button));
         panampelrot->setPalette(p);
-        panampelrot->setVisible(overlayShown);
+        panampelrot->setVisible(sichtbar);
     });
-    connect(&m_devices->terminal(), &TalvikTerminal::greenVisible, this, [this](bool overlayShown) {
+    connect(&m_devices->terminal(), &TalvikTerminal::greenVisible, this, [this](bool sichtbar) {
         QPalette p = panampelgruen->palette();
         p.setColor(QPalette::Window, QColor(0, 192, 0));
         panampelgruen->setPalette(p);
-        panampelgruen->setVisible(overlayShown);
+        panampelgruen->setVisible(sichtbar);
     });
     const auto lampe = [this](QWidget *panel, const QColor &farbe, bool an) {
         QPalette p = panel->palette();
@@ -500,17 +500,17 @@ void vorgaenge::periodenlistenFuellen()
 {
     const Globals &gl = g();
     const QString alle = text(QStringLiteral("filtereintrag0"));
-    auto onFill = [&](QComboBox *fillList, const QList<std::pair<QString, int>> &plantEntries, int wert) {
-        const QSignalBlocker b(fillList);
-        fillList->clear();
-        fillList->addItem(alle, 0);
+    auto fuellen = [&](QComboBox *liste, const QList<std::pair<QString, int>> &eintraege, int wert) {
+        const QSignalBlocker b(liste);
+        liste->clear();
+        liste->addItem(alle, 0);
         int index = 0;
-        for (const auto &[t, v] : plantEntries) {
-            fillList->addItem(t, v);
+        for (const auto &[t, v] : eintraege) {
+            liste->addItem(t, v);
             if (v == wert)
-                index = fillList->count() - 1;
+                index = liste->count() - 1;
         }
-        fillList->setCurrentIndex(index);
+        liste->setCurrentIndex(index);
     };
     QList<std::pair<QString, int>> jahre, monate, tage;
     for (int j = gl.ErstesJahr; j <= gl.LetztesJahr; ++j)
@@ -519,23 +519,23 @@ void vorgaenge::periodenlistenFuellen()
         monate.append({gl.Monatsnamen[m], m});
     for (int t = 1; t <= 31; ++t)
         tage.append({QString::number(t), t});
-    onFill(cbojahr, jahre, gl.JournalJahr);
-    onFill(cbomonat, monate, gl.JournalMonat);
-    onFill(cboTag, tage, gl.JournalTag);
+    fuellen(cbojahr, jahre, gl.JournalJahr);
+    fuellen(cbomonat, monate, gl.JournalMonat);
+    fuellen(cboTag, tage, gl.JournalTag);
 }
 
 void vorgaenge::befehlslistenFuellen()
 {
-    auto onFill = [this](QComboBox *fillList, std::initializer_list<const char *> elemente) {
-        const QSignalBlocker b(fillList);
-        fillList->clear();
+    auto fuellen = [this](QComboBox *liste, std::initializer_list<const char *> elemente) {
+        const QSignalBlocker b(liste);
+        liste->clear();
         for (const char *e : elemente)
-            fillList->addItem(text(QString::fromUtf8(e)));
-        fillList->setCurrentIndex(-1);
+            liste->addItem(text(QString::fromUtf8(e)));
+        liste->setCurrentIndex(-1);
     };
-    onFill(cboLL, {"Vorschau", "Drucken", "Designer", "Auswahl", "Excel", "Pdf"});
-    onFill(cboRechnung, {"BelegKonvertieren", "WiegungVerrechnen"});
-    onFill(cboAendern, {"ändern", "Stornieren"});
+    fuellen(cboLL, {"Vorschau", "Drucken", "Designer", "Auswahl", "Excel", "Pdf"});
+    fuellen(cboRechnung, {"BelegKonvertieren", "WiegungVerrechnen"});
+    fuellen(cboAendern, {"ändern", "Stornieren"});
 }
 
 void vorgaenge::Form_Activate()
@@ -547,9 +547,9 @@ void vorgaenge::Form_Activate()
         m_aktivierungNachLaden = true;
         return;
     }
-    QWidget *frameOf = WindowPlacement::frameOf(this);
-    if (frameOf != this && (frameOf->isMinimized() || frameOf->isMaximized()))
-        frameOf->showNormal();
+    QWidget *rahmen = WindowPlacement::frameOf(this);
+    if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
+        rahmen->showNormal();
     Anzeige();
     try {
         funktionen();
@@ -640,7 +640,8 @@ void vorgaenge::Form_Unload()
     m_entladen = true;
     // Every step runs, whatever failed before it.
     runEditorStep([this] { FensterstatusSpeichern(this, 0); });
-    runEditorStep([this] { jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaSpeichern(name, grd); }); });
+    runEditorStep(
+        [this] { jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaSpeichern(name, grd); }); });
     runEditorStep([this] { m_devices->closeTalvik(); });
     runEditorStep([] {
         QStringList namen;
@@ -827,8 +828,8 @@ void vorgaenge::Anzeige()
         SpaltenFilter();
         if (const int monat = cbomonat->currentData().toInt(); monat > 0 && monat <= 12)
             setWindowTitle(windowTitle() + u' ' + gl.Monatsnamen[monat].trimmed());
-        if (const int calendarYear = cbojahr->currentData().toInt(); calendarYear > 0)
-            setWindowTitle(windowTitle() + u' ' + QString::number(calendarYear));
+        if (const int jahr = cbojahr->currentData().toInt(); jahr > 0)
+            setWindowTitle(windowTitle() + u' ' + QString::number(jahr));
 
         datvorgaenge->setDatabase(PlantDb::databaseOrError());
         QVariant erster;
@@ -837,12 +838,12 @@ void vorgaenge::Anzeige()
             erster = datvorgaenge->value(0, QStringLiteral("lnummer"));
         // The list reads its rows through the period's range of numbers where that serves its
         // order; the condition the user chose is what its sums and prints take.
-        SqlFilter fillList = gl.JournalFilter;
+        SqlFilter liste = gl.JournalFilter;
         if (const SqlFilter bereich = Journalliste::nummernbereich(periode, art.tabelle, sortierung(art.tabelle),
                                                                    datvorgaenge->database());
             !bereich.sql().isEmpty())
-            fillList.add(bereich.sql(), bereich.binds());
-        const QString sql = Journalliste::abfrage(art.tabelle, fillList, sortierung(art.tabelle));
+            liste.add(bereich.sql(), bereich.binds());
+        const QString sql = Journalliste::abfrage(art.tabelle, liste, sortierung(art.tabelle));
         // The same list asked for again while no row changed (a node switch asks twice, once
         // when the active-state list is set; the activation after the load or after a look at
         // another window) is the one just read, with the record found first current.
@@ -859,7 +860,7 @@ void vorgaenge::Anzeige()
             if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
         } else {
-            datvorgaenge->setRecordSource(sql, fillList.binds());
+            datvorgaenge->setRecordSource(sql, liste.binds());
             m_read = SqlFilter();
             datvorgaenge->refresh();
             m_read = gl.JournalFilter;
@@ -972,7 +973,8 @@ void vorgaenge::listeEinrichten(int artNr)
     if (artNr == 43) {
         MesswerteSpalten();
         for (int n = 1; n <= 50; ++n)
-            grd->setColumnAlignment(grd->spalte(QStringLiteral("Messwert%1").arg(n)), Qt::AlignRight | Qt::AlignVCenter);
+            grd->setColumnAlignment(grd->spalte(QStringLiteral("Messwert%1").arg(n)),
+                                    Qt::AlignRight | Qt::AlignVCenter);
     }
     summenZeileBerechnen();
 }
@@ -1001,7 +1003,7 @@ void vorgaenge::MesswerteSpalten()
     if (const DbError e = Db::query(q, QStringLiteral("SELECT nummer, kurzbezeichnung, dezimalstellen FROM Messwerte "
                                                       "WHERE aktiv = 1 ORDER BY nummer")))
         throw e;
-    static const char *const onFormats[] = {"###,###,##0", "###,###,##0.0", "###,###,##0.00", "###,###,##0.000",
+    static const char *const formate[] = {"###,###,##0", "###,###,##0.0", "###,###,##0.00", "###,###,##0.000",
                                           "###,###,##0.0000"};
     while (q.next()) {
         const int spalte = grdmesswerte->spalte(QStringLiteral("Messwert%1").arg(q.value(0).toInt()));
@@ -1010,15 +1012,15 @@ void vorgaenge::MesswerteSpalten()
         grdmesswerte->columnModel()->setHeaderData(spalte, Qt::Horizontal, q.value(1).toString());
         const QVariant stellen = q.value(2);
         if (!stellen.isNull() && stellen.toInt() >= 0 && stellen.toInt() <= 4)
-            grdmesswerte->setZahlenformat(spalte, QString::fromUtf8(onFormats[stellen.toInt()]));
+            grdmesswerte->setZahlenformat(spalte, QString::fromUtf8(formate[stellen.toInt()]));
     }
 }
 
 void vorgaenge::summenZeileBerechnen()
 {
     const int art = g().JournalArt;
-    const int positionRows = JournalSummen::positionRows(art);
-    auto *grd = positionRows > 0 ? findChild<FilterGrid *>(Journalliste::art(art).grid) : nullptr;
+    const int zeilen = JournalSummen::positionRows(art);
+    auto *grd = zeilen > 0 ? findChild<FilterGrid *>(Journalliste::art(art).grid) : nullptr;
     if (!grd)
         return;
     const QSqlDatabase db = PlantDb::databaseOrError();
@@ -1027,12 +1029,12 @@ void vorgaenge::summenZeileBerechnen()
         return;
     m_summenGelesen.reset();
     m_summenLaufend.reset();
-    grd->setFooterRows(positionRows);
+    grd->setFooterRows(zeilen);
     const JournalSummen::Zahlenformat format = [grd](const QString &feld) {
         const int c = grd->spalte(feld);
         return c < 0 ? QString() : grd->zahlenformat(c);
     };
-    const auto showColumn = [grd](const JournalSummen::Texte &texte) {
+    const auto zeigen = [grd](const JournalSummen::Texte &texte) {
         for (auto it = texte.cbegin(); it != texte.cend(); ++it)
             if (const int c = it.key() == JournalSummen::Beschriftung ? 0 : grd->spalte(it.key()); c >= 0)
                 grd->setFooterText(c, *it);
@@ -1045,7 +1047,7 @@ void vorgaenge::summenZeileBerechnen()
         JournalSummen::Texte texte;
         const DbError e = JournalSummen::berechnen(db, art, g().JournalFilter, &texte, format);
         // The label stands even when the query fails; the value cells keep what they showed.
-        showColumn(texte);
+        zeigen(texte);
         if (e)
             throw e;
         m_summenGelesen = fuer;
@@ -1056,10 +1058,10 @@ void vorgaenge::summenZeileBerechnen()
     JournalSummen::Texte beschriftung;
     JournalSummen::texte(art, {}, &beschriftung);
     grd->clearFooterTexts();
-    showColumn(beschriftung);
+    zeigen(beschriftung);
     m_summenLaufend = fuer;
     m_rechner->starten(pfad, art, g().JournalFilter,
-                       [this, fuer, grd = QPointer<FilterGrid>(grd), format, showColumn](const DbError &e,
+                       [this, fuer, grd = QPointer<FilterGrid>(grd), format, zeigen](const DbError &e,
                                                                                    const QVariantList &zeile) {
                            m_summenLaufend.reset();
                            if (e) {
@@ -1070,7 +1072,7 @@ void vorgaenge::summenZeileBerechnen()
                                return;
                            JournalSummen::Texte texte;
                            JournalSummen::texte(fuer.art, zeile, &texte, format);
-                           showColumn(texte);
+                           zeigen(texte);
                            m_summenGelesen = fuer;
                        });
 }
@@ -1112,38 +1114,38 @@ void vorgaenge::datumFilter(const QString &spalte)
     Journalliste::periodeAnhaengen(gl.JournalFilter, spalte, p);
 }
 
-void vorgaenge::waehlen(QComboBox *fillList, int index)
+void vorgaenge::waehlen(QComboBox *liste, int index)
 {
     {
-        const QSignalBlocker b(fillList);
-        fillList->setCurrentIndex(index);
+        const QSignalBlocker b(liste);
+        liste->setCurrentIndex(index);
     }
-    if (fillList == cbojahr)
+    if (liste == cbojahr)
         cbojahr_Click();
-    else if (fillList == cbomonat)
+    else if (liste == cbomonat)
         cbomonat_Click();
-    else if (fillList == cboTag)
+    else if (liste == cboTag)
         cboTag_Click();
 }
 
-void vorgaenge::weiter(QComboBox *fillList)
+void vorgaenge::weiter(QComboBox *liste)
 {
-    const int i = fillList->currentIndex();
-    waehlen(fillList, i < fillList->count() - 1 ? i + 1 : 1);
+    const int i = liste->currentIndex();
+    waehlen(liste, i < liste->count() - 1 ? i + 1 : 1);
 }
 
-void vorgaenge::zurueck(QComboBox *fillList)
+void vorgaenge::zurueck(QComboBox *liste)
 {
-    const int i = fillList->currentIndex();
-    waehlen(fillList, i < 2 ? fillList->count() - 1 : i - 1);
+    const int i = liste->currentIndex();
+    waehlen(liste, i < 2 ? liste->count() - 1 : i - 1);
 }
 
-void vorgaenge::periodeGewaehlt(QComboBox *fillList, const char *feld)
+void vorgaenge::periodeGewaehlt(QComboBox *liste, const char *feld)
 {
     DatumVonBisLeeren();
     Anzeige();
-    if (fillList->currentIndex() > 0)
-        periodeSpeichern(feld, fillList->currentData().toInt());
+    if (liste->currentIndex() > 0)
+        periodeSpeichern(feld, liste->currentData().toInt());
 }
 
 void vorgaenge::periodeSpeichern(const char *feld, int wert)
@@ -1256,9 +1258,9 @@ void vorgaenge::panjahr_Click()
 void vorgaenge::periodAll()
 {
     // What choosing the first entry in each of the three would do, with one query of the list.
-    for (QComboBox *fillList : {cbojahr, cbomonat, cboTag}) {
-        const QSignalBlocker b(fillList);
-        fillList->setCurrentIndex(0);
+    for (QComboBox *liste : {cbojahr, cbomonat, cboTag}) {
+        const QSignalBlocker b(liste);
+        liste->setCurrentIndex(0);
     }
     DatumVonBisLeeren();
     Anzeige();
@@ -1291,8 +1293,8 @@ void vorgaenge::DatumVonBisLeeren()
 void vorgaenge::funktionen()
 {
     const int art = g().JournalArt;
-    const bool fillList = !datvorgaenge->isEmpty();
-    if (fillList) {
+    const bool liste = !datvorgaenge->isEmpty();
+    if (liste) {
         for (QWidget *w : {static_cast<QWidget *>(cmdaendern), static_cast<QWidget *>(cmdkopieren),
                            static_cast<QWidget *>(cmdloeschen), static_cast<QWidget *>(cmdDownAendern)})
             w->setEnabled(true);

@@ -188,12 +188,12 @@ private:
     void JahrMonatTagZuruecksetzen();
     void DatumVonBisLeeren();
     // A period list's choice: the date range emptied, the list queried, a chosen entry stored.
-    void periodeGewaehlt(QComboBox *fillList, const char *feld);
+    void periodeGewaehlt(QComboBox *liste, const char *feld);
     void periodeSpeichern(const char *feld, int wert);
     // Sets a list's entry as the program does and runs its Click handler.
-    void waehlen(QComboBox *fillList, int index);
-    void weiter(QComboBox *fillList);
-    void zurueck(QComboBox *fillList);
+    void waehlen(QComboBox *liste, int index);
+    void weiter(QComboBox *liste);
+    void zurueck(QComboBox *liste);
     // The sort list of the kind's table.
     QString &sortierung(const QString &tabelle) const;
     void geraeteOeffnen();

@@ -219,9 +219,9 @@ void vorgaenge1::buildForm()
             label(QString::fromUtf8(koepfe[s].second.first), QString::fromUtf8(koepfe[s].second.second), paneingabe);
         raster->addWidget(*koepfe[s].first, 0, s + 1);
     }
-    const auto lookup = [this](const QString &name, int i, const QStringList &gridColumns) {
+    const auto lookup = [this](const QString &name, int i, const QStringList &spalten) {
         auto *c = new LookupCombo(QStringLiteral("%1_%2").arg(name).arg(i), paneingabe);
-        c->setColumns(gridColumns);
+        c->setColumns(spalten);
         return c;
     };
     const auto zahl = [this](const QString &name, int i) {
@@ -362,8 +362,8 @@ void vorgaenge1::buildForm()
     m_positionRows = new PositionRows(m_positions, vsb1, std::move(h), this);
     setUpRowCommands();
     for (int i = 0; i < PositionRows::RowCount; ++i) {
-        m_positionRows->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i], txtmenge[i],
-                                txtPreis[i], txtrabatt[i], txtbetrag[i]});
+        m_positionRows->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i],
+                                      txtmenge[i], txtPreis[i], txtrabatt[i], txtbetrag[i]});
         // The number fields have enter handlers of their own.
         for (QWidget *f : {cboArtikel[i], cbolagerstelle[i], cboustsatz[i]})
             onGotFocus(f, [this, i] { zeileGeholt(i); });
@@ -398,8 +398,8 @@ void vorgaenge1::showEvent(QShowEvent *event)
         return;
     // The work area makes the frame its active child before the window shows; that first
     // activation runs once the work area has settled the focus.
-    auto *frameOf = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (frameOf && frameOf->mdiArea() && frameOf->mdiArea()->activeSubWindow() == frameOf)
+    auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (rahmen && rahmen->mdiArea() && rahmen->mdiArea()->activeSubWindow() == rahmen)
         QMetaObject::invokeMethod(this, &RecordEditor::Form_Activate, Qt::QueuedConnection);
 }
 
@@ -410,12 +410,12 @@ void vorgaenge1::prepareWindow()
     try {
         const QStringList modi{QStringLiteral("Vorschau"), QStringLiteral("Drucken"), QStringLiteral("Designer"),
                                QStringLiteral("Auswahl"),  QStringLiteral("Excel"),   QStringLiteral("Pdf")};
-        for (QComboBox *fillList : moduslisten()) {
-            const QSignalBlocker sperre(fillList);
-            fillList->clear();
+        for (QComboBox *liste : moduslisten()) {
+            const QSignalBlocker sperre(liste);
+            liste->clear();
             for (const QString &m : modi)
-                fillList->addItem(text(m));
-            fillList->setCurrentIndex(0);
+                liste->addItem(text(m));
+            liste->setCurrentIndex(0);
         }
         BelegartInitialisieren(QStringLiteral("Load"));
         cboFontname->clear();
@@ -434,8 +434,8 @@ void vorgaenge1::schriftVorgabe()
     cboFontname->setEditable(true);
     cboFontname->setEditText(QStringLiteral("Arial"));
     cboFontSize->setCurrentText(QStringLiteral("10"));
-    for (QComboBox *fillList : moduslisten())
-        fillList->setCurrentIndex(0);
+    for (QComboBox *liste : moduslisten())
+        liste->setCurrentIndex(0);
 }
 
 void vorgaenge1::beforeActivation()
@@ -601,10 +601,10 @@ void vorgaenge1::AdresslisteLaden()
     }
 }
 
-void vorgaenge1::KundenLaden(Adressliste fillList)
+void vorgaenge1::KundenLaden(Adressliste liste)
 {
     QString bedingung;
-    switch (fillList) {
+    switch (liste) {
     case Adressliste::KundenInteressenten:
         bedingung = QStringLiteral("aktiv = 1 and (ZuordnungInteressent = 1 or ZuordnungKunde = 1)");
         break;
@@ -642,7 +642,7 @@ void vorgaenge1::ArtikelLaden()
     // and most rows are never entered.
     for (int i = 0; i < PositionRows::RowCount; ++i)
         listLater(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
-                     ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
+                  ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
 }
 
 void vorgaenge1::LagerstelleLaden()
@@ -767,16 +767,16 @@ bool vorgaenge1::textanzeigevertreter(qint64 key)
 {
     // The list of all representatives (not one narrowed by typing) shows the key's row read alone,
     // unless it is the list's first row, which was read with it.
-    const QString fillList = VertreterSpalten.arg(Vertreter);
-    const bool ganzeListe = !cbovertreter->listPending() && datvertreter->recordSource() == fillList;
+    const QString liste = VertreterSpalten.arg(Vertreter);
+    const bool ganzeListe = !cbovertreter->listPending() && datvertreter->recordSource() == liste;
     const bool ersteZeile =
         ganzeListe && !datvertreter->isEmpty() && datvertreter->value(0, QStringLiteral("lnummer")).toLongLong() == key;
     if (!ersteZeile && (ganzeListe || cbovertreter->listPending())) {
         if (!keyRow(datvertreter, cbovertreter,
-                             VertreterSpalten.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)) + EineZeile,
-                             fillList, {}, key)) {
+                    VertreterSpalten.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)) + EineZeile, liste, {},
+                    key)) {
             // No representative: the list stands on its first row, its text unchanged.
-            datvertreter->setRecordSource(fillList);
+            datvertreter->setRecordSource(liste);
             datvertreter->refresh();
             return false;
         }
@@ -899,7 +899,7 @@ F artikelFamilie()
     F f = Families::Artikel(0);
     f.codeInName = true;
     f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"),
-                 QStringLiteral("Verrechnungeinheit"), QStringLiteral("VerrechnungTM")};
+                     QStringLiteral("Verrechnungeinheit"), QStringLiteral("VerrechnungTM")};
     f.sortOrder = QStringLiteral("\"Kürzel\"");
     f.neuBedingung = QStringLiteral("aktiv = 1");
     f.ladenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
@@ -916,7 +916,7 @@ F ustsatzFamilie()
 {
     F f = kopfFamilie(QStringLiteral("Steuersätze"), QStringLiteral("cboUstSatz"));
     f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Nummer"), QStringLiteral("Bezeichnung"),
-                 QStringLiteral("Prozent")};
+                     QStringLiteral("Prozent")};
     f.neuBedingung = QStringLiteral("aktiv = -1 or aktiv = 1");
     f.oeffnenBedingung = f.neuBedingung;
     f.suchenBedingung = f.neuBedingung;
@@ -959,7 +959,7 @@ void vorgaenge1::adressFamilieSetzen()
 
 void vorgaenge1::lookupsVerdrahten()
 {
-    const auto bindControl = [this](LookupField &n, LookupCombo *cbo, DataControl *dat, QTabWidget *tab, int seite,
+    const auto binden = [this](LookupField &n, LookupCombo *cbo, DataControl *dat, QTabWidget *tab, int seite,
                                int index = -1) {
         n.binding.combo = cbo;
         n.binding.data = dat;
@@ -993,7 +993,7 @@ void vorgaenge1::lookupsVerdrahten()
     };
     for (const auto &k : kopf) {
         k.feld->lookupFamily = kopfFamilie(QString::fromUtf8(k.tabelle), QString::fromUtf8(k.element));
-        bindControl(*k.feld, k.cbo, k.dat, tabStamm, k.seite);
+        binden(*k.feld, k.cbo, k.dat, tabStamm, k.seite);
         QWidget *weiter = k.weiter;
         k.feld->enterTarget = [weiter] { return weiter; };
     }
@@ -1011,7 +1011,7 @@ void vorgaenge1::lookupsVerdrahten()
         UeberschriftNetto();
     };
     m_vertreter.lookupFamily = vertreterFamilie();
-    bindControl(m_vertreter, cbovertreter, datvertreter, tabStamm, 0);
+    binden(m_vertreter, cbovertreter, datvertreter, tabStamm, 0);
     m_vertreter.enterTarget = [this] { return cbotour; };
 
     m_kunde.lookupFamily = artikelFamilie();
@@ -1019,7 +1019,7 @@ void vorgaenge1::lookupsVerdrahten()
     m_kunde.lookupFamily.gridColumns = AdressSpalten();
     m_kunde.lookupFamily.nameColumnName = QStringLiteral("Namenszeile");
     m_kunde.lookupFamily.messageElement = QStringLiteral("cbokunde");
-    bindControl(m_kunde, cboKunde, datKunde, nullptr, 0);
+    binden(m_kunde, cboKunde, datKunde, nullptr, 0);
     m_kunde.onEnter = [this] {
         g().KontrolleGlobal = 1;
         KundeTextAlt = cboKunde->text();
@@ -1040,7 +1040,7 @@ void vorgaenge1::lookupsVerdrahten()
     for (int i = 0; i < PositionRows::RowCount; ++i) {
         LookupField &a = m_artikel[i];
         a.lookupFamily = artikelFamilie();
-        bindControl(a, cboArtikel[i], datArtikel[i], nullptr, 0, i);
+        binden(a, cboArtikel[i], datArtikel[i], nullptr, 0, i);
         for (DataControl *d : {datlagerstelle[i], datustsatz[i]})
             d->setShare(m_zeilenlisten);
         a.binding.stillOnce = &ArtikelfehlerIgnorieren;
@@ -1062,7 +1062,7 @@ void vorgaenge1::lookupsVerdrahten()
 
         LookupField &l = m_lagerstelle[i];
         l.lookupFamily = lagerstelleFamilie();
-        bindControl(l, cbolagerstelle[i], datlagerstelle[i], nullptr, 0, i);
+        binden(l, cbolagerstelle[i], datlagerstelle[i], nullptr, 0, i);
         l.anzeigen = [this, i](qint64 key) { TextAnzeigeLagerstelle(i, key); };
         l.onEnter = [this, i] {
             zeileGeholt(i);
@@ -1072,7 +1072,7 @@ void vorgaenge1::lookupsVerdrahten()
 
         LookupField &u = m_ustsatz[i];
         u.lookupFamily = ustsatzFamilie();
-        bindControl(u, cboustsatz[i], datustsatz[i], nullptr, 0, i);
+        binden(u, cboustsatz[i], datustsatz[i], nullptr, 0, i);
         u.anzeigen = [this, i](qint64 key) { textanzeigeustsatz(i, key); };
         u.onEnter = [this, i] {
             if (cboArtikel[i]->text().isEmpty()) {
@@ -1093,8 +1093,8 @@ void vorgaenge1::lookupsVerdrahten()
         };
     }
 
-    for (LookupField *n : {&m_kunde, &m_steuergruppe, &m_preisliste, &m_zahlungsziel, &m_standort, &m_vertreter, &m_tour,
-                          &m_bankverbindung})
+    for (LookupField *n : {&m_kunde, &m_steuergruppe, &m_preisliste, &m_zahlungsziel, &m_standort, &m_vertreter,
+                           &m_tour, &m_bankverbindung})
         n->wire(*this);
     for (int i = 0; i < PositionRows::RowCount; ++i)
         for (LookupField *n : {&m_artikel[i], &m_lagerstelle[i], &m_ustsatz[i]})
@@ -1178,11 +1178,11 @@ int formularZeilenVorher(int art)
 }
 
 // The entry of that whole text, letter case aside; a miss keeps what the list shows.
-void eintragWaehlen(QComboBox *fillList, const QString &text)
+void eintragWaehlen(QComboBox *liste, const QString &text)
 {
-    for (int i = 0; i < fillList->count(); ++i)
-        if (fillList->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
-            fillList->setCurrentIndex(i);
+    for (int i = 0; i < liste->count(); ++i)
+        if (liste->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+            liste->setCurrentIndex(i);
             return;
         }
 }
@@ -1221,10 +1221,10 @@ QString vorgaenge1::standardFormular(const QSqlDatabase &db, int art, qint64 kun
 
 void vorgaenge1::KundendatenLaden()
 {
-    Steps runEditorStep = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
-    runEditorStep([&] { txtadresse->setText(u' ' + adressZusammenfassung(*datKunde)); });
+    Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
+    schritt([&] { txtadresse->setText(u' ' + adressZusammenfassung(*datKunde)); });
     QSqlRecord einstellungen;
-    runEditorStep([&] {
+    schritt([&] {
         QSqlQuery q(PlantDb::databaseOrError());
         if (const DbError e = Db::query(q, QStringLiteral("select * from Einstellungen")))
             throw e;
@@ -1234,9 +1234,9 @@ void vorgaenge1::KundendatenLaden()
     // The customer's reference when it names a real row (not the built-in one), else the
     // settings' one; a key the field's list does not hold shows the built-in row.
     const auto reference = [&](const char *tabelle, const char *kundenfeld, const char *einstellungsfeld,
-                             const std::function<bool(qint64)> &anzeigen, LookupField &feld) {
+                               const std::function<bool(qint64)> &anzeigen, LookupField &feld) {
         qint64 key = 0;
-        runEditorStep([&] {
+        schritt([&] {
             const qint64 kunde = notNull<qint64>(datKunde->field(QString::fromUtf8(kundenfeld)));
             const QSqlRecord r = zeileLesen(
                 QStringLiteral("select nummer from \"%1\" where lnummer = ?").arg(QString::fromUtf8(tabelle)), kunde);
@@ -1253,7 +1253,7 @@ void vorgaenge1::KundendatenLaden()
         m_steuergruppe);
     const qint64 preisliste = reference(
         "Preislisten", "preisliste", "preisliste", [this](qint64 k) { return TextAnzeigePreisliste(k); }, m_preisliste);
-    runEditorStep([&] {
+    schritt([&] {
         const QSqlRecord r = zeileLesen(QStringLiteral("select netto from Preislisten where lnummer = ?"), preisliste);
         NettoPreise = notNull<int>(r.value(0));
         UeberschriftNetto();
@@ -1263,7 +1263,7 @@ void vorgaenge1::KundendatenLaden()
         m_zahlungsziel);
     reference(
         "Standorte", "Standort", "Standort", [this](qint64 k) { return textanzeigestandort(k); }, m_standort);
-    runEditorStep([&] {
+    schritt([&] {
         const QSqlRecord r = zeileLesen(QStringLiteral("select lnummer from Kunden where lnummer = ?"),
                                         notNull<qint64>(datKunde->field(QStringLiteral("Mitarbeiter"))));
         const qint64 key =
@@ -1276,12 +1276,12 @@ void vorgaenge1::KundendatenLaden()
     reference(
         "Bankverbindungen", "Bankverbindung", "Bankverbindung",
         [this](qint64 k) { return textanzeigebankverbindung(k); }, m_bankverbindung);
-    runEditorStep([&] {
+    schritt([&] {
         if (Belegart != 6)
             DruckvorgabenLaden();
     });
-    runEditorStep([&] { adressblockFuellen(cborechnungsadresse, txtrechnungsadresse); });
-    runEditorStep([&] { adressblockFuellen(cbolieferadresse, txtlieferadresse); });
+    schritt([&] { adressblockFuellen(cborechnungsadresse, txtrechnungsadresse); });
+    schritt([&] { adressblockFuellen(cbolieferadresse, txtlieferadresse); });
 }
 
 void vorgaenge1::eingebauteZeileZeigen(LookupField &feld)
@@ -1294,33 +1294,33 @@ void vorgaenge1::eingebauteZeileZeigen(LookupField &feld)
         }
 }
 
-void vorgaenge1::adressblockFuellen(QComboBox *fillList, const QVector<QLineEdit *> &positionRows)
+void vorgaenge1::adressblockFuellen(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
 {
     const qint64 kunde = datKunde->field(QStringLiteral("lnummer")).toLongLong();
     {
-        const QSignalBlocker sperre(fillList);
-        fillList->clear();
-        fillList->addItem(datKunde->field(QStringLiteral("Name")).toString() + u' ' + adressZusammenfassung(*datKunde),
+        const QSignalBlocker sperre(liste);
+        liste->clear();
+        liste->addItem(datKunde->field(QStringLiteral("Name")).toString() + u' ' + adressZusammenfassung(*datKunde),
                        kunde);
-        fillList->setCurrentIndex(0);
+        liste->setCurrentIndex(0);
     }
-    adresseWaehlen(fillList, positionRows);
+    adresseWaehlen(liste, zeilen);
 }
 
-void vorgaenge1::adresseWaehlen(QComboBox *fillList, const QVector<QLineEdit *> &positionRows)
+void vorgaenge1::adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
 {
     // The customer is read again by the entry's key: the list may stand elsewhere by now.
-    Steps runEditorStep = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
+    Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     std::optional<DocumentStore::AddressLines> a;
-    runEditorStep([&] {
+    schritt([&] {
         if (const DbError e = DocumentStore::addressLines(PlantDb::databaseOrError(),
-                                                          notNull<qint64>(fillList->itemData(fillList->currentIndex())), &a))
+                                                          notNull<qint64>(liste->itemData(liste->currentIndex())), &a))
             throw e;
     });
     if (!a)
         return;
     for (int i = 0; i < 6; ++i)
-        positionRows[i]->setText(a->positionRows[i]);
+        zeilen[i]->setText(a->positionRows[i]);
 }
 
 void vorgaenge1::DruckvorgabenLaden()
@@ -1328,17 +1328,17 @@ void vorgaenge1::DruckvorgabenLaden()
     const int vorher = formularZeilenVorher(Belegart);
     if (vorher < 0)
         return;
-    Steps runEditorStep = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
-    QList<QSqlRecord> positionRows;
-    runEditorStep([&] {
+    Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
+    QList<QSqlRecord> zeilen;
+    schritt([&] {
         QSqlQuery q(PlantDb::databaseOrError());
         if (const DbError e = Db::query(q, QStringLiteral("select * from Einstellungformulare order by nummer")))
             throw e;
         while (q.next())
-            positionRows << q.record();
+            zeilen << q.record();
     });
     bool kundeGewaehlt = false;
-    runEditorStep([&] {
+    schritt([&] {
         const QString formular = notNull<QString>(datKunde->field(kundenFormularfeld(Belegart)));
         if (formular.size() > 1) {
             eintragWaehlen(cboLLFilter[0], formular);
@@ -1348,20 +1348,20 @@ void vorgaenge1::DruckvorgabenLaden()
     const std::array<QComboBox *, 3> drucker = druckerlisten();
     const std::array<NumberField *, 3> kopien = kopienfelder();
     for (int r = 0; r < 3; ++r) {
-        if (vorher + r >= positionRows.size())
+        if (vorher + r >= zeilen.size())
             break;
-        const QSqlRecord &z = positionRows[vorher + r];
+        const QSqlRecord &z = zeilen[vorher + r];
         if (r > 0 || !kundeGewaehlt)
-            runEditorStep([&] {
+            schritt([&] {
                 const QString name = notNull<QString>(z.value(QStringLiteral("Drucker")));
                 if (name.isEmpty())
                     cboLLFilter[r]->setCurrentIndex(0);
                 else
                     eintragWaehlen(cboLLFilter[r], name);
             });
-        runEditorStep([&] { kopien[r]->setValue(Currency::fromInt(notNull<int>(z.value(QStringLiteral("Kopien"))))); });
+        schritt([&] { kopien[r]->setValue(Currency::fromInt(notNull<int>(z.value(QStringLiteral("Kopien"))))); });
         // The printer is stored as its position in the row's list.
-        runEditorStep([&] {
+        schritt([&] {
             const int position = notNull<int>(z.value(QStringLiteral("formular")));
             if (position >= -1 && position < drucker[r]->count())
                 drucker[r]->setCurrentIndex(position);
@@ -1385,7 +1385,7 @@ void vorgaenge1::barzielanzeige()
 
 void vorgaenge1::artikeldatenladen(int Index)
 {
-    Steps runEditorStep = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
+    Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
     Belegposition &p = m_positions[m_positions.PositionErsteZeile() + Index];
     // Another article typed over the row's: what belonged to the old one goes with it, and the
     // new one brings its storage place, VAT rate and price.
@@ -1397,7 +1397,7 @@ void vorgaenge1::artikeldatenladen(int Index)
         }
     }
     QSqlRecord a;
-    runEditorStep([&] {
+    schritt([&] {
         DataControl *d = datArtikel[Index];
         d->setRecordSource(ArtikelNachSchluessel, {qint64(Val(cboArtikel[Index]->tag()))});
         d->refresh();
@@ -1405,7 +1405,7 @@ void vorgaenge1::artikeldatenladen(int Index)
                        qint64(Val(cboArtikel[Index]->tag())));
     });
     const auto feld = [&a](const char *name) { return notNull<QVariant>(a.value(QString::fromUtf8(name))); };
-    runEditorStep([&] {
+    schritt([&] {
         if (feld("artikeltm").toInt() == 1) {
             txtTM[Index]->setVisible(true);
             if (!txtTM[Index]->value() || *txtTM[Index]->value() == Currency()) {
@@ -1417,21 +1417,21 @@ void vorgaenge1::artikeldatenladen(int Index)
             txtTM[Index]->setVisible(false);
         }
     });
-    runEditorStep([&] {
+    schritt([&] {
         const int k = feld("kommamenge").toInt();
         if (k > MengenKommastellen) {
             MengenKommastellen = k;
             MengenFormat(MengenKommastellen);
         }
     });
-    runEditorStep([&] {
+    schritt([&] {
         const int k = feld("kommapreis").toInt();
         if (k > PreisKommastellen) {
             PreisKommastellen = k;
             PreisFormat(PreisKommastellen);
         }
     });
-    runEditorStep([&] {
+    schritt([&] {
         if (!cbolagerstelle[Index]->text().isEmpty())
             return;
         const qint64 lager = feld("lagerstelle").toLongLong();
@@ -1442,7 +1442,7 @@ void vorgaenge1::artikeldatenladen(int Index)
         p.lagerstelle = lager;
     });
     // The sales rate of the tax matrix, for purchase documents too.
-    runEditorStep([&] {
+    schritt([&] {
         if (!cboustsatz[Index]->text().isEmpty())
             return;
         QSqlQuery q(PlantDb::databaseOrError());
@@ -1455,43 +1455,43 @@ void vorgaenge1::artikeldatenladen(int Index)
         if (q.next())
             textanzeigeustsatz(Index, notNull<qint64>(q.value(0)));
     });
-    runEditorStep([&] {
+    schritt([&] {
         const QSqlRecord gb =
             zeileLesen(QStringLiteral("select lnummer, bezeichnung from Gebinde where lnummer = ?"), feld("gebinde1"));
         pangebinde[Index]->setText(u' ' + notNull<QString>(gb.value(1)));
         p.gebinde1 = notNull<qint64>(gb.value(0));
     });
-    runEditorStep([&] {
+    schritt([&] {
         if (feld("Inhalt1").toDouble() == 0)
             p.anzahleingabe = 0;
     });
-    runEditorStep([&] {
+    schritt([&] {
         const QSqlRecord e = zeileLesen(
             QStringLiteral("select lnummer, kurzbezeichnung from Einheiten where lnummer = ?"), feld("Einheit"));
         paneinheit[Index]->setText(u' ' + notNull<QString>(e.value(1)));
         p.einheit = notNull<qint64>(e.value(0));
     });
-    runEditorStep([&] { p.verrechnungeinheit = feld("Verrechnungeinheit").toInt(); });
-    runEditorStep([&] {
+    schritt([&] { p.verrechnungeinheit = feld("Verrechnungeinheit").toInt(); });
+    schritt([&] {
         panpreiseinheit[Index]->setText(feld("Verrechnungeinheit").toInt() == 1 ? paneinheit[Index]->text()
                                                                                 : pangebinde[Index]->text());
     });
-    runEditorStep([&] {
+    schritt([&] {
         if (feld("verrechnungtm").toInt() == 1)
             panpreiseinheit[Index]->setText(panpreiseinheit[Index]->text() + QStringLiteral(" TM"));
     });
-    runEditorStep([&] { p.verrechnungtm = feld("verrechnungtm").toInt(); });
-    runEditorStep([&] { p.artikeltm = feld("artikeltm").toInt(); });
-    runEditorStep([&] { p.gebinde2 = feld("gebinde2").toLongLong(); });
-    runEditorStep([&] { p.gebinde3 = feld("gebinde3").toLongLong(); });
-    runEditorStep([&] { p.text = feld("Text").toString().trimmed(); });
-    runEditorStep([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
-    runEditorStep([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
-    runEditorStep([&] { ArtikelTextAnzeigen(Index); });
+    schritt([&] { p.verrechnungtm = feld("verrechnungtm").toInt(); });
+    schritt([&] { p.artikeltm = feld("artikeltm").toInt(); });
+    schritt([&] { p.gebinde2 = feld("gebinde2").toLongLong(); });
+    schritt([&] { p.gebinde3 = feld("gebinde3").toLongLong(); });
+    schritt([&] { p.text = feld("Text").toString().trimmed(); });
+    schritt([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
+    schritt([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
+    schritt([&] { ArtikelTextAnzeigen(Index); });
     if (!ersetzt)
         return;
     // The price finding for the quantities the row holds, as leaving them finds it.
-    runEditorStep([&] {
+    schritt([&] {
         p.preiseingabe = 1;
         txtPreis[Index]->setValue(Currency());
         PositionRows::colourField(txtPreis[Index], PositionRows::inputColour(), PositionRows::textColour());
@@ -1514,7 +1514,7 @@ void vorgaenge1::fillRow(int z, Belegposition &p, PositionRows::Filling art)
     const bool eigenerArtikel =
         p.artikel != 0 &&
         keyRow(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel,
-                        ArtikelSpalten.arg(QStringLiteral("(%1) or lnummer = ?").arg(aktiv)), {p.artikel}, p.artikel);
+               ArtikelSpalten.arg(QStringLiteral("(%1) or lnummer = ?").arg(aktiv)), {p.artikel}, p.artikel);
     if (!eigenerArtikel) {
         datArtikel[z]->setRecordSource(ArtikelSpalten.arg(aktiv));
         datArtikel[z]->refresh();
@@ -1568,13 +1568,13 @@ void vorgaenge1::fillRow(int z, Belegposition &p, PositionRows::Filling art)
     txtbetrag[z]->setValue(p.wert);
 }
 
-void vorgaenge1::zeilenliste(DataControl *d, const QString &gridColumns, const QString &tabelle, const QString &bedingung,
+void vorgaenge1::zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
                              qint64 key)
 {
     // Most rows' own entry is among the rows the condition names, or names no row at all: then the
     // row's list is the condition's alone, which the other rows share. Only a row whose entry is
     // outside it (an inactive article) reads a list of its own.
-    d->setRecordSource(gridColumns.arg(bedingung));
+    d->setRecordSource(spalten.arg(bedingung));
     d->refresh();
     if (d->rowOf(QStringLiteral("lnummer"), key) >= 0)
         return;
@@ -1585,7 +1585,7 @@ void vorgaenge1::zeilenliste(DataControl *d, const QString &gridColumns, const Q
     if (!q.next())
         return;
     q.finish();
-    d->setRecordSource(gridColumns.arg(bedingung + QStringLiteral(" or lnummer = ?")), {key});
+    d->setRecordSource(spalten.arg(bedingung + QStringLiteral(" or lnummer = ?")), {key});
     d->refresh();
 }
 
@@ -1863,8 +1863,7 @@ void vorgaenge1::Laden()
         });
         s([&] {
             if (kopf.Vorschau[r] < 0 || kopf.Vorschau[r] >= drucker[r]->count())
-                throw NumberedError(Fehlernummer::InvalidPropertyValue,
-                                    QStringLiteral("Ungültiger Eigenschaftswert."));
+                throw NumberedError(Fehlernummer::InvalidPropertyValue, QStringLiteral("Ungültiger Eigenschaftswert."));
             drucker[r]->setCurrentIndex(kopf.Vorschau[r]);
         });
         s([&] { kopien[r]->setValue(Currency::fromInt(kopf.Kopien[r])); });
@@ -1901,11 +1900,11 @@ void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
             if (const QString t = feldText(datKunde, 0, QString::fromUtf8(f)); !t.isEmpty())
                 teile << t;
         txtadresse->setText(u' ' + teile.join(u' '));
-        for (QComboBox *fillList : {cborechnungsadresse, cbolieferadresse}) {
-            const QSignalBlocker sperre(fillList);
-            fillList->clear();
-            fillList->addItem(datKunde->value(0, QStringLiteral("Name")).toString() + u' ' + teile.join(u' '), kopf.Kunde);
-            fillList->setCurrentIndex(0);
+        for (QComboBox *liste : {cborechnungsadresse, cbolieferadresse}) {
+            const QSignalBlocker sperre(liste);
+            liste->clear();
+            liste->addItem(datKunde->value(0, QStringLiteral("Name")).toString() + u' ' + teile.join(u' '), kopf.Kunde);
+            liste->setCurrentIndex(0);
         }
     });
     s([&] {
@@ -1932,8 +1931,7 @@ void vorgaenge1::konvertierungBewegt()
         gl.KonvertierungUrsprung == schluessel())
         return;
     bool bewegt = false;
-    if (const DbError e =
-            DocumentStore::rowsMoveStock(PlantDb::databaseOrError(), {gl.KonvertierungUrsprung}, &bewegt))
+    if (const DbError e = DocumentStore::rowsMoveStock(PlantDb::databaseOrError(), {gl.KonvertierungUrsprung}, &bewegt))
         throw e;
     if (bewegt)
         chkRe->setChecked(true);

@@ -80,7 +80,7 @@ public:
     void BelegartInitialisieren(const QString &ereignis);
     // The address list by condition (a fixed list of the program; keys are bound).
     enum class Adressliste { KundenInteressenten, Kunden, Lieferanten };
-    void KundenLaden(Adressliste fillList);
+    void KundenLaden(Adressliste liste);
     // The address list of the document's kind.
     void AdresslisteLaden();
     void KundenLaden(qint64 kunde);
@@ -243,8 +243,8 @@ private:
     // The address list of the kind taken over, on entering the field and while typing.
     void adressFamilieSetzen();
     // One address block (invoice or delivery) from the address list's current row.
-    void adressblockFuellen(QComboBox *fillList, const QVector<QLineEdit *> &positionRows);
-    void adresseWaehlen(QComboBox *fillList, const QVector<QLineEdit *> &positionRows);
+    void adressblockFuellen(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
+    void adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
     // A field whose key its list does not hold shows the built-in row, never what it showed.
     void eingebauteZeileZeigen(LookupField &feld);
     void ZahlungsoptionenAnzeigen();
@@ -256,7 +256,7 @@ private:
     void clearRow(int zeile);
     void paintRow(int zeile, const Belegposition &p);
     // A row's list: the rows of `tabelle` that `bedingung` names, and the row's own entry `key`.
-    void zeilenliste(DataControl *d, const QString &gridColumns, const QString &tabelle, const QString &bedingung,
+    void zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
                      qint64 key);
     void fieldRejected(QWidget *feld);
     void zeileGeholt(int zeile);
@@ -298,7 +298,8 @@ private:
     std::array<QComboBox *, 4> moduslisten() const { return {cboLL, cboLL1, cboLL2, cboLL3}; }
 
     // The look-up fields: the head's, and one of each per row.
-    LookupField m_kunde, m_steuergruppe, m_preisliste, m_zahlungsziel, m_standort, m_vertreter, m_tour, m_bankverbindung;
+    LookupField m_kunde, m_steuergruppe, m_preisliste, m_zahlungsziel, m_standort, m_vertreter, m_tour,
+        m_bankverbindung;
     std::array<LookupField, PositionRows::RowCount> m_artikel, m_lagerstelle, m_ustsatz;
     // The rows' storage-place and VAT-rate lists: rows whose lists are the same read them once.
     std::shared_ptr<ListShare> m_zeilenlisten = std::make_shared<ListShare>();

@@ -168,17 +168,17 @@ void vorgaenge1::druckweg(int knopf)
 
     const std::array<NumberField *, 3> kopienfeld = kopienfelder();
     const auto kopienVon = [&](int zeile) { return qRound(wertVon(kopienfeld[zeile]).toDouble()); };
-    std::vector<int> positionRows;
+    std::vector<int> zeilen;
     if (knopf == 0) {
-        positionRows.push_back(0);
+        zeilen.push_back(0);
         for (int z : {1, 2})
             if (kopienVon(z) > 0)
-                positionRows.push_back(z);
+                zeilen.push_back(z);
     } else if (kopienVon(knopf - 1) > 0) {
-        positionRows.push_back(knopf - 1);
+        zeilen.push_back(knopf - 1);
     }
     try {
-        if (!positionRows.empty()) {
+        if (!zeilen.empty()) {
             ReportHost &h = frmAus9();
             h.LLDruckTitel = textlesen(QStringLiteral("LL"), QStringLiteral("Drucken"));
             const ReportFilter filter = ReportFilter::bedingung(QStringLiteral(" WHERE [lnummer] IN (?)"), {beleg});
@@ -202,7 +202,7 @@ void vorgaenge1::druckweg(int knopf)
             if (const DbError e = Druckerslots::bezeichnungen(PlantDb::databaseOrError(), &bezeichnungen))
                 throw e;
             const std::array<QComboBox *, 3> drucker = druckerlisten();
-            for (const int z : positionRows) {
+            for (const int z : zeilen) {
                 WaitCursor zeile;
                 // A chooser without a chosen entry names no template.
                 if (cboLLFilter[z]->currentIndex() < 0)

@@ -139,19 +139,19 @@ void vorgaenge1::felderVerdrahten()
         txtPreis[i]->setRange(Currency::fromInt(-99999), Currency::fromInt(99999));
         txtbetrag[i]->setRange(betragUnten, betragOben);
         txtrabatt[i]->setRange(Currency(), Currency::fromInt(99999));
-        const std::pair<NumberField *, void (vorgaenge1::*)(int)> onEnter[] = {
+        const std::pair<NumberField *, void (vorgaenge1::*)(int)> betreten[] = {
             {txtanzahl[i], &vorgaenge1::txtanzahl_GotFocus}, {txtmenge[i], &vorgaenge1::txtmenge_GotFocus},
             {txtTM[i], &vorgaenge1::txtTM_GotFocus},         {txtPreis[i], &vorgaenge1::txtPreis_GotFocus},
             {txtbetrag[i], &vorgaenge1::txtbetrag_GotFocus}, {txtrabatt[i], &vorgaenge1::txtrabatt_GotFocus},
         };
-        for (const auto &[f, handler] : onEnter)
+        for (const auto &[f, handler] : betreten)
             onGotFocus(f, [this, i, h = handler] { (this->*h)(i); });
-        const std::pair<NumberField *, void (vorgaenge1::*)(int)> leaveLookupField[] = {
+        const std::pair<NumberField *, void (vorgaenge1::*)(int)> verlassen[] = {
             {txtanzahl[i], &vorgaenge1::txtanzahl_LostFocus}, {txtmenge[i], &vorgaenge1::txtmenge_LostFocus},
             {txtTM[i], &vorgaenge1::txtTM_LostFocus},         {txtPreis[i], &vorgaenge1::txtPreis_LostFocus},
             {txtbetrag[i], &vorgaenge1::txtbetrag_LostFocus}, {txtrabatt[i], &vorgaenge1::txtrabatt_LostFocus},
         };
-        for (const auto &[f, handler] : leaveLookupField)
+        for (const auto &[f, handler] : verlassen)
             onLostFocus(f, [this, i, h = handler] { (this->*h)(i); });
     }
     vsb1->setSingleStep(1);
@@ -256,12 +256,12 @@ void vorgaenge1::Berechnen()
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(PlantDb::plantDatabase(), &fehler);
     // Outside the visible rows the array counts, inside them what the fields show.
-    QVector<VoucherSums::Position> positionArray = VoucherSums::positionsOf(m_positions);
+    QVector<VoucherSums::Position> positionen = VoucherSums::positionsOf(m_positions);
     for (int r = 0; r < m_positionRows->positionRows(); ++r) {
         const int i = m_positions.PositionErsteZeile() + r - 1;
-        if (!m_positionRows->rowActive(r) || i >= positionArray.size())
+        if (!m_positionRows->rowActive(r) || i >= positionen.size())
             continue;
-        VoucherSums::Position &p = positionArray[i];
+        VoucherSums::Position &p = positionen[i];
         const QString tag = cboustsatz[r]->tag();
         p.ustsatz = tag.isEmpty() ? std::nullopt : std::optional<qint64>(tag.toLongLong());
         const std::optional<Currency> b = txtbetrag[r]->value();
@@ -275,7 +275,7 @@ void vorgaenge1::Berechnen()
     kopf.bezahlt = wert(txtbetragbezahlt);
     kopf.stdTaxRate = g().StdLNrSteuersaetze;
     kopf.discountWord = text(QStringLiteral("Rabatt"));
-    m_summen = VoucherSums::berechnen(positionArray, tabellen, kopf);
+    m_summen = VoucherSums::berechnen(positionen, tabellen, kopf);
     if (fehler)
         m_summen.fehler = fehler;
 

@@ -104,17 +104,17 @@ struct vorgaenge::Druckauftrag
 
 QList<qint64> vorgaenge::auswahlListe(bool mitAuswahl) const
 {
-    QList<qint64> fillList;
+    QList<qint64> liste;
     const qint64 aktuell = aktuellerSchluessel();
     if (aktuell != 0)
-        fillList << aktuell;
+        liste << aktuell;
     if (!mitAuswahl)
-        return fillList;
+        return liste;
     if (FilterGrid *grd = JournalGridHolen())
         for (const qint64 k : grd->selectedKeys())
-            if (k != aktuell && !fillList.contains(k))
-                fillList << k;
-    return fillList;
+            if (k != aktuell && !liste.contains(k))
+                liste << k;
+    return liste;
 }
 
 // ---- Delete ---------------------------------------------------------------------------------
@@ -135,11 +135,11 @@ void vorgaenge::cmdloeschen_Click()
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     WaitCursor loeschen;
-    const QList<qint64> fillList = !datvorgaenge->isEmpty() ? auswahlListe(true) : QList<qint64>{};
-    if (fillList.isEmpty() && art != 43)
+    const QList<qint64> liste = !datvorgaenge->isEmpty() ? auswahlListe(true) : QList<qint64>{};
+    if (liste.isEmpty() && art != 43)
         return;
     const QSqlDatabase db = PlantDb::plantDatabase();
-    for (const qint64 schluessel : fillList) {
+    for (const qint64 schluessel : liste) {
         QStringList bilder;
         const DbError e = JournalLoeschen::datensatz(db, art, schluessel, &bilder);
         if (e.kind == DbError::Kind::ForeignKey) {
@@ -302,11 +302,11 @@ void vorgaenge::cboLL_Click()
 
 bool vorgaenge::vorlageVorhanden(const QString &name) const
 {
-    const QString plantFileName = name + QStringLiteral(".lst");
+    const QString datei = name + QStringLiteral(".lst");
     const Globals &gl = g();
-    if (!gl.Auswertungspfad.isEmpty() && QFile::exists(Files::resolve(gl.Auswertungspfad, plantFileName)))
+    if (!gl.Auswertungspfad.isEmpty() && QFile::exists(Files::resolve(gl.Auswertungspfad, datei)))
         return true;
-    return QFile::exists(Files::resolve(File::inProgramFolder(File::Reporte), plantFileName));
+    return QFile::exists(Files::resolve(File::inProgramFolder(File::Reporte), datei));
 }
 
 void vorgaenge::druckerAnwenden(int formularslot, const QVariant &position)
@@ -336,8 +336,8 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
     // A document stored without a form of its own (the invoicing of weighings, an older plant)
     // prints on the form a new one of its kind for its address would get.
     if (name.trimmed().isEmpty())
-        name = vorgaenge1::standardFormular(PlantDb::databaseOrError(), feld("Art").toInt(),
-                                            feld("Kunde").toLongLong());
+        name =
+            vorgaenge1::standardFormular(PlantDb::databaseOrError(), feld("Art").toInt(), feld("Kunde").toLongLong());
     if (!name.isEmpty())
         LLVorlagePfad(this, erweiterung, name);
     if (name.isEmpty() || !QFile::exists(frmAus9().LLVorlage)) {
@@ -378,8 +378,8 @@ bool vorgaenge::befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool s
     QString erweiterung, name = Befuellungsformular;
     LLVorlagePfad(this, erweiterung, name);
     a.exportPraefix = QStringLiteral("Befüllung_");
-    a.nummer = nummerText(vatRateText(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel)
-                              .value(0, 0));
+    a.nummer = nummerText(
+        vatRateText(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel).value(0, 0));
     a.tabelle = QStringLiteral("Vorgänge");
     a.schluessel = schluessel;
     return true;
@@ -392,8 +392,8 @@ bool vorgaenge::wiegescheinVorbereiten(Druckauftrag &a)
     const auto feld = [&](const char *name) { return wiegung.field(QString::fromUtf8(name)); };
     WiegungenAuswahl = {schluessel};
     if (feld("Leergewichtverwenden").toInt() == 2) {
-        const RowCopy leer =
-            vatRateText(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), feld("Leerverwiegung").toLongLong());
+        const RowCopy leer = vatRateText(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"),
+                                         feld("Leerverwiegung").toLongLong());
         WiegungenAuswahl << leer.value(0, 0).toLongLong();
     } else {
         WiegungenAuswahl = auswahlListe(true);
@@ -502,11 +502,11 @@ void vorgaenge::cmdLL_Click()
         return;
     }
     try {
-        const QList<qint64> fillList = auswahlListe(gueltig && modus == Ausgabemodus::Drucken);
-        for (const qint64 schluessel : fillList) {
+        const QList<qint64> liste = auswahlListe(gueltig && modus == Ausgabemodus::Drucken);
+        for (const qint64 schluessel : liste) {
             Druckauftrag a;
             a.modus = gueltig ? modus : -1;
-            const bool suchen = fillList.size() > 1;
+            const bool suchen = liste.size() > 1;
             bool weiter = false;
             if (istBeleg(art))
                 weiter = belegVorbereiten(a, schluessel, suchen);

@@ -187,12 +187,12 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     optionen.processed = chkVerarbeitet->isChecked();
     optionen.reference = chkverweis->isChecked();
     VoucherConversion::ConversionResult neu;
-    DbError outstanding;
-    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
-    if (!outstanding)
-        outstanding = VoucherConversion::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
-                                                 Clock::today().toString(QStringLiteral("yyyyMMdd")), &neu);
-    if (outstanding) {
+    DbError offen;
+    const QSqlDatabase db = PlantDb::plantDatabase(&offen);
+    if (!offen)
+        offen = VoucherConversion::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
+                                                   Clock::today().toString(QStringLiteral("yyyyMMdd")), &neu);
+    if (offen) {
         warten.restore();
         fehler();
         return;

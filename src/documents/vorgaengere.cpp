@@ -149,8 +149,8 @@ void VorgaengeRe::Form_Activate()
 void VorgaengeRe::BelegnummerVorschlagen()
 {
     try {
-        txtbelegnummer->setValue(Currency::fromDouble(
-            WiegungenFiltern::belegnummerVorschlag(PlantDb::databaseOrError(), g().JournalArt)));
+        txtbelegnummer->setValue(
+            Currency::fromDouble(WiegungenFiltern::belegnummerVorschlag(PlantDb::databaseOrError(), g().JournalArt)));
     } catch (const DbError &e) {
         reportError(QStringLiteral("Laden"), e);
     }
@@ -159,16 +159,16 @@ void VorgaengeRe::BelegnummerVorschlagen()
 void VorgaengeRe::AuswahllistenFuellen()
 {
     try {
-        const WiegungenFiltern::Angebot a = WiegungenFiltern::angebot(
-            PlantDb::databaseOrError(), txtDatumVon->value(), txtDatumBis->value(), g().JournalArt);
+        const WiegungenFiltern::Angebot a = WiegungenFiltern::angebot(PlantDb::databaseOrError(), txtDatumVon->value(),
+                                                                      txtDatumBis->value(), g().JournalArt);
         for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-            QListWidget *fillList = m_listen[l];
-            fillList->clear();
+            QListWidget *liste = m_listen[l];
+            liste->clear();
             for (const WiegungenFiltern::Eintrag &e : a.listen[l]) {
-                auto *item = new QListWidgetItem(e.text, fillList);
+                auto *item = new QListWidgetItem(e.text, liste);
                 item->setData(Qt::UserRole, e.schluessel);
             }
-            alleWaehlen(fillList);
+            alleWaehlen(liste);
         }
         txtTMVon->setValue(a.tmVon);
         txtTMBis->setValue(a.tmBis);
@@ -212,8 +212,8 @@ void VorgaengeRe::cmdMonat_Click()
 
 void VorgaengeRe::cmdJahr_Click()
 {
-    const QString calendarYear = QString::number(Period::journalJahr());
-    periode(calendarYear + QStringLiteral("0101"), calendarYear + QStringLiteral("1231"));
+    const QString jahr = QString::number(Period::journalJahr());
+    periode(jahr + QStringLiteral("0101"), jahr + QStringLiteral("1231"));
 }
 
 void VorgaengeRe::txtLiDatum_GotFocus()
@@ -222,12 +222,12 @@ void VorgaengeRe::txtLiDatum_GotFocus()
         txtLiDatum->setValue(txtReDatum->value());
 }
 
-void VorgaengeRe::alleWaehlen(QListWidget *fillList)
+void VorgaengeRe::alleWaehlen(QListWidget *liste)
 {
-    if (fillList->count() > 0 && fillList->item(0)->isSelected())
-        fillList->item(0)->setSelected(false);
-    for (int i = fillList->count() - 1; i >= 0; --i)
-        fillList->item(i)->setSelected(true);
+    if (liste->count() > 0 && liste->item(0)->isSelected())
+        liste->item(0)->setSelected(false);
+    for (int i = liste->count() - 1; i >= 0; --i)
+        liste->item(i)->setSelected(true);
 }
 
 void VorgaengeRe::chkart_Click(int index)
@@ -250,11 +250,11 @@ WiegungenFiltern::Auswahl VorgaengeRe::auswahl() const
     for (int i = 0; i < 4; ++i)
         a.art[i] = chkart[i]->isChecked();
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-        QListWidget *fillList = m_listen[l];
-        a.listen[l].plantEntries = fillList->count();
-        for (int i = fillList->count() - 1; i >= 0; --i)
-            if (fillList->item(i)->isSelected())
-                a.listen[l].chosenIndex << fillList->item(i)->data(Qt::UserRole).toLongLong();
+        QListWidget *liste = m_listen[l];
+        a.listen[l].plantEntries = liste->count();
+        for (int i = liste->count() - 1; i >= 0; --i)
+            if (liste->item(i)->isSelected())
+                a.listen[l].chosenIndex << liste->item(i)->data(Qt::UserRole).toLongLong();
     }
     return a;
 }

@@ -75,14 +75,14 @@ std::array<QVariant, 2> richtungen(const QSqlDatabase &db)
 }
 
 // "Wiegungen.column in (...)" with the keys bound; the joined print query needs the table's name.
-void schluessel(SqlFilter &f, const char *spalte, const QList<qint64> &fillList)
+void schluessel(SqlFilter &f, const char *spalte, const QList<qint64> &liste)
 {
     QVariantList v;
-    v.reserve(fillList.size());
-    for (qint64 k : fillList)
+    v.reserve(liste.size());
+    for (qint64 k : liste)
         v << k;
     f.add(QStringLiteral("Wiegungen.\"%1\" in (%2)")
-              .arg(QString::fromUtf8(spalte), QStringList(fillList.size(), QStringLiteral("?")).join(u',')),
+              .arg(QString::fromUtf8(spalte), QStringList(liste.size(), QStringLiteral("?")).join(u',')),
           v);
 }
 
@@ -195,13 +195,13 @@ std::optional<SqlFilter> bedingung(const QSqlDatabase &db, const Auswahl &a, boo
         return std::nullopt;
     f.add(u'(' + arten.join(QStringLiteral(" or ")) + u')', artWerte);
     for (int l = 0; l < ListenAnzahl; ++l) {
-        const Auswahlliste &fillList = a.listen[l];
-        if (fillList.plantEntries > 0 && fillList.chosenIndex.isEmpty())
+        const Auswahlliste &liste = a.listen[l];
+        if (liste.plantEntries > 0 && liste.chosenIndex.isEmpty())
             return std::nullopt;
         if (l == Kunde && !druck)
             continue;
-        if (fillList.chosenIndex.size() != fillList.plantEntries)
-            schluessel(f, Stamm[l].bezug, fillList.chosenIndex);
+        if (liste.chosenIndex.size() != liste.plantEntries)
+            schluessel(f, Stamm[l].bezug, liste.chosenIndex);
     }
     return f;
 }
@@ -232,26 +232,26 @@ QString druckAbfrage(const QSqlDatabase &db)
     };
     // A field that more than one part selects is named "Table.Field", as the older engine named
     // the columns of a joined query; every other one by its own name.
-    QList<std::pair<QString, QString>> gridColumns;
+    QList<std::pair<QString, QString>> spalten;
     for (const Teil &t : teile) {
         if (!t.felder.isEmpty()) {
             for (const QString &f : t.felder)
-                gridColumns.append({t.tabelle, f});
+                spalten.append({t.tabelle, f});
             continue;
         }
         const QSqlRecord r = db.record(t.tabelle);
         for (int i = 0; i < r.count(); ++i)
-            gridColumns.append({t.tabelle, r.fieldName(i)});
+            spalten.append({t.tabelle, r.fieldName(i)});
     }
     QHash<QString, int> haeufigkeit;
-    for (const auto &[t, f] : gridColumns)
+    for (const auto &[t, f] : spalten)
         ++haeufigkeit[f.toLower()];
-    QStringList fillList;
-    for (const auto &[t, f] : gridColumns) {
+    QStringList liste;
+    for (const auto &[t, f] : spalten) {
         const QString name = haeufigkeit.value(f.toLower()) > 1 ? t + u'.' + f : f;
-        fillList << QStringLiteral("%1.%2 AS %3").arg(Db::quotedName(t), Db::quotedName(f), Db::quotedName(name));
+        liste << QStringLiteral("%1.%2 AS %3").arg(Db::quotedName(t), Db::quotedName(f), Db::quotedName(name));
     }
-    return QStringLiteral("SELECT ") + fillList.join(QStringLiteral(", ")) +
+    return QStringLiteral("SELECT ") + liste.join(QStringLiteral(", ")) +
            QStringLiteral(" FROM Wiegungen"
                           " LEFT JOIN Fahrzeuge ON Fahrzeuge.Lnummer = Wiegungen.Fahrzeug1"
                           " LEFT JOIN Fahrzeuge AS Fahrzeuge_1 ON Fahrzeuge_1.Lnummer = Wiegungen.Fahrzeug2"
@@ -266,28 +266,28 @@ QString druckAbfrage(const QSqlDatabase &db)
 
 std::optional<QList<qint64>> adressen(const QSqlDatabase &db, const SqlFilter &filter, const Auswahl &a)
 {
-    const QList<qint64> &chosenIndex = a.listen[Kunde].chosenIndex;
-    if (chosenIndex.isEmpty() || filter.matchesNothing())
+    const QList<qint64> &gewaehlt = a.listen[Kunde].chosenIndex;
+    if (gewaehlt.isEmpty() || filter.matchesNothing())
         return std::nullopt;
     SqlFilter f = filter;
-    schluessel(f, "Adresse", chosenIndex);
+    schluessel(f, "Adresse", gewaehlt);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
         QStringLiteral("select Adresse from Wiegungen") + f.whereClause() + QStringLiteral(" order by Adressenummer"),
         f.binds());
-    QList<qint64> fillList;
+    QList<qint64> liste;
     while (q.next()) {
         const qint64 adresse = q.value(0).toLongLong();
-        if (!fillList.isEmpty() && fillList.last() == adresse)
+        if (!liste.isEmpty() && liste.last() == adresse)
             continue;
-        if (fillList.size() == MaxAdressen)
+        if (liste.size() == MaxAdressen)
             return std::nullopt;
-        fillList.append(adresse);
+        liste.append(adresse);
     }
-    if (fillList.isEmpty())
+    if (liste.isEmpty())
         return std::nullopt;
-    return fillList;
+    return liste;
 }
 
 } // namespace WiegungenFiltern

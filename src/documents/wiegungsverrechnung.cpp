@@ -132,14 +132,14 @@ std::optional<Wiegungsverrechnung::Preiszeile> Wiegungsverrechnung::preiszeile(c
     return p ? std::optional<Preiszeile>(*p) : std::nullopt;
 }
 
-void Wiegungsverrechnung::readSetting(const QSqlDatabase &db, const SqlFilter &filter, const QString &sortOrder,
-                                const std::function<void(qint64, const Wiegung &)> &zeile)
+void Wiegungsverrechnung::readSetting(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
+                                      const std::function<void(qint64, const Wiegung &)> &zeile)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q,
         QStringLiteral("select Adresse, artikel, Nettogewicht, NettoTM, TM, Lagerstelle from Wiegungen") +
-            filter.whereClause() + sortOrder,
+            filter.whereClause() + ordnung,
         filter.binds());
     while (q.next())
         zeile(q.value(0).toLongLong(), Wiegung{q.value(1).toLongLong(), betrag(q.value(2)), betrag(q.value(3)),
@@ -147,13 +147,13 @@ void Wiegungsverrechnung::readSetting(const QSqlDatabase &db, const SqlFilter &f
 }
 
 int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilter &filter, qint64 adresse,
-                                          const Beleg &beleg, PositionArray &positionArray)
+                                          const Beleg &beleg, PositionArray &positionen)
 {
     m_artikel.clear();
     m_steuer.clear();
     m_einheiten.clear();
     m_gebinde.clear();
-    positionArray.setAnzahl(0);
+    positionen.setAnzahl(0);
     if (filter.matchesNothing())
         return 0;
     QVector<Wiegung> gelesen;
@@ -166,7 +166,8 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     } else {
         SqlFilter f = filter;
         f.add(QStringLiteral("Wiegungen.Adresse = ?"), {adresse});
-        readSetting(db, f, QStringLiteral(" order by Artikel, TM, Nummer"), [&](qint64, const Wiegung &w) { gelesen << w; });
+        readSetting(db, f, QStringLiteral(" order by Artikel, TM, Nummer"),
+                    [&](qint64, const Wiegung &w) { gelesen << w; });
     }
     if (wiegungen->isEmpty())
         return 0;
@@ -224,14 +225,14 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
         for (const Wiegung &w : *wiegungen) {
             const qint64 art = w.artikel;
             const std::optional<Currency> &tm = w.tm;
-            bool neu = n == 0 || beleg.gruppierung == Gruppierung::Wiegung || positionArray[n].artikel != art;
-            if (!neu && beleg.gruppierung == Gruppierung::TM && tm && *tm != positionArray[n].tm)
+            bool neu = n == 0 || beleg.gruppierung == Gruppierung::Wiegung || positionen[n].artikel != art;
+            if (!neu && beleg.gruppierung == Gruppierung::TM && tm && *tm != positionen[n].tm)
                 neu = true;
             if (neu) {
                 if (n == PositionArray::MaxPositions)
                     throw Abbruch{{Fehlernummer::Overflow, QStringLiteral("Überlauf")}};
-                positionArray.setAnzahl(++n);
-                Belegposition &p = positionArray[n];
+                positionen.setAnzahl(++n);
+                Belegposition &p = positionen[n];
                 const Artikeldaten &a = artikel(db, art);
                 p.position = n;
                 p.artikel = art;
@@ -283,7 +284,7 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
                 KommastellenMengeMax = std::max(KommastellenMengeMax, a.kommamenge);
                 KommastellenPreisMax = std::max(KommastellenPreisMax, a.kommapreis);
             }
-            Belegposition &p = positionArray[n];
+            Belegposition &p = positionen[n];
             // An empty net weight adds nothing.
             if (w.netto)
                 p.mengeist += *w.netto / faktor;
@@ -296,18 +297,18 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     return n;
 }
 
-VoucherSums::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, PositionArray &positionArray,
+VoucherSums::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, PositionArray &positionen,
                                                        DocumentError *fehler)
 {
     *fehler = {};
     const SumTables tabellen = SumTables::read(db, fehler);
     if (*fehler)
         return {};
-    QVector<VoucherSums::StoredRow> positionRows;
+    QVector<VoucherSums::StoredRow> zeilen;
     Currency menge, mengeTM;
     try {
-        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
-            Belegposition &p = positionArray[i];
+        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+            Belegposition &p = positionen[i];
             // Weighted by the net weights, as the weighings' dry-matter net weights give it.
             p.tm = Currency::mulDiv(Hundert, p.mengesoll, p.mengeist);
             const Artikeldaten &a = artikel(db, p.artikel);
@@ -345,7 +346,7 @@ VoucherSums::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
             p.wert = KaufmRunden2(wert);
             // A position without its rate row belongs to no VAT slot, but its quantity counts.
             if (tabellen.prozent.contains(p.ustsatz))
-                positionRows.append(
+                zeilen.append(
                     {p.ustsatz, p.einheit, p.wert, p.mengeist, p.tm, p.summenrabattprozent1, p.summenrabattprozent2});
             const auto f = tabellen.faktor.constFind(p.einheit);
             if (f == tabellen.faktor.cend()) {
@@ -361,7 +362,7 @@ VoucherSums::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
         return {};
     }
     VoucherSums::StoredTotals t =
-        VoucherSums::recompute(positionRows, tabellen, NettoBeleg != 0, Currency(), g().StdLNrSteuersaetze, fehler);
+        VoucherSums::recompute(zeilen, tabellen, NettoBeleg != 0, Currency(), g().StdLNrSteuersaetze, fehler);
     if (*fehler)
         return {};
     t.Mengensumme = menge;
@@ -369,9 +370,10 @@ VoucherSums::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
     return t;
 }
 
-Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlDatabase &db, double nummer, qint64 adresse,
-                                                             const Beleg &beleg, PositionArray &positionArray,
-                                                             DocumentError *fehler, qint64 *lnummer)
+Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlDatabase &db, double nummer,
+                                                                     qint64 adresse, const Beleg &beleg,
+                                                                     PositionArray &positionen, DocumentError *fehler,
+                                                                     qint64 *lnummer)
 {
     DocumentError f;
     const auto scheitern = [&](const DocumentError &e) {
@@ -385,7 +387,7 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
             throw e;
         DocumentStore::SaveRequest req;
         DocumentHead &k = req.kopf;
-        static_cast<VoucherSums::StoredTotals &>(k) = preisen(db, positionArray, &f);
+        static_cast<VoucherSums::StoredTotals &>(k) = preisen(db, positionen, &f);
         if (f)
             return scheitern(f);
         const std::array<int, 2> kreis = DocumentStore::numberRange(beleg.art);
@@ -510,7 +512,7 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
         DocumentStore::SaveResult r;
         {
             OhneKonvertierung ohne;
-            r = DocumentStore::save(req, positionArray);
+            r = DocumentStore::save(req, positionen);
         }
         if (r.outcome == DocumentStore::SaveResult::Outcome::NumberTaken)
             return ConversionResult::NummerVergeben;
@@ -535,16 +537,16 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
 }
 
 void Wiegungsverrechnung::Berechnung(const QSqlDatabase &db, const SqlFilter &filter, qint64 adresse, double nummer,
-                                     const Beleg &beleg, PositionArray &positionArray, const Melden &melden)
+                                     const Beleg &beleg, PositionArray &positionen, const Melden &melden)
 {
     try {
-        if (positionenBilden(db, filter, adresse, beleg, positionArray) == 0)
+        if (positionenBilden(db, filter, adresse, beleg, positionen) == 0)
             return;
     } catch (const DbError &e) {
         throw Abbruch{{Fehlernummer::von(e), e.text}};
     }
     DocumentError fehler;
-    switch (Speichern(db, nummer, adresse, beleg, positionArray, &fehler)) {
+    switch (Speichern(db, nummer, adresse, beleg, positionen, &fehler)) {
     case ConversionResult::Gespeichert:
         break;
     case ConversionResult::NummerVergeben:
@@ -557,7 +559,7 @@ void Wiegungsverrechnung::Berechnung(const QSqlDatabase &db, const SqlFilter &fi
 }
 
 bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, const QList<qint64> &adressen,
-                               double start, const Beleg &beleg, PositionArray &positionArray, const Melden &melden,
+                               double start, const Beleg &beleg, PositionArray &positionen, const Melden &melden,
                                Progress *fortschritt)
 {
     // The weighings of every address read at once, in the order each address's own query gives.
@@ -565,14 +567,14 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
     if (!filter.matchesNothing()) {
         try {
             readSetting(db, filter, QStringLiteral(" order by Adresse, Artikel, TM, Nummer"),
-                  [&](qint64 adresse, const Wiegung &w) { m_vorrat[adresse] << w; });
+                        [&](qint64 adresse, const Wiegung &w) { m_vorrat[adresse] << w; });
         } catch (const DbError &e) {
             melden({Meldung::Abbruch, start, adressen.value(0), {Fehlernummer::von(e), e.text}});
             return false;
         }
     }
     m_vorratAktiv = true;
-    const auto telegramEnd = qScopeGuard([this] {
+    const auto ende = qScopeGuard([this] {
         m_vorratAktiv = false;
         m_vorrat.clear();
     });
@@ -607,7 +609,7 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
                 lauf.reset();
         }
         try {
-            Berechnung(db, filter, adressen[i], nummer, beleg, positionArray, weiter);
+            Berechnung(db, filter, adressen[i], nummer, beleg, positionen, weiter);
         } catch (const Abbruch &a) {
             festschreiben();
             melden({Meldung::Abbruch, nummer, adressen[i], a.fehler});

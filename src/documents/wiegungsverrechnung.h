@@ -70,34 +70,34 @@ public:
     int NettoBeleg = 0;
     qint64 SteuergruppeBeleg = 0;
 
-    // The positions of the address's weighings that pass `filter` into `positionArray`, in the order
+    // The positions of the address's weighings that pass `filter` into `positionen`, in the order
     // article, dry matter, weighing number; their count (0: no weighing, no document). Throws
     // Abbruch for a missing address, price list, tax group, article, container, tax-matrix or unit
     // row, or a unit factor of 0.
     int positionenBilden(const QSqlDatabase &db, const SqlFilter &filter, qint64 adresse, const Beleg &beleg,
-                         PositionArray &positionArray);
+                         PositionArray &positionen);
 
     // Prices the positions (dry matter, tier price, bonus or deduction, value) and returns the
     // head's totals; a position of quantity 0, an eleventh VAT rate or a missing unit row is an
     // error, and then nothing else is valid.
-    VoucherSums::StoredTotals preisen(const QSqlDatabase &db, PositionArray &positionArray, DocumentError *fehler);
+    VoucherSums::StoredTotals preisen(const QSqlDatabase &db, PositionArray &positionen, DocumentError *fehler);
 
     enum class ConversionResult { Gespeichert, NummerVergeben, Fehler };
     // Writes the document `nummer` for `adresse` from the built positions, all or nothing.
     ConversionResult Speichern(const QSqlDatabase &db, double nummer, qint64 adresse, const Beleg &beleg,
-                       PositionArray &positionArray, DocumentError *fehler = nullptr, qint64 *lnummer = nullptr);
+                               PositionArray &positionen, DocumentError *fehler = nullptr, qint64 *lnummer = nullptr);
 
     // One address: the positions, then the document unless there is no weighing; refusals and
     // failures of the document go to `melden`. Throws Abbruch.
     void Berechnung(const QSqlDatabase &db, const SqlFilter &filter, qint64 adresse, double nummer, const Beleg &beleg,
-                    PositionArray &positionArray, const Melden &melden);
+                    PositionArray &positionen, const Melden &melden);
 
     // The run: the i-th address gets the number `start` + i, whether or not an earlier one was
     // written. False when a missing row ended it (after its Abbruch message). `fortschritt` hears
     // of each address before it is invoiced; a stop asked for there ends the run between two
     // documents, those written so far stored.
     bool Lauf(const QSqlDatabase &db, const SqlFilter &filter, const QList<qint64> &adressen, double start,
-              const Beleg &beleg, PositionArray &positionArray, const Melden &melden, Progress *fortschritt = nullptr);
+              const Beleg &beleg, PositionArray &positionen, const Melden &melden, Progress *fortschritt = nullptr);
 
 private:
     // The fields of a weighing that its position takes; an empty value is absent.
@@ -109,8 +109,8 @@ private:
         std::optional<Currency> tm;
         qint64 lagerstelle = 0;
     };
-    static void readSetting(const QSqlDatabase &db, const SqlFilter &filter, const QString &sortOrder,
-                      const std::function<void(qint64, const Wiegung &)> &zeile);
+    static void readSetting(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
+                            const std::function<void(qint64, const Wiegung &)> &zeile);
     // During a run: the filtered weighings of every address, read with one query.
     QHash<qint64, QVector<Wiegung>> m_vorrat;
     bool m_vorratAktiv = false;

@@ -20,10 +20,10 @@ namespace {
 // The chosen keys of a list as "column IN (...)", even when all are chosen: the areas listed are
 // the active ones. A list with nothing to choose or nothing chosen matches no row, so an empty
 // choice never prints every booking.
-void listenBedingung(SqlFilter &f, const FilterList *fillList, const QString &spalte)
+void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
 {
     QVariantList keys;
-    for (qint64 k : fillList->selectedKeysLastToFirst())
+    for (qint64 k : liste->selectedKeysLastToFirst())
         keys << k;
     if (keys.isEmpty()) {
         f.in(spalte, keys);

@@ -5,11 +5,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-StammParameter AusArtikel::parameter(const char *labelWindow, const char *titel, const char *dat,
+StammParameter AusArtikel::parameter(const char *fenster, const char *titel, const char *dat,
                                      const char *sortSchluessel, const char *listenBericht, const char *zweiterBericht,
                                      bool zweiterIstEtikett)
 {
-    return {labelWindow,
+    return {fenster,
             titel,
             "Artikel",
             "tabArtikel",

@@ -13,7 +13,7 @@ public:
     explicit AusArtikel(QWidget *parent = nullptr);
 
     // The article values of the master-data evaluation, shared with the price-list evaluation.
-    static StammParameter parameter(const char *labelWindow, const char *titel, const char *dat, const char *sortSchluessel,
+    static StammParameter parameter(const char *fenster, const char *titel, const char *dat, const char *sortSchluessel,
                                     const char *listenBericht, const char *zweiterBericht, bool zweiterIstEtikett);
 
     int labelCount() const override;

@@ -166,8 +166,8 @@ bool AusBaum::RechteCodesPruefen(int ebene, const QString &codes, const QString 
     }
     item->setData(0, Qt::UserRole, schluessel);
     item->setText(0, Texte::textOrEmpty(Name, schluessel));
-    const QString labelWindow = fensterZu(schluessel);
-    if (!labelWindow.isEmpty() && !EvaluationTree::has(labelWindow))
+    const QString fenster = fensterZu(schluessel);
+    if (!fenster.isEmpty() && !EvaluationTree::has(fenster))
         item->setDisabled(true);
     return true;
 }
@@ -190,9 +190,9 @@ void AusBaum::knotensetzen(const QString &schluessel)
     }
     g().Auswertungsart = schluessel;
     formulareentladen();
-    const QString labelWindow = fensterZu(schluessel);
-    if (item && !item->isDisabled() && !labelWindow.isEmpty())
-        EvaluationTree::show(labelWindow);
+    const QString fenster = fensterZu(schluessel);
+    if (item && !item->isDisabled() && !fenster.isEmpty())
+        EvaluationTree::show(fenster);
 }
 
 void AusBaum::formulareentladen()

@@ -23,10 +23,10 @@
 namespace {
 
 // The selected keys of a list, last entry first, as bound values.
-QVariantList chosenIndex(const FilterList *fillList)
+QVariantList chosenIndex(const FilterList *liste)
 {
     QVariantList keys;
-    for (qint64 k : fillList->selectedKeysLastToFirst())
+    for (qint64 k : liste->selectedKeysLastToFirst())
         keys << k;
     return keys;
 }

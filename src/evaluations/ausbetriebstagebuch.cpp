@@ -49,8 +49,8 @@ void AusBetriebstagebuch::anfangsauswahl()
 {
     const QSignalBlocker a(cbojahr), b(cbomonat);
     cbojahr->clear();
-    for (int calendarYear = 1990; calendarYear <= 2100; ++calendarYear)
-        cbojahr->addItem(QString::number(calendarYear), calendarYear);
+    for (int jahr = 1990; jahr <= 2100; ++jahr)
+        cbojahr->addItem(QString::number(jahr), jahr);
     cbojahr->setCurrentIndex(std::max(0, cbojahr->findData(int(g().JournalJahr))));
     cbomonat->clear();
     for (int monat = 1; monat <= 12; ++monat)
@@ -170,7 +170,8 @@ void AusBetriebstagebuch::DatBetriebstagebuch(qint64 artikel, int block)
     const bool gefuettert = m_monat.gefuettert(artikel);
     e.defineField(QStringLiteral("Einheit_Kurzbezeichnung"),
                   gefuettert ? m_einheiten.value(m_monat.einheit(artikel)) : QString(), Report::ValueType::Text);
-    e.defineField(QStringLiteral("Summe1"), ReportValues::numberText(b.quantitySum.toDouble()), Report::ValueType::Number);
+    e.defineField(QStringLiteral("Summe1"), ReportValues::numberText(b.quantitySum.toDouble()),
+                  Report::ValueType::Number);
     for (int i = 0; i < int(b.mengen.size()); ++i)
         e.defineField(QStringLiteral("Menge_%1").arg(i + 1), ReportValues::numberText(b.mengen[i].toDouble()),
                       Report::ValueType::Number);

@@ -103,15 +103,15 @@ QStringList AusKunden::filterEintraege() const
 
 void AusKunden::listenGeladen()
 {
-    const auto onFill = [this](QComboBox *c, const QString &element, int n) {
+    const auto fuellen = [this](QComboBox *c, const QString &element, int n) {
         const QSignalBlocker b(c);
         c->clear();
         for (int i = 1; i <= n; ++i)
             c->addItem(text(element + QString::number(i)));
         c->setCurrentIndex(0);
     };
-    onFill(cboEMail, QStringLiteral("EMail"), 3);
-    onFill(cboAnordnung, QStringLiteral("Anordnung"), 2);
+    fuellen(cboEMail, QStringLiteral("EMail"), 3);
+    fuellen(cboAnordnung, QStringLiteral("Anordnung"), 2);
 }
 
 QString AusKunden::filterFeld(int spalte) const

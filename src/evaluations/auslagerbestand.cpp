@@ -132,11 +132,11 @@ void AusLagerbestand::ArtikelSuchen()
             keineDatensaetze();
             return;
         }
-        const QString sortOrder = Sortierfeld == u"Artikel.Kürzel" ? QStringLiteral("Artikel.\"kürzel\"")
+        const QString ordnung = Sortierfeld == u"Artikel.Kürzel" ? QStringLiteral("Artikel.\"kürzel\"")
                                                                  : QStringLiteral("Artikel.bezeichnung");
         h.datLL1 =
             RecordsetOeffnen(QStringLiteral("SELECT * FROM Artikel WHERE Lnummer IN (") + schluesselliste(artikel) +
-                             QStringLiteral(") ORDER BY ") + sortOrder + QStringLiteral(", Artikel.Lnummer"));
+                             QStringLiteral(") ORDER BY ") + ordnung + QStringLiteral(", Artikel.Lnummer"));
     } catch (const DbError &e) {
         h.datLL1 = RowCopy();
         m_staende.clear();

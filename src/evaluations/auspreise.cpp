@@ -44,14 +44,14 @@ void AusPreise::listenGeladen()
         lstPreisliste->item(0)->setSelected(true);
 }
 
-bool AusPreise::PreislisteAufbauen(int &positionRows)
+bool AusPreise::PreislisteAufbauen(int &zeilen)
 {
     QList<qint64> schluessel = lstPreisliste->selectedKeysLastToFirst();
     const SqlFilter f = druckAuswahl();
-    const QString sortOrder = tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
+    const QString ordnung = tab->currentIndex() == 0 ? auswahlOrdnung() : QString();
     if (const DbError e = PreislistenAufbau::aufbauen(
-            PlantDb::plantDatabase(), f, sortOrder, schluessel,
-            opt1->isChecked() ? PreislistenAufbau::Art::Liste : PreislistenAufbau::Art::Staffel, positionRows)) {
+            PlantDb::plantDatabase(), f, ordnung, schluessel,
+            opt1->isChecked() ? PreislistenAufbau::Art::Liste : PreislistenAufbau::Art::Staffel, zeilen)) {
         reportError(QStringLiteral("Preisliste"), e);
         return false;
     }
@@ -61,9 +61,9 @@ bool AusPreise::PreislisteAufbauen(int &positionRows)
 bool AusPreise::vorbedingung()
 {
     WaitCursor warten;
-    const qsizetype chosenIndex = lstPreisliste->selectedItems().size();
-    const QString zuviele = opt1->isChecked() && chosenIndex > 3    ? QStringLiteral("Auswahl")
-                            : !opt1->isChecked() && chosenIndex > 1 ? QStringLiteral("Auswahl1")
+    const qsizetype gewaehlt = lstPreisliste->selectedItems().size();
+    const QString zuviele = opt1->isChecked() && gewaehlt > 3    ? QStringLiteral("Auswahl")
+                            : !opt1->isChecked() && gewaehlt > 1 ? QStringLiteral("Auswahl1")
                                                                  : QString();
     if (!zuviele.isEmpty()) {
         warten.restore();
@@ -71,10 +71,10 @@ bool AusPreise::vorbedingung()
                           Dialogs::Icon::Information);
         return false;
     }
-    int positionRows = 0;
-    if (!PreislisteAufbauen(positionRows))
+    int zeilen = 0;
+    if (!PreislisteAufbauen(zeilen))
         return false;
-    if (positionRows == 0) {
+    if (zeilen == 0) {
         warten.restore();
         keineDatensaetze();
         return false;

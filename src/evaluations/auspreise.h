@@ -16,7 +16,7 @@ public:
     explicit AusPreise(QWidget *parent = nullptr);
 
     // `PreislisteAufbauen`; false after the failure was shown (the work table is as before).
-    bool PreislisteAufbauen(int &positionRows);
+    bool PreislisteAufbauen(int &zeilen);
 
 protected:
     void listenGeladen() override;

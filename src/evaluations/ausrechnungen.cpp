@@ -12,24 +12,24 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-QString Rechnungsarten(bool eingang, bool bar, bool outstanding, bool bezahlt)
+QString Rechnungsarten(bool eingang, bool bar, bool offen, bool bezahlt)
 {
     const QString ziel = eingang ? QStringLiteral("17") : QStringLiteral("7");
     const QString barArt = eingang ? QStringLiteral("18") : QStringLiteral("8");
     const QString zielOffen = QStringLiteral("Art in (%1) and BezahltAbgeschlossen = 0").arg(ziel);
     const QString zielBezahlt = QStringLiteral("Art in (%1) and BezahltAbgeschlossen = 1").arg(ziel);
     if (bar) {
-        if (outstanding && bezahlt)
+        if (offen && bezahlt)
             return QStringLiteral("Art in (%1,%2)").arg(ziel, barArt);
-        if (outstanding)
+        if (offen)
             return QStringLiteral("(Art = %1 or (%2))").arg(barArt, zielOffen);
         if (bezahlt)
             return QStringLiteral("(Art = %1 or (%2))").arg(barArt, zielBezahlt);
         return QStringLiteral("Art in (%1)").arg(barArt);
     }
-    if (outstanding && bezahlt)
+    if (offen && bezahlt)
         return QStringLiteral("Art in (%1)").arg(ziel);
-    if (outstanding)
+    if (offen)
         return zielOffen;
     if (bezahlt)
         return zielBezahlt;

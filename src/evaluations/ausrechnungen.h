@@ -7,7 +7,7 @@
 // The kinds of the invoice evaluation: the outgoing (7 on payment terms, 8 cash) or the incoming
 // invoices (17, 18), narrowed by payment state. The clause on `Vorgänge` for the three boxes;
 // empty when none is ticked.
-QString Rechnungsarten(bool eingang, bool bar, bool outstanding, bool bezahlt);
+QString Rechnungsarten(bool eingang, bool bar, bool offen, bool bezahlt);
 
 // `AusRechnungen`: the invoice heads of a period as the list "Allgemein_Rechnungen_Liste", by
 // direction (as the user's rights allow: code "04" outgoing, "07" incoming) and payment state.

@@ -16,12 +16,12 @@
 namespace {
 
 // The selected keys of a restricting list as "column IN (...)"; none selected matches nothing.
-void listenBedingung(SqlFilter &f, const FilterList *fillList, const QString &spalte)
+void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
 {
-    if (!fillList->restricts())
+    if (!liste->restricts())
         return;
     QVariantList keys;
-    for (qint64 k : fillList->selectedKeysLastToFirst())
+    for (qint64 k : liste->selectedKeysLastToFirst())
         keys << k;
     if (keys.isEmpty()) {
         f.in(spalte, keys);
@@ -126,15 +126,15 @@ void AusTankungen::SpeichernAusTankungen()
     }
     listenBedingung(f, lstFahrzeug, QStringLiteral("Fahrzeug"));
     listenBedingung(f, lstZapfsaeule, QStringLiteral("Zapfsäule"));
-    int positionRows = 0;
+    int zeilen = 0;
     const QString von = txtDatumVon->value();
     const QString bis = txtDatumBis->value();
     if (von.isEmpty() || bis.isEmpty()) {
         globalerFilterFehler();
         return;
     }
-    const DbError e = Tankungsaufbau::aufbauen(PlantDb::plantDatabase(), f, von, bis, positionRows);
-    if (e || positionRows == 0)
+    const DbError e = Tankungsaufbau::aufbauen(PlantDb::plantDatabase(), f, von, bis, zeilen);
+    if (e || zeilen == 0)
         globalerFilterFehler();
 }
 

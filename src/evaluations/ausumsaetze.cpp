@@ -16,9 +16,9 @@
 
 namespace {
 
-void onFill(FilterList *l, const QList<Stammauswahl::Eintrag> &plantEntries)
+void onFill(FilterList *l, const QList<Stammauswahl::Eintrag> &eintraege)
 {
-    for (const Stammauswahl::Eintrag &e : plantEntries)
+    for (const Stammauswahl::Eintrag &e : eintraege)
         l->addEntry(e.text, e.schluessel);
 }
 
@@ -168,7 +168,7 @@ void AusUmsaetze::GlobalerFilter()
     }
     const QSqlDatabase db = PlantDb::plantDatabase();
     StepError fehler;
-    switch (zeilenOeffnen([&](const QString &sortOrder) { return Umsatzauswahl::abfrage(db, f, sortOrder); },
+    switch (zeilenOeffnen([&](const QString &ordnung) { return Umsatzauswahl::abfrage(db, f, ordnung); },
                           Umsatzauswahl::gridColumns(db), f.binds(), fehler)) {
     case RowCount::Da:
         break;

@@ -49,16 +49,16 @@ AusWiegungen::AusWiegungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral(
     }
     const QList<Wiegungsauswahl::Liste> &l = Wiegungsauswahl::listen();
     for (int i = 0; i < l.size(); ++i) {
-        FilterList *fillList = nullptr;
+        FilterList *liste = nullptr;
         QPushButton *alle = nullptr;
         const QString name = s(l[i].name);
         QGroupBox *fra =
-            listenRahmen(QStringLiteral("fra") + name.mid(3), s(l[i].frameOf), name, s(l[i].knopf), fillList, alle);
+            listenRahmen(QStringLiteral("fra") + name.mid(3), s(l[i].frameOf), name, s(l[i].knopf), liste, alle);
         listenRaster->addWidget(fra, i / 4, i % 4);
-        listen << fillList;
+        listen << liste;
         alleKnoepfe << alle;
-        connect(alle, &QPushButton::clicked, fillList, &FilterList::selectAll);
-        enterChain(fillList);
+        connect(alle, &QPushButton::clicked, liste, &FilterList::selectAll);
+        enterChain(liste);
     }
     resize(820, 600);
 
@@ -210,7 +210,7 @@ void AusWiegungen::GlobalerFilter()
         return;
     }
     StepError fehler;
-    if (zeilenOeffnen([&](const QString &sortOrder) { return Wiegungsauswahl::abfrage(db, f, sortOrder); },
+    if (zeilenOeffnen([&](const QString &ordnung) { return Wiegungsauswahl::abfrage(db, f, ordnung); },
                       Wiegungsauswahl::gridColumns(db), f.binds(), fehler) != RowCount::Da) {
         globalerFilterFehler();
         return;

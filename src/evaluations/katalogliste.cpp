@@ -81,10 +81,10 @@ const QList<CatalogueListParameters> &Katalogliste::parameter()
     return t;
 }
 
-const CatalogueListParameters *Katalogliste::parameter(const QString &labelWindow)
+const CatalogueListParameters *Katalogliste::parameter(const QString &fenster)
 {
     for (const CatalogueListParameters &p : parameter())
-        if (labelWindow == QString::fromUtf8(p.labelWindow))
+        if (fenster == QString::fromUtf8(p.labelWindow))
             return &p;
     return nullptr;
 }

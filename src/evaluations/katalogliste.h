@@ -28,7 +28,7 @@ public:
     Katalogliste(const CatalogueListParameters &p, QWidget *parent = nullptr);
 
     static const QList<CatalogueListParameters> &parameter();
-    static const CatalogueListParameters *parameter(const QString &labelWindow);
+    static const CatalogueListParameters *parameter(const QString &fenster);
     // Registers every catalogue list with the evaluation group.
     static void registerImport();
 
@@ -46,11 +46,13 @@ private:
 };
 
 // The members, one line each.
-#define FERMO_KATALOGLISTE(Klasse, WindowPlacement)                                                                            \
+#define FERMO_KATALOGLISTE(Klasse, WindowPlacement)                                                                    \
     class Klasse : public Katalogliste                                                                                 \
     {                                                                                                                  \
     public:                                                                                                            \
-        explicit Klasse(QWidget *parent = nullptr) : Katalogliste(*parameter(QStringLiteral(WindowPlacement)), parent) {}      \
+        explicit Klasse(QWidget *parent = nullptr) : Katalogliste(*parameter(QStringLiteral(WindowPlacement)), parent) \
+        {                                                                                                              \
+        }                                                                                                              \
     };
 FERMO_KATALOGLISTE(AusArtikelgruppen, "AusArtikelgruppen")
 FERMO_KATALOGLISTE(AusBankverbindungen, "AusBankverbindungen")

@@ -21,12 +21,12 @@ constexpr std::array<const char *, 6> Artspalten{"Verkaufsartikel",    "Komponen
                                                  "TankstellenArtikel", "VerbrauchsArtikel", "Erzeugnis"};
 
 // A list's condition on `spalte` when it restricts; none selected leaves `f` matching nothing.
-void listenBedingung(SqlFilter &f, const FilterList *fillList, const QString &spalte)
+void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
 {
-    if (!fillList->restricts())
+    if (!liste->restricts())
         return;
     QVariantList keys;
-    for (qint64 k : fillList->selectedKeysLastToFirst())
+    for (qint64 k : liste->selectedKeysLastToFirst())
         keys << k;
     if (keys.isEmpty())
         f.in(spalte, keys);
@@ -120,11 +120,12 @@ void Lagerauswertung::listenFuellen()
     };
     for (const Liste &l : listen) {
         l.fillList->clear();
-        const auto readSetting = [this, l](int limit) -> std::optional<FilterList::Entries> {
+        const auto lesen = [this, l](int limit) -> std::optional<FilterList::Entries> {
             try {
-                return FilterList::entries(masterRowsUsedBy(
-                    PlantDb::plantDatabase(), QLatin1String(l.tabelle), QString::fromUtf8(l.name),
-                    QString::fromUtf8(l.sortOrder), QLatin1String(l.von), QLatin1String(l.spalte), {}, {}, l.scan, limit));
+                return FilterList::entries(masterRowsUsedBy(PlantDb::plantDatabase(), QLatin1String(l.tabelle),
+                                                            QString::fromUtf8(l.name), QString::fromUtf8(l.sortOrder),
+                                                            QLatin1String(l.von), QLatin1String(l.spalte), {}, {},
+                                                            l.scan, limit));
             } catch (const DbError &e) {
                 reportError(QStringLiteral("anzeige"), e);
                 return std::nullopt;
@@ -132,7 +133,7 @@ void Lagerauswertung::listenFuellen()
         };
         // The suppliers are as many as the articles: read when the list is used.
         std::optional<FilterList::Entries> e;
-        if (l.scan == KeyScan::EveryRow ? !l.fillList->fillWhenNeeded(readSetting) : !(e = readSetting(-1))) {
+        if (l.scan == KeyScan::EveryRow ? !l.fillList->fillWhenNeeded(lesen) : !(e = lesen(-1))) {
             l.fillList->clear();
             return;
         }

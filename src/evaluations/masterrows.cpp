@@ -77,7 +77,7 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
     QList<Stammauswahl::Eintrag> out;
     if (condition.matchesNothing() || masterCondition.matchesNothing())
         return out;
-    const auto readSetting = [&](const QString &sql, const QVariantList &binds) {
+    const auto lesen = [&](const QString &sql, const QVariantList &binds) {
         QSqlQuery q(db);
         q.setForwardOnly(true); // thousands of rows are read once: no cache of them
         if (const DbError e = Db::query(q, sql, binds))
@@ -95,11 +95,11 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
         constexpr int Window = 1024;
         const QString n = Db::quotedName(nameColumn);
         const QString o = Db::quotedName(order);
-        const QString gridColumns = nameColumn.compare(order, Qt::CaseInsensitive) == 0 ? n : n + u',' + o;
-        readSetting(QStringLiteral("SELECT k.lnummer, k.%2 FROM (SELECT lnummer, %3 FROM %1 ORDER BY %4, lnummer LIMIT %5) "
+        const QString spalten = nameColumn.compare(order, Qt::CaseInsensitive) == 0 ? n : n + u',' + o;
+        lesen(QStringLiteral("SELECT k.lnummer, k.%2 FROM (SELECT lnummer, %3 FROM %1 ORDER BY %4, lnummer LIMIT %5) "
                              "k WHERE EXISTS (SELECT 1 FROM %6 m WHERE m.%7 = k.lnummer) ORDER BY k.%4, k.lnummer "
                              "LIMIT %8")
-                  .arg(Db::quotedName(table), n, gridColumns, o, QString::number(Window), Db::quotedName(refTable),
+                  .arg(Db::quotedName(table), n, spalten, o, QString::number(Window), Db::quotedName(refTable),
                        Db::quotedName(refColumn), QString::number(limit)),
               {});
         if (out.size() >= limit)
@@ -118,6 +118,6 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
     sql += QStringLiteral("k.lnummer IN (") + keys.sql + QStringLiteral(") ORDER BY k.%1, k.lnummer").arg(Db::quotedName(order));
     if (limit >= 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    readSetting(sql, masterCondition.binds() + keys.binds);
+    lesen(sql, masterCondition.binds() + keys.binds);
     return out;
 }

@@ -32,10 +32,10 @@ DbError clearPicture(const QSqlDatabase &db)
     return Db::exec(db, QStringLiteral("DELETE FROM temp.AusPreisliste"));
 }
 
-DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &sortOrder,
-                 const QList<qint64> &schluessel, Art art, int &positionRows)
+DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &ordnung,
+                 const QList<qint64> &schluessel, Art art, int &zeilen)
 {
-    positionRows = 0;
+    zeilen = 0;
     TransactionGuard t(db);
     if (t.beginError())
         return t.beginError();
@@ -58,7 +58,7 @@ DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString
         return DbError::make(DbError::Kind::Other, NoCurrentRecord,
                              QStringLiteral("Kein aktueller Datensatz (Einheiten)"));
 
-    QStringList gridColumns = {
+    QStringList spalten = {
         QStringLiteral("0"),        QStringLiteral("Artikel.kürzel"), QStringLiteral("Artikel.bezeichnung"),
         QStringLiteral("e.nummer"), QStringLiteral("e.bezeichnung"),  QStringLiteral("e.kurzbezeichnung")};
     QString joins = QStringLiteral(" LEFT JOIN Einheiten e ON e.Lnummer = Artikel.Einheit");
@@ -70,42 +70,42 @@ DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString
                      .arg(k);
         werte << schluessel[k - 1] << schluessel[k - 1];
     }
-    const auto fillList = [&](int k, const QString &ausdruck) {
+    const auto liste = [&](int k, const QString &ausdruck) {
         return k <= n ? ausdruck.arg(k) : QStringLiteral("NULL");
     };
     // PreislisteBez1..3
     for (int k = 1; k <= 3; ++k)
-        gridColumns << (art == Art::Liste || k == 1 ? fillList(k, QStringLiteral("l%1.bezeichnung")) : QStringLiteral("NULL"));
+        spalten << (art == Art::Liste || k == 1 ? liste(k, QStringLiteral("l%1.bezeichnung")) : QStringLiteral("NULL"));
     if (art == Art::Liste) {
-        gridColumns << QStringLiteral("NULL");
+        spalten << QStringLiteral("NULL");
         for (int k = 1; k <= 3; ++k)
-            gridColumns << fillList(k, QStringLiteral("coalesce(p%1.preis, 0)"));
-        gridColumns << QStringLiteral("NULL") << QStringLiteral("NULL") << QStringLiteral("NULL");
+            spalten << liste(k, QStringLiteral("coalesce(p%1.preis, 0)"));
+        spalten << QStringLiteral("NULL") << QStringLiteral("NULL") << QStringLiteral("NULL");
     } else {
         // Price and tiers only where the article has a price row in the list.
         const auto staffel = [&](const QString &ausdruck) {
             return n == 0 ? QStringLiteral("NULL")
                           : QStringLiteral("CASE WHEN p1.Lnummer IS NOT NULL THEN %1 END").arg(ausdruck);
         };
-        gridColumns << staffel(QStringLiteral("p1.preis")) << staffel(QStringLiteral("p1.preis1"))
+        spalten << staffel(QStringLiteral("p1.preis")) << staffel(QStringLiteral("p1.preis1"))
                 << staffel(QStringLiteral("p1.preis2")) << staffel(QStringLiteral("p1.preis3"))
                 << staffel(QStringLiteral("Artikel.menge1 / 10000.0"))
                 << staffel(QStringLiteral("Artikel.menge2 / 10000.0"))
                 << staffel(QStringLiteral("Artikel.Menge3 / 10000.0"));
     }
-    gridColumns << QStringLiteral("Artikel.kommamenge") << QStringLiteral("Artikel.kommapreis");
+    spalten << QStringLiteral("Artikel.kommamenge") << QStringLiteral("Artikel.kommapreis");
 
     const QString sql =
         QStringLiteral("INSERT INTO temp.AusPreisliste (Status, Kürzel, Bezeichnung, NummerE, BezeichnungE, "
                        "KurzbezeichnungE, PreislisteBez1, PreislisteBez2, PreislisteBez3, PreislistePreis, "
                        "PreislistePreis1, PreislistePreis2, PreislistePreis3, Menge1, Menge2, Menge3, KommaMenge, "
                        "KommaPreis) SELECT ") +
-        gridColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Artikel") + joins + where +
-        (sortOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + sortOrder);
+        spalten.join(QStringLiteral(", ")) + QStringLiteral(" FROM Artikel") + joins + where +
+        (ordnung.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordnung);
     QSqlQuery q(db);
     if (const DbError e = Db::query(q, sql, werte + auswahl.binds()))
         return e;
-    positionRows = q.numRowsAffected();
+    zeilen = q.numRowsAffected();
     return t.commit();
 }
 

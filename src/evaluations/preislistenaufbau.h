@@ -23,10 +23,10 @@ DbError arbeitstabelle(const QSqlDatabase &db);
 DbError clearPicture(const QSqlDatabase &db);
 
 // `PreislisteAufbauen`: the articles of `auswahl` (columns written "Artikel".col) in the order
-// `sortOrder` (a checked ORDER BY list, or empty), `schluessel` the chosen price lists with key 1
+// `ordnung` (a checked ORDER BY list, or empty), `schluessel` the chosen price lists with key 1
 // first (graduated mode uses key 1 only). An article whose unit row is missing fails the fill,
-// as does a value longer than its work-table field. `positionRows` is the number of rows written.
-DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &sortOrder,
-                 const QList<qint64> &schluessel, Art art, int &positionRows);
+// as does a value longer than its work-table field. `zeilen` is the number of rows written.
+DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &ordnung,
+                 const QList<qint64> &schluessel, Art art, int &zeilen);
 
 } // namespace PreislistenAufbau

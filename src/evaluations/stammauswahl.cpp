@@ -13,10 +13,10 @@
 namespace Stammauswahl {
 
 QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameColumnName,
-                                const QString &sortOrder, const QString &master, const QString &referenz,
-                                bool jedeZeile, int limit)
+                                const QString &ordnung, const QString &master, const QString &referenz, bool jedeZeile,
+                                int limit)
 {
-    return masterRowsUsedBy(db, katalog, nameColumnName, sortOrder, master, referenz, {}, {},
+    return masterRowsUsedBy(db, katalog, nameColumnName, ordnung, master, referenz, {}, {},
                             jedeZeile ? KeyScan::EveryRow : KeyScan::PickedRows, limit);
 }
 
@@ -37,15 +37,15 @@ QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const
         while (c.next()) {
             if (c.leer(0))
                 continue;
-            const QByteArrayView rawAt = c.rawAt(0);
-            if (gelesen && rawAt == QByteArrayView(vorher))
+            const QByteArrayView roh = c.rawAt(0);
+            if (gelesen && roh == QByteArrayView(vorher))
                 continue;
             gelesen = true;
-            vorher = rawAt.toByteArray();
-            qsizetype von = 0, bis = rawAt.size();
-            while (von < bis && rawAt[von] == ' ')
+            vorher = roh.toByteArray();
+            qsizetype von = 0, bis = roh.size();
+            while (von < bis && roh[von] == ' ')
                 ++von;
-            while (bis > von && rawAt[bis - 1] == ' ')
+            while (bis > von && roh[bis - 1] == ' ')
                 --bis;
             if (bis > von)
                 werte.insert(vorher.mid(von, bis - von));
@@ -76,13 +76,13 @@ DbError uebernehmen(const QSqlDatabase &db, const QString &tabelle, const SqlFil
     return t.commit();
 }
 
-DbError markieren(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &fillList, int von, int nach)
+DbError markieren(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &liste, int von, int nach)
 {
-    if (fillList.matchesNothing())
+    if (liste.matchesNothing())
         return {};
     SqlFilter f(QStringLiteral("Status = ?"), {von});
-    if (!fillList.isEmpty())
-        f.add(u'(' + fillList.sql() + u')', fillList.binds());
+    if (!liste.isEmpty())
+        f.add(u'(' + liste.sql() + u')', liste.binds());
     return Db::exec(db, QStringLiteral("UPDATE %1 SET Status = ?").arg(Db::quotedName(tabelle)) + f.whereClause(),
                     QVariantList{nach} + f.binds());
 }

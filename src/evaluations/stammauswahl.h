@@ -20,11 +20,11 @@ struct Eintrag
 };
 
 // The rows of `katalog` that at least one row of `master` names through `referenz` (rows of any
-// activity, the built-in row too), in the order `sortOrder`, their name `nameColumnName` trimmed.
+// activity, the built-in row too), in the order `ordnung`, their name `nameColumnName` trimmed.
 // `jedeZeile`: every row of `master` read, for a column that nearly every row fills with a key
 // of its own. `limit`: the first rows of the order only (-1: all).
 QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, const QString &nameColumnName,
-                                const QString &sortOrder, const QString &master, const QString &referenz,
+                                const QString &ordnung, const QString &master, const QString &referenz,
                                 bool jedeZeile = false, int limit = -1);
 
 // The distinct texts of `spalte` in the active rows of `master`, trimmed, none empty, in order.
@@ -34,8 +34,8 @@ QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const
 // transaction. A selection that matches nothing leaves every mark at 0 and runs no query for it.
 DbError uebernehmen(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &auswahl);
 
-// The marks of the rows of `fillList` that hold `von` become `nach`; other values stay.
-DbError markieren(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &fillList, int von, int nach);
+// The marks of the rows of `liste` that hold `von` become `nach`; other values stay.
+DbError markieren(const QSqlDatabase &db, const QString &tabelle, const SqlFilter &liste, int von, int nach);
 
 // One row's mark, by key: `von` becomes `nach`, anything else stays. True when it changed.
 bool zeileMarkieren(const QSqlDatabase &db, const QString &tabelle, qint64 lnummer, int von, int nach, DbError &fehler);

@@ -42,10 +42,10 @@ QString s(const char *t)
 }
 
 // An order list of the fixed tables ("Kürzel,Bezeichnung") as SQL.
-QString ordnungSql(const QString &fillList, const QString &tabelle)
+QString ordnungSql(const QString &liste, const QString &tabelle)
 {
     QStringList out;
-    for (const QString &f : fillList.split(u',', Qt::SkipEmptyParts))
+    for (const QString &f : liste.split(u',', Qt::SkipEmptyParts))
         out << Db::quotedName(tabelle) + u'.' + Db::quotedName(f.trimmed());
     return out.join(QStringLiteral(", "));
 }
@@ -69,27 +69,27 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
     l1->addWidget(cboFilter, 0, 1, 1, std::max<int>(1, int(p.listen.size()) - 1));
     for (int i = 0; i < p.listen.size(); ++i) {
         const StammListe &d = p.listen[i];
-        auto *frameOf = new QGroupBox(s(d.frameOf), panTab1);
-        frameOf->setObjectName(QStringLiteral("fra") + s(d.name).mid(3));
-        auto *fillList = new FilterList(frameOf);
-        fillList->setObjectName(s(d.name));
-        auto *alle = new QPushButton(QStringLiteral("Alle"), frameOf);
+        auto *rahmen = new QGroupBox(s(d.frameOf), panTab1);
+        rahmen->setObjectName(QStringLiteral("fra") + s(d.name).mid(3));
+        auto *liste = new FilterList(rahmen);
+        liste->setObjectName(s(d.name));
+        auto *alle = new QPushButton(QStringLiteral("Alle"), rahmen);
         alle->setObjectName(s(d.knopf));
-        auto *v = new QVBoxLayout(frameOf);
-        v->addWidget(fillList);
+        auto *v = new QVBoxLayout(rahmen);
+        v->addWidget(liste);
         v->addWidget(alle);
-        l1->addWidget(frameOf, 1, i);
-        listen << fillList;
+        l1->addWidget(rahmen, 1, i);
+        listen << liste;
         alleKnoepfe << alle;
         connect(alle, &QPushButton::clicked, this, [this, i] { alle_Click(i); });
-        fillList->installEventFilter(this);
+        liste->installEventFilter(this);
     }
     l1->addWidget(cmdUebernehmen, 2, 0, 1, std::max<int>(1, int(p.listen.size())), Qt::AlignRight);
 
-    QList<Column> gridColumns;
+    QList<Column> spalten;
     for (const StammSpalte &c : p.gridColumns)
-        gridColumns.append({s(c.caption), s(c.feld)});
-    grid->bindControl(dat, gridColumns);
+        spalten.append({s(c.caption), s(c.feld)});
+    grid->bindControl(dat, spalten);
     grid->installEventFilter(this);
 
     // The print group is the evaluation base's: the print switch, the chooser beside the form's
@@ -180,24 +180,25 @@ void Stammauswertung::listeFuellen(int i)
     listen[i]->clear();
     try {
         if (!d.katalog) {
-            for (const QString &t : Stammauswahl::verwendeteTexte(PlantDb::plantDatabase(), s(m_p.tabelle), s(d.referenz)))
+            for (const QString &t :
+                 Stammauswahl::verwendeteTexte(PlantDb::plantDatabase(), s(m_p.tabelle), s(d.referenz)))
                 listen[i]->addEntry(t, 0);
             return;
         }
-        const auto readSetting = [this, i](int limit) -> std::optional<FilterList::Entries> {
+        const auto lesen = [this, i](int limit) -> std::optional<FilterList::Entries> {
             const StammListe &l = m_p.listen[i];
             try {
-                return FilterList::entries(Stammauswahl::verwendeteZeilen(PlantDb::plantDatabase(), s(l.katalog),
-                                                                          s(l.nameColumnName), s(l.sortOrder), s(m_p.tabelle),
-                                                                          s(l.referenz), l.jedeZeile, limit));
+                return FilterList::entries(
+                    Stammauswahl::verwendeteZeilen(PlantDb::plantDatabase(), s(l.katalog), s(l.nameColumnName),
+                                                   s(l.sortOrder), s(m_p.tabelle), s(l.referenz), l.jedeZeile, limit));
             } catch (const DbError &e) {
                 reportError(QStringLiteral("anzeige"), e);
                 return std::nullopt;
             }
         };
         if (d.jedeZeile)
-            listen[i]->fillWhenNeeded(readSetting);
-        else if (const auto e = readSetting(-1))
+            listen[i]->fillWhenNeeded(lesen);
+        else if (const auto e = lesen(-1))
             listen[i]->addEntries(e->texts, e->keys);
     } catch (const DbError &e) {
         reportError(QStringLiteral("anzeige"), e);
@@ -314,9 +315,9 @@ void Stammauswertung::Anzeige()
         grid->setCurrentIndex(grid->model()->index(std::max(0, dat->currentRow()), spalteVorher));
 }
 
-void Stammauswertung::alle_Click(int fillList)
+void Stammauswertung::alle_Click(int liste)
 {
-    listen[fillList]->selectAll();
+    listen[liste]->selectAll();
 }
 
 bool Stammauswertung::markierenFragen(const QString &element)
@@ -354,7 +355,8 @@ void Stammauswertung::listeMarkieren(const QString &knopf, int von, int nach)
     if (!markierenFragen(knopf))
         return;
     WaitCursor warten;
-    if (const DbError e = Stammauswahl::markieren(PlantDb::plantDatabase(), s(m_p.tabelle), ListenBedingung(), von, nach)) {
+    if (const DbError e =
+            Stammauswahl::markieren(PlantDb::plantDatabase(), s(m_p.tabelle), ListenBedingung(), von, nach)) {
         warten.restore();
         reportError(knopf, e);
     }
@@ -441,9 +443,9 @@ std::optional<ReportFilter> Stammauswertung::auswahl()
         return std::nullopt;
     }
     ReportFilter r = ReportFilter::bedingung(f.whereClause(), f.binds());
-    const QString sortOrder = druckOrdnung();
-    if (!sortOrder.isEmpty())
-        r.sortierung(sortOrder, frmAus9().schemaFelder());
+    const QString ordnung = druckOrdnung();
+    if (!ordnung.isEmpty())
+        r.sortierung(ordnung, frmAus9().schemaFelder());
     return r;
 }
 
@@ -481,9 +483,9 @@ void Stammauswertung::etikettenDrucken(int modus)
     etikettenVariablen();
     if (!f.matchesNothing()) {
         QString sql = etikettenAbfrage() + f.whereClause();
-        const QString sortOrder = druckOrdnung();
-        if (!sortOrder.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + sortOrder;
+        const QString ordnung = druckOrdnung();
+        if (!ordnung.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + ordnung;
         h.datLL1 = RecordsetOeffnen(sql, f.binds());
     }
     if (f.matchesNothing() || h.datLL1.isEmpty()) {

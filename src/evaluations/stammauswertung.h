@@ -103,7 +103,7 @@ public:
     SqlFilter druckAuswahl() const;
     QString ListenSortierung() const { return m_listenSortierung; }
 
-    void alle_Click(int fillList);
+    void alle_Click(int liste);
     void cmdUebernehmen_Click();
     void cmdAktivieren_Click();
     void cmdDeaktivieren_Click();

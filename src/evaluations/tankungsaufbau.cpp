@@ -12,9 +12,9 @@ DbError arbeitstabelle(const QSqlDatabase &db)
     return WorkTable::anlegen(db, QStringLiteral("AusTankungen"));
 }
 
-DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &von, const QString &bis, int &positionRows)
+DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &von, const QString &bis, int &zeilen)
 {
-    positionRows = 0;
+    zeilen = 0;
     if (auswahl.matchesNothing())
         return {};
     const QString bedingung =
@@ -57,7 +57,7 @@ DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString
                                                        "v.Zeit, v.Lnummer"),
                                     QVariantList{kommaMenge, kommaPreis} + auswahl.binds() + QVariantList{von, bis}))
         return e;
-    positionRows = q.numRowsAffected();
+    zeilen = q.numRowsAffected();
     return t.commit();
 }
 

@@ -21,7 +21,7 @@ DbError arbeitstabelle(const QSqlDatabase &db);
 // v."Column"); the period `von` to `bis` ("yyyymmdd", both included) decides which of them get a
 // row, while the decimal places of quantities and prices are the largest of every fuelling of
 // `auswahl`, whatever its date. Texts are cut to their work-table width. A selection that matches
-// nothing touches nothing. `positionRows` is the number of rows written.
-DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &von, const QString &bis, int &positionRows);
+// nothing touches nothing. `zeilen` is the number of rows written.
+DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &von, const QString &bis, int &zeilen);
 
 } // namespace Tankungsaufbau

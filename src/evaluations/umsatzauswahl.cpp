@@ -39,25 +39,26 @@ QList<Stammauswahl::Eintrag> readSetting(const QSqlDatabase &db, const QString &
     return out;
 }
 
-// The groups (g) named by the `gridColumns` of some member (k) of any activity that has turnover (v)
+// The groups (g) named by the `spalten` of some member (k) of any activity that has turnover (v)
 // in the period, by name. Driven from the period's rows: their members, then those members' groups.
 QList<Stammauswahl::Eintrag> gruppenMitUmsatz(const QSqlDatabase &db, const QString &gruppen, const QString &mitglieder,
-                                              const QStringList &gridColumns, const QString &umsatz,
+                                              const QStringList &spalten, const QString &umsatz,
                                               const SqlFilter &periode_)
 {
     if (periode_.matchesNothing())
         return {};
     QStringList gruppenDerMitglieder;
-    for (const QString &s : gridColumns)
+    for (const QString &s : spalten)
         gruppenDerMitglieder << QStringLiteral("SELECT %1 FROM m").arg(s);
-    return readSetting(db,
-                 QStringLiteral("WITH m AS MATERIALIZED (SELECT %1 FROM %2 k WHERE k.Lnummer IN (SELECT %3 AND ")
-                         .arg(gridColumns.join(QStringLiteral(", ")), mitglieder, umsatz) +
-                     periode_.sql() +
-                     QStringLiteral(")) SELECT g.Lnummer, g.Bezeichnung FROM %1 g WHERE g.Lnummer IN (%2) ORDER BY "
-                                    "g.Bezeichnung, g.Lnummer")
-                         .arg(gruppen, gruppenDerMitglieder.join(QStringLiteral(" UNION ALL "))),
-                 periode_.binds());
+    return readSetting(
+        db,
+        QStringLiteral("WITH m AS MATERIALIZED (SELECT %1 FROM %2 k WHERE k.Lnummer IN (SELECT %3 AND ")
+                .arg(spalten.join(QStringLiteral(", ")), mitglieder, umsatz) +
+            periode_.sql() +
+            QStringLiteral(")) SELECT g.Lnummer, g.Bezeichnung FROM %1 g WHERE g.Lnummer IN (%2) ORDER BY "
+                           "g.Bezeichnung, g.Lnummer")
+                .arg(gruppen, gruppenDerMitglieder.join(QStringLiteral(" UNION ALL "))),
+        periode_.binds());
 }
 
 const QList<Db::TableAlias> &tabellen()
@@ -118,7 +119,7 @@ SqlFilter kopfbedingung(const Period &z)
     return periode(z, QStringLiteral("\"Vorgänge\".Art"), QStringLiteral("\"Vorgänge\".Datum1"));
 }
 
-QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &sortOrder)
+QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &ordnung)
 {
     const QString spalten_ = Db::expandStars(db, tabellen());
     if (spalten_.isEmpty())
@@ -129,7 +130,7 @@ QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString 
                           "Kunden.Lnummer = Vorgänge.Kunde LEFT JOIN Einheiten ON Einheiten.Lnummer = "
                           "Bewegungen.Einheit LEFT JOIN Artikel ON Artikel.Lnummer = Bewegungen.Artikel LEFT JOIN "
                           "Gebinde ON Gebinde.Lnummer = Artikel.Gebinde1") +
-           auswahl.whereClause() + (sortOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + sortOrder);
+           auswahl.whereClause() + (ordnung.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordnung);
 }
 
 QStringList gridColumns(const QSqlDatabase &db)

@@ -35,8 +35,8 @@ QList<Stammauswahl::Eintrag> artikel(const QSqlDatabase &db, const Period &z, st
 // the columns of head, position, unit, address, first container and some of the article's, a
 // name shared by several tables written "Table.Field". References that name no row leave their
 // columns empty: the position is still listed. `auswahl` adds conditions on those columns;
-// `sortOrder` is a checked ORDER BY list or empty.
-QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &sortOrder);
+// `ordnung` is a checked ORDER BY list or empty.
+QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &ordnung);
 // The condition of the period and the kinds, on the head.
 SqlFilter kopfbedingung(const Period &z);
 // The columns the report rows offer, plain and as "Table.Field", for checking a template's order.

@@ -69,15 +69,15 @@ SqlFilter zeitraum(const QString &von, const QString &bis)
     return f;
 }
 
-QList<Stammauswahl::Eintrag> verwendet(const QSqlDatabase &db, const Liste &fillList, const SqlFilter &zeitraum_)
+QList<Stammauswahl::Eintrag> verwendet(const QSqlDatabase &db, const Liste &liste, const SqlFilter &zeitraum_)
 {
     // Inside the EXISTS the weighings go by the alias m.
     SqlFilter m(QString(zeitraum_.sql()).replace(QStringLiteral("\"Wiegungen\"."), QStringLiteral("m.")),
                 zeitraum_.binds());
     if (zeitraum_.matchesNothing())
         return {};
-    return masterRowsUsedBy(db, s(fillList.tabelle), s(fillList.textSpalte), s(fillList.textSpalte), QStringLiteral("Wiegungen"),
-                            s(fillList.referenz), m);
+    return masterRowsUsedBy(db, s(liste.tabelle), s(liste.textSpalte), s(liste.textSpalte), QStringLiteral("Wiegungen"),
+                            s(liste.referenz), m);
 }
 
 Range tmBereich(const QSqlDatabase &db, const SqlFilter &zeitraum_)
@@ -144,7 +144,7 @@ QString richtungsbedingung(bool ein, bool aus, const Richtungseinstellung &e)
     return QStringLiteral("\"Wiegungen\".Richtung = %1").arg(ein ? richtungEin : 1 - richtungEin);
 }
 
-QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &sortOrder)
+QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &ordnung)
 {
     QString spalten_ = Db::expandStars(db, tabellen());
     if (spalten_.isEmpty())
@@ -161,7 +161,7 @@ QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString 
                "Lagerstellen.Lnummer = Wiegungen.Lagerstelle LEFT JOIN Schläge ON Schläge.Lnummer = Wiegungen.Schlag "
                "LEFT JOIN Zuordnungen ON Zuordnungen.Lnummer = Wiegungen.zuordnung LEFT JOIN Einheiten ON "
                "Einheiten.Lnummer = Artikel.Einheit") +
-           auswahl.whereClause() + (sortOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + sortOrder);
+           auswahl.whereClause() + (ordnung.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordnung);
 }
 
 QStringList gridColumns(const QSqlDatabase &db)

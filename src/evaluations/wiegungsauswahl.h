@@ -31,8 +31,8 @@ const QList<Liste> &listen();
 // The weighings of the period on `Wiegungen`.`Datum`; an empty end matches nothing.
 SqlFilter zeitraum(const QString &von, const QString &bis);
 
-// The rows of list `fillList` that weighings of `zeitraum` use, any activity, by the list's order.
-QList<Stammauswahl::Eintrag> verwendet(const QSqlDatabase &db, const Liste &fillList, const SqlFilter &zeitraum);
+// The rows of list `liste` that weighings of `zeitraum` use, any activity, by the list's order.
+QList<Stammauswahl::Eintrag> verwendet(const QSqlDatabase &db, const Liste &liste, const SqlFilter &zeitraum);
 
 // The lowest and highest dry matter `TM` of the period's weighings; 0 for none.
 struct Range
@@ -66,9 +66,9 @@ QString richtungsbedingung(bool ein, bool aus, const Richtungseinstellung &e);
 // The report rows: each weighing of `auswahl` (columns qualified "Wiegungen".col and the list
 // columns) with its article, address, field, storage place, allocation, the names of its three
 // vehicles and the article's unit; a name several tables share is "Table.Field". A reference that
-// names no row leaves its columns empty and the weighing listed. `sortOrder` is a checked ORDER BY
+// names no row leaves its columns empty and the weighing listed. `ordnung` is a checked ORDER BY
 // list or empty.
-QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &sortOrder);
+QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &ordnung);
 // The names the report rows offer, for checking a template's order.
 QStringList gridColumns(const QSqlDatabase &db);
 

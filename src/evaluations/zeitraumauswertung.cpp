@@ -83,13 +83,13 @@ QWidget *Zeitraumauswertung::choiceContainer(int stretch, Qt::Alignment alignmen
     return container;
 }
 
-QGroupBox *Zeitraumauswertung::listenRahmen(const QString &frameOf, const QString &titel, const QString &fillList,
+QGroupBox *Zeitraumauswertung::listenRahmen(const QString &rahmen, const QString &titel, const QString &liste,
                                             const QString &knopf, FilterList *&l, QPushButton *&alle)
 {
     auto *fra = new QGroupBox(titel, panHintergrund);
-    fra->setObjectName(frameOf);
+    fra->setObjectName(rahmen);
     l = new FilterList(fra);
-    l->setObjectName(fillList);
+    l->setObjectName(liste);
     // The lists share the window's width instead of asking for a list's default width each.
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     l->setMinimumWidth(110);
@@ -119,10 +119,10 @@ void Zeitraumauswertung::Form_Load()
     }
     const QDate heute_ = Clock::today();
     const int monat = m_art.journalZeitraum && g().JournalMonat != 0 ? g().JournalMonat : heute_.month();
-    const int calendarYear = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
+    const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
     if (const QString name = Period::nameOfMonth(monat); !name.isEmpty())
         cmdMonat->setText(Texte::textOrEmpty(QStringLiteral("Monat"), name, {}, {}));
-    cmdJahr->setText(QString::number(calendarYear));
+    cmdJahr->setText(QString::number(jahr));
     cmdHeute_Click();
     anfangsauswahl();
     berichteFuellen(berichtsfilter());
@@ -144,8 +144,8 @@ void Zeitraumauswertung::cmdMonat_Click()
 {
     const QDate heute_ = Clock::today();
     const int monat = m_art.journalZeitraum && g().JournalMonat != 0 ? g().JournalMonat : heute_.month();
-    const int calendarYear = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
-    const Period::Range b = Period::monat(calendarYear, monat);
+    const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
+    const Period::Range b = Period::monat(jahr, monat);
     // The journal always stands on a month; any other value sets no period.
     if (b.von.isEmpty())
         return;
@@ -155,8 +155,8 @@ void Zeitraumauswertung::cmdMonat_Click()
 
 void Zeitraumauswertung::cmdJahr_Click()
 {
-    const int calendarYear = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
-    const Period::Range b = Period::calendarYear(calendarYear);
+    const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : Clock::today().year();
+    const Period::Range b = Period::calendarYear(jahr);
     zeitraumSetzen(b.von, b.bis);
     zeitraumGesetzt();
 }
@@ -261,17 +261,17 @@ void Zeitraumauswertung::globalerFilterFehler()
 }
 
 Zeitraumauswertung::RowCount
-Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &sortOrder)> &abfrage,
-                                  const QStringList &gridColumns, const QVariantList &werte, StepError &fehler)
+Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &ordnung)> &abfrage,
+                                  const QStringList &spalten, const QVariantList &werte, StepError &fehler)
 {
     ReportHost &h = frmAus9();
     h.datLL1 = RowCopy();
     try {
         // The template's order is taken only as names of the rows' columns.
-        QString sortOrder = SortierungAusVorlage(h.LLVorlage, gridColumns);
-        if (sortOrder.startsWith(QStringLiteral(" ORDER BY ")))
-            sortOrder = sortOrder.mid(10);
-        h.datLL1 = RecordsetOeffnen(abfrage(sortOrder), werte);
+        QString ordnung = SortierungAusVorlage(h.LLVorlage, spalten);
+        if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
+            ordnung = ordnung.mid(10);
+        h.datLL1 = RecordsetOeffnen(abfrage(ordnung), werte);
     } catch (const DbError &e) {
         fehler = StepError{Fehlernummer::von(e), e.text};
         return RowCount::Fehler;

@@ -27,7 +27,7 @@ struct ZeitraumArt
 };
 
 // The period evaluations: a date range (`txtDatumVon`, `txtDatumBis`, stored form "yyyymmdd")
-// with the quick buttons "Today", the month and the year of the journal, and "Alle" (from the
+// with the quick buttons "Heute", the month and the year of the journal, and "Alle" (from the
 // window's first date to today), the window's own choices below it, and the print group. The
 // selection (`GlobalerFilter` of the instances) bounds the window's date column by the range,
 // tries the query and sets `KeineDaten`; an empty range or an emptied field selects nothing.
@@ -88,8 +88,8 @@ protected:
     enum class RowCount { Da, Keine, Fehler };
     // Opens the rows of `abfrage` (given the checked order of the chosen template, or none) into
     // `datLL1`; a failure (`fehler`) leaves `datLL1` empty.
-    RowCount zeilenOeffnen(const std::function<QString(const QString &sortOrder)> &abfrage, const QStringList &gridColumns,
-                         const QVariantList &werte, StepError &fehler);
+    RowCount zeilenOeffnen(const std::function<QString(const QString &ordnung)> &abfrage, const QStringList &spalten,
+                           const QVariantList &werte, StepError &fehler);
 
     QString exportName() const override;
     void showEvent(QShowEvent *event) override;
@@ -99,7 +99,7 @@ protected:
     // A container in `auswahlZeile` for an instance's own form (its choices), with `stretch`.
     QWidget *choiceContainer(int stretch = 1, Qt::Alignment alignment = {});
     // A framed selection list with its "Alle" button below it, on the background panel.
-    QGroupBox *listenRahmen(const QString &frameOf, const QString &titel, const QString &fillList, const QString &knopf,
+    QGroupBox *listenRahmen(const QString &rahmen, const QString &titel, const QString &liste, const QString &knopf,
                             FilterList *&l, QPushButton *&alle);
 
 private:

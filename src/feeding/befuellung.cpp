@@ -124,7 +124,7 @@ void befuellung::buildForm()
     }
 
     // The two sum rows under dry matter, target and actual quantity: mass, then dry matter, in kg.
-    const auto quantitySum = [this](const char *name, const QString &format) {
+    const auto summe = [this](const char *name, const QString &format) {
         auto *f = named<NumberField>(QString::fromUtf8(name), this);
         f->setFormat(format);
         f->setReadOnly(true);
@@ -133,12 +133,12 @@ void befuellung::buildForm()
         return f;
     };
     const QString soll = QStringLiteral("####,###,##0.0000"), ist = QStringLiteral("####,###,##0.00");
-    txtSummeTM = quantitySum("txtSummeTM", QStringLiteral("##0.00"));
-    txtSummeSoll = quantitySum("txtSummeSoll", soll);
-    txtSummeIst = quantitySum("txtSummeIst", ist);
-    txtSumme2TM = quantitySum("txtSumme2TM", QStringLiteral("##0.00"));
-    txtSumme2Soll = quantitySum("txtSumme2Soll", soll);
-    txtSumme2Ist = quantitySum("txtSumme2Ist", ist);
+    txtSummeTM = summe("txtSummeTM", QStringLiteral("##0.00"));
+    txtSummeSoll = summe("txtSummeSoll", soll);
+    txtSummeIst = summe("txtSummeIst", ist);
+    txtSumme2TM = summe("txtSumme2TM", QStringLiteral("##0.00"));
+    txtSumme2Soll = summe("txtSumme2Soll", soll);
+    txtSumme2Ist = summe("txtSumme2Ist", ist);
     txtSummeTM->setFixedWidth(60);
     txtSumme2TM->setFixedWidth(60);
     // The second row sums the dry matter of the first.
@@ -148,8 +148,8 @@ void befuellung::buildForm()
     raster->addWidget(txtSummeTM, RowCount + 1, 2);
     raster->addWidget(txtSummeSoll, RowCount + 1, 3);
     // Each sum under the column it sums, its unit under the rows' units.
-    int zeile = 0, spalte = 0, pictureHeightTwips = 0, breite = 0;
-    raster->getItemPosition(raster->indexOf(txtmengeist[0]), &zeile, &spalte, &pictureHeightTwips, &breite);
+    int zeile = 0, spalte = 0, hoehe = 0, breite = 0;
+    raster->getItemPosition(raster->indexOf(txtmengeist[0]), &zeile, &spalte, &hoehe, &breite);
     raster->addWidget(txtSummeIst, RowCount + 1, spalte);
     raster->addWidget(kg1, RowCount + 1, spalte + 1);
     raster->addWidget(panuesumme2, RowCount + 2, 0, 1, 2);
@@ -390,7 +390,7 @@ void befuellung::cbomischer_GotFocus()
 {
     g().KontrolleGlobal = 1;
     runEditorStep(QStringLiteral("laden"),
-              [this] { runQuery(datmischer, FeedingLists::mischerEintritt, {tagKey(cbomischer)}); });
+                  [this] { runQuery(datmischer, FeedingLists::mischerEintritt, {tagKey(cbomischer)}); });
 }
 
 void befuellung::cbomischer_Change()
@@ -401,7 +401,7 @@ void befuellung::cbomischer_Change()
     if (cbomischer->listField() != QStringLiteral("bezeichnung"))
         return;
     runEditorStep(QStringLiteral("laden"),
-              [&] { runQuery(datmischer, FeedingLists::mischerGetippt, {Db::likePrefixPattern(t)}); });
+                  [&] { runQuery(datmischer, FeedingLists::mischerGetippt, {Db::likePrefixPattern(t)}); });
 }
 
 void befuellung::cbomischer_LostFocus()
@@ -490,8 +490,8 @@ void befuellung::cbolagerstelle_LostFocus(int Index)
     if (!geprueft || g().FehlerGlobal != 0 || tagKey(cbolagerstelle[Index]) != g().StdLNrLagerstellen)
         return;
     runEditorStep(QStringLiteral("laden"), [&] {
-        QSqlQuery q = abfrage(QStringLiteral("select lagerstelle from Artikel where lnummer = ?"),
-                              {tagKey(cboArtikel[Index])});
+        QSqlQuery q =
+            abfrage(QStringLiteral("select lagerstelle from Artikel where lnummer = ?"), {tagKey(cboArtikel[Index])});
         if (q.next())
             eigeneLagerstelle(Index, q.value(0).toLongLong());
     });
@@ -702,8 +702,8 @@ void befuellung::Kontrolle()
             };
         schritte << [this, r] { cbolagerstelle_LostFocus(r); };
     }
-    for (const auto &runEditorStep : std::as_const(schritte)) {
-        runEditorStep();
+    for (const auto &schritt : std::as_const(schritte)) {
+        schritt();
         if (g().FehlerGlobal == 1)
             return;
     }
@@ -755,5 +755,5 @@ void befuellung::checkFields()
 void befuellungFensterRegistrieren()
 {
     RecordEditor::registerImport(befuellung::schalterwerte().form,
-                               [](QWidget *parent) -> RecordEditor * { return new befuellung(parent); });
+                                 [](QWidget *parent) -> RecordEditor * { return new befuellung(parent); });
 }

@@ -54,9 +54,9 @@ std::optional<Artikelzeile> artikel(const QSqlDatabase &db, const QString &name)
 
 BioVorluxImport::BioVorluxImport(SerialLine &com, const QSqlDatabase &db) : m_com(com), m_db(db) {}
 
-void BioVorluxImport::send(const QByteArray &frameOf)
+void BioVorluxImport::send(const QByteArray &rahmen)
 {
-    VorluxTraffic::send(m_com, frameOf);
+    VorluxTraffic::send(m_com, rahmen);
 }
 
 bool BioVorluxImport::vorhanden(const QString &datum) const
@@ -66,11 +66,11 @@ bool BioVorluxImport::vorhanden(const QString &datum) const
         .next();
 }
 
-QByteArray BioVorluxImport::anfrage(const QByteArray &frameOf, const QString &versuchstext, int laenge)
+QByteArray BioVorluxImport::anfrage(const QByteArray &rahmen, const QString &versuchstext, int laenge)
 {
     for (int versuch = 1; versuch <= Versuche; ++versuch) {
         protokoll(versuchstext + QString::number(versuch));
-        send(frameOf);
+        send(rahmen);
         if (m_wartezeit > 0) {
             QCoreApplication::processEvents();
             Waiter::wait(m_wartezeit);
@@ -78,7 +78,7 @@ QByteArray BioVorluxImport::anfrage(const QByteArray &frameOf, const QString &ve
         const QByteArray antwort = m_com.readAll();
         protokoll(QStringLiteral("Empfangen:"), antwort);
         if (laenge == VorluxTelegramm::DateAnswer ? VorluxTelegramm::datum(antwort).has_value()
-                                                     : VorluxTelegramm::answerValid(antwort, laenge))
+                                                  : VorluxTelegramm::answerValid(antwort, laenge))
             return antwort;
     }
     protokoll(QStringLiteral("Abbruch: keine Antwort"));
@@ -193,19 +193,19 @@ int BioVorluxImport::buchen()
         f.mischer = mischer;
         f.mengensumme = tag.mengensumme;
         f.mengensumme2 = tag.tmsumme;
-        QList<std::pair<int, Artikelzeile>> positionRows;
+        QList<std::pair<int, Artikelzeile>> zeilen;
         for (int k = 1; k <= Eintraege; ++k) {
             if (tag.plantEntries[k].menge == Currency())
                 continue;
             if (const auto a = artikel(m_db, tag.plantEntries[k].name)) {
-                positionRows.append({k, *a});
+                zeilen.append({k, *a});
                 f.kommastellenmenge = std::max(f.kommastellenmenge, a->kommamenge);
             }
         }
         // The rows are numbered in the order of the day's entries, without the gaps of the
         // controller's empty entries.
         int position = 0;
-        for (const auto &[k, a] : positionRows) {
+        for (const auto &[k, a] : zeilen) {
             QSqlQuery e =
                 StoreSave::query(m_db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
             const Currency faktor = e.next() ? Currency::fromSql(e.value(0)) : Currency();
@@ -220,7 +220,7 @@ int BioVorluxImport::buchen()
         nummer += 1;
         protokoll(QStringLiteral("Speichern: Vorgang %1 %2").arg(d).arg(tag.datum));
         ++anzahl;
-        for (const auto &[k, a] : positionRows) {
+        for (const auto &[k, a] : zeilen) {
             const Eintrag &e = tag.plantEntries[k];
             const QString menge = zahl(e.menge);
             protokoll(QStringLiteral("Speichern: Bewegung %1 %2 %3")

@@ -85,8 +85,8 @@ public:
     bool gestoppt() const { return m_gestoppt; }
 
 private:
-    QByteArray anfrage(const QByteArray &frameOf, const QString &versuchstext, int laenge);
-    void send(const QByteArray &frameOf);
+    QByteArray anfrage(const QByteArray &rahmen, const QString &versuchstext, int laenge);
+    void send(const QByteArray &rahmen);
     bool vorhanden(const QString &datum) const;
 
     SerialLine &m_com;

@@ -58,9 +58,8 @@ void einbiovorlux::Speichern()
 {
     if (!isVisible() || SpeicherStatus == 0)
         return;
-    if (const DbError f =
-            SettingRow::writeSetting(QStringLiteral("Comportbiovorlux = ?, biovorluxverwenden = ?"),
-                                         {cbocomport->currentIndex(), chkBioVorlux->isChecked() ? 1 : 0})) {
+    if (const DbError f = SettingRow::writeSetting(QStringLiteral("Comportbiovorlux = ?, biovorluxverwenden = ?"),
+                                                   {cbocomport->currentIndex(), chkBioVorlux->isChecked() ? 1 : 0})) {
         reportError(QStringLiteral("speichern"), f);
         return;
     }

@@ -11,11 +11,11 @@
 einfunkdisplay::einfunkdisplay(QWidget *parent) : SettingsPage(QStringLiteral("einfunkdisplay"), parent)
 {
     setupUi(this);
-    for (QComboBox *fillList : {cbocomport, cbocomportmischer}) {
-        const QSignalBlocker still(fillList);
+    for (QComboBox *liste : {cbocomport, cbocomportmischer}) {
+        const QSignalBlocker still(liste);
         for (int i = 1; i <= 32; ++i)
-            fillList->addItem(QStringLiteral("COM %1").arg(i));
-        fillList->setCurrentIndex(-1);
+            liste->addItem(QStringLiteral("COM %1").arg(i));
+        liste->setCurrentIndex(-1);
     }
     // The page base's buttons close the form.
     knopfLayout->addWidget(cmdok);
@@ -44,9 +44,9 @@ void einfunkdisplay::Laden()
     if (const QVariant v = e.value(0); !v.isNull() && (v.toInt() == 0 || v.toInt() == 1))
         chkverwenden->setChecked(v.toInt() == 1);
     int spalte = 1;
-    for (QComboBox *fillList : {cbocomport, cbocomportmischer})
-        if (const QVariant v = e.value(spalte++); !v.isNull() && v.toInt() >= -1 && v.toInt() < fillList->count())
-            fillList->setCurrentIndex(v.toInt());
+    for (QComboBox *liste : {cbocomport, cbocomportmischer})
+        if (const QVariant v = e.value(spalte++); !v.isNull() && v.toInt() >= -1 && v.toInt() < liste->count())
+            liste->setCurrentIndex(v.toInt());
 }
 
 void einfunkdisplay::Speichern()

@@ -147,8 +147,8 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
     const Feeding &f = request.feeding;
     const bool aendern = f.aktion == 3;
     // The journal finds feedings by number.
-    return StockDocumentHead::checkNumber<SaveResult>(db, !aendern || f.nummer != request.loadedNumber, f.art,
-                                                   f.nummer, aendern ? f.lnummer : 0);
+    return StockDocumentHead::checkNumber<SaveResult>(db, !aendern || f.nummer != request.loadedNumber, f.art, f.nummer,
+                                                      aendern ? f.lnummer : 0);
 }
 
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
@@ -164,15 +164,15 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
     if (t.beginError())
         throw t.beginError();
     const bool aendern = f.aktion == 3;
-    const std::optional<qint64> schluessel =
-        StockDocumentHead::writeSetting(db, aendern ? 3 : f.aktion, f.lnummer, kopf(db, f), f.stamps == Stamps::ByAction);
+    const std::optional<qint64> schluessel = StockDocumentHead::writeSetting(db, aendern ? 3 : f.aktion, f.lnummer,
+                                                                             kopf(db, f), f.stamps == Stamps::ByAction);
     if (!schluessel)
         return std::nullopt;
     QSqlQuery q(db);
     if (aendern)
         run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
 
-    static const QStringList gridColumns{
+    static const QStringList spalten{
         QStringLiteral("Vorgang"),
         QStringLiteral("Richtung"),
         QStringLiteral("laufnummer"),
@@ -215,7 +215,7 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
     };
     static const QString sql = [] {
         QStringList namen, marken;
-        for (const QString &s : gridColumns) {
+        for (const QString &s : spalten) {
             namen << QLatin1Char('"') + s + QLatin1Char('"');
             marken << QStringLiteral("?");
         }

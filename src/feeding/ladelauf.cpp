@@ -67,7 +67,7 @@ void Ladelauf::registerImport()
     JournalDeviceHost::registerTimer(
         JT::Pausierungskontrolle, [](JournalDeviceHost &h) { von(h).timerpausierungskontrolle_Timer(); }, abbrechen);
     JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::PauseOff,
-                                       [](JournalDeviceHost &h) { von(h).setzenpausierung(FeedingPause::PauseAus); });
+                                    [](JournalDeviceHost &h) { von(h).setzenpausierung(FeedingPause::PauseAus); });
     JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::FunkdisplayInit, [](JournalDeviceHost &h) {
         // The journal opens without its display when the display cannot be drawn.
         try {
@@ -211,7 +211,7 @@ void Ladelauf::funkdisplaystop()
     const qint64 mischer = m.value(0).toLongLong();
     QSqlQuery n = StoreSave::query(
         db, QStringLiteral("select nummer from \"Vorgänge\" where art = 25 order by nummer desc limit 1"));
-    const double lastHandover = n.next() ? n.value(0).toDouble() : 0;
+    const double letzte = n.next() ? n.value(0).toDouble() : 0;
 
     qint64 gesamt = 0;
     for (int i = 1; i <= FunkdisplayAnzahl; ++i)
@@ -221,7 +221,7 @@ void Ladelauf::funkdisplaystop()
 
     FeedingStore::Feeding f = FeedingStore::ausLadelauf();
     const QDateTime jetzt = Clock::now();
-    f.nummer = lastHandover + 1;
+    f.nummer = letzte + 1;
     f.datum1 = jetzt.toString(QStringLiteral("yyyyMMdd"));
     f.zeilenDatum = f.datum1;
     f.zeilenZeit = jetzt.toString(QStringLiteral("HHmmss"));
@@ -230,18 +230,18 @@ void Ladelauf::funkdisplaystop()
     // Every component that was loaded is booked, also one whose weight rounds to 0 in its unit.
     f.ohneMengeUebergehen = false;
 
-    QList<std::pair<int, Artikelzeile>> positionRows;
+    QList<std::pair<int, Artikelzeile>> zeilen;
     for (int i = 1; i <= FunkdisplayAnzahl; ++i) {
         if (FunkdisplayMenge[i] == 0)
             continue;
         const Artikelzeile a = artikel(db, FunkdisplayArtikel[i]);
         f.kommastellenmenge = std::max(f.kommastellenmenge, a.kommamenge);
-        positionRows.append({i, a});
+        zeilen.append({i, a});
     }
     const Currency hundert = Currency::fromInt(100);
     Currency trocken;
     int position = 0;
-    for (const auto &[i, a] : positionRows) {
+    for (const auto &[i, a] : zeilen) {
         QSqlQuery e =
             StoreSave::query(db, QStringLiteral("select faktor from Einheiten where Lnummer = ?"), {a.einheit});
         if (!e.next())

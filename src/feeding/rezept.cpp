@@ -128,11 +128,11 @@ void rezept::Laden()
 {
     try {
         QSqlQuery q(PlantDb::databaseOrError());
-        QStringList gridColumns;
+        QStringList spalten;
         for (int k = 1; k <= RowCount; ++k)
-            gridColumns << QStringLiteral("\"Befüllungsartikel%1\"").arg(k)
+            spalten << QStringLiteral("\"Befüllungsartikel%1\"").arg(k)
                     << QStringLiteral("\"Befüllungsmenge%1\"").arg(k);
-        if (DbError e = Db::query(q, QStringLiteral("select %1 from Einstellungen limit 1").arg(gridColumns.join(u','))))
+        if (DbError e = Db::query(q, QStringLiteral("select %1 from Einstellungen limit 1").arg(spalten.join(u','))))
             throw e;
         if (!q.next())
             throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
@@ -157,10 +157,10 @@ void rezept::Speichern()
         // The recipe drives the loading runs: a user who may only read feedings keeps it as it is.
         if (const std::optional<int> nurLesen = JournalLink::artNurLesen(25); nurLesen && *nurLesen == -1)
             return;
-        QStringList mergeColumnValues;
+        QStringList setzen;
         QVariantList werte;
         for (int i = 0; i < RowCount; ++i) {
-            mergeColumnValues << QStringLiteral("\"Befüllungsartikel%1\" = ?").arg(i + 1)
+            setzen << QStringLiteral("\"Befüllungsartikel%1\" = ?").arg(i + 1)
                    << QStringLiteral("\"Befüllungsmenge%1\" = ?").arg(i + 1);
             werte << m_artikel[i];
             const std::optional<Currency> m = txtmenge[i]->value();
@@ -172,7 +172,7 @@ void rezept::Speichern()
         if (DbError e = Db::query(q,
                                   QStringLiteral("update Einstellungen set %1 where rowid = (select min(rowid) from "
                                                  "Einstellungen)")
-                                      .arg(mergeColumnValues.join(QStringLiteral(", "))),
+                                      .arg(setzen.join(QStringLiteral(", "))),
                                   werte))
             throw e;
         if (q.numRowsAffected() != 1)

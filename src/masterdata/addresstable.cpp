@@ -35,7 +35,7 @@ const QList<Spalte> &gridColumns()
         return Spalte{QString::fromUtf8(caption), QString::fromUtf8(feld), QString::fromUtf8(filter),
                       QString::fromUtf8(sortierung)};
     };
-    static const QList<Spalte> fillList{
+    static const QList<Spalte> liste{
         s("Kürzel", "kürzel", "kürzel", "Kürzel"),
         s("Name", "Namenszeile", "name", "Name,Vorname"),
         s("Plz", "Plz", "plz", "Plz,Name,Vorname"),
@@ -52,7 +52,7 @@ const QList<Spalte> &gridColumns()
         s("Internet", "Internet", "internet", "Internet,Name,Vorname"),
         s("Geschäftszeit", "Geschäftszeit", "geschäftszeit", "Geschäftszeit,Name,Vorname"),
     };
-    return fillList;
+    return liste;
 }
 
 QString sortierung(const QString &gespeichert)
@@ -108,16 +108,16 @@ Listing listing(const QStringList &filterTexte, int eintrag, const QString &sort
             }
     }
     l.condition += rollenBedingung(eintrag);
-    QStringList sortOrder;
+    QStringList ordnung;
     for (const QString &feld : sortierung(sortierungsText).split(u','))
-        sortOrder << quoted(feld) + QStringLiteral(" collate DE");
-    sortOrder << QStringLiteral("Lnummer");
+        ordnung << quoted(feld) + QStringLiteral(" collate DE");
+    ordnung << QStringLiteral("Lnummer");
     // The list reads what it shows; the window reads the whole row of the address it loads.
     QStringList felder{QStringLiteral("Lnummer")};
     for (const Spalte &s : gridColumns())
         felder << quoted(s.feld);
     l.sql = QStringLiteral("select %1 from Kunden where %2 order by %3")
-                .arg(felder.join(u','), l.condition, sortOrder.join(u','));
+                .arg(felder.join(u','), l.condition, ordnung.join(u','));
     return l;
 }
 
@@ -143,11 +143,11 @@ class AdresssatzLeser
 public:
     explicit AdresssatzLeser(const QSqlRecord &r) : AdresssatzLeser(namen(r)) {}
     // The statement's column names in their order.
-    explicit AdresssatzLeser(const QStringList &gridColumns)
+    explicit AdresssatzLeser(const QStringList &spalten)
     {
         const auto index = [&](const QString &name) {
-            for (int i = 0; i < gridColumns.size(); ++i)
-                if (gridColumns[i].compare(name, Qt::CaseInsensitive) == 0)
+            for (int i = 0; i < spalten.size(); ++i)
+                if (spalten[i].compare(name, Qt::CaseInsensitive) == 0)
                     return i;
             return -1;
         };
@@ -156,7 +156,10 @@ public:
         for (const AdressSpalte &s : Adressspalten())
             m_index << index(s.spalte);
     }
-    Adresssatz operator()(const QSqlQuery &q) const { return readSetting([&q](int i) { return q.value(i); }); }
+    Adresssatz operator()(const QSqlQuery &q) const
+    {
+        return readSetting([&q](int i) { return q.value(i); });
+    }
     // The address a row belongs to, and what a save writes of its 28 columns.
     qint32 kunde(const QVariantList &zeile) const { return qint32(zeile.value(m_kunde).toLongLong()); }
     QVariantList gespeichert(const QVariantList &zeile) const
@@ -176,8 +179,7 @@ private:
             n << r.fieldName(i);
         return n;
     }
-    template <class Wert>
-    Adresssatz readSetting(const Wert &wert) const
+    template <class Wert> Adresssatz readSetting(const Wert &wert) const
     {
         Adresssatz a;
         a.Kunde = qint32(wert(m_kunde).toLongLong());
@@ -200,10 +202,10 @@ QVector<Adresssatz> adressen(QSqlQuery &q, qint64 kunde)
     if (const DbError e = Db::exec(q))
         throw e;
     const auto fertig = qScopeGuard([&q] { q.finish(); });
-    const AdresssatzLeser readSetting(q.record());
+    const AdresssatzLeser lesen(q.record());
     QVector<Adresssatz> saetze;
     while (q.next())
-        saetze << readSetting(q);
+        saetze << lesen(q);
     return saetze;
 }
 
@@ -270,12 +272,12 @@ void restSchreiben(const QSqlDatabase &db, qint64 schluessel, const Felder &rest
 
 const QStringList &rollenspalten()
 {
-    static const QStringList gridColumns{
+    static const QStringList spalten{
         QStringLiteral("Zuordnungkunde"),       QStringLiteral("ZuordnungLieferant"),
         QStringLiteral("ZuordnungMitarbeiter"), QStringLiteral("zuordnungeigentuemer"),
         QStringLiteral("Zuordnunginteressent"), QStringLiteral("ZuordnungFahrer"),
         QStringLiteral("ZuordnungFirma")};
-    return gridColumns;
+    return spalten;
 }
 
 namespace {
@@ -341,9 +343,15 @@ public:
     {
     }
     // Runs it with `werte` for its parameters; returns the rows it changed. Throws DbError.
-    int run(const QVariantList &werte) { return gemeldet([&] { return m_c->runImport(werte); }); }
+    int run(const QVariantList &werte)
+    {
+        return gemeldet([&] { return m_c->runImport(werte); });
+    }
     // A read: binds `werte`, then `next` gives the rows. Throws DbError.
-    void beginnen(const QVariantList &werte) { gemeldet([&] { m_c->bindControl(werte); }); }
+    void beginnen(const QVariantList &werte)
+    {
+        gemeldet([&] { m_c->bindControl(werte); });
+    }
     bool next(QVariantList &zeile)
     {
         return gemeldet([&] {
@@ -418,10 +426,10 @@ public:
             Anweisung q(m_db, QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
             q.beginnen(werte);
             if (m_index.isEmpty()) {
-                const QStringList gridColumns = q.gridColumns();
+                const QStringList spalten = q.gridColumns();
                 QHash<QString, int> nachName;
-                for (int i = 0; i < gridColumns.size(); ++i)
-                    nachName.insert(gridColumns[i].toLower(), i);
+                for (int i = 0; i < spalten.size(); ++i)
+                    nachName.insert(spalten[i].toLower(), i);
                 m_schluesselSpalte = nachName.value(QStringLiteral("lnummer"), -1);
                 for (const QString &f : std::as_const(m_felder))
                     m_index << nachName.value(f.toLower(), -1);
@@ -432,9 +440,9 @@ public:
         Anweisung q(m_db, QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
                            .arg(platzhalter));
         q.beginnen(werte);
-        const AdresssatzLeser readSetting(q.gridColumns());
+        const AdresssatzLeser lesen(q.gridColumns());
         while (q.next(zeile))
-            m_positionRows[readSetting.kunde(zeile)] << readSetting.gespeichert(zeile);
+            m_positionRows[lesen.kunde(zeile)] << lesen.gespeichert(zeile);
     }
 
     // Writes the address again; false when the window could not have loaded it. Throws DbError.
@@ -454,21 +462,21 @@ public:
         }
         if (!felder)
             return false;
-        const auto positionRows = m_positionRows.constFind(key);
-        const bool withoutRow = positionRows == m_positionRows.constEnd() || positionRows->isEmpty();
-        const QVariantList erste = withoutRow ? m_ohneZeile : wieGezeigt(positionRows->first());
+        const auto zeilen = m_positionRows.constFind(key);
+        const bool withoutRow = zeilen == m_positionRows.constEnd() || zeilen->isEmpty();
+        const QVariantList erste = withoutRow ? m_ohneZeile : wieGezeigt(zeilen->first());
         const int aktiv = felder->at(1).toInt();
         m_loeschen->run({key});
-        for (qsizetype z = 0; z < (withoutRow ? 1 : positionRows->size()); ++z) {
+        for (qsizetype z = 0; z < (withoutRow ? 1 : zeilen->size()); ++z) {
             QVariantList werte{key, 0, aktiv};
-            werte += z == 0 ? erste : positionRows->at(z);
+            werte += z == 0 ? erste : zeilen->at(z);
             m_einfuegen->run(werte);
         }
         *felder += erste;
         const auto teil = [&](int i) { return erste.value(m_namensteile[i].second).toString(); };
         *felder << QVariant(Namenszeile(teil(0), teil(1), teil(2)));
-        const StampValues stampsChange = stempel_();
-        *felder << stampsChange.benutzer << QVariant(stampsChange.datum) << QVariant(stampsChange.zeit);
+        const StampValues stempel = stempel_();
+        *felder << stempel.benutzer << QVariant(stempel.datum) << QVariant(stempel.zeit);
         // Only the columns whose value changes are set: the row ends the same, and an index
         // over columns that keep their values is left as it is.
         QVariantList werte;
@@ -666,9 +674,9 @@ private:
     // region keys their lists do not hold 0.
     QVariantList wieGezeigt(QVariantList werte)
     {
-        const QList<AdressSpalte> &gridColumns = Adressspalten();
-        for (int i = 0; i < gridColumns.size(); ++i) {
-            const AdressSpalte &s = gridColumns[i];
+        const QList<AdressSpalte> &spalten = Adressspalten();
+        for (int i = 0; i < spalten.size(); ++i) {
+            const AdressSpalte &s = spalten[i];
             if (!s.text)
                 continue;
             const QString gezeigt = werte[i].toString();
@@ -883,10 +891,10 @@ QStringList verweisAbfragen()
 
 QList<Verweis> verweise(const QSqlDatabase &db, qint64 kunde)
 {
-    static const QStringList runQuery = verweisAbfragen();
+    static const QStringList abfragen = verweisAbfragen();
     QList<Verweis> out;
-    for (int i = 0; i < runQuery.size(); ++i) {
-        QSqlQuery q = StoreSave::query(db, runQuery[i], {kunde});
+    for (int i = 0; i < abfragen.size(); ++i) {
+        QSqlQuery q = StoreSave::query(db, abfragen[i], {kunde});
         const int n = q.next() ? q.value(0).toInt() : 0;
         if (n > 0)
             out << Verweis{n, QString::fromUtf8(Referenzen[i].text)};

@@ -14,23 +14,23 @@ QString Adresssatz::fest(const QString &text, int breite)
     return text.left(breite).leftJustified(breite, u' ');
 }
 
-QVariant AdressSpalte::wert(const Adresssatz &vatRateText) const
+QVariant AdressSpalte::wert(const Adresssatz &satz) const
 {
     if (text)
-        return (vatRateText.*text).trimmed();
+        return (satz.*text).trimmed();
     if (schluessel)
-        return vatRateText.*schluessel;
-    return vatRateText.Geschlecht;
+        return satz.*schluessel;
+    return satz.Geschlecht;
 }
 
-void AdressSpalte::readSetting(Adresssatz &vatRateText, const QVariant &v) const
+void AdressSpalte::readSetting(Adresssatz &satz, const QVariant &v) const
 {
     if (text)
-        vatRateText.*text = Adresssatz::fest(v.isNull() ? QString() : v.toString(), breite);
+        satz.*text = Adresssatz::fest(v.isNull() ? QString() : v.toString(), breite);
     else if (schluessel)
-        vatRateText.*schluessel = v.isNull() ? 0 : qint32(v.toLongLong());
+        satz.*schluessel = v.isNull() ? 0 : qint32(v.toLongLong());
     else
-        vatRateText.Geschlecht = v.isNull() ? 0 : qint16(v.toInt());
+        satz.Geschlecht = v.isNull() ? 0 : qint16(v.toInt());
 }
 
 QVariant AdressSpalte::gespeichert(const QVariant &v) const
@@ -60,7 +60,7 @@ const QList<AdressSpalte> &Adressspalten()
         return AdressSpalte{QString::fromUtf8(spalte), m, breite, nullptr};
     };
     auto k = [](const char *spalte, qint32 A::*m) { return AdressSpalte{QString::fromUtf8(spalte), nullptr, 0, m}; };
-    static const QList<AdressSpalte> gridColumns{
+    static const QList<AdressSpalte> spalten{
         AdressSpalte{QStringLiteral("Geschlecht"), nullptr, 0, nullptr},
         t("Anrede", &A::Anrede, 30),
         t("Titel", &A::Titel, 30),
@@ -90,7 +90,7 @@ const QList<AdressSpalte> &Adressspalten()
         t("EMail", &A::EMail, 60),
         t("Internet", &A::Internet, 60),
     };
-    return gridColumns;
+    return spalten;
 }
 
 QString Namenszeile(const QString &name, const QString &vorname, const QString &titel)

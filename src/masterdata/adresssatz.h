@@ -57,9 +57,9 @@ struct AdressSpalte
     // Neither: the gender.
 
     // The value a save writes: texts without their blanks.
-    QVariant wert(const Adresssatz &vatRateText) const;
+    QVariant wert(const Adresssatz &satz) const;
     // Takes a stored value into the member; Null leaves blanks or 0.
-    void readSetting(Adresssatz &vatRateText, const QVariant &v) const;
+    void readSetting(Adresssatz &satz, const QVariant &v) const;
     // What a save writes of a stored value taken into a record: `wert` after `readSetting`, without
     // the record.
     QVariant gespeichert(const QVariant &v) const;

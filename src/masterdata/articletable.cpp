@@ -30,24 +30,24 @@ Listing listing(const Filter &filter, Sort sort)
 {
     Listing l;
     QStringList bedingung{QStringLiteral("aktiv <> -1")};
-    const auto picturePrefix = [&](const QString &spalte, const QString &getippt) {
+    const auto praefix = [&](const QString &spalte, const QString &getippt) {
         const QString t = getippt.trimmed();
         if (t.isEmpty())
             return;
         bedingung << QStringLiteral("%1 like ? escape '\\'").arg(quoted(spalte));
         l.binds << Db::jetLikePattern(t) + u'%';
     };
-    picturePrefix(QStringLiteral("kürzel"), filter.kuerzel);
-    picturePrefix(QStringLiteral("bezeichnung"), filter.bezeichnung);
+    praefix(QStringLiteral("kürzel"), filter.kuerzel);
+    praefix(QStringLiteral("bezeichnung"), filter.bezeichnung);
     if (filter.activity == Activity::Active)
         bedingung << QStringLiteral("aktiv = 1");
     else if (filter.activity == Activity::Inactive)
         bedingung << QStringLiteral("aktiv = 0");
     l.condition = bedingung.join(QStringLiteral(" and "));
-    const QString sortOrder = sort == Sort::ByName ? QStringLiteral("\"bezeichnung\" collate DE, lnummer")
+    const QString ordnung = sort == Sort::ByName ? QStringLiteral("\"bezeichnung\" collate DE, lnummer")
                                                  : QStringLiteral("\"kürzel\" collate DE, lnummer");
     l.sql = QStringLiteral("select lnummer, \"kürzel\", \"bezeichnung\", aktiv from \"Artikel\" where %1 order by %2")
-                .arg(l.condition, sortOrder);
+                .arg(l.condition, ordnung);
     return l;
 }
 
@@ -64,7 +64,7 @@ QVector<Preiszeile> priceRows(const QSqlDatabase &db, qint64 artikel)
                                      "p.preis3 from \"Preislisten\" l left join \"Preise\" p on p.preisliste = "
                                      "l.lnummer and p.artikel = ? where l.aktiv = 1 order by l.nummer, l.lnummer"),
                       {artikel});
-    QVector<Preiszeile> positionRows;
+    QVector<Preiszeile> zeilen;
     while (q.next()) {
         Preiszeile z;
         z.preisliste = q.value(0).toLongLong();
@@ -76,9 +76,9 @@ QVector<Preiszeile> priceRows(const QSqlDatabase &db, qint64 artikel)
         z.preis1 = Currency::fromSql(q.value(5));
         z.preis2 = Currency::fromSql(q.value(6));
         z.preis3 = Currency::fromSql(q.value(7));
-        positionRows << z;
+        zeilen << z;
     }
-    return positionRows;
+    return zeilen;
 }
 
 std::optional<Validity> validity(const QSqlDatabase &db, int nummer)
@@ -175,15 +175,15 @@ qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Pr
             QSqlQuery weg = vorbereiten(QStringLiteral("delete from \"Preise\" where artikel = ? and preisliste = ?"));
             QSqlQuery neu = vorbereiten(QStringLiteral("insert into \"Preise\" (status, artikel, preisliste, preis, "
                                                        "preis1, preis2, preis3) values (0, ?, ?, ?, ?, ?, ?)"));
-            const auto runImport = [](QSqlQuery &q, const QVariantList &werte) {
+            const auto ausfuehren = [](QSqlQuery &q, const QVariantList &werte) {
                 for (int i = 0; i < werte.size(); ++i)
                     q.bindValue(i, werte[i]);
                 if (const DbError e = Db::exec(q))
                     throw e;
             };
             for (const Preiszeile &z : prices) {
-                runImport(weg, {schluessel, z.preisliste});
-                runImport(neu, {schluessel, z.preisliste, z.preis.toSql(), z.preis1.toSql(), z.preis2.toSql(),
+                ausfuehren(weg, {schluessel, z.preisliste});
+                ausfuehren(neu, {schluessel, z.preisliste, z.preis.toSql(), z.preis1.toSql(), z.preis2.toSql(),
                                  z.preis3.toSql()});
             }
         }

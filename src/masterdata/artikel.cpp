@@ -126,19 +126,19 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
     datArtikel->setCountOnDemand(true);
     datArtikel->setProperty("Enabled", true);
     m_record = new DataControl(QStringLiteral("record"), this);
-    const auto fillList = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
-    datartikelgruppe = fillList("datartikelgruppe");
-    datEinheit = fillList("datEinheit");
-    datgebinde1 = fillList("datgebinde1");
-    datgebinde2 = fillList("datgebinde2");
-    datgebinde3 = fillList("datgebinde3");
-    datLieferant = fillList("datLieferant");
-    datstandort = fillList("datstandort");
-    datlagerstelle = fillList("datlagerstelle");
+    const auto liste = [this](const char *name) { return new DataControl(QString::fromUtf8(name), this); };
+    datartikelgruppe = liste("datartikelgruppe");
+    datEinheit = liste("datEinheit");
+    datgebinde1 = liste("datgebinde1");
+    datgebinde2 = liste("datgebinde2");
+    datgebinde3 = liste("datgebinde3");
+    datLieferant = liste("datLieferant");
+    datstandort = liste("datstandort");
+    datlagerstelle = liste("datlagerstelle");
 
     grdArtikel->setObjectName(QStringLiteral("grdArtikel"));
     grdArtikel->bindControl(datArtikel, {{QStringLiteral("Kürzel"), QStringLiteral("kürzel")},
-                                    {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
+                                         {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
     grdArtikel->setColumnWidth(0, 90);
     grdArtikel->setColumnWidth(1, 170);
     grdArtikel->horizontalHeader()->setStretchLastSection(true);
@@ -343,9 +343,9 @@ void artikel::registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, cons
     const bool adresse = family.anzeige == LookupFamily::Anzeige::KN;
     cbo->setColumns({family.numberColumnName, family.nameColumnName});
     cbo->setListField(adresse ? family.nameColumnName : QStringLiteral("Bezeichnung"));
-    const auto gemeldet = [this](const std::function<void()> &runEditorStep) {
+    const auto gemeldet = [this](const std::function<void()> &schritt) {
         try {
-            runEditorStep();
+            schritt();
         } catch (const DbError &e) {
             reportError(QStringLiteral("anzeige"), e);
         }
@@ -357,8 +357,7 @@ void artikel::registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, cons
     onLostFocus(cbo, [this, &n, gemeldet] { gemeldet([this, &n] { leaveLookup(n); }); });
     connect(cbo, &LookupCombo::userTextChanged, this,
             [&n, gemeldet] { gemeldet([&n] { n.family->Search(n.binding); }); });
-    connect(cbo, &LookupCombo::rowChosen, this,
-            [&n, gemeldet] { gemeldet([&n] { n.family->Take(n.binding); }); });
+    connect(cbo, &LookupCombo::rowChosen, this, [&n, gemeldet] { gemeldet([&n] { n.family->Take(n.binding); }); });
     cbo->lineEdit()->installEventFilter(this);
     m_enter.insert(cbo->lineEdit(), [next] { return next; });
 }
@@ -544,13 +543,13 @@ void artikel::AnzeigeArtikel()
     const auto aktivitaet = eintrag == 0   ? ArticleTable::Activity::Active
                             : eintrag == 1 ? ArticleTable::Activity::Inactive
                                            : ArticleTable::Activity::All;
-    const ArticleTable::Listing fillList = ArticleTable::listing(
+    const ArticleTable::Listing liste = ArticleTable::listing(
         {grdArtikel->filterText(0), grdArtikel->filterText(1), aktivitaet},
         SortierSpalte == QLatin1String("Bezeichnung") ? ArticleTable::Sort::ByName : ArticleTable::Sort::ByNumber);
-    Filterbedingung = fillList.condition;
+    Filterbedingung = liste.condition;
     const int spalte = grdArtikel->currentIndex().column();
     try {
-        datArtikel->setRecordSource(fillList.sql, fillList.binds);
+        datArtikel->setRecordSource(liste.sql, liste.binds);
         // An article changed and refused by its checks keeps the list as it was.
         if (!datArtikel->refresh())
             return;
@@ -627,18 +626,18 @@ void artikel::AktivierenArtikel(int erzwingen)
 
 void artikel::funktionenartikel()
 {
-    const bool fillList = Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change;
+    const bool liste = Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change;
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
-                                fillList ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+                                liste ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
     AccessKeys::labelled(cmdschliessen);
-    cboArtikel->setEnabled(fillList);
-    cmdArtikel->setEnabled(fillList);
-    datArtikel->setProperty("Enabled", fillList);
+    cboArtikel->setEnabled(liste);
+    cmdArtikel->setEnabled(liste);
+    datArtikel->setProperty("Enabled", liste);
     // A user who may only read keeps new, copy and delete off.
     for (QPushButton *b : {cmdneu, cmdkopieren, cmdloeschen})
-        b->setEnabled(fillList && m_NurLesenRecht != -1);
-    cmdexport->setEnabled(fillList);
-    cmdok->setEnabled(!fillList);
+        b->setEnabled(liste && m_NurLesenRecht != -1);
+    cmdexport->setEnabled(liste);
+    cmdok->setEnabled(!liste);
 }
 
 void artikel::kontrollierenartikel()
@@ -793,12 +792,12 @@ void artikel::datArtikel_Validate(int &Action, int)
 
 namespace {
 // A price field's colours; set only when they change, since every change restyles the field.
-void farben(NumberField *f, const QColor &hintergrund, const QColor &pictureFont)
+void farben(NumberField *f, const QColor &hintergrund, const QColor &schrift)
 {
     if (f->palette().color(QPalette::Base) != hintergrund)
         f->setBackgroundColor(hintergrund);
-    if (f->palette().color(QPalette::Text) != pictureFont)
-        f->setTextColor(pictureFont);
+    if (f->palette().color(QPalette::Text) != schrift)
+        f->setTextColor(schrift);
 }
 } // namespace
 
@@ -1042,7 +1041,7 @@ void artikel::ladenartikel()
     const auto zahl = [&](NumberField *f, const char *name) {
         s(feld(name), [&](const QVariant &v) { f->setValue(betrag(v)); });
     };
-    const auto fillList = [&](QComboBox *c, const char *name) {
+    const auto liste = [&](QComboBox *c, const char *name) {
         s(feld(name), [&](const QVariant &w) {
             const int v = w.value<int>();
             if (v < 0 || v >= c->count())
@@ -1097,7 +1096,7 @@ void artikel::ladenartikel()
     reference("Artikelgruppe", &artikel::textanzeigeartikelgruppe);
     reference("Einheit", &artikel::TextAnzeigeEinheit);
     // 5. Decimals, and the patterns of the quantities and prices by them.
-    const auto integerAt = [](NumberField *f) {
+    const auto ganz = [](NumberField *f) {
         const std::optional<Currency> v = f->value();
         if (!v)
             throw NumberedError::nullValue();
@@ -1105,8 +1104,8 @@ void artikel::ladenartikel()
     };
     zahl(txtkommamenge, "kommamenge");
     zahl(txtkommapreis, "kommapreis");
-    s([&] { MengenFormat(integerAt(txtkommamenge)); });
-    s([&] { PreisFormat(integerAt(txtkommapreis)); });
+    s([&] { MengenFormat(ganz(txtkommamenge)); });
+    s([&] { PreisFormat(ganz(txtkommapreis)); });
     // 6. Containers.
     reference("gebinde1", &artikel::textanzeigegebinde1);
     reference("gebinde2", &artikel::textanzeigegebinde2);
@@ -1131,12 +1130,12 @@ void artikel::ladenartikel()
     qint64 nummer1 = 0;
     qint64 nummer2 = 0;
     // The rows come from the look-up lists just read, which hold every row an article refers to.
-    const auto katalog = [&](const DataControl *fillList, const char *feld) {
+    const auto katalog = [&](const DataControl *liste, const char *feld) {
         const QVariant key = wert(feld);
-        for (int r = 0; !key.isNull() && r < fillList->recordCount(); ++r)
-            if (fillList->value(r, QStringLiteral("lnummer")).toLongLong() == key.toLongLong())
-                return std::pair{fillList->value(r, QStringLiteral("nummer")).toLongLong(),
-                                 fillList->value(r, QStringLiteral("bezeichnung")).toString().trimmed()};
+        for (int r = 0; !key.isNull() && r < liste->recordCount(); ++r)
+            if (liste->value(r, QStringLiteral("lnummer")).toLongLong() == key.toLongLong())
+                return std::pair{liste->value(r, QStringLiteral("nummer")).toLongLong(),
+                                 liste->value(r, QStringLiteral("bezeichnung")).toString().trimmed()};
         throw keinDatensatz();
     };
     s([&] {
@@ -1163,11 +1162,11 @@ void artikel::ladenartikel()
         AktuellePreiszeile = 1;
     });
     s([&] {
-        const QVector<Preiszeile> positionRows = ArticleTable::priceRows(db, schluessel);
-        if (positionRows.isEmpty())
+        const QVector<Preiszeile> zeilen = ArticleTable::priceRows(db, schluessel);
+        if (zeilen.isEmpty())
             throw keinDatensatz();
-        Preiszeilen = positionRows;
-        PreiszeilenAnzahl = int(positionRows.size());
+        Preiszeilen = zeilen;
+        PreiszeilenAnzahl = int(zeilen.size());
     });
     s([&] {
         anzeigepreislisten();
@@ -1198,7 +1197,7 @@ void artikel::ladenartikel()
     zahl(txtzeile, "Zeile");
     zahl(txtspalte, "Spalte");
     textfeld(txtText, "Text");
-    const auto pictureFont = [&](const std::function<void(QFont &)> &aendern) {
+    const auto schrift = [&](const std::function<void(QFont &)> &aendern) {
         QFont f = txtText->font();
         aendern(f);
         txtText->setFont(f);
@@ -1206,7 +1205,7 @@ void artikel::ladenartikel()
     s([&] {
         const QVariant name = wert("Schriftname");
         if (!name.isNull() && !name.toString().trimmed().isEmpty())
-            pictureFont([&](QFont &f) { f.setFamily(name.toString()); });
+            schrift([&](QFont &f) { f.setFamily(name.toString()); });
     });
     s([&] {
         const Currency groesse = betrag(wert("Schriftgröße"));
@@ -1214,14 +1213,14 @@ void artikel::ladenartikel()
             return;
         if (groesse < Currency())
             throw ungueltig();
-        pictureFont([&](QFont &f) { f.setPointSizeF(groesse.toDouble()); });
+        schrift([&](QFont &f) { f.setPointSizeF(groesse.toDouble()); });
     });
-    s(feld("Schriftfett"), [&](const QVariant &v) { pictureFont([&](QFont &f) { f.setBold(v.value<int>() != 0); }); });
-    s(feld("Schriftkursiv"), [&](const QVariant &v) { pictureFont([&](QFont &f) { f.setItalic(v.value<int>() != 0); }); });
+    s(feld("Schriftfett"), [&](const QVariant &v) { schrift([&](QFont &f) { f.setBold(v.value<int>() != 0); }); });
+    s(feld("Schriftkursiv"), [&](const QVariant &v) { schrift([&](QFont &f) { f.setItalic(v.value<int>() != 0); }); });
     s(feld("Schriftunterstrichen"),
-      [&](const QVariant &v) { pictureFont([&](QFont &f) { f.setUnderline(v.value<int>() != 0); }); });
+      [&](const QVariant &v) { schrift([&](QFont &f) { f.setUnderline(v.value<int>() != 0); }); });
     s(feld("Schriftdurchgestrichen"),
-      [&](const QVariant &v) { pictureFont([&](QFont &f) { f.setStrikeOut(v.value<int>() != 0); }); });
+      [&](const QVariant &v) { schrift([&](QFont &f) { f.setStrikeOut(v.value<int>() != 0); }); });
     s(feld("Schriftfarbe"), [&](const QVariant &v) {
         QPalette p = txtText->palette();
         p.setColor(QPalette::Text, fromVbColor(v.value<qint64>()));
@@ -1237,11 +1236,11 @@ void artikel::ladenartikel()
     s(feld("GrafikFarbe"), [&](const QVariant &v) { txtFarbe->setVbColor(v.value<qint64>()); });
     haken(chkSummierung, "GrafikAufsumWert");
     haken(chknullwerteanzeigen, "nullwerteanzeigen");
-    fillList(cbopunktgroesse, "punktgröße");
-    fillList(cbostrichstaerke, "strichstärke");
+    liste(cbopunktgroesse, "punktgröße");
+    liste(cbostrichstaerke, "strichstärke");
     zahl(txtSollWert, "GrafikSollwert");
-    fillList(cbopunktgroessesoll, "Punktgrößesoll");
-    fillList(cbostrichstaerkesoll, "Strichstärkesoll");
+    liste(cbopunktgroessesoll, "Punktgrößesoll");
+    liste(cbostrichstaerkesoll, "Strichstärkesoll");
     // 15. The article text.
     s([&] {
         const QVariant t = wert("artikeltext");

@@ -138,12 +138,12 @@ void artikel::setUpEditing()
         onLostFocus(const_cast<NumberField *>(menge[i - 1]), [this, i] { txtmenge_LostFocus(i); });
     }
     for (int i = 0; i < 5; ++i) {
-        const QVector<NumberField *> gridColumns{txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]};
+        const QVector<NumberField *> spalten{txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]};
         for (int s = 0; s < 4; ++s)
-            onLostFocus(gridColumns[s], [this, s, i] { txtPreis_LostFocus(s, i); });
+            onLostFocus(spalten[s], [this, s, i] { txtPreis_LostFocus(s, i); });
         // A point typed into the price and the first two tier prices is the decimal comma.
         for (int s = 0; s < 3; ++s)
-            connect(gridColumns[s], &EntryField::keyPress, this, [](int &taste) {
+            connect(spalten[s], &EntryField::keyPress, this, [](int &taste) {
                 if (taste == 46)
                     taste = 44;
             });
@@ -374,12 +374,12 @@ void artikel::cmdFarbe_Click()
 void artikel::cmdbild_Click()
 {
     FeldBetreten();
-    const QString plantFileName = dialogs().openFile(
+    const QString datei = dialogs().openFile(
         QString(), QString(),
         qtFileFilter(QStringLiteral("Bitmaps (*.bmp)|*.bmp|Metafiles (*.wmf)|*.wmf|Symbole (*.ico)|*.ico|Cursor "
                                     "(*.cur)|*.cur|EMF-Dateien (*.emf)|*.emf|DIB-Dateien (*.dib)|*.dib")));
-    if (!plantFileName.isEmpty())
-        txtbild->setText(plantFileName);
+    if (!datei.isEmpty())
+        txtbild->setText(datei);
 }
 
 // ---- new, number, copy, delete -------------------------------------------------------------------
@@ -395,7 +395,7 @@ void artikel::neuartikel()
     const QSqlDatabase db = PlantDb::plantDatabase();
     // Each look-up field offers its active rows; a new article takes the built-in row ("not
     // assigned"), else the first.
-    const auto vorbelegen = [this](Lookup &n, const std::function<int(qint64)> &showColumn) {
+    const auto vorbelegen = [this](Lookup &n, const std::function<int(qint64)> &zeigen) {
         n.family->LoadList(n.binding, 0);
         // The default is looked for among the rows of the whole list.
         n.binding.combo->completeList();
@@ -408,7 +408,7 @@ void artikel::neuartikel()
                 zeile = r;
                 break;
             }
-        showColumn(d->value(zeile, QStringLiteral("lnummer")).toLongLong());
+        zeigen(d->value(zeile, QStringLiteral("lnummer")).toLongLong());
     };
     const auto haken = [](QCheckBox *c, bool an) {
         c->setTristate(false);
@@ -541,7 +541,7 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
         if (n->value())
             feld(spalte, QVariant::fromValue(*n->value()));
     };
-    const auto integerAt = [&](const char *spalte, NumberField *n) {
+    const auto ganz = [&](const char *spalte, NumberField *n) {
         n->commit();
         if (n->value())
             feld(spalte, qint64(std::trunc(n->value()->toDouble())));
@@ -570,8 +570,8 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
     }
     schluessel("Artikelgruppe", cboartikelgruppe);
     schluessel("Einheit", cboEinheit);
-    integerAt("kommamenge", txtkommamenge);
-    integerAt("kommapreis", txtkommapreis);
+    ganz("kommamenge", txtkommamenge);
+    ganz("kommapreis", txtkommapreis);
     schluessel("gebinde1", cbogebinde1);
     schluessel("gebinde2", cbogebinde2);
     schluessel("gebinde3", cbogebinde3);
@@ -598,18 +598,18 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
     zahl("TMBasis", txttmbasis);
     zahl("Zuschlagtmbasis", txttmzuschlag);
     zahl("Abschlagtmbasis", txttmabschlag);
-    integerAt("Zeile", txtzeile);
-    integerAt("Spalte", txtspalte);
+    ganz("Zeile", txtzeile);
+    ganz("Spalte", txtspalte);
     feld("Text", txtText->toPlainText());
-    const QFont pictureFont = txtText->font();
-    feld("Schriftname", pictureFont.family());
+    const QFont schrift = txtText->font();
+    feld("Schriftname", schrift.family());
     feld("Schriftgröße", QVariant::fromValue(Currency::fromDouble(
-                             pictureFont.pointSizeF() > 0 ? pictureFont.pointSizeF() : QFontInfo(pictureFont).pointSizeF())));
+                             schrift.pointSizeF() > 0 ? schrift.pointSizeF() : QFontInfo(schrift).pointSizeF())));
     feld("Schriftfarbe", toVbColor(txtText->palette().color(QPalette::Text)));
-    feld("Schriftfett", wahr(pictureFont.bold()));
-    feld("Schriftkursiv", wahr(pictureFont.italic()));
-    feld("Schriftunterstrichen", wahr(pictureFont.underline()));
-    feld("Schriftdurchgestrichen", wahr(pictureFont.strikeOut()));
+    feld("Schriftfett", wahr(schrift.bold()));
+    feld("Schriftkursiv", wahr(schrift.italic()));
+    feld("Schriftunterstrichen", wahr(schrift.underline()));
+    feld("Schriftdurchgestrichen", wahr(schrift.strikeOut()));
     feld("Hintergrundfarbe", txthintergrund->vbColor());
     feld("bild", txtbild->text().trimmed());
     feld("Bezeichnungbiovorlux", txttextbiovorlux->text().trimmed());
@@ -621,7 +621,7 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
     haken("nullwerteanzeigen", chknullwerteanzeigen);
     feld("punktgröße", std::max(cbopunktgroesse->currentIndex(), 0));
     feld("strichstärke", std::max(cbostrichstaerke->currentIndex(), 0));
-    integerAt("GrafikSollwert", txtSollWert);
+    ganz("GrafikSollwert", txtSollWert);
     feld("Punktgrößesoll", std::max(cbopunktgroessesoll->currentIndex(), 0));
     feld("Strichstärkesoll", std::max(cbostrichstaerkesoll->currentIndex(), 0));
     feld("artikeltext", rtfArtikelText->toPlainText().isEmpty() ? QString(QLatin1String(""))

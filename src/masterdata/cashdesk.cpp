@@ -32,10 +32,10 @@ qint64 preisliste(const QSqlDatabase &db)
     const QVariant kunde = erster(db, QStringLiteral("select Kassakunde from Einstellungen order by rowid limit 1"));
     if (kunde.isNull())
         return 0;
-    const QVariant fillList = erster(db, QStringLiteral("select preisliste from Kunden where lnummer = ?"), {kunde});
-    if (fillList.isNull())
+    const QVariant liste = erster(db, QStringLiteral("select preisliste from Kunden where lnummer = ?"), {kunde});
+    if (liste.isNull())
         return 0;
-    return erster(db, QStringLiteral("select lnummer from Preislisten where lnummer = ?"), {fillList}).toLongLong();
+    return erster(db, QStringLiteral("select lnummer from Preislisten where lnummer = ?"), {liste}).toLongLong();
 }
 
 QPair<int, int> raster(const QSqlDatabase &db)
@@ -48,7 +48,7 @@ QPair<int, int> raster(const QSqlDatabase &db)
     return {q.value(0).toInt(), q.value(1).toInt()};
 }
 
-QHash<QPair<int, int>, Key> tasten(const QSqlDatabase &db, int positionRows, int gridColumns)
+QHash<QPair<int, int>, Key> tasten(const QSqlDatabase &db, int zeilen, int spalten)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -59,12 +59,12 @@ QHash<QPair<int, int>, Key> tasten(const QSqlDatabase &db, int positionRows, int
                                      "Schriftdurchgestrichen, bild from Artikel "
                                      "where Zeile between 1 and ? and Spalte between 1 and ? "
                                      "order by lnummer"),
-                      {positionRows, gridColumns}))
+                      {zeilen, spalten}))
         throw e;
     QHash<QPair<int, int>, Key> out;
     while (q.next()) {
-        const QPair<int, int> filterCellAt{q.value(1).toInt(), q.value(2).toInt()};
-        if (out.contains(filterCellAt))
+        const QPair<int, int> zelle{q.value(1).toInt(), q.value(2).toInt()};
+        if (out.contains(zelle))
             continue;
         Key k;
         k.lnummer = q.value(0).toLongLong();
@@ -76,7 +76,7 @@ QHash<QPair<int, int>, Key> tasten(const QSqlDatabase &db, int positionRows, int
         k.unterstrichen = ja(q.value(8));
         k.durchgestrichen = ja(q.value(9));
         k.bild = q.value(10).toString().trimmed();
-        out.insert(filterCellAt, k);
+        out.insert(zelle, k);
     }
     return out;
 }
@@ -113,8 +113,8 @@ Currency wert(Currency menge, Currency preis)
 
 QStringList zeile(Currency menge, const QString &bezeichnung, Currency preis, Currency wert)
 {
-    const bool integerAt = menge.raw() % Currency::Scale == 0;
-    return {Format::muster(menge, integerAt ? QStringLiteral("###,##0") : QStringLiteral("###,##0.00")), bezeichnung,
+    const bool ganz = menge.raw() % Currency::Scale == 0;
+    return {Format::muster(menge, ganz ? QStringLiteral("###,##0") : QStringLiteral("###,##0.00")), bezeichnung,
             Format::muster(preis, QStringLiteral("###,##0.00")), Format::muster(wert, QStringLiteral("###,##0.00"))};
 }
 

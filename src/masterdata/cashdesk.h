@@ -34,9 +34,9 @@ qint64 preisliste(const QSqlDatabase &db);
 // The highest `Zeile` and the highest `Spalte` of all articles, active or not; 0 without articles.
 QPair<int, int> raster(const QSqlDatabase &db);
 
-// The key of each cell (row, column) from 1 to `positionRows` and `gridColumns` that holds an article: of
+// The key of each cell (row, column) from 1 to `zeilen` and `spalten` that holds an article: of
 // several on one cell, the one with the lowest key.
-QHash<QPair<int, int>, Key> tasten(const QSqlDatabase &db, int positionRows, int gridColumns);
+QHash<QPair<int, int>, Key> tasten(const QSqlDatabase &db, int zeilen, int spalten);
 
 // The pressed article's name (trimmed) and its price in the price list (the base price; 0
 // without a price row or price list); nothing when the article is gone.

@@ -61,11 +61,11 @@ CatalogueTable::Listing CatalogueTable::listing(const Filter &filter, Sort sort)
     else if (filter.activity == Activity::Inactive)
         bedingung << QStringLiteral("aktiv = 0");
     l.condition = bedingung.join(QStringLiteral(" and "));
-    QString sortOrder = sort == Sort::ByName ? QStringLiteral("bezeichnung collate DE, %1, lnummer").arg(nummer)
+    QString ordnung = sort == Sort::ByName ? QStringLiteral("bezeichnung collate DE, %1, lnummer").arg(nummer)
                                            : QStringLiteral("%1, lnummer").arg(nummer);
     if (sort == Sort::ByExtra && !filter.extraColumn.isEmpty())
-        sortOrder = QStringLiteral("%1 collate DE, %2, lnummer").arg(quoted(filter.extraColumn), nummer);
-    l.sql = QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(m_table), l.condition, sortOrder);
+        ordnung = QStringLiteral("%1 collate DE, %2, lnummer").arg(quoted(filter.extraColumn), nummer);
+    l.sql = QStringLiteral("select * from %1 where %2 order by %3").arg(quoted(m_table), l.condition, ordnung);
     return l;
 }
 

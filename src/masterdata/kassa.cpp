@@ -28,9 +28,9 @@ int px(int twips)
     return qRound(twips / 15.0);
 }
 
-void mergeColumnValues(QWidget *w, int links, int oben, int breite, int pictureHeightTwips)
+void mergeColumnValues(QWidget *w, int links, int oben, int breite, int hoehe)
 {
-    w->setGeometry(px(links), px(oben), px(breite), px(pictureHeightTwips));
+    w->setGeometry(px(links), px(oben), px(breite), px(hoehe));
 }
 
 QFont pictureFont(double punkte, bool fett = true)
@@ -250,9 +250,9 @@ void kassa::tastenraster(int W, int H)
     const int A = W - 4000 - Luecke - Luecke - 200;
     const int V = H - 850;
     const qint64 breite = CIntChecked(double(A - (C + 1) * Luecke) / C);
-    const qint64 pictureHeightTwips = CIntChecked(double(V - (R + 1) * Luecke) / R);
+    const qint64 hoehe = CIntChecked(double(V - (R + 1) * Luecke) / R);
     // Keys that would not be a pixel wide or high cannot be shown.
-    if (px(int(breite)) < 1 || px(int(pictureHeightTwips)) < 1)
+    if (px(int(breite)) < 1 || px(int(hoehe)) < 1)
         return;
     QHash<QPair<int, int>, CashDesk::Key> tasten;
     try {
@@ -269,7 +269,8 @@ void kassa::tastenraster(int W, int H)
             auto *b = new Taste(this);
             b->setObjectName(QStringLiteral("cmdArtikel_%1").arg(n));
             b->setAutoDefault(false);
-            mergeColumnValues(b, int((s - 1) * breite + s * Luecke), int((z - 1) * pictureHeightTwips + z * Luecke), int(breite), int(pictureHeightTwips));
+            mergeColumnValues(b, int((s - 1) * breite + s * Luecke), int((z - 1) * hoehe + z * Luecke), int(breite),
+                              int(hoehe));
             cmdArtikel << b;
             const auto k = tasten.constFind({z, s});
             if (k == tasten.constEnd()) {
@@ -357,11 +358,11 @@ void kassa::cmdArtikel_Click(int Index)
 
 void kassa::Berechnen()
 {
-    Currency quantitySum;
+    Currency summe;
     for (int r = 0; r < grdbon->rowCount(); ++r)
         if (const QTableWidgetItem *i = grdbon->item(r, 3))
-            quantitySum += Currency::parse(i->text()).value_or(Currency());
-    txtSumme->setValue(quantitySum);
+            summe += Currency::parse(i->text()).value_or(Currency());
+    txtSumme->setValue(summe);
 }
 
 void kassa::colourField(int markiert)
@@ -377,10 +378,10 @@ void kassa::colourField(int markiert)
 
 void kassa::markieren()
 {
-    const int lastHandover = grdbon->rowCount() - 1;
-    colourField(lastHandover);
-    if (lastHandover >= 0)
-        grdbon->setCurrentCell(lastHandover, grdbon->currentColumn() < 0 ? 0 : grdbon->currentColumn());
+    const int letzte = grdbon->rowCount() - 1;
+    colourField(letzte);
+    if (letzte >= 0)
+        grdbon->setCurrentCell(letzte, grdbon->currentColumn() < 0 ? 0 : grdbon->currentColumn());
 }
 
 void kassa::grdbon_Click()

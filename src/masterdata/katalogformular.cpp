@@ -78,11 +78,11 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     dat = new DataControl(QStringLiteral("dat"), pan);
     dat->setProperty("Enabled", true);
     grd->setProperty("caption", p.gridTitel);
-    QList<Column> gridColumns{{p.nummerSortierung, p.numberColumnName.name},
-                                           {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}};
+    QList<Column> spalten{{p.nummerSortierung, p.numberColumnName.name},
+                          {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}};
     if (!p.zusatzSpalte.isEmpty())
-        gridColumns.append({p.zusatzSpalte, p.zusatzSpalte});
-    grd->bindControl(dat, gridColumns);
+        spalten.append({p.zusatzSpalte, p.zusatzSpalte});
+    grd->bindControl(dat, spalten);
     grd->setColumnWidth(0, px(900));
     grd->setColumnWidth(1, px(2500));
 
@@ -180,15 +180,15 @@ void Katalogformular::Anzeige()
         if (Sortierung.compare(par.zusatzSortierung, Qt::CaseInsensitive) == 0)
             sortierung = CatalogueTable::Sort::ByExtra;
     }
-    const CatalogueTable::Listing fillList = m_tabelle.listing(filter, sortierung);
-    Filterbedingung = fillList.condition;
+    const CatalogueTable::Listing liste = m_tabelle.listing(filter, sortierung);
+    Filterbedingung = liste.condition;
 
     const int spalte = grd->currentIndex().column();
     try {
         // The query refuses a number filter with letters, as the old engine did.
-        if (fillList.refusal)
-            throw fillList.refusal;
-        dat->setRecordSource(fillList.sql, fillList.binds);
+        if (liste.refusal)
+            throw liste.refusal;
+        dat->setRecordSource(liste.sql, liste.binds);
         // A changed row is saved (or kept, when it fails its checks) before the list is read anew.
         if (!dat->refresh())
             return;
@@ -207,21 +207,21 @@ void Katalogformular::Anzeige()
 
 void Katalogformular::funktionen()
 {
-    const bool fillList = Modus == WindowMode::Idle || Modus == WindowMode::Change;
-    cmdneu->setEnabled(fillList && !nurLesen());
+    const bool liste = Modus == WindowMode::Idle || Modus == WindowMode::Change;
+    cmdneu->setEnabled(liste && !nurLesen());
     // Copy and delete need a current row, as in Aktivieren.
-    const bool zeile = fillList && !nurLesen() && dat->recordCount() > 0;
+    const bool zeile = liste && !nurLesen() && dat->recordCount() > 0;
     cmdkopieren->setEnabled(zeile);
     cmdloeschen->setEnabled(zeile);
-    cmdok->setEnabled(!fillList);
+    cmdok->setEnabled(!liste);
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
-                                fillList ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+                                liste ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
     AccessKeys::labelled(cmdschliessen);
-    cbo->setEnabled(fillList);
-    cmd->setEnabled(fillList);
-    dat->setProperty("Enabled", fillList);
+    cbo->setEnabled(liste);
+    cmd->setEnabled(liste);
+    dat->setProperty("Enabled", liste);
     if (m_baum)
-        m_baum->tvstammdaten->setEnabled(fillList);
+        m_baum->tvstammdaten->setEnabled(liste);
 }
 
 void Katalogformular::kontrollieren()
@@ -406,7 +406,7 @@ void Katalogformular::Laden()
         const QVariant nummer = wert(par.numberColumnName.name);
         if (!nummer.isNull())
             txtnummer->setText(par.numberColumnName.text ? nummer.toString().trimmed()
-                                                     : QString::number(nummer.toLongLong()));
+                                                         : QString::number(nummer.toLongLong()));
         txtbezeichnung->setText(text0(wert(QStringLiteral("bezeichnung"))));
         ladenExtra();
         txtanmerkung->clear();
@@ -704,7 +704,8 @@ void Katalogformular::standardSchaltflaeche()
 
 void Katalogformular::Timer1_Timer()
 {
-    QWidget *haupt = WindowPlacement::frameOf(this)->parentWidget() ? WindowPlacement::frameOf(this)->window() : nullptr;
+    QWidget *haupt =
+        WindowPlacement::frameOf(this)->parentWidget() ? WindowPlacement::frameOf(this)->window() : nullptr;
     if (!haupt)
         return;
     if (float(haupt->height() - px(1500)) > float(WindowPlacement::frameOf(this)->height()))
@@ -918,22 +919,22 @@ void Katalogformular::formZeilen(QWidget *formular)
 {
     auto *raster = qobject_cast<QGridLayout *>(formular->layout());
     Q_ASSERT(raster);
-    int positionRows = 0;
+    int zeilen = 0;
     while (raster->count() > 0) {
-        int zeile = 0, spalte = 0, pictureHeightTwips = 0, breite = 0;
-        raster->getItemPosition(0, &zeile, &spalte, &pictureHeightTwips, &breite);
+        int zeile = 0, spalte = 0, hoehe = 0, breite = 0;
+        raster->getItemPosition(0, &zeile, &spalte, &hoehe, &breite);
         std::unique_ptr<QLayoutItem> eintrag(raster->takeAt(0));
         if (QWidget *w = eintrag->widget()) {
             w->setParent(pan1[0]);
-            seite0->addWidget(w, m_positionRows + zeile, spalte, pictureHeightTwips, breite, eintrag->alignment());
+            seite0->addWidget(w, m_positionRows + zeile, spalte, hoehe, breite, eintrag->alignment());
         } else if (QLayout *l = eintrag->layout()) {
             // A row of several controls: the layout moves with them.
             eintrag.release();
-            seite0->addLayout(l, m_positionRows + zeile, spalte, pictureHeightTwips, breite, l->alignment());
+            seite0->addLayout(l, m_positionRows + zeile, spalte, hoehe, breite, l->alignment());
         }
-        positionRows = std::max(positionRows, zeile + pictureHeightTwips);
+        zeilen = std::max(zeilen, zeile + hoehe);
     }
-    m_positionRows += positionRows;
+    m_positionRows += zeilen;
     delete formular;
 }
 
@@ -944,26 +945,26 @@ QLabel *Katalogformular::beschriftung(const QString &name, const QString &text)
     return l;
 }
 
-void Katalogformular::nachschlagAnmelden(ParentLookup &l, std::function<void()> leaveLookupField)
+void Katalogformular::nachschlagAnmelden(ParentLookup &l, std::function<void()> verlassen)
 {
     ParentLookup *n = &l;
     onGotFocus(n->cbo, [this, n] {
         feldBetreten();
         n->GotFocus();
     });
-    if (!leaveLookupField)
-        leaveLookupField = [n] { n->LostFocus(); };
-    onLostFocus(n->cbo, std::move(leaveLookupField));
+    if (!verlassen)
+        verlassen = [n] { n->LostFocus(); };
+    onLostFocus(n->cbo, std::move(verlassen));
     connect(n->cbo, &LookupCombo::userTextChanged, this, [n] { n->Change(); });
     connect(n->cbo, &LookupCombo::rowChosen, this, [n] { n->RowChosen(); });
     connect(n->cbo, &LookupCombo::keyDown, this, [n](int key) { n->KeyDown(key); });
     onKeyPress(n->cbo->lineEdit(), [this, n](int &k) { enterWeiter(n->cbo, k); });
 }
 
-void Katalogformular::feldAnmelden(QWidget *feld, std::function<void()> leaveLookupField)
+void Katalogformular::feldAnmelden(QWidget *feld, std::function<void()> verlassen)
 {
     onGotFocus(feld, [this] { feldBetreten(); });
-    onLostFocus(feld, std::move(leaveLookupField));
+    onLostFocus(feld, std::move(verlassen));
     onKeyPress(feld, [this, feld](int &k) { enterWeiter(feld, k); });
 }
 

@@ -37,7 +37,7 @@ struct DbError;
 // its save stamps the row and its load applies the catalogue's write right.
 struct CatalogueParameters
 {
-    QString labelWindow;      // objectName, the form part of every text key
+    QString labelWindow;  // objectName, the form part of every text key
     QString titel;        // design caption
     QString tabelle;      // list query, number query, save, record stamps
     QString panel;        // "panKostenstellen"
@@ -220,9 +220,9 @@ protected:
     void onKeyPress(QWidget *w, std::function<void(int &)> handler);
 
     // Registers a look-up field an instance adds: entering it starts editing and lists, typing
-    // searches, a chosen row is taken, Enter follows the Enter chain; leaving it runs `leaveLookupField`
+    // searches, a chosen row is taken, Enter follows the Enter chain; leaving it runs `verlassen`
     // (the look-up's own check when none is given).
-    void nachschlagAnmelden(ParentLookup &l, std::function<void()> leaveLookupField = {});
+    void nachschlagAnmelden(ParentLookup &l, std::function<void()> verlassen = {});
     // A caption panel of a field an instance adds.
     static QLabel *beschriftung(const QString &name, const QString &text);
     // The light-yellow background of a field that must not be left empty.
@@ -241,9 +241,9 @@ protected:
         form.setupUi(w);
         return w;
     }
-    // Registers a field an instance adds: entering it starts editing, leaving it runs `leaveLookupField`,
+    // Registers a field an instance adds: entering it starts editing, leaving it runs `verlassen`,
     // Enter follows the Enter chain.
-    void feldAnmelden(QWidget *feld, std::function<void()> leaveLookupField);
+    void feldAnmelden(QWidget *feld, std::function<void()> verlassen);
     // The shared steps of a text field that must not be empty and, with `zahlTest`, must not begin
     // with a number other than 0: fails with the field's message, the first page, the focus back;
     // `abgewiesen` runs first when it fails.

@@ -160,12 +160,12 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     // the list is scrolled to their end or a command needs them all.
     datkunden->setCountOnDemand(true);
     m_zeile = new DataControl(QStringLiteral("datkundenzeile"), this);
-    QList<Column> gridColumns;
+    QList<Column> spalten;
     for (const AddressTable::Spalte &s : AddressTable::gridColumns())
-        gridColumns << Column{s.caption, s.feld};
-    grdKunden->bindControl(datkunden, gridColumns);
+        spalten << Column{s.caption, s.feld};
+    grdKunden->bindControl(datkunden, spalten);
     const int breiten[] = {70, 200, 55, 130, 160, 110, 110, 110, 100, 100, 100, 100, 150, 150, 110};
-    for (int i = 0; i < gridColumns.size(); ++i)
+    for (int i = 0; i < spalten.size(); ++i)
         grdKunden->setColumnWidth(i, breiten[i]);
 
     // The look-up fields: list, columns, the column that holds the key, and the page.
@@ -239,7 +239,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     onGotFocus(grdKunden, [this] { grdKunden_GotFocus(); });
     onLostFocus(grdKunden, [this] { grdKunden_LostFocus(); });
     grdKunden->installEventFilter(this);
-    for (int i = 0; i < gridColumns.size(); ++i)
+    for (int i = 0; i < spalten.size(); ++i)
         grdKunden->filterCell(i)->installEventFilter(this);
 
     // The role boxes answer a click; code that sets them calls the same reaction.
@@ -395,8 +395,8 @@ void kunden::showEvent(QShowEvent *event)
     Form_Load();
     // The work area makes the frame its active child before the window shows; that first
     // activation runs once the work area has settled the focus.
-    auto *frameOf = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (frameOf && frameOf->mdiArea() && frameOf->mdiArea()->activeSubWindow() == frameOf)
+    auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (rahmen && rahmen->mdiArea() && rahmen->mdiArea()->activeSubWindow() == rahmen)
         QMetaObject::invokeMethod(this, &kunden::Form_Activate, Qt::QueuedConnection);
 }
 
@@ -629,11 +629,11 @@ void kunden::AnzeigeKunden()
     QStringList filter;
     for (int i = 0; i < AddressTable::gridColumns().size(); ++i)
         filter << grdKunden->filterText(i);
-    const AddressTable::Listing fillList = AddressTable::listing(filter, cboKunden->currentIndex(), Sortierung);
-    ListenFilter = fillList.condition;
+    const AddressTable::Listing liste = AddressTable::listing(filter, cboKunden->currentIndex(), Sortierung);
+    ListenFilter = liste.condition;
     const int spalte = grdKunden->currentIndex().column();
     try {
-        datkunden->setRecordSource(fillList.sql, fillList.binds);
+        datkunden->setRecordSource(liste.sql, liste.binds);
         // A changed address is saved (or kept, when it fails its checks) before the list is read
         // anew; kept, the list stays as it was.
         if (!datkunden->refresh())
@@ -781,19 +781,19 @@ void kunden::aktivierenkunden(int zwang)
 
 void kunden::funktionenkunden()
 {
-    const bool showColumn = Modus == WindowMode::Idle || Modus == WindowMode::Change;
-    const bool befehle = showColumn && m_NurLesenRecht != -1;
+    const bool zeigen = Modus == WindowMode::Idle || Modus == WindowMode::Change;
+    const bool befehle = zeigen && m_NurLesenRecht != -1;
     cmdneu->setEnabled(befehle);
     // Nothing to copy or delete in an empty list.
     cmdkopieren->setEnabled(befehle && !datkunden->isEmpty());
     cmdloeschen->setEnabled(befehle && !datkunden->isEmpty());
-    cmdok->setEnabled(!showColumn);
+    cmdok->setEnabled(!zeigen);
     cmdschliessen->setText(text(QStringLiteral("Allgemein"), QStringLiteral("funktionen"),
-                                showColumn ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
+                                zeigen ? QStringLiteral("schliessen") : QStringLiteral("abbrechen")));
     AccessKeys::labelled(cmdschliessen);
-    cboKunden->setEnabled(showColumn);
-    cmdKunden->setEnabled(showColumn);
-    datkunden->setProperty("Enabled", showColumn);
+    cboKunden->setEnabled(zeigen);
+    cmdKunden->setEnabled(zeigen);
+    datkunden->setProperty("Enabled", zeigen);
 }
 
 void kunden::kontrollierenkunden()
@@ -1134,7 +1134,8 @@ void kunden::cbo_GotFocus(int feld)
         EingabeBeginnen();
         key = schluessel(cbo[feld]);
     }
-    sicher(QStringLiteral("laden"), [&] { lookupFamily(feld).fillList(*dat[feld], lookupFamily(feld).oeffnenBedingung, {key}); });
+    sicher(QStringLiteral("laden"),
+           [&] { lookupFamily(feld).fillList(*dat[feld], lookupFamily(feld).oeffnenBedingung, {key}); });
 }
 
 void kunden::cbo_Change(int feld)
@@ -1252,8 +1253,8 @@ void kunden::ladenkunden()
     });
     for (int f : {Staat, Land, Bezirk})
         s([&] {
-            dat[f]->setRecordSource(
-                QStringLiteral("select * from %1 where aktiv = 1 order by nummer").arg(quoted(lookupFamily(f).tabelle)));
+            dat[f]->setRecordSource(QStringLiteral("select * from %1 where aktiv = 1 order by nummer")
+                                        .arg(quoted(lookupFamily(f).tabelle)));
         });
     s([&] { LadenBenutzerRechte(notNull<qint64>(wert(QStringLiteral("Lnummer")))); });
     s([&] {
@@ -1262,11 +1263,11 @@ void kunden::ladenkunden()
                                      mitarbeiter ? notNull<qint64>(wert(QStringLiteral("Lnummer"))) : 0);
     });
     s([&] {
-        const QVector<Adresssatz> positionRows =
+        const QVector<Adresssatz> zeilen =
             AddressTable::adressen(datkunden->database(), notNull<qint64>(wert(QStringLiteral("Lnummer"))));
         Adresssaetze = {Adresssatz()};
-        Adresssaetze += positionRows;
-        Adressanzahl = int(positionRows.size());
+        Adresssaetze += zeilen;
+        Adressanzahl = int(zeilen.size());
     });
     s([&] { anzeigekundenadressen(); });
     if (!s.ended())
@@ -1450,10 +1451,11 @@ void kunden::speichernkunden()
 void kunden::speichernFehler(const DbError &e)
 {
     if (e.kind == DbError::Kind::DuplicateKey) {
-        dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
-                              QStringLiteral("\n\n") +
-                              text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
-                          MessageTitle(2), Dialogs::Icon::Critical);
+        dialogs().message(
+            text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden1")) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("Allgemein"), QStringLiteral("speichern"), QStringLiteral("vorhanden2")),
+            MessageTitle(2), Dialogs::Icon::Critical);
         tabKunden->setCurrentIndex(SeiteAdressen);
         txtkundenkuerzel->setFocus(Qt::OtherFocusReason);
     } else {
@@ -1681,11 +1683,11 @@ AddressTable::RewriteRules kunden::rewriteRules() const
         return a && t.size() > a->laenge ? t.left(a->laenge) : t;
     };
     QHash<int, QWidget *> felder;
-    const QList<AdressSpalte> &gridColumns = Adressspalten();
+    const QList<AdressSpalte> &spalten = Adressspalten();
     for (bool vorRegion : {true, false})
         for (const auto &[m, feld] : textfelder(*this, vorRegion))
-            for (int i = 0; i < gridColumns.size(); ++i)
-                if (gridColumns[i].text == m)
+            for (int i = 0; i < spalten.size(); ++i)
+                if (spalten[i].text == m)
                     felder.insert(i, feld);
     r.field = [felder, behalten](int spalte, const QString &t) {
         const QWidget *feld = felder.value(spalte);
@@ -1698,10 +1700,10 @@ AddressTable::RewriteRules kunden::rewriteRules() const
     for (int f : {Staat, Land, Bezirk})
         r.rowReferences << qMakePair(m_felder[f].spalte, lookupFamily(f).tabelle);
     for (int k = 0; k < 8; ++k) {
-        QStringList plantEntries;
+        QStringList eintraege;
         for (int i = 0; i < cboLLFilter[k]->count(); ++i)
-            plantEntries << cboLLFilter[k]->itemText(i);
-        r.forms << qMakePair(QString::fromUtf8(Formulare[k].spalte), plantEntries);
+            eintraege << cboLLFilter[k]->itemText(i);
+        r.forms << qMakePair(QString::fromUtf8(Formulare[k].spalte), eintraege);
     }
     // A document of its own makes of a note what the note field does. The field gives back
     // every text as it was given but for the few characters it reads as line breaks or blanks
@@ -1726,15 +1728,15 @@ AddressTable::RewriteRules kunden::rewriteRules() const
 void kunden::rechteAufbauen()
 {
     QWidget *seiten[] = {seiteRechteVorgaenge, seiteRechteStammdaten, seiteRechteAuswertung};
-    QVBoxLayout *gridColumns[3][2];
+    QVBoxLayout *spalten[3][2];
     for (int p = 0; p < 3; ++p) {
         auto *h = new QHBoxLayout(seiten[p]);
         h->setContentsMargins(4, 4, 4, 4);
         h->setSpacing(12);
         for (int c = 0; c < 2; ++c) {
-            gridColumns[p][c] = new QVBoxLayout;
-            gridColumns[p][c]->setSpacing(12);
-            h->addLayout(gridColumns[p][c]);
+            spalten[p][c] = new QVBoxLayout;
+            spalten[p][c]->setSpacing(12);
+            h->addLayout(spalten[p][c]);
         }
         h->addStretch();
     }
@@ -1787,11 +1789,11 @@ void kunden::rechteAufbauen()
             if (c == 30)
                 panRecht[c]->setVisible(false);
         }
-        gridColumns[gr.seite][gr.spalte]->addLayout(grid);
+        spalten[gr.seite][gr.spalte]->addLayout(grid);
     }
     for (int p = 0; p < 3; ++p)
         for (int c = 0; c < 2; ++c)
-            gridColumns[p][c]->addStretch();
+            spalten[p][c]->addStretch();
     for (int i = 0; i < 3 * R; ++i)
         connect(chkRecht[i], &QCheckBox::toggled, this, [this, i] { chkRecht_Click(i); });
 }

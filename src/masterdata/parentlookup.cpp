@@ -34,13 +34,13 @@ LookupFamily ParentLookup::katalogFamilie(const QString &tabelle)
     return f;
 }
 
-ParentLookup::ParentLookup(Katalogformular &labelWindow, const Beschreibung &b)
-    : ParentLookup(labelWindow, b, katalogFamilie(b.tabelle))
+ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b)
+    : ParentLookup(fenster, b, katalogFamilie(b.tabelle))
 {
 }
 
-ParentLookup::ParentLookup(Katalogformular &labelWindow, const Beschreibung &b, const LookupFamily &lookupFamily)
-    : m_window(labelWindow), m_b(b), m_familie(lookupFamily)
+ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &lookupFamily)
+    : m_window(fenster), m_b(b), m_familie(lookupFamily)
 {
     cbo = new LookupCombo(b.combo);
     pan = new QLabel(b.beschriftung);
@@ -48,11 +48,14 @@ ParentLookup::ParentLookup(Katalogformular &labelWindow, const Beschreibung &b, 
     bindControl();
 }
 
-ParentLookup::ParentLookup(Katalogformular &labelWindow, QLabel *label, LookupCombo *combo, const QString &tabelle,
+ParentLookup::ParentLookup(Katalogformular &fenster, QLabel *label, LookupCombo *combo, const QString &tabelle,
                            const QString &feld, const LookupFamily &lookupFamily)
-    : cbo(combo), pan(label), m_window(labelWindow),
-      m_b{tabelle, feld, combo->objectName(), QStringLiteral("dat") + combo->objectName().mid(3), label->objectName(),
-          label->text()},
+    : cbo(combo), pan(label), m_window(fenster), m_b{tabelle,
+                                                     feld,
+                                                     combo->objectName(),
+                                                     QStringLiteral("dat") + combo->objectName().mid(3),
+                                                     label->objectName(),
+                                                     label->text()},
       m_familie(lookupFamily)
 {
     bindControl();
@@ -123,12 +126,12 @@ QVariant ParentLookup::schluessel() const
 
 namespace {
 // A failing list read is the window's load failure; the field stays as it is.
-template <class F> void gemeldet(Katalogformular &labelWindow, F runEditorStep)
+template <class F> void gemeldet(Katalogformular &fenster, F schritt)
 {
     try {
-        runEditorStep();
+        schritt();
     } catch (const DbError &e) {
-        labelWindow.reportError(QStringLiteral("laden"), e);
+        fenster.reportError(QStringLiteral("laden"), e);
     }
 }
 } // namespace

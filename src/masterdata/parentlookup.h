@@ -27,14 +27,14 @@ public:
         QString beschriftung; // " Staat:"
     };
 
-    ParentLookup(Katalogformular &labelWindow, const Beschreibung &b);
+    ParentLookup(Katalogformular &fenster, const Beschreibung &b);
     // A look-up over another family (other rows, the address flavour): its lists, display and
     // resolution are the family's; the message element stays the combo's name.
-    ParentLookup(Katalogformular &labelWindow, const Beschreibung &b, const LookupFamily &lookupFamily);
+    ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &lookupFamily);
     // A look-up over the label and combo of a window's form: their names and the caption are the
     // form's, the data control is named after the combo ("cboArtikel": "datArtikel").
-    ParentLookup(Katalogformular &labelWindow, QLabel *label, LookupCombo *combo, const QString &tabelle, const QString &feld,
-                 const LookupFamily &lookupFamily);
+    ParentLookup(Katalogformular &fenster, QLabel *label, LookupCombo *combo, const QString &tabelle,
+                 const QString &feld, const LookupFamily &lookupFamily);
 
     // The controls named after `name` ("cbo", "dat" and "pan" before it) over `feld` of a row.
     static Beschreibung named(const QString &tabelle, const QString &feld, const QString &name,

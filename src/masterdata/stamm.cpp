@@ -343,15 +343,15 @@ void stamm::knotenhinzufuegen(const QString &codes, const QString &eltern, const
 
 QTreeWidgetItem *stamm::knotenMitSchluessel(const QString &schluessel) const
 {
-    QList<QTreeWidgetItem *> outstanding;
+    QList<QTreeWidgetItem *> offen;
     for (int i = 0; i < tvstammdaten->topLevelItemCount(); ++i)
-        outstanding << tvstammdaten->topLevelItem(i);
-    while (!outstanding.isEmpty()) {
-        QTreeWidgetItem *it = outstanding.takeFirst();
+        offen << tvstammdaten->topLevelItem(i);
+    while (!offen.isEmpty()) {
+        QTreeWidgetItem *it = offen.takeFirst();
         if (it->data(0, Qt::UserRole).toString() == schluessel)
             return it;
         for (int i = 0; i < it->childCount(); ++i)
-            outstanding << it->child(i);
+            offen << it->child(i);
     }
     return nullptr;
 }

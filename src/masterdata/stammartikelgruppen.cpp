@@ -35,12 +35,12 @@ const Currency AnteilMax = Currency::fromRaw(999900);
 constexpr qint64 KontoMax = 999999;
 
 // Colours of a matrix field, for every state it can be in.
-void colourField(QWidget *w, const QColor &grund, const QColor &pictureFont)
+void colourField(QWidget *w, const QColor &grund, const QColor &schrift)
 {
     QPalette p = w->palette();
     for (const auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(gruppe, QPalette::Base, grund);
-        p.setColor(gruppe, QPalette::Text, pictureFont);
+        p.setColor(gruppe, QPalette::Text, schrift);
     }
     w->setPalette(p);
 }
@@ -154,17 +154,17 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
         }
         for (NumberField *f : {txtsteuergruppenverkaufverrechnen[r], txtsteuergruppenzukaufverrechnen[r]}) {
             const bool verkauf = f == txtsteuergruppenverkaufverrechnen[r];
-            const auto leaveLookupField = [this, r, verkauf] {
+            const auto verlassen = [this, r, verkauf] {
                 verkauf ? txtsteuergruppenverkaufverrechnen_LostFocus(r)
                         : txtsteuergruppenzukaufverrechnen_LostFocus(r);
             };
             onGotFocus(f, [this, r] { matrixBetreten(r); });
-            onLostFocus(f, leaveLookupField);
+            onLostFocus(f, verlassen);
             onKeyPress(f, [this, r, verkauf](int &k) {
                 verkauf ? txtsteuergruppenverkaufverrechnen_KeyPress(r, k)
                         : txtsteuergruppenzukaufverrechnen_KeyPress(r, k);
             });
-            zahlfeldAnmelden(f, leaveLookupField);
+            zahlfeldAnmelden(f, verlassen);
             // A typed period is the decimal comma.
             connect(f, &NumberField::keyPress, this, [](int &k) {
                 if (k == 46)
@@ -184,10 +184,10 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
             &stammartikelgruppen::txtsteuergruppenzukaufkontoanz_KeyPress};
         for (int i = 0; i < 4; ++i) {
             QLineEdit *f = konten[i].first;
-            const auto leaveLookupField = konten[i].second;
+            const auto verlassen = konten[i].second;
             const auto taste = kontoTasten[i];
             onGotFocus(f, [this, r] { matrixBetreten(r); });
-            onLostFocus(f, [this, r, leaveLookupField] { (this->*leaveLookupField)(r); });
+            onLostFocus(f, [this, r, verlassen] { (this->*verlassen)(r); });
             onKeyPress(f, [this, r, taste](int &k) { (this->*taste)(r, k); });
         }
         felderdeaktivierensteuergruppen(r);
@@ -209,10 +209,10 @@ QList<QWidget *> stammartikelgruppen::zeile(int index) const
 
 void stammartikelgruppen::felderaktivierensteuergruppen(int index)
 {
-    const QColor pictureFont = QApplication::palette().color(QPalette::Active, QPalette::Text);
+    const QColor schrift = QApplication::palette().color(QPalette::Active, QPalette::Text);
     for (QWidget *w : zeile(index)) {
         w->setEnabled(true);
-        colourField(w, qobject_cast<LookupCombo *>(w) ? QColor(255, 255, 192) : QColor(Qt::white), pictureFont);
+        colourField(w, qobject_cast<LookupCombo *>(w) ? QColor(255, 255, 192) : QColor(Qt::white), schrift);
     }
     m_gefuellt[index] = true;
 }

@@ -16,10 +16,10 @@ stammbankverbindungen::stammbankverbindungen(stamm *baum, QWidget *parent)
                        QStringLiteral("tabBankverbindungen"), QStringLiteral("Bankverbindungen")},
                       baum, parent)
 {
-    auto *positionRows = formular<Ui::stammbankverbindungen>(*this);
+    auto *zeilen = formular<Ui::stammbankverbindungen>(*this);
     for (QLineEdit *f : {txtKontoinhaber, txtKontoNr, txtBLZ, txtBankbezeichnung})
         pflichtfeld(f);
-    formZeilen(positionRows);
+    formZeilen(zeilen);
     feldAnmelden(txtKontoinhaber, [this] { txtKontoinhaber_LostFocus(); });
     feldAnmelden(txtKontoNr, [this] { txtKontoNr_LostFocus(); });
     feldAnmelden(txtBLZ, [this] { txtBLZ_LostFocus(); });

@@ -19,13 +19,13 @@ stammeinheiten::stammeinheiten(stamm *baum, QWidget *parent)
                        QStringLiteral("panEinheiten"), QStringLiteral("tabeinheiten"), QStringLiteral("Einheiten")},
                       baum, parent)
 {
-    auto *positionRows = formular<Ui::stammeinheiten>(*this);
+    auto *zeilen = formular<Ui::stammeinheiten>(*this);
     pflichtfeld(txtKurzbezeichnung);
     // A number field: digits, the decimal comma and thousands points.
     txtfaktor->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,16}")), txtfaktor));
     pflichtfeld(txtfaktor);
-    formZeilen(positionRows);
+    formZeilen(zeilen);
     feldAnmelden(txtKurzbezeichnung, [this] { txtKurzbezeichnung_LostFocus(); });
     feldAnmelden(txtfaktor, [this] { txtfaktor_LostFocus(); });
 }

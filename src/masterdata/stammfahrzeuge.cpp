@@ -249,8 +249,10 @@ void stammFahrzeuge::speichernExtra()
     const auto flag = [this](const char *feld, QCheckBox *c) {
         mergeColumnValues(QString::fromUtf8(feld), c->isChecked() ? 1 : 0);
     };
-    const auto text = [this](const char *feld, QLineEdit *t) { mergeColumnValues(QString::fromUtf8(feld), t->text().trimmed()); };
-    const auto stampsChange = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+    const auto text = [this](const char *feld, QLineEdit *t) {
+        mergeColumnValues(QString::fromUtf8(feld), t->text().trimmed());
+    };
+    const auto stempel = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
     flag("zugmaschine", chkZugmaschine);
     mergeColumnValues(QStringLiteral("Eigentümer"), eigentuemer.schluessel());
     mergeColumnValues(QStringLiteral("Mitarbeiter"), mitarbeiter.schluessel());
@@ -260,8 +262,8 @@ void stammFahrzeuge::speichernExtra()
     mergeColumnValues(QStringLiteral("Anhänger1"), schluesselOder(anhaenger1.schluessel(), g().StdLNrFahrzeuge));
     mergeColumnValues(QStringLiteral("Anhänger2"), schluesselOder(anhaenger2.schluessel(), g().StdLNrFahrzeuge));
     mergeColumnValues(QStringLiteral("Eigengewicht"), betrag(txteigengewicht));
-    mergeColumnValues(QStringLiteral("Eigengewichtdatum"), stampsChange(txteigengewichtdatum->value()));
-    mergeColumnValues(QStringLiteral("Eigengewichtuhrzeit"), stampsChange(txteigengewichtuhrzeit->value()));
+    mergeColumnValues(QStringLiteral("Eigengewichtdatum"), stempel(txteigengewichtdatum->value()));
+    mergeColumnValues(QStringLiteral("Eigengewichtuhrzeit"), stempel(txteigengewichtuhrzeit->value()));
     text("Kennzeichen", txtkennzeichen);
     mergeColumnValues(QStringLiteral("fixkostenh"), betrag(txtFixeKosten));
     mergeColumnValues(QStringLiteral("variablekostenh"), betrag(txtVariableKosten));

@@ -22,11 +22,11 @@ CatalogueParameters kgParameter()
 
 stammkg::stammkg(stamm *baum, QWidget *parent) : Katalogformular(kgParameter(), baum, parent)
 {
-    auto *positionRows = formular<Ui::stammkg>(*this);
+    auto *zeilen = formular<Ui::stammkg>(*this);
     // The field takes up to 999.999,99; its check refuses what lies above 999.999.
     betragsfeld(txtentfernung, QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
     betragsfeld(txtFahrzeit, QStringLiteral("##0.00"), Currency::fromRaw(9999900));
-    formZeilen(positionRows);
+    formZeilen(zeilen);
 
     feldAnmelden(txtentfernung, [this] { txtentfernung_LostFocus(); });
     feldAnmelden(txtFahrzeit, [this] { txtFahrzeit_LostFocus(); });
@@ -68,8 +68,10 @@ void stammkg::neuExtra()
 
 void stammkg::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Entfernung"), QVariant::fromValue(txtentfernung->value().value_or(Currency::fromInt(0))));
-    mergeColumnValues(QStringLiteral("Fahrzeit"), QVariant::fromValue(txtFahrzeit->value().value_or(Currency::fromInt(0))));
+    mergeColumnValues(QStringLiteral("Entfernung"),
+                      QVariant::fromValue(txtentfernung->value().value_or(Currency::fromInt(0))));
+    mergeColumnValues(QStringLiteral("Fahrzeit"),
+                      QVariant::fromValue(txtFahrzeit->value().value_or(Currency::fromInt(0))));
 }
 
 void stammkg::aktivierenExtra(bool ein)

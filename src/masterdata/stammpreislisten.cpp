@@ -23,12 +23,12 @@ stammpreislisten::stammpreislisten(stamm *baum, QWidget *parent)
           }(),
           baum, parent)
 {
-    auto *positionRows = new QWidget;
-    Ui::stammpreislisten::setupUi(positionRows);
+    auto *zeilen = new QWidget;
+    Ui::stammpreislisten::setupUi(zeilen);
     auto *gruppe = new QButtonGroup(panbruttonetto);
     gruppe->addButton(optnetto);
     gruppe->addButton(optbrutto);
-    formZeilen(positionRows);
+    formZeilen(zeilen);
 
     // The options only re-arm the checks when left; Enter goes on to the "from" date.
     for (QRadioButton *o : {optnetto, optbrutto}) {

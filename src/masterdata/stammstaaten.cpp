@@ -8,9 +8,9 @@ stammstaaten::stammstaaten(stamm *baum, QWidget *parent)
                        QStringLiteral("panstaaten"), QStringLiteral("tabstaaten"), QStringLiteral("staaten")},
                       baum, parent)
 {
-    auto *positionRows = formular<Ui::stammstaaten>(*this);
+    auto *zeilen = formular<Ui::stammstaaten>(*this);
     pflichtfeld(txtKuerzel);
-    formZeilen(positionRows);
+    formZeilen(zeilen);
     feldAnmelden(txtKuerzel, [this] { txtKuerzel_LostFocus(); });
 }
 

@@ -24,10 +24,10 @@ stammsteuersaetze::stammsteuersaetze(stamm *baum, QWidget *parent)
                        QStringLiteral("Steuersätze")},
                       baum, parent)
 {
-    auto *positionRows = formular<Ui::stammsteuersaetze>(*this);
+    auto *zeilen = formular<Ui::stammsteuersaetze>(*this);
     txtprozent->setFormat(QStringLiteral("#0.00"));
     txtprozent->setCutExcessDecimals(true);
-    formZeilen(positionRows);
+    formZeilen(zeilen);
     feldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
     zahlfeldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
     connect(txtprozent, &NumberField::keyPress, this, [](int &k) {

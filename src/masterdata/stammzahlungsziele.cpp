@@ -15,14 +15,14 @@ stammZahlungsziele::stammZahlungsziele(stamm *baum, QWidget *parent)
                        QStringLiteral("tabZahlungsziele"), QStringLiteral("Zahlungsziele")},
                       baum, parent)
 {
-    auto *positionRows = new QWidget;
-    Ui::stammZahlungsziele::setupUi(positionRows);
+    auto *zeilen = new QWidget;
+    Ui::stammZahlungsziele::setupUi(zeilen);
     pflichtfeld(txtText);
     for (NumberField *f : {txtSkontoTage1, txtSkontoTage2, txtZieltage, txtMahntage1, txtMahntage2, txtMahntage3})
         f->setFormat(QStringLiteral("##0"));
     for (NumberField *f : {txtSkontoprozent1, txtSkontoProzent2})
         f->setFormat(QStringLiteral("##0.00"));
-    formZeilen(positionRows);
+    formZeilen(zeilen);
 
     feldAnmelden(txtText, [this] { txtText_LostFocus(); });
     for (const Zahl &z : zahlen()) {

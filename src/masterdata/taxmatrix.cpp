@@ -35,7 +35,7 @@ QVector<Steuergruppenzeile> read(const QSqlDatabase &db, qint64 artikelgruppe)
                 .arg(QStringLiteral("t.") + QString(Werte).replace(QStringLiteral(", "), QStringLiteral(", t."))),
             {artikelgruppe}))
         throw e;
-    QVector<Steuergruppenzeile> positionRows;
+    QVector<Steuergruppenzeile> zeilen;
     while (q.next()) {
         Steuergruppenzeile z;
         z.steuergruppe = zahl(q.value(0));
@@ -51,12 +51,12 @@ QVector<Steuergruppenzeile> read(const QSqlDatabase &db, qint64 artikelgruppe)
         z.zukaufkst = zahl(q.value(10));
         z.zukaufkonto = zahl(q.value(11));
         z.zukaufkontoanz = zahl(q.value(12));
-        positionRows << z;
+        zeilen << z;
     }
-    return positionRows;
+    return zeilen;
 }
 
-void write(const QSqlDatabase &db, qint64 artikelgruppe, const QVector<Steuergruppenzeile> &positionRows)
+void write(const QSqlDatabase &db, qint64 artikelgruppe, const QVector<Steuergruppenzeile> &zeilen)
 {
     TransactionGuard tx(db);
     if (tx.beginError())
@@ -66,7 +66,7 @@ void write(const QSqlDatabase &db, qint64 artikelgruppe, const QVector<Steuergru
     einfuegen.prepare(QStringLiteral("insert into Steuertabellen (status, Artikelgruppe, steuergruppe, %1) "
                                      "values (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                           .arg(Werte));
-    for (const Steuergruppenzeile &z : positionRows) {
+    for (const Steuergruppenzeile &z : zeilen) {
         loeschen.bindValue(0, artikelgruppe);
         loeschen.bindValue(1, z.steuergruppe);
         if (const DbError e = Db::exec(loeschen))

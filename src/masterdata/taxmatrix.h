@@ -35,9 +35,9 @@ namespace TaxMatrix {
 // is none; a Null column reads as 0.
 QVector<Steuergruppenzeile> read(const QSqlDatabase &db, qint64 artikelgruppe);
 
-// The article group's rows of the tax groups in `positionRows` replaced by one row each, in their
+// The article group's rows of the tax groups in `zeilen` replaced by one row each, in their
 // order; rows of other tax groups (inactive when the matrix was read) stay as they are.
-void write(const QSqlDatabase &db, qint64 artikelgruppe, const QVector<Steuergruppenzeile> &positionRows);
+void write(const QSqlDatabase &db, qint64 artikelgruppe, const QVector<Steuergruppenzeile> &zeilen);
 
 // Every row of the article group.
 void removeArticleGroup(const QSqlDatabase &db, qint64 artikelgruppe);

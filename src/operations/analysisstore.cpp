@@ -96,7 +96,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
 {
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto writeSetting = [&]() -> std::optional<qint64> {
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QStringList namen;
         QVariantList werte;
         gridColumns(request.record, namen, werte);
@@ -105,7 +105,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
             return std::nullopt;
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
 }
 
 std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<qint64, Slots> &parameter)

@@ -53,15 +53,15 @@ std::optional<int> fromText(const QString &text)
         t.remove(0, 1);
     }
     const qsizetype komma = t.indexOf(QRegularExpression(QStringLiteral("[,.]")));
-    const QString integerAt = komma < 0 ? t : t.left(komma);
+    const QString ganz = komma < 0 ? t : t.left(komma);
     const QString bruch = komma < 0 ? QString() : t.mid(komma + 1);
     auto ziffern = [](const QString &s) {
         return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     };
-    if ((integerAt.isEmpty() && bruch.isEmpty()) || integerAt.size() > 6 || bruch.size() > 2 || !ziffern(integerAt) ||
-        !ziffern(bruch) || (komma >= 0 && bruch.isEmpty() && integerAt.isEmpty()))
+    if ((ganz.isEmpty() && bruch.isEmpty()) || ganz.size() > 6 || bruch.size() > 2 || !ziffern(ganz) ||
+        !ziffern(bruch) || (komma >= 0 && bruch.isEmpty() && ganz.isEmpty()))
         return std::nullopt;
-    const int wert = integerAt.toInt() * 100 + (bruch.isEmpty() ? 0 : bruch.leftJustified(2, u'0').toInt());
+    const int wert = ganz.toInt() * 100 + (bruch.isEmpty() ? 0 : bruch.leftJustified(2, u'0').toInt());
     return negativ ? -wert : wert;
 }
 

@@ -91,14 +91,14 @@ void AusVertraege::FilterlistenFuellen()
     lstKultur->clear();
     try {
         const QSqlDatabase db = PlantDb::databaseOrError();
-        const auto onFill = [](QListWidget *lst, const QList<Vertragsauswertung::Eintrag> &plantEntries) {
-            for (const Vertragsauswertung::Eintrag &e : plantEntries) {
+        const auto fuellen = [](QListWidget *lst, const QList<Vertragsauswertung::Eintrag> &eintraege) {
+            for (const Vertragsauswertung::Eintrag &e : eintraege) {
                 auto *item = new QListWidgetItem(e.name, lst);
                 item->setData(Qt::UserRole, e.lnummer);
             }
         };
-        onFill(lstLieferant, Vertragsauswertung::lieferanten(db, calendarYear()));
-        onFill(lstKultur, Vertragsauswertung::kulturen(db, calendarYear()));
+        fuellen(lstLieferant, Vertragsauswertung::lieferanten(db, calendarYear()));
+        fuellen(lstKultur, Vertragsauswertung::kulturen(db, calendarYear()));
     } catch (const DbError &e) {
         dialogs().message(e.text, MessageTitle(2), Dialogs::Icon::Critical);
     }
@@ -118,13 +118,13 @@ void AusVertraege::cmdKultur_Click()
     lstKultur->selectAll();
 }
 
-QList<qint64> AusVertraege::auswahl(const QListWidget *fillList) const
+QList<qint64> AusVertraege::auswahl(const QListWidget *liste) const
 {
     // From the last entry to the first, as the old list helper gave them.
     QList<qint64> r;
-    for (int i = fillList->count() - 1; i >= 0; --i)
-        if (fillList->item(i)->isSelected())
-            r << fillList->item(i)->data(Qt::UserRole).toLongLong();
+    for (int i = liste->count() - 1; i >= 0; --i)
+        if (liste->item(i)->isSelected())
+            r << liste->item(i)->data(Qt::UserRole).toLongLong();
     return r;
 }
 
@@ -142,12 +142,14 @@ std::optional<ReportFilter> AusVertraege::GlobalerFilter()
     Abbruch = 0;
     const QList<qint64> lieferanten = auswahl(lstLieferant), kulturen = auswahl(lstKultur);
     try {
-        if (!Vertragsauswertung::vertraegeVorhanden(PlantDb::databaseOrError(), calendarYear(), lieferanten, kulturen)) {
+        if (!Vertragsauswertung::vertraegeVorhanden(PlantDb::databaseOrError(), calendarYear(), lieferanten,
+                                                    kulturen)) {
             keineVertraege(objectName());
             return std::nullopt;
         }
         // The template's order is taken only as names of the contract table's columns.
-        return Vertragsauswertung::filter(calendarYear(), lieferanten, kulturen, SortierungAusVorlage(frmAus9().LLVorlage));
+        return Vertragsauswertung::filter(calendarYear(), lieferanten, kulturen,
+                                          SortierungAusVorlage(frmAus9().LLVorlage));
     } catch (const DbError &e) {
         Abbruch = 1;
         dialogs().message(e.text, MessageTitle(2), Dialogs::Icon::Critical);
@@ -186,7 +188,7 @@ void AusVertraege::cmdLL_Click()
     Abbruch = 0;
     m_druckLaeuft = true;
     m_zeilenGelesen = false;
-    const auto telegramEnd = qScopeGuard([this] {
+    const auto ende = qScopeGuard([this] {
         m_druckLaeuft = false;
         m_zeilenGelesen = false;
     });
@@ -223,8 +225,8 @@ void AusVertraege::DatenAufbereiten(Aufbereitung modus)
         QList<qint64> kulturen = auswahl(lstKultur);
         // The crops in the order of their list.
         std::reverse(kulturen.begin(), kulturen.end());
-        Datenzeilen =
-            Vertragsauswertung::positionRows(PlantDb::databaseOrError(), calendarYear(), kulturen, auswahl(lstLieferant));
+        Datenzeilen = Vertragsauswertung::positionRows(PlantDb::databaseOrError(), calendarYear(), kulturen,
+                                                       auswahl(lstLieferant));
         m_zeilenGelesen = m_druckLaeuft;
     }
     if (Datenzeilen.isEmpty()) {

@@ -57,7 +57,7 @@ protected:
 private:
     void Form_Load();
     int calendarYear() const;
-    QList<qint64> auswahl(const QListWidget *fillList) const;
+    QList<qint64> auswahl(const QListWidget *liste) const;
     void keineVertraege(const QString &form);
     void DatenSchreiben(int prozent, const Vertragsauswertung::Datenzeile &z);
 

@@ -193,9 +193,9 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
             const char *name;
             const char *shortText;
         };
-        static const std::array<Total, 2> sumFields{{{"SummeFM", "FarbeFM", 5, "Befüllung", "Befüllung"},
+        static const std::array<Total, 2> summen{{{"SummeFM", "FarbeFM", 5, "Befüllung", "Befüllung"},
                                                   {"SummeTM", "FarbeTM", 6, "TM Befüllung", "TM Befüll."}}};
-        for (const Total &s : sumFields) {
+        for (const Total &s : summen) {
             if (g(QString::fromUtf8(s.switches)).toInt() != 1)
                 continue;
             Linie l;
@@ -317,9 +317,9 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textWidth)
     reader.periode(erster, letzter, nummern);
     for (int tag = Tage; tag >= 1; --tag) {
         const int basis = (tag - 1) * 24;
-        const std::vector<ChartStundenZeile> positionRows = reader.stunden(datum);
+        const std::vector<ChartStundenZeile> zeilen = reader.stunden(datum);
         int stunde = 1;
-        for (const ChartStundenZeile &z : positionRows) {
+        for (const ChartStundenZeile &z : zeilen) {
             while (stunde <= 24 && !(z.stunde && *z.stunde + 1 == stunde))
                 ++stunde;
             if (stunde > 24)
@@ -393,17 +393,17 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textWidth)
             for (int d = 1; d <= Tage; ++d) {
                 const int basis = (d - 1) * 24;
                 int anzahl = 0;
-                Currency quantitySum;
+                Currency summe;
                 for (int h = 1; h <= 24; ++h)
                     if (w(basis + h, j) != KeinWertRaw) {
                         ++anzahl;
-                        quantitySum += Currency::fromRaw(w(basis + h, j));
+                        summe += Currency::fromRaw(w(basis + h, j));
                     }
                 if (anzahl == 0)
                     continue;
                 for (int h = 1; h <= 24; ++h)
                     w(basis + h, j) = KeinWertRaw;
-                w(basis + 13, j) = (quantitySum / qint64(anzahl)).raw();
+                w(basis + 13, j) = (summe / qint64(anzahl)).raw();
             }
         }
         for (int s = slotAnzahl; s >= 1; --s) {

@@ -140,7 +140,7 @@ struct Legende
 {
     static constexpr int Eintraege = 20;
     QVector<LegendenEintrag> overlayShown; // at most 20, entry k for series k + 1
-    int pictureHeightTwips = 550;                   // height of `paninfo`, twips
+    int pictureHeightTwips = 550;          // height of `paninfo`, twips
 };
 
 class Chart

@@ -112,15 +112,15 @@ private:
         const double halbeHoehe = m_f.textHeight(QStringLiteral("1")) / 2;
         // Steps are taken in whole multiples, so a long axis gathers no rounding; a step that
         // rounds to nothing (the smallest tops) is left out, so the drawing always ends.
-        const Currency runEditorStep = grenze / 20;
-        if (runEditorStep > Currency())
-            for (qint64 i = 0; runEditorStep * i <= grenze; ++i) {
-                const Currency v = runEditorStep * i;
+        const Currency schritt = grenze / 20;
+        if (schritt > Currency())
+            for (qint64 i = 0; schritt * i <= grenze; ++i) {
+                const Currency v = schritt * i;
                 const QString t = Format::muster(v, s.Format);
                 const double y = pictureHeightTwips(v.toDouble(), m, halbeHoehe);
                 text(x - 30 - m_f.textWidth(t), y, t);
             }
-        const Currency teil = runEditorStep / 2;
+        const Currency teil = schritt / 2;
         if (teil > Currency())
             for (qint64 i = 0; teil * i <= grenze; ++i) {
                 const double y = pictureHeightTwips((teil * i).toDouble(), m, 0);
@@ -132,7 +132,10 @@ private:
     }
 
     // H - DiagrammHoehe * v / M (less a lift) in four decimals, then less the bottom margin.
-    double pictureHeightTwips(double v, double m, double abzug) const { return ChartDrawing::y(m_h - abzug, m_g, v, m); }
+    double pictureHeightTwips(double v, double m, double abzug) const
+    {
+        return ChartDrawing::y(m_h - abzug, m_g, v, m);
+    }
 
     QString tagestext() const
     {
@@ -174,8 +177,8 @@ private:
             m_f.setPictureFont(Schriftart, Tagesschrift);
             VorigerTag(m_c.Arbeitsdatum);
         }
-        const double telegramEnd = tagAnfang(m_c.Tage + 1);
-        linie(telegramEnd, unten, telegramEnd, unten + 60);
+        const double ende = tagAnfang(m_c.Tage + 1);
+        linie(ende, unten, ende, unten + 60);
     }
 
     void tagesachse()
@@ -255,9 +258,9 @@ Currency ChartDrawing::stundenfaktor(int h)
     return Currency();
 }
 
-double ChartDrawing::y(double pictureHeightTwips, const ChartGeometrie &g, double v, double maximum)
+double ChartDrawing::y(double hoehe, const ChartGeometrie &g, double v, double maximum)
 {
-    return (Currency::fromDouble(pictureHeightTwips - g.DiagrammHoehe.toDouble() * (v / maximum)) - g.RandUnten).toDouble();
+    return (Currency::fromDouble(hoehe - g.DiagrammHoehe.toDouble() * (v / maximum)) - g.RandUnten).toDouble();
 }
 
 double ChartDrawing::x(const ChartGeometrie &g, int tag, int stunde)

@@ -50,7 +50,7 @@ public:
     // The offset of hour h (0..23) from the middle of its day, in day widths.
     static Currency stundenfaktor(int h);
     // The height of value `v` on an axis with top `maximum`.
-    static double y(double pictureHeightTwips, const ChartGeometrie &g, double v, double maximum);
+    static double y(double hoehe, const ChartGeometrie &g, double v, double maximum);
     // The x of slot `stunde` (1..24) of day `tag` (1..Tage).
     static double x(const ChartGeometrie &g, int tag, int stunde);
 };

@@ -64,12 +64,12 @@ void ChartPlantReader::periode(const QString &von, const QString &bis, const QVe
     m_fuetterungen.reset();
     m_erzeugungen.reset();
     // Column names come from the fixed list of hourly columns, never from the caller's numbers.
-    QString gridColumns;
+    QString spalten;
     for (int n : nummern)
-        gridColumns += QStringLiteral(", ") + messwertSpalte(n);
+        spalten += QStringLiteral(", ") + messwertSpalte(n);
     Anweisung q(m_db, QStringLiteral("SELECT Datum, Stunde%1 FROM MesswerteStunde WHERE Datum BETWEEN ?1 AND ?2 "
                                      "ORDER BY Datum, Stunde, Lnummer")
-                          .arg(gridColumns));
+                          .arg(spalten));
     q.bindControl(1, von);
     q.bindControl(2, bis);
     const int anzahl = int(nummern.size());

@@ -59,7 +59,7 @@ int zahl(const QVariant &v)
 
 } // namespace
 
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionArray)
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -94,13 +94,13 @@ std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &
     k.formularName = q.value(19).toString();
     k.kopien = zahl(q.value(20));
 
-    positionArray.beginLoad();
+    positionen.beginLoad();
     run(q,
         QStringLiteral("select Position, Schlag, Sorte, Menge, Flaeche from VertraegeDetails where LNrVertrag = ? "
                        "order by Position"),
         {lnummer});
     while (q.next()) {
-        Belegposition *p = positionArray.appendLoaded();
+        Belegposition *p = positionen.appendLoaded();
         if (!p)
             throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Zu viele Positionen."));
         *p = Belegposition();
@@ -159,7 +159,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
     return e;
 }
 
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
 {
     const int aktion = request.aktion;
     const qint64 lnummer = request.lnummer;
@@ -167,7 +167,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const bool aendern = aktion == 3;
     // A change may keep its own number but not take another contract's.
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto writeSetting = [&]() -> std::optional<qint64> {
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         const auto einzeln = [&db](const char *sql, qint64 key) { return Kopien(db, QString::fromUtf8(sql)).von(key); };
@@ -225,8 +225,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                                         "SchlagBezeichnung, Sorte, Sortenummer, Sortebezeichnung, Flaeche, Menge) "
                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
             throw DbError::make(DbError::Kind::Other, 0, ein.lastError().text());
-        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
-            const Belegposition &p = positionArray[i];
+        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionen[i];
             const Kopie &schlag = schlaege.von(p.schlag);
             const Kopie &sorte = sorten.von(p.sorte);
             const QVariantList v{schluessel, p.position,   p.schlag,   schlag.nummer,     schlag.name,
@@ -235,7 +235,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
 }
 
 } // namespace ContractStore

@@ -44,9 +44,9 @@ struct Kopf
     int kopien = 0;
 };
 
-// The head `lnummer`, its positions appended to `positionArray` (after its `beginLoad`) in the order
+// The head `lnummer`, its positions appended to `positionen` (after its `beginLoad`) in the order
 // of their numbers; none when the head is gone. Throws DbError.
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionArray);
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen);
 
 // The highest contract number plus 1, or 1 without contracts. Throws DbError.
 double nextNumber(const QSqlDatabase &db);
@@ -89,6 +89,6 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
 // (stamped for 4 and 5) and its positions under the key the insert gave. The name copies of
 // supplier, article, unit, fields and varieties are read from their rows; a missing row fails the
 // whole save.
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
 
 } // namespace ContractStore

@@ -101,19 +101,19 @@ void einmagnetschloss::Speichern()
     QVariantList werte{chkverwenden->isChecked() ? 1 : 0, chkverwendenb->isChecked() ? 1 : 0};
     bool zahl = false;
     const int dauer = txtdauer->text().trimmed().toInt(&zahl);
-    QStringList gridColumns{QStringLiteral("magnetschlossverwenden = ?"), QStringLiteral("magnetschlossverwendenb = ?")};
+    QStringList spalten{QStringLiteral("magnetschlossverwenden = ?"), QStringLiteral("magnetschlossverwendenb = ?")};
     // An empty duration is a missing value: that one field keeps what it holds.
     if (zahl) {
-        gridColumns << QStringLiteral("Magnetschlossdauer = ?");
+        spalten << QStringLiteral("Magnetschlossdauer = ?");
         werte << dauer;
     }
-    gridColumns << QStringLiteral("Comportmagnetschloss = ?");
+    spalten << QStringLiteral("Comportmagnetschloss = ?");
     werte << std::max(cbocomport->currentIndex(), 0);
     QSqlQuery q(PlantDb::plantDatabase());
     DbError e = Db::query(q,
                           QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM "
                                          "Einstellungen)")
-                              .arg(gridColumns.join(QStringLiteral(", "))),
+                              .arg(spalten.join(QStringLiteral(", "))),
                           werte);
     if (!e && q.numRowsAffected() < 1)
         e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));

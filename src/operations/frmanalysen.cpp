@@ -38,11 +38,11 @@ QString jetzt()
 
 // The keystroke Alt plus `taste` sent to the window: the enabled command whose caption has that
 // access key is pressed; without one the keystroke does nothing.
-void zugriffstaste(QWidget *labelWindow, char taste)
+void zugriffstaste(QWidget *fenster, char taste)
 {
     const QKeySequence alt(QKeyCombination(Qt::AltModifier, Qt::Key(taste)));
-    for (QAbstractButton *b : labelWindow->findChildren<QAbstractButton *>())
-        if (b->isEnabled() && b->isVisibleTo(labelWindow) && QKeySequence::mnemonic(b->text()) == alt) {
+    for (QAbstractButton *b : fenster->findChildren<QAbstractButton *>())
+        if (b->isEnabled() && b->isVisibleTo(fenster) && QKeySequence::mnemonic(b->text()) == alt) {
             b->click();
             return;
         }
@@ -362,38 +362,38 @@ QList<LoadedRecord::Part> frmAnalysen::recordParts() const
 void frmAnalysen::Laden()
 {
     Neu();
-    std::optional<QVariantMap> vatRateText;
+    std::optional<QVariantMap> satz;
     try {
-        vatRateText = AnalysisStore::load(PlantDb::databaseOrError(), schluessel());
+        satz = AnalysisStore::load(PlantDb::databaseOrError(), schluessel());
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
         return;
     }
-    if (!vatRateText) {
+    if (!satz) {
         recordMissing();
         return;
     }
-    const QVariantMap &r = *vatRateText;
+    const QVariantMap &r = *satz;
     const QString teil = QStringLiteral("laden");
     // A field without a value is passed over and keeps what it shows.
     const auto schluesselVon = [&r](const char *spalte) -> std::optional<qint64> {
         const QVariant v = r.value(QString::fromUtf8(spalte).toLower());
         return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
     };
-    const auto fillList = [&](const LookupFamily &f, LookupCombo *c, DataControl *d, const char *spalte) {
+    const auto liste = [&](const LookupFamily &f, LookupCombo *c, DataControl *d, const char *spalte) {
         if (const auto k = schluesselVon(spalte))
             runEditorStep(teil, [&] {
                 f.LoadList(bindung(c, d), *k);
                 f.Anzeigen(*k, bindung(c, d));
             });
     };
-    fillList(Families::AnalyseVorgang(), cboAnalyse, datAnalyse, "Analyse");
-    fillList(artikelFamilie(), cboArtikel, datArtikel, "Artikel");
-    fillList(Families::Lagerstelle(), cbolagerstelle, datlagerstelle, "Lagerstelle");
-    fillList(probenehmerFamilie(), cboProbenehmer, datProbenehmer, "Probenehmer");
-    fillList(untersucherFamilie(), cboUntersucher, datUntersucher, "Untersucher");
+    liste(Families::AnalyseVorgang(), cboAnalyse, datAnalyse, "Analyse");
+    liste(artikelFamilie(), cboArtikel, datArtikel, "Artikel");
+    liste(Families::Lagerstelle(), cbolagerstelle, datlagerstelle, "Lagerstelle");
+    liste(probenehmerFamilie(), cboProbenehmer, datProbenehmer, "Probenehmer");
+    liste(untersucherFamilie(), cboUntersucher, datUntersucher, "Untersucher");
     for (int i = 0; i < Slots; ++i)
-        fillList(parameterFamilie(), cboAParameter[i], datAParameter[i],
+        liste(parameterFamilie(), cboAParameter[i], datAParameter[i],
               QStringLiteral("Aparameter%1").arg(i + 1).toUtf8().constData());
     if (aktion() == JournalLink::Aendern)
         if (const auto n = schluesselVon("Nummer"))
@@ -626,11 +626,11 @@ void frmAnalysen::Speichern()
         s.uhrzeitProbennahme = txtzeit->value();
         s.datumUntersuchung = txtUntersuchungDatum->value();
         s.uhrzeitUntersuchung = txtUntersuchungZeit->value();
-        const auto integerAt = [](NumberField *f) {
+        const auto ganz = [](NumberField *f) {
             return int(f->value().value_or(Currency()).raw() / Currency::fromInt(1).raw());
         };
-        s.stundenUntersuchung = integerAt(txthUntersuchung);
-        s.minutenUntersuchung = integerAt(txtminUntersuchung);
+        s.stundenUntersuchung = ganz(txthUntersuchung);
+        s.minutenUntersuchung = ganz(txtminUntersuchung);
         for (int i = 0; i < Slots; ++i) {
             s.parameter[i] = reference(datAParameter[i], "Nummer", "Bezeichnung");
             s.werte[i] = txtWert[i]->value().value_or(Currency());

@@ -59,11 +59,12 @@ ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
     w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
     w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
     ColumnValues f = StockDocumentHead::felder(db, w);
-    StockDocumentHead::mergeColumnValues(f, {{QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
-                             {QStringLiteral("Fahrzeug"), k.fahrzeug},
-                             {QStringLiteral("Bh"), k.bh.toSql()},
-                             {QStringLiteral("Zapfsäule"), k.zapfsaeule},
-                             {QStringLiteral("Zeit"), timeText(k.zeit)}});
+    StockDocumentHead::mergeColumnValues(
+        f, {{QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
+            {QStringLiteral("Fahrzeug"), k.fahrzeug},
+            {QStringLiteral("Bh"), k.bh.toSql()},
+            {QStringLiteral("Zapfsäule"), k.zapfsaeule},
+            {QStringLiteral("Zeit"), timeText(k.zeit)}});
     return f;
 }
 
@@ -105,7 +106,7 @@ Currency mengensumme2(Currency betragssumme, Currency mengensumme)
     return (betragssumme / mengensumme).rounded(2);
 }
 
-Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionArray, bool storniert)
+Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, bool storniert)
 {
     Geladen l;
     QSqlQuery q(db);
@@ -129,7 +130,7 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionArra
     k.preisStellen = q.value(9).toInt();
     k.betragssumme = Currency::fromSql(q.value(10));
     q.finish();
-    positionArray.beginLoad();
+    positionen.beginLoad();
     run(q,
         QStringLiteral("select b.position, b.artikel, b.mengeist, b.preis, b.wert, b.Einheit, b.gebinde1, "
                        "b.anzahleingabe, b.preiseingabe, b.lagerstelle, a.Verrechnungeinheit "
@@ -137,7 +138,7 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionArra
                        "where b.Vorgang = ? order by b.position, b.laufnummer"),
         {lnummer});
     while (q.next()) {
-        Belegposition *p = positionArray.appendLoaded();
+        Belegposition *p = positionen.appendLoaded();
         if (!p)
             throw DbError::make(DbError::Kind::Other, 6, QStringLiteral("Überlauf"));
         p->position = q.value(0).toInt();
@@ -164,13 +165,13 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
     return StockDocumentHead::checkNumber<SaveResult>(db, request.aktion != 3, Art, request.record.nummer, 0);
 }
 
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
 {
     const int aktion = request.aktion;
     const qint64 lnummer = request.lnummer;
     const Kopf &kopf = request.record;
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto writeSetting = [&]() -> std::optional<qint64> {
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> gespeichert =
             StockDocumentHead::writeSetting(db, aktion, lnummer, kopfFelder(db, kopf), true);
@@ -183,8 +184,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         const QString zeit = timeText(kopf.zeit);
         if (!q.prepare(Bewegung))
             throw DbError::fromQt(q.lastError());
-        for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
-            const Belegposition &p = positionArray[i];
+        for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
+            const Belegposition &p = positionen[i];
             const QVariantList zeile{schluessel,
                                      i,
                                      kopf.datum,
@@ -212,7 +213,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     // A value beyond the currency range fails the save as a plant error does.
     const auto schreibenGeprueft = [&] {
         try {
-            return writeSetting();
+            return schreiben();
         } catch (const CurrencyError &f) {
             throw DbError::make(DbError::Kind::Other, f.number(), f.description());
         }

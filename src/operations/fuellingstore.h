@@ -54,9 +54,9 @@ struct Geladen
     bool gefunden = false;
     Kopf kopf;
 };
-// Reads the head `lnummer` and its lines into `positionArray` (after `neu`); `storniert` negates
+// Reads the head `lnummer` and its lines into `positionen` (after `neu`); `storniert` negates
 // quantity and amount, never the price. Throws DbError.
-Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionArray, bool storniert);
+Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, bool storniert);
 
 struct SaveResult
 {
@@ -76,6 +76,6 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
 // movements replaced, else a new head (stamped unless it cancels) after the number was found
 // free in the kind. Each line's containers and unit are read from its article; a line whose
 // article does not exist fails the whole save.
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
 
 } // namespace FuellingStore

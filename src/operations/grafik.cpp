@@ -42,9 +42,9 @@ int px(double twips)
     return int(std::lround(twips / TwipsProPixel));
 }
 
-void platzieren(QWidget *w, double links, double oben, double breite, double pictureHeightTwips)
+void platzieren(QWidget *w, double links, double oben, double breite, double hoehe)
 {
-    w->setGeometry(px(links), px(oben), std::max(1, px(breite)), std::max(1, px(pictureHeightTwips)));
+    w->setGeometry(px(links), px(oben), std::max(1, px(breite)), std::max(1, px(hoehe)));
 }
 
 // Design widths of the top row and the read-out panel that the layout reads.
@@ -112,10 +112,10 @@ void grafik::buildForm()
 {
     setWindowTitle(QStringLiteral("Grafik"));
     // The panels' font of the layout's widths; Liberation Sans stands in where it is missing.
-    QFont pictureFont(QStringLiteral("MS Sans Serif"));
-    pictureFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    pictureFont.setPointSizeF(8.25);
-    setFont(pictureFont);
+    QFont schrift(QStringLiteral("MS Sans Serif"));
+    schrift.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    schrift.setPointSizeF(8.25);
+    setFont(schrift);
     pangrafik = anzeige(QStringLiteral("pangrafik"), QStringLiteral(" Grafik:"), this);
     pangrafik->setFrameShadow(QFrame::Raised);
     cbografik = new LookupCombo(QStringLiteral("cbografik"), this);
@@ -228,8 +228,8 @@ void grafik::handler(const std::function<void()> &f)
 void grafik::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
-    if (auto *frameOf = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frameOf->setMinimumSize(minimumSize() + (frameOf->size() - size()));
+    if (auto *rahmen = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        rahmen->setMinimumSize(minimumSize() + (rahmen->size() - size()));
     if (m_geladen)
         return;
     m_geladen = true;
@@ -410,15 +410,15 @@ int grafik::textanzeigegrafik(qint64 lnummer)
 
 void grafik::LinienLaden()
 {
-    QSqlRecord vatRateText;
+    QSqlRecord satz;
     if (!datgrafik->isEmpty() && !datgrafik->eof() && !datgrafik->bof())
         for (const QString &f : datgrafik->fieldNames()) {
             QSqlField feld(f);
             feld.setValue(datgrafik->field(f));
-            vatRateText.append(feld);
+            satz.append(feld);
         }
     ChartPlantReader r(PlantDb::plantDatabase());
-    chart.LinienLaden(vatRateText, r);
+    chart.LinienLaden(satz, r);
     legendeAnwenden();
 }
 
@@ -624,8 +624,8 @@ void grafik::cbografik_LostFocus()
     const qint64 lnummer = datgrafik->value(gefunden, QStringLiteral("lnummer")).toLongLong();
     // Unchanged text of the chart shown: nothing to load again.
     const bool equal = QString::number(lnummer) == cbografik->tag() &&
-                        cbografik->text() == listentext(datgrafik->value(gefunden, QStringLiteral("nummer")),
-                                                        datgrafik->value(gefunden, QStringLiteral("bezeichnung")));
+                       cbografik->text() == listentext(datgrafik->value(gefunden, QStringLiteral("nummer")),
+                                                       datgrafik->value(gefunden, QStringLiteral("bezeichnung")));
     textanzeigegrafik(lnummer);
     if (!equal) {
         grafikLaden();

@@ -90,7 +90,7 @@ QString KeyReader::KontrolleSchloss()
     if (!m_line->isOpen())
         return QStringLiteral("Port für Magnetschloss nicht geöffnet");
     m_handshake = true;
-    const auto telegramEnd = qScopeGuard([this] { m_handshake = false; });
+    const auto ende = qScopeGuard([this] { m_handshake = false; });
     try {
         // Whatever the reader sent before is dropped; a reader that never stops sending is no
         // reader to talk to.

@@ -52,17 +52,16 @@ qint64 erstesFahrzeug(const QSqlDatabase &db)
                                      "order by nummer, Lnummer limit 1"));
 }
 
-const QString HeadSql = QStringLiteral(
-    "select Wartungsarbeit, Fahrzeug, Bh, werbetext, Mengensumme from \"Vorgänge\" where Lnummer = ?");
+const QString HeadSql =
+    QStringLiteral("select Wartungsarbeit, Fahrzeug, Bh, werbetext, Mengensumme from \"Vorgänge\" where Lnummer = ?");
 
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionArray)
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
 {
-    const std::optional<VoucherStore::Kopf> beleg = VoucherStore::load(db, lnummer, storno, positionArray);
+    const std::optional<VoucherStore::Kopf> beleg = VoucherStore::load(db, lnummer, storno, positionen);
     if (!beleg)
         return std::nullopt;
     QSqlQuery q(db);
-    run(q,
-        HeadSql, {lnummer});
+    run(q, HeadSql, {lnummer});
     Kopf k;
     k.nummer = beleg->nummer;
     k.datum = beleg->datum1;
@@ -98,12 +97,12 @@ VoucherStore::SaveRequest voucher(const SaveRequest &request)
 
 } // namespace
 
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray)
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
 {
-    return VoucherStore::checkSave(db, voucher(request), positionArray);
+    return VoucherStore::checkSave(db, voucher(request), positionen);
 }
 
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen)
 {
     SaveResult e;
     try {
@@ -123,7 +122,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                         {QStringLiteral("Fahrzeug"), kopf.fahrzeug},
                         {QStringLiteral("Bh"), kopf.bh.toSql()},
                         {QStringLiteral("werbetext"), kopf.anmerkung.isNull() ? QStringLiteral("") : kopf.anmerkung}};
-        return VoucherStore::save(db, a, positionArray);
+        return VoucherStore::save(db, a, positionen);
     } catch (const DbError &f) {
         e.outcome = SaveResult::Outcome::Failed;
         e.fehler = f;

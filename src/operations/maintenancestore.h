@@ -39,9 +39,9 @@ struct Kopf
 qint64 ersteWartungsarbeit(const QSqlDatabase &db);
 qint64 erstesFahrzeug(const QSqlDatabase &db);
 
-// The head `lnummer` and its consumables into `positionArray` (after its `neu`); a cancellation
+// The head `lnummer` and its consumables into `positionen` (after its `neu`); a cancellation
 // negates count and quantity. Nothing when the head does not exist. Throws DbError.
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionArray);
+std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen);
 // The statement `load` reads the record's own head fields with, after the voucher's (bound: the
 // head's key).
 extern const QString HeadSql;
@@ -62,11 +62,11 @@ using SaveResult = VoucherStore::SaveResult;
 // VoucherStore::checkSave): every consumable names an article (else NoArticle), and the number
 // is free in the kind (a change only when its number was edited; else NumberTaken). Shows
 // nothing and writes nothing.
-SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray);
+SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
 
 // Writes the record in one transaction, or nothing (see VoucherStore::save): for action 3
 // the head `lnummer` rewritten and its movements replaced, else a new head under a number that
 // must be free in the kind.
-SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionArray);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
 
 } // namespace MaintenanceStore

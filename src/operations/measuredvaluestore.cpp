@@ -85,7 +85,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
     const qint64 lnummer = request.lnummer;
     const Stunde &s = request.record;
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto writeSetting = [&]() -> std::optional<qint64> {
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QStringList namen{QStringLiteral("Stunde"), QStringLiteral("Datum")};
         namen << messwertSpalten();
         QVariantList werte{s.stunde ? QVariant(*s.stunde) : QVariant(), s.datum};
@@ -96,7 +96,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
             return std::nullopt;
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
 }
 
 } // namespace MeasuredValueStore

@@ -213,7 +213,8 @@ void Messwerte::Laden()
     MeasuredValueStore::Stunde leer;
     leer.werte.fill(Currency());
     try {
-        const std::optional<MeasuredValueStore::Stunde> s = MeasuredValueStore::load(PlantDb::databaseOrError(), schluessel());
+        const std::optional<MeasuredValueStore::Stunde> s =
+            MeasuredValueStore::load(PlantDb::databaseOrError(), schluessel());
         if (!s) {
             werteAnzeigen(leer, false);
             recordMissing();

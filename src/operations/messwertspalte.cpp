@@ -2,13 +2,13 @@
 
 const QStringList &messwertSpalten()
 {
-    static const QStringList gridColumns = [] {
+    static const QStringList spalten = [] {
         QStringList s;
         for (int n = 1; n <= MesswerteAnzahl; ++n)
             s << QStringLiteral("Messwert%1").arg(n);
         return s;
     }();
-    return gridColumns;
+    return spalten;
 }
 
 QString messwertSpalte(int n)

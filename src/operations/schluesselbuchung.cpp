@@ -43,13 +43,13 @@ KeyBooking KeyBooking::book(const QSqlDatabase &db, const QString &code, const Q
         return fehler(e);
     const QString bis = jetzt.time().toString(QStringLiteral("HHmmss"));
     if (q.next() && q.value(2).toString().trimmed().isEmpty()) {
-        const qint64 vatRateText = q.value(0).toLongLong();
+        const qint64 satz = q.value(0).toLongLong();
         b.hundredths = WorkingHours::hundredths(q.value(1).toString(), bis);
         q.finish();
         if (DbError e = Db::exec(db,
                                  QStringLiteral("UPDATE Arbeitszeit SET UhrzeitBis = ?, Arbeitszeit = ?, manuell = 0 "
                                                 "WHERE Lnummer = ?"),
-                                 {bis, WorkingHours::toText(b.hundredths), vatRateText}))
+                                 {bis, WorkingHours::toText(b.hundredths), satz}))
             return fehler(e);
         b.art = Art::Stop;
     } else {

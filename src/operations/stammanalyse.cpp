@@ -36,10 +36,10 @@ stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
     // One message for all ten slots.
     m_familie.messageElement = QStringLiteral("cboWert");
 
-    auto *frameOf = new QWidget;
-    Ui::stammAnalyse::setupUi(frameOf);
+    auto *rahmen = new QWidget;
+    Ui::stammAnalyse::setupUi(rahmen);
     for (int i = 0; i < Plaetze; ++i) {
-        QLabel *l = panel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), frameOf);
+        QLabel *l = panel(QStringLiteral("panWert%1").arg(i + 1), QString::number(i + 1), rahmen);
         auto *d = new DataControl(QStringLiteral("datWert_%1").arg(i), this);
         auto *c = new LookupCombo(QStringLiteral("cboWert_%1").arg(i));
         c->setDataControl(d);
@@ -70,7 +70,7 @@ stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
             onLostFocus(w, [this] { Kontrolle = 1; });
         }
     }
-    feldZeile(nullptr, frameOf);
+    feldZeile(nullptr, rahmen);
 }
 
 LookupBinding stammAnalyse::bindung(int i)

@@ -52,9 +52,9 @@ LookupFamily artikelFamilie(const QString &art)
     f.secondKey = LookupFamily::SecondKey::Kuerzel;
     f.codeColumn = LookupFamily::Switches::FilterArtikel;
     f.codeFilter = LookupFamily::Switches::FilterArtikel;
-    const QString positionRows = QStringLiteral("aktiv < 0 or (aktiv > 0 and (%1))").arg(art);
-    f.oeffnenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(positionRows);
-    f.suchenBedingung = positionRows;
+    const QString zeilen = QStringLiteral("aktiv < 0 or (aktiv > 0 and (%1))").arg(art);
+    f.oeffnenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(zeilen);
+    f.suchenBedingung = zeilen;
     return f;
 }
 
@@ -170,13 +170,13 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
         cmdSollwert << knopf;
         artikelRaster->addWidget(feld, zeile, 4);
     }
-    const int sumFields = Artikelzeilen + 3;
+    const int summen = Artikelzeilen + 3;
     QWidget *fm = nullptr;
     QWidget *tm = nullptr;
     txtFarbeFM = farbe(QStringLiteral("txtFarbeFM"), QStringLiteral("cmdFarbeFM"), fm, cmdFarbeFM);
     txtFarbeTM = farbe(QStringLiteral("txtFarbeTM"), QStringLiteral("cmdFarbeTM"), tm, cmdFarbeTM);
-    artikelRaster->addWidget(fm, sumFields, 2);
-    artikelRaster->addWidget(tm, sumFields + 1, 2);
+    artikelRaster->addWidget(fm, summen, 2);
+    artikelRaster->addWidget(tm, summen + 1, 2);
     seiteEinfuegen(panArtikel, QStringLiteral("Artikel"));
     delete form;
 
@@ -226,9 +226,9 @@ ColorSwatch *StammGrafiken::farbe(const QString &feld, const QString &knopf, QWi
     return z.feld;
 }
 
-void StammGrafiken::lookupAnmelden(ParentLookup &l, qint64 &alt, std::function<void()> leaveLookupField)
+void StammGrafiken::lookupAnmelden(ParentLookup &l, qint64 &alt, std::function<void()> verlassen)
 {
-    nachschlagAnmelden(l, std::move(leaveLookupField));
+    nachschlagAnmelden(l, std::move(verlassen));
     ParentLookup *n = &l;
     onGotFocus(l.cbo, [this, n, &alt] {
         feldBetreten();

@@ -77,7 +77,7 @@ F preislisten()
 F fahrzeuge()
 {
     return lookupFamily(QStringLiteral("Fahrzeuge"), QStringLiteral("cboFahrzeug"),
-                   QStringLiteral("aktiv = 1 and Tanken = 1"));
+                        QStringLiteral("aktiv = 1 and Tanken = 1"));
 }
 
 F zapfsaeulen()
@@ -277,8 +277,8 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &look
     cbo->setDataControl(dat);
     cbo->setColumns({lookupFamily.numberColumnName, lookupFamily.nameColumnName});
     cbo->setColumnCaption(lookupFamily.numberColumnName, lookupFamily.numberColumnName == QStringLiteral("Nummer")
-                                                    ? QStringLiteral("Nummer")
-                                                    : QStringLiteral("Kürzel"));
+                                                             ? QStringLiteral("Nummer")
+                                                             : QStringLiteral("Kürzel"));
     cbo->setColumnCaption(lookupFamily.nameColumnName, QStringLiteral("Bezeichnung"));
     cbo->setListField(lookupFamily.nameColumnName);
     // A failing query is reported like any error of the window; the field stays as it is.
@@ -297,10 +297,12 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &look
         });
     });
     onLostFocus(cbo, [this, cbo] { runEditorStep(QStringLiteral("anzeige"), [&] { lookupVerlassen(cbo); }); });
-    connect(cbo, &LookupCombo::userTextChanged, this,
-            [this, cbo] { runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).lookupFamily.Search(n(cbo).bindung); }); });
-    connect(cbo, &LookupCombo::rowChosen, this,
-            [this, cbo] { runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).lookupFamily.Take(n(cbo).bindung); }); });
+    connect(cbo, &LookupCombo::userTextChanged, this, [this, cbo] {
+        runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).lookupFamily.Search(n(cbo).bindung); });
+    });
+    connect(cbo, &LookupCombo::rowChosen, this, [this, cbo] {
+        runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).lookupFamily.Take(n(cbo).bindung); });
+    });
     enterChain({{cbo, weiter}});
 }
 
@@ -630,7 +632,7 @@ void Tanken::wertVerlassen(int z, Wert w)
     charging.verrechnungEinheit = true;
     PricingArticle art;
     const qint64 artikelKey = tagKey(cboArtikel[z]);
-    const qint64 fillList = tagKey(cbopreisliste);
+    const qint64 liste = tagKey(cbopreisliste);
     const QSqlDatabase db = PlantDb::databaseOrError();
     const auto preiszeile = [&]() -> std::optional<PriceRow> {
         QSqlQuery q(db);
@@ -638,7 +640,7 @@ void Tanken::wertVerlassen(int z, Wert w)
                                   QStringLiteral("select a.menge1, a.menge2, a.Menge3, p.preis, p.preis1, p.preis2, "
                                                  "p.preis3 from Preise p join Artikel a on a.Lnummer = p.artikel "
                                                  "where p.artikel = ? and p.preisliste = ?"),
-                                  {artikelKey, fillList}))
+                                  {artikelKey, liste}))
             throw e;
         if (!q.next())
             return std::nullopt;

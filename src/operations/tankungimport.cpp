@@ -226,16 +226,16 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     }
 
     // The price list valid on the date prices the head and the movement alike.
-    qint64 fillList = 0;
+    qint64 liste = 0;
     run(q,
         QStringLiteral("select Lnummer from Preislisten where aktiv > 0 and DatumVon <= ? and DatumBis >= ? "
                        "order by nummer limit 1"),
         {a.datum, a.datum});
     if (q.next())
-        fillList = q.value(0).toLongLong();
-    const Currency einzelpreis = preis(db, artikel, fillList);
+        liste = q.value(0).toLongLong();
+    const Currency einzelpreis = preis(db, artikel, liste);
     const Currency kopfBetrag = betrag(a.menge, einzelpreis);
-    const Currency bewegungsPreis = pumpe.artikel == artikel ? einzelpreis : preis(db, pumpe.artikel, fillList);
+    const Currency bewegungsPreis = pumpe.artikel == artikel ? einzelpreis : preis(db, pumpe.artikel, liste);
     const Currency bewegungsBetrag = betrag(a.menge, bewegungsPreis);
 
     // The same dispensing booked before is booked again in place.
@@ -270,15 +270,15 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     w.bruttosumme = kopfBetrag;
     w.mengensumme = a.menge;
     w.mengensumme2 = einzelpreis;
-    w.preisliste = fillList != 0 ? fillList : gl.StdLNrPreislisten;
+    w.preisliste = liste != 0 ? liste : gl.StdLNrPreislisten;
     w.info = pumpe.bezeichnung;
     w.info2 = fahrzeug.bezeichnung;
     ColumnValues felder = StockDocumentHead::felder(db, w);
     StockDocumentHead::mergeColumnValues(felder, {{QStringLiteral("werbetext"), werbetext},
-                                  {QStringLiteral("Fahrzeug"), fahrzeug.lnummer},
-                                  {QStringLiteral("Bh"), a.bh.toSql()},
-                                  {QStringLiteral("Zapfsäule"), pumpe.lnummer},
-                                  {QStringLiteral("Zeit"), a.zeit}});
+                                                  {QStringLiteral("Fahrzeug"), fahrzeug.lnummer},
+                                                  {QStringLiteral("Bh"), a.bh.toSql()},
+                                                  {QStringLiteral("Zapfsäule"), pumpe.lnummer},
+                                                  {QStringLiteral("Zeit"), a.zeit}});
     // No record stamps: the dispenser, not a user, made the record.
     const std::optional<qint64> kopf = StockDocumentHead::writeSetting(db, aktion, b.lnummer, felder, false);
     if (!kopf)
@@ -300,17 +300,17 @@ Lauf importieren(const QSqlDatabase &db, const QString &pfad, const std::functio
                  const std::function<void(const DbError &)> &buchungsfehler, Progress *fortschritt)
 {
     Lauf lauf;
-    TextFile::Reader plantFileName(pfad);
-    if (!plantFileName.ok()) {
+    TextFile::Reader datei(pfad);
+    if (!datei.ok()) {
         lauf.fehler = true;
         lauf.fehlernummer = DateiNichtGefunden;
-        lauf.grund = plantFileName.errorString();
+        lauf.grund = datei.errorString();
         return lauf;
     }
     QString zeile;
     for (int abgabe = 1;; ++abgabe) {
-        if (fortschritt && !plantFileName.atEnd()) {
-            fortschritt->report(QStringLiteral("Tankung %1 buchen").arg(abgabe), plantFileName.percentRead());
+        if (fortschritt && !datei.atEnd()) {
+            fortschritt->report(QStringLiteral("Tankung %1 buchen").arg(abgabe), datei.percentRead());
             if (fortschritt->stopRequested()) {
                 lauf.gestoppt = true;
                 break;
@@ -320,14 +320,14 @@ Lauf importieren(const QSqlDatabase &db, const QString &pfad, const std::functio
         // ends inside a block ends the run.
         bool vollstaendig = true;
         for (int i = 0; i < 11 && vollstaendig; ++i)
-            vollstaendig = plantFileName.readLine(zeile);
+            vollstaendig = datei.readLine(zeile);
         if (!vollstaendig)
             break;
         const Schnitt s = schneiden(zeile);
         if (!s.abgabe) {
             lauf.fehler = true;
             lauf.fehlernummer = s.fehlernummer;
-            lauf.grund = QStringLiteral("Zeile %1: %2").arg(plantFileName.lineNumber()).arg(s.grund);
+            lauf.grund = QStringLiteral("Zeile %1: %2").arg(datei.lineNumber()).arg(s.grund);
             return lauf;
         }
         try {

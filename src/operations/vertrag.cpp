@@ -93,9 +93,8 @@ const LookupFamily &Vertrag::lieferantFamilie()
 
 const LookupFamily &Vertrag::sorteFamilie()
 {
-    static const LookupFamily f =
-        zeilenFamilie(QStringLiteral("Sorten"), QStringLiteral("cboSorte"), LookupFamily::Anzeige::N3,
-                      LookupFamily::SecondKey::Number3Rounded);
+    static const LookupFamily f = zeilenFamilie(QStringLiteral("Sorten"), QStringLiteral("cboSorte"),
+                                                LookupFamily::Anzeige::N3, LookupFamily::SecondKey::Number3Rounded);
     return f;
 }
 
@@ -364,16 +363,16 @@ void Vertrag::prepareWindow()
     ReportAuswahlFuellen(this, Formularfilter, {}, index);
 }
 
-void Vertrag::jahrWaehlen(int calendarYear, bool hinzufuegen)
+void Vertrag::jahrWaehlen(int jahr, bool hinzufuegen)
 {
     const QSignalBlocker sperre(cboErnteJahr);
-    int i = cboErnteJahr->findData(calendarYear);
-    if (i < 0 && hinzufuegen && calendarYear > 0) {
+    int i = cboErnteJahr->findData(jahr);
+    if (i < 0 && hinzufuegen && jahr > 0) {
         // A stored year outside the offered span is offered too, so that saving keeps it.
         i = 0;
-        while (i < cboErnteJahr->count() && cboErnteJahr->itemData(i).toInt() < calendarYear)
+        while (i < cboErnteJahr->count() && cboErnteJahr->itemData(i).toInt() < jahr)
             ++i;
-        cboErnteJahr->insertItem(i, QString::number(calendarYear), calendarYear);
+        cboErnteJahr->insertItem(i, QString::number(jahr), jahr);
     }
     cboErnteJahr->setCurrentIndex(i >= 0 ? i : 0);
 }
@@ -399,8 +398,7 @@ void Vertrag::Neu()
         m_lnummer = 0;
         chkaktiv->setChecked(true);
         runEditorStep(teil, [this] {
-            txtbelegnummer->setValue(
-                Currency::fromDouble(ContractStore::nextNumber(PlantDb::databaseOrError())));
+            txtbelegnummer->setValue(Currency::fromDouble(ContractStore::nextNumber(PlantDb::databaseOrError())));
         });
         jahrWaehlen(Clock::today().year(), false);
         txtPreis->setValue(Currency());
@@ -459,18 +457,18 @@ QList<LoadedRecord::Part> Vertrag::recordParts() const
 void Vertrag::Laden()
 {
     Neu();
-    std::optional<ContractStore::Kopf> vatRateText;
+    std::optional<ContractStore::Kopf> satz;
     try {
-        vatRateText = ContractStore::load(PlantDb::databaseOrError(), schluessel(), m_pos);
+        satz = ContractStore::load(PlantDb::databaseOrError(), schluessel(), m_pos);
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
         return;
     }
-    if (!vatRateText) {
+    if (!satz) {
         recordMissing();
         return;
     }
-    const ContractStore::Kopf &k = *vatRateText;
+    const ContractStore::Kopf &k = *satz;
     const QString teil = QStringLiteral("laden");
     runEditorStep(teil, [&] {
         lieferantFamilie().LoadList(bindung(cboLieferant, datLieferant), k.lieferant);
@@ -522,12 +520,12 @@ void Vertrag::zeilenListe(int index, bool schlag, qint64 eigener)
 {
     if (schlag)
         schlagFamilie().fillList(*datSchlag[index],
-                              QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and \"Eigentümer\" = ?)"),
-                              {eigener, aktuellerSchluessel(datLieferant)});
+                                 QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and \"Eigentümer\" = ?)"),
+                                 {eigener, aktuellerSchluessel(datLieferant)});
     else
         sorteFamilie().fillList(*datsorte[index],
-                             QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and Kultur = ?)"),
-                             {eigener, aktuellerSchluessel(datArtikel)});
+                                QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and Kultur = ?)"),
+                                {eigener, aktuellerSchluessel(datArtikel)});
 }
 
 void Vertrag::Schlag_Laden()
@@ -798,11 +796,11 @@ void Vertrag::cboLieferant_LostFocus()
             PreislisteLieferant = -1;
             return;
         }
-        const QVariant fillList = datLieferant->isEmpty() || datLieferant->eof()
+        const QVariant liste = datLieferant->isEmpty() || datLieferant->eof()
                                    ? QVariant()
                                    : datLieferant->field(QStringLiteral("preisliste"));
         // A supplier without a price list has none.
-        PreislisteLieferant = fillList.isNull() ? -1 : fillList.toDouble();
+        PreislisteLieferant = liste.isNull() ? -1 : liste.toDouble();
         if (PreislisteLieferant >= 0 && ArtikelLnummer >= 0 && wert(txtPreis) == Currency())
             LieferantenpreisLaden();
     } catch (const DbError &e) {
@@ -828,15 +826,15 @@ void Vertrag::cboArtikel_LostFocus()
 void Vertrag::artikelVorgaben()
 {
     const auto feld = [this](const char *name) { return datArtikel->field(QString::fromUtf8(name)); };
-    const auto integerAt = [&](const char *name) {
+    const auto ganz = [&](const char *name) {
         const QVariant v = feld(name);
         return v.isNull() ? 0 : v.toInt();
     };
     // Setting a box by code acts as its click: the two settlements exclude each other.
-    chkTM->setChecked(integerAt("verrechnungtm") == 1);
+    chkTM->setChecked(ganz("verrechnungtm") == 1);
     chk_Click(chkTM);
     if (!chktmbasis->isChecked()) {
-        chktmbasis->setChecked(integerAt("Verrechnungtmbasis") == 1);
+        chktmbasis->setChecked(ganz("Verrechnungtmbasis") == 1);
         chk_Click(chktmbasis);
     }
     const QList<std::pair<NumberField *, const char *>> faktoren{
@@ -844,8 +842,8 @@ void Vertrag::artikelVorgaben()
     for (const auto &[f, spalte] : faktoren)
         if (wert(f) == Currency())
             f->setValue(Currency::fromSql(feld(spalte)));
-    StellenMenge = integerAt("kommamenge");
-    StellenPreis = integerAt("kommapreis");
+    StellenMenge = ganz("kommamenge");
+    StellenPreis = ganz("kommapreis");
     MengenFormat(StellenMenge);
     PreisFormat(StellenPreis);
     if (wert(txtPreis) == Currency())
@@ -857,7 +855,7 @@ void Vertrag::artikelVorgaben()
 void Vertrag::LieferantenpreisLaden()
 {
     if (const auto preis = ContractStore::lieferantenpreis(PlantDb::databaseOrError(), qint64(ArtikelLnummer),
-                                                          qint64(PreislisteLieferant)))
+                                                           qint64(PreislisteLieferant)))
         txtPreis->setValue(*preis);
 }
 

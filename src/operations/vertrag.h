@@ -120,7 +120,7 @@ private:
     void clearRow(int z);
     void paintRow(int z);
     Belegposition &element(int z) { return m_pos[m_pos.PositionErsteZeile() + z]; }
-    void jahrWaehlen(int calendarYear, bool hinzufuegen);
+    void jahrWaehlen(int jahr, bool hinzufuegen);
     void meldung(QWidget *feld, const QString &element);
     bool bereich(NumberField *feld, const QString &element, Currency von, Currency bis);
     qint64 aktuellerSchluessel(const DataControl *d) const;

@@ -12,20 +12,20 @@ namespace {
 
 using StoreSave::run;
 
-QList<Eintrag> plantEntries(const QSqlDatabase &db, const QString &sql, int calendarYear)
+QList<Eintrag> plantEntries(const QSqlDatabase &db, const QString &sql, int jahr)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    run(q, sql, {QString::number(calendarYear)});
+    run(q, sql, {QString::number(jahr)});
     QList<Eintrag> r;
     while (q.next())
         r << Eintrag{q.value(0).toLongLong(), q.value(1).toString().trimmed()};
     return r;
 }
 
-QString jahrText(int calendarYear)
+QString jahrText(int jahr)
 {
-    return QString::number(calendarYear);
+    return QString::number(jahr);
 }
 
 QVariantList werte(const QList<qint64> &keys)
@@ -48,46 +48,46 @@ double zahl(const QVariant &v)
 
 } // namespace
 
-QList<Eintrag> lieferanten(const QSqlDatabase &db, int calendarYear)
+QList<Eintrag> lieferanten(const QSqlDatabase &db, int jahr)
 {
     return plantEntries(db,
-                     QStringLiteral("select k.lnummer, k.Namenszeile from Kunden k where k.lnummer in (select "
-                                    "v.Lieferant from Vertraege v where v.Erntejahr = ?) "
-                                    "order by k.Namenszeile, k.lnummer"),
-                     calendarYear);
+                        QStringLiteral("select k.lnummer, k.Namenszeile from Kunden k where k.lnummer in (select "
+                                       "v.Lieferant from Vertraege v where v.Erntejahr = ?) "
+                                       "order by k.Namenszeile, k.lnummer"),
+                        jahr);
 }
 
-QList<Eintrag> kulturen(const QSqlDatabase &db, int calendarYear)
+QList<Eintrag> kulturen(const QSqlDatabase &db, int jahr)
 {
     return plantEntries(db,
-                     QStringLiteral("select a.lnummer, a.Bezeichnung from Artikel a where a.aktiv <> 0 and "
-                                    "a.ZuordnungVertrag = 1 and a.lnummer in (select v.Artikel from Vertraege v "
-                                    "where v.Erntejahr = ?) order by a.Bezeichnung, a.lnummer"),
-                     calendarYear);
+                        QStringLiteral("select a.lnummer, a.Bezeichnung from Artikel a where a.aktiv <> 0 and "
+                                       "a.ZuordnungVertrag = 1 and a.lnummer in (select v.Artikel from Vertraege v "
+                                       "where v.Erntejahr = ?) order by a.Bezeichnung, a.lnummer"),
+                        jahr);
 }
 
-std::optional<ReportFilter> filter(int calendarYear, const QList<qint64> &lieferanten, const QList<qint64> &kulturen,
-                                   const QString &sortOrder)
+std::optional<ReportFilter> filter(int jahr, const QList<qint64> &lieferanten, const QList<qint64> &kulturen,
+                                   const QString &ordnung)
 {
     if (lieferanten.isEmpty() || kulturen.isEmpty())
         return std::nullopt;
-    QVariantList v{jahrText(calendarYear)};
+    QVariantList v{jahrText(jahr)};
     v << werte(lieferanten) << werte(kulturen);
     return ReportFilter::bedingung(
         QStringLiteral(" WHERE [Erntejahr] = ? AND ") +
             ReportFilter::inListe(QStringLiteral("[Lieferant]"), int(lieferanten.size())) + QStringLiteral(" AND ") +
-            ReportFilter::inListe(QStringLiteral("[Artikel]"), int(kulturen.size())) + sortOrder,
+            ReportFilter::inListe(QStringLiteral("[Artikel]"), int(kulturen.size())) + ordnung,
         v);
 }
 
-bool vertraegeVorhanden(const QSqlDatabase &db, int calendarYear, const QList<qint64> &lieferanten,
+bool vertraegeVorhanden(const QSqlDatabase &db, int jahr, const QList<qint64> &lieferanten,
                         const QList<qint64> &kulturen)
 {
     if (lieferanten.isEmpty() || kulturen.isEmpty())
         return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    QVariantList v{jahrText(calendarYear)};
+    QVariantList v{jahrText(jahr)};
     v << werte(lieferanten) << werte(kulturen);
     run(q,
         QStringLiteral("select 1 from Vertraege where Erntejahr = ? and ") +
@@ -122,7 +122,7 @@ Datenzeile muster()
     return z;
 }
 
-Ertraege::Ertraege(const QSqlDatabase &db, int calendarYear)
+Ertraege::Ertraege(const QSqlDatabase &db, int jahr)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -134,7 +134,7 @@ Ertraege::Ertraege(const QSqlDatabase &db, int calendarYear)
                        "sum(case when Nettogewicht is null or Gesamtgewicht is null or Leergewicht is null or TM is "
                        "null then 1 else 0 end) from Wiegungen where substr(Datum, 1, 4) = ? and "
                        "Leergewichtverwenden in (1, 2) and Vertragslieferung = 1 group by Schlag, artikel, Adresse"),
-        {jahrText(calendarYear)});
+        {jahrText(jahr)});
     while (q.next()) {
         Ertrag e;
         if (q.value(5).toLongLong() == 0) {
@@ -152,13 +152,13 @@ Ertrag Ertraege::von(qint64 schlag, qint64 artikel, qint64 lieferant) const
     return m_summen.value(schluessel(schlag, artikel, lieferant));
 }
 
-QVector<Datenzeile> positionRows(const QSqlDatabase &db, int calendarYear, const QList<qint64> &kulturen,
-                           const QList<qint64> &lieferanten)
+QVector<Datenzeile> positionRows(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen,
+                                 const QList<qint64> &lieferanten)
 {
     QVector<Datenzeile> r;
     if (kulturen.isEmpty() || lieferanten.isEmpty())
         return r;
-    const Ertraege ertraege(db, calendarYear);
+    const Ertraege ertraege(db, jahr);
     QSqlQuery kg(db), join(db), art(db), kunde(db);
     kg.setForwardOnly(true);
     join.setForwardOnly(true);
@@ -188,7 +188,7 @@ QVector<Datenzeile> positionRows(const QSqlDatabase &db, int calendarYear, const
         const QString kuerzel = artikelDa ? art.value(0).toString() : QString();
         const QString bezeichnung = artikelDa ? art.value(1).toString() : QString();
         art.finish();
-        QVariantList v{kultur, jahrText(calendarYear)};
+        QVariantList v{kultur, jahrText(jahr)};
         v << werte(lieferanten);
         run(join, sql, v);
         QHash<qint64, QVector<Datenzeile>> jeGemeinde;

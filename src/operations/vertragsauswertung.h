@@ -21,18 +21,18 @@ struct Eintrag
 
 // The addresses that supply a contract of the year (whatever their roles), by name line, equal
 // names by key. Throws DbError.
-QList<Eintrag> lieferanten(const QSqlDatabase &db, int calendarYear);
+QList<Eintrag> lieferanten(const QSqlDatabase &db, int jahr);
 // The active contract articles (and the built-in one) with a contract of the year, by name,
 // equal names by key. Throws DbError.
-QList<Eintrag> kulturen(const QSqlDatabase &db, int calendarYear);
+QList<Eintrag> kulturen(const QSqlDatabase &db, int jahr);
 
 // The filter of the plain list: the year, the suppliers and crops as given (in the order of
 // the choice lists, last first) and the template's sort order as `SortierungAusVorlage` checked
 // it (" ORDER BY ..." or empty). Empty lists give none.
-std::optional<ReportFilter> filter(int calendarYear, const QList<qint64> &lieferanten, const QList<qint64> &kulturen,
-                                   const QString &sortOrder);
+std::optional<ReportFilter> filter(int jahr, const QList<qint64> &lieferanten, const QList<qint64> &kulturen,
+                                   const QString &ordnung);
 // Whether a contract of the year matches. Throws DbError.
-bool vertraegeVorhanden(const QSqlDatabase &db, int calendarYear, const QList<qint64> &lieferanten,
+bool vertraegeVorhanden(const QSqlDatabase &db, int jahr, const QList<qint64> &lieferanten,
                         const QList<qint64> &kulturen);
 
 // One line of the grouped list; the report names its fields "Datenzeile.<field>" (the field
@@ -67,7 +67,7 @@ struct Ertrag
 class Ertraege
 {
 public:
-    Ertraege(const QSqlDatabase &db, int calendarYear);
+    Ertraege(const QSqlDatabase &db, int jahr);
     Ertrag von(qint64 schlag, qint64 artikel, qint64 lieferant) const;
 
 private:
@@ -77,7 +77,7 @@ private:
 // The lines of the grouped list: for each crop in the given order, each cadastral community by
 // name, one line per contract position of the year and of the chosen suppliers whose field lies
 // in the community. Throws DbError.
-QVector<Datenzeile> positionRows(const QSqlDatabase &db, int calendarYear, const QList<qint64> &kulturen,
-                           const QList<qint64> &lieferanten);
+QVector<Datenzeile> positionRows(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen,
+                                 const QList<qint64> &lieferanten);
 
 } // namespace Vertragsauswertung

@@ -232,8 +232,8 @@ void Wartung::number_LostFocus(Feld feld, int Index)
     if (feld == Feld::Anzahl && g().KontrolleGlobal == 1 && anzahl && !txtmenge[Index]->value() &&
         (!f->minimum() || *anzahl >= *f->minimum()) && (!f->maximum() || *anzahl <= *f->maximum())) {
         runEditorStep(QStringLiteral("laden"), [&] {
-            QSqlQuery q = abfrage(QStringLiteral("select Inhalt1 from Artikel where Lnummer = ?"),
-                                  {tagKey(cboArtikel[Index])});
+            QSqlQuery q =
+                abfrage(QStringLiteral("select Inhalt1 from Artikel where Lnummer = ?"), {tagKey(cboArtikel[Index])});
             if (q.next())
                 txtmenge[Index]->setValue(*anzahl * Currency::fromSql(q.value(0)));
         });
@@ -350,8 +350,8 @@ void Wartung::Kontrolle()
             };
         schritte << [this, r] { cbolagerstelle_LostFocus(r); };
     }
-    for (const auto &runEditorStep : std::as_const(schritte)) {
-        runEditorStep();
+    for (const auto &schritt : std::as_const(schritte)) {
+        schritt();
         if (g().FehlerGlobal == 1)
             return;
     }
@@ -389,5 +389,5 @@ void Wartung::Speichern()
 void wartungFensterRegistrieren()
 {
     RecordEditor::registerImport(MaintenanceStore::schalterwerte().form,
-                               [](QWidget *parent) -> RecordEditor * { return new Wartung(parent); });
+                                 [](QWidget *parent) -> RecordEditor * { return new Wartung(parent); });
 }

@@ -337,7 +337,7 @@ void Betriebe::Speichern()
             e = PlantRow::writeSetting(db, QStringLiteral("Betrieb1"), b1);
         if (!e)
             e = PlantRow::writeSetting(db, QStringLiteral("Betrieb2"),
-                                    {{QStringLiteral("Kontrollesicherung"), kontrolle}});
+                                       {{QStringLiteral("Kontrollesicherung"), kontrolle}});
         if (!e)
             e = t.commit();
     }
@@ -445,30 +445,30 @@ void Betriebe::aenderung()
     }
     const QString name = eintrag->text();
     const int nummer = eintrag->data(Qt::UserRole).toInt();
-    const QString plantFileName = name + (nummer == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
+    const QString datei = name + (nummer == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
     // The list names the open plant as the file system spells it.
-    if (plantFileName.compare(gl.Betriebsdatei, Qt::CaseInsensitive) != 0 && !andereFensterSchliessen()) {
+    if (datei.compare(gl.Betriebsdatei, Qt::CaseInsensitive) != 0 && !andereFensterSchliessen()) {
         offenenBetriebZeigen();
         lstbetriebe->setEnabled(true);
         return;
     }
-    auto launch = [this] {
+    auto oeffnen = [this] {
         LetztenBetriebSpeichern();
         Laden();
         lstbetriebe->setEnabled(true);
     };
 
     if (nummer == 0) {
-        gl.Betriebsdatei = plantFileName;
-        launch();
+        gl.Betriebsdatei = datei;
+        oeffnen();
         if (!gl.ProgramEnds)
             TitelzeileSetzen();
         return;
     }
 
     const QString alterName = angemeldeterName();
-    gl.Betriebsdatei = plantFileName;
-    launch();
+    gl.Betriebsdatei = datei;
+    oeffnen();
     if (gl.ProgramEnds)
         return;
 
@@ -516,11 +516,11 @@ bool Betriebe::andereFensterSchliessen()
     for (const QPointer<QWidget> &w : andere) {
         if (!w)
             continue;
-        QWidget *frameOf = WindowPlacement::frameOf(w);
+        QWidget *rahmen = WindowPlacement::frameOf(w);
         // Also a window that otherwise only hides until the program ends.
         w->setAttribute(Qt::WA_DeleteOnClose);
-        frameOf->setAttribute(Qt::WA_DeleteOnClose);
-        if (!frameOf->close())
+        rahmen->setAttribute(Qt::WA_DeleteOnClose);
+        if (!rahmen->close())
             return false;
     }
     return true;
@@ -530,9 +530,9 @@ void Betriebe::offenenBetriebZeigen()
 {
     for (int i = 0; i < lstbetriebe->count(); ++i) {
         const QListWidgetItem *e = lstbetriebe->item(i);
-        const QString plantFileName =
+        const QString datei =
             e->text() + (e->data(Qt::UserRole).toInt() == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
-        if (plantFileName.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
+        if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
             m_fuellen = true;
             lstbetriebe->setCurrentRow(i);
             m_fuellen = false;
@@ -642,20 +642,20 @@ void Betriebe::closeEvent(QCloseEvent *event)
 
 void Betriebe::BetriebeAuflisten()
 {
-    const PlantList fillList = ::BetriebeAuflisten(chkstamm->isChecked());
+    const PlantList liste = ::BetriebeAuflisten(chkstamm->isChecked());
     txtdatenpfad->setText(g().Datenpfad);
     m_fuellen = true;
     lstbetriebe->clear();
-    for (const PlantEntry &e : fillList.plantEntries) {
+    for (const PlantEntry &e : liste.plantEntries) {
         auto *item = new QListWidgetItem(e.text, lstbetriebe);
         item->setData(Qt::UserRole, e.nummer);
         item->setData(Qt::UserRole + 1, e.plantFileName);
     }
-    lstbetriebe->setCurrentRow(fillList.selectedEntry);
+    lstbetriebe->setCurrentRow(liste.selectedEntry);
     m_fuellen = false;
-    m_deletable = ::BetriebLoeschenFreigeben(fillList);
+    m_deletable = ::BetriebLoeschenFreigeben(liste);
     enableCommands();
-    if (fillList.selectedEntry >= 0)
+    if (liste.selectedEntry >= 0)
         lstbetriebe_Click();
 }
 
@@ -753,9 +753,9 @@ void Betriebe::cmdbetriebloeschen_Click()
         // workstation loses no year.
         const QStringList dateien = Betriebsverwaltung::zuLoeschendeDateien(gl.Datenpfad, name);
         std::vector<std::unique_ptr<FileLock>> sperren;
-        for (const QString &plantFileName : dateien) {
+        for (const QString &datei : dateien) {
             DbError e;
-            sperren.push_back(PlantDb::lockExclusive(QDir(gl.Datenpfad).filePath(plantFileName), &e));
+            sperren.push_back(PlantDb::lockExclusive(QDir(gl.Datenpfad).filePath(datei), &e));
             if (e)
                 return fehler(e.text);
         }
@@ -916,7 +916,7 @@ void Betriebe::cmdkenn2_Click()
     if (gl.ProgramEnds)
         return;
     e = PlantRow::writeSetting(PlantDb::plantDatabase(), QStringLiteral("Betrieb2"),
-                            {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
+                               {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
     if (e) {
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);

@@ -86,8 +86,8 @@ bool Betriebeneu::betriebeladen()
         reject();
         return false;
     }
-    for (const QString &plantFileName : Betriebsverwaltung::arbeitskreisVorlagen(ordner)) {
-        const QString t = plantFileName.trimmed();
+    for (const QString &datei : Betriebsverwaltung::arbeitskreisVorlagen(ordner)) {
+        const QString t = datei.trimmed();
         auto *item = new QListWidgetItem(QString(11, u' ') + t.left(t.size() - 5), lstbetriebe);
         item->setData(Qt::UserRole, t.right(4).toInt());
     }
@@ -164,12 +164,12 @@ void Betriebeneu::datenleeren()
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (!e)
         e = PlantRow::writeSetting(db, QStringLiteral("Betrieb1"),
-                                {{QStringLiteral("Betriebname"), name},
-                                 {QStringLiteral("Betriebstrasse"), QString()},
-                                 {QStringLiteral("Betriebort"), QString()},
-                                 {QStringLiteral("Inhabername"), QString()},
-                                 {QStringLiteral("Inhaberstrasse"), QString()},
-                                 {QStringLiteral("Inhaberort"), QString()}});
+                                   {{QStringLiteral("Betriebname"), name},
+                                    {QStringLiteral("Betriebstrasse"), QString()},
+                                    {QStringLiteral("Betriebort"), QString()},
+                                    {QStringLiteral("Inhabername"), QString()},
+                                    {QStringLiteral("Inhaberstrasse"), QString()},
+                                    {QStringLiteral("Inhaberort"), QString()}});
     if (e)
         dialogs().message(textlesen(FensterName, QStringLiteral("Allgemein"), QStringLiteral("datenleeren"),
                                     QStringLiteral("fehler"), e.code, e.text),

@@ -10,17 +10,17 @@ QStringList zuLoeschendeDateien(const QString &ordner, const QString &name)
 {
     QStringList dateien;
     const QStringList alle = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &plantFileName : alle) {
-        const QString t = plantFileName.trimmed();
+    for (const QString &datei : alle) {
+        const QString t = datei.trimmed();
         if (t.size() <= 5 || t[t.size() - 5] != u'.')
             continue;
-        const QString calendarYear = t.right(4);
+        const QString jahr = t.right(4);
         bool ziffern = true;
-        for (const QChar c : calendarYear)
+        for (const QChar c : jahr)
             ziffern = ziffern && c >= u'0' && c <= u'9';
-        if (!ziffern || calendarYear < QStringLiteral("0001") || t.left(t.size() - 5) != name)
+        if (!ziffern || jahr < QStringLiteral("0001") || t.left(t.size() - 5) != name)
             continue;
-        dateien << plantFileName;
+        dateien << datei;
     }
     return dateien;
 }
@@ -62,11 +62,11 @@ QString schluessel(NameFehler f)
 QStringList arbeitskreisVorlagen(const QString &programmordner)
 {
     QStringList vorlagen;
-    for (const QString &plantFileName : QDir(programmordner).entryList(QDir::Files)) {
-        const QString t = plantFileName.trimmed();
+    for (const QString &datei : QDir(programmordner).entryList(QDir::Files)) {
+        const QString t = datei.trimmed();
         if (t.size() > 5 && t[t.size() - 5] == u'.' && t.right(4) == u"0000" &&
             t.contains(QStringLiteral("Arbeitskreis"), Qt::CaseInsensitive))
-            vorlagen << plantFileName;
+            vorlagen << datei;
     }
     return vorlagen;
 }

@@ -112,7 +112,8 @@ void keingabe::cmd1_Click()
 
 void keingabe::cmd2_Click()
 {
-    endTraffic(QStringLiteral("Sie haben die Kennworteingabe unterbrochen.\n\nLeider muss das Programm beendet werden."));
+    endTraffic(
+        QStringLiteral("Sie haben die Kennworteingabe unterbrochen.\n\nLeider muss das Programm beendet werden."));
 }
 
 void keingabe::reject()

@@ -98,13 +98,13 @@ bool betriebBeschaedigt(const QString &text, Angebot angebot = Angebot::MitReorg
         const Dialogs::Answer a = dialogs().message(m);
         // Once the plant came back, its opening says what there is to say.
         if (a == (reorganisieren ? Dialogs::Answer::Yes : Dialogs::Answer::Ok)) {
-            if (const std::optional<bool> outstanding = ruecksichernAngeboten())
-                return *outstanding;
+            if (const std::optional<bool> offen = ruecksichernAngeboten())
+                return *offen;
             continue;
         }
         if (reorganisieren && a == Dialogs::Answer::No) {
-            if (const std::optional<bool> outstanding = reorganisierenAngeboten())
-                return *outstanding;
+            if (const std::optional<bool> offen = reorganisierenAngeboten())
+                return *offen;
             // Compacting once more would meet the same damage.
             reorganisieren = false;
             continue;
@@ -222,13 +222,13 @@ void einstellungenLaden(const QSqlDatabase &db, QString &emailadresse)
 bool andererBetriebWaehlen()
 {
     Globals &gl = g();
-    const QString plantFileName =
+    const QString datei =
         dialogs().openFile(QStringLiteral("Betrieb wählen"), gl.Datenpfad, QStringLiteral("Betriebe (*.0001 *.0000)"));
-    if (plantFileName.trimmed().isEmpty()) {
+    if (datei.trimmed().isEmpty()) {
         gl.ProgramEnds = true;
         return false;
     }
-    const QFileInfo info(plantFileName.trimmed());
+    const QFileInfo info(datei.trimmed());
     // This run only: the data folder of PFAD.DAT may be back at the next start.
     gl.Datenpfad = File::withoutFinalSeparator(info.absolutePath());
     gl.Betriebsdatei = info.fileName();
@@ -293,14 +293,14 @@ bool BetriebOeffnen()
     return true;
 }
 
-void KennwortAbfragen(const QString &plantFileName, const QString &gespeichert, QString &kennwort)
+void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort)
 {
     bool aufgegeben = false;
     try {
         if (Kennwort::KennwortPruefen(gespeichert, kennwort) ||
             Kennwort::KennwortPruefen(gespeichert, Kennwort::OhneSperre))
             return;
-        const QString panel = QStringLiteral(" Betrieb: ") + PlantDb::nameWithoutExtension(plantFileName);
+        const QString panel = QStringLiteral(" Betrieb: ") + PlantDb::nameWithoutExtension(datei);
         aufgegeben = !keingabe::runQuery(panel, gespeichert);
     } catch (const DbError &e) {
         // The caller goes on with the plant it opened.

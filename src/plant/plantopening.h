@@ -11,10 +11,10 @@ class Progress;
 bool BetriebOeffnen();
 // The plant-password check; `kennwort` is the working password (`BetriebKennwort`). A failure of
 // the check is reported and the caller goes on.
-void KennwortAbfragen(const QString &plantFileName, const QString &gespeichert, QString &kennwort);
+void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort);
 
 // The own-report folder a plant's `AuswertungPfad` stands for: the templates' placeholder means
-// the folder "Own Reporte" of the program folder; any other value stands for itself.
+// the folder "Eigene Reporte" of the program folder; any other value stands for itself.
 QString auswertungPfad(const QString &gespeichert);
 
 // Compacts the open plant in place. Every connection on the file is closed first; the copy is

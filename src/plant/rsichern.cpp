@@ -82,8 +82,8 @@ void rsichern::cmdpfad_Click()
         return;
     }
     txtpfad->setText(wahl.trimmed());
-    const QString telegramEnd = wahl.trimmed().right(4).toUpper();
-    if (telegramEnd != u".ZIP" && telegramEnd != u"0001" && telegramEnd != u"0000") {
+    const QString ende = wahl.trimmed().right(4).toUpper();
+    if (ende != u".ZIP" && ende != u"0001" && ende != u"0000") {
         txtpfad->clear();
         dialogs().message(meldung, g().MeldungTitel2, Dialogs::Icon::Critical);
     }
@@ -132,15 +132,15 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
 Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 {
     // The user knows the archive they chose; its working copy is ours and hidden.
-    const QString chosenIndex = txtpfad->text().trimmed();
-    runEditorStep(QStringLiteral(" Expandieren: ") + chosenIndex, 40);
-    const Namen n = namenBilden(chosenIndex);
+    const QString gewaehlt = txtpfad->text().trimmed();
+    runEditorStep(QStringLiteral(" Expandieren: ") + gewaehlt, 40);
+    const Namen n = namenBilden(gewaehlt);
     // Unpacked beside the plant's folder and checked there; only a whole database replaces it.
     const QString neu = arbeitsPfad(n.ziel);
-    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, chosenIndex))
+    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, gewaehlt))
         return f;
-    runEditorStep(QStringLiteral(" Prüfen: ") + chosenIndex, 80);
-    if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + chosenIndex))
+    runEditorStep(QStringLiteral(" Prüfen: ") + gewaehlt, 80);
+    if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + gewaehlt))
         return f;
     return ersetzen(neu, m_ziel);
 }

@@ -163,12 +163,12 @@ bool sichern::gestoppt()
     return m_gestoppt;
 }
 
-void sichern::reorganisieren(const QString &plantFileName)
+void sichern::reorganisieren(const QString &datei)
 {
-    runEditorStep(QStringLiteral(" Reorganisieren: ") + plantFileName, 0);
+    runEditorStep(QStringLiteral(" Reorganisieren: ") + datei, 0);
     Fehler = 0;
     m_nichtReorganisiert = false;
-    if (plantFileName.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
+    if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
         Db::closeAllOn(PlantDb::pfad());
         QCoreApplication::processEvents();
     }
@@ -199,9 +199,9 @@ constexpr int SchnappschussWartenMs = 60000;
 
 } // namespace
 
-void sichern::schnappschuss(const QString &plantFileName)
+void sichern::schnappschuss(const QString &datei)
 {
-    runEditorStep(QStringLiteral(" Momentaufnahme: ") + plantFileName, 25);
+    runEditorStep(QStringLiteral(" Momentaufnahme: ") + datei, 25);
     Fehler = 0;
     m_schnappschuss.clear();
     const QString ordner = File::temporaryFolder();
@@ -212,10 +212,10 @@ void sichern::schnappschuss(const QString &plantFileName)
     // Under the plant's shared lock: nobody replaces the file while the snapshot is taken.
     if (!e)
         e = PlantDb::holdLock();
-    const QString kopie = QDir(ordner).filePath(plantFileName);
+    const QString kopie = QDir(ordner).filePath(datei);
     if (!e) {
         QFile::remove(kopie);
-        e = kompaktKopieren(QDir(g().Datenpfad).filePath(plantFileName), kopie, nullptr, SchnappschussWartenMs);
+        e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie, nullptr, SchnappschussWartenMs);
     }
     if (!e) {
         m_schnappschuss = kopie;
@@ -225,17 +225,17 @@ void sichern::schnappschuss(const QString &plantFileName)
     kopierFehler({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.text});
 }
 
-QString sichern::quelle(const QString &plantFileName) const
+QString sichern::quelle(const QString &datei) const
 {
-    if (!m_schnappschuss.isEmpty() && QFileInfo(m_schnappschuss).fileName() == plantFileName)
+    if (!m_schnappschuss.isEmpty() && QFileInfo(m_schnappschuss).fileName() == datei)
         return m_schnappschuss;
-    return QDir(g().Datenpfad).filePath(plantFileName);
+    return QDir(g().Datenpfad).filePath(datei);
 }
 
-Sicherung::Fehler sichern::komprimieren(const QString &plantFileName, const QString &archiv)
+Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &archiv)
 {
     const Globals &gl = g();
-    runEditorStep(QStringLiteral(" Komprimieren: ") + plantFileName, 50);
+    runEditorStep(QStringLiteral(" Komprimieren: ") + datei, 50);
     Fehler = 0;
     const QDir daten(gl.Datenpfad);
     // The archive and its check are made in the run's own folder: an archive under its name in
@@ -248,7 +248,7 @@ Sicherung::Fehler sichern::komprimieren(const QString &plantFileName, const QStr
     // The check is unpacked into a folder of its own: the snapshot it is compared with has the
     // plant's name too.
     const QString pruefordner = QDir(ordner).filePath(QStringLiteral("Sicherung"));
-    const QString kopie = QDir(pruefordner).filePath(plantFileName);
+    const QString kopie = QDir(pruefordner).filePath(datei);
     const auto entfernen = [&] {
         QFile::remove(neu);
         QDir(pruefordner).removeRecursively();
@@ -258,16 +258,16 @@ Sicherung::Fehler sichern::komprimieren(const QString &plantFileName, const QStr
     if (!QDir().mkpath(pruefordner))
         return {Nummer::PfadZugriffsfehler,
                 QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
-    if (Sicherung::Fehler f = archivieren(quelle(plantFileName), neu))
+    if (Sicherung::Fehler f = archivieren(quelle(datei), neu))
         return f;
     // The half-made archive goes with the run's folder.
     if (gestoppt())
         return {};
-    if (Sicherung::Fehler f = entpacken(neu, plantFileName, kopie))
+    if (Sicherung::Fehler f = entpacken(neu, datei, kopie))
         return f;
     QCoreApplication::processEvents();
     Sicherung::Fehler f;
-    const auto original = checksum(quelle(plantFileName), &f);
+    const auto original = checksum(quelle(datei), &f);
     if (!original)
         return f;
     const auto ausgepackt = checksum(kopie, &f);
@@ -295,17 +295,18 @@ void sichern::kopierFehler(const Sicherung::Fehler &f)
     Fehler = 1;
 }
 
-void sichern::sicherung(const QString &plantFileName)
+void sichern::sicherung(const QString &datei)
 {
     const Globals &gl = g();
     Fehler = 0;
     const QString ziel = txtpfad->text().trimmed();
-    const QString quelle = this->quelle(plantFileName);
+    const QString quelle = this->quelle(datei);
     // The user knows the file by its place in the data folder, not by the snapshot's.
-    const QString angezeigt = QDir(gl.Datenpfad).filePath(plantFileName);
+    const QString angezeigt = QDir(gl.Datenpfad).filePath(datei);
     if (!istLaufwerk(ziel)) {
-        runEditorStep(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(plantFileName), 75);
-        if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(plantFileName)))
+        runEditorStep(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei),
+                      75);
+        if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei)))
             kopierFehler(f);
         return;
     }
@@ -319,7 +320,7 @@ void sichern::sicherung(const QString &plantFileName)
                               .arg(angekuendigteDisketten(laenge)) +
                           Einlegen.arg(1) + QStringLiteral("\n\n") + Ueberschrieben,
                       gl.MeldungTitel5, Dialogs::Icon::Information);
-    runEditorStep(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + plantFileName, 75);
+    runEditorStep(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + datei, 75);
     const Upgrade::ProgramVersion v = Upgrade::runningVersion();
     const Sicherung::Fehler f =
         aufDiskettenSchreiben(quelle, {0, 0, v.major, v.minor, v.revision, m_datum2, m_zeit2}, [](int k) {
@@ -336,11 +337,12 @@ void sichern::Speichern()
     {
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantRow::writeSetting(db, QStringLiteral("Betrieb2"),
-                                    {{QStringLiteral("sicherungsdatum"), m_datum2},
-                                     {QStringLiteral("sicherungszeit"), m_zeit2},
-                                     {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
-                                     {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
+            e = PlantRow::writeSetting(
+                db, QStringLiteral("Betrieb2"),
+                {{QStringLiteral("sicherungsdatum"), m_datum2},
+                 {QStringLiteral("sicherungszeit"), m_zeit2},
+                 {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
+                 {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
     }
     Db::closeAllOn(PlantDb::pfad());
     if (e)
@@ -376,23 +378,23 @@ void sichern::cmdok_Click()
     };
     Upcall::closeReportConnections();
 
-    const QString plantFileName = QFileInfo(PlantDb::pfad()).fileName();
+    const QString datei = QFileInfo(PlantDb::pfad()).fileName();
     const auto schnappschussWeg = qScopeGuard([this] {
         if (!m_schnappschuss.isEmpty())
             QFile::remove(m_schnappschuss);
         m_schnappschuss.clear();
     });
-    reorganisieren(plantFileName);
+    reorganisieren(datei);
     // What goes into the backup is one consistent state of the plant, even while another
     // workstation goes on writing to it.
     if (Fehler == 0 && !gestoppt())
-        schnappschuss(plantFileName);
+        schnappschuss(datei);
     if (Fehler == 0)
         gestoppt();
     if (chkkomprimieren->isChecked()) {
-        const QString archiv = archivName(plantFileName);
+        const QString archiv = archivName(datei);
         if (Fehler == 0) {
-            if (const Sicherung::Fehler f = komprimieren(plantFileName, archiv)) {
+            if (const Sicherung::Fehler f = komprimieren(datei, archiv)) {
                 boxZu();
                 laufEnde();
                 laufFehler(f);
@@ -402,7 +404,7 @@ void sichern::cmdok_Click()
         if (Fehler == 0 && !gestoppt())
             sicherung(archiv);
     } else if (Fehler == 0) {
-        sicherung(plantFileName);
+        sicherung(datei);
     }
     if (!m_gestoppt)
         Speichern();

@@ -25,11 +25,11 @@ public:
     void cmdok_Click();
 
     Sicherung::Fehler pfadkontrolle(const QString &ziel);
-    void reorganisieren(const QString &plantFileName);
+    void reorganisieren(const QString &datei);
     // The consistent copy of the plant that the backup packs or copies, in the run's folder.
-    void schnappschuss(const QString &plantFileName);
-    Sicherung::Fehler komprimieren(const QString &plantFileName, const QString &archiv);
-    void sicherung(const QString &plantFileName);
+    void schnappschuss(const QString &datei);
+    Sicherung::Fehler komprimieren(const QString &datei, const QString &archiv);
+    void sicherung(const QString &datei);
     void Speichern();
 
     QTimer *Timer1;
@@ -42,8 +42,8 @@ protected:
 private:
     void laufFehler(const Sicherung::Fehler &f);
     void kopierFehler(const Sicherung::Fehler &f);
-    // The file the backup takes for `plantFileName`: the snapshot of the plant, else the data folder's.
-    QString quelle(const QString &plantFileName) const;
+    // The file the backup takes for `datei`: the snapshot of the plant, else the data folder's.
+    QString quelle(const QString &datei) const;
     QString m_schnappschuss;
     // The user stopped the run: nothing of it is kept.
     bool m_gestoppt = false;

@@ -64,24 +64,24 @@ QList<qint64> zusammenfuegen(const QList<qint64> &stuecke)
 
 QByteArray diskDatText(const DiskDatInhalt &d)
 {
-    const QStringList positionRows{QString::number(d.nummer),
+    const QStringList zeilen{QString::number(d.nummer),
                              QString::number(d.anzahl),
                              QString::number(d.major),
                              QString::number(d.minor),
                              QString::number(d.revision),
                              d.datum,
                              d.zeit};
-    return (positionRows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+    return (zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
 std::optional<std::pair<int, int>> diskDatLesen(const QByteArray &text)
 {
-    const QList<QByteArray> positionRows = text.split('\n');
-    if (positionRows.size() < 2)
+    const QList<QByteArray> zeilen = text.split('\n');
+    if (zeilen.size() < 2)
         return std::nullopt;
     bool ok1 = false, ok2 = false;
-    const int nummer = positionRows[0].trimmed().toInt(&ok1);
-    const int anzahl = positionRows[1].trimmed().toInt(&ok2);
+    const int nummer = zeilen[0].trimmed().toInt(&ok1);
+    const int anzahl = zeilen[1].trimmed().toInt(&ok2);
     if (!ok1 || !ok2)
         return std::nullopt;
     return std::make_pair(nummer, anzahl);
@@ -248,11 +248,11 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe)
         return ausGeraet(probe, Nummer::PfadZugriffsfehler);
     probe.close();
     st = 2;
-    QFile readSetting(name);
-    if (!readSetting.open(QIODevice::ReadOnly))
-        return ausGeraet(readSetting, Nummer::PfadZugriffsfehler);
-    const QByteArray zurueck = readSetting.readLine();
-    readSetting.close();
+    QFile lesen(name);
+    if (!lesen.open(QIODevice::ReadOnly))
+        return ausGeraet(lesen, Nummer::PfadZugriffsfehler);
+    const QByteArray zurueck = lesen.readLine();
+    lesen.close();
     if (!inhalt.startsWith(zurueck))
         return {Nummer::PfadZugriffsfehler, QStringLiteral("Die Probedatei kann nicht gelesen werden")};
     st = 3;
@@ -263,14 +263,14 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe)
     return {};
 }
 
-Fehler archivieren(const QString &plantFileName, const QString &archiv)
+Fehler archivieren(const QString &datei, const QString &archiv)
 {
-    QFile in(plantFileName);
-    if (!QFileInfo(plantFileName).isFile() || !in.open(QIODevice::ReadOnly))
+    QFile in(datei);
+    if (!QFileInfo(datei).isFile() || !in.open(QIODevice::ReadOnly))
         return {Nummer::DateiNichtGefunden, QStringLiteral("Datei nicht gefunden")};
     const Fehler nichtGeschrieben{Nummer::PfadZugriffsfehler,
                                   QStringLiteral("Das Archiv %1 kann nicht geschrieben werden").arg(archiv)};
-    const QString name = QFileInfo(plantFileName).fileName();
+    const QString name = QFileInfo(datei).fileName();
     bool geschrieben = false;
     {
         QuaZip zip(archiv);
@@ -281,7 +281,7 @@ Fehler archivieren(const QString &plantFileName, const QString &archiv)
         zip.setUtf8Enabled(!ascii);
         if (zip.open(QuaZip::mdCreate)) {
             QuaZipFile out(&zip);
-            geschrieben = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, plantFileName));
+            geschrieben = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, datei));
             while (geschrieben && !in.atEnd()) {
                 const QByteArray teil = in.read(1 << 20);
                 geschrieben = !(teil.isEmpty() && in.error() != QFileDevice::NoError) && out.write(teil) == teil.size();
@@ -326,11 +326,11 @@ constexpr char16_t Cp850[128] = {
     0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
     0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
-QString dosName(const QByteArray &rawAt, const char16_t (&oben)[128])
+QString dosName(const QByteArray &roh, const char16_t (&oben)[128])
 {
     QString s;
-    s.reserve(rawAt.size());
-    for (const char c : rawAt) {
+    s.reserve(roh.size());
+    for (const char c : roh) {
         const auto b = static_cast<unsigned char>(c);
         s += QChar(b < 128 ? char16_t(b) : oben[b - 128]);
     }
@@ -339,13 +339,13 @@ QString dosName(const QByteArray &rawAt, const char16_t (&oben)[128])
 
 } // namespace
 
-bool eintragHeisst(const QByteArray &rawAt, bool utf8, const QString &name)
+bool eintragHeisst(const QByteArray &roh, bool utf8, const QString &name)
 {
-    if (rawAt == name.toUtf8())
+    if (roh == name.toUtf8())
         return true;
     // Flagged UTF-8 is UTF-8 alone; without the flag the bytes are in a DOS code page, or in
     // UTF-8 as the archivers of Linux write them unflagged.
-    return !utf8 && (dosName(rawAt, Cp437) == name || dosName(rawAt, Cp850) == name);
+    return !utf8 && (dosName(roh, Cp437) == name || dosName(roh, Cp850) == name);
 }
 
 qint64 hoechstensEntpackt(qint64 gepackt)
@@ -372,31 +372,31 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
     if (!zip.goToFirstFile())
         return kaputt;
     // The name as stored, so that it is read in the code page it was written in.
-    unz_file_info64 rawAt;
+    unz_file_info64 roh;
     QByteArray name(0xffff, '\0');
-    if (unzGetCurrentFileInfo64(zip.getUnzFile(), &rawAt, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) !=
+    if (unzGetCurrentFileInfo64(zip.getUnzFile(), &roh, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) !=
         UNZ_OK)
         return kaputt;
-    name.truncate(qsizetype(rawAt.size_filename));
-    if (!eintragHeisst(name, rawAt.flag & (1u << 11), eintrag))
+    name.truncate(qsizetype(roh.size_filename));
+    if (!eintragHeisst(name, roh.flag & (1u << 11), eintrag))
         return nichtGenau;
     // What the library cannot unpack is a kind of archive, not a damaged one.
-    if (rawAt.flag & 1u)
+    if (roh.flag & 1u)
         return {Nummer::NichtUnterstuetzt,
                 QStringLiteral("Das Archiv %1 ist verschlüsselt; verschlüsselte Archive werden nicht unterstützt")
                     .arg(genannt)};
     // Stored and Deflate every zip library unpacks; any other method (bzip2 from Info-ZIP, say)
     // only where the installed library has it, which its opening of the entry tells.
-    const bool ueblich = rawAt.compression_method == 0 || rawAt.compression_method == Z_DEFLATED;
+    const bool ueblich = roh.compression_method == 0 || roh.compression_method == Z_DEFLATED;
     QuaZipFile in(&zip);
     if (!in.open(QIODevice::ReadOnly))
         return ueblich ? kaputt
                        : Fehler{Nummer::NichtUnterstuetzt,
                                 QStringLiteral("Das Archiv %1 ist mit dem Verfahren %2 gepackt, das nicht unterstützt "
                                                "wird; packen Sie es bitte mit dem Verfahren Deflate neu")
-                                    .arg(genannt, rawAt.compression_method == 9
+                                    .arg(genannt, roh.compression_method == 9
                                                       ? QStringLiteral("Deflate64")
-                                                      : QStringLiteral("Nr. %1").arg(rawAt.compression_method))};
+                                                      : QStringLiteral("Nr. %1").arg(roh.compression_method))};
     QuaZipFileInfo64 info;
     if (!zip.getCurrentFileInfo(&info))
         return kaputt;
@@ -444,14 +444,14 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
     return {};
 }
 
-Fehler datenbankPruefen(const QString &plantFileName, const QString &anzeige)
+Fehler datenbankPruefen(const QString &datei, const QString &anzeige)
 {
     static int zaehler = 0;
     const QString name = QStringLiteral("fermo_sicherung_pruefen_%1").arg(++zaehler);
     const Fehler beschaedigt{Nummer::DateiBeschaedigt,
                              QStringLiteral("Die Datei %1 ist keine gültige Datenbank")
-                                 .arg(anzeige.isEmpty() ? QFileInfo(plantFileName).fileName() : anzeige)};
-    if (Db::openExisting(plantFileName, name, Db::Options{true}))
+                                 .arg(anzeige.isEmpty() ? QFileInfo(datei).fileName() : anzeige)};
+    if (Db::openExisting(datei, name, Db::Options{true}))
         return beschaedigt;
     Fehler f;
     {
@@ -525,15 +525,15 @@ Fehler diskDatVon(const QString &ordner, Kennung &k)
 
 } // namespace
 
-Fehler aufDiskettenSchreiben(const QString &plantFileName, const DiskDatInhalt &kopf,
+Fehler aufDiskettenSchreiben(const QString &datei, const DiskDatInhalt &kopf,
                              const std::function<void(int)> &bitteEinlegen)
 {
     if (laufwerk().ordner().isEmpty())
         return keinLaufwerk;
-    QFile in(plantFileName);
+    QFile in(datei);
     if (!in.open(QIODevice::ReadOnly))
         return ausGeraet(in, Nummer::DateiNichtGefunden);
-    const QString name = QFileInfo(plantFileName).fileName();
+    const QString name = QFileInfo(datei).fileName();
     const QList<qint64> stuecke = stueckgroessen(in.size());
     for (int k = 1; k <= stuecke.size(); ++k) {
         if (k > 1 && bitteEinlegen)
@@ -580,8 +580,8 @@ Fehler vonDiskettenLesen(const QString &name, const QString &ziel, const std::fu
     QSaveFile out(ziel);
     if (!out.open(QIODevice::WriteOnly))
         return ausGeraet(out, Nummer::PfadZugriffsfehler);
-    bool lastHandover = false;
-    for (int k = 1; k <= HoechsteDisketten && !lastHandover; ++k) {
+    bool letzte = false;
+    for (int k = 1; k <= HoechsteDisketten && !letzte; ++k) {
         for (int versuch = 0; k > 1; ++versuch) {
             if (bitteEinlegen)
                 bitteEinlegen(k, false);
@@ -602,8 +602,8 @@ Fehler vonDiskettenLesen(const QString &name, const QString &ziel, const std::fu
             out.cancelWriting();
             return f;
         }
-        lastHandover = z.nummer == z.anzahl;
-        const qint64 anteil = lastHandover ? stueck.size() : stueck.size() / Blockgroesse * Blockgroesse;
+        letzte = z.nummer == z.anzahl;
+        const qint64 anteil = letzte ? stueck.size() : stueck.size() / Blockgroesse * Blockgroesse;
         if (out.write(stueck.constData(), anteil) != anteil) {
             f = ausGeraet(out, Nummer::PfadZugriffsfehler);
             out.cancelWriting();
@@ -611,7 +611,7 @@ Fehler vonDiskettenLesen(const QString &name, const QString &ziel, const std::fu
         }
     }
     // A set longer than the restore reads is never reported as a whole database.
-    if (!lastHandover) {
+    if (!letzte) {
         out.cancelWriting();
         return {Nummer::PfadZugriffsfehler,
                 QStringLiteral("Der Diskettensatz hat mehr als %1 Disketten").arg(HoechsteDisketten)};

@@ -103,10 +103,10 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe 
 // The error of a file operation that failed with `errnoWert` (0: unknown) or `text`.
 Fehler dateifehler(int nummer, const QString &text);
 
-// Packs `plantFileName` into a new archive `archiv` under its file name alone. A name beyond ASCII (a
+// Packs `datei` into a new archive `archiv` under its file name alone. A name beyond ASCII (a
 // plant "Größl") is written in UTF-8 with the archive's UTF-8 flag, so that other programs read
 // it as it is.
-Fehler archivieren(const QString &plantFileName, const QString &archiv);
+Fehler archivieren(const QString &datei, const QString &archiv);
 // The largest file an entry of `gepackt` bytes may unpack to. A plant packs to no less than a
 // two-hundredth of its size (an empty template, all but empty pages, to a thirty-fifth), and no
 // plant of the old engine grew past 2 GB; a small entry may be anything up to 16 MB.
@@ -123,11 +123,11 @@ qint64 hoechstensEntpackt(qint64 gepackt);
 // as `anzeige` (the file the user chose; its file name when empty).
 Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel, const QString &anzeige = {});
 // Whether the raw name of an archive entry (`utf8`: the entry's UTF-8 flag) is `name`.
-bool eintragHeisst(const QByteArray &rawAt, bool utf8, const QString &name);
+bool eintragHeisst(const QByteArray &roh, bool utf8, const QString &name);
 
-// Whether `plantFileName` is a whole plant database: it opens as SQLite, its integrity check passes and
+// Whether `datei` is a whole plant database: it opens as SQLite, its integrity check passes and
 // it has the table Betrieb2. The message names it as `anzeige` (its file name when empty).
-Fehler datenbankPruefen(const QString &plantFileName, const QString &anzeige = {});
+Fehler datenbankPruefen(const QString &datei, const QString &anzeige = {});
 
 // Puts `neu` (a checked file on the same file system) in place of `ziel` in one step, with the
 // rights of `ziel`. Every connection on `ziel` is closed first; the caller holds `ziel`
@@ -136,7 +136,7 @@ Fehler ersetzen(const QString &neu, const QString &ziel);
 
 // --- Diskette set I/O (prompts through `dialogs()`) -------------------------------------------
 // Writes the file as a diskette set. `bitteEinlegen(k)` asks for diskette k (k > 1).
-Fehler aufDiskettenSchreiben(const QString &plantFileName, const DiskDatInhalt &kopf,
+Fehler aufDiskettenSchreiben(const QString &datei, const DiskDatInhalt &kopf,
                              const std::function<void(int)> &bitteEinlegen);
 // Joins a diskette set into `ziel`. `bitteEinlegen(k, wiederholt)` asks for diskette k.
 Fehler vonDiskettenLesen(const QString &name, const QString &ziel,
@@ -145,7 +145,7 @@ Fehler vonDiskettenLesen(const QString &name, const QString &ziel,
 // --- Restore names --------------------------------------------------------------------------
 struct Namen
 {
-    QString plantFileName;        // N: the backup file's name
+    QString plantFileName; // N: the backup file's name
     QString arbeitskopie; // "r" + N
     QString ziel;         // D: the plant file it restores
     QString bfJahr;       // the last four characters of D

@@ -24,7 +24,7 @@
 namespace Templates {
 
 // The placeholder of `Betrieb1.AuswertungPfad` in every template: the opening of a plant that
-// still holds it sets the folder "Own Reporte" of the program folder instead.
+// still holds it sets the folder "Eigene Reporte" of the program folder instead.
 inline const QString AuswertungPfadVorlage = QStringLiteral("//vorlagen/Eigene Reporte");
 
 struct Entry

@@ -127,8 +127,8 @@ int Dialogs::titleWidth(const QString &title)
     // buttons take the rest.
     QFont f = QApplication::font();
     f.setBold(true);
-    const int frameOf = 3 * QFontMetrics(f).height() + 100;
-    return QFontMetrics(f).horizontalAdvance(title) + frameOf;
+    const int frame = 3 * QFontMetrics(f).height() + 100;
+    return QFontMetrics(f).horizontalAdvance(title) + frame;
 }
 
 Dialogs::Answer QtDialogs::message(const Message &m)

@@ -83,15 +83,15 @@ QString expandStars(const QSqlDatabase &db, const QList<TableAlias> &tables)
         if (names.isEmpty())
             return {};
         if (!t.columns.isEmpty()) {
-            QStringList chosenIndex;
+            QStringList chosen;
             for (const QString &c : t.columns) {
                 const auto it = std::find_if(names.begin(), names.end(),
                                              [&](const QString &n) { return n.compare(c, Qt::CaseInsensitive) == 0; });
                 if (it == names.end())
                     return {};
-                chosenIndex << *it;
+                chosen << *it;
             }
-            names = chosenIndex;
+            names = chosen;
         }
         for (const QString &n : names)
             ++seen[n.toCaseFolded()];

@@ -54,11 +54,11 @@ bool Reader::readLine(QString &line)
 {
     if (atEnd())
         return false;
-    qsizetype telegramEnd = m_pos;
-    while (telegramEnd < m_bytes.size() && m_bytes[telegramEnd] != '\r' && m_bytes[telegramEnd] != '\n')
-        ++telegramEnd;
-    line = decode(m_bytes.mid(m_pos, telegramEnd - m_pos));
-    m_pos = telegramEnd;
+    qsizetype end = m_pos;
+    while (end < m_bytes.size() && m_bytes[end] != '\r' && m_bytes[end] != '\n')
+        ++end;
+    line = decode(m_bytes.mid(m_pos, end - m_pos));
+    m_pos = end;
     if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\r') {
         ++m_pos;
         if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
@@ -87,12 +87,12 @@ bool readLines(const QString &path, QStringList &lines, QString *error)
 
 bool write(const QString &path, const QStringList &lines, LineEnd end, QString *error)
 {
-    const QByteArray telegramEnd = end == LineEnd::CRLF ? QByteArrayLiteral("\r\n")
-                            : end == LineEnd::LF ? QByteArrayLiteral("\n")
-                                                 : QByteArrayLiteral("\r");
+    const QByteArray separator = end == LineEnd::CRLF ? QByteArrayLiteral("\r\n")
+                                 : end == LineEnd::LF ? QByteArrayLiteral("\n")
+                                                      : QByteArrayLiteral("\r");
     QByteArray inhalt;
     for (const QString &l : lines)
-        inhalt += encode(l) + telegramEnd;
+        inhalt += encode(l) + separator;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size() || !f.commit()) {
         if (error)

@@ -41,9 +41,9 @@ DbError bezeichnungen(const QSqlDatabase &db, QStringList *out)
     return {};
 }
 
-int slotAusPosition(const QList<Eintrag> &fillList, int position)
+int slotAusPosition(const QList<Eintrag> &liste, int position)
 {
-    return position >= 0 && position < fillList.size() ? fillList.at(position).druckerslot : -1;
+    return position >= 0 && position < liste.size() ? liste.at(position).druckerslot : -1;
 }
 
 int slotAusPosition(const QStringList &bezeichnungen, bool ersteZeile, int position)

@@ -28,7 +28,7 @@ QList<Eintrag> fillList(const QStringList &bezeichnungen, bool ersteZeile);
 // The five labels of the settings row (empty texts where Null or when the row is missing).
 DbError bezeichnungen(const QSqlDatabase &db, QStringList *out);
 // The printer slot a stored position stands for; -1 for none (blank entry, -1, past the end).
-int slotAusPosition(const QList<Eintrag> &fillList, int position);
+int slotAusPosition(const QList<Eintrag> &liste, int position);
 int slotAusPosition(const QStringList &bezeichnungen, bool ersteZeile, int position);
 // The device name (NameDr1..NameDr5) of a printer slot; a Null device name or a slot outside
 // 0..4 gives a null QString, and the caller keeps its printer.

@@ -85,11 +85,11 @@ void EinBriefkopf::VorlagenListeFuellen(const QString &listenvorlage, const QStr
     for (const auto &[pfad, picturePrefix] : ordner) {
         // The file system gives no order of its own here; by name, so the list is stable.
         const QStringList dateien = QDir(pfad).entryList(QDir::Files, QDir::Name);
-        for (const QString &plantFileName : dateien) {
-            const QString getrimmt = plantFileName.trimmed();
-            const QString stamm = plantFileName.left(plantFileName.size() - 4);
+        for (const QString &datei : dateien) {
+            const QString getrimmt = datei.trimmed();
+            const QString stamm = datei.left(datei.size() - 4);
             if (!listenvorlage.isEmpty() && getrimmt.endsWith(QStringLiteral(".lst")) &&
-                plantFileName.contains(listenvorlage)) {
+                datei.contains(listenvorlage)) {
                 QString endung;
                 if (anzeige == 1)
                     endung = QStringLiteral(" für Berichte");
@@ -99,8 +99,9 @@ void EinBriefkopf::VorlagenListeFuellen(const QString &listenvorlage, const QStr
                 item->setData(Qt::UserRole, 1);
             }
             if (!etikettenvorlage.isEmpty() && getrimmt.endsWith(QStringLiteral(".lbl")) &&
-                plantFileName.contains(etikettenvorlage)) {
-                auto *item = new QListWidgetItem(picturePrefix + stamm + QStringLiteral(" für Serienbrief"), lstBriefkopf);
+                datei.contains(etikettenvorlage)) {
+                auto *item =
+                    new QListWidgetItem(picturePrefix + stamm + QStringLiteral(" für Serienbrief"), lstBriefkopf);
                 item->setData(Qt::UserRole, 2);
             }
         }
@@ -116,9 +117,9 @@ void EinBriefkopf::cmdLL_Click()
     if (!item || !item->isSelected())
         return;
     QString eintrag = item->text();
-    QString picturePrefix;
+    QString praefix;
     if (eintrag.startsWith(Own)) {
-        picturePrefix = Own;
+        praefix = Own;
         eintrag = eintrag.mid(Own.size());
     }
     const Vorlage *vorlage = nullptr;
@@ -132,9 +133,9 @@ void EinBriefkopf::cmdLL_Click()
         ReportHost &h = frmAus9();
         h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
         QString erweiterung = QString::fromUtf8(vorlage->erweiterung);
-        QString name = picturePrefix + QString::fromUtf8(vorlage->name);
+        QString name = praefix + QString::fromUtf8(vorlage->name);
         LLVorlagePfad(this, erweiterung, name);
-        const bool fillList = item->data(Qt::UserRole).toInt() == 1;
+        const bool liste = item->data(Qt::UserRole).toInt() == 1;
         WaitCursor warten;
         LLVerbindungenSchliessen();
         LLVerbindungenOeffnen();
@@ -142,7 +143,7 @@ void EinBriefkopf::cmdLL_Click()
         LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Betrieb1"), 0);
         if (modus == Ausgabemodus::Design) {
             h.ListLabel1.defineLayout(QStringLiteral("Design report"),
-                                      fillList ? Report::ProjectKind::List : Report::ProjectKind::Label, h.LLVorlage);
+                                      liste ? Report::ProjectKind::List : Report::ProjectKind::Label, h.LLVorlage);
             return;
         }
         int kopien = 0;

@@ -23,11 +23,11 @@ void FormSkizze::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
-    QFont pictureFont(QStringLiteral("Arial"));
-    pictureFont.setPointSize(8);
-    p.setFont(pictureFont);
+    QFont schrift(QStringLiteral("Arial"));
+    schrift.setPointSize(8);
+    p.setFont(schrift);
     p.setPen(Qt::black);
-    const QFontMetrics m(pictureFont);
+    const QFontMetrics m(schrift);
     for (const Band &b : baender()) {
         // The name starts at the band's upper edge, as text written from a position does.
         p.drawText(QPoint(1 * Massstab, b.oben * Massstab + m.ascent()), b.name);

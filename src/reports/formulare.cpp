@@ -56,7 +56,7 @@ formulare::formulare(QWidget *parent) : WindowBase(WindowName::FormSettings, par
     cmdloeschen->setObjectName(QStringLiteral("cmdlöschen"));
 
     grdformulare->bindControl(datformulare, {{QStringLiteral("Nummer"), QStringLiteral("nummer")},
-                                        {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
+                                             {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}});
     grdformulare->setColumnWidth(0, 60);
     grdformulare->setColumnWidth(1, 170);
     // The filter cells come with the columns, after the form: Tab reaches them right after the list.
@@ -129,7 +129,7 @@ void formulare::anzeigeformulare()
 {
     WaitCursor sanduhr;
     Formulartabelle::Liste l = Formulartabelle::fillList(grdformulare->filterText(0), grdformulare->filterText(1),
-                                                      cboformulare->currentIndex(), Sortierung);
+                                                         cboformulare->currentIndex(), Sortierung);
     if (l.ungueltig) {
         // A number filter that is no number: every form but the built-in one, the filters kept.
         QApplication::restoreOverrideCursor();
@@ -157,16 +157,16 @@ void formulare::anzeigeformulare()
 
 void formulare::funktionenformulare()
 {
-    const bool fillList = Aktion == 0 || Aktion == 3;
-    cmdneu->setEnabled(fillList);
-    cmdkopieren->setEnabled(fillList);
-    cmdloeschen->setEnabled(fillList);
-    cmdok->setEnabled(!fillList);
-    cmdschliessen->setText(fillList ? QStringLiteral("&Schließen") : QStringLiteral("&Abbrechen"));
+    const bool liste = Aktion == 0 || Aktion == 3;
+    cmdneu->setEnabled(liste);
+    cmdkopieren->setEnabled(liste);
+    cmdloeschen->setEnabled(liste);
+    cmdok->setEnabled(!liste);
+    cmdschliessen->setText(liste ? QStringLiteral("&Schließen") : QStringLiteral("&Abbrechen"));
     AccessKeys::labelled(cmdschliessen);
-    cboformulare->setEnabled(fillList);
-    cmdformulare->setEnabled(fillList);
-    datformulare->setProperty("Enabled", fillList);
+    cboformulare->setEnabled(liste);
+    cmdformulare->setEnabled(liste);
+    datformulare->setProperty("Enabled", liste);
 }
 
 void formulare::kontrollierenformulare()

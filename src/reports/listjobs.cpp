@@ -184,12 +184,12 @@ int LLDesignListe(ReportDataSource *quelle)
     return designer(Report::ProjectKind::List);
 }
 
-void LLEtikettenFelder(bool alsFeld, ReportDataSource *, const QString &picturePrefix)
+void LLEtikettenFelder(bool alsFeld, ReportDataSource *, const QString &praefix)
 {
     ReportHost &h = frmAus9();
     ReportEngine &e = h.ListLabel1;
     const RowCopy &rs = h.datLL1;
-    const QString prefix = picturePrefix + u'_';
+    const QString prefix = praefix + u'_';
     e.clearPrefix(prefix);
     for (int c = 0; c < rs.columnCount(); ++c) {
         const RowColumn &col = rs.columns()[c];
@@ -203,7 +203,7 @@ void LLEtikettenFelder(bool alsFeld, ReportDataSource *, const QString &pictureP
     }
 }
 
-int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportName, const QString &picturePrefix)
+int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportName, const QString &praefix)
 {
     ReportHost &h = frmAus9();
     ReportEngine &e = h.ListLabel1;
@@ -211,7 +211,7 @@ int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportN
     if (!laeuft(modus))
         return -1;
     rs.moveFirst();
-    LLEtikettenFelder(false, quelle, picturePrefix);
+    LLEtikettenFelder(false, quelle, praefix);
     if (modus == Ausgabemodus::Druckereinrichtung)
         return druckereinrichtung();
     int rc = starten(Report::ProjectKind::Label, modus, exportName);
@@ -231,7 +231,7 @@ int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportN
     const int anzahl = quelle ? quelle->labelCount() : 1;
     while (!rs.eof()) {
         for (int i = 0; i < anzahl; ++i) {
-            LLEtikettenFelder(false, quelle, picturePrefix);
+            LLEtikettenFelder(false, quelle, praefix);
             if (e.print() == Code::Aborted) {
                 e.printEnd();
                 return Code::Aborted;

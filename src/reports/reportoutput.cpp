@@ -33,12 +33,12 @@ QString abfrage(const QString &tabelle)
 
 // --- Template paths and helpers ------------------------------------------------------------------
 
-void LLVorlagePfad(const QWidget *labelWindow, QString &erweiterung, QString &name)
+void LLVorlagePfad(const QWidget *fenster, QString &erweiterung, QString &name)
 {
     if (erweiterung.isEmpty())
         erweiterung = QStringLiteral(".lst");
     if (name.isEmpty()) {
-        const auto *chooser = labelWindow ? labelWindow->findChild<const QComboBox *>(QStringLiteral("cboLLFilter")) : nullptr;
+        const auto *chooser = fenster ? fenster->findChild<const QComboBox *>(QStringLiteral("cboLLFilter")) : nullptr;
         if (!chooser)
             ReportFehler::werfen(ReportFehler::MethodMissing, QStringLiteral("cboLLFilter"));
         name = chooser->currentText();
@@ -46,8 +46,8 @@ void LLVorlagePfad(const QWidget *labelWindow, QString &erweiterung, QString &na
     const Globals &gl = g();
     if (name.startsWith(QStringLiteral("*** "))) {
         // Without an own report folder the name stays a bare file name, which the job reports missing.
-        const QString plantFileName = name.mid(4) + erweiterung;
-        frmAus9().LLVorlage = gl.Auswertungspfad.isEmpty() ? plantFileName : Files::resolve(gl.Auswertungspfad, plantFileName);
+        const QString datei = name.mid(4) + erweiterung;
+        frmAus9().LLVorlage = gl.Auswertungspfad.isEmpty() ? datei : Files::resolve(gl.Auswertungspfad, datei);
         return;
     }
     frmAus9().LLVorlage = Files::resolve(File::inProgramFolder(File::Reporte), name + erweiterung);
@@ -232,10 +232,10 @@ RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte)
 namespace {
 
 // The first entry whose field equals the text exactly.
-int ersterIndex(const QList<LLSchemaEintrag> &plantEntries, QString LLSchemaEintrag::*feld, const QString &wert)
+int ersterIndex(const QList<LLSchemaEintrag> &eintraege, QString LLSchemaEintrag::*feld, const QString &wert)
 {
-    for (int i = 0; i < plantEntries.size(); ++i) {
-        if (plantEntries[i].*feld == wert)
+    for (int i = 0; i < eintraege.size(); ++i) {
+        if (eintraege[i].*feld == wert)
             return i;
     }
     return -1;

@@ -30,7 +30,7 @@ class QWidget;
 // any other name one of the program folder's "Reporte". An empty extension becomes ".lst", an empty
 // name the text of the window's `cboLLFilter`; both are written back. Whether the file exists is
 // the job's to find out.
-void LLVorlagePfad(const QWidget *labelWindow, QString &erweiterung, QString &name);
+void LLVorlagePfad(const QWidget *fenster, QString &erweiterung, QString &name);
 // The order a template carries in its third line ("SORT=Datum DESC, Nummer") as " ORDER BY ..."
 // with quoted names; empty for "default", a short line, or an order whose items are not names of
 // `felder` with ASC or DESC (without `felder`: the columns of the plant's tables). A template
@@ -93,10 +93,10 @@ void LLFelderAusRecordset(int modus, bool alsFeld, const QString &name = {}, dou
 void declareWindowListRow();
 int LLDruckListe(ReportDataSource *quelle, int modus, const QString &exportName);
 int LLDesignListe(ReportDataSource *quelle);
-int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportName, const QString &picturePrefix);
+int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportName, const QString &praefix);
 // The current `datLL1` row as "Praefix_Feld" variables (fields with `alsFeld`); the prefix is
 // cleared first, so a Null field never shows the label before's value.
-void LLEtikettenFelder(bool alsFeld, ReportDataSource *quelle, const QString &picturePrefix);
+void LLEtikettenFelder(bool alsFeld, ReportDataSource *quelle, const QString &praefix);
 void ComboAufklappen(QComboBox *combo);
 
 int LLDruckVertraege(ReportDataSource *quelle, int modus, const QString &exportName);

@@ -31,7 +31,7 @@ void FormulardruckerAnwenden(int formularslot)
         g().Druckername = name;
 }
 
-bool VertragDrucken(const QWidget *labelWindow, qint64 schluessel, int modus, const QString &formular, int kopien,
+bool VertragDrucken(const QWidget *fenster, qint64 schluessel, int modus, const QString &formular, int kopien,
                     const QString &exportName)
 {
     RowCopy vertrag =
@@ -41,7 +41,7 @@ bool VertragDrucken(const QWidget *labelWindow, qint64 schluessel, int modus, co
     vertrag.moveFirst();
     ReportHost &h = frmAus9();
     QString erweiterung, name = formular;
-    LLVorlagePfad(labelWindow, erweiterung, name);
+    LLVorlagePfad(fenster, erweiterung, name);
     FormulardruckerAnwenden(25);
     if (!QFile::exists(h.LLVorlage)) {
         KeinFormularMeldung();

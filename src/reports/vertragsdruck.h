@@ -11,7 +11,7 @@ class QWidget;
 // (Ausgabemodus); the copies count for paper only; `exportName` without extension. False when
 // nothing was printed: the template is missing (after its message) or the user cancelled the job.
 // Throws DbError and NumberedError (3021 when the contract is gone).
-bool VertragDrucken(const QWidget *labelWindow, qint64 schluessel, int modus, const QString &formular, int kopien,
+bool VertragDrucken(const QWidget *fenster, qint64 schluessel, int modus, const QString &formular, int kopien,
                     const QString &exportName);
 
 // The device of a form slot's stored printer position (`Einstellungformulare.formular`) becomes

@@ -30,14 +30,14 @@ void VertragsvariablenDefinieren(qint64 lieferant, qint64 artikel)
         RecordsetOeffnen(QStringLiteral("SELECT zukaufustsatz FROM Steuertabellen WHERE Artikelgruppe = ? AND "
                                         "Steuergruppe = ?"),
                          {art.field(QStringLiteral("Artikelgruppe")), kunde.field(QStringLiteral("steuergruppe"))});
-    QString vatRateText = QStringLiteral("0");
+    QString satz = QStringLiteral("0");
     if (!matrix.isEmpty()) {
         const RowCopy s =
             erste(QStringLiteral("SELECT jettext(Prozent, 'CURRENCY') FROM \"Steuersätze\" WHERE lnummer = ?"),
                   {matrix.value(0, 0)});
-        vatRateText = s.field(0).toString();
+        satz = s.field(0).toString();
     }
-    text(QStringLiteral("Steuersatz"), vatRateText);
+    text(QStringLiteral("Steuersatz"), satz);
 
     const QVariant namenszeile = kunde.field(QStringLiteral("Namenszeile"));
     if (namenszeile.isNull())

@@ -119,9 +119,9 @@ void EinDrucker::Speichern()
     if (SpeicherStatus == 0)
         return;
     QVariantList werte;
-    QStringList gridColumns;
+    QStringList spalten;
     for (int i = 0; i < Slots; ++i) {
-        gridColumns << QStringLiteral("BezDr%1 = ?").arg(i + 1) << QStringLiteral("NameDr%1 = ?").arg(i + 1);
+        spalten << QStringLiteral("BezDr%1 = ?").arg(i + 1) << QStringLiteral("NameDr%1 = ?").arg(i + 1);
         // An empty slot is two empty texts, never Null.
         werte << leerNichtNull(txtbezeichnung[i]->text()) << leerNichtNull(cboDrucker[i]->currentText());
     }
@@ -129,7 +129,7 @@ void EinDrucker::Speichern()
     QSqlQuery q(db);
     const QString sql =
         QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
-            .arg(gridColumns.join(QStringLiteral(", ")));
+            .arg(spalten.join(QStringLiteral(", ")));
     DbError e = Db::query(q, sql, werte);
     if (!e && q.numRowsAffected() < 1)
         e = DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));

@@ -118,8 +118,8 @@ LookupFamily adressen(const QString &rolle)
     // The addresses grow with the plant: read as the list is shown.
     f.longList = true;
     f.messageFixed = {QStringLiteral("Sie haben einen ungültigen Kunden eingegeben."),
-                     QStringLiteral("Geben Sie das Kürzel bzw. den Namen eines Kunden ein oder wählen Sie aus der "
-                                    "Liste einen Kunden aus.")};
+                      QStringLiteral("Geben Sie das Kürzel bzw. den Namen eines Kunden ein oder wählen Sie aus der "
+                                     "Liste einen Kunden aus.")};
     return f;
 }
 
@@ -405,7 +405,7 @@ void Einst::Speichern()
     const QSqlDatabase db = PlantDb::plantDatabase();
     TransactionGuard t(db);
     DbError e = t.beginError();
-    auto writeSetting = [&](const QString &sql, const QVariantList &werte) {
+    auto schreiben = [&](const QString &sql, const QVariantList &werte) {
         if (e)
             return;
         QSqlQuery q(db);
@@ -414,22 +414,22 @@ void Einst::Speichern()
             e = keineZeile();
     };
     // A field that holds no key leaves its column as it is.
-    QStringList gridColumns;
+    QStringList spalten;
     QVariantList werte;
     for (int n = 0; n < NachschlagAnzahl; ++n)
         if (!m_cbo[n]->tag().trimmed().isEmpty()) {
-            gridColumns << quoted(QString::fromUtf8(Schluesselspalte[n])) + QStringLiteral(" = ?");
+            spalten << quoted(QString::fromUtf8(Schluesselspalte[n])) + QStringLiteral(" = ?");
             werte << qint64(Val(m_cbo[n]->tag()));
         }
     for (const auto &[c, spalte] : schalterSpalten()) {
-        gridColumns << quoted(spalte) + QStringLiteral(" = ?");
+        spalten << quoted(spalte) + QStringLiteral(" = ?");
         werte << (c->isChecked() ? 1 : 0);
     }
-    writeSetting(QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
-                  .arg(gridColumns.join(QStringLiteral(", "))),
+    schreiben(QStringLiteral("UPDATE Einstellungen SET %1 WHERE rowid = (SELECT min(rowid) FROM Einstellungen)")
+                  .arg(spalten.join(QStringLiteral(", "))),
               werte);
     for (int i = 0; i < Formularslots; ++i)
-        writeSetting(
+        schreiben(
             QStringLiteral("UPDATE Einstellungformulare SET formular = ?, Kopien = ?, Drucker = ? WHERE nummer = ?"),
             {cboDrucker[i]->currentIndex(), int(Val(txtkopien[i]->text())),
              cboLLFilter[i]->currentIndex() < 0 ? QStringLiteral("") : cboLLFilter[i]->currentText(), i + 1});

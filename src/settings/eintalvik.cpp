@@ -263,9 +263,9 @@ void einTalvik::geraeteWahl()
 
 // The two directions always differ; setting the other list runs its handler, which finds it
 // already done.
-void einTalvik::richtung(QComboBox *chosenIndex, QComboBox *andere)
+void einTalvik::richtung(QComboBox *gewaehlt, QComboBox *andere)
 {
-    const int ziel = chosenIndex->currentIndex() == 0 ? 1 : 0;
+    const int ziel = gewaehlt->currentIndex() == 0 ? 1 : 0;
     if (andere->currentIndex() != ziel)
         andere->setCurrentIndex(ziel);
 }

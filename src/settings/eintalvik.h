@@ -39,7 +39,7 @@ private:
     // Where Enter goes from a control while `EnterAlsTab` is 1; null: nowhere.
     QWidget *enterTarget(QWidget *von) const;
     void geraeteWahl();
-    void richtung(QComboBox *chosenIndex, QComboBox *andere);
+    void richtung(QComboBox *gewaehlt, QComboBox *andere);
     void kalibrierungFuellen(const QString &where, const QVariantList &werte);
     void kalibrierungPruefen();
     // A camera button: its question, then on Yes its dialog on the program's capture window.

@@ -296,18 +296,18 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
         c->setCurrentIndex(-1);
 
     // Every input control marks the page as changed when entered and arms the leave test.
-    const auto onEnter = [this] {
+    const auto betreten = [this] {
         FeldKontrolle = 1;
         feldBetreten();
     };
-    const auto leaveLookupField = [this] { FeldKontrolle = 1; };
+    const auto verlassen = [this] { FeldKontrolle = 1; };
     for (QComboBox *c : findChildren<QComboBox *>()) {
-        onGotFocus(c, onEnter);
-        onLostFocus(c, leaveLookupField);
+        onGotFocus(c, betreten);
+        onLostFocus(c, verlassen);
     }
     for (QCheckBox *c : findChildren<QCheckBox *>()) {
-        onGotFocus(c, onEnter);
-        onLostFocus(c, leaveLookupField);
+        onGotFocus(c, betreten);
+        onLostFocus(c, verlassen);
     }
     for (const Wertfeld &w : m_wertfelder) {
         QLineEdit *f = w.feld;
@@ -388,12 +388,12 @@ void frmEinstWaage::seitenSchalten()
 }
 
 // The two directions are always opposite; the list set here does not set this one back.
-void frmEinstWaage::richtung(QComboBox *chosenIndex, QComboBox *andere)
+void frmEinstWaage::richtung(QComboBox *gewaehlt, QComboBox *andere)
 {
     if (m_richtung)
         return;
     const QScopedValueRollback guard(m_richtung, true);
-    andere->setCurrentIndex(chosenIndex->currentIndex() == 0 ? 1 : 0);
+    andere->setCurrentIndex(gewaehlt->currentIndex() == 0 ? 1 : 0);
 }
 
 bool frmEinstWaage::eventFilter(QObject *watched, QEvent *event)
@@ -526,16 +526,16 @@ void frmEinstWaage::Laden()
     };
     // A list loaded from no value keeps its choice; the loaded value is then that choice, so that
     // only a device the user changed counts as changed.
-    const auto alt = [&feld](const char *name, int &ziel, const QComboBox *fillList = nullptr) {
+    const auto alt = [&feld](const char *name, int &ziel, const QComboBox *liste = nullptr) {
         const QVariant v = feld(name);
-        ziel = v.isNull() && fillList ? fillList->currentIndex() : notNull<int>(v);
+        ziel = v.isNull() && liste ? liste->currentIndex() : notNull<int>(v);
     };
-    const auto rate = [&feld](QComboBox *fillList, const char *name, int &ziel) {
+    const auto rate = [&feld](QComboBox *liste, const char *name, int &ziel) {
         const QVariant v = feld(name);
         if (v.isNull())
-            ziel = fillList->currentIndex();
+            ziel = liste->currentIndex();
         else
-            baudrate(fillList, v, ziel);
+            baudrate(liste, v, ziel);
     };
     const auto zahl = [&feld](NumberField *f, const char *name) {
         const QVariant v = feld(name);
@@ -606,10 +606,10 @@ void frmEinstWaage::Speichern()
 {
     if (SpeicherStatus == 0 || !eingabenAngenommen())
         return;
-    QStringList gridColumns;
+    QStringList spalten;
     QVariantList werte;
     const auto setze = [&](const QString &spalte, const QVariant &wert) {
-        gridColumns << spalte + QStringLiteral(" = ?");
+        spalten << spalte + QStringLiteral(" = ?");
         werte << wert;
     };
     // Only a save that took place can have changed a device.
@@ -677,7 +677,7 @@ void frmEinstWaage::Speichern()
     TransactionGuard t(db);
     DbError f = t.beginError();
     if (!f)
-        f = settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), gridColumns, werte);
+        f = settingsRowUpdate(db, QStringLiteral("EinstellungenWaage"), spalten, werte);
     if (!f)
         f = settingsRowUpdate(db, QStringLiteral("Einstellungen"), {QStringLiteral("Feroviaverwenden = ?")},
                               {an(chkFerovia)});

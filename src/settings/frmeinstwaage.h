@@ -59,7 +59,7 @@ private:
     void leaveField(QWidget *feld);
     void bildordnerVerlassen();
     void seitenSchalten();
-    void richtung(QComboBox *chosenIndex, QComboBox *andere);
+    void richtung(QComboBox *gewaehlt, QComboBox *andere);
     void kameraDialog(bool (*dialog)(CaptureView *));
 
     // Where Enter goes from a control while `EnterAlsTab` is 1.

@@ -53,9 +53,8 @@ logo::logo(QWidget *parent) : QDialog(parent)
 std::optional<logo::Versionen> logo::versionenLesen(DbError *error)
 {
     const Globals &gl = g();
-    const QString pfad = gl.Betriebsdatei.trimmed().isEmpty()
-                             ? Files::resolve(gl.Programmpfad, File::MasterDataGeneral)
-                             : Files::resolve(gl.Datenpfad, gl.Betriebsdatei);
+    const QString pfad = gl.Betriebsdatei.trimmed().isEmpty() ? Files::resolve(gl.Programmpfad, File::MasterDataGeneral)
+                                                              : Files::resolve(gl.Datenpfad, gl.Betriebsdatei);
     const QString name = QStringLiteral("fermo_logo");
     DbError e = Db::openExisting(pfad, name, Db::Options{true});
     std::optional<Versionen> v;

@@ -217,8 +217,8 @@ void MDI0::layoutBauen()
             m_werkzeuge.insert(Menue::schluessel(b.name, w.name), a);
         }
     }
-    if (QMenu *labelWindow = m_menues.value(Fenstermenue))
-        connect(labelWindow, &QMenu::aboutToShow, this, &MDI0::fensterListeFuellen);
+    if (QMenu *fenster = m_menues.value(Fenstermenue))
+        connect(fenster, &QMenu::aboutToShow, this, &MDI0::fensterListeFuellen);
     menueBuchstabenSetzen();
 }
 
@@ -262,15 +262,15 @@ void MDI0::fensterListeFuellen()
     QMenu *menu = m_menues.value(Fenstermenue);
     qDeleteAll(m_fensterListe);
     m_fensterListe.clear();
-    QList<QMdiSubWindow *> outstanding;
+    QList<QMdiSubWindow *> offen;
     for (QMdiSubWindow *sub : m_area->subWindowList())
         if (sub->isVisible() && sub->widget())
-            outstanding << sub;
-    if (outstanding.isEmpty())
+            offen << sub;
+    if (offen.isEmpty())
         return;
     m_fensterListe << menu->addSeparator();
-    for (qsizetype i = 0; i < outstanding.size(); ++i) {
-        QMdiSubWindow *sub = outstanding.at(i);
+    for (qsizetype i = 0; i < offen.size(); ++i) {
+        QMdiSubWindow *sub = offen.at(i);
         QString titel = sub->widget()->windowTitle().trimmed();
         if (titel.isEmpty())
             titel = sub->windowTitle().trimmed();
@@ -356,8 +356,8 @@ void MDI0::werkzeugSchalten(const QString &band, const QString &name, bool verfu
     if (!a)
         return;
     // A tool whose window is not part of the program stays off.
-    const QString labelWindow = Router::labelWindow(Router::zeile(name));
-    a->setEnabled(verfuegbar && (labelWindow.isEmpty() || WindowFactory::has(labelWindow)));
+    const QString fenster = Router::labelWindow(Router::zeile(name));
+    a->setEnabled(verfuegbar && (fenster.isEmpty() || WindowFactory::has(fenster)));
 }
 
 std::function<QString(QSerialPort &)> &MDI0::schlossKontrolle()
@@ -495,7 +495,7 @@ bool MDI0::standarddruckerSetzen()
     QSqlQuery q(db);
     if (Db::query(q, QStringLiteral("SELECT rowid, NameDr1 FROM Einstellungen ORDER BY rowid")))
         return false;
-    QList<qint64> positionRows;
+    QList<qint64> zeilen;
     bool erste = true;
     QVariant ersterName;
     while (q.next()) {
@@ -503,7 +503,7 @@ bool MDI0::standarddruckerSetzen()
             ersterName = q.value(1);
         erste = false;
         if (!q.isNull(1) && q.value(1).toString().size() <= 1)
-            positionRows << q.value(0).toLongLong();
+            zeilen << q.value(0).toLongLong();
     }
     q.finish();
     if (erste)
@@ -512,9 +512,9 @@ bool MDI0::standarddruckerSetzen()
     QString drucker = QPrinterInfo::defaultPrinterName();
     if (drucker.isNull())
         drucker = QStringLiteral("");
-    if (!positionRows.isEmpty()) {
+    if (!zeilen.isEmpty()) {
         TransactionGuard tx(db);
-        for (qint64 rowid : positionRows) {
+        for (qint64 rowid : zeilen) {
             if (Db::exec(db, QStringLiteral("UPDATE Einstellungen SET BezDr1 = ?, NameDr1 = ? WHERE rowid = ?"),
                          {QStringLiteral("Windows-Standarddrucker"), drucker, rowid}))
                 return false;
@@ -672,12 +672,12 @@ void MDI0::SymbolleistePositionieren()
     const QList<QToolBar *> anfaenge = zeilenanfaenge();
     for (const QString &name : Menue::symbolleisten()) {
         QToolBar *bar = m_leisten.value(name);
-        const bool overlayShown = !bar->isHidden();
+        const bool sichtbar = !bar->isHidden();
         removeToolBar(bar);
         if (anfaenge.contains(bar))
             addToolBarBreak(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, bar);
-        bar->setVisible(overlayShown);
+        bar->setVisible(sichtbar);
     }
 }
 

@@ -13,8 +13,8 @@ QPixmap bild(int kante)
         return {};
     QPixmap p(kante, kante);
     p.fill(Qt::transparent);
-    QPainter currentPainter(&p);
-    svg.render(&currentPainter);
+    QPainter maler(&p);
+    svg.render(&maler);
     return p;
 }
 

@@ -52,10 +52,10 @@ Protokoll::Protokoll(QWidget *parent)
       m_connectionId(QStringLiteral("fermo_protokoll_anzeige"))
 {
     setupUi(this);
-    const QStringList gridColumns{"Benutzer", "Datum", "Zeit", "Text"};
-    for (int c = 0; c < gridColumns.size(); ++c) {
-        m_model->setHeaderData(c, Qt::Horizontal, gridColumns[c]);
-        m_model->setHeaderData(c, Qt::Horizontal, gridColumns[c], Qt::UserRole);
+    const QStringList spalten{"Benutzer", "Datum", "Zeit", "Text"};
+    for (int c = 0; c < spalten.size(); ++c) {
+        m_model->setHeaderData(c, Qt::Horizontal, spalten[c]);
+        m_model->setHeaderData(c, Qt::Horizontal, spalten[c], Qt::UserRole);
     }
     grdProtokoll->setModel(m_model);
     // One line per entry, as the journal's lists have them, and a page of entries in sight.
@@ -158,20 +158,20 @@ void Protokoll::cmdHeute_Click()
 void Protokoll::cmdMonat_Click()
 {
     const int m = Period::journalMonat();
-    const QString calendarYear = QString::number(Period::journalJahr());
+    const QString jahr = QString::number(Period::journalJahr());
     const QString monat = zweistellig(m);
     QString bis;
     if (m >= 1 && m <= 12)
-        bis = calendarYear + monat + zweistellig(QDate(Period::journalJahr(), m, 1).daysInMonth());
+        bis = jahr + monat + zweistellig(QDate(Period::journalJahr(), m, 1).daysInMonth());
     else
-        bis = calendarYear + monat + u'0'; // no entry lies in such a period
-    zeitraumSetzen(calendarYear + monat + QStringLiteral("01"), bis);
+        bis = jahr + monat + u'0'; // no entry lies in such a period
+    zeitraumSetzen(jahr + monat + QStringLiteral("01"), bis);
 }
 
 void Protokoll::cmdJahr_Click()
 {
-    const QString calendarYear = QString::number(Period::journalJahr());
-    zeitraumSetzen(calendarYear + QStringLiteral("0101"), calendarYear + QStringLiteral("1231"));
+    const QString jahr = QString::number(Period::journalJahr());
+    zeitraumSetzen(jahr + QStringLiteral("0101"), jahr + QStringLiteral("1231"));
 }
 
 void Protokoll::cmdAlle_Click()

@@ -263,18 +263,18 @@ std::pair<QSize, QSize> rahmenGrenzen(QMdiSubWindow *s)
 // the edge, where the work area scrolls, rather than being squashed or stacked over each other.
 void arrange(QMdiArea *area, bool nebeneinander)
 {
-    QList<QMdiSubWindow *> outstanding;
+    QList<QMdiSubWindow *> offen;
     for (QMdiSubWindow *s : area->subWindowList())
         if (s->isVisible() && !s->isMinimized())
-            outstanding << s;
-    if (outstanding.isEmpty())
+            offen << s;
+    if (offen.isEmpty())
         return;
     // Places count from the work area's origin, not from wherever it is scrolled to.
     area->horizontalScrollBar()->setValue(0);
     area->verticalScrollBar()->setValue(0);
-    const int n = int(outstanding.size());
+    const int n = int(offen.size());
     QList<std::pair<QSize, QSize>> grenzen;
-    for (QMdiSubWindow *s : outstanding) {
+    for (QMdiSubWindow *s : offen) {
         s->showNormal();
         grenzen << rahmenGrenzen(s);
     }
@@ -286,13 +286,13 @@ void arrange(QMdiArea *area, bool nebeneinander)
     };
     auto groesse = [&](int i) { return anteil().expandedTo(grenzen[i].first).boundedTo(grenzen[i].second); };
     // How far the next window starts from this one: its share, or more when it needs more.
-    auto runEditorStep = [&](const QSize &g) {
+    auto schritt = [&](const QSize &g) {
         return nebeneinander ? qMax(anteil().width(), g.width()) : qMax(anteil().height(), g.height());
     };
     // When the windows run past the edge, the scroll bar that appears takes its width from across.
     int laenge = 0;
     for (int i = 0; i < n; ++i)
-        laenge += runEditorStep(groesse(i));
+        laenge += schritt(groesse(i));
     const int balken = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     if (nebeneinander && laenge > flaeche.width())
         flaeche.rheight() -= balken;
@@ -301,8 +301,8 @@ void arrange(QMdiArea *area, bool nebeneinander)
     int stelle = 0;
     for (int i = 0; i < n; ++i) {
         const QSize g = groesse(i);
-        outstanding[i]->setGeometry(QRect(nebeneinander ? QPoint(stelle, 0) : QPoint(0, stelle), g));
-        stelle += runEditorStep(g);
+        offen[i]->setGeometry(QRect(nebeneinander ? QPoint(stelle, 0) : QPoint(0, stelle), g));
+        stelle += schritt(g);
     }
 }
 

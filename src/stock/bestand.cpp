@@ -23,5 +23,5 @@ bestand::bestand(QWidget *parent) : Belegformular(schalterwerte(), QStringLitera
 void bestandFensterRegistrieren()
 {
     RecordEditor::registerImport(bestand::schalterwerte().form,
-                               [](QWidget *parent) -> RecordEditor * { return new bestand(parent); });
+                                 [](QWidget *parent) -> RecordEditor * { return new bestand(parent); });
 }

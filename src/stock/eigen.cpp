@@ -37,5 +37,5 @@ QString eigen::literalMessage(const QString &element) const
 void eigenFensterRegistrieren()
 {
     RecordEditor::registerImport(eigen::schalterwerte().form,
-                               [](QWidget *parent) -> RecordEditor * { return new eigen(parent); });
+                                 [](QWidget *parent) -> RecordEditor * { return new eigen(parent); });
 }

@@ -132,8 +132,9 @@ void erzeugung::buildForm()
                                                  {cboartikel1, cboartikel2},
                                                  {cboartikel2, txtzeit1[0]}};
     for (int i = 0; i < RowCount; ++i) {
-        m_positionRows->setFelder(i, {txtzeit1[i], txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
-                                txtzeit2[i], txtzaehlerstand2[i], txtmenge2[i], txteinheitenh2[i], txteinheitent2[i]});
+        m_positionRows->setFelder(i, {txtzeit1[i], txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i],
+                                      txteinheitent1[i], txtzeit2[i], txtzaehlerstand2[i], txtmenge2[i],
+                                      txteinheitenh2[i], txteinheitent2[i]});
         enter << std::pair<QWidget *, QWidget *>{txtzeit1[i], txtzaehlerstand1[i]}
               << std::pair<QWidget *, QWidget *>{txtzaehlerstand1[i], txtzeit2[i]}
               << std::pair<QWidget *, QWidget *>{txtzeit2[i], txtzaehlerstand2[i]}
@@ -250,10 +251,10 @@ int erzeugung::calendarYear() const
     return cbojahr->currentText().toInt();
 }
 
-void erzeugung::jahrWaehlen(int calendarYear)
+void erzeugung::jahrWaehlen(int jahr)
 {
     const QSignalBlocker sperre(cbojahr);
-    const int i = cbojahr->findData(calendarYear);
+    const int i = cbojahr->findData(jahr);
     if (i >= 0)
         cbojahr->setCurrentIndex(i);
 }
@@ -279,7 +280,8 @@ void erzeugung::cbojahr_Click()
 void erzeugung::cbomonat_Click()
 {
     if (cbomonat->currentIndex() >= 0)
-        m_tage.setAnzahl(ProductionStore::tageImMonat(monat(), calendarYear() > 0 ? calendarYear() : Clock::today().year()));
+        m_tage.setAnzahl(
+            ProductionStore::tageImMonat(monat(), calendarYear() > 0 ? calendarYear() : Clock::today().year()));
     else
         m_tage.setAnzahl(m_tage.PositionenAnzahl());
     m_positionRows->deleteEdited();
@@ -708,7 +710,7 @@ void erzeugung::MengenFormat(int Kommastellen)
     if (Kommastellen < 0 || Kommastellen > 4)
         return;
     const QString muster = Muster[Kommastellen];
-    const auto mergeColumnValues = [&muster](NumberField *f) {
+    const auto setzen = [&muster](NumberField *f) {
         const std::optional<Currency> v = f->value();
         f->setFormat(muster);
         f->setValue(v);
@@ -718,10 +720,10 @@ void erzeugung::MengenFormat(int Kommastellen)
             continue;
         for (NumberField *f : {txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
                                txtzaehlerstand2[i], txtmenge2[i], txteinheitenh2[i], txteinheitent2[i]})
-            mergeColumnValues(f);
+            setzen(f);
     }
-    mergeColumnValues(txtsumme1);
-    mergeColumnValues(txtsumme2);
+    setzen(txtsumme1);
+    setzen(txtsumme2);
 }
 
 // ---- Readings and times -------------------------------------------------------------------------

@@ -96,7 +96,7 @@ private:
     qint64 produktSchluessel(int produkt) const;
     int monat() const;
     int calendarYear() const;
-    void jahrWaehlen(int calendarYear);
+    void jahrWaehlen(int jahr);
     void monatWaehlen(int monat);
     // The previous reading of a row: the nearest earlier non-zero reading, with the days between.
     struct Vorher

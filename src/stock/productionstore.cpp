@@ -17,9 +17,9 @@ namespace {
 
 using StoreSave::run;
 
-QString monatstext(int calendarYear, int monat)
+QString monatstext(int jahr, int monat)
 {
-    return QStringLiteral("%1%2").arg(calendarYear, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1%2").arg(jahr, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
 }
 
 QString timeText(const FixedText<6> &t)
@@ -69,11 +69,11 @@ const QString Bewegung = QStringLiteral(
 
 } // namespace
 
-int tageImMonat(int monat, int calendarYear)
+int tageImMonat(int monat, int jahr)
 {
     if (monat < 1 || monat > 12)
         return 31;
-    return QDate(calendarYear, monat, 1).daysInMonth();
+    return QDate(jahr, monat, 1).daysInMonth();
 }
 
 double stunden(const QString &zeit)
@@ -95,15 +95,15 @@ Tageswerte ablesen(Currency stand, Currency vorher, const QString &t0, const QSt
     return w;
 }
 
-std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 artikel, int calendarYear, int monat)
+std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 artikel, int jahr, int monat)
 {
     if (monat <= 1) {
         monat = 12;
-        --calendarYear;
+        --jahr;
     } else {
         --monat;
     }
-    const QString m = monatstext(calendarYear, monat);
+    const QString m = monatstext(jahr, monat);
     QSqlQuery q(db);
     run(q,
         QStringLiteral("select \"Zählerstand\", Zeit, Datum from Bewegungen where Belegeart = ? and artikel = ? "
@@ -114,9 +114,9 @@ std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 ar
     return Ablesung{Currency::fromSql(q.value(0)), q.value(1).toString(), q.value(2).toString().mid(6, 2).toInt()};
 }
 
-std::optional<Fund> monatSuchen(const QSqlDatabase &db, int calendarYear, int monat)
+std::optional<Fund> monatSuchen(const QSqlDatabase &db, int jahr, int monat)
 {
-    const QString m = monatstext(calendarYear, monat);
+    const QString m = monatstext(jahr, monat);
     QSqlQuery q(db);
     run(q,
         QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 >= ? and Datum1 <= ? "
@@ -202,7 +202,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
     const bool aendern = request.aktion == 3;
     // A change keeps its number unchecked only while the number stays as loaded.
     return StockDocumentHead::checkNumber<SaveResult>(db, !aendern || request.kopf.nummer != request.loadedNumber, Art,
-                                                   request.kopf.nummer, aendern ? request.lnummer : 0);
+                                                      request.kopf.nummer, aendern ? request.lnummer : 0);
 }
 
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &tage)
@@ -211,7 +211,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const qint64 lnummer = request.lnummer;
     const Kopf &kopf = request.kopf;
     const auto pruefen = [&] { return checkSave(db, request); };
-    const auto writeSetting = [&]() -> std::optional<qint64> {
+    const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> schluessel =
             StockDocumentHead::writeSetting(db, aktion, lnummer, kopfFelder(db, kopf), true);
@@ -252,7 +252,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
 }
 
 } // namespace ProductionStore

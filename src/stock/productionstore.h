@@ -20,7 +20,7 @@ inline constexpr int Art = 40;
 inline constexpr int Produkt2Versatz = 31;
 
 // Days of the month in that year (Gregorian).
-int tageImMonat(int monat, int calendarYear);
+int tageImMonat(int monat, int jahr);
 
 // "hhmmss" as hours; an empty or blank part counts 0.
 double stunden(const QString &zeit);
@@ -36,14 +36,14 @@ struct Tageswerte
 // `vorher` read at `t0` `tage` days before the reading `stand` at `t1`.
 Tageswerte ablesen(Currency stand, Currency vorher, const QString &t0, const QString &t1, int tage = 1);
 
-// The newest non-zero reading of a product in the month before (calendarYear, monat).
+// The newest non-zero reading of a product in the month before (jahr, monat).
 struct Ablesung
 {
     Currency stand;
     QString zeit;
     int tag = 0; // day of that month
 };
-std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 artikel, int calendarYear, int monat);
+std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 artikel, int jahr, int monat);
 
 // The month's lowest-numbered document: its key and number.
 struct Fund
@@ -51,7 +51,7 @@ struct Fund
     qint64 lnummer = 0;
     double nummer = 0;
 };
-std::optional<Fund> monatSuchen(const QSqlDatabase &db, int calendarYear, int monat);
+std::optional<Fund> monatSuchen(const QSqlDatabase &db, int jahr, int monat);
 
 // The highest-numbered document's number and month, for the next new one.
 struct Last

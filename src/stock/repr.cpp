@@ -14,5 +14,5 @@ repr::repr(QWidget *parent) : eigen(schalterwerte(), QStringLiteral("Neue Reprä
 void reprFensterRegistrieren()
 {
     RecordEditor::registerImport(repr::schalterwerte().form,
-                               [](QWidget *parent) -> RecordEditor * { return new repr(parent); });
+                                 [](QWidget *parent) -> RecordEditor * { return new repr(parent); });
 }

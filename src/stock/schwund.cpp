@@ -30,5 +30,5 @@ QString schwund::literalMessage(const QString &element) const
 void schwundFensterRegistrieren()
 {
     RecordEditor::registerImport(schwund::schalterwerte().form,
-                               [](QWidget *parent) -> RecordEditor * { return new schwund(parent); });
+                                 [](QWidget *parent) -> RecordEditor * { return new schwund(parent); });
 }

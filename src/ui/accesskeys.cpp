@@ -163,13 +163,13 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
     QHash<QChar, qsizetype> inhaber;
     for (const QChar l : vergeben)
         inhaber.insert(l, -1);
-    QList<qsizetype> outstanding;
+    QList<qsizetype> open;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QChar l = letter(items[i].text());
         if (!l.isNull() && taugt(l) && !inhaber.contains(l))
             inhaber.insert(l, i);
         else if (!ohneNeue || !l.isNull() || items[i].always)
-            outstanding << i;
+            open << i;
     }
     const auto relabel = [&](qsizetype i, const QString &neu) {
         if (neu != items[i].text())
@@ -203,7 +203,7 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
         }
         relabel(i, ohneBuchstabe(ohne));
     };
-    for (const qsizetype i : outstanding)
+    for (const qsizetype i : open)
         vergib(i, items[i].always);
 }
 

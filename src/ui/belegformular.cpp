@@ -176,7 +176,7 @@ void Belegformular::buildForm(const QString &titel)
     m_positionRows = new PositionRows(m_positions, vsb1, std::move(h), this);
     for (int i = 0; i < RowCount; ++i)
         m_positionRows->setFelder(i, {cboArtikel[i], txtTM[i], cboustsatz[i], txtanzahl[i], txtmenge[i], txtPreis[i],
-                                txtbetrag[i], cbolagerstelle[i]});
+                                      txtbetrag[i], cbolagerstelle[i]});
     setUpRowCommands();
 
     // Head events; Enter moves through the head while it works as Tab.
@@ -307,8 +307,8 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         // Without a dry-matter column Enter goes on to the VAT rate, or to the entered field of the pair.
         if (!m_switches.tmColumn && handleEnter(taste))
             focusField(m_switches.ustColumn            ? static_cast<QWidget *>(cboustsatz[i])
-                  : element(i).anzahleingabe == 1 ? txtanzahl[i]
-                                                  : txtmenge[i]);
+                       : element(i).anzahleingabe == 1 ? txtanzahl[i]
+                                                       : txtmenge[i]);
     });
     onGotFocus(ustsatz, [this, i] { cboustsatz_GotFocus(i); });
     onLostFocus(ustsatz, [this, i] { cboustsatz_LostFocus(i); });
@@ -331,7 +331,8 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     connect(lager, &LookupCombo::keyDown, this, [this, i](int taste, Qt::KeyboardModifiers) {
         if (g().EnterAlsTab != 1 || (taste != Qt::Key_Return && taste != Qt::Key_Enter))
             return;
-        focusField(i + 1 < RowCount && cboArtikel[i + 1]->isEnabled() ? static_cast<QWidget *>(cboArtikel[i + 1]) : cmdok);
+        focusField(i + 1 < RowCount && cboArtikel[i + 1]->isEnabled() ? static_cast<QWidget *>(cboArtikel[i + 1])
+                                                                      : cmdok);
     });
     for (Feld f : {Feld::TM, Feld::Anzahl, Feld::Menge, Feld::Preis, Feld::Betrag}) {
         NumberField *n = numberField(f, i);
@@ -563,7 +564,7 @@ void Belegformular::cboArtikel_GotFocus(int Index)
     cboArtikel[Index]->setToolTip(QString());
     ArtikelTextAlt = cboArtikel[Index]->text();
     runEditorStep(QStringLiteral("laden"),
-              [&] { runQuery(datArtikel[Index], articleEntry(), {tagKey(cboArtikel[Index])}); });
+                  [&] { runQuery(datArtikel[Index], articleEntry(), {tagKey(cboArtikel[Index])}); });
 }
 
 void Belegformular::cboArtikel_Change(int Index)
@@ -581,10 +582,10 @@ void Belegformular::cboArtikel_Change(int Index)
         // By name, a text typed as an article's whole short name finds that article as well, on
         // top, as the check on leaving takes it by that name too.
         const QString shortText = articleTyped().arg(QStringLiteral("\"kürzel\""));
-        const QString integerAt = Db::likePrefixPattern(t).chopped(1);
+        const QString whole = Db::likePrefixPattern(t).chopped(1);
         QSqlQuery q(PlantDb::databaseOrError());
         if (!kuerzel) {
-            if (const DbError e = Db::query(q, QStringLiteral("select 1 from (%1) limit 1").arg(shortText), {integerAt}))
+            if (const DbError e = Db::query(q, QStringLiteral("select 1 from (%1) limit 1").arg(shortText), {whole}))
                 throw e;
         }
         if (kuerzel || !q.next()) {
@@ -595,7 +596,7 @@ void Belegformular::cboArtikel_Change(int Index)
                  QStringLiteral("select * from (%1) union all select * from (%2) where \"kürzel\" not like ? "
                                 "escape '\\'")
                      .arg(shortText, articleTyped().arg(spalte)),
-                 {integerAt, Db::likePrefixPattern(t), integerAt});
+                 {whole, Db::likePrefixPattern(t), whole});
     });
 }
 
@@ -632,7 +633,7 @@ void Belegformular::cbolagerstelle_GotFocus(int Index)
     }
     rowEntered(Index);
     runEditorStep(QStringLiteral("laden"),
-              [&] { runQuery(datlagerstelle[Index], storagePlaceEntry(), {tagKey(cbolagerstelle[Index])}); });
+                  [&] { runQuery(datlagerstelle[Index], storagePlaceEntry(), {tagKey(cbolagerstelle[Index])}); });
 }
 
 void Belegformular::cbolagerstelle_Change(int Index)
@@ -644,15 +645,14 @@ void Belegformular::cbolagerstelle_Change(int Index)
     if (c->listField() != QStringLiteral("bezeichnung"))
         return;
     runEditorStep(QStringLiteral("laden"),
-              [&] { runQuery(datlagerstelle[Index], storagePlaceTyped(), {Db::likePrefixPattern(t)}); });
+                  [&] { runQuery(datlagerstelle[Index], storagePlaceTyped(), {Db::likePrefixPattern(t)}); });
 }
 
 void Belegformular::cbolagerstelle_LostFocus(int Index)
 {
     if (!strictChecks())
         return;
-    if (checkNumbers(cbolagerstelle[Index], datlagerstelle[Index], QStringLiteral("cbolagerstelle"), false,
-                       nummeriert))
+    if (checkNumbers(cbolagerstelle[Index], datlagerstelle[Index], QStringLiteral("cbolagerstelle"), false, nummeriert))
         g().KontrolleGlobal = 1;
 }
 
@@ -749,7 +749,7 @@ void Belegformular::searchNumbers(LookupCombo *c, DataControl *d, const QString 
 }
 
 bool Belegformular::checkNumbers(LookupCombo *c, DataControl *d, const QString &element, bool emptyError,
-                                   DisplayForm form)
+                                 DisplayForm form)
 {
     std::optional<int> r;
     // The text the field was given for its key stands for that row: a number of four digits
@@ -898,9 +898,8 @@ void Belegformular::number_LostFocus(Feld feld, int Index)
             return PriceRow{Currency::fromSql(q.value(0)), Currency::fromSql(q.value(1)), Currency::fromSql(q.value(2)),
                             Currency::fromSql(q.value(3))};
         };
-        abgelehnt =
-            PositionPricing::leaveField(feld, zeile, verrechnung, daten, preise, PreisStellen,
-                                           [this, Index](Feld f2, Currency w) { return inRange(f2, Index, w); });
+        abgelehnt = PositionPricing::leaveField(feld, zeile, verrechnung, daten, preise, PreisStellen,
+                                                [this, Index](Feld f2, Currency w) { return inRange(f2, Index, w); });
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
         g().KontrolleGlobal = 1;
@@ -1106,10 +1105,10 @@ void Belegformular::suggestTaxRate(int Index, const QVariant &artikelgruppe)
                           {tagKey(cbosteuergruppe), artikelgruppe.toLongLong()});
     if (!q.next())
         return;
-    const qint64 vatRateText = q.value(0).toLongLong();
+    const qint64 rate = q.value(0).toLongLong();
     // The rate is shown only when the row's list holds it; the position takes it either way.
-    textanzeigeustsatz(Index, vatRateText);
-    element(Index).ustsatz = vatRateText;
+    textanzeigeustsatz(Index, rate);
+    element(Index).ustsatz = rate;
 }
 
 void Belegformular::BruttoNetto()
@@ -1127,7 +1126,7 @@ void Belegformular::MengenFormat(int stellen)
 {
     if (stellen < 0 || stellen > 4)
         return;
-    const auto mergeColumnValues = [&stellen](NumberField *f) {
+    const auto set = [&stellen](NumberField *f) {
         const std::optional<Currency> v = f->value();
         f->setFormat(Muster[stellen]);
         f->setValue(v);
@@ -1135,9 +1134,9 @@ void Belegformular::MengenFormat(int stellen)
     for (int i = 0; i < RowCount; ++i) {
         if (!cboArtikel[i]->isEnabled())
             continue;
-        mergeColumnValues(txtanzahl[i]);
-        mergeColumnValues(txtmenge[i]);
-        mergeColumnValues(txtSummeMenge);
+        set(txtanzahl[i]);
+        set(txtmenge[i]);
+        set(txtSummeMenge);
     }
 }
 
@@ -1159,14 +1158,13 @@ void Belegformular::ArtikelLaden()
     // Read when a row's combo needs it: most rows are never entered.
     for (int i = 0; i < RowCount; ++i)
         listLater(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
-                     QStringLiteral("select * from Artikel where aktiv = 1 order by \"kürzel\""));
+                  QStringLiteral("select * from Artikel where aktiv = 1 order by \"kürzel\""));
 }
 
-void Belegformular::readArticleRow(int z, const QString &fillList, qint64 artikel)
+void Belegformular::readArticleRow(int z, const QString &list, qint64 artikel)
 {
-    if (artikel == 0 ||
-        !keyRow(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel, fillList, {artikel}, artikel))
-        runQuery(datArtikel[z], fillList, {artikel});
+    if (artikel == 0 || !keyRow(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel, list, {artikel}, artikel))
+        runQuery(datArtikel[z], list, {artikel});
 }
 
 void Belegformular::Berechnen()
@@ -1192,14 +1190,14 @@ void Belegformular::Berechnen()
         for (int i = 1; i <= m_positions.PositionenAnzahl(); ++i) {
             const Belegposition &p = m_positions[i];
             const int z = i - erste;
-            const bool overlayShown = z >= 0 && z < RowCount;
-            if (overlayShown && !m_positionRows->rowActive(z))
+            const bool visible = z >= 0 && z < RowCount;
+            if (visible && !m_positionRows->rowActive(z))
                 continue;
-            const Currency m = faktor(p.einheit) * (overlayShown ? wert(txtmenge[z]) : p.mengeist);
+            const Currency m = faktor(p.einheit) * (visible ? wert(txtmenge[z]) : p.mengeist);
             menge += m;
-            betrag += overlayShown ? wert(txtbetrag[z]) : p.wert;
+            betrag += visible ? wert(txtbetrag[z]) : p.wert;
             if (m_switches.tmColumn)
-                tm += Currency::mulDiv(m, overlayShown ? wert(txtTM[z]) : p.tm, hundert);
+                tm += Currency::mulDiv(m, visible ? wert(txtTM[z]) : p.tm, hundert);
         }
     });
     TMSumme = tm;

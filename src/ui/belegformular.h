@@ -164,10 +164,10 @@ protected:
     // The first row of a look-up's list that the typed text names: by name, then by short name
     // (articles) or by the number in its first three characters.
     std::optional<int> hit(DataControl *d, const QString &text, bool artikel) const;
-    // The row's article list (`fillList`, its `?` the row's article) stands on the row's article,
+    // The row's article list (`list`, its `?` the row's article) stands on the row's article,
     // which alone is read now; the list is read when the row's combo needs it. A row without an
     // article (or with a deleted one) reads the first rows of its list.
-    void readArticleRow(int z, const QString &fillList, qint64 artikel);
+    void readArticleRow(int z, const QString &list, qint64 artikel);
     // How a save ended: a row without an article is brought into view and refused there, the
     // rest reported as every record window reports it.
     void reportSaveResult(const VoucherStore::SaveResult &e, double nummer);

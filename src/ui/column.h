@@ -33,8 +33,8 @@ struct CellDisplay
 // How a filter cell narrows the list.
 enum class ColumnFilter {
     NoFilter, // text typed there adds nothing
-    Muster, // the stored value, taken as text, begins with the typed text (with * and ? as wildcards)
-    Flag, // exactly "0" or "1" compares the column with that number; anything else adds nothing
+    Muster,   // the stored value, taken as text, begins with the typed text (with * and ? as wildcards)
+    Flag,     // exactly "0" or "1" compares the column with that number; anything else adds nothing
 };
 
 // A column of a grid: its caption and the field it shows. A journal's column also has the sort

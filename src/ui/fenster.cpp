@@ -360,27 +360,27 @@ bool AndereFensterOffen(int modus)
     }
     static const QStringList ausgenommen = {QStringLiteral("MDI0"), QStringLiteral("FRMTEXTE"),
                                             QStringLiteral("FRMAUS9")};
-    const bool outstanding = std::any_of(windows.begin(), windows.end(),
-                                   [](QWidget *w) { return !ausgenommen.contains(grossGetrimmt(w->objectName())); });
-    if (outstanding) {
+    const bool open = std::any_of(windows.begin(), windows.end(),
+                                  [](QWidget *w) { return !ausgenommen.contains(grossGetrimmt(w->objectName())); });
+    if (open) {
         dialogs().message(
             QStringLiteral("Diese Funktion können Sie nur aufrufen, wenn alle anderen Fenster geschlossen sind."),
             g().MeldungTitel2, Dialogs::Icon::Critical);
     }
-    return outstanding;
+    return open;
 }
 
 bool FensterZuerstSchliessen(const QString &name, const QString &titel)
 {
     const QString wanted = grossGetrimmt(name);
     const QList<QWidget *> windows = WindowPlacement::loadedWindows();
-    const bool outstanding = std::any_of(windows.begin(), windows.end(),
-                                   [&](QWidget *w) { return grossGetrimmt(w->objectName()).startsWith(wanted); });
-    if (outstanding && !titel.trimmed().isEmpty()) {
+    const bool open = std::any_of(windows.begin(), windows.end(),
+                                  [&](QWidget *w) { return grossGetrimmt(w->objectName()).startsWith(wanted); });
+    if (open && !titel.trimmed().isEmpty()) {
         dialogs().message(QStringLiteral("Schließen Sie zuerst das Fenster '") + titel.trimmed() + QStringLiteral("'."),
                           g().MeldungTitel2, Dialogs::Icon::Critical);
     }
-    return outstanding;
+    return open;
 }
 
 void TextMarkieren(QWidget *feld)
@@ -429,7 +429,7 @@ int spalteVon(const QAbstractItemModel *model, const QJsonObject &eintrag)
 QByteArray schemaText(const QTableView *grid)
 {
     const QHeaderView *header = grid->horizontalHeader();
-    QJsonArray gridColumns;
+    QJsonArray columns;
     if (const QAbstractItemModel *model = grid->model())
         for (int v = 0; v < header->count(); ++v) {
             const int c = header->logicalIndex(v);
@@ -441,15 +441,15 @@ QByteArray schemaText(const QTableView *grid)
             eintrag.insert(QStringLiteral("caption"), model->headerData(c, Qt::Horizontal).toString());
             eintrag.insert(QStringLiteral("width"), header->sectionSize(c));
             eintrag.insert(QStringLiteral("hidden"), header->isSectionHidden(c));
-            gridColumns.append(eintrag);
+            columns.append(eintrag);
         }
     QJsonObject root;
     root.insert(QStringLiteral("version"), 2);
-    root.insert(QStringLiteral("columns"), gridColumns);
+    root.insert(QStringLiteral("columns"), columns);
     return QJsonDocument(root).toJson();
 }
 
-void applyColumns(QTableView *grid, const QJsonArray &gridColumns)
+void applyColumns(QTableView *grid, const QJsonArray &columns)
 {
     QAbstractItemModel *model = grid->model();
     if (!model)
@@ -457,7 +457,7 @@ void applyColumns(QTableView *grid, const QJsonArray &gridColumns)
     QHeaderView *header = grid->horizontalHeader();
     int platz = 0;
     QList<int> gesetzt;
-    for (const QJsonValue &v : gridColumns) {
+    for (const QJsonValue &v : columns) {
         const QJsonObject eintrag = v.toObject();
         const int c = spalteVon(model, eintrag);
         if (c < 0 || gesetzt.contains(c))
@@ -546,10 +546,10 @@ QString TitelzeileSetzen()
     return caption;
 }
 
-void showModal(QDialog &labelWindow)
+void showModal(QDialog &window)
 {
     if (const auto &h = upcalls().showModal)
-        h(labelWindow);
+        h(window);
     else
-        labelWindow.exec();
+        window.exec();
 }

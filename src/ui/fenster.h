@@ -14,7 +14,7 @@ class QWidget;
 // kept in pixels; the old twip distances are converted at 15 twips per pixel.
 namespace WindowPlacement {
 inline constexpr int Abstand = 24;       // 360 twips: cascade step and default position
-inline constexpr int SmallWidth = 983; // 14745 twips
+inline constexpr int SmallWidth = 983;   // 14745 twips
 inline constexpr int SmallHeight = 557;  // 8355 twips
 // The windows the program has loaded: the main window's child windows (hidden ones too) and the
 // other top-level windows, the main window not included.
@@ -78,4 +78,4 @@ bool GridSchemaSpeichern(QString &schema, QTableView *grid);
 // The main window's caption for the open plant and user; also set on the main window.
 QString TitelzeileSetzen();
 // Shows a modal window and returns when it is closed (tests drive it through `Upcalls`).
-void showModal(QDialog &labelWindow);
+void showModal(QDialog &window);

@@ -89,15 +89,15 @@ QString cut(const QString &text, int limit)
     if (length(text) <= limit)
         return text;
     QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, text);
-    qsizetype telegramEnd = 0;
+    qsizetype end = 0;
     int gezaehlt = 0;
     for (qsizetype b = zeichen.toNextBoundary(); b > 0; b = zeichen.toNextBoundary()) {
-        gezaehlt += length(text.mid(telegramEnd, b - telegramEnd));
+        gezaehlt += length(text.mid(end, b - end));
         if (gezaehlt > limit)
             break;
-        telegramEnd = b;
+        end = b;
     }
-    return text.left(telegramEnd);
+    return text.left(end);
 }
 
 void set(QLineEdit *field, int limit)

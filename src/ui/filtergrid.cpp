@@ -62,8 +62,8 @@ private:
 
 } // namespace
 
-FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Column> &gridColumns, QObject *parent)
-    : QAbstractTableModel(parent), m_quelle(quelle), m_gridColumns(gridColumns), m_alignment(int(gridColumns.size()))
+FilterGridModel::FilterGridModel(DataControl *quelle, const QList<Column> &columns, QObject *parent)
+    : QAbstractTableModel(parent), m_quelle(quelle), m_gridColumns(columns), m_alignment(int(columns.size()))
 {
     mapSourceColumns();
     // Small lists: every change of the rows is shown as a new list.
@@ -430,12 +430,12 @@ private:
     }
 
     // Every line as wide as the text's room, one under the other. With a height, the layout
-    // stops at the line after which the next would not fit, and `lastHandover` names that line when
+    // stops at the line after which the next would not fit, and `last` names that line when
     // text is left over (-1 otherwise): as the style lays wrapped text out.
-    static void zeilenLegen(QTextLayout &layout, int breite, int pictureHeightTwips = -1, int *lastHandover = nullptr)
+    static void zeilenLegen(QTextLayout &layout, int breite, int height = -1, int *last = nullptr)
     {
-        if (lastHandover)
-            *lastHandover = -1;
+        if (last)
+            *last = -1;
         qreal y = 0;
         layout.beginLayout();
         for (int i = 0;; ++i) {
@@ -445,8 +445,8 @@ private:
             zeile.setLineWidth(breite);
             zeile.setPosition(QPointF(0, y));
             y += zeile.height();
-            if (pictureHeightTwips > 0 && lastHandover && y + zeile.height() > pictureHeightTwips) {
-                *lastHandover = layout.createLine().isValid() ? i : -1;
+            if (height > 0 && last && y + zeile.height() > height) {
+                *last = layout.createLine().isValid() ? i : -1;
                 break;
             }
         }
@@ -459,27 +459,26 @@ private:
     // where the style places it (`ort`).
     static QString overlayShown(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRect &rect, QPointF &ort)
     {
-        int lastHandover = -1;
-        zeilenLegen(layout, rect.width(), opt.displayAlignment.testFlag(Qt::AlignVCenter) ? rect.height() : -1,
-                    &lastHandover);
+        int last = -1;
+        zeilenLegen(layout, rect.width(), opt.displayAlignment.testFlag(Qt::AlignVCenter) ? rect.height() : -1, &last);
         const QRect lage = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
                                                layout.boundingRect().size().toSize(), rect);
         ort = QPointF(rect.x(), lage.top());
         const QFontMetrics masse(opt.font);
         QString text;
-        qreal pictureHeightTwips = 0;
+        qreal height = 0;
         const int anzahl = layout.lineCount();
         for (int i = 0; i < anzahl; ++i) {
             const QTextLine zeile = layout.lineAt(i);
-            pictureHeightTwips += zeile.height();
-            if (pictureHeightTwips + lage.top() <= rect.top()) {
+            height += zeile.height();
+            if (height + lage.top() <= rect.top()) {
                 ort.ry() += zeile.height();
                 continue;
             }
             const bool zuBreit = zeile.naturalTextWidth() > rect.width();
-            bool letzteGekuerzt = lastHandover == i;
+            bool letzteGekuerzt = last == i;
             if (!zuBreit && i + 1 < anzahl) {
-                const int naechste = int(pictureHeightTwips + layout.lineAt(i + 1).height() / 2);
+                const int naechste = int(height + layout.lineAt(i + 1).height() / 2);
                 if (naechste + lage.top() > rect.height() + rect.top())
                     letzteGekuerzt = true;
             }
@@ -496,7 +495,7 @@ private:
             } else {
                 text += teil;
             }
-            if (pictureHeightTwips + lage.top() >= rect.bottom() || (lastHandover >= 0 && lastHandover == i))
+            if (height + lage.top() >= rect.bottom() || (last >= 0 && last == i))
                 break;
         }
         return text;
@@ -541,14 +540,14 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
 
 FilterGrid::~FilterGrid() = default;
 
-void FilterGrid::bindControl(DataControl *dat, const QList<Column> &gridColumns)
+void FilterGrid::bindControl(DataControl *dat, const QList<Column> &columns)
 {
     m_dat = dat;
-    m_gridColumns = new FilterGridModel(dat, gridColumns, this);
+    m_gridColumns = new FilterGridModel(dat, columns, this);
     setModel(m_gridColumns);
-    m_header->setCells(int(gridColumns.size()));
-    m_footerTexts = QVector<QString>(int(gridColumns.size()));
-    m_cellFormats = QVector<QString>(int(gridColumns.size()));
+    m_header->setCells(int(columns.size()));
+    m_footerTexts = QVector<QString>(int(columns.size()));
+    m_cellFormats = QVector<QString>(int(columns.size()));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &neu) { aktuelleZeileGeaendert(neu); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FilterGrid::onSelectionChanged);
@@ -625,7 +624,7 @@ bool FilterGrid::filterEditing() const
                 return true;
     }
     return m_filterEditing && (m_header->isAncestorOf(QWidget::focusWidget()) ||
-                                   (m_festHeader && m_festHeader->isAncestorOf(QWidget::focusWidget())));
+                               (m_festHeader && m_festHeader->isAncestorOf(QWidget::focusWidget())));
 }
 
 void FilterGrid::syncRow()
@@ -719,9 +718,9 @@ void FilterGrid::setColumnAlignment(int spalte, Qt::Alignment a)
         m_gridColumns->setColumnAlignment(spalte, a);
 }
 
-void FilterGrid::setFooterRows(int positionRows)
+void FilterGrid::setFooterRows(int rows)
 {
-    m_footerRows = qMax(0, positionRows);
+    m_footerRows = qMax(0, rows);
     if (m_footerRows > 0 && !m_fuss) {
         m_fuss = new FooterRow(this, this, m_footerTexts, this);
         m_fuss->setObjectName(QStringLiteral("fusszeile"));
@@ -912,11 +911,11 @@ void FilterGrid::scrollContentsBy(int dx, int dy)
 QModelIndex FilterGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     if (m_gridColumns && m_gridColumns->canFetchMore({})) {
-        const int lastHandover = m_gridColumns->rowCount() - 1;
+        const int last = m_gridColumns->rowCount() - 1;
         const int zeile = currentIndex().row();
         const int seite = qMax(1, viewport()->height() / qMax(1, verticalHeader()->defaultSectionSize()));
         if ((cursorAction == MoveEnd && (modifiers & Qt::ControlModifier)) ||
-            (cursorAction == MoveDown && zeile >= lastHandover) || (cursorAction == MovePageDown && zeile + seite >= lastHandover))
+            (cursorAction == MoveDown && zeile >= last) || (cursorAction == MovePageDown && zeile + seite >= last))
             m_gridColumns->fetchMore({});
     }
     return QTableView::moveCursor(cursorAction, modifiers);
@@ -943,16 +942,16 @@ void FilterGrid::arrange()
         if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
             verticalScrollBar()->setRange(0, qMax(0, verticalHeader()->length() - viewport()->height()));
         } else {
-            const int positionRows = verticalHeader()->count();
-            int overlayShown = 0;
-            int pictureHeightTwips = 0;
-            for (int r = positionRows - 1; r >= 0; --r) {
-                pictureHeightTwips += verticalHeader()->sectionSize(r);
-                if (pictureHeightTwips > viewport()->height())
+            const int rows = verticalHeader()->count();
+            int visible = 0;
+            int height = 0;
+            for (int r = rows - 1; r >= 0; --r) {
+                height += verticalHeader()->sectionSize(r);
+                if (height > viewport()->height())
                     break;
-                ++overlayShown;
+                ++visible;
             }
-            verticalScrollBar()->setRange(0, qMax(0, positionRows - qMax(1, overlayShown)));
+            verticalScrollBar()->setRange(0, qMax(0, rows - qMax(1, visible)));
         }
         const QRect vg = viewport()->geometry();
         verticalHeader()->setGeometry(verticalHeader()->x(), vg.top(), verticalHeader()->width(), vg.height());

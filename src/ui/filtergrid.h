@@ -30,7 +30,7 @@ public:
     // formatter.
     using PictureSource = std::function<QVariant(int spalte, const QVariant &wert)>;
 
-    FilterGridModel(DataControl *quelle, const QList<Column> &gridColumns, QObject *parent = nullptr);
+    FilterGridModel(DataControl *quelle, const QList<Column> &columns, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -108,7 +108,7 @@ public:
     explicit FilterGrid(QWidget *parent = nullptr);
     ~FilterGrid() override;
 
-    void bindControl(DataControl *dat, const QList<Column> &gridColumns);
+    void bindControl(DataControl *dat, const QList<Column> &columns);
     DataControl *dataElement() const { return m_dat; }
     FilterGridModel *columnModel() const { return m_gridColumns; }
     int columnsCount() const;
@@ -134,7 +134,7 @@ public:
     void setColumnAlignment(int spalte, Qt::Alignment a);
 
     // The footer under the columns: 0 lines hides it. A text may hold several lines ("\n").
-    void setFooterRows(int positionRows);
+    void setFooterRows(int rows);
     int footerRows() const { return m_footerRows; }
     void setFooterText(int spalte, const QString &text);
     QString footerText(int spalte) const;

@@ -169,24 +169,24 @@ void FocusDispatcher::process()
     m_running = true;
     while (!m_focusQueue.isEmpty()) {
         const auto [alt, neu] = m_focusQueue.takeFirst();
-        QWidget *leaveLookupField = registeredFor(alt);
-        QWidget *onEnter = registeredFor(neu);
-        if (leaveLookupField == onEnter && leaveLookupField)
+        QWidget *leave = registeredFor(alt);
+        QWidget *enter = registeredFor(neu);
+        if (leave == enter && leave)
             continue; // inside one control (a combo's text and its button)
-        if (leaveLookupField && m_lost.contains(leaveLookupField)) {
-            const auto h = m_lost.value(leaveLookupField);
+        if (leave && m_lost.contains(leave)) {
+            const auto h = m_lost.value(leave);
             h();
             // The window's focus control, also while a message box has the activation.
-            QWidget *f = leaveLookupField->window()->focusWidget();
-            if (f && (f == leaveLookupField || leaveLookupField->isAncestorOf(f)))
-                m_rejected = leaveLookupField;
-            else if (m_rejected == leaveLookupField)
+            QWidget *f = leave->window()->focusWidget();
+            if (f && (f == leave || leave->isAncestorOf(f)))
+                m_rejected = leave;
+            else if (m_rejected == leave)
                 m_rejected = nullptr;
         }
-        if (onEnter && neu && neu->hasFocus())
+        if (enter && neu && neu->hasFocus())
             g().EscapeAktiv = 0; // entering any field ends a pending Escape
-        if (onEnter && neu && neu->hasFocus() && m_got.contains(onEnter)) {
-            const auto h = m_got.value(onEnter);
+        if (enter && neu && neu->hasFocus() && m_got.contains(enter)) {
+            const auto h = m_got.value(enter);
             h();
         }
     }

@@ -276,13 +276,13 @@ namespace {
 
 // Beside the window that asks (the start's splash), so that what it shows stays in sight: to its
 // right, else below it, on the screen either way.
-void nebenDasFenster(QDialog &dlg, const QWidget *labelWindow)
+void nebenDasFenster(QDialog &dlg, const QWidget *window)
 {
-    if (!labelWindow || !labelWindow->isVisible())
+    if (!window || !window->isVisible())
         return;
     dlg.adjustSize();
-    const QRect f = labelWindow->frameGeometry();
-    const QScreen *screen = labelWindow->screen();
+    const QRect f = window->frameGeometry();
+    const QScreen *screen = window->screen();
     const QRect platz = screen ? screen->availableGeometry() : QRect();
     QPoint ort(f.right() + 11, f.top());
     if (!platz.isEmpty() && ort.x() + dlg.width() > platz.right() + 1)

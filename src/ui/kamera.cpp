@@ -34,8 +34,8 @@ void CaptureView::show()
 
 QPointer<CaptureView> &KameraFenster()
 {
-    static QPointer<CaptureView> labelWindow;
-    return labelWindow;
+    static QPointer<CaptureView> window;
+    return window;
 }
 
 CaptureView *KameraFensterErstellen(QLabel *box, int treiber)
@@ -48,40 +48,40 @@ CaptureView *KameraFensterErstellen(QLabel *box, int treiber)
 
 namespace {
 
-// One entry of `plantEntries` chosen in a modal list; false when cancelled or there is nothing to
+// One entry of `entries` chosen in a modal list; false when cancelled or there is nothing to
 // choose.
-bool auswahl(const QString &titel, const QStringList &plantEntries, int aktuell, const std::function<void(int)> &mergeColumnValues)
+bool auswahl(const QString &titel, const QStringList &entries, int aktuell, const std::function<void(int)> &set)
 {
-    if (plantEntries.isEmpty())
+    if (entries.isEmpty())
         return false;
     QDialog d;
     Ui::Kameradialog form;
     form.setupUi(&d);
     d.setWindowTitle(titel);
-    QListWidget *fillList = form.liste;
-    fillList->addItems(plantEntries);
-    fillList->setCurrentRow(std::max(aktuell, 0));
-    if (d.exec() != QDialog::Accepted || fillList->currentRow() < 0)
+    QListWidget *list = form.liste;
+    list->addItems(entries);
+    list->setCurrentRow(std::max(aktuell, 0));
+    if (d.exec() != QDialog::Accepted || list->currentRow() < 0)
         return false;
-    mergeColumnValues(fillList->currentRow());
+    set(list->currentRow());
     return true;
 }
 
 } // namespace
 
-bool KameraDialogFormat(CaptureView *labelWindow)
+bool KameraDialogFormat(CaptureView *window)
 {
-    if (!labelWindow)
+    if (!window)
         return false;
-    FrameSource &s = labelWindow->source();
+    FrameSource &s = window->source();
     return auswahl(QStringLiteral("Format"), s.formats(), s.format(), [&s](int i) { s.setFormat(i); });
 }
 
-bool KameraDialogQuelle(CaptureView *labelWindow)
+bool KameraDialogQuelle(CaptureView *window)
 {
-    if (!labelWindow)
+    if (!window)
         return false;
-    FrameSource &s = labelWindow->source();
+    FrameSource &s = window->source();
     return auswahl(QStringLiteral("Quelle"), s.devices(), s.device(), [&s](int i) { s.setDevice(i); });
 }
 
@@ -90,10 +90,10 @@ bool KameraDialogKomprimierung(CaptureView *)
     return false;
 }
 
-void KameraBildKopieren(CaptureView *labelWindow, QLabel *box)
+void KameraBildKopieren(CaptureView *window, QLabel *box)
 {
     if (!box)
         return;
-    const QImage frame = labelWindow ? labelWindow->source().frame() : QImage();
+    const QImage frame = window ? window->source().frame() : QImage();
     box->setPixmap(frame.isNull() ? QPixmap() : QPixmap::fromImage(frame));
 }

@@ -38,11 +38,11 @@ CaptureView *KameraFensterErstellen(QLabel *box, int treiber);
 
 // The camera's own choices, each a small modal list: the picture format and the device. True when
 // the user confirmed; without a capture window nothing opens and the answer is false.
-bool KameraDialogFormat(CaptureView *labelWindow);
-bool KameraDialogQuelle(CaptureView *labelWindow);
+bool KameraDialogFormat(CaptureView *window);
+bool KameraDialogQuelle(CaptureView *window);
 // No camera here compresses: there is nothing to set, and nothing opens.
-bool KameraDialogKomprimierung(CaptureView *labelWindow);
+bool KameraDialogKomprimierung(CaptureView *window);
 
 // The current frame becomes the picture of `box`; without a capture window or a frame the box is
 // left without a picture. The clipboard is not used.
-void KameraBildKopieren(CaptureView *labelWindow, QLabel *box);
+void KameraBildKopieren(CaptureView *window, QLabel *box);

@@ -278,8 +278,8 @@ bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
             const int row = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
             if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
                 // The last row shown counts the rest of a list that waits for its count.
-                const int positionRows = row + 1 >= m_dat->rowCount() ? m_dat->recordCount() : m_dat->rowCount();
-                const int next = qBound(0, row + (k->key() == Qt::Key_Down ? 1 : -1), positionRows - 1);
+                const int rows = row + 1 >= m_dat->rowCount() ? m_dat->recordCount() : m_dat->rowCount();
+                const int next = qBound(0, row + (k->key() == Qt::Key_Down ? 1 : -1), rows - 1);
                 m_view->setCurrentIndex(m_model->index(next, 0));
                 return true;
             }

@@ -68,7 +68,7 @@ QString fensterName(const LookupBinding &b)
 } // namespace
 
 void LookupFamily::fillList(DataControl &d, const QString &bedingung, const QVariantList &binds,
-                         const QString &reihenfolge) const
+                            const QString &reihenfolge) const
 {
     if (const QSqlDatabase db = PlantDb::plantDatabase(); db.isOpen())
         d.setDatabase(db);
@@ -159,7 +159,7 @@ void LookupFamily::OpenList(const LookupBinding &b) const
     if (openOnlyWithTag && b.combo->tag().trimmed().isEmpty())
         return;
     fillList(*b.data, oeffnenBedingung,
-          oeffnenBedingung.contains(u'?') ? QVariantList{tagNummer(*b.combo)} : QVariantList{});
+             oeffnenBedingung.contains(u'?') ? QVariantList{tagNummer(*b.combo)} : QVariantList{});
 }
 
 namespace {
@@ -188,23 +188,24 @@ void LookupFamily::Search(const LookupBinding &b) const
         cbo->setListField(ziffer || an(codeColumn) ? numberColumnName : nameColumnName);
     }
     const QString pattern = jetMuster ? Db::jetLikePattern(text + u'*') : Db::likePrefixPattern(text);
-    const QString integerAt = Db::likePrefixPattern(text).chopped(1);
+    const QString whole = Db::likePrefixPattern(text).chopped(1);
     if (cbo->listField().compare(nameColumnName, Qt::CaseInsensitive) == 0 && codeInName &&
-        kuerzelVorhanden(tabelle, suchenBedingung, numberColumnName, integerAt)) {
+        kuerzelVorhanden(tabelle, suchenBedingung, numberColumnName, whole)) {
         // A text typed as a row's whole short name finds that row as well, on top, as the check
         // on leaving takes it by that name too.
         fillList(*b.data,
-              QStringLiteral("(%1) and (%2 like ? escape '\\' or %3 like ? escape '\\')")
-                  .arg(suchenBedingung, quoted(nameColumnName), quoted(numberColumnName)),
-              {pattern, integerAt, integerAt},
-              QStringLiteral("coalesce(%1 like ? escape '\\', 0) desc, %2")
-                  .arg(quoted(numberColumnName), searchOrder.isEmpty() ? quoted(nameColumnName) : searchOrder));
+                 QStringLiteral("(%1) and (%2 like ? escape '\\' or %3 like ? escape '\\')")
+                     .arg(suchenBedingung, quoted(nameColumnName), quoted(numberColumnName)),
+                 {pattern, whole, whole},
+                 QStringLiteral("coalesce(%1 like ? escape '\\', 0) desc, %2")
+                     .arg(quoted(numberColumnName), searchOrder.isEmpty() ? quoted(nameColumnName) : searchOrder));
     } else if (cbo->listField().compare(nameColumnName, Qt::CaseInsensitive) == 0)
         fillList(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(nameColumnName)),
-              {pattern}, searchOrder.isEmpty() ? quoted(nameColumnName) : searchOrder);
+                 {pattern}, searchOrder.isEmpty() ? quoted(nameColumnName) : searchOrder);
     else if (secondKey == SecondKey::Kuerzel && an(codeFilter))
-        fillList(*b.data, QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(numberColumnName)),
-              {pattern}, quoted(numberColumnName));
+        fillList(*b.data,
+                 QStringLiteral("(%1) and %2 like ? escape '\\'").arg(suchenBedingung, quoted(numberColumnName)),
+                 {pattern}, quoted(numberColumnName));
 }
 
 void LookupFamily::Take(const LookupBinding &b) const
@@ -406,9 +407,9 @@ bool getrimmtGleich(const QVariant &v, const QString &t)
 }
 } // namespace
 
-int LookupFamily::resolveText(const DataControl &d, const QString &rawAt) const
+int LookupFamily::resolveText(const DataControl &d, const QString &raw) const
 {
-    const QString text = rawAt.trimmed();
+    const QString text = raw.trimmed();
     const auto gleicherText = [&](const QString &feld, const QString &t) {
         const int spalte = d.fieldIndex(feld);
         return d.firstRow([&] { return textKandidaten(d, tabelle, feld, t); },
@@ -416,7 +417,7 @@ int LookupFamily::resolveText(const DataControl &d, const QString &rawAt) const
     };
     if (const int r = gleicherText(nameColumnName, text); r >= 0)
         return r;
-    const QString zweit = rawTextMode ? rawAt : text;
+    const QString zweit = rawTextMode ? raw : text;
     const QString kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
     switch (secondKey) {
     case SecondKey::Kuerzel:
@@ -431,11 +432,12 @@ int LookupFamily::resolveText(const DataControl &d, const QString &rawAt) const
             wert = std::nearbyint(wert);
         if (secondKey == SecondKey::Number3Integer && (wert < -32768 || wert > 32767))
             return -1;
-        return d.firstRow(QStringLiteral("%1 = ? OR typeof(%1) NOT IN ('integer', 'real', 'null')").arg(quoted(numberColumnName)),
-                          {wert}, [&](int r) {
-                              const QVariant nummer = d.value(r, numberColumnName);
-                              return !nummer.isNull() && nummer.toDouble() == wert;
-                          });
+        return d.firstRow(
+            QStringLiteral("%1 = ? OR typeof(%1) NOT IN ('integer', 'real', 'null')").arg(quoted(numberColumnName)),
+            {wert}, [&](int r) {
+                const QVariant nummer = d.value(r, numberColumnName);
+                return !nummer.isNull() && nummer.toDouble() == wert;
+            });
     }
     }
     return -1;
@@ -475,13 +477,13 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
         b.tab->setCurrentIndex(b.seite);
     if (armed == Armed::Global || armed == Armed::DeleteWindow)
         kontrolle = 0;
-    QStringList positionRows = messageFixed;
-    if (positionRows.isEmpty()) {
+    QStringList rows = messageFixed;
+    if (rows.isEmpty()) {
         const QString form = messageMaster ? QStringLiteral("stamm") : fensterName(b);
-        positionRows = QStringList{textlesen(form, messageElement, {}, QStringLiteral("fehler1")),
-                             textlesen(form, messageElement, {}, QStringLiteral("fehler2"))};
+        rows = QStringList{textlesen(form, messageElement, {}, QStringLiteral("fehler1")),
+                           textlesen(form, messageElement, {}, QStringLiteral("fehler2"))};
     }
-    dialogs().message(positionRows.join(QStringLiteral("\n\n")), MessageTitle(1), Dialogs::Icon::Critical);
+    dialogs().message(rows.join(QStringLiteral("\n\n")), MessageTitle(1), Dialogs::Icon::Critical);
     cbo->setFocus(Qt::OtherFocusReason);
     return 0;
 }
@@ -796,7 +798,7 @@ const LookupFamily &Lieferant()
     static const F f = [] {
         F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)"));
         f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv"),
-                     QStringLiteral("ZuordnungLieferant")};
+                         QStringLiteral("ZuordnungLieferant")};
         f.armed = F::Armed::DeleteWindow;
         f.codeColumn = F::Switches::Aus;
         f.codeFilter = F::Switches::Aus;
@@ -848,7 +850,7 @@ const LookupFamily &KundenMitarbeiter()
     static const F f = [] {
         F f = adressFamilie(Mitarbeiter);
         f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv"),
-                     QStringLiteral("ZuordnungMitarbeiter")};
+                         QStringLiteral("ZuordnungMitarbeiter")};
         f.searchOrder = quoted(f.numberColumnName);
         f.armed = F::Armed::DeleteWindow;
         f.codeColumn = F::Switches::Aus;
@@ -901,8 +903,8 @@ void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QSt
         cbo.setListField(text[0] >= u'0' && text[0] <= u'9' ? QStringLiteral("Nummer") : QStringLiteral("Bezeichnung"));
     if (cbo.listField().compare(QLatin1String("Bezeichnung"), Qt::CaseInsensitive) == 0)
         lookupFamily(tabelle(tabellenNr, name))
-            .fillList(dat, QStringLiteral("aktiv <> 0 and bezeichnung like ? escape '\\'"), {Db::likePrefixPattern(text)},
-                   QStringLiteral("nummer"));
+            .fillList(dat, QStringLiteral("aktiv <> 0 and bezeichnung like ? escape '\\'"),
+                      {Db::likePrefixPattern(text)}, QStringLiteral("nummer"));
 }
 
 void AuswahlUebernehmen(DataControl &dat, LookupCombo &cbo)

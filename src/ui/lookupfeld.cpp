@@ -13,8 +13,8 @@
 
 void LookupField::leaveLookupField()
 {
-    const bool armed =
-        lookupFamily.armed == LookupFamily::Armed::Global ? g().KontrolleGlobal == 1 : binding.editState->Kontrolle == 1;
+    const bool armed = lookupFamily.armed == LookupFamily::Armed::Global ? g().KontrolleGlobal == 1
+                                                                         : binding.editState->Kontrolle == 1;
     const bool still = binding.stillOnce && *binding.stillOnce == 1;
     if (lookupFamily.Pruefen(binding) != 1)
         return;
@@ -25,29 +25,29 @@ void LookupField::leaveLookupField()
         afterLeave();
 }
 
-void LookupField::wire(RecordEditor &labelWindow)
+void LookupField::wire(RecordEditor &window)
 {
     LookupCombo *cbo = binding.combo;
     cbo->setDataControl(binding.data);
     if (cbo->listField().isEmpty())
         cbo->setListField(QStringLiteral("Bezeichnung"));
     // A failing database is reported as the window's display error; the field stays as it is.
-    const auto gemeldet = [&labelWindow](const std::function<void()> &runEditorStep) {
+    const auto gemeldet = [&window](const std::function<void()> &step) {
         try {
-            runEditorStep();
+            step();
         } catch (const DbError &e) {
-            labelWindow.reportError(QStringLiteral("anzeige"), e);
+            window.reportError(QStringLiteral("anzeige"), e);
         }
     };
-    labelWindow.onGotFocus(cbo, [this, gemeldet] {
+    window.onGotFocus(cbo, [this, gemeldet] {
         if (onEnter && !onEnter())
             return;
         gemeldet([this] { lookupFamily.OpenList(binding); });
     });
-    labelWindow.onLostFocus(cbo, [this, gemeldet] { gemeldet([this] { leaveLookupField(); }); });
-    QObject::connect(cbo, &LookupCombo::userTextChanged, &labelWindow,
+    window.onLostFocus(cbo, [this, gemeldet] { gemeldet([this] { leaveLookupField(); }); });
+    QObject::connect(cbo, &LookupCombo::userTextChanged, &window,
                      [this, gemeldet] { gemeldet([this] { lookupFamily.Search(binding); }); });
-    QObject::connect(cbo, &LookupCombo::rowChosen, &labelWindow, [this, gemeldet] {
+    QObject::connect(cbo, &LookupCombo::rowChosen, &window, [this, gemeldet] {
         gemeldet([this] {
             binding.combo->setTag(binding.combo->boundText());
             const qint64 key = qint64(Val(binding.combo->tag()));
@@ -57,16 +57,16 @@ void LookupField::wire(RecordEditor &labelWindow)
                 lookupFamily.Anzeigen(key, binding);
         });
     });
-    QObject::connect(cbo, &LookupCombo::keyDown, &labelWindow, [this, &labelWindow](int key, Qt::KeyboardModifiers mods) {
+    QObject::connect(cbo, &LookupCombo::keyDown, &window, [this, &window](int key, Qt::KeyboardModifiers mods) {
         LookupCombo *c = binding.combo;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && g().EnterAlsTab == 1 && enterTarget &&
             c->enterRow() < 0) {
-            labelWindow.focusField(enterTarget());
+            window.focusField(enterTarget());
             return;
         }
         if (key == Qt::Key_Backspace && (lookupFamily.backspaceEveryToggle || mods == Qt::NoModifier))
             c->deleteSelectedText();
     });
     if (onLookupMousePress)
-        labelWindow.onMousePress(cbo, onLookupMousePress);
+        window.onMousePress(cbo, onLookupMousePress);
 }

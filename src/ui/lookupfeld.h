@@ -30,5 +30,5 @@ struct LookupField
     // The leave check, as leaving the field runs it; the final check of a record calls it too.
     void leaveLookupField();
     // Connects the field's events in the window (its focus events through the window's dispatch).
-    void wire(RecordEditor &labelWindow);
+    void wire(RecordEditor &window);
 };

@@ -82,8 +82,7 @@ inline constexpr auto &ArbeitsbereichSuchen = LookupRoutines<Families::Arbeitsbe
 inline constexpr auto &ArbeitsbereichUebernehmen = LookupRoutines<Families::Arbeitsbereich>::Take;
 inline constexpr auto &ArbeitsbereichAnzeigen = LookupRoutines<Families::Arbeitsbereich>::Anzeigen;
 inline constexpr auto &ArbeitsbereichPruefen = LookupRoutines<Families::Arbeitsbereich>::Pruefen;
-inline constexpr auto &ArbeitsbereichListeOeffnenVorgang =
-    LookupRoutines<Families::ArbeitsbereichVorgang>::OpenList;
+inline constexpr auto &ArbeitsbereichListeOeffnenVorgang = LookupRoutines<Families::ArbeitsbereichVorgang>::OpenList;
 inline constexpr auto &ArbeitsbereichSuchenVorgang = LookupRoutines<Families::ArbeitsbereichVorgang>::Search;
 inline constexpr auto &ArbeitsbereichUebernehmenVorgang = LookupRoutines<Families::ArbeitsbereichVorgang>::Take;
 inline constexpr auto &ArbeitsbereichPruefenVorgang = LookupRoutines<Families::ArbeitsbereichVorgang>::Pruefen;

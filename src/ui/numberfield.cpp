@@ -114,11 +114,11 @@ int NumberField::take(const QString &text)
     const int stellen = std::min(Format::patternInfo(m_editFormat).maxDecimals, 4);
     if (m_excess == ExcessDecimals::Cut) {
         const qsizetype komma = t.indexOf(u',');
-        qsizetype telegramEnd = komma + 1;
-        while (komma >= 0 && telegramEnd < t.size() && t[telegramEnd].isDigit())
-            ++telegramEnd;
-        if (komma >= 0 && telegramEnd - komma - 1 > stellen)
-            t.remove(stellen > 0 ? komma + 1 + stellen : komma, telegramEnd - komma - 1 - stellen + (stellen > 0 ? 0 : 1));
+        qsizetype end = komma + 1;
+        while (komma >= 0 && end < t.size() && t[end].isDigit())
+            ++end;
+        if (komma >= 0 && end - komma - 1 > stellen)
+            t.remove(stellen > 0 ? komma + 1 + stellen : komma, end - komma - 1 - stellen + (stellen > 0 ? 0 : 1));
     }
     // Rounding and keeping read the four decimals a value holds; the pattern then only shows them.
     const bool alle = m_excess == ExcessDecimals::Round || m_excess == ExcessDecimals::Keep;

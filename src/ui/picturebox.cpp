@@ -134,15 +134,15 @@ PictureBox::Linie &PictureBox::lineOn(int index)
     return m_linien[index];
 }
 
-void PictureBox::setOverlay(int index, const QLineF &twips, const QColor &farbe, bool overlayShown)
+void PictureBox::setOverlay(int index, const QLineF &twips, const QColor &farbe, bool visible)
 {
-    lineOn(index) = {twips, farbe, overlayShown};
+    lineOn(index) = {twips, farbe, visible};
     update();
 }
 
-void PictureBox::setOverlayVisible(int index, bool overlayShown)
+void PictureBox::setOverlayVisible(int index, bool visible)
 {
-    lineOn(index).overlayShown = overlayShown;
+    lineOn(index).overlayShown = visible;
     update();
 }
 

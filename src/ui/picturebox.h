@@ -41,8 +41,8 @@ public:
     void text(double x, double y, const QString &text, const QColor &farbe = Qt::black);
 
     // Overlay lines by index (created on first use); hidden ones are not painted.
-    void setOverlay(int index, const QLineF &twips, const QColor &farbe, bool overlayShown = true);
-    void setOverlayVisible(int index, bool overlayShown);
+    void setOverlay(int index, const QLineF &twips, const QColor &farbe, bool visible = true);
+    void setOverlayVisible(int index, bool visible);
     void setOverlayColour(int index, const QColor &farbe);
     QLineF overlay(int index) const;
     QColor overlayColour(int index) const;

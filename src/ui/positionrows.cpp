@@ -9,10 +9,9 @@
 
 #include <algorithm>
 
-PositionRows::PositionRows(PositionArray &positionArray, QScrollBar *vsb, Hooks hooks, QObject *parent)
-    : QObject(parent), m_positions(positionArray), m_vsb(vsb), m_hooks(std::move(hooks)),
-      m_felder(positionArray.visibleRows()), m_aktiv(positionArray.visibleRows(), false),
-      m_bearbeitet(positionArray.visibleRows(), 0)
+PositionRows::PositionRows(PositionArray &positions, QScrollBar *vsb, Hooks hooks, QObject *parent)
+    : QObject(parent), m_positions(positions), m_vsb(vsb), m_hooks(std::move(hooks)), m_felder(positions.visibleRows()),
+      m_aktiv(positions.visibleRows(), false), m_bearbeitet(positions.visibleRows(), 0)
 {
     if (m_vsb)
         connect(m_vsb, &QScrollBar::valueChanged, this, [this] { vsb_Change(); });

@@ -64,7 +64,7 @@ public:
         std::function<void()> berechnen;
     };
 
-    PositionRows(PositionArray &positionArray, QScrollBar *vsb, Hooks hooks, QObject *parent = nullptr);
+    PositionRows(PositionArray &positions, QScrollBar *vsb, Hooks hooks, QObject *parent = nullptr);
 
     // What the row commands need of their window.
     struct CommandHooks

@@ -81,9 +81,9 @@ void RecordEditor::unloadEditors(const QStringList &namen)
 void RecordEditor::Form_Activate()
 {
     beforeActivation();
-    QWidget *frameOf = WindowPlacement::frameOf(this);
-    if (frameOf != this && (frameOf->isMinimized() || frameOf->isMaximized()))
-        frameOf->showNormal();
+    QWidget *frame = WindowPlacement::frameOf(this);
+    if (frame != this && (frame->isMinimized() || frame->isMaximized()))
+        frame->showNormal();
     if (QPushButton *ok = knopf(QStringLiteral("cmdok")))
         ok->setDefault(g().EnterAlsTab == 0);
     if (const auto u = JournalLink::fetch(objectName())) {
@@ -537,10 +537,10 @@ void RecordEditor::takeLoadedRecord()
 
 std::unique_ptr<TransactionCondition> RecordEditor::loadedRecordCheck()
 {
-    DbError outstanding;
-    const QSqlDatabase db = PlantDb::plantDatabase(&outstanding);
+    DbError openError;
+    const QSqlDatabase db = PlantDb::plantDatabase(&openError);
     // Without the plant the save fails on its own.
-    if (aktion() != JournalLink::Aendern || !m_loaded.isTaken() || outstanding)
+    if (aktion() != JournalLink::Aendern || !m_loaded.isTaken() || openError)
         return nullptr;
     const auto caught = [](const std::function<void()> &f) -> DbError {
         try {

@@ -313,7 +313,7 @@ protected:
     // its answer is returned. `eigene` switches over all of the store's outcomes without a
     // default, so that one the store adds is not passed over unseen.
     template <class SaveResult, class Own>
-        requires requires(SaveResult e) { e.outcome; }
+    requires requires(SaveResult e) { e.outcome; }
     bool reportSaveOutcome(const SaveResult &e, double nummer, Own &&eigene)
     {
         using Outcome = decltype(e.outcome);
@@ -357,7 +357,7 @@ protected:
     void multiLine(QWidget *feld);
     void setEscapeKey(EscapeKey e) { m_escape = e; }
     // The help page F1 opens from the program folder.
-    void setHelpPage(const QString &plantFileName) { m_helpPage = plantFileName; }
+    void setHelpPage(const QString &file) { m_helpPage = file; }
 
     void frameActivated() override { Form_Activate(); }
     void showEvent(QShowEvent *event) override;

@@ -241,10 +241,10 @@ void RichTextTools::buttonClick(const QString &key)
 {
     WaitCursor sanduhr;
     const auto umschalten = [this](const std::function<bool(const QFont &)> &hat,
-                                   const std::function<void(QTextCharFormat &, bool)> &mergeColumnValues) {
+                                   const std::function<void(QTextCharFormat &, bool)> &set) {
         const bool an = throughout(m_box, [&](const QTextCharFormat &f) { return hat(resolved(m_box, f)); });
         QTextCharFormat f;
-        mergeColumnValues(f, !an);
+        set(f, !an);
         m_box->mergeCurrentCharFormat(f);
     };
     if (key == QLatin1String("Fett")) {
@@ -285,22 +285,22 @@ void RichTextTools::insertPicture()
     QString &ordner = pictureFolder();
     const QString start =
         ordner.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : ordner;
-    const QString plantFileName = dialogs().openFile(
+    const QString file = dialogs().openFile(
         QStringLiteral("Grafik öffnen"), start,
         qtFileFilter(QStringLiteral("Grafiken (*.bmp,*.ico, *.gif, *.jpg, *.wmf)|*.bmp;*.ico;*.gif;*.jpg;*.wmf|"
                                     "Alle Dateien *.*|*.*")));
-    if (plantFileName.isEmpty())
+    if (file.isEmpty())
         return;
     // The folder the dialog started in is kept, not the chosen file's.
     ordner = start;
-    const QString endung = QFileInfo(plantFileName).suffix().toLower();
+    const QString endung = QFileInfo(file).suffix().toLower();
     // Metafiles are pictures of another system: nothing here can draw them.
     if (endung == QLatin1String("wmf") || endung == QLatin1String("emf")) {
         if (failure)
             failure(481, QStringLiteral("Ungültiges Bild"));
         return;
     }
-    QImageReader leser(plantFileName);
+    QImageReader leser(file);
     if (endung == QLatin1String("dib"))
         leser.setFormat("bmp");
     const QImage bild = leser.read();

@@ -34,12 +34,12 @@ SettingsPage::SettingsPage(const QString &name, QWidget *parent, bool mitOk)
 
 void SettingsPage::SpeicherStatusSetzen()
 {
-    const bool outstanding = SpeicherStatus != 0;
+    const bool open = SpeicherStatus != 0;
     if (cmdok)
-        cmdok->setEnabled(outstanding);
+        cmdok->setEnabled(open);
     cmdschliessen->setText(
-        text(QStringLiteral("cmdschliessen"), {}, outstanding ? QStringLiteral("abbrechen") : QStringLiteral("schliessen")));
-    SettingsNavigatorHost::setTreeEnabled(!outstanding);
+        text(QStringLiteral("cmdschliessen"), {}, open ? QStringLiteral("abbrechen") : QStringLiteral("schliessen")));
+    SettingsNavigatorHost::setTreeEnabled(!open);
 }
 
 void SettingsPage::positionieren()

@@ -45,18 +45,18 @@ bool eingabefeld(const QWidget *w)
 
 // The input field of the window that shows the column: the control named after it (a prefix
 // such as "txt" or "cbokunden" before the column's name), the shortest such name first.
-QWidget *feldDerSpalte(QWidget *labelWindow, const QString &spalte)
+QWidget *feldDerSpalte(QWidget *window, const QString &spalte)
 {
     const QString gesucht = einfach(spalte);
     QWidget *bestes = nullptr;
-    for (QWidget *w : labelWindow->findChildren<QWidget *>()) {
+    for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!eingabefeld(w) || (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget())))
             continue;
         const QString name = einfach(w->objectName());
         if (name.size() <= gesucht.size() || !name.endsWith(gesucht))
             continue;
         bool inListe = false;
-        for (QWidget *p = w->parentWidget(); p && p != labelWindow && !inListe; p = p->parentWidget())
+        for (QWidget *p = w->parentWidget(); p && p != window && !inListe; p = p->parentWidget())
             inListe = qobject_cast<QAbstractItemView *>(p) != nullptr;
         if (!inListe && (!bestes || name.size() < bestes->objectName().size()))
             bestes = w;
@@ -89,22 +89,22 @@ QString beschriftungstext(const QLabel *l)
 
 // The caption the user reads beside the field: its label (buddy, or the first column of its
 // row in the nearest grid or form), a button's own text.
-QString beschriftung(QWidget *labelWindow, QWidget *feld)
+QString beschriftung(QWidget *window, QWidget *feld)
 {
-    for (QLabel *l : labelWindow->findChildren<QLabel *>())
+    for (QLabel *l : window->findChildren<QLabel *>())
         if (l->buddy() == feld && !beschriftungstext(l).isEmpty())
             return beschriftungstext(l);
     QString bester;
     int besteTiefe = 1000;
-    for (QLayout *layout : labelWindow->findChildren<QLayout *>()) {
+    for (QLayout *layout : window->findChildren<QLayout *>()) {
         for (int i = 0; i < layout->count(); ++i) {
             int tiefe = 0;
             if (!haelt(layout->itemAt(i), feld, 0, tiefe) || tiefe >= besteTiefe)
                 continue;
             QLayoutItem *links = nullptr;
             if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
-                int zeile = 0, spalte = 0, positionRows = 0, gridColumns = 0;
-                grid->getItemPosition(i, &zeile, &spalte, &positionRows, &gridColumns);
+                int zeile = 0, spalte = 0, rows = 0, gridColumns = 0;
+                grid->getItemPosition(i, &zeile, &spalte, &rows, &gridColumns);
                 if (spalte > 0)
                     links = grid->itemAtPosition(zeile, 0);
             } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
@@ -274,11 +274,11 @@ void WindowBase::trackActivation()
 {
     // The frame's state, not the window's activation events: those arrive each time the main
     // window is activated again, and would take the user away from the field they are in.
-    auto *frameOf = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!frameOf || m_tracked == frameOf)
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame || m_tracked == frame)
         return;
-    m_tracked = frameOf;
-    connect(frameOf, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
+    m_tracked = frame;
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates alt, Qt::WindowStates neu) {
         if (!(alt & Qt::WindowActive) && (neu & Qt::WindowActive))
             frameActivated();
         else if ((alt & Qt::WindowActive) && !(neu & Qt::WindowActive))

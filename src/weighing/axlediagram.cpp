@@ -21,8 +21,9 @@ Currency betrag(Currency c)
 } // namespace
 
 Raster::Raster(double b, double h, int n, bool lichtschranken)
-    : breite(b), pictureHeightTwips(h), randUnten(lichtschranken ? 600 : 100), plotBreite(b - RandLinks - RandRechts - 30),
-      plotHoehe(h - RandOben - randUnten), basis(h - randUnten), abstand(n > 1 ? plotBreite / (n - 1) : 0)
+    : breite(b), pictureHeightTwips(h), randUnten(lichtschranken ? 600 : 100),
+      plotBreite(b - RandLinks - RandRechts - 30), plotHoehe(h - RandOben - randUnten), basis(h - randUnten),
+      abstand(n > 1 ? plotBreite / (n - 1) : 0)
 {
 }
 
@@ -41,18 +42,18 @@ double runEditorStep(double m)
     return 100000;
 }
 
-ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double pictureHeightTwips, const Einstellungen &e,
-                   int achse)
+ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double hoehe,
+                           const Einstellungen &e, int achse)
 {
     ConversionResult out;
     const int n = int(punkte.size());
     int k = 0;
-    double quantitySum = 0, groesster = 0;
+    double summe = 0, groesster = 0;
     qint64 t1 = 0, t2 = 0;
     for (const AxleWeights::Punkt &p : punkte) {
         if (p.status == 1) {
             ++k;
-            quantitySum += p.messwert;
+            summe += p.messwert;
         }
         groesster = std::max(groesster, p.messwert);
         if (t1 == 0 && p.l1 == 1)
@@ -65,12 +66,12 @@ ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double bre
     out.skalaOben = 1.1 * groesster;
     if (!out.zeichnen || out.skalaOben <= 0)
         return out;
-    const double averageOf = k >= 1 ? quantitySum / k : 0;
-    const Raster r(breite, pictureHeightTwips, n, e.lichtschranken == 1);
+    const double mittel = k >= 1 ? summe / k : 0;
+    const Raster r(breite, hoehe, n, e.lichtschranken == 1);
     double quadrate = 0, sx = 0;
     for (int i = 0; i < n; ++i)
         if (punkte[i].status == 1) {
-            quadrate += (punkte[i].messwert - averageOf) * (punkte[i].messwert - averageOf);
+            quadrate += (punkte[i].messwert - mittel) * (punkte[i].messwert - mittel);
             sx += r.x(i);
         }
     const double sd = std::sqrt(k > 1 ? quadrate / (k - 1) : quadrate);
@@ -99,7 +100,7 @@ ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double bre
 
     Figuren f;
     f.anzahl = k;
-    f.standardabweichung = averageOf == 0 ? Currency() : Currency::fromDouble(sd * 100 / averageOf);
+    f.standardabweichung = mittel == 0 ? Currency() : Currency::fromDouble(sd * 100 / mittel);
     f.steigung = Currency::fromDouble(winkel);
     if (t2 != t1) {
         const double v = double(e.abstand) / std::abs(double(t2 - t1)) * 3.6;
@@ -112,7 +113,8 @@ ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double bre
     return out;
 }
 
-ConversionResult zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e, int achse)
+ConversionResult zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e,
+                          int achse)
 {
     const ConversionResult erg = berechnen(punkte, bild.breite(), bild.pictureHeightTwips(), e, achse);
     bild.clearPicture();

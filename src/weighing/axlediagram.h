@@ -20,7 +20,7 @@ inline constexpr double RandOben = 100;
 // Where n points stand on a picture of the given size.
 struct Raster
 {
-    Raster(double breite, double pictureHeightTwips, int n, bool lichtschranken);
+    Raster(double breite, double hoehe, int n, bool lichtschranken);
     double breite, pictureHeightTwips;
     double randUnten;
     double plotBreite, plotHoehe;
@@ -52,7 +52,7 @@ struct ConversionResult
 {
     bool zeichnen = false; // at least two points
     double skalaOben = 0;  // 1.1 times the largest reading
-    double runEditorStep = 0;    // of the scale labels
+    double runEditorStep = 0; // of the scale labels
     // The figures; none when nothing can be scaled (no reading above 0).
     std::optional<Figuren> figuren;
     // The trend line from x 0 to the picture's width.
@@ -61,10 +61,11 @@ struct ConversionResult
 
 // The label step for the largest reading.
 double runEditorStep(double groessterWert);
-ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double pictureHeightTwips, const Einstellungen &e,
-                   int achse);
+ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double hoehe,
+                           const Einstellungen &e, int achse);
 // Clears the picture and draws the curve (nothing more with fewer than two points; the axes
 // alone when nothing can be scaled). Returns what it computed.
-ConversionResult zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e, int achse);
+ConversionResult zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e,
+                          int achse);
 
 } // namespace AxleDiagram

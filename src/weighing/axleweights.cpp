@@ -80,14 +80,14 @@ QVector<int> markieren(const QVector<Punkt> &punkte, int verfahren)
             status.fill(0);
     }
     // Outliers: the mean of the marked points is taken once, then the far ones are dropped.
-    double quantitySum = 0;
+    double summe = 0;
     int k = 0;
     for (qsizetype i = 0; i < n; ++i)
         if (status[i] == 1) {
-            quantitySum += punkte[i].messwert;
+            summe += punkte[i].messwert;
             ++k;
         }
-    const double m = k > 0 ? quantitySum / k : 0;
+    const double m = k > 0 ? summe / k : 0;
     for (qsizetype i = 0; i < n; ++i)
         if (status[i] == 1 && (punkte[i].messwert < 0.5 * m || punkte[i].messwert > 1.5 * m))
             status[i] = 0;
@@ -171,10 +171,10 @@ Gewichte GewichtBerechnen(const QSqlDatabase &db, qint64 gewichtlnummer)
         StoreSave::run(q, QStringLiteral("UPDATE Gewichte SET Gewicht = ? WHERE Lnummer = ?"),
                        {QVariant::fromValue(g.achse), gewichtlnummer});
     StoreSave::run(q, QStringLiteral("SELECT Gewicht FROM Gewichte WHERE Wiegung = ?"), {wiegung});
-    double quantitySum = 0;
+    double summe = 0;
     while (q.next())
-        quantitySum += Currency::fromSql(q.value(0)).toDouble();
-    Currency gesamt = Currency::fromDouble(quantitySum);
+        summe += Currency::fromSql(q.value(0)).toDouble();
+    Currency gesamt = Currency::fromDouble(summe);
     g.gesamt = KaufmRunden10(gesamt);
     StoreSave::run(q, QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = ? WHERE Lnummer = ?"),
                    {QVariant::fromValue(g.gesamt), wiegung});

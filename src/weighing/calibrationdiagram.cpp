@@ -96,8 +96,8 @@ void zeichnen(PictureBox &bild, const QVector<Paar> &paare)
     const double ms = messSchritt(groesster(paare, &Paar::messwert), paare.first().messwert);
     const auto x = [&](double v) { return RandLinks + 10 + (v - s.x0) / (s.x1 - s.x0) * s.breite; };
     for (double v = s.x0; v <= s.x1; v += ms)
-        bild.text(x(v) - bild.textWidth(Format::muster(v, QStringLiteral("#,##0"))) / 2, bild.pictureHeightTwips() - 300,
-                  Format::muster(v, QStringLiteral("###,##0")));
+        bild.text(x(v) - bild.textWidth(Format::muster(v, QStringLiteral("#,##0"))) / 2,
+                  bild.pictureHeightTwips() - 300, Format::muster(v, QStringLiteral("###,##0")));
     const QColor blau(0, 0, 255), rot(255, 0, 0);
     double vx = 0, vy = 0;
     for (qsizetype i = 0; i < paare.size(); ++i) {

@@ -111,9 +111,9 @@ QString ImportWaage::ordnerAus(const QString &eingabe)
 
 void ImportWaage::cmdpfad_Click()
 {
-    const QString chosenIndex = dialogs().chooseFolder(QStringLiteral("Installationsordner wählen"), txtpfad->text());
-    if (!chosenIndex.trimmed().isEmpty()) {
-        txtpfad->setText(ordnerAus(chosenIndex));
+    const QString gewaehlt = dialogs().chooseFolder(QStringLiteral("Installationsordner wählen"), txtpfad->text());
+    if (!gewaehlt.trimmed().isEmpty()) {
+        txtpfad->setText(ordnerAus(gewaehlt));
         return;
     }
     dialogs().message(QStringLiteral("Sie haben keinen gültigen Ordner festgelegt!\n\nDer bisherige Pfad ") +

@@ -103,8 +103,8 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
     TransactionGuard guard(m_db);
     if (guard.beginError())
         throw guard.beginError();
-    QSqlQuery writeSetting(m_db);
-    writeSetting.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+    QSqlQuery schreiben(m_db);
+    schreiben.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
     const Currency hundert = Currency::fromInt(100);
     do {
         const double messwert = Currency::fromSql(q.value(1)).toDouble();
@@ -117,10 +117,10 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
         if (!q.isNull(3) && !q.isNull(4) && Currency::fromSql(q.value(3)) == ftm &&
             Currency::fromSql(q.value(4)) == nettoTM)
             continue;
-        writeSetting.bindValue(0, ftm.toSql());
-        writeSetting.bindValue(1, nettoTM.toSql());
-        writeSetting.bindValue(2, q.value(0));
-        if (const DbError err = Db::exec(writeSetting))
+        schreiben.bindValue(0, ftm.toSql());
+        schreiben.bindValue(1, nettoTM.toSql());
+        schreiben.bindValue(2, q.value(0));
+        if (const DbError err = Db::exec(schreiben))
             throw err;
         ++out.geschrieben;
     } while (q.next());
@@ -139,7 +139,8 @@ QString MoistureCurve::meldung(const ConversionResult &e)
     case Status::Unplausibel:
         return textlesen(WindowPlacement, QStringLiteral("BerechnenFM"), {}, QStringLiteral("FM"));
     case Status::Fehler:
-        return textlesen(WindowPlacement, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("3")) + u'\n' + e.fehler;
+        return textlesen(WindowPlacement, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("3")) + u'\n' +
+               e.fehler;
     }
     return {};
 }

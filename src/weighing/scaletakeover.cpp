@@ -161,19 +161,19 @@ ScaleTakeover::ScaleTakeover(SourceDatabase &quelle, const QSqlDatabase &betrieb
 
 ScaleTakeover::~ScaleTakeover() = default;
 
-SourceRows ScaleTakeover::readSetting(const QString &tabelle, const QStringList &gridColumns, const QStringList &sortOrder)
+SourceRows ScaleTakeover::readSetting(const QString &tabelle, const QStringList &spalten, const QStringList &ordnung)
 {
     SourceRows r;
-    if (SourceError e = m_quelle.alle(tabelle, gridColumns, sortOrder, r))
+    if (SourceError e = m_quelle.alle(tabelle, spalten, ordnung, r))
         stopp(e);
     return r;
 }
 
-SourceRows ScaleTakeover::lesenWo(const QString &tabelle, const QStringList &gridColumns, const QString &spalte,
+SourceRows ScaleTakeover::lesenWo(const QString &tabelle, const QStringList &spalten, const QString &spalte,
                                   const QVariant &wert)
 {
     SourceRows r;
-    if (SourceError e = m_quelle.wo(tabelle, gridColumns, spalte, wert, r))
+    if (SourceError e = m_quelle.wo(tabelle, spalten, spalte, wert, r))
         stopp(e);
     return r;
 }
@@ -209,15 +209,15 @@ bool ScaleTakeover::vorhanden(const QString &sql, const QVariant &wert)
     return erste(sql, {wert}).has_value();
 }
 
-ScaleTakeover::Einfueger &ScaleTakeover::einfueger(const QString &tabelle, const QStringList &gridColumns)
+ScaleTakeover::Einfueger &ScaleTakeover::einfueger(const QString &tabelle, const QStringList &spalten)
 {
-    const QString key = tabelle + u'|' + gridColumns.join(u',');
+    const QString key = tabelle + u'|' + spalten.join(u',');
     auto it = m_einfueger.find(key);
     if (it == m_einfueger.end()) {
         auto e = std::make_shared<Einfueger>();
         e->q = QSqlQuery(m_db);
         QStringList namen, platz;
-        for (const QString &s : gridColumns) {
+        for (const QString &s : spalten) {
             namen << quoted(s);
             platz << QStringLiteral("?");
         }
@@ -239,13 +239,13 @@ void ScaleTakeover::protokollieren(const QString &tabelle, const QVariant &nr, c
     ProtokollSchreiben(zeile);
 }
 
-void ScaleTakeover::einheit(const QString &tabelle, const QVariant &nr, const std::function<void()> &writeSetting)
+void ScaleTakeover::einheit(const QString &tabelle, const QVariant &nr, const std::function<void()> &schreiben)
 {
     // A savepoint inside the run's transaction: the rows of one source row go in whole or not.
     if (const DbError e = Db::exec(m_db, QStringLiteral("SAVEPOINT zeile")))
         stopp(e);
     try {
-        writeSetting();
+        schreiben();
     } catch (const RowError &r) {
         Db::exec(m_db, QStringLiteral("ROLLBACK TO zeile"));
         Db::exec(m_db, QStringLiteral("RELEASE zeile"));
@@ -295,11 +295,11 @@ void ScaleTakeover::EinstellungenAendern()
                               "WHERE rowid = (SELECT MIN(rowid) FROM EinstellungenWaage)"));
 }
 
-void ScaleTakeover::stammschritt(const QString &tabelle, const QStringList &gridColumns, const QString &existiert,
+void ScaleTakeover::stammschritt(const QString &tabelle, const QStringList &spalten, const QString &existiert,
                                  const std::function<QVariant(qint64)> &schluessel,
                                  const std::function<void(const QVariantList &)> &hinzufuegen)
 {
-    const SourceRows quelle = readSetting(tabelle, gridColumns, {gridColumns.first()});
+    const SourceRows quelle = readSetting(tabelle, spalten, {spalten.first()});
     for (const QVariantList &z : quelle.rows) {
         std::optional<qint64> nr;
         try {
@@ -643,22 +643,22 @@ void ScaleTakeover::MesswerteImportieren()
     for (const QVariantList &z : quelle.rows) {
         const QString datum = textLeer(z[0]).trimmed();
         const QString zeit = textLeer(z[1]).trimmed();
-        const QVariant telegramId = QString(datum + u' ' + zeit);
+        const QVariant kennung = QString(datum + u' ' + zeit);
         // The built-in reading of the source is its date 0; the plant has its own.
         if (const std::optional<double> d = zahl(datum); d && *d == 0 && !datum.isEmpty())
             continue;
         const QDate tag = QDate::fromString(datum, QStringLiteral("yyyyMMdd"));
         static const QRegularExpression ziffern(QStringLiteral("^[0-9]{8}$"));
         if (!ziffern.match(datum).hasMatch() || !tag.isValid()) {
-            protokollieren(tabelle, telegramId, QStringLiteral("Datum '%1' ist kein Datum").arg(datum));
+            protokollieren(tabelle, kennung, QStringLiteral("Datum '%1' ist kein Datum").arg(datum));
             continue;
         }
         static const QRegularExpression uhrzeit(QStringLiteral("^[0-9]{1,6}$"));
         if (!uhrzeit.match(zeit).hasMatch()) {
-            protokollieren(tabelle, telegramId, QStringLiteral("Zeit '%1' ist keine Uhrzeit").arg(zeit));
+            protokollieren(tabelle, kennung, QStringLiteral("Zeit '%1' ist keine Uhrzeit").arg(zeit));
             continue;
         }
-        einheit(tabelle, telegramId, [&] {
+        einheit(tabelle, kennung, [&] {
             const QVariant wert = waehrung(z[2], "Messwert");
             if (erste(QStringLiteral("SELECT 1 FROM MesswerteTM WHERE Datum = ? AND Zeit = ? AND Messwert IS ?"),
                       {datum, zeit, wert}))
@@ -750,41 +750,41 @@ void ScaleTakeover::WiegungenImportieren()
         FMess
     };
     const SourceRows quelle = readSetting(QStringLiteral("Wiegungen"),
-                                    {"lnummer",
-                                     "nummer",
-                                     "Aktiv",
-                                     "Datum",
-                                     "Zeit",
-                                     "Gesamtgewicht",
-                                     "Richtung",
-                                     "Ladung",
-                                     "Leergewichtverwenden",
-                                     "Leergewicht",
-                                     "Anmerkung",
-                                     "Ok",
-                                     "NettoTM",
-                                     "FTM",
-                                     "Schlagnummer",
-                                     "Adressenummer",
-                                     "Adressebezeichnung",
-                                     "artikelnummer",
-                                     "artikelbezeichnung",
-                                     "Fahrzeug1nummer",
-                                     "Fahrzeug1bezeichnung",
-                                     "Fahrzeug1leergewicht",
-                                     "Fahrzeug2nummer",
-                                     "Fahrzeug2bezeichnung",
-                                     "Fahrzeug2leergewicht",
-                                     "Fahrzeug3nummer",
-                                     "Fahrzeug3bezeichnung",
-                                     "Fahrzeug3leergewicht",
-                                     "Zuordnungnummer",
-                                     "Zuordnungbezeichnung",
-                                     "Fkalibrierung",
-                                     "MesswerteTM",
-                                     "FTemperatur",
-                                     "FMesswert"},
-                                    {"nummer"});
+                                          {"lnummer",
+                                           "nummer",
+                                           "Aktiv",
+                                           "Datum",
+                                           "Zeit",
+                                           "Gesamtgewicht",
+                                           "Richtung",
+                                           "Ladung",
+                                           "Leergewichtverwenden",
+                                           "Leergewicht",
+                                           "Anmerkung",
+                                           "Ok",
+                                           "NettoTM",
+                                           "FTM",
+                                           "Schlagnummer",
+                                           "Adressenummer",
+                                           "Adressebezeichnung",
+                                           "artikelnummer",
+                                           "artikelbezeichnung",
+                                           "Fahrzeug1nummer",
+                                           "Fahrzeug1bezeichnung",
+                                           "Fahrzeug1leergewicht",
+                                           "Fahrzeug2nummer",
+                                           "Fahrzeug2bezeichnung",
+                                           "Fahrzeug2leergewicht",
+                                           "Fahrzeug3nummer",
+                                           "Fahrzeug3bezeichnung",
+                                           "Fahrzeug3leergewicht",
+                                           "Zuordnungnummer",
+                                           "Zuordnungbezeichnung",
+                                           "Fkalibrierung",
+                                           "MesswerteTM",
+                                           "FTemperatur",
+                                           "FMesswert"},
+                                          {"nummer"});
     Einfueger &wiegung = einfueger(QStringLiteral("Wiegungen"), {"status",
                                                                  "Aktiv",
                                                                  "nummer",
@@ -945,8 +945,8 @@ void ScaleTakeover::WiegungenImportieren()
             w << (gefunden(zu) ? QVariantList{zu.lnummer, integerAt(z[Zunr], "Zuordnungnummer"), text(z[Zubez])}
                                : QVariantList{zu.lnummer, 0, NotAssigned});
             w << integerAt(z[LeerVerw], "Leergewichtverwenden") << leer << text(z[Anm]) << integerAt(z[Ok], "Ok")
-              << waehrung(z[FTM], "FTM") << gl.StdLNrKunden << c(0) << c(0) << gl.StdLNrLagerstellen << 0
-              << NotAssigned << c(0) << c(0) << c(0) << NotAssigned << NotAssigned << c(0) << 0 << netto
+              << waehrung(z[FTM], "FTM") << gl.StdLNrKunden << c(0) << c(0) << gl.StdLNrLagerstellen << 0 << NotAssigned
+              << c(0) << c(0) << c(0) << NotAssigned << NotAssigned << c(0) << 0 << netto
               << waehrung(z[NettoTM], "NettoTM") << c(0) << c(0) << kurve;
             w << messung;
             const qint64 neu = wiegung(w);
@@ -968,9 +968,10 @@ void ScaleTakeover::achsenImportieren(const QVariant &quellWiegung, qint64 wiegu
                                       QStringLiteral("Wiegung"), quellWiegung);
     QVariantList p(6);
     for (const QVariantList &a : achsen.rows) {
-        const qint64 neu = achse({integerAt(a[1], "Achse"), waehrung(a[2], "Gewicht"), wiegung, integerAt(a[3], "Messverfahren"),
-                                  waehrung(a[4], "Standardabweichung"), waehrung(a[5], "RegrGerSteigung"),
-                                  waehrung(a[6], "Geschwindigkeit"), integerAt(a[7], "Ok"), integerAt(a[8], "anzahlmesspunkte")});
+        const qint64 neu =
+            achse({integerAt(a[1], "Achse"), waehrung(a[2], "Gewicht"), wiegung, integerAt(a[3], "Messverfahren"),
+                   waehrung(a[4], "Standardabweichung"), waehrung(a[5], "RegrGerSteigung"),
+                   waehrung(a[6], "Geschwindigkeit"), integerAt(a[7], "Ok"), integerAt(a[8], "anzahlmesspunkte")});
         const SourceRows punkte = lesenWo(QStringLiteral("Messwerte"), {"status", "Messwert", "l1", "l2", "Zeit"},
                                           QStringLiteral("Gewicht"), a[0]);
         for (const QVariantList &m : punkte.rows) {

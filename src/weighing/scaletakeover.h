@@ -61,20 +61,20 @@ private:
         bool gefunden = false;
     };
 
-    SourceRows readSetting(const QString &tabelle, const QStringList &gridColumns, const QStringList &sortOrder);
-    SourceRows lesenWo(const QString &tabelle, const QStringList &gridColumns, const QString &spalte, const QVariant &wert);
+    SourceRows readSetting(const QString &tabelle, const QStringList &spalten, const QStringList &ordnung);
+    SourceRows lesenWo(const QString &tabelle, const QStringList &spalten, const QString &spalte, const QVariant &wert);
     // The first row of a plant query, or nothing.
     std::optional<QVariantList> erste(const QString &sql, const QVariantList &werte);
     bool vorhanden(const QString &sql, const QVariant &wert);
-    Einfueger &einfueger(const QString &tabelle, const QStringList &gridColumns);
+    Einfueger &einfueger(const QString &tabelle, const QStringList &spalten);
 
     // The frame of the master-data steps: every source row in order, whose `nummer` (column 0)
     // is above 0 and not yet in the plant, added by `hinzufuegen` as one unit.
-    void stammschritt(const QString &tabelle, const QStringList &gridColumns, const QString &existiert,
+    void stammschritt(const QString &tabelle, const QStringList &spalten, const QString &existiert,
                       const std::function<QVariant(qint64 nummer)> &schluessel,
                       const std::function<void(const QVariantList &)> &hinzufuegen);
     // Runs one unit of rows; a row the plant refuses undoes the unit and logs it.
-    void einheit(const QString &tabelle, const QVariant &nummer, const std::function<void()> &writeSetting);
+    void einheit(const QString &tabelle, const QVariant &nummer, const std::function<void()> &schreiben);
     void protokollieren(const QString &tabelle, const QVariant &nummer, const QString &grund);
 
     Bezug bezugNachNummer(QHash<QString, Bezug> &cache, const QString &sql, const QVariant &nummer, qint64 standard,

@@ -110,12 +110,12 @@ SourceError SqliteSource::alle(const QString &tableName, const QStringList &colu
     const Table *t = nullptr;
     if (SourceError e = table(tableName, t))
         return e;
-    QString fillList, sortOrder;
-    if (SourceError e = columnList(*t, columns, fillList))
+    QString liste, sortOrder;
+    if (SourceError e = columnList(*t, columns, liste))
         return e;
     if (SourceError e = columnList(*t, orderBy, sortOrder))
         return e;
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fillList, quoted(t->name));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(liste, quoted(t->name));
     if (!sortOrder.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + sortOrder;
     QSqlQuery q(Db::connection(m_connection));
@@ -131,12 +131,12 @@ SourceError SqliteSource::wo(const QString &tableName, const QStringList &column
     const Table *t = nullptr;
     if (SourceError e = table(tableName, t))
         return e;
-    QString fillList, spalte;
-    if (SourceError e = columnList(*t, columns, fillList))
+    QString liste, spalte;
+    if (SourceError e = columnList(*t, columns, liste))
         return e;
     if (SourceError e = columnList(*t, {column}, spalte))
         return e;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(fillList, quoted(t->name), spalte);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(liste, quoted(t->name), spalte);
     auto it = m_queries.find(sql);
     if (it == m_queries.end()) {
         const QSqlDatabase db = Db::connection(m_connection);

@@ -84,7 +84,7 @@ struct OffeneDatei
         std::vector<Art> arten(n);
         std::vector<std::vector<char>> puffer(n, std::vector<char>(MDB_BIND_SIZE + 1));
         std::vector<int> laengen(n, 0);
-        QStringList gridColumns, platz;
+        QStringList spalten, platz;
         for (int i = 0; i < n; ++i) {
             auto *c = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
             arten[i] = art(c->col_type);
@@ -92,7 +92,7 @@ struct OffeneDatei
                                 : arten[i] == Art::Komma ? QStringLiteral("REAL")
                                                          : QStringLiteral("TEXT");
             QString spalte = QString::fromUtf8(c->name);
-            gridColumns << u'"' + spalte.replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\" ") + typ;
+            spalten << u'"' + spalte.replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\" ") + typ;
             platz << QStringLiteral("?");
             if (arten[i] != Art::Leer)
                 mdb_bind_column(t, i + 1, puffer[i].data(), &laengen[i]);
@@ -101,7 +101,7 @@ struct OffeneDatei
         tabelle = u'"' + tabelle.replace(u'"', QStringLiteral("\"\"")) + u'"';
         const QSqlDatabase db = Db::connection(connection);
         if (const DbError e =
-                Db::exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(tabelle, gridColumns.join(QStringLiteral(", ")))))
+                Db::exec(db, QStringLiteral("CREATE TABLE %1 (%2)").arg(tabelle, spalten.join(QStringLiteral(", ")))))
             return {SourceError::Kind::Other, SourceFehler::LesenFehlgeschlagen, e.text};
         TransactionGuard tx(db);
         QSqlQuery ins(db);
@@ -115,20 +115,20 @@ struct OffeneDatei
                     ins.bindValue(i, QVariant());
                     continue;
                 }
-                const QByteArray rawAt(puffer[i].data(), std::min(laengen[i], int(MDB_BIND_SIZE)));
+                const QByteArray roh(puffer[i].data(), std::min(laengen[i], int(MDB_BIND_SIZE)));
                 if (arten[i] == Art::Ganz) {
                     bool ok = false;
-                    const qint64 v = rawAt.trimmed().toLongLong(&ok);
-                    ins.bindValue(i, ok ? QVariant(v) : QVariant(QString::fromUtf8(rawAt)));
+                    const qint64 v = roh.trimmed().toLongLong(&ok);
+                    ins.bindValue(i, ok ? QVariant(v) : QVariant(QString::fromUtf8(roh)));
                 } else if (arten[i] == Art::Komma) {
                     // The library prints numbers in the process's locale.
-                    QByteArray z = rawAt.trimmed();
+                    QByteArray z = roh.trimmed();
                     z.replace(',', '.');
                     bool ok = false;
                     const double v = z.toDouble(&ok);
-                    ins.bindValue(i, ok ? QVariant(v) : QVariant(QString::fromUtf8(rawAt)));
+                    ins.bindValue(i, ok ? QVariant(v) : QVariant(QString::fromUtf8(roh)));
                 } else {
-                    ins.bindValue(i, QString::fromUtf8(rawAt));
+                    ins.bindValue(i, QString::fromUtf8(roh));
                 }
             }
             if (!ins.exec())

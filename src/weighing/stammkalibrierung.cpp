@@ -42,11 +42,11 @@ CatalogueParameters kalibrierParameter()
     return p;
 }
 
-void colourField(QWidget *w, const QColor &grund, const QColor &pictureFont)
+void colourField(QWidget *w, const QColor &grund, const QColor &schrift)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, grund);
-    p.setColor(QPalette::Text, pictureFont);
+    p.setColor(QPalette::Text, schrift);
     w->setPalette(p);
 }
 
@@ -118,13 +118,13 @@ QList<QWidget *> StammKalibrierung::tabReihenfolge() const
     // The value rows row by row after the name, then their scroll bar and buttons.
     QList<QWidget *> r = Katalogformular::tabReihenfolge();
     r.removeOne(txtMesswert[0]);
-    QList<QWidget *> positionRows;
+    QList<QWidget *> zeilen;
     for (int i = 0; i < RowCount; ++i)
-        positionRows << txtMesswert[i] << txtFeuchtigkeit[i];
-    positionRows << vsb1 << cmdNeueZeile << cmdZeileLoeschen;
+        zeilen << txtMesswert[i] << txtFeuchtigkeit[i];
+    zeilen << vsb1 << cmdNeueZeile << cmdZeileLoeschen;
     const qsizetype nachName = r.indexOf(txtbezeichnung) + 1;
-    for (qsizetype i = 0; i < positionRows.size(); ++i)
-        r.insert(nachName + i, positionRows[i]);
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        r.insert(nachName + i, zeilen[i]);
     return r;
 }
 

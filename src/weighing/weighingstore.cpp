@@ -84,11 +84,11 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Save
     const QSqlRecord kunde = zeile(db, QStringLiteral("SELECT preisliste FROM Kunden WHERE lnummer = ?"), {a.adresse});
     QSqlQuery preis(db);
     if (!kunde.isNull(0)) {
-        const QSqlRecord fillList =
+        const QSqlRecord liste =
             zeile(db, QStringLiteral("SELECT lnummer FROM Preislisten WHERE lnummer = ?"), {kunde.value(0)});
         if (const DbError err = Db::query(
                 preis, QStringLiteral("SELECT preis FROM Preise WHERE Preisliste = ? AND Artikel = ? LIMIT 1"),
-                {fillList.value(0), a.artikel}))
+                {liste.value(0), a.artikel}))
             throw err;
     }
     if (preis.isActive() && preis.next()) {
@@ -153,8 +153,8 @@ qint64 writeSetting(const QSqlDatabase &db, const SaveRequest &a, const QList<st
 SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a)
 {
     SaveResult antwort;
-    Steps runEditorStep(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
-    const bool gelesen = runEditorStep([&] {
+    Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
+    const bool gelesen = schritt([&] {
         // A change checks it too when the number was edited, since the print and ">>"/"<<" find
         // weighings by their number.
         antwort.outcome = (a.aktion != 3 || a.nummer != a.loadedNumber) && nummerVorhanden(db, a)
@@ -169,8 +169,8 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a)
 SaveResult save(const SaveRequest &a)
 {
     SaveResult antwort;
-    Steps runEditorStep(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
-    runEditorStep([&] {
+    Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
+    schritt([&] {
         const QSqlDatabase db = PlantDb::databaseOrError();
         TransactionGuard guard(db);
         if (guard.beginError())

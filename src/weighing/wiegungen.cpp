@@ -523,11 +523,11 @@ void Wiegungen::Berechnen()
 // ---- Captions -------------------------------------------------------------------------------
 
 void Wiegungen::listeAufschieben(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
-                                 const Ladeliste &fillList)
+                                 const Ladeliste &liste)
 {
     dat->setRecordSource(zeile, zeileBinds);
     dat->refresh();
-    m_ladelisten[dat] = fillList;
+    m_ladelisten[dat] = liste;
 }
 
 bool Wiegungen::listeVervollstaendigen(DataControl *dat)
@@ -535,11 +535,11 @@ bool Wiegungen::listeVervollstaendigen(DataControl *dat)
     const auto it = m_ladelisten.find(dat);
     if (it == m_ladelisten.end())
         return false;
-    const Ladeliste fillList = it->second;
+    const Ladeliste liste = it->second;
     m_ladelisten.erase(it);
     // The row the field stands on stays current: the save reads it.
     const QVariant aktuell = dat->currentRow() >= 0 && !dat->eof() ? dat->field(QStringLiteral("lnummer")) : QVariant();
-    dat->setRecordSource(fillList.sql, fillList.binds);
+    dat->setRecordSource(liste.sql, liste.binds);
     dat->refresh();
     if (!aktuell.isNull())
         if (const int r = dat->rowOf(QStringLiteral("lnummer"), aktuell.toLongLong()); r >= 0)
@@ -608,60 +608,60 @@ void Wiegungen::Laden()
     // Neu completed a new weighing; this one is complete only once it is read.
     LoadComplete = false;
     Steps s(Steps::Then::GoOn, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); });
-    DataControl &vatRateText = *datwiegung;
+    DataControl &satz = *datwiegung;
     if (!s([&] {
-            vatRateText.setDatabase(PlantDb::databaseOrError());
-            ersteZeile(vatRateText, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
+            satz.setDatabase(PlantDb::databaseOrError());
+            ersteZeile(satz, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
             m_geladen.clear();
             // By position: the row is wide, and looking each name up again made the read slow.
-            const QStringList namen = vatRateText.fieldNames();
+            const QStringList namen = satz.fieldNames();
             for (int i = 0; i < namen.size(); ++i)
-                m_geladen.insert(namen[i].toLower(), vatRateText.data(vatRateText.index(0, i), Qt::EditRole));
+                m_geladen.insert(namen[i].toLower(), satz.data(satz.index(0, i), Qt::EditRole));
         }))
         return;
-    const auto feld = [&](const char *name) { return vatRateText.field(QString::fromUtf8(name)); };
+    const auto feld = [&](const char *name) { return satz.field(QString::fromUtf8(name)); };
     const auto schluesselVon = [&](const char *name) { return feld(name).toLongLong(); };
     s([&] {
-        NummerGeladen = wert(vatRateText, QStringLiteral("nummer")).toDouble();
+        NummerGeladen = wert(satz, QStringLiteral("nummer")).toDouble();
         if (aktion() == JournalLink::Aendern)
             txtnummer->setValue(Currency::fromDouble(NummerGeladen));
     });
     // A copy and a cancellation are new weighings under the number `Neu` gave them.
     if (aktion() == JournalLink::Aendern) {
-        s([&] { txtdatum->setValue(wert(vatRateText, QStringLiteral("Datum")).toString()); });
-        s([&] { txtzeit->setValue(wert(vatRateText, QStringLiteral("Zeit")).toString()); });
+        s([&] { txtdatum->setValue(wert(satz, QStringLiteral("Datum")).toString()); });
+        s([&] { txtzeit->setValue(wert(satz, QStringLiteral("Zeit")).toString()); });
     }
     s([&] {
-        Currency gewicht = zahl(wert(vatRateText, QStringLiteral("Gesamtgewicht")));
+        Currency gewicht = zahl(wert(satz, QStringLiteral("Gesamtgewicht")));
         if (aktion() == JournalLink::Stornieren)
             gewicht = -gewicht;
         // A copy keeps what the weighing was assigned to, not its weight.
         txtgewicht1->setValue(aktion() == JournalLink::Kopieren ? Currency() : gewicht);
     });
-    const auto fillList = [&](DataControl *dat, const QString &tabelle, const QString &sortOrder, qint64 bezug,
+    const auto liste = [&](DataControl *dat, const QString &tabelle, const QString &ordnung, qint64 bezug,
                            int (Wiegungen::*anzeige)(qint64)) {
         s([&] {
             listeAufschieben(dat, zeile(tabelle), {bezug},
                              {QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
-                                  .arg(listenSpalten(tabelle), tabelle, sortOrder),
+                                  .arg(listenSpalten(tabelle), tabelle, ordnung),
                               {bezug}});
             (this->*anzeige)(bezug);
         });
     };
-    fillList(datadresse, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("Adresse"),
+    liste(datadresse, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("Adresse"),
           &Wiegungen::TextAnzeigeAdresse);
-    fillList(datFahrer, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("fahrer"),
+    liste(datFahrer, QStringLiteral("Kunden"), QStringLiteral("kürzel"), schluesselVon("fahrer"),
           &Wiegungen::TextAnzeigeFahrer);
-    fillList(datSchlag, QStringLiteral("Schläge"), QStringLiteral("nummer"), schluesselVon("Schlag"),
+    liste(datSchlag, QStringLiteral("Schläge"), QStringLiteral("nummer"), schluesselVon("Schlag"),
           &Wiegungen::TextAnzeigeSchlag);
-    fillList(datlagerstelle, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), schluesselVon("lagerstelle"),
+    liste(datlagerstelle, QStringLiteral("Lagerstellen"), QStringLiteral("nummer"), schluesselVon("lagerstelle"),
           &Wiegungen::TextAnzeigeLagerstelle);
-    fillList(datzuordnung, QStringLiteral("Zuordnungen"), QStringLiteral("nummer"), schluesselVon("zuordnung"),
+    liste(datzuordnung, QStringLiteral("Zuordnungen"), QStringLiteral("nummer"), schluesselVon("zuordnung"),
           &Wiegungen::TextAnzeigeZuordnung);
-    fillList(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
+    liste(datArtikel, QStringLiteral("Artikel"), QStringLiteral("kürzel"), schluesselVon("artikel"),
           &Wiegungen::TextAnzeigeArtikel);
-    s([&] { ArtikelAlt = wert(vatRateText, QStringLiteral("artikel")).toDouble(); });
-    s([&] { SchlagAlt = wert(vatRateText, QStringLiteral("Schlag")).toDouble(); });
+    s([&] { ArtikelAlt = wert(satz, QStringLiteral("artikel")).toDouble(); });
+    s([&] { SchlagAlt = wert(satz, QStringLiteral("Schlag")).toDouble(); });
     const std::array<std::tuple<DataControl *, const char *, int (Wiegungen::*)(qint64)>, 3> fahrzeuge{
         {{datfahrzeug1, "Fahrzeug1", &Wiegungen::TextAnzeigeFahrzeug1},
          {datfahrzeug2, "Fahrzeug2", &Wiegungen::TextAnzeigeFahrzeug2},
@@ -689,10 +689,10 @@ void Wiegungen::Laden()
         cboleerverwiegung->setTag(QString::number(schluesselVon("Leerverwiegung")));
         const qint64 leer = schluesselVon("Leerverwiegung");
         // Numbers are not indexed: a weighing without an empty weighing reads none.
-        const QString gridColumns = listenSpalten(QStringLiteral("Wiegungen"));
+        const QString spalten = listenSpalten(QStringLiteral("Wiegungen"));
         listeAufschieben(datleerverwiegung,
-                         leer != 0 ? QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(gridColumns)
-                                   : QStringLiteral("SELECT %1 FROM Wiegungen LIMIT 0").arg(gridColumns),
+                         leer != 0 ? QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(spalten)
+                                   : QStringLiteral("SELECT %1 FROM Wiegungen LIMIT 0").arg(spalten),
                          leer != 0 ? QVariantList{leer} : QVariantList{}, leerverwiegungAbfrage());
         TextAnzeigeleerverwiegung(leer);
     });
@@ -700,36 +700,36 @@ void Wiegungen::Laden()
                                                                        {txtfahrzeuggewicht2, "Fahrzeug2leergewicht"},
                                                                        {txtfahrzeuggewicht3, "Fahrzeug3leergewicht"}}};
     for (const auto &[f, name] : taren)
-        s([&, f = f, name = name] { f->setValue(zahl(wert(vatRateText, QString::fromUtf8(name)))); });
+        s([&, f = f, name = name] { f->setValue(zahl(wert(satz, QString::fromUtf8(name)))); });
     s([&] {
-        const int modus = wert(vatRateText, QStringLiteral("Leergewichtverwenden")).toInt();
+        const int modus = wert(satz, QStringLiteral("Leergewichtverwenden")).toInt();
         QRadioButton *o[] = {optw1, optw2, optw3, optw4};
         if (modus >= 0 && modus <= 3)
             o[modus]->setChecked(true);
         leerverwiegunganzeigen();
     });
-    s([&] { txtMesswert->setValue(zahl(wert(vatRateText, QStringLiteral("FMesswert")))); });
-    s([&] { txtTemperatur->setValue(zahl(wert(vatRateText, QStringLiteral("FTemperatur")))); });
+    s([&] { txtMesswert->setValue(zahl(wert(satz, QStringLiteral("FMesswert")))); });
+    s([&] { txtTemperatur->setValue(zahl(wert(satz, QStringLiteral("FTemperatur")))); });
     s([&] {
-        const Currency tm = zahl(wert(vatRateText, QStringLiteral("FTM")));
+        const Currency tm = zahl(wert(satz, QStringLiteral("FTM")));
         txtTrockenmasse->setValue(tm);
         txtFeuchtigkeit->setValue(tm == Currency() ? Currency() : Currency::fromInt(100) - tm);
     });
-    s([&] { txtTM->setValue(zahl(wert(vatRateText, QStringLiteral("TM")))); });
-    s([&] { txtKm->setValue(zahl(wert(vatRateText, QStringLiteral("km")))); });
-    s([&] { txtH->setValue(zahl(wert(vatRateText, QStringLiteral("h")))); });
-    s([&] { txtanmerkung->setPlainText(wert(vatRateText, QStringLiteral("Anmerkung")).toString()); });
+    s([&] { txtTM->setValue(zahl(wert(satz, QStringLiteral("TM")))); });
+    s([&] { txtKm->setValue(zahl(wert(satz, QStringLiteral("km")))); });
+    s([&] { txtH->setValue(zahl(wert(satz, QStringLiteral("h")))); });
+    s([&] { txtanmerkung->setPlainText(wert(satz, QStringLiteral("Anmerkung")).toString()); });
     s([&] {
         panID->setText(aktion() == JournalLink::Kopieren ? QString()
-                                                         : wert(vatRateText, QStringLiteral("IDWaage")).toString());
+                                                         : wert(satz, QStringLiteral("IDWaage")).toString());
     });
-    s([&] { chkok->setChecked(wert(vatRateText, QStringLiteral("Ok")).toInt() != 0); });
-    s([&] { chkvertragslieferung->setChecked(wert(vatRateText, QStringLiteral("Vertragslieferung")).toInt() != 0); });
+    s([&] { chkok->setChecked(wert(satz, QStringLiteral("Ok")).toInt() != 0); });
+    s([&] { chkvertragslieferung->setChecked(wert(satz, QStringLiteral("Vertragslieferung")).toInt() != 0); });
     txtkopien->setValue(Currency::fromInt(1));
-    s([&] { txtkopien->setValue(zahl(wert(vatRateText, QStringLiteral("Kopien")))); });
-    s([&] { cboLLFilter->setEditText(wert(vatRateText, QStringLiteral("FormularName")).toString()); });
+    s([&] { txtkopien->setValue(zahl(wert(satz, QStringLiteral("Kopien")))); });
+    s([&] { cboLLFilter->setEditText(wert(satz, QStringLiteral("FormularName")).toString()); });
     s([&] {
-        cmdrichtung->setProperty("Tag", wert(vatRateText, QStringLiteral("Richtung")).toInt() == 1 ? QStringLiteral("rechts")
+        cmdrichtung->setProperty("Tag", wert(satz, QStringLiteral("Richtung")).toInt() == 1 ? QStringLiteral("rechts")
                                                                                             : QStringLiteral("links"));
         richtungAnzeigen();
     });

@@ -204,7 +204,7 @@ private:
     qint64 *fahrzeugAlt(const LookupCombo *cbo);
     void zahlPruefen(NumberField *feld);
     void zeitpunktVorgabe(QWidget *feld, const std::function<QString()> &wert,
-                          const std::function<void(const QString &)> &mergeColumnValues);
+                          const std::function<void(const QString &)> &setzen);
     void gewichtFarbe();
     // Found once: the weight field's every change colours it, and searching the window each time
     // was a good part of loading a weighing.
@@ -224,9 +224,9 @@ private:
         QVariantList binds;
     };
     std::map<DataControl *, Ladeliste> m_ladelisten;
-    // The list holds the rows of `zeile` until the whole `fillList` is needed.
+    // The list holds the rows of `zeile` until the whole `liste` is needed.
     void listeAufschieben(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
-                          const Ladeliste &fillList);
+                          const Ladeliste &liste);
     Ladeliste leerverwiegungAbfrage() const;
     bool listeVervollstaendigen(DataControl *dat);
     // The caption routine, reading the load's whole list when the stored row is not the one asked.

@@ -69,15 +69,15 @@ QString beschriftung(const DataControl &d, int r)
 
 // The row the text names: the first whose tractor is the trimmed text exactly, else the first
 // whose number is the one the first five characters begin with (rounded half to even).
-int resolveText(const DataControl &d, const QString &rawAt)
+int resolveText(const DataControl &d, const QString &roh)
 {
-    const QString text = rawAt.trimmed();
+    const QString text = roh.trimmed();
     for (int r = 0; r < d.recordCount(); ++r) {
         const QVariant fahrzeug = d.value(r, QStringLiteral("Fahrzeug1bezeichnung"));
         if (!fahrzeug.isNull() && fahrzeug.toString().trimmed() == text)
             return r;
     }
-    const double nummer = std::nearbyint(Val((rawAt + QStringLiteral("     ")).left(5)));
+    const double nummer = std::nearbyint(Val((roh + QStringLiteral("     ")).left(5)));
     for (int r = 0; r < d.recordCount(); ++r) {
         const QVariant n = d.value(r, QStringLiteral("nummer"));
         if (!n.isNull() && n.toDouble() == nummer)
@@ -112,9 +112,9 @@ Wiegungen::Ladeliste Wiegungen::leerverwiegungAbfrage() const
     // index alone.
     QString sql = QStringLiteral("SELECT %1 FROM Wiegungen WHERE (Leergewichtverwenden = 3 AND Datum BETWEEN ? AND ?)")
                       .arg(Spalten.join(QStringLiteral(", ")));
-    if (const qint64 chosenIndex = qint64(Val(cboleerverwiegung->tag())); chosenIndex != 0) {
+    if (const qint64 gewaehlt = qint64(Val(cboleerverwiegung->tag())); gewaehlt != 0) {
         sql += QStringLiteral(" OR nummer = ?");
-        binds << chosenIndex;
+        binds << gewaehlt;
     }
     return {sql + QStringLiteral(" ORDER BY nummer"), binds};
 }
@@ -123,8 +123,8 @@ void Wiegungen::leerverwiegungListe()
 {
     g().KontrolleGlobal = 1;
     m_ladelisten.erase(datleerverwiegung);
-    const Ladeliste fillList = leerverwiegungAbfrage();
-    datleerverwiegung->setRecordSource(fillList.sql, fillList.binds);
+    const Ladeliste liste = leerverwiegungAbfrage();
+    datleerverwiegung->setRecordSource(liste.sql, liste.binds);
     datleerverwiegung->refresh();
 }
 
@@ -199,8 +199,8 @@ void Wiegungen::leerverwiegungEinrichten()
     });
     // A chosen row names its weighing by number.
     cboleerverwiegung->setBoundColumn(QStringLiteral("nummer"));
-    const auto gemeldet = [this](const std::function<void()> &runEditorStep) {
-        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(runEditorStep);
+    const auto gemeldet = [this](const std::function<void()> &schritt) {
+        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(schritt);
     };
     onGotFocus(cboleerverwiegung, [this, gemeldet] { gemeldet([this] { leerverwiegungListe(); }); });
     onLostFocus(cboleerverwiegung, [this, gemeldet] { gemeldet([this] { cboleerverwiegung_LostFocus(); }); });

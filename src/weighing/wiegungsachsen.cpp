@@ -73,7 +73,7 @@ void Wiegungen::achsenEinrichten()
             datgewichte->setColumnLocked(c, c != m);
         datgewichte->setValueList(m, verfahren);
         datgewichte->setPictureList(datgewichte->fieldIndex(QStringLiteral("Ok")),
-                                  {{0, okBild(QColor(255, 0, 0))}, {1, okBild(QColor(0, 160, 0))}});
+                                    {{0, okBild(QColor(255, 0, 0))}, {1, okBild(QColor(0, 160, 0))}});
         datgewichte->setColumnPattern(datgewichte->fieldIndex(QStringLiteral("Gewicht")),
                                       QStringLiteral("###,###,##0"));
         for (const char *f : {"Standardabweichung", "RegrGerSteigung", "Geschwindigkeit"})
@@ -88,14 +88,14 @@ void Wiegungen::achsenEinrichten()
         datMesswerte->setColumnPattern(datMesswerte->fieldIndex(QStringLiteral("Messwert")),
                                        QStringLiteral("###,###,##0"));
     });
-    grdgewichte->setGridColumns({QStringLiteral("Achse"), QStringLiteral("Gewicht"), QStringLiteral("Standardabweichung"),
-                             QStringLiteral("RegrGerSteigung"), QStringLiteral("Geschwindigkeit"), QStringLiteral("Ok"),
-                             QStringLiteral("Messverfahren")},
-                            {QStringLiteral("Achse"), QStringLiteral("Gewicht"), QStringLiteral("StaAbw%"),
-                             QStringLiteral("St.RegGer"), QStringLiteral("km/h"), QStringLiteral("Ok"),
-                             QStringLiteral("Messverfahren")});
+    grdgewichte->setGridColumns(
+        {QStringLiteral("Achse"), QStringLiteral("Gewicht"), QStringLiteral("Standardabweichung"),
+         QStringLiteral("RegrGerSteigung"), QStringLiteral("Geschwindigkeit"), QStringLiteral("Ok"),
+         QStringLiteral("Messverfahren")},
+        {QStringLiteral("Achse"), QStringLiteral("Gewicht"), QStringLiteral("StaAbw%"), QStringLiteral("St.RegGer"),
+         QStringLiteral("km/h"), QStringLiteral("Ok"), QStringLiteral("Messverfahren")});
     grdmesswerte->setGridColumns({QStringLiteral("status"), QStringLiteral("Messwert")},
-                             {QStringLiteral("Status"), QStringLiteral("Gewicht")});
+                                 {QStringLiteral("Status"), QStringLiteral("Gewicht")});
     connect(datgewichte, &DataControl::beforeColumnsChange, this, [this](int, const QVariant &alt, bool &cancel) {
         MessverfahrenAlt = alt.toInt();
         cancel = !achsenSchreibbar();
@@ -167,7 +167,8 @@ void Wiegungen::datgewichte_Reposition()
         return;
     AnzeigeMesswerte();
     AnzeigeDiagramm();
-    datMesswerte->setEditingAllowed(datgewichte->field(QStringLiteral("Messverfahren")).toInt() == 0 && nurLesen() != 1);
+    datMesswerte->setEditingAllowed(datgewichte->field(QStringLiteral("Messverfahren")).toInt() == 0 &&
+                                    nurLesen() != 1);
     datgewichte->setEditingAllowed(nurLesen() != 1);
 }
 
@@ -187,8 +188,7 @@ void Wiegungen::PunkteBerechnung(qint64 gewichtlnummer, int verfahren)
 void Wiegungen::GewichtBerechnen(qint64 gewichtlnummer)
 {
     const WaitCursor warten;
-    const AxleWeights::Gewichte gewichte =
-        AxleWeights::GewichtBerechnen(PlantDb::databaseOrError(), gewichtlnummer);
+    const AxleWeights::Gewichte gewichte = AxleWeights::GewichtBerechnen(PlantDb::databaseOrError(), gewichtlnummer);
     GewichteSperre = 1;
     datgewichte->rereadRow();
     GewichteSperre = 0;
@@ -311,15 +311,15 @@ void Wiegungen::picDiagramm_MouseMove(double x, double y)
 {
     if (MarkierungZiehen == 1) {
         MarkierungEndeX = x;
-        picDiagramm->setOverlay(Line3, QLineF(MarkierungStartX, 0, MarkierungStartX, picDiagramm->pictureHeightTwips()), Gruen,
-                                      true);
+        picDiagramm->setOverlay(Line3, QLineF(MarkierungStartX, 0, MarkierungStartX, picDiagramm->pictureHeightTwips()),
+                                Gruen, true);
         picDiagramm->setOverlayColour(Line2, Gruen);
     } else {
         picDiagramm->setOverlayColour(Line2, Hellgrau);
     }
-    picDiagramm->setOverlay(Line1, QLineF(0, y, picDiagramm->breite(), y),
-                                  picDiagramm->overlayColour(Line1));
-    picDiagramm->setOverlay(Line2, QLineF(x, 0, x, picDiagramm->pictureHeightTwips()), picDiagramm->overlayColour(Line2));
+    picDiagramm->setOverlay(Line1, QLineF(0, y, picDiagramm->breite(), y), picDiagramm->overlayColour(Line1));
+    picDiagramm->setOverlay(Line2, QLineF(x, 0, x, picDiagramm->pictureHeightTwips()),
+                            picDiagramm->overlayColour(Line2));
 }
 
 void Wiegungen::picDiagramm_MouseUp()

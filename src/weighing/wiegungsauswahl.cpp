@@ -52,7 +52,7 @@ F grund(const QString &tabelle, const QString &element)
     f.nameColumnName = QStringLiteral("Bezeichnung");
     f.sortOrder = QStringLiteral("Nummer");
     f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Nummer"), QStringLiteral("Bezeichnung"),
-                 QStringLiteral("aktiv")};
+                     QStringLiteral("aktiv")};
     f.oeffnenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
     f.suchenBedingung = QStringLiteral("aktiv <> 0");
     f.anzeige = F::Anzeige::N3;
@@ -73,7 +73,7 @@ F adresse(const QString &element)
     f.nameColumnName = QStringLiteral("Namenszeile");
     f.sortOrder = QStringLiteral("Kürzel");
     f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Namenszeile"),
-                 QStringLiteral("aktiv")};
+                     QStringLiteral("aktiv")};
     f.anzeige = F::Anzeige::KN;
     f.secondKey = F::SecondKey::Kuerzel;
     f.emptyError = true;
@@ -89,7 +89,7 @@ F artikel()
     f.nameColumnName = QStringLiteral("Bezeichnung");
     // The take-over reads dry matter and storage place from the chosen row.
     f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"),
-                 QStringLiteral("aktiv"),   QStringLiteral("TM"),     QStringLiteral("lagerstelle")};
+                     QStringLiteral("aktiv"),   QStringLiteral("TM"),     QStringLiteral("lagerstelle")};
     // Typing never offers the built-in article.
     f.suchenBedingung = QStringLiteral("aktiv = 1");
     return f;
@@ -99,7 +99,7 @@ F fahrzeug(int n)
 {
     F f = grund(QStringLiteral("Fahrzeuge"), QStringLiteral("cbofahrzeug%1").arg(n));
     f.gridColumns << QStringLiteral("wiegen") << QStringLiteral("Zugmaschine") << QStringLiteral("Eigengewicht")
-              << QStringLiteral("Mitarbeiter") << QStringLiteral("Anhänger1") << QStringLiteral("Anhänger2");
+                  << QStringLiteral("Mitarbeiter") << QStringLiteral("Anhänger1") << QStringLiteral("Anhänger2");
     // The tractor field offers tractors, the trailer fields the other vehicles that are weighed.
     f.suchenBedingung =
         QStringLiteral("aktiv = -1 or (aktiv = 1 and wiegen = 1 and Zugmaschine = %1)").arg(n == 1 ? 1 : 0);
@@ -169,8 +169,8 @@ void Wiegungen::lookupsEinrichten()
          fest(grund(QStringLiteral("Kalibrierung"), QStringLiteral("cboKalibrierung"))), cboMesswerte},
     };
     // A failing query is reported like any error of the window; the field stays as it is.
-    const auto gemeldet = [this](const std::function<void()> &runEditorStep) {
-        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(runEditorStep);
+    const auto gemeldet = [this](const std::function<void()> &schritt) {
+        Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); })(schritt);
     };
     for (const auto &[cbo, dat, lookupFamily, weiter] : felder) {
         Nachschlag &n = m_lookups[cbo];
@@ -323,12 +323,12 @@ void Wiegungen::Kontrolle()
         [this] { lookupVerlassen(cbofahrzeug3); },
     };
     // A check that cannot read its rows is reported and counts as failed.
-    Steps runEditorStep(Steps::Then::End, [this](const StepError &e) {
+    Steps schritt(Steps::Then::End, [this](const StepError &e) {
         g().FehlerGlobal = 1;
         reportError(QStringLiteral("anzeige"), e);
     });
     for (const auto &p : pruefungen) {
-        runEditorStep(p);
+        schritt(p);
         if (g().FehlerGlobal == 1)
             return;
     }
@@ -336,11 +336,11 @@ void Wiegungen::Kontrolle()
 
 // An empty date or time gets its default; one the field still refuses is reported.
 void Wiegungen::zeitpunktVorgabe(QWidget *feld, const std::function<QString()> &wert,
-                                 const std::function<void(const QString &)> &mergeColumnValues)
+                                 const std::function<void(const QString &)> &setzen)
 {
     if (!wert().isEmpty())
         return;
-    mergeColumnValues(feld == txtdatum ? QString::number(Clock::now().date().year()) + QStringLiteral("0101")
+    setzen(feld == txtdatum ? QString::number(Clock::now().date().year()) + QStringLiteral("0101")
                             : Clock::now().toString(QStringLiteral("HHmmss")));
     if (!wert().isEmpty())
         return;

@@ -34,7 +34,8 @@ qint64 tagZahl(const LookupCombo *c)
 
 double Wiegungen::BerechnenFM(qint64 kalibrierung, double messwert)
 {
-    const MoistureCurve::ConversionResult e = MoistureCurve(PlantDb::plantDatabase()).BerechnenFM(kalibrierung, messwert);
+    const MoistureCurve::ConversionResult e =
+        MoistureCurve(PlantDb::plantDatabase()).BerechnenFM(kalibrierung, messwert);
     if (e.status == MoistureCurve::Status::KeinePaare)
         g().FehlerGlobal = 1;
     if (e.status != MoistureCurve::Status::Ok)
@@ -90,7 +91,8 @@ int Wiegungen::TextAnzeigeMesswert(qint64 k)
         }
         const QString zeit = datMesswert->value(r, QStringLiteral("Zeit")).toString();
         cboMesswerte->setText(datum.mid(6, 2) + u'.' + datum.mid(4, 2) + u'.' + datum.left(4) + QStringLiteral("   ") +
-                              zeit.left(2) + u':' + zeit.mid(2, 2) + QStringLiteral("   ") + Format::shortText(messwert));
+                              zeit.left(2) + u':' + zeit.mid(2, 2) + QStringLiteral("   ") +
+                              Format::shortText(messwert));
         // The fields show a whole reading and a temperature with one decimal.
         txtTemperatur->setValue(Currency::fromSql(datMesswert->value(r, QStringLiteral("Temperatur"))).rounded(1));
         txtMesswert->setValue(messwert.rounded(0));

@@ -17,7 +17,7 @@ WiegungVorschau::WiegungVorschau(QWidget *parent) : QDialog(parent)
     connect(cmdschliessen, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool WiegungVorschau::Form_Load(QWidget *wiegungen, const QString &plantFileName)
+bool WiegungVorschau::Form_Load(QWidget *wiegungen, const QString &datei)
 {
     try {
         formularuebersetzen(this);
@@ -27,7 +27,7 @@ bool WiegungVorschau::Form_Load(QWidget *wiegungen, const QString &plantFileName
     if (wiegungen)
         // 3200 and 2100 twips from the weighing window's corner.
         move(wiegungen->mapToGlobal(QPoint(0, 0)) + QPoint(213, 140));
-    const QPixmap bild(plantFileName);
+    const QPixmap bild(datei);
     if (bild.isNull())
         return false;
     img1->setPixmap(bild);

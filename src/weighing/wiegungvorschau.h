@@ -13,8 +13,8 @@ public:
     explicit WiegungVorschau(QWidget *parent = nullptr);
 
     // Translates the window, places it over the weighing window `wiegungen` and shows the picture
-    // file `plantFileName`; false when any of it fails, and the window is then not to be shown.
-    bool Form_Load(QWidget *wiegungen, const QString &plantFileName);
+    // file `datei`; false when any of it fails, and the window is then not to be shown.
+    bool Form_Load(QWidget *wiegungen, const QString &datei);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -257,15 +257,16 @@ private slots:
         QCOMPARE(s.ust[0].tara, s.ust[0].tara.rounded(2));
         QCOMPARE(s.nettosumme + s.ustsumme, s.bruttosumme);
 
-        QVector<VoucherSums::StoredRow> positionRows;
+        QVector<VoucherSums::StoredRow> zeilen;
         for (const Pos &p : positionen)
-            positionRows.append({*p.ustsatz, p.einheit, *p.wert, {}, {}, {}, {}});
+            zeilen.append({*p.ustsatz, p.einheit, *p.wert, {}, {}, {}, {}});
         DocumentError fehler;
-        const auto stored = VoucherSums::recompute(positionRows, tables(), netto, {}, 1, &fehler);
+        const auto stored = VoucherSums::recompute(zeilen, tables(), netto, {}, 1, &fehler);
         QCOMPARE(fehler.nummer, 0);
-        QCOMPARE((QStringList{t(stored.UstWert[0]), t(stored.ustsumme), t(stored.Nettosumme), t(stored.Bruttosumme),
-                              t(stored.Bemessungsgrundlage[0])}),
-                 (QStringList{t(s.ust[0].tara), t(s.ustsumme), t(s.nettosumme), t(s.bruttosumme), t(s.ust[0].grossAmount)}));
+        QCOMPARE(
+            (QStringList{t(stored.UstWert[0]), t(stored.ustsumme), t(stored.Nettosumme), t(stored.Bruttosumme),
+                         t(stored.Bemessungsgrundlage[0])}),
+            (QStringList{t(s.ust[0].tara), t(s.ustsumme), t(s.nettosumme), t(s.bruttosumme), t(s.ust[0].grossAmount)}));
     }
 
     // The stored totals of a conversion source: every row's stored percentages apply, a row

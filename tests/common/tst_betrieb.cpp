@@ -249,16 +249,16 @@ private slots:
             writeFile(inData(name), "x");
         QDir(env->dataDir()).mkdir("Ordner.0001");
         g().Betriebsdatei = open;
-        const PlantList fillList = BetriebeAuflisten(mitStamm);
+        const PlantList liste = BetriebeAuflisten(mitStamm);
         QStringList got;
-        for (const PlantEntry &e : fillList.plantEntries)
+        for (const PlantEntry &e : liste.plantEntries)
             got << e.text.toUpper() + ":" + QString::number(e.nummer);
         // "Hof Meier" and "HOF MEIER" are one plant; whichever the listing gives first stands for it.
         for (QString &e : expected)
             e = e.toUpper();
         QCOMPARE(got, expected);
-        QCOMPARE(fillList.selectedEntry, selected);
-        QCOMPARE(BetriebLoeschenFreigeben(fillList), fillList.plantEntries[selected].nummer != 0);
+        QCOMPARE(liste.selectedEntry, selected);
+        QCOMPARE(BetriebLoeschenFreigeben(liste), liste.plantEntries[selected].nummer != 0);
     }
 
     void betriebeAuflistenFolderGone()
@@ -270,10 +270,10 @@ private slots:
                             QStringLiteral("Der Datenbankpfad /nicht/da ist nicht verfügbar!\n\nAls Datenpfad wird der "
                                            "Standardordner: ") +
                                 env->programDir() + QStringLiteral(" verwendet.\n\n"));
-        const PlantList fillList = BetriebeAuflisten(true);
+        const PlantList liste = BetriebeAuflisten(true);
         QCOMPARE(g().Datenpfad, env->programDir());
-        QCOMPARE(fillList.plantEntries.size(), 1);
-        QCOMPARE(fillList.plantEntries[0].text, QStringLiteral("Stammdaten allgemein"));
+        QCOMPARE(liste.plantEntries.size(), 1);
+        QCOMPARE(liste.plantEntries[0].text, QStringLiteral("Stammdaten allgemein"));
         QCOMPARE(readAll(inProgram("PFAD.DAT")), QByteArray("/nicht/da\r\n"));
     }
 

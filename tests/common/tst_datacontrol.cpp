@@ -27,7 +27,7 @@ private slots:
         {
             DataControl dat;
             dat.setDatabase(db);
-            const auto readSetting = [&](const QVariantList &binds) {
+            const auto lesen = [&](const QVariantList &binds) {
                 dat.setRecordSource("SELECT * FROM t WHERE lnummer >= ? ORDER BY lnummer", binds);
                 dat.refresh();
                 QStringList namen;
@@ -35,19 +35,19 @@ private slots:
                     namen << dat.value(r, "name").toString();
                 return namen;
             };
-            QCOMPARE(readSetting({2}), (QStringList{"zwei", "drei"}));
-            QCOMPARE(readSetting({3}), QStringList{"drei"});
+            QCOMPARE(lesen({2}), (QStringList{"zwei", "drei"}));
+            QCOMPARE(lesen({3}), QStringList{"drei"});
 
             // The table replaced between reads, with a column more: the read shows the new one.
             QVERIFY(!Db::exec(db, "CREATE TABLE neu AS SELECT lnummer, name, 'x' AS extra FROM t"));
             QVERIFY(!Db::exec(db, "DROP TABLE t"));
             QVERIFY(!Db::exec(db, "ALTER TABLE neu RENAME TO t"));
-            QCOMPARE(readSetting({1}), (QStringList{"eins", "zwei", "drei"}));
+            QCOMPARE(lesen({1}), (QStringList{"eins", "zwei", "drei"}));
             QCOMPARE(dat.fieldNames().size(), 3);
 
             db.close();
             QVERIFY(db.open());
-            QCOMPARE(readSetting({2}), (QStringList{"zwei", "drei"}));
+            QCOMPARE(lesen({2}), (QStringList{"zwei", "drei"}));
         }
         Db::close("dc");
     }
@@ -78,18 +78,18 @@ private slots:
                     k << d.value(r, "lnummer").toLongLong();
                 return k;
             };
-            DataControl integerAt, stuecke;
-            for (DataControl *d : {&integerAt, &stuecke}) {
+            DataControl ganz, stuecke;
+            for (DataControl *d : {&ganz, &stuecke}) {
                 d->setDatabase(db);
                 d->setRecordSource(sql);
             }
             stuecke.setChunked(true);
-            QVERIFY(integerAt.refresh());
+            QVERIFY(ganz.refresh());
             QVERIFY(stuecke.refresh());
             QCOMPARE(stuecke.recordCount(), 1500);
-            QCOMPARE(schluessel(stuecke), schluessel(integerAt));
+            QCOMPARE(schluessel(stuecke), schluessel(ganz));
 
-            for (const qint64 k : {integerAt.value(1400, "lnummer").toLongLong(), integerAt.value(700, "lnummer").toLongLong()}) {
+            for (const qint64 k : {ganz.value(1400, "lnummer").toLongLong(), ganz.value(700, "lnummer").toLongLong()}) {
                 QVERIFY(stuecke.refresh());
                 QVERIFY(stuecke.findFirst("lnummer", k));
                 QCOMPARE(stuecke.field("lnummer").toLongLong(), k);
@@ -108,7 +108,7 @@ private slots:
                 return d.refresh();
             };
             for (const int zeile : {1400, 700, 10}) {
-                const qint64 k = integerAt.value(zeile, "lnummer").toLongLong();
+                const qint64 k = ganz.value(zeile, "lnummer").toLongLong();
                 DataControl d;
                 QVERIFY(wartend(d));
                 QCOMPARE(d.rowCount(), 64);
@@ -116,7 +116,7 @@ private slots:
                 QCOMPARE(d.rowOf("lnummer", k), zeile);
                 DataControl n;
                 QVERIFY(wartend(n));
-                const QString name = integerAt.value(zeile, "name").toString();
+                const QString name = ganz.value(zeile, "name").toString();
                 QCOMPARE(n.firstRow("name = ?", {name}, [&](int r) { return n.value(r, "name") == name; }), zeile);
                 QCOMPARE(n.firstRow("name = ?", {"keine"}, [&](int r) { return n.value(r, "name") == "keine"; }), -1);
             }
@@ -126,7 +126,7 @@ private slots:
             QCOMPARE(d.recordCount(), 1500);
             QCOMPARE(neu.size(), 1);
             QVERIFY(!d.canFetchMore({}));
-            QCOMPARE(schluessel(d), schluessel(integerAt));
+            QCOMPARE(schluessel(d), schluessel(ganz));
 
             // Another condition with the current row far down reads the first rows alone; the
             // same list read again keeps the current row's chunk.
@@ -173,10 +173,10 @@ private slots:
                               "INSERT INTO t SELECT (i * 7919) % 3001, i % 5, 'N' || (i % 3), '2024' || (i % 4) FROM n"));
         {
             const QVariantList werte = sql.contains(u'?') ? QVariantList{0} : QVariantList{};
-            DataControl integerAt;
-            integerAt.setDatabase(db);
-            integerAt.setRecordSource(sql, werte);
-            QVERIFY(integerAt.refresh());
+            DataControl ganz;
+            ganz.setDatabase(db);
+            ganz.setRecordSource(sql, werte);
+            QVERIFY(ganz.refresh());
             DataControl d;
             d.setDatabase(db);
             d.setRecordSource(sql, werte);
@@ -187,8 +187,8 @@ private slots:
             sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
             sqlite3_trace_v2(
                 handle, SQLITE_TRACE_STMT,
-                [](unsigned, void *fillList, void *stmt, void *) {
-                    static_cast<QStringList *>(fillList)->append(
+                [](unsigned, void *liste, void *stmt, void *) {
+                    static_cast<QStringList *>(liste)->append(
                         QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(stmt))));
                     return 0;
                 },
@@ -197,7 +197,7 @@ private slots:
             QVERIFY(d.moveLast());
             QCOMPARE(d.currentRow(), 2999);
             for (int r = 2999; r >= 2700; --r)
-                QCOMPARE(d.value(r, "lnummer"), integerAt.value(r, "lnummer"));
+                QCOMPARE(d.value(r, "lnummer"), ganz.value(r, "lnummer"));
             QVERIFY(!gelesen.isEmpty());
             for (const QString &s : std::as_const(gelesen))
                 QVERIFY2(!s.contains(QStringLiteral("OFFSET"), Qt::CaseInsensitive), qPrintable(s));
@@ -221,21 +221,21 @@ private slots:
                               "CASE i % 3 WHEN 0 THEN i WHEN 1 THEN i + 0.5 ELSE 't' || i END FROM n"));
         {
             const QString sql = QStringLiteral("SELECT * FROM t WHERE lnummer > ? ORDER BY lnummer DESC");
-            DataControl integerAt, stuecke;
-            for (DataControl *d : {&integerAt, &stuecke}) {
+            DataControl ganz, stuecke;
+            for (DataControl *d : {&ganz, &stuecke}) {
                 d->setDatabase(db);
                 d->setRecordSource(sql, {0});
             }
             stuecke.setChunked(true);
             stuecke.setCountOnDemand(true);
-            QVERIFY(integerAt.refresh());
+            QVERIFY(ganz.refresh());
             QVERIFY(stuecke.refresh());
             QVERIFY(stuecke.canFetchMore({}));
             QCOMPARE(stuecke.recordCount(), 300);
-            QCOMPARE(stuecke.fieldNames(), integerAt.fieldNames());
+            QCOMPARE(stuecke.fieldNames(), ganz.fieldNames());
             for (int r = 0; r < 300; ++r)
-                for (int c = 0; c < integerAt.fieldNames().size(); ++c) {
-                    const QVariant a = integerAt.value(r, c), b = stuecke.value(r, c);
+                for (int c = 0; c < ganz.fieldNames().size(); ++c) {
+                    const QVariant a = ganz.value(r, c), b = stuecke.value(r, c);
                     QCOMPARE(b.metaType(), a.metaType());
                     QCOMPARE(b.isNull(), a.isNull());
                     QCOMPARE(b, a);
@@ -302,18 +302,18 @@ private slots:
                               "WHEN 3 THEN 'x' || (i % 4) ELSE 3 END, CASE WHEN i % 17 = 0 THEN 0 ELSE 1 END FROM n"));
         {
             const QString sql = "SELECT * FROM t WHERE aktiv = ? ORDER BY " + ordnung;
-            DataControl integerAt, stuecke;
-            for (DataControl *d : {&integerAt, &stuecke}) {
+            DataControl ganz, stuecke;
+            for (DataControl *d : {&ganz, &stuecke}) {
                 d->setDatabase(db);
                 d->setRecordSource(sql, {1});
             }
             stuecke.setChunked(true);
-            QVERIFY(integerAt.refresh());
-            const int n = integerAt.recordCount();
+            QVERIFY(ganz.refresh());
+            const int n = ganz.recordCount();
             QVERIFY(n > 1300);
             QList<std::pair<QString, QVariant>> gesucht;
             for (const int r : {0, 63, 64, 65, 200, 320, 700, n - 1})
-                gesucht.append({"lnummer", integerAt.value(r, "lnummer")});
+                gesucht.append({"lnummer", ganz.value(r, "lnummer")});
             // Not in the list, and values many rows hold.
             gesucht.append({"lnummer", qint64(17)});
             gesucht.append({"grp", qint64(3)});
@@ -321,23 +321,23 @@ private slots:
             gesucht.append({"wert", qint64(3)});
             for (const auto &[feld, wert] : std::as_const(gesucht)) {
                 QVERIFY(stuecke.refresh());
-                const bool gefunden = integerAt.findFirst(feld, wert);
+                const bool gefunden = ganz.findFirst(feld, wert);
                 QCOMPARE(stuecke.findFirst(feld, wert), gefunden);
                 if (gefunden) {
-                    QCOMPARE(stuecke.currentRow(), integerAt.currentRow());
-                    QCOMPARE(stuecke.field("lnummer"), integerAt.field("lnummer"));
+                    QCOMPARE(stuecke.currentRow(), ganz.currentRow());
+                    QCOMPARE(stuecke.field("lnummer"), ganz.field("lnummer"));
                 } else {
                     QCOMPARE(stuecke.currentRow(), 0);
                 }
-                integerAt.moveFirst();
+                ganz.moveFirst();
             }
             // Rows read out of turn and then the rest: the list of the whole read.
             QVERIFY(stuecke.refresh());
             for (const int r : {700, 65, n - 1, 64, 300})
-                QCOMPARE(stuecke.value(r, "lnummer"), integerAt.value(r, "lnummer"));
+                QCOMPARE(stuecke.value(r, "lnummer"), ganz.value(r, "lnummer"));
             QCOMPARE(stuecke.recordCount(), n);
             for (int r = 0; r < n; ++r)
-                QCOMPARE(stuecke.value(r, "lnummer"), integerAt.value(r, "lnummer"));
+                QCOMPARE(stuecke.value(r, "lnummer"), ganz.value(r, "lnummer"));
         }
     }
 
@@ -371,11 +371,11 @@ private slots:
                               "CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN 'x' || (i % 3) ELSE i END, "
                               "CASE WHEN i % 17 = 0 THEN 0 ELSE 1 END FROM n"));
         const QString sql = "SELECT * FROM t WHERE aktiv = ? ORDER BY " + ordnung;
-        DataControl integerAt;
-        integerAt.setDatabase(db);
-        integerAt.setRecordSource(sql, {1});
-        QVERIFY(integerAt.refresh());
-        const int n = integerAt.recordCount();
+        DataControl ganz;
+        ganz.setDatabase(db);
+        ganz.setRecordSource(sql, {1});
+        QVERIFY(ganz.refresh());
+        const int n = ganz.recordCount();
         QVERIFY(n > 1300);
         const auto erste = [&](const std::function<bool(int)> &passt) {
             for (int r = 0; r < n; ++r)
@@ -383,7 +383,7 @@ private slots:
                     return r;
             return -1;
         };
-        const auto schluessel = [&](int r) { return integerAt.value(r, "lnummer").toLongLong(); };
+        const auto schluessel = [&](int r) { return ganz.value(r, "lnummer").toLongLong(); };
         // Two rows, the upper one far down too, and the lower one read first.
         const qint64 oben = schluessel(700), unten = schluessel(1200);
         for (const bool querGelesen : {false, true}) {
@@ -402,21 +402,21 @@ private slots:
             for (const qint64 k : {qint64(17), qint64(0), qint64(99999)})
                 QCOMPARE(d.rowOf("lnummer", k), -1);
             for (const qint64 k : {qint64(0), qint64(6), qint64(1201)})
-                QCOMPARE(d.rowOf("wert", k), erste([&](int r) { return integerAt.value(r, "wert").toLongLong() == k; }));
+                QCOMPARE(d.rowOf("wert", k), erste([&](int r) { return ganz.value(r, "wert").toLongLong() == k; }));
             const auto zwei = [&](DataControl &c, int r) {
                 const qint64 k = c.value(r, "lnummer").toLongLong();
                 return k == oben || k == unten;
             };
             QCOMPARE(d.firstRow("lnummer IN (?, ?)", {oben, unten}, [&](int r) { return zwei(d, r); }),
-                     erste([&](int r) { return zwei(integerAt, r); }));
+                     erste([&](int r) { return zwei(ganz, r); }));
             QCOMPARE(d.firstRow("lnummer IN (?, ?)", {qint64(17), qint64(99999)}, [&](int r) {
                 const qint64 k = d.value(r, "lnummer").toLongLong();
                 return k == 17 || k == 99999;
             }), -1);
-            for (const QString &name : {QStringLiteral("Maß"), QStringLiteral("Öl 4"), integerAt.value(1200, "name").toString(),
+            for (const QString &name : {QStringLiteral("Maß"), QStringLiteral("Öl 4"), ganz.value(1200, "name").toString(),
                                         QStringLiteral("keine")})
                 QCOMPARE(d.firstRow("name = ?", {name}, [&](int r) { return d.value(r, "name").toString() == name; }),
-                         erste([&](int r) { return integerAt.value(r, "name").toString() == name; }));
+                         erste([&](int r) { return ganz.value(r, "name").toString() == name; }));
         }
     }
 
@@ -498,7 +498,7 @@ private slots:
         {
             auto share = std::make_shared<ListShare>();
             DataControl a, b;
-            const auto readSetting = [&](DataControl &d, const QVariantList &binds = {0}) {
+            const auto lesen = [&](DataControl &d, const QVariantList &binds = {0}) {
                 d.setDatabase(db);
                 d.setShare(share);
                 d.setRecordSource("SELECT * FROM t WHERE lnummer > ? ORDER BY lnummer", binds);
@@ -508,24 +508,24 @@ private slots:
                     namen << d.value(r, "name").toString();
                 return namen;
             };
-            QCOMPARE(readSetting(a), (QStringList{"eins", "zwei"}));
-            QCOMPARE(readSetting(b), (QStringList{"eins", "zwei"}));
+            QCOMPARE(lesen(a), (QStringList{"eins", "zwei"}));
+            QCOMPARE(lesen(b), (QStringList{"eins", "zwei"}));
             QCOMPARE(share->reads(), 1);
             QCOMPARE(b.rowOf("lnummer", 2), 1);
             QCOMPARE(b.rowOf("lnummer", 3), -1);
 
-            QCOMPARE(readSetting(b, {1}), QStringList{"zwei"});
+            QCOMPARE(lesen(b, {1}), QStringList{"zwei"});
             QCOMPARE(share->reads(), 2);
 
             QVERIFY(!Db::exec(db, "INSERT INTO t VALUES (3, 'drei')"));
-            QCOMPARE(readSetting(a), (QStringList{"eins", "zwei", "drei"}));
-            QCOMPARE(readSetting(b), (QStringList{"eins", "zwei", "drei"}));
+            QCOMPARE(lesen(a), (QStringList{"eins", "zwei", "drei"}));
+            QCOMPARE(lesen(b), (QStringList{"eins", "zwei", "drei"}));
             QCOMPARE(share->reads(), 3);
 
             QVERIFY(!Db::exec(Db::connection("share2"), "UPDATE t SET name = 'EINS' WHERE lnummer = 1"));
-            QCOMPARE(readSetting(b), (QStringList{"EINS", "zwei", "drei"}));
+            QCOMPARE(lesen(b), (QStringList{"EINS", "zwei", "drei"}));
             QCOMPARE(share->reads(), 4);
-            QCOMPARE(readSetting(a), (QStringList{"EINS", "zwei", "drei"}));
+            QCOMPARE(lesen(a), (QStringList{"EINS", "zwei", "drei"}));
 
             // An edit writes and shows the edited row in its own control only until the next read.
             QVERIFY(a.moveTo(1));
@@ -534,7 +534,7 @@ private slots:
             a.update();
             QCOMPARE(a.value(1, "name").toString(), QStringLiteral("ZWEI"));
             QCOMPARE(b.value(1, "name").toString(), QStringLiteral("zwei"));
-            QCOMPARE(readSetting(b), (QStringList{"EINS", "ZWEI", "drei"}));
+            QCOMPARE(lesen(b), (QStringList{"EINS", "ZWEI", "drei"}));
         }
         Db::close("share2");
         Db::close("share");

@@ -299,10 +299,10 @@ private:
         return DocumentStore::save(r, a);
     }
 
-    qint64 saveNew(int art, double nummer, int positionArray = 3)
+    qint64 saveNew(int art, double nummer, int positionen = 3)
     {
         PositionArray a;
-        fill(a, positionArray);
+        fill(a, positionen);
         const SaveResult r = save(4, head(art, nummer, a), a);
         if (!r.ok())
             qFatal("fixture: %s", qPrintable(r.fehler.text));
@@ -349,12 +349,12 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        const QString plantFileName = QStringLiteral("probe.0001");
-        const QString pfad = QDir(env->dataDir()).filePath(plantFileName);
+        const QString datei = QStringLiteral("probe.0001");
+        const QString pfad = QDir(env->dataDir()).filePath(datei);
         QVERIFY(QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"), pfad));
         QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
         g().Datenpfad = env->dataDir();
-        g().Betriebsdatei = plantFileName;
+        g().Betriebsdatei = datei;
         StandardwerteLaden();
         QVERIFY(g().StdLNrSteuersaetze != 0 && g().StdLNrFahrzeuge != 0);
         g().BenutzerNr = 7;
@@ -823,10 +823,10 @@ private slots:
         // Cleared by the completed save: a second save takes nothing more off.
         QCOMPARE(g().KonvertierungUrsprung, 0);
         QCOMPARE(g().KonvertierungAbziehen, 0);
-        const QStringList positionRows =
+        const QStringList zeilen =
             column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer});
         QVERIFY(save(3, *DocumentStore::readHead(rk.lnummer), k, 1).ok());
-        QCOMPARE(column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer}), positionRows);
+        QCOMPARE(column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer}), zeilen);
     }
 
     // A failure at any row of a converted document's save leaves both documents and the

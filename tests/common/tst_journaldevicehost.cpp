@@ -89,7 +89,7 @@ private slots:
         QFETCH(QString, schritte);
         QStringList gelaufen;
         JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::PauseOff,
-                                           [&](JournalDeviceHost &) { gelaufen << "pause"; });
+                                        [&](JournalDeviceHost &) { gelaufen << "pause"; });
         JournalDeviceHost::registerStep(JournalDeviceHost::DeviceStep::FunkdisplayInit, [&](JournalDeviceHost &h) {
             QCOMPARE(h.FunkdisplayFreigabe, 1);
             gelaufen << "init";

@@ -264,8 +264,7 @@ void TestPositionPricing::leaveField()
         return preiseDa ? std::optional<PriceRow>(sackPreise) : std::nullopt;
     };
     PositionRow row = zeile(vorher);
-    const std::optional<Feld> refused =
-        PositionPricing::leaveField(feld, row, ::flags(flags), a, preise, kommastellen);
+    const std::optional<Feld> refused = PositionPricing::leaveField(feld, row, ::flags(flags), a, preise, kommastellen);
 
     QCOMPARE(text(row), nachher);
     QCOMPARE(gelesen, preisGelesen);

@@ -86,7 +86,7 @@ private slots:
     {
         QFETCH(int, runner);
         QFETCH(int, wert);
-        const auto readSetting = [wert] {
+        const auto lesen = [wert] {
             if (wert == 3)
                 throw DbError::make(DbError::Kind::Other, 1, QStringLiteral("kaputt"));
             return wert == 0 || wert == 4 ? QVariant(QStringLiteral("Mais"))
@@ -111,8 +111,8 @@ private slots:
                         throw NumberedError(Fehlernummer::Overflow, QStringLiteral("Überlauf"));
                     l.gelesen << v;
                 };
-                l.ergebnisse << (alsWert ? s(readSetting, [&](const QVariant &v) { anweisung(v.toString()); })
-                                         : s([&] { anweisung(notNull<QString>(readSetting())); }));
+                l.ergebnisse << (alsWert ? s(lesen, [&](const QVariant &v) { anweisung(v.toString()); })
+                                         : s([&] { anweisung(notNull<QString>(lesen())); }));
             }
             l.failed = s.failed();
             l.ended = s.ended();

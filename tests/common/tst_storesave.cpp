@@ -94,7 +94,7 @@ private slots:
             }
             return r;
         };
-        const auto writeSetting = [&]() -> std::optional<qint64> {
+        const auto schreiben = [&]() -> std::optional<qint64> {
             written = true;
             QSqlQuery q(db);
             StoreSave::run(q, "insert into Satz (Lnummer, Eltern) values (41, ?)",
@@ -110,7 +110,7 @@ private slots:
             }
             return std::nullopt;
         };
-        const Result r = StoreSave::inTransaction<Result>(db, pruefen, writeSetting);
+        const Result r = StoreSave::inTransaction<Result>(db, pruefen, schreiben);
 
         QCOMPARE(int(r.outcome), outcome);
         QCOMPARE(r.lnummer, qint64(keyGiven ? 41 : 0));

@@ -93,11 +93,11 @@ public:
     ~Anlage() override { WindowFactory::close(WindowName::Journal); }
 
     // A document of n positions; positions i shows count i, quantity i,125, price 2, value 2*i.
-    qint64 speichern(int art, double nummer, int positionArray, int kommastellen)
+    qint64 speichern(int art, double nummer, int positionen, int kommastellen)
     {
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
-        for (int i = 1; i <= positionArray; ++i) {
+        for (int i = 1; i <= positionen; ++i) {
             if (i > 1)
                 a.add(g().StdLNrEinheiten);
             Belegposition &p = a[i];

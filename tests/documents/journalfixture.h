@@ -111,11 +111,11 @@ public:
     }
     static QString sichtbaresGrid(vorgaenge *w)
     {
-        QStringList overlayShown;
+        QStringList sichtbar;
         for (FilterGrid *g : w->grids)
             if (g->isVisibleTo(w))
-                overlayShown << g->objectName();
-        return overlayShown.join(u',');
+                sichtbar << g->objectName();
+        return sichtbar.join(u',');
     }
     // The column of the field (a test naming a column the grid does not show stops); none names
     // the first column of the scrolling pane.

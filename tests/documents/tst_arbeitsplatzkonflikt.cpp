@@ -59,7 +59,7 @@ template <class Fixture> int arbeitsplatzLaeuft(Fixture &f, const QStringList &a
     QWidget *feld = nullptr;
     if (beleg) {
         editor = static_cast<WindowFixture &>(f).launch<vorgaenge1>(Editor, 1, JournalLink::Aendern,
-                                                                     a.value(5).toLongLong(), QStringLiteral("Beleg"));
+                                                                    a.value(5).toLongLong(), QStringLiteral("Beleg"));
         feld = editor->txtInfo;
     } else {
         adressen = qobject_cast<kunden *>(WindowFactory::open(WindowName::Addresses));
@@ -104,14 +104,14 @@ int zweiterArbeitsplatz(int argc, char *argv[])
 class Arbeitsplatz
 {
 public:
-    Arbeitsplatz(const QString &was, const QString &vatRateText)
+    Arbeitsplatz(const QString &was, const QString &satz)
     {
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
         umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_p.setProcessEnvironment(umgebung);
         m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_p.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--arbeitsplatz"), was, g().Datenpfad, g().Betriebsdatei, vatRateText});
+                  {QStringLiteral("--arbeitsplatz"), was, g().Datenpfad, g().Betriebsdatei, satz});
         m_p.waitForStarted(20000);
     }
     ~Arbeitsplatz()
@@ -142,10 +142,10 @@ private:
     QProcess m_p;
 };
 
-QStringList messages(const QStringList &positionRows)
+QStringList messages(const QStringList &zeilen)
 {
     QStringList out;
-    for (const QString &z : positionRows)
+    for (const QString &z : zeilen)
         if (z.startsWith(u"meldung "))
             out << z.mid(8);
     return out;
@@ -255,23 +255,23 @@ private slots:
     {
         QFETCH(QString, was);
         std::unique_ptr<WindowFixture> anlage;
-        QString vatRateText;
+        QString satz;
         QString gespeichert;
         if (was == u"beleg") {
             auto b = std::make_unique<Anlage>();
-            vatRateText = QString::number(b->angebot);
-            gespeichert = QStringLiteral("select info from \"Vorgänge\" where Lnummer = %1").arg(vatRateText);
+            satz = QString::number(b->angebot);
+            gespeichert = QStringLiteral("select info from \"Vorgänge\" where Lnummer = %1").arg(satz);
             anlage = std::move(b);
         } else {
             auto k = std::make_unique<KundenAnlage>();
             k->adresse(QStringLiteral("K1"), QStringLiteral("Erster Name"), QStringLiteral("Dorf"));
             k->adresse(QStringLiteral("K2"), QStringLiteral("Nachbar"), QStringLiteral("Dorf"));
-            vatRateText = QStringLiteral("K1");
+            satz = QStringLiteral("K1");
             gespeichert = QStringLiteral("select Name from Kunden where \"kürzel\" = 'K1'");
             anlage = std::move(k);
         }
-        Arbeitsplatz erster(was, vatRateText);
-        Arbeitsplatz zweiter(was, vatRateText);
+        Arbeitsplatz erster(was, satz);
+        Arbeitsplatz zweiter(was, satz);
         for (Arbeitsplatz *a : {&erster, &zweiter}) {
             const QString z = a->zeile();
             QVERIFY2(z.startsWith(u"geladen"), qPrintable(z));

@@ -238,8 +238,8 @@ private slots:
         QVERIFY(!editor.isEmpty());
         w->cmdaendern_Click();
         QCoreApplication::processEvents();
-        QWidget *labelWindow = WindowFactory::find(editor);
-        QVERIFY2(labelWindow && labelWindow->isVisible(), qPrintable(editor));
+        QWidget *fenster = WindowFactory::find(editor);
+        QVERIFY2(fenster && fenster->isVisible(), qPrintable(editor));
         WindowFactory::close(editor);
         QCoreApplication::processEvents();
     }
@@ -259,9 +259,9 @@ private slots:
         QFETCH(QString, plant);
         QFETCH(int, typ);
         QTemporaryDir dir;
-        const QString plantFileName = plant.isEmpty() ? demoVon(typ) : erzeugen(dir, plant, QStringLiteral("Klein.0001"));
+        const QString datei = plant.isEmpty() ? demoVon(typ) : erzeugen(dir, plant, QStringLiteral("Klein.0001"));
         const QString name = QStringLiteral("regeln");
-        QVERIFY(!Db::openExisting(plantFileName, name));
+        QVERIFY(!Db::openExisting(datei, name));
         const QSqlDatabase db = Db::connection(name);
         const auto cleanup = qScopeGuard([&] { Db::close(name); });
 
@@ -275,8 +275,8 @@ private slots:
         QVERIFY(kopf.exec(QStringLiteral(
             "SELECT Lnummer, Art, netto, Nettosumme, ustsumme, Bruttosumme, Mengensumme, Bemessungsgrundlage1, "
             "UstWert1, Bemessungsgrundlage2, UstWert2, Lagerbewegung FROM \"Vorgänge\" WHERE Art BETWEEN 1 AND 18")));
-        QSqlQuery positionRows(db);
-        QVERIFY(positionRows.prepare(QStringLiteral("SELECT ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, "
+        QSqlQuery zeilen(db);
+        QVERIFY(zeilen.prepare(QStringLiteral("SELECT ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, "
                                               "summenrabattprozent2, Lagerbewegung FROM Bewegungen WHERE Vorgang = ? "
                                               "ORDER BY laufnummer")));
         // Offers, reservations and orders never move stock; delivery notes and invoices follow
@@ -294,23 +294,27 @@ private slots:
             ++belege;
             const qint64 k = kopf.value(0).toLongLong();
             const int art = kopf.value(1).toInt();
-            positionRows.addBindValue(k);
-            QVERIFY(positionRows.exec());
-            QVector<VoucherSums::Position> positionArray;
-            while (positionRows.next()) {
-                const auto z = [&](int i) { return Currency::fromSql(positionRows.value(i)); };
-                QVERIFY2(positionRows.value(0).toLongLong() != ohneSatz, qPrintable(QStringLiteral("Beleg %1").arg(k)));
-                QCOMPARE(positionRows.value(7).toInt(), bewegt.value(art) ? 1 : 0);
-                positionArray.append({positionRows.value(0).toLongLong(), positionRows.value(1).toLongLong(), z(2), z(3), z(4), z(5), z(6)});
+            zeilen.addBindValue(k);
+            QVERIFY(zeilen.exec());
+            QVector<VoucherSums::Position> positionen;
+            while (zeilen.next()) {
+                const auto z = [&](int i) { return Currency::fromSql(zeilen.value(i)); };
+                QVERIFY2(zeilen.value(0).toLongLong() != ohneSatz, qPrintable(QStringLiteral("Beleg %1").arg(k)));
+                QCOMPARE(zeilen.value(7).toInt(), bewegt.value(art) ? 1 : 0);
+                positionen.append({zeilen.value(0).toLongLong(), zeilen.value(1).toLongLong(), z(2), z(3), z(4), z(5), z(6)});
             }
-            QVERIFY(!positionArray.isEmpty());
-            const VoucherSums s = VoucherSums::berechnen(positionArray, tabellen, {kopf.value(2).toInt() != 0, {}, {}, ohneSatz, {}});
+            QVERIFY(!positionen.isEmpty());
+            const VoucherSums s =
+                VoucherSums::berechnen(positionen, tabellen, {kopf.value(2).toInt() != 0, {}, {}, ohneSatz, {}});
             QVERIFY(!s.fehler);
             const QString beleg = QStringLiteral("Beleg %1 (Art %2)").arg(k).arg(art);
             QVERIFY2(c(3) == s.nettosumme && c(4) == s.ustsumme && c(5) == s.bruttosumme && c(6) == s.quantitySum,
-                     qPrintable(beleg + QStringLiteral(": ") + c(3).toString(2, false) + u'/' + s.nettosumme.toString(2, false) + u' ' +
-                                c(4).toString(2, false) + u'/' + s.ustsumme.toString(2, false) + u' ' + c(6).toString(2, false) + u'/' + s.quantitySum.toString(2, false)));
-            QVERIFY2(c(7) == s.ust[0].grossAmount && c(8) == s.ust[0].tara && c(9) == s.ust[1].grossAmount && c(10) == s.ust[1].tara,
+                     qPrintable(beleg + QStringLiteral(": ") + c(3).toString(2, false) + u'/' +
+                                s.nettosumme.toString(2, false) + u' ' + c(4).toString(2, false) + u'/' +
+                                s.ustsumme.toString(2, false) + u' ' + c(6).toString(2, false) + u'/' +
+                                s.quantitySum.toString(2, false)));
+            QVERIFY2(c(7) == s.ust[0].grossAmount && c(8) == s.ust[0].tara && c(9) == s.ust[1].grossAmount &&
+                         c(10) == s.ust[1].tara,
                      qPrintable(beleg));
             // A credit note's VAT is negative as its amounts are.
             QVERIFY2(c(4) != Currency() && (c(4) > Currency()) == (c(5) > Currency()), qPrintable(beleg));
@@ -325,7 +329,7 @@ private slots:
         const auto datum = [](const QString &t) {
             return t == u"0" || QDate::fromString(t, QStringLiteral("yyyyMMdd")).isValid();
         };
-        const QList<std::tuple<QString, QString, std::function<bool(const QString &)>>> gridColumns{
+        const QList<std::tuple<QString, QString, std::function<bool(const QString &)>>> spalten{
             {"Vorgänge", "Zeit", zeit},
             {"Bewegungen", "Zeit", zeit},
             {"Wiegungen", "Zeit", zeit},
@@ -338,7 +342,7 @@ private slots:
             {"Wiegungen", "Datum", datum},
             {"Arbeitszeit", "Datum", datum},
             {"Vertraege", "Datum", datum}};
-        for (const auto &[tabelle, spalte, gut] : gridColumns) {
+        for (const auto &[tabelle, spalte, gut] : spalten) {
             QSqlQuery q(db);
             QVERIFY(q.exec(QStringLiteral("SELECT DISTINCT \"%1\" FROM \"%2\"").arg(spalte, tabelle)));
             while (q.next())
@@ -567,21 +571,21 @@ private slots:
         };
         Clock::set(QDateTime(QDate::fromString(kopf("Datum1"), QStringLiteral("yyyyMMdd")),
                              QTime::fromString(kopf("Zeit"), QStringLiteral("HHmmss"))));
-        QStringList stampsChange;
+        QStringList stempel;
         if (bedingung.contains(u'<'))
-            stampsChange << QStringLiteral("LNrAenderung") << QStringLiteral("DatumAenderung")
+            stempel << QStringLiteral("LNrAenderung") << QStringLiteral("DatumAenderung")
                     << QStringLiteral("UhrzeitAenderung");
         const QString where = QStringLiteral("Lnummer = ?"), zeilenWhere = QStringLiteral("Vorgang = ?");
-        const QList<QVariantMap> kopfVorher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stampsChange);
+        const QList<QVariantMap> kopfVorher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stempel);
         const QList<QVariantMap> zeilenVorher =
             zeilenOhne(QStringLiteral("Bewegungen"), zeilenWhere, {beleg}, {"Lnummer"});
         auto *w = s.launch<vorgaenge1>(Editor, art == 8 || art == 18 ? art - 1 : art, JournalLink::Aendern, beleg,
-                                        QStringLiteral("Beleg"));
+                                       QStringLiteral("Beleg"));
         QVERIFY(w);
         WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
         QCoreApplication::processEvents();
         QCOMPARE(s.dialogs().texts(), QStringList());
-        const QList<QVariantMap> kopfNachher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stampsChange);
+        const QList<QVariantMap> kopfNachher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stempel);
         const QList<QVariantMap> zeilenNachher =
             zeilenOhne(QStringLiteral("Bewegungen"), zeilenWhere, {beleg}, {"Lnummer"});
         QCOMPARE(kopfNachher.size(), 1);

@@ -266,20 +266,20 @@ private slots:
     void browse()
     {
         vorgaenge *w = journal(QStringLiteral("Angebote"));
-        const QStringList fillList = JournalAnlage::nummern(w);
-        zeileKlicken(w->grdAngebote, int(fillList.size()) - 2);
+        const QStringList liste = JournalAnlage::nummern(w);
+        zeileKlicken(w->grdAngebote, int(liste.size()) - 2);
         klick(w->cmdaendern);
         Testeditor *e = Testeditoren::beleg();
-        QCOMPARE(e->txtnummer->text(), fillList.at(fillList.size() - 2));
+        QCOMPARE(e->txtnummer->text(), liste.at(liste.size() - 2));
         klick(e->cmdweiter);
-        QCOMPARE(e->txtnummer->text(), fillList.last());
-        QCOMPARE(g().JournalNummer, fillList.last().toDouble());
-        QCOMPARE(e->schluessel(), lnummer(QStringLiteral("Vorgänge"), fillList.last().toInt()));
+        QCOMPARE(e->txtnummer->text(), liste.last());
+        QCOMPARE(g().JournalNummer, liste.last().toDouble());
+        QCOMPARE(e->schluessel(), lnummer(QStringLiteral("Vorgänge"), liste.last().toInt()));
         klick(e->cmdweiter);
         QVERIFY(!e->cmdweiter->isEnabled());
-        QCOMPARE(e->txtnummer->text(), fillList.last());
+        QCOMPARE(e->txtnummer->text(), liste.last());
         klick(e->cmdzurueck);
-        QCOMPARE(e->txtnummer->text(), fillList.at(fillList.size() - 2));
+        QCOMPARE(e->txtnummer->text(), liste.at(liste.size() - 2));
         QVERIFY(e->cmdweiter->isEnabled());
     }
 
@@ -431,11 +431,11 @@ private slots:
         QVERIFY(Testeditoren::beleg());
         toJournal(w);
         QTest::mouseClick(w->cmdDownAendern, Qt::LeftButton);
-        QAbstractItemView *fillList = w->cboAendern->view();
-        QVERIFY(QTest::qWaitForWindowExposed(fillList->window()));
-        QTest::keyClick(fillList, Qt::Key_Escape);
+        QAbstractItemView *liste = w->cboAendern->view();
+        QVERIFY(QTest::qWaitForWindowExposed(liste->window()));
+        QTest::keyClick(liste, Qt::Key_Escape);
         QCoreApplication::processEvents();
-        QVERIFY(!fillList->isVisible());
+        QVERIFY(!liste->isVisible());
         QVERIFY(WindowFactory::find(WindowName::Journal));
         QVERIFY(Testeditoren::beleg());
         aendernWaehlen(w, 1);
@@ -561,10 +561,10 @@ private slots:
         kopfKlicken(w->grdAngebote, QStringLiteral("Kundenname"));
         QCOMPARE(g().SortierungVorgaenge, QStringLiteral("Kundenname,Nummer"));
         QCOMPARE(SortierungLaden(QStringLiteral("grdAngebote"), {}), QStringLiteral("Kundenname,Nummer"));
-        QStringList fillList = JournalAnlage::nummern(w);
-        QCOMPARE(fillList.first(), QStringLiteral("104"));
-        QCOMPARE(fillList.mid(1, 2), QStringList({"102", "101"}));
-        QCOMPARE(fillList.last(), QStringLiteral("108"));
+        QStringList liste = JournalAnlage::nummern(w);
+        QCOMPARE(liste.first(), QStringLiteral("104"));
+        QCOMPARE(liste.mid(1, 2), QStringList({"102", "101"}));
+        QCOMPARE(liste.last(), QStringLiteral("108"));
         // One order serves every list of documents; the shrinkage list stores none.
         w->ArtAusKnoten(QStringLiteral("Schwunde"));
         QCOMPARE(g().SortierungVorgaenge, QStringLiteral("Kundenname,Nummer"));
@@ -656,22 +656,22 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(QString, text);
         vorgaenge *w = journal(QStringLiteral("Angebote"));
-        QLineEdit *filterCellAt = w->grdAngebote->filterCell(spalte(w->grdAngebote, feld));
-        QVERIFY(filterCellAt->isEnabled());
-        filterCellAt->setFocus(Qt::MouseFocusReason);
+        QLineEdit *zelle = w->grdAngebote->filterCell(spalte(w->grdAngebote, feld));
+        QVERIFY(zelle->isEnabled());
+        zelle->setFocus(Qt::MouseFocusReason);
         WindowFixture::tippen(
-            filterCellAt, text, nullptr,
+            zelle, text, nullptr,
             {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Behalten, WindowFixture::Eingabe::Zeichen, false});
         QTEST(JournalAnlage::nummern(w).join(u','), "nummern");
         // Typing goes on in the cell after each new query.
-        QVERIFY(filterCellAt->hasFocus());
+        QVERIFY(zelle->hasFocus());
         QVERIFY(w->grdAngebote->filterEditing());
         // Enter there leaves the journal open; a double click while the user types opens nothing.
-        QTest::keyClick(filterCellAt, Qt::Key_Return);
+        QTest::keyClick(zelle, Qt::Key_Return);
         QVERIFY(w->isVisible());
-        const int outstanding = g().JournalAktionOffen;
+        const int offen = g().JournalAktionOffen;
         w->grd_DblClick(w->grdAngebote);
-        QCOMPARE(g().JournalAktionOffen, outstanding);
+        QCOMPARE(g().JournalAktionOffen, offen);
         QVERIFY(!Testeditoren::beleg());
     }
 
@@ -683,10 +683,10 @@ private slots:
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Schlagbezeichnung = 'nicht zugeordnet' WHERE nummer = 1"));
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Schlagbezeichnung = 'Nordfeld' WHERE nummer = 2"));
         const int schlag = spalte(w->grdWiegungen, QStringLiteral("Schlagbezeichnung"));
-        QLineEdit *filterCellAt = w->grdWiegungen->filterCell(schlag);
-        filterCellAt->setFocus(Qt::MouseFocusReason);
+        QLineEdit *zelle = w->grdWiegungen->filterCell(schlag);
+        zelle->setFocus(Qt::MouseFocusReason);
         WindowFixture::tippen(
-            filterCellAt, QStringLiteral("nicht"), nullptr,
+            zelle, QStringLiteral("nicht"), nullptr,
             {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Behalten, WindowFixture::Eingabe::Zeichen, false});
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1"}));
         QCOMPARE(w->grdWiegungen->model()->index(0, schlag).data().toString(), QString());

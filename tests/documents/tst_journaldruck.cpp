@@ -41,10 +41,10 @@ class tst_journaldruck : public QObject
         FilterGrid *grd = w->JournalGridHolen();
         const int zeile = int(JournalAnlage::nummern(w).indexOf(QString::number(nummer)));
         QVERIFY2(zeile >= 0, qPrintable(QString::number(nummer)));
-        const QModelIndex filterCellAt = grd->model()->index(zeile, JournalAnlage::spalte(grd));
-        grd->scrollTo(filterCellAt);
+        const QModelIndex zelle = grd->model()->index(zeile, JournalAnlage::spalte(grd));
+        grd->scrollTo(zelle);
         QTest::mouseClick(grd->viewport(), Qt::LeftButton, dazu ? Qt::ControlModifier : Qt::NoModifier,
-                          grd->visualRect(filterCellAt).center());
+                          grd->visualRect(zelle).center());
         QCoreApplication::processEvents();
     }
     static void modus(vorgaenge *w, int index)
@@ -250,12 +250,12 @@ private slots:
                     return i.rect.top();
             return -1.0;
         };
-        const int positionRows = 1 +
+        const int zeilen = 1 +
                            int(std::count_if(gedruckt.begin(), gedruckt.end(),
                                              [](const QString &t) { return t.contains(QStringLiteral("USt 7")); })) +
                            (text.contains(QStringLiteral("USt 19")) ? 1 : 0);
         QCOMPARE_GT(oben(QStringLiteral("Nettobetrag")), 0);
-        QCOMPARE_LT(oben(QStringLiteral("Gesamtbetrag")) - oben(QStringLiteral("Nettobetrag")), 5.0 * positionRows + 1);
+        QCOMPARE_LT(oben(QStringLiteral("Gesamtbetrag")) - oben(QStringLiteral("Nettobetrag")), 5.0 * zeilen + 1);
     }
 
     // A document stored without a form prints on the one a new document of its kind for its
@@ -503,9 +503,9 @@ private slots:
             const QString n = QString::fromUtf8(name);
             WindowFactory::registerWindow(n, [n, &geoeffnet](QWidget *parent) -> QWidget * {
                 geoeffnet << n;
-                auto *labelWindow = new QWidget(parent);
-                labelWindow->setObjectName(n);
-                return labelWindow;
+                auto *fenster = new QWidget(parent);
+                fenster->setObjectName(n);
+                return fenster;
             });
         }
         const auto weg = qScopeGuard([] {

@@ -55,7 +55,8 @@ private slots:
                     const QString text = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
                     if (grid->columnWidth(c) < grid->horizontalHeader()->sectionSizeHint(c))
                         fehlend << QStringLiteral("cut heading %1 %2").arg(grid->objectName(), text);
-                    if (!Texte::languageText(QStringLiteral("vorgänge"), grid->objectName(), feld, QStringLiteral("caption")))
+                    if (!Texte::languageText(QStringLiteral("vorgänge"), grid->objectName(), feld,
+                                             QStringLiteral("caption")))
                         fehlend << QStringLiteral("vorgänge\t%1\t%2\tcaption\t%3\t%4").arg(grid->objectName(), feld, text, schluessel);
                 }
                 // The kind names of the first column show whole.

@@ -16,13 +16,13 @@ class tst_journalloeschen : public QObject
     QTemporaryDir bilder;
 
     int zahl(const QString &sql) const { return anlage->wert(sql).toInt(); }
-    qint64 beleg(int nummer, int positionArray)
+    qint64 beleg(int nummer, int positionen)
     {
         anlage->exec(
             QStringLiteral("INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv) VALUES (1, ?, '20240601', 1)"),
             {nummer});
         const qint64 k = anlage->wert(QStringLiteral("SELECT max(lnummer) FROM \"Vorgänge\"")).toLongLong();
-        for (int p = 1; p <= positionArray; ++p)
+        for (int p = 1; p <= positionen; ++p)
             anlage->exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position) VALUES (?, ?)"), {k, p});
         return k;
     }
@@ -37,9 +37,9 @@ class tst_journalloeschen : public QObject
         const QStringList n = JournalAnlage::nummern(w);
         const int zeile = int(n.indexOf(QString::number(nummer)));
         QVERIFY2(zeile >= 0, qPrintable(QStringLiteral("no row %1").arg(nummer)));
-        const QModelIndex filterCellAt = grd->model()->index(zeile, JournalAnlage::spalte(grd));
-        grd->scrollTo(filterCellAt);
-        const QRect r = grd->visualRect(filterCellAt);
+        const QModelIndex zelle = grd->model()->index(zeile, JournalAnlage::spalte(grd));
+        grd->scrollTo(zelle);
+        const QRect r = grd->visualRect(zelle);
         QTest::mouseClick(grd->viewport(), Qt::LeftButton, dazu ? Qt::ControlModifier : Qt::NoModifier, r.center());
         QCoreApplication::processEvents();
     }
@@ -96,20 +96,20 @@ private slots:
         QTest::addColumn<QStringList>("erwartet");
 
         const QString belege = QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE Art = 1 AND nummer >= 201");
-        const QString positionArray = QStringLiteral("SELECT count(*) FROM Bewegungen");
+        const QString positionen = QStringLiteral("SELECT count(*) FROM Bewegungen");
         QTest::newRow("Angebote mit Positionen, ausgewählt und aktuell")
             << QStringLiteral("Angebote") << QList<int>{201, 203, 202} << QString() << true << QString()
-            << QStringList{belege + "=0", positionArray + "=1"};
+            << QStringList{belege + "=0", positionen + "=1"};
         QTest::newRow("Nein löscht nichts") << QStringLiteral("Angebote") << QList<int>{201, 202} << QString() << false
-                                            << QString() << QStringList{belege + "=3", positionArray + "=16"};
+                                            << QString() << QStringList{belege + "=3", positionen + "=16"};
         QTest::newRow("verweigert: der erste gelöscht, der Rest bleibt ganz")
             << QStringLiteral("Angebote") << QList<int>{202, 203, 201} << QStringLiteral("fk") << true
             << QStringLiteral("verknüpfte Daten")
-            << QStringList{belege + "=2", positionArray + "=14", "SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 201=0"};
+            << QStringList{belege + "=2", positionen + "=14", "SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 201=0"};
         QTest::newRow("anderer Fehler: der nächste geht weiter")
             << QStringLiteral("Angebote") << QList<int>{202, 203, 201} << QStringLiteral("trigger") << true
             << QStringLiteral("nicht gelöscht")
-            << QStringList{belege + "=1", positionArray + "=4", "SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 202=1"};
+            << QStringList{belege + "=1", positionen + "=4", "SELECT count(*) FROM \"Vorgänge\" WHERE nummer = 202=1"};
         QTest::newRow("Wiegung mit Achsen, Messpunkten und Bildern")
             << QStringLiteral("Wiegungen") << QList<int>{2} << QString() << true << QString()
             << QStringList{"SELECT count(*) FROM Wiegungen WHERE nummer = 2=0",

@@ -67,9 +67,9 @@ class tst_vorgaenge : public QObject
                                                   {"monat<<", w->cmdmonatzurueck}, {"monatalle", w->cmdmonatalle},
                                                   {"tag>>", w->cmdTagWeiter},      {"tag<<", w->cmdTagZurueck},
                                                   {"tagalle", w->cmdTagAlle},      {"heute", w->cmdTagHeute}};
-        for (const QString &runEditorStep : folge.split(u',', Qt::SkipEmptyParts)) {
-            QVERIFY2(knopf.contains(runEditorStep), qPrintable(runEditorStep));
-            klick(knopf.value(runEditorStep));
+        for (const QString &schritt : folge.split(u',', Qt::SkipEmptyParts)) {
+            QVERIFY2(knopf.contains(schritt), qPrintable(schritt));
+            klick(knopf.value(schritt));
         }
     }
     QString gespeichert() const
@@ -127,7 +127,7 @@ private slots:
             Journalliste::filterAnhaengen(f, s, getippt, art);
             return f;
         };
-        const auto positionRows = [&](Journalliste::Wertart art) {
+        const auto zeilen = [&](Journalliste::Wertart art) {
             const SqlFilter f = klausel(art);
             QSqlQuery q(PlantDb::plantDatabase());
             if (Db::query(q, QStringLiteral("SELECT lnummer FROM probe") + f.whereClause() + QStringLiteral(" ORDER BY 1"),
@@ -138,7 +138,7 @@ private slots:
                 k << q.value(0).toLongLong();
             return k;
         };
-        QCOMPARE(positionRows(Journalliste::Wertart::Text), positionRows(Journalliste::Wertart::Zahl));
+        QCOMPARE(zeilen(Journalliste::Wertart::Text), zeilen(Journalliste::Wertart::Zahl));
         QVERIFY(!klausel(Journalliste::wertart(QStringLiteral("NONEMPTY TEXT(20)"))).sql().contains(QLatin1String("jettext")));
     }
 
@@ -641,20 +641,20 @@ private slots:
     void aktivierung()
     {
         vorgaenge *w = anlage->launch();
-        auto *frameOf = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-        QVERIFY(frameOf);
+        auto *rahmen = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QVERIFY(rahmen);
         JournalAnlage::klicken(w, QStringLiteral("Verkauf"));
-        frameOf->showMaximized();
+        rahmen->showMaximized();
         auto *andere = anlage->haupt.findChild<QMdiArea *>()->addSubWindow(new QWidget);
         andere->show();
         anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(andere);
-        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(frameOf);
+        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(rahmen);
         QCoreApplication::processEvents();
-        QVERIFY(!frameOf->isMaximized());
+        QVERIFY(!rahmen->isMaximized());
         QCOMPARE(QApplication::focusWidget(), w->cmdschliessen);
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(andere);
-        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(frameOf);
+        anlage->haupt.findChild<QMdiArea *>()->setActiveSubWindow(rahmen);
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), w->cmdneu);
     }
@@ -784,8 +784,8 @@ private slots:
             QVERIFY(spalte >= 0);
             grd->filterCell(spalte)->setText(name);
         }
-        const QList<int> plantEntries = w->cboFilter->isEnabled() ? QList<int>{2, 0, 1} : QList<int>{-1};
-        for (int eintrag : plantEntries) {
+        const QList<int> eintraege = w->cboFilter->isEnabled() ? QList<int>{2, 0, 1} : QList<int>{-1};
+        for (int eintrag : eintraege) {
             if (eintrag >= 0) {
                 w->cboFilter->setCurrentIndex(eintrag);
                 emit w->cboFilter->activated(eintrag);
@@ -845,11 +845,11 @@ private slots:
         QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
         vorgaenge *w = anlage->launch();
         JournalAnlage::klicken(w, knoten);
-        const auto waehlen = [](QComboBox *fillList, int wert) {
-            const int i = fillList->findData(wert);
+        const auto waehlen = [](QComboBox *liste, int wert) {
+            const int i = liste->findData(wert);
             QVERIFY2(i > 0, qPrintable(QString::number(wert)));
-            fillList->setCurrentIndex(i);
-            emit fillList->activated(i);
+            liste->setCurrentIndex(i);
+            emit liste->activated(i);
         };
         waehlen(w->cbojahr, 2024);
         if (monat > 0)
@@ -887,34 +887,35 @@ private slots:
         QVERIFY(spalte >= 0);
         const auto erwartet = [] {
             JournalSummen::Texte t;
-            if (const DbError e = JournalSummen::berechnen(PlantDb::plantDatabase(), g().JournalArt, g().JournalFilter, &t))
+            if (const DbError e =
+                    JournalSummen::berechnen(PlantDb::plantDatabase(), g().JournalArt, g().JournalFilter, &t))
                 qFatal("%s", qPrintable(e.text));
             return t.value(QStringLiteral("Nettosumme"));
         };
-        const auto mergeColumnValues = [&](const char *betrag) {
+        const auto setzen = [&](const char *betrag) {
             anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Nettosumme = ? WHERE Art = 1 AND nummer = 2"),
                          {Currency::parse(QString::fromLatin1(betrag))->toSql()});
         };
-        mergeColumnValues("100");
+        setzen("100");
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         // The values fill in once the aggregate is in; the label stands at once.
         QCOMPARE(grd->footerText(0), QStringLiteral("Summe:\nMittelwert:"));
         QTRY_COMPARE(grd->footerText(spalte), erwartet());
         QVERIFY(grd->footerText(spalte).startsWith(QStringLiteral("100,00")));
 
-        mergeColumnValues("1234,5");
+        setzen("1234,5");
         w->Form_Activate();
         QTRY_COMPARE(grd->footerText(spalte), erwartet());
         QVERIFY(grd->footerText(spalte).startsWith(QStringLiteral("1.234,50")));
 
-        mergeColumnValues("7");
+        setzen("7");
         JournalAnlage::klicken(w, QStringLiteral("Lieferscheine"));
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         QTRY_COMPARE(grd->footerText(spalte), erwartet());
         QVERIFY(grd->footerText(spalte).startsWith(QStringLiteral("7,00")));
 
         // A header click reads the list again, the sums with it.
-        mergeColumnValues("8");
+        setzen("8");
         w->grd_HeadClick(grd, spalte);
         QTRY_COMPARE(grd->footerText(spalte), erwartet());
         QVERIFY(grd->footerText(spalte).startsWith(QStringLiteral("8,00")));

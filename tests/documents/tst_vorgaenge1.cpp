@@ -389,8 +389,8 @@ private slots:
     // the address list of its kind, and nothing can be saved.
     void datensatzGeloescht()
     {
-        const QStringList fillList = adressen(anlage->launch(1, JournalLink::Neu, 0));
-        QVERIFY(fillList.size() > 1);
+        const QStringList liste = adressen(anlage->launch(1, JournalLink::Neu, 0));
+        QVERIFY(liste.size() > 1);
         QCOMPARE(adressen(anlage->launch(1, JournalLink::Aendern, anlage->angebot)).size(), 1);
         anlage->exec("delete from Bewegungen where Vorgang = ?", {anlage->angebot});
         anlage->exec("delete from \"Vorgänge\" where lnummer = ?", {anlage->angebot});
@@ -398,7 +398,7 @@ private slots:
         vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QVERIFY(w->cboKunde->text().isEmpty());
-        QCOMPARE(adressen(w), fillList);
+        QCOMPARE(adressen(w), liste);
         QVERIFY(w->txtInfo->text().isEmpty());
         QVERIFY(!w->cboArtikel[0]->isEnabled() || w->cboArtikel[0]->text().isEmpty());
         QVERIFY(!w->saveAllowed());

@@ -82,16 +82,16 @@ private slots:
     void escapeInEinerListe()
     {
         vorgaenge1 *w = neuesAngebot();
-        QComboBox *fillList = w->cboLL;
-        fillList->setFocus();
-        fillList->showPopup();
-        QVERIFY(QTest::qWaitForWindowExposed(fillList->view()->window()));
-        QTest::keyClick(fillList->view(), Qt::Key_Escape);
+        QComboBox *liste = w->cboLL;
+        liste->setFocus();
+        liste->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(liste->view()->window()));
+        QTest::keyClick(liste->view(), Qt::Key_Escape);
         QCoreApplication::processEvents();
-        QVERIFY(!fillList->view()->isVisible());
+        QVERIFY(!liste->view()->isVisible());
         QCOMPARE(journal->zurueck, 0);
         QCOMPARE(w->txtmenge[0]->value(), Currency::fromInt(3));
-        QTest::keyClick(fillList, Qt::Key_Escape);
+        QTest::keyClick(liste, Qt::Key_Escape);
         QCoreApplication::processEvents();
         QCOMPARE(journal->zurueck, 1);
     }
@@ -151,7 +151,8 @@ private slots:
         QCOMPARE(artikelfolge(neu), QList<qint64>{artikel->p1});
         const Currency betrag = Currency::fromSql(wert("select wert from Bewegungen order by lnummer desc"));
         QCOMPARE(betrag, Currency::fromInt(fall == "zweimal" ? 40 : 30));
-        const Currency grossAmount = Currency::fromSql(wert("select Bruttosumme from \"Vorgänge\" order by lnummer desc"));
+        const Currency grossAmount =
+            Currency::fromSql(wert("select Bruttosumme from \"Vorgänge\" order by lnummer desc"));
         QCOMPARE(grossAmount, *w->txtbruttosumme->value());
         QVERIFY(grossAmount >= betrag);
         QCOMPARE(journal->zurueck, fall == "zweimal" ? 2 : 1);
@@ -321,10 +322,10 @@ private slots:
             QCOMPARE(w->positionArray()[i].position, i);
         }
         QCOMPARE(nachher, erwartet);
-        const int insertNewRow = getauscht ? zeile + (hoch ? -1 : 1) : zeile;
+        const int neueZeile = getauscht ? zeile + (hoch ? -1 : 1) : zeile;
         if (getauscht) {
-            QCOMPARE(w->positionArray().PositionAktuell(), insertNewRow + 1);
-            QVERIFY(w->cboArtikel[insertNewRow]->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(w->positionArray().PositionAktuell(), neueZeile + 1);
+            QVERIFY(w->cboArtikel[neueZeile]->isAncestorOf(QApplication::focusWidget()));
         }
         QCOMPARE(w->positionArray().PositionErsteZeile(), ersteZeile);
         WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
@@ -358,9 +359,9 @@ private slots:
     void zahlungAbgeschlossen()
     {
         vorgaenge1 *w = anlage->launch(7, JournalLink::Aendern,
-                                        wert("select lnummer from \"Vorgänge\" where "
-                                             "nummer = 56")
-                                            .toLongLong());
+                                       wert("select lnummer from \"Vorgänge\" where "
+                                            "nummer = 56")
+                                           .toLongLong());
         const Currency rest = *w->txtrestbetrag->value();
         QVERIFY(rest > Currency());
         w->tabStamm->setCurrentIndex(1);

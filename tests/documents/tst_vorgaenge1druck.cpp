@@ -61,11 +61,11 @@ void klick(QWidget *w)
 using ReportTest::pdfText;
 
 // The words of a PDF's first page with their left edge in mm, as pdftotext finds them.
-QList<std::pair<QString, double>> pdfWords(const QString &plantFileName)
+QList<std::pair<QString, double>> pdfWords(const QString &datei)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), plantFileName, QStringLiteral("-")});
+            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), datei, QStringLiteral("-")});
     QList<std::pair<QString, double>> out;
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return out;
@@ -155,7 +155,7 @@ private slots:
     }
     void cleanup()
     {
-        const int outstanding = anlage->env.dialogs().pending();
+        const int offen = anlage->env.dialogs().pending();
         Report::PrinterCatalog::install(nullptr);
         Report::ReportDialogs::install(nullptr);
         Report::setTextProvider({});
@@ -164,7 +164,7 @@ private slots:
         Clock::reset();
         g().BenutzerNr = 0;
         g().Rechte = Rights();
-        QCOMPARE(outstanding, 0);
+        QCOMPARE(offen, 0);
     }
 
     // Which rows a button runs, in which mode, and what the files hold: a row button only when
@@ -332,13 +332,13 @@ private slots:
         QVERIFY(pdfText(etiketten).contains("Rechnung 57"));
 
         bool geschlossen = false;
-        ReportTest::ModalStep runEditorStep(QStringLiteral("ReportPreview"), [&](QWidget *v) {
+        ReportTest::ModalStep schritt(QStringLiteral("ReportPreview"), [&](QWidget *v) {
             QVERIFY(v->isVisible());
             QTest::mouseClick(v->findChild<QPushButton *>(QStringLiteral("cmdschliessen")), Qt::LeftButton);
             geschlossen = true;
         });
         drucken(w, w->cmdLL1, 0);
-        QVERIFY(runEditorStep.shown);
+        QVERIFY(schritt.shown);
         QVERIFY(geschlossen);
         QCOMPARE(dialoge->previews.size(), 1);
 
@@ -378,10 +378,10 @@ private slots:
         drucken(w, w->cmdLL1, 5);
         const qint64 neu = positionRows("select lnummer from \"Vorgänge\" where art = 1 and nummer = 101");
         QVERIFY(neu > anlage->angebot);
-        QCOMPARE(
-            positionRows("select count(*) from Bewegungen where Vorgang = (select lnummer from \"Vorgänge\" where art = 1 "
-                   "and nummer = 101)"),
-            8);
+        QCOMPARE(positionRows(
+                     "select count(*) from Bewegungen where Vorgang = (select lnummer from \"Vorgänge\" where art = 1 "
+                     "and nummer = 101)"),
+                 8);
         QVERIFY(pdfText(QDir(exportordner()).filePath("Angebot1_101_03.06.2024.PDF")).contains("Angebot 101"));
         QCOMPARE(w->aktion(), int(JournalLink::Aendern));
         QCOMPARE(w->schluessel(), neu);

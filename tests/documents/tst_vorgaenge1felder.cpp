@@ -37,11 +37,11 @@ private slots:
                      "gebinde1, Verrechnungeinheit, Inhalt1, Fix1, menge1, kommapreis, kommamenge) values "
                      "('KA', 'Kalk', 1, 2, 3, 2, 1, 0, 0, 0, 1000000, 2, 2), "
                      "('SK', 'Sack', 1, 2, 3, 2, 1, 0, 250000, 0, 0, 2, 2)");
-        const qint64 fillList = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
+        const qint64 liste = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
         anlage->exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) "
                      "select lnummer, ?, case \"kürzel\" when 'KA' then 69000 else 100000 end, "
                      "case \"kürzel\" when 'KA' then 65000 else 0 end, 0, 0 from Artikel where \"kürzel\" in ('KA', 'SK')",
-                     {fillList});
+                     {liste});
         g().FilterArtikel = 0;
     }
     void cleanup()
@@ -236,7 +236,7 @@ private slots:
             WindowFixture::warten();
         }
         WindowFixture::onEnter(w->txtInfo == f ? static_cast<QWidget *>(w->txtInfo1) : w->txtInfo,
-                                WindowFixture::Eingabe::Klick);
+                               WindowFixture::Eingabe::Klick);
         w->felderspeichern();
         const qint64 beleg = w->Speichern();
         for (const QString &t : anlage->env.dialogs().texts())
@@ -295,11 +295,11 @@ private slots:
                      "gebinde1, Verrechnungeinheit, Inhalt1, kommapreis, kommamenge) values "
                      "('DU', 'Dünger', 1, 2, 4, 2, 1, 1, 0, 2, 2), ('SA', 'Saat', 1, 4, 3, ?, 1, 1, 0, 2, 2)",
                      {saatlager});
-        const qint64 fillList = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
+        const qint64 liste = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
         anlage->exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select lnummer, ?, "
                      "case \"kürzel\" when 'DU' then 4500000 else 25000 end, 0, 0, 0 from Artikel "
                      "where \"kürzel\" in ('DU', 'SA')",
-                     {fillList});
+                     {liste});
         const qint64 saat = anlage->wert("select lnummer from Artikel where \"kürzel\" = 'SA'").toLongLong();
         const qint64 sieben = anlage->wert("select lnummer from \"Steuersätze\" where Prozent = 70000").toLongLong();
 

@@ -131,9 +131,9 @@ private slots:
         // The payment page is left for a field of its own.
         w->cbostandort->setText(QStringLiteral("kaputt"));
         WindowFixture::onEnter(seite == 0   ? static_cast<QWidget *>(w->cbostandort->lineEdit())
-                                : seite == 1 ? static_cast<QWidget *>(w->txtbetragbezahlt)
-                                             : w->txtkopien1,
-                                WindowFixture::Eingabe::Klick);
+                               : seite == 1 ? static_cast<QWidget *>(w->txtbetragbezahlt)
+                                            : w->txtkopien1,
+                               WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), anzeige.isEmpty() ? 1 : 0);
         if (anzeige.isEmpty()) {
@@ -564,8 +564,8 @@ private slots:
             {13, "supplier order", "aktiv = 1 and ZuordnungLieferant = 1"},
         };
         for (const auto &a : arten)
-            for (const char *runEditorStep : {"dropped down", "typed", "checked"})
-                QTest::addRow("%s, %s", a.name, runEditorStep) << a.art << runEditorStep << a.rollen;
+            for (const char *schritt : {"dropped down", "typed", "checked"})
+                QTest::addRow("%s, %s", a.name, schritt) << a.art << schritt << a.rollen;
     }
     void adresslisteNeu()
     {
@@ -589,9 +589,9 @@ private slots:
                 k << q.value(QStringLiteral("lnummer")).toLongLong();
             return k;
         };
-        const QList<qint64> integerAt =
+        const QList<qint64> ganz =
             vorher(QStringLiteral("select * from Kunden where %1 order by \"kürzel\"").arg(rollen));
-        QVERIFY(integerAt.size() >= 5);
+        QVERIFY(ganz.size() >= 5);
 
         Anweisungen listen([](const char *sql) {
             return std::strstr(sql, "Kunden") &&
@@ -601,15 +601,15 @@ private slots:
         QCOMPARE(listen.gelesen, 0);
         QCOMPARE(w->datKunde->recordCount(), 0);
 
-        QList<qint64> erwartet = integerAt;
+        QList<qint64> erwartet = ganz;
         if (schritt == "dropped down") {
             w->cboKunde->dropDown();
             // The same columns, in the same order.
-            QStringList gridColumns;
+            QStringList spalten;
             for (int c = 0; c < w->datKunde->columnCount(); ++c)
                 if (!w->cboKunde->listView()->isColumnHidden(c))
-                    gridColumns << w->datKunde->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
-            QCOMPARE(gridColumns, (QStringList{"kürzel", "Namenszeile", "Namezusatz", "Straße", "Plz", "Ort", "Branche"}));
+                    spalten << w->datKunde->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+            QCOMPARE(spalten, (QStringList{"kürzel", "Namenszeile", "Namezusatz", "Straße", "Plz", "Ort", "Branche"}));
             QCOMPARE(w->datKunde->currentRow(), 0);
         } else if (schritt == "typed") {
             WindowFixture::tippen(w->cboKunde, QStringLiteral("Gl"), nullptr, WindowFixture::geklickt());
@@ -624,7 +624,7 @@ private slots:
             QCOMPARE(g().FehlerGlobal, 0);
             // The first of the equal names in the list's order.
             const QList<qint64> equal = vorher(QStringLiteral("select * from Kunden where %1 order by \"kürzel\"")
-                                                    .arg(rollen + QStringLiteral(" and Namenszeile = 'Gleich'")));
+                                                   .arg(rollen + QStringLiteral(" and Namenszeile = 'Gleich'")));
             QVERIFY(equal.size() >= 2);
             QCOMPARE(w->cboKunde->tag(), QString::number(equal.front()));
             QCOMPARE(w->datKunde->field(QStringLiteral("lnummer")).toLongLong(), equal.front());
@@ -646,30 +646,30 @@ private slots:
                "'N', case when i in (390, 395) then 'Spät Gleich' else 'Kunde ' || i end, 1, 1 from n");
         const QString sql = QStringLiteral("select lnummer, \"kürzel\", Namenszeile from Kunden where aktiv = 1 and "
                                            "ZuordnungKunde = 1 order by \"kürzel\"");
-        QList<QVariantList> integerAt;
+        QList<QVariantList> ganz;
         {
             QSqlQuery q(PlantDb::plantDatabase());
             QVERIFY(!Db::query(q, sql));
             while (q.next())
-                integerAt.append({q.value(0), q.value(1), q.value(2)});
+                ganz.append({q.value(0), q.value(1), q.value(2)});
         }
-        QVERIFY(integerAt.size() > 400);
+        QVERIFY(ganz.size() > 400);
         vorgaenge1 *w = a.launch(7, JournalLink::Neu);
         w->cboKunde->dropDown();
         QCOMPARE(w->cboKunde->listView()->model()->rowCount(), 64);
         for (int r = 0; r < 64; ++r)
-            QCOMPARE(w->datKunde->value(r, QStringLiteral("lnummer")), integerAt[r][0]);
+            QCOMPARE(w->datKunde->value(r, QStringLiteral("lnummer")), ganz[r][0]);
         w->cboKunde->closeUp();
 
         // The last customer chosen by its key.
-        const QVariantList &letzter = integerAt.last();
+        const QVariantList &letzter = ganz.last();
         QVERIFY(w->TextAnzeigeKunde(letzter[0].toLongLong()));
         QCOMPARE(w->cboKunde->text(), letzter[1].toString() + u' ' + letzter[2].toString());
         QCOMPARE(w->datKunde->field(QStringLiteral("lnummer")), letzter[0]);
 
         // Equal names late in the list: the first of them in the list's order.
         qint64 erster = -1;
-        for (const QVariantList &z : std::as_const(integerAt))
+        for (const QVariantList &z : std::as_const(ganz))
             if (erster < 0 && z[2].toString() == QStringLiteral("Spät Gleich"))
                 erster = z[0].toLongLong();
         w->cboKunde->setText(QStringLiteral("Spät Gleich"));
@@ -678,9 +678,9 @@ private slots:
         QCOMPARE(g().FehlerGlobal, 0);
         QCOMPARE(w->cboKunde->tag(), QString::number(erster));
         QCOMPARE(w->datKunde->field(QStringLiteral("lnummer")).toLongLong(), erster);
-        QCOMPARE(w->datKunde->recordCount(), integerAt.size());
-        for (int r = 0; r < integerAt.size(); ++r)
-            QCOMPARE(w->datKunde->value(r, QStringLiteral("lnummer")), integerAt[r][0]);
+        QCOMPARE(w->datKunde->recordCount(), ganz.size());
+        for (int r = 0; r < ganz.size(); ++r)
+            QCOMPARE(w->datKunde->value(r, QStringLiteral("lnummer")), ganz[r][0]);
     }
 
     // A customer chosen from the list dropped down shows as short name and name; leaving the
@@ -719,24 +719,24 @@ private slots:
                "'N', 'Kunde ' || i, 1, 1 from n");
         a.exec("insert into Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) values (?, 'N', ?, ?, 1)",
                {kuerzel, name.isNull() ? QVariant() : QVariant(name), aktiv});
-        QList<QVariantList> integerAt;
+        QList<QVariantList> ganz;
         {
             QSqlQuery q(PlantDb::plantDatabase());
             QVERIFY(!Db::query(q, QStringLiteral("select lnummer, \"kürzel\", Namenszeile from Kunden where aktiv = 1 "
                                                  "and ZuordnungKunde = 1 order by \"kürzel\"")));
             while (q.next())
-                integerAt.append({q.value(0), q.value(1), q.value(2)});
+                ganz.append({q.value(0), q.value(1), q.value(2)});
         }
         vorgaenge1 *w = a.launch(7, JournalLink::Neu);
         w->cboKunde->dropDown();
         w->cboKunde->chooseRow(gewaehlt);
         const QString text = w->cboKunde->text().trimmed();
-        QCOMPARE(text, integerAt[gewaehlt][1].toString() + u' ' + integerAt[gewaehlt][2].toString());
+        QCOMPARE(text, ganz[gewaehlt][1].toString() + u' ' + ganz[gewaehlt][2].toString());
         qint64 erwartet = -1;
-        for (const QVariantList &z : std::as_const(integerAt))
+        for (const QVariantList &z : std::as_const(ganz))
             if (erwartet < 0 && z[2].toString().trimmed() == text)
                 erwartet = z[0].toLongLong();
-        for (const QVariantList &z : std::as_const(integerAt))
+        for (const QVariantList &z : std::as_const(ganz))
             if (erwartet < 0 && z[1].toString().trimmed() == text.section(u' ', 0, 0))
                 erwartet = z[0].toLongLong();
         g().KontrolleGlobal = 1;
@@ -790,9 +790,9 @@ private slots:
         const qint64 spaet = a.wert("select lnummer from Artikel where \"kürzel\" = 'S0250'").toLongLong();
         a.exec("update Bewegungen set artikel = ? where Vorgang = ? and position = 2", {spaet, a.angebot});
         a.exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {a.angebot});
-        const QList<qint64> fillList =
+        const QList<qint64> liste =
             a.ids(QStringLiteral("select lnummer from Artikel where aktiv >= 0 order by \"kürzel\""));
-        QVERIFY(fillList.indexOf(spaet) > 64);
+        QVERIFY(liste.indexOf(spaet) > 64);
 
         Artikellisten listen;
         vorgaenge1 *w = a.launch(1, JournalLink::Aendern, a.angebot);
@@ -804,10 +804,10 @@ private slots:
         // The list entered and dropped down shows its first rows; scrolled to its end it shows
         // the rest, read in chunks.
         listen.gelesen = 0;
-        const int zeile = int(fillList.size()) - 3;
-        const qint64 chosenIndex = fillList[zeile];
-        a.artikelFinden(w->cboArtikel[0], QStringLiteral("Spätl"), spaet, w->cboArtikel[2], zeile, chosenIndex,
-                        int(fillList.size()), w->txtInfo);
+        const int zeile = int(liste.size()) - 3;
+        const qint64 gewaehlt = liste[zeile];
+        a.artikelFinden(w->cboArtikel[0], QStringLiteral("Spätl"), spaet, w->cboArtikel[2], zeile, gewaehlt,
+                        int(liste.size()), w->txtInfo);
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(listen.gelesen < 6, qPrintable(QString::number(listen.gelesen)));
@@ -817,7 +817,7 @@ private slots:
         QCOMPARE(a.ids(QStringLiteral("select artikel from Bewegungen where Vorgang = ? and position <= 3 order by "
                                       "position"),
                        {a.angebot}),
-                 (QList<qint64>{spaet, spaet, chosenIndex}));
+                 (QList<qint64>{spaet, spaet, gewaehlt}));
     }
 
     // More representatives than a chunk of their list, the document's far down in it: shown at

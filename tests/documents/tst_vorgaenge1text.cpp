@@ -100,7 +100,8 @@ private slots:
         w->rtfArtikelText->moveCursor(QTextCursor::End);
         QTest::keyClicks(w->rtfArtikelText, QStringLiteral(" ab Montag"));
         eintreten(w->cboArtikel[2]);
-        QCOMPARE(RichText::toPlainText(w->positionArray()[2].artikeltext), QStringLiteral("Lieferung frei Hof ab Montag"));
+        QCOMPARE(RichText::toPlainText(w->positionArray()[2].artikeltext),
+                 QStringLiteral("Lieferung frei Hof ab Montag"));
         QVERIFY(w->positionArray()[2].artikeltext.startsWith(QStringLiteral("{\\rtf1")));
         QVERIFY(w->rtfArtikelText->toPlainText().isEmpty());
 
@@ -138,9 +139,9 @@ private slots:
         w->rtfArtikelText->moveCursor(QTextCursor::End);
         QImage bild(6, 4, QImage::Format_RGB32);
         bild.fill(QColor(10, 200, 30));
-        const QString plantFileName = anlage->env.tempPath(QStringLiteral("bild.png"));
-        QVERIFY(bild.save(plantFileName));
-        anlage->env.dialogs().expectOpenFile(plantFileName);
+        const QString datei = anlage->env.tempPath(QStringLiteral("bild.png"));
+        QVERIFY(bild.save(datei));
+        anlage->env.dialogs().expectOpenFile(datei);
         w->textTools->action(QStringLiteral("Grafik"))->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Zwischenablage"));
 
@@ -173,12 +174,12 @@ private slots:
         vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
         eintreten(w->cboArtikel[0]);
         klicken(w->rtfArtikelText);
-        const QString plantFileName = anlage->env.tempPath(QStringLiteral("kaputt.jpg"));
-        QFile f(plantFileName);
+        const QString datei = anlage->env.tempPath(QStringLiteral("kaputt.jpg"));
+        QFile f(datei);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("kein Bild");
         f.close();
-        anlage->env.dialogs().expectOpenFile(plantFileName);
+        anlage->env.dialogs().expectOpenFile(datei);
         anlage->env.dialogs().expectMessage(
             Dialogs::Answer::Ok,
             textlesen(Editor, QStringLiteral("Allgemein"), QStringLiteral("formatieren"), QStringLiteral("fehler")));

@@ -58,14 +58,14 @@ class tst_vorgaengekonv : public QObject
     {
         QSqlQuery q(PlantDb::plantDatabase());
         Db::query(q, QStringLiteral("SELECT * FROM \"%1\" ORDER BY Lnummer").arg(tabelle));
-        QStringList positionRows;
+        QStringList zeilen;
         while (q.next()) {
             QStringList z;
             for (int i = 0; i < q.record().count(); ++i)
                 z << q.value(i).toString();
-            positionRows << z.join(u'|');
+            zeilen << z.join(u'|');
         }
-        return positionRows.join(u'\n');
+        return zeilen.join(u'\n');
     }
     // One column of the new document's rows in position order.
     QStringList spalte(qint64 vorgang, const QString &feld) const
@@ -78,11 +78,12 @@ class tst_vorgaengekonv : public QObject
             out << q.value(0).toString();
         return out;
     }
-    static VoucherConversion::ConversionResult umwandeln(int ziel, const QList<qint64> &quellen, bool processed, bool reference)
+    static VoucherConversion::ConversionResult umwandeln(int ziel, const QList<qint64> &quellen, bool processed,
+                                                         bool reference)
     {
         VoucherConversion::ConversionResult e;
-        const DbError f = VoucherConversion::BelegeUmwandeln(PlantDb::plantDatabase(), ziel, quellen, {processed, reference},
-                                                           HeuteText, &e);
+        const DbError f = VoucherConversion::BelegeUmwandeln(PlantDb::plantDatabase(), ziel, quellen,
+                                                             {processed, reference}, HeuteText, &e);
         if (f)
             qWarning("%s", qPrintable(f.text));
         return e;
@@ -95,14 +96,14 @@ class tst_vorgaengekonv : public QObject
         a.neu(g().StdLNrEinheiten);
         a.add(g().StdLNrEinheiten);
         const qint64 regelsatz = wert(QStringLiteral("SELECT Lnummer FROM \"Steuersätze\" WHERE Nummer = 1")).toLongLong();
-        const std::array<std::pair<qint64, int>, 2> positionRows{{{2, 10}, {3, 5}}};
+        const std::array<std::pair<qint64, int>, 2> zeilen{{{2, 10}, {3, 5}}};
         for (int i = 1; i <= 2; ++i) {
             Belegposition &p = a[i];
             p.position = i;
-            p.artikel = positionRows[i - 1].first;
+            p.artikel = zeilen[i - 1].first;
             p.ustsatz = regelsatz;
             p.lagerstelle = g().StdLNrLagerstellen;
-            p.mengeist = Currency::fromInt(positionRows[i - 1].second);
+            p.mengeist = Currency::fromInt(zeilen[i - 1].second);
             p.preis = Currency::fromInt(4 - i);
             p.wert = p.mengeist * p.preis;
             p.preiseingabe = 1;
@@ -267,9 +268,9 @@ private slots:
         QCOMPARE(q.value(4).toLongLong(), anlage->kunde);
         QCOMPARE(q.value(5).toString(), QStringLiteral("Info 57"));
         // The invoice's rows are worth 2 to 14, the offer's 2 to 16, at the built-in rate of 0 %.
-        const QList<qint64> sumFields{128, 128, 0, 0};
+        const QList<qint64> summen{128, 128, 0, 0};
         for (int i = 6; i <= 9; ++i)
-            QCOMPARE(Currency::fromSql(q.value(i)), Currency::fromInt(sumFields[i - 6]));
+            QCOMPARE(Currency::fromSql(q.value(i)), Currency::fromInt(summen[i - 6]));
 
         QCOMPARE(spalte(e.lnummer, QStringLiteral("artikel")), quellArtikel);
         QCOMPARE(spalte(e.lnummer, QStringLiteral("Belegeart")), quellArten);
@@ -336,17 +337,17 @@ private slots:
         QFETCH(QString, ausloeser);
         exec(QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 1"));
         const QString koepfe = abbild(QStringLiteral("Vorgänge"));
-        const QString positionRows = abbild(QStringLiteral("Bewegungen"));
+        const QString zeilen = abbild(QStringLiteral("Bewegungen"));
         exec(
             QStringLiteral("CREATE TEMP TRIGGER stoerung %1 BEGIN SELECT RAISE(ABORT, 'gestört'); END").arg(ausloeser));
         VoucherConversion::ConversionResult e;
-        const DbError f = VoucherConversion::BelegeUmwandeln(PlantDb::plantDatabase(), 7, {anlage->angebot, anlage->rechnung},
-                                                           {true, true}, HeuteText, &e);
+        const DbError f = VoucherConversion::BelegeUmwandeln(
+            PlantDb::plantDatabase(), 7, {anlage->angebot, anlage->rechnung}, {true, true}, HeuteText, &e);
         exec(QStringLiteral("DROP TRIGGER temp.stoerung"));
         QVERIFY(f);
         QCOMPARE(e.lnummer, 0);
         QCOMPARE(abbild(QStringLiteral("Vorgänge")), koepfe);
-        QCOMPARE(abbild(QStringLiteral("Bewegungen")), positionRows);
+        QCOMPARE(abbild(QStringLiteral("Bewegungen")), zeilen);
     }
 
     // The dialog offers the kinds of the journal's side, preselects the usual next step and sets
@@ -505,20 +506,20 @@ private slots:
             QString titel;
         };
         const QList<DeviceStep> schritte{{3, nullptr, QStringLiteral("Bestellung")},
-                                      {4, teilweise ? "4" : nullptr, QStringLiteral("Lieferschein")},
-                                      {7, teilweise ? "3" : nullptr, QStringLiteral("Rechnung")}};
+                                         {4, teilweise ? "4" : nullptr, QStringLiteral("Lieferschein")},
+                                         {7, teilweise ? "3" : nullptr, QStringLiteral("Rechnung")}};
         QList<qint64> belege{angebot};
-        for (const DeviceStep &runEditorStep : schritte) {
-            vorgaenge1 *w = konvertieren(j, runEditorStep.ziel, abziehen);
+        for (const DeviceStep &schritt : schritte) {
+            vorgaenge1 *w = konvertieren(j, schritt.ziel, abziehen);
             QVERIFY(w);
-            QCOMPARE(w->windowTitle(), runEditorStep.titel + (abziehen ? " fertigstellen, Mengen beim zugrundeliegenden "
+            QCOMPARE(w->windowTitle(), schritt.titel + (abziehen ? " fertigstellen, Mengen beim zugrundeliegenden "
                                                                    "Beleg abziehen"
                                                                  : " fertigstellen"));
-            QCOMPARE(w->Belegart, runEditorStep.ziel);
+            QCOMPARE(w->Belegart, schritt.ziel);
             QVERIFY(w->schluessel() != belege.last());
             belege << w->schluessel();
-            if (runEditorStep.menge)
-                WindowFixture::tippen(w->txtmenge[0], QString::fromLatin1(runEditorStep.menge), nullptr,
+            if (schritt.menge)
+                WindowFixture::tippen(w->txtmenge[0], QString::fromLatin1(schritt.menge), nullptr,
                                       WindowFixture::geklickt());
             ok(w);
             QCOMPARE(anlage->env.dialogs().pending(), 0);

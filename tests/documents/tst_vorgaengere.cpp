@@ -75,7 +75,7 @@ private slots:
     }
     void cleanup()
     {
-        const int outstanding = a->env.dialogs().pending();
+        const int offen = a->env.dialogs().pending();
         WindowFactory::close(Re);
         Report::PrinterCatalog::install(nullptr);
         Report::ReportDialogs::install(nullptr);
@@ -84,7 +84,7 @@ private slots:
         a.reset();
         g().BenutzerNr = 0;
         g().Rechte = Rights();
-        QCOMPARE(outstanding, 0);
+        QCOMPARE(offen, 0);
     }
 
     // After loading: today's period and lists, one line per article, the two tare modes of full
@@ -260,11 +260,11 @@ private slots:
         VorgaengeRe *w = labelWindow();
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Wiegungen_Liste"));
         w->druck->cboLL_Click(5);
-        const QString plantFileName = QStringLiteral("Vorgänge_Wiegungen_Liste_03.06.2024.PDF");
-        QCOMPARE(QDir(exportordner()).entryList(QDir::Files), QStringList{plantFileName});
+        const QString datei = QStringLiteral("Vorgänge_Wiegungen_Liste_03.06.2024.PDF");
+        QCOMPARE(QDir(exportordner()).entryList(QDir::Files), QStringList{datei});
         QProcess p;
         p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), QDir(exportordner()).filePath(plantFileName), QStringLiteral("-")});
+                {QStringLiteral("-layout"), QDir(exportordner()).filePath(datei), QStringLiteral("-")});
         QVERIFY(p.waitForFinished(20000));
         const QString inhalt = QString::fromUtf8(p.readAllStandardOutput()).simplified();
         QVERIFY2(inhalt.contains(QStringLiteral("Hof Sonnleiten")) && inhalt.contains(QStringLiteral("Bauer 9")) &&

@@ -272,13 +272,13 @@ private slots:
         QVERIFY(adr);
         QCOMPARE(*adr, (QList<qint64>{a->adressen[1], a->adressen[2], a->adressen[0]}));
         // No write lock may be held while a message waits for the user.
-        bool outstanding = false;
+        bool offen = false;
         QVERIFY(v.Lauf(db(), filter(a->auswahl()), *adr, 10, beleg(), p, [&](const Wiegungsverrechnung::Meldung &x) {
             m << x;
             TransactionGuard probe(db());
-            outstanding = outstanding || !probe.isOuter();
+            offen = offen || !probe.isOuter();
         }));
-        QVERIFY(!outstanding);
+        QVERIFY(!offen);
         QCOMPARE(m.size(), 2);
         QCOMPARE(m[0].art, Wiegungsverrechnung::Meldung::NummerVergeben);
         QCOMPARE(m[0].nummer, 11.0);
@@ -542,11 +542,11 @@ private slots:
             return zeile(QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"),
                          {"LNrAenderung", "DatumAenderung", "UhrzeitAenderung"});
         };
-        const auto positionArray = [&] {
+        const auto positionen = [&] {
             return zeile(QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {"Lnummer"});
         };
         const QStringList kopfVorher = kopfzeile();
-        const QStringList positionenVorher = positionArray();
+        const QStringList positionenVorher = positionen();
         QVERIFY2(kopfVorher.contains(netto ? QStringLiteral("UstWert1=116800") : QStringLiteral("UstWert1=109100")),
                  qPrintable(kopfVorher.join(u' ')));
 
@@ -562,7 +562,7 @@ private slots:
         };
         const QStringList kopfAnders = anders(kopfzeile(), kopfVorher);
         QVERIFY2(kopfAnders.isEmpty(), qPrintable(kopfAnders.join(QStringLiteral(", "))));
-        const QStringList positionenAnders = anders(positionArray(), positionenVorher);
+        const QStringList positionenAnders = anders(positionen(), positionenVorher);
         QVERIFY2(positionenAnders.isEmpty(), qPrintable(positionenAnders.join(QStringLiteral(", "))));
     }
 

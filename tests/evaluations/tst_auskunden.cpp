@@ -171,10 +171,10 @@ private slots:
         QVERIFY(w);
         w->cboFilter->setCurrentIndex(eintrag);
         w->druck->cboLL_Click(Ausgabemodus::Pdf);
-        QStringList fillList = gedruckt(pdf(QStringLiteral("Allgemein_Kunden_Liste")));
-        fillList.sort();
+        QStringList liste = gedruckt(pdf(QStringLiteral("Allgemein_Kunden_Liste")));
+        liste.sort();
         erwartet.sort();
-        QCOMPARE(fillList, erwartet);
+        QCOMPARE(liste, erwartet);
     }
 
     void auswahl_data()

@@ -107,8 +107,8 @@ private slots:
             return static_cast<QTreeWidgetItem *>(nullptr);
         };
         for (QTreeWidgetItemIterator it(baum()->tvAusBaum); *it; ++it) {
-            const QString labelWindow = AusBaum::fensterZu((*it)->data(0, Qt::UserRole).toString());
-            QCOMPARE((*it)->isDisabled(), !labelWindow.isEmpty() && !EvaluationTree::has(labelWindow));
+            const QString fenster = AusBaum::fensterZu((*it)->data(0, Qt::UserRole).toString());
+            QCOMPARE((*it)->isDisabled(), !fenster.isEmpty() && !EvaluationTree::has(fenster));
         }
         QVERIFY(!item(QStringLiteral("Artikel"))->isDisabled());
         QVERIFY(!item(QStringLiteral("Schläge"))->isDisabled());
@@ -124,32 +124,32 @@ private slots:
         launch(QStringLiteral("Bezirke"));
         AusBaum *b = baum();
         QVERIFY(b);
-        QPointer<QWidget> fillList = WindowFactory::find(QStringLiteral("AusBezirke"));
-        QVERIFY(fillList);
+        QPointer<QWidget> liste = WindowFactory::find(QStringLiteral("AusBezirke"));
+        QVERIFY(liste);
         QCOMPARE(b->tvAusBaum->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("Bezirke"));
         const QRect r = WindowPlacement::frameOf(b)->geometry();
-        QCOMPARE(WindowPlacement::frameOf(fillList)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
+        QCOMPARE(WindowPlacement::frameOf(liste)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
 
         // A moved list returns beside the tree while another window is active.
-        WindowPlacement::frameOf(fillList)->move(600, 300);
-        static_cast<EvaluationWindow *>(fillList.data())->Timer1_Timer();
-        QCOMPARE(WindowPlacement::frameOf(fillList)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
+        WindowPlacement::frameOf(liste)->move(600, 300);
+        static_cast<EvaluationWindow *>(liste.data())->Timer1_Timer();
+        QCOMPARE(WindowPlacement::frameOf(liste)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
 
         // Showing the open tree again changes nothing.
         g().Auswertungsart = QStringLiteral("Touren");
         WindowFactory::open(WindowName::EvaluationTree);
-        QCOMPARE(WindowFactory::find(QStringLiteral("AusBezirke")), fillList.data());
+        QCOMPARE(WindowFactory::find(QStringLiteral("AusBezirke")), liste.data());
         QVERIFY(!WindowFactory::find(QStringLiteral("AusTouren")));
 
         // The node of the open window reopens it fresh; a heading closes it and opens nothing.
         b->knotensetzen(QStringLiteral("Bezirke"));
         QCoreApplication::processEvents();
-        QVERIFY(!fillList);
-        fillList = WindowFactory::find(QStringLiteral("AusBezirke"));
-        QVERIFY(fillList);
+        QVERIFY(!liste);
+        liste = WindowFactory::find(QStringLiteral("AusBezirke"));
+        QVERIFY(liste);
         b->knotensetzen(QStringLiteral("Stammdaten"));
         QCoreApplication::processEvents();
-        QVERIFY(!fillList);
+        QVERIFY(!liste);
         QCOMPARE(g().Auswertungsart, QStringLiteral("Stammdaten"));
 
         // The close button closes the tree and the whole group, the tree's place kept.
@@ -232,13 +232,13 @@ private slots:
         QFETCH(int, filter);
         const CatalogueListParameters &k = *Katalogliste::parameter(fenster);
         const QString tabelle = QString::fromUtf8(k.tabelle);
-        const QString sortOrder = QString::fromUtf8(k.sortOrder);
+        const QString ordnung = QString::fromUtf8(k.sortOrder);
         Clock::set(QDateTime(QDate(2024, 12, 16), QTime(9, 0)));
         // The rows already there stand aside as built-in rows, which no filter prints.
         p->exec(QStringLiteral("UPDATE \"%1\" SET Aktiv = -1").arg(tabelle));
         const auto zeile = [&](const QString &nummer, const QString &name, int aktiv) {
             p->exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\", Bezeichnung, Aktiv) VALUES (?, ?, ?)")
-                        .arg(tabelle, sortOrder),
+                        .arg(tabelle, ordnung),
                     {nummer, name, aktiv});
         };
         zeile(QStringLiteral("9997"), QStringLiteral("Zweite Aktive"), 1);
@@ -256,10 +256,10 @@ private slots:
         w->cboFilter->setCurrentIndex(filter);
         w->druck->cboLL_Click(Ausgabemodus::Pdf);
 
-        const QString plantFileName =
+        const QString datei =
             QDir(p->exporte()).filePath(QString::fromUtf8(k.bericht) + QStringLiteral("_16.12.2024.PDF"));
-        QFile f(plantFileName);
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(plantFileName));
+        QFile f(datei);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(datei));
         const QString text = PdfText::read(f.readAll()).pages.join(u'\n');
         const QStringList erwartet = filter == 0   ? QStringList{"Erste Aktive", "Zweite Aktive"}
                                      : filter == 1 ? QStringList{"Ruhende"}

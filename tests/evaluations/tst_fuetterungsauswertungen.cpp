@@ -112,12 +112,12 @@ class tst_fuetterungsauswertungen : public QObject, public Auswertungsbuehne
     // The diary's printed rows in order, each "name unit half day1 ... day16 sum".
     static QStringList tagebuchZeilen(const QString &text)
     {
-        const QStringList positionRows = text.split(u'\n');
+        const QStringList zeilen = text.split(u'\n');
         QStringList out;
-        for (qsizetype i = positionRows.indexOf(QStringLiteral("Summe")) + 1; i >= 1 && i + 20 <= positionRows.size(); i += 20) {
-            if (!positionRows[i + 2].endsWith(u'.'))
+        for (qsizetype i = zeilen.indexOf(QStringLiteral("Summe")) + 1; i >= 1 && i + 20 <= zeilen.size(); i += 20) {
+            if (!zeilen[i + 2].endsWith(u'.'))
                 break;
-            out << positionRows.mid(i, 20).join(u' ');
+            out << zeilen.mid(i, 20).join(u' ');
         }
         return out;
     }
@@ -341,10 +341,10 @@ private slots:
         QCOMPARE(text.isEmpty(), erwartet.isEmpty());
         if (erwartet.isEmpty())
             return;
-        QStringList positionRows;
+        QStringList zeilen;
         for (const QString &e : erwartet)
-            positionRows << tagebuchZeile(e);
-        QCOMPARE(tagebuchZeilen(text), positionRows);
+            zeilen << tagebuchZeile(e);
+        QCOMPARE(tagebuchZeilen(text), zeilen);
         QVERIFY2(text.contains(QStringLiteral("Betriebstagebuch %1 / %2").arg(monat, 2, 10, QChar(u'0')).arg(jahr)),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Zählerstand: 1.234,50")), qPrintable(text));

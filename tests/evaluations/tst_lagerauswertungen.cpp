@@ -47,11 +47,11 @@ class tst_lagerauswertungen : public QObject, public Auswertungsbuehne
     void bewegung(qint64 a, qint64 ort, int belegeart, const QString &datum, const QString &zeit, int richtung,
                   double anzahl, double menge, const QVariant &tm, int lagerbewegung = 1, qint64 vorgang = 0)
     {
-        const auto rawAt = [](double v) { return qint64(std::llround(v * 10000)); };
+        const auto roh = [](double v) { return qint64(std::llround(v * 10000)); };
         p->exec("INSERT INTO Bewegungen (Vorgang, Belegeart, artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, "
                 "mengeist, TM, Lagerbewegung) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {vorgang ? QVariant(vorgang) : QVariant(), belegeart, a, ort, datum, zeit, richtung, rawAt(anzahl),
-                 rawAt(menge), tm.isNull() ? QVariant() : QVariant(rawAt(tm.toDouble())), lagerbewegung});
+                {vorgang ? QVariant(vorgang) : QVariant(), belegeart, a, ort, datum, zeit, richtung, roh(anzahl),
+                 roh(menge), tm.isNull() ? QVariant() : QVariant(roh(tm.toDouble())), lagerbewegung});
     }
     qint64 beleg(const QString &datum1, const QString &datum2)
     {
@@ -102,10 +102,10 @@ class tst_lagerauswertungen : public QObject, public Auswertungsbuehne
         QFile f(QDir(p->exporte()).filePath(QStringLiteral("16.12.2024_") + bericht + u'.' + endung));
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        const QByteArray rawAt = f.readAll();
+        const QByteArray roh = f.readAll();
         f.close();
         f.remove();
-        return endung == u"PDF" ? PdfText::read(rawAt).pages.join(u'\n') : QString::fromUtf8(rawAt);
+        return endung == u"PDF" ? PdfText::read(roh).pages.join(u'\n') : QString::fromUtf8(roh);
     }
 
 private slots:
@@ -170,10 +170,10 @@ private slots:
         w->lstLieferant->item(1)->setSelected(false);
         QVERIFY(!w->lstLieferant->pending());
         QCOMPARE(schluessel(w->lstLieferant), vorher.keys);
-        QList<qint64> chosenIndex = vorher.keys;
-        chosenIndex.removeOne(raus);
-        std::reverse(chosenIndex.begin(), chosenIndex.end());
-        QCOMPARE(w->lstLieferant->selectedKeysLastToFirst(), chosenIndex);
+        QList<qint64> gewaehlt = vorher.keys;
+        gewaehlt.removeOne(raus);
+        std::reverse(gewaehlt.begin(), gewaehlt.end());
+        QCOMPARE(w->lstLieferant->selectedKeysLastToFirst(), gewaehlt);
         w->close();
 
         w = launch<Lagerauswertung>(fenster);
@@ -246,8 +246,8 @@ private slots:
         QVERIFY(w);
         waehlen(w->lstLager, vorher);
         w->cmdLager->click();
-        QStringList chosenIndex = w->lstLager->selectedTextsLastToFirst();
-        QCOMPARE(chosenIndex, nachher);
+        QStringList gewaehlt = w->lstLager->selectedTextsLastToFirst();
+        QCOMPARE(gewaehlt, nachher);
     }
 
     // The stock on the key date in the exported list for choices of lists, kinds and key date.

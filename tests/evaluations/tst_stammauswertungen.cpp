@@ -402,9 +402,9 @@ private slots:
         auto *preise = launch<AusPreise>(QStringLiteral("AusPreise"));
         QVERIFY(preise);
         preise->tab->setCurrentIndex(1);
-        int positionRows = 0;
-        QVERIFY(preise->PreislisteAufbauen(positionRows));
-        QCOMPARE(positionRows, 2);
+        int zeilen = 0;
+        QVERIFY(preise->PreislisteAufbauen(zeilen));
+        QCOMPARE(zeilen, 2);
     }
 
     void etiketten_data()
@@ -503,10 +503,10 @@ private slots:
         for (const auto &[nr, name] :
              QList<std::pair<int, QString>>{{901, "Liste A"}, {902, "Liste B"}, {903, "Liste C"}, {904, "Liste D"}})
             l << p->insert("INSERT INTO Preislisten (Nummer, Bezeichnung, aktiv) VALUES (?, ?, 1)", {nr, name});
-        const auto preis = [&](const QString &kuerzel, qint64 fillList, qint64 preis, QVariant p1 = {}) {
+        const auto preis = [&](const QString &kuerzel, qint64 liste, qint64 preis, QVariant p1 = {}) {
             p->exec("INSERT INTO Preise (artikel, preisliste, preis, preis1, preis2, preis3) SELECT lnummer, ?, ?, ?, "
                     "?, ? FROM Artikel WHERE kürzel = ?",
-                    {fillList, preis, p1, p1.isNull() ? QVariant() : p1.toLongLong() - 10000,
+                    {liste, preis, p1, p1.isNull() ? QVariant() : p1.toLongLong() - 10000,
                      p1.isNull() ? QVariant() : p1.toLongLong() - 20000, kuerzel});
         };
         preis("APF", l[0], 15000);
@@ -523,14 +523,14 @@ private slots:
         q.exec("SELECT Kürzel, KurzbezeichnungE, PreislisteBez1, PreislisteBez2, PreislisteBez3, PreislistePreis, "
                "PreislistePreis1, PreislistePreis2, PreislistePreis3, Menge1, Menge3, KommaPreis FROM AusPreisliste "
                "ORDER BY Lnummer");
-        QStringList positionRows;
+        QStringList zeilen;
         while (q.next()) {
             QStringList z;
             for (int i = 0; i < 12; ++i)
                 z << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
-            positionRows << z.join(u'|');
+            zeilen << z.join(u'|');
         }
-        return positionRows.join(u'\n');
+        return zeilen.join(u'\n');
     }
 
     void preislisteFuellen_data()
@@ -564,13 +564,13 @@ private slots:
         for (int i : listen)
             keys << l[i];
         const SqlFilter aktive(QStringLiteral("\"Artikel\".\"aktiv\" = 1"));
-        int positionRows = 0;
+        int zeilen = 0;
         // A second fill replaces the first.
-        QVERIFY(!PreislistenAufbau::aufbauen(p->plant(), aktive, {}, {l[1]}, PreislistenAufbau::Art::Liste, positionRows));
+        QVERIFY(!PreislistenAufbau::aufbauen(p->plant(), aktive, {}, {l[1]}, PreislistenAufbau::Art::Liste, zeilen));
         QVERIFY(!PreislistenAufbau::aufbauen(p->plant(), aktive, QStringLiteral("\"Artikel\".\"kürzel\""), keys,
                                              staffel ? PreislistenAufbau::Art::Staffel : PreislistenAufbau::Art::Liste,
-                                             positionRows));
-        QCOMPARE(positionRows, 3);
+                                             zeilen));
+        QCOMPARE(zeilen, 3);
         QCOMPARE(arbeitstabelle(), erwartet);
         QCOMPARE(wert("SELECT count(*) FROM main.AusPreisliste").toInt(), 0);
     }
@@ -589,8 +589,8 @@ private slots:
         const QList<qint64> l = preislisten();
         auto *w = launch<AusPreise>(QStringLiteral("AusPreise"));
         QVERIFY(w);
-        int positionRows = 0;
-        QVERIFY(w->PreislisteAufbauen(positionRows));
+        int zeilen = 0;
+        QVERIFY(w->PreislisteAufbauen(zeilen));
         const QString vorher = arbeitstabelle();
         QVERIFY(!vorher.isEmpty());
         p->exec(aenderung);

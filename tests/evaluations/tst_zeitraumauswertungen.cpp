@@ -255,40 +255,40 @@ class tst_zeitraumauswertungen : public QObject, public Auswertungsbuehne
                     {wer, wo, datum});
     }
 
-    // The list `fillList` of the window `labelWindow`, its lists filled for December 2024.
-    FilterList *fillList(const QString &labelWindow, const QString &fillList)
+    // The list `liste` of the window `fenster`, its lists filled for December 2024.
+    FilterList *fillList(const QString &fenster, const QString &liste)
     {
         const QString von = QStringLiteral("20241201"), bis = QStringLiteral("20241231");
-        if (labelWindow == u"AusUmsaetze") {
-            auto *w = launch<AusUmsaetze>(labelWindow);
+        if (fenster == u"AusUmsaetze") {
+            auto *w = launch<AusUmsaetze>(fenster);
             w->txtDatumVon->setValue(von);
             w->txtDatumBis->setValue(bis);
             w->optAusgangsrechnungen->click();
             w->FilterlistenFuellen();
             return QList<FilterList *>{w->lstKundengruppen, w->lstKunden, w->lstArtikelgruppen,
-                                       w->lstArtikel}[fillList.toInt()];
+                                       w->lstArtikel}[liste.toInt()];
         }
-        if (labelWindow == u"AusArbeitszeit") {
-            auto *w = launch<AusArbeitszeit>(labelWindow);
+        if (fenster == u"AusArbeitszeit") {
+            auto *w = launch<AusArbeitszeit>(fenster);
             w->txtDatumVon->setValue(von);
             w->txtDatumBis->setValue(bis);
             w->FilterlistenFuellen();
-            return QList<FilterList *>{w->lstMitarbeiter, w->lstArbeitsbereich}[fillList.toInt()];
+            return QList<FilterList *>{w->lstMitarbeiter, w->lstArbeitsbereich}[liste.toInt()];
         }
-        if (labelWindow == u"AusTankungen") {
-            auto *w = launch<AusTankungen>(labelWindow);
-            return QList<FilterList *>{w->lstEigentuemer, w->lstFahrzeug, w->lstZapfsaeule}[fillList.toInt()];
+        if (fenster == u"AusTankungen") {
+            auto *w = launch<AusTankungen>(fenster);
+            return QList<FilterList *>{w->lstEigentuemer, w->lstFahrzeug, w->lstZapfsaeule}[liste.toInt()];
         }
-        if (labelWindow == u"AusWiegungen") {
-            auto *w = launch<AusWiegungen>(labelWindow);
+        if (fenster == u"AusWiegungen") {
+            auto *w = launch<AusWiegungen>(fenster);
             w->txtDatumVon->setValue(von);
             w->txtDatumBis->setValue(bis);
             w->FilterlistenFuellen();
-            return w->listen[fillList.toInt()];
+            return w->listen[liste.toInt()];
         }
-        auto *w = launch<AusLagerbestand>(labelWindow);
+        auto *w = launch<AusLagerbestand>(fenster);
         return QList<FilterList *>{w->lstLager, w->lstArtikelgruppen, w->lstLieferant, w->lstStandort,
-                                   w->lstLagerstelle}[fillList.toInt()];
+                                   w->lstLagerstelle}[liste.toInt()];
     }
 
 private slots:
@@ -533,13 +533,13 @@ private slots:
         QTest::addColumn<QVariantList>("werte");
         QTest::addColumn<int>("weg");
         QTest::addColumn<bool>("schritte"); // a step from key to key, not a read of the rows
-        const int runEditorStep = int(KeyScan::StepWithinCondition), frage = int(KeyScan::ProbeEachKey);
+        const int schritt = int(KeyScan::StepWithinCondition), frage = int(KeyScan::ProbeEachKey);
         const QString zeitraum = QStringLiteral("Datum >= ? and Datum <= ?");
-        QTest::newRow("vehicles of the fuellings") << "Vorgänge" << "Fahrzeug" << "Art = 42" << QVariantList{} << runEditorStep
+        QTest::newRow("vehicles of the fuellings") << "Vorgänge" << "Fahrzeug" << "Art = 42" << QVariantList{} << schritt
                                                    << true;
-        QTest::newRow("pumps of the fuellings") << "Vorgänge" << "Zapfsäule" << "Art = 42" << QVariantList{} << runEditorStep
+        QTest::newRow("pumps of the fuellings") << "Vorgänge" << "Zapfsäule" << "Art = 42" << QVariantList{} << schritt
                                                 << true;
-        QTest::newRow("vehicles of a bound kind") << "Vorgänge" << "Fahrzeug" << "Art = ?" << QVariantList{42} << runEditorStep
+        QTest::newRow("vehicles of a bound kind") << "Vorgänge" << "Fahrzeug" << "Art = ?" << QVariantList{42} << schritt
                                                   << true;
         QTest::newRow("staff of a day, read") << "Arbeitszeit" << "Mitarbeiter" << zeitraum
                                               << QVariantList{"20241202", "20241203"} << frage << false;
@@ -688,11 +688,11 @@ private slots:
         w->txtDatumVon->setValue(QStringLiteral("20241201"));
         w->txtDatumBis->setValue(QStringLiteral("20241231"));
         w->SpeichernAusTankungen();
-        const QString gridColumns =
+        const QString spalten =
             QStringLiteral("SELECT Datum, ZapfsäuleK, ZapfsäuleBe, coalesce(Vorname, 'NULL'), Name, Namenszeile, "
                            "Fahrzeug, FahrzeugBe, "
                            "Bh, Menge, Preis, KommaMenge, KommaPreis, Status FROM AusTankungen ORDER BY Lnummer");
-        const QList<QStringList> z = positionRows(gridColumns);
+        const QList<QStringList> z = positionRows(spalten);
         QCOMPARE(z.size(), 5);
         QCOMPARE(z[0], (QStringList{"20241203", "B", "Diesel", "Sepp", "Huber", " Huber ", "901", "Traktor", "12345000",
                                     "502500", "14590", "4", "3", "0"}));

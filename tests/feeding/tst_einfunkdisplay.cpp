@@ -31,7 +31,7 @@ class tst_einfunkdisplay : public QObject
     static QString gespeichert()
     {
         return gridColumns(QStringLiteral("Einstellungen"),
-                       QStringLiteral("funkdisplayverwenden, Comportfunkdisplay, Comportmischer"));
+                           QStringLiteral("funkdisplayverwenden, Comportfunkdisplay, Comportmischer"));
     }
 
 private slots:

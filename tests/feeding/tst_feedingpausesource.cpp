@@ -30,10 +30,10 @@ QString befehlszeilen(const QSqlDatabase &db)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT timestamp, EINBRINGUNGBFLLNG_AKTDEAKT_VAL0 FROM dbo.BFLLNG_CMD")))
         return q.lastError().text();
-    QStringList positionRows;
+    QStringList zeilen;
     while (q.next())
-        positionRows << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
-    return positionRows.join(QLatin1Char(';'));
+        zeilen << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    return zeilen.join(QLatin1Char(';'));
 }
 
 } // namespace
@@ -52,25 +52,25 @@ class tst_feedingpausesource : public QObject
     // The stand-in server: an SQLite file attached as schema `dbo` to each new connection.
     FeedingPauseSource quelle() const
     {
-        return FeedingPauseSource([plantFileName = m_datei](const QString &name) {
+        return FeedingPauseSource([datei = m_datei](const QString &name) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(QStringLiteral(":memory:"));
             if (db.open()) {
                 QSqlQuery q(db);
                 q.prepare(QStringLiteral("ATTACH DATABASE ? AS dbo"));
-                q.addBindValue(plantFileName);
+                q.addBindValue(datei);
                 q.exec();
             }
             return db;
         });
     }
 
-    void statuszeilen(const QString &positionRows)
+    void statuszeilen(const QString &zeilen)
     {
         QSqlQuery q(m_server);
         QVERIFY(q.exec(QStringLiteral("DELETE FROM dbo.BFLLNG_STAT")));
-        if (!positionRows.isEmpty())
-            QVERIFY2(q.exec(QStringLiteral("INSERT INTO dbo.BFLLNG_STAT VALUES ") + positionRows),
+        if (!zeilen.isEmpty())
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO dbo.BFLLNG_STAT VALUES ") + zeilen),
                      qPrintable(q.lastError().text()));
     }
 

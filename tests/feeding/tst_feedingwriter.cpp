@@ -104,14 +104,14 @@ private slots:
         QCOMPARE(b.size(), 2 * laufnummern.size());
         const QList<qint64> lager{a.silo, a.silo};
         const QList<qint64> artikel{a.mais, a.zus};
-        const QList<int> positionArray{1, 4};
+        const QList<int> positionen{1, 4};
         for (int i = 0; i < b.size(); ++i) {
             const int n = i / 2;
             const bool mischerZeile = i % 2 == 0;
             QCOMPARE(b[i].value("Richtung").toInt(), mischerZeile ? 1 : 0);
             QCOMPARE(b[i].value("lagerstelle").toLongLong(), mischerZeile ? a.mischer : lager[n]);
             QCOMPARE(b[i].value("laufnummer").toInt(), laufnummern[n]);
-            QCOMPARE(b[i].value("position").toInt(), positionArray[n]);
+            QCOMPARE(b[i].value("position").toInt(), positionen[n]);
             QCOMPARE(b[i].value("artikel").toLongLong(), artikel[n]);
             QCOMPARE(b[i].value("Belegeart").toInt(), 25);
             QCOMPARE(b[i].value("Zeit").toString(), zeilenZeit);

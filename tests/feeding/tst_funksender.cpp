@@ -122,12 +122,12 @@ void TestFunksender::langeListen()
     for (const auto &[l, tabelle] :
          {std::pair{&ed->schlag, "Schläge"}, std::pair{&ed->fahrzeug1, "Fahrzeuge"}, std::pair{&ed->fahrzeug3, "Fahrzeuge"}}) {
         QCOMPARE(l->dat->rowCount(), 1);
-        const QList<qint64> fillList =
+        const QList<qint64> liste =
             a.ids(QStringLiteral("select lnummer from \"%1\" where aktiv = -1 or aktiv > 0 order by nummer")
                       .arg(QString::fromUtf8(tabelle)));
-        QVERIFY(fillList.size() > 150);
-        QCOMPARE(l->schluessel().toLongLong(), fillList.first());
-        QCOMPARE(angeboteneListe(l->cbo), fillList);
+        QVERIFY(liste.size() > 150);
+        QCOMPARE(l->schluessel().toLongLong(), liste.first());
+        QCOMPARE(angeboteneListe(l->cbo), liste);
         QCOMPARE(l->dat->currentRow(), 0);
     }
     ed->txtbezeichnung->setText(QStringLiteral("Fern"));

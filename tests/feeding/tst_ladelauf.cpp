@@ -56,17 +56,17 @@ class tst_ladelauf : public QObject
     // key timer's next tick, "F" is a tick of the pause watch once the server has paused the feed-in.
     void spielen(const QString &skript)
     {
-        for (const QString &runEditorStep : skript.split(u' ', Qt::SkipEmptyParts)) {
-            if (runEditorStep.startsWith(u'w')) {
-                wiegen(runEditorStep.mid(1).toLongLong());
-            } else if (runEditorStep == u"S") {
+        for (const QString &schritt : skript.split(u' ', Qt::SkipEmptyParts)) {
+            if (schritt.startsWith(u'w')) {
+                wiegen(schritt.mid(1).toLongLong());
+            } else if (schritt == u"S") {
                 taste(FP::TasteStart);
-            } else if (runEditorStep == u"N") {
+            } else if (schritt == u"N") {
                 taste(FP::KeyNext);
-            } else if (runEditorStep == u"NN") {
+            } else if (schritt == u"NN") {
                 display().antworten(QByteArray(2, char(FP::KeyNext)));
                 host->tick(JT::Funkdisplay);
-            } else if (runEditorStep == u"F") {
+            } else if (schritt == u"F") {
                 pause.freigabe = 1;
                 host->tick(JT::Pausierungskontrolle);
             }
@@ -406,8 +406,9 @@ private slots:
         host->launch(g);
         qunsetenv("FERMO_SERIAL_COM7");
         qunsetenv("FERMO_SERIAL_COM8");
-        const QByteArray ruhe = FP::loeschen() + FP::pictureFont(3, 2, 2) + FP::textLinks(95, 60, QStringLiteral("kg")) +
-                                FP::touchTR() + FP::touchTI() + FP::touchTS() + FP::pictureFont(3, 1, 2) +
+        const QByteArray ruhe = FP::loeschen() + FP::pictureFont(3, 2, 2) +
+                                FP::textLinks(95, 60, QStringLiteral("kg")) + FP::touchTR() + FP::touchTI() +
+                                FP::touchTS() + FP::pictureFont(3, 1, 2) +
                                 FP::touchTaste(7, 16, 1, 2, QStringLiteral("Start")) + FP::pictureFont(3, 2, 3) +
                                 FP::touchTaste(23, 32, 2, 2, QStringLiteral(">>"));
         QTRY_COMPARE(anzeige.receive.toHex(' '), ruhe.toHex(' '));
@@ -427,10 +428,10 @@ private slots:
         QTRY_COMPARE(sim.an(90, 33, 'R'), QStringLiteral("  300"));
         const qsizetype bisher = anzeige.receive.size();
         QVERIFY(anzeige.send("\x01"));
-        const QByteArray telegramEnd = FP::pictureFont(3, 1, 2) + FP::textLinks(124, 12, QStringLiteral("Start")) +
+        const QByteArray ende = FP::pictureFont(3, 1, 2) + FP::textLinks(124, 12, QStringLiteral("Start")) +
                                 FP::pictureFont(3, 3, 6) + FP::textRight(90, 33, QStringLiteral("     ")) +
                                 FP::pictureFont(3, 2, 3) + FP::textLinks(0, 0, QString(10, u' '));
-        QTRY_COMPARE(anzeige.receive.mid(bisher).toHex(' '), telegramEnd.toHex(' '));
+        QTRY_COMPARE(anzeige.receive.mid(bisher).toHex(' '), ende.toHex(' '));
         QCOMPARE(positionRows(), (QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 300", "GUELLE 2 300"}));
         QCOMPARE(pause.befehle.last(), FeedingPause::PauseAus);
     }

@@ -67,15 +67,15 @@ public:
                       {"kommapreis", 2}};
         for (auto it = felder.cbegin(); it != felder.cend(); ++it)
             f.insert(it.key(), it.value());
-        QStringList gridColumns, platz;
+        QStringList spalten, platz;
         QVariantList werte;
         for (auto it = f.cbegin(); it != f.cend(); ++it) {
-            gridColumns << u'"' + it.key() + u'"';
+            spalten << u'"' + it.key() + u'"';
             platz << QStringLiteral("?");
             const QVariant v = it.value();
             werte << (v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toSql() : v);
         }
-        exec(QStringLiteral("insert into Artikel (%1) values (%2)").arg(gridColumns.join(u','), platz.join(u',')), werte);
+        exec(QStringLiteral("insert into Artikel (%1) values (%2)").arg(spalten.join(u','), platz.join(u',')), werte);
         return wert("select lnummer from Artikel where \"kürzel\" = ?", {kuerzel}).toLongLong();
     }
 
@@ -88,11 +88,11 @@ public:
                  {n, QStringLiteral("Liste %1").arg(n), netto ? 1 : 0,
                   QStringLiteral("202401%1").arg(n, 2, 10, QChar(u'0'))});
     }
-    void preis(qint64 artikel, int fillList, double preis, double preis1 = 0) const
+    void preis(qint64 artikel, int liste, double preis, double preis1 = 0) const
     {
         exec("insert into Preise (status, artikel, preisliste, preis, preis1, preis2, preis3) values "
              "(0, ?, (select lnummer from Preislisten where nummer = ?), ?, ?, 0, 0)",
-             {artikel, fillList, Currency::fromDouble(preis).toSql(), Currency::fromDouble(preis1).toSql()});
+             {artikel, liste, Currency::fromDouble(preis).toSql(), Currency::fromDouble(preis1).toSql()});
     }
 
     // Opens the window as the main window's tool does and waits for its first activation.

@@ -27,7 +27,7 @@ struct CatalogueTables
     }
     static void anlegen()
     {
-        const QString stampsChange = QStringLiteral(
+        const QString stempel = QStringLiteral(
             "status integer, LNrAnlage integer, DatumAnlage text, UhrzeitAnlage text, LNrAenderung integer, "
             "DatumAenderung text, UhrzeitAenderung text");
         const QList<QPair<QString, QString>> tabellen{
@@ -42,7 +42,7 @@ struct CatalogueTables
         for (const auto &[t, extra] : tabellen) {
             run(QStringLiteral("create table \"%1\" (lnummer integer primary key autoincrement, nummer integer, "
                                "bezeichnung text, Anmerkung text, aktiv integer, %2%3)")
-                    .arg(t, stampsChange, extra));
+                    .arg(t, stempel, extra));
             run(QStringLiteral("create unique index \"%1_nummer\" on \"%1\" (nummer)").arg(t));
             run(QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status) "
                                "values (0, 'nicht zugeordnet', -1, 0)")

@@ -36,15 +36,15 @@ inline QWidget *enterIn(QWidget *w)
 // named (columns of `Kunden` set to 1).
 inline void adressenAnlegen(int anzahl, const QStringList &rollen)
 {
-    QString gridColumns, werte;
+    QString spalten, werte;
     for (const QString &r : rollen) {
-        gridColumns += u',' + r;
+        spalten += u',' + r;
         werte += QStringLiteral(", 1");
     }
     for (int i = 0; i < anzahl; ++i) {
         const QString n = QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
         WindowFixture::exec(
-            QStringLiteral("insert into Kunden (aktiv, status, kürzel, namenszeile%1) values (1, 0, ?, ?%2)").arg(gridColumns, werte),
+            QStringLiteral("insert into Kunden (aktiv, status, kürzel, namenszeile%1) values (1, 0, ?, ?%2)").arg(spalten, werte),
             {u'Z' + n, QStringLiteral("Zeile ") + n});
     }
 }

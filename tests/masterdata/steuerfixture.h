@@ -57,10 +57,10 @@ public:
         if (Db::query(q, sql, v))
             return {QStringLiteral("<error>")};
         while (q.next()) {
-            QStringList gridColumns;
+            QStringList spalten;
             for (int i = 0; i < q.record().count(); ++i)
-                gridColumns << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            out << gridColumns.join(u'|');
+                spalten << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            out << spalten.join(u'|');
         }
         return out;
     }

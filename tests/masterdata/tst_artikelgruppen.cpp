@@ -74,10 +74,10 @@ QString matrixZeile(SteuerAnlage &a, int gruppe, int steuergruppe)
 {
     return a
         .positionRows("select t.verkaufustsatz, t.verkaufverrechnen, t.verkaufkst, t.verkaufkonto, t.verkaufkontoanz, "
-                "t.zukaufustsatz, t.zukaufverrechnen, t.zukaufkst, t.zukaufkonto, t.zukaufkontoanz "
-                "from Steuertabellen t join Artikelgruppen a on a.lnummer = t.artikelgruppe "
-                "join Steuergruppen s on s.lnummer = t.steuergruppe where a.nummer = ? and s.nummer = ?",
-                {gruppe, steuergruppe})
+                      "t.zukaufustsatz, t.zukaufverrechnen, t.zukaufkst, t.zukaufkonto, t.zukaufkontoanz "
+                      "from Steuertabellen t join Artikelgruppen a on a.lnummer = t.artikelgruppe "
+                      "join Steuergruppen s on s.lnummer = t.steuergruppe where a.nummer = ? and s.nummer = ?",
+                      {gruppe, steuergruppe})
         .join(u';');
 }
 
@@ -336,11 +336,11 @@ void TestArtikelgruppen::feldpruefungen()
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
-    const QStringList gridColumns{"verkaufustsatz", "verkaufverrechnen", "verkaufkst", "verkaufkonto", "verkaufkontoanz",
+    const QStringList spalten{"verkaufustsatz", "verkaufverrechnen", "verkaufkst", "verkaufkonto", "verkaufkontoanz",
                               "zukaufustsatz",  "zukaufverrechnen",  "zukaufkst",  "zukaufkonto",  "zukaufkontoanz"};
     const QVariant v =
         a.wert(QStringLiteral("select %1 from Steuertabellen where artikelgruppe = 2 and steuergruppe = 2")
-                   .arg(gridColumns[feld]));
+                   .arg(spalten[feld]));
     if (feld == 2) // the cost centre numbered 1
         QCOMPARE(v, a.wert("select lnummer from Kostenstellen where nummer = 1"));
     else
@@ -394,11 +394,11 @@ void TestArtikelgruppen::nachschlagen()
     WindowFixture::onEnter(kst, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->ZeileBearbeitet[1], 1);
     QCOMPARE(ed->SpeicherStatus, 1);
-    DataControl *fillList = ed->datsteuergruppenverkaufkst[1];
-    auto namen = [fillList] {
+    DataControl *liste = ed->datsteuergruppenverkaufkst[1];
+    auto namen = [liste] {
         QStringList n;
-        for (int r = 0; r < fillList->recordCount(); ++r)
-            n << fillList->value(r, "Bezeichnung").toString();
+        for (int r = 0; r < liste->recordCount(); ++r)
+            n << liste->value(r, "Bezeichnung").toString();
         return n;
     };
     QCOMPARE(namen(), (QStringList{"nicht zugeordnet", "Werkstatt", "Wald", "Alte Halle"}));
@@ -413,8 +413,8 @@ void TestArtikelgruppen::nachschlagen()
     kst->lineEdit()->setSelection(1, 3);
     QTest::keyClick(kst->lineEdit(), Qt::Key_Backspace);
     QCOMPARE(kst->text(), QString());
-    for (int r = 0; r < fillList->recordCount(); ++r)
-        if (fillList->value(r, "Bezeichnung").toString() == QLatin1String("Werkstatt"))
+    for (int r = 0; r < liste->recordCount(); ++r)
+        if (liste->value(r, "Bezeichnung").toString() == QLatin1String("Werkstatt"))
             kst->chooseRow(r);
     QCOMPARE(kst->text(), QStringLiteral("  1 Werkstatt"));
     QCOMPARE(kst->tag(), a.wert("select lnummer from Kostenstellen where nummer = 1").toString());

@@ -261,9 +261,9 @@ void TestArtikelSpeichern::speichernUndLaden()
     w->txtspalte->setValue(Currency::fromDouble(4));
     w->txtSollWert->setValue(Currency::fromDouble(1234.56));
     w->txtText->setPlainText(QStringLiteral("Knopf"));
-    QFont pictureFont(QStringLiteral("Liberation Serif"), 12);
-    pictureFont.setBold(true);
-    w->txtText->setFont(pictureFont);
+    QFont schrift(QStringLiteral("Liberation Serif"), 12);
+    schrift.setBold(true);
+    w->txtText->setFont(schrift);
     w->txthintergrund->setColor(Qt::red);
     w->txtFarbe->setColor(QColor(0, 0, 255));
     w->txtbild->setText(QStringLiteral("  /bilder/apfel.bmp "));
@@ -324,11 +324,11 @@ void TestArtikelSpeichern::speichernUndLaden()
     QVERIFY(!a.wert("select DatumAenderung from Artikel where lnummer = ?", {k}).isNull());
     // Seven active lists, seven rows; the inactive list's row is still there.
     QCOMPARE(preiszeilen(a, k), 8);
-    const auto preis = [&](int fillList, const char *feld) {
+    const auto preis = [&](int liste, const char *feld) {
         return Currency::fromSql(a.wert(QStringLiteral("select %1 from Preise p join Preislisten l on l.lnummer = "
                                                        "p.preisliste where p.artikel = ? and l.nummer = ?")
                                             .arg(QString::fromUtf8(feld)),
-                                        {k, fillList}));
+                                        {k, liste}));
     };
     QCOMPARE(preis(9, "preis"), Currency::fromDouble(4.5));
     QCOMPARE(preis(1, "preis"), Currency::fromDouble(1.0));
@@ -706,18 +706,18 @@ void TestArtikelSpeichern::einstellungenDialoge()
     w->cmdhintergrund->click();
     d.expectColor(QColor(0, 128, 0));
     w->cmdFarbe->click();
-    QFont chosenIndex(QStringLiteral("Courier New"), 12);
-    chosenIndex.setBold(true);
-    d.expectFont(chosenIndex);
+    QFont gewaehlt(QStringLiteral("Courier New"), 12);
+    gewaehlt.setBold(true);
+    d.expectFont(gewaehlt);
     w->cmdschrift->click();
     d.expectOpenFile(QStringLiteral("/daten/bilder/ein sehr langer Name des Bildes.bmp"));
     w->cmdbild->click();
     QCOMPARE(d.pending(), 0);
-    const auto &pictureFont = d.shown().at(3);
-    QCOMPARE(pictureFont.kind, QStringLiteral("chooseFont"));
-    QCOMPARE(pictureFont.minPoints, 5);
-    QCOMPARE(pictureFont.maxPoints, 30);
-    QVERIFY(pictureFont.scalableOnly);
+    const auto &schrift = d.shown().at(3);
+    QCOMPARE(schrift.kind, QStringLiteral("chooseFont"));
+    QCOMPARE(schrift.minPoints, 5);
+    QCOMPARE(schrift.maxPoints, 30);
+    QVERIFY(schrift.scalableOnly);
     QCOMPARE(w->txtschrift->text(), QStringLiteral("Courier New"));
     QCOMPARE(w->txtbild->text(), QStringLiteral("/daten/bilder/ein sehr langer Name des Bildes.bmp"));
     w->speichernartikel();
@@ -767,9 +767,9 @@ void TestArtikelSpeichern::artikeltext()
     for (const char *format : {"png", "jpg"}) {
         QImage bild(8, 6, QImage::Format_RGB32);
         bild.fill(QColor(10, 200, 30));
-        const QString plantFileName = a.env.tempPath(QStringLiteral("bild.") + QLatin1String(format));
-        QVERIFY(bild.save(plantFileName));
-        a.env.dialogs().expectOpenFile(plantFileName);
+        const QString datei = a.env.tempPath(QStringLiteral("bild.") + QLatin1String(format));
+        QVERIFY(bild.save(datei));
+        a.env.dialogs().expectOpenFile(datei);
         w->textTools->action(QStringLiteral("Grafik"))->trigger();
     }
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -813,12 +813,12 @@ void TestArtikelSpeichern::grafikNichtLesbar()
     const QString fehler = textlesen(QStringLiteral("artikel"), QStringLiteral("Allgemein"),
                                      QStringLiteral("formatieren"), QStringLiteral("fehler"));
     for (const char *name : {"zeichnung.wmf", "kaputt.png"}) {
-        const QString plantFileName = a.env.tempPath(QLatin1String(name));
-        QFile f(plantFileName);
+        const QString datei = a.env.tempPath(QLatin1String(name));
+        QFile f(datei);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("keine Grafik");
         f.close();
-        a.env.dialogs().expectOpenFile(plantFileName);
+        a.env.dialogs().expectOpenFile(datei);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler);
         w->textTools->action(QStringLiteral("Grafik"))->trigger();
     }

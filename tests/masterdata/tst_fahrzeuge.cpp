@@ -231,11 +231,11 @@ void TestFahrzeuge::langeAdresslisten()
                                    std::pair{&ed->mitarbeiter, "ZuordnungMitarbeiter"}}) {
         QCOMPARE(l->schluessel().toLongLong(), a.keineAdresse);
         QCOMPARE(l->dat->rowCount(), 1);
-        const QList<qint64> fillList =
+        const QList<qint64> liste =
             a.ids(QStringLiteral("select lnummer from Kunden where (aktiv = 1 and %1 = 1) or aktiv = -1 order by kürzel")
                       .arg(QLatin1String(rolle)));
-        QCOMPARE(angeboteneListe(l->cbo), fillList);
-        QCOMPARE(l->dat->currentRow(), fillList.indexOf(a.keineAdresse));
+        QCOMPARE(angeboteneListe(l->cbo), liste);
+        QCOMPARE(l->dat->currentRow(), liste.indexOf(a.keineAdresse));
         QCOMPARE(l->schluessel().toLongLong(), a.keineAdresse);
     }
     ed->txtbezeichnung->setText(QStringLiteral("Fernlaster"));

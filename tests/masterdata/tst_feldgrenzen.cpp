@@ -28,11 +28,11 @@ kunden *neueAdresse(KundenAnlage &a, const QString &kuerzel, const QString &name
 
 QStringList rohTexte(const ScriptedDialogs &d)
 {
-    QStringList rawAt;
+    QStringList roh;
     for (const QString &t : d.texts())
         if (t.contains(QStringLiteral("constraint failed")) || t.contains(QStringLiteral("disk")))
-            rawAt << t;
-    return rawAt;
+            roh << t;
+    return roh;
 }
 
 } // namespace

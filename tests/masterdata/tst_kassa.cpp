@@ -140,12 +140,12 @@ void TestKassa::tasten()
     QVERIFY(w->cmdArtikel[5]->icon().isNull());
     // Empty cells: no key, but their place.
     QVERIFY(w->cmdArtikel[1]->isHidden());
-    const int runEditorStep = w->cmdArtikel[5]->geometry().left() - w->cmdArtikel[4]->geometry().left();
-    QVERIFY(qAbs(w->cmdArtikel[2]->geometry().left() - w->cmdArtikel[1]->geometry().left() - runEditorStep) <= 1);
-    int overlayShown = 0;
+    const int schritt = w->cmdArtikel[5]->geometry().left() - w->cmdArtikel[4]->geometry().left();
+    QVERIFY(qAbs(w->cmdArtikel[2]->geometry().left() - w->cmdArtikel[1]->geometry().left() - schritt) <= 1);
+    int sichtbar = 0;
     for (QPushButton *b : w->cmdArtikel)
-        overlayShown += b->isVisible();
-    QCOMPARE(overlayShown, 3);
+        sichtbar += b->isVisible();
+    QCOMPARE(sichtbar, 3);
 }
 
 // Keys paint with one palette for all keys whose palettes are equal: a key whose palette differs
@@ -353,8 +353,8 @@ void TestKassa::zeileAnklicken()
     for (int i = 0; i < 3; ++i)
         w->cmdArtikel[1]->click();
     QCOMPARE(markiert(*w), 2);
-    const QRect filterCellAt = w->grdbon->visualItemRect(w->grdbon->item(0, 1));
-    QTest::mouseClick(w->grdbon->viewport(), Qt::LeftButton, {}, filterCellAt.center());
+    const QRect zelle = w->grdbon->visualItemRect(w->grdbon->item(0, 1));
+    QTest::mouseClick(w->grdbon->viewport(), Qt::LeftButton, {}, zelle.center());
     QCOMPARE(markiert(*w), 0);
     QCOMPARE(w->grdbon->currentRow(), 0);
     QCOMPARE(w->grdbon->item(2, 0)->background().color(), QColor(Qt::white));

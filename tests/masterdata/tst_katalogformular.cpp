@@ -1054,9 +1054,9 @@ void TestKatalogformular::instanzen()
     QCOMPARE(ed->grd->caption(), schluessel);
     QCOMPARE(ed->cbo->itemText(2), QStringLiteral("Alle"));
     // Beside the tree, tops aligned.
-    QWidget *baum = WindowPlacement::frameOf(stamm::instanz()), *frameOf = WindowPlacement::frameOf(ed);
-    QCOMPARE(frameOf->x(), baum->x() + baum->width() + 1);
-    QCOMPARE(frameOf->y(), baum->y());
+    QWidget *baum = WindowPlacement::frameOf(stamm::instanz()), *rahmen = WindowPlacement::frameOf(ed);
+    QCOMPARE(rahmen->x(), baum->x() + baum->width() + 1);
+    QCOMPARE(rahmen->y(), baum->y());
     auto &d = a.env.dialogs();
 
     ed->cmdneu->click();
@@ -1131,16 +1131,16 @@ void TestKatalogformular::tabDurchAlle_data()
 {
     QTest::addColumn<QString>("schluessel");
     QTest::addColumn<QStringList>("reihe"); // from the list on
-    const QStringList fillList{"grd", "filterzelle_0", "filterzelle_1", "cbo", "cmd"};
+    const QStringList liste{"grd", "filterzelle_0", "filterzelle_1", "cbo", "cmd"};
     const QStringList knoepfe{"cmdneu", "cmdkopieren", "cmdlöschen", "cmdschliessen"};
-    const QStringList vorlage = fillList + knoepfe + QStringList{"tab", "txtnummer", "chkaktiv", "txtbezeichnung"};
+    const QStringList vorlage = liste + knoepfe + QStringList{"tab", "txtnummer", "chkaktiv", "txtbezeichnung"};
     for (const char *k : {"Gebinde", "Kostenstellen", "Kundengruppen"})
         QTest::newRow(k) << k << vorlage + QStringList{"txtanmerkung"};
     QTest::newRow("Einheiten") << "Einheiten"
                                << vorlage + QStringList{"txtKurzbezeichnung", "txtfaktor", "txtanmerkung"};
     QTest::newRow("Lagerstellen") << "Lagerstellen" << vorlage + QStringList{"cboart", "txtanmerkung"};
     QTest::newRow("Bankverbindungen") << "Bankverbindungen"
-                                      << fillList + QStringList{"txtnummer",          "chkaktiv",   "txtbezeichnung",
+                                      << liste + QStringList{"txtnummer",          "chkaktiv",   "txtbezeichnung",
                                                              "txtKontoinhaber",    "txtKontoNr", "txtBLZ",
                                                              "txtBankbezeichnung", "txtIBAN",    "txtBIC",
                                                              "txtanmerkung"} +
@@ -1298,13 +1298,13 @@ void TestKatalogformular::fensterAnordnen()
     auto *betriebe = new Betriebe;
     bereich->addSubWindow(betriebe)->show();
     QCoreApplication::processEvents();
-    const QList<QMdiSubWindow *> labelWindow = bereich->subWindowList();
-    QCOMPARE(labelWindow.size(), 3);
+    const QList<QMdiSubWindow *> fenster = bereich->subWindowList();
+    QCOMPARE(fenster.size(), 3);
 
     a.haupt.mnu_WerkzeugKlick(werkzeug);
     QCoreApplication::processEvents();
 
-    for (QMdiSubWindow *f : labelWindow) {
+    for (QMdiSubWindow *f : fenster) {
         const QWidget *w = f->widget();
         const QSize mindest = w->minimumSizeHint().expandedTo(w->minimumSize());
         QVERIFY2(w->width() >= mindest.width() && w->height() >= mindest.height(),
@@ -1315,7 +1315,7 @@ void TestKatalogformular::fensterAnordnen()
                                 .arg(mindest.width())
                                 .arg(mindest.height())));
         QVERIFY(w->width() <= w->maximumWidth() && w->height() <= w->maximumHeight());
-        for (QMdiSubWindow *g : labelWindow)
+        for (QMdiSubWindow *g : fenster)
             QVERIFY2(f == g || !f->geometry().intersects(g->geometry()),
                      qPrintable(f->widget()->objectName() + " over " + g->widget()->objectName()));
     }

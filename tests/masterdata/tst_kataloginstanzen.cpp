@@ -270,10 +270,10 @@ void TestKatalogInstanzen::elternAufloesen()
     ScriptedDialogs &d = a.dialoge();
     const QString eltern = knoten == QStringLiteral("Länder") ? QStringLiteral("Staaten") : QStringLiteral("Länder");
     const QString element = knoten == QStringLiteral("Länder") ? QStringLiteral("Staat") : QStringLiteral("Land");
-    const QList<std::tuple<int, QString, int>> positionRows{
+    const QList<std::tuple<int, QString, int>> zeilen{
         {1, "Österreich", 1}, {2, "Deutschland", 1}, {3, "Altland", 0}, {123, "Hundertdrei", 1}};
     a.exec(QStringLiteral("delete from \"%1\" where aktiv <> -1").arg(eltern));
-    for (const auto &[n, name, aktiv] : positionRows)
+    for (const auto &[n, name, aktiv] : zeilen)
         a.exec(
             QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status) values (?, ?, ?, 0)").arg(eltern),
             {n, name, aktiv});
@@ -407,14 +407,14 @@ void TestKatalogInstanzen::loeschenVerweigert()
     Anlage a(false);
     ScriptedDialogs &d = a.dialoge();
     a.exec(QStringLiteral("delete from \"%1\" where aktiv <> -1").arg(knoten));
-    const bool stampsChange =
+    const bool stempel =
         a.wert(QStringLiteral("select count(*) from pragma_table_info(?) where name = 'DatumAnlage'"), {knoten})
             .toInt() == 1;
     a.exec(
         QStringLiteral("insert into \"%1\" (nummer, bezeichnung, aktiv, status%2) values (7, 'Benutzt', 1, 0%3)")
             .arg(knoten,
-                 stampsChange ? QStringLiteral(", DatumAnlage, UhrzeitAnlage, DatumAenderung, UhrzeitAenderung") : QString(),
-                 stampsChange ? QStringLiteral(", '20240101', '000000', '20240101', '000000'") : QString()));
+                 stempel ? QStringLiteral(", DatumAnlage, UhrzeitAnlage, DatumAenderung, UhrzeitAenderung") : QString(),
+                 stempel ? QStringLiteral(", '20240101', '000000', '20240101', '000000'") : QString()));
     const QVariant schluessel = a.wert(QStringLiteral("select lnummer from \"%1\" where nummer = 7").arg(knoten));
     a.exec(verweis, {schluessel});
     if (knoten == u"Artikelgruppen")

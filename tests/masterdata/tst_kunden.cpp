@@ -81,7 +81,7 @@ QList<QVariantList> positionRows(const QString &sql)
 // `werte` set by their expression of i, 1 to `anzahl`.
 void adressenKopieren(const KundenAnlage &a, qint64 vorlage, int anzahl, const QHash<QString, QString> &werte)
 {
-    QStringList gridColumns, ausdruecke;
+    QStringList spalten, ausdruecke;
     QSqlQuery info(KundenAnlage::db());
     if (Db::query(info, QStringLiteral("SELECT name FROM pragma_table_info('Kunden')")))
         qFatal("no columns of Kunden");
@@ -89,12 +89,12 @@ void adressenKopieren(const KundenAnlage &a, qint64 vorlage, int anzahl, const Q
         const QString n = info.value(0).toString();
         if (n.compare(QLatin1String("Lnummer"), Qt::CaseInsensitive) == 0)
             continue;
-        gridColumns << u'"' + n + u'"';
+        spalten << u'"' + n + u'"';
         ausdruecke << werte.value(n, QStringLiteral("k.\"") + n + u'"');
     }
     a.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                           "INSERT INTO Kunden (%1) SELECT %2 FROM n, Kunden k WHERE k.Lnummer = ?")
-               .arg(gridColumns.join(u','), ausdruecke.join(u',')),
+               .arg(spalten.join(u','), ausdruecke.join(u',')),
            {anzahl, vorlage});
 }
 
@@ -196,8 +196,8 @@ void TestKunden::launch()
     kunden *k = a->launch();
     QVERIFY(k);
     QCOMPARE(k->objectName(), QStringLiteral("kunden"));
-    auto *frameOf = qobject_cast<QMdiSubWindow *>(k->parentWidget());
-    QVERIFY(frameOf);
+    auto *rahmen = qobject_cast<QMdiSubWindow *>(k->parentWidget());
+    QVERIFY(rahmen);
     QCOMPARE(k->windowTitle(), QStringLiteral("Adressen bearbeiten"));
     QCOMPARE(k->cboKunden->count(), 24);
     QCOMPARE(k->cboKunden->currentText(), QStringLiteral("Alle aktiven Adressen"));
@@ -674,7 +674,7 @@ void TestKunden::doppeltesKuerzel()
 {
     kunden *k = a->launch();
     zeile(k, zeileVon(k, "1"));
-    const QVariant stampsChange = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a1});
+    const QVariant stempel = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a1});
     WindowFixture::tippen(k->txtkundenkuerzel, "2", nullptr, WindowFixture::ersetzt());
     WindowFixture::tippen(k->txtkundenname, "Neumüller", nullptr, WindowFixture::ersetzt());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -690,7 +690,7 @@ void TestKunden::doppeltesKuerzel()
     QCOMPARE(k->SpeicherSperre, 0);
     QCOMPARE(kuerzelListe(k).at(k->datkunden->currentRow()), QStringLiteral("1"));
     QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a1}).toString(), QStringLiteral("Müller"));
-    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a1}), stampsChange);
+    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a1}), stempel);
     QCOMPARE(a->wert("select count(*) from Adressen where Kunde = ?", {a1}).toInt(), 1);
     // The same number in other letter case is the same number.
     a->exec("update Kunden set \"kürzel\" = 'abc' where Lnummer = ?", {a5});
@@ -732,7 +732,7 @@ void TestKunden::gesperrt()
         }
     }
     const QList<QVariantList> vorher = positionRows(QStringLiteral("select * from Kunden order by Lnummer")) +
-                                positionRows(QStringLiteral("select * from Adressen order by Lnummer"));
+                                       positionRows(QStringLiteral("select * from Adressen order by Lnummer"));
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "fehler"));
     zeile(k, 2);
     QCOMPARE(a->env.dialogs().pending(), 0);
@@ -865,16 +865,16 @@ void TestKunden::nurLesen()
     g().Rechte = Rights(rechte(24, u'1'), true);
     kunden *k = a->launch();
     QCOMPARE(k->nurLesenRecht(), -1);
-    const QVariant stampsChange = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8});
+    const QVariant stempel = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8});
     // Typing is allowed; nothing is stored.
     WindowFixture::tippen(k->txtkundenname, "Anders", nullptr, WindowFixture::ersetzt());
     zeile(k, 1);
     QCOMPARE(k->datkunden->currentRow(), 1);
     QCOMPARE(a->wert("select Name from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Meier"));
-    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8}), stampsChange);
+    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8}), stempel);
     int f5 = 116;
     k->Form_KeyDown(f5, 0);
-    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8}), stampsChange);
+    QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8}), stempel);
 }
 
 void TestKunden::f5()
@@ -945,7 +945,7 @@ QList<QVariantList> zeilenVon(const QSqlDatabase &db, qint64 key)
 }
 
 // Puts an address back as it was stored before: its `Kunden` row and its address rows.
-void zuruecksetzen(const QSqlDatabase &db, qint64 key, const QSqlRecord &kunde, const QList<QSqlRecord> &positionRows)
+void zuruecksetzen(const QSqlDatabase &db, qint64 key, const QSqlRecord &kunde, const QList<QSqlRecord> &zeilen)
 {
     QStringList sets;
     QVariantList werte;
@@ -956,7 +956,7 @@ void zuruecksetzen(const QSqlDatabase &db, qint64 key, const QSqlRecord &kunde, 
     werte << key;
     QVERIFY(!Db::exec(db, QStringLiteral("update Kunden set %1 where Lnummer = ?").arg(sets.join(u',')), werte));
     QVERIFY(!Db::exec(db, QStringLiteral("delete from Adressen where Kunde = ?"), {key}));
-    for (const QSqlRecord &z : positionRows) {
+    for (const QSqlRecord &z : zeilen) {
         QStringList namen;
         QVariantList v;
         for (int i = 0; i < z.count(); ++i) {
@@ -981,7 +981,7 @@ void TestKunden::f5WieFenster()
         const char *name;
         QVariantMap kunde; // columns of both tables as the fixture stores them
         QVariantMap zeile; // columns of the first address row only
-        int positionRows = 1;    // address rows: 0 none, more than 1 copies with other texts
+        int positionRows = 1; // address rows: 0 none, more than 1 copies with other texts
         bool geschrieben = true;
     };
     // "@Tabelle/Nummer" names a catalogue row, "@a6" the employee address.
@@ -1034,7 +1034,7 @@ void TestKunden::f5WieFenster()
         {"flag the box cannot show", {{"ZuordnungFirma", 2}}, {}, 1, false},
     };
     Clock::set(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-    const auto resolveText = [&](QVariantMap m) {
+    const auto aufloesen = [&](QVariantMap m) {
         for (auto it = m.begin(); it != m.end(); ++it) {
             const QString t = it.value().toString();
             if (t == QLatin1String("@a6"))
@@ -1048,9 +1048,9 @@ void TestKunden::f5WieFenster()
     for (int f = 0; f < faelle.size(); ++f) {
         const Fall &fall = faelle[f];
         const qint64 key =
-            a->adresse(QStringLiteral("X%1").arg(f, 2, 10, QChar(u'0')), "Erst", "Ulm", 1, resolveText(fall.kunde));
+            a->adresse(QStringLiteral("X%1").arg(f, 2, 10, QChar(u'0')), "Erst", "Ulm", 1, aufloesen(fall.kunde));
         keys << key;
-        const QVariantMap zeile = resolveText(fall.zeile);
+        const QVariantMap zeile = aufloesen(fall.zeile);
         for (auto it = zeile.begin(); it != zeile.end(); ++it)
             a->exec(QStringLiteral("update Adressen set \"%1\" = ? where Kunde = ?").arg(it.key()), {it.value(), key});
         if (fall.positionRows == 0)
@@ -1096,10 +1096,10 @@ void TestKunden::f5WieFenster()
         QCOMPARE(k->SpeicherFehler, 0);
         QVERIFY(k->datkunden->moveNext());
     }
-    QList<QList<QVariantList>> labelWindow;
+    QList<QList<QVariantList>> fenster;
     for (int f = 0; f < faelle.size(); ++f) {
-        labelWindow << zeilenVon(a->db(), keys[f]);
-        QVERIFY2((labelWindow[f] != vorher[f]) == faelle[f].geschrieben, faelle[f].name);
+        fenster << zeilenVon(a->db(), keys[f]);
+        QVERIFY2((fenster[f] != vorher[f]) == faelle[f].geschrieben, faelle[f].name);
         zuruecksetzen(a->db(), keys[f], vorherKunden[f], vorherZeilen[f]);
         QVERIFY2(zeilenVon(a->db(), keys[f]) == vorher[f], faelle[f].name);
     }
@@ -1113,9 +1113,9 @@ void TestKunden::f5WieFenster()
     a->env.dialogs().clear();
     for (int f = 0; f < faelle.size(); ++f) {
         const QList<QVariantList> gespeichert = zeilenVon(a->db(), keys[f]);
-        QVERIFY2(gespeichert.size() == labelWindow[f].size(), faelle[f].name);
-        for (int i = 0; i < labelWindow[f].size(); ++i)
-            QVERIFY2(gespeichert[i] == labelWindow[f][i],
+        QVERIFY2(gespeichert.size() == fenster[f].size(), faelle[f].name);
+        for (int i = 0; i < fenster[f].size(); ++i)
+            QVERIFY2(gespeichert[i] == fenster[f][i],
                      qPrintable(QStringLiteral("%1, row %2").arg(QString::fromUtf8(faelle[f].name)).arg(i)));
     }
     QCOMPARE(a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {keys[0]}).toString(),
@@ -1344,23 +1344,23 @@ void TestKunden::schliessen()
 {
     const QString ort = a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString();
     kunden *k = a->launch();
-    QPointer<kunden> labelWindow(k);
+    QPointer<kunden> fenster(k);
     // Escape cancels: what was typed into the address on show is not saved.
     WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
     QTest::keyClick(k->txtkundenort, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QVERIFY(!labelWindow);
+    QVERIFY(!fenster);
     QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), ort);
     QCOMPARE(a->wert("select Ort from Adressen where Kunde = ?", {a8}).toString(), ort);
     // Schließen saves it.
     k = a->launch();
-    labelWindow = k;
+    fenster = k;
     WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
     k->cmdschliessen->click();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QVERIFY(!labelWindow);
+    QVERIFY(!fenster);
     QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Neu-Ulm"));
     QCOMPARE(a->wert("select Ort from Adressen where Kunde = ?", {a8}).toString(), QStringLiteral("Neu-Ulm"));
     // F1 opens the help page of the program folder, whatever the case of its name.
@@ -1379,18 +1379,18 @@ void TestKunden::escapeNachFehler()
 {
     const QString name = a->wert("select Name from Adressen where Kunde = ?", {a8}).toString();
     kunden *k = a->launch();
-    QPointer<kunden> labelWindow(k);
+    QPointer<kunden> fenster(k);
     WindowFixture::tippen(k->txtkundenname, "", nullptr, WindowFixture::ersetzt());
     // Escape drops what the field holds: no check refuses it, and the stored name stays.
     QTest::keyClick(k->txtkundenname, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QVERIFY(!labelWindow);
+    QVERIFY(!fenster);
     QCOMPARE(a->env.dialogs().shown().size(), 0);
     QCOMPARE(a->wert("select Name from Adressen where Kunde = ?", {a8}).toString(), name);
     // An Alt chord that nothing in the window takes types nothing, so nothing is changed at all.
     k = a->launch();
-    labelWindow = k;
+    fenster = k;
     k->txtkundenname->setFocus();
     k->txtkundenname->setCursorPosition(0);
     QTest::keyClick(k->txtkundenname, Qt::Key_Q, Qt::AltModifier);

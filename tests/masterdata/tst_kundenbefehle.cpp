@@ -375,11 +375,11 @@ void TestKundenBefehle::auswahlfelder()
     k->cbokundenanrede->setEditText("Familie");
     k->SpeicherStatusAdressen = 0;
     WindowFixture::onEnter(k->cbokundenanrede, WindowFixture::Eingabe::Maus);
-    QStringList fillList;
+    QStringList liste;
     for (int i = 0; i < k->cbokundenanrede->count(); ++i)
-        fillList << k->cbokundenanrede->itemText(i);
-    fillList.sort();
-    QCOMPARE(fillList, (QStringList{"Frau", "Herr"}));
+        liste << k->cbokundenanrede->itemText(i);
+    liste.sort();
+    QCOMPARE(liste, (QStringList{"Frau", "Herr"}));
     QCOMPARE(k->cbokundenanrede->currentText(), QStringLiteral("Familie"));
     QCOMPARE(k->cbokundenanrede->lineEdit()->selectedText(), QStringLiteral("Familie"));
     QCOMPARE(k->SpeicherStatusAdressen, 1);

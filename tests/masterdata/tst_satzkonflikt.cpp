@@ -19,7 +19,8 @@ enum class Fall { Aendert, Loescht };
 
 QStringList positionRows(const QString &tabelle, const QString &spalte, const QVariant &schluessel)
 {
-    return Anderswo::positionRows(QStringLiteral("select * from \"%1\" where \"%2\" = ?").arg(tabelle, spalte), {schluessel});
+    return Anderswo::positionRows(QStringLiteral("select * from \"%1\" where \"%2\" = ?").arg(tabelle, spalte),
+                                  {schluessel});
 }
 
 // The address window on the first of two addresses; `k1` its key.
@@ -63,9 +64,9 @@ private slots:
         qint64 k1 = 0;
         kunden *k = adresseGezeigt(a, k1);
         Anderswo::runImport(was == Fall::Aendert ? QStringList{"update Kunden set Telefon = '0123' where Lnummer = ?"}
-                                                  : QStringList{"delete from Adressen where Kunde = ?",
-                                                                "delete from Kunden where Lnummer = ?"},
-                             {k1});
+                                                 : QStringList{"delete from Adressen where Kunde = ?",
+                                                               "delete from Kunden where Lnummer = ?"},
+                            {k1});
         const QStringList kunde = positionRows(QStringLiteral("Kunden"), QStringLiteral("Lnummer"), k1);
         const QStringList adressen = positionRows(QStringLiteral("Adressen"), QStringLiteral("Kunde"), k1);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
@@ -111,9 +112,10 @@ private slots:
         WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Landwirte"), ed->txtanmerkung,
                               WindowFixture::gesetzt());
         Anderswo::runImport({was == Fall::Aendert ? "update Kundengruppen set Anmerkung = 'Anderswo' where lnummer = ?"
-                                                   : "delete from Kundengruppen where lnummer = ?"},
-                             {bauern});
-        const QStringList gespeichert = positionRows(QStringLiteral("Kundengruppen"), QStringLiteral("lnummer"), bauern);
+                                                  : "delete from Kundengruppen where lnummer = ?"},
+                            {bauern});
+        const QStringList gespeichert =
+            positionRows(QStringLiteral("Kundengruppen"), QStringLiteral("lnummer"), bauern);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
         ed->grd->setFocus();
         ed->grd->setCurrentIndex(ed->grd->model()->index(1, 1));
@@ -152,9 +154,9 @@ private slots:
         QVERIFY(w);
         WindowFixture::tippen(w->txtbezeichnung, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
         Anderswo::runImport(was == Fall::Aendert ? QStringList{"update Artikel set barcode = '999' where lnummer = ?"}
-                                                  : QStringList{"delete from Preise where artikel = ?",
-                                                                "delete from Artikel where lnummer = ?"},
-                             {apfel});
+                                                 : QStringList{"delete from Preise where artikel = ?",
+                                                               "delete from Artikel where lnummer = ?"},
+                            {apfel});
         const QStringList gespeichert = positionRows(QStringLiteral("Artikel"), QStringLiteral("lnummer"), apfel);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
         w->speichernartikel();

@@ -225,10 +225,10 @@ void TestSchlaege::langeEigentuemerliste()
     // The new field reads the owner it shows alone; its list, once shown, is the whole one in
     // order of short names, past the rows read first, standing on that owner.
     QCOMPARE(ed->eigentuemer.dat->rowCount(), 1);
-    const QList<qint64> fillList = a.ids("select lnummer from Kunden where aktiv = -1 or (aktiv <> 0 and "
+    const QList<qint64> liste = a.ids("select lnummer from Kunden where aktiv = -1 or (aktiv <> 0 and "
                                       "ZuordnungEigentuemer = 1) order by kürzel");
-    QCOMPARE(ed->eigentuemer.schluessel().toLongLong(), fillList.first());
-    QCOMPARE(angeboteneListe(ed->eigentuemer.cbo), fillList);
+    QCOMPARE(ed->eigentuemer.schluessel().toLongLong(), liste.first());
+    QCOMPARE(angeboteneListe(ed->eigentuemer.cbo), liste);
     QCOMPARE(ed->eigentuemer.dat->currentRow(), 0);
     textNachschlagen(ed->eigentuemer.cbo->lineEdit(), QStringLiteral("Zeile 190"), ed->kg.cbo);
     QCOMPARE(a.dialoge().pending(), 0);

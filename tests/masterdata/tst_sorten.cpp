@@ -162,10 +162,10 @@ void TestSorten::zuechter()
     ed->cmdneu->click();
     ed->txtzuechter->setEditText(QStringLiteral("West"));
     WindowFixture::onEnter(ed->txtzuechter, WindowFixture::Eingabe::Maus);
-    QStringList fillList;
+    QStringList liste;
     for (int i = 0; i < ed->txtzuechter->count(); ++i)
-        fillList << ed->txtzuechter->itemText(i);
-    QCOMPARE(fillList, (QStringList{"West", "Nord", "Ost"}));
+        liste << ed->txtzuechter->itemText(i);
+    QCOMPARE(liste, (QStringList{"West", "Nord", "Ost"}));
     QCOMPARE(ed->txtzuechter->currentText(), QStringLiteral("West"));
     WindowFixture::tippen(ed->txtzuechter->lineEdit(), QString(35, u'x'), nullptr, WindowFixture::zeichenweise());
     QCOMPARE(ed->txtzuechter->currentText(), QString(30, u'x'));

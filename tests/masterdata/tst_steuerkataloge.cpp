@@ -38,9 +38,9 @@ private slots:
 
 namespace {
 
-QString meldung(const QString &labelWindow, const QString &element)
+QString meldung(const QString &fenster, const QString &element)
 {
-    return textlesen(labelWindow, element, {}, "fehler1") + "\n\n" + textlesen(labelWindow, element, {}, "fehler2");
+    return textlesen(fenster, element, {}, "fehler1") + "\n\n" + textlesen(fenster, element, {}, "fehler2");
 }
 
 // A new row with number and name typed, ready for its further fields.
@@ -165,9 +165,9 @@ void TestSteuerkataloge::benutzterSteuersatz()
     QCOMPARE(ed->dat->recordCount(), 3);
     QVERIFY(ed->dat->moveTo(2));
     // The template's tax matrix names the rates as well; once it no longer names this one, it goes.
-    const qint64 vatRateText = ed->dat->field(QStringLiteral("lnummer")).toLongLong();
-    a.exec("update Steuertabellen set verkaufustsatz = ? where verkaufustsatz = ?", {g().StdLNrSteuersaetze, vatRateText});
-    a.exec("update Steuertabellen set zukaufustsatz = ? where zukaufustsatz = ?", {g().StdLNrSteuersaetze, vatRateText});
+    const qint64 satz = ed->dat->field(QStringLiteral("lnummer")).toLongLong();
+    a.exec("update Steuertabellen set verkaufustsatz = ? where verkaufustsatz = ?", {g().StdLNrSteuersaetze, satz});
+    a.exec("update Steuertabellen set zukaufustsatz = ? where zukaufustsatz = ?", {g().StdLNrSteuersaetze, satz});
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
     ed->cmdloeschen->click();
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -289,7 +289,7 @@ void TestSteuerkataloge::zahlungszielNeuUndKopie()
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QCOMPARE(a.positionRows("select Text, Skontotage1, Skontoprozent1, Zieltage, Mahntage3 from Zahlungsziele "
-                      "where Nummer = 4"),
+                            "where Nummer = 4"),
              QStringList{
                  "Zahlbar innerhalb von 30 Tagen ohne Abzug, innerhalb von 10 Tagen mit 2 % Skonto.|10|20000|30|72"});
     ed->cmdneu->click();
@@ -348,8 +348,8 @@ void TestSteuerkataloge::neueSteuergruppe()
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QVariant neu = a.wert("select max(lnummer) from Steuergruppen");
     QCOMPARE(a.positionRows("select Artikelgruppe, status, verkaufustsatz, verkaufkonto, verkaufkst, zukaufustsatz, "
-                      "zukaufkonto from Steuertabellen where steuergruppe = ? order by lnummer",
-                      {neu}),
+                            "zukaufkonto from Steuertabellen where steuergruppe = ? order by lnummer",
+                            {neu}),
              zeilen);
     QCOMPARE(ed->LNrGeladen, neu.toLongLong());
 }

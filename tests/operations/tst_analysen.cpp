@@ -512,11 +512,11 @@ void tst_analysen::adressenFilter()
     DataControl *d = c == w->cboProbenehmer ? w->datProbenehmer : w->datUntersucher;
     c->setFocus();
     QCoreApplication::processEvents();
-    const int onEnter = d->recordCount();
+    const int betreten = d->recordCount();
     c->lineEdit()->selectAll();
     QTest::keyClicks(c->lineEdit(), text);
     QCOMPARE(c->listField(), spalte);
-    QCOMPARE(d->recordCount(), zeilen < 0 ? onEnter : zeilen);
+    QCOMPARE(d->recordCount(), zeilen < 0 ? betreten : zeilen);
     const bool abgelehnt = ergebnis.startsWith(QLatin1String("Der "));
     if (abgelehnt)
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, ergebnis);
@@ -770,9 +770,9 @@ void tst_analysen::browse()
     auto *j = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
     QCoreApplication::processEvents();
     JournalAnlage::klicken(j, QStringLiteral("Analysen"));
-    const QStringList fillList = JournalAnlage::nummern(j);
-    QVERIFY(fillList.size() >= 3);
-    const int mitte = fillList.size() - 2;
+    const QStringList liste = JournalAnlage::nummern(j);
+    QVERIFY(liste.size() >= 3);
+    const int mitte = liste.size() - 2;
     QVERIFY(j->datvorgaenge->moveTo(mitte));
     QTest::mouseClick(j->cmdaendern, Qt::LeftButton);
     QTRY_COMPARE(g().JournalAktionOffen, 0);
@@ -782,7 +782,7 @@ void tst_analysen::browse()
     const auto anmerkung = [&a](const QString &n) {
         return a.wert("SELECT Anmerkung FROM Analysen WHERE Nummer = ?", {n.toInt()}).toString();
     };
-    QCOMPARE(nummer(), fillList[mitte]);
+    QCOMPARE(nummer(), liste[mitte]);
     QVERIFY(w->cmdweiter->isEnabled());
     w->txtanmerkung->setPlainText(QStringLiteral("klar"));
     w->txthUntersuchung->setValue(Currency::fromInt(25));
@@ -790,20 +790,20 @@ void tst_analysen::browse()
     QTest::mouseClick(w->cmdweiter, Qt::LeftButton);
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().pending(), 0);
-    QCOMPARE(nummer(), fillList[mitte]);
-    QCOMPARE(anmerkung(fillList[mitte]), QStringLiteral("trüb"));
+    QCOMPARE(nummer(), liste[mitte]);
+    QCOMPARE(anmerkung(liste[mitte]), QStringLiteral("trüb"));
     w->txthUntersuchung->setValue(Currency::fromInt(2));
     QTest::mouseClick(w->cmdweiter, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(anmerkung(fillList[mitte]), QStringLiteral("klar"));
-    QCOMPARE(nummer(), fillList[mitte + 1]);
+    QCOMPARE(anmerkung(liste[mitte]), QStringLiteral("klar"));
+    QCOMPARE(nummer(), liste[mitte + 1]);
     QTest::mouseClick(w->cmdweiter, Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(!w->cmdweiter->isEnabled());
-    QCOMPARE(nummer(), fillList[mitte + 1]);
+    QCOMPARE(nummer(), liste[mitte + 1]);
     QTest::mouseClick(w->cmdzurueck, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(nummer(), fillList[mitte]);
+    QCOMPARE(nummer(), liste[mitte]);
     QCOMPARE(w->txtanmerkung->toPlainText(), QStringLiteral("klar"));
     QVERIFY(w->cmdweiter->isEnabled());
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -835,10 +835,10 @@ void tst_analysen::langeListen()
                      QStringLiteral("select lnummer from Artikel where aktiv <> 0 order by kürzel")}}) {
         QCOMPARE(cbo->tag(), QString::number(standard));
         QCOMPARE(dat->rowCount(), 1);
-        const QList<qint64> fillList = a.ids(sql);
-        QVERIFY(fillList.size() > 150);
-        QCOMPARE(angeboteneListe(cbo), fillList);
-        QCOMPARE(dat->currentRow(), fillList.indexOf(standard));
+        const QList<qint64> liste = a.ids(sql);
+        QVERIFY(liste.size() > 150);
+        QCOMPARE(angeboteneListe(cbo), liste);
+        QCOMPARE(dat->currentRow(), liste.indexOf(standard));
         QCOMPARE(cbo->tag(), QString::number(standard));
     }
     w->txtnummer->setValue(Currency::fromInt(77));

@@ -267,8 +267,9 @@ private slots:
             {a.huber});
         const KeyBooking b = KeyBooking::book(a.db, "KEY1", um("20240305 080000"));
         QCOMPARE(b.art, KeyBooking::Art::Start);
-        QCOMPARE(a.positionRows(), (QStringList{"HU|20240301|070000||0,00|1|0|-", "HU|20240302|070000|150000|8,00|1|0|-",
-                                          "HU|20240305|080000||0,00|0|0|-"}));
+        QCOMPARE(a.positionRows(),
+                 (QStringList{"HU|20240301|070000||0,00|1|0|-", "HU|20240302|070000|150000|8,00|1|0|-",
+                              "HU|20240305|080000||0,00|0|0|-"}));
     }
 
     void duplicateKeyBooksOnTheFirstAddress()

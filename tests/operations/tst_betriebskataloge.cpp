@@ -290,7 +290,7 @@ void TestBetriebskataloge::pruefungen()
         d.expectMessage(Dialogs::Answer::Ok, meldung);
     WindowFixture::tippen(zeile(ed, feld), eingabe, nullptr, WindowFixture::zeichenweise());
     WindowFixture::onEnter(ed->txtbezeichnung == zeile(ed, feld) ? ed->txtnummer : ed->txtbezeichnung,
-                            WindowFixture::Eingabe::Maus);
+                           WindowFixture::Eingabe::Maus);
     if (meldung.isEmpty() || d.pending() > 0)
         ed->cmdok->click();
     QCoreApplication::processEvents();

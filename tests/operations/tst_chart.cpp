@@ -94,14 +94,22 @@ struct Anlage
         // Its unit is gone: only the small tables can hold it.
         {9103, {{"Lnummer", 9103}, {"Nummer", 5}, {"Bezeichnung", "Druck"}, {"Einheit", 7777}}},
     };
-    static QVariantMap artikelZeile(qint64 key, const char *kuerzel, const char *bez, const char *shortText, qint64 einheit,
-                                    int sollwert)
+    static QVariantMap artikelZeile(qint64 key, const char *kuerzel, const char *bez, const char *shortText,
+                                    qint64 einheit, int sollwert)
     {
-        return {
-            {"Lnummer", key},         {"kürzel", kuerzel},     {"bezeichnung", bez},         {"Kurzbezeichnung", shortText},
-            {"Einheit", einheit},     {"GrafikAufsumWert", 0}, {"GrafikSollwert", sollwert}, {"kommamenge", 2},
-            {"Nullwerteanzeigen", 0}, {"Punktgröße", 1},       {"Strichstärke", 2},          {"Punktgrößesoll", 4},
-            {"Strichstärkesoll", 5}};
+        return {{"Lnummer", key},
+                {"kürzel", kuerzel},
+                {"bezeichnung", bez},
+                {"Kurzbezeichnung", shortText},
+                {"Einheit", einheit},
+                {"GrafikAufsumWert", 0},
+                {"GrafikSollwert", sollwert},
+                {"kommamenge", 2},
+                {"Nullwerteanzeigen", 0},
+                {"Punktgröße", 1},
+                {"Strichstärke", 2},
+                {"Punktgrößesoll", 4},
+                {"Strichstärkesoll", 5}};
     }
     QMap<qint64, QVariantMap> artikel{
         {KeinArtikel, artikelZeile(KeinArtikel, "0", "nicht zugeordnet", "", 9901, 0)},
@@ -304,7 +312,7 @@ void tst_chart::achse_data()
     QTest::addColumn<double>("breite"); // label column at ten twips a character
 
     const QString zwei = QStringLiteral("##0.00");
-    const QString integerAt = QStringLiteral("###,###,###,##0");
+    const QString ganz = QStringLiteral("###,###,###,##0");
     QTest::newRow("no value") << -99999999.0 << 1.0 << zwei << 190.0;
     QTest::newRow("negative") << -3.0 << 1.0 << zwei << 190.0;
     QTest::newRow("zero") << 0.0 << 1.0 << zwei << 190.0;
@@ -314,13 +322,13 @@ void tst_chart::achse_data()
     QTest::newRow("1.04 on the bound") << 1.04 << 1.0 << zwei << 190.0;
     QTest::newRow("1.05") << 1.05 << 2.0 << QStringLiteral("##0.0") << 180.0;
     QTest::newRow("9 is 10") << 9.0 << 10.0 << QStringLiteral("##0.0") << 190.0;
-    QTest::newRow("208 is 200") << 208.0 << 200.0 << integerAt << 180.0;
-    QTest::newRow("530 is 500") << 530.0 << 500.0 << integerAt << 180.0;
-    QTest::newRow("540.8 still 500") << 540.8 << 500.0 << integerAt << 180.0;
-    QTest::newRow("540.81 is 800") << 540.81 << 800.0 << integerAt << 180.0;
-    QTest::newRow("900 groups") << 900.0 << 1000.0 << integerAt << 200.0;
-    QTest::newRow("1.04e9") << 1.04e9 << 1e9 << integerAt << 280.0;
-    QTest::newRow("beyond 1e9") << 1.5e9 << 2e9 << integerAt << 280.0;
+    QTest::newRow("208 is 200") << 208.0 << 200.0 << ganz << 180.0;
+    QTest::newRow("530 is 500") << 530.0 << 500.0 << ganz << 180.0;
+    QTest::newRow("540.8 still 500") << 540.8 << 500.0 << ganz << 180.0;
+    QTest::newRow("540.81 is 800") << 540.81 << 800.0 << ganz << 180.0;
+    QTest::newRow("900 groups") << 900.0 << 1000.0 << ganz << 200.0;
+    QTest::newRow("1.04e9") << 1.04e9 << 1e9 << ganz << 280.0;
+    QTest::newRow("beyond 1e9") << 1.5e9 << 2e9 << ganz << 280.0;
 }
 
 // The axis top, its format and its label width, through a whole computation of one axis.
@@ -420,11 +428,11 @@ void tst_chart::sollLinieErbtVonIhrerReihe()
     QCOMPARE(c.Linien[4].Kurzbezeichnung, QStringLiteral("Maissilage"));
     QCOMPARE(c.Linien[8].Kurzbezeichnung, QStringLiteral("Strom"));
     QCOMPARE(c.Linien[6].Kurzbezeichnung, QStringLiteral("Befüllung"));
-    const Linie &quantitySum = c.Linien[7];
-    QCOMPARE(quantitySum.Bezeichnung, QStringLiteral("TM Befüllung"));
-    QCOMPARE(quantitySum.Kurzbezeichnung, QStringLiteral("TM Befüll."));
-    QCOMPARE(quantitySum.Faktor, Currency::fromInt(1000));
-    QCOMPARE(quantitySum.Strichstaerke, 2);
+    const Linie &summe = c.Linien[7];
+    QCOMPARE(summe.Bezeichnung, QStringLiteral("TM Befüllung"));
+    QCOMPARE(summe.Kurzbezeichnung, QStringLiteral("TM Befüll."));
+    QCOMPARE(summe.Faktor, Currency::fromInt(1000));
+    QCOMPARE(summe.Strichstaerke, 2);
     QCOMPARE(c.Linien[9].Punktgroesse, 4);
     QCOMPARE(c.Linien[9].Sollwert, 40.0);
 }
@@ -614,14 +622,14 @@ void tst_chart::echteAnlageGibtDasselbeRaster()
             qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
     };
     auto einfuegen = [&](const QString &tabelle, const QVariantMap &zeile) {
-        QStringList gridColumns;
+        QStringList spalten;
         QVariantList werte;
         for (auto it = zeile.begin(); it != zeile.end(); ++it) {
-            gridColumns << it.key();
+            spalten << it.key();
             werte << it.value();
         }
         exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(tabelle, gridColumns.join(','), QStringList(gridColumns.size(), QStringLiteral("?")).join(',')),
+                 .arg(tabelle, spalten.join(','), QStringList(spalten.size(), QStringLiteral("?")).join(',')),
              werte);
     };
     auto wert0 = [&](const char *sql) {
@@ -659,14 +667,14 @@ void tst_chart::echteAnlageGibtDasselbeRaster()
         else if (it.value() == KeinArtikel && it.key().startsWith("Artikel"))
             it.value() = keinArtikel;
     }
-    QStringList mergeColumnValues;
+    QStringList setzen;
     QVariantList werte;
     for (auto it = g.begin(); it != g.end(); ++it) {
-        mergeColumnValues << it.key() + QStringLiteral(" = ?");
+        setzen << it.key() + QStringLiteral(" = ?");
         werte << it.value();
     }
     werte << grafik;
-    exec(QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(mergeColumnValues.join(',')), werte);
+    exec(QStringLiteral("UPDATE Grafiken SET %1 WHERE Lnummer = ?").arg(setzen.join(',')), werte);
     QSqlQuery q(db);
     QVERIFY(!Db::query(q, QStringLiteral("SELECT * FROM Grafiken WHERE Lnummer = ?"), {grafik}) && q.next());
 

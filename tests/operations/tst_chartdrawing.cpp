@@ -83,9 +83,9 @@ public:
     std::optional<Currency> einheitFaktor(qint64) override { return Currency::fromInt(1); }
     void setze(const QString &datum, int stunde, double wert)
     {
-        auto &positionRows = tage[datum];
-        positionRows.push_back({stunde, {Currency::fromDouble(wert)}});
-        std::sort(positionRows.begin(), positionRows.end(), [](const auto &a, const auto &b) { return *a.stunde < *b.stunde; });
+        auto &zeilen = tage[datum];
+        zeilen.push_back({stunde, {Currency::fromDouble(wert)}});
+        std::sort(zeilen.begin(), zeilen.end(), [](const auto &a, const auto &b) { return *a.stunde < *b.stunde; });
     }
 };
 

@@ -29,9 +29,10 @@ class tst_einmagnetschloss : public QObject
     }
     static QString gespeichert()
     {
-        return gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("magnetschlossverwenden, "
-                                                                       "magnetschlossverwendenb, Magnetschlossdauer, "
-                                                                       "Comportmagnetschloss"));
+        return gridColumns(QStringLiteral("Einstellungen"),
+                           QStringLiteral("magnetschlossverwenden, "
+                                          "magnetschlossverwendenb, Magnetschlossdauer, "
+                                          "Comportmagnetschloss"));
     }
 
 private slots:

@@ -202,7 +202,7 @@ private slots:
         Anlage a;
         g().EnterAlsTab = 1;
         frmArbeitszeit *w = a.launch(JournalLink::Neu);
-        const auto onEnter = [&](QWidget *feld, QWidget *vorher) {
+        const auto betreten = [&](QWidget *feld, QWidget *vorher) {
             if (enter) {
                 vorher->setFocus(Qt::TabFocusReason);
                 QCoreApplication::processEvents();
@@ -213,9 +213,9 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(QApplication::focusWidget(), feld);
         };
-        onEnter(w->txtZeitVon, w->txtdatum);
+        betreten(w->txtZeitVon, w->txtdatum);
         QTest::keyClicks(w->txtZeitVon, QStringLiteral("070000"));
-        onEnter(w->txtZeitBis, w->txtZeitVon);
+        betreten(w->txtZeitBis, w->txtZeitVon);
         QTest::keyClicks(w->txtZeitBis, QStringLiteral("1630"));
         QTest::keyClick(w->txtZeitBis, Qt::Key_Return);
         QCoreApplication::processEvents();
@@ -235,10 +235,10 @@ private slots:
         // one in order of short names, past the rows read first, standing on that employee.
         QCOMPARE(w->cboMitarbeiter->tag(), QString::number(g().StdLNrKunden));
         QCOMPARE(w->datMitarbeiter->rowCount(), 1);
-        const QList<qint64> fillList = a.ids("select lnummer from Kunden where aktiv = -1 or (aktiv > 0 and "
+        const QList<qint64> liste = a.ids("select lnummer from Kunden where aktiv = -1 or (aktiv > 0 and "
                                           "ZuordnungMitarbeiter = 1) order by kürzel");
-        QCOMPARE(angeboteneListe(w->cboMitarbeiter), fillList);
-        QCOMPARE(w->datMitarbeiter->currentRow(), fillList.indexOf(g().StdLNrKunden));
+        QCOMPARE(angeboteneListe(w->cboMitarbeiter), liste);
+        QCOMPARE(w->datMitarbeiter->currentRow(), liste.indexOf(g().StdLNrKunden));
         textNachschlagen(w->cboMitarbeiter->lineEdit(), QStringLiteral("Zeile 140"), w->txtdatum);
         QCOMPARE(w->cboMitarbeiter->text(), QStringLiteral("Z140 Zeile 140"));
         w->cmdok->click();

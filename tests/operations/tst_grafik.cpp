@@ -71,10 +71,10 @@ public:
         QStringList werte;
         for (int i = 1; i <= 10; ++i)
             werte << QStringLiteral("Wert%1").arg(i);
-        const QString gridColumns = werte.join(',');
+        const QString spalten = werte.join(',');
         exec(QStringLiteral("insert into Grafiken (Status, Aktiv, Nummer, Bezeichnung, Perioden, Periodenr, "
                             "%1) select 0, ?, ?, ?, ?, 999, %1 from Grafiken where Nummer = 0")
-                 .arg(gridColumns),
+                 .arg(spalten),
              {aktiv, nummer, QString::fromUtf8(name), perioden});
         if (messwert.isValid())
             exec("update Grafiken set Wert1 = ?, FarbeMesswert1 = 255 where Nummer = ?", {messwert, nummer});
@@ -302,20 +302,20 @@ void tst_grafik::kleinerAlsDasMinimumUndMinimiert()
 {
     Anlage a;
     ::grafik *w = a.launch();
-    auto *frameOf = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-    QVERIFY(frameOf);
-    frameOf->resize(50, 50);
+    auto *rahmen = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QVERIFY(rahmen);
+    rahmen->resize(50, 50);
     QCoreApplication::processEvents();
     QVERIFY(w->aussenBreite() >= grafik::MinBreite);
     QVERIFY(w->aussenHoehe() >= grafik::MinHoehe);
     QVERIFY(w->picDiagramm->height() > 0);
     QVERIFY(w->cmdende->geometry().right() <= w->width());
     const QRect vorher = w->picDiagramm->geometry();
-    frameOf->showMinimized();
+    rahmen->showMinimized();
     QCoreApplication::processEvents();
     w->Form_Resize();
     QCOMPARE(w->picDiagramm->geometry(), vorher);
-    frameOf->showNormal();
+    rahmen->showNormal();
 }
 
 void tst_grafik::fehlerBeimRechnenWirdGemeldet()

@@ -198,9 +198,9 @@ void TestGrafikkatalog::kopieBehaeltJedeSpalte()
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(ed->Modus, WindowMode::Change);
-    const QStringList gridColumns = a.gridColumns();
-    QCOMPARE(gridColumns.size(), 96);
-    for (const QString &s : gridColumns) {
+    const QStringList spalten = a.gridColumns();
+    QCOMPARE(spalten.size(), 96);
+    for (const QString &s : spalten) {
         if (s == "Lnummer" || s == "Nummer" || s.endsWith("Anlage") || s.endsWith("Aenderung"))
             continue;
         QVERIFY2(a.spalte(501, s) == a.spalte(500, s),

@@ -112,9 +112,9 @@ private slots:
         Waiter::wait(vorlauf);
         if (vorlauf == 0)
             Waiter::wait(1); // the bytes the reader sent before start are there
-        const qint64 telegramStart = Waiter::now();
+        const qint64 beginn = Waiter::now();
         QTEST(r.KontrolleSchloss(), "ergebnis");
-        const qint64 dauer = Waiter::now() - telegramStart;
+        const qint64 dauer = Waiter::now() - beginn;
         QTEST(line.geschrieben, "gesendet");
         QTEST(r.keyCode(), "puffer");
         QFETCH(qint64, dauerMin);

@@ -109,7 +109,8 @@ public:
 
     Tanken *launch(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<Tanken>(Editor, FuellingStore::Art, aktion, schluessel, QStringLiteral("Tankungen"));
+        return WindowFixture::launch<Tanken>(Editor, FuellingStore::Art, aktion, schluessel,
+                                             QStringLiteral("Tankungen"));
     }
 
     // Row z's article chosen by name, then the fields of `schritte` ("m=", "p=", "b=") typed in order.
@@ -576,15 +577,15 @@ void tst_tanken::eingabereihe()
 void tst_tanken::kontrolleAllerFelder()
 {
     Anlage a;
-    PositionArray positionRows;
-    positionRows.setAnzahl(1);
-    positionRows[1].artikel = a.diesel;
-    positionRows[1].mengeist = c("1000000000");
-    positionRows[1].wert = c("100");
-    positionRows[1].anzahleingabe = 0;
-    positionRows[1].preiseingabe = 0;
+    PositionArray zeilen;
+    zeilen.setAnzahl(1);
+    zeilen[1].artikel = a.diesel;
+    zeilen[1].mengeist = c("1000000000");
+    zeilen[1].wert = c("100");
+    zeilen[1].anzahleingabe = 0;
+    zeilen[1].preiseingabe = 0;
     const FuellingStore::Kopf k = a.kopf(1);
-    QCOMPARE(FuellingStore::save(PlantDb::plantDatabase(), {JournalLink::Neu, 0, k}, positionRows).outcome,
+    QCOMPARE(FuellingStore::save(PlantDb::plantDatabase(), {JournalLink::Neu, 0, k}, zeilen).outcome,
              FuellingStore::SaveResult::Outcome::Saved);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
 
@@ -687,12 +688,12 @@ void tst_tanken::pruefen()
     QFETCH(bool, lesbar);
     QFETCH(int, erwartet);
     Anlage a;
-    PositionArray positionRows;
-    positionRows.setAnzahl(1);
-    positionRows[1].artikel = a.diesel;
-    positionRows[1].mengeist = c("10");
+    PositionArray zeilen;
+    zeilen.setAnzahl(1);
+    zeilen[1].artikel = a.diesel;
+    zeilen[1].mengeist = c("10");
     FuellingStore::Kopf k = a.kopf(1);
-    QCOMPARE(FuellingStore::save(PlantDb::plantDatabase(), {JournalLink::Neu, 0, k}, positionRows).outcome,
+    QCOMPARE(FuellingStore::save(PlantDb::plantDatabase(), {JournalLink::Neu, 0, k}, zeilen).outcome,
              FuellingStore::SaveResult::Outcome::Saved);
     if (!lesbar)
         a.exec("alter table \"Vorgänge\" rename to Weg");

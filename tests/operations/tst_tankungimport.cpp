@@ -97,10 +97,10 @@ public:
 
     int anzahl() const { return wert(QStringLiteral("select count(*) from \"Vorgänge\" where Art = 42")).toInt(); }
 
-    QString plantFileName(const QStringList &positionRows, TextFile::LineEnd telegramEnd = TextFile::LineEnd::CRLF)
+    QString plantFileName(const QStringList &zeilen, TextFile::LineEnd ende = TextFile::LineEnd::CRLF)
     {
         const QString pfad = QDir(env.dataDir()).filePath(QStringLiteral("zapf%1.txt").arg(++n));
-        if (!TextFile::write(pfad, positionRows, telegramEnd))
+        if (!TextFile::write(pfad, zeilen, ende))
             qFatal("fixture: cannot write the file");
         return pfad;
     }
@@ -304,10 +304,10 @@ void TestTankungimport::wiederholung()
            "values (42, 1, '20240305', '081500', ?, ?, 30000, '')",
            {a.hof, a.traktor});
     const qint64 vonHand = a.id("select lnummer from \"Vorgänge\" where Art = 42");
-    QStringList positionRows = block(datenzeile("1", "TR1", "250"));
-    positionRows << block(datenzeile("1", "Übel", "250")) << block(datenzeile("1", "TR1", "251"))
+    QStringList zeilen = block(datenzeile("1", "TR1", "250"));
+    zeilen << block(datenzeile("1", "Übel", "250")) << block(datenzeile("1", "TR1", "251"))
            << block(datenzeile("9", "TR1", "250"));
-    const QString pfad = a.plantFileName(positionRows);
+    const QString pfad = a.plantFileName(zeilen);
     QList<Buchung> erste, zweite;
     const Lauf l1 = importieren(PlantDb::plantDatabase(), pfad, [&](const Buchung &b) { erste << b; });
     QVERIFY(!l1.fehler);
@@ -349,19 +349,19 @@ void TestTankungimport::zeilenenden()
     QFETCH(TextFile::LineEnd, ende);
     QFETCH(bool, letzteOhneEnde);
     Anlage a;
-    QStringList positionRows = block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "Übel", "100", "09:00"));
-    positionRows << QStringLiteral("Rest");
-    QString pfad = a.plantFileName(positionRows, ende);
+    QStringList zeilen = block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "Übel", "100", "09:00"));
+    zeilen << QStringLiteral("Rest");
+    QString pfad = a.plantFileName(zeilen, ende);
     if (letzteOhneEnde) {
-        positionRows.removeLast();
-        pfad = a.plantFileName(positionRows, ende);
+        zeilen.removeLast();
+        pfad = a.plantFileName(zeilen, ende);
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::ReadWrite));
         f.resize(f.size() - 2);
     }
-    QFile rawAt(pfad);
-    QVERIFY(rawAt.open(QIODevice::ReadOnly));
-    QVERIFY(rawAt.readAll().contains("\"\xDC"
+    QFile roh(pfad);
+    QVERIFY(roh.open(QIODevice::ReadOnly));
+    QVERIFY(roh.readAll().contains("\"\xDC"
                                    "bel\""));
     const Lauf l = importieren(PlantDb::plantDatabase(), pfad);
     QVERIFY(!l.fehler);
@@ -391,8 +391,8 @@ void TestTankungimport::abbruch()
     QFETCH(QString, zweite);
     QFETCH(QString, meldung);
     Anlage a;
-    const QString pfad =
-        a.plantFileName(block(datenzeile("1", "TR1", "250")) + block(zweite) + block(datenzeile("1", "TR1", "300", "10:00")));
+    const QString pfad = a.plantFileName(block(datenzeile("1", "TR1", "250")) + block(zweite) +
+                                         block(datenzeile("1", "TR1", "300", "10:00")));
     a.env.dialogs().expectOpenFile(pfad);
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
     Tankung_Importieren();
@@ -408,8 +408,9 @@ void TestTankungimport::abbruch()
 void TestTankungimport::fortschritt()
 {
     Anlage a;
-    const QString pfad = a.plantFileName(block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "TR1", "300", "10:00")) +
-                                 block(datenzeile("1", "TR1", "350", "11:00")));
+    const QString pfad =
+        a.plantFileName(block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "TR1", "300", "10:00")) +
+                        block(datenzeile("1", "TR1", "350", "11:00")));
     {
         RecordingProgressBoxes boxen;
         boxen.stopAt = QStringLiteral("Tankung 2 buchen");

@@ -153,7 +153,7 @@ public:
     }
     // A stored contract of Huber on Silomais whose position i covers i ha and 10 * i t of the field
     // Acker.
-    qint64 vertrag(double nummer, const QString &calendarYear, int positionArray)
+    qint64 vertrag(double nummer, const QString &jahr, int positionen)
     {
         exec("insert into Vertraege (Status, Aktiv, Nummer, Datum, Erntejahr, Lieferant, LieferantKuerzel, "
              "LieferantBezeichnung, Artikel, ArtikelKuerzel, ArtikelBezeichnung, Einheit, EinheitNummer, "
@@ -161,9 +161,9 @@ public:
              "Vertragsflaeche, Vertragsmenge, KommastellenMenge, KommastellenPreis, Anmerkung, Vertragsbedingungen, "
              "FormularName, Kopien) values (0, 1, ?, '20240110', ?, ?, 'HU', 'Huber Hof', ?, 'SM', 'Silomais', ?, 97, "
              "'Tonnen', 400000, 0, 1, 300000, 0, 0, 0, 0, 2, 2, 'Notiz', 'Bedingung', 'x', 1)",
-             {nummer, calendarYear, huber, mais, tonne});
+             {nummer, jahr, huber, mais, tonne});
         const qint64 k = id("select lnummer from Vertraege where Nummer = ?", {nummer});
-        for (int i = 1; i <= positionArray; ++i)
+        for (int i = 1; i <= positionen; ++i)
             exec("insert into VertraegeDetails (LNrVertrag, Position, Schlag, SchlagNummer, SchlagBezeichnung, Sorte, "
                  "Sortenummer, Sortebezeichnung, Flaeche, Menge) values (?, ?, ?, 12, 'Acker', ?, 7, 'R', ?, ?)",
                  {k, i, acker, sorteMais, qint64(i) * 10000, qint64(i) * 100000});
@@ -205,7 +205,7 @@ public:
     Vertrag *launch(int aktion, qint64 schluessel = 0)
     {
         return WindowFixture::launch<Vertrag>(Editor, ContractStore::Art, aktion, schluessel,
-                                               QStringLiteral("Vertrag"));
+                                              QStringLiteral("Vertrag"));
     }
     // The window activated again, as a user clicking back into it.
     void reaktivieren(Vertrag *w) { buehne.reaktivieren(w); }
@@ -485,17 +485,17 @@ void tst_vertrag::zeilenbefehle()
         QCOMPARE(w->panPos[0]->text(), QStringLiteral("13"));
         QCOMPARE(w->txtFlaeche[7]->value(), std::optional(Currency::fromInt(20)));
     }
-    int quantitySum = 0;
+    int summe = 0;
     for (int f : zahlen(erwartet))
-        quantitySum += f;
-    QCOMPARE(w->txtSummeFlaeche->value(), std::optional(Currency::fromInt(quantitySum)));
+        summe += f;
+    QCOMPARE(w->txtSummeFlaeche->value(), std::optional(Currency::fromInt(summe)));
 
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(g().FehlerGlobal, 0);
     QCOMPARE(a.flaechen(k), zahlen(erwartet));
     QCOMPARE(Currency::fromSql(a.wert("select Vertragsflaeche from Vertraege where lnummer = ?", {k})),
-             Currency::fromInt(quantitySum));
+             Currency::fromInt(summe));
 }
 
 // Scrolling while an entered row fails its check: one message, the rows stay, the bar stays usable.
@@ -852,8 +852,7 @@ void tst_vertrag::druckOhneVorlage()
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(a.wert("select count(*) from Vertraege").toInt(), 1);
-    QVERIFY(
-        QDir(File::inProgramFolder(File::Exporte)).entryList({QStringLiteral("Vertrag_*")}, QDir::Files).isEmpty());
+    QVERIFY(QDir(File::inProgramFolder(File::Exporte)).entryList({QStringLiteral("Vertrag_*")}, QDir::Files).isEmpty());
 }
 
 // The evaluation offers the year's suppliers and crops, all chosen; a choice without contracts
@@ -911,10 +910,10 @@ void tst_vertrag::auswahllistenWieVorher()
                 i % 9 == 8 ? QVariant() : QVariant(kunden[(i * 7) % kunden.size()]),
                 i % 11 == 10 ? QVariant() : QVariant(artikel[i % artikel.size()]), k});
     }
-    const auto vorher = [&](const char *sql, int calendarYear) {
+    const auto vorher = [&](const char *sql, int jahr) {
         QList<std::pair<qint64, QString>> r;
         QSqlQuery q(PlantDb::plantDatabase());
-        Db::query(q, QString::fromUtf8(sql), {QString::number(calendarYear)});
+        Db::query(q, QString::fromUtf8(sql), {QString::number(jahr)});
         while (q.next())
             r.append({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
         return r;
@@ -925,18 +924,18 @@ void tst_vertrag::auswahllistenWieVorher()
             r.append({e.lnummer, e.name});
         return r;
     };
-    for (int calendarYear : {2024, 2025, 2026}) {
+    for (int jahr : {2024, 2025, 2026}) {
         const auto lieferanten = vorher("select k.lnummer, k.Namenszeile from Kunden k where exists (select 1 from "
                                         "Vertraege v where v.Lieferant = k.lnummer and v.Erntejahr = ?) "
                                         "order by k.Namenszeile",
-                                        calendarYear);
-        QCOMPARE(jetzt(Vertragsauswertung::lieferanten(PlantDb::plantDatabase(), calendarYear)), lieferanten);
+                                        jahr);
+        QCOMPARE(jetzt(Vertragsauswertung::lieferanten(PlantDb::plantDatabase(), jahr)), lieferanten);
         const auto kulturen = vorher("select a.lnummer, a.Bezeichnung from Artikel a where a.aktiv <> 0 and "
                                      "a.ZuordnungVertrag = 1 and exists (select 1 from Vertraege v where v.Artikel = "
                                      "a.lnummer and v.Erntejahr = ?) order by a.Bezeichnung",
-                                     calendarYear);
-        QCOMPARE(jetzt(Vertragsauswertung::kulturen(PlantDb::plantDatabase(), calendarYear)), kulturen);
-        if (calendarYear == 2024)
+                                     jahr);
+        QCOMPARE(jetzt(Vertragsauswertung::kulturen(PlantDb::plantDatabase(), jahr)), kulturen);
+        if (jahr == 2024)
             QVERIFY2(lieferanten.size() > 10 && kulturen.size() > 5,
                      qPrintable(QStringLiteral("%1 %2").arg(lieferanten.size()).arg(kulturen.size())));
     }

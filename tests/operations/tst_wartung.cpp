@@ -80,7 +80,7 @@ public:
     Wartung *launch(int aktion, qint64 schluessel = 0)
     {
         return WindowFixture::launch<Wartung>(Editor, MaintenanceStore::Art, aktion, schluessel,
-                                               QStringLiteral("Wartung"));
+                                              QStringLiteral("Wartung"));
     }
     void alleMeldungen()
     {

@@ -69,15 +69,15 @@ public:
         return k;
     }
     // Positions of `anzahl` cans and `menge` litres each.
-    static void positionArray(PositionArray &p, const QList<std::pair<int, int>> &positionRows, qint64 artikel,
-                           qint64 lagerstelle)
+    static void positionArray(PositionArray &p, const QList<std::pair<int, int>> &zeilen, qint64 artikel,
+                              qint64 lagerstelle)
     {
-        p.setAnzahl(int(positionRows.size()));
-        for (int i = 1; i <= positionRows.size(); ++i) {
+        p.setAnzahl(int(zeilen.size()));
+        for (int i = 1; i <= zeilen.size(); ++i) {
             p[i].position = i;
             p[i].artikel = artikel;
-            p[i].anzahl = Currency::fromInt(positionRows[i - 1].first);
-            p[i].mengeist = Currency::fromInt(positionRows[i - 1].second);
+            p[i].anzahl = Currency::fromInt(zeilen[i - 1].first);
+            p[i].mengeist = Currency::fromInt(zeilen[i - 1].second);
             p[i].anzahleingabe = i % 2;
             p[i].lagerstelle = lagerstelle;
         }

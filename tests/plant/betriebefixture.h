@@ -82,9 +82,8 @@ inline QString vorlage()
                           QStringLiteral("TEXT(150)"));
         feldSicherstellen(db, QStringLiteral("Betrieb1"), QStringLiteral("UID"), QStringLiteral("TEXT(20)"));
         if (!Schema::hasTable(db, QStringLiteral("System")))
-            runImport(db,
-                       QStringLiteral("CREATE TABLE System (Kunde INTEGER REFERENCES Kunden (lnummer), "
-                                      "Benutzername TEXT(20), Kennwort TEXT(200), admin SMALLINT, Anmerkung TEXT)"));
+            runImport(db, QStringLiteral("CREATE TABLE System (Kunde INTEGER REFERENCES Kunden (lnummer), "
+                                         "Benutzername TEXT(20), Kennwort TEXT(200), admin SMALLINT, Anmerkung TEXT)"));
     }
     Db::close(verbindung);
     return pfad;

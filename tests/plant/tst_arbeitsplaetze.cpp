@@ -265,15 +265,15 @@ private slots:
         QDir().mkpath(ziel);
         QVERIFY(QFile::copy(hof, QDir(ziel).filePath(QStringLiteral("Hof.0001"))));
         anlegen(env->dataDir(), QStringLiteral("Anger.0001"));
-        std::unique_ptr<Betriebe> labelWindow;
+        std::unique_ptr<Betriebe> fenster;
         if (was == u"loeschen") {
-            labelWindow = std::make_unique<Betriebe>();
-            labelWindow->Form_Load();
-            QCOMPARE(labelWindow->lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
+            fenster = std::make_unique<Betriebe>();
+            fenster->Form_Load();
+            QCOMPARE(fenster->lstbetriebe->currentItem()->text(), QStringLiteral("Hof"));
         }
         ScriptedDialogs &dlg = env->dialogs();
         // Runs the command; `erfolg`: the other workstation is gone.
-        auto runImport = [&](bool erfolg) {
+        auto ausfuehren = [&](bool erfolg) {
             if (was == u"reorganisieren") {
                 if (!erfolg) {
                     dlg.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler beim Reorganisieren der Datenbank: "
@@ -297,13 +297,13 @@ private slots:
                                                AndernortsOffen + u'.');
                 frm.cmdok_Click();
             } else {
-                labelWindow->lstbetriebe->setCurrentRow(labelWindow->lstbetriebe->currentRow());
+                fenster->lstbetriebe->setCurrentRow(fenster->lstbetriebe->currentRow());
                 dlg.expectMessage(Dialogs::Answer::Yes, QStringLiteral("Wollen Sie den Betrieb Hof wirklich löschen?"));
                 dlg.expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
                 if (!erfolg)
                     dlg.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler 70 beim Löschen des Betriebes.\n\n") +
                                                                AndernortsOffen + u'.');
-                labelWindow->cmdbetriebloeschen_Click();
+                fenster->cmdbetriebloeschen_Click();
             }
             QCOMPARE(dlg.pending(), 0);
         };
@@ -311,13 +311,13 @@ private slots:
         Arbeitsplatz anderer(QStringLiteral("halten"));
         QCOMPARE(anderer.zeile(), QStringLiteral("offen"));
         const QByteArray vorher = inhalt(hof);
-        runImport(false);
+        ausfuehren(false);
         QCOMPARE(inhalt(hof), vorher);
         QVERIFY(anderer.laeuft());
 
         anderer.abstuerzen();
         dlg.clear();
-        runImport(true);
+        ausfuehren(true);
         if (was == u"loeschen") {
             QVERIFY(!QFileInfo::exists(hof));
             QVERIFY(!QFileInfo::exists(FileLock::lockFileFor(hof)));
@@ -463,13 +463,13 @@ private slots:
         }
         QVERIFY(!Sicherung::datenbankPruefen(sicherung));
         // Whole transactions only: every pair complete.
-        const int positionRows = wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare")).toInt();
-        QVERIFY(positionRows > 0);
-        QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare WHERE b = 1")).toInt(), positionRows / 2);
+        const int zeilen = wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare")).toInt();
+        QVERIFY(zeilen > 0);
+        QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare WHERE b = 1")).toInt(), zeilen / 2);
         QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(DISTINCT a) FROM Paare WHERE b = 2")).toInt(),
-                 positionRows / 2);
+                 zeilen / 2);
         QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Ballast")).toInt(), 100);
-        QVERIFY(wert(hof, QStringLiteral("SELECT count(*) FROM Paare")).toInt() >= positionRows);
+        QVERIFY(wert(hof, QStringLiteral("SELECT count(*) FROM Paare")).toInt() >= zeilen);
         QCOMPARE(unterwegs(env->dataDir()).filter(QStringLiteral("Hof")), QStringList());
 
         // Alone on the plant, the backup compacts it again and says nothing of the sort.
@@ -578,9 +578,9 @@ private slots:
     // A start empties the runs' folders, except that of a run still going on elsewhere.
     void startLeertNurVerlasseneOrdner()
     {
-        const QString leaveLookupField = QDir(env->dataDir()).filePath(File::TemporaryFolder + QStringLiteral("/lauf-tot"));
-        QVERIFY(QDir().mkpath(leaveLookupField));
-        QFile halb(QDir(leaveLookupField).filePath(QStringLiteral("rHof0001.ZIP")));
+        const QString verlassen = QDir(env->dataDir()).filePath(File::TemporaryFolder + QStringLiteral("/lauf-tot"));
+        QVERIFY(QDir().mkpath(verlassen));
+        QFile halb(QDir(verlassen).filePath(QStringLiteral("rHof0001.ZIP")));
         QVERIFY(halb.open(QIODevice::WriteOnly));
         halb.close();
         Arbeitsplatz anderer(QStringLiteral("unterwegs"));
@@ -588,7 +588,7 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir(lebt).filePath(QStringLiteral("halb.tmp"))));
 
         File::clearTemporaryFolder();
-        QVERIFY(!QFileInfo::exists(leaveLookupField));
+        QVERIFY(!QFileInfo::exists(verlassen));
         QVERIFY(QFileInfo::exists(QDir(lebt).filePath(QStringLiteral("halb.tmp"))));
 
         anderer.abstuerzen();

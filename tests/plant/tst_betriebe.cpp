@@ -398,15 +398,15 @@ void tst_betriebe::neuerBetrieb()
     neu.txtname->setText(QStringLiteral("  Hof Berger  "));
     neu.opt1a->setChecked(true);
     neu.cmdok_Click();
-    const QString plantFileName = QDir(w.env.dataDir()).filePath(QStringLiteral("Hof Berger.0001"));
-    QVERIFY(QFileInfo::exists(plantFileName));
+    const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Hof Berger.0001"));
+    QVERIFY(QFileInfo::exists(datei));
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof Berger.0001"));
     QCOMPARE(neu.result(), int(QDialog::Accepted));
-    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(),
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(),
              QStringLiteral("Hof Berger") + QString(20, u' '));
-    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")).toString(), QString());
-    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Inhabername FROM Betrieb1")).toString(), QString());
-    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("123"));
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Betriebstrasse FROM Betrieb1")).toString(), QString());
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Inhabername FROM Betrieb1")).toString(), QString());
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("123"));
     QCOMPARE(frm.lstbetriebe->currentItem()->text(), QStringLiteral("Hof Berger"));
     QCOMPARE(frm.txtbetriebname->text(), QStringLiteral("Hof Berger"));
     QCOMPARE(File::ersteZeile(File::inProgramFolder(File::FermoDat)).value_or(QString()),
@@ -442,19 +442,19 @@ void tst_betriebe::neuerBetriebEnterDurchDieArt()
     QCOMPARE(QApplication::focusWidget(), neu.txtname);
     QTest::keyClicks(neu.txtname, QStringLiteral("Neuhof"));
     QTest::keyClick(neu.txtname, Qt::Key_Return);
-    const QString plantFileName = QDir(w.env.dataDir()).filePath(QStringLiteral("Neuhof.0001"));
-    QVERIFY(!QFileInfo::exists(plantFileName));
+    const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Neuhof.0001"));
+    QVERIFY(!QFileInfo::exists(datei));
     QCOMPARE(QApplication::focusWidget(), neu.opt1);
     QTest::keyClick(neu.opt1, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), neu.opt2);
     QVERIFY(neu.opt2->isChecked());
     QTest::keyClick(neu.opt2, Qt::Key_Return);
     if (enterAlsTab == 1) {
-        QVERIFY(!QFileInfo::exists(plantFileName));
+        QVERIFY(!QFileInfo::exists(datei));
         QCOMPARE(QApplication::focusWidget(), neu.cmdok);
         QTest::keyClick(neu.cmdok, Qt::Key_Return);
     }
-    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("1"));
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("1"));
 }
 
 void tst_betriebe::neuerBetriebAusArbeitskreis()
@@ -485,8 +485,8 @@ void tst_betriebe::neuerBetriebAusArbeitskreis()
         if (neu.lstbetriebe->item(i)->text().trimmed() == u"arbeitskreis Sued")
             neu.lstbetriebe->setCurrentRow(i);
     neu.cmdok_Click();
-    const QString plantFileName = QDir(w.env.dataDir()).filePath(QStringLiteral("Oberhof.0001"));
-    QCOMPARE(wert(plantFileName, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("222"));
+    const QString datei = QDir(w.env.dataDir()).filePath(QStringLiteral("Oberhof.0001"));
+    QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("222"));
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Oberhof.0001"));
 }
 
@@ -1013,12 +1013,12 @@ void tst_betriebe::schliessenMitRahmen()
     }
     QVERIFY(frm);
     QCOMPARE(w.frameOf(), 1);
-    QPointer<Betriebe> labelWindow(frm);
+    QPointer<Betriebe> fenster(frm);
     if (weg == u"Escape")
         QTest::keyClick(frm->txtbetriebname, Qt::Key_Escape);
     else
         QTest::mouseClick(frm->cmdok, Qt::LeftButton);
-    QTRY_VERIFY(!labelWindow);
+    QTRY_VERIFY(!fenster);
     QTRY_VERIFY(w.buehne.flaeche->subWindowList().isEmpty());
 }
 
@@ -1034,8 +1034,7 @@ void tst_betriebe::beschaedigterBetrieb()
     BetriebOeffnen();
     QCOMPARE(g().Betriebsdatei, QStringLiteral("Hof.0001"));
     QVERIFY(!g().ProgramEnds);
-    QCOMPARE(File::ersteZeile(File::inProgramFolder(File::FermoDat)).value_or(QString()),
-             QStringLiteral("Hof.0001"));
+    QCOMPARE(File::ersteZeile(File::inProgramFolder(File::FermoDat)).value_or(QString()), QStringLiteral("Hof.0001"));
     // Given up: the program ends.
     g().Betriebsdatei = QStringLiteral("Zeller.0001");
     w.env.dialogs().expectMessage(Dialogs::Answer::Cancel, QStringLiteral("ist beschädigt"));

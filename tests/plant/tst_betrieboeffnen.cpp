@@ -60,10 +60,10 @@ class tst_betrieboeffnen : public QObject
     // `seite` (the table or the index) overwritten; the damaged file's bytes.
     QByteArray damagedPlant(int kunden, const QString &seite)
     {
-        QStringList positionRows{"CREATE INDEX KundenAktiv ON Kunden (aktiv)"};
+        QStringList zeilen{"CREATE INDEX KundenAktiv ON Kunden (aktiv)"};
         for (int i = 1; i <= kunden; ++i)
-            positionRows << QStringLiteral("INSERT INTO Kunden VALUES (%1, %2)").arg(i).arg(i % 3);
-        makePlant(inData("Hof.0001"), positionRows, currentVersion());
+            zeilen << QStringLiteral("INSERT INTO Kunden VALUES (%1, %2)").arg(i).arg(i % 3);
+        makePlant(inData("Hof.0001"), zeilen, currentVersion());
         damageTable(inData("Hof.0001"), seite);
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         return readAll(inData("Hof.0001"));

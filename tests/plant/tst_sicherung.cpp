@@ -53,8 +53,7 @@ struct Welt : HofAnlage
     QStringList unterwegs() const
     {
         QStringList dateien;
-        QDirIterator it(QDir(env.dataDir()).filePath(File::TemporaryFolder), QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(QDir(env.dataDir()).filePath(File::TemporaryFolder), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             if (const QString f = it.next(); QFileInfo(f).fileName() != u".lock")
                 dateien << QFileInfo(f).fileName();
@@ -134,8 +133,8 @@ void tst_sicherung::hinUndZurueck()
     QFETCH(bool, zip);
     Welt w;
     w.sichernNach(w.ziel, zip, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
-    const QString plantFileName = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
-    QVERIFY(QFileInfo::exists(QDir(w.ziel).filePath(plantFileName)));
+    const QString datei = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
+    QVERIFY(QFileInfo::exists(QDir(w.ziel).filePath(datei)));
     // The archive stays in the data folder; its check is gone.
     QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"))), zip);
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Sicherung"))));
@@ -148,7 +147,7 @@ void tst_sicherung::hinUndZurueck()
     const auto rechte = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
                         QFile::WriteGroup | QFile::ReadOther;
     QVERIFY(QFile::setPermissions(w.hof, rechte));
-    w.ruecksichern(QDir(w.ziel).filePath(plantFileName), true,
+    w.ruecksichern(QDir(w.ziel).filePath(datei), true,
                    QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
     QCOMPARE(w.einheiten(), 3);
     QCOMPARE(QFile::permissions(w.hof), rechte);
@@ -331,10 +330,10 @@ void tst_sicherung::fremdesArchivWirdAbgelehnt()
         }
     }
     if (abschneiden) {
-        const QByteArray integerAt = w.inhalt(archiv);
+        const QByteArray ganz = w.inhalt(archiv);
         QFile f(archiv);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(integerAt.left(integerAt.size() * 2 / 3));
+        f.write(ganz.left(ganz.size() * 2 / 3));
     }
     PlantDb::schliessen();
     w.ruecksichern(archiv, true, QStringLiteral("beim Rücksichern der Daten."));
@@ -415,10 +414,10 @@ void tst_sicherung::abgelehntesArchivNenntDieWahl()
     if (art == u"deflate64")
         Archivfixture::verfahrenAngeben(archiv, 9);
     if (art == u"abgeschnitten") {
-        const QByteArray integerAt = w.inhalt(archiv);
+        const QByteArray ganz = w.inhalt(archiv);
         QFile f(archiv);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(integerAt.left(integerAt.size() - 30));
+        f.write(ganz.left(ganz.size() - 30));
     }
     w.ruecksichern(archiv, true, meldung.arg(archiv));
     QCOMPARE(w.env.dialogs().pending(), 0);

@@ -81,13 +81,13 @@ void tst_sicherungsformate::teilung()
     QCOMPARE(stueckgroessen(laenge), stuecke);
     // Every diskette but the last holds whole blocks only, and joining gives the whole length.
     const QList<qint64> anteile = zusammenfuegen(stuecke);
-    qint64 quantitySum = 0;
+    qint64 summe = 0;
     for (int i = 0; i < anteile.size(); ++i) {
         if (i + 1 < anteile.size())
             QCOMPARE(anteile[i] % Blockgroesse, 0);
-        quantitySum += anteile[i];
+        summe += anteile[i];
     }
-    QCOMPARE(quantitySum, laenge);
+    QCOMPARE(summe, laenge);
 }
 
 void tst_sicherungsformate::diskDat()
@@ -213,11 +213,11 @@ void tst_sicherungsformate::sicherungsnamen()
 
 namespace {
 // An archive with the given entries (name -> content).
-void archivBauen(const QString &pfad, const QList<QPair<QString, QByteArray>> &plantEntries)
+void archivBauen(const QString &pfad, const QList<QPair<QString, QByteArray>> &eintraege)
 {
     QuaZip zip(pfad);
     QVERIFY(zip.open(QuaZip::mdCreate));
-    for (const auto &[name, inhalt] : plantEntries) {
+    for (const auto &[name, inhalt] : eintraege) {
         QuaZipFile f(&zip);
         QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
         f.write(inhalt);
@@ -274,15 +274,15 @@ void tst_sicherungsformate::beschaedigtesArchiv()
 
     QFile a(archiv);
     QVERIFY(a.open(QIODevice::ReadOnly));
-    const QByteArray integerAt = a.readAll();
+    const QByteArray ganz = a.readAll();
     a.close();
     // Cut short, and a byte of the packed data changed: both refused, nothing written.
-    QVERIFY(Files_write(archiv, integerAt.left(integerAt.size() / 2)));
+    QVERIFY(Files_write(archiv, ganz.left(ganz.size() / 2)));
     QFile::remove(ziel);
     QCOMPARE(entpacken(archiv, QStringLiteral("Hof.0001"), ziel).nummer, Nummer::DateiBeschaedigt);
     QVERIFY(!QFileInfo::exists(ziel));
-    QByteArray verfaelscht = integerAt;
-    verfaelscht[integerAt.size() / 2] = char(verfaelscht[integerAt.size() / 2] ^ 0x55);
+    QByteArray verfaelscht = ganz;
+    verfaelscht[ganz.size() / 2] = char(verfaelscht[ganz.size() / 2] ^ 0x55);
     QVERIFY(Files_write(archiv, verfaelscht));
     QVERIFY(entpacken(archiv, QStringLiteral("Hof.0001"), ziel));
     QVERIFY(!QFileInfo::exists(ziel));
@@ -381,11 +381,11 @@ void tst_sicherungsformate::andereProgrammeLesenUnserArchiv()
     QVERIFY(Files_write(plant, daten));
     const QString archiv = env.tempPath(archivName(name));
     QVERIFY(!archivieren(plant, archiv));
-    const QByteArray quantitySum = QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
+    const QByteArray summe = QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
 
     QCOMPARE(
         QString::fromUtf8(runImport(QStringLiteral("python3"), {QStringLiteral("-c"), PythonLesen, archiv})).trimmed(),
-        name + u' ' + QString::fromLatin1(quantitySum));
+        name + u' ' + QString::fromLatin1(summe));
     QCOMPARE(QString::fromUtf8(runImport(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archiv})).trimmed(), name);
     const QString aus = env.tempPath(QStringLiteral("unzip"));
     QVERIFY(QDir().mkpath(aus));
@@ -438,14 +438,14 @@ void tst_sicherungsformate::archiveAndererProgramme()
     const QString archiv = env.tempPath(archivName(name));
     if (programm == u"python3")
         runImport(programm,
-                   {QStringLiteral("-c"), PythonPacken, archiv, name, QDir(quelle).filePath(name), optionen.first()});
+                  {QStringLiteral("-c"), PythonPacken, archiv, name, QDir(quelle).filePath(name), optionen.first()});
     else if (programm == u"zip")
         runImport(programm, QStringList{QStringLiteral("-q")} + optionen + QStringList{archiv, name}, quelle);
     else
         runImport(programm,
-                   QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd")} + optionen +
-                       QStringList{archiv, name},
-                   quelle);
+                  QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd")} + optionen +
+                      QStringList{archiv, name},
+                  quelle);
     QVERIFY(!QTest::currentTestFailed());
     const QString ziel = QDir(env.dataDir()).filePath(name);
     const Fehler f = entpacken(archiv, name, ziel, QStringLiteral("E:\\Hof0001.ZIP"));

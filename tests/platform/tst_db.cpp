@@ -234,12 +234,12 @@ private slots:
             QCOMPARE(gibtEs(QStringLiteral("SELECT 1 WHERE quote(?) = ?"), {wert, gesehen}), 1);
             QCOMPARE(gibtEs(QStringLiteral("SELECT 1 WHERE quote(?) = ?"), {wert, gesehen + u'x'}), 0);
         }
-        const QString positionRows = QStringLiteral("SELECT 1 FROM t WHERE x = ?");
-        QCOMPARE(gibtEs(positionRows, {QStringLiteral("a")}), 0);
+        const QString zeilen = QStringLiteral("SELECT 1 FROM t WHERE x = ?");
+        QCOMPARE(gibtEs(zeilen, {QStringLiteral("a")}), 0);
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("e2")), QStringLiteral("INSERT INTO t (x) VALUES ('a')")));
-        QCOMPARE(gibtEs(positionRows, {QStringLiteral("a")}), 1);
+        QCOMPARE(gibtEs(zeilen, {QStringLiteral("a")}), 1);
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("e2")), QStringLiteral("DELETE FROM t")));
-        QCOMPARE(gibtEs(positionRows, {QStringLiteral("a")}), 0);
+        QCOMPARE(gibtEs(zeilen, {QStringLiteral("a")}), 0);
         QCOMPARE(gibtEs(QStringLiteral("SELECT 1 FROM keine"), {}), -1);
     }
 
@@ -251,7 +251,7 @@ private slots:
         const QString p = makeDb(QStringLiteral("scope.0001"));
         QVERIFY(!Db::openExisting(p, QStringLiteral("r1")));
         QVERIFY(!Db::openExisting(p, QStringLiteral("r2"), {.busyTimeoutMs = 50}));
-        const auto writeSetting = [&](const char *name) {
+        const auto schreiben = [&](const char *name) {
             return Db::exec(Db::connection(QString::fromLatin1(name)), QStringLiteral("INSERT INTO t (x) VALUES ('a')")).kind;
         };
         {
@@ -262,22 +262,22 @@ private slots:
                 const Db::ReadScope innen(eins);
                 QCOMPARE(column(eins, QStringLiteral("SELECT count(*) FROM t")), QStringList{QStringLiteral("0")});
             }
-            QCOMPARE(writeSetting("r2"), DbError::Kind::Locked);
+            QCOMPARE(schreiben("r2"), DbError::Kind::Locked);
             QCOMPARE(Db::changeStamp(eins), anfang);
-            QCOMPARE(writeSetting("r1"), DbError::Kind::None);
+            QCOMPARE(schreiben("r1"), DbError::Kind::None);
             QVERIFY(!(Db::changeStamp(eins) == anfang));
         }
         const Db::ChangeStamp danach = Db::changeStamp(Db::connection(QStringLiteral("r1")));
-        QCOMPARE(writeSetting("r2"), DbError::Kind::None);
+        QCOMPARE(schreiben("r2"), DbError::Kind::None);
         QVERIFY(!(Db::changeStamp(Db::connection(QStringLiteral("r1"))) == danach));
         QCOMPARE(column(Db::connection(QStringLiteral("r1")), QStringLiteral("SELECT count(*) FROM t")),
                  QStringList{QStringLiteral("2")});
 
         {
-            const Db::ReadScope outstanding(Db::connection(QStringLiteral("r1")));
+            const Db::ReadScope offen(Db::connection(QStringLiteral("r1")));
             Db::close(QStringLiteral("r1"));
         }
-        QCOMPARE(writeSetting("r2"), DbError::Kind::None);
+        QCOMPARE(schreiben("r2"), DbError::Kind::None);
         QVERIFY(!Db::openExisting(p, QStringLiteral("r1")));
         QCOMPARE(column(Db::connection(QStringLiteral("r1")), QStringLiteral("SELECT count(*) FROM t")),
                  QStringList{QStringLiteral("3")});
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("k1")),
                           QStringLiteral("INSERT INTO t (x) VALUES ('a'), ('b'), ('c')")));
         const QString sql = QStringLiteral("SELECT x FROM t WHERE id >= ? ORDER BY id");
-        const auto readSetting = [&](const QVariantList &werte, int hoechstens = 99) {
+        const auto lesen = [&](const QVariantList &werte, int hoechstens = 99) {
             QStringList out;
             const DbError e = Db::queryKept(Db::connection(QStringLiteral("k1")), sql, werte, [&](QSqlQuery &q) {
                 while (out.size() < hoechstens && q.next())
@@ -303,19 +303,19 @@ private slots:
             });
             return e ? QStringList{e.text} : out;
         };
-        QCOMPARE(readSetting({2}), (QStringList{"b", "c"}));
-        QCOMPARE(readSetting({3}), QStringList{"c"});
+        QCOMPARE(lesen({2}), (QStringList{"b", "c"}));
+        QCOMPARE(lesen({3}), QStringList{"c"});
         // Read only in part: the statement is reset, and another connection writes at once.
-        QCOMPARE(readSetting({1}, 1), QStringList{"a"});
+        QCOMPARE(lesen({1}, 1), QStringList{"a"});
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("k2")), QStringLiteral("UPDATE t SET x = 'B' WHERE id = 2")));
-        QCOMPARE(readSetting({2}), (QStringList{"B", "c"}));
+        QCOMPARE(lesen({2}), (QStringList{"B", "c"}));
 
         QStringList aussen, innen;
         QVERIFY(!Db::queryKept(Db::connection(QStringLiteral("k1")), sql, {1}, [&](QSqlQuery &q) {
             while (q.next()) {
                 aussen << q.value(0).toString();
                 if (aussen.size() == 1)
-                    innen = readSetting({3});
+                    innen = lesen({3});
             }
         }));
         QCOMPARE(aussen, (QStringList{"a", "B", "c"}));
@@ -324,7 +324,7 @@ private slots:
         Db::close(QStringLiteral("k1"));
         QVERIFY(!Db::openExisting(anderer, QStringLiteral("k1")));
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("k1")), QStringLiteral("INSERT INTO t (x) VALUES ('z')")));
-        QCOMPARE(readSetting({1}), QStringList{"z"});
+        QCOMPARE(lesen({1}), QStringList{"z"});
     }
 
     // The write log names each row this connection wrote, in order; it has no answer where it

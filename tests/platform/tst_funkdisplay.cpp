@@ -174,21 +174,21 @@ private slots:
         SocatPaar paar;
         QVERIFY2(paar.fehlt.isEmpty(), qPrintable(paar.fehlt));
         qputenv("FERMO_SERIAL_COM9", QFile::encodeName(paar.programmSeite()));
-        PortLine serialLineFactory;
-        const bool outstanding = serialLineFactory.open(9, MixerScale::Setting);
+        PortLine leitung;
+        const bool offen = leitung.open(9, MixerScale::Setting);
         qunsetenv("FERMO_SERIAL_COM9");
-        QVERIFY(outstanding);
+        QVERIFY(offen);
         Sim sim;
         QVERIFY(sim.launch(paar.geraeteSeite()));
-        MixerScale waage(serialLineFactory);
-        QList<qint64> averageOf;
+        MixerScale waage(leitung);
+        QList<qint64> mittel;
         std::optional<Sim::Uhr::time_point> gefolgt;
         QTimer poll;
         poll.setInterval(100);
         connect(&poll, &QTimer::timeout, this, [&] {
             if (!waage.readSetting())
                 return;
-            averageOf << waage.Mischergewicht;
+            mittel << waage.Mischergewicht;
             if (!gefolgt && waage.Mischergewicht == 2000)
                 gefolgt = Sim::Uhr::now();
         });
@@ -198,8 +198,8 @@ private slots:
         sim.wechseln(2000);
         QTRY_VERIFY_WITH_TIMEOUT(gefolgt.has_value(), 15000);
         sim.anhalten();
-        QVERIFY2(averageOf.size() >= 6, qPrintable(QString::number(averageOf.size())));
-        QCOMPARE(averageOf.mid(0, averageOf.size() - 1), QList<qint64>(averageOf.size() - 1, 1240));
+        QVERIFY2(mittel.size() >= 6, qPrintable(QString::number(mittel.size())));
+        QCOMPARE(mittel.mid(0, mittel.size() - 1), QList<qint64>(mittel.size() - 1, 1240));
         const double verzug = std::chrono::duration<double>(*gefolgt - sim.wechselZeit()).count();
         const double gruppe = std::chrono::duration<double>(Sim::gruppenzeit()).count();
         QVERIFY2(verzug <= 2 * gruppe,

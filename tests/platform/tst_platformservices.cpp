@@ -231,11 +231,11 @@ private slots:
     // is made anew by the next one, who then guards the file under the name.
     void fileLockSharedAndExclusive()
     {
-        const QString plantFileName = FileLock::lockFileFor(env->tempPath(QStringLiteral("Hof.0001")));
-        QCOMPARE(QFileInfo(plantFileName).fileName(), QStringLiteral(".Hof.0001.lock"));
+        const QString datei = FileLock::lockFileFor(env->tempPath(QStringLiteral("Hof.0001")));
+        QCOMPARE(QFileInfo(datei).fileName(), QStringLiteral(".Hof.0001.lock"));
         using M = FileLock::Mode;
         using R = FileLock::Result;
-        FileLock a(plantFileName), b(plantFileName), c(plantFileName);
+        FileLock a(datei), b(datei), c(datei);
         QCOMPARE(a.lock(M::Shared), R::Locked);
         QCOMPARE(b.lock(M::Shared), R::Locked);
         QCOMPARE(c.lock(M::Exclusive, 100), R::Busy);
@@ -244,9 +244,9 @@ private slots:
         QCOMPARE(c.lock(M::Exclusive), R::Locked);
         QCOMPARE(a.lock(M::Shared), R::Busy);
         c.removeFile();
-        QVERIFY(!QFileInfo::exists(plantFileName));
+        QVERIFY(!QFileInfo::exists(datei));
         QCOMPARE(a.lock(M::Shared), R::Locked);
-        QVERIFY(QFileInfo::exists(plantFileName));
+        QVERIFY(QFileInfo::exists(datei));
         QCOMPARE(b.lock(M::Exclusive), R::Busy);
         // A folder that takes no file: no lock can be had, which is not someone else's lock.
         FileLock d(FileLock::lockFileFor(env->tempPath(QStringLiteral("fehlt/Hof.0001"))));

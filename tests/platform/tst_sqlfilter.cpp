@@ -179,14 +179,14 @@ private slots:
     {
         QVERIFY(!Db::exec(db, QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY, tid INTEGER, x TEXT, y TEXT)")));
         QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO u VALUES (9, 3, 'ux', 'uy')")));
-        const QString fillList =
+        const QString liste =
             Db::expandStars(db, {{QStringLiteral("t"), {}, {}}, {QStringLiteral("u"), QStringLiteral("b"), {}}});
-        QVERIFY(fillList.contains(QStringLiteral("\"t\".\"id\" AS \"t.id\"")));
-        QVERIFY(fillList.contains(QStringLiteral("\"b\".\"x\" AS \"u.x\"")));
-        QVERIFY(fillList.contains(QStringLiteral("\"b\".\"y\"")));
-        QVERIFY(!fillList.contains(QStringLiteral("AS \"u.y\"")));
+        QVERIFY(liste.contains(QStringLiteral("\"t\".\"id\" AS \"t.id\"")));
+        QVERIFY(liste.contains(QStringLiteral("\"b\".\"x\" AS \"u.x\"")));
+        QVERIFY(liste.contains(QStringLiteral("\"b\".\"y\"")));
+        QVERIFY(!liste.contains(QStringLiteral("AS \"u.y\"")));
         QSqlQuery q(db);
-        QVERIFY(!Db::query(q, QStringLiteral("SELECT %1 FROM t JOIN u AS b ON b.tid = t.id").arg(fillList)));
+        QVERIFY(!Db::query(q, QStringLiteral("SELECT %1 FROM t JOIN u AS b ON b.tid = t.id").arg(liste)));
         QVERIFY(q.next());
         QCOMPARE(q.value(QStringLiteral("t.id")).toInt(), 3);
         QCOMPARE(q.value(QStringLiteral("u.id")).toInt(), 9);

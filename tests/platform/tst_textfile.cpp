@@ -89,15 +89,15 @@ void TestTextFile::schreibenUndLesen()
 {
     QFETCH(TextFile::LineEnd, ende);
     QFETCH(QByteArray, bytes);
-    const QStringList positionRows{QString::fromUtf8("Süß"), QString(), QStringLiteral("1,5")};
+    const QStringList zeilen{QString::fromUtf8("Süß"), QString(), QStringLiteral("1,5")};
     const QString pfad = m_dir.filePath(QStringLiteral("w.txt"));
-    QVERIFY(TextFile::write(pfad, positionRows, ende));
+    QVERIFY(TextFile::write(pfad, zeilen, ende));
     QFile f(pfad);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), bytes);
     QStringList gelesen;
     QVERIFY(TextFile::readLines(pfad, gelesen));
-    QCOMPARE(gelesen, positionRows);
+    QCOMPARE(gelesen, zeilen);
 }
 
 void TestTextFile::fehlendeDatei()

@@ -144,10 +144,10 @@ inline int runList(Report::ReportEngine &e, const QString &path, const QString &
 
 // The text of a PDF file as `pdftotext -layout` reads it, its white space closed up; the tool's
 // complaint in angle brackets when it cannot read the file.
-inline QString pdfText(const QString &plantFileName)
+inline QString pdfText(const QString &datei)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plantFileName, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return QStringLiteral("<pdftotext: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();

@@ -284,12 +284,12 @@ void TestFormulare::skizze()
             linie += dunkel(x, y) ? 1 : 0;
         QVERIFY2(linie == FormSkizze::Breite * m / 10 + 1, qPrintable(b.name));
         // The name stands in the top of its band, at the left, and nowhere further right.
-        int pictureFont = 0, rechts = 0;
+        int schrift = 0, rechts = 0;
         for (int yy = b.oben * m + 1; yy < b.oben * m + 10; ++yy)
             for (int x = 0; x < FormSkizze::Breite * m; ++x)
                 if (dunkel(x, yy))
-                    ++(x < 80 ? pictureFont : rechts);
-        QVERIFY2(pictureFont > 10, qPrintable(b.name));
+                    ++(x < 80 ? schrift : rechts);
+        QVERIFY2(schrift > 10, qPrintable(b.name));
         QCOMPARE(rechts, 0);
     }
 }

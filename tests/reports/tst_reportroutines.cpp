@@ -209,12 +209,12 @@ private slots:
         QFETCH(QString, erwartet);
         QString got;
         if (routine == u"LLVorlagePfad") {
-            QWidget labelWindow;
-            auto *chooser = new QComboBox(&labelWindow);
+            QWidget fenster;
+            auto *chooser = new QComboBox(&fenster);
             chooser->setObjectName(QStringLiteral("cboLLFilter"));
             chooser->addItem(QStringLiteral("Artikelliste"));
             QString ext = eingabe.section(u'|', 0, 0), name = eingabe.section(u'|', 1);
-            LLVorlagePfad(&labelWindow, ext, name);
+            LLVorlagePfad(&fenster, ext, name);
             got = QStringList{frmAus9().LLVorlage, ext, name}.join(u'|');
             erwartet.replace(QStringLiteral("{prog}"), g().Programmpfad)
                 .replace(QStringLiteral("{own}/"), g().Auswertungspfad);
@@ -689,12 +689,12 @@ private slots:
                 "NameDr2 = NULL");
         QStringList labels;
         QVERIFY(!Druckerslots::bezeichnungen(PlantDb::plantDatabase(), &labels));
-        const auto fillList = Druckerslots::fillList(labels, false);
-        QCOMPARE(fillList.size(), 3);
-        QCOMPARE(fillList.at(0).text, QStringLiteral(" "));
-        QCOMPARE(fillList.at(2).text, QStringLiteral("3 Waage"));
+        const auto liste = Druckerslots::fillList(labels, false);
+        QCOMPARE(liste.size(), 3);
+        QCOMPARE(liste.at(0).text, QStringLiteral(" "));
+        QCOMPARE(liste.at(2).text, QStringLiteral("3 Waage"));
         QString name;
-        QVERIFY(!Druckerslots::geraetename(PlantDb::plantDatabase(), fillList.at(2).druckerslot, &name));
+        QVERIFY(!Druckerslots::geraetename(PlantDb::plantDatabase(), liste.at(2).druckerslot, &name));
         QCOMPARE(name, QStringLiteral("Etiketten"));
         QVERIFY(!Druckerslots::geraetename(PlantDb::plantDatabase(), 1, &name));
         QVERIFY(name.isNull());
@@ -702,15 +702,15 @@ private slots:
 
     void druckschalter()
     {
-        QWidget labelWindow;
-        auto *chooser = new QComboBox(&labelWindow);
+        QWidget fenster;
+        auto *chooser = new QComboBox(&fenster);
         chooser->setObjectName(QStringLiteral("cboLLFilter"));
-        auto *switches = new Druckschalter(&labelWindow);
+        auto *switches = new Druckschalter(&fenster);
         QCOMPARE(switches->cmdLL->objectName(), QStringLiteral("cmdLL"));
         QCOMPARE(switches->cboLL->count(), 6);
         QCOMPARE(switches->cboLL->itemText(5), QStringLiteral("Pdf"));
         QCOMPARE(switches->modus(), 0);
-        labelWindow.show();
+        fenster.show();
         QSignalSpy klicks(switches->cmdLL, &QPushButton::clicked);
         QTest::mouseClick(switches->cmdLLDown, Qt::LeftButton);
         QTRY_VERIFY(switches->cboLL->view()->isVisible());
@@ -723,7 +723,7 @@ private slots:
 
         int index = 0;
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein Formular gefunden"));
-        ReportAuswahlFuellen(&labelWindow, QStringLiteral("Gibtsnicht"), QString(), index);
+        ReportAuswahlFuellen(&fenster, QStringLiteral("Gibtsnicht"), QString(), index);
         QVERIFY(!switches->cmdLL->isEnabled());
         QVERIFY(!switches->cmdLLDown->isEnabled());
     }

@@ -22,11 +22,11 @@
 #include <QSqlRecord>
 #include <QTest>
 
-// The columns `fillList` of the first row of a settings table, Null as "NULL", joined by blanks.
-inline QString gridColumns(const QString &tabelle, const QString &fillList)
+// The columns `liste` of the first row of a settings table, Null as "NULL", joined by blanks.
+inline QString gridColumns(const QString &tabelle, const QString &liste)
 {
     QSqlQuery q(PlantDb::plantDatabase());
-    q.exec(QStringLiteral("SELECT %1 FROM %2").arg(fillList, tabelle));
+    q.exec(QStringLiteral("SELECT %1 FROM %2").arg(liste, tabelle));
     QStringList out;
     if (q.next())
         for (int i = 0; i < q.record().count(); ++i)

@@ -354,9 +354,9 @@ private slots:
         b->lstBriefkopf->setCurrentItem(hit.first());
         b->druck->cboLL_Click(Ausgabemodus::Pdf);
         QCOMPARE(b->druck->modus(), Ausgabemodus::Pdf);
-        const QString plantFileName = QDir(f->p.exporte()).filePath(EinBriefkopf::ExportName + QStringLiteral(".PDF"));
-        QFile pdf(plantFileName);
-        QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(plantFileName));
+        const QString datei = QDir(f->p.exporte()).filePath(EinBriefkopf::ExportName + QStringLiteral(".PDF"));
+        QFile pdf(datei);
+        QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(datei));
         const QString text = PdfText::read(pdf.readAll()).pages.join(u'\n');
         QVERIFY2(text.contains(QStringLiteral("Hof Sonnleiten")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("4020 Linz")), qPrintable(text));

@@ -118,10 +118,10 @@ private slots:
         const QString anderer = QStringLiteral("anderer");
         QVERIFY(!Db::openExisting(QDir(g().Datenpfad).filePath(g().Betriebsdatei), anderer));
         {
-            QSqlQuery readSetting(Db::connection(anderer));
-            QVERIFY(readSetting.exec(QStringLiteral("begin")));
-            QVERIFY(readSetting.exec(QStringLiteral("select count(*) from Einstellungen, EinstellungenWaage")));
-            QVERIFY(readSetting.next());
+            QSqlQuery lesen(Db::connection(anderer));
+            QVERIFY(lesen.exec(QStringLiteral("begin")));
+            QVERIFY(lesen.exec(QStringLiteral("select count(*) from Einstellungen, EinstellungenWaage")));
+            QVERIFY(lesen.next());
             f->env.dialogs().expectMessage(
                 Dialogs::Answer::Ok,
                 textlesen(QStringLiteral("einTalvik"), QStringLiteral("Allgemein"), QStringLiteral("speichern"),
@@ -129,15 +129,15 @@ private slots:
             d->cmdok->click();
             QCOMPARE(f->env.dialogs().pending(), 0);
             QCOMPARE(d->SpeicherStatus, 1);
-            QVERIFY(readSetting.exec(QStringLiteral("commit")));
+            QVERIFY(lesen.exec(QStringLiteral("commit")));
         }
         QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 1 0 0"));
         QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("2 31"));
         {
             // Nothing of the refused save holds the plant: another workstation can write.
-            QSqlQuery writeSetting(Db::connection(anderer));
-            QVERIFY(writeSetting.exec(QStringLiteral("begin immediate")));
-            QVERIFY(writeSetting.exec(QStringLiteral("rollback")));
+            QSqlQuery schreiben(Db::connection(anderer));
+            QVERIFY(schreiben.exec(QStringLiteral("begin immediate")));
+            QVERIFY(schreiben.exec(QStringLiteral("rollback")));
         }
         Db::close(anderer);
         d->cmdok->click();
@@ -202,7 +202,8 @@ private slots:
         d->cbolinks->setCurrentIndex(1);
         QTest::keyClick(d->cbowaage, Qt::Key_Return);
         QCOMPARE(d->SpeicherStatus, 0);
-        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("TalvikRichtunglinks")), QStringLiteral("1"));
+        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("TalvikRichtunglinks")),
+                 QStringLiteral("1"));
     }
     void enterChain()
     {

@@ -23,10 +23,10 @@
 
 namespace {
 
-void mergeColumnValues(const QString &tabelle, const QString &gridColumns, const QString &werte)
+void mergeColumnValues(const QString &tabelle, const QString &spalten, const QString &werte)
 {
     QSqlQuery q(PlantDb::plantDatabase());
-    if (!q.exec(QStringLiteral("UPDATE %1 SET (%2) = (%3)").arg(tabelle, gridColumns, werte)))
+    if (!q.exec(QStringLiteral("UPDATE %1 SET (%2) = (%3)").arg(tabelle, spalten, werte)))
         qFatal("%s", qPrintable(q.lastError().text()));
 }
 
@@ -129,9 +129,10 @@ private slots:
     // On the template row (its ports and rates Null) a printer is no device.
     void vorlagenzeileDrucker()
     {
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices, QStringLiteral("0, NULL, NULL, NULL, NULL, NULL"));
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices,
+                          QStringLiteral("0, NULL, NULL, NULL, NULL, NULL"));
         mergeColumnValues(QStringLiteral("EinstellungenWaage"), Werte,
-               QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"));
+                          QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"));
         frmEinstWaage *d = launch();
         QVERIFY(d);
         onEnter(d, d->cbodrucker1);
@@ -148,7 +149,7 @@ private slots:
     void anzeige()
     {
         mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Kalfaktor, Intervall, Abweichung"),
-               QStringLiteral("1234.56781234, 1000, 25000"));
+                          QStringLiteral("1234.56781234, 1000, 25000"));
         frmEinstWaage *d = launch();
         QVERIFY(d);
         QCOMPARE(d->txtkalfaktor->text(), QStringLiteral("1234,56781234"));
@@ -176,13 +177,13 @@ private slots:
         QFETCH(QString, was);
         QFETCH(bool, meldung);
         mergeColumnValues(QStringLiteral("EinstellungenWaage"),
-               Devices + QStringLiteral(", Portwaage, Portanzeige, Baudanzeige, Messverfahren"),
-               QStringLiteral("0, 0, 0, 0, 0, 1, 1, 0, 300, 0"));
+                          Devices + QStringLiteral(", Portwaage, Portanzeige, Baudanzeige, Messverfahren"),
+                          QStringLiteral("0, 0, 0, 0, 0, 1, 1, 0, 300, 0"));
         frmEinstWaage *d = launch();
         QVERIFY(d);
-        auto *fillList = d->findChild<QComboBox *>(was);
+        auto *liste = d->findChild<QComboBox *>(was);
         onEnter(d, d->chkFerovia);
-        fillList->setCurrentIndex(fillList->currentIndex() == 1 ? 2 : 1);
+        liste->setCurrentIndex(liste->currentIndex() == 1 ? 2 : 1);
         if (meldung)
             f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
@@ -361,7 +362,7 @@ private slots:
     void abgelehnteEingabe()
     {
         mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices + QStringLiteral(", Fahrzeugende"),
-               QStringLiteral("1, 1, 1, 1, 0, 1, 30"));
+                          QStringLiteral("1, 1, 1, 1, 0, 1, 30"));
         frmEinstWaage *d = launch();
         QVERIFY(d);
         d->tab1->setCurrentIndex(frmEinstWaage::WaageMessverstaerker);
@@ -378,7 +379,8 @@ private slots:
         QCOMPARE(d->txtfahrzeugende->text(), QStringLiteral("101"));
         QTRY_COMPARE(QApplication::focusWidget(), d->txtfahrzeugende);
         QCOMPARE(d->tab1->currentIndex(), int(frmEinstWaage::WaageMessverstaerker));
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")),
+                 QStringLiteral("30"));
         QCOMPARE(d->SpeicherStatus, 1);
         // Typed anew, Enter on OK without leaving the field: it is reported again.
         d->txtfahrzeugende->selectAll();
@@ -386,12 +388,14 @@ private slots:
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")),
+                 QStringLiteral("30"));
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("50"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("50"));
+        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")),
+                 QStringLiteral("50"));
         QCOMPARE(d->SpeicherStatus, 0);
     }
 
@@ -417,8 +421,9 @@ private slots:
     {
         QFETCH(QString, von);
         QFETCH(QString, nach);
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices + QStringLiteral(", Bildpfad, Bildabstand, Drucker2"),
-               QStringLiteral("1, 1, 1, 1, 0, 1, '/bilder', 5, 'Drucker A'"));
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"),
+                          Devices + QStringLiteral(", Bildpfad, Bildabstand, Drucker2"),
+                          QStringLiteral("1, 1, 1, 1, 0, 1, '/bilder', 5, 'Drucker A'"));
         g().EnterAlsTab = 1;
         frmEinstWaage *d = launch();
         QVERIFY(d);
@@ -469,7 +474,8 @@ private slots:
     // changes neither row.
     void fehler()
     {
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand"), QStringLiteral("2, 300"));
+        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand"),
+                          QStringLiteral("2, 300"));
         // Shown and activated: the page loads twice.
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));

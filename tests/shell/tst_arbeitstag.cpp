@@ -77,10 +77,10 @@ void alt(const QString &beschriftung)
     QTest::keyClick(fokus(), l.toLatin1(), Qt::AltModifier);
 }
 
-QString pdfText(const QString &plantFileName)
+QString pdfText(const QString &datei)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plantFileName, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return QStringLiteral("<pdftotext: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
@@ -194,15 +194,15 @@ private slots:
                                                       {"txtmenge_0", "8"},    {"txtPreis_0", "+"},
                                                       {"cboArtikel_1", "QS"}, {"txtmenge_1", "150"},
                                                       {"txtPreis_1", "!"}};
-        qsizetype runEditorStep = 0;
+        qsizetype schritt = 0;
         QStringList weg;
-        for (int i = 0; i < 40 && runEditorStep < plan.size(); ++i) {
+        for (int i = 0; i < 40 && schritt < plan.size(); ++i) {
             QWidget *f = fokus();
             QVERIFY(f);
             QWidget *feld = f->objectName() == u"eingabe" ? f->parentWidget() : f;
             weg << feld->objectName();
-            if (feld->objectName() == plan[runEditorStep].first) {
-                const QString t = plan[runEditorStep++].second;
+            if (feld->objectName() == plan[schritt].first) {
+                const QString t = plan[schritt++].second;
                 if (t == u"!")
                     break;
                 if (t == u"+") {
@@ -219,14 +219,15 @@ private slots:
             }
             QTest::keyClick(fokus(), Qt::Key_Return);
         }
-        QVERIFY2(runEditorStep == plan.size(), qPrintable(weg.join(u',')));
+        QVERIFY2(schritt == plan.size(), qPrintable(weg.join(u',')));
         QCOMPARE(env.dialogs().texts(), QStringList());
         QTest::keyClick(fokus(), Qt::Key_O, Qt::AltModifier);
         QVERIFY(QTest::qWaitFor([&] { return fokus() && journal->isAncestorOf(fokus()); }));
         QCOMPARE(positionRows(QStringLiteral("select Art, nummer, Kundenname, Nettosumme from \"Vorgänge\"")),
                  QStringList{"1|1|Huber|7000000"});
-        QCOMPARE(positionRows(QStringLiteral("select b.position, a.\"kürzel\", b.mengeist, b.preis, b.wert from Bewegungen b "
-                                       "join Artikel a on a.lnummer = b.artikel order by b.position")),
+        QCOMPARE(positionRows(
+                     QStringLiteral("select b.position, a.\"kürzel\", b.mengeist, b.preis, b.wert from Bewegungen b "
+                                    "join Artikel a on a.lnummer = b.artikel order by b.position")),
                  (QStringList{"1|ZE|80000|125000|1000000", "2|QS|1500000|40000|6000000"}));
         QCOMPARE(env.dialogs().texts(), QStringList());
 
@@ -241,10 +242,10 @@ private slots:
             QCOMPARE(fokus(), knopf);
             QTest::keyClick(knopf, Qt::Key_Space);
             QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
-            QWidget *fillList = QApplication::activePopupWidget();
-            QWidget *plantEntries = fillList->focusWidget() ? fillList->focusWidget() : fillList;
-            QTest::keyClick(plantEntries, eintrag);
-            QTest::keyClick(plantEntries, Qt::Key_Return);
+            QWidget *liste = QApplication::activePopupWidget();
+            QWidget *eintraege = liste->focusWidget() ? liste->focusWidget() : liste;
+            QTest::keyClick(eintraege, eintrag);
+            QTest::keyClick(eintraege, Qt::Key_Return);
         };
         ausListe("cmdRechnungDown", Qt::Key_Home);
         QWidget *dialog = nullptr;
@@ -257,10 +258,10 @@ private slots:
         QApplication::setActiveWindow(dialog->window());
         QVERIFY2(fokus() && dialog->isAncestorOf(fokus()), qPrintable(wo(fokus()) + u' ' + wo(dialog)));
         auto *zielart = dialog->findChild<QComboBox *>(QStringLiteral("cboBelegeart"));
-        auto *frameOf = dialog->findChild<QGroupBox *>(QStringLiteral("fraBelegsarten"));
-        QVERIFY(zielart && frameOf);
+        auto *rahmen = dialog->findChild<QGroupBox *>(QStringLiteral("fraBelegsarten"));
+        QVERIFY(zielart && rahmen);
         QTest::keyClick(fokus(), Qt::Key_Tab);
-        alt(frameOf->title());
+        alt(rahmen->title());
         QCOMPARE(fokus(), zielart);
         QTest::keyClick(zielart, Qt::Key_L);
         QCOMPARE(zielart->currentText(), QStringLiteral("Lieferschein"));
@@ -278,13 +279,15 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return fokus() && journal->isAncestorOf(fokus()); }));
         QCOMPARE(env.dialogs().texts(), QStringList());
         // The note's head holds its rows' totals, and the goods left the stock once.
-        QCOMPARE(positionRows(QStringLiteral("select v.nummer, v.Kundenname, v.Nettosumme, (select sum(b.wert) from "
-                                       "Bewegungen b where b.Vorgang = v.lnummer), (select count(*) from Bewegungen b "
-                                       "where b.Vorgang = v.lnummer) from \"Vorgänge\" v where v.Art = 4")),
-                 QStringList{"1|Huber|7000000|7000000|2"});
-        QCOMPARE(positionRows(QStringLiteral("select a.\"kürzel\", count(*), sum(b.mengeist) from Bewegungen b join Artikel a "
-                                       "on a.lnummer = b.artikel where b.Lagerbewegung = 1 group by a.\"kürzel\" "
-                                       "order by a.\"kürzel\"")),
+        QCOMPARE(
+            positionRows(QStringLiteral("select v.nummer, v.Kundenname, v.Nettosumme, (select sum(b.wert) from "
+                                        "Bewegungen b where b.Vorgang = v.lnummer), (select count(*) from Bewegungen b "
+                                        "where b.Vorgang = v.lnummer) from \"Vorgänge\" v where v.Art = 4")),
+            QStringList{"1|Huber|7000000|7000000|2"});
+        QCOMPARE(positionRows(
+                     QStringLiteral("select a.\"kürzel\", count(*), sum(b.mengeist) from Bewegungen b join Artikel a "
+                                    "on a.lnummer = b.artikel where b.Lagerbewegung = 1 group by a.\"kürzel\" "
+                                    "order by a.\"kürzel\"")),
                  (QStringList{"QS|1|1500000", "ZE|1|80000"}));
 
         // The note to PDF from the journal: the print command's list by its arrow, its last
@@ -301,7 +304,7 @@ private slots:
         QCOMPARE(env.dialogs().texts(), QStringList());
 
         // An evaluation from the menu by Alt: it opens with the focus in it.
-        const int labelWindow = mdi->findChild<QMdiArea *>()->subWindowList().size();
+        const int fenster = mdi->findChild<QMdiArea *>()->subWindowList().size();
         QAction *auswertung = nullptr;
         for (QAction *a : mdi->mnu()->actions())
             if (AccessKeys::plain(a->text()) == u"Auswertung")
@@ -322,11 +325,12 @@ private slots:
                      QMdiSubWindow *neu = mdi->findChild<QMdiArea *>()->activeSubWindow();
                      return neu && neu->widget() != journal && fokus() && neu->isAncestorOf(fokus());
                  }),
-                 qPrintable(wo(fokus()) + u' ' + QString::number(labelWindow)));
+                 qPrintable(wo(fokus()) + u' ' + QString::number(fenster)));
 
         // Escape closes one window after the other and stores nothing.
         const QStringList gespeichert =
-            positionRows(QStringLiteral("select lnummer, Art, nummer, Nettosumme, verarbeitet from \"Vorgänge\" order by 1")) +
+            positionRows(
+                QStringLiteral("select lnummer, Art, nummer, Nettosumme, verarbeitet from \"Vorgänge\" order by 1")) +
             positionRows(QStringLiteral("select lnummer, Vorgang, mengeist, wert from Bewegungen order by 1"));
         for (int i = 0; i < 5 && !mdi->findChild<QMdiArea *>()->subWindowList().isEmpty(); ++i) {
             QTest::keyClick(fokus() ? fokus() : mdi, Qt::Key_Escape);
@@ -334,7 +338,8 @@ private slots:
         }
         QCOMPARE(mdi->findChild<QMdiArea *>()->subWindowList(), QList<QMdiSubWindow *>());
         QVERIFY(!WindowFactory::find(WindowName::Journal));
-        QCOMPARE(positionRows(QStringLiteral("select lnummer, Art, nummer, Nettosumme, verarbeitet from \"Vorgänge\" order by 1")) +
+        QCOMPARE(positionRows(QStringLiteral(
+                     "select lnummer, Art, nummer, Nettosumme, verarbeitet from \"Vorgänge\" order by 1")) +
                      positionRows(QStringLiteral("select lnummer, Vorgang, mengeist, wert from Bewegungen order by 1")),
                  gespeichert);
         QCOMPARE(env.dialogs().texts(), QStringList());

@@ -73,12 +73,12 @@ bool kopieren(const QString &von, const QString &nach)
 }
 
 // The part of `w` its window shows: cut by every parent up to the window's frame.
-QRect overlayShown(const QWidget *w, const QWidget *frameOf)
+QRect overlayShown(const QWidget *w, const QWidget *rahmen)
 {
-    QRect r(w->mapTo(frameOf, QPoint(0, 0)), w->size());
+    QRect r(w->mapTo(rahmen, QPoint(0, 0)), w->size());
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
-        r &= QRect(p->mapTo(frameOf, QPoint(0, 0)), p->size());
-        if (p == frameOf)
+        r &= QRect(p->mapTo(rahmen, QPoint(0, 0)), p->size());
+        if (p == rahmen)
             break;
     }
     return r;
@@ -132,12 +132,12 @@ QHash<QString, QStringList> kettenLesen()
     QFile f(kettendatei());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return r;
-    QString labelWindow;
+    QString fenster;
     for (const QString &zeile : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
         if (zeile.startsWith(u'[') && zeile.endsWith(u']'))
-            r[labelWindow = zeile.mid(1, zeile.size() - 2)];
+            r[fenster = zeile.mid(1, zeile.size() - 2)];
         else
-            r[labelWindow] << zeile;
+            r[fenster] << zeile;
     }
     return r;
 }
@@ -179,14 +179,14 @@ private slots:
         const QDir programm(m_env->programDir());
         QVERIFY(kopieren(vorlagen.filePath(QStringLiteral("Stammdaten Biogas Österreich.0000")),
                          programm.filePath(QStringLiteral("Hof.0001"))));
-        auto writeSetting = [&](const char *name, const QByteArray &inhalt) {
+        auto schreiben = [&](const char *name, const QByteArray &inhalt) {
             QFile f(programm.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(inhalt);
         };
-        writeSetting("SPRACHE.DAT", "1\r\n");
-        writeSetting("PFAD.DAT", m_env->programDir().toUtf8() + "\r\n");
-        writeSetting("FERMO.DAT", "Hof.0001\r\n");
+        schreiben("SPRACHE.DAT", "1\r\n");
+        schreiben("PFAD.DAT", m_env->programDir().toUtf8() + "\r\n");
+        schreiben("FERMO.DAT", "Hof.0001\r\n");
         auto dialoge = std::make_unique<EnterDialoge>();
         m_dialoge = dialoge.get();
         Dialogs::install(std::move(dialoge));
@@ -286,10 +286,10 @@ private slots:
         QWidget *w = EvaluationTree::has(name) ? EvaluationTree::show(name) : WindowFactory::open(name);
         QCoreApplication::processEvents();
         if (!w || !WindowFactory::find(name)) {
-            QStringList outstanding;
+            QStringList offen;
             for (QWidget *f : WindowPlacement::loadedWindows())
-                outstanding << f->objectName();
-            QSKIP(qPrintable(QStringLiteral("does not open without more: %1 %2 [%3]").arg(w ? "w" : "-").arg(m_dialoge->texte.join(u'|')).arg(outstanding.join(u','))));
+                offen << f->objectName();
+            QSKIP(qPrintable(QStringLiteral("does not open without more: %1 %2 [%3]").arg(w ? "w" : "-").arg(m_dialoge->texte.join(u'|')).arg(offen.join(u','))));
         }
         // The focus chain as it was kept: a change of it shows here.
         const QStringList kette = fokuskette(w);
@@ -297,14 +297,14 @@ private slots:
             m_ketten.insert(name, kette);
         else
             QCOMPARE(kette, m_ketten.value(name));
-        QWidget *frameOf = WindowPlacement::frameOf(w);
+        QWidget *rahmen = WindowPlacement::frameOf(w);
         // FERMO_WALK_SHOTS names a folder that takes a picture of every window walked, to look at.
         if (const QString bilder = qEnvironmentVariable("FERMO_WALK_SHOTS"); !bilder.isEmpty())
-            frameOf->grab().save(QDir(bilder).filePath(name + QStringLiteral(".png")));
-        const bool kind = qobject_cast<QMdiSubWindow *>(frameOf) != nullptr;
+            rahmen->grab().save(QDir(bilder).filePath(name + QStringLiteral(".png")));
+        const bool kind = qobject_cast<QMdiSubWindow *>(rahmen) != nullptr;
         const QRect flaeche = kind ? QRect(QPoint(0, 0), m_mdi->mdiArea()->viewport()->size())
                                    : m_mdi->screen()->availableGeometry();
-        const QRect platz = kind ? frameOf->geometry() : frameOf->frameGeometry();
+        const QRect platz = kind ? rahmen->geometry() : rahmen->frameGeometry();
         QVERIFY2(flaeche.contains(platz), qPrintable(QStringLiteral("%1 x %2 at %3, %4 in %5 x %6")
                                                          .arg(platz.width())
                                                          .arg(platz.height())
@@ -313,11 +313,11 @@ private slots:
                                                          .arg(flaeche.width())
                                                          .arg(flaeche.height())
                                                      + QStringLiteral(" (at least %1 x %2)")
-                                                           .arg(frameOf->minimumSizeHint().width())
-                                                           .arg(frameOf->minimumSizeHint().height())));
+                                                           .arg(rahmen->minimumSizeHint().width())
+                                                           .arg(rahmen->minimumSizeHint().height())));
 
         // Nothing of it is squeezed below the size its texts need.
-        const QSize mindest = frameOf->minimumSizeHint();
+        const QSize mindest = rahmen->minimumSizeHint();
         QVERIFY2(platz.width() >= mindest.width() && platz.height() >= mindest.height(),
                  qPrintable(QStringLiteral("%1 x %2 below %3 x %4")
                                 .arg(platz.width())
@@ -328,7 +328,7 @@ private slots:
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
             if (!b->isVisibleTo(w) || b->window() != w->window())
                 continue;
-            QVERIFY2(overlayShown(b, frameOf).size() == b->size(),
+            QVERIFY2(overlayShown(b, rahmen).size() == b->size(),
                      qPrintable(QStringLiteral("button %1 (%2) cut off").arg(b->objectName(), b->text())));
         }
 
@@ -428,7 +428,7 @@ private slots:
                 if (QApplication::focusWidget() != stopp)
                     continue; // a leave check kept the focus where it was
                 if (stopp->isVisible())
-                    QVERIFY2(overlayShown(stopp, frameOf).size() == stopp->size() ||
+                    QVERIFY2(overlayShown(stopp, rahmen).size() == stopp->size() ||
                                  qobject_cast<QAbstractScrollArea *>(stopp->parentWidget()->parentWidget()),
                              qPrintable(QStringLiteral("%1 out of sight").arg(stopp->objectName())));
             }

@@ -21,17 +21,17 @@ namespace {
 QStringList beschriftungen(QMenuBar *bar)
 {
     QStringList out;
-    std::function<void(const QString &, const QList<QAction *> &)> labelMenu = [&](const QString &wo,
+    std::function<void(const QString &, const QList<QAction *> &)> menue = [&](const QString &wo,
                                                                                const QList<QAction *> &actions) {
         for (QAction *a : actions) {
             if (a->isSeparator())
                 continue;
             out << wo + u'|' + a->text();
             if (a->menu())
-                labelMenu(a->menu()->objectName(), a->menu()->actions());
+                menue(a->menu()->objectName(), a->menu()->actions());
         }
     };
-    labelMenu(QStringLiteral("mnu"), bar->actions());
+    menue(QStringLiteral("mnu"), bar->actions());
     return out;
 }
 

@@ -317,16 +317,16 @@ private slots:
         mdi->SymbolleistePositionieren();
         mdi->resize(3000, 600);
         QApplication::processEvents();
-        QList<QToolBar *> overlayShown;
+        QList<QToolBar *> sichtbar;
         for (const QString &name : Menue::symbolleisten())
             if (!mdi->symbolleiste(name)->isHidden())
-                overlayShown << mdi->symbolleiste(name);
-        QCOMPARE(overlayShown.size(), typ == 7 ? (anmerkung == u"-" ? 7 : 4) : 5);
-        QCOMPARE(overlayShown.first()->x(), 0);
-        for (int i = 1; i < overlayShown.size(); ++i) {
-            QCOMPARE(overlayShown[i]->y(), overlayShown[0]->y());
-            const int luecke = overlayShown[i]->x() - (overlayShown[i - 1]->x() + overlayShown[i - 1]->width());
-            QVERIFY2(luecke >= 0 && luecke <= 2, qPrintable(overlayShown[i]->objectName()));
+                sichtbar << mdi->symbolleiste(name);
+        QCOMPARE(sichtbar.size(), typ == 7 ? (anmerkung == u"-" ? 7 : 4) : 5);
+        QCOMPARE(sichtbar.first()->x(), 0);
+        for (int i = 1; i < sichtbar.size(); ++i) {
+            QCOMPARE(sichtbar[i]->y(), sichtbar[0]->y());
+            const int luecke = sichtbar[i]->x() - (sichtbar[i - 1]->x() + sichtbar[i - 1]->width());
+            QVERIFY2(luecke >= 0 && luecke <= 2, qPrintable(sichtbar[i]->objectName()));
         }
         QCOMPARE(g().StammdatenKnoten, QString(typ == 7 ? "Analyse" : ""));
     }

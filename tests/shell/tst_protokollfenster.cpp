@@ -17,12 +17,12 @@
 
 namespace {
 
-void plantEntries(const QList<QStringList> &positionRows)
+void plantEntries(const QList<QStringList> &zeilen)
 {
     QVERIFY(Protokoll::anlegen());
     aufBetrieb(Protokoll::pfad(), {"DELETE FROM Protokoll"});
     QStringList sql;
-    for (const QStringList &z : positionRows)
+    for (const QStringList &z : zeilen)
         sql << QStringLiteral(
                    "INSERT INTO Protokoll (status, Benutzer, Datum, Zeit, Text) VALUES (0, '%1', '%2', '%3', "
                    "'%4')")
@@ -111,14 +111,14 @@ private slots:
         ShellWelt w;
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(19, 0)));
         plantEntries({{"A", "20050110", "080000", "erster Eintrag"},
-                   {"A", "20070101", "000001", "Neujahr"},
-                   {"A", "20071231", "235959", "Silvester"},
-                   {"A", "20230228", "100000", "Ende Februar"},
-                   {"A", "20240201", "000000", "Anfang"},
-                   {"A", "20240229", "120000", "Schalttag"},
-                   {"B", "20240315", "070501", "früh"},
-                   {"B", "20240315", "180000", "spät"},
-                   {"B", "20240401", "090000", "nach heute"}});
+                      {"A", "20070101", "000001", "Neujahr"},
+                      {"A", "20071231", "235959", "Silvester"},
+                      {"A", "20230228", "100000", "Ende Februar"},
+                      {"A", "20240201", "000000", "Anfang"},
+                      {"A", "20240229", "120000", "Schalttag"},
+                      {"B", "20240315", "070501", "früh"},
+                      {"B", "20240315", "180000", "spät"},
+                      {"B", "20240401", "090000", "nach heute"}});
         g().JournalJahr = jahr;
         g().JournalMonat = monat;
         Shell::Protokoll p;

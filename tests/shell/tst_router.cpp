@@ -34,16 +34,16 @@ class tst_router : public QObject
 {
     Q_OBJECT
 
-    // A started program on the plant; `plantFileName` names a template of the program folder instead.
+    // A started program on the plant; `datei` names a template of the program folder instead.
     struct Gestartet
     {
         ShellWelt welt;
         MDI0 *mdi = nullptr;
-        explicit Gestartet(const QString &plantFileName = {})
+        explicit Gestartet(const QString &datei = {})
         {
-            if (!plantFileName.isEmpty()) {
+            if (!datei.isEmpty()) {
                 dateiSchreiben(welt.programm("PFAD.DAT"), welt.env.programDir().toUtf8());
-                dateiSchreiben(welt.programm("FERMO.DAT"), plantFileName.toUtf8());
+                dateiSchreiben(welt.programm("FERMO.DAT"), datei.toUtf8());
             }
             if (!Start::Main())
                 qFatal("the program did not start");
@@ -424,8 +424,8 @@ private slots:
         // The request line follows a line break and one more line feed.
         const Upgrade::ProgramVersion v = Upgrade::runningVersion();
         QCOMPARE(body, "Programm: " + g().ProgramTitle +
-                           QStringLiteral("\r\nVersion: %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) +
-                           " vom " + logo::Programmdatum + "\r\nDatenbank: " + ordner +
+                           QStringLiteral("\r\nVersion: %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) + " vom " +
+                           logo::Programmdatum + "\r\nDatenbank: " + ordner +
                            "/Hof.0001\r\nVersion: 1.0.136\r\n\nAnfrage / Genaue Fehlerbeschreibung:");
         QCOMPARE(q.queryItems().size(), 2);
         QCOMPARE(geoeffnet[2], QUrl(Router::Webadresse));

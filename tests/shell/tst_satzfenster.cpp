@@ -51,10 +51,10 @@ public:
             while (q.next())
                 tabellen << q.value(0).toString();
         }
-        QStringList positionRows;
+        QStringList zeilen;
         for (const QString &t : tabellen)
-            positionRows << t + u'=' + wert(QStringLiteral("select count(*) from \"%1\"").arg(t)).toString();
-        return positionRows;
+            zeilen << t + u'=' + wert(QStringLiteral("select count(*) from \"%1\"").arg(t)).toString();
+        return zeilen;
     }
 };
 

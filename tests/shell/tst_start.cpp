@@ -84,8 +84,8 @@ private slots:
         qunsetenv(File::DataFolderVariable);
         QVERIFY(gestartet);
         QCOMPARE(g().Programmpfad, daten.path());
-        for (const QString &plantFileName : gefuellt)
-            QCOMPARE(dateiInhalt(daten.filePath(plantFileName)), dateiInhalt(install.filePath(plantFileName)));
+        for (const QString &datei : gefuellt)
+            QCOMPARE(dateiInhalt(daten.filePath(datei)), dateiInhalt(install.filePath(datei)));
         QVERIFY(!daten.exists("texte.db"));
         // The default data folder is the program-data folder, and the demo plant opens there.
         QCOMPARE(dateiText(daten.filePath("PFAD.DAT")), daten.path());

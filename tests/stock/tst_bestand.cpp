@@ -543,14 +543,14 @@ private slots:
         anlage->exec("update Einheiten set kurzbezeichnung = 'Fünf-Zentner-Einheit' where lnummer = ?",
                      {anlage->einheit});
         bestand *w = anlage->launch(JournalLink::Neu);
-        QWidget *frameOf = WindowPlacement::frameOf(w);
+        QWidget *rahmen = WindowPlacement::frameOf(w);
         QCoreApplication::processEvents();
-        const int breite = frameOf->width();
-        QVERIFY2(frameOf->minimumSizeHint().width() <= 1000, qPrintable(QString::number(frameOf->minimumSizeHint().width())));
+        const int breite = rahmen->width();
+        QVERIFY2(rahmen->minimumSizeHint().width() <= 1000, qPrintable(QString::number(rahmen->minimumSizeHint().width())));
         Anlage::tippen(w->cboArtikel[0], QStringLiteral("SACK"), w->txtTM[0]);
         QCoreApplication::processEvents();
         QVERIFY(w->pangebinde[0]->text().contains(QStringLiteral("Großraumgebinde")));
-        QCOMPARE(frameOf->width(), breite);
+        QCOMPARE(rahmen->width(), breite);
         QVERIFY2(w->minimumSizeHint().width() <= w->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(w->minimumSizeHint().width()).arg(w->width())));
     }
@@ -695,10 +695,10 @@ private slots:
             QCOMPARE(p.PositionAktuell(), fokus + 1);
         }
         if (schalter.preise) {
-            Currency quantitySum;
+            Currency summe;
             for (int i = 1; i <= p.PositionenAnzahl(); ++i)
-                quantitySum = quantitySum + p[i].wert;
-            QCOMPARE(wert(w->txtsummebetrag), quantitySum);
+                summe = summe + p[i].wert;
+            QCOMPARE(wert(w->txtsummebetrag), summe);
         }
         if (befehl == u"neu")
             return;

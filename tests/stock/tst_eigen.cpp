@@ -130,7 +130,7 @@ public:
     eigen *launch(int aktion, qint64 k = 0)
     {
         return WindowFixture::launch<eigen>(QStringLiteral("eigen"), 28, aktion, k,
-                                             QStringLiteral("Neuer Eigenverbrauch"));
+                                            QStringLiteral("Neuer Eigenverbrauch"));
     }
 
     QList<QSqlRecord> bewegungen(qint64 vorgang) const

@@ -62,10 +62,10 @@ public:
     }
     // A stored month of product 1 (gas) only: day d read at 06:00 with reading 1000 + 10 d, or
     // nothing on the days in `leer`.
-    qint64 monat(double nummer, int calendarYear, int monat, QList<int> leer = {})
+    qint64 monat(double nummer, int jahr, int monat, QList<int> leer = {})
     {
         PositionArray tage(erzeugung::RowCount);
-        const int n = ProductionStore::tageImMonat(monat, calendarYear);
+        const int n = ProductionStore::tageImMonat(monat, jahr);
         tage.setAnzahl(n);
         for (int d = 1; d <= n; ++d) {
             if (leer.contains(d))
@@ -74,7 +74,7 @@ public:
             tage[d].zaehlerstand1 = Currency::fromInt(1000 + 10 * d);
             tage[d].mengeist1 = Currency::fromInt(10);
         }
-        ProductionStore::Kopf k{nummer, calendarYear, monat, 2, gas, g().StdLNrArtikel, {}, {}};
+        ProductionStore::Kopf k{nummer, jahr, monat, 2, gas, g().StdLNrArtikel, {}, {}};
         std::tie(k.summe1, k.summe2) = ProductionStore::sumFields(tage);
         const auto e = ProductionStore::save(PlantDb::plantDatabase(), {4, 0, k, 0}, tage);
         if (e.outcome != ProductionStore::SaveResult::Outcome::Saved)

@@ -334,8 +334,8 @@ private slots:
                "1, ?, ?, 2, 2, ? from n",
                {gl.StdLNrEinheiten, gl.StdLNrGebinde, a.halle});
         const qint64 spaet = a.artikel(QStringLiteral("S0250"));
-        const QList<qint64> fillList = a.ids(QStringLiteral("select lnummer from Artikel where aktiv = 1 order by \"kürzel\""));
-        QVERIFY(fillList.indexOf(spaet) > 64);
+        const QList<qint64> liste = a.ids(QStringLiteral("select lnummer from Artikel where aktiv = 1 order by \"kürzel\""));
+        QVERIFY(liste.indexOf(spaet) > 64);
         const qint64 k = a.beleg(2, "20240110", {"MAIS", "S0250", "GRAS"});
 
         Artikellisten listen;
@@ -354,10 +354,10 @@ private slots:
         // The list entered and dropped down shows its first rows; scrolled to its end it shows
         // the rest, read in chunks.
         listen.gelesen = 0;
-        const int zeile = int(fillList.size()) - 3;
-        const qint64 chosenIndex = fillList[zeile];
-        a.artikelFinden(w->cboArtikel[0], QStringLiteral("Spätl"), spaet, w->cboArtikel[2], zeile, chosenIndex,
-                        int(fillList.size()), w->txtanmerkung);
+        const int zeile = int(liste.size()) - 3;
+        const qint64 gewaehlt = liste[zeile];
+        a.artikelFinden(w->cboArtikel[0], QStringLiteral("Spätl"), spaet, w->cboArtikel[2], zeile, gewaehlt,
+                        int(liste.size()), w->txtanmerkung);
         if (QTest::currentTestFailed())
             return;
         // Each of the five characters typed narrows the list; the scrolled list reads a few chunks.
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(g().FehlerGlobal, 0);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(a.ids(QStringLiteral("select artikel from Bewegungen where Vorgang = ? order by position"), {k}),
-                 (QList<qint64>{spaet, spaet, chosenIndex}));
+                 (QList<qint64>{spaet, spaet, gewaehlt}));
     }
 
     // A voucher another workstation changed (a position) or deleted since the window loaded it:

@@ -205,7 +205,8 @@ private slots:
     void ohneArtikelKeinBestand()
     {
         std::optional<Lagerbestand::Stand> s = Lagerbestand::Stand{};
-        QVERIFY(!Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), mais + 1000, QStringLiteral("20240310"), {}, s));
+        QVERIFY(
+            !Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), mais + 1000, QStringLiteral("20240310"), {}, s));
         QVERIFY(!s);
     }
 };

@@ -21,9 +21,9 @@ class EditorStage
 public:
     // A bare main window with nothing but its work area.
     EditorStage() : EditorStage(bare()) {}
-    // `labelWindow` (the program's own main window, say) with `area`, its work area.
-    EditorStage(std::unique_ptr<QMainWindow> labelWindow, QMdiArea *area)
-        : m_haupt(std::move(labelWindow)), haupt(*m_haupt), flaeche(area)
+    // `fenster` (the program's own main window, say) with `area`, its work area.
+    EditorStage(std::unique_ptr<QMainWindow> fenster, QMdiArea *area)
+        : m_haupt(std::move(fenster)), haupt(*m_haupt), flaeche(area)
     {
         upcalls().mainWindow = [this]() -> QWidget * { return &haupt; };
     }
@@ -79,8 +79,8 @@ public:
     }
 
 private:
-    explicit EditorStage(std::unique_ptr<QMainWindow> labelWindow)
-        : EditorStage(std::move(labelWindow), nullptr)
+    explicit EditorStage(std::unique_ptr<QMainWindow> fenster)
+        : EditorStage(std::move(fenster), nullptr)
     {
         haupt.setCentralWidget(flaeche = new QMdiArea);
         haupt.resize(1600, 1000);

@@ -51,15 +51,15 @@ public:
         const QString cluster = m_ordner.filePath(QStringLiteral("cluster"));
         QStringList anmeldung{QStringLiteral("-A"), QStringLiteral("trust")};
         if (!kennwort.isEmpty()) {
-            QFile plantFileName(m_ordner.filePath(QStringLiteral("kennwort")));
-            if (!plantFileName.open(QIODevice::WriteOnly) || plantFileName.write(kennwort.toUtf8() + '\n') <= 0) {
+            QFile datei(m_ordner.filePath(QStringLiteral("kennwort")));
+            if (!datei.open(QIODevice::WriteOnly) || datei.write(kennwort.toUtf8() + '\n') <= 0) {
                 fehlt = QStringLiteral("cannot write the password file");
                 return;
             }
-            plantFileName.close();
-            plantFileName.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+            datei.close();
+            datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
             anmeldung = {QStringLiteral("--auth-local=trust"), QStringLiteral("--auth-host=scram-sha-256"),
-                         QStringLiteral("--pwfile=") + plantFileName.fileName()};
+                         QStringLiteral("--pwfile=") + datei.fileName()};
         }
         if (!laufen(bin + QStringLiteral("/initdb"),
                     QStringList{QStringLiteral("-D"), cluster} + anmeldung +

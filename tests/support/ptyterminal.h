@@ -22,7 +22,7 @@ public:
     std::function<QByteArray(const QByteArray &command)> antwort;
     // Devices with other frames: the length of the first complete command in the bytes, 0 while
     // it is incomplete.
-    std::function<qsizetype(const QByteArray &outstanding)> befehlslaenge;
+    std::function<qsizetype(const QByteArray &offen)> befehlslaenge;
     QByteArray receive;
     QList<QByteArray> befehle;
 

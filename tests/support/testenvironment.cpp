@@ -30,25 +30,25 @@ TestEnvironment::~TestEnvironment()
     Texte::schliessen();
 }
 
-bool TestEnvironment::plantFromTemplate(const QString &vorlage, const QString &plantFileName)
+bool TestEnvironment::plantFromTemplate(const QString &vorlage, const QString &datei)
 {
-    const QString pfad = QDir(dataDir()).filePath(plantFileName);
+    const QString pfad = QDir(dataDir()).filePath(datei);
     if (!QFile::copy(QDir(QStringLiteral(FERMO_TEMPLATE_FOLDER)).filePath(vorlage), pfad))
         return false;
     QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner);
     g().Datenpfad = dataDir();
-    g().Betriebsdatei = plantFileName;
+    g().Betriebsdatei = datei;
     return true;
 }
 
-bool TestEnvironment::emptyPlant(const QString &plantFileName)
+bool TestEnvironment::emptyPlant(const QString &datei)
 {
-    if (const DbError e = Db::create(QDir(dataDir()).filePath(plantFileName), PlantDb::ConnectionName)) {
+    if (const DbError e = Db::create(QDir(dataDir()).filePath(datei), PlantDb::ConnectionName)) {
         qWarning("%s", qPrintable(e.text));
         return false;
     }
     g().Datenpfad = dataDir();
-    g().Betriebsdatei = plantFileName;
+    g().Betriebsdatei = datei;
     return true;
 }
 

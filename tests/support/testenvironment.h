@@ -19,8 +19,8 @@ public:
     // A plant of the data folder copied from a template database the build made, writable, and
     // made the open plant (`Datenpfad`, `Betriebsdatei`); false when there is no such template.
     bool plantFromTemplate(const QString &vorlage = QStringLiteral("Stammdaten Deutschland.0000"),
-                           const QString &plantFileName = QStringLiteral("probe.0001"));
+                           const QString &datei = QStringLiteral("probe.0001"));
     // A new plant file of the data folder without a table, open on the plant connection and made
     // the open plant; false when it cannot be made.
-    bool emptyPlant(const QString &plantFileName = QStringLiteral("probe.0001"));
+    bool emptyPlant(const QString &datei = QStringLiteral("probe.0001"));
 };

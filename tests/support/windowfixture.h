@@ -282,10 +282,10 @@ public:
     }
     // Two article rows of a list of `alle` articles, each left for `weiter` without a message: in
     // `getippt` the article `gesucht` found by the start of its name typed and Enter; in
-    // `gescrollt` its list's row `zeile`, the article `chosenIndex`, taken as tiefWaehlen takes it.
+    // `gescrollt` its list's row `zeile`, the article `gewaehlt`, taken as tiefWaehlen takes it.
     // Each row then shows its article's short name and name and holds its key.
     void artikelFinden(LookupCombo *getippt, const QString &anfang, qint64 gesucht, LookupCombo *gescrollt, int zeile,
-                       qint64 chosenIndex, int alle, QWidget *weiter)
+                       qint64 gewaehlt, int alle, QWidget *weiter)
     {
         const auto zeigt = [](LookupCombo *cbo, qint64 artikel) {
             QCOMPARE(cbo->tag(), QString::number(artikel));
@@ -303,7 +303,7 @@ public:
         QCOMPARE(tiefWaehlen(gescrollt, zeile), (std::pair<int, int>{64, alle}));
         onEnter(weiter, Eingabe::Klick);
         QCOMPARE(dialogs().shown().size(), 0);
-        zeigt(gescrollt, chosenIndex);
+        zeigt(gescrollt, gewaehlt);
     }
 
     TestEnvironment env;

@@ -26,17 +26,17 @@ public:
     // The tables on the open plant connection (a new, empty plant of another fixture, say).
     static void tabellenAnlegen()
     {
-        const char *stampsChange = "LNrAenderung integer, DatumAenderung text, UhrzeitAenderung text, "
+        const char *stempel = "LNrAenderung integer, DatumAenderung text, UhrzeitAenderung text, "
                               "LNrAnlage integer, DatumAnlage text, UhrzeitAnlage text";
         const QStringList ddl{
             QStringLiteral("create table Artikel (lnummer integer primary key autoincrement, "
                            "Kürzel text collate DE unique, Bezeichnung text, bezeichnungvertrag text, "
                            "aktiv integer, ZuordnungVertrag integer, %1)")
-                .arg(QLatin1String(stampsChange)),
+                .arg(QLatin1String(stempel)),
             QStringLiteral("create table Kunden (lnummer integer primary key autoincrement, Kürzel text collate DE, "
                            "Namenszeile text, aktiv integer, ZuordnungMitarbeiter integer default 0, "
                            "ZuordnungKunde integer default 0, ZuordnungLieferant integer default 0, %1)")
-                .arg(QLatin1String(stampsChange)),
+                .arg(QLatin1String(stempel)),
             QStringLiteral("create table Einheiten (lnummer integer primary key autoincrement, Nummer integer unique, "
                            "Bezeichnung text, aktiv integer)"),
             QStringLiteral("create table Lagerstellen (lnummer integer primary key autoincrement, Nummer integer, "

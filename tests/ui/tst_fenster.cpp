@@ -611,9 +611,9 @@ private slots:
         alt.horizontalHeader()->moveSection(2, 0);
         alt.setColumnHidden(1, true);
         alt.setColumnWidth(0, 155);
-        const QString plantFileName = QDir(env->programDir()).filePath("Schemen/Alt.grx");
-        QVERIFY(QDir().mkpath(QFileInfo(plantFileName).path()));
-        QFile f(plantFileName);
+        const QString datei = QDir(env->programDir()).filePath("Schemen/Alt.grx");
+        QVERIFY(QDir().mkpath(QFileInfo(datei).path()));
+        QFile f(datei);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(
             QJsonDocument(QJsonObject{{"version", 1},

@@ -43,10 +43,10 @@ class tst_filtergrid : public QObject
     std::unique_ptr<QWidget> labelWindow;
     DataControl *dat = nullptr;
 
-    FilterGrid *neuesGrid(const QList<Column> &gridColumns)
+    FilterGrid *neuesGrid(const QList<Column> &spalten)
     {
         auto *g = new FilterGrid(labelWindow.get());
-        g->bindControl(dat, gridColumns);
+        g->bindControl(dat, spalten);
         g->setGeometry(0, 0, 420, 260);
         return g;
     }
@@ -63,15 +63,15 @@ class tst_filtergrid : public QObject
         QTest::mouseClick(v->viewport(), Qt::LeftButton, mod, v->visualRect(i).center());
     }
 
-    // The table grown to `positionRows` rows, in a grid over a list whose count waits, shown.
-    FilterGrid *longList(int positionRows)
+    // The table grown to `zeilen` rows, in a grid over a list whose count waits, shown.
+    FilterGrid *longList(int zeilen)
     {
         const QSqlDatabase db = Db::connection(QStringLiteral("g"));
         [&] {
             QVERIFY(!Db::exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i + 1 FROM n "
                                                  "WHERE i < ?) INSERT INTO t (lnummer, name) SELECT i * 10, "
                                                  "'Name ' || i FROM n"),
-                              {positionRows}));
+                              {zeilen}));
         }();
         dat->setChunked(true);
         dat->setCountOnDemand(true);
@@ -188,8 +188,8 @@ private slots:
         QCOMPARE(fuss->y(), g->viewport()->geometry().bottom() + 1);
         g->scrollToBottom();
         QCoreApplication::processEvents();
-        const QRect lastHandover = g->visualRect(g->model()->index(39, 0));
-        QVERIFY2(lastHandover.isValid() && lastHandover.bottom() <= g->viewport()->height(), "last row hidden by the footer");
+        const QRect letzte = g->visualRect(g->model()->index(39, 0));
+        QVERIFY2(letzte.isValid() && letzte.bottom() <= g->viewport()->height(), "last row hidden by the footer");
         g->clearFooterTexts();
         QCOMPARE(g->footerText(1), QString());
         g->setFooterRows(0);
@@ -305,9 +305,9 @@ private slots:
         QCOMPARE(g->model()->rowCount(), 300);
         QCOMPARE(leiste->value(), leiste->maximum());
         // The last row in view, with its values; what the user had selected stays.
-        const QModelIndex lastHandover = g->model()->index(299, 1);
-        QVERIFY(g->viewport()->rect().intersects(g->visualRect(lastHandover)));
-        QCOMPARE(lastHandover.data().toString(), QStringLiteral("Name 300"));
+        const QModelIndex letzte = g->model()->index(299, 1);
+        QVERIFY(g->viewport()->rect().intersects(g->visualRect(letzte)));
+        QCOMPARE(letzte.data().toString(), QStringLiteral("Name 300"));
         QCOMPARE(g->selectedKeys(), QList<qint64>({40, 60}));
         QCOMPARE(g->currentIndex().row(), 5);
     }

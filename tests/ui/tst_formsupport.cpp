@@ -241,8 +241,7 @@ void TestFormSupport::dataControlValidate()
         events << QStringLiteral("validate %1 at %2").arg(aktion).arg(dat.currentRow());
         cancel = ablehnen;
     });
-    connect(&dat, &DataControl::reposition,
-            [&] { events << QStringLiteral("reposition %1").arg(dat.currentRow()); });
+    connect(&dat, &DataControl::reposition, [&] { events << QStringLiteral("reposition %1").arg(dat.currentRow()); });
     QVERIFY(dat.refresh());
     QVERIFY(dat.moveNext());
     ablehnen = true;
@@ -251,7 +250,7 @@ void TestFormSupport::dataControlValidate()
     ablehnen = false;
     QVERIFY(dat.findFirst("kürzel", "c"));
     QCOMPARE(events, QStringList({"reposition 0", "validate 3 at 0", "reposition 1", "validate 4 at 1",
-                                      "validate 8 at 1", "reposition 2"}));
+                                  "validate 8 at 1", "reposition 2"}));
     // A pending edit is offered to validate before a requery; refusing keeps it.
     dat.edit();
     ablehnen = true;
@@ -337,9 +336,9 @@ void TestFormSupport::dataControlBetragLesen()
         QCOMPARE(v.metaType(), QMetaType::fromType<Currency>());
         QCOMPARE(v.value<Currency>(), Currency::fromRaw(gespeichert.toLongLong()));
     }
-    const QModelIndex filterCellAt = dat.index(0, dat.fieldIndex("betrag"));
-    QCOMPARE(dat.data(filterCellAt).toString(), anzeige);
-    QCOMPARE(dat.data(filterCellAt, Qt::EditRole), v);
+    const QModelIndex zelle = dat.index(0, dat.fieldIndex("betrag"));
+    QCOMPARE(dat.data(zelle).toString(), anzeige);
+    QCOMPARE(dat.data(zelle, Qt::EditRole), v);
     QCOMPARE(dat.value(0, "menge").toLongLong(), 15000);
     QCOMPARE(dat.data(dat.index(0, dat.fieldIndex("menge"))).toLongLong(), 15000);
 }

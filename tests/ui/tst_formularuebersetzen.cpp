@@ -88,8 +88,8 @@ struct Probe : QWidget
         bar->setObjectName("mnuLeiste");
         auto *band = bar->addMenu("Datei");
         band->setObjectName("mnuDatei");
-        auto *telegramEnd = band->addAction("Ende");
-        telegramEnd->setObjectName("mnuEnde");
+        auto *ende = band->addAction("Ende");
+        ende->setObjectName("mnuEnde");
         anders = new QLabel("bleibt", this);
         anders->setObjectName("tvstammdaten");
     }

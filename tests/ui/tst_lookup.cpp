@@ -157,17 +157,17 @@ struct ListenStand
 // A step on a list before the whole of it is needed (2 another key shown, 3 `text` checked, 4
 // the list dropped down; else none), added to the result in `s`; then the list as the combo
 // offers it and the field.
-void schrittUndStand(const LookupFamily &f, Probefenster &w, const LookupBinding &b, int runEditorStep, qint64 andererSchluessel,
+void schrittUndStand(const LookupFamily &f, Probefenster &w, const LookupBinding &b, int schritt, qint64 andererSchluessel,
                      const QString &text, ListenStand &s)
 {
-    if (runEditorStep == 2)
+    if (schritt == 2)
         s.ergebnis = s.ergebnis * 10 + f.Anzeigen(andererSchluessel, b);
-    if (runEditorStep == 3) {
+    if (schritt == 3) {
         b.combo->setText(text);
         w.zustand.Kontrolle = 1;
         s.ergebnis = s.ergebnis * 10 + f.Pruefen(b);
     }
-    if (runEditorStep == 4) {
+    if (schritt == 4) {
         w.show();
         b.combo->dropDown();
         s.ergebnis = s.ergebnis * 1000 + b.data->recordCount();
@@ -543,11 +543,11 @@ void TestLookup::spaltenNachNeuabfrage()
     cbo.setDataControl(&dat);
     cbo.setColumns({"nummer", "Bezeichnung"});
     // Read past the accessor, which could bring the columns up to date itself.
-    const QTableView *fillList = cbo.findChild<QTableView *>("liste");
+    const QTableView *liste = cbo.findChild<QTableView *>("liste");
     const auto versteckt = [&] {
         QList<int> v;
-        for (int c = 0; c < fillList->model()->columnCount(); ++c)
-            if (fillList->isColumnHidden(c))
+        for (int c = 0; c < liste->model()->columnCount(); ++c)
+            if (liste->isColumnHidden(c))
                 v << c;
         return v;
     };
@@ -561,15 +561,15 @@ void TestLookup::spaltenNachNeuabfrage()
     cbo.closeUp();
     dat.setRecordSource("select aktiv, Nummer from Einheiten");
     QVERIFY(dat.refresh());
-    QCOMPARE(cbo.listView(), fillList);
+    QCOMPARE(cbo.listView(), liste);
     QCOMPARE(versteckt(), (QList<int>{0}));
     // A column without a caption of its own is headed by its field as a word; a caption set wins.
     dat.setRecordSource("select bezeichnung, aktiv, Nummer from Einheiten");
     QVERIFY(dat.refresh());
     cbo.setColumnCaption("nummer", "Nr.");
     QStringList koepfe;
-    for (int c = 0; c < fillList->model()->columnCount(); ++c)
-        koepfe << fillList->model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < liste->model()->columnCount(); ++c)
+        koepfe << liste->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(koepfe, (QStringList{"Bezeichnung", "Aktiv", "Nr."}));
 }
 
@@ -791,10 +791,10 @@ void TestLookup::fokusBeiAufgeklappterListe()
     cbo->setListField("Bezeichnung");
     cbo->dropDown();
     QVERIFY(cbo->isDroppedDown());
-    QTableView *fillList = cbo->listView();
-    QTRY_VERIFY(!fillList->visualRect(fillList->model()->index(2, 2)).isEmpty()); // laid out
-    const QRect zeile = fillList->visualRect(fillList->model()->index(2, 2));
-    QTest::mouseClick(fillList->viewport(), Qt::LeftButton, {}, zeile.center());
+    QTableView *liste = cbo->listView();
+    QTRY_VERIFY(!liste->visualRect(liste->model()->index(2, 2)).isEmpty()); // laid out
+    const QRect zeile = liste->visualRect(liste->model()->index(2, 2));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zeile.center());
     QTRY_COMPARE(p.log, (QStringList{"A checked", "cbo got", "chosen 3"}));
     QCOMPARE(cbo->text(), QStringLiteral(" 12 Stück"));
     QCOMPARE(QApplication::focusWidget(), cbo->lineEdit());
@@ -825,10 +825,10 @@ void TestLookup::schliessenFragtDatenelemente()
 
     // The same inside the main window's area.
     QMdiArea bereich;
-    auto *labelWindow = new Probefenster;
-    EinheitListeNeu(labelWindow->bindung("Einheit"));
-    connect(labelWindow->dat("datEinheit"), &DataControl::validate, [](int, bool &cancel) { cancel = true; });
-    QMdiSubWindow *sub = bereich.addSubWindow(labelWindow);
+    auto *fenster = new Probefenster;
+    EinheitListeNeu(fenster->bindung("Einheit"));
+    connect(fenster->dat("datEinheit"), &DataControl::validate, [](int, bool &cancel) { cancel = true; });
+    QMdiSubWindow *sub = bereich.addSubWindow(fenster);
     bereich.show();
     sub->show();
     QVERIFY(!sub->close());
@@ -1001,8 +1001,8 @@ void TestLookup::longList()
                "values ('MX', 'Müller Hans', 1, 0, 1)");
     const LookupFamily &teil = Families::Artikelfenster::Lieferant();
     QVERIFY(teil.longList);
-    LookupFamily integerAt = teil;
-    integerAt.longList = false;
+    LookupFamily ganz = teil;
+    ganz.longList = false;
     const auto ablauf = [&](const LookupFamily &f, ListenStand &s, int &gelesen) {
         Probefenster w;
         const LookupBinding b = w.bindung("Lieferant");
@@ -1015,7 +1015,7 @@ void TestLookup::longList()
     };
     ListenStand erwartet, erhalten;
     int ganzGelesen = 0, teilGelesen = 0;
-    ablauf(integerAt, erwartet, ganzGelesen);
+    ablauf(ganz, erwartet, ganzGelesen);
     ablauf(teil, erhalten, teilGelesen);
     QCOMPARE(ganzGelesen, geladen == 4 ? 5 : 4);
     QCOMPARE(teilGelesen, geladen == 99 ? 0 : 1);
@@ -1062,8 +1062,8 @@ void TestLookup::neueListe()
     };
     const LookupFamily &teil = Families::Artikelfenster::Lieferant();
     QVERIFY(teil.longList);
-    LookupFamily integerAt = teil;
-    integerAt.longList = false;
+    LookupFamily ganz = teil;
+    ganz.longList = false;
     // Also the current row's key, which a save that passes the field by takes.
     const auto ablauf = [&](bool stueckweise, ListenStand &s, qint64 &gespeichert, int &gelesen) {
         Probefenster w;
@@ -1073,8 +1073,8 @@ void TestLookup::neueListe()
         if (stueckweise)
             teil.NewList(b, zeile);
         else
-            integerAt.NewList(b);
-        const LookupFamily &f = stueckweise ? teil : integerAt;
+            ganz.NewList(b);
+        const LookupFamily &f = stueckweise ? teil : ganz;
         // As the windows show the new record's row: the given one, or the list's first.
         if (zeile)
             s.ergebnis = f.Anzeigen(*zeile, b);
@@ -1175,8 +1175,8 @@ void TestLookup::stueckweiseListe()
     plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values ('Z8', 'Ruhend', 0, 1)");
     const bool lieferant = liste == "Lieferant";
     const LookupFamily &lang = lieferant ? Families::Artikelfenster::Lieferant() : Families::Kunde(0);
-    LookupFamily integerAt = lang;
-    integerAt.longList = false;
+    LookupFamily ganz = lang;
+    ganz.longList = false;
     struct Stand
     {
         QList<qint64> positionRows;
@@ -1184,7 +1184,7 @@ void TestLookup::stueckweiseListe()
         QString text, tag;
     };
     const auto ablauf = [&](bool stueckweise, Stand &s, int &gelesen) {
-        const LookupFamily &f = stueckweise ? lang : integerAt;
+        const LookupFamily &f = stueckweise ? lang : ganz;
         Probefenster w;
         const LookupBinding b = w.bindung(lieferant ? "Lieferant" : "Kunde");
         if (!lieferant) {
@@ -1333,9 +1333,9 @@ void TestLookup::stueckweiseListeBlaettern()
         QCOMPARE(b.combo->listView()->currentIndex().row(), 64);
         QCOMPARE(m->rowCount(), 303);
         QVERIFY(!m->canFetchMore({}));
-        const QString lastHandover = b.data->value(302, "Kürzel").toString();
-        QVERIFY(!lastHandover.isEmpty());
-        QCOMPARE(m->index(302, b.data->fieldIndex("Kürzel")).data().toString(), lastHandover);
+        const QString letzte = b.data->value(302, "Kürzel").toString();
+        QVERIFY(!letzte.isEmpty());
+        QCOMPARE(m->index(302, b.data->fieldIndex("Kürzel")).data().toString(), letzte);
         QTest::keyClick(b.combo->lineEdit(), Qt::Key_Return);
         QCOMPARE(b.combo->boundText(), b.data->value(64, "lnummer").toString());
         QCOMPARE(b.combo->text(), b.data->value(64, "Namenszeile").toString());

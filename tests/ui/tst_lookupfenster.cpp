@@ -164,10 +164,10 @@ bool klickenUndTippen(LookupCombo *feld, const QString &text)
         return false;
     feld->lineEdit()->selectAll();
     QTest::keyClicks(feld->lineEdit(), text.left(1));
-    const bool outstanding = feld->isDroppedDown();
+    const bool offen = feld->isDroppedDown();
     QTest::keyClicks(feld->lineEdit(), text.mid(1));
     QCoreApplication::processEvents();
-    return outstanding;
+    return offen;
 }
 
 } // namespace

@@ -223,11 +223,11 @@ private slots:
         g().Eingabeart = QStringLiteral("Angebote");
         QTest::keyClick(w->txtbetriebname, Qt::Key_Escape);
         QCOMPARE(g().Eingabeart, QStringLiteral("Angebote"));
-        QPointer<QWidget> frameOf = w->parentWidget();
+        QPointer<QWidget> rahmen = w->parentWidget();
         w->setEscapeKey(RecordEditor::EscapeKey::Schliessen);
         QTest::keyClick(w->txtrand, Qt::Key_Escape);
         QCoreApplication::processEvents();
-        QVERIFY(!frameOf || !frameOf->isVisible());
+        QVERIFY(!rahmen || !rahmen->isVisible());
     }
 
     // A refused field: its message, the flags, and the focus back to it on its page.
@@ -361,16 +361,16 @@ private slots:
         auto *w = new VorbereiteteProbe;
         auto *sub = f->buehne.flaeche->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        const auto showColumn = [sub] {
+        const auto zeigen = [sub] {
             sub->show();
             QCoreApplication::processEvents();
         };
         if (zuerstZeigen)
-            showColumn();
+            zeigen();
         JournalLink::handOver({QStringLiteral("Vorbereitet"), 7, aktion, aktion == 4 ? 0 : 42});
         w->Form_Activate();
         if (!zuerstZeigen)
-            showColumn();
+            zeigen();
         QTEST(w->protokoll.join(u';'), "protokoll");
         QTEST(w->saveAllowed(), "speichern");
     }

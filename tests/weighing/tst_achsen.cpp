@@ -331,21 +331,21 @@ private slots:
                         return true;
             return false;
         };
-        const auto pictureHeightTwips = [&](double v) { return ra.basis - v / r.skalaOben * ra.plotHoehe; };
+        const auto hoehe = [&](double v) { return ra.basis - v / r.skalaOben * ra.plotHoehe; };
         const QColor gruen(0, 255, 0), rot(255, 0, 0), blau(0, 0, 255);
-        QVERIFY(hat(ra.x(0), pictureHeightTwips(1000), gruen));
-        QVERIFY(hat(ra.x(1), pictureHeightTwips(2000), rot));
-        QVERIFY(!hat(ra.x(1), pictureHeightTwips(2000), gruen));
-        QVERIFY(hat(ra.x(3), pictureHeightTwips(1000), gruen));
+        QVERIFY(hat(ra.x(0), hoehe(1000), gruen));
+        QVERIFY(hat(ra.x(1), hoehe(2000), rot));
+        QVERIFY(!hat(ra.x(1), hoehe(2000), gruen));
+        QVERIFY(hat(ra.x(3), hoehe(1000), gruen));
         // The marked points lie level: the trend line is flat at their height, from edge to edge.
         QCOMPARE(r.trendLinks, r.trendRechts);
-        QCOMPARE(r.trendLinks, pictureHeightTwips(1000));
+        QCOMPARE(r.trendLinks, hoehe(1000));
         QVERIFY(hat(15, r.trendLinks, blau));
         QVERIFY(hat(bild.breite() - 15, r.trendRechts, blau));
         QVERIFY(!hat(15, r.trendLinks - 300, blau));
         // One point: cleared and nothing drawn.
         AxleDiagram::zeichnen(bild, punkteAus(QStringLiteral("1000:1")), {}, 2);
-        QVERIFY(!hat(ra.x(0), pictureHeightTwips(1000), gruen));
+        QVERIFY(!hat(ra.x(0), hoehe(1000), gruen));
         QVERIFY(!hat(15, r.trendLinks, blau));
     }
 

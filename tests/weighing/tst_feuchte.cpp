@@ -122,7 +122,8 @@ private slots:
         anlage->exec(QStringLiteral("INSERT INTO Kalibrierungswerte (Kalibrierung, Messwert, Feuchtigkeit) "
                                     "VALUES (?, 1000000, 200000), (?, 2000000, 300000)"),
                      {g().StdLNrKalibrierung, g().StdLNrKalibrierung});
-        const MoistureCurve::ConversionResult e = MoistureCurve(PlantDb::plantDatabase()).BerechnenFM(g().StdLNrKalibrierung, 150);
+        const MoistureCurve::ConversionResult e =
+            MoistureCurve(PlantDb::plantDatabase()).BerechnenFM(g().StdLNrKalibrierung, 150);
         QCOMPARE(e.feuchtigkeit, 0.0);
         QCOMPARE(e.status, MoistureCurve::Status::Ok);
     }
@@ -144,8 +145,8 @@ private slots:
         QCOMPARE(n.geschrieben, 3);
         QCOMPARE(n.erstesProblem.status, MoistureCurve::Status::Unplausibel);
         QCOMPARE(PlantTest::column(PlantDb::plantDatabase(), QStringLiteral("SELECT FTM || '|' || NettoTM || '|' || TM "
-                                                                        "FROM Wiegungen WHERE nummer >= 100 "
-                                                                        "ORDER BY nummer")),
+                                                                            "FROM Wiegungen WHERE nummer >= 100 "
+                                                                            "ORDER BY nummer")),
                  QStringList({"350000|2800000|330000", "0|0|330000", "0|0|330000", "10000|10000|330000"}));
 
         const qint64 leer = kurve(QString(), 7);

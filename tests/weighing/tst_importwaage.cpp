@@ -35,14 +35,14 @@ struct Anlage : WindowFixture
     QString ordner;
     QList<int> beendet;
 
-    explicit Anlage(const QString &plantFileName = QStringLiteral("waage.mdb"))
+    explicit Anlage(const QString &datei = QStringLiteral("waage.mdb"))
         : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false})
     {
         g().MeldungTitel2 = QStringLiteral("Titel2");
         g().MeldungTitel5 = QStringLiteral("Titel5");
         ordner = env.tempPath(QStringLiteral("Achslastwaage"));
         QDir().mkpath(ordner);
-        if (const DbError e = standInAnlegen(QDir(ordner).filePath(plantFileName), Quelle))
+        if (const DbError e = standInAnlegen(QDir(ordner).filePath(datei), Quelle))
             qFatal("stand-in: %s", qPrintable(e.text));
         buehne.haupt.resize(1000, 700);
         upcalls().programmBeenden = [this](int f) {
@@ -116,8 +116,8 @@ struct Anlage : WindowFixture
     QString stand() const
     {
         return positionRows(QStringLiteral("SELECT (SELECT TalvikVerwenden || Feroviaverwenden FROM Einstellungen), "
-                                     "(SELECT COUNT(*) FROM Kunden), (SELECT COUNT(*) FROM Artikel), "
-                                     "(SELECT COUNT(*) FROM Wiegungen), (SELECT COUNT(*) FROM Kalibrierung)"));
+                                           "(SELECT COUNT(*) FROM Kunden), (SELECT COUNT(*) FROM Artikel), "
+                                           "(SELECT COUNT(*) FROM Wiegungen), (SELECT COUNT(*) FROM Kalibrierung)"));
     }
 };
 
@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(w->panbetrieb->text(), QStringLiteral(" Biohof Quelle"));
         QCOMPARE(w->panfortschritt->text(), QStringLiteral(" Daten wurden erfolgreich importiert!"));
         QCOMPARE(Anlage::positionRows(QStringLiteral("SELECT TalvikVerwenden, Feroviaverwenden, (SELECT kamera FROM "
-                                               "EinstellungenWaage) FROM Einstellungen")),
+                                                     "EinstellungenWaage) FROM Einstellungen")),
                  QStringLiteral("0|1|0"));
         // Source order by number; the first weighing's references resolved against the new rows.
         QCOMPARE(Anlage::positionRows(QStringLiteral(
@@ -480,8 +480,8 @@ private slots:
                           .arg(q.value(0).toString(), q.value(2).toString(), q.value(3).toString(),
                                q.value(4).toString(), q.value(5).toString(),
                                Anlage::positionRows(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM "
-                                                             "MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
-                                              {q.value(1)}));
+                                                                   "MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
+                                                    {q.value(1)}));
         QCOMPARE(achsen, (QStringList{"1/1: 50000000 0 1 []",
                                       "2/1: 44002500 7 0 [1|30000|0|0|10 / 0|10000|1|1|30 / 1|20000|0|1|20]",
                                       "2/2: 45000000 20 1 [0|90000|1|0|5]"}));
@@ -650,21 +650,21 @@ private slots:
     // ends with the success message.
     void echteDatei()
     {
-        const QString plantFileName = qEnvironmentVariable("FERMO_WAAGE_MDB");
-        if (plantFileName.isEmpty())
+        const QString datei = qEnvironmentVariable("FERMO_WAAGE_MDB");
+        if (datei.isEmpty())
             QSKIP("FERMO_WAAGE_MDB names no file of the older program");
         Anlage a(QStringLiteral("alt.db"));
         const QString ordner = a.env.tempPath(QStringLiteral("echt"));
         QDir().mkpath(ordner);
-        QVERIFY(QFile::copy(plantFileName, QDir(ordner).filePath(QStringLiteral("waage.mdb"))));
+        QVERIFY(QFile::copy(datei, QDir(ordner).filePath(QStringLiteral("waage.mdb"))));
         ImportWaage *w = a.launch();
         w->txtpfad->setText(ordner);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("abgeschlossen"));
         w->cmdok_Click();
         QCOMPARE(a.beendet, QList<int>{0});
         qInfo("%s", qPrintable(Anlage::positionRows(QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen), "
-                                                             "(SELECT COUNT(*) FROM Gewichte), "
-                                                             "(SELECT COUNT(*) FROM MesswerteWaage)"))));
+                                                                   "(SELECT COUNT(*) FROM Gewichte), "
+                                                                   "(SELECT COUNT(*) FROM MesswerteWaage)"))));
     }
 };
 

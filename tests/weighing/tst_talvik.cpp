@@ -16,10 +16,10 @@ namespace {
 
 // A reply as the terminal sends it: status, identifier and weight at their places, the rest
 // filler and a line end, 66 characters in all unless a test wants another length.
-QByteArray antwort(const QByteArray &status, const QByteArray &telegramId, const QByteArray &gewicht, int laenge = 66)
+QByteArray antwort(const QByteArray &status, const QByteArray &kennung, const QByteArray &gewicht, int laenge = 66)
 {
     QByteArray a =
-        "S" + status + QByteArray(15, 'x') + telegramId.rightJustified(4, ' ') + ' ' + gewicht.rightJustified(8, ' ');
+        "S" + status + QByteArray(15, 'x') + kennung.rightJustified(4, ' ') + ' ' + gewicht.rightJustified(8, ' ');
     a += QByteArray(laenge - a.size() - 2, 'y') + "\r\n";
     return a;
 }
@@ -227,8 +227,7 @@ private slots:
         QStringList lampen;
         connect(&host.terminal(), &TalvikTerminal::greenLit, this,
                 [&](bool an) { lampen << (an ? "grün" : "grün aus"); });
-        connect(&host.terminal(), &TalvikTerminal::redLit, this,
-                [&](bool an) { lampen << (an ? "rot" : "rot aus"); });
+        connect(&host.terminal(), &TalvikTerminal::redLit, this, [&](bool an) { lampen << (an ? "rot" : "rot aus"); });
         QTimer *poll = host.timer(JournalDeviceHost::Timer::Timer1);
         poll->start();
         bool pausiert = false;
@@ -341,7 +340,7 @@ private slots:
         int gewicht = 150;
         pty.antwort = [&](const QByteArray &command) {
             return command == TalvikProtokoll::Gewicht ? antwort("00", "9", QByteArray::number(gewicht += 250))
-                                                      : QByteArray();
+                                                       : QByteArray();
         };
         TalvikAbfrage::registerImport();
         QWidget journal;

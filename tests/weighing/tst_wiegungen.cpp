@@ -61,16 +61,16 @@ class tst_wiegungen : public QObject
         stamm.trocken = einfuegen(artikel, {"GRAS", "Grassilage", tonne, 1});
         stamm.kilo = einfuegen(artikel, {"GUELLE", "Gülle", kg, 0});
         stamm.ohnePreis = einfuegen(artikel, {"MIST", "Mist", tonne, 0});
-        const QVariant fillList =
+        const QVariant liste =
             einfuegen(QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, Aktiv) VALUES (1, 'Liste', 1)"));
         const QString preis = QStringLiteral("INSERT INTO Preise (artikel, preisliste, preis) VALUES (?, ?, ?)");
-        einfuegen(preis, {stamm.gewicht, fillList, 455000});
-        einfuegen(preis, {stamm.trocken, fillList, 455000});
-        einfuegen(preis, {stamm.kilo, fillList, 350});
+        einfuegen(preis, {stamm.gewicht, liste, 455000});
+        einfuegen(preis, {stamm.trocken, liste, 455000});
+        einfuegen(preis, {stamm.kilo, liste, 350});
         const QString kunde = QStringLiteral(
             "INSERT INTO Kunden (kürzel, Namenszeile, Aktiv, preisliste, Kosten) VALUES (?, ?, 1, ?, ?)");
         stamm.kunde = einfuegen(
-            kunde, {"HOF", QStringLiteral("Biohof Nord mit einem Namen über dreißig Zeichen"), fillList, QVariant()});
+            kunde, {"HOF", QStringLiteral("Biohof Nord mit einem Namen über dreißig Zeichen"), liste, QVariant()});
         stamm.ohneListe = einfuegen(kunde, {"ALT", "Altkunde", 999, QVariant()});
         stamm.fahrer = einfuegen(kunde, {"FA", "Fahrer Franz", QVariant(), 250000});
         const QString fahrzeug =
@@ -124,10 +124,10 @@ class tst_wiegungen : public QObject
         return a;
     }
 
-    QString gespeichert(const QString &gridColumns, int nummer = 500) const
+    QString gespeichert(const QString &spalten, int nummer = 500) const
     {
         QSqlQuery q(PlantDb::plantDatabase());
-        Db::query(q, QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(gridColumns), {nummer});
+        Db::query(q, QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(spalten), {nummer});
         if (!q.next())
             return QStringLiteral("<none>");
         QStringList out;
@@ -661,11 +661,11 @@ private slots:
         Wiegungen w;
         QCOMPARE(w.Waagenmodus, modus);
         QCOMPARE(scaleSettings().Wiegemodus, modus);
-        QStringList overlayShown;
+        QStringList sichtbar;
         for (int i = 0; i < w.tabwiegungen->count(); ++i)
             if (w.tabwiegungen->isTabVisible(i))
-                overlayShown << AccessKeys::plain(w.tabwiegungen->tabText(i));
-        QCOMPARE(overlayShown.join(u','), tabs);
+                sichtbar << AccessKeys::plain(w.tabwiegungen->tabText(i));
+        QCOMPARE(sichtbar.join(u','), tabs);
         QCOMPARE(w.txtgewicht1->isEnabled(), gewichtFrei);
         QCOMPARE(scaleSettings().WiegungBildpfad, bildpfad);
         QCOMPARE(scaleSettings().WaageQ1, 12);
@@ -1143,10 +1143,10 @@ private slots:
                       g().StdLNrFahrzeuge});
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
-        const QStringList fillList = JournalAnlage::nummern(anlage->launch());
-        QCOMPARE(fillList.size(), 3);
+        const QStringList liste = JournalAnlage::nummern(anlage->launch());
+        QCOMPARE(liste.size(), 3);
         const qint64 mitte =
-            anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(fillList[1])).toLongLong();
+            anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(liste[1])).toLongLong();
         JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, mitte});
         w->Form_Activate();
         QVERIFY(w->cmdweiter->isEnabled());
@@ -1156,17 +1156,17 @@ private slots:
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
         w->cmdweiter_Click();
         QCOMPARE(anlage->env.dialogs().pending(), 0);
-        QCOMPARE(w->txtnummer->text(), fillList[1]);
-        QCOMPARE(gespeichert(QStringLiteral("km"), fillList[1].toInt()), QStringLiteral("NULL"));
+        QCOMPARE(w->txtnummer->text(), liste[1]);
+        QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("NULL"));
         w->cboArtikel->setText(artikel);
         w->cmdweiter_Click();
-        QCOMPARE(gespeichert(QStringLiteral("km"), fillList[1].toInt()), QStringLiteral("50000"));
-        QCOMPARE(w->txtnummer->text(), fillList[2]);
+        QCOMPARE(gespeichert(QStringLiteral("km"), liste[1].toInt()), QStringLiteral("50000"));
+        QCOMPARE(w->txtnummer->text(), liste[2]);
         w->cmdweiter_Click();
         QVERIFY(!w->cmdweiter->isEnabled());
-        QCOMPARE(w->txtnummer->text(), fillList[2]);
+        QCOMPARE(w->txtnummer->text(), liste[2]);
         w->cmdzurueck_Click();
-        QCOMPARE(w->txtnummer->text(), fillList[1]);
+        QCOMPARE(w->txtnummer->text(), liste[1]);
         QVERIFY(w->cmdweiter->isEnabled());
     }
 
@@ -1302,17 +1302,17 @@ private slots:
         cbo->lineEdit()->setFocus();
         QCoreApplication::processEvents();
         QCOMPARE(spalte(w->datleerverwiegung, QStringLiteral("nummer")).join(u','), QStringLiteral("5,10,11,12"));
-        const QAbstractItemModel *fillList = cbo->listView()->model();
-        QStringList filterCellAt, kopf;
-        for (int c = 0; c < fillList->columnCount(); ++c) {
+        const QAbstractItemModel *liste = cbo->listView()->model();
+        QStringList zelle, kopf;
+        for (int c = 0; c < liste->columnCount(); ++c) {
             if (cbo->listView()->isColumnHidden(c))
                 continue;
-            filterCellAt << fillList->index(1, c).data().toString();
-            kopf << fillList->headerData(c, Qt::Horizontal).toString();
+            zelle << liste->index(1, c).data().toString();
+            kopf << liste->headerData(c, Qt::Horizontal).toString();
         }
         QCOMPARE(kopf.join(u'|'),
                  QStringLiteral("Nr.|Datum|Zeit|Gewicht|R|Adresse|Fahrzeug1|Schlag|Artikel|ID|Anmerkung"));
-        QCOMPARE(filterCellAt.mid(0, 7).join(u'|'), QStringLiteral("10|29.02.2024|08:30|12.340|>||AB 1"));
+        QCOMPARE(zelle.mid(0, 7).join(u'|'), QStringLiteral("10|29.02.2024|08:30|12.340|>||AB 1"));
         cbo->chooseRow(3);
         QCOMPARE(cbo->tag(), QStringLiteral("12"));
         QCOMPARE(cbo->text(), QStringLiteral("   12  02.03.2024 06:00  7.000 kg"));

@@ -149,11 +149,11 @@ private slots:
         QVERIFY(KameraFenster());
         w->txtnummer->setValue(Currency::fromInt(100012));
         QTest::mouseClick(w->cmdImportieren, Qt::LeftButton);
-        const QString plantFileName = ordner->filePath(QStringLiteral("100012001.bmp"));
-        QCOMPARE(QImage(plantFileName).pixelColor(1, 1), QColor(Qt::red));
+        const QString datei = ordner->filePath(QStringLiteral("100012001.bmp"));
+        QCOMPARE(QImage(datei).pixelColor(1, 1), QColor(Qt::red));
         kamerafarbe = Qt::green;
         QTest::mouseClick(w->cmdImportieren, Qt::LeftButton);
-        QCOMPARE(QImage(plantFileName).pixelColor(1, 1), QColor(Qt::green));
+        QCOMPARE(QImage(datei).pixelColor(1, 1), QColor(Qt::green));
         QCOMPARE(QDir(ordner->path()).entryList(QDir::Files).size(), 1);
         QCOMPARE(anlage->env.dialogs().beeps(), 0);
     }

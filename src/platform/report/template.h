@@ -38,7 +38,7 @@
 //     COL w=90 "Bezeichnung" "{Artikel.Bezeichnung}" "{Artikel.Text|rtf}"   lines of content
 //     COL w=30 right "Preis" "{Artikel.Preis|#,##0.00}" sum
 //     SUMME                               the table's sum line (sums always show at a table's
-//       TEXT x=0 y=0 w=20 bold "Total"    end; the band adds items); UEBERSCHRIFT adds items to
+//       TEXT x=0 y=0 w=20 bold "Summe"    end; the band adds items); UEBERSCHRIFT adds items to
 //     SUBTABLE relation="Artikel2Preise" sort="Menge1 ASC"    the column titles
 //       COL ...
 //   SUMME compact                         at the top level: printed once after the last table;

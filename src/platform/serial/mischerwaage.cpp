@@ -13,10 +13,10 @@ std::optional<qint64> MixerScale::parseReading(const QByteArray &text)
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         ++i;
     const auto ziffer = [&](qsizetype k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
-    qint64 integerAt = 0;
+    qint64 whole = 0;
     bool gelesen = false;
     for (; ziffer(i); ++i, gelesen = true) {
-        if (__builtin_mul_overflow(integerAt, 10, &integerAt) || __builtin_add_overflow(integerAt, s[i] - '0', &integerAt))
+        if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, s[i] - '0', &whole))
             return std::nullopt;
     }
     // The decimals only decide the rounding: below, at or above the half.
@@ -33,18 +33,18 @@ std::optional<qint64> MixerScale::parseReading(const QByteArray &text)
     }
     if (!gelesen)
         return std::nullopt;
-    if (ersteStelle > 5 || (ersteStelle == 5 && (rest || integerAt % 2 == 1)))
-        ++integerAt;
-    return negativ ? -integerAt : integerAt;
+    if (ersteStelle > 5 || (ersteStelle == 5 && (rest || whole % 2 == 1)))
+        ++whole;
+    return negativ ? -whole : whole;
 }
 
-qint64 MixerScale::averageOf(qint64 quantitySum)
+qint64 MixerScale::averageOf(qint64 sum)
 {
     // The mean has one decimal at most; rounding it to tens is rounding the sum to hundreds.
-    qint64 q = quantitySum / 100;
-    const qint64 r = quantitySum % 100;
+    qint64 q = sum / 100;
+    const qint64 r = sum % 100;
     if ((r < 0 ? -r : r) * 2 >= 100)
-        q += quantitySum < 0 ? -1 : 1;
+        q += sum < 0 ? -1 : 1;
     return q * 10;
 }
 
@@ -78,10 +78,10 @@ bool MixerScale::readSetting()
 bool MixerScale::takeLine(const QByteArray &text)
 {
     const std::optional<qint64> wert = parseReading(text);
-    qint64 quantitySum = 0;
-    if (!wert || __builtin_add_overflow(MischerSumme, *wert, &quantitySum))
+    qint64 sum = 0;
+    if (!wert || __builtin_add_overflow(MischerSumme, *wert, &sum))
         return false;
-    MischerSumme = quantitySum;
+    MischerSumme = sum;
     if (++MischerAnzahl < Readings)
         return false;
     Mischergewicht = averageOf(MischerSumme);

@@ -33,7 +33,7 @@ public:
     // cut off before its number): such a telegram is no reading at all.
     static std::optional<qint64> parseReading(const QByteArray &text);
     // The mean of a group of ten, rounded half away from zero to a multiple of ten.
-    static qint64 averageOf(qint64 quantitySum);
+    static qint64 averageOf(qint64 sum);
 
     // Sum and count of the group being read; they outlive a switched-off poll, so that a group
     // may span a pause. 64 bits: ten long readings would leave the old 32-bit range.

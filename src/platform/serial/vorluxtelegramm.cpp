@@ -16,12 +16,12 @@ QByteArray ziffern(int wert, int stellen)
 
 QByteArray checksum(const QByteArray &bytes)
 {
-    unsigned quantitySum = 0;
+    unsigned sum = 0;
     for (const char c : bytes)
-        quantitySum = (quantitySum + quint8(c)) % 256;
+        sum = (sum + quint8(c)) % 256;
     QByteArray p(2, '0');
-    p[0] = char(48 + quantitySum / 16);
-    p[1] = char(48 + quantitySum % 16);
+    p[0] = char(48 + sum / 16);
+    p[1] = char(48 + sum % 16);
     return p;
 }
 
@@ -74,11 +74,11 @@ std::optional<QString> datum(const QByteArray &antwort)
         return std::nullopt;
     const int tag = quint8(antwort.at(2));
     const int monat = quint8(antwort.at(3));
-    const int calendarYear = quint8(antwort.at(4));
-    if (!QDate(2000 + calendarYear, monat, tag).isValid())
+    const int year = quint8(antwort.at(4));
+    if (!QDate(2000 + year, monat, tag).isValid())
         return std::nullopt;
     const auto zwei = [](int v) { return QString::number(v % 100).rightJustified(2, u'0'); };
-    return QStringLiteral("20") + zwei(calendarYear) + zwei(monat) + zwei(tag);
+    return QStringLiteral("20") + zwei(year) + zwei(monat) + zwei(tag);
 }
 
 std::optional<Befuellung> befuellung(const QByteArray &antwort)
