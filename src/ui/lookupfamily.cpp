@@ -513,7 +513,7 @@ LookupFamily numberFamily(const QString &tabelle, const QString &element)
 
 namespace {
 
-F adressFamilie(const QString &bedingung)
+F addressFamily(const QString &bedingung)
 {
     F f;
     f.tabelle = QStringLiteral("Kunden");
@@ -572,9 +572,9 @@ const LookupFamily &Artikel(int rolle)
 
 const LookupFamily &Kunde(int rolle)
 {
-    static const F r0 = adressFamilie(QStringLiteral("aktiv <> 0"));
+    static const F r0 = addressFamily(QStringLiteral("aktiv <> 0"));
     static const F r2 =
-        adressFamilie(QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungKunde = 1 or ZuordnungLieferant = 1))"));
+        addressFamily(QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungKunde = 1 or ZuordnungLieferant = 1))"));
     // The employees: entering and typing offer employees only, but the lists for a new or a
     // loaded record hold every active address.
     return rolle == 1 ? KundeStamm() : rolle == 2 ? r2 : r0;
@@ -583,7 +583,7 @@ const LookupFamily &Kunde(int rolle)
 const LookupFamily &KundeStamm()
 {
     static const F f = [] {
-        F f = adressFamilie(Mitarbeiter);
+        F f = addressFamily(Mitarbeiter);
         f.neuBedingung = QStringLiteral("aktiv = -1 or aktiv > 0");
         f.ladenBedingung = QStringLiteral("aktiv <> 0 or lnummer = ?");
         return f;
@@ -594,7 +594,7 @@ const LookupFamily &KundeStamm()
 const LookupFamily &Lieferant()
 {
     static const F f = [] {
-        F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv > 0 and ZuordnungLieferant = 1)"));
+        F f = addressFamily(QStringLiteral("aktiv = -1 or (aktiv > 0 and ZuordnungLieferant = 1)"));
         f.oeffnenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1) or lnummer = ?");
         f.suchenBedingung = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)");
         f.armed = F::Armed::Global;
@@ -796,7 +796,7 @@ const LookupFamily &Standort()
 const LookupFamily &Lieferant()
 {
     static const F f = [] {
-        F f = adressFamilie(QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)"));
+        F f = addressFamily(QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)"));
         f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv"),
                          QStringLiteral("ZuordnungLieferant")};
         f.armed = F::Armed::DeleteWindow;
@@ -814,7 +814,7 @@ const LookupFamily &Lieferant()
 
 const LookupFamily &KundenKatalog(const QString &tabelle)
 {
-    static const QHash<QString, F> familien = [] {
+    static const QHash<QString, F> families = [] {
         QHash<QString, F> h;
         const QList<QPair<const char *, const char *>> tabellen{
             {"Staaten", "cbokundenstaat"},
@@ -839,8 +839,8 @@ const LookupFamily &KundenKatalog(const QString &tabelle)
         }
         return h;
     }();
-    const auto it = familien.constFind(tabelle);
-    if (it == familien.constEnd())
+    const auto it = families.constFind(tabelle);
+    if (it == families.constEnd())
         throw FormError(QStringLiteral("Kein Nachschlagefeld des Adressfensters für '%1'").arg(tabelle).toStdString());
     return *it;
 }
@@ -848,7 +848,7 @@ const LookupFamily &KundenKatalog(const QString &tabelle)
 const LookupFamily &KundenMitarbeiter()
 {
     static const F f = [] {
-        F f = adressFamilie(Mitarbeiter);
+        F f = addressFamily(Mitarbeiter);
         f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv"),
                          QStringLiteral("ZuordnungMitarbeiter")};
         f.searchOrder = quoted(f.numberColumnName);

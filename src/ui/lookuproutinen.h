@@ -8,32 +8,32 @@
 // them from its data control).
 
 // The steps of a family that has one form.
-template <const LookupFamily &(*Familie)()> struct LookupRoutines
+template <const LookupFamily &(*Family)()> struct LookupRoutines
 {
-    static void NewList(const LookupBinding &b) { Familie().NewList(b); }
-    static void LoadList(const LookupBinding &b, qint64 lnummer) { Familie().LoadList(b, lnummer); }
-    static void OpenList(const LookupBinding &b) { Familie().OpenList(b); }
-    static void Search(const LookupBinding &b) { Familie().Search(b); }
-    static void Take(const LookupBinding &b) { Familie().Take(b); }
-    static int Anzeigen(qint64 lnummer, const LookupBinding &b) { return Familie().Anzeigen(lnummer, b); }
-    static int Pruefen(const LookupBinding &b) { return Familie().Pruefen(b); }
+    static void NewList(const LookupBinding &b) { Family().NewList(b); }
+    static void LoadList(const LookupBinding &b, qint64 lnummer) { Family().LoadList(b, lnummer); }
+    static void OpenList(const LookupBinding &b) { Family().OpenList(b); }
+    static void Search(const LookupBinding &b) { Family().Search(b); }
+    static void Take(const LookupBinding &b) { Family().Take(b); }
+    static int Anzeigen(qint64 lnummer, const LookupBinding &b) { return Family().Anzeigen(lnummer, b); }
+    static int Pruefen(const LookupBinding &b) { return Family().Pruefen(b); }
 };
 
 // The steps of the article and address families, whose form the caller picks by role (articles:
 // 0 all, 1 contract articles; addresses: 0 all, 1 employees, 2 customers and suppliers). The
 // check takes role 0.
-template <const LookupFamily &(*Familie)(int)> struct LookupRoutinesByRole
+template <const LookupFamily &(*Family)(int)> struct LookupRoutinesByRole
 {
-    static void NewList(const LookupBinding &b, int rolle) { Familie(rolle).NewList(b); }
-    static void LoadList(const LookupBinding &b, qint64 lnummer, int rolle) { Familie(rolle).LoadList(b, lnummer); }
-    static void OpenList(const LookupBinding &b, int rolle) { Familie(rolle).OpenList(b); }
-    static void Search(const LookupBinding &b, int rolle) { Familie(rolle).Search(b); }
-    static void Take(const LookupBinding &b, int rolle) { Familie(rolle).Take(b); }
+    static void NewList(const LookupBinding &b, int rolle) { Family(rolle).NewList(b); }
+    static void LoadList(const LookupBinding &b, qint64 lnummer, int rolle) { Family(rolle).LoadList(b, lnummer); }
+    static void OpenList(const LookupBinding &b, int rolle) { Family(rolle).OpenList(b); }
+    static void Search(const LookupBinding &b, int rolle) { Family(rolle).Search(b); }
+    static void Take(const LookupBinding &b, int rolle) { Family(rolle).Take(b); }
     static int Anzeigen(qint64 lnummer, const LookupBinding &b, int rolle)
     {
-        return Familie(rolle).Anzeigen(lnummer, b);
+        return Family(rolle).Anzeigen(lnummer, b);
     }
-    static int Pruefen(const LookupBinding &b) { return Familie(0).Pruefen(b); }
+    static int Pruefen(const LookupBinding &b) { return Family(0).Pruefen(b); }
 };
 
 inline constexpr auto &LieferantListeNeu = LookupRoutines<Families::Lieferant>::NewList;
