@@ -581,13 +581,13 @@ void Belegformular::cboArtikel_Change(int Index)
         // By name, a text typed as an article's whole short name finds that article as well, on
         // top, as the check on leaving takes it by that name too. A short name the pattern takes
         // is equal to the text in the column's collation, so the unique index finds it.
-        const QString shortText = QStringLiteral("select * from Artikel where aktiv = 1 and \"kürzel\" = ? and "
-                                                 "\"kürzel\" like ? escape '\\'");
+        const QString shortText = QStringLiteral("select * from (%1) where \"kürzel\" = ?")
+                                      .arg(articleTyped().arg(QStringLiteral("\"kürzel\"")));
         const QString integerAt = Db::likePrefixPattern(t).chopped(1);
         QSqlQuery q(PlantDb::databaseOrError());
         if (!kuerzel) {
             if (const DbError e =
-                    Db::query(q, QStringLiteral("select 1 from (%1) limit 1").arg(shortText), {t, integerAt}))
+                    Db::query(q, QStringLiteral("select 1 from (%1) limit 1").arg(shortText), {integerAt, t}))
                 throw e;
         }
         if (kuerzel || !q.next()) {
@@ -598,7 +598,7 @@ void Belegformular::cboArtikel_Change(int Index)
                  QStringLiteral("select * from (%1) union all select * from (%2) where \"kürzel\" not like ? "
                                 "escape '\\'")
                      .arg(shortText, articleTyped().arg(spalte)),
-                 {t, integerAt, Db::likePrefixPattern(t), integerAt});
+                 {integerAt, t, Db::likePrefixPattern(t), integerAt});
     });
 }
 
