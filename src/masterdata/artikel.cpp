@@ -52,6 +52,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // The load passes over a statement whose value the control refuses.
@@ -751,8 +753,30 @@ void artikel::datArtikel_Reposition()
 {
     if (LadenSperre == 1)
         return;
-    if (!datArtikel->isEmpty() && Bearbeitungsmodus == WindowMode::Change)
+    if (!datArtikel->isEmpty() && Bearbeitungsmodus == WindowMode::Change && !showsStoredArticle())
         ladenartikel();
+}
+
+bool artikel::showsStoredArticle() const
+{
+    // A load would show the same: the same article, stored as it was loaded, with the same price
+    // rows from the first on, and nothing entered since.
+    if (!m_shown || !LoadComplete || SpeicherStatus != 0 || ErstePreiszeile != 1 || AktuellePreiszeile != 1 ||
+        datArtikel->field(QStringLiteral("lnummer")).toLongLong() != m_shown->key)
+        return false;
+    try {
+        m_record->ensureCurrentUnchanged();
+        const QVector<Preiszeile> jetzt = ArticleTable::priceRows(PlantDb::plantDatabase(), m_shown->key);
+        return std::equal(jetzt.cbegin(), jetzt.cend(), m_shown->priceRows.cbegin(), m_shown->priceRows.cend(),
+                          [](const Preiszeile &a, const Preiszeile &b) {
+                              return a.preisliste == b.preisliste && a.nummer == b.nummer &&
+                                     a.bezeichnung == b.bezeichnung && a.netto == b.netto && a.preis == b.preis &&
+                                     a.preis1 == b.preis1 && a.preis2 == b.preis2 && a.preis3 == b.preis3;
+                          });
+    } catch (const DbError &) {
+        // Changed, gone or unreadable: the load shows it and reports what it meets.
+        return false;
+    }
 }
 
 bool artikel::canReloadRecord() const
@@ -937,6 +961,7 @@ void artikel::txtPreis_GotFocus(int Index)
 
 void artikel::clearFields(bool mitPreiszeilen)
 {
+    m_shown.reset();
     for (QLineEdit *e : {txtKuerzel, txtbezeichnung, txtKurzbezeichnung, txtBezeichnungVertrag, txtAmaBezeichnung,
                          txttextbiovorlux, txtBarCode, txtschrift, txtbild})
         e->clear();
@@ -1013,6 +1038,7 @@ void artikel::ladenartikel()
     }
     LadenSperre = 0;
     // A load that stops half-way leaves nothing of the article before and blocks the next save.
+    m_shown.reset();
     LoadComplete = false;
     SpeicherStatus = 0;
     // The price rows are shown anew by the load itself; only a load that stops before shows none.
@@ -1249,8 +1275,10 @@ void artikel::ladenartikel()
         else
             RichText::read(t.toString(), *rtfArtikelText->document());
     });
-    if (!s.ended())
+    if (!s.ended()) {
         endLoad();
+        m_shown = ShownArticle{schluessel, Preiszeilen};
+    }
 }
 
 // ---- window ------------------------------------------------------------------------------------

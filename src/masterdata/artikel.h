@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -253,6 +255,16 @@ private:
     void chooseColour(ColorSwatch *feld);
 
     DataControl *m_record; // all fields of the shown article
+    // The article whose load completed, with the price rows it showed: while nothing was entered
+    // since, a new query of the list that keeps it current finds it stored as it was loaded and
+    // leaves the fields as they are.
+    struct ShownArticle
+    {
+        qint64 key = 0;
+        QVector<Preiszeile> priceRows;
+    };
+    std::optional<ShownArticle> m_shown;
+    bool showsStoredArticle() const;
     Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
     QHash<QWidget *, std::function<QWidget *()>> m_enter;
     QHash<QWidget *, QString> m_captionBase;

@@ -640,6 +640,8 @@ void artikel::speichernartikel()
     if (modus != 3 && modus != 4 && modus != 5)
         return;
     SpeicherFehler = 0;
+    // What is saved is shown as the next load reads it back.
+    m_shown.reset();
     speichernpreislisten();
     const auto felder = recordFields();
     LadenSperre = 1;
@@ -667,6 +669,7 @@ void artikel::speichernartikel()
 
 void artikel::cmdneu_Click()
 {
+    m_shown.reset();
     Bearbeitungsmodus = WindowMode::New;
     setWindowTitle(text(QStringLiteral("neu"), {}, {}, 1));
     AktivierenArtikel(1);
@@ -683,6 +686,7 @@ void artikel::cmdneu_Click()
 
 void artikel::cmdkopieren_Click()
 {
+    m_shown.reset();
     Bearbeitungsmodus = WindowMode::Copy;
     setWindowTitle(text(QStringLiteral("kopieren"), {}, {}, 1));
     funktionenartikel();

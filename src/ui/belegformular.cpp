@@ -580,12 +580,15 @@ void Belegformular::cboArtikel_Change(int Index)
     const QString spalte = kuerzel ? QStringLiteral("\"kürzel\"") : QStringLiteral("bezeichnung");
     runEditorStep(QStringLiteral("laden"), [&] {
         // By name, a text typed as an article's whole short name finds that article as well, on
-        // top, as the check on leaving takes it by that name too.
-        const QString shortText = articleTyped().arg(QStringLiteral("\"kürzel\""));
+        // top, as the check on leaving takes it by that name too. A short name the pattern takes
+        // is equal to the text in the column's collation, so the unique index finds it.
+        const QString shortText = QStringLiteral("select * from (%1) where \"kürzel\" = ?")
+                                      .arg(articleTyped().arg(QStringLiteral("\"kürzel\"")));
         const QString whole = Db::likePrefixPattern(t).chopped(1);
         QSqlQuery q(PlantDb::databaseOrError());
         if (!kuerzel) {
-            if (const DbError e = Db::query(q, QStringLiteral("select 1 from (%1) limit 1").arg(shortText), {whole}))
+            if (const DbError e =
+                    Db::query(q, QStringLiteral("select 1 from (%1) limit 1").arg(shortText), {whole, t}))
                 throw e;
         }
         if (kuerzel || !q.next()) {
@@ -596,7 +599,7 @@ void Belegformular::cboArtikel_Change(int Index)
                  QStringLiteral("select * from (%1) union all select * from (%2) where \"kürzel\" not like ? "
                                 "escape '\\'")
                      .arg(shortText, articleTyped().arg(spalte)),
-                 {whole, Db::likePrefixPattern(t), whole});
+                 {whole, t, Db::likePrefixPattern(t), whole});
     });
 }
 

@@ -163,15 +163,19 @@ void LookupFamily::OpenList(const LookupBinding &b) const
 }
 
 namespace {
-// Whether a row under the condition has the short name the pattern names; asked first, so that the
-// list of names keeps the order its index gives where no short name was typed.
-bool kuerzelVorhanden(const QString &tabelle, const QString &bedingung, const QString &spalte, const QString &muster)
+// Whether a row under the condition has the short name `text` (its pattern `muster`); asked first,
+// so that the list of names keeps the order its index gives where no short name was typed. A short
+// name the pattern takes is equal to the text in the column's collation, so the column's index
+// finds it without reading the table.
+bool kuerzelVorhanden(const QString &tabelle, const QString &bedingung, const QString &spalte, const QString &text,
+                      const QString &muster)
 {
     QSqlQuery q(PlantDb::databaseOrError());
     if (const DbError e = Db::query(q,
-                                    QStringLiteral("select 1 from %1 where (%2) and %3 like ? escape '\\' limit 1")
+                                    QStringLiteral("select 1 from %1 where (%2) and %3 = ? and %3 like ? escape '\\' "
+                                                   "limit 1")
                                         .arg(quoted(tabelle), bedingung, quoted(spalte)),
-                                    {muster}))
+                                    {text, muster}))
         throw e;
     return q.next();
 }
@@ -190,7 +194,7 @@ void LookupFamily::Search(const LookupBinding &b) const
     const QString pattern = jetMuster ? Db::jetLikePattern(text + u'*') : Db::likePrefixPattern(text);
     const QString whole = Db::likePrefixPattern(text).chopped(1);
     if (cbo->listField().compare(nameColumnName, Qt::CaseInsensitive) == 0 && codeInName &&
-        kuerzelVorhanden(tabelle, suchenBedingung, numberColumnName, whole)) {
+        kuerzelVorhanden(tabelle, suchenBedingung, numberColumnName, text, whole)) {
         // A text typed as a row's whole short name finds that row as well, on top, as the check
         // on leaving takes it by that name too.
         fillList(*b.data,

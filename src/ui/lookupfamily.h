@@ -81,7 +81,8 @@ struct LookupFamily
     // Otherwise both read the trimmed text.
     bool rawTextMode = false;
     // A name search also finds the row whose whole short name was typed, on top of the list
-    // (a row of goods, where a short code is typed as often as a name).
+    // (a row of goods, where a short code is typed as often as a name). The short-name column is
+    // then a text column of the DE collation with an index.
     bool codeInName = false;
     // Message form "stamm" (else the window's name) and element.
     bool messageMaster = false;

@@ -125,13 +125,18 @@ qint64 writeSetting(const QSqlDatabase &db, const SaveRequest &a, const QList<st
     }
     QSqlQuery q(db);
     if (a.aktion == 3) {
+        // Nothing differs from the row loaded: the weighing is left as it is stored, its change
+        // stamp included; it only has to be there still.
+        if (namen.isEmpty()) {
+            if (const DbError e = Db::query(q, QStringLiteral("SELECT 1 FROM Wiegungen WHERE lnummer = ?"),
+                                            {a.schluessel}))
+                throw e;
+            return q.next() ? a.schluessel : 0;
+        }
         AenderungStempeln(QStringLiteral("Wiegungen"), a.schluessel, 3);
         QStringList zuweisungen;
         for (const QString &n : namen)
             zuweisungen << n + QStringLiteral(" = ?");
-        // Nothing changed: the statement still tells whether the weighing is there.
-        if (zuweisungen.isEmpty())
-            zuweisungen << QStringLiteral("lnummer = lnummer");
         werte << a.schluessel;
         if (const DbError e = Db::query(
                 q, QStringLiteral("UPDATE Wiegungen SET %1 WHERE lnummer = ?").arg(zuweisungen.join(u',')), werte))

@@ -25,7 +25,8 @@ struct SaveRequest
     qint64 loadedNumber = 0; // the number a change was loaded with
     // The stored row a change was loaded from, by lower-case column name: a change writes only the
     // columns whose value differs from it, so what another workstation stored meanwhile in a
-    // column this save leaves as it was is kept.
+    // column this save leaves as it was is kept. A change in which no column differs writes
+    // nothing, and the change stamp stays as it was.
     QVariantMap geladen;
     qint64 nummer = 0;
     // The values taken from the window and the chosen look-up rows; a Null value (a row whose

@@ -7,6 +7,7 @@
 #include "masterdata/preiszeile.h"
 #include "platform/settingsstore.h"
 #include "platform/vbcolor.h"
+#include "support/anderswo.h"
 #include "ui/colorswatch.h"
 #include "ui/datefield.h"
 #include "ui/fenster.h"
@@ -47,6 +48,8 @@ private slots:
     void staffelpreis();
     void listenfilter_data();
     void listenfilter();
+    void filterZeigtAenderungAnderswo_data();
+    void filterZeigtAenderungAnderswo();
     void nachschlagen_data();
     void nachschlagen();
     void satzpruefungSeiteUndReihenfolge();
@@ -225,6 +228,40 @@ void TestArtikel::listenfilter()
     QCOMPARE(w->txtKuerzel->isEnabled(), !erwartet.isEmpty());
     QCOMPARE(w->cboEinheit->isEnabled(), !erwartet.isEmpty());
     QCOMPARE(w->txtanmerkung->isEnabled(), !erwartet.isEmpty());
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
+// A keystroke in the filter that keeps the shown article first shows it as stored now: what
+// another workstation changed in its row or its prices since it was loaded.
+void TestArtikel::filterZeigtAenderungAnderswo_data()
+{
+    QTest::addColumn<QString>("anderswo");
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<QString>("preis");
+    QTest::newRow("nothing changed") << "" << "111" << "2,50";
+    QTest::newRow("its row") << "update Artikel set barcode = '999' where lnummer = ?" << "999" << "2,50";
+    QTest::newRow("a price") << "update Preise set preis = 35000 where artikel = ?" << "111" << "3,50";
+}
+
+void TestArtikel::filterZeigtAenderungAnderswo()
+{
+    QFETCH(QString, anderswo);
+    QFETCH(QString, barcode);
+    QFETCH(QString, preis);
+    ArtikelAnlage a;
+    const qint64 apfel = a.artikelAnlegen("A1", "Apfel", {{"barcode", "111"}});
+    a.artikelAnlegen("B1", "Birne");
+    a.preis(apfel, 1, 2.5);
+    artikel *w = a.launch();
+    QVERIFY(w);
+    QCOMPARE(w->txtBarCode->text(), QStringLiteral("111"));
+    if (!anderswo.isEmpty())
+        Anderswo::runImport({anderswo}, {apfel});
+    writeSetting(w->grdArtikel->filterCell(1), QStringLiteral("Ap"));
+    QCOMPARE(fillList(w), QStringList{"A1"});
+    QCOMPARE(w->txtKuerzel->text(), QStringLiteral("A1"));
+    QCOMPARE(w->txtBarCode->text(), barcode);
+    QCOMPARE(w->txtPreis[0]->text(), preis);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
 

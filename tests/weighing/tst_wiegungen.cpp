@@ -124,6 +124,17 @@ class tst_wiegungen : public QObject
         return a;
     }
 
+    // Weighing 1 on the built-in rows with the remark "alt" and the assignments `mehr`; its key.
+    qint64 ersteAufEingebauten(const QString &mehr = {}) const
+    {
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Adresse = ?, fahrer = ?, artikel = ?, Fahrzeug1 = ?, "
+                                    "Fahrzeug2 = ?, Fahrzeug3 = ?, %1Anmerkung = 'alt' WHERE nummer = 1")
+                         .arg(mehr),
+                     {g().StdLNrKunden, g().StdLNrKunden, g().StdLNrArtikel, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge,
+                      g().StdLNrFahrzeuge});
+        return anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
+    }
+
     QString gespeichert(const QString &spalten, int nummer = 500) const
     {
         QSqlQuery q(PlantDb::plantDatabase());
@@ -467,13 +478,9 @@ private slots:
     // what differs from the row loaded, and a value changed and changed back is stored.
     void aenderungSchreibtUnterschiede()
     {
-        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Adresse = ?, fahrer = ?, artikel = ?, Fahrzeug1 = ?, "
-                                    "Fahrzeug2 = ?, Fahrzeug3 = ?, km = 30000, Anmerkung = 'alt' WHERE nummer = 1"),
-                     {g().StdLNrKunden, g().StdLNrKunden, g().StdLNrArtikel, g().StdLNrFahrzeuge, g().StdLNrFahrzeuge,
-                      g().StdLNrFahrzeuge});
+        const qint64 eins = ersteAufEingebauten(QStringLiteral("km = 30000, "));
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
-        const qint64 eins = anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = 1")).toLongLong();
         JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
         w->Form_Activate();
         Anderswo::runImport({QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1")});
@@ -488,6 +495,38 @@ private slots:
         WindowFixture::tippen(w->txtKm, QStringLiteral("3"), nullptr, WindowFixture::ueberschrieben(true));
         w->WiegungSpeichern();
         QCOMPARE(gespeichert(QStringLiteral("km"), 1), QStringLiteral("30000"));
+    }
+
+    // OK on a weighing nobody changed writes nothing, its change stamp included; over another
+    // workstation's change it is still refused and that change stays.
+    void unveraendertSpeichern()
+    {
+        const qint64 eins = ersteAufEingebauten();
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        const auto oeffnen = [&] {
+            JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
+            w->Form_Activate();
+        };
+        // The first save stores what the window computes for the row.
+        oeffnen();
+        g().FehlerGlobal = 0;
+        w->WiegungSpeichern();
+        QCOMPARE(g().FehlerGlobal, 0);
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET DatumAenderung = '20200101', UhrzeitAenderung = '120000' "
+                                    "WHERE nummer = 1"));
+        oeffnen();
+        const QString vorher = gespeichert(QStringLiteral("*"), 1);
+        w->WiegungSpeichern();
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(anlage->dialogs().pending(), 0);
+        QCOMPARE(gespeichert(QStringLiteral("*"), 1), vorher);
+
+        Anderswo::runImport({QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1")});
+        anlage->dialogs().expectMessage(Dialogs::Answer::No, Anderswo::Geaendert);
+        w->WiegungSpeichern();
+        QCOMPARE(anlage->dialogs().pending(), 0);
+        QCOMPARE(gespeichert(QStringLiteral("Anmerkung, DatumAenderung"), 1), QStringLiteral("anderswo|20200101"));
     }
 
     // A cancellation takes the loaded weighing with its gross weight negated under the next
