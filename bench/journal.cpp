@@ -88,10 +88,9 @@ int journalBench(const QString &folder, const QString &plantFileName)
                                  nachArt(QStringLiteral("Angebote"));
                              }) /
                              2;
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
-                listeMs, floorMs, listeMs / floorMs, positionRows);
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
-                wechselMs / floorMs);
+    ratioLine(QStringLiteral("journal list, kind and year"), listeMs, {{QStringLiteral("bare"), floorMs}},
+              QString::asprintf("(%d of 100000 rows)", positionRows));
+    ratioLine(QStringLiteral("journal node switch"), wechselMs, {{QStringLiteral("bare"), floorMs}});
     return 0;
 }
 
@@ -141,10 +140,10 @@ int journalFilterBench(const QString &folder, const QString &plantFileName)
     });
     const QString geklickt = g().SortierungVorgaenge;
     eigeneOrdnung();
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d rows)\n", "journal filter cell, one character",
-                filterMs, filterFloorMs, filterMs / filterFloorMs, gefiltert);
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%s)\n", "journal header sort", sortMs, sortFloorMs,
-                sortMs / sortFloorMs, qPrintable(geklickt));
+    ratioLine(QStringLiteral("journal filter cell, one character"), filterMs, {{QStringLiteral("bare"), filterFloorMs}},
+              QString::asprintf("(%d rows)", gefiltert));
+    ratioLine(QStringLiteral("journal header sort"), sortMs, {{QStringLiteral("bare"), sortFloorMs}},
+              QString::asprintf("(%s)", qPrintable(geklickt)));
     return 0;
 }
 
@@ -204,8 +203,8 @@ int journalBefehleBench(const QString &folder)
                   filter.whereClause(),
               filter.binds());
     });
-    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (100000 documents)\n", "journal sum row, invoices",
-                summeMs, aggregatMs, summeMs / aggregatMs);
+    ratioLine(QStringLiteral("journal sum row, invoices"), summeMs, {{QStringLiteral("SELECT"), aggregatMs}},
+              QStringLiteral("(100000 documents)"));
 
     // Delete: the same documents made again for each of the two ways.
     const auto schluessel = [&] {
@@ -235,8 +234,8 @@ int journalBefehleBench(const QString &folder)
         t.commit();
     }
     const double bareMs = double(uhr.nsecsElapsed()) / 1e6;
-    std::printf("%-40s %10.1f ms  DELETE   %8.1f ms  ratio %.2f (1000 documents, 10 positions each)\n",
-                "journal delete, one transaction each", loeschenMs, bareMs, loeschenMs / bareMs);
+    ratioLine(QStringLiteral("journal delete, one transaction each"), loeschenMs, {{QStringLiteral("DELETE"), bareMs}},
+              QStringLiteral("(1000 documents, 10 positions each)"));
     Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\""));
     Db::exec(db, QStringLiteral("DELETE FROM Bewegungen"));
     belege(200, 5, 7, QStringLiteral("20240601"));
