@@ -448,9 +448,10 @@ int waagenuebernahmeBench(const QString &folder)
                 mi.prepare(QStringLiteral("INSERT INTO MesswerteWaage (status, Messwert, l1, l2, Gewicht, Zeit) "
                                           "VALUES (?, ?, ?, ?, ?, ?)"));
                 alle.exec(QStringLiteral("SELECT * FROM Wiegungen ORDER BY nummer"));
+                const int quellSpalten = alle.record().count();
                 while (alle.next()) {
                     for (int i = 0; i < gridColumns.size(); ++i)
-                        wi.bindValue(i, i < alle.record().count() ? alle.value(i) : QVariant(0));
+                        wi.bindValue(i, i < quellSpalten ? alle.value(i) : QVariant(0));
                     wi.bindValue(0, 0);
                     wi.exec();
                     const QVariant wiegung = wi.lastInsertId();
