@@ -158,7 +158,7 @@ int evaluationBench(const QString &folder)
 // The price list of 20,000 articles with three price lists through the price-list evaluation (the
 // work table filled, then the list written as PDF) against a bare INSERT ... SELECT of the same
 // rows plus the floor of painting them; "alle auswählen" over 20,000 grid rows, the grid read
-// again, against the bare UPDATE of the same marks.
+// again, against the bare UPDATE of the same marks and the grid's rows read bare.
 int stammauswertungBench(const QString &folder)
 {
     const int rows = 20000;
@@ -241,15 +241,17 @@ int stammauswertungBench(const QString &folder)
         w.tab->setCurrentIndex(1);
         QCoreApplication::processEvents();
         markMs = updateMs = 1e100;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             Db::exec(db, QStringLiteral("UPDATE Artikel SET status = 0"));
             QElapsedTimer t;
             t.start();
             w.cmdAktivieren_Click();
             markMs = std::min(markMs, t.nsecsElapsed() / 1e6);
+            // The floor: the same UPDATE and the rows the grid holds read again, bare.
             Db::exec(db, QStringLiteral("UPDATE Artikel SET status = 0"));
             t.restart();
-            Db::exec(db, QStringLiteral("UPDATE Artikel SET status = 1 WHERE aktiv <> -1 AND status = 0"));
+            Db::exec(db, QStringLiteral("UPDATE Artikel SET Status = ? WHERE Status = ? AND (aktiv <> -1)"), {1, 0});
+            listeBarLesen(w.dat);
             updateMs = std::min(updateMs, t.nsecsElapsed() / 1e6);
         }
     }
@@ -260,8 +262,8 @@ int stammauswertungBench(const QString &folder)
     }
     ratioLine(QStringLiteral("price list filled and written as PDF"), listeMs,
               {{QStringLiteral("floor"), insertMs + paintMs}}, QString::asprintf("(%d articles, 3 price lists)", rows));
-    ratioLine(QStringLiteral("\"alle auswählen\", grid read again"), markMs,
-              {{QStringLiteral("bare UPDATE"), updateMs}}, QString::asprintf("(%d rows)", rows));
+    ratioLine(QStringLiteral("\"alle auswählen\", grid read again"), markMs, {{QStringLiteral("bare"), updateMs}},
+              QString::asprintf("(%d rows)", rows));
     return 0;
 }
 
@@ -425,7 +427,7 @@ int wiegungsauswertungBench(const QString &folder)
     // The floor of what the filter lists show: per list the rows named by a weighing of the year,
     // read bare (one SELECT of the master rows whose key the year's weighings name), then the dry
     // matter's bounds and whether each direction occurs, as the fields below the lists show them.
-    const double listenBareMs = timeMs([&] {
+    const auto listenBar = [&] {
         for (const Wiegungsauswahl::Liste &l : Wiegungsauswahl::listen())
             drain(db,
                   QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE k.lnummer IN (SELECT m.%3 FROM Wiegungen m "
@@ -441,7 +443,7 @@ int wiegungsauswertungBench(const QString &folder)
             drain(db,
                   QStringLiteral("SELECT 1 FROM Wiegungen WHERE Richtung = ? AND Datum >= ? AND Datum <= ? LIMIT 1"),
                   {richtung, QStringLiteral("20240101"), QStringLiteral("20241231")});
-    });
+    };
     const double paintMs = pdfFloorMs(
         db,
         QStringLiteral("SELECT w.Datum, w.nummer, k.Namenszeile, a.bezeichnung, f.Bezeichnung, w.Nettogewicht, "
@@ -455,7 +457,7 @@ int wiegungsauswertungBench(const QString &folder)
         {20, 14, 40, 38, 28, 20, 15}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
 
     int rc = 1;
-    double listenMs = 0;
+    double listenMs = 0, listenBareMs = 0;
     double pdfMs = 0;
     {
         AusWiegungen w;
@@ -463,7 +465,13 @@ int wiegungsauswertungBench(const QString &folder)
         QCoreApplication::processEvents();
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
-        listenMs = timeMs([&] { w.FilterlistenFuellen(); });
+        // The window and the floor take turns, the best of five each, as the two read the same
+        // rows and the machine's load would tell them apart otherwise.
+        listenMs = listenBareMs = 1e100;
+        for (int lauf = 0; lauf < 5; ++lauf) {
+            listenMs = std::min(listenMs, timeMs([&] { w.FilterlistenFuellen(); }, 1));
+            listenBareMs = std::min(listenBareMs, timeMs(listenBar, 1));
+        }
         pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 1);
     }
     buehne.reset();

@@ -9,6 +9,10 @@
 // one for the run.
 // With FERMO_BENCH_STEPS=1 the upgrade also prints its phases and slowest steps, and runs once
 // more step by step.
+//
+// A line's ratio sets the program's work against its floor, the bare statements that give the
+// user the same rows; a ratio below 0.9 is marked as a floor defect, and the run ends with the
+// count of the ratios in [0.9, 3], below and above.
 #include "benchsupport.h"
 #include "registry.h"
 

@@ -591,32 +591,38 @@ int achsenFeuchteBench(const QString &folder)
         tx.commit();
     }
     const auto zuruecksetzen = [&] { Db::exec(db, QStringLiteral("UPDATE Wiegungen SET FTM = 1, NettoTM = 1")); };
-    zuruecksetzen();
-    QElapsedTimer t;
-    t.start();
-    const MoistureCurve::Neuberechnung n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
-    const double neuMs = t.nsecsElapsed() / 1e6;
     // The floor: the same rows and values, written by key in one transaction.
     QList<std::array<QVariant, 3>> werte;
+    zuruecksetzen();
+    MoistureCurve::Neuberechnung n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
     Db::query(q, QStringLiteral("SELECT FTM, NettoTM, lnummer FROM Wiegungen WHERE FKalibrierung = ?"), {kurve});
     while (q.next())
         werte.append({q.value(0), q.value(1), q.value(2)});
     q.finish();
-    zuruecksetzen();
-    t.restart();
-    {
-        TransactionGuard tx(db);
-        QSqlQuery u(db);
-        u.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
-        for (const auto &r : std::as_const(werte)) {
-            u.bindValue(0, r[0]);
-            u.bindValue(1, r[1]);
-            u.bindValue(2, r[2]);
-            u.exec();
+    // The two take turns, the best of three each, so that both meet the same load of the machine.
+    double neuMs = 1e100, bareMs = 1e100;
+    for (int lauf = 0; lauf < 3; ++lauf) {
+        zuruecksetzen();
+        QElapsedTimer t;
+        t.start();
+        n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
+        neuMs = std::min(neuMs, t.nsecsElapsed() / 1e6);
+        zuruecksetzen();
+        t.restart();
+        {
+            TransactionGuard tx(db);
+            QSqlQuery u(db);
+            u.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+            for (const auto &r : std::as_const(werte)) {
+                u.bindValue(0, r[0]);
+                u.bindValue(1, r[1]);
+                u.bindValue(2, r[2]);
+                u.exec();
+            }
+            tx.commit();
         }
-        tx.commit();
+        bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
     }
-    const double bareMs = t.nsecsElapsed() / 1e6;
     ratioLine(QStringLiteral("calibration curve recomputation"), neuMs, {{QStringLiteral("bare UPDATE"), bareMs}},
               QString::asprintf("(%d weighings)", n.geschrieben));
 
