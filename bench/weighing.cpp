@@ -46,6 +46,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -217,17 +218,8 @@ int weighingLookupBench(const QString &folder)
             },
             9);
         const int positionRows = w.datFahrer->recordCount();
-        const double tippenBareMs = timeMs(
-            [&] {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                Db::query(q,
-                          QStringLiteral("SELECT lnummer, Kürzel, Namenszeile, aktiv FROM Kunden WHERE (aktiv <> 0) "
-                                         "AND Namenszeile LIKE ? ESCAPE '\\' ORDER BY Namenszeile LIMIT ?"),
-                          {QStringLiteral("Mar%"), DataControl::FirstRows});
-                readAll(q);
-            },
-            9);
+        // The list's own statement with its bound prefix, read bare as far as the list read it.
+        const double tippenBareMs = listeBar(w.datFahrer, 9);
         if (positionRows < adressen / int(stamm.size())) {
             std::fprintf(stderr, "typing: %d rows listed\n", positionRows);
             rc = 1;
@@ -276,8 +268,40 @@ int weighingLookupBench(const QString &folder)
             std::fprintf(stderr, "weighing check failed\n");
             rc = 1;
         }
+        // Its floor: the load's statements and the rows the checked look-ups then hold, read bare
+        // (a list several look-ups share read once).
+        QList<const DataControl *> geprueft;
+        {
+            QSet<QString> gelesen;
+            for (const LookupCombo *c : {w.cboArtikel, w.cboadresse, w.cboFahrer, w.cboSchlag, w.cbozuordnung,
+                                         w.cbofahrzeug1, w.cbofahrzeug2, w.cbofahrzeug3}) {
+                const DataControl *d = c->dataControl();
+                if (!d)
+                    continue;
+                QString liste = d->recordSource();
+                for (const QVariant &v : d->binds())
+                    liste += u'\x1f' + v.toString();
+                if (!gelesen.contains(liste)) {
+                    gelesen.insert(liste);
+                    geprueft << d;
+                }
+            }
+        }
+        const double pruefenBareMs = timeMs(
+            [&] {
+                for (const QString &sql : quellen) {
+                    QSqlQuery q(db);
+                    q.setForwardOnly(true);
+                    Db::query(q, sql);
+                    readAll(q);
+                }
+                for (const DataControl *d : std::as_const(geprueft))
+                    listeBarLesen(d);
+            },
+            9);
         ratioLine(QStringLiteral("weighing loaded and checked"), pruefenMs,
-                  {{QStringLiteral("bare SELECTs"), ladenBareMs}});
+                  {{QStringLiteral("bare SELECTs"), pruefenBareMs}},
+                  QString::asprintf("(%d lists)", int(geprueft.size())));
     }
     PlantDb::schliessen();
     Dialogs::install(nullptr);
