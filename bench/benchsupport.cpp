@@ -15,6 +15,7 @@
 #include "platform/globals.h"
 #include "ui/recordeditor.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,11 +26,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QAbstractItemView>
-#include <QTableView>
 #include <QStandardItemModel>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -432,6 +433,24 @@ void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &po
 void listeBarLesen(const DataControl *d)
 {
     listeLesen(d, [](QSqlQuery &q) { readAll(q); });
+}
+
+QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists)
+{
+    QList<const DataControl *> out;
+    QSet<QString> seen;
+    for (const DataControl *d : lists) {
+        if (!d)
+            continue;
+        QString statement = d->recordSource();
+        for (const QVariant &v : d->binds())
+            statement += u'\x1f' + v.toString();
+        if (!seen.contains(statement)) {
+            seen.insert(statement);
+            out << d;
+        }
+    }
+    return out;
 }
 
 double listeBar(const DataControl *d, int runs)

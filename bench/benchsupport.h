@@ -195,6 +195,10 @@ double listeBar(const DataControl *d, int runs = 3);
 // The same bare reading, untimed, for a floor made of several lists.
 void listeBarLesen(const DataControl *d);
 
+// The lists among `lists` with a statement and binds of their own: lists that share their rows
+// are read once, and so once by their floor.
+QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists);
+
 // The same rows shown in a plain table the size of the list's grid `raster`, with its number of
 // columns, and painted: the floor of a list up to its first screen on show.
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3);

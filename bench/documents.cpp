@@ -46,7 +46,6 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -240,15 +239,12 @@ int editorBench(const QString &folder)
     const double neuMs = timeMs([&] { w->Neu(); }, 5);
     // What the new document shows, read bare: the next number of the offers' sequence and the lists
     // its fields and rows hold after the refresh (a list the rows share read once).
-    QList<const DataControl *> listen{w->datKunde,    w->datsteuergruppe, w->datPreisliste, w->datzahlungsziel,
+    QList<const DataControl *> felder{w->datKunde,    w->datsteuergruppe, w->datPreisliste, w->datzahlungsziel,
                                       w->datstandort, w->datvertreter,    w->dattour,       w->datbankverbindung};
-    QSet<QString> gelesen;
     for (const QVector<DataControl *> &zeilen : {w->datlagerstelle, w->datustsatz})
         for (const DataControl *d : zeilen)
-            if (!gelesen.contains(d->recordSource())) {
-                gelesen.insert(d->recordSource());
-                listen << d;
-            }
+            felder << d;
+    const QList<const DataControl *> listen = distinctLists(felder);
     const double nummerMs = timeMs(
         [&] {
             QSqlQuery q(db);

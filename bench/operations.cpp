@@ -50,7 +50,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -640,23 +639,11 @@ int analysenBench(const QString &folder)
     JournalLink::handOver({QStringLiteral("frmAnalysen"), 46, JournalLink::Aendern, schluessel});
     labelWindow.Form_Activate();
     QCoreApplication::processEvents();
-    QList<const DataControl *> listen;
-    {
-        QSet<QString> gelesen;
-        QList<const DataControl *> alle{labelWindow.datAnalyse, labelWindow.datArtikel, labelWindow.datlagerstelle,
-                                        labelWindow.datProbenehmer, labelWindow.datUntersucher};
-        for (const DataControl *d : labelWindow.datAParameter)
-            alle << d;
-        for (const DataControl *d : std::as_const(alle)) {
-            QString schluesselText = d->recordSource();
-            for (const QVariant &v : d->binds())
-                schluesselText += u'\x1f' + v.toString();
-            if (!gelesen.contains(schluesselText)) {
-                gelesen.insert(schluesselText);
-                listen << d;
-            }
-        }
-    }
+    QList<const DataControl *> alle{labelWindow.datAnalyse, labelWindow.datArtikel, labelWindow.datlagerstelle,
+                                    labelWindow.datProbenehmer, labelWindow.datUntersucher};
+    for (const DataControl *d : labelWindow.datAParameter)
+        alle << d;
+    const QList<const DataControl *> listen = distinctLists(alle);
     QList<double> launch, bare;
     for (int lauf = 0; lauf < 5; ++lauf) {
         QElapsedTimer t;

@@ -46,7 +46,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -270,23 +269,11 @@ int weighingLookupBench(const QString &folder)
         }
         // Its floor: the load's statements and the rows the checked look-ups then hold, read bare
         // (a list several look-ups share read once).
-        QList<const DataControl *> geprueft;
-        {
-            QSet<QString> gelesen;
-            for (const LookupCombo *c : {w.cboArtikel, w.cboadresse, w.cboFahrer, w.cboSchlag, w.cbozuordnung,
-                                         w.cbofahrzeug1, w.cbofahrzeug2, w.cbofahrzeug3}) {
-                const DataControl *d = c->dataControl();
-                if (!d)
-                    continue;
-                QString liste = d->recordSource();
-                for (const QVariant &v : d->binds())
-                    liste += u'\x1f' + v.toString();
-                if (!gelesen.contains(liste)) {
-                    gelesen.insert(liste);
-                    geprueft << d;
-                }
-            }
-        }
+        QList<const DataControl *> nachgeschlagen;
+        for (const LookupCombo *c : {w.cboArtikel, w.cboadresse, w.cboFahrer, w.cboSchlag, w.cbozuordnung,
+                                     w.cbofahrzeug1, w.cbofahrzeug2, w.cbofahrzeug3})
+            nachgeschlagen << c->dataControl();
+        const QList<const DataControl *> geprueft = distinctLists(nachgeschlagen);
         const double pruefenBareMs = timeMs(
             [&] {
                 for (const QString &sql : quellen) {
