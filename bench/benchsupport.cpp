@@ -15,6 +15,7 @@
 #include "platform/globals.h"
 #include "ui/recordeditor.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,11 +26,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QAbstractItemView>
-#include <QTableView>
 #include <QStandardItemModel>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +46,67 @@ double timeMs(const std::function<void()> &f, int runs)
         best = std::min(best, t.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+namespace {
+
+struct RatioCount
+{
+    int inRange = 0, below = 0, above = 0, yardstick = 0;
+};
+
+RatioCount &ratioCount()
+{
+    static RatioCount c;
+    return c;
+}
+
+// Milliseconds with as many decimals as a small figure needs.
+QByteArray millis(double ms, int width)
+{
+    const int decimals = ms >= 10 ? 1 : ms >= 1 ? 2 : 3;
+    return QByteArray::number(ms, 'f', decimals).rightJustified(width);
+}
+
+} // namespace
+
+void ratioLine(const QString &what, double ms, const QList<Comparison> &against, const QString &note)
+{
+    QByteArray line = what.leftJustified(40).toUtf8() + ' ' + millis(ms, 10) + " ms";
+    bool defect = false;
+    for (const Comparison &c : against) {
+        const double r = ms / c.ms;
+        line += "  " + c.name.leftJustified(11).toUtf8() + ' ' + millis(c.ms, 8) + " ms  ratio " +
+                QByteArray::number(r, 'f', r >= 0.1 ? 2 : 4);
+        RatioCount &n = ratioCount();
+        if (c.kind == Against::Yardstick) {
+            line += " [no floor]";
+            ++n.yardstick;
+        } else if (r < 0.9) {
+            defect = true;
+            ++n.below;
+        } else if (r > 3) {
+            ++n.above;
+        } else {
+            ++n.inRange;
+        }
+    }
+    if (!note.isEmpty())
+        line += ' ' + note.toUtf8();
+    if (defect)
+        line += "  floor defect: the floor does more than the program";
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+void ratioSummary()
+{
+    const RatioCount &n = ratioCount();
+    if (n.inRange + n.below + n.above + n.yardstick == 0)
+        return;
+    std::printf("fermo-bench: %d ratios to a floor, %d in [0.9, 3], %d below 0.9 (floor defects), %d above 3; "
+                "%d to a yardstick that is no floor\n",
+                n.inRange + n.below + n.above, n.inRange, n.below, n.above, n.yardstick);
 }
 
 void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -156,7 +218,7 @@ void belegBarLesen(const QSqlDatabase &db, qint64 key)
     readAll(s);
 }
 
-void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
+BareInsert bareInsertOf(const QSqlDatabase &db, const GelesenerBeleg &b)
 {
     // The fields whose values the save wrote: the others hold what the table's defaults give a new
     // row (Null or the declared default), which the bare insert leaves to them as well.
@@ -188,26 +250,57 @@ void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double n
         }
         return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
     };
-    TransactionGuard tx(db);
-    QSqlQuery h(db), z(db);
+    BareInsert plan;
     const int n = b.kopf.indexOf(QStringLiteral("nummer"));
     QList<int> kopfFelder = belegt(QStringLiteral("Vorgänge"), {b.kopf});
     if (!kopfFelder.contains(n))
         kopfFelder << n;
-    h.prepare(insertSql(QStringLiteral("Vorgänge"), b.kopf, kopfFelder));
-    for (int j = 0; j < kopfFelder.size(); ++j)
-        h.bindValue(j, kopfFelder[j] == n ? QVariant(nummer) : b.kopf.value(kopfFelder[j]));
-    Db::exec(h);
-    const QVariant neu = h.lastInsertId();
+    plan.headSql = insertSql(QStringLiteral("Vorgänge"), b.kopf, kopfFelder);
+    for (int j = 0; j < kopfFelder.size(); ++j) {
+        if (kopfFelder[j] == n)
+            plan.numberAt = j;
+        plan.head << b.kopf.value(kopfFelder[j]);
+    }
+    if (b.positionRows.isEmpty())
+        return plan;
     const QList<int> felder = belegt(QStringLiteral("Bewegungen"), b.positionRows);
-    z.prepare(insertSql(QStringLiteral("Bewegungen"), b.positionRows[0], felder));
+    plan.rowSql = insertSql(QStringLiteral("Bewegungen"), b.positionRows[0], felder);
     const int vorgang = b.positionRows[0].indexOf(QStringLiteral("Vorgang"));
     for (const QSqlRecord &r : b.positionRows) {
-        for (int j = 0; j < felder.size(); ++j)
-            z.bindValue(j, felder[j] == vorgang ? neu : r.value(felder[j]));
-        Db::exec(z);
+        QVariantList werte;
+        for (int j = 0; j < felder.size(); ++j) {
+            if (felder[j] == vorgang)
+                plan.headKeyAt = j;
+            werte << r.value(felder[j]);
+        }
+        plan.rows << werte;
+    }
+    return plan;
+}
+
+void belegBarEinfuegen(const QSqlDatabase &db, const BareInsert &plan, double nummer)
+{
+    TransactionGuard tx(db);
+    QSqlQuery h(db), z(db);
+    h.prepare(plan.headSql);
+    for (int j = 0; j < plan.head.size(); ++j)
+        h.bindValue(j, j == plan.numberAt ? QVariant(nummer) : plan.head[j]);
+    Db::exec(h);
+    const QVariant neu = h.lastInsertId();
+    if (!plan.rows.isEmpty()) {
+        z.prepare(plan.rowSql);
+        for (const QVariantList &r : plan.rows) {
+            for (int j = 0; j < r.size(); ++j)
+                z.bindValue(j, j == plan.headKeyAt ? neu : r[j]);
+            Db::exec(z);
+        }
     }
     tx.commit();
+}
+
+void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer)
+{
+    belegBarEinfuegen(db, bareInsertOf(db, b), nummer);
 }
 
 bool editorAnlage(const QString &folder, const QString &name)
@@ -336,6 +429,29 @@ void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &ze
 }
 
 } // namespace
+
+void listeBarLesen(const DataControl *d)
+{
+    listeLesen(d, [](QSqlQuery &q) { readAll(q); });
+}
+
+QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists)
+{
+    QList<const DataControl *> out;
+    QSet<QString> seen;
+    for (const DataControl *d : lists) {
+        if (!d)
+            continue;
+        QString statement = d->recordSource();
+        for (const QVariant &v : d->binds())
+            statement += u'\x1f' + v.toString();
+        if (!seen.contains(statement)) {
+            seen.insert(statement);
+            out << d;
+        }
+    }
+    return out;
+}
 
 double listeBar(const DataControl *d, int runs)
 {

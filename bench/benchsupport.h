@@ -38,6 +38,27 @@ class vorgaenge1;
 
 double timeMs(const std::function<void()> &f, int runs = 3);
 
+// What a ratio sets a figure against: the floor (the bare statements that give the user the same
+// rows, a plain widget where the program paints), or a yardstick that is no floor (another
+// variant of our own code, the demo plant, a start, a device's own time).
+enum class Against { Floor, Yardstick };
+
+struct Comparison
+{
+    QString name; // what the figure is set against, as the line shows it ("bare SELECT", "demo")
+    double ms = 0;
+    Against kind = Against::Floor;
+};
+
+// Prints one line: `what` and its time, each comparison with its time and ratio, then `note`.
+// A ratio to a floor below 0.9 means the floor does more than the program: the line says so.
+// Every ratio is counted for the run's summary.
+void ratioLine(const QString &what, double ms, const QList<Comparison> &against, const QString &note = {});
+
+// The run's count of the ratios printed: to a floor in [0.9, 3], below and above, and to a
+// yardstick; nothing when no ratio was printed.
+void ratioSummary();
+
 void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
 extern const char *const Words[12];
@@ -171,6 +192,13 @@ double pdfFloorMs(const QSqlDatabase &db, const QString &select, const QList<dou
 // chunked list its first rows (and their count where the list took it), of any other the whole.
 double listeBar(const DataControl *d, int runs = 3);
 
+// The same bare reading, untimed, for a floor made of several lists.
+void listeBarLesen(const DataControl *d);
+
+// The lists among `lists` with a statement and binds of their own: lists that share their rows
+// are read once, and so once by their floor.
+QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists);
+
 // The same rows shown in a plain table the size of the list's grid `raster`, with its number of
 // columns, and painted: the floor of a list up to its first screen on show.
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3);
@@ -198,6 +226,24 @@ void wiegungBarSpeichern(const QSqlDatabase &db, qint64 key, const QString &anme
 // The floor of a document load: its head and rows by key, read bare.
 void belegBarLesen(const QSqlDatabase &db, qint64 key);
 
+// The statements and values that insert a read document again, bare: what the save wrote into its
+// head and rows (the fields a new row's defaults do not give), made before a timing so that the
+// floor is the writing alone.
+struct BareInsert
+{
+    QString headSql;
+    QVariantList head;
+    int numberAt = -1; // the head's number, bound anew for each insert
+    QString rowSql;
+    QList<QVariantList> rows;
+    int headKeyAt = -1; // the rows' head key, the new head's
+};
+
+BareInsert bareInsertOf(const QSqlDatabase &db, const GelesenerBeleg &b);
+
+void belegBarEinfuegen(const QSqlDatabase &db, const BareInsert &plan, double nummer);
+
+// The same with the plan made on the way.
 void belegBarEinfuegen(const QSqlDatabase &db, const GelesenerBeleg &b, double nummer);
 
 // The document editor's benches: a program folder of their own with the texts, silent dialogs

@@ -67,8 +67,9 @@ void musterBench()
             length += QString(text + n, 40 - n).size();
         }
     });
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f  QLocale %8.1f ms (%d values, %lld characters)\n",
-                "amounts through a number pattern", ours, bare, ours / bare, qt, count, qlonglong(length));
+    ratioLine(QStringLiteral("amounts through a number pattern"), ours,
+              {{QStringLiteral("bare"), bare}, {QStringLiteral("QLocale"), qt, Against::Yardstick}},
+              QString::asprintf("(%d values, %lld characters)", count, qlonglong(length)));
 }
 
 // An article text of 1 MB with words in bold, italic and colour, written as RTF and read back,
@@ -102,9 +103,9 @@ void richTextBench()
         QTextDocument copy;
         copy.setHtml(document.toHtml());
     });
-    std::printf("%-40s %10.1f ms  HTML     %8.1f ms  ratio %.2f (%d characters, %lld of RTF)\n",
-                "rich text written and read", rtfMs, htmlMs, rtfMs / htmlMs, document.characterCount(),
-                qint64(rtfSize));
+    ratioLine(QStringLiteral("rich text written and read"), rtfMs,
+              {{QStringLiteral("HTML"), htmlMs, Against::Yardstick}},
+              QString::asprintf("(%d characters, %lld of RTF)", document.characterCount(), qint64(rtfSize)));
 }
 
 // The data layer on a table of 100,000 rows: an insert in one transaction, a LIKE prefix with our
@@ -161,12 +162,12 @@ int dataLayerBench(const QString &folder)
 
     std::printf("fermo-bench, %d rows\n", rows);
     std::printf("%-40s %10.1f ms\n", "insert in one transaction", insertMs);
-    std::printf("%-40s %10.1f ms  built-in %8.1f ms  ratio %.2f\n", "LIKE prefix, case folding", likeOurs, likeBuiltin,
-                likeOurs / likeBuiltin);
-    std::printf("%-40s %10.1f ms  BINARY   %8.1f ms  ratio %.2f\n", "ORDER BY with collation", sortOurs, sortBinary,
-                sortOurs / sortBinary);
-    std::printf("%-40s %10.1f ms  as REAL  %8.1f ms  ratio %.2f\n", "Sum over a Currency column", sumCurrency, sumReal,
-                sumCurrency / sumReal);
+    ratioLine(QStringLiteral("LIKE prefix, case folding"), likeOurs,
+              {{QStringLiteral("built-in"), likeBuiltin, Against::Yardstick}});
+    ratioLine(QStringLiteral("ORDER BY with collation"), sortOurs,
+              {{QStringLiteral("BINARY"), sortBinary, Against::Yardstick}});
+    ratioLine(QStringLiteral("Sum over a Currency column"), sumCurrency,
+              {{QStringLiteral("as REAL"), sumReal, Against::Yardstick}});
     return 0;
 }
 

@@ -158,13 +158,12 @@ int vergleichen(const QString &folder, const Messung &messung)
             rc = 1;
             continue;
         }
-        std::printf("decade %-40s %9.1f ms  demo %8.1f ms  ratio %.2f", qPrintable(d.was), d.ms, e.ms, d.ms / e.ms);
+        QList<Comparison> gegen{{QStringLiteral("demo"), e.ms, Against::Yardstick}};
         if (d.bareMs > 0)
-            std::printf("   bare %8.1f ms  ratio %.2f", d.bareMs, d.ms / d.bareMs);
-        if (d.positionRows >= 0)
-            std::printf("  (%d rows, demo %d)", d.positionRows, e.positionRows);
-        std::printf("\n");
-        std::fflush(stdout);
+            gegen << Comparison{QStringLiteral("bare"), d.bareMs};
+        ratioLine(QStringLiteral("decade ") + d.was, d.ms, gegen,
+                  d.positionRows >= 0 ? QStringLiteral("(%1 rows, demo %2)").arg(d.positionRows).arg(e.positionRows)
+                                      : QString());
     }
     return rc;
 }

@@ -125,8 +125,8 @@ int documentFigures(const QSqlDatabase &db, int count)
         5);
 
     // The same head and rows as the save wrote them, inserted bare.
-    const GelesenerBeleg gelesen = belegLesen(db, key);
-    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    const BareInsert plan = bareInsertOf(db, belegLesen(db, key));
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
 
     PositionArray geladen;
     const double loadMs = timeMs(
@@ -147,10 +147,9 @@ int documentFigures(const QSqlDatabase &db, int count)
         std::fprintf(stderr, "load: %d positions\n", geladen.PositionenAnzahl());
         return 1;
     }
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document save", saveMs,
-                bareInsertMs, saveMs / bareInsertMs, count);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "document load by key", loadMs, bareSelectMs,
-                loadMs / bareSelectMs);
+    ratioLine(QStringLiteral("document save"), saveMs, {{QStringLiteral("bare INSERT"), bareInsertMs}},
+              QString::asprintf("(%d positions)", count));
+    ratioLine(QStringLiteral("document load by key"), loadMs, {{QStringLiteral("bare SELECT"), bareSelectMs}});
     std::printf("%-40s %10.1f ms\n", "document totals (BelegSummen)", summenMs);
     return 0;
 }
@@ -238,12 +237,25 @@ int editorBench(const QString &folder)
         return 1;
     }
     const double neuMs = timeMs([&] { w->Neu(); }, 5);
+    // What the new document shows, read bare: the next number of the offers' sequence and the lists
+    // its fields and rows hold after the refresh (a list the rows share read once).
+    QList<const DataControl *> felder{w->datKunde,    w->datsteuergruppe, w->datPreisliste, w->datzahlungsziel,
+                                      w->datstandort, w->datvertreter,    w->dattour,       w->datbankverbindung};
+    for (const QVector<DataControl *> &zeilen : {w->datlagerstelle, w->datustsatz})
+        for (const DataControl *d : zeilen)
+            felder << d;
+    const QList<const DataControl *> listen = distinctLists(felder);
     const double nummerMs = timeMs(
         [&] {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Art = 1 order by nummer"));
+            Db::query(q,
+                      QStringLiteral("select nummer, Art from \"Vorgänge\" where Art in (?, ?) order by nummer "
+                                     "desc limit 1"),
+                      {DocumentStore::numberRange(1)[0], DocumentStore::numberRange(1)[1]});
             readAll(q);
+            for (const DataControl *d : std::as_const(listen))
+                listeBarLesen(d);
         },
         5);
     // The number alone, as the store reads it through the kind and number index.
@@ -274,10 +286,10 @@ int editorBench(const QString &folder)
             readAll(q);
         },
         5);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d positions)\n", "document editor Laden", ladenMs,
-                kopfZeilenMs, ladenMs / kopfZeilenMs, anzahl);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.3f (%d heads of the kind)\n", "document editor Neu",
-                neuMs, nummerMs, neuMs / nummerMs, koepfe);
+    ratioLine(QStringLiteral("document editor Laden"), ladenMs, {{QStringLiteral("bare SELECT"), kopfZeilenMs}},
+              QString::asprintf("(%d positions)", anzahl));
+    ratioLine(QStringLiteral("document editor Neu"), neuMs, {{QStringLiteral("bare SELECT"), nummerMs}},
+              QString::asprintf("(%d heads of the kind, %d lists)", koepfe, int(listen.size())));
     std::printf("%-40s %10.3f ms\n", "next number by index", indexMs);
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
@@ -323,9 +335,10 @@ int editorOkBench(const QString &folder)
         return 1;
     }
     double nummer = 1000;
-    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n", "document editor OK", okMs,
-                bareMs, okMs / bareMs, anzahl);
+    const BareInsert plan = bareInsertOf(db, gelesen);
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
+    ratioLine(QStringLiteral("document editor OK"), okMs, {{QStringLiteral("bare INSERT"), bareMs}},
+              QString::asprintf("(%d positions)", anzahl));
     RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
     QCoreApplication::processEvents();
     PlantDb::schliessen();
@@ -435,10 +448,11 @@ int nachschlagenBench(const QString &folder)
             readAll(q);
         },
         5);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d articles)\n",
-                "article look-up, one typed character", tippenMs, praefixMs, tippenMs / praefixMs, gelistet, zeilen);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (first %d addresses)\n", "document editor KundenLaden",
-                kundenMs, kundenFloorMs, kundenMs / kundenFloorMs, adressen);
+    ratioLine(QStringLiteral("article look-up, one typed character"), tippenMs,
+              {{QStringLiteral("bare SELECT"), praefixMs}},
+              QString::asprintf("(%d of %d articles)", gelistet, zeilen));
+    ratioLine(QStringLiteral("document editor KundenLaden"), kundenMs, {{QStringLiteral("bare SELECT"), kundenFloorMs}},
+              QString::asprintf("(first %d addresses)", adressen));
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
     PlantDb::schliessen();
@@ -525,8 +539,8 @@ int editorPdfBench(const QString &folder)
         std::fprintf(stderr, "editor PDF bench: %d exports written\n", dateien);
         return 1;
     }
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d positions, %d pages)\n", "document editor to PDF",
-                exportMs, floorMs, exportMs / floorMs, anzahl, int(doc.pages.size()));
+    ratioLine(QStringLiteral("document editor to PDF"), exportMs, {{QStringLiteral("floor"), floorMs}},
+              QString::asprintf("(%d positions, %d pages)", anzahl, int(doc.pages.size())));
     return 0;
 }
 
@@ -583,10 +597,115 @@ int konvertierungBench(const QString &folder)
         std::fprintf(stderr, "conversion: %d positions\n", int(gelesen.positionRows.size()));
         return 1;
     }
+    // The same invoice written bare, as the conversion writes it: its head, each source marked and
+    // its rows copied by one INSERT ... SELECT, the reference line read from the source and written
+    // into its first row, the rows' amounts read back and the totals written to the head.
+    const BareInsert kopf = bareInsertOf(db, {gelesen.kopf, {}});
+    QStringList ziel, quelle;
+    {
+        QSqlQuery c(db);
+        Db::query(c, QStringLiteral("select name from pragma_table_info('Bewegungen')"));
+        while (c.next()) {
+            const QString s = c.value(0).toString();
+            if (s.compare(u"Lnummer", Qt::CaseInsensitive) == 0)
+                continue;
+            ziel << u'"' + s + u'"';
+            if (s == u"Vorgang" || s == u"Datum" || s == u"Lagerbewegung")
+                quelle << QStringLiteral("?");
+            else if (s == u"position")
+                quelle << QStringLiteral("? + ROW_NUMBER() OVER (ORDER BY Lnummer)");
+            else if (s.startsWith(u"summenrabattprozent"))
+                quelle << QStringLiteral("0");
+            else
+                quelle << u'"' + s + u'"';
+        }
+    }
+    const QString zeilenSql = QStringLiteral("insert into Bewegungen (%1) select %2 from Bewegungen where Vorgang = ? "
+                                             "order by Lnummer")
+                                  .arg(ziel.join(u','), quelle.join(u','));
+    QVariantList zeilenWerte;
+    for (const QString &s : std::as_const(ziel))
+        if (s == u"\"Vorgang\"" || s == u"\"position\"")
+            zeilenWerte << 0;
+        else if (s == u"\"Datum\"")
+            zeilenWerte << gelesen.positionRows.first().value(QStringLiteral("Datum"));
+        else if (s == u"\"Lagerbewegung\"")
+            zeilenWerte << gelesen.positionRows.first().value(QStringLiteral("Lagerbewegung"));
+    const int vorgangAt = int(ziel.indexOf(QStringLiteral("\"Vorgang\"")));
+    const int positionAt = int(ziel.indexOf(QStringLiteral("\"position\"")));
+    QStringList summen{QStringLiteral("Nettosumme"),  QStringLiteral("ustsumme"),     QStringLiteral("Bruttosumme"),
+                       QStringLiteral("Mengensumme"), QStringLiteral("mengensumme2"), QStringLiteral("ZwSumme1"),
+                       QStringLiteral("ZwSumme2"),    QStringLiteral("WertRabatt1"),  QStringLiteral("WertRabatt2"),
+                       QStringLiteral("EndSumme")};
+    for (const char *n : {"Bemessungsgrundlage", "UstWert", "UstLn"})
+        for (int i = 1; i <= 4; ++i)
+            summen << QString::fromLatin1(n) + QString::number(i);
+    QVariantList summenWerte;
+    QStringList setzen;
+    for (const QString &n : std::as_const(summen)) {
+        setzen << u'"' + n + QStringLiteral("\" = ?");
+        summenWerte << gelesen.kopf.value(n);
+    }
+    const QString summenSql =
+        QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(setzen.join(QStringLiteral(", ")));
+    // Each source's reference line, in the first row of its part of the invoice.
+    QVariantList verweise;
+    {
+        QSqlQuery q(db);
+        int teil = 0;
+        for (const qint64 s : std::as_const(quellen)) {
+            Db::query(q, QStringLiteral("select artikeltext from Bewegungen where Vorgang = ? and position = ?"),
+                      {neu, teil + 1});
+            verweise << (q.next() ? q.value(0) : QVariant());
+            Db::query(q, QStringLiteral("select count(*) from Bewegungen where Vorgang = ?"), {s});
+            teil += q.next() ? q.value(0).toInt() : 0;
+        }
+    }
     double nummer = 1000;
-    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d documents, %d positions)\n",
-                "document conversion", konvMs, bareMs, konvMs / bareMs, belege, belege * zeilen);
+    const double bareMs = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            QSqlQuery h(db), z(db), q(db);
+            qsizetype quelle = 0;
+            h.prepare(kopf.headSql);
+            for (int j = 0; j < kopf.head.size(); ++j)
+                h.bindValue(j, j == kopf.numberAt ? QVariant(++nummer) : kopf.head[j]);
+            Db::exec(h);
+            const QVariant neuerKopf = h.lastInsertId();
+            z.prepare(zeilenSql);
+            int geschrieben = 0;
+            for (const qint64 s : std::as_const(quellen)) {
+                Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = 0 where Lnummer = ?"), {s});
+                for (int j = 0; j < zeilenWerte.size(); ++j)
+                    z.bindValue(j, j == vorgangAt    ? neuerKopf
+                                   : j == positionAt ? QVariant(geschrieben)
+                                                     : zeilenWerte[j]);
+                z.bindValue(int(zeilenWerte.size()), s);
+                Db::exec(z);
+                const int n = z.numRowsAffected();
+                Db::query(q, QStringLiteral("select Art, nummer, Datum1 from \"Vorgänge\" where Lnummer = ?"), {s});
+                readAll(q);
+                Db::query(
+                    q, QStringLiteral("select artikeltext from Bewegungen where Vorgang = ? order by Lnummer limit 1"),
+                    {s});
+                readAll(q);
+                Db::exec(db, QStringLiteral("update Bewegungen set artikeltext = ? where Vorgang = ? and position = ?"),
+                         {verweise[quelle++], neuerKopf, geschrieben + 1});
+                geschrieben += n;
+            }
+            Db::query(q, QStringLiteral("select netto, Anzahlung from \"Vorgänge\" where Lnummer = ?"), {neuerKopf});
+            readAll(q);
+            Db::query(q,
+                      QStringLiteral("select ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, "
+                                     "summenrabattprozent2 from Bewegungen where Vorgang = ? order by laufnummer"),
+                      {neuerKopf});
+            readAll(q);
+            Db::exec(db, summenSql, QVariantList(summenWerte) << neuerKopf);
+            tx.commit();
+        },
+        5);
+    ratioLine(QStringLiteral("document conversion"), konvMs, {{QStringLiteral("bare INSERT"), bareMs}},
+              QString::asprintf("(%d documents, %d positions)", belege, belege * zeilen));
     PlantDb::schliessen();
     return 0;
 }

@@ -150,15 +150,15 @@ int evaluationBench(const QString &folder)
         std::fprintf(stderr, "the list of fields wrote no PDF\n");
         return 1;
     }
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows)\n", "list of fields to PDF", listMs, floorMs,
-                listMs / floorMs, rows);
+    ratioLine(QStringLiteral("list of fields to PDF"), listMs, {{QStringLiteral("floor"), floorMs}},
+              QString::asprintf("(%d rows)", rows));
     return 0;
 }
 
 // The price list of 20,000 articles with three price lists through the price-list evaluation (the
 // work table filled, then the list written as PDF) against a bare INSERT ... SELECT of the same
 // rows plus the floor of painting them; "alle auswählen" over 20,000 grid rows, the grid read
-// again, against the bare UPDATE of the same marks.
+// again, against the bare UPDATE of the same marks and the grid's rows read bare.
 int stammauswertungBench(const QString &folder)
 {
     const int rows = 20000;
@@ -241,15 +241,17 @@ int stammauswertungBench(const QString &folder)
         w.tab->setCurrentIndex(1);
         QCoreApplication::processEvents();
         markMs = updateMs = 1e100;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             Db::exec(db, QStringLiteral("UPDATE Artikel SET status = 0"));
             QElapsedTimer t;
             t.start();
             w.cmdAktivieren_Click();
             markMs = std::min(markMs, t.nsecsElapsed() / 1e6);
+            // The floor: the same UPDATE and the rows the grid holds read again, bare.
             Db::exec(db, QStringLiteral("UPDATE Artikel SET status = 0"));
             t.restart();
-            Db::exec(db, QStringLiteral("UPDATE Artikel SET status = 1 WHERE aktiv <> -1 AND status = 0"));
+            Db::exec(db, QStringLiteral("UPDATE Artikel SET Status = ? WHERE Status = ? AND (aktiv <> -1)"), {1, 0});
+            listeBarLesen(w.dat);
             updateMs = std::min(updateMs, t.nsecsElapsed() / 1e6);
         }
     }
@@ -258,11 +260,10 @@ int stammauswertungBench(const QString &folder)
         std::fprintf(stderr, "the price list wrote no PDF\n");
         return 1;
     }
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d articles, 3 price lists)\n",
-                "price list filled and written as PDF", listeMs, insertMs + paintMs, listeMs / (insertMs + paintMs),
-                rows);
-    std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d rows)\n", "\"alle auswählen\", grid read again",
-                markMs, updateMs, markMs / updateMs, rows);
+    ratioLine(QStringLiteral("price list filled and written as PDF"), listeMs,
+              {{QStringLiteral("floor"), insertMs + paintMs}}, QString::asprintf("(%d articles, 3 price lists)", rows));
+    ratioLine(QStringLiteral("\"alle auswählen\", grid read again"), markMs, {{QStringLiteral("bare"), updateMs}},
+              QString::asprintf("(%d rows)", rows));
     return 0;
 }
 
@@ -347,8 +348,8 @@ int tankungsauswertungBench(const QString &folder)
         tx.commit();
     });
     PlantDb::schliessen();
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d fuellings)\n", "fuelling work table filled",
-                fillMs, bareMs, fillMs / bareMs, fuellings);
+    ratioLine(QStringLiteral("fuelling work table filled"), fillMs, {{QStringLiteral("bare INSERT"), bareMs}},
+              QString::asprintf("(%d fuellings)", fuellings));
     return 0;
 }
 
@@ -423,16 +424,26 @@ int wiegungsauswertungBench(const QString &folder)
         tx.commit();
     }
 
-    // The floor of the lists: one bare EXISTS SELECT per list over the year.
-    const double listenBareMs = timeMs([&] {
+    // The floor of what the filter lists show: per list the rows named by a weighing of the year,
+    // read bare (one SELECT of the master rows whose key the year's weighings name), then the dry
+    // matter's bounds and whether each direction occurs, as the fields below the lists show them.
+    const auto listenBar = [&] {
         for (const Wiegungsauswahl::Liste &l : Wiegungsauswahl::listen())
-            drain(
-                db,
-                QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE EXISTS (SELECT 1 FROM Wiegungen m WHERE m.%3 = "
-                               "k.lnummer AND m.Datum >= '20240101' AND m.Datum <= '20241231') ORDER BY k.%2")
-                    .arg(Db::quotedName(QString::fromUtf8(l.tabelle)), Db::quotedName(QString::fromUtf8(l.textSpalte)),
-                         Db::quotedName(QString::fromUtf8(l.referenz))));
-    });
+            drain(db,
+                  QStringLiteral("SELECT k.lnummer, k.%2 FROM %1 k WHERE k.lnummer IN (SELECT m.%3 FROM Wiegungen m "
+                                 "WHERE m.%3 IS NOT NULL AND m.Datum >= ? AND m.Datum <= ?) ORDER BY k.%2, "
+                                 "k.lnummer")
+                      .arg(Db::quotedName(QString::fromUtf8(l.tabelle)),
+                           Db::quotedName(QString::fromUtf8(l.textSpalte)),
+                           Db::quotedName(QString::fromUtf8(l.referenz))),
+                  {QStringLiteral("20240101"), QStringLiteral("20241231")});
+        drain(db, QStringLiteral("SELECT min(TM), max(TM) FROM Wiegungen WHERE Datum >= ? AND Datum <= ?"),
+              {QStringLiteral("20240101"), QStringLiteral("20241231")});
+        for (int richtung : {1, 0})
+            drain(db,
+                  QStringLiteral("SELECT 1 FROM Wiegungen WHERE Richtung = ? AND Datum >= ? AND Datum <= ? LIMIT 1"),
+                  {richtung, QStringLiteral("20240101"), QStringLiteral("20241231")});
+    };
     const double paintMs = pdfFloorMs(
         db,
         QStringLiteral("SELECT w.Datum, w.nummer, k.Namenszeile, a.bezeichnung, f.Bezeichnung, w.Nettogewicht, "
@@ -446,7 +457,7 @@ int wiegungsauswertungBench(const QString &folder)
         {20, 14, 40, 38, 28, 20, 15}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
 
     int rc = 1;
-    double listenMs = 0;
+    double listenMs = 0, listenBareMs = 0;
     double pdfMs = 0;
     {
         AusWiegungen w;
@@ -454,7 +465,13 @@ int wiegungsauswertungBench(const QString &folder)
         QCoreApplication::processEvents();
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
-        listenMs = timeMs([&] { w.FilterlistenFuellen(); });
+        // The window and the floor take turns, the best of five each, as the two read the same
+        // rows and the machine's load would tell them apart otherwise.
+        listenMs = listenBareMs = 1e100;
+        for (int lauf = 0; lauf < 5; ++lauf) {
+            listenMs = std::min(listenMs, timeMs([&] { w.FilterlistenFuellen(); }, 1));
+            listenBareMs = std::min(listenBareMs, timeMs(listenBar, 1));
+        }
         pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 1);
     }
     buehne.reset();
@@ -462,10 +479,10 @@ int wiegungsauswertungBench(const QString &folder)
         std::fprintf(stderr, "the weighing evaluation wrote no PDF\n");
         return 1;
     }
-    std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d weighings, 7 lists)\n",
-                "weighing evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, weighings);
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d weighings)\n", "weighing evaluation to PDF", pdfMs,
-                paintMs, pdfMs / paintMs, weighings);
+    ratioLine(QStringLiteral("weighing evaluation, filter lists"), listenMs,
+              {{QStringLiteral("bare SELECT"), listenBareMs}}, QString::asprintf("(%d weighings, 7 lists)", weighings));
+    ratioLine(QStringLiteral("weighing evaluation to PDF"), pdfMs, {{QStringLiteral("floor"), paintMs}},
+              QString::asprintf("(%d weighings)", weighings));
     return 0;
 }
 
@@ -583,8 +600,8 @@ int vertragsauswertungBench(const QString &folder)
             "where v.Erntejahr = '2024' order by k.Bezeichnung"),
         {30, 40, 12, 28, 15, 20, 20}, QDir(folder).filePath(QStringLiteral("vertraege_boden.pdf")));
     const double a = median(auswertung);
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (2,000 positions, 100,000 weighings)\n",
-                "contract evaluation grouped to PDF", a, boden, a / boden);
+    ratioLine(QStringLiteral("contract evaluation grouped to PDF"), a, {{QStringLiteral("floor"), boden}},
+              QStringLiteral("(2,000 positions, 100,000 weighings)"));
     Report::ReportDialogs::install(nullptr);
     Report::ReportEngine::setProgressBoxFactory({});
     PlantDb::schliessen();
@@ -680,14 +697,14 @@ int arbeitszeitauswertungBench(const QString &folder)
         std::fprintf(stderr, "the working-time evaluation wrote no PDF\n");
         return 1;
     }
-    std::printf("%-40s %10.1f ms  bare EXISTS %6.1f ms  ratio %.2f (%d bookings, 2 lists)\n",
-                "working-time evaluation, filter lists", listenMs, listenBareMs, listenMs / listenBareMs, buchungen);
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings, all printed)\n",
-                "working-time evaluation to PDF", pdfMs, paintMs, pdfMs / paintMs, buchungen);
+    ratioLine(QStringLiteral("working-time evaluation, filter lists"), listenMs,
+              {{QStringLiteral("bare EXISTS"), listenBareMs}}, QString::asprintf("(%d bookings, 2 lists)", buchungen));
+    ratioLine(QStringLiteral("working-time evaluation to PDF"), pdfMs, {{QStringLiteral("floor"), paintMs}},
+              QString::asprintf("(%d bookings, all printed)", buchungen));
     // The lists alone are below a millisecond, where fixed widget work outweighs the query; the
     // user waits for both together.
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d bookings)\n", "working-time evaluation, lists + PDF",
-                listenMs + pdfMs, listenBareMs + paintMs, (listenMs + pdfMs) / (listenBareMs + paintMs), buchungen);
+    ratioLine(QStringLiteral("working-time evaluation, lists + PDF"), listenMs + pdfMs,
+              {{QStringLiteral("floor"), listenBareMs + paintMs}}, QString::asprintf("(%d bookings)", buchungen));
     return 0;
 }
 
@@ -728,8 +745,8 @@ int lagerbestandauswertungBench(const QString &folder)
         std::fprintf(stderr, "the stock evaluation wrote no PDF\n");
         return 1;
     }
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d articles, 500000 movements)\n",
-                "stock on a key date to PDF", pdfMs, bodenMs, pdfMs / bodenMs, int(artikel.size()));
+    ratioLine(QStringLiteral("stock on a key date to PDF"), pdfMs, {{QStringLiteral("floor"), bodenMs}},
+              QString::asprintf("(%d articles, 500000 movements)", int(artikel.size())));
     return 0;
 }
 
@@ -824,10 +841,10 @@ int betriebstagebuchBench(const QString &folder)
         std::fprintf(stderr, "the plant diary wrote no PDF\n");
         return 1;
     }
-    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d rows of the month, %d articles)\n",
-                "plant diary, month's rows and fields", datenMs, bareMs, datenMs / bareMs, zeilen, artikelAnzahl);
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows of the month)\n", "plant diary of a month to PDF",
-                pdfMs, bareMs + paintMs, pdfMs / (bareMs + paintMs), zeilen);
+    ratioLine(QStringLiteral("plant diary, month's rows and fields"), datenMs, {{QStringLiteral("SELECT"), bareMs}},
+              QString::asprintf("(%d rows of the month, %d articles)", zeilen, artikelAnzahl));
+    ratioLine(QStringLiteral("plant diary of a month to PDF"), pdfMs, {{QStringLiteral("floor"), bareMs + paintMs}},
+              QString::asprintf("(%d rows of the month)", zeilen));
     return 0;
 }
 

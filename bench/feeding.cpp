@@ -80,7 +80,8 @@ int feedingBench(const QString &folder)
         },
         5);
     const GelesenerBeleg gelesen = belegLesen(db, key);
-    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
+    const BareInsert plan = bareInsertOf(db, gelesen);
+    const double bareInsertMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
 
     QMainWindow haupt;
     auto *flaeche = new QMdiArea;
@@ -106,10 +107,9 @@ int feedingBench(const QString &folder)
         },
         5);
     const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions, %d rows)\n", "feeding saved", saveMs,
-                bareInsertMs, saveMs / bareInsertMs, anzahl, int(gelesen.positionRows.size()));
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n", "feeding loaded by key", loadMs, bareSelectMs,
-                loadMs / bareSelectMs);
+    ratioLine(QStringLiteral("feeding saved"), saveMs, {{QStringLiteral("bare INSERT"), bareInsertMs}},
+              QString::asprintf("(%d positions, %d rows)", anzahl, int(gelesen.positionRows.size())));
+    ratioLine(QStringLiteral("feeding loaded by key"), loadMs, {{QStringLiteral("bare SELECT"), bareSelectMs}});
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
     PlantDb::schliessen();
@@ -172,20 +172,23 @@ int vorluxImportBench(const QString &folder)
     while (q.next())
         keys << q.value(0).toLongLong();
     q.finish();
-    for (const qint64 k : keys)
+    QList<BareInsert> plaene;
+    for (const qint64 k : keys) {
         belege << belegLesen(db, k);
+        plaene << bareInsertOf(db, belege.last());
+    }
     double bareMs = 1e100;
     for (int i = 0; i < 3; ++i) {
         leeren();
         QElapsedTimer t;
         t.start();
         double nummer = 0;
-        for (const GelesenerBeleg &b : belege)
-            belegBarEinfuegen(db, b, ++nummer);
+        for (const BareInsert &plan : plaene)
+            belegBarEinfuegen(db, plan, ++nummer);
         bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
     }
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d days x 20, conversation %.1f ms)\n",
-                "feeding-controller import booked", buchenMs, bareMs, buchenMs / bareMs, gebucht, gespraechMs);
+    ratioLine(QStringLiteral("feeding-controller import booked"), buchenMs, {{QStringLiteral("bare INSERT"), bareMs}},
+              QString::asprintf("(%d days x 20, conversation %.1f ms)", gebucht, gespraechMs));
     PlantDb::schliessen();
     Dialogs::install(nullptr);
     return gebucht == 100 && belege.size() == 100 ? 0 : 1;
@@ -243,10 +246,10 @@ int ladelaufBench(const QString &folder)
     // Five runs, five feedings numbered on from the plant's 100,000.
     const bool gezaehlt = nummer == 100005;
     const GelesenerBeleg gelesen = belegLesen(db, key);
-    const double bareMs = timeMs([&] { belegBarEinfuegen(db, gelesen, ++nummer); }, 5);
-    std::printf("%-40s %10.2f ms  bare INSERT %6.2f ms  ratio %.2f (%d rows, 100000 feedings)\n",
-                "loading run booked (funkdisplaystop)", stopMs, bareMs, stopMs / bareMs,
-                int(gelesen.positionRows.size()));
+    const BareInsert plan = bareInsertOf(db, gelesen);
+    const double bareMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
+    ratioLine(QStringLiteral("loading run booked (funkdisplaystop)"), stopMs, {{QStringLiteral("bare INSERT"), bareMs}},
+              QString::asprintf("(%d rows, 100000 feedings)", int(gelesen.positionRows.size())));
     PlantDb::schliessen();
     Dialogs::install(nullptr);
     return gelesen.positionRows.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
@@ -309,8 +312,9 @@ int mixerScaleBench(const QString &)
     sim.anhalten();
     poll->stop();
     const double gruppe = std::chrono::duration<double, std::milli>(Sim::gruppenzeit()).count();
-    std::printf("%-40s %10.1f ms  one group %6.1f ms  ratio %.2f (%lld telegrams)\n",
-                "mixer-scale telegrams, 2400 baud", schlimmste, gruppe, schlimmste / gruppe, sim.telegramme());
+    ratioLine(QStringLiteral("mixer-scale telegrams, 2400 baud"), schlimmste,
+              {{QStringLiteral("one group"), gruppe, Against::Yardstick}},
+              QString::asprintf("(%lld telegrams)", sim.telegramme()));
     return schlimmste / gruppe <= 1.5 ? 0 : 1;
 }
 

@@ -88,10 +88,9 @@ int journalBench(const QString &folder, const QString &datei)
                                  nachArt(QStringLiteral("Angebote"));
                              }) /
                              2;
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d of 100000 rows)\n", "journal list, kind and year",
-                listeMs, floorMs, listeMs / floorMs, zeilen);
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f\n", "journal node switch", wechselMs, floorMs,
-                wechselMs / floorMs);
+    ratioLine(QStringLiteral("journal list, kind and year"), listeMs, {{QStringLiteral("bare"), floorMs}},
+              QString::asprintf("(%d of 100000 rows)", zeilen));
+    ratioLine(QStringLiteral("journal node switch"), wechselMs, {{QStringLiteral("bare"), floorMs}});
     return 0;
 }
 
@@ -141,10 +140,10 @@ int journalFilterBench(const QString &folder, const QString &datei)
     });
     const QString geklickt = g().SortierungVorgaenge;
     eigeneOrdnung();
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d rows)\n", "journal filter cell, one character",
-                filterMs, filterFloorMs, filterMs / filterFloorMs, gefiltert);
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%s)\n", "journal header sort", sortMs, sortFloorMs,
-                sortMs / sortFloorMs, qPrintable(geklickt));
+    ratioLine(QStringLiteral("journal filter cell, one character"), filterMs, {{QStringLiteral("bare"), filterFloorMs}},
+              QString::asprintf("(%d rows)", gefiltert));
+    ratioLine(QStringLiteral("journal header sort"), sortMs, {{QStringLiteral("bare"), sortFloorMs}},
+              QString::asprintf("(%s)", qPrintable(geklickt)));
     return 0;
 }
 
@@ -204,10 +203,10 @@ int journalBefehleBench(const QString &folder)
                   filter.whereClause(),
               filter.binds());
     });
-    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (100000 documents)\n", "journal sum row, invoices",
-                summeMs, aggregatMs, summeMs / aggregatMs);
+    ratioLine(QStringLiteral("journal sum row, invoices"), summeMs, {{QStringLiteral("SELECT"), aggregatMs}},
+              QStringLiteral("(100000 documents)"));
 
-    // Delete: the same documents made again for each of the two ways.
+    // Delete: 2,000 documents of 10 positions, one half by the journal, the other bare.
     const auto schluessel = [&] {
         QList<qint64> k;
         QSqlQuery q(db);
@@ -216,27 +215,26 @@ int journalBefehleBench(const QString &folder)
             k << q.value(0).toLongLong();
         return k;
     };
-    belege(1000, 10, 1, QStringLiteral("20240601"));
-    QList<qint64> keys = schluessel();
-    QElapsedTimer uhr;
-    uhr.start();
-    for (const qint64 k : keys) {
+    // The program and the floor take turns, one document each, so that both meet the same load
+    // of the disk their commits wait for.
+    belege(2000, 10, 1, QStringLiteral("20240601"));
+    const QList<qint64> keys = schluessel();
+    double loeschenMs = 0, bareMs = 0;
+    for (qsizetype i = 0; i + 1 < keys.size(); i += 2) {
+        QElapsedTimer uhr;
+        uhr.start();
         QStringList bilder;
-        JournalLoeschen::datensatz(db, 1, k, &bilder);
-    }
-    const double loeschenMs = double(uhr.nsecsElapsed()) / 1e6;
-    belege(1000, 10, 1, QStringLiteral("20240601"));
-    keys = schluessel();
-    uhr.restart();
-    for (const qint64 k : keys) {
+        JournalLoeschen::datensatz(db, 1, keys[i], &bilder);
+        loeschenMs += double(uhr.nsecsElapsed()) / 1e6;
+        uhr.restart();
         TransactionGuard t(db);
-        Db::exec(db, QStringLiteral("DELETE FROM Bewegungen WHERE Vorgang = ?"), {k});
-        Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?"), {k});
+        Db::exec(db, QStringLiteral("DELETE FROM Bewegungen WHERE Vorgang = ?"), {keys[i + 1]});
+        Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?"), {keys[i + 1]});
         t.commit();
+        bareMs += double(uhr.nsecsElapsed()) / 1e6;
     }
-    const double bareMs = double(uhr.nsecsElapsed()) / 1e6;
-    std::printf("%-40s %10.1f ms  DELETE   %8.1f ms  ratio %.2f (1000 documents, 10 positions each)\n",
-                "journal delete, one transaction each", loeschenMs, bareMs, loeschenMs / bareMs);
+    ratioLine(QStringLiteral("journal delete, one transaction each"), loeschenMs, {{QStringLiteral("DELETE"), bareMs}},
+              QStringLiteral("(1000 documents, 10 positions each)"));
     Db::exec(db, QStringLiteral("DELETE FROM \"Vorgänge\""));
     Db::exec(db, QStringLiteral("DELETE FROM Bewegungen"));
     belege(200, 5, 7, QStringLiteral("20240601"));
@@ -278,7 +276,8 @@ int journalBefehleBench(const QString &folder)
         } else {
             grd->selectAll();
             s.w->cmdLL->setProperty("Tag", QStringLiteral("1"));
-            uhr.restart();
+            QElapsedTimer uhr;
+            uhr.start();
             s.w->cmdLL_Click();
             const double druckMs = double(uhr.nsecsElapsed()) / 1e6;
             std::printf("%-40s %10.1f ms  per document %6.1f ms (%d documents, %lld bytes of PDF)\n",

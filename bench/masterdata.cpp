@@ -60,8 +60,8 @@
 namespace {
 
 // The address window over 20,000 addresses. (1) A keystroke in the "Name" filter cell: the list
-// queried anew, its first address loaded and the list painted, against the bare SELECT with the
-// same bound LIKE and ORDER BY read to its last row. (2) F5 over 2,000 listed addresses, each
+// queried anew, its first address loaded and the list painted, against the rows the list read,
+// painted in a plain table, and the first address read bare. (2) F5 over 2,000 listed addresses, each
 // saved again with its address rows and the next one loaded, against bare UPDATEs of the same
 // rows, one transaction per address.
 int addressBench(const QString &folder)
@@ -160,19 +160,20 @@ int addressBench(const QString &folder)
         QCoreApplication::processEvents();
     }
     const int gefunden = fenster->datkunden->recordCount();
-    const AddressTable::Listing liste =
-        AddressTable::listing({QString(), QStringLiteral("M")}, 0, fenster->Sortierung);
-    const double selectMs = timeMs(
+    // What the user then sees, bare: the list's rows as it read them painted in a plain table of
+    // its size, and the first address with its address rows read by key.
+    const QVariant erste = fenster->datkunden->value(0, QStringLiteral("Lnummer"));
+    const double ersteMs = timeMs(
         [&] {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            Db::query(q, liste.sql, liste.binds);
-            const int n = q.record().count();
-            while (q.next())
-                for (int c = 0; c < n; ++c)
-                    q.value(c);
+            Db::query(q, QStringLiteral("select * from Kunden where Lnummer = ?"), {erste});
+            readAll(q);
+            Db::query(q, QStringLiteral("select * from Adressen where Kunde = ?"), {erste});
+            readAll(q);
         },
         5);
+    const double selectMs = listeGemalt(fenster->datkunden, fenster->grdKunden, 5) + ersteMs;
 
     // F5 over the listed addresses of one town.
     nameZelle->setText(QString());
@@ -256,12 +257,12 @@ int addressBench(const QString &folder)
     delete fenster;
     PlantDb::schliessen();
     Dialogs::install(nullptr);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
-                "address list, keystroke in Name", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
-    std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d addresses, %d saved)\n", "address window F5",
-                f5Ms, updateMs, f5Ms / updateMs, listed, gestempelt);
-    std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (the same rows written)\n",
-                "address window F5, same writes", f5Ms, gleichMs, f5Ms / gleichMs);
+    ratioLine(QStringLiteral("address list, keystroke in Name"), tasteMs, {{QStringLiteral("floor"), selectMs}},
+              QString::asprintf("(%d of %d addresses)", gefunden, count));
+    ratioLine(QStringLiteral("address window F5"), f5Ms, {{QStringLiteral("bare UPDATE"), updateMs}},
+              QString::asprintf("(%d addresses, %d saved)", listed, gestempelt));
+    ratioLine(QStringLiteral("address window F5, same writes"), f5Ms, {{QStringLiteral("bare writes"), gleichMs}},
+              QStringLiteral("(the same rows written)"));
     return gestempelt == listed - 1 ? 0 : 1;
 }
 
@@ -329,8 +330,8 @@ int steuergruppeBench(const QString &folder)
         },
         5);
     PlantDb::schliessen();
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d matrix rows)\n", "new tax group, matrix copied",
-                saveMs, bareMs, saveMs / bareMs, zeilen);
+    ratioLine(QStringLiteral("new tax group, matrix copied"), saveMs, {{QStringLiteral("bare INSERT"), bareMs}},
+              QString::asprintf("(%d matrix rows)", zeilen));
     return zeilen == gruppen + 6 ? 0 : 1;
 }
 
@@ -342,7 +343,7 @@ int kassaBench(const QString &folder)
     if (!vorlageOeffnen(folder, QStringLiteral("kassa.0001")))
         return 1;
     const QSqlDatabase db = PlantDb::plantDatabase();
-    const int zeilen = 15, gridColumns = 12;
+    const int zeilen = 15, spalten = 12;
     {
         TransactionGuard tx(db);
         Db::exec(db, QStringLiteral(
@@ -356,9 +357,9 @@ int kassaBench(const QString &folder)
             "Hintergrundfarbe, Schriftname, Schriftfett) values (?, ?, 1, ?, ?, ?, ?, 'Liberation Sans', -1)"));
         p.prepare(QStringLiteral("insert into Preise (artikel, preisliste, preis) values (?, 2, ?)"));
         for (int z = 1; z <= zeilen; ++z)
-            for (int s = 1; s <= gridColumns; ++s) {
+            for (int s = 1; s <= spalten; ++s) {
                 const QString name =
-                    QString::fromUtf8(Words[(z * gridColumns + s) % 12]) + QString::number(z * 100 + s);
+                    QString::fromUtf8(Words[(z * spalten + s) % 12]) + QString::number(z * 100 + s);
                 a.bindValue(0, QStringLiteral("K%1").arg(z * 100 + s));
                 a.bindValue(1, name);
                 a.bindValue(2, z);
@@ -436,11 +437,10 @@ int kassaBench(const QString &folder)
     PlantDb::schliessen();
     // The floor is a plain window with the same controls filled by the same SELECTs: the bare
     // SELECTs alone leave out the window the user sees.
-    std::printf("%-40s %10.1f ms  plain window %5.1f ms  ratio %.2f (the same SELECTs, %.1f ms of it, and %d plain "
-                "controls; %d keys)\n",
-                "cash desk to the shown window", zeigenMs, gleichMs, zeigenMs / gleichMs, bareMs, int(steuer.size()),
-                tasten);
-    return tasten == zeilen * gridColumns ? 0 : 1;
+    ratioLine(QStringLiteral("cash desk to the shown window"), zeigenMs, {{QStringLiteral("plain window"), gleichMs}},
+              QString::asprintf("(the same SELECTs, %.1f ms of it, and %d plain controls; %d keys)", bareMs,
+                                int(steuer.size()), tasten));
+    return tasten == zeilen * spalten ? 0 : 1;
 }
 
 // The plant's active price lists grow to 40 (the template has one), the article with that number
@@ -533,9 +533,8 @@ int articleBench(const QString &folder)
                 Db::query(q, l.sql, l.binds);
                 zeilen = readAll(q);
             }
-            std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d rows listed)\n",
-                        qPrintable(QStringLiteral("list keystroke \"%1\"").arg(getippt)), fenster, bare, fenster / bare,
-                        zeilen);
+            ratioLine(QStringLiteral("list keystroke \"%1\"").arg(getippt), fenster,
+                      {{QStringLiteral("bare SELECT"), bare}}, QString::asprintf("(%d rows listed)", zeilen));
             if (w.datArtikel->recordCount() != zeilen)
                 rc = 1;
         }
@@ -561,8 +560,8 @@ int articleBench(const QString &folder)
                           },
                           1));
         }
-        std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d price lists)\n", "article load", laden, bare,
-                    laden / bare, w.PreiszeilenAnzahl);
+        ratioLine(QStringLiteral("article load"), laden, {{QStringLiteral("bare SELECT"), bare}},
+                  QString::asprintf("(%d price lists)", w.PreiszeilenAnzahl));
         if (w.PreiszeilenAnzahl != 40 || !w.LoadComplete)
             rc = 1;
     }
@@ -577,11 +576,20 @@ int articleBench(const QString &folder)
 int articleSaveBench(const QString &folder)
 {
     const QString datei = QStringLiteral("artikelsichern.0001");
+    // The window's texts come from the program folder: the item sets up its own, whichever item
+    // ran before it.
+    const QString texte = QDir(folder).filePath(QStringLiteral("texte.db"));
     if (!QFile::copy(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Stammdaten Deutschland.0000"),
-                     QDir(folder).filePath(datei)))
+                     QDir(folder).filePath(datei)) ||
+        (!QFile::exists(texte) && !QFile::copy(QStringLiteral(FERMO_TEXTE_DB), texte))) {
+        std::fprintf(stderr, "no template or text database\n");
         return 1;
+    }
     QFile::setPermissions(QDir(folder).filePath(datei), QFile::ReadOwner | QFile::WriteOwner);
+    SettingsStore::instance().useFile(QDir(folder).filePath(QStringLiteral("artikelsichern.ini")));
     Dialogs::install(std::make_unique<StilleDialoge>());
+    g().installFolder = folder;
+    g().Programmpfad = folder;
     g().Datenpfad = folder;
     g().Betriebsdatei = datei;
     const QSqlDatabase db = PlantDb::plantDatabase();
@@ -661,8 +669,8 @@ int articleSaveBench(const QString &folder)
                           },
                           1));
         }
-        std::printf("%-40s %10.1f ms  bare writes %6.1f ms  ratio %.2f (%d price lists)\n", "article save", fenster,
-                    bare, fenster / bare, int(listen.size()));
+        ratioLine(QStringLiteral("article save"), fenster, {{QStringLiteral("bare writes"), bare}},
+                  QString::asprintf("(%d price lists)", int(listen.size())));
         QSqlQuery n(db);
         Db::query(n, QStringLiteral("SELECT count(*) FROM Preise WHERE artikel = ?"), {schluessel});
         if (w.SpeicherFehler != 0 || !n.next() || n.value(0).toInt() != 40)
@@ -731,8 +739,8 @@ int deleteCheckBench(const QString &folder)
                 }
             },
             5);
-        std::printf("%-40s %10.2f ms  bare COUNT %7.2f ms  ratio %.2f (%lld statements, %d kinds hit)\n", was, ours,
-                    bare, ours / bare, static_cast<long long>(abfragen.size()), hit);
+        ratioLine(QString::fromUtf8(was), ours, {{QStringLiteral("bare COUNT"), bare}},
+                  QString::asprintf("(%lld statements, %d kinds hit)", static_cast<long long>(abfragen.size()), hit));
         return ours;
     };
     const double ohne = messen("address delete check, no index");
@@ -745,8 +753,8 @@ int deleteCheckBench(const QString &folder)
                           m.captured(1), m.captured(2)));
     }
     const double mit = messen("address delete check, columns indexed");
-    std::printf("%-40s %10.2f ms  no index %8.2f ms  ratio %.3f\n", "delete check, indexed against not", mit, ohne,
-                mit / ohne);
+    ratioLine(QStringLiteral("delete check, indexed against not"), mit,
+              {{QStringLiteral("no index"), ohne, Against::Yardstick}});
     return 0;
 }
 
@@ -803,8 +811,8 @@ int kassakundeBench(const QString &folder)
     delete seite;
     PlantDb::schliessen();
     Dialogs::install(nullptr);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d addresses)\n",
-                "cash customer look-up, one character", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
+    ratioLine(QStringLiteral("cash customer look-up, one character"), tasteMs,
+              {{QStringLiteral("bare SELECT"), selectMs}}, QString::asprintf("(%d of %d addresses)", gefunden, count));
     return gefunden > 0 && gefunden < count ? 0 : 1;
 }
 
@@ -860,13 +868,12 @@ int preislisteLoeschenBench(const QString &folder)
     const double bareMs = timeMs(
         [&] {
             for (const CatalogueTable::Reference &r : CatalogueReferences::priceLists())
-                drain(db, QStringLiteral("select count(*) from \"%1\" where \"%2\" = ?").arg(r.table, r.column),
+                drain(db, QStringLiteral("select 1 from \"%1\" where \"%2\" = ? limit 1").arg(r.table, r.column),
                       {schluessel});
         },
         5);
     PlantDb::schliessen();
-    std::printf("%-40s %10.1f ms  COUNT    %8.1f ms  ratio %.2f\n", "price-list delete check", checkMs, bareMs,
-                checkMs / bareMs);
+    ratioLine(QStringLiteral("price-list delete check"), checkMs, {{QStringLiteral("bare EXISTS"), bareMs}});
     return benutzt ? 1 : 0;
 }
 
@@ -952,10 +959,10 @@ int schlagListeBench(const QString &folder)
     delete ed;
     PlantDb::schliessen();
     Dialogs::install(nullptr);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d of %d fields)\n",
-                "field list, owner filter one character", tasteMs, selectMs, tasteMs / selectMs, gefunden, count);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d fields)\n", "field list, sort by owner", sortMs,
-                sortSelectMs, sortMs / sortSelectMs, gefunden);
+    ratioLine(QStringLiteral("field list, owner filter one character"), tasteMs,
+              {{QStringLiteral("bare SELECT"), selectMs}}, QString::asprintf("(%d of %d fields)", gefunden, count));
+    ratioLine(QStringLiteral("field list, sort by owner"), sortMs, {{QStringLiteral("bare SELECT"), sortSelectMs}},
+              QString::asprintf("(%d fields)", gefunden));
     return gefunden > 0 && gefunden < count ? 0 : 1;
 }
 

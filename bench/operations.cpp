@@ -170,10 +170,9 @@ int messwerteBench(const QString &folder)
         speichernBare << t.nsecsElapsed() / 1e6 / neue;
     }
     const double o = median(oeffnen), ob = median(oeffnenBare), sp = median(speichern), sb = median(speichernBare);
-    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (50 definitions, 100,000 hours)\n",
-                "measured values: one hour opened", o, ob, o / ob);
-    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f\n", "measured values: new hour saved", sp, sb,
-                sp / sb);
+    ratioLine(QStringLiteral("measured values: one hour opened"), o, {{QStringLiteral("bare SELECT"), ob}},
+              QStringLiteral("(50 definitions, 100,000 hours)"));
+    ratioLine(QStringLiteral("measured values: new hour saved"), sp, {{QStringLiteral("bare INSERT"), sb}});
     fenster.close();
     PlantDb::schliessen();
     return geladen && gespeichert == 120 ? 0 : 1;
@@ -289,10 +288,10 @@ int tankenBench(const QString &folder)
             1);
     }
     const double v = median(vorbelegen), vb = median(bareMax), sp = median(speichern), sb = median(bare);
-    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (100,000 hours)\n",
-                "fuelling: operating-hours preset", v, vb, v / vb);
-    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (200 lines)\n", "fuelling: 200 lines saved", sp, sb,
-                sp / sb);
+    ratioLine(QStringLiteral("fuelling: operating-hours preset"), v, {{QStringLiteral("bare SELECT"), vb}},
+              QStringLiteral("(100,000 hours)"));
+    ratioLine(QStringLiteral("fuelling: 200 lines saved"), sp, {{QStringLiteral("bare INSERT"), sb}},
+              QStringLiteral("(200 lines)"));
     PlantDb::schliessen();
     if (gefunden <= Currency() || gespeichert != 10) {
         std::fprintf(stderr, "fuelling bench: preset %s, %d of 10 saved: %s\n", qPrintable(gefunden.toString()),
@@ -435,10 +434,10 @@ int tankungImportBench(const QString &folder)
     Tankungimport::Lauf nochmal;
     const double wieder = timeMs([&] { nochmal = Tankungimport::importieren(db, pfad); }, 1);
     const int gebucht = int(schluessel(QStringLiteral("select count(*) from \"Vorgänge\" where Art = 42")));
-    std::printf("%-40s %10.1f ms  bare txns %7.1f ms  ratio %.2f (%d dispensings, 100,000 fuellings)\n",
-                "fuel dispenser import", ours, bare, ours / bare, lauf.gebucht);
-    std::printf("%-40s %10.1f ms  bare txns %7.1f ms  ratio %.2f (all %d found again)\n",
-                "fuel dispenser import, rerun", wieder, bare, wieder / bare, nochmal.gebucht);
+    ratioLine(QStringLiteral("fuel dispenser import"), ours, {{QStringLiteral("bare txns"), bare}},
+              QString::asprintf("(%d dispensings, 100,000 fuellings)", lauf.gebucht));
+    ratioLine(QStringLiteral("fuel dispenser import, rerun"), wieder, {{QStringLiteral("bare txns"), bare}},
+              QString::asprintf("(all %d found again)", nochmal.gebucht));
     PlantDb::schliessen();
     if (lauf.fehler || lauf.gebucht != anzahl || nochmal.gebucht != anzahl || gebucht != 100000 + anzahl) {
         std::fprintf(stderr, "dispenser import bench: %d booked, %d rebooked, %d fuellings: %s\n", lauf.gebucht,
@@ -547,10 +546,10 @@ int wartungBench(const QString &folder)
             1);
     }
     const double sp = median(speichern), sb = median(bare), la = median(laden), lb = median(bareLaden);
-    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (%d positions)\n", "maintenance record saved", sp,
-                sb, sp / sb, anzahl);
-    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (%d positions)\n", "maintenance record loaded", la,
-                lb, la / lb, anzahl);
+    ratioLine(QStringLiteral("maintenance record saved"), sp, {{QStringLiteral("bare INSERT"), sb}},
+              QString::asprintf("(%d positions)", anzahl));
+    ratioLine(QStringLiteral("maintenance record loaded"), la, {{QStringLiteral("bare SELECT"), lb}},
+              QString::asprintf("(%d positions)", anzahl));
     PlantDb::schliessen();
     if (gespeichert != 10 || geladen != 10) {
         std::fprintf(stderr, "maintenance bench: %d of 10 saved, %d of 10 loaded\n", gespeichert, geladen);
@@ -561,7 +560,8 @@ int wartungBench(const QString &folder)
 
 // Opening an analysis from the journal (Laden: the kind, article, storage place, sampler,
 // examiner and ten parameter lists, each also offering the record's own row) in a plant with
-// 5,000 parameters, 20,000 addresses and 50,000 analyses, against bare SELECTs of the same rows.
+// 5,000 parameters, 20,000 addresses and 50,000 analyses, against bare SELECTs of the rows its
+// fields and lists then hold.
 int analysenBench(const QString &folder)
 {
     Dialogs::install(std::make_unique<StilleDialoge>());
@@ -635,6 +635,16 @@ int analysenBench(const QString &folder)
     fenster.show();
     QCoreApplication::processEvents();
     const int runs = 10;
+    // The floor: the record read by key and the rows its lists hold after the load, read bare (a
+    // list several fields share read once).
+    JournalLink::handOver({QStringLiteral("frmAnalysen"), 46, JournalLink::Aendern, schluessel});
+    fenster.Form_Activate();
+    QCoreApplication::processEvents();
+    QList<const DataControl *> alle{fenster.datAnalyse, fenster.datArtikel, fenster.datlagerstelle,
+                                    fenster.datProbenehmer, fenster.datUntersucher};
+    for (const DataControl *d : fenster.datAParameter)
+        alle << d;
+    const QList<const DataControl *> listen = distinctLists(alle);
     QList<double> oeffnen, bare;
     for (int lauf = 0; lauf < 5; ++lauf) {
         QElapsedTimer t;
@@ -647,36 +657,17 @@ int analysenBench(const QString &folder)
         oeffnen << t.nsecsElapsed() / 1e6 / runs;
         t.restart();
         for (int i = 0; i < runs; ++i) {
-            const QVariant s = schluessel;
-            drain(db, QStringLiteral("select * from Analysen where Lnummer = ?"), {s});
-            drain(db, QStringLiteral("select * from Analyse where aktiv <> 0 or lnummer = ? order by Nummer"),
-                  {gl.StdLNrAnalyse});
-            drain(db, QStringLiteral("select * from Artikel where aktiv <> 0 or lnummer = ? order by \"Kürzel\""),
-                  {gl.StdLNrArtikel});
-            drain(db,
-                  QStringLiteral("select * from Lagerstellen where aktiv = -1 or aktiv > 0 or lnummer = ? order by "
-                                 "Nummer"),
-                  {gl.StdLNrLagerstellen});
-            drain(db,
-                  QStringLiteral("select * from Kunden where (aktiv = -1 or (aktiv > 0 and ZuordnungMitarbeiter = 1)) "
-                                 "or lnummer = ? order by \"Kürzel\""),
-                  {gl.StdLNrKunden});
-            drain(db,
-                  QStringLiteral("select * from Kunden where (aktiv = -1 or (aktiv > 0 and (ZuordnungMitarbeiter = 1 "
-                                 "or ZuordnungFirma = 1))) or lnummer = ? order by \"Kürzel\""),
-                  {gl.StdLNrKunden});
-            for (int slot = 0; slot < 10; ++slot)
-                drain(db,
-                      QStringLiteral("select * from Analyseparameter where aktiv <> 0 or lnummer = ? order by Nummer"),
-                      {gl.StdLNrAnalyseparameter});
+            drain(db, QStringLiteral("select * from Analysen where Lnummer = ?"), {schluessel});
+            for (const DataControl *d : std::as_const(listen))
+                listeBarLesen(d);
         }
         bare << t.nsecsElapsed() / 1e6 / runs;
     }
     const bool geladen = fenster.txtnummer->value() == Currency::fromInt(25000) &&
                          fenster.cboAParameter[9]->text().endsWith(QStringLiteral(" Parameter 10"));
     const double o = median(oeffnen), b = median(bare);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (5,000 parameters, 20,000 addresses)\n",
-                "analysis opened from the journal", o, b, o / b);
+    ratioLine(QStringLiteral("analysis opened from the journal"), o, {{QStringLiteral("bare SELECT"), b}},
+              QStringLiteral("(5,000 parameters, 20,000 addresses)"));
     fenster.close();
     PlantDb::schliessen();
     return geladen ? 0 : 1;
@@ -795,8 +786,8 @@ int chartBench(const QString &folder)
                              "WHERE Belegeart = 40 AND Datum BETWEEN ? AND ? ORDER BY Datum, position"),
               periode);
     });
-    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d series, %d days)\n", "chart, load and compute",
-                chartMs, floorMs, chartMs / floorMs, linien, tage);
+    ratioLine(QStringLiteral("chart, load and compute"), chartMs, {{QStringLiteral("SELECT"), floorMs}},
+              QString::asprintf("(%d series, %d days)", linien, tage));
     return linien == 25 ? 0 : 1;
 }
 
@@ -889,10 +880,9 @@ int chartZeichnenBench()
         ChartDrawing::Anzeige(c, flaeche);
         box.bild();
     });
-    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f (%d series, %d days)\n", "chart drawing (Anzeige)",
-                zeichnenMs, bareMs, zeichnenMs / bareMs, reihen, tage);
-    std::printf("%-40s %10.1f ms  QPainter %8.1f ms  ratio %.2f\n", "chart redraw after a resize", resizeMs, bareMs,
-                resizeMs / bareMs);
+    ratioLine(QStringLiteral("chart drawing (Anzeige)"), zeichnenMs, {{QStringLiteral("QPainter"), bareMs}},
+              QString::asprintf("(%d series, %d days)", reihen, tage));
+    ratioLine(QStringLiteral("chart redraw after a resize"), resizeMs, {{QStringLiteral("QPainter"), bareMs}});
     return g.gezeichnet ? 0 : 1;
 }
 
@@ -973,8 +963,8 @@ int vertragBench(const QString &folder)
             1);
     }
     const double sp = median(speichern), sb = median(bare);
-    std::printf("%-40s %10.3f ms  bare DELETE+INSERT %6.3f ms  ratio %.2f (%d positions)\n", "contract: change saved",
-                sp, sb, sp / sb, n);
+    ratioLine(QStringLiteral("contract: change saved"), sp, {{QStringLiteral("bare DELETE+INSERT"), sb}},
+              QString::asprintf("(%d positions)", n));
     PlantDb::schliessen();
     return gespeichert == 15 ? 0 : 1;
 }

@@ -50,10 +50,10 @@ void plantSizeBench(const QString &bigPlant)
         std::printf("%-40s did not start\n", "start, 100,000-row plant");
         return;
     }
-    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "start, 100,000-row plant", median(starts[1]),
-                median(starts[0]), median(starts[1]) / median(starts[0]));
-    std::printf("%-40s %10.1f ms  demo     %8.1f ms  ratio %.2f\n", "master-data window, 100,000-row plant",
-                median(masterData[1]), median(masterData[0]), median(masterData[1]) / median(masterData[0]));
+    ratioLine(QStringLiteral("start, 100,000-row plant"), median(starts[1]),
+              {{QStringLiteral("demo"), median(starts[0]), Against::Yardstick}});
+    ratioLine(QStringLiteral("master-data window, 100,000-row plant"), median(masterData[1]),
+              {{QStringLiteral("demo"), median(masterData[0]), Against::Yardstick}});
 }
 
 void printPhases(const Schema::PhaseTimes &p)
@@ -140,8 +140,8 @@ void compactionBench(const QString &plant)
             std::fprintf(stderr, "%s\n", qPrintable(e.text));
         compaction << t.nsecsElapsed() / 1e6;
     }
-    std::printf("%-40s %10.1f ms  VACUUM INTO %6.1f ms  ratio %.2f\n", "compaction, 100,000-row plant",
-                median(compaction), median(plain), median(compaction) / median(plain));
+    ratioLine(QStringLiteral("compaction, 100,000-row plant"), median(compaction),
+              {{QStringLiteral("VACUUM INTO"), median(plain)}});
 }
 
 int plantSizeItem(const QString &folder)
@@ -278,10 +278,11 @@ int upgradeBench(const QString &folder, int rows)
         return 1;
     }
     const double vacuumMs = vacuumInto(copy, folder + QStringLiteral("/upgraded.0001"));
-    std::printf("%-40s %10.1f ms  VACUUM INTO of the upgraded file %6.1f ms  ratio %.2f  of the version-0 file "
-                "%6.1f ms  ratio %.2f (version %d, %d rows in 3 tables, %.0f MB)\n",
-                "upgrade from version 0", upgradeMs, vacuumMs, upgradeMs / vacuumMs, v0Ms, upgradeMs / v0Ms, reached,
-                rows, QFileInfo(copy).size() / 1e6);
+    ratioLine(
+        QStringLiteral("upgrade from version 0"), upgradeMs,
+        {{QStringLiteral("VACUUM INTO of the upgraded file"), vacuumMs},
+         {QStringLiteral("of the version-0 file"), v0Ms}},
+        QString::asprintf("(version %d, %d rows in 3 tables, %.0f MB)", reached, rows, QFileInfo(copy).size() / 1e6));
     if (phases) {
         printPhases(times);
         return upgradeStepByStep(base, folder + QStringLiteral("/steps.0001"));

@@ -135,8 +135,8 @@ int reportBench(const QString &folder)
         std::fprintf(stderr, "report job failed\n");
         return 1;
     }
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows x 8 columns, %d pages)\n",
-                "report list job to PDF", engineMs, floorMs, engineMs / floorMs, rows, pages);
+    ratioLine(QStringLiteral("report list job to PDF"), engineMs, {{QStringLiteral("floor"), floorMs}},
+              QString::asprintf("(%d rows x 8 columns, %d pages)", rows, pages));
     return 0;
 }
 
@@ -213,9 +213,9 @@ int reportOutputBench(const QString &folder)
         },
         5);
     const int fields = int(frmAus9().ListLabel1.declarations().fieldNames().size());
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d tables, %d relations, %d fields)\n",
-                "report data model", modelMs, modelFloor, modelMs / modelFloor, int(frmAus9().LLSchemaTabellen.size()),
-                int(frmAus9().LLSchemaRelationen.size()), fields);
+    ratioLine(QStringLiteral("report data model"), modelMs, {{QStringLiteral("bare"), modelFloor}},
+              QString::asprintf("(%d tables, %d relations, %d fields)", int(frmAus9().LLSchemaTabellen.size()),
+                                int(frmAus9().LLSchemaRelationen.size()), fields));
 
     // The documents and their positions, under the relation a form prints positions through.
     const int documents = 2000, perDocument = 10;
@@ -299,67 +299,37 @@ int reportOutputBench(const QString &folder)
                                 QStringLiteral("Drucken"));
             e.setOptionString(QStringLiteral("PRV"));
             e.print();
-            QSqlQuery heads(db), vehicle(db), owner(db), positions(db);
+            // The printed fields alone: each head with its vehicle's plate and owner's name in one
+            // statement, the positions of a head in the order the template prints them.
+            QSqlQuery heads(db), positions(db);
             heads.setForwardOnly(true);
-            Db::query(heads, QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE Art = ?"), {1});
-            vehicle.prepare(QStringLiteral("SELECT * FROM Fahrzeuge WHERE Lnummer = ?"));
-            owner.prepare(QStringLiteral("SELECT Kunden.* FROM Fahrzeuge INNER JOIN Kunden ON Fahrzeuge.\"Eigentümer\" "
-                                         "= Kunden.Lnummer WHERE Fahrzeuge.Lnummer = ?"));
-            positions.prepare(QStringLiteral("SELECT * FROM Bewegungen WHERE Vorgang = ?"));
-            const QSqlRecord r = heads.record();
-            const int nummer = r.indexOf(QStringLiteral("nummer")), datum = r.indexOf(QStringLiteral("Datum1")),
-                      fahrzeug = r.indexOf(QStringLiteral("Fahrzeug")), key = r.indexOf(QStringLiteral("Lnummer"));
-            const int columns = r.count();
-            // Column counts and places, found once per statement as the report layer finds them.
-            std::pair<int, int> vehicleShape{-1, -1}, ownerShape{-1, -1};
-            int pc = -1, position = 0, text = 0, menge = 0, wert = 0;
+            positions.setForwardOnly(true);
+            Db::query(heads,
+                      QStringLiteral("SELECT v.Lnummer, v.nummer, v.Datum1, f.Kennzeichen, k.Name FROM "
+                                     "\"Vorgänge\" v LEFT JOIN Fahrzeuge f ON f.Lnummer = v.Fahrzeug LEFT JOIN "
+                                     "Kunden k ON k.Lnummer = f.\"Eigentümer\" WHERE v.Art = ? ORDER BY v.nummer"),
+                      {1});
+            positions.prepare(QStringLiteral("SELECT position, Text, mengeist, wert FROM Bewegungen WHERE Vorgang = ? "
+                                             "ORDER BY position"));
             while (heads.next()) {
-                for (int i = 0; i < columns; ++i)
-                    heads.value(i);
-                e.defineField(QStringLiteral("Vorgänge.nummer"), QString::number(heads.value(nummer).toDouble()),
+                e.defineField(QStringLiteral("Vorgänge.nummer"), QString::number(heads.value(1).toDouble()),
                               Report::ValueType::Number);
-                e.defineField(QStringLiteral("Vorgänge.Datum1"), heads.value(datum).toString(),
-                              Report::ValueType::Text);
-                // The vehicle and its owner, every value of their row read as a copy reads it.
-                const QVariant v = heads.value(fahrzeug);
-                for (auto [q, shape, name, field] :
-                     {std::tuple{&vehicle, &vehicleShape, "Kennzeichen",
-                                 "Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen"},
-                      std::tuple{&owner, &ownerShape, "Name",
-                                 "Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge.Eigentümer@Kunden.Lnummer:Name"}}) {
-                    q->bindValue(0, v);
-                    q->exec();
-                    if (shape->first < 0) {
-                        shape->first = q->record().count();
-                        shape->second = q->record().indexOf(QString::fromUtf8(name));
-                    }
-                    if (q->next()) {
-                        for (int i = 0; i < shape->first; ++i)
-                            q->value(i);
-                        e.defineField(QString::fromUtf8(field), q->value(shape->second).toString(),
-                                      Report::ValueType::Text);
-                    }
-                    q->finish();
-                }
+                e.defineField(QStringLiteral("Vorgänge.Datum1"), heads.value(2).toString(), Report::ValueType::Text);
+                e.defineField(QStringLiteral("Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen"),
+                              heads.value(3).toString(), Report::ValueType::Text);
+                e.defineField(
+                    QStringLiteral("Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge.Eigentümer@Kunden.Lnummer:Name"),
+                    heads.value(4).toString(), Report::ValueType::Text);
                 int rc2 = e.printFields();
                 while (rc2 == Report::Code::Repeat) {
                     e.print();
                     rc2 = e.printFields();
                 }
                 while (rc2 == Report::Code::TableChange) {
-                    positions.bindValue(0, heads.value(key));
+                    positions.bindValue(0, heads.value(0));
                     positions.exec();
-                    if (pc < 0) {
-                        const QSqlRecord pr = positions.record();
-                        pc = pr.count();
-                        position = pr.indexOf(QStringLiteral("position"));
-                        text = pr.indexOf(QStringLiteral("Text"));
-                        menge = pr.indexOf(QStringLiteral("mengeist"));
-                        wert = pr.indexOf(QStringLiteral("wert"));
-                    }
+                    const int position = 0, text = 1, menge = 2, wert = 3;
                     while (positions.next()) {
-                        for (int i = 0; i < pc; ++i)
-                            positions.value(i);
                         e.defineField(QStringLiteral("Bewegungen.position"), positions.value(position).toString(),
                                       Report::ValueType::Number);
                         e.defineField(QStringLiteral("Bewegungen.Text"), positions.value(text).toString(),
@@ -396,9 +366,8 @@ int reportOutputBench(const QString &folder)
         std::fprintf(stderr, "report container job failed (%d, %d pages against %d)\n", rc, pages, floorPages);
         return 1;
     }
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d documents, %d positions, %d pages)\n",
-                "report container job to the display list", jobMs, jobFloor, jobMs / jobFloor, documents,
-                documents * perDocument, pages);
+    ratioLine(QStringLiteral("report container job to the display list"), jobMs, {{QStringLiteral("bare"), jobFloor}},
+              QString::asprintf("(%d documents, %d positions, %d pages)", documents, documents * perDocument, pages));
     return 0;
 }
 
@@ -470,8 +439,8 @@ int containerListBench(const QString &folder)
         std::fprintf(stderr, "the container job printed %d of %d rows (code %d)\n", printed, rows, rc);
         return 1;
     }
-    std::printf("%-40s %10.1f ms  floor %8.1f ms  ratio %.2f (%d rows, all printed)\n",
-                "report container job, 100,000 rows to PDF", jobMs, floorMs, jobMs / floorMs, rows);
+    ratioLine(QStringLiteral("report container job, 100,000 rows to PDF"), jobMs, {{QStringLiteral("floor"), floorMs}},
+              QString::asprintf("(%d rows, all printed)", rows));
     return 0;
 }
 

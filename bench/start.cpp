@@ -58,8 +58,8 @@ void oeffnungsSchutz(double startMs)
             std::fprintf(stderr, "the plant did not open\n");
     }
     const double ms = t.nsecsElapsed() / 1e6 / runs;
-    std::printf("%-40s %10.3f ms  start    %8.1f ms  ratio %.4f\n", "lock file and check, per opening", ms, startMs,
-                ms / startMs);
+    ratioLine(QStringLiteral("lock file and check, per opening"), ms,
+              {{QStringLiteral("start"), startMs, Against::Yardstick}});
 }
 
 int startBench(const QString &)

@@ -60,8 +60,8 @@ int lagerbestandBench(const QString &folder)
                              "Lagerbewegung = 1 and Datum <= ? group by artikel"),
               {stichtag});
     });
-    std::printf("%-40s %10.1f ms  SELECT   %8.1f ms  ratio %.2f (%d articles, %d movements)\n",
-                "stock of every article on a key date", ms, boden, ms / boden, int(staende.size()), bewegungen);
+    ratioLine(QStringLiteral("stock of every article on a key date"), ms, {{QStringLiteral("SELECT"), boden}},
+              QString::asprintf("(%d articles, %d movements)", int(staende.size()), bewegungen));
     PlantDb::schliessen();
     return staende.size() == artikelAnzahl ? 0 : 1;
 }
@@ -192,12 +192,12 @@ int erzeugungBench(const QString &folder)
     }
     speichernMs /= saves;
     speichernBare /= saves;
-    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f (240 of 100,240 heads)\n",
-                "production month found for today", findenMs, findenBare, findenMs / findenBare);
-    std::printf("%-40s %10.3f ms  bare SELECT %6.3f ms  ratio %.2f\n", "production previous month's reading",
-                vormonatMs, vormonatBare, vormonatMs / vormonatBare);
-    std::printf("%-40s %10.3f ms  bare INSERT %6.3f ms  ratio %.2f (62 movements)\n", "production month saved",
-                speichernMs, speichernBare, speichernMs / speichernBare);
+    ratioLine(QStringLiteral("production month found for today"), findenMs,
+              {{QStringLiteral("bare SELECT"), findenBare}}, QStringLiteral("(240 of 100,240 heads)"));
+    ratioLine(QStringLiteral("production previous month's reading"), vormonatMs,
+              {{QStringLiteral("bare SELECT"), vormonatBare}});
+    ratioLine(QStringLiteral("production month saved"), speichernMs, {{QStringLiteral("bare INSERT"), speichernBare}},
+              QStringLiteral("(62 movements)"));
     PlantDb::schliessen();
     return 0;
 }
@@ -257,8 +257,9 @@ int bestandBench(const QString &folder, const VoucherSwitches &switches = bestan
         5);
     q.finish();
     const GelesenerBeleg gelesen = belegLesen(db, key);
+    const BareInsert plan = bareInsertOf(db, gelesen);
     const double bareInsertMs =
-        timeMs([&] { belegBarEinfuegen(db, gelesen, gelesen.kopf.value(QStringLiteral("nummer")).toDouble()); }, 5);
+        timeMs([&] { belegBarEinfuegen(db, plan, gelesen.kopf.value(QStringLiteral("nummer")).toDouble()); }, 5);
     PositionArray geladen;
     const double loadMs = timeMs(
         [&] {
@@ -277,12 +278,10 @@ int bestandBench(const QString &folder, const VoucherSwitches &switches = bestan
             readAll(s);
         },
         5);
-    std::printf("%-40s %10.1f ms  bare INSERT %6.1f ms  ratio %.2f (%d positions)\n",
-                qPrintable(QString::fromUtf8(name) + QStringLiteral(" saved")), saveMs, bareInsertMs,
-                saveMs / bareInsertMs, count);
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f\n",
-                qPrintable(QString::fromUtf8(name) + QStringLiteral(" loaded by key")), loadMs, bareSelectMs,
-                loadMs / bareSelectMs);
+    ratioLine(QString::fromUtf8(name) + QStringLiteral(" saved"), saveMs,
+              {{QStringLiteral("bare INSERT"), bareInsertMs}}, QString::asprintf("(%d positions)", count));
+    ratioLine(QString::fromUtf8(name) + QStringLiteral(" loaded by key"), loadMs,
+              {{QStringLiteral("bare SELECT"), bareSelectMs}});
     PlantDb::schliessen();
     return gelesen.positionRows.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
 }

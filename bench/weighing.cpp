@@ -161,10 +161,10 @@ int weighingBench(const QString &folder)
             }
             saveBareMs = std::min(saveBareMs, timeMs(bar, 1));
         }
-        std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d weighings)\n", "new weighing (Neu)", neuMs,
-                    neuBareMs, neuMs / neuBareMs, count);
-        std::printf("%-40s %10.1f ms  bare SELECT+UPDATE %6.1f ms  ratio %.2f\n", "weighing opened by key and saved",
-                    saveMs, saveBareMs, saveMs / saveBareMs);
+        ratioLine(QStringLiteral("new weighing (Neu)"), neuMs, {{QStringLiteral("bare SELECT"), neuBareMs}},
+                  QString::asprintf("(%d weighings)", count));
+        ratioLine(QStringLiteral("weighing opened by key and saved"), saveMs,
+                  {{QStringLiteral("bare SELECT+UPDATE"), saveBareMs}});
     }
     PlantDb::schliessen();
     Dialogs::install(nullptr);
@@ -217,24 +217,15 @@ int weighingLookupBench(const QString &folder)
             },
             9);
         const int zeilen = w.datFahrer->recordCount();
-        const double tippenBareMs = timeMs(
-            [&] {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                Db::query(q,
-                          QStringLiteral("SELECT lnummer, Kürzel, Namenszeile, aktiv FROM Kunden WHERE (aktiv <> 0) "
-                                         "AND Namenszeile LIKE ? ESCAPE '\\' ORDER BY Namenszeile LIMIT ?"),
-                          {QStringLiteral("Mar%"), DataControl::FirstRows});
-                readAll(q);
-            },
-            9);
+        // The list's own statement with its bound prefix, read bare as far as the list read it.
+        const double tippenBareMs = listeBar(w.datFahrer, 9);
         if (zeilen < adressen / int(stamm.size())) {
             std::fprintf(stderr, "typing: %d rows listed\n", zeilen);
             rc = 1;
         }
-        std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (%d addresses, %d rows)\n",
-                    "typed character narrows the driver list", tippenMs, tippenBareMs, tippenMs / tippenBareMs,
-                    adressen, zeilen);
+        ratioLine(QStringLiteral("typed character narrows the driver list"), tippenMs,
+                  {{QStringLiteral("bare SELECT"), tippenBareMs}},
+                  QString::asprintf("(%d addresses, %d rows)", adressen, zeilen));
 
         QSqlQuery k(db);
         Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), {wiegungen / 2});
@@ -261,8 +252,8 @@ int weighingLookupBench(const QString &folder)
                 }
             },
             9);
-        std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f (%d weighings)\n", "weighing loaded (Laden)",
-                    ladenMs, ladenBareMs, ladenMs / ladenBareMs, wiegungen);
+        ratioLine(QStringLiteral("weighing loaded (Laden)"), ladenMs, {{QStringLiteral("bare SELECTs"), ladenBareMs}},
+                  QString::asprintf("(%d weighings)", wiegungen));
         // The lists a load leaves unread are read by the check before a save.
         const double pruefenMs = timeMs(
             [&] {
@@ -276,8 +267,28 @@ int weighingLookupBench(const QString &folder)
             std::fprintf(stderr, "weighing check failed\n");
             rc = 1;
         }
-        std::printf("%-40s %10.1f ms  bare SELECTs %6.1f ms  ratio %.2f\n", "weighing loaded and checked", pruefenMs,
-                    ladenBareMs, pruefenMs / ladenBareMs);
+        // Its floor: the load's statements and the rows the checked look-ups then hold, read bare
+        // (a list several look-ups share read once).
+        QList<const DataControl *> nachgeschlagen;
+        for (const LookupCombo *c : {w.cboArtikel, w.cboadresse, w.cboFahrer, w.cboSchlag, w.cbozuordnung,
+                                     w.cbofahrzeug1, w.cbofahrzeug2, w.cbofahrzeug3})
+            nachgeschlagen << c->dataControl();
+        const QList<const DataControl *> geprueft = distinctLists(nachgeschlagen);
+        const double pruefenBareMs = timeMs(
+            [&] {
+                for (const QString &sql : quellen) {
+                    QSqlQuery q(db);
+                    q.setForwardOnly(true);
+                    Db::query(q, sql);
+                    readAll(q);
+                }
+                for (const DataControl *d : std::as_const(geprueft))
+                    listeBarLesen(d);
+            },
+            9);
+        ratioLine(QStringLiteral("weighing loaded and checked"), pruefenMs,
+                  {{QStringLiteral("bare SELECTs"), pruefenBareMs}},
+                  QString::asprintf("(%d lists)", int(geprueft.size())));
     }
     PlantDb::schliessen();
     Dialogs::install(nullptr);
@@ -448,9 +459,10 @@ int waagenuebernahmeBench(const QString &folder)
                 mi.prepare(QStringLiteral("INSERT INTO MesswerteWaage (status, Messwert, l1, l2, Gewicht, Zeit) "
                                           "VALUES (?, ?, ?, ?, ?, ?)"));
                 alle.exec(QStringLiteral("SELECT * FROM Wiegungen ORDER BY nummer"));
+                const int quellSpalten = alle.record().count();
                 while (alle.next()) {
                     for (int i = 0; i < spalten.size(); ++i)
-                        wi.bindValue(i, i < alle.record().count() ? alle.value(i) : QVariant(0));
+                        wi.bindValue(i, i < quellSpalten ? alle.value(i) : QVariant(0));
                     wi.bindValue(0, 0);
                     wi.exec();
                     const QVariant wiegung = wi.lastInsertId();
@@ -510,8 +522,8 @@ int waagenuebernahmeBench(const QString &folder)
         std::fprintf(stderr, "axle-scale takeover: %s rows\n", qPrintable(zahlen));
         rc = 1;
     }
-    std::printf("%-40s %10.1f ms  bare SELECT+INSERT %6.1f ms  ratio %.2f (%d weighings, %d points)\n",
-                "axle-scale takeover", laufMs, bodenMs, laufMs / bodenMs, wiegungen, wiegungen * achsen * punkte);
+    ratioLine(QStringLiteral("axle-scale takeover"), laufMs, {{QStringLiteral("bare SELECT+INSERT"), bodenMs}},
+              QString::asprintf("(%d weighings, %d points)", wiegungen, wiegungen * achsen * punkte));
     return rc;
 }
 
@@ -536,13 +548,19 @@ int wiegebilderBench(const QString &folder)
         t.start();
         gefunden = Wiegungsbilder::fillList(ordner, 1233).size();
         unsere << t.nsecsElapsed() / 1e6;
+        // The floor: the folder read for the names that begin as the weighing's pictures do, the
+        // files the user is shown.
         t.restart();
-        alle = QDir(ordner).entryList(QDir::Files).size();
+        const qsizetype bare =
+            QDir(ordner).entryList({Wiegungsbilder::picturePrefix(1233) + QStringLiteral("*")}, QDir::Files).size();
         nackt << t.nsecsElapsed() / 1e6;
+        if (bare != gefunden)
+            return 1;
     }
+    alle = QDir(ordner).entryList(QDir::Files).size();
     const double ours = median(unsere), floor = median(nackt);
-    std::printf("%-40s %10.2f ms  QDir     %8.2f ms  ratio %.2f (%lld of %lld files)\n", "pictures of one weighing",
-                ours, floor, ours / floor, qlonglong(gefunden), qlonglong(alle));
+    ratioLine(QStringLiteral("pictures of one weighing"), ours, {{QStringLiteral("QDir filter"), floor}},
+              QString::asprintf("(%lld of %lld files)", qlonglong(gefunden), qlonglong(alle)));
     return gefunden == 4 && alle == dateien ? 0 : 1;
 }
 
@@ -584,34 +602,40 @@ int achsenFeuchteBench(const QString &folder)
         tx.commit();
     }
     const auto zuruecksetzen = [&] { Db::exec(db, QStringLiteral("UPDATE Wiegungen SET FTM = 1, NettoTM = 1")); };
-    zuruecksetzen();
-    QElapsedTimer t;
-    t.start();
-    const MoistureCurve::Neuberechnung n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
-    const double neuMs = t.nsecsElapsed() / 1e6;
     // The floor: the same rows and values, written by key in one transaction.
     QList<std::array<QVariant, 3>> werte;
+    zuruecksetzen();
+    MoistureCurve::Neuberechnung n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
     Db::query(q, QStringLiteral("SELECT FTM, NettoTM, lnummer FROM Wiegungen WHERE FKalibrierung = ?"), {kurve});
     while (q.next())
         werte.append({q.value(0), q.value(1), q.value(2)});
     q.finish();
-    zuruecksetzen();
-    t.restart();
-    {
-        TransactionGuard tx(db);
-        QSqlQuery u(db);
-        u.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
-        for (const auto &r : std::as_const(werte)) {
-            u.bindValue(0, r[0]);
-            u.bindValue(1, r[1]);
-            u.bindValue(2, r[2]);
-            u.exec();
+    // The two take turns, the best of three each, so that both meet the same load of the machine.
+    double neuMs = 1e100, bareMs = 1e100;
+    for (int lauf = 0; lauf < 3; ++lauf) {
+        zuruecksetzen();
+        QElapsedTimer t;
+        t.start();
+        n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
+        neuMs = std::min(neuMs, t.nsecsElapsed() / 1e6);
+        zuruecksetzen();
+        t.restart();
+        {
+            TransactionGuard tx(db);
+            QSqlQuery u(db);
+            u.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+            for (const auto &r : std::as_const(werte)) {
+                u.bindValue(0, r[0]);
+                u.bindValue(1, r[1]);
+                u.bindValue(2, r[2]);
+                u.exec();
+            }
+            tx.commit();
         }
-        tx.commit();
+        bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
     }
-    const double bareMs = t.nsecsElapsed() / 1e6;
-    std::printf("%-40s %10.1f ms  bare UPDATE %6.1f ms  ratio %.2f (%d weighings)\n", "calibration curve recomputation",
-                neuMs, bareMs, neuMs / bareMs, n.geschrieben);
+    ratioLine(QStringLiteral("calibration curve recomputation"), neuMs, {{QStringLiteral("bare UPDATE"), bareMs}},
+              QString::asprintf("(%d weighings)", n.geschrieben));
 
     // Six axles of 2,000 points.
     QList<qint64> achsen;
@@ -650,8 +674,8 @@ int achsenFeuchteBench(const QString &folder)
         for (qint64 a : achsen)
             drain(db, QStringLiteral("SELECT * FROM MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"), {a});
     });
-    std::printf("%-40s %10.1f ms  bare SELECT %6.1f ms  ratio %.2f (6 axles x 2000 points)\n", "axle diagrams drawn",
-                zeichnenMs, selectMs, zeichnenMs / selectMs);
+    ratioLine(QStringLiteral("axle diagrams drawn"), zeichnenMs, {{QStringLiteral("bare SELECT"), selectMs}},
+              QStringLiteral("(6 axles x 2000 points)"));
     PlantDb::schliessen();
     return 0;
 }
@@ -739,19 +763,22 @@ int verrechnungBench(const QString &folder)
                      zeilen);
         return 1;
     }
+    QList<BareInsert> plaene;
+    for (const GelesenerBeleg &b : gelesen)
+        plaene << bareInsertOf(db, b);
     double nummer = 100000;
     const double bareMs = timeMs(
         [&] {
             drain(db, QStringLiteral("select * from Wiegungen where Datum >= ? and Datum <= ? order by Adressenummer"),
                   {auswahl.datumVon, auswahl.datumBis});
             TransactionGuard tx(db);
-            for (const GelesenerBeleg &b : gelesen)
-                belegBarEinfuegen(db, b, ++nummer);
+            for (const BareInsert &plan : plaene)
+                belegBarEinfuegen(db, plan, ++nummer);
             tx.commit();
         },
         3);
-    std::printf("%-40s %10.1f ms  bare     %8.1f ms  ratio %.2f (%d addresses, %d weighings)\n",
-                "invoicing of weighings", laufMs, bareMs, laufMs / bareMs, adressen, adressen * jeAdresse);
+    ratioLine(QStringLiteral("invoicing of weighings"), laufMs, {{QStringLiteral("bare"), bareMs}},
+              QString::asprintf("(%d addresses, %d weighings)", adressen, adressen * jeAdresse));
     PlantDb::schliessen();
     return 0;
 }

@@ -1972,7 +1972,7 @@ private:
             const Address &m = m_employees[i % m_employees.size()];
             const auto &bereich = m_workAreas[i % m_workAreas.size()];
             const int von = 6 + i % 4, dauer = 2 + i % 6;
-            const QString beginn = hhmmss(von, 0), telegramEnd = hhmmss(von + dauer, 30);
+            const QString beginn = hhmmss(von, 0), ende = hhmmss(von + dauer, 30);
             insert(QStringLiteral("Arbeitszeit"),
                    {{"Status", 0},
                     {"Mitarbeiter", m.key},
@@ -1983,8 +1983,8 @@ private:
                     {"ArbeitsbereichBezeichnung", bereich.second},
                     {"Datum", day(d)},
                     {"UhrzeitVon", beginn},
-                    {"UhrzeitBis", telegramEnd},
-                    {"Arbeitszeit", WorkingHours::toText(WorkingHours::hundredths(beginn, telegramEnd))},
+                    {"UhrzeitBis", ende},
+                    {"Arbeitszeit", WorkingHours::toText(WorkingHours::hundredths(beginn, ende))},
                     {"manuell", 1},
                     {"Anmerkung", QStringLiteral("")}});
         }

@@ -384,7 +384,7 @@ public:
         m_felder += rollenspalten();
         for (const auto &[spalte, table] : m_rules.references)
             m_felder << spalte;
-        for (const auto &[spalte, plantEntries] : m_rules.forms)
+        for (const auto &[spalte, eintraege] : m_rules.forms)
             m_felder << spalte;
         m_felder << QStringLiteral("Anmerkung") << QStringLiteral("kosten") << QStringLiteral("Schlüsselcode");
         for (const AdressSpalte &s : Adressspalten())
@@ -652,9 +652,9 @@ private:
             const qint32 key = v.isNull() ? 0 : qint32(v.value<qint64>());
             f << QVariant(qint64(!v.isNull() && vorhanden(r, key) ? key : 0));
         }
-        for (const auto &[spalte, plantEntries] : m_rules.forms) {
+        for (const auto &[spalte, eintraege] : m_rules.forms) {
             const QString name = text(f.size());
-            f << QVariant(!name.isEmpty() && plantEntries.contains(name) ? name : plantEntries.value(0));
+            f << QVariant(!name.isEmpty() && eintraege.contains(name) ? name : eintraege.value(0));
         }
         const QString anmerkung = text(f.size());
         f << feld(anmerkung.isEmpty() || !m_rules.note ? anmerkung : m_rules.note(anmerkung));

@@ -82,7 +82,7 @@ void EinBriefkopf::VorlagenListeFuellen(const QString &listenvorlage, const QStr
     QList<std::pair<QString, QString>> ordner{{File::inProgramFolder(File::Reporte), QString()}};
     if (!g().Auswertungspfad.isEmpty())
         ordner.append({g().Auswertungspfad, Own});
-    for (const auto &[pfad, picturePrefix] : ordner) {
+    for (const auto &[pfad, praefix] : ordner) {
         // The file system gives no order of its own here; by name, so the list is stable.
         const QStringList dateien = QDir(pfad).entryList(QDir::Files, QDir::Name);
         for (const QString &datei : dateien) {
@@ -95,13 +95,13 @@ void EinBriefkopf::VorlagenListeFuellen(const QString &listenvorlage, const QStr
                     endung = QStringLiteral(" für Berichte");
                 else if (anzeige == 2)
                     endung = QStringLiteral("_Hochformat");
-                auto *item = new QListWidgetItem(picturePrefix + stamm + endung, lstBriefkopf);
+                auto *item = new QListWidgetItem(praefix + stamm + endung, lstBriefkopf);
                 item->setData(Qt::UserRole, 1);
             }
             if (!etikettenvorlage.isEmpty() && getrimmt.endsWith(QStringLiteral(".lbl")) &&
                 datei.contains(etikettenvorlage)) {
                 auto *item =
-                    new QListWidgetItem(picturePrefix + stamm + QStringLiteral(" für Serienbrief"), lstBriefkopf);
+                    new QListWidgetItem(praefix + stamm + QStringLiteral(" für Serienbrief"), lstBriefkopf);
                 item->setData(Qt::UserRole, 2);
             }
         }

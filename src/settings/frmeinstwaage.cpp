@@ -383,8 +383,8 @@ void frmEinstWaage::seitenSchalten()
                                                        {cboanzeige, Zusatzanzeige},
                                                        {cbokamera, Kamera},
                                                        {cbodrucker2, Protokolldruck}};
-    for (const auto &[fillList, seite] : geraete)
-        tab1->setTabEnabled(seite, fillList->currentIndex() > 0);
+    for (const auto &[liste, seite] : geraete)
+        tab1->setTabEnabled(seite, liste->currentIndex() > 0);
 }
 
 // The two directions are always opposite; the list set here does not set this one back.

@@ -103,8 +103,8 @@ QString beschriftung(QWidget *window, QWidget *feld)
                 continue;
             QLayoutItem *links = nullptr;
             if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
-                int zeile = 0, spalte = 0, rows = 0, gridColumns = 0;
-                grid->getItemPosition(i, &zeile, &spalte, &rows, &gridColumns);
+                int zeile = 0, spalte = 0, rows = 0, columns = 0;
+                grid->getItemPosition(i, &zeile, &spalte, &rows, &columns);
                 if (spalte > 0)
                     links = grid->itemAtPosition(zeile, 0);
             } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {

@@ -110,14 +110,14 @@ SourceError SqliteSource::alle(const QString &tableName, const QStringList &colu
     const Table *t = nullptr;
     if (SourceError e = table(tableName, t))
         return e;
-    QString liste, sortOrder;
+    QString liste, ordnung;
     if (SourceError e = columnList(*t, columns, liste))
         return e;
-    if (SourceError e = columnList(*t, orderBy, sortOrder))
+    if (SourceError e = columnList(*t, orderBy, ordnung))
         return e;
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(liste, quoted(t->name));
-    if (!sortOrder.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + sortOrder;
+    if (!ordnung.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordnung;
     QSqlQuery q(Db::connection(m_connection));
     q.setForwardOnly(true);
     if (!q.prepare(sql))

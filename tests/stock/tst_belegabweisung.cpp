@@ -83,9 +83,9 @@ private slots:
         const QList<std::pair<const char *, int>> belege{{"eigen", 28},   {"repr", 29},      {"bestand", 20},
                                                          {"schwund", 27}, {"befüllung", 25}, {"Wartung", 41},
                                                          {"Tanken", 42},  {"erzeugung", 40}};
-        for (const auto &[labelWindow, art] : belege)
+        for (const auto &[fenster, art] : belege)
             for (const char *nummer : {"0", "100000000"})
-                QTest::addRow("%s, %s", labelWindow, nummer) << QString::fromUtf8(labelWindow) << art << nummer;
+                QTest::addRow("%s, %s", fenster, nummer) << QString::fromUtf8(fenster) << art << nummer;
     }
     void refusedNumber()
     {
