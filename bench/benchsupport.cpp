@@ -335,14 +335,23 @@ void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &po
     }
 }
 
-} // namespace
-
-double listeBar(const DataControl *d, int runs)
+// The rows of `q` as texts into `modell`, at most `gridColumns` of their columns.
+void tafelFuellen(QStandardItemModel &modell, QSqlQuery &q, int gridColumns)
 {
-    return timeMs([&] { listeLesen(d, [](QSqlQuery &q) { readAll(q); }); }, runs);
+    const int n = std::min(gridColumns, q.record().count());
+    modell.setColumnCount(n);
+    while (q.next()) {
+        QList<QStandardItem *> zeile;
+        for (int c = 0; c < n; ++c)
+            zeile << new QStandardItem(q.value(c).toString());
+        modell.appendRow(zeile);
+    }
 }
 
-double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs)
+// A plain table the size of `raster`, with its number of columns, filled by `fuellen` and
+// painted, best of `runs`.
+double tafelGemalt(const QAbstractItemView *raster, int runs,
+                   const std::function<void(QStandardItemModel &, int)> &fuellen)
 {
     const int gridColumns = raster->model() ? raster->model()->columnCount() : 1;
     QTableView tafel;
@@ -352,18 +361,36 @@ double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int ru
     return timeMs(
         [&] {
             modell.clear();
-            listeLesen(d, [&](QSqlQuery &q) {
-                const int n = std::min(gridColumns, q.record().count());
-                modell.setColumnCount(n);
-                while (q.next()) {
-                    QList<QStandardItem *> zeile;
-                    for (int c = 0; c < n; ++c)
-                        zeile << new QStandardItem(q.value(c).toString());
-                    modell.appendRow(zeile);
-                }
-            });
+            fuellen(modell, gridColumns);
             tafel.setModel(&modell);
             tafel.viewport()->repaint();
         },
         runs);
+}
+
+} // namespace
+
+double listeBar(const DataControl *d, int runs)
+{
+    return timeMs([&] { listeLesen(d, [](QSqlQuery &q) { readAll(q); }); }, runs);
+}
+
+double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs)
+{
+    return tafelGemalt(raster, runs, [d](QStandardItemModel &modell, int gridColumns) {
+        listeLesen(d, [&](QSqlQuery &q) { tafelFuellen(modell, q, gridColumns); });
+    });
+}
+
+double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs)
+{
+    const QString sql = d->recordSource() + QStringLiteral(" LIMIT %1").arg(zeilen);
+    const QVariantList binds = d->binds();
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    return tafelGemalt(raster, runs, [&](QStandardItemModel &modell, int gridColumns) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!Db::query(q, sql, binds))
+            tafelFuellen(modell, q, gridColumns);
+    });
 }
