@@ -232,11 +232,20 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
         if (JournalKinds::kindOfNode(k))
             knoten << k;
     }
+    // The switches start from a node that shows a list of its own (a group node shows none).
+    QStringList listen;
+    for (const QString &k : knoten) {
+        w->ArtAusKnoten(k);
+        if (w->JournalGridHolen())
+            listen << k;
+    }
+    if (listen.isEmpty())
+        return {};
     for (const QString &k : knoten) {
         // From another kind's list to this one, the best of three.
         double ms = 1e100;
         for (int i = 0; i < 3; ++i) {
-            w->ArtAusKnoten(k == knoten.first() ? knoten.last() : knoten.first());
+            w->ArtAusKnoten(k == listen.first() ? listen.last() : listen.first());
             t.start();
             w->ArtAusKnoten(k);
             s->gemalt();

@@ -574,6 +574,10 @@ void FilterGrid::setVisible(bool visible)
         QTableView::setVisible(true);
     if (m_gridColumns)
         m_gridColumns->setDetached(!visible);
+    // The rows taken in, the data control's current row is the view's once the view has
+    // settled its own reset.
+    if (visible && m_gridColumns)
+        syncRow();
     if (!visible)
         QTableView::setVisible(false);
 }
