@@ -51,6 +51,10 @@
 #include <QApplication>
 #include <QDate>
 #include <QFontMetricsF>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -193,6 +197,81 @@ QList<Figur> startMessung(const QString &folder, const QString &plantFileName)
             {QStringLiteral("master-data window opened"), median(stamm)}};
 }
 
+// A plain window of a window's size holding, for each control on show, a plain one of its kind
+// with its text in its place (a tree with the same items, a list as an empty table); frames and
+// panels hold their controls the same way.
+class SchlichtesFenster
+{
+public:
+    // `panel` is the window's panel of the list's commands.
+    SchlichtesFenster(const QWidget *vorlage, const QWidget *panel) : m_panelVorlage(panel)
+    {
+        m_fenster.resize(vorlage->size());
+        nachbilden(vorlage, &m_fenster);
+        m_fenster.show();
+        QCoreApplication::processEvents();
+    }
+    // The list and the command panel out of sight and the window painted again, best of three.
+    double ohneListeGemalt()
+    {
+        double ms = 1e100;
+        for (int i = 0; i < 3; ++i) {
+            for (QWidget *x : m_weg)
+                x->show();
+            m_fenster.repaint();
+            QElapsedTimer t;
+            t.start();
+            for (QWidget *x : m_weg)
+                x->hide();
+            m_fenster.repaint();
+            ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        }
+        return ms;
+    }
+
+private:
+    void nachbilden(const QWidget *quelle, QWidget *ziel)
+    {
+        for (QWidget *c : quelle->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (c->isHidden() || c->isWindow())
+                continue;
+            QWidget *n = nullptr;
+            bool weg = c == m_panelVorlage;
+            if (const auto *b = qobject_cast<QAbstractButton *>(c)) {
+                n = new QPushButton(b->text(), ziel);
+            } else if (const auto *cb = qobject_cast<QComboBox *>(c)) {
+                auto *k = new QComboBox(ziel);
+                k->addItem(cb->currentText());
+                n = k;
+            } else if (const auto *e = qobject_cast<QLineEdit *>(c)) {
+                n = new QLineEdit(e->text(), ziel);
+            } else if (const auto *l = qobject_cast<QLabel *>(c)) {
+                n = new QLabel(l->text(), ziel);
+            } else if (const auto *tw = qobject_cast<QTreeWidget *>(c)) {
+                auto *baum = new QTreeWidget(ziel);
+                baum->setHeaderHidden(tw->isHeaderHidden());
+                for (int i = 0; i < tw->topLevelItemCount(); ++i)
+                    baum->addTopLevelItem(tw->topLevelItem(i)->clone());
+                baum->expandAll();
+                n = baum;
+            } else if (qobject_cast<const QAbstractItemView *>(c)) {
+                n = new QTableView(ziel);
+                weg = true;
+            } else {
+                n = new QFrame(ziel);
+                nachbilden(c, n);
+            }
+            n->setGeometry(c->geometry());
+            if (weg)
+                m_weg << n;
+        }
+    }
+
+    QWidget m_fenster;
+    const QWidget *m_panelVorlage;
+    QList<QWidget *> m_weg;
+};
+
 // The period a user narrows the journal to: all years, the plant's last year of weighings, or
 // that year's last month.
 enum class Period { AlleJahre, Jahr, Monat };
@@ -242,16 +321,34 @@ QList<Figur> journalMessung(const QString &folder, const QString &plantFileName,
     if (listen.isEmpty())
         return {};
     for (const QString &k : knoten) {
-        // From another kind's list to this one, the best of three.
+        // From another kind's list to this one, the best of three. A node without a list of its
+        // own shows the window without the list and its commands: that window painted again is
+        // part of the switch, and the floor is a plain window of the same controls whose list and
+        // command panel go out of sight, painted again.
+        const QString von = k == listen.first() ? listen.last() : listen.first();
         double ms = 1e100;
+        bool ohneListe = false;
         for (int i = 0; i < 3; ++i) {
-            w->ArtAusKnoten(k == listen.first() ? listen.last() : listen.first());
+            w->ArtAusKnoten(von);
             t.start();
             w->ArtAusKnoten(k);
-            s->gemalt();
+            ohneListe = !w->JournalGridHolen();
+            if (ohneListe)
+                w->repaint();
+            else
+                s->gemalt();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
-        f << Figur{QStringLiteral("journal node ") + k, ms, s->firstScreenFloor(), w->datvorgaenge->recordCount()};
+        double bar = -1;
+        if (ohneListe) {
+            w->ArtAusKnoten(von);
+            SchlichtesFenster schlicht(w, w->panvorgaenge);
+            w->ArtAusKnoten(k);
+            bar = schlicht.ohneListeGemalt();
+        } else {
+            bar = s->firstScreenFloor();
+        }
+        f << Figur{QStringLiteral("journal node ") + k, ms, bar, w->datvorgaenge->recordCount()};
     }
     const QString art = knoten.contains(QStringLiteral("Lieferscheine")) ? QStringLiteral("Lieferscheine") : knoten.first();
     w->ArtAusKnoten(art);
