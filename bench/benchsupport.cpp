@@ -428,6 +428,39 @@ void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &ze
     }
 }
 
+// The rows of `q` as texts into `modell`, at most `spalten` of their columns.
+void tafelFuellen(QStandardItemModel &modell, QSqlQuery &q, int spalten)
+{
+    const int n = std::min(spalten, q.record().count());
+    modell.setColumnCount(n);
+    while (q.next()) {
+        QList<QStandardItem *> zeile;
+        for (int c = 0; c < n; ++c)
+            zeile << new QStandardItem(q.value(c).toString());
+        modell.appendRow(zeile);
+    }
+}
+
+// A plain table the size of `raster`, with its number of columns, filled by `fuellen` and
+// painted, best of `runs`.
+double tafelGemalt(const QAbstractItemView *raster, int runs,
+                   const std::function<void(QStandardItemModel &, int)> &fuellen)
+{
+    const int spalten = raster->model() ? raster->model()->columnCount() : 1;
+    QTableView tafel;
+    tafel.resize(raster->size());
+    tafel.show();
+    QStandardItemModel modell;
+    return timeMs(
+        [&] {
+            modell.clear();
+            fuellen(modell, spalten);
+            tafel.setModel(&modell);
+            tafel.viewport()->repaint();
+        },
+        runs);
+}
+
 } // namespace
 
 void listeBarLesen(const DataControl *d)
@@ -460,26 +493,20 @@ double listeBar(const DataControl *d, int runs)
 
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs)
 {
-    const int spalten = raster->model() ? raster->model()->columnCount() : 1;
-    QTableView tafel;
-    tafel.resize(raster->size());
-    tafel.show();
-    QStandardItemModel modell;
-    return timeMs(
-        [&] {
-            modell.clear();
-            listeLesen(d, [&](QSqlQuery &q) {
-                const int n = std::min(spalten, q.record().count());
-                modell.setColumnCount(n);
-                while (q.next()) {
-                    QList<QStandardItem *> zeile;
-                    for (int c = 0; c < n; ++c)
-                        zeile << new QStandardItem(q.value(c).toString());
-                    modell.appendRow(zeile);
-                }
-            });
-            tafel.setModel(&modell);
-            tafel.viewport()->repaint();
-        },
-        runs);
+    return tafelGemalt(raster, runs, [d](QStandardItemModel &modell, int spalten) {
+        listeLesen(d, [&](QSqlQuery &q) { tafelFuellen(modell, q, spalten); });
+    });
+}
+
+double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs)
+{
+    const QString sql = d->recordSource() + QStringLiteral(" LIMIT %1").arg(zeilen);
+    const QVariantList binds = d->binds();
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    return tafelGemalt(raster, runs, [&](QStandardItemModel &modell, int spalten) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!Db::query(q, sql, binds))
+            tafelFuellen(modell, q, spalten);
+    });
 }

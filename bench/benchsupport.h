@@ -203,6 +203,11 @@ QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists
 // columns, and painted: the floor of a list up to its first screen on show.
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3);
 
+// The first `zeilen` rows of the list's statement, read bare and painted in a plain table the size
+// of `raster` with its number of columns: the floor of a list whose rows are already read, of
+// which only the rows in view are shown again (a list dropped down, a list after one row was saved).
+double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs = 3);
+
 // Reads every value of every row, as a load does.
 int readAll(QSqlQuery &q);
 

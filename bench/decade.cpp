@@ -33,6 +33,7 @@
 #include "operations/chart.h"
 #include "operations/chartdrawing.h"
 #include "operations/chartplantreader.h"
+#include "operations/messwertspalte.h"
 #include "feeding/stammfunksender.h"
 #include "operations/frmanalysen.h"
 #include "operations/stammwartungsarbeit.h"
@@ -50,6 +51,14 @@
 #include <QApplication>
 #include <QDate>
 #include <QFontMetricsF>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -57,10 +66,13 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -184,6 +196,81 @@ QList<Figur> startMessung(const QString &folder, const QString &datei)
             {QStringLiteral("master-data window opened"), median(stamm)}};
 }
 
+// A plain window of a window's size holding, for each control on show, a plain one of its kind
+// with its text in its place (a tree with the same items, a list as an empty table); frames and
+// panels hold their controls the same way.
+class SchlichtesFenster
+{
+public:
+    // `panel` is the window's panel of the list's commands.
+    SchlichtesFenster(const QWidget *vorlage, const QWidget *panel) : m_panelVorlage(panel)
+    {
+        m_fenster.resize(vorlage->size());
+        nachbilden(vorlage, &m_fenster);
+        m_fenster.show();
+        QCoreApplication::processEvents();
+    }
+    // The list and the command panel out of sight and the window painted again, best of three.
+    double ohneListeGemalt()
+    {
+        double ms = 1e100;
+        for (int i = 0; i < 3; ++i) {
+            for (QWidget *x : m_weg)
+                x->show();
+            m_fenster.repaint();
+            QElapsedTimer t;
+            t.start();
+            for (QWidget *x : m_weg)
+                x->hide();
+            m_fenster.repaint();
+            ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        }
+        return ms;
+    }
+
+private:
+    void nachbilden(const QWidget *quelle, QWidget *ziel)
+    {
+        for (QWidget *c : quelle->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (c->isHidden() || c->isWindow())
+                continue;
+            QWidget *n = nullptr;
+            bool weg = c == m_panelVorlage;
+            if (const auto *b = qobject_cast<QAbstractButton *>(c)) {
+                n = new QPushButton(b->text(), ziel);
+            } else if (const auto *cb = qobject_cast<QComboBox *>(c)) {
+                auto *k = new QComboBox(ziel);
+                k->addItem(cb->currentText());
+                n = k;
+            } else if (const auto *e = qobject_cast<QLineEdit *>(c)) {
+                n = new QLineEdit(e->text(), ziel);
+            } else if (const auto *l = qobject_cast<QLabel *>(c)) {
+                n = new QLabel(l->text(), ziel);
+            } else if (const auto *tw = qobject_cast<QTreeWidget *>(c)) {
+                auto *baum = new QTreeWidget(ziel);
+                baum->setHeaderHidden(tw->isHeaderHidden());
+                for (int i = 0; i < tw->topLevelItemCount(); ++i)
+                    baum->addTopLevelItem(tw->topLevelItem(i)->clone());
+                baum->expandAll();
+                n = baum;
+            } else if (qobject_cast<const QAbstractItemView *>(c)) {
+                n = new QTableView(ziel);
+                weg = true;
+            } else {
+                n = new QFrame(ziel);
+                nachbilden(c, n);
+            }
+            n->setGeometry(c->geometry());
+            if (weg)
+                m_weg << n;
+        }
+    }
+
+    QWidget m_fenster;
+    const QWidget *m_panelVorlage;
+    QList<QWidget *> m_weg;
+};
+
 // The period a user narrows the journal to: all years, the plant's last year of weighings, or
 // that year's last month.
 enum class Period { AlleJahre, Jahr, Monat };
@@ -223,17 +310,44 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         if (JournalKinds::kindOfNode(k))
             knoten << k;
     }
+    // The switches start from a node that shows a list of its own (a group node shows none).
+    QStringList listen;
     for (const QString &k : knoten) {
-        // From another kind's list to this one, the best of three.
+        w->ArtAusKnoten(k);
+        if (w->JournalGridHolen())
+            listen << k;
+    }
+    if (listen.isEmpty())
+        return {};
+    for (const QString &k : knoten) {
+        // From another kind's list to this one, the best of three. A node without a list of its
+        // own shows the window without the list and its commands: that window painted again is
+        // part of the switch, and the floor is a plain window of the same controls whose list and
+        // command panel go out of sight, painted again.
+        const QString von = k == listen.first() ? listen.last() : listen.first();
         double ms = 1e100;
+        bool ohneListe = false;
         for (int i = 0; i < 3; ++i) {
-            w->ArtAusKnoten(k == knoten.first() ? knoten.last() : knoten.first());
+            w->ArtAusKnoten(von);
             t.start();
             w->ArtAusKnoten(k);
-            s->gemalt();
+            ohneListe = !w->JournalGridHolen();
+            if (ohneListe)
+                w->repaint();
+            else
+                s->gemalt();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
-        f << Figur{QStringLiteral("journal node ") + k, ms, s->firstScreenFloor(), w->datvorgaenge->recordCount()};
+        double bar = -1;
+        if (ohneListe) {
+            w->ArtAusKnoten(von);
+            SchlichtesFenster schlicht(w, w->panvorgaenge);
+            w->ArtAusKnoten(k);
+            bar = schlicht.ohneListeGemalt();
+        } else {
+            bar = s->firstScreenFloor();
+        }
+        f << Figur{QStringLiteral("journal node ") + k, ms, bar, w->datvorgaenge->recordCount()};
     }
     const QString art = knoten.contains(QStringLiteral("Lieferscheine")) ? QStringLiteral("Lieferscheine") : knoten.first();
     w->ArtAusKnoten(art);
@@ -475,6 +589,15 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
     return {{QStringLiteral("weighing opened and saved"), ms, bar}};
 }
 
+// Waits until no other connection reads the plant (the journal's sums after a save): a write
+// on the plant would wait for them at its commit.
+void leserAbwarten(const QSqlDatabase &db)
+{
+    Db::exec(db, QStringLiteral("BEGIN EXCLUSIVE"));
+    Db::exec(db, QStringLiteral("COMMIT"));
+    QCoreApplication::processEvents();
+}
+
 // A weighing of the period on show opened from the journal's list of weighings as the journal
 // hands it over, changed and saved with OK, up to the journal on show again with its list
 // painted; the floor is the bare read and write of the weighing and the journal's first screen.
@@ -522,7 +645,12 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
             return {{was, -1}};
         RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
         QCoreApplication::processEvents();
-        const double liste = s.firstScreenFloor(1);
+        // The journal's sums are read on a connection of their own after the save: the bare write
+        // waits, untimed, until they are in, as it would otherwise wait for them.
+        leserAbwarten(db);
+        // The journal shows its first screen again; the count of a list whose rows were only
+        // changed stands, so the floor takes none.
+        const double liste = zeilenGemalt(s.w->datvorgaenge, s.w->JournalGridHolen(), DataControl::FirstRows, 1);
         bar = std::min(bar, liste + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
     }
     return {{was, ms, bar}};
@@ -629,7 +757,7 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
     const QString fehlt[] = {QStringLiteral("new document of a customer kind opened"),
                              QStringLiteral("its customer list dropped down"),
                              QStringLiteral("a customer chosen from it and the field left")};
-    double ms = 1e100, liste = 1e100, leaveLookupField = 1e100, bar = 1e100;
+    double ms = 1e100, listeMs = 1e100, verlassen = 1e100, bar = 1e100, listBar = 1e100, leaveBar = 1e100;
     int zeilen = -1;
     QString listeSql;
     QVariantList listeBinds;
@@ -640,17 +768,59 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
         if (!w)
             return {{fehlt[0], -1}, {fehlt[1], -1}, {fehlt[2], -1}};
         ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        // The list on show with its rows in view painted. Its rows were read when the window
+        // opened (that opening's floor reads them): the floor is a plain table of the list's size
+        // holding the rows in view, read bare beforehand, shown and painted.
+        QTableView *liste = w->cboKunde->listView();
         t.start();
         w->cboKunde->dropDown();
-        liste = std::min(liste, t.nsecsElapsed() / 1e6);
+        liste->viewport()->repaint();
+        listeMs = std::min(listeMs, t.nsecsElapsed() / 1e6);
+        {
+            const int imBlick =
+                liste->viewport()->height() / std::max(1, liste->verticalHeader()->defaultSectionSize()) + 1;
+            QStandardItemModel modell;
+            QSqlQuery k(db);
+            k.setForwardOnly(true);
+            Db::query(k, w->datKunde->recordSource() + QStringLiteral(" LIMIT %1").arg(imBlick), w->datKunde->binds());
+            while (k.next()) {
+                QList<QStandardItem *> zeile;
+                for (int c = 0; c < liste->model()->columnCount() && c < k.record().count(); ++c)
+                    zeile << new QStandardItem(k.value(c).toString());
+                modell.appendRow(zeile);
+            }
+            QTableView tafel;
+            tafel.setModel(&modell);
+            tafel.resize(liste->size());
+            listBar = std::min(listBar, timeMs(
+                                            [&] {
+                                                tafel.show();
+                                                tafel.viewport()->repaint();
+                                            },
+                                            1));
+        }
         // The fourth row taken, as Enter takes it, then the check of the field on leaving.
         t.start();
         w->cboKunde->chooseRow(std::min(3, w->datKunde->rowCount() - 1));
         g().KontrolleGlobal = 1;
         w->cboKunde_LostFocus();
-        leaveLookupField = std::min(leaveLookupField, t.nsecsElapsed() / 1e6);
+        verlassen = std::min(verlassen, t.nsecsElapsed() / 1e6);
         if (g().FehlerGlobal != 0)
             return {{fehlt[0], -1}, {fehlt[1], -1}, {fehlt[2], -1}};
+        // Its floor: the chosen address and the settings it is taken with, read bare by key, and
+        // the address put into a field.
+        const QVariant gewaehlt = w->cboKunde->boundText();
+        QLineEdit adresse;
+        leaveBar = std::min(leaveBar, timeMs(
+                                          [&] {
+                                              QSqlQuery k(db);
+                                              k.setForwardOnly(true);
+                                              Db::query(k, QStringLiteral("SELECT * FROM Kunden WHERE lnummer = ?"), {gewaehlt});
+                                              if (k.next())
+                                                  adresse.setText(k.value(QStringLiteral("Namenszeile")).toString());
+                                              drain(db, QStringLiteral("SELECT * FROM Einstellungen"));
+                                          },
+                                          1));
         w->cboKunde->closeUp();
         zeilen = w->datKunde->recordCount();
         listeSql = w->datKunde->recordSource();
@@ -659,11 +829,49 @@ QList<Figur> neuerBelegMessung(const QString &folder, const QString &datei)
         QCoreApplication::processEvents();
     }
     bar = timeMs([&] { drain(db, listeSql, listeBinds); });
-    return {{fehlt[0], ms, bar, zeilen}, {fehlt[1], liste, bar, zeilen}, {fehlt[2], leaveLookupField, bar, zeilen}};
+    return {{fehlt[0], ms, bar, zeilen}, {fehlt[1], listeMs, listBar, zeilen},
+            {fehlt[2], verlassen, leaveBar, zeilen}};
 }
 
+// The chart's reads passed on to the plant's reader, with what they asked for noted: the period,
+// its hourly columns and whether feedings or production were read.
+class ChartLeseProtokoll : public ChartDataReader
+{
+public:
+    explicit ChartLeseProtokoll(ChartDataReader &r) : m_r(r) {}
+    void periode(const QString &von, const QString &bis, const QVector<int> &nummern) override
+    {
+        this->von = von;
+        this->bis = bis;
+        this->nummern = nummern;
+        m_r.periode(von, bis, nummern);
+    }
+    std::vector<ChartStundenZeile> stunden(const QString &datum) override { return m_r.stunden(datum); }
+    std::vector<ChartBewegung> fuetterungen(const QString &datum) override
+    {
+        mitFuetterungen = true;
+        return m_r.fuetterungen(datum);
+    }
+    std::vector<ChartBewegung> erzeugungen(const QString &datum) override
+    {
+        mitErzeugungen = true;
+        return m_r.erzeugungen(datum);
+    }
+    std::optional<Currency> einheitFaktor(qint64 lnummer) override { return m_r.einheitFaktor(lnummer); }
+
+    QString von, bis;
+    QVector<int> nummern;
+    bool mitFuetterungen = false;
+    bool mitErzeugungen = false;
+
+private:
+    ChartDataReader &m_r;
+};
+
 // A year's chart of measured values up to the plant's last measured day: the stored chart's
-// series loaded, the period computed and drawn, against the bare SELECT of the year's hourly rows.
+// series loaded, the period computed and drawn, against the bare SELECTs of the rows the chart
+// reads (the period's hourly rows of its series, its feedings and production where a series
+// takes them) and each series drawn as one line of a point a slot on a picture of the same size.
 QList<Figur> chartMessung(const QString &folder, const QString &datei)
 {
     JournalSitzung s(folder, datei, 0, false);
@@ -681,6 +889,8 @@ QList<Figur> chartMessung(const QString &folder, const QString &datei)
     PictureBox box;
     box.resize(1200, 600);
     PictureBoxSurface flaeche(box);
+    std::optional<ChartLeseProtokoll> gelesen;
+    int linien = 0, punkte = 0;
     const double ms = timeMs([&] {
         Chart c;
         c.Tage = 365;
@@ -688,14 +898,40 @@ QList<Figur> chartMessung(const QString &folder, const QString &datei)
         c.Bezugsdatum = ende;
         ChartPlantReader r(db);
         c.LinienLaden(definition, r);
-        c.berechnen(r, breite);
+        gelesen.emplace(r);
+        c.berechnen(*gelesen, breite);
         ChartDrawing::Anzeige(c, flaeche);
         box.bild();
+        linien = c.LinienAnzahl();
+        punkte = int(c.Zeitpunkte.size());
     });
-    const QString anfang = QDate::fromString(ende, QStringLiteral("yyyyMMdd")).addDays(-364).toString(QStringLiteral("yyyyMMdd"));
+    if (!gelesen || gelesen->von.isEmpty())
+        return {{QStringLiteral("a year's chart drawn"), -1}};
+    QString spalten;
+    for (const int n : gelesen->nummern)
+        spalten += QStringLiteral(", ") + messwertSpalte(n);
+    const QString bewegungen = QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
+                                              "WHERE %1 AND Datum BETWEEN ? AND ? ORDER BY Datum, position, Lnummer");
+    QImage bild(box.size(), QImage::Format_ARGB32_Premultiplied);
     const double bar = timeMs([&] {
-        drain(db, QStringLiteral("SELECT * FROM MesswerteStunde WHERE Datum BETWEEN ? AND ? ORDER BY Datum, Stunde"),
-              {anfang, ende});
+        drain(db,
+              QStringLiteral("SELECT Datum, Stunde%1 FROM MesswerteStunde WHERE Datum BETWEEN ? AND ? "
+                             "ORDER BY Datum, Stunde, Lnummer")
+                  .arg(spalten),
+              {gelesen->von, gelesen->bis});
+        if (gelesen->mitFuetterungen)
+            drain(db, bewegungen.arg(QStringLiteral("Belegeart = 25 AND Richtung = 1")), {gelesen->von, gelesen->bis});
+        if (gelesen->mitErzeugungen)
+            drain(db, bewegungen.arg(QStringLiteral("Belegeart = 40")), {gelesen->von, gelesen->bis});
+        bild.fill(Qt::white);
+        QPainter p(&bild);
+        QPolygonF linie(std::max(punkte, 2));
+        for (int l = 0; l < linien; ++l) {
+            for (qsizetype i = 0; i < linie.size(); ++i)
+                linie[i] = QPointF(double(i) * bild.width() / double(linie.size()),
+                                   bild.height() * (0.5 + 0.3 * std::sin(double(i) / 24 + l)));
+            p.drawPolyline(linie);
+        }
     });
     return {{QStringLiteral("a year's chart drawn"), ms, bar}};
 }

@@ -732,6 +732,9 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
             grd->hide();
         runEditorStep([this] { FilterEintraegeSetzen(); });
         runEditorStep([this] { Anzeige(); });
+        if (m_gridNachWechsel)
+            m_gridNachWechsel->show();
+        m_gridNachWechsel = nullptr;
     }
     const bool wiegungen = knoten == QLatin1String("Wiegungen");
     const bool anzeigen = wiegungen && m_devices->TalvikAktiv == 1;
@@ -926,7 +929,10 @@ void vorgaenge::listeEinrichten(int artNr)
     auto *grd = findChild<FilterGrid *>(art.grid);
     if (!grd)
         return;
-    grd->show();
+    if (m_knotenWechsel)
+        m_gridNachWechsel = grd;
+    else
+        grd->show();
     if (artNr == 20) {
         cmdimport->hide();
     } else if (artNr == 25) {

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -245,6 +246,9 @@ private:
     int m_nurArt = 0;
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_knotenWechsel = false;
+    // The grid a node switch shows once its list is read: shown before, it would take in the
+    // previous kind's rows first and then the new ones.
+    QPointer<FilterGrid> m_gridNachWechsel;
     // The node the keys made current and chose: the click that made it current chooses it no
     // second time.
     QTreeWidgetItem *m_chosen = nullptr;

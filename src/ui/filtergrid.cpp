@@ -226,9 +226,35 @@ void FilterHeader::setCells(int anzahl)
     alignFilterCells();
 }
 
+QString FilterHeader::hintKey() const
+{
+    QString k = font().key() + u'|' + QString::number(quintptr(style()), 16) + u'|' +
+                QString::number(isSortIndicatorShown() ? sortIndicatorSection() : -1) + u'|' +
+                QString::number(int(sortIndicatorOrder())) + u'|' + QString::number(iconSize().height()) + u'|' +
+                QString::number(minimumSectionSize()) + u'|' + QString::number(defaultSectionSize());
+    const QAbstractItemModel *m = model();
+    for (int i = 0; m && i < count(); ++i) {
+        k += u'\x1f';
+        if (isSectionHidden(i)) {
+            k += u'-';
+            continue;
+        }
+        k += m->headerData(i, orientation(), Qt::DisplayRole).toString();
+        if (const QVariant f = m->headerData(i, orientation(), Qt::FontRole); f.isValid())
+            k += u'\x1e' + f.value<QFont>().key();
+        if (m->headerData(i, orientation(), Qt::DecorationRole).isValid())
+            k += u'\x1d';
+    }
+    return k;
+}
+
 QSize FilterHeader::sizeHint() const
 {
-    QSize s = QHeaderView::sizeHint();
+    if (const QString k = hintKey(); k != m_hintKey || !m_hint.isValid()) {
+        m_hint = QHeaderView::sizeHint();
+        m_hintKey = k;
+    }
+    QSize s = m_hint;
     if (!m_cells.isEmpty())
         s.setHeight(s.height() + m_cells.first()->sizeHint().height());
     return s;
@@ -573,6 +599,10 @@ void FilterGrid::setVisible(bool visible)
         QTableView::setVisible(true);
     if (m_gridColumns)
         m_gridColumns->setDetached(!visible);
+    // The rows taken in, the data control's current row is the view's once the view has
+    // settled its own reset.
+    if (visible && m_gridColumns)
+        syncRow();
     if (!visible)
         QTableView::setVisible(false);
 }

@@ -90,6 +90,11 @@ private:
     // Scrolls the grid sideways until the column of the cell is in view.
     void showColumn(int spalte);
     QList<QLineEdit *> m_cells;
+    // The header's own hint measures every caption with the style; it is measured again only
+    // when what it measures changed (see hintKey()).
+    QString hintKey() const;
+    mutable QString m_hintKey;
+    mutable QSize m_hint;
 };
 
 // The list of a record window: a grid bound to a data control with a filter cell per column.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -147,6 +148,32 @@ private slots:
         QCOMPARE(gewaehltB.size(), 1);
         QCOMPARE(gewaehltB.at(0).at(0).toInt(), 2);
         QCOMPARE(gewaehltA.size(), 0);
+    }
+
+    // The header's height follows its captions and its font, however often it is asked for in
+    // between: a caption of two lines, a larger font, and back.
+    void kopfhoeheFolgtBeschriftung()
+    {
+        FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
+        labelWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        QHeaderView *kopf = g->horizontalHeader();
+        const int einzeilig = kopf->sizeHint().height();
+        QCOMPARE(kopf->sizeHint().height(), einzeilig);
+        QVERIFY(g->model()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Name\nzweite Zeile")));
+        const int zweizeilig = kopf->sizeHint().height();
+        QVERIFY(zweizeilig > einzeilig);
+        QCoreApplication::processEvents();
+        QCOMPARE(g->viewport()->geometry().top(), zweizeilig + g->frameWidth());
+        QVERIFY(g->model()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Name")));
+        QCOMPARE(kopf->sizeHint().height(), einzeilig);
+        QFont gross = kopf->font();
+        gross.setPointSizeF(gross.pointSizeF() * 2);
+        kopf->setFont(gross);
+        QVERIFY(kopf->sizeHint().height() > einzeilig);
+        g->setColumnHidden(1, true);
+        g->setColumnHidden(1, false);
+        QVERIFY(kopf->sizeHint().height() > einzeilig);
     }
 
     void formatterUndAusrichtung()
