@@ -278,6 +278,11 @@ struct Deferred
     std::optional<QList<Relation>> relations;
     // The transaction's record of its statements, whose authorizer a probe borrows.
     Transaction::ChangeLog *log = nullptr;
+    // The structures of tables as last read (`readTableAsIs`, lower case), asked for again and
+    // again while the steps' changes queue; any statement that may change a structure or the
+    // relations (a definition made, changed or dropped, a catalogue written, a savepoint) drops
+    // them.
+    QHash<QString, std::optional<Table>> structures;
 };
 
 std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table);
@@ -1255,6 +1260,8 @@ struct Transaction::ChangeLog
     {
         auto *log = static_cast<ChangeLog *>(self);
         const QString previousDrop = std::exchange(log->dropped, QString());
+        if (log->deferred && !log->deferred->structures.isEmpty() && changesStructure(action, a))
+            log->deferred->structures.clear();
         if (action == SQLITE_ALTER_TABLE)
             log->watchLater(action, lower(b), {});
         if (log->deferred && a && Catalogue.compare(QLatin1String(a), Qt::CaseInsensitive) == 0 &&
@@ -1289,6 +1296,25 @@ struct Transaction::ChangeLog
             break;
         }
         return SQLITE_OK;
+    }
+
+    // Whether a statement may change what `readTableAsIs` reads: anything but reading, writing
+    // the rows of a table other than the definitions and the relations, and calling functions.
+    static bool changesStructure(int action, const char *a)
+    {
+        switch (action) {
+        case SQLITE_READ:
+        case SQLITE_SELECT:
+        case SQLITE_FUNCTION:
+            return false;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            return !a || (qstrnicmp(a, "sqlite_", 7) == 0 && qstricmp(a, "sqlite_sequence") != 0) ||
+                   Catalogue.compare(QLatin1String(a), Qt::CaseInsensitive) == 0;
+        default:
+            return true;
+        }
     }
 
     // Values set aside for a table's rebuild (`fillAtRebuild`) are what its rows would hold only
@@ -1733,7 +1759,22 @@ std::optional<Table> readTable(const QSqlDatabase &db, const QString &table)
     return t;
 }
 
+std::optional<Table> readTableFromFile(const QSqlDatabase &db, const QString &table);
+
 std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table)
+{
+    Deferred *d = deferredFor(db);
+    if (!d)
+        return readTableFromFile(db, table);
+    const QString key = table.toLower();
+    if (const auto known = d->structures.constFind(key); known != d->structures.constEnd())
+        return *known;
+    auto t = readTableFromFile(db, table);
+    d->structures.insert(key, t);
+    return t;
+}
+
+std::optional<Table> readTableFromFile(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);
     if (Db::query(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
