@@ -905,24 +905,10 @@ Step step84()
     const QString bewegungen = QStringLiteral("Bewegungen"), vorgaenge = QStringLiteral("Vorgänge");
     const QString flag = QStringLiteral("Lagerbewegung");
     const QString ohneBestand = QStringLiteral("%1 IN (1, 2, 3, 13)");
-    return Step{84, addFields(bewegungen, {integer(flag)}), [=](const QSqlDatabase &db) {
-                    for (const auto &[table, kind] : {std::pair{bewegungen, QStringLiteral("Belegeart")},
-                                                      std::pair{vorgaenge, QStringLiteral("Art")}}) {
-                        const QString without = ohneBestand.arg(kind);
-                        // In a jump the table's rebuild at its end writes the flags, rather than
-                        // the rows being rewritten here and again there.
-                        bool atRebuild = false;
-                        if (DbError e = Schema::fillCasesAtRebuild(db, table, flag, {{without, 0}}, 1, atRebuild))
-                            return e;
-                        if (atRebuild)
-                            continue;
-                        for (const Upgrade::RowPass &pass :
-                             {Upgrade::fill(table, {{flag, 1}}), Upgrade::fill(table, {{flag, 0}}, without)})
-                            if (DbError e = pass(db))
-                                return e;
-                    }
-                    return DbError{};
-                }};
+    return Step{84, addFields(bewegungen, {integer(flag)}),
+                Upgrade::inOrder(
+                    {Upgrade::fillCases(bewegungen, flag, {{ohneBestand.arg(QStringLiteral("Belegeart")), 0}}, 1),
+                     Upgrade::fillCases(vorgaenge, flag, {{ohneBestand.arg(QStringLiteral("Art")), 0}}, 1)})};
 }
 
 Step step85()
