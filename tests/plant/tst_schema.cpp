@@ -26,6 +26,16 @@ private:
         return q.value(0);
     }
 
+    // The end of the unit of work and the commit, unless `e` failed already.
+    static DbError endAndCommit(Transaction &tx, DbError e)
+    {
+        if (!e)
+            e = tx.endOfUnit();
+        if (!e)
+            e = tx.commit();
+        return e;
+    }
+
     DbError applyAll(const QList<Change> &changes)
     {
         Transaction tx(db);
@@ -505,10 +515,7 @@ private slots:
             }
             if (!e && !after.isEmpty())
                 e = Db::exec(db, after);
-            if (!e)
-                e = tx.endOfUnit();
-            if (!e)
-                e = tx.commit();
+            e = endAndCommit(tx, e);
         }
         QCOMPARE(took, taken);
         QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
@@ -609,10 +616,7 @@ private slots:
                 e = fillAtRebuild(db, "Zweit2",
                                   {{"Kennung", "'z' || (Zweit2.Lnummer % 3)"}, {"Anteil", "e.Nummer / 4.0"}}, {},
                                   tookSecond, joins);
-            if (!e)
-                e = tx.endOfUnit();
-            if (!e)
-                e = tx.commit();
+            e = endAndCommit(tx, e);
         }
         QCOMPARE(took, taken);
         QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
