@@ -260,6 +260,9 @@ struct DeferredTable
     QHash<QString, QString> later;
     QString key;
     QStringList asides;
+    // Fields (lower case) that values left for the rebuild read from the row itself
+    // (`fillCasesAtRebuild`): they must keep their values until then.
+    QSet<QString> readLater;
 };
 
 struct Deferred
@@ -273,6 +276,13 @@ struct Deferred
     // The relations as last read (`readRelations`): a transaction over many steps asks for them
     // with nearly every change. Any statement that writes the catalogue drops them.
     std::optional<QList<Relation>> relations;
+    // The transaction's record of its statements, whose authorizer a probe borrows.
+    Transaction::ChangeLog *log = nullptr;
+    // The structures of tables as last read (`readTableAsIs`, lower case), asked for again and
+    // again while the steps' changes queue; any statement that may change a structure or the
+    // relations (a definition made, changed or dropped, a catalogue written, a savepoint) drops
+    // them.
+    QHash<QString, std::optional<Table>> structures;
 };
 
 std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table);
@@ -299,7 +309,8 @@ DeferredTable *deferredTable(const QSqlDatabase &db, const QString &table)
     auto it = d->tables.find(key);
     if (it == d->tables.end()) {
         d->order << key;
-        it = d->tables.insert(key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}, {}, {}, {}, {}});
+        it = d->tables.insert(key,
+                              DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}});
     }
     return &it.value();
 }
@@ -933,7 +944,7 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<
         const auto f =
             std::find_if(t->added.cbegin(), t->added.cend(), [&](const Field &u) { return sameName(u.name, field); });
         if (f == t->added.cend() || t->standIns.contains(name) || t->later.contains(name) ||
-            names.contains(quoted(f->name), Qt::CaseInsensitive))
+            t->readLater.contains(name) || names.contains(quoted(f->name), Qt::CaseInsensitive))
             return {};
         fields << *f;
         names << quoted(f->name);
@@ -1249,6 +1260,8 @@ struct Transaction::ChangeLog
     {
         auto *log = static_cast<ChangeLog *>(self);
         const QString previousDrop = std::exchange(log->dropped, QString());
+        if (log->deferred && !log->deferred->structures.isEmpty() && changesStructure(action, a))
+            log->deferred->structures.clear();
         if (action == SQLITE_ALTER_TABLE)
             log->watchLater(action, lower(b), {});
         if (log->deferred && a && Catalogue.compare(QLatin1String(a), Qt::CaseInsensitive) == 0 &&
@@ -1285,6 +1298,25 @@ struct Transaction::ChangeLog
         return SQLITE_OK;
     }
 
+    // Whether a statement may change what `readTableAsIs` reads: anything but reading, writing
+    // the rows of a table other than the definitions and the relations, and calling functions.
+    static bool changesStructure(int action, const char *a)
+    {
+        switch (action) {
+        case SQLITE_READ:
+        case SQLITE_SELECT:
+        case SQLITE_FUNCTION:
+            return false;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            return !a || (qstrnicmp(a, "sqlite_", 7) == 0 && qstricmp(a, "sqlite_sequence") != 0) ||
+                   Catalogue.compare(QLatin1String(a), Qt::CaseInsensitive) == 0;
+        default:
+            return true;
+        }
+    }
+
     // Values set aside for a table's rebuild (`fillAtRebuild`) are what its rows would hold only
     // while nothing reads or writes the field, adds a row, changes a key or the table's structure.
     void watchLater(int action, const QString &table, const QString &column)
@@ -1300,8 +1332,8 @@ struct Transaction::ChangeLog
             touched = t->later.contains(column);
             break;
         case SQLITE_UPDATE:
-            touched = t->later.contains(column) || column == t->key || column == u"rowid" || column == u"oid" ||
-                      column == u"_rowid_";
+            touched = t->later.contains(column) || t->readLater.contains(column) || column == t->key ||
+                      column == u"rowid" || column == u"oid" || column == u"_rowid_";
             break;
         case SQLITE_INSERT:
         case SQLITE_CREATE_TABLE:
@@ -1345,6 +1377,102 @@ struct Transaction::ChangeLog
     }
 };
 
+namespace {
+
+// The columns a statement reads, as SQLite's authorizer reports them while it is prepared, and
+// whether it does anything else than read and call functions.
+struct ReadColumns
+{
+    QSet<std::pair<QString, QString>> columns; // table, column (lower case)
+    bool other = false;
+
+    static int callback(void *self, int action, const char *a, const char *b, const char *, const char *)
+    {
+        auto *r = static_cast<ReadColumns *>(self);
+        if (action == SQLITE_READ)
+            r->columns.insert({lower(a), lower(b)});
+        else if (action != SQLITE_SELECT && action != SQLITE_FUNCTION)
+            r->other = true;
+        return SQLITE_OK;
+    }
+};
+
+} // namespace
+
+DbError fillCasesAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field,
+                           const QList<std::pair<QString, QVariant>> &cases, const QVariant &otherwise, bool &taken)
+{
+    taken = false;
+    Deferred *d = deferredFor(db);
+    DeferredTable *t = d ? deferredTable(db, table) : nullptr;
+    if (!t || !t->big || !d->log || d->broken)
+        return {};
+    if (DbError e = addQueued(db, *t))
+        return e;
+    const QString key = field.toLower();
+    const auto f =
+        std::find_if(t->added.cbegin(), t->added.cend(), [&](const Field &u) { return sameName(u.name, field); });
+    if (f == t->added.cend() || t->later.contains(key) || t->readLater.contains(key))
+        return {};
+    // The value of the rows that meet no condition first, then those of the conditions.
+    QVariantList given{otherwise};
+    for (const auto &c : cases)
+        given << c.second;
+    QStringList literals;
+    for (const QVariant &v : std::as_const(given)) {
+        const QString literal = literalOf(v);
+        if (literal.isEmpty())
+            return {};
+        literals << literal;
+    }
+    // The fields the conditions read, as SQLite's authorizer reports them while they are
+    // prepared: only the table's own, none with a value waiting for the rebuild.
+    QSet<QString> reads;
+    if (!cases.isEmpty()) {
+        QStringList conditions;
+        for (const auto &c : cases)
+            conditions << QStringLiteral("(%1)").arg(c.first);
+        ReadColumns probe;
+        sqlite3 *handle = Db::rawHandle(db);
+        sqlite3_set_authorizer(handle, &ReadColumns::callback, &probe);
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM main.%2")
+                                   .arg(conditions.join(QStringLiteral(", ")), quoted(t->name))
+                                   .toUtf8();
+        const int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr);
+        sqlite3_finalize(statement);
+        sqlite3_set_authorizer(handle, &Transaction::ChangeLog::callback, d->log);
+        if (rc != SQLITE_OK || probe.other)
+            return {};
+        for (const auto &[from, column] : std::as_const(probe.columns)) {
+            if (from != t->name.toLower() || t->later.contains(column) || column == key || column == u"k")
+                return {};
+            reads.insert(column);
+        }
+    }
+    // Each value passes the field's checks, as in the update it would have had to.
+    for (const QString &literal : std::as_const(literals))
+        if (DbError e = checkFields(db, t->name, {*f}, QStringLiteral("(SELECT %1 AS %2)").arg(literal, quoted(f->name))))
+            return e;
+    QString value = literals.first();
+    if (!cases.isEmpty()) {
+        QStringList whens;
+        for (int i = 0; i < cases.size(); ++i)
+            whens << QStringLiteral("WHEN (%1) THEN %2").arg(cases[i].first, literals[i + 1]);
+        value = QStringLiteral("CASE %1 ELSE %2 END").arg(whens.join(QLatin1Char(' ')), value);
+    }
+    if (t->key.isEmpty())
+        if (const auto structure = readTableAsIs(db, t->name))
+            for (const Field &k : structure->fields)
+                if (k.type == Type::Counter)
+                    t->key = k.name.toLower();
+    t->later.insert(key, value);
+    t->readLater.unite(reads);
+    t->rebuild = true;
+    taken = true;
+    return {};
+}
+
 Transaction::Transaction(const QSqlDatabase &db, KeyCheck check) : m_db(db), m_check(check)
 {
     if ((m_beginError = Db::exec(m_db, QStringLiteral("PRAGMA foreign_keys = OFF"))))
@@ -1386,6 +1514,7 @@ void Transaction::deferRebuilds(const QStringList &bigTables)
     deferredByConnection().insert(m_db.connectionName(), m_deferred.get());
     startLogging();
     m_log->deferred = m_deferred.get();
+    m_deferred->log = m_log.get();
 }
 
 void Transaction::stopDeferring()
@@ -1630,7 +1759,22 @@ std::optional<Table> readTable(const QSqlDatabase &db, const QString &table)
     return t;
 }
 
+std::optional<Table> readTableFromFile(const QSqlDatabase &db, const QString &table);
+
 std::optional<Table> readTableAsIs(const QSqlDatabase &db, const QString &table)
+{
+    Deferred *d = deferredFor(db);
+    if (!d)
+        return readTableFromFile(db, table);
+    const QString key = table.toLower();
+    if (const auto known = d->structures.constFind(key); known != d->structures.constEnd())
+        return *known;
+    auto t = readTableFromFile(db, table);
+    d->structures.insert(key, t);
+    return t;
+}
+
+std::optional<Table> readTableFromFile(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);
     if (Db::query(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),

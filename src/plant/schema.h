@@ -264,6 +264,17 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QStrin
 DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
                       const QVariantList &bound, bool &taken, const QString &joins = {});
 
+// While the rebuilds of a big table wait (`Transaction::deferRebuilds`): every row's `field`, added
+// while they wait, gets the value of the first of `cases` whose condition (an SQL condition over
+// the row's own fields) it meets, or `otherwise`. The commit's rebuild writes them, evaluating the
+// conditions then, instead of updates rewriting the rows now; the values are checked against the
+// field now. Anything that would make the conditions read other values then (a change of a field
+// they read) or that might see `field` before (as for the other `fillAtRebuild`) fails the
+// commit. A condition that reads another table or a field whose value waits as well is not
+// taken (`taken` false): the caller updates the rows itself.
+DbError fillCasesAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field,
+                           const QList<std::pair<QString, QVariant>> &cases, const QVariant &otherwise, bool &taken);
+
 // Whether `table` holds at least `BigTableRows` rows.
 bool isBigTable(const QSqlDatabase &db, const QString &table);
 // Whether a transaction on the connection keeps tables' rebuilds waiting.

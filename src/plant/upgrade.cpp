@@ -704,6 +704,29 @@ struct PointAtPass
     }
 };
 
+struct FillCasesPass
+{
+    QString table;
+    QString field;
+    Values cases;
+    QVariant otherwise;
+
+    DbError operator()(const QSqlDatabase &db) const
+    {
+        bool atRebuild = false;
+        if (DbError e = Schema::fillCasesAtRebuild(db, table, field, cases, otherwise, atRebuild))
+            return e;
+        if (atRebuild)
+            return {};
+        if (DbError e = setAll(db, table, {{field, otherwise}}))
+            return e;
+        for (auto c = cases.crbegin(); c != cases.crend(); ++c)
+            if (DbError e = setAll(db, table, {{field, c->second}}, c->first))
+                return e;
+        return {};
+    }
+};
+
 // Before a part that may read fields its step adds, those fields get their columns.
 struct InOrderPass
 {
@@ -734,6 +757,11 @@ RowPass pointAt(const QString &table, const QStringList &fields, const QString &
     return PointAtPass{table, fields, lookup, more, without, what};
 }
 
+RowPass fillCases(const QString &table, const QString &field, const Values &cases, const QVariant &otherwise)
+{
+    return FillCasesPass{table, field, cases, otherwise};
+}
+
 RowPass inOrder(const QList<RowPass> &passes)
 {
     return InOrderPass{passes};
@@ -741,7 +769,8 @@ RowPass inOrder(const QList<RowPass> &passes)
 
 bool givesValuesOnly(const RowPass &rows)
 {
-    return !rows || rows.target<FillPass>() || rows.target<PointAtPass>() || rows.target<InOrderPass>();
+    return !rows || rows.target<FillPass>() || rows.target<PointAtPass>() || rows.target<FillCasesPass>() ||
+           rows.target<InOrderPass>();
 }
 
 Values valuesOf(const QList<Schema::Field> &fields, const QVariant &v)

@@ -216,6 +216,11 @@ enum class WithoutRow { Fails, LeavesRows };
 // leaves the rows as they are.
 RowPass pointAt(const QString &table, const QStringList &fields, const QString &lookup, const Values &more = {},
                 WithoutRow without = WithoutRow::Fails, const QString &what = {});
+// The row pass "every row of `table` gets `field` := the value of the first of `cases` whose
+// condition (an SQL condition over the row's own fields, as `where` of `fill`) it meets, else
+// `otherwise`": `fill` of `otherwise`, then a `fill` for each case, the last case first. In a jump
+// over a big table the table's rebuild at its end writes them (`Schema::fillCasesAtRebuild`).
+RowPass fillCases(const QString &table, const QString &field, const Values &cases, const QVariant &otherwise);
 // Row passes one after the other; the first failure ends them. Before a part that does not only
 // give values, the fields its step added so far get their columns.
 RowPass inOrder(const QList<RowPass> &passes);

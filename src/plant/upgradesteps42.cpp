@@ -906,10 +906,9 @@ Step step84()
     const QString flag = QStringLiteral("Lagerbewegung");
     const QString ohneBestand = QStringLiteral("%1 IN (1, 2, 3, 13)");
     return Step{84, addFields(bewegungen, {integer(flag)}),
-                Upgrade::inOrder({Upgrade::fill(bewegungen, {{flag, 1}}),
-                                  Upgrade::fill(bewegungen, {{flag, 0}}, ohneBestand.arg(QStringLiteral("Belegeart"))),
-                                  Upgrade::fill(vorgaenge, {{flag, 1}}),
-                                  Upgrade::fill(vorgaenge, {{flag, 0}}, ohneBestand.arg(QStringLiteral("Art")))})};
+                Upgrade::inOrder(
+                    {Upgrade::fillCases(bewegungen, flag, {{ohneBestand.arg(QStringLiteral("Belegeart")), 0}}, 1),
+                     Upgrade::fillCases(vorgaenge, flag, {{ohneBestand.arg(QStringLiteral("Art")), 0}}, 1)})};
 }
 
 Step step85()

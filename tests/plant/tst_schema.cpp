@@ -26,6 +26,16 @@ private:
         return q.value(0);
     }
 
+    // The end of the unit of work and the commit, unless `e` failed already.
+    static DbError endAndCommit(Transaction &tx, DbError e)
+    {
+        if (!e)
+            e = tx.endOfUnit();
+        if (!e)
+            e = tx.commit();
+        return e;
+    }
+
     DbError applyAll(const QList<Change> &changes)
     {
         Transaction tx(db);
@@ -456,6 +466,72 @@ private slots:
         QCOMPARE(Db::exec(db, "UPDATE Gross SET Kennung = 'lang!' WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
     }
 
+    // Values by conditions on the row that a waiting rebuild is to write into a new field: every
+    // row gets the value of the first condition it meets, as the updates one after the other give
+    // it, unless a field a condition reads changes or the new field is seen before; conditions on
+    // other tables or on values still waiting are left to the caller.
+    void casesAtRebuild_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("condition"); // of the second case
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("kind"); // of the commit's failure, -1 for none
+        const int none = -1, refused = int(DbError::Kind::Other);
+        const QString own = "Name = 'b'";
+        QTest::newRow("nothing else") << "" << own << true << none;
+        QTest::newRow("a field the conditions do not read written")
+            << "UPDATE Gross SET Eltern = 2 WHERE Lnummer = 3" << own << true << none;
+        QTest::newRow("a field a condition reads written")
+            << "UPDATE Gross SET Name = 'a' WHERE Lnummer = 3" << own << true << refused;
+        QTest::newRow("the field read") << "SELECT count(*) FROM Gross WHERE Stufe = 1" << own << true << refused;
+        QTest::newRow("a row added") << "INSERT INTO Gross (Eltern) VALUES (2)" << own << true << refused;
+        QTest::newRow("a condition on another table")
+            << "" << "Eltern IN (SELECT Lnummer FROM Eltern WHERE Nummer = 2)" << false << none;
+    }
+    void casesAtRebuild()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, condition);
+        QFETCH(bool, taken);
+        QFETCH(int, kind);
+        bigPlant();
+        QVERIFY(!Db::exec(db, "UPDATE Gross SET Name = CASE Lnummer % 3 WHEN 0 THEN 'a' WHEN 1 THEN 'b' ELSE 'c' END, "
+                              "Eltern = 1 + Lnummer % 2"));
+        const QString before = everything();
+        const QList<std::pair<QString, QVariant>> cases{{"Name = 'a'", 1}, {condition, 2}};
+        DbError e;
+        bool took = false;
+        {
+            Transaction tx(db, Transaction::KeyCheck::All);
+            tx.deferRebuilds({"Gross"});
+            e = apply(db, Change::addField("Gross", byte("Stufe")));
+            if (!e)
+                e = fillCasesAtRebuild(db, "Gross", "Stufe", cases, 0, took);
+            if (!e && !took) {
+                // As the caller does then.
+                e = fillAll(db, "Gross", {{"Stufe", 0}});
+                for (int i = int(cases.size()) - 1; i >= 0 && !e; --i)
+                    e = fillAll(db, "Gross", {{"Stufe", cases[i].second}}, cases[i].first);
+            }
+            if (!e && !after.isEmpty())
+                e = Db::exec(db, after);
+            e = endAndCommit(tx, e);
+        }
+        QCOMPARE(took, taken);
+        QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
+        if (kind != -1) {
+            QCOMPARE(everything(), before);
+            return;
+        }
+        const QString expected = QString("CASE WHEN Name = 'a' THEN 1 WHEN %1 THEN 2 ELSE 0 END").arg(condition);
+        QCOMPARE(value(QString("SELECT count(*) FROM Gross WHERE Stufe IS %1 AND typeof(Stufe) = 'integer'")
+                           .arg(expected)),
+                 value("SELECT count(*) FROM Gross"));
+        QCOMPARE(value("SELECT count(DISTINCT Stufe) FROM Gross"), QVariant(3));
+        // The field has its check again.
+        QCOMPARE(Db::exec(db, "UPDATE Gross SET Stufe = 300 WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
+    }
+
     // Several fields at once, with and without checks, in two big tables: every row gets, column
     // by column, the storage class and value an update of the same expressions gives it, values
     // of a joined row included (Null for a row that meets none). Fields the rebuild cannot take
@@ -540,10 +616,7 @@ private slots:
                 e = fillAtRebuild(db, "Zweit2",
                                   {{"Kennung", "'z' || (Zweit2.Lnummer % 3)"}, {"Anteil", "e.Nummer / 4.0"}}, {},
                                   tookSecond, joins);
-            if (!e)
-                e = tx.endOfUnit();
-            if (!e)
-                e = tx.commit();
+            e = endAndCommit(tx, e);
         }
         QCOMPARE(took, taken);
         QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
