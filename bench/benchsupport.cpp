@@ -52,7 +52,7 @@ namespace {
 
 struct RatioCount
 {
-    int inRange = 0, below = 0, above = 0, yardstick = 0;
+    int imBereich = 0, below = 0, above = 0, yardstick = 0;
 };
 
 RatioCount &ratioCount()
@@ -88,7 +88,7 @@ void ratioLine(const QString &what, double ms, const QList<Comparison> &against,
         } else if (r > 3) {
             ++n.above;
         } else {
-            ++n.inRange;
+            ++n.imBereich;
         }
     }
     if (!note.isEmpty())
@@ -102,11 +102,11 @@ void ratioLine(const QString &what, double ms, const QList<Comparison> &against,
 void ratioSummary()
 {
     const RatioCount &n = ratioCount();
-    if (n.inRange + n.below + n.above + n.yardstick == 0)
+    if (n.imBereich + n.below + n.above + n.yardstick == 0)
         return;
     std::printf("fermo-bench: %d ratios to a floor, %d in [0.9, 3], %d below 0.9 (floor defects), %d above 3; "
                 "%d to a yardstick that is no floor\n",
-                n.inRange + n.below + n.above, n.inRange, n.below, n.above, n.yardstick);
+                n.imBereich + n.below + n.above, n.imBereich, n.below, n.above, n.yardstick);
 }
 
 void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -124,7 +124,7 @@ void drain(const QSqlDatabase &db, const QString &sql, const QVariantList &value
 const char *const Words[12] = {"Maissilage", "Grassilage", "Gülle", "Ölrettich", "Zuckerrüben", "Getreide",
                                "Äpfel",      "Straße",     "Mist",  "Roggen",    "Weizen",      "Übergabe"};
 
-void writeSetting(const QString &path, const QByteArray &content)
+void schreiben(const QString &path, const QByteArray &content)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -203,7 +203,7 @@ GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
         b.kopf = q.record();
     Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
     while (q.next())
-        b.positionRows << q.record();
+        b.zeilen << q.record();
     return b;
 }
 
@@ -261,12 +261,12 @@ BareInsert bareInsertOf(const QSqlDatabase &db, const GelesenerBeleg &b)
             plan.numberAt = j;
         plan.head << b.kopf.value(kopfFelder[j]);
     }
-    if (b.positionRows.isEmpty())
+    if (b.zeilen.isEmpty())
         return plan;
-    const QList<int> felder = belegt(QStringLiteral("Bewegungen"), b.positionRows);
-    plan.rowSql = insertSql(QStringLiteral("Bewegungen"), b.positionRows[0], felder);
-    const int vorgang = b.positionRows[0].indexOf(QStringLiteral("Vorgang"));
-    for (const QSqlRecord &r : b.positionRows) {
+    const QList<int> felder = belegt(QStringLiteral("Bewegungen"), b.zeilen);
+    plan.rowSql = insertSql(QStringLiteral("Bewegungen"), b.zeilen[0], felder);
+    const int vorgang = b.zeilen[0].indexOf(QStringLiteral("Vorgang"));
+    for (const QSqlRecord &r : b.zeilen) {
         QVariantList werte;
         for (int j = 0; j < felder.size(); ++j) {
             if (felder[j] == vorgang)

@@ -70,7 +70,7 @@ public:
     StilleDialoge() : SilentDialogs("dialog during the start") {}
 };
 
-void writeSetting(const QString &path, const QByteArray &content);
+void schreiben(const QString &path, const QByteArray &content);
 
 struct StartFigures
 {
@@ -118,10 +118,10 @@ public:
         resetUpcalls();
         g().Programmpfad = m_programm;
         g().installFolder = m_programm;
-        writeSetting(QDir(m_programm).filePath(QStringLiteral("PFAD.DAT")), m_daten.toUtf8() + "\r\n");
-        writeSetting(QDir(m_programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
-        writeSetting(QDir(m_programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
-        writeSetting(QDir(m_programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("PFAD.DAT")), m_daten.toUtf8() + "\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("FERMO.DAT")), "Demobetrieb.0001\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("SPRACHE.DAT")), "1\r\n");
+        schreiben(QDir(m_programm).filePath(QStringLiteral("STATUS.DAT")), "0\r\n");
         Start::hooksInstallieren();
         StartFigures f;
         QElapsedTimer t;
@@ -131,7 +131,7 @@ public:
         f.start = t.nsecsElapsed() / 1e6;
         if (ok) {
             t.restart();
-            stamm *s = stamm::launch();
+            stamm *s = stamm::oeffnen();
             ok = s && s->isVisible();
             f.masterData = t.nsecsElapsed() / 1e6;
         }
@@ -219,7 +219,7 @@ bool vorlageOeffnen(const QString &folder, const QString &datei);
 struct GelesenerBeleg
 {
     QSqlRecord kopf;
-    QList<QSqlRecord> positionRows;
+    QList<QSqlRecord> zeilen;
 };
 
 GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key);

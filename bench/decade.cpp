@@ -90,7 +90,7 @@ struct Figur
     QString was;
     double ms = -1;
     double bareMs = -1;
-    int positionRows = -1;
+    int zeilen = -1;
 };
 
 using Messung = std::function<QList<Figur>(const QString &folder, const QString &datei)>;
@@ -174,8 +174,7 @@ int vergleichen(const QString &folder, const Messung &messung)
         if (d.bareMs > 0)
             gegen << Comparison{QStringLiteral("bare"), d.bareMs};
         ratioLine(QStringLiteral("decade ") + d.was, d.ms, gegen,
-                  d.positionRows >= 0 ? QStringLiteral("(%1 rows, demo %2)").arg(d.positionRows).arg(e.positionRows)
-                                      : QString());
+                  d.zeilen >= 0 ? QStringLiteral("(%1 rows, demo %2)").arg(d.zeilen).arg(e.zeilen) : QString());
     }
     return rc;
 }
@@ -975,13 +974,13 @@ QList<Figur> nachschlagMessung(const QString &folder, const QString &datei)
         neuerSatz("weighing new", QStringLiteral("Wiegungen"), 44, &w);
     }
     auto *flaeche = qobject_cast<QMdiArea *>(s.haupt.centralWidget());
-    stammFunksender::registerImport();
-    StammWartungsarbeit::registerImport();
+    stammFunksender::registrieren();
+    StammWartungsarbeit::registrieren();
     for (const char *knoten : {"Schläge", "Fahrzeuge", "Funksender", "Wartungsarbeit"}) {
         g().StammdatenKnoten = QString::fromUtf8(knoten);
         QElapsedTimer t;
         t.start();
-        stamm *st = stamm::launch(flaeche);
+        stamm *st = stamm::oeffnen(flaeche);
         QCoreApplication::processEvents();
         f << Figur{QStringLiteral("catalogue %1 opened").arg(QString::fromUtf8(knoten)), t.nsecsElapsed() / 1e6};
         auto *neu = st ? qobject_cast<Katalogformular *>(st->editor()) : nullptr;

@@ -266,8 +266,8 @@ int editorBench(const QString &folder)
         },
         5);
     w = handOver(JournalLink::Aendern, *beleg);
-    if (w->positionArray().PositionenAnzahl() != anzahl) {
-        std::fprintf(stderr, "editor bench: %d positions loaded\n", w->positionArray().PositionenAnzahl());
+    if (w->positionen().PositionenAnzahl() != anzahl) {
+        std::fprintf(stderr, "editor bench: %d positions loaded\n", w->positionen().PositionenAnzahl());
         return 1;
     }
     const double ladenMs = timeMs(
@@ -317,7 +317,7 @@ int editorOkBench(const QString &folder)
     upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
     vorgaenge1FensterRegistrieren();
     vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
-    if (!w || w->positionArray().PositionenAnzahl() != anzahl) {
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
         std::fprintf(stderr, "editor OK bench: document not loaded\n");
         return 1;
     }
@@ -330,8 +330,8 @@ int editorOkBench(const QString &folder)
 
     // The head and rows as OK stored them, inserted bare under another number.
     const GelesenerBeleg gelesen = belegLesen(db, *beleg);
-    if (gelesen.positionRows.size() != anzahl) {
-        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(gelesen.positionRows.size()));
+    if (gelesen.zeilen.size() != anzahl) {
+        std::fprintf(stderr, "editor OK bench: %lld rows stored\n", qlonglong(gelesen.zeilen.size()));
         return 1;
     }
     double nummer = 1000;
@@ -492,7 +492,7 @@ int editorPdfBench(const QString &folder)
     upcalls().mainWindow = [&haupt]() -> QWidget * { return &haupt; };
     vorgaenge1FensterRegistrieren();
     vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, *beleg);
-    if (!w || w->positionArray().PositionenAnzahl() != anzahl) {
+    if (!w || w->positionen().PositionenAnzahl() != anzahl) {
         std::fprintf(stderr, "editor PDF bench: document not loaded\n");
         return 1;
     }
@@ -593,8 +593,8 @@ int konvertierungBench(const QString &folder)
         },
         5);
     const GelesenerBeleg gelesen = belegLesen(db, neu);
-    if (gelesen.positionRows.size() != belege * zeilen) {
-        std::fprintf(stderr, "conversion: %d positions\n", int(gelesen.positionRows.size()));
+    if (gelesen.zeilen.size() != belege * zeilen) {
+        std::fprintf(stderr, "conversion: %d positions\n", int(gelesen.zeilen.size()));
         return 1;
     }
     // The same invoice written bare, as the conversion writes it: its head, each source marked and
@@ -628,9 +628,9 @@ int konvertierungBench(const QString &folder)
         if (s == u"\"Vorgang\"" || s == u"\"position\"")
             zeilenWerte << 0;
         else if (s == u"\"Datum\"")
-            zeilenWerte << gelesen.positionRows.first().value(QStringLiteral("Datum"));
+            zeilenWerte << gelesen.zeilen.first().value(QStringLiteral("Datum"));
         else if (s == u"\"Lagerbewegung\"")
-            zeilenWerte << gelesen.positionRows.first().value(QStringLiteral("Lagerbewegung"));
+            zeilenWerte << gelesen.zeilen.first().value(QStringLiteral("Lagerbewegung"));
     const int vorgangAt = int(ziel.indexOf(QStringLiteral("\"Vorgang\"")));
     const int positionAt = int(ziel.indexOf(QStringLiteral("\"position\"")));
     QStringList summen{QStringLiteral("Nettosumme"),  QStringLiteral("ustsumme"),     QStringLiteral("Bruttosumme"),

@@ -108,13 +108,13 @@ int feedingBench(const QString &folder)
         5);
     const double bareSelectMs = timeMs([&] { belegBarLesen(db, key); }, 5);
     ratioLine(QStringLiteral("feeding saved"), saveMs, {{QStringLiteral("bare INSERT"), bareInsertMs}},
-              QString::asprintf("(%d positions, %d rows)", anzahl, int(gelesen.positionRows.size())));
+              QString::asprintf("(%d positions, %d rows)", anzahl, int(gelesen.zeilen.size())));
     ratioLine(QStringLiteral("feeding loaded by key"), loadMs, {{QStringLiteral("bare SELECT"), bareSelectMs}});
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
     PlantDb::schliessen();
     Dialogs::install(nullptr);
-    return gelesen.positionRows.size() == 2 * anzahl ? 0 : 1;
+    return gelesen.zeilen.size() == 2 * anzahl ? 0 : 1;
 }
 
 // The feeding controller's import of 100 days x 20 components from the simulated controller with
@@ -249,10 +249,10 @@ int ladelaufBench(const QString &folder)
     const BareInsert plan = bareInsertOf(db, gelesen);
     const double bareMs = timeMs([&] { belegBarEinfuegen(db, plan, ++nummer); }, 5);
     ratioLine(QStringLiteral("loading run booked (funkdisplaystop)"), stopMs, {{QStringLiteral("bare INSERT"), bareMs}},
-              QString::asprintf("(%d rows, 100000 feedings)", int(gelesen.positionRows.size())));
+              QString::asprintf("(%d rows, 100000 feedings)", int(gelesen.zeilen.size())));
     PlantDb::schliessen();
     Dialogs::install(nullptr);
-    return gelesen.positionRows.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
+    return gelesen.zeilen.size() == 2 * Ladelauf::Komponenten && gezaehlt ? 0 : 1;
 }
 
 // The mixer scale sending back to back at 2400 baud over two pseudo-terminals joined by socat,
@@ -268,14 +268,14 @@ int mixerScaleBench(const QString &)
         return 1;
     }
     JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
-    Ladelauf::registerImport();
+    Ladelauf::registrieren();
     JournalDeviceHost host;
     Ladelauf &lauf = Ladelauf::von(host);
     qputenv("FERMO_SERIAL_COM9", QFile::encodeName(paar.programmSeite()));
     const bool offen = host.commischerwaage().open(9, MixerScale::Setting);
     qunsetenv("FERMO_SERIAL_COM9");
     Sim sim;
-    if (!offen || !sim.launch(paar.geraeteSeite()))
+    if (!offen || !sim.oeffnen(paar.geraeteSeite()))
         return 1;
     qint64 ziel = 1240;
     std::optional<Sim::Uhr::time_point> gefolgt;

@@ -243,20 +243,20 @@ int journalBefehleBench(const QString &folder)
     // Paper: 200 selected invoices, one job each, on a printer that writes a PDF file.
     struct PdfDrucker : Report::PrinterCatalog
     {
-        QString plantFileName;
+        QString datei;
         QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
         QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
         std::unique_ptr<QPrinter> printer(const QString &) const override
         {
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
             p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(plantFileName);
+            p->setOutputFileName(datei);
             return p;
         }
     };
     auto drucker = std::make_unique<PdfDrucker>();
-    drucker->plantFileName = QDir(folder).filePath(QStringLiteral("belege.pdf"));
-    const QString pdf = drucker->plantFileName;
+    drucker->datei = QDir(folder).filePath(QStringLiteral("belege.pdf"));
+    const QString pdf = drucker->datei;
     Report::PrinterCatalog::install(std::move(drucker));
     Report::ReportDialogs::install(std::make_unique<NoDialogs>());
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });

@@ -397,7 +397,7 @@ int kassaBench(const QString &folder)
         const QMetaObject *art;
         QString text;
         QRect ort;
-        bool overlayShown;
+        bool sichtbar;
     };
     QList<Steuer> steuer;
     QSize fenstergroesse;
@@ -427,7 +427,7 @@ int kassaBench(const QString &folder)
                              : s.art == &QLabel::staticMetaObject     ? static_cast<QWidget *>(new QLabel(s.text, &fenster))
                                                                       : new QPushButton(s.text, &fenster);
                 w->setGeometry(s.ort);
-                w->setVisible(s.overlayShown);
+                w->setVisible(s.sichtbar);
             }
             fenster.resize(fenstergroesse);
             fenster.show();

@@ -849,7 +849,7 @@ int chartZeichnenBench()
 
     // The same dots and segments, their pixels worked out in plain doubles.
     const double tpp = box.twipsProPixel();
-    const double h = flaeche.pictureHeightTwips();
+    const double h = flaeche.hoehe();
     const double links = c.RandLinks.toDouble();
     const double stunde = g.TagBreite.toDouble() / 24;
     const double dh = g.DiagrammHoehe.toDouble();

@@ -93,7 +93,7 @@ int reportBench(const QString &folder)
                            "\"Anmerkung\" \"{Anmerkung}\""};
     for (int c = 0; c < 8; ++c)
         body += QStringLiteral("  COL w=%1 %2\n").arg(widths[c]).arg(QString::fromUtf8(cols[c]));
-    writeSetting(tpl, body.toUtf8());
+    schreiben(tpl, body.toUtf8());
     int pages = 0;
     bool failed = false;
     const double engineMs = timeMs(
@@ -263,20 +263,20 @@ int reportOutputBench(const QString &folder)
         tx.commit();
     }
     const QString tpl = QDir(folder).filePath(QStringLiteral("Reporte/Belege.lst"));
-    writeSetting(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Belege\nSORT=default\n"
-                                     "PAGE size=A4 margins=15,10,15,10 font=\"Liberation Sans\",9\n"
-                                     "TABLE Vorgänge sort=\"nummer ASC\"\n"
-                                     "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
-                                     "  COL w=25 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
-                                     "  COL w=35 \"Fahrzeug\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen}\"\n"
-                                     "  COL w=50 \"Halter\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge."
-                                     "Eigentümer@Kunden.Lnummer:Name}\"\n"
-                                     "  SUBTABLE relation=\"Vorgänge2Bewegungen\" sort=\"position ASC\"\n"
-                                     "    COL w=15 right \"Pos\" \"{Bewegungen.position|0}\"\n"
-                                     "    COL w=60 \"Text\" \"{Bewegungen.Text}\"\n"
-                                     "    COL w=30 right \"Menge\" \"{Bewegungen.mengeist|#,##0.00}\"\n"
-                                     "    COL w=30 right \"Wert\" \"{Bewegungen.wert|#,##0.00}\" sum\n")
-                          .toUtf8());
+    schreiben(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Belege\nSORT=default\n"
+                                  "PAGE size=A4 margins=15,10,15,10 font=\"Liberation Sans\",9\n"
+                                  "TABLE Vorgänge sort=\"nummer ASC\"\n"
+                                  "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
+                                  "  COL w=25 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
+                                  "  COL w=35 \"Fahrzeug\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Kennzeichen}\"\n"
+                                  "  COL w=50 \"Halter\" \"{Vorgänge.Fahrzeug@Fahrzeuge.Lnummer:Fahrzeuge."
+                                  "Eigentümer@Kunden.Lnummer:Name}\"\n"
+                                  "  SUBTABLE relation=\"Vorgänge2Bewegungen\" sort=\"position ASC\"\n"
+                                  "    COL w=15 right \"Pos\" \"{Bewegungen.position|0}\"\n"
+                                  "    COL w=60 \"Text\" \"{Bewegungen.Text}\"\n"
+                                  "    COL w=30 right \"Menge\" \"{Bewegungen.mengeist|#,##0.00}\"\n"
+                                  "    COL w=30 right \"Wert\" \"{Bewegungen.wert|#,##0.00}\" sum\n")
+                       .toUtf8());
 
     int pages = 0;
     int rc = 0;
@@ -407,16 +407,16 @@ int containerListBench(const QString &folder)
         tx.commit();
     }
     const QString tpl = QDir(ordner).filePath(QStringLiteral("Reporte/Alle.lst"));
-    writeSetting(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Alle\nSORT=default\n"
-                                     "PAGE size=A4 margins=15,10,15,15 font=\"Liberation Sans\",9\n"
-                                     "TABLE Vorgänge sort=\"nummer ASC\"\n"
-                                     "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
-                                     "  COL w=20 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
-                                     "  COL w=60 \"Kunde\" \"{Vorgänge.Kundenname}\"\n"
-                                     "  COL w=25 right \"Netto\" \"{Vorgänge.Nettosumme|#,##0.00}\"\n"
-                                     "  COL w=25 right \"USt\" \"{Vorgänge.ustsumme|#,##0.00}\"\n"
-                                     "  COL w=25 right \"Brutto\" \"{Vorgänge.Bruttosumme|#,##0.00}\"\n")
-                          .toUtf8());
+    schreiben(tpl, QStringLiteral("#FERMO-REPORT 1 list\n#TITLE Alle\nSORT=default\n"
+                                  "PAGE size=A4 margins=15,10,15,15 font=\"Liberation Sans\",9\n"
+                                  "TABLE Vorgänge sort=\"nummer ASC\"\n"
+                                  "  COL w=20 right \"Nr\" \"{Vorgänge.nummer|0}\"\n"
+                                  "  COL w=20 \"Datum\" \"{Vorgänge.Datum1|date}\"\n"
+                                  "  COL w=60 \"Kunde\" \"{Vorgänge.Kundenname}\"\n"
+                                  "  COL w=25 right \"Netto\" \"{Vorgänge.Nettosumme|#,##0.00}\"\n"
+                                  "  COL w=25 right \"USt\" \"{Vorgänge.ustsumme|#,##0.00}\"\n"
+                                  "  COL w=25 right \"Brutto\" \"{Vorgänge.Bruttosumme|#,##0.00}\"\n")
+                       .toUtf8());
     const double floorMs =
         pdfFloorMs(db,
                    QStringLiteral("SELECT nummer, Datum1, Kundenname, Nettosumme, ustsumme, Bruttosumme FROM "

@@ -283,7 +283,7 @@ int bestandBench(const QString &folder, const VoucherSwitches &switches = bestan
     ratioLine(QString::fromUtf8(name) + QStringLiteral(" loaded by key"), loadMs,
               {{QStringLiteral("bare SELECT"), bareSelectMs}});
     PlantDb::schliessen();
-    return gelesen.positionRows.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
+    return gelesen.zeilen.size() == count && geladen.PositionenAnzahl() == count ? 0 : 1;
 }
 
 // A shrinkage voucher of 1,000 positions, saved and loaded as the stock-taking's.

@@ -732,9 +732,9 @@ int verrechnungBench(const QString &folder)
     int messages = 0;
     const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, auswahl.datumVon, auswahl.datumBis, 7);
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-        auswahl.listen[l].plantEntries = int(o.listen[l].size());
+        auswahl.listen[l].eintraege = int(o.listen[l].size());
         for (const WiegungenFiltern::Eintrag &e : o.listen[l])
-            auswahl.listen[l].chosenIndex << e.schluessel;
+            auswahl.listen[l].gewaehlt << e.schluessel;
     }
     const double laufMs = timeMs(
         [&] {
@@ -757,7 +757,7 @@ int verrechnungBench(const QString &folder)
         gelesen << belegLesen(db, q.value(0).toLongLong());
     int zeilen = 0;
     for (const GelesenerBeleg &b : gelesen)
-        zeilen += int(b.positionRows.size());
+        zeilen += int(b.zeilen.size());
     if (messages != 0 || gelesen.size() != adressen || zeilen != adressen * jeAdresse) {
         std::fprintf(stderr, "invoicing: %d messages, %d documents, %d positions\n", messages, int(gelesen.size()),
                      zeilen);

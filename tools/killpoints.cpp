@@ -246,7 +246,7 @@ bool fdAufruf(long nr)
 }
 
 // The last part of a path, for the trace.
-std::string shortText(const char *pfad)
+std::string kurz(const char *pfad)
 {
     const std::string p = pfad ? pfad : "";
     const size_t n = p.rfind('/');
@@ -266,14 +266,14 @@ bool schreibt(const seccomp_data &d, std::string *was)
             const std::string link = "/proc/self/fd/" + std::to_string(int(d.args[0]));
             const ssize_t n = ::readlink(link.c_str(), ziel, sizeof ziel - 1);
             ziel[n > 0 ? n : 0] = 0;
-            *was = std::string(name(d.nr)) + ' ' + shortText(ziel);
+            *was = std::string(name(d.nr)) + ' ' + kurz(ziel);
             if (d.nr == SYS_write || d.nr == SYS_pwrite64)
                 *was += " (" + std::to_string(d.args[2]) + " bytes)";
         }
         return true;
     }
     if (was) {
-        const auto pfad = [&d](int i) { return shortText(reinterpret_cast<const char *>(d.args[i])); };
+        const auto pfad = [&d](int i) { return kurz(reinterpret_cast<const char *>(d.args[i])); };
         std::string z;
         switch (d.nr) {
         case SYS_openat: case SYS_unlinkat: case SYS_mkdirat: z = pfad(1); break;
@@ -872,7 +872,7 @@ bool futterImport()
     for (int d = 1; d <= FutterTage; ++d) {
         VorluxSimulator::Tag t{QDate(2024, 3, d), {}};
         for (int k = 0; k < futterKomponenten(d); ++k)
-            t.plantEntries << VorluxSimulator::Eintrag{VorluxSimulator::name(namen[k]), quint32(1000 * (k + 1) + d)};
+            t.eintraege << VorluxSimulator::Eintrag{VorluxSimulator::name(namen[k]), quint32(1000 * (k + 1) + d)};
         sim.tage << t;
     }
     VorluxTelegramm::serialLineFactory() = [] {
@@ -915,7 +915,7 @@ bool ladelaufBuchen()
     pause = {};
     FakeFeedingPause::installieren(&pause);
     JournalDeviceHost::lineFactory() = [] { return std::unique_ptr<SerialLine>(std::make_unique<FakeSerialLine>()); };
-    Ladelauf::registerImport();
+    Ladelauf::registrieren();
     Waiter::useVirtualClock(true);
     JournalDeviceHost host;
     JournalDeviceHost::Devices geraete;
@@ -1020,9 +1020,9 @@ bool wiegungenVerrechnen()
     a.ein = a.aus = true;
     const WiegungenFiltern::Angebot o = WiegungenFiltern::angebot(db, a.datumVon, a.datumBis, 7);
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-        a.listen[size_t(l)].plantEntries = int(o.listen[size_t(l)].size());
+        a.listen[size_t(l)].eintraege = int(o.listen[size_t(l)].size());
         for (const WiegungenFiltern::Eintrag &e : o.listen[size_t(l)])
-            a.listen[size_t(l)].chosenIndex << e.schluessel;
+            a.listen[size_t(l)].gewaehlt << e.schluessel;
     }
     const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db, a, false);
     const std::optional<QList<qint64>> adressen = f ? WiegungenFiltern::adressen(db, *f, a) : std::nullopt;
@@ -1087,9 +1087,9 @@ bool arbeitszeitFenster()
     const int vorher = wert(db, QStringLiteral("SELECT count(*) FROM Arbeitszeit")).toInt();
     arbeitszeitFensterRegistrieren();
     EditorStage buehne;
-    buehne.showColumn();
-    frmArbeitszeit *w = buehne.launch<frmArbeitszeit>(QStringLiteral("frmArbeitszeit"), 47, JournalLink::Neu, 0,
-                                                      QStringLiteral("Arbeitszeit"));
+    buehne.zeigen();
+    frmArbeitszeit *w = buehne.oeffnen<frmArbeitszeit>(QStringLiteral("frmArbeitszeit"), 47, JournalLink::Neu, 0,
+                                                       QStringLiteral("Arbeitszeit"));
     w->txtZeitVon->setValue(QStringLiteral("074500"));
     w->txtZeitBis->setValue(QStringLiteral("161000"));
     w->cmdok->click();
@@ -1257,7 +1257,7 @@ struct Pfad
     // Makes the plant the path starts from (a copy of the template, more rows where it needs them).
     std::function<void(const QString &datei)> vorbereiten;
     // The user action on the open plant; false when the program reported a failure.
-    std::function<bool(const QString &datei)> runImport;
+    std::function<bool(const QString &datei)> ausfuehren;
     // Whether the action needs the plant open through the program's opening.
     bool geoeffnet = true;
     // Whether the action changes rows; a compaction only rewrites the file.
@@ -1610,7 +1610,7 @@ int fahren(const Pfad &p, const QString &datei)
     std::printf("action\n");
     std::fflush(stdout);
     Aufsicht::zaehlt = true;
-    const bool ok = p.runImport(datei);
+    const bool ok = p.ausfuehren(datei);
     Aufsicht::zaehlt = false;
     std::printf("messages %d\nwrites %d\nrefused %d\n", g_fehlermeldungen, Aufsicht::anzahl.load(),
                 Aufsicht::verweigert.load());
@@ -1687,7 +1687,7 @@ struct Lauf
     int exitCode = -1;
     // The driver killed itself at the write call it was told.
     bool getoetet = false;
-    QStringList positionRows;
+    QStringList zeilen;
     // The write calls of the action and, when traced, what each was.
     int schreibaufrufe = 0;
     QStringList aufrufe;
@@ -1745,14 +1745,14 @@ Lauf starten(const QString &modus, const QString &pfadName, const QString &datei
     if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished(-1);
-        l.positionRows << QStringLiteral("timeout");
+        l.zeilen << QStringLiteral("timeout");
     }
     for (const QByteArray &z : p.readAllStandardOutput().split('\n')) {
         const QString t = QString::fromUtf8(z);
         if (t.startsWith(QLatin1String("call ")))
             l.aufrufe << t.section(u' ', 2);
         else
-            l.positionRows << t;
+            l.zeilen << t;
         if (t.startsWith(QLatin1String("writes ")))
             l.schreibaufrufe = t.mid(7).toInt();
     }
@@ -1765,7 +1765,7 @@ Lauf starten(const QString &modus, const QString &pfadName, const QString &datei
 
 QString zeile(const Lauf &l, const QString &anfang)
 {
-    for (const QString &z : l.positionRows)
+    for (const QString &z : l.zeilen)
         if (z.startsWith(anfang))
             return z.mid(anfang.size());
     return {};
@@ -1951,7 +1951,7 @@ struct Auftrag
     QList<Punkt> punkte;
     int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
     qint64 zeilenVerloren = 0;
-    QStringList messages;
+    QStringList meldungen;
 };
 
 QString punktText(const Referenz &r, const Punkt &punkt)
@@ -2009,7 +2009,7 @@ void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QStri
             ++a.ueberlebt;
             continue;
         }
-        a.messages << QStringLiteral("FAILED %1 at %2: %3").arg(n, punktText(r, punkt), fehler);
+        a.meldungen << QStringLiteral("FAILED %1 at %2: %3").arg(n, punktText(r, punkt), fehler);
         if (c.exitCode == 0) {
             const RowCount stand = zeilenLesen(zeilen);
             a.zeilenVerloren += std::min(fehlendeZeilen(r.zeilenVor, stand), fehlendeZeilen(r.zeilenNach, stand));
@@ -2100,8 +2100,8 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
                 break;
         }
         if (zeile(l, QStringLiteral("refused ")).toInt() == 0) {
-            a.messages << QStringLiteral("%1 %2: not counted, the file system refused none of its writes")
-                              .arg(n, QString::fromLatin1(wie));
+            a.meldungen << QStringLiteral("%1 %2: not counted, the file system refused none of its writes")
+                               .arg(n, QString::fromLatin1(wie));
             continue;
         }
         c = starten(QStringLiteral("--check"), n, probe);
@@ -2138,11 +2138,11 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
         if (fehler.isEmpty())
             ++a.heil;
         else
-            a.messages << QStringLiteral("FAILED %1 %2 from write call %3 of %4: %5")
-                              .arg(n, QString::fromLatin1(wie))
-                              .arg(ab)
-                              .arg(r.schreibaufrufe)
-                              .arg(fehler);
+            a.meldungen << QStringLiteral("FAILED %1 %2 from write call %3 of %4: %5")
+                               .arg(n, QString::fromLatin1(wie))
+                               .arg(ab)
+                               .arg(r.schreibaufrufe)
+                               .arg(fehler);
         QDir(QFileInfo(probe).absolutePath()).removeRecursively();
     }
 }
@@ -2165,7 +2165,7 @@ struct Total
     int gezaehlt = 0, ueberlebt = 0, verweigert = 0, heil = 0;
     qint64 zeilenVerloren = 0;
     // Every share ran all its points.
-    bool integerAt = false;
+    bool ganz = false;
 };
 
 Total harness(const QStringList &namen, int punkte, int arbeiter)
@@ -2228,7 +2228,7 @@ Total harness(const QStringList &namen, int punkte, int arbeiter)
             // The states before and after in this share's own folder.
             const Referenz hier = messen(a.name, basis, probe);
             if (!hier.fehler.isEmpty()) {
-                a.messages << QStringLiteral("FAILED %1 in share %2: %3").arg(a.name).arg(a.teil).arg(hier.fehler);
+                a.meldungen << QStringLiteral("FAILED %1 in share %2: %3").arg(a.name).arg(a.teil).arg(hier.fehler);
                 return;
             }
             r.vorher = hier.vorher;
@@ -2248,7 +2248,7 @@ Total harness(const QStringList &namen, int punkte, int arbeiter)
     qint64 zeilenVerloren = 0;
     bool ganz = true;
     for (const Auftrag &a : auftraege)
-        for (const QString &m : a.messages)
+        for (const QString &m : a.meldungen)
             std::printf("%s\n", qPrintable(m));
     for (const QString &n : namen) {
         int g = 0, u = 0;
@@ -2318,7 +2318,7 @@ int main(int argc, char **argv)
         } else if (a[i] == QLatin1String("--control")) {
             // The harness must find the lost writes of the control: a point that failed, and rows lost.
             const Total s = harness({kontrolle().name}, 12, arbeiter);
-            const bool gesehen = s.integerAt && s.ueberlebt < s.gezaehlt && s.zeilenVerloren > 0;
+            const bool gesehen = s.ganz && s.ueberlebt < s.gezaehlt && s.zeilenVerloren > 0;
             std::printf("%s\n", gesehen ? "the control's lost writes were found" : "the control's lost writes were NOT found");
             return gesehen ? 0 : 1;
         } else {
@@ -2333,5 +2333,5 @@ int main(int argc, char **argv)
         if (!pfad(n))
             scheitern(QStringLiteral("no path ") + n);
     const Total s = harness(namen, punkte, arbeiter);
-    return s.integerAt && s.ueberlebt == s.gezaehlt && s.heil == s.verweigert ? 0 : 1;
+    return s.ganz && s.ueberlebt == s.gezaehlt && s.heil == s.verweigert ? 0 : 1;
 }

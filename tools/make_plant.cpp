@@ -761,12 +761,12 @@ private:
             }
             ProductionStore::Kopf k;
             k.nummer = ++nummer;
-            k.calendarYear = m.year();
+            k.jahr = m.year();
             k.monat = m.month();
             k.kommastellen = 2;
             k.artikel1 = m_products[0];
             k.artikel2 = m_products[1];
-            std::tie(k.summe1, k.summe2) = ProductionStore::sumFields(t);
+            std::tie(k.summe1, k.summe2) = ProductionStore::summen(t);
             Clock::set(QDateTime(m.addDays(tage - 1), QTime(18, 30)));
             const ProductionStore::SaveResult r = ProductionStore::save(m_db, {4, 0, k, 0}, t);
             if (r.outcome != ProductionStore::SaveResult::Outcome::Saved)
@@ -869,7 +869,7 @@ private:
     {
         struct Definition
         {
-            const char *name, *shortText;
+            const char *name, *kurz;
             int einheit, farbe;
             double soll, von, bis;
             int stellen;
@@ -884,23 +884,22 @@ private:
         };
         for (int i = 0; i < 6; ++i) {
             const Definition &m = d[i];
-            m_measured << Reading{
-                insert(QStringLiteral("Messwerte"), {{"Status", 0},
-                                                     {"Aktiv", 1},
-                                                     {"Nummer", i + 1},
-                                                     {"Bezeichnung", QString::fromUtf8(m.name)},
-                                                     {"Kurzbezeichnung", QString::fromUtf8(m.shortText)},
-                                                     {"Farbe", m.farbe},
-                                                     {"Einheit", numbered("Einheiten", m.einheit)},
-                                                     {"Summierung", 0},
-                                                     {"Sollwert", cur(m.soll)},
-                                                     {"Dezimalstellen", m.stellen},
-                                                     {"Nullwerteanzeigen", 0},
-                                                     {"Punktgröße", 1},
-                                                     {"Strichstärke", 2},
-                                                     {"Punktgrößesoll", 1},
-                                                     {"Strichstärkesoll", 1}}),
-                m.von, m.bis, m.stellen};
+            m_measured << Reading{insert(QStringLiteral("Messwerte"), {{"Status", 0},
+                                                                       {"Aktiv", 1},
+                                                                       {"Nummer", i + 1},
+                                                                       {"Bezeichnung", QString::fromUtf8(m.name)},
+                                                                       {"Kurzbezeichnung", QString::fromUtf8(m.kurz)},
+                                                                       {"Farbe", m.farbe},
+                                                                       {"Einheit", numbered("Einheiten", m.einheit)},
+                                                                       {"Summierung", 0},
+                                                                       {"Sollwert", cur(m.soll)},
+                                                                       {"Dezimalstellen", m.stellen},
+                                                                       {"Nullwerteanzeigen", 0},
+                                                                       {"Punktgröße", 1},
+                                                                       {"Strichstärke", 2},
+                                                                       {"Punktgrößesoll", 1},
+                                                                       {"Strichstärkesoll", 1}}),
+                                  m.von, m.bis, m.stellen};
         }
         const qint64 keiner = builtin(QStringLiteral("Messwerte"));
         const qint64 keinArtikel = builtin(QStringLiteral("Artikel"));

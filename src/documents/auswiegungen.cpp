@@ -12,7 +12,7 @@ namespace AusWiegungen {
 namespace {
 
 // A weight rounded to a whole number, an exact half to the even neighbour.
-qint64 integerAt(const QVariant &wert)
+qint64 ganz(const QVariant &wert)
 {
     const qint64 raw = Currency::fromSql(wert).raw();
     qint64 q = raw / Currency::Scale;
@@ -25,7 +25,7 @@ qint64 integerAt(const QVariant &wert)
     return q;
 }
 
-DbError readSetting(const QSqlDatabase &db, qint64 lnummer, QSqlRecord *out)
+DbError lesen(const QSqlDatabase &db, qint64 lnummer, QSqlRecord *out)
 {
     QSqlQuery q(db);
     if (const DbError e = Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {lnummer}))
@@ -43,7 +43,7 @@ int taramodus(const QSqlRecord &r)
 }
 
 // A 16-bit column takes the value as the old Integer did.
-qint16 shortText(const QVariant &v)
+qint16 kurz(const QVariant &v)
 {
     return qint16(v.toInt());
 }
@@ -62,7 +62,7 @@ DbError kontrolle(const QSqlDatabase &db, const QList<qint64> &auswahl, int *cod
     *code = Ok;
     QSqlRecord r;
     if (auswahl.size() == 1) {
-        if (const DbError e = readSetting(db, auswahl[0], &r))
+        if (const DbError e = lesen(db, auswahl[0], &r))
             return e;
         switch (taramodus(r)) {
         case 0:
@@ -78,7 +78,7 @@ DbError kontrolle(const QSqlDatabase &db, const QList<qint64> &auswahl, int *cod
     }
     if (auswahl.size() == 2) {
         for (const qint64 k : auswahl) {
-            if (const DbError e = readSetting(db, k, &r))
+            if (const DbError e = lesen(db, k, &r))
                 return e;
             if (taramodus(r) == 1) {
                 *code = FahrzeugTara;
@@ -96,11 +96,11 @@ DbError reihenfolge(const QSqlDatabase &db, QList<qint64> &auswahl)
     if (auswahl.size() < 2)
         return {};
     QSqlRecord erste, zweite;
-    if (const DbError e = readSetting(db, auswahl[0], &erste))
+    if (const DbError e = lesen(db, auswahl[0], &erste))
         return e;
-    if (const DbError e = readSetting(db, auswahl[1], &zweite))
+    if (const DbError e = lesen(db, auswahl[1], &zweite))
         return e;
-    const qint64 w1 = integerAt(erste.value(QStringLiteral("Gesamtgewicht")));
+    const qint64 w1 = ganz(erste.value(QStringLiteral("Gesamtgewicht")));
     const Currency w2 = Currency::fromSql(zweite.value(QStringLiteral("Gesamtgewicht")));
     if (w1 > 0 && !(Currency::fromInt(w1) > w2))
         auswahl.swapItemsAt(0, 1);
@@ -132,25 +132,24 @@ DbError speichern(const QSqlDatabase &db, const QList<qint64> &auswahl)
             return e;
         for (int i = 0; i < auswahl.size() && !fehler; ++i) {
             QSqlRecord r;
-            if ((fehler = readSetting(db, auswahl[i], &r)))
+            if ((fehler = lesen(db, auswahl[i], &r)))
                 break;
             const int modus = taramodus(r);
             const int status = (i == 0 || modus == 1) ? 0 : 1;
             fehler = Db::exec(db, einfuegen,
-                              {status, text({}), shortText(r.value(QStringLiteral("IDWaage"))),
+                              {status, text({}), kurz(r.value(QStringLiteral("IDWaage"))),
                                r.value(QStringLiteral("nummer")).toLongLong(), text(r.value(QStringLiteral("Datum"))),
                                text(r.value(QStringLiteral("Zeit"))),
-                               Currency::fromInt(integerAt(r.value(QStringLiteral("Gesamtgewicht")))).toSql(), 0});
+                               Currency::fromInt(ganz(r.value(QStringLiteral("Gesamtgewicht")))).toSql(), 0});
             for (int f = 1; f <= 3 && !fehler && modus == 1; ++f) {
                 const QString p = QStringLiteral("Fahrzeug%1").arg(f);
-                const int nr = shortText(r.value(p + QStringLiteral("nummer")));
+                const int nr = kurz(r.value(p + QStringLiteral("nummer")));
                 if (nr <= 0)
                     continue;
-                fehler =
-                    Db::exec(db, einfuegen,
-                             {1, text(r.value(p + QStringLiteral("bezeichnung"))), 0, 0, QStringLiteral("0"),
-                              QStringLiteral("0"),
-                              Currency::fromInt(integerAt(r.value(p + QStringLiteral("leergewicht")))).toSql(), nr});
+                fehler = Db::exec(db, einfuegen,
+                                  {1, text(r.value(p + QStringLiteral("bezeichnung"))), 0, 0, QStringLiteral("0"),
+                                   QStringLiteral("0"),
+                                   Currency::fromInt(ganz(r.value(p + QStringLiteral("leergewicht")))).toSql(), nr});
             }
         }
         if (!fehler)

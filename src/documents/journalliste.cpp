@@ -179,8 +179,8 @@ QList<Column> wiegungSpalten()
 
 int Grid::spalte(const QString &feld) const
 {
-    for (int c = 0; c < gridColumns.size(); ++c)
-        if (gridColumns[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
+    for (int c = 0; c < spalten.size(); ++c)
+        if (spalten[c].feld.compare(feld, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }
@@ -429,8 +429,8 @@ void periodeAnhaengen(SqlFilter &f, const QString &spalte, const Periode &p)
         return;
     }
     const auto zwei = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); };
-    if (p.calendarYear > 0) {
-        QString prefix = QStringLiteral("%1").arg(p.calendarYear, 4, 10, QChar(u'0'));
+    if (p.jahr > 0) {
+        QString prefix = QStringLiteral("%1").arg(p.jahr, 4, 10, QChar(u'0'));
         if (p.monat > 0) {
             prefix += zwei(p.monat);
             if (p.tag > 0)

@@ -24,7 +24,7 @@ using Filter = ColumnFilter;
 struct Grid
 {
     QString name; // objectName, as stored (umlauts included)
-    QList<Column> gridColumns;
+    QList<Column> spalten;
     // The fields of the columns that stand in the pane on the left that does not scroll sideways.
     QStringList fest;
     // The table whose sort list the header click sets.
@@ -115,7 +115,7 @@ QString aktionswort(int aktion);
 // The journal period: year, month, day (0 = all), or a date range (yyyymmdd, "" = open).
 struct Periode
 {
-    int calendarYear = 0;
+    int jahr = 0;
     int monat = 0;
     int tag = 0;
     QString von;
@@ -123,7 +123,7 @@ struct Periode
     bool bereich() const { return !von.isEmpty() || !bis.isEmpty(); }
 };
 
-// The kind's condition, narrowed to one stored `Art` when `onlyKind` is not 0.
+// The kind's condition, narrowed to one stored `Art` when `nurArt` is not 0.
 SqlFilter bedingung(int journalArt, int onlyKind);
 // Appends the period's clauses on the column: the range when a date of it is set, otherwise year,
 // month and day where chosen. The dates compare as the numbers they spell: a year alone, or with

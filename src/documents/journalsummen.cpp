@@ -39,7 +39,7 @@ struct Summenzeile
 {
     QString tabelle;
     QList<Wert> werte;
-    int positionRows = 2;
+    int zeilen = 2;
 };
 
 Wert sm(const char *feld, const char *spalte, const QString &muster = Zwei)
@@ -140,13 +140,13 @@ QString quotient(__int128 zaehler, __int128 nenner, const QString &muster)
 
 struct Aggregat
 {
-    QVariant quantitySum;
+    QVariant summe;
     qint64 anzahl = 0;
 };
 
 // A sum in ten-thousandths: a Currency column sums its stored integers exactly; a column of other
 // numbers (SQLite then sums in floating point) is taken as a number.
-__int128 rawAt(const QVariant &summe, bool waehrung)
+__int128 roh(const QVariant &summe, bool waehrung)
 {
     if (waehrung)
         return summe.toLongLong();
@@ -155,10 +155,10 @@ __int128 rawAt(const QVariant &summe, bool waehrung)
 
 } // namespace
 
-int positionRows(int art)
+int zeilen(int art)
 {
     const Summenzeile z = summenzeile(art);
-    return z.tabelle.isEmpty() ? 0 : z.positionRows;
+    return z.tabelle.isEmpty() ? 0 : z.zeilen;
 }
 
 namespace {
@@ -194,7 +194,7 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
     const Summenzeile z = summenzeile(art);
     if (z.tabelle.isEmpty())
         return;
-    (*texte)[Beschriftung] = z.positionRows == 2 ? QStringLiteral("Summe:\nMittelwert:") : QStringLiteral("Summe:");
+    (*texte)[Beschriftung] = z.zeilen == 2 ? QStringLiteral("Summe:\nMittelwert:") : QStringLiteral("Summe:");
     if (zeile.isEmpty())
         return;
     const QStringList spalten = spaltenVon(z);
@@ -205,8 +205,8 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
         werte[k] = {zeile.value(2 * i), zeile.value(2 * i + 1).toLongLong()};
         waehrung[k] = zeile.value(2 * i).typeId() != QMetaType::Double;
     }
-    const auto summe = [&](const QString &s) { return werte.value(s.toLower()).quantitySum; };
-    const auto rohsumme = [&](const QString &s) { return rawAt(summe(s), waehrung.value(s.toLower())); };
+    const auto summe = [&](const QString &s) { return werte.value(s.toLower()).summe; };
+    const auto rohsumme = [&](const QString &s) { return roh(summe(s), waehrung.value(s.toLower())); };
 
     for (const Wert &w : z.werte) {
         QString muster = w.muster;

@@ -29,7 +29,7 @@ inline const QString Beschriftung = QStringLiteral("#");
 
 // The footer lines of a kind's list: 2 (sum and mean), 1 (working time: the sum alone), 0 for a
 // kind without a sum row.
-int positionRows(int art);
+int zeilen(int art);
 
 // The footers of kind `art` for the rows `filter` selects. `format` gives the number pattern the
 // window set for a field (the measured values' decimals); an empty one takes the column's own.

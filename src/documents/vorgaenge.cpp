@@ -79,7 +79,7 @@ const char *const Satzfenster[] = {"frmAnalysen", "frmArbeitszeit", "bestand",  
                                    "eigen",       "repr",           "Wartung",    "Tanken",      "Messwerte", "Vertrag",
                                    "Wiegungen",   "vorgänge1",      "VorgängeRe", "VorgängeKonv"};
 
-QPointer<vorgaenge> &outstanding()
+QPointer<vorgaenge> &offen()
 {
     static QPointer<vorgaenge> o;
     return o;
@@ -111,7 +111,7 @@ bool aktivAuswahl(int art)
 }
 
 // A step whose failure is passed over: the next step runs all the same.
-template <class F> void runEditorStep(F &&f)
+template <class F> void schritt(F &&f)
 {
     try {
         f();
@@ -185,7 +185,7 @@ void spaltenbreiten(FilterGrid *grd, const Journalliste::Grid &g)
     for (int c = 0; c < grd->columnsCount(); ++c)
         grd->setColumnWidth(
             c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
-                         grd->fontMetrics().horizontalAdvance(breitesterText(g.gridColumns[c].anzeige)) + 12}));
+                         grd->fontMetrics().horizontalAdvance(breitesterText(g.spalten[c].anzeige)) + 12}));
 }
 
 // Each grid whose layout is kept, with its scheme name.
@@ -201,7 +201,7 @@ template <class F> void jedesSchema(const QWidget *w, F &&f)
 } // namespace
 
 vorgaenge::vorgaenge(QWidget *parent)
-    : WindowBase(WindowName::Journal, parent), m_devices(new JournalDeviceHost(this)),
+    : WindowBase(WindowName::Journal, parent), m_geraete(new JournalDeviceHost(this)),
       m_rechner(std::make_unique<JournalSummen::Rechner>())
 {
     setupUi(this);
@@ -251,7 +251,7 @@ vorgaenge::vorgaenge(QWidget *parent)
     for (FilterGrid *grd : grids) {
         const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
         QList<Column> spalten;
-        for (const Column &s : g->gridColumns)
+        for (const Column &s : g->spalten)
             spalten << Column{s.caption, s.feld};
         grd->bindControl(datvorgaenge, spalten);
         spaltenbreiten(grd, *g);
@@ -261,12 +261,12 @@ vorgaenge::vorgaenge(QWidget *parent)
             // A number format the window set (the measured values') replaces the column's rule.
             if (const QString format = grd->zahlenformat(spalte); !format.isEmpty())
                 return Journalliste::anzeigen({Journalliste::Anzeige::Muster, format, false, {}, {}}, wert);
-            return Journalliste::anzeigen(g->gridColumns.value(spalte).anzeige, wert);
+            return Journalliste::anzeigen(g->spalten.value(spalte).anzeige, wert);
         });
         grd->setPictureSource([g](int spalte, const QVariant &wert) -> QVariant {
-            if (g->gridColumns.value(spalte).anzeige.art != Journalliste::Anzeige::Bild || wert.isNull())
+            if (g->spalten.value(spalte).anzeige.art != Journalliste::Anzeige::Bild || wert.isNull())
                 return {};
-            return bild(g->gridColumns.value(spalte).feld == QStringLiteral("Richtung"), wert.toInt());
+            return bild(g->spalten.value(spalte).feld == QStringLiteral("Richtung"), wert.toInt());
         });
         connect(grd, &FilterGrid::click, this, &vorgaenge::grd_Click);
         connect(grd, &FilterGrid::rowActivate, this, [this, grd] { grd_DblClick(grd); });
@@ -312,11 +312,11 @@ vorgaenge::vorgaenge(QWidget *parent)
     // A node made current (by the arrow keys, a letter, or the press of a click) chooses its kind
     // at once; the click that follows the press chooses nothing more.
     connect(tvvorgaenge, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *i) {
-        m_chosen = i;
+        m_gewaehlt = i;
         tvvorgaenge_NodeClick(i);
     });
     connect(tvvorgaenge, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) {
-        if (std::exchange(m_chosen, nullptr) != i)
+        if (std::exchange(m_gewaehlt, nullptr) != i)
             tvvorgaenge_NodeClick(i);
     });
     // The user's choice; a choice the program makes runs the handler itself.
@@ -349,14 +349,14 @@ vorgaenge::vorgaenge(QWidget *parent)
     });
 
     // The second scale's display and lamps follow its terminal.
-    connect(m_devices, &JournalDeviceHost::anzeige, pananzeige, &QLabel::setText);
-    connect(&m_devices->terminal(), &TalvikTerminal::redVisible, this, [this](bool sichtbar) {
+    connect(m_geraete, &JournalDeviceHost::anzeige, pananzeige, &QLabel::setText);
+    connect(&m_geraete->terminal(), &TalvikTerminal::redVisible, this, [this](bool sichtbar) {
         QPalette p = panampelrot->palette();
         p.setColor(QPalette::Window, cmdLL->palette().color(QPalette::Button));
         panampelrot->setPalette(p);
         panampelrot->setVisible(sichtbar);
     });
-    connect(&m_devices->terminal(), &TalvikTerminal::greenVisible, this, [this](bool sichtbar) {
+    connect(&m_geraete->terminal(), &TalvikTerminal::greenVisible, this, [this](bool sichtbar) {
         QPalette p = panampelgruen->palette();
         p.setColor(QPalette::Window, QColor(0, 192, 0));
         panampelgruen->setPalette(p);
@@ -367,18 +367,18 @@ vorgaenge::vorgaenge(QWidget *parent)
         p.setColor(QPalette::Window, an ? farbe : cmdLL->palette().color(QPalette::Button));
         panel->setPalette(p);
     };
-    connect(&m_devices->terminal(), &TalvikTerminal::redLit, this,
+    connect(&m_geraete->terminal(), &TalvikTerminal::redLit, this,
             [this, lampe](bool an) { lampe(panampelrot, QColor(255, 0, 0), an); });
-    connect(&m_devices->terminal(), &TalvikTerminal::greenLit, this,
+    connect(&m_geraete->terminal(), &TalvikTerminal::greenLit, this,
             [this, lampe](bool an) { lampe(panampelgruen, QColor(0, 192, 0), an); });
-    connect(m_devices, &JournalDeviceHost::deviceFailure, this, [this](const DeviceError &e) {
+    connect(m_geraete, &JournalDeviceHost::deviceFailure, this, [this](const DeviceError &e) {
         dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("waage"),
                                     QStringLiteral("fehler"), e.number, e.text),
                           MessageTitle(2), Dialogs::Icon::Critical);
     });
 
-    if (!outstanding())
-        outstanding() = this;
+    if (!offen())
+        offen() = this;
     JournalLink::signOn(this);
 }
 
@@ -386,7 +386,7 @@ vorgaenge::~vorgaenge() = default;
 
 vorgaenge *vorgaenge::instanz()
 {
-    return outstanding();
+    return offen();
 }
 
 void vorgaengeFensterRegistrieren()
@@ -493,7 +493,7 @@ void vorgaenge::geraeteOeffnen()
         d.Comporttalvik = zahl("Comporttalvik");
         d.talvikampelverwenden = zahl("talvikampelverwenden");
     }
-    m_devices->launch(d);
+    m_geraete->launch(d);
 }
 
 void vorgaenge::periodenlistenFuellen()
@@ -639,19 +639,18 @@ void vorgaenge::Form_Unload()
         return;
     m_entladen = true;
     // Every step runs, whatever failed before it.
-    runEditorStep([this] { FensterstatusSpeichern(this, 0); });
-    runEditorStep(
-        [this] { jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaSpeichern(name, grd); }); });
-    runEditorStep([this] { m_devices->closeTalvik(); });
-    runEditorStep([] {
+    schritt([this] { FensterstatusSpeichern(this, 0); });
+    schritt([this] { jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaSpeichern(name, grd); }); });
+    schritt([this] { m_geraete->closeTalvik(); });
+    schritt([] {
         QStringList namen;
         for (const char *name : Satzfenster)
             namen << QString::fromUtf8(name);
         RecordEditor::unloadEditors(namen);
     });
     JournalLink::signOff(this);
-    runEditorStep([] { SettingsStore::instance().save(Einstellungsabschnitt, KnotenWert, g().JournalKnoten); });
-    runEditorStep([this] { m_devices->closeRadioDisplay(); });
+    schritt([] { SettingsStore::instance().save(Einstellungsabschnitt, KnotenWert, g().JournalKnoten); });
+    schritt([this] { m_geraete->closeRadioDisplay(); });
 }
 
 // ---- Kind tree ------------------------------------------------------------------------------
@@ -714,7 +713,7 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
     {
         WaitCursor s;
         const QScopedValueRollback wechsel(m_knotenWechsel, true);
-        runEditorStep([&] {
+        schritt([&] {
             if (QTreeWidgetItem *i = knotenMitSchluessel(knoten)) {
                 const QSignalBlocker b(tvvorgaenge);
                 tvvorgaenge->setCurrentItem(i);
@@ -730,24 +729,24 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
         // be hidden and taken in again by the second showing.
         for (FilterGrid *grd : grids)
             grd->hide();
-        runEditorStep([this] { FilterEintraegeSetzen(); });
-        runEditorStep([this] { Anzeige(); });
+        schritt([this] { FilterEintraegeSetzen(); });
+        schritt([this] { Anzeige(); });
         if (m_gridNachWechsel)
             m_gridNachWechsel->show();
         m_gridNachWechsel = nullptr;
     }
     const bool wiegungen = knoten == QLatin1String("Wiegungen");
-    const bool anzeigen = wiegungen && m_devices->TalvikAktiv == 1;
+    const bool anzeigen = wiegungen && m_geraete->TalvikAktiv == 1;
     pananzeige->setVisible(anzeigen);
     if (anzeigen)
-        m_devices->timer(JournalDeviceHost::Timer::Timer1)->start();
+        m_geraete->timer(JournalDeviceHost::Timer::Timer1)->start();
     else
-        m_devices->timer(JournalDeviceHost::Timer::Timer1)->stop();
-    if (m_devices->AmpelAktiv == 1) {
+        m_geraete->timer(JournalDeviceHost::Timer::Timer1)->stop();
+    if (m_geraete->AmpelAktiv == 1) {
         if (wiegungen)
-            m_devices->terminal().lightWeighings();
+            m_geraete->terminal().lightWeighings();
         else
-            m_devices->terminal().lightOff();
+            m_geraete->terminal().lightOff();
     }
 }
 
@@ -852,10 +851,10 @@ void vorgaenge::Anzeige()
         // another window) is the one just read, with the record found first current.
         const Db::ChangeStamp stand = Db::changeStamp(datvorgaenge->database());
         if ((m_knotenWechsel || stand == m_gelesenStand) && sql == datvorgaenge->recordSource() &&
-            gl.JournalFilter == m_read) {
+            gl.JournalFilter == m_gelesen) {
             if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
-        } else if (sql == datvorgaenge->recordSource() && gl.JournalFilter == m_read &&
+        } else if (sql == datvorgaenge->recordSource() && gl.JournalFilter == m_gelesen &&
                    datvorgaenge->readChangedRows()) {
             // Only rows on show were changed, in place (a record saved): those rows are read
             // again, the list stays, and the sum row follows off the list's way.
@@ -864,9 +863,9 @@ void vorgaenge::Anzeige()
                 datvorgaenge->moveFirst();
         } else {
             datvorgaenge->setRecordSource(sql, liste.binds());
-            m_read = SqlFilter();
+            m_gelesen = SqlFilter();
             datvorgaenge->refresh();
-            m_read = gl.JournalFilter;
+            m_gelesen = gl.JournalFilter;
             m_gelesenStand = stand;
             if (erster.isValid())
                 datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
@@ -877,7 +876,7 @@ void vorgaenge::Anzeige()
         keine.in(QStringLiteral("lnummer"), {});
         gl.JournalFilter = keine;
         // The rows are gone whatever step failed: the next node switch reads its list again.
-        m_read = SqlFilter();
+        m_gelesen = SqlFilter();
         datvorgaenge->release();
         // The failure is told once: the sums of that list are not looked for.
         m_rechner->abbrechen();
@@ -958,9 +957,9 @@ void vorgaenge::listeEinrichten(int artNr)
         cmdimport->show();
     }
     const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
-    const Spalten &tabelle = gridColumns(art.tabelle);
-    for (int c = 0; c < g->gridColumns.size(); ++c) {
-        const Column &s = g->gridColumns[c];
+    const Spalten &tabelle = spalten(art.tabelle);
+    for (int c = 0; c < g->spalten.size(); ++c) {
+        const Column &s = g->spalten[c];
         if (s.filter == Journalliste::Filter::NoFilter)
             continue;
         const QString feld = s.filterColumn.isEmpty() ? s.feld : s.filterColumn;
@@ -985,10 +984,10 @@ void vorgaenge::listeEinrichten(int artNr)
     summenZeileBerechnen();
 }
 
-const vorgaenge::Spalten &vorgaenge::gridColumns(const QString &tabelle)
+const vorgaenge::Spalten &vorgaenge::spalten(const QString &tabelle)
 {
-    const auto it = m_gridColumns.constFind(tabelle);
-    if (it != m_gridColumns.constEnd())
+    const auto it = m_spalten.constFind(tabelle);
+    if (it != m_spalten.constEnd())
         return *it;
     Spalten s;
     QSqlQuery q(PlantDb::plantDatabase());
@@ -1000,7 +999,7 @@ const vorgaenge::Spalten &vorgaenge::gridColumns(const QString &tabelle)
         s.namen << name;
         s.typen.insert(Db::collationKey(u.constData(), int(u.size())), q.value(1).toString());
     }
-    return *m_gridColumns.insert(tabelle, s);
+    return *m_spalten.insert(tabelle, s);
 }
 
 void vorgaenge::MesswerteSpalten()
@@ -1025,7 +1024,7 @@ void vorgaenge::MesswerteSpalten()
 void vorgaenge::summenZeileBerechnen()
 {
     const int art = g().JournalArt;
-    const int zeilen = JournalSummen::positionRows(art);
+    const int zeilen = JournalSummen::zeilen(art);
     auto *grd = zeilen > 0 ? findChild<FilterGrid *>(Journalliste::art(art).grid) : nullptr;
     if (!grd)
         return;
@@ -1107,11 +1106,11 @@ void vorgaenge::datumFilter(const QString &spalte)
     p.von = txtDatumVon->value();
     p.bis = txtDatumBis->value();
     if (!p.bereich()) {
-        p.calendarYear = cbojahr->currentData().toInt();
+        p.jahr = cbojahr->currentData().toInt();
         p.monat = cbomonat->currentData().toInt();
         p.tag = cboTag->currentData().toInt();
-        if (p.calendarYear > 0)
-            gl.JournalJahr = p.calendarYear;
+        if (p.jahr > 0)
+            gl.JournalJahr = p.jahr;
         if (p.monat > 0)
             gl.JournalMonat = p.monat;
         if (p.tag > 0)
@@ -1666,8 +1665,8 @@ void vorgaenge::grd_HeadClick(FilterGrid *grd, int ColIndex)
 {
     const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
     QString &sort = sortierung(g->tabelle);
-    if (ColIndex >= 0 && ColIndex < g->gridColumns.size() && !g->gridColumns[ColIndex].sortierung.isEmpty())
-        sort = g->gridColumns[ColIndex].sortierung;
+    if (ColIndex >= 0 && ColIndex < g->spalten.size() && !g->spalten[ColIndex].sortierung.isEmpty())
+        sort = g->spalten[ColIndex].sortierung;
     if (g->sortierungSpeichern)
         SortierungSpeichern(grd->objectName(), sort);
     Anzeige();
@@ -1719,7 +1718,7 @@ void vorgaenge::refreshView()
 
 int vorgaenge::talvikAktiv() const
 {
-    return m_devices->TalvikAktiv;
+    return m_geraete->TalvikAktiv;
 }
 
 void vorgaenge::focusBack()

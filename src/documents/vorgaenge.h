@@ -135,13 +135,13 @@ public:
     void focusBack() override;
     int talvikAktiv() const override;
     void vorschau() override { cmdLL_Click(); }
-    JournalDeviceHost *secondScale() const override { return m_devices; }
+    JournalDeviceHost *secondScale() const override { return m_geraete; }
 
     // The node of the tree with that key, or null.
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;
-    JournalDeviceHost &geraete() const { return *m_devices; }
+    JournalDeviceHost &geraete() const { return *m_geraete; }
     // The list that narrows the current kind to one stored `Art` (0 = none).
-    int onlyKind() const { return m_nurArt; }
+    int nurArt() const { return m_nurArt; }
 
     // The fixed controls are the form's (vorgaenge.ui); these are made in code, under their
     // specified names.
@@ -223,7 +223,7 @@ private:
         // column as the list does, in any case.
         QHash<QByteArray, QString> typen;
     };
-    const Spalten &gridColumns(const QString &tabelle);
+    const Spalten &spalten(const QString &tabelle);
     // Queries `SELECT 1 ...` with the values bound: whether a row exists.
     bool vorhanden(const QString &sql, const QVariantList &werte = {});
     void meldung(const QString &text);
@@ -242,7 +242,7 @@ private:
     // Whether a shipped template is in the plant's own report folder or the program's.
     bool vorlageVorhanden(const QString &name) const;
 
-    JournalDeviceHost *m_devices;
+    JournalDeviceHost *m_geraete;
     int m_nurArt = 0;
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_knotenWechsel = false;
@@ -251,8 +251,8 @@ private:
     QPointer<FilterGrid> m_gridNachWechsel;
     // The node the keys made current and chose: the click that made it current chooses it no
     // second time.
-    QTreeWidgetItem *m_chosen = nullptr;
-    SqlFilter m_read;
+    QTreeWidgetItem *m_gewaehlt = nullptr;
+    SqlFilter m_gelesen;
     // What the rows on show were read under: a list or sum row asked for again under the same
     // condition while no row changed is the answer already on show.
     Db::ChangeStamp m_gelesenStand;
@@ -267,7 +267,7 @@ private:
     // The sum row whose aggregate runs on the reader thread.
     std::optional<Summen> m_summenLaufend;
     std::unique_ptr<JournalSummen::Rechner> m_rechner;
-    QHash<QString, Spalten> m_gridColumns;
+    QHash<QString, Spalten> m_spalten;
     bool m_geladen = false;
     bool m_ladeversuch = false;
     bool m_aktivierungNachLaden = false;

@@ -346,10 +346,10 @@ void vorgaenge1::buildForm()
 
     // The rows over this window's positions.
     PositionRows::Hooks h;
-    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) { fillRow(z, p, art); };
-    h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
-    h.clearPicture = [this](int z) { clearRow(z); };
-    h.onPaint = [this](int z, const Belegposition &p) { paintRow(z, p); };
+    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) { zeileFuellen(z, p, art); };
+    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
+    h.clearPicture = [this](int z) { zeileLeeren(z); };
+    h.onPaint = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
     h.pruefen = [this] {
         Kontrolle();
         return g().FehlerGlobal != 1;
@@ -359,11 +359,11 @@ void vorgaenge1::buildForm()
         rtfArtikelText->clear();
     };
     h.berechnen = [this] { Berechnen(); };
-    m_positionRows = new PositionRows(m_positions, vsb1, std::move(h), this);
-    setUpRowCommands();
+    m_zeilen = new PositionRows(m_positionen, vsb1, std::move(h), this);
+    zeilenbefehleEinrichten();
     for (int i = 0; i < PositionRows::RowCount; ++i) {
-        m_positionRows->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i],
-                                      txtmenge[i], txtPreis[i], txtrabatt[i], txtbetrag[i]});
+        m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i], txtmenge[i],
+                                txtPreis[i], txtrabatt[i], txtbetrag[i]});
         // The number fields have enter handlers of their own.
         for (QWidget *f : {cboArtikel[i], cbolagerstelle[i], cboustsatz[i]})
             onGotFocus(f, [this, i] { zeileGeholt(i); });
@@ -559,7 +559,7 @@ void vorgaenge1::DruckerLaden()
     for (int r = 0; r < 3; ++r) {
         const QSignalBlocker sperre(listen[r]);
         listen[r]->clear();
-        for (const Druckerslots::Eintrag &e : Druckerslots::fillList(bezeichnungen, r == 0))
+        for (const Druckerslots::Eintrag &e : Druckerslots::liste(bezeichnungen, r == 0))
             listen[r]->addItem(e.text);
     }
 }
@@ -1087,8 +1087,8 @@ void vorgaenge1::lookupsVerdrahten()
             return true;
         };
         u.enterTarget = [this, i]() -> QWidget * {
-            const int pos = m_positions.PositionErsteZeile() + i;
-            const bool anzahl = pos <= qMax(1, m_positions.PositionenAnzahl()) && m_positions[pos].anzahleingabe == 1;
+            const int pos = m_positionen.PositionErsteZeile() + i;
+            const bool anzahl = pos <= qMax(1, m_positionen.PositionenAnzahl()) && m_positionen[pos].anzahleingabe == 1;
             return anzahl ? static_cast<QWidget *>(txtanzahl[i]) : txtmenge[i];
         };
     }
@@ -1386,7 +1386,7 @@ void vorgaenge1::barzielanzeige()
 void vorgaenge1::artikeldatenladen(int Index)
 {
     Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
-    Belegposition &p = m_positions[m_positions.PositionErsteZeile() + Index];
+    Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + Index];
     // Another article typed over the row's: what belonged to the old one goes with it, and the
     // new one brings its storage place, VAT rate and price.
     const bool ersetzt = !ArtikelEingabeAlt.trimmed().isEmpty();
@@ -1503,7 +1503,7 @@ void vorgaenge1::artikeldatenladen(int Index)
 
 // ---- Rows -----------------------------------------------------------------------------------
 
-void vorgaenge1::fillRow(int z, Belegposition &p, PositionRows::Filling art)
+void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Filling art)
 {
     const bool anzeige = art == PositionRows::Filling::Anzeige;
     // The rows of a new fill offer the active entries; after scrolling, the built-in one too.
@@ -1589,7 +1589,7 @@ void vorgaenge1::zeilenliste(DataControl *d, const QString &spalten, const QStri
     d->refresh();
 }
 
-void vorgaenge1::paintRow(int z, const Belegposition &p)
+void vorgaenge1::zeileMalen(int z, const Belegposition &p)
 {
     // A row put into use shows the document's decimals, also one that was out of use when they
     // were last set.
@@ -1605,7 +1605,7 @@ void vorgaenge1::paintRow(int z, const Belegposition &p)
     PositionRows::colourField(txtbetrag[z], p.preiseingabe == 1 ? weiss : gelb, text);
 }
 
-void vorgaenge1::clearRow(int z)
+void vorgaenge1::zeileLeeren(int z)
 {
     for (QLabel *l : {panPos[z], pangebinde[z], paneinheit[z], panpreiseinheit[z]})
         l->clear();
@@ -1615,7 +1615,7 @@ void vorgaenge1::clearRow(int z)
         n->setValue(std::nullopt);
 }
 
-void vorgaenge1::saveRow(int z, Belegposition &p)
+void vorgaenge1::zeileSpeichern(int z, Belegposition &p)
 {
     // Values are read as they show, to two decimals; what lies beyond is cut off.
     const auto wert = [](NumberField *f) { return VoucherSums::readBack(f->value().value_or(Currency())); };
@@ -1633,8 +1633,8 @@ void vorgaenge1::saveRow(int z, Belegposition &p)
 
 void vorgaenge1::zeileGeholt(int zeile)
 {
-    m_positionRows->setZeileBearbeitet(zeile, 1);
-    m_positions.setPositionAktuell(zeile + 1);
+    m_zeilen->setZeileBearbeitet(zeile, 1);
+    m_positionen.setPositionAktuell(zeile + 1);
     g().KontrolleGlobal = 1;
 }
 
@@ -1651,7 +1651,7 @@ void vorgaenge1::Neu()
     Globals &gl = g();
     Steps s(Steps::Then::GoOn, [this](const StepError &e) { neuFehler(e); },
             {Fehlernummer::NullValue, Fehlernummer::InvalidPropertyValue});
-    m_positionRows->LadeSperre = 1;
+    m_zeilen->LadeSperre = 1;
     // A load replaces the address list by the document's own address and gives every row it
     // shows its own lists, and a row it does not show gets them when a position is added: the
     // lists of a new document would be read for nothing.
@@ -1704,11 +1704,11 @@ void vorgaenge1::Neu()
             n->setValue(Currency());
     });
     s([&] {
-        m_positions.neu(gl.StdLNrEinheiten);
-        m_positionRows->deleteEdited();
+        m_positionen.neu(gl.StdLNrEinheiten);
+        m_zeilen->deleteEdited();
     });
     if (aktion() == JournalLink::Neu)
-        s([&] { m_positionRows->felderanzeige(); });
+        s([&] { m_zeilen->felderanzeige(); });
     const QList<std::tuple<DataControl *, QString, bool (vorgaenge1::*)(qint64)>> verweise{
         {datsteuergruppe, QStringLiteral("select * from Steuergruppen where aktiv <> 0 order by Nummer"),
          &vorgaenge1::textanzeigesteuergruppe},
@@ -1762,7 +1762,7 @@ void vorgaenge1::Neu()
     });
     s([&] { rtfArtikelText->clear(); });
     s([&] { tabStamm->setCurrentIndex(0); });
-    m_positionRows->LadeSperre = 0;
+    m_zeilen->LadeSperre = 0;
 }
 
 // ---- Loading --------------------------------------------------------------------------------
@@ -1779,7 +1779,7 @@ void vorgaenge1::Laden()
     if (fehler || !gelesen) {
         // The rows show the empty array, never the rows of the record shown before; the
         // address list the kind offers, as before any document was read.
-        m_positionRows->felderanzeige();
+        m_zeilen->felderanzeige();
         if (m_adresslisteOffen) {
             m_adresslisteOffen = false;
             try {
@@ -1828,11 +1828,11 @@ void vorgaenge1::Laden()
     s([&] { konvertierungBewegt(); });
     // Positions: the whole document or nothing of it.
     s([&] {
-        const DocumentError e = DocumentStore::readPositions(kopf, a, m_positions);
+        const DocumentError e = DocumentStore::readPositions(kopf, a, m_positionen);
         if (e)
             throw NumberedError(e.nummer, e.text);
     });
-    s([&] { m_positionRows->felderanzeige(); });
+    s([&] { m_zeilen->felderanzeige(); });
     s([&] {
         PreisKommastellen = PositionPricing::kommastellenPreis(kopf.KommastellenPreis);
         PreisFormat(PreisKommastellen);
@@ -1939,7 +1939,7 @@ void vorgaenge1::konvertierungBewegt()
 
 // ---- Checks ---------------------------------------------------------------------------------
 
-void vorgaenge1::fieldRejected(QWidget *feld)
+void vorgaenge1::feldAbgelehnt(QWidget *feld)
 {
     Globals &gl = g();
     dialogs().message(text(elementname(feld), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
@@ -1956,7 +1956,7 @@ void vorgaenge1::txtbelegnummer_LostFocus()
         return;
     const std::optional<Currency> v = txtbelegnummer->value();
     if (!v || *v < Currency::fromInt(1) || *v > Currency::fromInt(99999999))
-        fieldRejected(txtbelegnummer);
+        feldAbgelehnt(txtbelegnummer);
     else
         g().KontrolleGlobal = 1;
 }
@@ -2040,9 +2040,9 @@ void vorgaenge1::Kontrolle()
     if (!weiter())
         return;
     for (int i = 0; i < PositionRows::RowCount; ++i) {
-        if (!m_positionRows->rowActive(i) || m_positionRows->ZeileBearbeitet(i) != 1)
+        if (!m_zeilen->rowActive(i) || m_zeilen->ZeileBearbeitet(i) != 1)
             continue;
-        const Belegposition &p = m_positions[m_positions.PositionErsteZeile() + i];
+        const Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + i];
         ArtikelEingabeAlt = cboArtikel[i]->text();
         cboArtikel_LostFocus(i);
         if (!weiter())
@@ -2058,9 +2058,9 @@ void vorgaenge1::Kontrolle()
             return;
         // The totals wait until the run is over.
         const auto gesperrt = [this](const std::function<void()> &pruefung) {
-            m_positionRows->LadeSperre = 1;
+            m_zeilen->LadeSperre = 1;
             pruefung();
-            m_positionRows->LadeSperre = 0;
+            m_zeilen->LadeSperre = 0;
         };
         gesperrt([&] { p.anzahleingabe == 1 ? txtanzahl_LostFocus(i) : txtmenge_LostFocus(i); });
         if (!weiter())

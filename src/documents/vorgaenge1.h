@@ -110,9 +110,9 @@ public:
     void artikeldatenladen(int Index);
 
     // The rows: fill, store, enable (PositionRows).
-    void felderanzeige() { m_positionRows->felderanzeige(); }
-    void felderladen() { m_positionRows->felderladen(); }
-    void felderspeichern() { m_positionRows->felderspeichern(); }
+    void felderanzeige() { m_zeilen->felderanzeige(); }
+    void felderladen() { m_zeilen->felderladen(); }
+    void felderspeichern() { m_zeilen->felderspeichern(); }
 
     // Captions of the head references and the row look-ups: the row of that key in the list
     // the data control holds, shown; false when the list does not hold it.
@@ -197,8 +197,8 @@ public:
     void cmdLLDown_Click(int knopf);
     void cmdabbrechen_MouseDown();
 
-    PositionArray &positionArray() { return m_positions; }
-    PositionRows &positionRows() { return *m_positionRows; }
+    PositionArray &positionen() { return m_positionen; }
+    PositionRows &zeilen() { return *m_zeilen; }
 
     // The head, the row commands, the sums, the tabs and the commands are the form's
     // (vorgaenge1.ui); the position rows, the print rows' report lists, the address lines and
@@ -251,14 +251,14 @@ private:
     void DruckerLaden();
     void LagerbewegungVorbelegen();
     // The rows' hooks.
-    void fillRow(int zeile, Belegposition &p, PositionRows::Filling art);
-    void saveRow(int zeile, Belegposition &p);
-    void clearRow(int zeile);
-    void paintRow(int zeile, const Belegposition &p);
+    void zeileFuellen(int zeile, Belegposition &p, PositionRows::Filling art);
+    void zeileSpeichern(int zeile, Belegposition &p);
+    void zeileLeeren(int zeile);
+    void zeileMalen(int zeile, const Belegposition &p);
     // A row's list: the rows of `tabelle` that `bedingung` names, and the row's own entry `key`.
     void zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
                      qint64 key);
-    void fieldRejected(QWidget *feld);
+    void feldAbgelehnt(QWidget *feld);
     void zeileGeholt(int zeile);
     // The number fields' patterns for d decimals, in the rows in use.
     void formatSetzen(const QVector<NumberField *> &felder, int Kommastellen);
@@ -272,14 +272,14 @@ private:
     void felderVerdrahten();
     // The leave of a row's number field: gate, range, the row's values derived, totals.
     void zeileVerlassen(int Index, PositionPricing::Feld feld);
-    NumberField *rowField(int Index, PositionPricing::Feld feld) const;
+    NumberField *zeilenfeld(int Index, PositionPricing::Feld feld) const;
     bool positionsfeldBetreten(int Index, QWidget *feld);
     // The leave of a head amount: gate, range, then the follow-up step and the totals.
     void kopfbetragVerlassen(NumberField *feld, Currency unten, Currency oben, const std::function<void()> &danach);
     void summenrabattVerlassen(NumberField *feld, int welcher);
     // The row commands over the rows' own: the editor's check, messages and article text.
-    void setUpRowCommands();
-    bool beginDelete(bool einzigeZeile);
+    void zeilenbefehleEinrichten();
+    bool loeschenBeginnen(bool einzigeZeile);
     // The article text being edited into its position before the rows are stored.
     void artikelTextAblegen();
     // Without the write right the print choices go with `cmdok`.
@@ -304,8 +304,8 @@ private:
     // The rows' storage-place and VAT-rate lists: rows whose lists are the same read them once.
     std::shared_ptr<ListShare> m_zeilenlisten = std::make_shared<ListShare>();
 
-    PositionArray m_positions;
-    PositionRows *m_positionRows = nullptr;
+    PositionArray m_positionen;
+    PositionRows *m_zeilen = nullptr;
     // `Neu` runs as the first step of `Laden`.
     bool m_imLaden = false;
     // While a stored document is taken over: its load reads its own address, not the list.
@@ -315,7 +315,7 @@ private:
     // A hand-over was taken at this activation: the set-up ran and the record is open (or, for
     // an action that opens nothing, the window was emptied).
     bool m_uebernommen = false;
-    // A command button was pressed with the mouse: its click waits for the leave check.
+    // A befehl button was pressed with the mouse: its click waits for the leave check.
     bool m_befehlGedrueckt = false;
     // The totals as last shown; the save stores them.
     VoucherSums m_summen;

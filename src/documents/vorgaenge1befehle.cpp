@@ -53,7 +53,7 @@ void vorgaenge1::afterBrowse()
     tabStamm->setTabEnabled(ArtikelTextSeite, false);
 }
 
-void vorgaenge1::setUpRowCommands()
+void vorgaenge1::zeilenbefehleEinrichten()
 {
     PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
     // A delete numbers the rows 1, 2, ... again, as they are saved.
@@ -61,10 +61,10 @@ void vorgaenge1::setUpRowCommands()
     b.onAppend = [this] {
         artikelTextAblegen();
         rtfArtikelText->clear();
-        return m_positions.add(g().StdLNrEinheiten);
+        return m_positionen.add(g().StdLNrEinheiten);
     };
     b.rowField = [this](int z) { return cboArtikel[z]; };
-    b.beginDelete = [this](bool einzige) { return beginDelete(einzige); };
+    b.beginDelete = [this](bool einzige) { return loeschenBeginnen(einzige); };
     // The article check set off by leaving the article field loads nothing during a move.
     b.moveCheck = [this] {
         Zeilenaktion = 1;
@@ -75,10 +75,10 @@ void vorgaenge1::setUpRowCommands()
         artikelTextAblegen();
         return true;
     };
-    m_positionRows->setCommands(std::move(b));
+    m_zeilen->setCommands(std::move(b));
 }
 
-bool vorgaenge1::beginDelete(bool einzigeZeile)
+bool vorgaenge1::loeschenBeginnen(bool einzigeZeile)
 {
     focusField(cmdloeschen);
     // The article check set off by leaving the article field loads nothing.
@@ -108,22 +108,22 @@ bool vorgaenge1::beginDelete(bool einzigeZeile)
 
 void vorgaenge1::cmdneu_Click()
 {
-    m_positionRows->insertNewRow();
+    m_zeilen->insertNewRow();
 }
 
 void vorgaenge1::cmdloeschen_Click()
 {
-    m_positionRows->deleteRow();
+    m_zeilen->deleteRow();
 }
 
 void vorgaenge1::cmdoben_Click()
 {
-    m_positionRows->moveRowUp();
+    m_zeilen->moveRowUp();
 }
 
 void vorgaenge1::cmdunten_Click()
 {
-    m_positionRows->moveRowDown();
+    m_zeilen->moveRowDown();
 }
 
 void vorgaenge1::chkzahlungabgeschlossen_Click()

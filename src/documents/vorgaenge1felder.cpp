@@ -251,15 +251,15 @@ void vorgaenge1::felderVerdrahten()
 
 void vorgaenge1::Berechnen()
 {
-    if (m_positionRows->LadeSperre != 0)
+    if (m_zeilen->LadeSperre != 0)
         return;
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(PlantDb::plantDatabase(), &fehler);
     // Outside the visible rows the array counts, inside them what the fields show.
-    QVector<VoucherSums::Position> positionen = VoucherSums::positionsOf(m_positions);
-    for (int r = 0; r < m_positionRows->positionRows(); ++r) {
-        const int i = m_positions.PositionErsteZeile() + r - 1;
-        if (!m_positionRows->rowActive(r) || i >= positionen.size())
+    QVector<VoucherSums::Position> positionen = VoucherSums::positionsOf(m_positionen);
+    for (int r = 0; r < m_zeilen->positionRows(); ++r) {
+        const int i = m_positionen.PositionErsteZeile() + r - 1;
+        if (!m_zeilen->rowActive(r) || i >= positionen.size())
             continue;
         VoucherSums::Position &p = positionen[i];
         const QString tag = cboustsatz[r]->tag();
@@ -310,7 +310,7 @@ void vorgaenge1::Berechnen()
 
 // ---- Position fields ------------------------------------------------------------------------
 
-NumberField *vorgaenge1::rowField(int Index, Feld feld) const
+NumberField *vorgaenge1::zeilenfeld(int Index, Feld feld) const
 {
     switch (feld) {
     case Feld::Anzahl:
@@ -344,9 +344,9 @@ bool vorgaenge1::positionsfeldBetreten(int Index, QWidget *feld)
         focusField(cboArtikel[Index]);
         return false;
     }
-    m_positionRows->setZeileBearbeitet(Index, 1);
+    m_zeilen->setZeileBearbeitet(Index, 1);
     gl.KontrolleGlobal = 1;
-    m_positions.setPositionAktuell(Index + 1);
+    m_positionen.setPositionAktuell(Index + 1);
     if (feld != txtTM[Index])
         feld->setToolTip(QString());
     return true;
@@ -356,7 +356,7 @@ void vorgaenge1::txtanzahl_GotFocus(int Index)
 {
     if (!positionsfeldBetreten(Index, txtanzahl[Index]))
         return;
-    m_positions[m_positions.PositionErsteZeile() + Index].anzahleingabe = 1;
+    m_positionen[m_positionen.PositionErsteZeile() + Index].anzahleingabe = 1;
     PositionRows::colourField(txtanzahl[Index], PositionRows::inputColour(), PositionRows::textColour());
     PositionRows::colourField(txtmenge[Index], PositionRows::weiss(), PositionRows::textColour());
 }
@@ -365,7 +365,7 @@ void vorgaenge1::txtmenge_GotFocus(int Index)
 {
     if (!positionsfeldBetreten(Index, txtmenge[Index]))
         return;
-    m_positions[m_positions.PositionErsteZeile() + Index].anzahleingabe = 0;
+    m_positionen[m_positionen.PositionErsteZeile() + Index].anzahleingabe = 0;
     PositionRows::colourField(txtmenge[Index], PositionRows::inputColour(), PositionRows::textColour());
     PositionRows::colourField(txtanzahl[Index], PositionRows::weiss(), PositionRows::textColour());
 }
@@ -379,7 +379,7 @@ void vorgaenge1::txtPreis_GotFocus(int Index)
 {
     if (!positionsfeldBetreten(Index, txtPreis[Index]))
         return;
-    m_positions[m_positions.PositionErsteZeile() + Index].preiseingabe = 1;
+    m_positionen[m_positionen.PositionErsteZeile() + Index].preiseingabe = 1;
     PositionRows::colourField(txtPreis[Index], PositionRows::inputColour(), PositionRows::textColour());
     PositionRows::colourField(txtbetrag[Index], PositionRows::weiss(), PositionRows::textColour());
 }
@@ -388,7 +388,7 @@ void vorgaenge1::txtbetrag_GotFocus(int Index)
 {
     if (!positionsfeldBetreten(Index, txtbetrag[Index]))
         return;
-    m_positions[m_positions.PositionErsteZeile() + Index].preiseingabe = 0;
+    m_positionen[m_positionen.PositionErsteZeile() + Index].preiseingabe = 0;
     PositionRows::colourField(txtbetrag[Index], PositionRows::inputColour(), PositionRows::textColour());
     PositionRows::colourField(txtPreis[Index], PositionRows::weiss(), PositionRows::textColour());
 }
@@ -402,13 +402,13 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
 {
     if (!strictChecks())
         return;
-    NumberField *f = rowField(Index, feld);
+    NumberField *f = zeilenfeld(Index, feld);
     if (!PositionPricing::inRange(feld, wert(f))) {
         ungueltigeEingabe(f);
         return;
     }
-    const int pos = m_positions.PositionErsteZeile() + Index;
-    const Belegposition &p = m_positions[std::min(pos, std::max(1, m_positions.PositionenAnzahl()))];
+    const int pos = m_positionen.PositionErsteZeile() + Index;
+    const Belegposition &p = m_positionen[std::min(pos, std::max(1, m_positionen.PositionenAnzahl()))];
     const Feld felder[] = {Feld::Anzahl, Feld::Menge, Feld::TM, Feld::Preis, Feld::Betrag, Feld::Rabatt};
     PositionRow row{wert(txtanzahl[Index]), wert(txtmenge[Index]),  wert(txtTM[Index]),
                     wert(txtPreis[Index]),  wert(txtbetrag[Index]), wert(txtrabatt[Index])};
@@ -439,7 +439,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
     }
     // A derived value its field cannot hold is refused with that field's message.
     if (abgelehnt) {
-        ungueltigeEingabe(rowField(Index, *abgelehnt));
+        ungueltigeEingabe(zeilenfeld(Index, *abgelehnt));
         return;
     }
     const Currency PositionRow::*glieder[] = {&PositionRow::anzahl, &PositionRow::menge,  &PositionRow::tm,
@@ -452,7 +452,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
                                                   : Feld::Preis;
     for (int k = 0; k < 6; ++k)
         if (felder[k] != feld && (felder[k] == regel || row.*glieder[k] != vorher.*glieder[k]))
-            rowField(Index, felder[k])->setValue(row.*glieder[k]);
+            zeilenfeld(Index, felder[k])->setValue(row.*glieder[k]);
     Berechnen();
     g().KontrolleGlobal = 1;
 }
@@ -499,8 +499,8 @@ void vorgaenge1::summenrabattVerlassen(NumberField *feld, int welcher)
 {
     kopfbetragVerlassen(feld, Currency(), Currency::fromInt(100), [this, feld, welcher] {
         const Currency prozent = VoucherSums::readBack(wert(feld));
-        for (int i = 1; i <= std::max(1, m_positions.PositionenAnzahl()); ++i) {
-            Belegposition &p = m_positions[i];
+        for (int i = 1; i <= std::max(1, m_positionen.PositionenAnzahl()); ++i) {
+            Belegposition &p = m_positionen[i];
             if (welcher == 1 && p.summenrabattfaehig1 == 1)
                 p.summenrabattprozent1 = prozent;
             if (welcher == 2 && p.summenrabattfaehig2 == 1)
@@ -548,7 +548,7 @@ void vorgaenge1::ungueltigeEingabe(QWidget *feld)
         // The document number and the dates speak through the text database; a hidden document
         // date is reported without the focus going there.
         if (feld != txtdatum || txtdatum->isVisible()) {
-            fieldRejected(feld);
+            feldAbgelehnt(feld);
             return;
         }
         gl.FehlerGlobal = 1;
@@ -596,9 +596,9 @@ void vorgaenge1::feldTaste(QWidget *feld, int &KeyAscii)
         };
         QWidget *nach = nullptr;
         if (zeile >= 0) {
-            const int pos = m_positions.PositionErsteZeile() + zeile;
+            const int pos = m_positionen.PositionErsteZeile() + zeile;
             const bool preis =
-                m_positions[std::min(pos, std::max(1, m_positions.PositionenAnzahl()))].preiseingabe == 1;
+                m_positionen[std::min(pos, std::max(1, m_positionen.PositionenAnzahl()))].preiseingabe == 1;
             // Along the row as it reads: the count, its quantity, then the typed one of the pair.
             if (feld == txtanzahl[zeile])
                 nach = txtmenge[zeile];

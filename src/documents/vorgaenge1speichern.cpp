@@ -92,7 +92,7 @@ qint64 vorgaenge1::Speichern()
 
     const DocumentStore::SaveResult s = [&] {
         const auto pruefung = loadedRecordCheck();
-        return DocumentStore::save(r, m_positions);
+        return DocumentStore::save(r, m_positionen);
     }();
     using Outcome = DocumentStore::SaveResult::Outcome;
     if (s.outcome == Outcome::Saved) {
@@ -105,8 +105,8 @@ qint64 vorgaenge1::Speichern()
         switch (o) {
         case Outcome::NoArticle: {
             // The row's own article message, with the focus there when the row is on show.
-            const int r0 = s.zeile - m_positions.PositionErsteZeile();
-            if (r0 >= 0 && r0 < PositionRows::RowCount && m_positionRows->rowActive(r0)) {
+            const int r0 = s.zeile - m_positionen.PositionErsteZeile();
+            if (r0 >= 0 && r0 < PositionRows::RowCount && m_zeilen->rowActive(r0)) {
                 fieldError(cboArtikel[r0], QStringLiteral("cboArtikel"));
             } else {
                 dialogs().message(text(QStringLiteral("cboArtikel"), {}, QStringLiteral("fehler1")) +

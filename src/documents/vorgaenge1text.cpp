@@ -39,9 +39,9 @@ void vorgaenge1::ArtikelTextAnzeigen(int Index)
         ArtikelTextSpeichern();
     ArtikelTextZeile = Index + 1;
     tabStamm->setTabEnabled(TextSeite, true);
-    const int element = m_positions.PositionErsteZeile() + Index;
+    const int element = m_positionen.PositionErsteZeile() + Index;
     const QString text =
-        element <= std::max(1, m_positions.PositionenAnzahl()) ? m_positions[element].artikeltext : QString();
+        element <= std::max(1, m_positionen.PositionenAnzahl()) ? m_positionen[element].artikeltext : QString();
     if (text.isEmpty()) {
         rtfArtikelText->clear();
         return;
@@ -55,10 +55,10 @@ void vorgaenge1::ArtikelTextSpeichern()
     if (ArtikelTextGeaendert == 0 || ArtikelTextZeile <= 0)
         return;
     // The box belongs to a visible row: after scrolling, that row shows another position.
-    const int element = m_positions.PositionErsteZeile() + ArtikelTextZeile - 1;
-    if (element > std::max(1, m_positions.PositionenAnzahl()))
+    const int element = m_positionen.PositionErsteZeile() + ArtikelTextZeile - 1;
+    if (element > std::max(1, m_positionen.PositionenAnzahl()))
         return;
-    Belegposition &p = m_positions[element];
+    Belegposition &p = m_positionen[element];
     // Formatting left in an emptied box is no text.
     p.artikeltext = rtfArtikelText->toPlainText().isEmpty() ? QString(QLatin1String(""))
                                                             : RichText::write(*rtfArtikelText->document());

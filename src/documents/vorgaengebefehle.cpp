@@ -52,7 +52,7 @@ bool istBeleg(int art)
 }
 
 // The one row a print reads, its cursor on it; a row that is gone fails as the record would.
-RowCopy vatRateText(const QString &sql, const QVariant &wert)
+RowCopy satz(const QString &sql, const QVariant &wert)
 {
     RowCopy r = RecordsetOeffnen(sql, {wert});
     if (r.isEmpty())
@@ -330,7 +330,7 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
 {
     if (suchen)
         datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
-    const RowCopy beleg = vatRateText(QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel);
+    const RowCopy beleg = satz(QStringLiteral("SELECT * FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel);
     const auto feld = [&](const char *name) { return beleg.field(QString::fromUtf8(name)); };
     QString erweiterung, name = feld("FormularName1").toString();
     // A document stored without a form of its own (the invoicing of weighings, an older plant)
@@ -378,8 +378,8 @@ bool vorgaenge::befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool s
     QString erweiterung, name = Befuellungsformular;
     LLVorlagePfad(this, erweiterung, name);
     a.exportPraefix = QStringLiteral("Befüllung_");
-    a.nummer = nummerText(
-        vatRateText(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel).value(0, 0));
+    a.nummer =
+        nummerText(satz(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel).value(0, 0));
     a.tabelle = QStringLiteral("Vorgänge");
     a.schluessel = schluessel;
     return true;
@@ -388,12 +388,12 @@ bool vorgaenge::befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool s
 bool vorgaenge::wiegescheinVorbereiten(Druckauftrag &a)
 {
     const qint64 schluessel = aktuellerSchluessel();
-    const RowCopy wiegung = vatRateText(QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), schluessel);
+    const RowCopy wiegung = satz(QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), schluessel);
     const auto feld = [&](const char *name) { return wiegung.field(QString::fromUtf8(name)); };
     WiegungenAuswahl = {schluessel};
     if (feld("Leergewichtverwenden").toInt() == 2) {
-        const RowCopy leer = vatRateText(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"),
-                                         feld("Leerverwiegung").toLongLong());
+        const RowCopy leer =
+            satz(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = ?"), feld("Leerverwiegung").toLongLong());
         WiegungenAuswahl << leer.value(0, 0).toLongLong();
     } else {
         WiegungenAuswahl = auswahlListe(true);
@@ -434,7 +434,7 @@ bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool such
 {
     if (suchen)
         datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
-    const RowCopy vertrag = vatRateText(QStringLiteral("SELECT * FROM Vertraege WHERE lnummer = ?"), schluessel);
+    const RowCopy vertrag = satz(QStringLiteral("SELECT * FROM Vertraege WHERE lnummer = ?"), schluessel);
     const auto feld = [&](const char *name) { return vertrag.field(QString::fromUtf8(name)); };
     QString erweiterung, name = feld("FormularName").toString();
     LLVorlagePfad(this, erweiterung, name);

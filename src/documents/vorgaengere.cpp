@@ -251,10 +251,10 @@ WiegungenFiltern::Auswahl VorgaengeRe::auswahl() const
         a.art[i] = chkart[i]->isChecked();
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
         QListWidget *liste = m_listen[l];
-        a.listen[l].plantEntries = liste->count();
+        a.listen[l].eintraege = liste->count();
         for (int i = liste->count() - 1; i >= 0; --i)
             if (liste->item(i)->isSelected())
-                a.listen[l].chosenIndex << liste->item(i)->data(Qt::UserRole).toLongLong();
+                a.listen[l].gewaehlt << liste->item(i)->data(Qt::UserRole).toLongLong();
     }
     return a;
 }
@@ -372,7 +372,7 @@ void VorgaengeRe::cmdVerbuchen_Click()
         {
             // The documents so far are stored whole, each by itself: the run may stop between two.
             ProgressDisplay fortschritt(QStringLiteral("Wiegungen verrechnen"), true);
-            fertig = m_verrechnung.Lauf(db, *f, *adressen, start, beleg, m_positions, melden, &fortschritt);
+            fertig = m_verrechnung.Lauf(db, *f, *adressen, start, beleg, m_positionen, melden, &fortschritt);
         }
         if (!fertig)
             return;
@@ -405,7 +405,7 @@ void VorgaengeRe::keyPressEvent(QKeyEvent *event)
     WindowBase::keyPressEvent(event);
 }
 
-QWidget *VorgaengeRe::enterTarget(QObject *w) const
+QWidget *VorgaengeRe::enterZiel(QObject *w) const
 {
     if (w == txtbelegnummer)
         return txtReDatum;
@@ -438,7 +438,7 @@ bool VorgaengeRe::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1) {
         const int taste = static_cast<QKeyEvent *>(event)->key();
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter)
-            if (QWidget *ziel = enterTarget(watched)) {
+            if (QWidget *ziel = enterZiel(watched)) {
                 ziel->setFocus(Qt::TabFocusReason);
                 return true;
             }

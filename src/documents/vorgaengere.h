@@ -49,7 +49,7 @@ public:
 
     // The selection as the filter reads it.
     WiegungenFiltern::Auswahl auswahl() const;
-    QListWidget *fillList(int l) const { return m_listen[l]; }
+    QListWidget *liste(int l) const { return m_listen[l]; }
 
 protected:
     void frameActivated() override { Form_Activate(); }
@@ -61,12 +61,12 @@ protected:
 private:
     void filterFehler();
     void periode(const QString &von, const QString &bis);
-    QWidget *enterTarget(QObject *watched) const;
+    QWidget *enterZiel(QObject *watched) const;
 
     std::array<QListWidget *, WiegungenFiltern::ListenAnzahl> m_listen{};
     Wiegungsverrechnung m_verrechnung;
     // The window's own positions: a run never touches a document an editor holds.
-    PositionArray m_positions;
+    PositionArray m_positionen;
     bool m_gezeigt = false;
 };
 

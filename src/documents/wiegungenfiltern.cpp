@@ -196,12 +196,12 @@ std::optional<SqlFilter> bedingung(const QSqlDatabase &db, const Auswahl &a, boo
     f.add(u'(' + arten.join(QStringLiteral(" or ")) + u')', artWerte);
     for (int l = 0; l < ListenAnzahl; ++l) {
         const Auswahlliste &liste = a.listen[l];
-        if (liste.plantEntries > 0 && liste.chosenIndex.isEmpty())
+        if (liste.eintraege > 0 && liste.gewaehlt.isEmpty())
             return std::nullopt;
         if (l == Kunde && !druck)
             continue;
-        if (liste.chosenIndex.size() != liste.plantEntries)
-            schluessel(f, Stamm[l].bezug, liste.chosenIndex);
+        if (liste.gewaehlt.size() != liste.eintraege)
+            schluessel(f, Stamm[l].bezug, liste.gewaehlt);
     }
     return f;
 }
@@ -266,7 +266,7 @@ QString druckAbfrage(const QSqlDatabase &db)
 
 std::optional<QList<qint64>> adressen(const QSqlDatabase &db, const SqlFilter &filter, const Auswahl &a)
 {
-    const QList<qint64> &gewaehlt = a.listen[Kunde].chosenIndex;
+    const QList<qint64> &gewaehlt = a.listen[Kunde].gewaehlt;
     if (gewaehlt.isEmpty() || filter.matchesNothing())
         return std::nullopt;
     SqlFilter f = filter;

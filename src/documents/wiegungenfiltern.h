@@ -31,8 +31,8 @@ struct Eintrag
 // What one list holds and which of its keys are selected.
 struct Auswahlliste
 {
-    int plantEntries = 0;
-    QList<qint64> chosenIndex;
+    int eintraege = 0;
+    QList<qint64> gewaehlt;
 };
 
 // The window's selection as the filter reads it.

@@ -132,8 +132,8 @@ std::optional<Wiegungsverrechnung::Preiszeile> Wiegungsverrechnung::preiszeile(c
     return p ? std::optional<Preiszeile>(*p) : std::nullopt;
 }
 
-void Wiegungsverrechnung::readSetting(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
-                                      const std::function<void(qint64, const Wiegung &)> &zeile)
+void Wiegungsverrechnung::lesen(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
+                                const std::function<void(qint64, const Wiegung &)> &zeile)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -166,8 +166,7 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     } else {
         SqlFilter f = filter;
         f.add(QStringLiteral("Wiegungen.Adresse = ?"), {adresse});
-        readSetting(db, f, QStringLiteral(" order by Artikel, TM, Nummer"),
-                    [&](qint64, const Wiegung &w) { gelesen << w; });
+        lesen(db, f, QStringLiteral(" order by Artikel, TM, Nummer"), [&](qint64, const Wiegung &w) { gelesen << w; });
     }
     if (wiegungen->isEmpty())
         return 0;
@@ -566,8 +565,8 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
     m_vorrat.clear();
     if (!filter.matchesNothing()) {
         try {
-            readSetting(db, filter, QStringLiteral(" order by Adresse, Artikel, TM, Nummer"),
-                        [&](qint64 adresse, const Wiegung &w) { m_vorrat[adresse] << w; });
+            lesen(db, filter, QStringLiteral(" order by Adresse, Artikel, TM, Nummer"),
+                  [&](qint64 adresse, const Wiegung &w) { m_vorrat[adresse] << w; });
         } catch (const DbError &e) {
             melden({Meldung::Abbruch, start, adressen.value(0), {Fehlernummer::von(e), e.text}});
             return false;

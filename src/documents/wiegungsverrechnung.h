@@ -109,8 +109,8 @@ private:
         std::optional<Currency> tm;
         qint64 lagerstelle = 0;
     };
-    static void readSetting(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
-                            const std::function<void(qint64, const Wiegung &)> &zeile);
+    static void lesen(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
+                      const std::function<void(qint64, const Wiegung &)> &zeile);
     // During a run: the filtered weighings of every address, read with one query.
     QHash<qint64, QVector<Wiegung>> m_vorrat;
     bool m_vorratAktiv = false;

@@ -142,7 +142,7 @@ QWidget *AusArbeitszeit::ersteAuswahl()
     return lstMitarbeiter;
 }
 
-QWidget *AusArbeitszeit::enterTarget(QObject *watched)
+QWidget *AusArbeitszeit::enterZiel(QObject *watched)
 {
     if (watched == lstMitarbeiter)
         return lstArbeitsbereich;

@@ -225,7 +225,7 @@ void auswertungenFensterRegistrieren()
 {
     WindowFactory::registerWindow(WindowName::EvaluationTree,
                                   [](QWidget *parent) -> QWidget * { return new AusBaum(parent); });
-    Katalogliste::registerImport();
+    Katalogliste::registrieren();
     EvaluationTree::registerWindow(QStringLiteral("AusArbeitszeit"),
                                    [](QWidget *parent) -> QWidget * { return new AusArbeitszeit(parent); });
     EvaluationTree::registerWindow(QStringLiteral("AusArtikel"),

@@ -23,7 +23,7 @@
 namespace {
 
 // The selected keys of a list, last entry first, as bound values.
-QVariantList chosenIndex(const FilterList *liste)
+QVariantList gewaehlt(const FilterList *liste)
 {
     QVariantList keys;
     for (qint64 k : liste->selectedKeysLastToFirst())
@@ -122,8 +122,8 @@ void AusBefuellungen::druckFreigeben()
 SqlFilter AusBefuellungen::GlobalerFilter()
 {
     KeineDaten = 0;
-    const QVariantList artikel = chosenIndex(lstArtikel);
-    const QVariantList mischer = chosenIndex(lstMischer);
+    const QVariantList artikel = gewaehlt(lstArtikel);
+    const QVariantList mischer = gewaehlt(lstMischer);
     const SqlFilter nichts = SqlFilter().in(QStringLiteral("Artikel"), {});
     // Nothing chosen in a list chooses no row; the query is not run.
     if (artikel.isEmpty() || mischer.isEmpty()) {
@@ -209,7 +209,7 @@ QWidget *AusBefuellungen::ersteAuswahl()
     return chkkomponente;
 }
 
-QWidget *AusBefuellungen::enterTarget(QObject *watched)
+QWidget *AusBefuellungen::enterZiel(QObject *watched)
 {
     if (watched == chkkomponente)
         return chkZusatzKomponente;

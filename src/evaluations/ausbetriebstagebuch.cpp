@@ -63,7 +63,7 @@ QWidget *AusBetriebstagebuch::ersteAuswahl()
     return cbojahr;
 }
 
-QWidget *AusBetriebstagebuch::enterTarget(QObject *watched)
+QWidget *AusBetriebstagebuch::enterZiel(QObject *watched)
 {
     if (watched == cbojahr)
         return cbomonat;
@@ -170,8 +170,7 @@ void AusBetriebstagebuch::DatBetriebstagebuch(qint64 artikel, int block)
     const bool gefuettert = m_monat.gefuettert(artikel);
     e.defineField(QStringLiteral("Einheit_Kurzbezeichnung"),
                   gefuettert ? m_einheiten.value(m_monat.einheit(artikel)) : QString(), Report::ValueType::Text);
-    e.defineField(QStringLiteral("Summe1"), ReportValues::numberText(b.quantitySum.toDouble()),
-                  Report::ValueType::Number);
+    e.defineField(QStringLiteral("Summe1"), ReportValues::numberText(b.summe.toDouble()), Report::ValueType::Number);
     for (int i = 0; i < int(b.mengen.size()); ++i)
         e.defineField(QStringLiteral("Menge_%1").arg(i + 1), ReportValues::numberText(b.mengen[i].toDouble()),
                       Report::ValueType::Number);

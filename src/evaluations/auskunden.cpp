@@ -233,7 +233,7 @@ void AusKunden::cmdEMail_Click()
                       Dialogs::Icon::Information);
 }
 
-QWidget *AusKunden::enterTarget(QObject *watched)
+QWidget *AusKunden::enterZiel(QObject *watched)
 {
     if (watched == cboFilter)
         return cboEMail;
@@ -247,5 +247,5 @@ QWidget *AusKunden::enterTarget(QObject *watched)
         tab->setCurrentIndex(0);
         return cboFilter;
     }
-    return Stammauswertung::enterTarget(watched);
+    return Stammauswertung::enterZiel(watched);
 }

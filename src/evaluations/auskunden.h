@@ -29,5 +29,5 @@ protected:
     QString druckOrdnung() const override;
     QString etikettenAbfrage() const override;
     void etikettenVariablen() override;
-    QWidget *enterTarget(QObject *watched) override;
+    QWidget *enterZiel(QObject *watched) override;
 };

@@ -234,13 +234,13 @@ QWidget *AusLagerbestand::ersteAuswahl()
     return cboSortierung;
 }
 
-QWidget *AusLagerbestand::enterTarget(QObject *watched)
+QWidget *AusLagerbestand::enterZiel(QObject *watched)
 {
     if (watched == cboSortierung)
         return chkNullArtikel;
     if (watched == chkNullArtikel)
         return lstLager;
-    return Lagerauswertung::enterTarget(watched);
+    return Lagerauswertung::enterZiel(watched);
 }
 
 QWidget *AusLagerbestand::nachLagerstelle()

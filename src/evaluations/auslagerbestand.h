@@ -51,7 +51,7 @@ protected:
     QString berichtsfilter() const override;
     void anfangsauswahl() override;
     QWidget *ersteAuswahl() override;
-    QWidget *enterTarget(QObject *watched) override;
+    QWidget *enterZiel(QObject *watched) override;
     QWidget *nachLagerstelle() override;
     void zeilenAufbereiten() override;
     ReportDataSource *quelle() override { return this; }

@@ -131,11 +131,11 @@ QWidget *AusLagerbewegung::ersteAuswahl()
     return lstLager;
 }
 
-QWidget *AusLagerbewegung::enterTarget(QObject *watched)
+QWidget *AusLagerbewegung::enterZiel(QObject *watched)
 {
     if (watched == optRechnungsdatum || watched == optLieferdatum)
         return lstLager;
-    return Lagerauswertung::enterTarget(watched);
+    return Lagerauswertung::enterZiel(watched);
 }
 
 QWidget *AusLagerbewegung::nachLagerstelle()

@@ -27,7 +27,7 @@ protected:
     QString berichtsfilter() const override;
     void anfangsauswahl() override;
     QWidget *ersteAuswahl() override;
-    QWidget *enterTarget(QObject *watched) override;
+    QWidget *enterZiel(QObject *watched) override;
     QWidget *nachLagerstelle() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     std::optional<ReportFilter> auswahl() override;

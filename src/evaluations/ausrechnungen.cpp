@@ -85,7 +85,7 @@ QWidget *AusRechnungen::ersteAuswahl()
     return optAusgangsrechnungen->isChecked() ? optAusgangsrechnungen : optEingangsrechnung;
 }
 
-QWidget *AusRechnungen::enterTarget(QObject *watched)
+QWidget *AusRechnungen::enterZiel(QObject *watched)
 {
     if (watched == optAusgangsrechnungen || watched == optEingangsrechnung)
         return chkBarrechnung;

@@ -27,7 +27,7 @@ protected:
     QString alleAbfrage() const override;
     void anfangsauswahl() override;
     QWidget *ersteAuswahl() override;
-    QWidget *enterTarget(QObject *watched) override;
+    QWidget *enterZiel(QObject *watched) override;
     bool vorbedingung() override;
     std::optional<ReportFilter> auswahl() override;
 

@@ -151,7 +151,7 @@ QWidget *AusTankungen::ersteAuswahl()
     return lstEigentuemer;
 }
 
-QWidget *AusTankungen::enterTarget(QObject *watched)
+QWidget *AusTankungen::enterZiel(QObject *watched)
 {
     if (watched == lstEigentuemer)
         return lstFahrzeug;

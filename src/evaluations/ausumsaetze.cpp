@@ -16,13 +16,13 @@
 
 namespace {
 
-void onFill(FilterList *l, const QList<Stammauswahl::Eintrag> &eintraege)
+void fuellen(FilterList *l, const QList<Stammauswahl::Eintrag> &eintraege)
 {
     for (const Stammauswahl::Eintrag &e : eintraege)
         l->addEntry(e.text, e.schluessel);
 }
 
-QVariantList chosenIndex(const FilterList *l)
+QVariantList gewaehlt(const FilterList *l)
 {
     QVariantList out;
     for (qint64 k : l->selectedKeysLastToFirst())
@@ -87,13 +87,13 @@ void AusUmsaetze::FilterlistenFuellen()
     const Umsatzauswahl::Period z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
     const QSqlDatabase db = PlantDb::plantDatabase();
     try {
-        onFill(lstKundengruppen, Umsatzauswahl::kundengruppen(db, z));
+        fuellen(lstKundengruppen, Umsatzauswahl::kundengruppen(db, z));
         lstKundengruppen->selectAll();
-        onFill(lstKunden, Umsatzauswahl::kunden(db, z));
+        fuellen(lstKunden, Umsatzauswahl::kunden(db, z));
         lstKunden->selectAll();
-        onFill(lstArtikelgruppen, Umsatzauswahl::artikelgruppen(db, z));
+        fuellen(lstArtikelgruppen, Umsatzauswahl::artikelgruppen(db, z));
         lstArtikelgruppen->selectAll();
-        onFill(lstArtikel, Umsatzauswahl::artikel(db, z));
+        fuellen(lstArtikel, Umsatzauswahl::artikel(db, z));
         lstArtikel->selectAll();
     } catch (const DbError &e) {
         for (FilterList *l : {lstKundengruppen, lstKunden, lstArtikelgruppen, lstArtikel})
@@ -113,7 +113,7 @@ void AusUmsaetze::ArtikelFilterlisteFuellen()
     const Umsatzauswahl::Period z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
     try {
         for (qint64 gruppe : lstArtikelgruppen->selectedKeysLastToFirst())
-            onFill(lstArtikel, Umsatzauswahl::artikel(PlantDb::plantDatabase(), z, gruppe));
+            fuellen(lstArtikel, Umsatzauswahl::artikel(PlantDb::plantDatabase(), z, gruppe));
     } catch (const DbError &e) {
         lstArtikel->clear();
         reportError(QStringLiteral("anzeige"), e);
@@ -133,7 +133,7 @@ void AusUmsaetze::GlobalerFilter()
     const Umsatzauswahl::Period z{optEingangsrechnung->isChecked(), txtDatumVon->value(), txtDatumBis->value()};
     SqlFilter f = Umsatzauswahl::kopfbedingung(z);
     if (lstKundengruppen->restricts()) {
-        const QVariantList g = chosenIndex(lstKundengruppen);
+        const QVariantList g = gewaehlt(lstKundengruppen);
         if (g.isEmpty()) {
             f.in(QStringLiteral("Gruppe1"), g);
         } else {
@@ -144,7 +144,7 @@ void AusUmsaetze::GlobalerFilter()
         }
     }
     if (lstKunden->restricts()) {
-        const QVariantList k = chosenIndex(lstKunden);
+        const QVariantList k = gewaehlt(lstKunden);
         if (k.isEmpty())
             f.in(QStringLiteral("Kunde"), k);
         else
@@ -154,7 +154,7 @@ void AusUmsaetze::GlobalerFilter()
     // are reported too; the list narrowed to some groups still restricts, and an empty list leaves
     // nothing to print.
     if (lstArtikel->isEmpty() || lstArtikel->restricts() || lstArtikelgruppen->restricts()) {
-        const QVariantList a = chosenIndex(lstArtikel);
+        const QVariantList a = gewaehlt(lstArtikel);
         if (a.isEmpty())
             f.in(QStringLiteral("Artikel"), a);
         else
@@ -169,7 +169,7 @@ void AusUmsaetze::GlobalerFilter()
     const QSqlDatabase db = PlantDb::plantDatabase();
     StepError fehler;
     switch (zeilenOeffnen([&](const QString &ordnung) { return Umsatzauswahl::abfrage(db, f, ordnung); },
-                          Umsatzauswahl::gridColumns(db), f.binds(), fehler)) {
+                          Umsatzauswahl::spalten(db), f.binds(), fehler)) {
     case RowCount::Da:
         break;
     case RowCount::Keine:

@@ -53,7 +53,7 @@ AusWiegungen::AusWiegungen(QWidget *parent) : Zeitraumauswertung(QStringLiteral(
         QPushButton *alle = nullptr;
         const QString name = s(l[i].name);
         QGroupBox *fra =
-            listenRahmen(QStringLiteral("fra") + name.mid(3), s(l[i].frameOf), name, s(l[i].knopf), liste, alle);
+            listenRahmen(QStringLiteral("fra") + name.mid(3), s(l[i].rahmen), name, s(l[i].knopf), liste, alle);
         listenRaster->addWidget(fra, i / 4, i % 4);
         listen << liste;
         alleKnoepfe << alle;
@@ -112,7 +112,7 @@ QWidget *AusWiegungen::ersteAuswahl()
     return txtTMVon;
 }
 
-QWidget *AusWiegungen::enterTarget(QObject *watched)
+QWidget *AusWiegungen::enterZiel(QObject *watched)
 {
     if (watched == txtTMVon)
         return txtTMBis;
@@ -211,7 +211,7 @@ void AusWiegungen::GlobalerFilter()
     }
     StepError fehler;
     if (zeilenOeffnen([&](const QString &ordnung) { return Wiegungsauswahl::abfrage(db, f, ordnung); },
-                      Wiegungsauswahl::gridColumns(db), f.binds(), fehler) != RowCount::Da) {
+                      Wiegungsauswahl::spalten(db), f.binds(), fehler) != RowCount::Da) {
         globalerFilterFehler();
         return;
     }

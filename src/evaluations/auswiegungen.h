@@ -41,7 +41,7 @@ protected:
     void anfangsauswahl() override;
     void zeitraumGesetzt() override;
     QWidget *ersteAuswahl() override;
-    QWidget *enterTarget(QObject *watched) override;
+    QWidget *enterZiel(QObject *watched) override;
     void zeilenAufbereiten() override { GlobalerFilter(); }
 
 private:

@@ -59,7 +59,7 @@ DiaryMonth::Block DiaryMonth::block(qint64 artikel, int block) const
     const int letzter = block == 0 ? 16 : 31;
     for (int tag = erster; tag <= letzter; ++tag) {
         b.mengen[tag - erster] = it->tage[tag - 1];
-        b.quantitySum += it->tage[tag - 1];
+        b.summe += it->tage[tag - 1];
     }
     return b;
 }

@@ -17,11 +17,11 @@ class DiaryMonth
 {
 public:
     // One half of the month: block 0 holds days 1 to 16 in `mengen[0..15]`, block 1 days 17 to 31
-    // in `mengen[0..14]`; the remaining entries stay 0. `quantitySum` is the half's sum alone.
+    // in `mengen[0..14]`; the remaining entries stay 0. `summe` is the half's sum alone.
     struct Block
     {
         std::array<Currency, 17> mengen{};
-        Currency quantitySum;
+        Currency summe;
     };
 
     // Reads the month "yyyymm" (digits only); the previous contents are dropped.

@@ -84,20 +84,20 @@ const QList<CatalogueListParameters> &Katalogliste::parameter()
 const CatalogueListParameters *Katalogliste::parameter(const QString &fenster)
 {
     for (const CatalogueListParameters &p : parameter())
-        if (fenster == QString::fromUtf8(p.labelWindow))
+        if (fenster == QString::fromUtf8(p.fenster))
             return &p;
     return nullptr;
 }
 
-void Katalogliste::registerImport()
+void Katalogliste::registrieren()
 {
     for (const CatalogueListParameters &p : parameter())
-        EvaluationTree::registerWindow(QString::fromUtf8(p.labelWindow),
+        EvaluationTree::registerWindow(QString::fromUtf8(p.fenster),
                                        [&p](QWidget *parent) -> QWidget * { return new Katalogliste(p, parent); });
 }
 
 Katalogliste::Katalogliste(const CatalogueListParameters &p, QWidget *parent)
-    : AuswertungsDruck(QString::fromUtf8(p.labelWindow), parent), m_p(p)
+    : AuswertungsDruck(QString::fromUtf8(p.fenster), parent), m_p(p)
 {
     setupUi(this);
     setWindowTitle(QString::fromUtf8(p.titel));
@@ -154,7 +154,7 @@ std::optional<ReportFilter> Katalogliste::auswahl()
     static const char *const Bedingung[] = {" WHERE \"Aktiv\" = 1", " WHERE \"Aktiv\" = 0", " WHERE \"Aktiv\" <> -1"};
     const int i = std::clamp(cboFilter->currentIndex(), 0, 2);
     ReportFilter f = ReportFilter::bedingung(QString::fromLatin1(Bedingung[i]));
-    f.sortierung(QString::fromUtf8(m_p.sortOrder), frmAus9().schemaFelder());
+    f.sortierung(QString::fromUtf8(m_p.ordnung), frmAus9().schemaFelder());
     return f;
 }
 

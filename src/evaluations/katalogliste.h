@@ -10,11 +10,11 @@
 // is the wide one, and whether Enter walks row filter, report chooser and print button.
 struct CatalogueListParameters
 {
-    const char *labelWindow;
+    const char *fenster;
     const char *titel;
     const char *tabelle;
     const char *bericht;
-    const char *sortOrder;
+    const char *ordnung;
     bool breiterFilter;
     bool enterWeiter;
 };
@@ -30,7 +30,7 @@ public:
     static const QList<CatalogueListParameters> &parameter();
     static const CatalogueListParameters *parameter(const QString &fenster);
     // Registers every catalogue list with the evaluation group.
-    static void registerImport();
+    static void registrieren();
 
     const CatalogueListParameters &daten() const { return m_p; }
 

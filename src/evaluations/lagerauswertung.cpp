@@ -102,10 +102,10 @@ void Lagerauswertung::listenFuellen()
 {
     struct Liste
     {
-        FilterList *fillList;
+        FilterList *liste;
         const char *tabelle;
         const char *name;
-        const char *sortOrder;
+        const char *ordnung;
         const char *von;
         const char *spalte;
         KeyScan scan = KeyScan::PickedRows;
@@ -119,11 +119,11 @@ void Lagerauswertung::listenFuellen()
         {lstLagerstelle, "Lagerstellen", "bezeichnung", "bezeichnung", "Artikel", "Lagerstelle"},
     };
     for (const Liste &l : listen) {
-        l.fillList->clear();
+        l.liste->clear();
         const auto lesen = [this, l](int limit) -> std::optional<FilterList::Entries> {
             try {
                 return FilterList::entries(masterRowsUsedBy(PlantDb::plantDatabase(), QLatin1String(l.tabelle),
-                                                            QString::fromUtf8(l.name), QString::fromUtf8(l.sortOrder),
+                                                            QString::fromUtf8(l.name), QString::fromUtf8(l.ordnung),
                                                             QLatin1String(l.von), QLatin1String(l.spalte), {}, {},
                                                             l.scan, limit));
             } catch (const DbError &e) {
@@ -133,16 +133,16 @@ void Lagerauswertung::listenFuellen()
         };
         // The suppliers are as many as the articles: read when the list is used.
         std::optional<FilterList::Entries> e;
-        if (l.scan == KeyScan::EveryRow ? !l.fillList->fillWhenNeeded(lesen) : !(e = lesen(-1))) {
-            l.fillList->clear();
+        if (l.scan == KeyScan::EveryRow ? !l.liste->fillWhenNeeded(lesen) : !(e = lesen(-1))) {
+            l.liste->clear();
             return;
         }
         if (e)
-            l.fillList->addEntries(e->texts, e->keys);
-        if (l.fillList == lstLager)
+            l.liste->addEntries(e->texts, e->keys);
+        if (l.liste == lstLager)
             cmdLager_Click();
         else
-            l.fillList->selectAll();
+            l.liste->selectAll();
     }
     cmdAktivieren_Click();
 }
@@ -178,7 +178,7 @@ QString Lagerauswertung::alleAbfrage() const
     return QStringLiteral("SELECT Datum FROM Bewegungen WHERE CAST(Datum AS INTEGER) > 0 ORDER BY Datum LIMIT 1");
 }
 
-QWidget *Lagerauswertung::enterTarget(QObject *watched)
+QWidget *Lagerauswertung::enterZiel(QObject *watched)
 {
     const QList<QWidget *> kette{lstLager,      chkverkaufsartikel, chkkomponente, chkZusatzKomponente,
                                  chkTankstelle, chkVerbrauch,       chkerzeugnis,  lstArtikelgruppen,

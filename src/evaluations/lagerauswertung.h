@@ -51,7 +51,7 @@ protected:
 
     // The first dated movement of any kind.
     QString alleAbfrage() const override;
-    QWidget *enterTarget(QObject *watched) override;
+    QWidget *enterZiel(QObject *watched) override;
     // Where Enter leads from the last list.
     virtual QWidget *nachLagerstelle() = 0;
 

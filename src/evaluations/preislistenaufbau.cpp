@@ -25,7 +25,7 @@ DbError arbeitstabelle(const QSqlDatabase &db)
     return WorkTable::anlegen(db, QStringLiteral("AusPreisliste"));
 }
 
-DbError clearPicture(const QSqlDatabase &db)
+DbError leeren(const QSqlDatabase &db)
 {
     if (const DbError e = arbeitstabelle(db))
         return e;
@@ -39,7 +39,7 @@ DbError aufbauen(const QSqlDatabase &db, const SqlFilter &auswahl, const QString
     TransactionGuard t(db);
     if (t.beginError())
         return t.beginError();
-    if (const DbError e = clearPicture(db))
+    if (const DbError e = leeren(db))
         return e;
     if (auswahl.matchesNothing())
         return t.commit();

@@ -20,7 +20,7 @@ enum class Art { Liste, Staffel };
 // The connection's own work table, made like the plant's when missing.
 DbError arbeitstabelle(const QSqlDatabase &db);
 // `AusPreislisteLeeren`.
-DbError clearPicture(const QSqlDatabase &db);
+DbError leeren(const QSqlDatabase &db);
 
 // `PreislisteAufbauen`: the articles of `auswahl` (columns written "Artikel".col) in the order
 // `ordnung` (a checked ORDER BY list, or empty), `schluessel` the chosen price lists with key 1

@@ -53,7 +53,7 @@ QString ordnungSql(const QString &liste, const QString &tabelle)
 } // namespace
 
 Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
-    : AuswertungsDruck(s(p.labelWindow), parent), m_p(p)
+    : AuswertungsDruck(s(p.fenster), parent), m_p(p)
 {
     setupUi(this);
     dat = new DataControl(s(p.dat), this);
@@ -69,7 +69,7 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
     l1->addWidget(cboFilter, 0, 1, 1, std::max<int>(1, int(p.listen.size()) - 1));
     for (int i = 0; i < p.listen.size(); ++i) {
         const StammListe &d = p.listen[i];
-        auto *rahmen = new QGroupBox(s(d.frameOf), panTab1);
+        auto *rahmen = new QGroupBox(s(d.rahmen), panTab1);
         rahmen->setObjectName(QStringLiteral("fra") + s(d.name).mid(3));
         auto *liste = new FilterList(rahmen);
         liste->setObjectName(s(d.name));
@@ -87,7 +87,7 @@ Stammauswertung::Stammauswertung(const StammParameter &p, QWidget *parent)
     l1->addWidget(cmdUebernehmen, 2, 0, 1, std::max<int>(1, int(p.listen.size())), Qt::AlignRight);
 
     QList<Column> spalten;
-    for (const StammSpalte &c : p.gridColumns)
+    for (const StammSpalte &c : p.spalten)
         spalten.append({s(c.caption), s(c.feld)});
     grid->bindControl(dat, spalten);
     grid->installEventFilter(this);
@@ -149,7 +149,7 @@ void Stammauswertung::Form_Load()
     // Only an order of the grid's own list is taken from the registry; any other text stays
     // unused, since it would become SQL.
     const QString gespeichert = SortierungLaden(s(m_p.sortSchluessel), m_listenSortierung);
-    for (const StammSpalte &c : m_p.gridColumns)
+    for (const StammSpalte &c : m_p.spalten)
         if (c.sortierung && gespeichert == s(c.sortierung))
             m_listenSortierung = gespeichert;
     {
@@ -188,9 +188,9 @@ void Stammauswertung::listeFuellen(int i)
         const auto lesen = [this, i](int limit) -> std::optional<FilterList::Entries> {
             const StammListe &l = m_p.listen[i];
             try {
-                return FilterList::entries(
-                    Stammauswahl::verwendeteZeilen(PlantDb::plantDatabase(), s(l.katalog), s(l.nameColumnName),
-                                                   s(l.sortOrder), s(m_p.tabelle), s(l.referenz), l.jedeZeile, limit));
+                return FilterList::entries(Stammauswahl::verwendeteZeilen(PlantDb::plantDatabase(), s(l.katalog),
+                                                                          s(l.nameSpalte), s(l.ordnung), s(m_p.tabelle),
+                                                                          s(l.referenz), l.jedeZeile, limit));
             } catch (const DbError &e) {
                 reportError(QStringLiteral("anzeige"), e);
                 return std::nullopt;
@@ -250,7 +250,7 @@ QStringList Stammauswertung::filterEintraege() const
 
 QString Stammauswertung::filterFeld(int spalte) const
 {
-    return s(m_p.gridColumns[spalte].feld);
+    return s(m_p.spalten[spalte].feld);
 }
 
 QString Stammauswertung::druckOrdnung() const
@@ -281,8 +281,8 @@ SqlFilter Stammauswertung::druckAuswahl() const
 SqlFilter Stammauswertung::ListenBedingung() const
 {
     SqlFilter f(QStringLiteral("aktiv <> -1"));
-    for (int i = 1; i < m_p.gridColumns.size(); ++i) {
-        if (!m_p.gridColumns[i].filter)
+    for (int i = 1; i < m_p.spalten.size(); ++i) {
+        if (!m_p.spalten[i].filter)
             continue;
         const QString getippt = grid->filterText(i).trimmed();
         if (!getippt.isEmpty())
@@ -299,7 +299,7 @@ void Stammauswertung::Anzeige()
     // The grid reads its own columns only: a master table has dozens, and the list is read again
     // after every marking of all its rows.
     QStringList felder{QStringLiteral("lnummer")};
-    for (const StammSpalte &c : m_p.gridColumns)
+    for (const StammSpalte &c : m_p.spalten)
         felder << Db::quotedName(s(c.feld));
     dat->setRecordSource(
         QStringLiteral("SELECT %1 FROM %2").arg(felder.join(QStringLiteral(", ")), Db::quotedName(s(m_p.tabelle))) +
@@ -365,8 +365,8 @@ void Stammauswertung::listeMarkieren(const QString &knopf, int von, int nach)
 
 void Stammauswertung::grid_HeadClick(int spalte)
 {
-    if (spalte >= 0 && spalte < m_p.gridColumns.size() && m_p.gridColumns[spalte].sortierung)
-        m_listenSortierung = s(m_p.gridColumns[spalte].sortierung);
+    if (spalte >= 0 && spalte < m_p.spalten.size() && m_p.spalten[spalte].sortierung)
+        m_listenSortierung = s(m_p.spalten[spalte].sortierung);
     SortierungSpeichern(s(m_p.sortSchluessel), m_listenSortierung);
     Anzeige();
 }
@@ -529,14 +529,14 @@ bool Stammauswertung::eventFilter(QObject *watched, QEvent *event)
     }
     if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || g().EnterAlsTab != 1)
         return AuswertungsDruck::eventFilter(watched, event);
-    QWidget *naechstes = enterTarget(watched);
+    QWidget *naechstes = enterZiel(watched);
     if (!naechstes)
         return AuswertungsDruck::eventFilter(watched, event);
     naechstes->setFocus();
     return true;
 }
 
-QWidget *Stammauswertung::enterTarget(QObject *watched)
+QWidget *Stammauswertung::enterZiel(QObject *watched)
 {
     const int i = listen.indexOf(qobject_cast<FilterList *>(watched));
     if (watched == cboFilter)

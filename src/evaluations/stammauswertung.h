@@ -35,11 +35,11 @@ struct StammSpalte
 struct StammListe
 {
     const char *name;
-    const char *frameOf;
+    const char *rahmen;
     const char *knopf;
     const char *katalog;
-    const char *nameColumnName;
-    const char *sortOrder;
+    const char *nameSpalte;
+    const char *ordnung;
     const char *referenz;
     // Every row of the master table read for the list's keys, not a step per key: for a column
     // that nearly every row fills with a key of its own. Such a list is as long as the master
@@ -54,7 +54,7 @@ struct StammListe
 // list kind).
 struct StammParameter
 {
-    const char *labelWindow;
+    const char *fenster;
     const char *titel;
     const char *tabelle;
     const char *tab;
@@ -62,7 +62,7 @@ struct StammParameter
     const char *dat;
     const char *sortSchluessel;
     const char *standardSortierung;
-    QList<StammSpalte> gridColumns;
+    QList<StammSpalte> spalten;
     QList<StammListe> listen;
     QList<const char *> sortierungen;
     const char *listenBericht;
@@ -142,7 +142,7 @@ protected:
     // Report variables of a label print, declared before its rows.
     virtual void etikettenVariablen() {}
     // Where Enter moves the focus from `watched` when Enter acts as Tab; none: Enter stays.
-    virtual QWidget *enterTarget(QObject *watched);
+    virtual QWidget *enterZiel(QObject *watched);
     // The "no rows" message of a print.
     void keineDatensaetze();
     QString spalte(const QString &feld) const;

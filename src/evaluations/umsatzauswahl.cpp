@@ -28,7 +28,7 @@ SqlFilter periode(const Period &z, const QString &art, const QString &datum)
     return f;
 }
 
-QList<Stammauswahl::Eintrag> readSetting(const QSqlDatabase &db, const QString &sql, const QVariantList &werte)
+QList<Stammauswahl::Eintrag> lesen(const QSqlDatabase &db, const QString &sql, const QVariantList &werte)
 {
     QSqlQuery q(db);
     if (const DbError e = Db::query(q, sql, werte))
@@ -50,15 +50,14 @@ QList<Stammauswahl::Eintrag> gruppenMitUmsatz(const QSqlDatabase &db, const QStr
     QStringList gruppenDerMitglieder;
     for (const QString &s : spalten)
         gruppenDerMitglieder << QStringLiteral("SELECT %1 FROM m").arg(s);
-    return readSetting(
-        db,
-        QStringLiteral("WITH m AS MATERIALIZED (SELECT %1 FROM %2 k WHERE k.Lnummer IN (SELECT %3 AND ")
-                .arg(spalten.join(QStringLiteral(", ")), mitglieder, umsatz) +
-            periode_.sql() +
-            QStringLiteral(")) SELECT g.Lnummer, g.Bezeichnung FROM %1 g WHERE g.Lnummer IN (%2) ORDER BY "
-                           "g.Bezeichnung, g.Lnummer")
-                .arg(gruppen, gruppenDerMitglieder.join(QStringLiteral(" UNION ALL "))),
-        periode_.binds());
+    return lesen(db,
+                 QStringLiteral("WITH m AS MATERIALIZED (SELECT %1 FROM %2 k WHERE k.Lnummer IN (SELECT %3 AND ")
+                         .arg(spalten.join(QStringLiteral(", ")), mitglieder, umsatz) +
+                     periode_.sql() +
+                     QStringLiteral(")) SELECT g.Lnummer, g.Bezeichnung FROM %1 g WHERE g.Lnummer IN (%2) ORDER BY "
+                                    "g.Bezeichnung, g.Lnummer")
+                         .arg(gruppen, gruppenDerMitglieder.join(QStringLiteral(" UNION ALL "))),
+                 periode_.binds());
 }
 
 const QList<Db::TableAlias> &tabellen()
@@ -133,7 +132,7 @@ QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString 
            auswahl.whereClause() + (ordnung.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordnung);
 }
 
-QStringList gridColumns(const QSqlDatabase &db)
+QStringList spalten(const QSqlDatabase &db)
 {
     return Db::expandedNames(db, tabellen());
 }

@@ -40,6 +40,6 @@ QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString 
 // The condition of the period and the kinds, on the head.
 SqlFilter kopfbedingung(const Period &z);
 // The columns the report rows offer, plain and as "Table.Field", for checking a template's order.
-QStringList gridColumns(const QSqlDatabase &db);
+QStringList spalten(const QSqlDatabase &db);
 
 } // namespace Umsatzauswahl

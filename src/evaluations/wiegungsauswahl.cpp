@@ -164,7 +164,7 @@ QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString 
            auswahl.whereClause() + (ordnung.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordnung);
 }
 
-QStringList gridColumns(const QSqlDatabase &db)
+QStringList spalten(const QSqlDatabase &db)
 {
     QStringList out = Db::expandedNames(db, tabellen());
     for (const QString &a : anhaenger())

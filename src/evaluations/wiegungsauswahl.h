@@ -18,7 +18,7 @@ namespace Wiegungsauswahl {
 struct Liste
 {
     const char *name;
-    const char *frameOf;
+    const char *rahmen;
     const char *knopf;
     const char *tabelle;
     const char *textSpalte;
@@ -70,6 +70,6 @@ QString richtungsbedingung(bool ein, bool aus, const Richtungseinstellung &e);
 // list or empty.
 QString abfrage(const QSqlDatabase &db, const SqlFilter &auswahl, const QString &ordnung);
 // The names the report rows offer, for checking a template's order.
-QStringList gridColumns(const QSqlDatabase &db);
+QStringList spalten(const QSqlDatabase &db);
 
 } // namespace Wiegungsauswahl

@@ -218,7 +218,7 @@ QString Zeitraumauswertung::exportName() const
     return Clock::today().toString(QStringLiteral("dd.MM.yyyy")) + u'_' + bericht;
 }
 
-QWidget *Zeitraumauswertung::enterTarget(QObject *watched)
+QWidget *Zeitraumauswertung::enterZiel(QObject *watched)
 {
     Q_UNUSED(watched);
     return nullptr;
@@ -239,7 +239,7 @@ bool Zeitraumauswertung::eventFilter(QObject *watched, QEvent *event)
     else if (watched == cboLLFilter)
         naechstes = druck->cmdLL->isEnabled() ? static_cast<QWidget *>(druck->cmdLL) : cmdschliessen;
     else
-        naechstes = enterTarget(watched);
+        naechstes = enterZiel(watched);
     if (!naechstes)
         return AuswertungsDruck::eventFilter(watched, event);
     // The date field takes what was typed before the focus leaves it.

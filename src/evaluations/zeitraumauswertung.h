@@ -60,7 +60,7 @@ protected:
     virtual void zeitraumGesetzt() {}
     // Where Enter moves the focus from `watched` (the choices of the instance); the frame handles
     // the dates and the chooser. Null: the key stays with the control.
-    virtual QWidget *enterTarget(QObject *watched);
+    virtual QWidget *enterZiel(QObject *watched);
     // The first choice, reached by Enter from the last date field.
     virtual QWidget *ersteAuswahl() = 0;
 

@@ -115,7 +115,7 @@ void befuellung::buildForm()
         connect(f, &EntryField::invalidEntry, this, [this, f] { noteRejectedEntry(f, elementName(Zahl::Soll)); });
         // A refused typed value is reported under the feeding's own element names.
         for (Zahl z : {Zahl::Ist, Zahl::TM}) {
-            NumberField *n = numberField(z, i);
+            NumberField *n = zahlfeld(z, i);
             disconnect(n, &EntryField::invalidEntry, this, nullptr);
             connect(n, &EntryField::invalidEntry, this, [this, n, z] { noteRejectedEntry(n, elementName(z)); });
         }
@@ -171,7 +171,7 @@ void befuellung::buildForm()
     });
 }
 
-NumberField *befuellung::numberField(Zahl z, int Index) const
+NumberField *befuellung::zahlfeld(Zahl z, int Index) const
 {
     switch (z) {
     case Zahl::Soll:
@@ -515,7 +515,7 @@ void befuellung::zahlBetreten(Zahl z, int Index)
 
 void befuellung::zahlVerlassen(Zahl z, int Index)
 {
-    NumberField *f = numberField(z, Index);
+    NumberField *f = zahlfeld(z, Index);
     if (!leaveCheckStarts(f, elementName(z)))
         return;
     const std::optional<Currency> v = f->value();

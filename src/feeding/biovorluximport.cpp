@@ -54,7 +54,7 @@ std::optional<Artikelzeile> artikel(const QSqlDatabase &db, const QString &name)
 
 BioVorluxImport::BioVorluxImport(SerialLine &com, const QSqlDatabase &db) : m_com(com), m_db(db) {}
 
-void BioVorluxImport::send(const QByteArray &rahmen)
+void BioVorluxImport::senden(const QByteArray &rahmen)
 {
     VorluxTraffic::send(m_com, rahmen);
 }
@@ -70,7 +70,7 @@ QByteArray BioVorluxImport::anfrage(const QByteArray &rahmen, const QString &ver
 {
     for (int versuch = 1; versuch <= Versuche; ++versuch) {
         protokoll(versuchstext + QString::number(versuch));
-        send(rahmen);
+        senden(rahmen);
         if (m_wartezeit > 0) {
             QCoreApplication::processEvents();
             Waiter::wait(m_wartezeit);
@@ -96,7 +96,7 @@ void BioVorluxImport::gespraech()
         throw NumberedError(Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
     if (!m_com.open(SerialPorts::fromListPosition(e.value(0).toInt()), VorluxTelegramm::Setting))
         throw DeviceError{DeviceError::PortNotAvailable, QStringLiteral("Der Port ist nicht verfügbar.")};
-    send(VorluxTelegramm::telegramStart());
+    senden(VorluxTelegramm::telegramStart());
     for (int d = 1; d <= Tage && !m_abgebrochen; ++d) {
         if (m_fortschritt) {
             m_fortschritt->report(QStringLiteral("Tag %1 vom Fütterungsrechner abfragen").arg(d),
@@ -128,8 +128,8 @@ void BioVorluxImport::gespraech()
                 m_abgebrochen = true;
                 break;
             }
-            Eintrag &eintrag = tag.plantEntries[k];
-            eintrag.telegramId = b->telegramId;
+            Eintrag &eintrag = tag.eintraege[k];
+            eintrag.kennung = b->telegramId;
             eintrag.name = b->name.leftJustified(VorluxTelegramm::NameLength, u' ');
             eintrag.menge = zahlermitteln(b->quantityBytes);
             if (eintrag.menge == Currency())
@@ -146,11 +146,11 @@ void BioVorluxImport::gespraech()
                     tag.tmsumme + Currency::mulDiv(eintrag.menge, Currency::fromSql(a->tm), Currency::fromInt(100));
             tag.mengensumme = tag.mengensumme + eintrag.menge;
             protokoll(
-                QStringLiteral("Befüllung: %1 %2 %3").arg(eintrag.telegramId).arg(eintrag.name, zahl(eintrag.menge)));
+                QStringLiteral("Befüllung: %1 %2 %3").arg(eintrag.kennung).arg(eintrag.name, zahl(eintrag.menge)));
         }
         tag.vollstaendig = !m_abgebrochen;
     }
-    send(VorluxTelegramm::telegramEnd());
+    senden(VorluxTelegramm::telegramEnd());
     m_com.close();
 }
 
@@ -195,9 +195,9 @@ int BioVorluxImport::buchen()
         f.mengensumme2 = tag.tmsumme;
         QList<std::pair<int, Artikelzeile>> zeilen;
         for (int k = 1; k <= Eintraege; ++k) {
-            if (tag.plantEntries[k].menge == Currency())
+            if (tag.eintraege[k].menge == Currency())
                 continue;
-            if (const auto a = artikel(m_db, tag.plantEntries[k].name)) {
+            if (const auto a = artikel(m_db, tag.eintraege[k].name)) {
                 zeilen.append({k, *a});
                 f.kommastellenmenge = std::max(f.kommastellenmenge, a->kommamenge);
             }
@@ -211,7 +211,7 @@ int BioVorluxImport::buchen()
             const Currency faktor = e.next() ? Currency::fromSql(e.value(0)) : Currency();
             FeedingStore::Component c = FeedingStore::komponente(a, ++position);
             // Throws for a factor of 0: the day is rolled back.
-            c.mengeist = FeedingStore::mengeGerundet(tag.plantEntries[k].menge / faktor, f.kommastellenmenge);
+            c.mengeist = FeedingStore::mengeGerundet(tag.eintraege[k].menge / faktor, f.kommastellenmenge);
             f.components.append(c);
         }
         FeedingStore::write(m_db, f);
@@ -221,7 +221,7 @@ int BioVorluxImport::buchen()
         protokoll(QStringLiteral("Speichern: Vorgang %1 %2").arg(d).arg(tag.datum));
         ++anzahl;
         for (const auto &[k, a] : zeilen) {
-            const Eintrag &e = tag.plantEntries[k];
+            const Eintrag &e = tag.eintraege[k];
             const QString menge = zahl(e.menge);
             protokoll(QStringLiteral("Speichern: Bewegung %1 %2 %3")
                           .arg(k)
@@ -231,7 +231,7 @@ int BioVorluxImport::buchen()
     return anzahl;
 }
 
-BioVorluxImport::ConversionResult BioVorluxImport::runImport(const std::function<void(const Fehler &)> &melden)
+BioVorluxImport::ConversionResult BioVorluxImport::ausfuehren(const std::function<void(const Fehler &)> &melden)
 {
     protokoll(QStringLiteral("Beginn Import ") + Striche);
     ConversionResult ergebnis;

@@ -29,7 +29,7 @@ public:
 
     struct Eintrag
     {
-        int telegramId = 0;
+        int kennung = 0;
         // Left-aligned and filled with blanks to ten characters.
         QString name;
         Currency menge;
@@ -42,7 +42,7 @@ public:
         bool vollstaendig = false;
         Currency mengensumme;
         Currency tmsumme;
-        std::array<Eintrag, Eintraege + 1> plantEntries{};
+        std::array<Eintrag, Eintraege + 1> eintraege{};
     };
     struct Fehler
     {
@@ -74,7 +74,7 @@ public:
 
     // The whole run. On a failure `melden` is told first; then the controller gets the end of
     // the transfer, the line is closed and the abort is logged.
-    ConversionResult runImport(const std::function<void(const Fehler &)> &melden = {});
+    ConversionResult ausfuehren(const std::function<void(const Fehler &)> &melden = {});
 
     // The two phases, for callers that time or inspect them apart. Both throw on failure.
     void gespraech();
@@ -86,7 +86,7 @@ public:
 
 private:
     QByteArray anfrage(const QByteArray &rahmen, const QString &versuchstext, int laenge);
-    void send(const QByteArray &rahmen);
+    void senden(const QByteArray &rahmen);
     bool vorhanden(const QString &datum) const;
 
     SerialLine &m_com;

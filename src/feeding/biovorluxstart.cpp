@@ -19,7 +19,7 @@ void bioVorluxImportStarten()
     BioVorluxImport import(*com, PlantDb::plantDatabase());
     std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Import vom Fütterungsrechner"), true);
     import.setFortschritt(&*box);
-    const auto ergebnis = import.runImport([&](const BioVorluxImport::Fehler &f) {
+    const auto ergebnis = import.ausfuehren([&](const BioVorluxImport::Fehler &f) {
         import.setFortschritt(nullptr);
         box.reset();
         const QString vorgaenge = QStringLiteral("vorgänge");

@@ -17,7 +17,7 @@ namespace {
 
 using StoreSave::run;
 
-void mergeColumnValues(ColumnValues &felder, const QString &name, const QVariant &wert)
+void setzen(ColumnValues &felder, const QString &name, const QVariant &wert)
 {
     for (auto &[n, w] : felder)
         if (n == name) {
@@ -47,17 +47,17 @@ ColumnValues kopf(const QSqlDatabase &db, const Feeding &f)
     w.preisliste = gl.StdLNrPreislisten;
     w.info = info;
     ColumnValues felder = StockDocumentHead::felder(db, w);
-    mergeColumnValues(felder, QStringLiteral("lagerstelle"), f.mischer);
-    mergeColumnValues(felder, QStringLiteral("Zeit"), f.kopfZeit);
-    mergeColumnValues(felder, QStringLiteral("BezahltAm"), f.bezahltAm);
+    setzen(felder, QStringLiteral("lagerstelle"), f.mischer);
+    setzen(felder, QStringLiteral("Zeit"), f.kopfZeit);
+    setzen(felder, QStringLiteral("BezahltAm"), f.bezahltAm);
     if (f.formularNamen)
         for (int i = 1; i <= 3; ++i)
-            mergeColumnValues(felder, QStringLiteral("FormularName%1").arg(i), QStringLiteral(""));
+            setzen(felder, QStringLiteral("FormularName%1").arg(i), QStringLiteral(""));
     if (f.stamps == Stamps::CreationOnly) {
         const QDateTime jetzt = Clock::now();
-        mergeColumnValues(felder, QStringLiteral("LNrAnlage"), gl.BenutzerNr);
-        mergeColumnValues(felder, QStringLiteral("DatumAnlage"), jetzt.toString(QStringLiteral("yyyyMMdd")));
-        mergeColumnValues(felder, QStringLiteral("UhrzeitAnlage"), jetzt.toString(QStringLiteral("HHmmss")));
+        setzen(felder, QStringLiteral("LNrAnlage"), gl.BenutzerNr);
+        setzen(felder, QStringLiteral("DatumAnlage"), jetzt.toString(QStringLiteral("yyyyMMdd")));
+        setzen(felder, QStringLiteral("UhrzeitAnlage"), jetzt.toString(QStringLiteral("HHmmss")));
     }
     return felder;
 }

@@ -56,7 +56,7 @@ Ladelauf &Ladelauf::von(JournalDeviceHost &host)
     return *new Ladelauf(host);
 }
 
-void Ladelauf::registerImport()
+void Ladelauf::registrieren()
 {
     // A failed tick is reported once and leaves the run idle, so that nothing is booked twice.
     const auto abbrechen = [](JournalDeviceHost &h, const StepError &e) { von(h).abbrechen(e); };
@@ -94,7 +94,7 @@ void Ladelauf::abfragepausierung()
     m_host.FunkdisplayFreigabe = pause().abfragepausierung();
 }
 
-void Ladelauf::send(const QByteArray &command)
+void Ladelauf::senden(const QByteArray &command)
 {
     m_display.send(command);
 }
@@ -102,33 +102,33 @@ void Ladelauf::send(const QByteArray &command)
 void Ladelauf::funkdisplayinit()
 {
     const QPointer<Ladelauf> self(this);
-    send(FP::loeschen());
+    senden(FP::loeschen());
     // The waits let the other timers run; the journal may close meanwhile.
     Warten(0.1);
     if (!self)
         return;
-    send(FP::pictureFont(3, 2, 2));
+    senden(FP::pictureFont(3, 2, 2));
     if (m_host.FunkdisplayFreigabe != 0) {
-        send(FP::textLinks(95, 60, QStringLiteral("kg")));
+        senden(FP::textLinks(95, 60, QStringLiteral("kg")));
     } else {
-        send(FP::textLinks(15, 5, QStringLiteral("Freigabe...")));
-        send(FP::textLinks(40, 35, QStringLiteral("bitte")));
-        send(FP::textLinks(35, 50, QStringLiteral("warten")));
+        senden(FP::textLinks(15, 5, QStringLiteral("Freigabe...")));
+        senden(FP::textLinks(40, 35, QStringLiteral("bitte")));
+        senden(FP::textLinks(35, 50, QStringLiteral("warten")));
     }
     Warten(0.1);
     if (!self)
         return;
-    send(FP::touchTR());
+    senden(FP::touchTR());
     Warten(0.1);
     if (!self)
         return;
-    send(FP::touchTI());
-    send(FP::touchTS());
+    senden(FP::touchTI());
+    senden(FP::touchTS());
     if (m_host.FunkdisplayFreigabe != 0) {
-        send(FP::pictureFont(3, 1, 2));
-        send(FP::touchTaste(7, 16, FP::TasteStart, 2, QStringLiteral("Start")));
-        send(FP::pictureFont(3, 2, 3));
-        send(FP::touchTaste(23, 32, FP::KeyNext, 2, QStringLiteral(">>")));
+        senden(FP::pictureFont(3, 1, 2));
+        senden(FP::touchTaste(7, 16, FP::TasteStart, 2, QStringLiteral("Start")));
+        senden(FP::pictureFont(3, 2, 3));
+        senden(FP::touchTaste(23, 32, FP::KeyNext, 2, QStringLiteral(">>")));
     }
     m_host.timer(JT::Funkdisplay)->start();
 }
@@ -169,20 +169,20 @@ void Ladelauf::funkdisplaystart()
 
 void Ladelauf::funkdisplaygewichtanzeige()
 {
-    send(FP::pictureFont(3, 3, 6));
+    senden(FP::pictureFont(3, 3, 6));
     QString text(5, u' ');
     if (const int p = FunkdisplayPosition; p != 0)
         text = (text + QString::number(FunkdisplayMenge[p] + anteil(p))).right(5);
-    send(FP::textRight(90, 33, text));
+    senden(FP::textRight(90, 33, text));
 }
 
 void Ladelauf::funkdisplaymaterialanzeige()
 {
-    send(FP::pictureFont(3, 2, 3));
+    senden(FP::pictureFont(3, 2, 3));
     QString text(10, u' ');
     if (const int p = FunkdisplayPosition; p != 0)
         text = (FunkdisplayKurzbezeichnung[p].trimmed() + text).left(10);
-    send(FP::textLinks(0, 0, text));
+    senden(FP::textLinks(0, 0, text));
 }
 
 qint64 Ladelauf::anteil(int k)
@@ -278,8 +278,8 @@ void Ladelauf::taste(quint8 code)
 {
     if (code == FP::TasteStart && FunkdisplayPosition != 0) {
         funkdisplaystop();
-        send(FP::pictureFont(3, 1, 2));
-        send(FP::textLinks(124, 12, QStringLiteral("Start")));
+        senden(FP::pictureFont(3, 1, 2));
+        senden(FP::textLinks(124, 12, QStringLiteral("Start")));
         FunkdisplayPosition = 0;
         funkdisplaygewichtanzeige();
         funkdisplaymaterialanzeige();
@@ -318,8 +318,8 @@ void Ladelauf::timerpausierungskontrolle_Timer()
     Warten(3);
     if (!self)
         return;
-    send(FP::pictureFont(3, 1, 2));
-    send(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
+    senden(FP::pictureFont(3, 1, 2));
+    senden(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
     FunkdisplayPosition = 1;
     FunkdisplayStartgewicht[1] = FunkdisplayGewicht();
     funkdisplaygewichtanzeige();

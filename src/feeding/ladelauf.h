@@ -31,7 +31,7 @@ public:
     // The run of the journal whose devices these are; made on first use.
     static Ladelauf &von(JournalDeviceHost &host);
     // Puts the run on the journal's device timers and load steps.
-    static void registerImport();
+    static void registrieren();
 
     // The display's screens and the preparation of a run.
     void funkdisplayinit();
@@ -70,7 +70,7 @@ public:
 private:
     // One key touched on the display.
     void taste(quint8 code);
-    void send(const QByteArray &command);
+    void senden(const QByteArray &command);
     // The quantity loaded of the current component since it became current.
     qint64 anteil(int k);
     FeedingPause &pause();

@@ -127,7 +127,7 @@ void stammFunksender::ladenExtra()
     const QVariant taste = wert(QStringLiteral("Taste"));
     txtsendertaste->setValue(taste.isNull() ? std::nullopt : std::optional(Currency::fromInt(taste.toLongLong())));
     for (ParentLookup *l : voreinstellungen())
-        l->showColumn(wert(l->beschreibung().feld));
+        l->zeigen(wert(l->beschreibung().feld));
     chksenderleergewicht->setChecked(wert(QStringLiteral("Leergewichtverwenden")).toInt() != 0);
 }
 
@@ -143,10 +143,10 @@ void stammFunksender::speichernExtra()
 {
     // A whole number in its own column: stored as the key it is, not as an amount.
     const std::optional<Currency> taste = txtsendertaste->value();
-    mergeColumnValues(QStringLiteral("Taste"), taste ? taste->raw() / Currency::fromInt(1).raw() : 0);
+    setzen(QStringLiteral("Taste"), taste ? taste->raw() / Currency::fromInt(1).raw() : 0);
     for (ParentLookup *l : voreinstellungen())
-        mergeColumnValues(l->beschreibung().feld, l->schluessel());
-    mergeColumnValues(QStringLiteral("Leergewichtverwenden"), chksenderleergewicht->isChecked() ? 1 : 0);
+        setzen(l->beschreibung().feld, l->schluessel());
+    setzen(QStringLiteral("Leergewichtverwenden"), chksenderleergewicht->isChecked() ? 1 : 0);
 }
 
 void stammFunksender::aktivierenExtra(bool ein)
@@ -176,7 +176,7 @@ QList<QWidget *> stammFunksender::enterChain() const
             zuordnung.cbo,  fahrzeug1.cbo,  fahrzeug2.cbo, fahrzeug3.cbo, chksenderleergewicht};
 }
 
-void stammFunksender::registerImport()
+void stammFunksender::registrieren()
 {
     stamm::editorRegistrieren(QStringLiteral("Funksender"),
                               [](stamm *baum) -> QWidget * { return new stammFunksender(baum); });

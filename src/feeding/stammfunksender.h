@@ -31,7 +31,7 @@ public:
     ParentLookup fahrzeug3;
 
     // Gives the master-data window this editor for its node.
-    static void registerImport();
+    static void registrieren();
 
 protected:
     void vorLaden() override;

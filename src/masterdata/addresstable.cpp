@@ -29,7 +29,7 @@
 
 namespace AddressTable {
 
-const QList<Spalte> &gridColumns()
+const QList<Spalte> &spalten()
 {
     auto s = [](const char *caption, const char *feld, const char *filter, const char *sortierung) {
         return Spalte{QString::fromUtf8(caption), QString::fromUtf8(feld), QString::fromUtf8(filter),
@@ -57,10 +57,10 @@ const QList<Spalte> &gridColumns()
 
 QString sortierung(const QString &gespeichert)
 {
-    for (const Spalte &s : gridColumns())
+    for (const Spalte &s : spalten())
         if (s.sortierung == gespeichert)
             return gespeichert;
-    return gridColumns().first().sortierung;
+    return spalten().first().sortierung;
 }
 
 QString rollenBedingung(int eintrag)
@@ -92,11 +92,11 @@ Listing listing(const QStringList &filterTexte, int eintrag, const QString &sort
 {
     Listing l;
     l.condition = QStringLiteral("aktiv <> -1 ");
-    for (int i = 0; i < gridColumns().size(); ++i) {
+    for (int i = 0; i < spalten().size(); ++i) {
         const QString text = filterTexte.value(i).trimmed();
         if (text.isEmpty())
             continue;
-        const QString spalte = quoted(gridColumns()[i].filter);
+        const QString spalte = quoted(spalten()[i].filter);
         l.condition += QStringLiteral("and %1 like ? escape '\\' ").arg(spalte);
         l.binds << Db::likePrefixPattern(text);
         // The number and the name have indexes that narrow the rows to the typed letter's
@@ -114,7 +114,7 @@ Listing listing(const QStringList &filterTexte, int eintrag, const QString &sort
     ordnung << QStringLiteral("Lnummer");
     // The list reads what it shows; the window reads the whole row of the address it loads.
     QStringList felder{QStringLiteral("Lnummer")};
-    for (const Spalte &s : gridColumns())
+    for (const Spalte &s : spalten())
         felder << quoted(s.feld);
     l.sql = QStringLiteral("select %1 from Kunden where %2 order by %3")
                 .arg(felder.join(u','), l.condition, ordnung.join(u','));
@@ -158,7 +158,7 @@ public:
     }
     Adresssatz operator()(const QSqlQuery &q) const
     {
-        return readSetting([&q](int i) { return q.value(i); });
+        return lesen([&q](int i) { return q.value(i); });
     }
     // The address a row belongs to, and what a save writes of its 28 columns.
     qint32 kunde(const QVariantList &zeile) const { return qint32(zeile.value(m_kunde).toLongLong()); }
@@ -179,13 +179,13 @@ private:
             n << r.fieldName(i);
         return n;
     }
-    template <class Wert> Adresssatz readSetting(const Wert &wert) const
+    template <class Wert> Adresssatz lesen(const Wert &wert) const
     {
         Adresssatz a;
         a.Kunde = qint32(wert(m_kunde).toLongLong());
         a.Nummer = qint16(wert(m_nummer).toInt());
         for (int i = 0; i < m_index.size(); ++i)
-            Adressspalten()[i].readSetting(a, wert(m_index[i]));
+            Adressspalten()[i].lesen(a, wert(m_index[i]));
         return a;
     }
 
@@ -361,7 +361,7 @@ public:
             return true;
         });
     }
-    QStringList gridColumns() const { return m_c->gridColumns(); }
+    QStringList spalten() const { return m_c->gridColumns(); }
 
 private:
     std::unique_ptr<SqlCursor> m_c;
@@ -416,7 +416,7 @@ public:
     {
         anweisungenVorbereiten();
         m_kunden.clear();
-        m_positionRows.clear();
+        m_zeilen.clear();
         QVariantList werte;
         for (qint64 k : keys)
             werte << k;
@@ -426,7 +426,7 @@ public:
             Anweisung q(m_db, QStringLiteral("select * from Kunden where Lnummer in (%1)").arg(platzhalter));
             q.beginnen(werte);
             if (m_index.isEmpty()) {
-                const QStringList spalten = q.gridColumns();
+                const QStringList spalten = q.spalten();
                 QHash<QString, int> nachName;
                 for (int i = 0; i < spalten.size(); ++i)
                     nachName.insert(spalten[i].toLower(), i);
@@ -440,9 +440,9 @@ public:
         Anweisung q(m_db, QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
                            .arg(platzhalter));
         q.beginnen(werte);
-        const AdresssatzLeser lesen(q.gridColumns());
+        const AdresssatzLeser lesen(q.spalten());
         while (q.next(zeile))
-            m_positionRows[lesen.kunde(zeile)] << lesen.gespeichert(zeile);
+            m_zeilen[lesen.kunde(zeile)] << lesen.gespeichert(zeile);
     }
 
     // Writes the address again; false when the window could not have loaded it. Throws DbError.
@@ -462,8 +462,8 @@ public:
         }
         if (!felder)
             return false;
-        const auto zeilen = m_positionRows.constFind(key);
-        const bool withoutRow = zeilen == m_positionRows.constEnd() || zeilen->isEmpty();
+        const auto zeilen = m_zeilen.constFind(key);
+        const bool withoutRow = zeilen == m_zeilen.constEnd() || zeilen->isEmpty();
         const QVariantList erste = withoutRow ? m_ohneZeile : wieGezeigt(zeilen->first());
         const int aktiv = felder->at(1).toInt();
         m_loeschen->run({key});
@@ -583,7 +583,7 @@ private:
         QHash<qint64, bool> bekannt;       // the keys looked up so far, each once a run
         std::unique_ptr<Anweisung> suche; // prepared for the batch
     };
-    Liste &fillList(const QString &table)
+    Liste &liste(const QString &table)
     {
         Liste &l = m_listen[table];
         if (l.table.isNull())
@@ -613,7 +613,7 @@ private:
         if (m_verweisListen.size() <= i)
             m_verweisListen.resize(i + 1, nullptr);
         if (!m_verweisListen[i])
-            m_verweisListen[i] = &fillList(m_rules.references[i].second);
+            m_verweisListen[i] = &liste(m_rules.references[i].second);
         return vorhanden(*m_verweisListen[i], key);
     }
 
@@ -683,7 +683,7 @@ private:
             werte[i] = s.gekuerzt((m_rules.field ? m_rules.field(i, gezeigt) : gezeigt).trimmed());
         }
         for (const auto &[i, table] : std::as_const(m_zeilenVerweise))
-            if (!vorhanden(fillList(table), werte[i].toInt()))
+            if (!vorhanden(liste(table), werte[i].toInt()))
                 werte[i] = qint32(0);
         return werte;
     }
@@ -703,7 +703,7 @@ private:
     std::unique_ptr<Anweisung> m_loeschen, m_einfuegen, m_teil, m_teilEnde, m_teilZurueck;
     QHash<QBitArray, std::shared_ptr<Anweisung>> m_aendern;
     QHash<qint64, QVariantList> m_kunden;        // the batch's `Kunden` rows by key
-    QHash<qint64, QList<QVariantList>> m_positionRows; // what a save writes of the batch's address rows, in order
+    QHash<qint64, QList<QVariantList>> m_zeilen; // what a save writes of the batch's address rows, in order
     QVariantList m_zeile;                        // the `Kunden` row of the address being written
     StampValues m_stempel;
     qint64 m_stempelZeit = -1;

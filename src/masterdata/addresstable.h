@@ -34,7 +34,7 @@ struct Spalte
     QString filter;
     QString sortierung;
 };
-const QList<Spalte> &gridColumns();
+const QList<Spalte> &spalten();
 
 // The sort key as stored; a text that is none of the columns' keys counts as "Kürzel".
 QString sortierung(const QString &gespeichert);

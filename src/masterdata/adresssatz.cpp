@@ -23,7 +23,7 @@ QVariant AdressSpalte::wert(const Adresssatz &satz) const
     return satz.Geschlecht;
 }
 
-void AdressSpalte::readSetting(Adresssatz &satz, const QVariant &v) const
+void AdressSpalte::lesen(Adresssatz &satz, const QVariant &v) const
 {
     if (text)
         satz.*text = Adresssatz::fest(v.isNull() ? QString() : v.toString(), breite);

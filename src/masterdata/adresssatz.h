@@ -59,8 +59,8 @@ struct AdressSpalte
     // The value a save writes: texts without their blanks.
     QVariant wert(const Adresssatz &satz) const;
     // Takes a stored value into the member; Null leaves blanks or 0.
-    void readSetting(Adresssatz &satz, const QVariant &v) const;
-    // What a save writes of a stored value taken into a record: `wert` after `readSetting`, without
+    void lesen(Adresssatz &satz, const QVariant &v) const;
+    // What a save writes of a stored value taken into a record: `wert` after `lesen`, without
     // the record.
     QVariant gespeichert(const QVariant &v) const;
     // A text as the member keeps it and a save writes it: its first `breite` characters without

@@ -28,12 +28,12 @@ int px(int twips)
     return qRound(twips / 15.0);
 }
 
-void mergeColumnValues(QWidget *w, int links, int oben, int breite, int hoehe)
+void setzen(QWidget *w, int links, int oben, int breite, int hoehe)
 {
     w->setGeometry(px(links), px(oben), px(breite), px(hoehe));
 }
 
-QFont pictureFont(double punkte, bool fett = true)
+QFont schrift(double punkte, bool fett = true)
 {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(punkte);
@@ -97,13 +97,13 @@ kassa::kassa(QWidget *parent) : WindowBase(QStringLiteral("kassa"), parent)
 
     auto *vorlage = new QPushButton(this);
     vorlage->setObjectName(QStringLiteral("cmdArtikel_0"));
-    vorlage->setFont(pictureFont(12));
+    vorlage->setFont(schrift(12));
     vorlage->setVisible(false);
     cmdArtikel << vorlage;
 
     grdbon = new QTableWidget(0, 4, this);
     grdbon->setObjectName(QStringLiteral("grdbon"));
-    grdbon->setFont(pictureFont(9.75));
+    grdbon->setFont(schrift(9.75));
     grdbon->verticalHeader()->hide();
     // The four columns fill the list's width exactly.
     grdbon->horizontalHeader()->setStretchLastSection(true);
@@ -117,15 +117,15 @@ kassa::kassa(QWidget *parent) : WindowBase(QStringLiteral("kassa"), parent)
     txtanzeige->setObjectName(QStringLiteral("txtanzeige"));
     txtanzeige->setFormat(QStringLiteral("###,###,##0.00"));
     txtanzeige->setCutExcessDecimals(true);
-    txtanzeige->setFont(pictureFont(8.25));
+    txtanzeige->setFont(schrift(8.25));
     txtSumme = new NumberField(this);
     txtSumme->setObjectName(QStringLiteral("txtSumme"));
     txtSumme->setFormat(QStringLiteral("###,###,##0.00"));
     txtSumme->setReadOnly(true);
-    txtSumme->setFont(pictureFont(8.25));
+    txtSumme->setFont(schrift(8.25));
     panSumme = new QLabel(QStringLiteral(" Summe:"), this);
     panSumme->setObjectName(QStringLiteral("panSumme"));
-    panSumme->setFont(pictureFont(13.5));
+    panSumme->setFont(schrift(13.5));
     panSumme->setFrameShape(QFrame::Panel);
     panSumme->setFrameShadow(QFrame::Raised);
 
@@ -170,7 +170,7 @@ QPushButton *kassa::taste(const QString &name, const QString &text, double punkt
 {
     auto *b = new Taste(text, this);
     b->setObjectName(name);
-    b->setFont(pictureFont(punkte));
+    b->setFont(schrift(punkte));
     b->setAutoDefault(false);
     if (farbe.isValid())
         hintergrund(b, farbe);
@@ -202,10 +202,10 @@ void kassa::Form_Load(QSize aussen)
         const QSize maximiert = s ? s->availableGeometry().size() : QSize(1024, 768);
         aussen = QSize(maximiert.width() * 15, maximiert.height() * 15);
     }
-    arrange(aussen.width(), aussen.height());
+    anordnen(aussen.width(), aussen.height());
 }
 
-void kassa::arrange(int W, int H)
+void kassa::anordnen(int W, int H)
 {
     if (m_angeordnet)
         return;
@@ -213,9 +213,9 @@ void kassa::arrange(int W, int H)
     // The right-hand column, from the bottom up, each control from positions already set.
     const int schliessenLinks = W - B - Luecke - 150;
     const int knopfOben = H - 375 - Luecke - 850;
-    mergeColumnValues(cmdschliessen, schliessenLinks, knopfOben, B, 375);
+    setzen(cmdschliessen, schliessenLinks, knopfOben, B, 375);
     const int aLinks = schliessenLinks - B - Luecke;
-    mergeColumnValues(cmda, aLinks, knopfOben, B, 375);
+    setzen(cmda, aLinks, knopfOben, B, 375);
     const QList<QList<QPushButton *>> block{{cmd0, cmd00, cmdkomma, cmdplus, cmdist},
                                             {cmd1, cmd2, cmd3, cmdminus, cmdprozent},
                                             {cmd4, cmd5, cmd6, cmdmal, cmdback},
@@ -223,22 +223,22 @@ void kassa::arrange(int W, int H)
     int oben = knopfOben - K - Luecke - Luecke;
     for (const QList<QPushButton *> &reihe : block) {
         for (int k = 0; k < reihe.size(); ++k)
-            mergeColumnValues(reihe[k], aLinks + k * (K + Luecke), oben, K, K);
+            setzen(reihe[k], aLinks + k * (K + Luecke), oben, K, K);
         oben -= K + Luecke;
     }
     const int siebenOben = oben + K + Luecke;
     const int anzeigeOben = siebenOben - Luecke - 435;
-    mergeColumnValues(txtanzeige, aLinks, anzeigeOben, 4000, 435);
+    setzen(txtanzeige, aLinks, anzeigeOben, 4000, 435);
     const int barOben = anzeigeOben - K - Luecke;
-    mergeColumnValues(cmdbar, aLinks, barOben, B, K);
-    mergeColumnValues(cmdlfs, aLinks + Luecke + B, barOben, B, K);
+    setzen(cmdbar, aLinks, barOben, B, K);
+    setzen(cmdlfs, aLinks + Luecke + B, barOben, B, K);
     const int loeschenOben = barOben - K - Luecke;
-    mergeColumnValues(cmdloeschen, aLinks, loeschenOben, B, K);
-    mergeColumnValues(cmdaendern, aLinks + Luecke + B, loeschenOben, B, K);
+    setzen(cmdloeschen, aLinks, loeschenOben, B, K);
+    setzen(cmdaendern, aLinks + Luecke + B, loeschenOben, B, K);
     const int summeOben = loeschenOben - 435 - Luecke;
-    mergeColumnValues(panSumme, aLinks, summeOben, B, 435);
-    mergeColumnValues(txtSumme, aLinks + Luecke + B, summeOben, B, 435);
-    mergeColumnValues(grdbon, aLinks, 60, 4000, summeOben - Luecke - Luecke);
+    setzen(panSumme, aLinks, summeOben, B, 435);
+    setzen(txtSumme, aLinks + Luecke + B, summeOben, B, 435);
+    setzen(grdbon, aLinks, 60, 4000, summeOben - Luecke - Luecke);
     tastenraster(W, H);
 }
 
@@ -269,8 +269,7 @@ void kassa::tastenraster(int W, int H)
             auto *b = new Taste(this);
             b->setObjectName(QStringLiteral("cmdArtikel_%1").arg(n));
             b->setAutoDefault(false);
-            mergeColumnValues(b, int((s - 1) * breite + s * Luecke), int((z - 1) * hoehe + z * Luecke), int(breite),
-                              int(hoehe));
+            setzen(b, int((s - 1) * breite + s * Luecke), int((z - 1) * hoehe + z * Luecke), int(breite), int(hoehe));
             cmdArtikel << b;
             const auto k = tasten.constFind({z, s});
             if (k == tasten.constEnd()) {
@@ -365,7 +364,7 @@ void kassa::Berechnen()
     txtSumme->setValue(summe);
 }
 
-void kassa::colourField(int markiert)
+void kassa::faerben(int markiert)
 {
     const QColor text = palette().color(QPalette::WindowText);
     for (int r = 0; r < grdbon->rowCount(); ++r)
@@ -379,14 +378,14 @@ void kassa::colourField(int markiert)
 void kassa::markieren()
 {
     const int letzte = grdbon->rowCount() - 1;
-    colourField(letzte);
+    faerben(letzte);
     if (letzte >= 0)
         grdbon->setCurrentCell(letzte, grdbon->currentColumn() < 0 ? 0 : grdbon->currentColumn());
 }
 
 void kassa::grdbon_Click()
 {
-    colourField(grdbon->currentRow());
+    faerben(grdbon->currentRow());
 }
 
 void kassa::cmdloeschen_Click()

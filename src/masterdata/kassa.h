@@ -27,7 +27,7 @@ public:
     void Form_Load(QSize aussen = {});
     void Form_Activate();
     // The layout of the right-hand column and the key grid; made once, when the window opens.
-    void arrange(int W, int H);
+    void anordnen(int W, int H);
 
     // Public procedures.
     void Berechnen();
@@ -69,7 +69,7 @@ protected:
 
 private:
     QPushButton *taste(const QString &name, const QString &text, double punkte, const QColor &farbe = {});
-    void colourField(int markiert);
+    void faerben(int markiert);
     void tastenraster(int W, int H);
     bool m_angeordnet = false;
 };

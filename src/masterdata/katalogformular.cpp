@@ -61,7 +61,7 @@ bool beginntMitZahl(const QString &getrimmt)
 } // namespace
 
 Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWidget *parent)
-    : WindowBase(p.labelWindow, parent), par(p), m_baum(baum)
+    : WindowBase(p.fenster, parent), par(p), m_baum(baum)
 {
     setWindowTitle(p.titel);
     Timer1 = new QTimer(this);
@@ -78,7 +78,7 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     dat = new DataControl(QStringLiteral("dat"), pan);
     dat->setProperty("Enabled", true);
     grd->setProperty("caption", p.gridTitel);
-    QList<Column> spalten{{p.nummerSortierung, p.numberColumnName.name},
+    QList<Column> spalten{{p.nummerSortierung, p.nummerSpalte.name},
                           {QStringLiteral("Bezeichnung"), QStringLiteral("bezeichnung")}};
     if (!p.zusatzSpalte.isEmpty())
         spalten.append({p.zusatzSpalte, p.zusatzSpalte});
@@ -94,7 +94,7 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     txtnummer->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), txtnummer));
 
     // The instances add their rows to the first page below the form's two.
-    m_positionRows = 2;
+    m_zeilen = 2;
 
     // Events.
     connect(cmdneu, &QPushButton::clicked, this, &Katalogformular::cmdneu_Click);
@@ -108,7 +108,7 @@ Katalogformular::Katalogformular(const CatalogueParameters &p, stamm *baum, QWid
     connect(grd, &FilterGrid::filterChange, this, &Katalogformular::grd_FilterChange);
     connect(grd, &FilterGrid::headClick, this, &Katalogformular::grd_HeadClick);
     connect(grd, &FilterGrid::rowActivate, this, &Katalogformular::grd_RowActivate);
-    connect(grd, &FilterGrid::rowPicked, this, &Katalogformular::rowPicked);
+    connect(grd, &FilterGrid::rowPicked, this, &Katalogformular::zeileGewaehlt);
     connect(dat, &DataControl::reposition, this, &Katalogformular::dat_Reposition);
     connect(dat, &DataControl::validate, this, [this](int aktion, bool &cancel) {
         int action = aktion;
@@ -353,7 +353,7 @@ bool Katalogformular::zeileVerlassen()
     return true;
 }
 
-void Katalogformular::rowPicked(int zeile)
+void Katalogformular::zeileGewaehlt(int zeile)
 {
     chooseListRow(*this, *grd, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
 }
@@ -367,7 +367,7 @@ QVariant Katalogformular::wert(const QString &feld) const
     return dat->field(feld);
 }
 
-void Katalogformular::mergeColumnValues(const QString &feld, const QVariant &v)
+void Katalogformular::setzen(const QString &feld, const QVariant &v)
 {
     dat->setField(feld, v);
 }
@@ -403,10 +403,10 @@ void Katalogformular::Laden()
                 chkaktiv->setCheckState(Qt::PartiallyChecked);
             }
         }
-        const QVariant nummer = wert(par.numberColumnName.name);
+        const QVariant nummer = wert(par.nummerSpalte.name);
         if (!nummer.isNull())
-            txtnummer->setText(par.numberColumnName.text ? nummer.toString().trimmed()
-                                                         : QString::number(nummer.toLongLong()));
+            txtnummer->setText(par.nummerSpalte.text ? nummer.toString().trimmed()
+                                                     : QString::number(nummer.toLongLong()));
         txtbezeichnung->setText(text0(wert(QStringLiteral("bezeichnung"))));
         ladenExtra();
         txtanmerkung->clear();
@@ -901,18 +901,18 @@ void Katalogformular::feldZeile(QLabel *label, QWidget *feld, int breite)
 {
     feld->setParent(pan1[0]);
     if (!label) {
-        seite0->addWidget(feld, m_positionRows++, 0, 1, 2);
+        seite0->addWidget(feld, m_zeilen++, 0, 1, 2);
         return;
     }
     label->setParent(pan1[0]);
-    seite0->addWidget(label, m_positionRows, 0);
+    seite0->addWidget(label, m_zeilen, 0);
     if (breite > 0) {
         feld->setFixedWidth(breite);
-        seite0->addWidget(feld, m_positionRows, 1, Qt::AlignLeft);
+        seite0->addWidget(feld, m_zeilen, 1, Qt::AlignLeft);
     } else {
-        seite0->addWidget(feld, m_positionRows, 1);
+        seite0->addWidget(feld, m_zeilen, 1);
     }
-    ++m_positionRows;
+    ++m_zeilen;
 }
 
 void Katalogformular::formZeilen(QWidget *formular)
@@ -926,15 +926,15 @@ void Katalogformular::formZeilen(QWidget *formular)
         std::unique_ptr<QLayoutItem> eintrag(raster->takeAt(0));
         if (QWidget *w = eintrag->widget()) {
             w->setParent(pan1[0]);
-            seite0->addWidget(w, m_positionRows + zeile, spalte, hoehe, breite, eintrag->alignment());
+            seite0->addWidget(w, m_zeilen + zeile, spalte, hoehe, breite, eintrag->alignment());
         } else if (QLayout *l = eintrag->layout()) {
             // A row of several controls: the layout moves with them.
             eintrag.release();
-            seite0->addLayout(l, m_positionRows + zeile, spalte, hoehe, breite, l->alignment());
+            seite0->addLayout(l, m_zeilen + zeile, spalte, hoehe, breite, l->alignment());
         }
         zeilen = std::max(zeilen, zeile + hoehe);
     }
-    m_positionRows += zeilen;
+    m_zeilen += zeilen;
     delete formular;
 }
 

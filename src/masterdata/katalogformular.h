@@ -37,7 +37,7 @@ struct DbError;
 // its save stamps the row and its load applies the catalogue's write right.
 struct CatalogueParameters
 {
-    QString labelWindow;  // objectName, the form part of every text key
+    QString fenster;      // objectName, the form part of every text key
     QString titel;        // design caption
     QString tabelle;      // list query, number query, save, record stamps
     QString panel;        // "panKostenstellen"
@@ -63,7 +63,7 @@ struct CatalogueParameters
     QString zusatzSortierung{};
     // The column the number field shows and saves, the list's first column; its heading and the
     // sort key a click on it stores.
-    CatalogueTable::NumberColumn numberColumnName{};
+    CatalogueTable::NumberColumn nummerSpalte{};
     QString nummerSortierung = QStringLiteral("Nummer");
 };
 
@@ -259,7 +259,7 @@ protected:
     void enterWeiter(QWidget *von, int &KeyAscii);
     // The current row's value of a field; Null when the list has no row or lacks the field.
     QVariant wert(const QString &feld) const;
-    void mergeColumnValues(const QString &feld, const QVariant &v);
+    void setzen(const QString &feld, const QVariant &v);
     static QString text0(const QVariant &v);
 
     void closeEvent(QCloseEvent *event) override;
@@ -275,7 +275,7 @@ private:
     // row. False when the row must stay (a check or the save failed). Only a row whose fields were
     // entered is checked: a stored row that fails today's checks can still be passed over.
     bool zeileVerlassen();
-    void rowPicked(int zeile);
+    void zeileGewaehlt(int zeile);
     // The move of a row activation: to the number on the first page, else to the new button.
     void zurZeile();
     // The fields after the list mode is back: the current row, or empty and disabled.
@@ -287,10 +287,10 @@ private:
     QWidget *rahmenStamm() const;
 
     const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer, par.eindeutigeNummer,
-                                   par.numberColumnName};
+                                   par.nummerSpalte};
     QPointer<stamm> m_baum;
     // The next row of page 0 for the fields an instance adds below the form's.
-    int m_positionRows = 0;
+    int m_zeilen = 0;
     QHash<QWidget *, std::function<void(int &)>> m_tasten;
     QSet<NumberField *> m_abgewiesen;
     int m_NurLesen = 0;

@@ -161,7 +161,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     datkunden->setCountOnDemand(true);
     m_zeile = new DataControl(QStringLiteral("datkundenzeile"), this);
     QList<Column> spalten;
-    for (const AddressTable::Spalte &s : AddressTable::gridColumns())
+    for (const AddressTable::Spalte &s : AddressTable::spalten())
         spalten << Column{s.caption, s.feld};
     grdKunden->bindControl(datkunden, spalten);
     const int breiten[] = {70, 200, 55, 130, 160, 110, 110, 110, 100, 100, 100, 100, 150, 150, 110};
@@ -172,7 +172,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     const struct
     {
         LookupCombo *combo;
-        const char *fillList;
+        const char *liste;
         const char *tabelle; // null: the employees
         const char *spalte;
         int seite;
@@ -195,7 +195,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     for (int f = 0; f < NachschlagAnzahl; ++f) {
         const auto &n = nachschlag[f];
         cbo[f] = n.combo;
-        dat[f] = new DataControl(QString::fromUtf8(n.fillList), this);
+        dat[f] = new DataControl(QString::fromUtf8(n.liste), this);
         cbo[f]->setDataControl(dat[f]);
         const LookupFamily &fam =
             n.tabelle ? Families::KundenKatalog(QString::fromUtf8(n.tabelle)) : Families::KundenMitarbeiter();
@@ -229,7 +229,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     connect(grdKunden, &FilterGrid::filterChange, this, &kunden::grdKunden_FilterChange);
     connect(grdKunden, &FilterGrid::headClick, this, &kunden::grdKunden_HeadClick);
     connect(grdKunden, &FilterGrid::rowActivate, this, &kunden::grdKunden_DblClick);
-    connect(grdKunden, &FilterGrid::rowPicked, this, &kunden::rowPicked);
+    connect(grdKunden, &FilterGrid::rowPicked, this, &kunden::zeileGewaehlt);
     connect(datkunden, &DataControl::reposition, this, &kunden::datkunden_Reposition);
     connect(datkunden, &DataControl::validate, this, [this](int aktion, bool &cancel) {
         int action = aktion;
@@ -356,9 +356,9 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
 
 kunden::~kunden() = default;
 
-const LookupFamily &kunden::lookupFamily(int feld) const
+const LookupFamily &kunden::familie(int feld) const
 {
-    return *m_felder[feld].lookupFamily;
+    return *m_felder[feld].familie;
 }
 
 LookupBinding kunden::bindung(int feld) const
@@ -627,7 +627,7 @@ void kunden::AnzeigeKunden()
 {
     WaitCursor sanduhr;
     QStringList filter;
-    for (int i = 0; i < AddressTable::gridColumns().size(); ++i)
+    for (int i = 0; i < AddressTable::spalten().size(); ++i)
         filter << grdKunden->filterText(i);
     const AddressTable::Listing liste = AddressTable::listing(filter, cboKunden->currentIndex(), Sortierung);
     ListenFilter = liste.condition;
@@ -693,8 +693,8 @@ void kunden::grdKunden_KeyPress(int &KeyAscii)
 
 void kunden::grdKunden_HeadClick(int ColIndex)
 {
-    if (ColIndex >= 0 && ColIndex < AddressTable::gridColumns().size())
-        Sortierung = AddressTable::gridColumns()[ColIndex].sortierung;
+    if (ColIndex >= 0 && ColIndex < AddressTable::spalten().size())
+        Sortierung = AddressTable::spalten()[ColIndex].sortierung;
     SortierungSpeichern(SortierungSchluessel, Sortierung);
     AnzeigeKunden();
 }
@@ -704,7 +704,7 @@ void kunden::grdKunden_FilterChange()
     AnzeigeKunden();
 }
 
-void kunden::rowPicked(int zeile)
+void kunden::zeileGewaehlt(int zeile)
 {
     chooseListRow(*this, *grdKunden, zeile, [this] { return Modus == WindowMode::Change && Fehler == 1; });
 }
@@ -1091,7 +1091,7 @@ QList<QWidget *> kunden::zuordnungFelder() const
 QList<QWidget *> kunden::tabReihenfolge() const
 {
     QList<QWidget *> r{cboKunden, cmdKunden, grdKunden};
-    for (int i = 0; i < AddressTable::gridColumns().size(); ++i)
+    for (int i = 0; i < AddressTable::spalten().size(); ++i)
         r << grdKunden->filterCell(i);
     r << tabKunden;
     for (QWidget *w : adressenFelder()) {
@@ -1134,28 +1134,27 @@ void kunden::cbo_GotFocus(int feld)
         EingabeBeginnen();
         key = schluessel(cbo[feld]);
     }
-    sicher(QStringLiteral("laden"),
-           [&] { lookupFamily(feld).fillList(*dat[feld], lookupFamily(feld).oeffnenBedingung, {key}); });
+    sicher(QStringLiteral("laden"), [&] { familie(feld).fillList(*dat[feld], familie(feld).oeffnenBedingung, {key}); });
 }
 
 void kunden::cbo_Change(int feld)
 {
-    sicher(QStringLiteral("laden"), [&] { lookupFamily(feld).Search(bindung(feld)); });
+    sicher(QStringLiteral("laden"), [&] { familie(feld).Search(bindung(feld)); });
 }
 
 void kunden::cbo_RowChosen(int feld)
 {
-    sicher(QStringLiteral("laden"), [&] { lookupFamily(feld).Take(bindung(feld)); });
+    sicher(QStringLiteral("laden"), [&] { familie(feld).Take(bindung(feld)); });
 }
 
 void kunden::cbo_LostFocus(int feld)
 {
-    sicher(QStringLiteral("laden"), [&] { lookupFamily(feld).Pruefen(bindung(feld)); });
+    sicher(QStringLiteral("laden"), [&] { familie(feld).Pruefen(bindung(feld)); });
 }
 
 bool kunden::textanzeige(int feld, qint32 key)
 {
-    return lookupFamily(feld).anzeigen(key, *dat[feld], *cbo[feld]) == 1;
+    return familie(feld).anzeigen(key, *dat[feld], *cbo[feld]) == 1;
 }
 
 // ---- load and save -------------------------------------------------------------------------------
@@ -1207,7 +1206,7 @@ void kunden::ladenkunden()
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
         s([&] {
             const qint64 ref = notNull<qint64>(wert(m_felder[f].spalte));
-            lookupFamily(f).loadList(*dat[f], *cbo[f], ref);
+            familie(f).loadList(*dat[f], *cbo[f], ref);
         });
     s([&] { SpeicherStatusBenutzer = 0; });
     s([&] { txtkundenkuerzel->setText(notNull<QString>(wert(QStringLiteral("kürzel"))).trimmed()); });
@@ -1253,8 +1252,8 @@ void kunden::ladenkunden()
     });
     for (int f : {Staat, Land, Bezirk})
         s([&] {
-            dat[f]->setRecordSource(QStringLiteral("select * from %1 where aktiv = 1 order by nummer")
-                                        .arg(quoted(lookupFamily(f).tabelle)));
+            dat[f]->setRecordSource(
+                QStringLiteral("select * from %1 where aktiv = 1 order by nummer").arg(quoted(familie(f).tabelle)));
         });
     s([&] { LadenBenutzerRechte(notNull<qint64>(wert(QStringLiteral("Lnummer")))); });
     s([&] {
@@ -1311,7 +1310,7 @@ void kunden::anzeigekundenadressen()
         const Adresssatz &a = Adresssaetze[1];
         const qint32 region[] = {a.Staat, a.Land, a.Bezirk};
         for (int f : {Staat, Land, Bezirk})
-            lookupFamily(f).fillList(*dat[f], lookupFamily(f).ladenBedingung, {region[f]});
+            familie(f).fillList(*dat[f], familie(f).ladenBedingung, {region[f]});
         if (a.Geschlecht == 1)
             optkundenmaennlich->setChecked(true);
         else if (a.Geschlecht == 2)
@@ -1530,7 +1529,7 @@ void kunden::neukunden()
 {
     const QSqlDatabase db = datkunden->database();
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        lookupFamily(f).fillList(*dat[f], lookupFamily(f).neuBedingung, {});
+        familie(f).fillList(*dat[f], familie(f).neuBedingung, {});
     txtkundenkuerzel->clear();
     // A box whose value changes reacts as to a click; Kunde comes first, so that no role is
     // defaulted in between.
@@ -1561,7 +1560,7 @@ void kunden::neukunden()
     // yet they hold no row, and the new address gets the rows a new address offers.
     for (int f : {Staat, Land, Bezirk}) {
         if (dat[f]->isEmpty())
-            lookupFamily(f).NewList(bindung(f));
+            familie(f).NewList(bindung(f));
         ersteZeile(f);
     }
     for (const auto &[m, feld] : textfelder(*this, false))
@@ -1696,9 +1695,9 @@ AddressTable::RewriteRules kunden::rewriteRules() const
     r.number = [this, behalten](const QString &t) { return behalten(txtkundenkuerzel, t); };
     r.keyCode = [this, behalten](const QString &t) { return behalten(txtschluesselcode, t); };
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        r.references << qMakePair(m_felder[f].spalte, lookupFamily(f).tabelle);
+        r.references << qMakePair(m_felder[f].spalte, familie(f).tabelle);
     for (int f : {Staat, Land, Bezirk})
-        r.rowReferences << qMakePair(m_felder[f].spalte, lookupFamily(f).tabelle);
+        r.rowReferences << qMakePair(m_felder[f].spalte, familie(f).tabelle);
     for (int k = 0; k < 8; ++k) {
         QStringList eintraege;
         for (int i = 0; i < cboLLFilter[k]->count(); ++i)

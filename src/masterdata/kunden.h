@@ -161,7 +161,7 @@ public:
     // The employee box as this window keeps it: 1 ticked, 0 not.
     int mitarbeiterGewaehlt() const { return m_Mitarbeiter; }
     LookupBinding bindung(int feld) const;
-    const LookupFamily &lookupFamily(int feld) const;
+    const LookupFamily &familie(int feld) const;
 
     // The fixed controls are the form's (kunden.ui); these are made in code, under the names the
     // texts and the shared routines use.
@@ -209,7 +209,7 @@ protected:
 private:
     struct Feld
     {
-        const LookupFamily *lookupFamily;
+        const LookupFamily *familie;
         QString spalte; // the column of Kunden that holds the key, or of the address row
         int seite;
     };
@@ -228,7 +228,7 @@ private:
     // Runs a handler that the window's events call; a database error is reported, the window
     // stays as it is.
     void sicher(const QString &aktion, const std::function<void()> &f);
-    void rowPicked(int zeile);
+    void zeileGewaehlt(int zeile);
     void zurZeile();
     QWidget *naechstes(QWidget *von) const;
     // The fields of the pages "Adressen" and "Zuordnung" in the order Enter and Tab walk them.

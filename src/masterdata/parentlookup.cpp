@@ -40,42 +40,42 @@ ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b)
 }
 
 ParentLookup::ParentLookup(Katalogformular &fenster, const Beschreibung &b, const LookupFamily &lookupFamily)
-    : m_window(fenster), m_b(b), m_familie(lookupFamily)
+    : m_fenster(fenster), m_b(b), m_familie(lookupFamily)
 {
     cbo = new LookupCombo(b.combo);
     pan = new QLabel(b.beschriftung);
     pan->setObjectName(b.panel);
-    bindControl();
+    binden();
 }
 
 ParentLookup::ParentLookup(Katalogformular &fenster, QLabel *label, LookupCombo *combo, const QString &tabelle,
                            const QString &feld, const LookupFamily &lookupFamily)
-    : cbo(combo), pan(label), m_window(fenster), m_b{tabelle,
-                                                     feld,
-                                                     combo->objectName(),
-                                                     QStringLiteral("dat") + combo->objectName().mid(3),
-                                                     label->objectName(),
-                                                     label->text()},
+    : cbo(combo), pan(label), m_fenster(fenster), m_b{tabelle,
+                                                      feld,
+                                                      combo->objectName(),
+                                                      QStringLiteral("dat") + combo->objectName().mid(3),
+                                                      label->objectName(),
+                                                      label->text()},
       m_familie(lookupFamily)
 {
-    bindControl();
+    binden();
 }
 
-void ParentLookup::bindControl()
+void ParentLookup::binden()
 {
     // An element of a control array ("cboArtikel_3") says the array's messages.
     m_familie.messageElement = QString(m_b.combo).remove(QRegularExpression(QStringLiteral("_\\d+$")));
 
-    dat = new DataControl(m_b.daten, &m_window);
+    dat = new DataControl(m_b.daten, &m_fenster);
     cbo->setDataControl(dat);
     cbo->setColumns({m_familie.numberColumnName, m_familie.nameColumnName});
     cbo->setListField(m_familie.nameColumnName);
 
     m_bindung.combo = cbo;
     m_bindung.data = dat;
-    m_bindung.window = &m_window;
-    m_bindung.editState = &m_window;
-    m_bindung.tab = m_window.tab;
+    m_bindung.window = &m_fenster;
+    m_bindung.editState = &m_fenster;
+    m_bindung.tab = m_fenster.tab;
     m_bindung.seite = 0;
 }
 
@@ -90,7 +90,7 @@ void ParentLookup::listeLaden(const QVariant &gespeichert)
         m_familie.LoadList(m_bindung, gespeichert.toLongLong());
 }
 
-void ParentLookup::showColumn(const QVariant &gespeichert)
+void ParentLookup::zeigen(const QVariant &gespeichert)
 {
     cbo->setTag({});
     cbo->setText({});
@@ -114,7 +114,7 @@ void ParentLookup::neu(const QVariant &standard)
         m_familie.NewList(m_bindung);
     else
         m_familie.NewList(m_bindung, standard.toLongLong());
-    showColumn(standard);
+    zeigen(standard);
 }
 
 QVariant ParentLookup::schluessel() const
@@ -138,12 +138,12 @@ template <class F> void gemeldet(Katalogformular &fenster, F schritt)
 
 void ParentLookup::GotFocus()
 {
-    gemeldet(m_window, [this] { m_familie.OpenList(m_bindung); });
+    gemeldet(m_fenster, [this] { m_familie.OpenList(m_bindung); });
 }
 
 void ParentLookup::Change()
 {
-    gemeldet(m_window, [this] { m_familie.Search(m_bindung); });
+    gemeldet(m_fenster, [this] { m_familie.Search(m_bindung); });
 }
 
 void ParentLookup::RowChosen()
@@ -183,7 +183,7 @@ void Elternkatalog::vorLaden()
 
 void Elternkatalog::ladenExtra()
 {
-    eltern.showColumn(wert(eltern.beschreibung().feld));
+    eltern.zeigen(wert(eltern.beschreibung().feld));
 }
 
 void Elternkatalog::neuExtra()
@@ -193,7 +193,7 @@ void Elternkatalog::neuExtra()
 
 void Elternkatalog::speichernExtra()
 {
-    mergeColumnValues(eltern.beschreibung().feld, eltern.schluessel());
+    setzen(eltern.beschreibung().feld, eltern.schluessel());
 }
 
 void Elternkatalog::aktivierenExtra(bool ein)

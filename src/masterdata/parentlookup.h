@@ -52,7 +52,7 @@ public:
     void listeLaden(const QVariant &gespeichert);
     // Shows a loaded row's parent; an unknown or missing one leaves the field empty, so that no
     // parent of the row before can be saved with this one.
-    void showColumn(const QVariant &gespeichert);
+    void zeigen(const QVariant &gespeichert);
     // The list for a new row, its first row shown.
     void neu();
     // The list for a new row, showing the row with key `standard` when the list holds it (else
@@ -73,9 +73,9 @@ public:
     QLabel *pan;
 
 private:
-    void bindControl();
+    void binden();
 
-    Katalogformular &m_window;
+    Katalogformular &m_fenster;
     Beschreibung m_b;
     LookupFamily m_familie;
     LookupBinding m_bindung;

@@ -56,7 +56,7 @@
 
 namespace {
 
-QPointer<stamm> &outstanding()
+QPointer<stamm> &offen()
 {
     static QPointer<stamm> s;
     return s;
@@ -212,8 +212,8 @@ stamm::stamm(QWidget *parent) : WindowBase(WindowName::MasterData, parent)
         int k = 27;
         Form_KeyPress(k);
     });
-    if (!outstanding())
-        outstanding() = this;
+    if (!offen())
+        offen() = this;
 }
 
 void stammdatenFensterRegistrieren()
@@ -243,7 +243,7 @@ stamm::~stamm() = default;
 
 stamm *stamm::instanz()
 {
-    return outstanding();
+    return offen();
 }
 
 QMdiArea *stamm::bereich() const
@@ -253,9 +253,9 @@ QMdiArea *stamm::bereich() const
     return nullptr;
 }
 
-stamm *stamm::launch(QMdiArea *bereich)
+stamm *stamm::oeffnen(QMdiArea *bereich)
 {
-    if (stamm *s = outstanding()) {
+    if (stamm *s = offen()) {
         QWidget *r = WindowPlacement::frameOf(s);
         if (r->isMinimized())
             r->showNormal();
@@ -392,7 +392,7 @@ void stamm::knotensetzen(const QString &schluessel)
         // The open editor kept its row (it failed its checks): it stays, and so does its node.
         if (auto *ed = qobject_cast<Katalogformular *>(m_editor.data())) {
             for (const CatalogueEntry &e : katalogTabelle())
-                if (e.labelWindow == ed->objectName()) {
+                if (e.fenster == ed->objectName()) {
                     g().StammdatenKnoten = e.schluessel;
                     if (QTreeWidgetItem *alt = knotenMitSchluessel(e.schluessel))
                         tvstammdaten->setCurrentItem(alt);
@@ -486,7 +486,7 @@ void stamm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (outstanding() == this)
-        outstanding() = nullptr;
+    if (offen() == this)
+        offen() = nullptr;
     event->accept();
 }

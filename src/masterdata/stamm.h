@@ -25,7 +25,7 @@ struct CatalogueEntry
 {
     QString schluessel;
     QString code;
-    QString labelWindow;
+    QString fenster;
     QString reiter;
     int platzWarenwirtschaft = 0;
     int platzBiogas = 0;
@@ -49,7 +49,7 @@ public:
     ~stamm() override;
 
     // Opens the window in the main window's work area (or activates it when it is open).
-    static stamm *launch(QMdiArea *bereich = nullptr);
+    static stamm *oeffnen(QMdiArea *bereich = nullptr);
     static stamm *instanz();
     // The 35 catalogues, in the order their editors are closed. The trees, the right checks and
     // the editors opened are all derived from it.

@@ -35,7 +35,7 @@ const Currency AnteilMax = Currency::fromRaw(999900);
 constexpr qint64 KontoMax = 999999;
 
 // Colours of a matrix field, for every state it can be in.
-void colourField(QWidget *w, const QColor &grund, const QColor &schrift)
+void faerben(QWidget *w, const QColor &grund, const QColor &schrift)
 {
     QPalette p = w->palette();
     for (const auto gruppe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -212,7 +212,7 @@ void stammartikelgruppen::felderaktivierensteuergruppen(int index)
     const QColor schrift = QApplication::palette().color(QPalette::Active, QPalette::Text);
     for (QWidget *w : zeile(index)) {
         w->setEnabled(true);
-        colourField(w, qobject_cast<LookupCombo *>(w) ? QColor(255, 255, 192) : QColor(Qt::white), schrift);
+        faerben(w, qobject_cast<LookupCombo *>(w) ? QColor(255, 255, 192) : QColor(Qt::white), schrift);
     }
     m_gefuellt[index] = true;
 }
@@ -230,7 +230,7 @@ void stammartikelgruppen::felderdeaktivierensteuergruppen(int index)
             l->clear();
         }
         w->setEnabled(false);
-        colourField(w, feldfarbe, feldfarbe);
+        faerben(w, feldfarbe, feldfarbe);
     }
     m_gefuellt[index] = false;
 }
@@ -260,7 +260,7 @@ void stammartikelgruppen::anzeigesteuergruppen()
     ZeileBearbeitet.fill(0);
     SteuergruppeErsteZeile = 1;
     for (int d = 0; d < RowCount && d < SteuergruppenAnzahl; ++d) {
-        showColumn(d + 1, d);
+        zeigen(d + 1, d);
         felderaktivierensteuergruppen(d);
     }
     for (int d = SteuergruppenAnzahl; d < RowCount; ++d) {
@@ -273,11 +273,11 @@ void stammartikelgruppen::ladensteuergruppen()
 {
     for (int d = 0; d < RowCount && d < SteuergruppenAnzahl; ++d) {
         felderaktivierensteuergruppen(d);
-        showColumn(SteuergruppeErsteZeile + d, d);
+        zeigen(SteuergruppeErsteZeile + d, d);
     }
 }
 
-void stammartikelgruppen::showColumn(int k, int index)
+void stammartikelgruppen::zeigen(int k, int index)
 {
     const Steuergruppenzeile &e = Steuergruppenzeilen[k - 1];
     for (const Nachschlag n : {VerkaufUst, VerkaufKst, ZukaufUst, ZukaufKst}) {
@@ -285,7 +285,7 @@ void stammartikelgruppen::showColumn(int k, int index)
                          : n == VerkaufKst ? e.verkaufkst
                          : n == ZukaufUst  ? e.zukaufustsatz
                                            : e.zukaufkst;
-        lookupFamily(n).LoadList(bindung(n, index), s);
+        familie(n).LoadList(bindung(n, index), s);
     }
     pansteuergruppe[index]->setText(rechts3(e.nummer) + u' ' + e.bezeichnung);
     // A key that names no row (deleted since) shows an empty look-up, never the row shown before.
@@ -357,7 +357,7 @@ bool stammartikelgruppen::textanzeigesteuergruppenzukaufustsatz(int index, qint6
 
 bool stammartikelgruppen::textanzeige(Nachschlag n, int index, qint64 lnummer)
 {
-    return lookupFamily(n).anzeigen(lnummer, *daten(n, index), *combo(n, index)) == 1;
+    return familie(n).anzeigen(lnummer, *daten(n, index), *combo(n, index)) == 1;
 }
 
 void stammartikelgruppen::vsbsteuergruppen_Change()
@@ -387,7 +387,7 @@ void stammartikelgruppen::vsbsteuergruppen_Change()
 
 // ---- the look-ups -------------------------------------------------------------------------------
 
-const LookupFamily &stammartikelgruppen::lookupFamily(Nachschlag n)
+const LookupFamily &stammartikelgruppen::familie(Nachschlag n)
 {
     // Each array's messages under its own name.
     auto mit = [](const LookupFamily &f, const char *element) {
@@ -486,7 +486,7 @@ void stammartikelgruppen::nachschlagBetreten(Nachschlag n, int index)
     matrixBetreten(index);
     try {
         // The list is built from the key in the row store, whatever the field shows meanwhile.
-        lookupFamily(n).LoadList(bindung(n, index), schluessel(n, index));
+        familie(n).LoadList(bindung(n, index), schluessel(n, index));
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
@@ -513,7 +513,7 @@ void stammartikelgruppen::nachschlagTaste(Nachschlag n, int index, int &KeyAscii
 void stammartikelgruppen::nachschlagSuchen(Nachschlag n, int index)
 {
     try {
-        lookupFamily(n).Search(bindung(n, index));
+        familie(n).Search(bindung(n, index));
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
@@ -530,7 +530,7 @@ void stammartikelgruppen::nachschlagWahl(Nachschlag n, int index)
 void stammartikelgruppen::nachschlagVerlassen(Nachschlag n, int index)
 {
     try {
-        lookupFamily(n).Pruefen(bindung(n, index));
+        familie(n).Pruefen(bindung(n, index));
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }

@@ -123,7 +123,7 @@ private:
     enum Nachschlag { VerkaufUst, VerkaufKst, ZukaufUst, ZukaufKst };
     LookupCombo *combo(Nachschlag n, int index) const;
     DataControl *daten(Nachschlag n, int index) const;
-    static const LookupFamily &lookupFamily(Nachschlag n);
+    static const LookupFamily &familie(Nachschlag n);
     LookupBinding bindung(Nachschlag n, int index);
     // The key of the element shown in the row, or 0 when the row shows none.
     qint64 schluessel(Nachschlag n, int index) const;
@@ -144,7 +144,7 @@ private:
     void enterNach(QWidget *naechstes, int &KeyAscii);
     // The ten fields of a visible row, in the order of the row.
     QList<QWidget *> zeile(int index) const;
-    void showColumn(int k, int index);
+    void zeigen(int k, int index);
     Steuergruppenzeile *element(int index);
 
     std::array<bool, 5> m_gefuellt{};

@@ -86,7 +86,7 @@ void stammbankverbindungen::neuExtra()
 void stammbankverbindungen::speichernExtra()
 {
     for (const Feld &f : felder())
-        mergeColumnValues(QString::fromLatin1(f.spalte), f.feld->text().trimmed());
+        setzen(QString::fromLatin1(f.spalte), f.feld->text().trimmed());
 }
 
 void stammbankverbindungen::aktivierenExtra(bool ein)

@@ -96,9 +96,9 @@ void stammeinheiten::neuExtra()
 
 void stammeinheiten::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
+    setzen(QStringLiteral("kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
     QString t = txtfaktor->text();
-    mergeColumnValues(QStringLiteral("faktor"), QVariant::fromValue(Currency::fromDouble(ZahlAusText4(t))));
+    setzen(QStringLiteral("faktor"), QVariant::fromValue(Currency::fromDouble(ZahlAusText4(t))));
 }
 
 void stammeinheiten::aktivierenExtra(bool ein)

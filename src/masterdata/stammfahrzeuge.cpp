@@ -204,7 +204,7 @@ void stammFahrzeuge::ladenExtra()
     };
     flag(chkZugmaschine, "zugmaschine");
     for (ParentLookup *l : lookups())
-        l->showColumn(wert(l->beschreibung().feld));
+        l->zeigen(wert(l->beschreibung().feld));
     betragZeigen(txteigengewicht, wert(QStringLiteral("Eigengewicht")));
     txteigengewichtdatum->setValue(text0(wert(QStringLiteral("Eigengewichtdatum"))));
     txteigengewichtuhrzeit->setValue(text0(wert(QStringLiteral("Eigengewichtuhrzeit"))));
@@ -247,26 +247,24 @@ void stammFahrzeuge::neuExtra()
 void stammFahrzeuge::speichernExtra()
 {
     const auto flag = [this](const char *feld, QCheckBox *c) {
-        mergeColumnValues(QString::fromUtf8(feld), c->isChecked() ? 1 : 0);
+        setzen(QString::fromUtf8(feld), c->isChecked() ? 1 : 0);
     };
-    const auto text = [this](const char *feld, QLineEdit *t) {
-        mergeColumnValues(QString::fromUtf8(feld), t->text().trimmed());
-    };
+    const auto text = [this](const char *feld, QLineEdit *t) { setzen(QString::fromUtf8(feld), t->text().trimmed()); };
     const auto stempel = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
     flag("zugmaschine", chkZugmaschine);
-    mergeColumnValues(QStringLiteral("Eigentümer"), eigentuemer.schluessel());
-    mergeColumnValues(QStringLiteral("Mitarbeiter"), mitarbeiter.schluessel());
-    mergeColumnValues(QStringLiteral("Messwert"), messwert.schluessel());
+    setzen(QStringLiteral("Eigentümer"), eigentuemer.schluessel());
+    setzen(QStringLiteral("Mitarbeiter"), mitarbeiter.schluessel());
+    setzen(QStringLiteral("Messwert"), messwert.schluessel());
     // A trailer field that holds no key names the built-in vehicle, so the vehicle's road train
     // still joins in every list that reads it.
-    mergeColumnValues(QStringLiteral("Anhänger1"), schluesselOder(anhaenger1.schluessel(), g().StdLNrFahrzeuge));
-    mergeColumnValues(QStringLiteral("Anhänger2"), schluesselOder(anhaenger2.schluessel(), g().StdLNrFahrzeuge));
-    mergeColumnValues(QStringLiteral("Eigengewicht"), betrag(txteigengewicht));
-    mergeColumnValues(QStringLiteral("Eigengewichtdatum"), stempel(txteigengewichtdatum->value()));
-    mergeColumnValues(QStringLiteral("Eigengewichtuhrzeit"), stempel(txteigengewichtuhrzeit->value()));
+    setzen(QStringLiteral("Anhänger1"), schluesselOder(anhaenger1.schluessel(), g().StdLNrFahrzeuge));
+    setzen(QStringLiteral("Anhänger2"), schluesselOder(anhaenger2.schluessel(), g().StdLNrFahrzeuge));
+    setzen(QStringLiteral("Eigengewicht"), betrag(txteigengewicht));
+    setzen(QStringLiteral("Eigengewichtdatum"), stempel(txteigengewichtdatum->value()));
+    setzen(QStringLiteral("Eigengewichtuhrzeit"), stempel(txteigengewichtuhrzeit->value()));
     text("Kennzeichen", txtkennzeichen);
-    mergeColumnValues(QStringLiteral("fixkostenh"), betrag(txtFixeKosten));
-    mergeColumnValues(QStringLiteral("variablekostenh"), betrag(txtVariableKosten));
+    setzen(QStringLiteral("fixkostenh"), betrag(txtFixeKosten));
+    setzen(QStringLiteral("variablekostenh"), betrag(txtVariableKosten));
     flag("wiegen", chkwiegen);
     flag("verrechnen", chkverrechnen);
     flag("warten", chkwarten);

@@ -68,10 +68,8 @@ void stammkg::neuExtra()
 
 void stammkg::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Entfernung"),
-                      QVariant::fromValue(txtentfernung->value().value_or(Currency::fromInt(0))));
-    mergeColumnValues(QStringLiteral("Fahrzeit"),
-                      QVariant::fromValue(txtFahrzeit->value().value_or(Currency::fromInt(0))));
+    setzen(QStringLiteral("Entfernung"), QVariant::fromValue(txtentfernung->value().value_or(Currency::fromInt(0))));
+    setzen(QStringLiteral("Fahrzeit"), QVariant::fromValue(txtFahrzeit->value().value_or(Currency::fromInt(0))));
 }
 
 void stammkg::aktivierenExtra(bool ein)

@@ -59,7 +59,7 @@ void stammLagerstellen::neuExtra()
 
 void stammLagerstellen::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Art"), cboart->currentIndex());
+    setzen(QStringLiteral("Art"), cboart->currentIndex());
 }
 
 void stammLagerstellen::aktivierenExtra(bool ein)

@@ -112,10 +112,10 @@ void stammpreislisten::neuExtra()
 
 void stammpreislisten::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("netto"), optnetto->isChecked() ? 1 : 0);
+    setzen(QStringLiteral("netto"), optnetto->isChecked() ? 1 : 0);
     const auto datum = [](DateField *d) { return d->value().isEmpty() ? QVariant() : QVariant(d->value()); };
-    mergeColumnValues(QStringLiteral("DatumVon"), datum(txtDatumVon));
-    mergeColumnValues(QStringLiteral("DatumBis"), datum(txtDatumBis));
+    setzen(QStringLiteral("DatumVon"), datum(txtDatumVon));
+    setzen(QStringLiteral("DatumBis"), datum(txtDatumBis));
 }
 
 void stammpreislisten::aktivierenExtra(bool ein)

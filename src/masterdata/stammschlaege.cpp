@@ -190,8 +190,8 @@ void stammschlaege::vorLaden()
 void stammschlaege::ladenExtra()
 {
     txtMFA->setText(text0(wert(QStringLiteral("MFA"))).trimmed());
-    eigentuemer.showColumn(wert(QStringLiteral("Eigentümer")));
-    kg.showColumn(wert(QStringLiteral("Kg")));
+    eigentuemer.zeigen(wert(QStringLiteral("Eigentümer")));
+    kg.zeigen(wert(QStringLiteral("Kg")));
     betragZeigen(txtflaeche, wert(QStringLiteral("Fläche")));
     betragZeigen(txtentfernung, wert(QStringLiteral("Entfernung")));
     betragZeigen(txtFahrzeit, wert(QStringLiteral("Fahrzeit")));
@@ -209,10 +209,10 @@ void stammschlaege::neuExtra()
 
 void stammschlaege::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("MFA"), zahlwert(txtMFA));
+    setzen(QStringLiteral("MFA"), zahlwert(txtMFA));
     const QVariant besitzer = eigentuemer.schluessel();
-    mergeColumnValues(QStringLiteral("Eigentümer"), besitzer);
-    mergeColumnValues(QStringLiteral("Kg"), kg.schluessel());
+    setzen(QStringLiteral("Eigentümer"), besitzer);
+    setzen(QStringLiteral("Kg"), kg.schluessel());
     // The owner's name line as it stands now: the list filters and sorts by it.
     QVariant name;
     QSqlQuery q(dat->database());
@@ -220,10 +220,10 @@ void stammschlaege::speichernExtra()
         throw e;
     if (q.next())
         name = q.value(0);
-    mergeColumnValues(QStringLiteral("EigentuemerBez"), name);
-    mergeColumnValues(QStringLiteral("Fläche"), betrag(txtflaeche));
-    mergeColumnValues(QStringLiteral("Entfernung"), betrag(txtentfernung));
-    mergeColumnValues(QStringLiteral("Fahrzeit"), betrag(txtFahrzeit));
+    setzen(QStringLiteral("EigentuemerBez"), name);
+    setzen(QStringLiteral("Fläche"), betrag(txtflaeche));
+    setzen(QStringLiteral("Entfernung"), betrag(txtentfernung));
+    setzen(QStringLiteral("Fahrzeit"), betrag(txtFahrzeit));
 }
 
 void stammschlaege::aktivierenExtra(bool ein)

@@ -96,7 +96,7 @@ void StammSorten::vorLaden()
 void StammSorten::ladenExtra()
 {
     txtzuechter->setEditText(text0(wert(QStringLiteral("Züchter"))).trimmed());
-    artikel.showColumn(wert(QStringLiteral("Kultur")));
+    artikel.zeigen(wert(QStringLiteral("Kultur")));
 }
 
 void StammSorten::neuExtra()
@@ -107,17 +107,17 @@ void StammSorten::neuExtra()
 
 void StammSorten::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Züchter"), txtzuechter->currentText().trimmed());
+    setzen(QStringLiteral("Züchter"), txtzuechter->currentText().trimmed());
     const QVariant kultur = artikel.schluessel();
-    mergeColumnValues(QStringLiteral("Kultur"), kultur);
+    setzen(QStringLiteral("Kultur"), kultur);
     // The crop's short name and contract name as they stand now.
     QSqlQuery q(dat->database());
     if (const DbError e =
             Db::query(q, QStringLiteral("select kürzel, bezeichnungvertrag from Artikel where lnummer = ?"), {kultur}))
         throw e;
     const bool gefunden = q.next();
-    mergeColumnValues(QStringLiteral("Kulturkürzel"), gefunden ? q.value(0) : QVariant());
-    mergeColumnValues(QStringLiteral("Kulturbezeichnung"), gefunden ? q.value(1) : QVariant());
+    setzen(QStringLiteral("Kulturkürzel"), gefunden ? q.value(0) : QVariant());
+    setzen(QStringLiteral("Kulturbezeichnung"), gefunden ? q.value(1) : QVariant());
 }
 
 void StammSorten::aktivierenExtra(bool ein)

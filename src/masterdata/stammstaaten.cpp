@@ -41,7 +41,7 @@ void stammstaaten::neuExtra()
 
 void stammstaaten::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("kürzel"), txtKuerzel->text().trimmed());
+    setzen(QStringLiteral("kürzel"), txtKuerzel->text().trimmed());
 }
 
 void stammstaaten::aktivierenExtra(bool ein)

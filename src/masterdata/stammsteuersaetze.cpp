@@ -88,7 +88,7 @@ void stammsteuersaetze::neuExtra()
 
 void stammsteuersaetze::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Prozent"), QVariant::fromValue(prozentAus(txtprozent)));
+    setzen(QStringLiteral("Prozent"), QVariant::fromValue(prozentAus(txtprozent)));
 }
 
 void stammsteuersaetze::aktivierenExtra(bool ein)

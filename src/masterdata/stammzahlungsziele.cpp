@@ -119,13 +119,13 @@ void stammZahlungsziele::neuExtra()
 
 void stammZahlungsziele::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Text"), txtText->text());
+    setzen(QStringLiteral("Text"), txtText->text());
     for (const Zahl &z : zahlen()) {
         const std::optional<Currency> v = wertAus(z.feld);
         QVariant spalte;
         if (v)
             spalte = z.maximum == ProzentMax ? QVariant::fromValue(*v) : QVariant(v->raw() / Currency::Scale);
-        mergeColumnValues(QString::fromLatin1(z.spalte), spalte);
+        setzen(QString::fromLatin1(z.spalte), spalte);
     }
 }
 

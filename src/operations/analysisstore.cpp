@@ -15,7 +15,7 @@ namespace {
 using StoreSave::run;
 
 // The columns in the order the record is written, with their values.
-void gridColumns(const Satz &s, QStringList &namen, QVariantList &werte)
+void spalten(const Satz &s, QStringList &namen, QVariantList &werte)
 {
     const auto setze = [&](const char *name, const QVariant &wert) {
         namen << QString::fromUtf8(name);
@@ -99,7 +99,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
     const auto schreiben = [&]() -> std::optional<qint64> {
         QStringList namen;
         QVariantList werte;
-        gridColumns(request.record, namen, werte);
+        spalten(request.record, namen, werte);
         qint64 schluessel = request.lnummer;
         if (!WriteRecord(db, QStringLiteral("Analysen"), request.aktion, schluessel, namen, werte))
             return std::nullopt;

@@ -36,12 +36,12 @@ anmeldung::anmeldung(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     panstart->setMinimumHeight(panstart->fontMetrics().height() + 12);
 }
 
-anmeldung *anmeldung::outstanding()
+anmeldung *anmeldung::offen()
 {
     return instanz().data();
 }
 
-void anmeldung::showColumn(KeyReader &reader)
+void anmeldung::zeigen(KeyReader &reader)
 {
     const QString code = reader.keyCode();
     reader.keyCodeTaken();

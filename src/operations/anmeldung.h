@@ -17,8 +17,8 @@ class anmeldung : public QWidget, public Ui::anmeldung
 public:
     // Shows the window for the key code the reader holds, booking it; while a window is open it
     // is only raised and the key books nothing.
-    static void showColumn(KeyReader &reader);
-    static anmeldung *outstanding();
+    static void zeigen(KeyReader &reader);
+    static anmeldung *offen();
 
     QTimer *Timer1;
 

@@ -80,7 +80,7 @@ void AusVertraege::Form_Load()
     berichteFuellen(QStringLiteral("Vorgänge_Vertraege_Liste"));
 }
 
-int AusVertraege::calendarYear() const
+int AusVertraege::jahr() const
 {
     return cboErnteJahr->currentData().toInt();
 }
@@ -97,8 +97,8 @@ void AusVertraege::FilterlistenFuellen()
                 item->setData(Qt::UserRole, e.lnummer);
             }
         };
-        fuellen(lstLieferant, Vertragsauswertung::lieferanten(db, calendarYear()));
-        fuellen(lstKultur, Vertragsauswertung::kulturen(db, calendarYear()));
+        fuellen(lstLieferant, Vertragsauswertung::lieferanten(db, jahr()));
+        fuellen(lstKultur, Vertragsauswertung::kulturen(db, jahr()));
     } catch (const DbError &e) {
         dialogs().message(e.text, MessageTitle(2), Dialogs::Icon::Critical);
     }
@@ -142,14 +142,12 @@ std::optional<ReportFilter> AusVertraege::GlobalerFilter()
     Abbruch = 0;
     const QList<qint64> lieferanten = auswahl(lstLieferant), kulturen = auswahl(lstKultur);
     try {
-        if (!Vertragsauswertung::vertraegeVorhanden(PlantDb::databaseOrError(), calendarYear(), lieferanten,
-                                                    kulturen)) {
+        if (!Vertragsauswertung::vertraegeVorhanden(PlantDb::databaseOrError(), jahr(), lieferanten, kulturen)) {
             keineVertraege(objectName());
             return std::nullopt;
         }
         // The template's order is taken only as names of the contract table's columns.
-        return Vertragsauswertung::filter(calendarYear(), lieferanten, kulturen,
-                                          SortierungAusVorlage(frmAus9().LLVorlage));
+        return Vertragsauswertung::filter(jahr(), lieferanten, kulturen, SortierungAusVorlage(frmAus9().LLVorlage));
     } catch (const DbError &e) {
         Abbruch = 1;
         dialogs().message(e.text, MessageTitle(2), Dialogs::Icon::Critical);
@@ -225,8 +223,7 @@ void AusVertraege::DatenAufbereiten(Aufbereitung modus)
         QList<qint64> kulturen = auswahl(lstKultur);
         // The crops in the order of their list.
         std::reverse(kulturen.begin(), kulturen.end());
-        Datenzeilen = Vertragsauswertung::positionRows(PlantDb::databaseOrError(), calendarYear(), kulturen,
-                                                       auswahl(lstLieferant));
+        Datenzeilen = Vertragsauswertung::zeilen(PlantDb::databaseOrError(), jahr(), kulturen, auswahl(lstLieferant));
         m_zeilenGelesen = m_druckLaeuft;
     }
     if (Datenzeilen.isEmpty()) {
@@ -295,7 +292,7 @@ Vertragsauswertung::Ertrag AusVertraege::Berechnung(qint64 lnrVertragDetails, qi
         return {};
     // The year's weighings are summed once per print.
     if (!m_ertraege)
-        m_ertraege = std::make_unique<Vertragsauswertung::Ertraege>(PlantDb::databaseOrError(), calendarYear());
+        m_ertraege = std::make_unique<Vertragsauswertung::Ertraege>(PlantDb::databaseOrError(), jahr());
     return m_ertraege->von(lnrSchlag, v.value(0, 0).toLongLong(), v.value(0, 1).toLongLong());
 }
 

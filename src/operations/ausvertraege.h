@@ -56,7 +56,7 @@ protected:
 
 private:
     void Form_Load();
-    int calendarYear() const;
+    int jahr() const;
     QList<qint64> auswahl(const QListWidget *liste) const;
     void keineVertraege(const QString &form);
     void DatenSchreiben(int prozent, const Vertragsauswertung::Datenzeile &z);

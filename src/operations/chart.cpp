@@ -17,7 +17,7 @@ QString text(const QVariant &v, int breite)
     return v.toString().trimmed().left(breite).trimmed();
 }
 
-int integerAt(const QSqlRecord &r, const QString &feld)
+int ganz(const QSqlRecord &r, const QString &feld)
 {
     return r.value(feld).toInt();
 }
@@ -111,14 +111,14 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
         Linie s = linien.last();
         s.Art = art;
         s.Farbe = farbe;
-        s.Punktgroesse = integerAt(quelle, QStringLiteral("Punktgrößesoll"));
-        s.Strichstaerke = integerAt(quelle, QStringLiteral("Strichstärkesoll"));
+        s.Punktgroesse = ganz(quelle, QStringLiteral("Punktgrößesoll"));
+        s.Strichstaerke = ganz(quelle, QStringLiteral("Strichstärkesoll"));
         linien << s;
     };
     auto rendering = [&](Linie &l, const QSqlRecord &quelle) {
-        l.Nullwerteanzeigen = integerAt(quelle, QStringLiteral("nullwerteanzeigen"));
-        l.Punktgroesse = integerAt(quelle, QStringLiteral("punktgröße"));
-        l.Strichstaerke = integerAt(quelle, QStringLiteral("strichstärke"));
+        l.Nullwerteanzeigen = ganz(quelle, QStringLiteral("nullwerteanzeigen"));
+        l.Punktgroesse = ganz(quelle, QStringLiteral("punktgröße"));
+        l.Strichstaerke = ganz(quelle, QStringLiteral("strichstärke"));
     };
     auto artikelLesen = [&](int n) -> std::optional<QSqlRecord> {
         const qint64 key = g(QStringLiteral("Artikel%1").arg(n)).toLongLong();
@@ -139,9 +139,9 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
                                      : text(a.value(QStringLiteral("bezeichnung")), 10);
         if (!einheitSetzen(l, a.value(QStringLiteral("Einheit"))))
             return std::nullopt;
-        l.Summierung = integerAt(a, QStringLiteral("GrafikAufsumWert"));
+        l.Summierung = ganz(a, QStringLiteral("GrafikAufsumWert"));
         l.Sollwert = a.value(QStringLiteral("GrafikSollwert")).toDouble();
-        l.Dezimalstellen = integerAt(a, QStringLiteral("kommamenge"));
+        l.Dezimalstellen = ganz(a, QStringLiteral("kommamenge"));
         rendering(l, a);
         l.Tageswerte = 1;
         return l;
@@ -154,7 +154,7 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
             melde(ChartProblem::MesswertFehlt, key);
             continue;
         }
-        const int nummer = integerAt(*m, QStringLiteral("Nummer"));
+        const int nummer = ganz(*m, QStringLiteral("Nummer"));
         if (nummer == 0)
             continue;
         Linie l;
@@ -166,9 +166,9 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
         l.Kurzbezeichnung = text(m->value(QStringLiteral("Kurzbezeichnung")), 10);
         if (!einheitSetzen(l, m->value(QStringLiteral("Einheit"))))
             continue;
-        l.Summierung = integerAt(*m, QStringLiteral("Summierung"));
+        l.Summierung = ganz(*m, QStringLiteral("Summierung"));
         l.Sollwert = m->value(QStringLiteral("Sollwert")).toDouble();
-        l.Dezimalstellen = integerAt(*m, QStringLiteral("Dezimalstellen"));
+        l.Dezimalstellen = ganz(*m, QStringLiteral("Dezimalstellen"));
         rendering(l, *m);
         l.Tageswerte = Tage < TageswerteAb ? 0 : 1;
         onAppend(l);
@@ -187,25 +187,25 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
     if (const std::optional<QSqlRecord> a = artikelLesen(1)) {
         struct Total
         {
-            const char *switches;
+            const char *schalter;
             const char *farbe;
             int art;
             const char *name;
-            const char *shortText;
+            const char *kurz;
         };
         static const std::array<Total, 2> summen{{{"SummeFM", "FarbeFM", 5, "Befüllung", "Befüllung"},
                                                   {"SummeTM", "FarbeTM", 6, "TM Befüllung", "TM Befüll."}}};
         for (const Total &s : summen) {
-            if (g(QString::fromUtf8(s.switches)).toInt() != 1)
+            if (g(QString::fromUtf8(s.schalter)).toInt() != 1)
                 continue;
             Linie l;
             l.Art = s.art;
             l.Farbe = g(QString::fromUtf8(s.farbe)).toInt();
             l.Bezeichnung = QString::fromUtf8(s.name);
-            l.Kurzbezeichnung = QString::fromUtf8(s.shortText);
+            l.Kurzbezeichnung = QString::fromUtf8(s.kurz);
             if (!einheitSetzen(l, a->value(QStringLiteral("Einheit"))))
                 continue;
-            l.Dezimalstellen = integerAt(*a, QStringLiteral("kommamenge"));
+            l.Dezimalstellen = ganz(*a, QStringLiteral("kommamenge"));
             rendering(l, *a);
             l.Tageswerte = 1;
             onAppend(l);
@@ -544,8 +544,8 @@ Legende Chart::legende() const
         } else if (s.Art == 4) {
             e.kurzbezeichnung = QStringLiteral("TM ") + e.kurzbezeichnung;
         }
-        l.overlayShown << e;
+        l.sichtbar << e;
     }
-    l.pictureHeightTwips = n <= 10 ? 550 : n <= 15 ? 760 : 1000;
+    l.hoehe = n <= 10 ? 550 : n <= 15 ? 760 : 1000;
     return l;
 }

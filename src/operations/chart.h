@@ -139,8 +139,8 @@ struct LegendenEintrag
 struct Legende
 {
     static constexpr int Eintraege = 20;
-    QVector<LegendenEintrag> overlayShown; // at most 20, entry k for series k + 1
-    int pictureHeightTwips = 550;          // height of `paninfo`, twips
+    QVector<LegendenEintrag> sichtbar; // at most 20, entry k for series k + 1
+    int hoehe = 550;                   // height of `paninfo`, twips
 };
 
 class Chart

@@ -42,19 +42,19 @@ public:
     ChartGeometrie zeichnen()
     {
         ChartGeometrie &g = m_g;
-        m_f.clearPicture();
-        m_f.setPictureFont(Schriftart, Tagesschrift);
+        m_f.leeren();
+        m_f.setSchrift(Schriftart, Tagesschrift);
         g.Tagesschritt = ChartDrawing::tagesschritt(m_c.Tage);
         g.RandOben = Currency::fromInt(350);
         g.RandUnten = Currency::fromInt(g.Tagesschritt == 1 ? 500 : 350);
-        m_h = m_f.pictureHeightTwips();
+        m_h = m_f.hoehe();
         g.DiagrammBreite = Currency::fromDouble(m_f.breite()) - m_c.RandLinks - m_c.RandRechts;
         g.DiagrammHoehe = Currency::fromDouble(m_h) - g.RandOben - g.RandUnten;
         g.TagBreite = g.DiagrammBreite / Currency::fromInt(m_c.Tage);
         g.XTagNull = m_c.RandLinks - g.TagBreite / 2;
         g.gezeichnet = true;
 
-        frameOf();
+        rahmen();
         for (int k = 1; k <= m_c.SkalenAnzahl(); ++k)
             achse(m_c.Skalen[k]);
 
@@ -89,9 +89,9 @@ private:
         m_f.linie(einfach(x1), einfach(y1), einfach(x2), einfach(y2), Qt::black, 1);
     }
     void text(double x, double y, const QString &t) { m_f.text(einfach(x), einfach(y), t, Qt::black); }
-    void zentriert(double x, double y, const QString &t) { text(x - m_f.textWidth(t) / 2, y, t); }
+    void zentriert(double x, double y, const QString &t) { text(x - m_f.textBreite(t) / 2, y, t); }
 
-    void frameOf()
+    void rahmen()
     {
         const double links = m_c.RandLinks.toDouble();
         const double rechts = (m_c.RandLinks + m_g.DiagrammBreite).toDouble();
@@ -109,7 +109,7 @@ private:
         const double oben = (Currency::fromDouble(m_h) - m_g.RandUnten - m_g.DiagrammHoehe).toDouble();
         linie(x, y0(), x, oben);
         const Currency grenze = Currency::fromDouble(m);
-        const double halbeHoehe = m_f.textHeight(QStringLiteral("1")) / 2;
+        const double halbeHoehe = m_f.textHoehe(QStringLiteral("1")) / 2;
         // Steps are taken in whole multiples, so a long axis gathers no rounding; a step that
         // rounds to nothing (the smallest tops) is left out, so the drawing always ends.
         const Currency schritt = grenze / 20;
@@ -117,25 +117,22 @@ private:
             for (qint64 i = 0; schritt * i <= grenze; ++i) {
                 const Currency v = schritt * i;
                 const QString t = Format::muster(v, s.Format);
-                const double y = pictureHeightTwips(v.toDouble(), m, halbeHoehe);
-                text(x - 30 - m_f.textWidth(t), y, t);
+                const double y = hoehe(v.toDouble(), m, halbeHoehe);
+                text(x - 30 - m_f.textBreite(t), y, t);
             }
         const Currency teil = schritt / 2;
         if (teil > Currency())
             for (qint64 i = 0; teil * i <= grenze; ++i) {
-                const double y = pictureHeightTwips((teil * i).toDouble(), m, 0);
+                const double y = hoehe((teil * i).toDouble(), m, 0);
                 linie(x - 15, y, x + 15, y);
             }
         const QString einheit = s.EinheitKurzbezeichnung.trimmed();
         const QString volle = s.EinheitKurzbezeichnung.leftJustified(5, QLatin1Char(' '), true);
-        text(x - m_f.textWidth(einheit), oben - halbeHoehe - m_f.textHeight(volle), einheit);
+        text(x - m_f.textBreite(einheit), oben - halbeHoehe - m_f.textHoehe(volle), einheit);
     }
 
     // H - DiagrammHoehe * v / M (less a lift) in four decimals, then less the bottom margin.
-    double pictureHeightTwips(double v, double m, double abzug) const
-    {
-        return ChartDrawing::y(m_h - abzug, m_g, v, m);
-    }
+    double hoehe(double v, double m, double abzug) const { return ChartDrawing::y(m_h - abzug, m_g, v, m); }
 
     QString tagestext() const
     {
@@ -159,7 +156,7 @@ private:
         for (int tag = m_c.Tage; tag >= 1; --tag) {
             zentriert(xm(tag), m_h - 250, tagestext());
             linie(tagAnfang(tag), unten, tagAnfang(tag), unten + 240);
-            m_f.setPictureFont(Schriftart, Stundenschrift);
+            m_f.setSchrift(Schriftart, Stundenschrift);
             striche(tag, {6, 18, 12});
             beschriften(tag, {6, 12, 18});
             if (breite > 800) {
@@ -174,7 +171,7 @@ private:
                     }
                 }
             }
-            m_f.setPictureFont(Schriftart, Tagesschrift);
+            m_f.setSchrift(Schriftart, Tagesschrift);
             VorigerTag(m_c.Arbeitsdatum);
         }
         const double ende = tagAnfang(m_c.Tage + 1);

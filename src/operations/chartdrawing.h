@@ -12,11 +12,11 @@ class ChartSurface
 public:
     virtual ~ChartSurface() = default;
     virtual double breite() const = 0;
-    virtual double pictureHeightTwips() const = 0;
-    virtual void clearPicture() = 0;
-    virtual void setPictureFont(const QString &name, double punkte) = 0;
-    virtual double textWidth(const QString &text) const = 0;
-    virtual double textHeight(const QString &text) const = 0;
+    virtual double hoehe() const = 0;
+    virtual void leeren() = 0;
+    virtual void setSchrift(const QString &name, double punkte) = 0;
+    virtual double textBreite(const QString &text) const = 0;
+    virtual double textHoehe(const QString &text) const = 0;
     // Text with its top left corner at (x, y).
     virtual void text(double x, double y, const QString &text, const QColor &farbe) = 0;
     // End points included: a line from a point to itself is a dot as wide as the line.

@@ -52,10 +52,10 @@ ChartAblesung ChartReadout::ablesen(const Chart &chart, const ChartGeometrie &g,
 {
     ChartAblesung a;
     const int n = std::min(chart.LinienAnzahl(), Legende::Eintraege);
-    a.positionRows.resize(n);
+    a.zeilen.resize(n);
     for (int i = 1; i <= n; ++i)
         if (chart.Linien[i].Art == 1)
-            a.positionRows[i - 1].wert = QString();
+            a.zeilen[i - 1].wert = QString();
 
     // Nothing drawn, or a grid that is not the drawn period's: nothing to read.
     if (!g.gezeichnet || chart.Tage < 1 || chart.Zeitpunkte.size() != chart.Tage * 24 + 1)
@@ -85,7 +85,7 @@ ChartAblesung ChartReadout::ablesen(const Chart &chart, const ChartGeometrie &g,
 
     for (int i = 1; i <= n; ++i) {
         const Linie &l = chart.Linien[i];
-        ChartAblesung::Zeile &zeile = a.positionRows[i - 1];
+        ChartAblesung::Zeile &zeile = a.zeilen[i - 1];
         const bool hatWert = chart.hatWert(q, i);
         if (l.Art != 2)
             zeile.wert = hatWert ? wertText(chart.Werte(q, i), l.Dezimalstellen) : QStringLiteral("-");

@@ -19,7 +19,7 @@ struct ChartAblesung
         std::optional<QString> wert; // empty: the row keeps its text
         bool fett = false;
     };
-    QVector<Zeile> positionRows; // series 1 .. min(LinienAnzahl, 20)
+    QVector<Zeile> zeilen; // series 1 .. min(LinienAnzahl, 20)
     // At least one row is bold: the pointer turns into an arrow.
     bool pfeil = false;
 };

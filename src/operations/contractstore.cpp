@@ -35,7 +35,7 @@ public:
     // Positions often name the same field; each row is read once per save.
     const Kopie &von(qint64 lnummer)
     {
-        if (const auto it = m_read.constFind(lnummer); it != m_read.cend())
+        if (const auto it = m_gelesen.constFind(lnummer); it != m_gelesen.cend())
             return *it;
         m_q.bindValue(0, lnummer);
         if (DbError e = Db::exec(m_q))
@@ -44,12 +44,12 @@ public:
             throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
         Kopie k{m_q.value(0), m_q.value(1).toString()};
         m_q.finish();
-        return *m_read.insert(lnummer, k);
+        return *m_gelesen.insert(lnummer, k);
     }
 
 private:
     QSqlQuery m_q;
-    QHash<qint64, Kopie> m_read;
+    QHash<qint64, Kopie> m_gelesen;
 };
 
 int zahl(const QVariant &v)

@@ -594,7 +594,7 @@ void frmAnalysen::Kontrolle()
 
 // ---- Save and commands --------------------------------------------------------------------------
 
-AnalysisStore::Verweis frmAnalysen::reference(const DataControl *d, const char *nummer, const char *name) const
+AnalysisStore::Verweis frmAnalysen::verweis(const DataControl *d, const char *nummer, const char *name) const
 {
     if (d->bof() || d->eof())
         throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
@@ -617,11 +617,11 @@ void frmAnalysen::Speichern()
     AnalysisStore::SaveResult e;
     try {
         s.aktiv = chkaktiv->isChecked() ? 1 : 0;
-        s.analyse = reference(datAnalyse, "Nummer", "Bezeichnung");
-        s.artikel = reference(datArtikel, "Kürzel", "Bezeichnung");
-        s.lagerstelle = reference(datlagerstelle, "Nummer", "Bezeichnung");
-        s.probenehmer = reference(datProbenehmer, "Kürzel", "Namenszeile");
-        s.untersucher = reference(datUntersucher, "Kürzel", "Namenszeile");
+        s.analyse = verweis(datAnalyse, "Nummer", "Bezeichnung");
+        s.artikel = verweis(datArtikel, "Kürzel", "Bezeichnung");
+        s.lagerstelle = verweis(datlagerstelle, "Nummer", "Bezeichnung");
+        s.probenehmer = verweis(datProbenehmer, "Kürzel", "Namenszeile");
+        s.untersucher = verweis(datUntersucher, "Kürzel", "Namenszeile");
         s.datumProbennahme = txtdatum->value();
         s.uhrzeitProbennahme = txtzeit->value();
         s.datumUntersuchung = txtUntersuchungDatum->value();
@@ -632,7 +632,7 @@ void frmAnalysen::Speichern()
         s.stundenUntersuchung = ganz(txthUntersuchung);
         s.minutenUntersuchung = ganz(txtminUntersuchung);
         for (int i = 0; i < Slots; ++i) {
-            s.parameter[i] = reference(datAParameter[i], "Nummer", "Bezeichnung");
+            s.parameter[i] = verweis(datAParameter[i], "Nummer", "Bezeichnung");
             s.werte[i] = txtWert[i]->value().value_or(Currency());
         }
         s.anmerkung = txtanmerkung->toPlainText();

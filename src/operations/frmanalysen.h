@@ -93,7 +93,7 @@ private:
     // The range check on leaving a number field; `emptyError`: an empty field is refused too.
     void bereichVerlassen(NumberField *feld, const QString &element, bool emptyError = false);
     void zeitVerlassen(TimeField *feld, const QString &element);
-    AnalysisStore::Verweis reference(const DataControl *d, const char *nummer, const char *name) const;
+    AnalysisStore::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
 
     QString m_analyseBeimEintritt;
 };

@@ -35,7 +35,7 @@ QString bezeichnung(const QSqlDatabase &db, const QString &tabelle, qint64 lnumm
     return q.next() ? q.value(0).toString() : QStringLiteral("");
 }
 
-QString timeText(const QString &zeit)
+QString zeitText(const QString &zeit)
 {
     bool ok = false;
     const int z = zeit.trimmed().toInt(&ok);
@@ -64,7 +64,7 @@ ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
             {QStringLiteral("Fahrzeug"), k.fahrzeug},
             {QStringLiteral("Bh"), k.bh.toSql()},
             {QStringLiteral("Zapfsäule"), k.zapfsaeule},
-            {QStringLiteral("Zeit"), timeText(k.zeit)}});
+            {QStringLiteral("Zeit"), zeitText(k.zeit)}});
     return f;
 }
 
@@ -181,7 +181,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const Globals &gl = g();
-        const QString zeit = timeText(kopf.zeit);
+        const QString zeit = zeitText(kopf.zeit);
         if (!q.prepare(Bewegung))
             throw DbError::fromQt(q.lastError());
         for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {

@@ -426,12 +426,12 @@ void grafik::legendeAnwenden()
 {
     const Legende l = chart.legende();
     for (int i = 0; i < Legende::Eintraege; ++i) {
-        const bool da = i < l.overlayShown.size();
+        const bool da = i < l.sichtbar.size();
         QPalette p = paninfofarbe[i]->palette();
         p.setColor(QPalette::Window,
-                   da ? fromVbColor(l.overlayShown[i].farbe) : paninfoeinheit[i]->palette().color(QPalette::Window));
+                   da ? fromVbColor(l.sichtbar[i].farbe) : paninfoeinheit[i]->palette().color(QPalette::Window));
         paninfofarbe[i]->setPalette(p);
-        const LegendenEintrag e = da ? l.overlayShown[i] : LegendenEintrag{};
+        const LegendenEintrag e = da ? l.sichtbar[i] : LegendenEintrag{};
         paninfoeinheit[i]->setText(e.einheit);
         paninfoeinheit[i]->setToolTip(e.einheitTooltip);
         paninfokurzbezeichnung[i]->setText(e.kurzbezeichnung);
@@ -443,8 +443,8 @@ void grafik::legendeAnwenden()
         for (QLabel *w : {paninfofarbe[i], paninfokurzbezeichnung[i], paninfowert[i], paninfoeinheit[i]})
             w->setVisible(da);
     }
-    m_paninfoHoehe = l.pictureHeightTwips;
-    paninfo->resize(paninfo->width(), px(l.pictureHeightTwips));
+    m_paninfoHoehe = l.hoehe;
+    paninfo->resize(paninfo->width(), px(l.hoehe));
 }
 
 void grafik::Berechnen()
@@ -745,8 +745,8 @@ void grafik::picDiagramm_MouseMove(double X, double Y)
     const ChartAblesung a = ChartReadout::ablesen(chart, geometrie, X, Y);
     paninfodatum->setText(a.datum);
     paninfozeit->setText(a.zeit);
-    for (int i = 0; i < a.positionRows.size(); ++i) {
-        const ChartAblesung::Zeile &z = a.positionRows[i];
+    for (int i = 0; i < a.zeilen.size(); ++i) {
+        const ChartAblesung::Zeile &z = a.zeilen[i];
         if (z.wert)
             paninfowert[i]->setText(*z.wert);
         if (a.ausserhalb)

@@ -159,7 +159,7 @@ int stammAnalyse::cboWert_LostFocus(int Index)
     return m_familie.Pruefen(bindung(Index));
 }
 
-void stammAnalyse::clearPicture(int i)
+void stammAnalyse::leeren(int i)
 {
     cboWert[i]->setTag(QString());
     cboWert[i]->setText(QString());
@@ -169,7 +169,7 @@ void stammAnalyse::ladenExtra()
 {
     for (int i = 0; i < Plaetze; ++i) {
         const QVariant parameter = wert(QStringLiteral("Aparameter%1").arg(i + 1));
-        clearPicture(i);
+        leeren(i);
         if (parameter.isNull())
             continue;
         m_familie.LoadList(bindung(i), parameter.toLongLong());
@@ -198,8 +198,8 @@ void stammAnalyse::speichernExtra()
     for (int i = 0; i < Plaetze; ++i) {
         bool ok = false;
         const qint64 key = cboWert[i]->tag().toLongLong(&ok);
-        mergeColumnValues(QStringLiteral("Aparameter%1").arg(i + 1), ok ? QVariant(key) : QVariant());
-        mergeColumnValues(QStringLiteral("Farbe%1").arg(i + 1), txtFarbeWert[i]->vbColor());
+        setzen(QStringLiteral("Aparameter%1").arg(i + 1), ok ? QVariant(key) : QVariant());
+        setzen(QStringLiteral("Farbe%1").arg(i + 1), txtFarbeWert[i]->vbColor());
     }
 }
 
@@ -238,7 +238,7 @@ QList<QWidget *> stammAnalyse::tabReihenfolge() const
     return r;
 }
 
-void stammAnalyse::registerImport()
+void stammAnalyse::registrieren()
 {
     stamm::editorRegistrieren(QStringLiteral("Analyse"),
                               [](stamm *baum) -> QWidget * { return new stammAnalyse(baum); });

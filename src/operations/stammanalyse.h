@@ -37,7 +37,7 @@ public:
     QVector<ColorSwatch *> txtFarbeWert;
     QVector<QPushButton *> cmdFarbeWert;
 
-    static void registerImport();
+    static void registrieren();
 
 protected:
     void ladenExtra() override;
@@ -54,7 +54,7 @@ protected:
 private:
     LookupBinding bindung(int i);
     // Slot i empty: no key, no text.
-    void clearPicture(int i);
+    void leeren(int i);
 
     LookupFamily m_familie;
 };

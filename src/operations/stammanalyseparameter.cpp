@@ -89,7 +89,7 @@ void stammAnalyseParameter::vorLaden()
 
 void stammAnalyseParameter::ladenExtra()
 {
-    einheit.showColumn(wert(QStringLiteral("Einheit")));
+    einheit.zeigen(wert(QStringLiteral("Einheit")));
     const QVariant farbe = wert(QStringLiteral("Farbe"));
     if (!farbe.isNull())
         txtFarbe->setVbColor(farbe.toLongLong());
@@ -108,11 +108,11 @@ void stammAnalyseParameter::neuExtra()
 
 void stammAnalyseParameter::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Einheit"), einheit.schluessel());
-    mergeColumnValues(QStringLiteral("Farbe"), txtFarbe->vbColor());
-    mergeColumnValues(QStringLiteral("SollWert"), betrag(txtSollWert));
-    mergeColumnValues(QStringLiteral("Von"), betrag(txtVon));
-    mergeColumnValues(QStringLiteral("Bis"), betrag(txtBis));
+    setzen(QStringLiteral("Einheit"), einheit.schluessel());
+    setzen(QStringLiteral("Farbe"), txtFarbe->vbColor());
+    setzen(QStringLiteral("SollWert"), betrag(txtSollWert));
+    setzen(QStringLiteral("Von"), betrag(txtVon));
+    setzen(QStringLiteral("Bis"), betrag(txtBis));
 }
 
 void stammAnalyseParameter::aktivierenExtra(bool ein)
@@ -146,7 +146,7 @@ QList<QWidget *> stammAnalyseParameter::tabReihenfolge() const
     return r;
 }
 
-void stammAnalyseParameter::registerImport()
+void stammAnalyseParameter::registrieren()
 {
     stamm::editorRegistrieren(QStringLiteral("Analyseparameter"),
                               [](stamm *baum) -> QWidget * { return new stammAnalyseParameter(baum); });

@@ -28,7 +28,7 @@ public:
     ColorSwatch *txtFarbe;
     QPushButton *cmdFarbe;
 
-    static void registerImport();
+    static void registrieren();
 
 protected:
     void vorLaden() override;

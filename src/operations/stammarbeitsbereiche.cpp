@@ -14,7 +14,7 @@ CatalogueParameters stammArbeitsbereiche::parameter()
     return p;
 }
 
-void stammArbeitsbereiche::registerImport()
+void stammArbeitsbereiche::registrieren()
 {
     stamm::editorRegistrieren(QStringLiteral("Arbeitsbereiche"),
                               [](stamm *baum) -> QWidget * { return new stammArbeitsbereiche(baum); });

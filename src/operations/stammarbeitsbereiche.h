@@ -11,5 +11,5 @@ public:
     explicit stammArbeitsbereiche(stamm *baum = nullptr, QWidget *parent = nullptr);
 
     static CatalogueParameters parameter();
-    static void registerImport();
+    static void registrieren();
 };

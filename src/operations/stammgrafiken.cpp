@@ -380,11 +380,11 @@ void StammGrafiken::ladenExtra()
     ganzzahlZeigen(txtPerioden, wert(QStringLiteral("Perioden")));
     ganzzahlZeigen(txtperiodenr, wert(QStringLiteral("Periodenr")));
     for (int n = 1; n <= Messwertzeilen; ++n) {
-        cboWert(n).showColumn(wert(QStringLiteral("Wert%1").arg(n)));
+        cboWert(n).zeigen(wert(QStringLiteral("Wert%1").arg(n)));
         txtFarbeWert[n - 1]->setVbColor(wert(QStringLiteral("FarbeMesswert%1").arg(n)).toLongLong());
     }
     for (int i = 0; i < Artikelzeilen; ++i) {
-        cboArtikel(i).showColumn(wert(QStringLiteral("Artikel%1").arg(i + 1)));
+        cboArtikel(i).zeigen(wert(QStringLiteral("Artikel%1").arg(i + 1)));
         txtFarbeArtikel[i]->setVbColor(wert(QStringLiteral("FarbeArtikel%1").arg(i + 1)).toLongLong());
         flagZeigen(chkSollwert[i], wert(QStringLiteral("Sollwert%1").arg(i + 1)));
         txtSollWert[i]->setVbColor(wert(QStringLiteral("FarbeSollwert%1").arg(i + 1)).toLongLong());
@@ -413,25 +413,25 @@ void StammGrafiken::neuExtra()
 
 void StammGrafiken::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Status"), 0);
+    setzen(QStringLiteral("Status"), 0);
     for (int n = 1; n <= Messwertzeilen; ++n) {
-        mergeColumnValues(QStringLiteral("Wert%1").arg(n), cboWert(n).schluessel());
-        mergeColumnValues(QStringLiteral("FarbeMesswert%1").arg(n), txtFarbeWert[n - 1]->vbColor());
+        setzen(QStringLiteral("Wert%1").arg(n), cboWert(n).schluessel());
+        setzen(QStringLiteral("FarbeMesswert%1").arg(n), txtFarbeWert[n - 1]->vbColor());
     }
     for (int i = 0; i < Artikelzeilen; ++i) {
-        mergeColumnValues(QStringLiteral("Artikel%1").arg(i + 1), cboArtikel(i).schluessel());
-        mergeColumnValues(QStringLiteral("FarbeArtikel%1").arg(i + 1), txtFarbeArtikel[i]->vbColor());
-        mergeColumnValues(QStringLiteral("Sollwert%1").arg(i + 1), flag(chkSollwert[i]));
-        mergeColumnValues(QStringLiteral("FarbeSollwert%1").arg(i + 1), txtSollWert[i]->vbColor());
+        setzen(QStringLiteral("Artikel%1").arg(i + 1), cboArtikel(i).schluessel());
+        setzen(QStringLiteral("FarbeArtikel%1").arg(i + 1), txtFarbeArtikel[i]->vbColor());
+        setzen(QStringLiteral("Sollwert%1").arg(i + 1), flag(chkSollwert[i]));
+        setzen(QStringLiteral("FarbeSollwert%1").arg(i + 1), txtSollWert[i]->vbColor());
         if (i < Befuellungszeilen)
-            mergeColumnValues(QStringLiteral("TM%1").arg(i + 1), flag(chkTM[i]));
+            setzen(QStringLiteral("TM%1").arg(i + 1), flag(chkTM[i]));
     }
-    mergeColumnValues(QStringLiteral("SummeTM"), flag(chkSummeTM));
-    mergeColumnValues(QStringLiteral("FarbeTM"), txtFarbeTM->vbColor());
-    mergeColumnValues(QStringLiteral("Perioden"), ganzzahl(txtPerioden));
-    mergeColumnValues(QStringLiteral("SummeFM"), flag(chkSummeFM));
-    mergeColumnValues(QStringLiteral("FarbeFM"), txtFarbeFM->vbColor());
-    mergeColumnValues(QStringLiteral("Periodenr"), ganzzahl(txtperiodenr));
+    setzen(QStringLiteral("SummeTM"), flag(chkSummeTM));
+    setzen(QStringLiteral("FarbeTM"), txtFarbeTM->vbColor());
+    setzen(QStringLiteral("Perioden"), ganzzahl(txtPerioden));
+    setzen(QStringLiteral("SummeFM"), flag(chkSummeFM));
+    setzen(QStringLiteral("FarbeFM"), txtFarbeFM->vbColor());
+    setzen(QStringLiteral("Periodenr"), ganzzahl(txtperiodenr));
 }
 
 void StammGrafiken::aktivierenExtra(bool ein)
@@ -500,7 +500,7 @@ QList<QWidget *> StammGrafiken::tabReihenfolge() const
     return r;
 }
 
-void StammGrafiken::registerImport()
+void StammGrafiken::registrieren()
 {
     stamm::editorRegistrieren(QStringLiteral("Grafiken"),
                               [](stamm *baum) -> QWidget * { return new StammGrafiken(baum); });

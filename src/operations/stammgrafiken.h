@@ -59,7 +59,7 @@ public:
     QVector<qint64> AltWert;    // 0-9 for rows 1-10
     QVector<qint64> AltArtikel; // 0-11
 
-    static void registerImport();
+    static void registrieren();
 
 protected:
     void vorLaden() override;

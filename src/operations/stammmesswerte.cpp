@@ -35,7 +35,7 @@ CatalogueParameters katalogParameter()
     return p;
 }
 
-qint64 integerAt(const std::optional<Currency> &v)
+qint64 ganz(const std::optional<Currency> &v)
 {
     return v ? v->raw() / Currency::fromInt(1).raw() : 0;
 }
@@ -153,7 +153,7 @@ void stammMesswerte::sollwertFormat()
     const std::optional<Currency> d = txtDezimalstellen->value();
     if (!d || d->raw() % Currency::fromInt(1).raw() != 0)
         return;
-    const qint64 n = integerAt(d);
+    const qint64 n = ganz(d);
     if (n >= 0 && n < Muster.size())
         txtSollWert->setDisplayFormat(Muster[n]);
 }
@@ -201,7 +201,7 @@ void stammMesswerte::ladenExtra()
 {
     chkSummierung->setChecked(wert(QStringLiteral("Summierung")).toInt() == 1);
     chknullwerteanzeigen->setChecked(wert(QStringLiteral("Nullwerteanzeigen")).toInt() == 1);
-    einheit.showColumn(wert(QStringLiteral("Einheit")));
+    einheit.zeigen(wert(QStringLiteral("Einheit")));
     const QVariant farbe = wert(QStringLiteral("Farbe"));
     if (!farbe.isNull())
         txtFarbe->setVbColor(farbe.toLongLong());
@@ -240,18 +240,18 @@ void stammMesswerte::neuExtra()
 
 void stammMesswerte::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Summierung"), chkSummierung->isChecked() ? 1 : 0);
-    mergeColumnValues(QStringLiteral("Einheit"), einheit.schluessel());
-    mergeColumnValues(QStringLiteral("Farbe"), txtFarbe->vbColor());
+    setzen(QStringLiteral("Summierung"), chkSummierung->isChecked() ? 1 : 0);
+    setzen(QStringLiteral("Einheit"), einheit.schluessel());
+    setzen(QStringLiteral("Farbe"), txtFarbe->vbColor());
     // Whole units only; anything after the comma is cut off.
-    mergeColumnValues(QStringLiteral("Sollwert"), integerAt(txtSollWert->value()));
-    mergeColumnValues(QStringLiteral("Dezimalstellen"), integerAt(txtDezimalstellen->value()));
-    mergeColumnValues(QStringLiteral("Kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
-    mergeColumnValues(QStringLiteral("Nullwerteanzeigen"), chknullwerteanzeigen->isChecked() ? 1 : 0);
-    mergeColumnValues(QStringLiteral("Punktgröße"), cbopunktgroesse->currentIndex());
-    mergeColumnValues(QStringLiteral("Strichstärke"), cbostrichstaerke->currentIndex());
-    mergeColumnValues(QStringLiteral("Punktgrößesoll"), cbopunktgroessesoll->currentIndex());
-    mergeColumnValues(QStringLiteral("Strichstärkesoll"), cbostrichstaerkesoll->currentIndex());
+    setzen(QStringLiteral("Sollwert"), ganz(txtSollWert->value()));
+    setzen(QStringLiteral("Dezimalstellen"), ganz(txtDezimalstellen->value()));
+    setzen(QStringLiteral("Kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
+    setzen(QStringLiteral("Nullwerteanzeigen"), chknullwerteanzeigen->isChecked() ? 1 : 0);
+    setzen(QStringLiteral("Punktgröße"), cbopunktgroesse->currentIndex());
+    setzen(QStringLiteral("Strichstärke"), cbostrichstaerke->currentIndex());
+    setzen(QStringLiteral("Punktgrößesoll"), cbopunktgroessesoll->currentIndex());
+    setzen(QStringLiteral("Strichstärkesoll"), cbostrichstaerkesoll->currentIndex());
 }
 
 void stammMesswerte::aktivierenExtra(bool ein)
@@ -287,7 +287,7 @@ QList<QWidget *> stammMesswerte::tabReihenfolge() const
     return r;
 }
 
-void stammMesswerte::registerImport()
+void stammMesswerte::registrieren()
 {
     stamm::editorRegistrieren(QStringLiteral("Messwerte"),
                               [](stamm *baum) -> QWidget * { return new stammMesswerte(baum); });

@@ -40,7 +40,7 @@ public:
     QPushButton *cmdFarbe;
 
     // Gives the master-data window this editor for its node.
-    static void registerImport();
+    static void registrieren();
 
 protected:
     void vorLaden() override;

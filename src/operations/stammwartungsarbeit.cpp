@@ -79,7 +79,7 @@ void StammWartungsarbeit::vorLaden()
 void StammWartungsarbeit::ladenExtra()
 {
     for (ParentLookup *l : verweise())
-        l->showColumn(wert(l->beschreibung().feld));
+        l->zeigen(wert(l->beschreibung().feld));
     const QVariant intervall = wert(QStringLiteral("Intervall"));
     txtIntervall->setValue(intervall.isNull() ? std::nullopt
                                               : std::optional(Currency::fromInt(intervall.toLongLong())));
@@ -98,10 +98,10 @@ void StammWartungsarbeit::neuExtra()
 void StammWartungsarbeit::speichernExtra()
 {
     for (ParentLookup *l : verweise())
-        mergeColumnValues(l->beschreibung().feld, l->schluessel());
+        setzen(l->beschreibung().feld, l->schluessel());
     // A whole number: stored as such, not as an amount.
     const std::optional<Currency> intervall = txtIntervall->value();
-    mergeColumnValues(QStringLiteral("Intervall"), intervall ? intervall->raw() / Currency::fromInt(1).raw() : 0);
+    setzen(QStringLiteral("Intervall"), intervall ? intervall->raw() / Currency::fromInt(1).raw() : 0);
 }
 
 void StammWartungsarbeit::aktivierenExtra(bool ein)
@@ -129,7 +129,7 @@ QList<QWidget *> StammWartungsarbeit::enterChain() const
     return {txtbezeichnung, analyse.cbo, arbeitsbereich.cbo, kunde.cbo, fahrzeug.cbo, txtIntervall};
 }
 
-void StammWartungsarbeit::registerImport()
+void StammWartungsarbeit::registrieren()
 {
     stamm::editorRegistrieren(QStringLiteral("Wartungsarbeit"),
                               [](stamm *b) -> QWidget * { return new StammWartungsarbeit(b); });

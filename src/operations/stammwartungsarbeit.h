@@ -26,7 +26,7 @@ public:
     ParentLookup fahrzeug;
 
     // Gives the master-data window this editor for its node.
-    static void registerImport();
+    static void registrieren();
 
 protected:
     void vorLaden() override;

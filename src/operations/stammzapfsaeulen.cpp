@@ -14,7 +14,7 @@ CatalogueParameters pumpenParameter()
     CatalogueParameters p{QStringLiteral("StammZapfsäulen"), QStringLiteral("Zapfsäulen"),
                           QStringLiteral("Zapfsäulen"),      QStringLiteral("panZapfsäulen"),
                           QStringLiteral("tabZapfsäulen"),   QStringLiteral("Zapfsäulen")};
-    p.numberColumnName = {QStringLiteral("Kürzel"), true};
+    p.nummerSpalte = {QStringLiteral("Kürzel"), true};
     p.nummerSortierung = QStringLiteral("Kürzel");
     return p;
 }
@@ -55,7 +55,7 @@ void StammZapfsaeulen::vorLaden()
 
 void StammZapfsaeulen::ladenExtra()
 {
-    artikel.showColumn(wert(QStringLiteral("Artikel")));
+    artikel.zeigen(wert(QStringLiteral("Artikel")));
 }
 
 void StammZapfsaeulen::neuExtra()
@@ -65,7 +65,7 @@ void StammZapfsaeulen::neuExtra()
 
 void StammZapfsaeulen::speichernExtra()
 {
-    mergeColumnValues(QStringLiteral("Artikel"), artikel.schluessel());
+    setzen(QStringLiteral("Artikel"), artikel.schluessel());
 }
 
 void StammZapfsaeulen::aktivierenExtra(bool ein)
@@ -84,7 +84,7 @@ QList<QWidget *> StammZapfsaeulen::enterChain() const
     return {txtbezeichnung, artikel.cbo};
 }
 
-void StammZapfsaeulen::registerImport()
+void StammZapfsaeulen::registrieren()
 {
     stamm::editorRegistrieren(QStringLiteral("Zapfsäulen"),
                               [](stamm *b) -> QWidget * { return new StammZapfsaeulen(b); });

@@ -24,7 +24,7 @@ public:
     ParentLookup artikel;
 
     // Gives the master-data window this editor for its node.
-    static void registerImport();
+    static void registrieren();
 
 protected:
     void vorLaden() override;

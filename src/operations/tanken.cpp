@@ -58,7 +58,7 @@ const Range &bereich(int w)
 }
 
 // The five look-up families: every list holds what may be chosen and the row already chosen.
-F lookupFamily(const QString &tabelle, const QString &element, const QString &bedingung)
+F familie(const QString &tabelle, const QString &element, const QString &bedingung)
 {
     F f = Families::numberFamily(tabelle, element);
     f.neuBedingung = bedingung;
@@ -71,18 +71,18 @@ F lookupFamily(const QString &tabelle, const QString &element, const QString &be
 
 F preislisten()
 {
-    return lookupFamily(QStringLiteral("Preislisten"), QStringLiteral("cbopreisliste"), QStringLiteral("aktiv > 0"));
+    return familie(QStringLiteral("Preislisten"), QStringLiteral("cbopreisliste"), QStringLiteral("aktiv > 0"));
 }
 
 F fahrzeuge()
 {
-    return lookupFamily(QStringLiteral("Fahrzeuge"), QStringLiteral("cboFahrzeug"),
-                        QStringLiteral("aktiv = 1 and Tanken = 1"));
+    return familie(QStringLiteral("Fahrzeuge"), QStringLiteral("cboFahrzeug"),
+                   QStringLiteral("aktiv = 1 and Tanken = 1"));
 }
 
 F zapfsaeulen()
 {
-    F f = lookupFamily(QStringLiteral("Zapfsäulen"), QStringLiteral("cboWartungen"), QStringLiteral("aktiv <> 0"));
+    F f = familie(QStringLiteral("Zapfsäulen"), QStringLiteral("cboWartungen"), QStringLiteral("aktiv <> 0"));
     f.numberColumnName = QStringLiteral("Kürzel");
     f.sortOrder = QStringLiteral("Kürzel");
     f.secondKey = F::SecondKey::Number3;
@@ -114,10 +114,10 @@ Tanken::Tanken(QWidget *parent) : RecordEditor(Form, parent)
 {
     requestPreparation({.keepsWindowState = true});
     buildForm();
-    setUpRowCommands();
+    zeilenbefehleEinrichten();
 }
 
-void Tanken::setUpRowCommands()
+void Tanken::zeilenbefehleEinrichten()
 {
     PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
     // A new line is typed into at once; a delete leaves the numbers as they are.
@@ -128,7 +128,7 @@ void Tanken::setUpRowCommands()
         PreisFormat(PreisStellen);
     };
     b.rowField = [this](int z) { return cboArtikel[z]; };
-    m_positionRows->setCommands(std::move(b));
+    m_zeilen->setCommands(std::move(b));
 }
 
 void Tanken::buildForm()
@@ -174,18 +174,18 @@ void Tanken::buildForm()
         setTabOrder(folge[k - 1], folge[k]);
 
     PositionRows::Hooks h;
-    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling) { fillRow(z, p); };
-    h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
-    h.clearPicture = [this](int z) { clearRow(z); };
-    h.onPaint = [this](int z, const Belegposition &p) { paintRow(z, p); };
+    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling) { zeileFuellen(z, p); };
+    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
+    h.clearPicture = [this](int z) { zeileLeeren(z); };
+    h.onPaint = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
     h.pruefen = [this] {
         Kontrolle();
         return g().FehlerGlobal != 1;
     };
     h.berechnen = [this] { Berechnen(); };
-    m_positionRows = new PositionRows(m_pos, vsb1, std::move(h), this);
+    m_zeilen = new PositionRows(m_pos, vsb1, std::move(h), this);
     for (int i = 0; i < PositionRows::RowCount; ++i)
-        m_positionRows->setFelder(i, {cboArtikel[i], cbolagerstelle[i], txtmenge[i], txtPreis[i], txtbetrag[i]});
+        m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], txtmenge[i], txtPreis[i], txtbetrag[i]});
 
     lookupsEinrichten();
 
@@ -268,7 +268,7 @@ void Tanken::lookupsEinrichten()
 void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &lookupFamily, int index, QWidget *weiter)
 {
     Nachschlag &l = m_lookups[cbo];
-    l.lookupFamily = lookupFamily;
+    l.familie = lookupFamily;
     l.bindung.combo = cbo;
     l.bindung.data = dat;
     l.bindung.window = this;
@@ -285,24 +285,22 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &look
     onGotFocus(cbo, [this, cbo] {
         runEditorStep(QStringLiteral("anzeige"), [&] {
             if (cbo == cboFahrzeug)
-                m_fahrzeugAlt = tagKey(cbo);
+                m_fahrzeugAlt = tagSchluessel(cbo);
             if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
-                m_artikelAlt[z] = tagKey(cbo);
-                m_positionRows->setZeileBearbeitet(z, 1);
+                m_artikelAlt[z] = tagSchluessel(cbo);
+                m_zeilen->setZeileBearbeitet(z, 1);
                 m_pos.setPositionAktuell(z + 1);
             }
             if (const int z = cbolagerstelle.indexOf(cbo); z >= 0)
-                m_positionRows->setZeileBearbeitet(z, 1);
-            n(cbo).lookupFamily.OpenList(n(cbo).bindung);
+                m_zeilen->setZeileBearbeitet(z, 1);
+            n(cbo).familie.OpenList(n(cbo).bindung);
         });
     });
     onLostFocus(cbo, [this, cbo] { runEditorStep(QStringLiteral("anzeige"), [&] { lookupVerlassen(cbo); }); });
-    connect(cbo, &LookupCombo::userTextChanged, this, [this, cbo] {
-        runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).lookupFamily.Search(n(cbo).bindung); });
-    });
-    connect(cbo, &LookupCombo::rowChosen, this, [this, cbo] {
-        runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).lookupFamily.Take(n(cbo).bindung); });
-    });
+    connect(cbo, &LookupCombo::userTextChanged, this,
+            [this, cbo] { runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).familie.Search(n(cbo).bindung); }); });
+    connect(cbo, &LookupCombo::rowChosen, this,
+            [this, cbo] { runEditorStep(QStringLiteral("anzeige"), [&] { n(cbo).familie.Take(n(cbo).bindung); }); });
     enterChain({{cbo, weiter}});
 }
 
@@ -310,14 +308,14 @@ void Tanken::anzeigen(LookupCombo *cbo, qint64 key, bool laden)
 {
     Nachschlag &l = n(cbo);
     if (laden)
-        l.lookupFamily.LoadList(l.bindung, key);
-    if (l.lookupFamily.Anzeigen(key, l.bindung) != 1) {
+        l.familie.LoadList(l.bindung, key);
+    if (l.familie.Anzeigen(key, l.bindung) != 1) {
         cbo->setTag(QString());
         cbo->setText(QString());
     }
 }
 
-qint64 Tanken::tagKey(const LookupCombo *cbo) const
+qint64 Tanken::tagSchluessel(const LookupCombo *cbo) const
 {
     bool ok = false;
     const qint64 k = cbo->tag().trimmed().toLongLong(&ok);
@@ -327,7 +325,7 @@ qint64 Tanken::tagKey(const LookupCombo *cbo) const
 void Tanken::lookupVerlassen(LookupCombo *cbo)
 {
     const bool armed = g().KontrolleGlobal == 1;
-    if (n(cbo).lookupFamily.Pruefen(n(cbo).bindung) != 1)
+    if (n(cbo).familie.Pruefen(n(cbo).bindung) != 1)
         return;
     if (!armed)
         return;
@@ -338,7 +336,7 @@ void Tanken::lookupVerlassen(LookupCombo *cbo)
     } else if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
         cboArtikel_LostFocus(z);
     } else if (const int z2 = cbolagerstelle.indexOf(cbo); z2 >= 0) {
-        element(z2).lagerstelle = tagKey(cbo);
+        element(z2).lagerstelle = tagSchluessel(cbo);
     }
 }
 
@@ -347,12 +345,12 @@ void Tanken::cboFahrzeug_LostFocus()
     // Only a field still at 0 is preset, so hours the user typed are never replaced.
     if (wert(txtBh) != Currency())
         return;
-    txtBh->setValue(FuellingStore::BetriebsstundenVorbelegen(PlantDb::databaseOrError(), tagKey(cboFahrzeug)));
+    txtBh->setValue(FuellingStore::BetriebsstundenVorbelegen(PlantDb::databaseOrError(), tagSchluessel(cboFahrzeug)));
 }
 
 void Tanken::cboArtikel_LostFocus(int index)
 {
-    const qint64 key = tagKey(cboArtikel[index]);
+    const qint64 key = tagSchluessel(cboArtikel[index]);
     if (key != m_artikelAlt.value(index, -1)) {
         m_artikelAlt[index] = key;
         artikeldatenladen(index);
@@ -361,7 +359,7 @@ void Tanken::cboArtikel_LostFocus(int index)
 
 // ---- Lines ------------------------------------------------------------------------------------
 
-void Tanken::fillRow(int z, const Belegposition &p)
+void Tanken::zeileFuellen(int z, const Belegposition &p)
 {
     try {
         anzeigen(cboArtikel[z], p.artikel, true);
@@ -376,16 +374,16 @@ void Tanken::fillRow(int z, const Belegposition &p)
     txtbetrag[z]->setValue(p.wert);
 }
 
-void Tanken::saveRow(int z, Belegposition &p)
+void Tanken::zeileSpeichern(int z, Belegposition &p)
 {
-    p.artikel = tagKey(cboArtikel[z]);
-    p.lagerstelle = tagKey(cbolagerstelle[z]);
+    p.artikel = tagSchluessel(cboArtikel[z]);
+    p.lagerstelle = tagSchluessel(cbolagerstelle[z]);
     p.mengeist = wert(txtmenge[z]);
     p.preis = wert(txtPreis[z]);
     p.wert = wert(txtbetrag[z]);
 }
 
-void Tanken::clearRow(int z)
+void Tanken::zeileLeeren(int z)
 {
     for (LookupCombo *c : {cboArtikel[z], cbolagerstelle[z]}) {
         c->setText(QString());
@@ -397,7 +395,7 @@ void Tanken::clearRow(int z)
     panpreiseinheit[z]->clear();
 }
 
-void Tanken::paintRow(int z, const Belegposition &p)
+void Tanken::zeileMalen(int z, const Belegposition &p)
 {
     const QColor e = PositionRows::inputColour(), w = PositionRows::weiss(), t = PositionRows::textColour();
     PositionRows::colourField(txtmenge[z], p.anzahleingabe == 0 ? e : w, t);
@@ -417,9 +415,9 @@ void Tanken::einheitZeigen(int z, qint64 einheit)
 
 void Tanken::artikeldatenladen(int index)
 {
-    const qint64 key = tagKey(cboArtikel[index]);
+    const qint64 key = tagSchluessel(cboArtikel[index]);
     try {
-        n(cboArtikel[index]).lookupFamily.LoadList(n(cboArtikel[index]).bindung, key);
+        n(cboArtikel[index]).familie.LoadList(n(cboArtikel[index]).bindung, key);
         QSqlQuery q(PlantDb::databaseOrError());
         if (DbError e = Db::query(q,
                                   QStringLiteral("select kommamenge, kommapreis, Einheit, Verrechnungeinheit, "
@@ -463,7 +461,7 @@ void Tanken::MengenFormat(int stellen)
         return;
     QList<NumberField *> felder;
     for (int z = 0; z < PositionRows::RowCount; ++z)
-        if (m_positionRows->rowActive(z))
+        if (m_zeilen->rowActive(z))
             felder << txtmenge[z];
     if (!felder.isEmpty())
         felder << txtSummeMenge;
@@ -476,7 +474,7 @@ void Tanken::PreisFormat(int stellen)
         return;
     QList<NumberField *> felder;
     for (int z = 0; z < PositionRows::RowCount; ++z)
-        if (m_positionRows->rowActive(z))
+        if (m_zeilen->rowActive(z))
             felder << txtPreis[z] << txtbetrag[z];
     if (!felder.isEmpty())
         felder << txtsummebetrag;
@@ -509,7 +507,7 @@ Currency Tanken::faktor(qint64 einheit)
 
 void Tanken::Berechnen()
 {
-    if (m_positionRows->LadeSperre == 1)
+    if (m_zeilen->LadeSperre == 1)
         return;
     Currency menge, betrag;
     try {
@@ -518,7 +516,7 @@ void Tanken::Berechnen()
         for (int i = 1; i <= m_pos.PositionenAnzahl(); ++i) {
             const int z = i - erste;
             if (z >= 0 && z < PositionRows::RowCount) {
-                if (!m_positionRows->rowActive(z))
+                if (!m_zeilen->rowActive(z))
                     continue;
                 menge += wert(txtmenge[z]) * faktor(m_pos[i].einheit);
                 betrag += wert(txtbetrag[z]);
@@ -540,10 +538,10 @@ void Tanken::Berechnen()
 
 // ---- Quantity, price and amount ---------------------------------------------------------------
 
-bool Tanken::rowEntered(int z, bool menge)
+bool Tanken::zeileBetreten(int z, bool menge)
 {
     if (!cboArtikel[z]->text().trimmed().isEmpty()) {
-        m_positionRows->setZeileBearbeitet(z, 1);
+        m_zeilen->setZeileBearbeitet(z, 1);
         g().KontrolleGlobal = 1;
         m_pos.setPositionAktuell(z + 1);
         return true;
@@ -561,26 +559,26 @@ bool Tanken::rowEntered(int z, bool menge)
 
 void Tanken::txtmenge_GotFocus(int index)
 {
-    if (!rowEntered(index, true))
+    if (!zeileBetreten(index, true))
         return;
     element(index).anzahleingabe = 0;
-    paintRow(index, element(index));
+    zeileMalen(index, element(index));
 }
 
 void Tanken::txtPreis_GotFocus(int index)
 {
-    if (!rowEntered(index, false))
+    if (!zeileBetreten(index, false))
         return;
     element(index).preiseingabe = 1;
-    paintRow(index, element(index));
+    zeileMalen(index, element(index));
 }
 
 void Tanken::txtbetrag_GotFocus(int index)
 {
-    if (!rowEntered(index, false))
+    if (!zeileBetreten(index, false))
         return;
     element(index).preiseingabe = 0;
-    paintRow(index, element(index));
+    zeileMalen(index, element(index));
 }
 
 void Tanken::meldung(QWidget *feld, const QString &element, const QString &erster, const QString &zweiter)
@@ -631,8 +629,8 @@ void Tanken::wertVerlassen(int z, Wert w)
     charging.preiseingabe = p.preiseingabe == 1;
     charging.verrechnungEinheit = true;
     PricingArticle art;
-    const qint64 artikelKey = tagKey(cboArtikel[z]);
-    const qint64 liste = tagKey(cbopreisliste);
+    const qint64 artikelKey = tagSchluessel(cboArtikel[z]);
+    const qint64 liste = tagSchluessel(cbopreisliste);
     const QSqlDatabase db = PlantDb::databaseOrError();
     const auto preiszeile = [&]() -> std::optional<PriceRow> {
         QSqlQuery q(db);
@@ -800,7 +798,7 @@ void Tanken::Neu()
             // the lowest number.
             for (LookupCombo *c : {cbopreisliste, cboWartungen, cboFahrzeug}) {
                 Nachschlag &l = n(c);
-                l.lookupFamily.NewList(l.bindung);
+                l.familie.NewList(l.bindung);
                 DataControl *d = l.bindung.data;
                 if (d->recordCount() > 0)
                     anzeigen(c, d->value(0, QStringLiteral("lnummer")).toLongLong(), false);
@@ -813,11 +811,11 @@ void Tanken::Neu()
         txtanmerkung->clear();
     }
     m_pos.neu(0);
-    m_positionRows->deleteEdited();
-    m_positionRows->setZeileBearbeitet(0, 1);
+    m_zeilen->deleteEdited();
+    m_zeilen->setZeileBearbeitet(0, 1);
     m_lnummer = 0;
     if (aktion() == JournalLink::Neu) {
-        m_positionRows->felderanzeige();
+        m_zeilen->felderanzeige();
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
         Berechnen();
@@ -856,8 +854,8 @@ void Tanken::Laden()
         anzeigen(cbopreisliste, k.preisliste, true);
         BruttoNetto();
         txtanmerkung->setText(k.werbetext);
-        m_positionRows->deleteEdited();
-        m_positionRows->felderanzeige();
+        m_zeilen->deleteEdited();
+        m_zeilen->felderanzeige();
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
         txtsummebetrag->setValue(k.betragssumme);
@@ -888,7 +886,7 @@ void Tanken::Kontrolle()
     if (!weiter())
         return;
     for (int z = 0; z < PositionRows::RowCount; ++z) {
-        if (!m_positionRows->rowActive(z) || m_positionRows->ZeileBearbeitet(z) != 1)
+        if (!m_zeilen->rowActive(z) || m_zeilen->ZeileBearbeitet(z) != 1)
             continue;
         lookupVerlassen(cboArtikel[z]);
         if (!weiter())
@@ -932,10 +930,10 @@ void Tanken::Speichern()
     k.zeit = txtzeit->value();
     // A list without a row to choose leaves its field empty; the head then names the built-in row.
     const auto oder = [](qint64 key, qint64 eingebaut) { return key != 0 ? key : eingebaut; };
-    k.zapfsaeule = oder(tagKey(cboWartungen), gl.StdLNrZapfsaeulen);
-    k.fahrzeug = oder(tagKey(cboFahrzeug), gl.StdLNrFahrzeuge);
+    k.zapfsaeule = oder(tagSchluessel(cboWartungen), gl.StdLNrZapfsaeulen);
+    k.fahrzeug = oder(tagSchluessel(cboFahrzeug), gl.StdLNrFahrzeuge);
     k.bh = wert(txtBh);
-    k.preisliste = oder(tagKey(cbopreisliste), gl.StdLNrPreislisten);
+    k.preisliste = oder(tagSchluessel(cbopreisliste), gl.StdLNrPreislisten);
     k.werbetext = txtanmerkung->text();
     k.mengenStellen = MengenStellen;
     k.preisStellen = PreisStellen;
@@ -954,7 +952,7 @@ void Tanken::Speichern()
 
 void Tanken::prepareSave()
 {
-    m_positionRows->felderspeichern();
+    m_zeilen->felderspeichern();
     Berechnen();
 }
 

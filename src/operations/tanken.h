@@ -64,14 +64,14 @@ public:
     void txtbetrag_LostFocus(int index);
 
     // Commands.
-    void cmdneu_Click() { m_positionRows->insertNewRow(); }
-    void cmdloeschen_Click() { m_positionRows->deleteRow(); }
-    void cmdoben_Click() { m_positionRows->moveRowUp(); }
-    void cmdunten_Click() { m_positionRows->moveRowDown(); }
+    void cmdneu_Click() { m_zeilen->insertNewRow(); }
+    void cmdloeschen_Click() { m_zeilen->deleteRow(); }
+    void cmdoben_Click() { m_zeilen->moveRowUp(); }
+    void cmdunten_Click() { m_zeilen->moveRowDown(); }
     void abbrechen() override;
 
-    PositionArray &positionArray() { return m_pos; }
-    PositionRows *positionRows() const { return m_positionRows; }
+    PositionArray &positionen() { return m_pos; }
+    PositionRows *zeilen() const { return m_zeilen; }
 
 protected:
     QWidget *firstField() const override;
@@ -86,11 +86,11 @@ protected:
 
 private:
     // The row commands' switches and hooks.
-    void setUpRowCommands();
+    void zeilenbefehleEinrichten();
     // One look-up field: its family, its data control and its binding.
     struct Nachschlag
     {
-        LookupFamily lookupFamily;
+        LookupFamily familie;
         LookupBinding bindung;
     };
 
@@ -99,15 +99,15 @@ private:
     void lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &lookupFamily, int index, QWidget *weiter);
     Nachschlag &n(LookupCombo *cbo) { return m_lookups[cbo]; }
     void anzeigen(LookupCombo *cbo, qint64 key, bool laden);
-    qint64 tagKey(const LookupCombo *cbo) const;
+    qint64 tagSchluessel(const LookupCombo *cbo) const;
     void lookupVerlassen(LookupCombo *cbo);
-    void fillRow(int z, const Belegposition &p);
-    void saveRow(int z, Belegposition &p);
-    void clearRow(int z);
-    void paintRow(int z, const Belegposition &p);
+    void zeileFuellen(int z, const Belegposition &p);
+    void zeileSpeichern(int z, Belegposition &p);
+    void zeileLeeren(int z);
+    void zeileMalen(int z, const Belegposition &p);
     Belegposition &element(int z) { return m_pos[m_pos.PositionErsteZeile() + z]; }
     // Entering a number field of a row: false (with its message) while the row has no article.
-    bool rowEntered(int z, bool menge);
+    bool zeileBetreten(int z, bool menge);
     enum class Wert { Menge, Preis, Betrag };
     void wertVerlassen(int z, Wert w);
     // The range of one line field; false after its message.
@@ -121,7 +121,7 @@ private:
     void formatAnwenden(const QList<NumberField *> &felder, int stellen);
 
     PositionArray m_pos;
-    PositionRows *m_positionRows = nullptr;
+    PositionRows *m_zeilen = nullptr;
     QHash<LookupCombo *, Nachschlag> m_lookups;
     QVector<DataControl *> datArtikel, datlagerstelle;
     DataControl *datWartung = nullptr, *datFahrzeug = nullptr, *datPreisliste = nullptr;

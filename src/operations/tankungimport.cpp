@@ -387,7 +387,7 @@ void Tankung_Importieren()
     }
 }
 
-void registerImport()
+void registrieren()
 {
     JournalImports::registerImport(FuellingStore::Art, [] { Tankung_Importieren(); });
 }

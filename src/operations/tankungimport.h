@@ -66,6 +66,6 @@ Lauf importieren(const QSqlDatabase &db, const QString &pfad, const std::functio
 void Tankung_Importieren();
 
 // Registers the import for the fuellings with the journal.
-void registerImport();
+void registrieren();
 
 } // namespace Tankungimport

@@ -102,10 +102,10 @@ Vertrag::Vertrag(QWidget *parent) : RecordEditor(Form, parent)
 {
     requestPreparation();
     buildForm();
-    setUpRowCommands();
+    zeilenbefehleEinrichten();
 }
 
-void Vertrag::setUpRowCommands()
+void Vertrag::zeilenbefehleEinrichten()
 {
     PositionRows::CommandHooks b = rowCommands(cmdloeschen, cmdok);
     // A delete closes the gap in the numbers.
@@ -121,7 +121,7 @@ void Vertrag::setUpRowCommands()
     };
     b.onFormats = [this] { MengenFormat(StellenMenge); };
     b.rowField = [this](int z) { return cboSchlag[z]; };
-    m_positionRows->setCommands(std::move(b));
+    m_zeilen->setCommands(std::move(b));
 }
 
 LookupBinding Vertrag::bindung(LookupCombo *c, DataControl *d, int index) const
@@ -252,7 +252,7 @@ void Vertrag::zeilenAufbauen()
                     k = 0;
                     if (f == txtFlaeche[i])
                         focusField(txtmenge[i]);
-                    else if (i + 1 < RowCount && m_positionRows->rowActive(i + 1))
+                    else if (i + 1 < RowCount && m_zeilen->rowActive(i + 1))
                         focusField(cboSchlag[i + 1]);
                     else
                         focusField(cmdok);
@@ -267,18 +267,18 @@ void Vertrag::zeilenAufbauen()
     txtSummeMenge->setFormat(QStringLiteral("####,###,##0.0000"));
 
     PositionRows::Hooks h;
-    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) { fillRow(z, p, art); };
-    h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
-    h.clearPicture = [this](int z) { clearRow(z); };
-    h.onPaint = [this](int z, const Belegposition &) { paintRow(z); };
+    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) { zeileFuellen(z, p, art); };
+    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
+    h.clearPicture = [this](int z) { zeileLeeren(z); };
+    h.onPaint = [this](int z, const Belegposition &) { zeileMalen(z); };
     h.pruefen = [this] {
         Kontrolle();
         return g().FehlerGlobal != 1;
     };
     h.berechnen = [this] { Berechnen(); };
-    m_positionRows = new PositionRows(m_pos, vsb1, std::move(h), this);
+    m_zeilen = new PositionRows(m_pos, vsb1, std::move(h), this);
     for (int i = 0; i < RowCount; ++i)
-        m_positionRows->setFelder(i, {cboSchlag[i], cbosorte[i], txtFlaeche[i], txtmenge[i]});
+        m_zeilen->setFelder(i, {cboSchlag[i], cbosorte[i], txtFlaeche[i], txtmenge[i]});
 }
 
 void Vertrag::kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f)
@@ -432,10 +432,10 @@ void Vertrag::Neu()
     neuePosition(1);
     m_pos.setPositionErsteZeile(1);
     m_pos.setPositionAktuell(1);
-    m_positionRows->deleteEdited();
-    m_positionRows->setZeileBearbeitet(0, 1);
+    m_zeilen->deleteEdited();
+    m_zeilen->setZeileBearbeitet(0, 1);
     if (aktion() == JournalLink::Neu)
-        runEditorStep(teil, [this] { m_positionRows->felderanzeige(); });
+        runEditorStep(teil, [this] { m_zeilen->felderanzeige(); });
 }
 
 void Vertrag::neuePosition(int index)
@@ -501,8 +501,8 @@ void Vertrag::Laden()
     StellenMenge = k.kommastellenMenge;
     StellenPreis = k.kommastellenPreis;
     PreisFormat(StellenPreis);
-    m_positionRows->deleteEdited();
-    runEditorStep(teil, [this] { m_positionRows->felderanzeige(); });
+    m_zeilen->deleteEdited();
+    runEditorStep(teil, [this] { m_zeilen->felderanzeige(); });
     MengenFormat(StellenMenge);
     endLoad();
 }
@@ -560,7 +560,7 @@ bool Vertrag::TextAnzeigeSorte(int zeile, qint64 lnummer)
     return false;
 }
 
-void Vertrag::fillRow(int z, const Belegposition &p, PositionRows::Filling art)
+void Vertrag::zeileFuellen(int z, const Belegposition &p, PositionRows::Filling art)
 {
     zeilenListe(z, true, p.schlag);
     zeilenListe(z, false, p.sorte);
@@ -580,7 +580,7 @@ void Vertrag::fillRow(int z, const Belegposition &p, PositionRows::Filling art)
         paneinheit[z]->setText(p.schlag != 0 ? QStringLiteral(" ha") : QString());
 }
 
-void Vertrag::saveRow(int z, Belegposition &p)
+void Vertrag::zeileSpeichern(int z, Belegposition &p)
 {
     p.position = m_pos.PositionErsteZeile() + z;
     p.schlag = cboSchlag[z]->tag().trimmed().toLongLong();
@@ -589,7 +589,7 @@ void Vertrag::saveRow(int z, Belegposition &p)
     p.menge = wert(txtmenge[z]);
 }
 
-void Vertrag::clearRow(int z)
+void Vertrag::zeileLeeren(int z)
 {
     panPos[z]->clear();
     for (LookupCombo *c : {cboSchlag[z], cbosorte[z]}) {
@@ -601,7 +601,7 @@ void Vertrag::clearRow(int z)
     paneinheit[z]->clear();
 }
 
-void Vertrag::paintRow(int z)
+void Vertrag::zeileMalen(int z)
 {
     for (QWidget *c : {static_cast<QWidget *>(cboSchlag[z]), static_cast<QWidget *>(cbosorte[z])})
         PositionRows::colourField(c, PositionRows::inputColour(), PositionRows::textColour());
@@ -609,7 +609,7 @@ void Vertrag::paintRow(int z)
 
 void Vertrag::cboSchlag_GotFocus(int index)
 {
-    m_positionRows->setZeileBearbeitet(index, 1);
+    m_zeilen->setZeileBearbeitet(index, 1);
     g().KontrolleGlobal = 1;
     m_pos.setPositionAktuell(index + 1);
     cboSchlag[index]->setToolTip(QString());
@@ -622,7 +622,7 @@ void Vertrag::cboSchlag_GotFocus(int index)
 
 void Vertrag::cbosorte_GotFocus(int index)
 {
-    m_positionRows->setZeileBearbeitet(index, 1);
+    m_zeilen->setZeileBearbeitet(index, 1);
     g().KontrolleGlobal = 1;
     m_pos.setPositionAktuell(index + 1);
     cbosorte[index]->setToolTip(QString());
@@ -654,7 +654,7 @@ void Vertrag::cbosorte_LostFocus(int index)
 void Vertrag::wert_GotFocus(int index, NumberField *feld)
 {
     if (!cboSchlag[index]->text().isEmpty()) {
-        m_positionRows->setZeileBearbeitet(index, 1);
+        m_zeilen->setZeileBearbeitet(index, 1);
         g().KontrolleGlobal = 1;
         m_pos.setPositionAktuell(index + 1);
         feld->setToolTip(QString());
@@ -688,7 +688,7 @@ void Vertrag::wert_LostFocus(int index, NumberField *feld)
 
 void Vertrag::Berechnen()
 {
-    if (m_positionRows->LadeSperre != 0)
+    if (m_zeilen->LadeSperre != 0)
         return;
     Currency flaeche, menge;
     try {
@@ -697,7 +697,7 @@ void Vertrag::Berechnen()
             const int z = i - erste;
             if (z >= 0 && z < RowCount) {
                 // The rows on show count as typed: they reach the array only when stored.
-                if (!m_positionRows->rowActive(z))
+                if (!m_zeilen->rowActive(z))
                     continue;
                 flaeche += wert(txtFlaeche[z]);
                 menge += wert(txtmenge[z]);
@@ -719,7 +719,7 @@ void Vertrag::MengenFormat(int stellen)
         return;
     QList<NumberField *> felder;
     for (int z = 0; z < RowCount; ++z)
-        if (m_positionRows->rowActive(z))
+        if (m_zeilen->rowActive(z))
             felder << txtmenge[z];
     felder << txtSummeMenge;
     for (NumberField *f : felder) {
@@ -893,19 +893,19 @@ void Vertrag::Kontrolle()
         [this] { tm_LostFocus(txttmabschlag); }};
     for (int z = 0; z < RowCount; ++z) {
         schritte << [this, z] {
-            if (m_positionRows->rowActive(z) && m_positionRows->ZeileBearbeitet(z) == 1)
+            if (m_zeilen->rowActive(z) && m_zeilen->ZeileBearbeitet(z) == 1)
                 cboSchlag_LostFocus(z);
         };
         schritte << [this, z] {
-            if (m_positionRows->rowActive(z) && m_positionRows->ZeileBearbeitet(z) == 1)
+            if (m_zeilen->rowActive(z) && m_zeilen->ZeileBearbeitet(z) == 1)
                 cbosorte_LostFocus(z);
         };
         schritte << [this, z] {
-            if (m_positionRows->rowActive(z) && m_positionRows->ZeileBearbeitet(z) == 1)
+            if (m_zeilen->rowActive(z) && m_zeilen->ZeileBearbeitet(z) == 1)
                 wert_LostFocus(z, txtFlaeche[z]);
         };
         schritte << [this, z] {
-            if (m_positionRows->rowActive(z) && m_positionRows->ZeileBearbeitet(z) == 1)
+            if (m_zeilen->rowActive(z) && m_zeilen->ZeileBearbeitet(z) == 1)
                 wert_LostFocus(z, txtmenge[z]);
         };
     }

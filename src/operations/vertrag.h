@@ -81,15 +81,15 @@ public:
     void wert_LostFocus(int index, NumberField *feld);
 
     // Commands.
-    void cmdneu_Click() { m_positionRows->insertNewRow(); }
-    void cmdloeschen_Click() { m_positionRows->deleteRow(); }
-    void cmdoben_Click() { m_positionRows->moveRowUp(); }
-    void cmdunten_Click() { m_positionRows->moveRowDown(); }
+    void cmdneu_Click() { m_zeilen->insertNewRow(); }
+    void cmdloeschen_Click() { m_zeilen->deleteRow(); }
+    void cmdoben_Click() { m_zeilen->moveRowUp(); }
+    void cmdunten_Click() { m_zeilen->moveRowDown(); }
     // Saves the contract, then prints the stored one in the mode of `cmdLL`.
     void cmdLL_Click();
 
-    PositionArray &positionArray() { return m_pos; }
-    PositionRows *positionRows() const { return m_positionRows; }
+    PositionArray &positionen() { return m_pos; }
+    PositionRows *zeilen() const { return m_zeilen; }
     // The key of the contract last saved or loaded for a change; 0 for none.
     qint64 gespeicherterSchluessel() const { return m_lnummer; }
 
@@ -107,7 +107,7 @@ protected:
 private:
     void buildForm();
     // The row commands' switches and hooks.
-    void setUpRowCommands();
+    void zeilenbefehleEinrichten();
     void zeilenAufbauen();
     LookupBinding bindung(LookupCombo *c, DataControl *d, int index = -1) const;
     void kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f);
@@ -115,10 +115,10 @@ private:
     // The row list of a field or variety: the built-in row, the row's own and the active rows of
     // the supplier (field) or the crop (variety).
     void zeilenListe(int index, bool schlag, qint64 eigener);
-    void fillRow(int z, const Belegposition &p, PositionRows::Filling art);
-    void saveRow(int z, Belegposition &p);
-    void clearRow(int z);
-    void paintRow(int z);
+    void zeileFuellen(int z, const Belegposition &p, PositionRows::Filling art);
+    void zeileSpeichern(int z, Belegposition &p);
+    void zeileLeeren(int z);
+    void zeileMalen(int z);
     Belegposition &element(int z) { return m_pos[m_pos.PositionErsteZeile() + z]; }
     void jahrWaehlen(int jahr, bool hinzufuegen);
     void meldung(QWidget *feld, const QString &element);
@@ -126,13 +126,13 @@ private:
     qint64 aktuellerSchluessel(const DataControl *d) const;
     void artikelVorgaben();
     void checkFields() override { Kontrolle(); }
-    void prepareSave() override { m_positionRows->felderspeichern(); }
+    void prepareSave() override { m_zeilen->felderspeichern(); }
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;
     void neuePosition(int index);
 
     PositionArray m_pos;
-    PositionRows *m_positionRows = nullptr;
+    PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
 };
 

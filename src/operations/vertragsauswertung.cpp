@@ -12,7 +12,7 @@ namespace {
 
 using StoreSave::run;
 
-QList<Eintrag> plantEntries(const QSqlDatabase &db, const QString &sql, int jahr)
+QList<Eintrag> eintraege(const QSqlDatabase &db, const QString &sql, int jahr)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -50,20 +50,20 @@ double zahl(const QVariant &v)
 
 QList<Eintrag> lieferanten(const QSqlDatabase &db, int jahr)
 {
-    return plantEntries(db,
-                        QStringLiteral("select k.lnummer, k.Namenszeile from Kunden k where k.lnummer in (select "
-                                       "v.Lieferant from Vertraege v where v.Erntejahr = ?) "
-                                       "order by k.Namenszeile, k.lnummer"),
-                        jahr);
+    return eintraege(db,
+                     QStringLiteral("select k.lnummer, k.Namenszeile from Kunden k where k.lnummer in (select "
+                                    "v.Lieferant from Vertraege v where v.Erntejahr = ?) "
+                                    "order by k.Namenszeile, k.lnummer"),
+                     jahr);
 }
 
 QList<Eintrag> kulturen(const QSqlDatabase &db, int jahr)
 {
-    return plantEntries(db,
-                        QStringLiteral("select a.lnummer, a.Bezeichnung from Artikel a where a.aktiv <> 0 and "
-                                       "a.ZuordnungVertrag = 1 and a.lnummer in (select v.Artikel from Vertraege v "
-                                       "where v.Erntejahr = ?) order by a.Bezeichnung, a.lnummer"),
-                        jahr);
+    return eintraege(db,
+                     QStringLiteral("select a.lnummer, a.Bezeichnung from Artikel a where a.aktiv <> 0 and "
+                                    "a.ZuordnungVertrag = 1 and a.lnummer in (select v.Artikel from Vertraege v "
+                                    "where v.Erntejahr = ?) order by a.Bezeichnung, a.lnummer"),
+                     jahr);
 }
 
 std::optional<ReportFilter> filter(int jahr, const QList<qint64> &lieferanten, const QList<qint64> &kulturen,
@@ -152,8 +152,8 @@ Ertrag Ertraege::von(qint64 schlag, qint64 artikel, qint64 lieferant) const
     return m_summen.value(schluessel(schlag, artikel, lieferant));
 }
 
-QVector<Datenzeile> positionRows(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen,
-                                 const QList<qint64> &lieferanten)
+QVector<Datenzeile> zeilen(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen,
+                           const QList<qint64> &lieferanten)
 {
     QVector<Datenzeile> r;
     if (kulturen.isEmpty() || lieferanten.isEmpty())

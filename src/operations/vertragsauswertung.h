@@ -77,7 +77,7 @@ private:
 // The lines of the grouped list: for each crop in the given order, each cadastral community by
 // name, one line per contract position of the year and of the chosen suppliers whose field lies
 // in the community. Throws DbError.
-QVector<Datenzeile> positionRows(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen,
-                                 const QList<qint64> &lieferanten);
+QVector<Datenzeile> zeilen(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen,
+                           const QList<qint64> &lieferanten);
 
 } // namespace Vertragsauswertung

@@ -25,7 +25,7 @@ BackupDialog::BackupDialog(const QString &name, const QString &titel, const QStr
     connect(cmdabbrechen, &QPushButton::clicked, this, &BackupDialog::cmdabbrechen_Click);
 }
 
-QWidget *BackupDialog::positionRows()
+QWidget *BackupDialog::zeilen()
 {
     auto *w = new QWidget(this);
     zeilenLayout->addWidget(w);
@@ -45,7 +45,7 @@ void BackupDialog::status(const QString &text)
     panstatus->setText(text);
 }
 
-void BackupDialog::runEditorStep(const QString &text, int prozent)
+void BackupDialog::schritt(const QString &text, int prozent)
 {
     status(text);
     if (m_fortschritt)
@@ -64,7 +64,7 @@ void BackupDialog::pfadfeld(QLineEdit *feld)
 
 void BackupDialog::laufBeginnen(const QList<QWidget *> &aus)
 {
-    m_running = true;
+    m_laeuft = true;
     for (QWidget *w : aus)
         w->setEnabled(false);
     m_sanduhr = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
@@ -77,7 +77,7 @@ void BackupDialog::laufEnde()
     if (m_sanduhr)
         QApplication::restoreOverrideCursor();
     m_sanduhr = false;
-    m_running = false;
+    m_laeuft = false;
 }
 
 bool BackupDialog::betrieb2Lesen(QSqlRecord &zeile)
@@ -86,7 +86,7 @@ bool BackupDialog::betrieb2Lesen(QSqlRecord &zeile)
     {
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantRow::readSetting(db, QStringLiteral("Betrieb2"), zeile);
+            e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), zeile);
     }
     // The window holds nothing on the plant file while it is open.
     Db::closeAllOn(PlantDb::pfad());
@@ -99,7 +99,7 @@ bool BackupDialog::betrieb2Lesen(QSqlRecord &zeile)
 
 void BackupDialog::cmdabbrechen_Click()
 {
-    if (!m_running)
+    if (!m_laeuft)
         QDialog::reject();
 }
 

@@ -24,12 +24,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent);
     // The widget above the status line and the buttons that takes the window's own rows.
-    QWidget *positionRows();
+    QWidget *zeilen();
     // The status line shows a long text (a path) cut short in the middle; the whole text stays
     // its text and tool tip.
     void status(const QString &text);
     // A step of the run: in the status line and, while the run has one, in its progress box.
-    void runEditorStep(const QString &text, int prozent);
+    void schritt(const QString &text, int prozent);
     // Whether the user pressed the box's "Abbrechen"; asked only where the run can stop cleanly.
     bool stopGewuenscht() const;
     Progress *m_fortschritt = nullptr;
@@ -46,6 +46,6 @@ protected:
 
 private:
     QString m_helpPage;
-    bool m_running = false;
+    bool m_laeuft = false;
     bool m_sanduhr = false;
 };

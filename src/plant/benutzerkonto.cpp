@@ -126,7 +126,7 @@ void Benutzerkonto::reject()
     cmdabbrechen_Click();
 }
 
-bool Benutzerkonto::signOn(QWidget *parent)
+bool Benutzerkonto::anmelden(QWidget *parent)
 {
     Benutzerkonto frm(parent);
     frm.Form_Load();

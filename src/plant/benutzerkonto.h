@@ -29,7 +29,7 @@ public:
     void cmdabbrechen_Click();
 
     // Shows the window modally; false when the program is ending.
-    static bool signOn(QWidget *parent = nullptr);
+    static bool anmelden(QWidget *parent = nullptr);
     bool angemeldet() const { return m_angemeldet; }
 
 protected:

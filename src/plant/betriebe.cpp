@@ -78,7 +78,7 @@ Betriebe *Betriebe::instanz()
     return instanzZeiger();
 }
 
-Betriebe *Betriebe::showColumn()
+Betriebe *Betriebe::zeigen()
 {
     if (Betriebe *frm = instanzZeiger()) {
         frm->show();
@@ -267,9 +267,9 @@ void Betriebe::Laden()
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
     QSqlRecord b1, b2;
     if (!e)
-        e = PlantRow::readSetting(db, QStringLiteral("Betrieb1"), b1);
+        e = PlantRow::lesen(db, QStringLiteral("Betrieb1"), b1);
     if (!e)
-        e = PlantRow::readSetting(db, QStringLiteral("Betrieb2"), b2);
+        e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), b2);
     if (e) {
         if (e.kind == DbError::Kind::NotADatabase)
             dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("laden"), QStringLiteral("fehler1")) +
@@ -334,10 +334,10 @@ void Betriebe::Speichern()
         TransactionGuard t(db);
         e = t.beginError();
         if (!e)
-            e = PlantRow::writeSetting(db, QStringLiteral("Betrieb1"), b1);
+            e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"), b1);
         if (!e)
-            e = PlantRow::writeSetting(db, QStringLiteral("Betrieb2"),
-                                       {{QStringLiteral("Kontrollesicherung"), kontrolle}});
+            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
+                                    {{QStringLiteral("Kontrollesicherung"), kontrolle}});
         if (!e)
             e = t.commit();
     }
@@ -493,7 +493,7 @@ void Betriebe::aenderung()
         q.finish();
         if (!uebernommen) {
             angezeigt = true;
-            if (!Benutzerkonto::signOn(this))
+            if (!Benutzerkonto::anmelden(this))
                 return;
         }
     }
@@ -904,7 +904,7 @@ void Betriebe::cmdkenn2_Click()
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
     QSqlRecord b2;
     if (!e)
-        e = PlantRow::readSetting(db, QStringLiteral("Betrieb2"), b2);
+        e = PlantRow::lesen(db, QStringLiteral("Betrieb2"), b2);
     if (e) {
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);
@@ -915,8 +915,8 @@ void Betriebe::cmdkenn2_Click()
                      gl.BetriebKennwort);
     if (gl.ProgramEnds)
         return;
-    e = PlantRow::writeSetting(PlantDb::plantDatabase(), QStringLiteral("Betrieb2"),
-                               {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
+    e = PlantRow::schreiben(PlantDb::plantDatabase(), QStringLiteral("Betrieb2"),
+                            {{QStringLiteral("Emailadresse"), Kennwort::KennwortHashBilden(Kennwort::OhneSperre)}});
     if (e) {
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);

@@ -29,7 +29,7 @@ public:
     ~Betriebe() override;
 
     // The one plant window, made, shown and loaded when it is not there yet.
-    static Betriebe *showColumn();
+    static Betriebe *zeigen();
     static Betriebe *instanz();
 
     // Plant data.

@@ -163,13 +163,13 @@ void Betriebeneu::datenleeren()
     DbError e;
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (!e)
-        e = PlantRow::writeSetting(db, QStringLiteral("Betrieb1"),
-                                   {{QStringLiteral("Betriebname"), name},
-                                    {QStringLiteral("Betriebstrasse"), QString()},
-                                    {QStringLiteral("Betriebort"), QString()},
-                                    {QStringLiteral("Inhabername"), QString()},
-                                    {QStringLiteral("Inhaberstrasse"), QString()},
-                                    {QStringLiteral("Inhaberort"), QString()}});
+        e = PlantRow::schreiben(db, QStringLiteral("Betrieb1"),
+                                {{QStringLiteral("Betriebname"), name},
+                                 {QStringLiteral("Betriebstrasse"), QString()},
+                                 {QStringLiteral("Betriebort"), QString()},
+                                 {QStringLiteral("Inhabername"), QString()},
+                                 {QStringLiteral("Inhaberstrasse"), QString()},
+                                 {QStringLiteral("Inhaberort"), QString()}});
     if (e)
         dialogs().message(textlesen(FensterName, QStringLiteral("Allgemein"), QStringLiteral("datenleeren"),
                                     QStringLiteral("fehler"), e.code, e.text),

@@ -107,13 +107,12 @@ void keingabe::cmd1_Click()
             gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
             Dialogs::Answer::No) == Dialogs::Answer::Yes)
         File::writeRow(File::FermoDat, File::MasterDataGeneral);
-    endTraffic({});
+    beenden({});
 }
 
 void keingabe::cmd2_Click()
 {
-    endTraffic(
-        QStringLiteral("Sie haben die Kennworteingabe unterbrochen.\n\nLeider muss das Programm beendet werden."));
+    beenden(QStringLiteral("Sie haben die Kennworteingabe unterbrochen.\n\nLeider muss das Programm beendet werden."));
 }
 
 void keingabe::reject()
@@ -121,7 +120,7 @@ void keingabe::reject()
     cmd2_Click();
 }
 
-void keingabe::endTraffic(const QString &text)
+void keingabe::beenden(const QString &text)
 {
     if (!text.isEmpty())
         dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
@@ -130,7 +129,7 @@ void keingabe::endTraffic(const QString &text)
     QDialog::reject();
 }
 
-bool keingabe::runQuery(const QString &panelText, const QString &gespeichert)
+bool keingabe::abfragen(const QString &panelText, const QString &gespeichert)
 {
     keingabe frm(gespeichert, QApplication::activeWindow());
     frm.pana->setText(panelText);

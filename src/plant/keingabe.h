@@ -17,7 +17,7 @@ public:
 
     // The prompt of the password check: true when the entry was right (`BetriebKennwort` set),
     // false when the user gave up and the program is to end.
-    static bool runQuery(const QString &panelText, const QString &gespeichert);
+    static bool abfragen(const QString &panelText, const QString &gespeichert);
     bool akzeptiert() const { return m_akzeptiert; }
 
     QLabel *pana;
@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void endTraffic(const QString &text);
+    void beenden(const QString &text);
     QString m_gespeichert;
     bool m_akzeptiert = false;
 };

@@ -21,7 +21,7 @@ QByteArray ableiten(const QString &kennwort, const QByteArray &salt, int iterati
                                               HashLaenge);
 }
 
-bool equal(const QByteArray &a, const QByteArray &b)
+bool gleich(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())
         return false;
@@ -38,7 +38,7 @@ struct Form
     QByteArray hash;
 };
 
-bool readSetting(const QString &gespeichert, Form &f)
+bool lesen(const QString &gespeichert, Form &f)
 {
     const QStringList teile = gespeichert.split(u'$');
     if (teile.size() != 5 || !teile[0].isEmpty() || teile[1] != Schema || !teile[2].startsWith(u"i="))
@@ -72,7 +72,7 @@ QString KennwortHashBilden(const QString &kennwort)
 bool istHashform(const QString &gespeichert)
 {
     Form f;
-    return readSetting(gespeichert.trimmed(), f);
+    return lesen(gespeichert.trimmed(), f);
 }
 
 bool KennwortPruefen(const QString &gespeichert, const QString &kandidat)
@@ -81,17 +81,17 @@ bool KennwortPruefen(const QString &gespeichert, const QString &kandidat)
     if (form.isEmpty())
         return kandidat == OhneSperre;
     Form f;
-    if (!readSetting(form, f))
+    if (!lesen(form, f))
         return false;
-    return equal(ableiten(kandidat, f.salt, f.iterationen), f.hash);
+    return gleich(ableiten(kandidat, f.salt, f.iterationen), f.hash);
 }
 
 bool BenutzerKennwortPruefen(const QString &gespeichert, const QString &eingabe)
 {
     Form f;
-    if (!readSetting(gespeichert.trimmed(), f))
+    if (!lesen(gespeichert.trimmed(), f))
         return false;
-    return equal(ableiten(eingabe, f.salt, f.iterationen), f.hash);
+    return gleich(ableiten(eingabe, f.salt, f.iterationen), f.hash);
 }
 
 Regel neuesKennwortPruefen(const QString &kennwort)

@@ -143,7 +143,7 @@ void kneu::KennwortSpeichern()
     DbError e;
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (!e)
-        e = PlantRow::writeSetting(db, QStringLiteral("Betrieb2"), {{QStringLiteral("Emailadresse"), gespeichert}});
+        e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"), {{QStringLiteral("Emailadresse"), gespeichert}});
     if (e)
         dialogs().message(QStringLiteral("Fehler %1 beim Speichern des Datensatzes.").arg(e.code), gl.MeldungTitel2,
                           Dialogs::Icon::Critical);

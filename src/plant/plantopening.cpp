@@ -36,7 +36,7 @@
 
 namespace {
 
-bool resume(Upgrade::Outcome o)
+bool fortsetzen(Upgrade::Outcome o)
 {
     if (o != Upgrade::Outcome::EndProgram)
         return true;
@@ -254,10 +254,10 @@ bool BetriebOeffnen()
             e = PlantCheck::soundPlant(db, pfad);
         beschaedigt = damaged(e);
         if (e && !beschaedigt) {
-            resume(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
+            fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
             return false;
         }
-        if (!beschaedigt && !resume(Upgrade::DatenbankAnpassen1(db, pfad)))
+        if (!beschaedigt && !fortsetzen(Upgrade::DatenbankAnpassen1(db, pfad)))
             return false;
     }
     // What the message offers works on the file, which no connection of the check may hold.
@@ -301,7 +301,7 @@ void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString 
             Kennwort::KennwortPruefen(gespeichert, Kennwort::OhneSperre))
             return;
         const QString panel = QStringLiteral(" Betrieb: ") + PlantDb::nameWithoutExtension(datei);
-        aufgegeben = !keingabe::runQuery(panel, gespeichert);
+        aufgegeben = !keingabe::abfragen(panel, gespeichert);
     } catch (const DbError &e) {
         // The caller goes on with the plant it opened.
         dialogs().message(QStringLiteral("Fehler %1 bei der Abfrage des Kennwortes.").arg(e.code), g().MeldungTitel2,

@@ -15,7 +15,7 @@ bool bekannteTabelle(const QString &tabelle)
 }
 } // namespace
 
-DbError readSetting(const QSqlDatabase &db, const QString &tabelle, QSqlRecord &zeile)
+DbError lesen(const QSqlDatabase &db, const QString &tabelle, QSqlRecord &zeile)
 {
     if (!bekannteTabelle(tabelle))
         return DbError::make(DbError::Kind::Other, 0, QStringLiteral("Unbekannte Tabelle %1").arg(tabelle));
@@ -26,7 +26,7 @@ DbError readSetting(const QSqlDatabase &db, const QString &tabelle, QSqlRecord &
     return {};
 }
 
-DbError writeSetting(const QSqlDatabase &db, const QString &tabelle, const QList<QPair<QString, QVariant>> &werte)
+DbError schreiben(const QSqlDatabase &db, const QString &tabelle, const QList<QPair<QString, QVariant>> &werte)
 {
     if (!bekannteTabelle(tabelle))
         return DbError::make(DbError::Kind::Other, 0, QStringLiteral("Unbekannte Tabelle %1").arg(tabelle));

@@ -17,9 +17,9 @@
 namespace PlantRow {
 
 // The first row of the table; an empty record when the table has no row.
-DbError readSetting(const QSqlDatabase &db, const QString &tabelle, QSqlRecord &zeile);
+DbError lesen(const QSqlDatabase &db, const QString &tabelle, QSqlRecord &zeile);
 // Writes the values into the first row, in the caller's transaction.
-DbError writeSetting(const QSqlDatabase &db, const QString &tabelle, const QList<QPair<QString, QVariant>> &werte);
+DbError schreiben(const QSqlDatabase &db, const QString &tabelle, const QList<QPair<QString, QVariant>> &werte);
 // The value of a field, nothing when the field is missing or Null.
 std::optional<QVariant> wert(const QSqlRecord &zeile, const QString &feld);
 

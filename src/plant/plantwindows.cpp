@@ -41,5 +41,5 @@ bool BenutzerAnmelden(QWidget *parent)
         benutzerSetzen({});
         return true;
     }
-    return Benutzerkonto::signOn(parent);
+    return Benutzerkonto::anmelden(parent);
 }

@@ -45,7 +45,7 @@ rsichern::rsichern(QWidget *parent)
     : BackupDialog(QStringLiteral("rsichern"), QStringLiteral("Daten rücksichern"), QStringLiteral("Rücksichern.HTM"),
                    parent)
 {
-    Ui::rsichernRows::setupUi(positionRows());
+    Ui::rsichernRows::setupUi(zeilen());
     pfadfeld(txtpfad);
 
     connect(cmdpfad, &QPushButton::clicked, this, &rsichern::cmdpfad_Click);
@@ -113,12 +113,12 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
                     QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
         return;
     }
-    runEditorStep(QStringLiteral(" Kopieren: ") + quelle, 0);
+    schritt(QStringLiteral(" Kopieren: ") + quelle, 0);
     Sicherung::Fehler f;
     if (!vonDisketten(quelle)) {
         f = Sicherung::kopieren(quelle, ziel);
     } else {
-        f = vonDiskettenLesen(namenBilden(quelle).plantFileName, ziel, [](int k, bool beep) {
+        f = vonDiskettenLesen(namenBilden(quelle).datei, ziel, [](int k, bool beep) {
             if (beep)
                 QApplication::beep();
             dialogs().message(QStringLiteral("Legen Sie bitte die Sicherungsdiskette %1 in das Laufwerk A.").arg(k),
@@ -133,13 +133,13 @@ Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 {
     // The user knows the archive they chose; its working copy is ours and hidden.
     const QString gewaehlt = txtpfad->text().trimmed();
-    runEditorStep(QStringLiteral(" Expandieren: ") + gewaehlt, 40);
+    schritt(QStringLiteral(" Expandieren: ") + gewaehlt, 40);
     const Namen n = namenBilden(gewaehlt);
     // Unpacked beside the plant's folder and checked there; only a whole database replaces it.
     const QString neu = arbeitsPfad(n.ziel);
     if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, gewaehlt))
         return f;
-    runEditorStep(QStringLiteral(" Prüfen: ") + gewaehlt, 80);
+    schritt(QStringLiteral(" Prüfen: ") + gewaehlt, 80);
     if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + gewaehlt))
         return f;
     return ersetzen(neu, m_ziel);
@@ -148,7 +148,7 @@ Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
 void rsichern::kopieren(const QString &arbeitskopie)
 {
     const QString kopie = arbeitsPfad(arbeitskopie);
-    runEditorStep(QStringLiteral(" Prüfen: ") + txtpfad->text().trimmed(), 80);
+    schritt(QStringLiteral(" Prüfen: ") + txtpfad->text().trimmed(), 80);
     Sicherung::Fehler f = datenbankPruefen(kopie, txtpfad->text().trimmed());
     if (!f)
         f = ersetzen(kopie, m_ziel);

@@ -62,7 +62,7 @@ sichern::sichern(QWidget *parent)
     : BackupDialog(QStringLiteral("sichern"), QStringLiteral("Daten sichern"), QStringLiteral("Daten sichern.HTM"),
                    parent)
 {
-    Ui::sichernRows::setupUi(positionRows());
+    Ui::sichernRows::setupUi(zeilen());
     pfadfeld(txtpfad);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -165,7 +165,7 @@ bool sichern::gestoppt()
 
 void sichern::reorganisieren(const QString &datei)
 {
-    runEditorStep(QStringLiteral(" Reorganisieren: ") + datei, 0);
+    schritt(QStringLiteral(" Reorganisieren: ") + datei, 0);
     Fehler = 0;
     m_nichtReorganisiert = false;
     if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
@@ -201,7 +201,7 @@ constexpr int SchnappschussWartenMs = 60000;
 
 void sichern::schnappschuss(const QString &datei)
 {
-    runEditorStep(QStringLiteral(" Momentaufnahme: ") + datei, 25);
+    schritt(QStringLiteral(" Momentaufnahme: ") + datei, 25);
     Fehler = 0;
     m_schnappschuss.clear();
     const QString ordner = File::temporaryFolder();
@@ -235,7 +235,7 @@ QString sichern::quelle(const QString &datei) const
 Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &archiv)
 {
     const Globals &gl = g();
-    runEditorStep(QStringLiteral(" Komprimieren: ") + datei, 50);
+    schritt(QStringLiteral(" Komprimieren: ") + datei, 50);
     Fehler = 0;
     const QDir daten(gl.Datenpfad);
     // The archive and its check are made in the run's own folder: an archive under its name in
@@ -267,10 +267,10 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
         return f;
     QCoreApplication::processEvents();
     Sicherung::Fehler f;
-    const auto original = checksum(quelle(datei), &f);
+    const auto original = pruefsumme(quelle(datei), &f);
     if (!original)
         return f;
-    const auto ausgepackt = checksum(kopie, &f);
+    const auto ausgepackt = pruefsumme(kopie, &f);
     if (!ausgepackt)
         return f;
     if (gestoppt())
@@ -304,8 +304,7 @@ void sichern::sicherung(const QString &datei)
     // The user knows the file by its place in the data folder, not by the snapshot's.
     const QString angezeigt = QDir(gl.Datenpfad).filePath(datei);
     if (!istLaufwerk(ziel)) {
-        runEditorStep(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei),
-                      75);
+        schritt(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei), 75);
         if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei)))
             kopierFehler(f);
         return;
@@ -320,7 +319,7 @@ void sichern::sicherung(const QString &datei)
                               .arg(angekuendigteDisketten(laenge)) +
                           Einlegen.arg(1) + QStringLiteral("\n\n") + Ueberschrieben,
                       gl.MeldungTitel5, Dialogs::Icon::Information);
-    runEditorStep(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + datei, 75);
+    schritt(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + datei, 75);
     const Upgrade::ProgramVersion v = Upgrade::runningVersion();
     const Sicherung::Fehler f =
         aufDiskettenSchreiben(quelle, {0, 0, v.major, v.minor, v.revision, m_datum2, m_zeit2}, [](int k) {
@@ -337,12 +336,11 @@ void sichern::Speichern()
     {
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantRow::writeSetting(
-                db, QStringLiteral("Betrieb2"),
-                {{QStringLiteral("sicherungsdatum"), m_datum2},
-                 {QStringLiteral("sicherungszeit"), m_zeit2},
-                 {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
-                 {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
+            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
+                                    {{QStringLiteral("sicherungsdatum"), m_datum2},
+                                     {QStringLiteral("sicherungszeit"), m_zeit2},
+                                     {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
+                                     {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
     }
     Db::closeAllOn(PlantDb::pfad());
     if (e)

@@ -182,7 +182,7 @@ Fehler lesenAlles(const QString &pfad, QByteArray &daten)
 
 } // namespace
 
-std::optional<QByteArray> checksum(const QString &path, Fehler *fehler)
+std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -224,7 +224,7 @@ Fehler kopieren(const QString &quelle, const QString &ziel)
     if (!out.commit())
         return ausGeraet(out, Nummer::PfadZugriffsfehler);
     Fehler f;
-    const auto kopie = checksum(ziel, &f);
+    const auto kopie = pruefsumme(ziel, &f);
     if (!kopie)
         return f;
     if (*kopie != h.result())
@@ -644,14 +644,14 @@ Namen namenBilden(const QString &pfad)
     Namen n;
     // A path of the older programs ("A:\\HOF0001.ZIP") separates its folders by backslashes.
     const QString t = pfad.trimmed();
-    n.plantFileName = t.mid(std::max(t.lastIndexOf(u'/'), t.lastIndexOf(u'\\')) + 1);
-    n.arbeitskopie = u'r' + n.plantFileName;
-    n.archiv = n.plantFileName.right(3).compare(QStringLiteral("ZIP"), Qt::CaseInsensitive) == 0;
+    n.datei = t.mid(std::max(t.lastIndexOf(u'/'), t.lastIndexOf(u'\\')) + 1);
+    n.arbeitskopie = u'r' + n.datei;
+    n.archiv = n.datei.right(3).compare(QStringLiteral("ZIP"), Qt::CaseInsensitive) == 0;
     if (n.archiv) {
-        const QString ohne = n.plantFileName.left(n.plantFileName.size() - 4);
+        const QString ohne = n.datei.left(n.datei.size() - 4);
         n.ziel = ohne.left(ohne.size() - 4) + u'.' + ohne.right(4);
     } else {
-        n.ziel = n.plantFileName;
+        n.ziel = n.datei;
     }
     n.bfJahr = n.ziel.right(4);
     n.betrieb = n.ziel.left(std::max<qsizetype>(0, n.ziel.size() - 5));

@@ -93,7 +93,7 @@ bool istLaufwerk(const QString &ziel);
 
 // --- Files ----------------------------------------------------------------------------------
 // A checksum of the file's content (SHA-256).
-std::optional<QByteArray> checksum(const QString &path, Fehler *fehler = nullptr);
+std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler = nullptr);
 // Copies `quelle` to `ziel` in one step (the old file stays whole until the copy is complete)
 // and checks the copy by its content.
 Fehler kopieren(const QString &quelle, const QString &ziel);
@@ -145,7 +145,7 @@ Fehler vonDiskettenLesen(const QString &name, const QString &ziel,
 // --- Restore names --------------------------------------------------------------------------
 struct Namen
 {
-    QString plantFileName; // N: the backup file's name
+    QString datei;        // N: the backup file's name
     QString arbeitskopie; // "r" + N
     QString ziel;         // D: the plant file it restores
     QString bfJahr;       // the last four characters of D

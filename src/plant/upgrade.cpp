@@ -709,16 +709,16 @@ struct FillCasesPass
     QString table;
     QString field;
     Values cases;
-    QVariant otherwise;
+    QVariant sonst;
 
     DbError operator()(const QSqlDatabase &db) const
     {
         bool atRebuild = false;
-        if (DbError e = Schema::fillCasesAtRebuild(db, table, field, cases, otherwise, atRebuild))
+        if (DbError e = Schema::fillCasesAtRebuild(db, table, field, cases, sonst, atRebuild))
             return e;
         if (atRebuild)
             return {};
-        if (DbError e = setAll(db, table, {{field, otherwise}}))
+        if (DbError e = setAll(db, table, {{field, sonst}}))
             return e;
         for (auto c = cases.crbegin(); c != cases.crend(); ++c)
             if (DbError e = setAll(db, table, {{field, c->second}}, c->first))

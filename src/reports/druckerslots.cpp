@@ -13,7 +13,7 @@ bool ersteZeile(int formularslot)
            (formularslot >= 1 && formularslot <= 24 && formularslot % 3 == 1);
 }
 
-QList<Eintrag> fillList(const QStringList &bezeichnungen, bool ersteZeile)
+QList<Eintrag> liste(const QStringList &bezeichnungen, bool ersteZeile)
 {
     QList<Eintrag> l;
     if (!ersteZeile)
@@ -48,7 +48,7 @@ int slotAusPosition(const QList<Eintrag> &liste, int position)
 
 int slotAusPosition(const QStringList &bezeichnungen, bool ersteZeile, int position)
 {
-    return slotAusPosition(fillList(bezeichnungen, ersteZeile), position);
+    return slotAusPosition(liste(bezeichnungen, ersteZeile), position);
 }
 
 DbError geraetename(const QSqlDatabase &db, int druckerslot, QString *out)

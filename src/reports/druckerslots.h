@@ -24,7 +24,7 @@ struct Eintrag
 };
 
 // The printer list of a print line from the five labels BezDr1..BezDr5 (Null or blanks: not named).
-QList<Eintrag> fillList(const QStringList &bezeichnungen, bool ersteZeile);
+QList<Eintrag> liste(const QStringList &bezeichnungen, bool ersteZeile);
 // The five labels of the settings row (empty texts where Null or when the row is missing).
 DbError bezeichnungen(const QSqlDatabase &db, QStringList *out);
 // The printer slot a stored position stands for; -1 for none (blank entry, -1, past the end).

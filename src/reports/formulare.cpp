@@ -128,8 +128,8 @@ void formulare::aktivierenformulare(int zwang)
 void formulare::anzeigeformulare()
 {
     WaitCursor sanduhr;
-    Formulartabelle::Liste l = Formulartabelle::fillList(grdformulare->filterText(0), grdformulare->filterText(1),
-                                                         cboformulare->currentIndex(), Sortierung);
+    Formulartabelle::Liste l = Formulartabelle::liste(grdformulare->filterText(0), grdformulare->filterText(1),
+                                                      cboformulare->currentIndex(), Sortierung);
     if (l.ungueltig) {
         // A number filter that is no number: every form but the built-in one, the filters kept.
         QApplication::restoreOverrideCursor();

@@ -22,14 +22,14 @@ const QList<QPair<QString, int>> &arten()
 }
 
 namespace {
-QString sortOrder(const QString &sortierung)
+QString ordnung(const QString &sortierung)
 {
     return sortierung == QLatin1String("Bezeichnung,Nummer") ? QStringLiteral("bezeichnung collate DE, nummer")
                                                              : QStringLiteral("nummer");
 }
 } // namespace
 
-Liste fillList(const QString &nummer, const QString &name, int aktivitaet, const QString &sortierung)
+Liste liste(const QString &nummer, const QString &name, int aktivitaet, const QString &sortierung)
 {
     Liste l;
     QStringList b{QStringLiteral("aktiv <> -1")};
@@ -50,13 +50,13 @@ Liste fillList(const QString &nummer, const QString &name, int aktivitaet, const
     else if (aktivitaet == 1)
         b << QStringLiteral("aktiv = 0");
     l.bedingung = b.join(QStringLiteral(" and "));
-    l.sql = QStringLiteral("select * from Formulare where %1 order by %2").arg(l.bedingung, sortOrder(sortierung));
+    l.sql = QStringLiteral("select * from Formulare where %1 order by %2").arg(l.bedingung, ordnung(sortierung));
     return l;
 }
 
 Liste alle(const QString &sortierung)
 {
-    return fillList({}, {}, 2, sortierung);
+    return liste({}, {}, 2, sortierung);
 }
 
 qint64 neueNummer(const QSqlDatabase &db)

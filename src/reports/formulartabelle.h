@@ -26,7 +26,7 @@ struct Liste
     bool ungueltig = false;
 };
 // `aktivitaet`: 0 active, 1 inactive, 2 all; `sortierung` "Nummer" or "Bezeichnung,Nummer".
-Liste fillList(const QString &nummer, const QString &name, int aktivitaet, const QString &sortierung);
+Liste liste(const QString &nummer, const QString &name, int aktivitaet, const QString &sortierung);
 // The list of every form but the built-in one, as a refused condition leaves it.
 Liste alle(const QString &sortierung);
 

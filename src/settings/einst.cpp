@@ -40,7 +40,7 @@ struct Slotgruppe
 {
     const char *beleg;
     const char *bericht;
-    int positionRows;
+    int zeilen;
     int reiter; // 1 "Formular Intern", 2 "Formulare Verkauf", 3 "Formulare Zukauf"
 };
 constexpr Slotgruppe Slotgruppen[] = {
@@ -68,7 +68,7 @@ QList<Slot> slotListe()
 {
     QList<Slot> out;
     for (const Slotgruppe &g : Slotgruppen)
-        for (int z = 1; z <= g.positionRows; ++z)
+        for (int z = 1; z <= g.zeilen; ++z)
             out << Slot{QString::fromUtf8(g.beleg), QString::fromUtf8(g.bericht), z, g.reiter};
     return out;
 }
@@ -302,7 +302,7 @@ void Einst::DruckerAuswahlFuellen()
     for (int i = 0; i < Formularslots; ++i) {
         const QSignalBlocker still(cboDrucker[i]);
         cboDrucker[i]->clear();
-        for (const Druckerslots::Eintrag &e : Druckerslots::fillList(bezeichnungen, Druckerslots::ersteZeile(i + 1)))
+        for (const Druckerslots::Eintrag &e : Druckerslots::liste(bezeichnungen, Druckerslots::ersteZeile(i + 1)))
             cboDrucker[i]->addItem(e.text);
         cboDrucker[i]->setCurrentIndex(-1);
     }
@@ -501,7 +501,7 @@ void Einst::nachschlagLostFocus(Nachschlag n)
     m_familie[n].Pruefen(bindung(n));
 }
 
-QWidget *Einst::enterTarget(QWidget *von) const
+QWidget *Einst::enterZiel(QWidget *von) const
 {
     // The look-ups' chain: cash customer, tax group, price list, payment term, location,
     // representative, tour, bank connection, then the dunning switch.
@@ -529,7 +529,7 @@ QWidget *Einst::enterTarget(QWidget *von) const
 bool Einst::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1 && istEnter(static_cast<QKeyEvent *>(event)))
-        if (QWidget *ziel = enterTarget(qobject_cast<QWidget *>(watched))) {
+        if (QWidget *ziel = enterZiel(qobject_cast<QWidget *>(watched))) {
             ziel->setFocus(Qt::TabFocusReason);
             return true;
         }

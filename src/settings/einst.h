@@ -52,7 +52,7 @@ public:
     void txtkopien_LostFocus(int Index);
 
     LookupCombo *nachschlag(Nachschlag n) const { return m_cbo[n]; }
-    const LookupFamily &lookupFamily(Nachschlag n) const { return m_familie[n]; }
+    const LookupFamily &familie(Nachschlag n) const { return m_familie[n]; }
     LookupBinding bindung(Nachschlag n) const;
     // Shows the row of `key` in the field (`textanzeige...`); 1 when it is in the field's list.
     int textanzeige(Nachschlag n, qint64 key);
@@ -70,7 +70,7 @@ private:
     void feldGotFocus();
     void kopienAbweisen(int index);
     // Enter while it is to act as Tab: where the focus goes from `von`; null for no move.
-    QWidget *enterTarget(QWidget *von) const;
+    QWidget *enterZiel(QWidget *von) const;
 
     QList<LookupCombo *> m_cbo;
     QList<DataControl *> m_dat;

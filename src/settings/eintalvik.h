@@ -37,7 +37,7 @@ private:
     // the list to the names that begin with the text.
     void kalibrierungGetippt(const QString &text);
     // Where Enter goes from a control while `EnterAlsTab` is 1; null: nowhere.
-    QWidget *enterTarget(QWidget *von) const;
+    QWidget *enterZiel(QWidget *von) const;
     void geraeteWahl();
     void richtung(QComboBox *gewaehlt, QComboBox *andere);
     void kalibrierungFuellen(const QString &where, const QVariantList &werte);

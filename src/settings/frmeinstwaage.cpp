@@ -317,11 +317,11 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
             feldBetreten();
         });
         onLostFocus(f, [this, f] {
-            if (m_rejected == f) {
-                m_rejected = nullptr;
+            if (m_abgelehnt == f) {
+                m_abgelehnt = nullptr;
                 bereichMelden(f);
             } else if (wertfeld(f)->test) {
-                leaveField(f);
+                feldVerlassen(f);
             } else {
                 FeldKontrolle = 1;
             }
@@ -337,7 +337,7 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
                 if (QApplication::focusWidget() == n)
                     bereichMelden(n);
                 else
-                    m_rejected = n;
+                    m_abgelehnt = n;
             });
             connect(n, &QLineEdit::textEdited, this, [this, n] {
                 if (m_gemeldet == n)
@@ -416,7 +416,7 @@ bool frmEinstWaage::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Leave tests ----------------------------------------------------------------------------
 
-void frmEinstWaage::leaveField(QWidget *feld)
+void frmEinstWaage::feldVerlassen(QWidget *feld)
 {
     if (FeldKontrolle != 1) {
         FeldKontrolle = 1;
@@ -465,8 +465,8 @@ bool frmEinstWaage::eingabenAngenommen()
         }
         if (n->commit())
             continue;
-        if (m_rejected == n) {
-            m_rejected = nullptr;
+        if (m_abgelehnt == n) {
+            m_abgelehnt = nullptr;
             bereichMelden(n);
         }
         return false;
@@ -510,7 +510,7 @@ void frmEinstWaage::bildordnerVerlassen()
 
 void frmEinstWaage::Laden()
 {
-    m_rejected = nullptr;
+    m_abgelehnt = nullptr;
     m_gemeldet = nullptr;
     Steps s(Steps::Then::End, [](const StepError &e) {
         dialogs().message(textlesen(Form, QStringLiteral("laden"), {}, QStringLiteral("1"), e.number, e.text),

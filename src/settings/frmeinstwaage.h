@@ -56,7 +56,7 @@ protected:
 private:
     struct Wertfeld;
     const Wertfeld *wertfeld(const QWidget *feld) const;
-    void leaveField(QWidget *feld);
+    void feldVerlassen(QWidget *feld);
     void bildordnerVerlassen();
     void seitenSchalten();
     void richtung(QComboBox *gewaehlt, QComboBox *andere);
@@ -68,7 +68,7 @@ private:
     QList<Wertfeld> m_wertfelder;
     bool m_richtung = false;
     // A value field that refused an entry as the focus left it.
-    QWidget *m_rejected = nullptr;
+    QWidget *m_abgelehnt = nullptr;
     // The value field whose refused entry was last reported and not edited since.
     QWidget *m_gemeldet = nullptr;
     // False while a value field holds an entry it refused: the entry is reported (unless it was

@@ -356,7 +356,7 @@ void MDI0::werkzeugSchalten(const QString &band, const QString &name, bool verfu
     if (!a)
         return;
     // A tool whose window is not part of the program stays off.
-    const QString fenster = Router::labelWindow(Router::zeile(name));
+    const QString fenster = Router::fenster(Router::zeile(name));
     a->setEnabled(verfuegbar && (fenster.isEmpty() || WindowFactory::has(fenster)));
 }
 
@@ -421,7 +421,7 @@ void MDI0::MDIForm_Load()
     if (gl.BetriebGeladen == 0) {
         WaitCursor s;
         gl.Betriebsdatei = File::DemoPlant;
-        Betriebe::showColumn();
+        Betriebe::zeigen();
     }
     variablen();
     if (!DateiVorhanden(gl.Programmpfad, File::Protokoll)) {
@@ -465,7 +465,7 @@ void MDI0::absturzmarkePruefen()
         dialogs().message(QStringLiteral("Sie haben kein Zugriffsrecht im Pfad: ") + gl.Programmpfad +
                               QStringLiteral(".\n\nDas Programm kann nicht ausgeführt werden."),
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
-        Start::endTraffic();
+        Start::beenden();
     }
 }
 
@@ -714,7 +714,7 @@ void MDI0::variablen()
 void MDI0::mnu_WerkzeugKlick(const QString &name)
 {
     const QPointer<MDI0> selbst(this);
-    Router::runImport(*this, name);
+    Router::ausfuehren(*this, name);
     // A refused switch leaves the tick where it was.
     if (selbst)
         spracheMarkieren();

@@ -100,7 +100,7 @@ bool ProgrammBeenden(int sicherungPruefen)
     Globals &gl = g();
     if (sicherungPruefen == 1 && sicherungGewuenscht()) {
         gl.SicherungStarten = 1;
-        Betriebe::showColumn();
+        Betriebe::zeigen();
         return false;
     }
     if (!fensterSchliessen())
@@ -111,6 +111,6 @@ bool ProgrammBeenden(int sicherungPruefen)
     reportTempDateienLoeschen();
     Report::ReportEngine::removeTempFiles();
     PlantDb::schliessen();
-    Start::endTraffic();
+    Start::beenden();
     return true;
 }

@@ -49,7 +49,7 @@ const QStringList &Protokoll::monatsnamen()
 
 Protokoll::Protokoll(QWidget *parent)
     : WindowBase(WindowName::ActivityLog, parent), m_model(new QStandardItemModel(0, 4, this)),
-      m_connectionId(QStringLiteral("fermo_protokoll_anzeige"))
+      m_verbindung(QStringLiteral("fermo_protokoll_anzeige"))
 {
     setupUi(this);
     const QStringList spalten{"Benutzer", "Datum", "Zeit", "Text"};
@@ -80,7 +80,7 @@ Protokoll::Protokoll(QWidget *parent)
 
 Protokoll::~Protokoll()
 {
-    Db::close(m_connectionId);
+    Db::close(m_verbindung);
 }
 
 void Protokoll::showEvent(QShowEvent *event)
@@ -101,7 +101,7 @@ void Protokoll::Form_Load()
     } catch (const DbError &) {
     }
     ::Protokoll::anlegen();
-    if (Db::openExisting(::Protokoll::pfad(), m_connectionId))
+    if (Db::openExisting(::Protokoll::pfad(), m_verbindung))
         return; // no log: the window stays empty
     const int monat = Period::journalMonat();
     if (monat >= 1 && monat <= 12)
@@ -120,11 +120,11 @@ void Protokoll::zeitraumSetzen(const QString &von, const QString &bis)
 
 void Protokoll::ProtokollAnzeigen()
 {
-    if (!Db::isOpen(m_connectionId))
+    if (!Db::isOpen(m_verbindung))
         return;
     WaitCursor sanduhr;
     m_model->removeRows(0, m_model->rowCount());
-    QSqlQuery q(Db::connection(m_connectionId));
+    QSqlQuery q(Db::connection(m_verbindung));
     const DbError e = Db::query(q,
                                 QStringLiteral("SELECT Benutzer, Datum, Zeit, Text FROM Protokoll WHERE Datum >= ? "
                                                "AND Datum <= ? ORDER BY Datum DESC, Zeit DESC"),
@@ -176,9 +176,9 @@ void Protokoll::cmdJahr_Click()
 
 void Protokoll::cmdAlle_Click()
 {
-    if (!Db::isOpen(m_connectionId))
+    if (!Db::isOpen(m_verbindung))
         return;
-    QSqlQuery q(Db::connection(m_connectionId));
+    QSqlQuery q(Db::connection(m_verbindung));
     if (Db::query(q, QStringLiteral("SELECT min(Datum) FROM Protokoll")) || !q.next() || q.isNull(0))
         return;
     zeitraumSetzen(q.value(0).toString(), heute());
@@ -204,7 +204,7 @@ void Protokoll::keyPressEvent(QKeyEvent *event)
 void Protokoll::closeEvent(QCloseEvent *event)
 {
     FensterstatusSpeichern(this, 0);
-    Db::close(m_connectionId);
+    Db::close(m_verbindung);
     event->accept();
 }
 

@@ -42,7 +42,7 @@ private:
     void zeitraumSetzen(const QString &von, const QString &bis);
 
     QStandardItemModel *m_model;
-    QString m_connectionId;
+    QString m_verbindung;
     bool m_geladen = false;
     bool m_setzen = false;
 };

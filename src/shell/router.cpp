@@ -44,7 +44,7 @@ enum class Art { Vorgang, WindowPlacement, Ende, Grafik, Auswertung, System };
 // finds none.
 struct Pruefung
 {
-    QStringList runQuery;
+    QStringList abfragen;
     QStringList elemente;
 };
 
@@ -172,8 +172,8 @@ bool findet(const QString &sql)
 
 bool pruefen(const Pruefung &p)
 {
-    for (int i = 0; i < p.runQuery.size(); ++i) {
-        if (!findet(p.runQuery[i])) {
+    for (int i = 0; i < p.abfragen.size(); ++i) {
+        if (!findet(p.abfragen[i])) {
             dialogs().message(
                 Texte::textOrEmpty(QStringLiteral("Allgemein"), p.elemente[i], {}, QStringLiteral("vorhanden")),
                 g().MeldungTitel2, Dialogs::Icon::Critical);
@@ -228,7 +228,7 @@ void auswertung(const Zeile &z)
     WaitCursor s;
     g().Auswertungsart = z.wert;
     if (z.nr == 33 || z.nr == 34)
-        WindowFactory::open(labelWindow(z.nr));
+        WindowFactory::open(fenster(z.nr));
     QWidget *baum = WindowFactory::open(WindowName::EvaluationTree);
     if (!baum)
         return;
@@ -261,7 +261,7 @@ std::pair<QSize, QSize> rahmenGrenzen(QMdiSubWindow *s)
 // Side by side or one below the other, each window its share of the work area, but never smaller
 // than its contents allow nor larger than a fixed window is: windows that do not fit run on past
 // the edge, where the work area scrolls, rather than being squashed or stacked over each other.
-void arrange(QMdiArea *area, bool nebeneinander)
+void anordnen(QMdiArea *area, bool nebeneinander)
 {
     QList<QMdiSubWindow *> offen;
     for (QMdiSubWindow *s : area->subWindowList())
@@ -375,10 +375,10 @@ void system(MDI0 &mdi, const Zeile &z)
         WaitCursor s;
         switch (z.nr) {
         case 43:
-            arrange(mdi.mdiArea(), true);
+            anordnen(mdi.mdiArea(), true);
             break;
         case 44:
-            arrange(mdi.mdiArea(), false);
+            anordnen(mdi.mdiArea(), false);
             break;
         case 45:
             mdi.mdiArea()->cascadeSubWindows();
@@ -422,7 +422,7 @@ int zeile(const QString &werkzeug)
     return 0;
 }
 
-QString labelWindow(int nr)
+QString fenster(int nr)
 {
     if (nr >= 1 && nr <= 12)
         return WindowName::Journal;
@@ -438,7 +438,7 @@ QString labelWindow(int nr)
     return QString();
 }
 
-void runImport(MDI0 &mdi, const QString &werkzeug)
+void ausfuehren(MDI0 &mdi, const QString &werkzeug)
 {
     const int nr = zeile(werkzeug);
     if (nr == 0)

@@ -15,8 +15,8 @@ namespace Router {
 int zeile(const QString &werkzeug);
 // The window a row opens, when that window comes from another part of the program ("" for rows
 // that need none). A tool whose window is not part of the program is switched off.
-QString labelWindow(int zeile);
-void runImport(MDI0 &mdi, const QString &werkzeug);
+QString fenster(int zeile);
+void ausfuehren(MDI0 &mdi, const QString &werkzeug);
 
 // Opens a file or a link with the desktop's program for it; tests replace it.
 std::function<void(const QUrl &)> &urlOeffnen();

@@ -83,7 +83,7 @@ namespace Start {
 
 namespace {
 
-QPointer<MDI0> &labelWindow()
+QPointer<MDI0> &fenster()
 {
     static QPointer<MDI0> f;
     return f;
@@ -100,7 +100,7 @@ void schluessellesenEinrichten()
 {
     auto leser = [](QSerialPort &port) -> KeyReader & {
         KeyReader &r = KeyReader::attachedTo(port);
-        r.anmeldungZeigen = &anmeldung::showColumn;
+        r.anmeldungZeigen = &anmeldung::zeigen;
         return r;
     };
     MDI0::schlossKontrolle() = [leser](QSerialPort &port) { return leser(port).KontrolleSchloss(); };
@@ -120,21 +120,21 @@ const QStringList &vorlagen()
 void hooksInstallieren()
 {
     Upcalls &u = upcalls();
-    u.mainWindow = []() -> QWidget * { return labelWindow().data(); };
+    u.mainWindow = []() -> QWidget * { return fenster().data(); };
     u.programmBeenden = [](int sicherungPruefen) { return ProgrammBeenden(sicherungPruefen); };
     u.mnuVerwaltung = [] {
         // A change of user or plant leaves no evaluation open on rights or rows it no longer has.
         EvaluationTree::close();
-        if (MDI0 *m = labelWindow().data())
+        if (MDI0 *m = fenster().data())
             m->MnuVerwaltung();
     };
     u.symbolleistePositionieren = [] {
-        if (MDI0 *m = labelWindow().data())
+        if (MDI0 *m = fenster().data())
             m->SymbolleistePositionieren();
     };
     u.importWaageAvailable = [](bool verfuegbar) {
         // An ordinary plant offers it, yet only to those the menus offer it (administrators).
-        if (MDI0 *m = labelWindow().data())
+        if (MDI0 *m = fenster().data())
             m->werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"),
                                 verfuegbar && !g().Rechte.restricted());
     };
@@ -148,23 +148,23 @@ void hooksInstallieren()
     Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
-    stammFunksender::registerImport();
-    StammKalibrierung::registerImport();
-    stammMesswerte::registerImport();
-    StammGrafiken::registerImport();
+    stammFunksender::registrieren();
+    StammKalibrierung::registrieren();
+    stammMesswerte::registrieren();
+    StammGrafiken::registrieren();
     grafikFensterRegistrieren();
     messwerteFensterRegistrieren();
     tankenFensterRegistrieren();
-    StammZapfsaeulen::registerImport();
-    StammWartungsarbeit::registerImport();
-    Tankungimport::registerImport();
+    StammZapfsaeulen::registrieren();
+    StammWartungsarbeit::registrieren();
+    Tankungimport::registrieren();
     analysenFensterRegistrieren();
     arbeitszeitFensterRegistrieren();
     vertragFensterRegistrieren();
     ausVertraegeRegistrieren();
-    stammAnalyseParameter::registerImport();
-    stammAnalyse::registerImport();
-    stammArbeitsbereiche::registerImport();
+    stammAnalyseParameter::registrieren();
+    stammAnalyse::registrieren();
+    stammArbeitsbereiche::registrieren();
     formulareRegistrieren();
     kundenFensterRegistrieren();
     vorgaengeFensterRegistrieren();
@@ -185,8 +185,8 @@ void hooksInstallieren()
     briefkopfSeiteRegistrieren();
     wiegungenRegistrieren();
     importWaageRegistrieren();
-    TalvikAbfrage::registerImport();
-    Ladelauf::registerImport();
+    TalvikAbfrage::registrieren();
+    Ladelauf::registrieren();
     schluessellesenEinrichten();
     magnetschlossSeiteRegistrieren();
     funkdisplaySeiteRegistrieren();
@@ -196,7 +196,7 @@ void hooksInstallieren()
 
 MDI0 *hauptfenster()
 {
-    return labelWindow().data();
+    return fenster().data();
 }
 
 bool beendet()
@@ -204,7 +204,7 @@ bool beendet()
     return beendetFlag();
 }
 
-void endTraffic()
+void beenden()
 {
     if (beendetFlag())
         return;
@@ -215,8 +215,8 @@ void endTraffic()
 
 void zuruecksetzen()
 {
-    delete labelWindow().data();
-    labelWindow() = nullptr;
+    delete fenster().data();
+    fenster() = nullptr;
     beendetFlag() = false;
 }
 
@@ -233,15 +233,15 @@ bool Main()
     }
     if (!gl.CommandRow.toUpper().contains(QStringLiteral("/S")))
         splash->repaint();
-    labelWindow() = new MDI0;
-    labelWindow()->MDIForm_Load();
+    fenster() = new MDI0;
+    fenster()->MDIForm_Load();
     QCoreApplication::processEvents();
     delete splash;
     if (beendet())
         return false;
     VorgaengeFensterOeffnen();
-    if (labelWindow())
-        labelWindow()->show();
+    if (fenster())
+        fenster()->show();
     return !beendet();
 }
 

@@ -26,7 +26,7 @@ MDI0 *hauptfenster();
 // True once the program has been ended.
 bool beendet();
 // The last step of every end: closes the windows and leaves the event loop.
-void endTraffic();
+void beenden();
 // Deletes the main window and forgets the end (tests).
 void zuruecksetzen();
 

@@ -107,11 +107,11 @@ void erzeugung::buildForm()
         setTabOrder(folge[k - 1], folge[k]);
 
     PositionRows::Hooks h;
-    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling) { fillRow(z, p); };
-    h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
+    h.onFill = [this](int z, Belegposition &p, PositionRows::Filling) { zeileFuellen(z, p); };
+    h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
     h.clearPicture = [this](int z) {
         panPos[z]->clear();
-        for (QWidget *f : m_positionRows->felder(z)) {
+        for (QWidget *f : m_zeilen->felder(z)) {
             if (auto *n = qobject_cast<NumberField *>(f))
                 n->setValue(std::nullopt);
             else if (auto *t = qobject_cast<TimeField *>(f))
@@ -123,7 +123,7 @@ void erzeugung::buildForm()
         return g().FehlerGlobal != 1;
     };
     h.berechnen = [this] { Berechnen(); };
-    m_positionRows = new PositionRows(m_tage, vsb1, std::move(h), this);
+    m_zeilen = new PositionRows(m_tage, vsb1, std::move(h), this);
 
     // Focus events and keys.
     QList<std::pair<QWidget *, QWidget *>> enter{{txtbelegnummer, cbomonat},
@@ -132,9 +132,8 @@ void erzeugung::buildForm()
                                                  {cboartikel1, cboartikel2},
                                                  {cboartikel2, txtzeit1[0]}};
     for (int i = 0; i < RowCount; ++i) {
-        m_positionRows->setFelder(i, {txtzeit1[i], txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i],
-                                      txteinheitent1[i], txtzeit2[i], txtzaehlerstand2[i], txtmenge2[i],
-                                      txteinheitenh2[i], txteinheitent2[i]});
+        m_zeilen->setFelder(i, {txtzeit1[i], txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
+                                txtzeit2[i], txtzaehlerstand2[i], txtmenge2[i], txteinheitenh2[i], txteinheitent2[i]});
         enter << std::pair<QWidget *, QWidget *>{txtzeit1[i], txtzaehlerstand1[i]}
               << std::pair<QWidget *, QWidget *>{txtzaehlerstand1[i], txtzeit2[i]}
               << std::pair<QWidget *, QWidget *>{txtzeit2[i], txtzaehlerstand2[i]}
@@ -246,7 +245,7 @@ int erzeugung::monat() const
     return cbomonat->currentIndex() + 1;
 }
 
-int erzeugung::calendarYear() const
+int erzeugung::jahr() const
 {
     return cbojahr->currentText().toInt();
 }
@@ -270,21 +269,20 @@ void erzeugung::monatWaehlen(int monat)
 void erzeugung::cbojahr_Click()
 {
     // February's length follows the year; what was typed stays.
-    if (cbomonat->currentIndex() != 1 || m_tage.PositionenAnzahl() == ProductionStore::tageImMonat(2, calendarYear()))
+    if (cbomonat->currentIndex() != 1 || m_tage.PositionenAnzahl() == ProductionStore::tageImMonat(2, jahr()))
         return;
     felderspeichern();
-    m_tage.setAnzahl(ProductionStore::tageImMonat(2, calendarYear()));
+    m_tage.setAnzahl(ProductionStore::tageImMonat(2, jahr()));
     felderanzeige();
 }
 
 void erzeugung::cbomonat_Click()
 {
     if (cbomonat->currentIndex() >= 0)
-        m_tage.setAnzahl(
-            ProductionStore::tageImMonat(monat(), calendarYear() > 0 ? calendarYear() : Clock::today().year()));
+        m_tage.setAnzahl(ProductionStore::tageImMonat(monat(), jahr() > 0 ? jahr() : Clock::today().year()));
     else
         m_tage.setAnzahl(m_tage.PositionenAnzahl());
-    m_positionRows->deleteEdited();
+    m_zeilen->deleteEdited();
     felderanzeige();
 }
 
@@ -316,7 +314,7 @@ void erzeugung::Neu()
                 txtbelegnummer->setValue(Currency::fromDouble(letzter->nummer + 1));
                 if (letzter->monat >= 12)
                     // A new month after December lies in the year after that December.
-                    jahrWaehlen(letzter->calendarYear + 1);
+                    jahrWaehlen(letzter->jahr + 1);
                 else
                     m = letzter->monat + 1;
             }
@@ -329,7 +327,7 @@ void erzeugung::Neu()
     }
     m_tage.setAnzahl(0);
     m_tage.setAnzahl(31);
-    m_positionRows->deleteEdited();
+    m_zeilen->deleteEdited();
     // Until a product names its unit, its unit columns keep their general heads.
     for (QLabel *l :
          {panueeinheiten1, panueeinheitenh1, panueeinheitent1, panueeinheiten2, panueeinheitenh2, panueeinheitent2})
@@ -375,9 +373,9 @@ void erzeugung::Eingabe()
     int zeile = d - 1;
     if (d > RowCount) {
         m_tage.setPositionErsteZeile(d - RowCount + 1);
-        m_positionRows->ScrollFreigabe = 0;
+        m_zeilen->ScrollFreigabe = 0;
         vsb1->setValue(m_tage.PositionErsteZeile());
-        m_positionRows->ScrollFreigabe = 1;
+        m_zeilen->ScrollFreigabe = 1;
         felderladen();
         zeile = RowCount - 1;
     }
@@ -413,7 +411,7 @@ void erzeugung::Laden()
             const QSignalBlocker sperre(cbomonat);
             cbomonat->setCurrentIndex(l.kopf.monat - 1);
         }
-        jahrWaehlen(l.kopf.calendarYear);
+        jahrWaehlen(l.kopf.jahr);
         bool ok = true;
         if (l.kopf.artikel1 && !textanzeigeartikel1(l.kopf.artikel1))
             ok = false;
@@ -435,7 +433,7 @@ void erzeugung::Laden()
 
 // ---- Rows ---------------------------------------------------------------------------------------
 
-void erzeugung::fillRow(int z, const Belegposition &p)
+void erzeugung::zeileFuellen(int z, const Belegposition &p)
 {
     panPos[z]->setText(QString::number(p.position));
     const auto zeit = [](const FixedText<6> &t) {
@@ -454,7 +452,7 @@ void erzeugung::fillRow(int z, const Belegposition &p)
     txteinheitent2[z]->setValue(p.mengeist * 24);
 }
 
-void erzeugung::saveRow(int z, Belegposition &p)
+void erzeugung::zeileSpeichern(int z, Belegposition &p)
 {
     const auto zeit = [](const TimeField *f) { return f->value().isEmpty() ? QStringLiteral("000000") : f->value(); };
     p.zeit1 = zeit(txtzeit1[z]);
@@ -469,29 +467,29 @@ void erzeugung::saveRow(int z, Belegposition &p)
 
 void erzeugung::zeileGeholt(int z)
 {
-    m_positionRows->setZeileBearbeitet(z, 1);
+    m_zeilen->setZeileBearbeitet(z, 1);
     g().KontrolleGlobal = 1;
     m_tage.setPositionAktuell(z + 1);
 }
 
 void erzeugung::felderanzeige()
 {
-    m_positionRows->felderanzeige();
+    m_zeilen->felderanzeige();
 }
 
 void erzeugung::felderladen()
 {
-    m_positionRows->felderladen();
+    m_zeilen->felderladen();
 }
 
 void erzeugung::felderspeichern()
 {
-    m_positionRows->felderspeichern();
+    m_zeilen->felderspeichern();
 }
 
 void erzeugung::Berechnen()
 {
-    if (m_positionRows->LadeSperre == 1)
+    if (m_zeilen->LadeSperre == 1)
         return;
     Currency s1, s2;
     const int erste = m_tage.PositionErsteZeile();
@@ -563,12 +561,12 @@ void erzeugung::Kontrolle()
             return;
     }
     for (int i = 0; i < RowCount; ++i) {
-        if (!m_positionRows->rowActive(i) || m_positionRows->ZeileBearbeitet(i) != 1)
+        if (!m_zeilen->rowActive(i) || m_zeilen->ZeileBearbeitet(i) != 1)
             continue;
         for (int p = 1; p <= 2; ++p) {
-            m_positionRows->LadeSperre = 1;
+            m_zeilen->LadeSperre = 1;
             txtmenge_LostFocus(p, i);
-            m_positionRows->LadeSperre = 0;
+            m_zeilen->LadeSperre = 0;
             if (gl.FehlerGlobal == 1)
                 return;
         }
@@ -773,9 +771,9 @@ erzeugung::Vorher erzeugung::vorherigeAblesung(int produkt, int Index)
         }
     }
     const std::optional<ProductionStore::Ablesung> a = ProductionStore::letzteAblesungVormonat(
-        PlantDb::databaseOrError(), produktSchluessel(produkt), calendarYear(), monat() > 0 ? monat() : 1);
+        PlantDb::databaseOrError(), produktSchluessel(produkt), jahr(), monat() > 0 ? monat() : 1);
     if (a) {
-        const int vorJahr = monat() <= 1 ? calendarYear() - 1 : calendarYear();
+        const int vorJahr = monat() <= 1 ? jahr() - 1 : jahr();
         const int vorMonat = monat() <= 1 ? 12 : monat() - 1;
         v.tage += ProductionStore::tageImMonat(vorMonat, vorJahr) - a->tag;
         v.stand = a->stand;
@@ -821,7 +819,7 @@ void erzeugung::txtzaehlerstand_LostFocus(int produkt, int Index)
 
 void erzeugung::vsb1_Change()
 {
-    m_positionRows->vsb_Change();
+    m_zeilen->vsb_Change();
 }
 
 // ---- Save and commands --------------------------------------------------------------------------
@@ -836,7 +834,7 @@ void erzeugung::Speichern()
     Berechnen();
     ProductionStore::Kopf k;
     k.nummer = nummer;
-    k.calendarYear = calendarYear();
+    k.jahr = jahr();
     k.monat = monat();
     k.kommastellen = KommastellenMenge;
     k.artikel1 = produktSchluessel(1);

@@ -71,7 +71,7 @@ public:
     void vsb1_Change();
 
     PositionArray &tage() { return m_tage; }
-    PositionRows *positionRows() const { return m_positionRows; }
+    PositionRows *zeilen() const { return m_zeilen; }
 
 protected:
     QWidget *firstField() const override;
@@ -85,8 +85,8 @@ protected:
 
 private:
     void buildForm();
-    void fillRow(int z, const Belegposition &p);
-    void saveRow(int z, Belegposition &p);
+    void zeileFuellen(int z, const Belegposition &p);
+    void zeileSpeichern(int z, Belegposition &p);
     void zeileGeholt(int z);
     void bereichPruefen(NumberField *feld, const QString &element);
     void listenLaden();
@@ -95,7 +95,7 @@ private:
     LookupCombo *combo(int produkt) const { return produkt == 1 ? cboartikel1 : cboartikel2; }
     qint64 produktSchluessel(int produkt) const;
     int monat() const;
-    int calendarYear() const;
+    int jahr() const;
     void jahrWaehlen(int jahr);
     void monatWaehlen(int monat);
     // The previous reading of a row: the nearest earlier non-zero reading, with the days between.
@@ -108,7 +108,7 @@ private:
     Vorher vorherigeAblesung(int produkt, int Index);
 
     PositionArray m_tage{RowCount};
-    PositionRows *m_positionRows = nullptr;
+    PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
     // The unit columns' heads as the window was given them, before a product's unit replaced them.
     std::map<QLabel *, QString> m_einheitenKoepfe;

@@ -22,7 +22,7 @@ QString monatstext(int jahr, int monat)
     return QStringLiteral("%1%2").arg(jahr, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
 }
 
-QString timeText(const FixedText<6> &t)
+QString zeitText(const FixedText<6> &t)
 {
     const QString s = t.stored().trimmed();
     return s.isEmpty() ? QStringLiteral("000000") : s;
@@ -47,7 +47,7 @@ ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
     StockDocumentHead::Werte w;
     w.art = Art;
     w.nummer = k.nummer;
-    w.datum1 = monatstext(k.calendarYear, k.monat) + QStringLiteral("01");
+    w.datum1 = monatstext(k.jahr, k.monat) + QStringLiteral("01");
     w.kommastellenmenge = k.kommastellen;
     w.mengensumme = k.summe1;
     w.mengensumme2 = k.summe2;
@@ -147,7 +147,7 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool s
     g.gefunden = true;
     g.kopf.nummer = q.value(0).toDouble();
     const QString datum = q.value(1).toString();
-    g.kopf.calendarYear = datum.left(4).toInt();
+    g.kopf.jahr = datum.left(4).toInt();
     g.kopf.monat = datum.mid(4, 2).toInt();
     g.kopf.kommastellen = q.value(2).toInt();
     q.finish();
@@ -187,7 +187,7 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool s
     return g;
 }
 
-std::pair<Currency, Currency> sumFields(const PositionArray &tage)
+std::pair<Currency, Currency> summen(const PositionArray &tage)
 {
     Currency s1, s2;
     for (int i = 1; i <= tage.PositionenAnzahl(); ++i) {
@@ -220,8 +220,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         if (aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const Globals &gl = g();
-        const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.calendarYear));
-        const QString monat = monatstext(kopf.calendarYear, kopf.monat);
+        const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.jahr));
+        const QString monat = monatstext(kopf.jahr, kopf.monat);
         if (!q.prepare(Bewegung))
             throw DbError::fromQt(q.lastError());
         for (int produkt = 1; produkt <= 2; ++produkt) {
@@ -232,7 +232,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                     *schluessel,
                     i + versatz,
                     monat + QStringLiteral("%1").arg(p.position, 2, 10, QChar(u'0')),
-                    timeText(produkt == 1 ? p.zeit1 : p.zeit2),
+                    zeitText(produkt == 1 ? p.zeit1 : p.zeit2),
                     p.position + versatz,
                     Art,
                     (produkt == 1 ? p.zaehlerstand1 : p.zaehlerstand2).toSql(),

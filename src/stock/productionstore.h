@@ -58,14 +58,14 @@ struct Last
 {
     double nummer = 0;
     int monat = 0;
-    int calendarYear = 0;
+    int jahr = 0;
 };
 std::optional<Last> letzterBeleg(const QSqlDatabase &db);
 
 struct Kopf
 {
     double nummer = 0;
-    int calendarYear = 0;
+    int jahr = 0;
     int monat = 0;
     int kommastellen = 0;
     qint64 artikel1 = 0;
@@ -84,7 +84,7 @@ struct Geladen
 Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool storniert);
 
 // Month totals of the day quantities, in Currency.
-std::pair<Currency, Currency> sumFields(const PositionArray &tage);
+std::pair<Currency, Currency> summen(const PositionArray &tage);
 
 struct SaveResult
 {

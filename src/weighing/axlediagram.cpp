@@ -21,13 +21,12 @@ Currency betrag(Currency c)
 } // namespace
 
 Raster::Raster(double b, double h, int n, bool lichtschranken)
-    : breite(b), pictureHeightTwips(h), randUnten(lichtschranken ? 600 : 100),
-      plotBreite(b - RandLinks - RandRechts - 30), plotHoehe(h - RandOben - randUnten), basis(h - randUnten),
-      abstand(n > 1 ? plotBreite / (n - 1) : 0)
+    : breite(b), hoehe(h), randUnten(lichtschranken ? 600 : 100), plotBreite(b - RandLinks - RandRechts - 30),
+      plotHoehe(h - RandOben - randUnten), basis(h - randUnten), abstand(n > 1 ? plotBreite / (n - 1) : 0)
 {
 }
 
-double runEditorStep(double m)
+double schritt(double m)
 {
     if (m <= 20)
         return 1;
@@ -62,7 +61,7 @@ ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double bre
             t2 = p.zeit;
     }
     out.zeichnen = n >= 2;
-    out.runEditorStep = runEditorStep(groesster);
+    out.schritt = schritt(groesster);
     out.skalaOben = 1.1 * groesster;
     if (!out.zeichnen || out.skalaOben <= 0)
         return out;
@@ -128,11 +127,11 @@ ConversionResult zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &p
     if (!erg.figuren)
         return erg;
     const double halb = bild.textHeight(QStringLiteral("1")) / 2;
-    for (double v = 0; v <= erg.skalaOben; v += erg.runEditorStep) {
+    for (double v = 0; v <= erg.skalaOben; v += erg.schritt) {
         const QString t = Format::muster(v, QStringLiteral("###,##0"));
         bild.text(RandLinks - 30 - bild.textWidth(t), r.basis - v / erg.skalaOben * r.plotHoehe - halb, t);
     }
-    const double h = r.pictureHeightTwips;
+    const double h = r.hoehe;
     if (e.lichtschranken == 1) {
         for (const auto &[t, y] : {std::pair{QStringLiteral("L1"), h - 500}, std::pair{QStringLiteral("L2"), h - 300}})
             bild.text(RandLinks - 30 - bild.textWidth(t), y, t);

@@ -21,7 +21,7 @@ inline constexpr double RandOben = 100;
 struct Raster
 {
     Raster(double breite, double hoehe, int n, bool lichtschranken);
-    double breite, pictureHeightTwips;
+    double breite, hoehe;
     double randUnten;
     double plotBreite, plotHoehe;
     double basis; // y of the value 0
@@ -52,7 +52,7 @@ struct ConversionResult
 {
     bool zeichnen = false; // at least two points
     double skalaOben = 0;  // 1.1 times the largest reading
-    double runEditorStep = 0; // of the scale labels
+    double schritt = 0;    // of the scale labels
     // The figures; none when nothing can be scaled (no reading above 0).
     std::optional<Figuren> figuren;
     // The trend line from x 0 to the picture's width.
@@ -60,7 +60,7 @@ struct ConversionResult
 };
 
 // The label step for the largest reading.
-double runEditorStep(double groessterWert);
+double schritt(double groessterWert);
 ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double hoehe,
                            const Einstellungen &e, int achse);
 // Clears the picture and draws the curve (nothing more with fewer than two points; the axes

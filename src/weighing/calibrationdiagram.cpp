@@ -67,7 +67,7 @@ Skala skala(const QVector<Paar> &paare, double bildBreite, double bildHoehe)
 {
     Skala s;
     s.breite = bildBreite - RandLinks - RandRechts - 30;
-    s.pictureHeightTwips = bildHoehe - RandOben - RandUnten;
+    s.hoehe = bildHoehe - RandOben - RandUnten;
     s.basis = bildHoehe - RandUnten;
     if (paare.isEmpty())
         return s;
@@ -85,7 +85,7 @@ void zeichnen(PictureBox &bild, const QVector<Paar> &paare)
         return;
     const Skala s = skala(paare, bild.breite(), bild.pictureHeightTwips());
     bild.linie(RandLinks, s.basis, RandLinks + s.breite, s.basis, Qt::black);
-    bild.linie(RandLinks, s.basis, RandLinks, s.basis - s.pictureHeightTwips, Qt::black);
+    bild.linie(RandLinks, s.basis, RandLinks, s.basis - s.hoehe, Qt::black);
     if (!s.gueltig())
         return;
     const double halb = bild.textHeight(QStringLiteral("1")) / 2;

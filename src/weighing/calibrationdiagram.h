@@ -27,10 +27,10 @@ double messSchritt(double groessterMesswert, double ersterMesswert);
 struct Skala
 {
     double x0 = 0, x1 = 0, y1 = 0;
-    double breite = 0, pictureHeightTwips = 0, basis = 0;
+    double breite = 0, hoehe = 0, basis = 0;
     // Whether positions can be computed on both scales.
     bool gueltig() const { return y1 > 0 && x1 != x0; }
-    double y(double feuchtigkeit) const { return basis - feuchtigkeit / y1 * pictureHeightTwips; }
+    double y(double feuchtigkeit) const { return basis - feuchtigkeit / y1 * hoehe; }
 };
 Skala skala(const QVector<Paar> &paare, double bildBreite, double bildHoehe);
 

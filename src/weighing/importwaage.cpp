@@ -153,7 +153,7 @@ void ImportWaage::cmdok_Click()
     Quellordner = ordnerAus(txtpfad->text());
     Quelldatei = Quelldateiname;
     SourceError se;
-    const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::launch(Quellordner, Quelldatei, se);
+    const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(Quellordner, Quelldatei, se);
     if (!quelle) {
         sanduhr.restore();
         reportError({se.kind, se.number, se.text});

@@ -91,7 +91,7 @@ std::optional<double> zahl(const QVariant &v)
 }
 
 // A source value for a whole-number column; a fraction is rounded as the older engine stored it.
-QVariant integerAt(const QVariant &v, const char *feld)
+QVariant ganz(const QVariant &v, const char *feld)
 {
     if (v.isNull())
         return QVariant(QMetaType(QMetaType::LongLong));
@@ -123,7 +123,7 @@ std::optional<qint64> nummer(const QVariant &v)
 {
     if (v.isNull())
         return std::nullopt;
-    return integerAt(v, "nummer").toLongLong();
+    return ganz(v, "nummer").toLongLong();
 }
 
 QVariantList leer(int n)
@@ -161,7 +161,7 @@ ScaleTakeover::ScaleTakeover(SourceDatabase &quelle, const QSqlDatabase &betrieb
 
 ScaleTakeover::~ScaleTakeover() = default;
 
-SourceRows ScaleTakeover::readSetting(const QString &tabelle, const QStringList &spalten, const QStringList &ordnung)
+SourceRows ScaleTakeover::lesen(const QString &tabelle, const QStringList &spalten, const QStringList &ordnung)
 {
     SourceRows r;
     if (SourceError e = m_quelle.alle(tabelle, spalten, ordnung, r))
@@ -262,7 +262,7 @@ void ScaleTakeover::einheit(const QString &tabelle, const QVariant &nr, const st
 
 QVariant ScaleTakeover::betriebsname()
 {
-    const SourceRows r = readSetting(QStringLiteral("Einstellungen"), {QStringLiteral("Name")}, {});
+    const SourceRows r = lesen(QStringLiteral("Einstellungen"), {QStringLiteral("Name")}, {});
     if (r.isEmpty())
         throw TakeoverError{SourceError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz")};
     return r[0][0];
@@ -299,7 +299,7 @@ void ScaleTakeover::stammschritt(const QString &tabelle, const QStringList &spal
                                  const std::function<QVariant(qint64)> &schluessel,
                                  const std::function<void(const QVariantList &)> &hinzufuegen)
 {
-    const SourceRows quelle = readSetting(tabelle, spalten, {spalten.first()});
+    const SourceRows quelle = lesen(tabelle, spalten, {spalten.first()});
     for (const QVariantList &z : quelle.rows) {
         std::optional<qint64> nr;
         try {
@@ -377,7 +377,7 @@ void ScaleTakeover::KundenImportieren()
         QStringLiteral("SELECT 1 FROM Kunden WHERE \"kürzel\" = ?"), [](qint64 nr) { return QString::number(nr); },
         [&](const QVariantList &z) {
             const auto [plz, ort] = plzOrt(textLeer(z[5]));
-            const QVariant aktiv = integerAt(z[1], "Aktiv");
+            const QVariant aktiv = ganz(z[1], "Aktiv");
             // Geschlecht, Anrede, Titel, Vorname, Name, Namezusatz, Straße, Plz, Ort, Land, Staat, Bezirk,
             // then ten empty texts from Briefanrede to Internet.
             const QVariantList anschrift = QVariantList{1,
@@ -490,7 +490,7 @@ void ScaleTakeover::ArtikelImportieren()
         [&](const QVariantList &z) {
             const QString shortText = textLeer(z[2]).left(10);
             artikel({0,
-                     integerAt(z[1], "Aktiv"),
+                     ganz(z[1], "Aktiv"),
                      QString::number(*nummer(z[0])),
                      text(z[2]),
                      shortText,
@@ -565,7 +565,7 @@ void ScaleTakeover::FahrzeugeImportieren()
         QStringLiteral("SELECT 1 FROM Fahrzeuge WHERE nummer = ?"), [](qint64 nr) { return QVariant(nr); },
         [&](const QVariantList &z) {
             fahrzeug({0,
-                      integerAt(z[1], "Aktiv"),
+                      ganz(z[1], "Aktiv"),
                       1,
                       *nummer(z[0]),
                       text(z[2]),
@@ -599,8 +599,8 @@ void ScaleTakeover::SchlaegeImportieren()
         QStringLiteral("SELECT 1 FROM \"Schläge\" WHERE nummer = ?"), [](qint64 nr) { return QVariant(nr); },
         [&](const QVariantList &z) {
             const qint64 nr = *nummer(z[0]);
-            schlag({0, integerAt(z[1], "Aktiv"), nr, nr, text(z[2]), gl.StdLNrKunden, NotAssigned,
-                    waehrung(z[3], "Fläche"), waehrung(z[4], "Entfernung"), c(0), text(z[5])});
+            schlag({0, ganz(z[1], "Aktiv"), nr, nr, text(z[2]), gl.StdLNrKunden, NotAssigned, waehrung(z[3], "Fläche"),
+                    waehrung(z[4], "Entfernung"), c(0), text(z[5])});
         });
 }
 
@@ -612,7 +612,7 @@ void ScaleTakeover::ZuordnungenImportieren()
         QStringLiteral("Zuordnungen"), {"nummer", "Aktiv", "bezeichnung", "Anmerkung"},
         QStringLiteral("SELECT 1 FROM Zuordnungen WHERE nummer = ?"), [](qint64 nr) { return QVariant(nr); },
         [&](const QVariantList &z) {
-            zuordnung({0, integerAt(z[1], "Aktiv"), *nummer(z[0]), text(z[2]), text(z[3])});
+            zuordnung({0, ganz(z[1], "Aktiv"), *nummer(z[0]), text(z[2]), text(z[3])});
         });
 }
 
@@ -625,7 +625,7 @@ void ScaleTakeover::KalibrierungImportieren()
         QStringLiteral("Kalibrierung"), {"Nummer", "Aktiv", "Bezeichnung", "Anmerkung", "Lnummer"},
         QStringLiteral("SELECT 1 FROM Kalibrierung WHERE Nummer = ?"), [](qint64 nr) { return QVariant(nr); },
         [&](const QVariantList &z) {
-            const qint64 neu = kurve({0, integerAt(z[1], "Aktiv"), *nummer(z[0]), text(z[2]), text(z[3])});
+            const qint64 neu = kurve({0, ganz(z[1], "Aktiv"), *nummer(z[0]), text(z[2]), text(z[3])});
             const SourceRows punkte = lesenWo(QStringLiteral("Kalibrierungswerte"), {"Messwert", "Feuchtigkeit"},
                                               QStringLiteral("Kalibrierung"), z[4]);
             for (const QVariantList &p : punkte.rows)
@@ -638,7 +638,7 @@ void ScaleTakeover::MesswerteImportieren()
     Einfueger &messwert =
         einfueger(QStringLiteral("MesswerteTM"), {"Status", "Datum", "Zeit", "Messwert", "Temperatur"});
     const SourceRows quelle =
-        readSetting(QStringLiteral("MesswerteTM"), {"Datum", "Zeit", "Messwert", "Temperatur"}, {"Datum", "Zeit"});
+        lesen(QStringLiteral("MesswerteTM"), {"Datum", "Zeit", "Messwert", "Temperatur"}, {"Datum", "Zeit"});
     const QString tabelle = QStringLiteral("MesswerteTM");
     for (const QVariantList &z : quelle.rows) {
         const QString datum = textLeer(z[0]).trimmed();
@@ -749,42 +749,42 @@ void ScaleTakeover::WiegungenImportieren()
         FTemp,
         FMess
     };
-    const SourceRows quelle = readSetting(QStringLiteral("Wiegungen"),
-                                          {"lnummer",
-                                           "nummer",
-                                           "Aktiv",
-                                           "Datum",
-                                           "Zeit",
-                                           "Gesamtgewicht",
-                                           "Richtung",
-                                           "Ladung",
-                                           "Leergewichtverwenden",
-                                           "Leergewicht",
-                                           "Anmerkung",
-                                           "Ok",
-                                           "NettoTM",
-                                           "FTM",
-                                           "Schlagnummer",
-                                           "Adressenummer",
-                                           "Adressebezeichnung",
-                                           "artikelnummer",
-                                           "artikelbezeichnung",
-                                           "Fahrzeug1nummer",
-                                           "Fahrzeug1bezeichnung",
-                                           "Fahrzeug1leergewicht",
-                                           "Fahrzeug2nummer",
-                                           "Fahrzeug2bezeichnung",
-                                           "Fahrzeug2leergewicht",
-                                           "Fahrzeug3nummer",
-                                           "Fahrzeug3bezeichnung",
-                                           "Fahrzeug3leergewicht",
-                                           "Zuordnungnummer",
-                                           "Zuordnungbezeichnung",
-                                           "Fkalibrierung",
-                                           "MesswerteTM",
-                                           "FTemperatur",
-                                           "FMesswert"},
-                                          {"nummer"});
+    const SourceRows quelle = lesen(QStringLiteral("Wiegungen"),
+                                    {"lnummer",
+                                     "nummer",
+                                     "Aktiv",
+                                     "Datum",
+                                     "Zeit",
+                                     "Gesamtgewicht",
+                                     "Richtung",
+                                     "Ladung",
+                                     "Leergewichtverwenden",
+                                     "Leergewicht",
+                                     "Anmerkung",
+                                     "Ok",
+                                     "NettoTM",
+                                     "FTM",
+                                     "Schlagnummer",
+                                     "Adressenummer",
+                                     "Adressebezeichnung",
+                                     "artikelnummer",
+                                     "artikelbezeichnung",
+                                     "Fahrzeug1nummer",
+                                     "Fahrzeug1bezeichnung",
+                                     "Fahrzeug1leergewicht",
+                                     "Fahrzeug2nummer",
+                                     "Fahrzeug2bezeichnung",
+                                     "Fahrzeug2leergewicht",
+                                     "Fahrzeug3nummer",
+                                     "Fahrzeug3bezeichnung",
+                                     "Fahrzeug3leergewicht",
+                                     "Zuordnungnummer",
+                                     "Zuordnungbezeichnung",
+                                     "Fkalibrierung",
+                                     "MesswerteTM",
+                                     "FTemperatur",
+                                     "FMesswert"},
+                                    {"nummer"});
     Einfueger &wiegung = einfueger(QStringLiteral("Wiegungen"), {"status",
                                                                  "Aktiv",
                                                                  "nummer",
@@ -882,7 +882,7 @@ void ScaleTakeover::WiegungenImportieren()
             // Found: the weighing keeps the source's number and name copies; not found: the built-in row.
             const auto gefunden = [](const Bezug &b) { return b.gefunden; };
             const auto fahrzeug = [&](const Bezug &b, int nr, int bez, int leer) {
-                return gefunden(b) ? QVariantList{b.lnummer, integerAt(z[nr], "Fahrzeugnummer"), text(z[bez]),
+                return gefunden(b) ? QVariantList{b.lnummer, ganz(z[nr], "Fahrzeugnummer"), text(z[bez]),
                                                   waehrung(z[leer], "Fahrzeugleergewicht")}
                                    : QVariantList{b.lnummer, 0, NotAssigned, c(0)};
             };
@@ -926,13 +926,13 @@ void ScaleTakeover::WiegungenImportieren()
             const QVariant netto = gesamt.isNull() || leer.isNull() ? QVariant(QMetaType(QMetaType::LongLong))
                                                                     : QVariant(gesamt.toLongLong() - leer.toLongLong());
             QVariantList w{0,
-                           integerAt(z[Aktiv], "Aktiv"),
-                           integerAt(z[Nr], "nummer"),
+                           ganz(z[Aktiv], "Aktiv"),
+                           ganz(z[Nr], "nummer"),
                            text(z[Datum]),
                            text(z[Zeit]),
                            gesamt,
-                           integerAt(z[Richtung], "Richtung"),
-                           integerAt(z[Ladung], "Ladung"),
+                           ganz(z[Richtung], "Richtung"),
+                           ganz(z[Ladung], "Ladung"),
                            schlag.lnummer,
                            schlag.nummer,
                            schlag.bezeichnung};
@@ -942,9 +942,9 @@ void ScaleTakeover::WiegungenImportieren()
                                 : QVariantList{art.lnummer, 0, NotAssigned});
             w << fahrzeug(f1, F1nr, F1bez, F1leer) << fahrzeug(f2, F2nr, F2bez, F2leer)
               << fahrzeug(f3, F3nr, F3bez, F3leer);
-            w << (gefunden(zu) ? QVariantList{zu.lnummer, integerAt(z[Zunr], "Zuordnungnummer"), text(z[Zubez])}
+            w << (gefunden(zu) ? QVariantList{zu.lnummer, ganz(z[Zunr], "Zuordnungnummer"), text(z[Zubez])}
                                : QVariantList{zu.lnummer, 0, NotAssigned});
-            w << integerAt(z[LeerVerw], "Leergewichtverwenden") << leer << text(z[Anm]) << integerAt(z[Ok], "Ok")
+            w << ganz(z[LeerVerw], "Leergewichtverwenden") << leer << text(z[Anm]) << ganz(z[Ok], "Ok")
               << waehrung(z[FTM], "FTM") << gl.StdLNrKunden << c(0) << c(0) << gl.StdLNrLagerstellen << 0 << NotAssigned
               << c(0) << c(0) << c(0) << NotAssigned << NotAssigned << c(0) << 0 << netto
               << waehrung(z[NettoTM], "NettoTM") << c(0) << c(0) << kurve;
@@ -968,19 +968,18 @@ void ScaleTakeover::achsenImportieren(const QVariant &quellWiegung, qint64 wiegu
                                       QStringLiteral("Wiegung"), quellWiegung);
     QVariantList p(6);
     for (const QVariantList &a : achsen.rows) {
-        const qint64 neu =
-            achse({integerAt(a[1], "Achse"), waehrung(a[2], "Gewicht"), wiegung, integerAt(a[3], "Messverfahren"),
-                   waehrung(a[4], "Standardabweichung"), waehrung(a[5], "RegrGerSteigung"),
-                   waehrung(a[6], "Geschwindigkeit"), integerAt(a[7], "Ok"), integerAt(a[8], "anzahlmesspunkte")});
+        const qint64 neu = achse({ganz(a[1], "Achse"), waehrung(a[2], "Gewicht"), wiegung, ganz(a[3], "Messverfahren"),
+                                  waehrung(a[4], "Standardabweichung"), waehrung(a[5], "RegrGerSteigung"),
+                                  waehrung(a[6], "Geschwindigkeit"), ganz(a[7], "Ok"), ganz(a[8], "anzahlmesspunkte")});
         const SourceRows punkte = lesenWo(QStringLiteral("Messwerte"), {"status", "Messwert", "l1", "l2", "Zeit"},
                                           QStringLiteral("Gewicht"), a[0]);
         for (const QVariantList &m : punkte.rows) {
-            p[0] = integerAt(m[0], "status");
+            p[0] = ganz(m[0], "status");
             p[1] = waehrung(m[1], "Messwert");
-            p[2] = integerAt(m[2], "l1");
-            p[3] = integerAt(m[3], "l2");
+            p[2] = ganz(m[2], "l1");
+            p[3] = ganz(m[3], "l2");
             p[4] = neu;
-            p[5] = integerAt(m[4], "Zeit");
+            p[5] = ganz(m[4], "Zeit");
             punkt(p);
         }
     }

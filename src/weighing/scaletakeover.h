@@ -61,7 +61,7 @@ private:
         bool gefunden = false;
     };
 
-    SourceRows readSetting(const QString &tabelle, const QStringList &spalten, const QStringList &ordnung);
+    SourceRows lesen(const QString &tabelle, const QStringList &spalten, const QStringList &ordnung);
     SourceRows lesenWo(const QString &tabelle, const QStringList &spalten, const QString &spalte, const QVariant &wert);
     // The first row of a plant query, or nothing.
     std::optional<QVariantList> erste(const QString &sql, const QVariantList &werte);

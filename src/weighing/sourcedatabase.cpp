@@ -213,7 +213,7 @@ DbError standInAnlegen(const QString &path, const QString &connectionName)
     return {};
 }
 
-std::unique_ptr<SourceDatabase> SourceDatabase::launch(const QString &folder, const QString &file, SourceError &error)
+std::unique_ptr<SourceDatabase> SourceDatabase::oeffnen(const QString &folder, const QString &file, SourceError &error)
 {
     const QFileInfo ordner(folder);
     if (folder.isEmpty() || !ordner.isDir()) {

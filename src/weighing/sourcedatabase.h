@@ -69,7 +69,7 @@ public:
     // the stand-in with the source's tables and columns; any other file through mdbtools' library
     // when the build has it. A missing folder or file, and a file that is neither, is an error
     // and nothing is returned.
-    static std::unique_ptr<SourceDatabase> launch(const QString &folder, const QString &file, SourceError &error);
+    static std::unique_ptr<SourceDatabase> oeffnen(const QString &folder, const QString &file, SourceError &error);
     // Whether this build reads the older engine's files (mdbtools' library was found).
     static bool mdbLesbar();
 };

@@ -42,7 +42,7 @@ CatalogueParameters kalibrierParameter()
     return p;
 }
 
-void colourField(QWidget *w, const QColor &grund, const QColor &schrift)
+void faerben(QWidget *w, const QColor &grund, const QColor &schrift)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, grund);
@@ -142,7 +142,7 @@ void StammKalibrierung::felderaktivieren(int zeile)
     m_aktiv[zeile] = true;
     for (NumberField *f : {txtMesswert[zeile], txtFeuchtigkeit[zeile]}) {
         f->setEnabled(true);
-        colourField(f, Aktivfarbe, palette().color(QPalette::WindowText));
+        faerben(f, Aktivfarbe, palette().color(QPalette::WindowText));
     }
 }
 
@@ -154,7 +154,7 @@ void StammKalibrierung::FelderDeaktivieren(int zeile)
     for (NumberField *f : {txtMesswert[zeile], txtFeuchtigkeit[zeile]}) {
         f->setValue(std::nullopt);
         f->setEnabled(false);
-        colourField(f, feldfarbe, feldfarbe);
+        faerben(f, feldfarbe, feldfarbe);
     }
 }
 
@@ -498,7 +498,7 @@ void StammKalibrierung::neuBerechnenFragen(qint64 kurve)
     }
 }
 
-void StammKalibrierung::registerImport()
+void StammKalibrierung::registrieren()
 {
     stamm::editorRegistrieren(QStringLiteral("Kalibrierungen"),
                               [](stamm *baum) -> QWidget * { return new StammKalibrierung(baum); });

@@ -48,7 +48,7 @@ public:
     void felderladen();
     void felderspeichern();
     // Whether a row shows a pair.
-    bool rowActive(int zeile) const { return m_aktiv[zeile]; }
+    bool zeileAktiv(int zeile) const { return m_aktiv[zeile]; }
     void AnzeigeDiagramm();
 
     void cmdNeueZeile_Click();
@@ -61,7 +61,7 @@ public:
     void neuBerechnenFragen(qint64 kurve);
 
     // Gives the master-data window this editor for its node.
-    static void registerImport();
+    static void registrieren();
 
 protected:
     void ladenExtra() override;

@@ -17,7 +17,7 @@ std::optional<Antwort> antwortLesen(const QByteArray &antwort)
     if (text.size() != AntwortLaenge || text.mid(1, 2) != QLatin1String("00"))
         return std::nullopt;
     Antwort a;
-    a.telegramId = text.mid(18, 4).trimmed();
+    a.kennung = text.mid(18, 4).trimmed();
     a.gewichtText = text.mid(23, 8).trimmed();
     try {
         a.gewicht = Currency::fromDouble(Val(a.gewichtText));
@@ -96,7 +96,7 @@ void Timer1_Timer(JournalDeviceHost &geraete, bool journalSichtbar)
     }
 }
 
-void registerImport()
+void registrieren()
 {
     JournalDeviceHost::registerTimer(JournalDeviceHost::Timer::Timer1, [](JournalDeviceHost &geraete) {
         const auto *journal = qobject_cast<const QWidget *>(geraete.parent());

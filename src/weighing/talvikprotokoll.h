@@ -27,7 +27,7 @@ inline constexpr int AntwortLaenge = 66;
 struct Antwort
 {
     // The terminal's identifier of the weighing, blanks at both ends removed.
-    QString telegramId;
+    QString kennung;
     // The weight field, blanks at both ends removed, and its value.
     QString gewichtText;
     Currency gewicht;
@@ -52,7 +52,7 @@ std::optional<Antwort> wiegungAnfordern(JournalDeviceHost &geraete);
 namespace TalvikAbfrage {
 
 // Puts the poll on the journal's `Timer1`.
-void registerImport();
+void registrieren();
 // One tick on the journal's terminal line; the reply is read only while `journalSichtbar`.
 void Timer1_Timer(JournalDeviceHost &geraete, bool journalSichtbar);
 // The weight of the last valid reply, 0 after an invalid one; it outlives the journal.

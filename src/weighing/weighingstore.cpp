@@ -31,7 +31,7 @@ QVariant gebunden(const QVariant &v)
     return v;
 }
 
-void mergeColumnValues(QList<std::pair<QString, QVariant>> &felder, const QString &name, const QVariant &wert)
+void setzen(QList<std::pair<QString, QVariant>> &felder, const QString &name, const QVariant &wert)
 {
     if (!wert.isNull())
         felder.append({name, wert});
@@ -73,8 +73,8 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Save
     }
     const QSqlRecord fahrer =
         zeile(db, QStringLiteral("SELECT Kürzel, Namenszeile, kosten FROM Kunden WHERE lnummer = ?"), {a.fahrer});
-    mergeColumnValues(f, QStringLiteral("FahrerKürzel"), fahrer.value(0));
-    mergeColumnValues(f, QStringLiteral("FahrerBezeichnung"), fahrer.value(1));
+    setzen(f, QStringLiteral("FahrerKürzel"), fahrer.value(0));
+    setzen(f, QStringLiteral("FahrerBezeichnung"), fahrer.value(1));
     if (!fahrer.isNull(2))
         f.append({QStringLiteral("FahrerKosten"),
                   QVariant::fromValue(Wiegungsrechnung::kosten(a.stunden, Currency::fromSql(fahrer.value(2))))});
@@ -107,7 +107,7 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Save
     return f;
 }
 
-qint64 writeSetting(const QSqlDatabase &db, const SaveRequest &a, const QList<std::pair<QString, QVariant>> &felder)
+qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::pair<QString, QVariant>> &felder)
 {
     QStringList namen;
     QVariantList werte;
@@ -187,7 +187,7 @@ SaveResult save(const SaveRequest &a)
         }
         QList<std::pair<QString, QVariant>> felder = a.felder;
         felder.append(berechnet(db, a));
-        const qint64 key = writeSetting(db, a, felder);
+        const qint64 key = schreiben(db, a, felder);
         if (key == 0) {
             antwort.outcome = SaveResult::Outcome::RecordGone;
             return;

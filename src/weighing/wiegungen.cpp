@@ -45,7 +45,7 @@ namespace {
 const QString Fenstername = QStringLiteral("Wiegungen");
 const QString Ticketvorlagen = QStringLiteral("Vorgänge_Wiegungen_Formular");
 
-qint64 tagKey(const LookupCombo *c)
+qint64 tagSchluessel(const LookupCombo *c)
 {
     return qint64(Val(c->tag()));
 }
@@ -810,7 +810,7 @@ void Wiegungen::cmdImportieren_Click()
         if (antwort) {
             txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
             txtzeit->setValue(Clock::now().time().toString(QStringLiteral("HHmmss")));
-            panID->setText(antwort->telegramId);
+            panID->setText(antwort->kennung);
             txtgewicht1->setValue(antwort->gewicht);
             cbofahrzeug1->setFocus();
         }
@@ -894,17 +894,17 @@ void Wiegungen::WiegungSpeichern()
         {QStringLiteral("Anmerkung"), txtanmerkung->toPlainText().trimmed()},
         {QStringLiteral("Ok"), Waagenmodus == 2 ? (chkok->isChecked() ? 1 : 0) : 1},
         {QStringLiteral("TM"), QVariant::fromValue(txtTM->value().value_or(Currency()))},
-        {QStringLiteral("fahrer"), tagKey(cboFahrer)},
+        {QStringLiteral("fahrer"), tagSchluessel(cboFahrer)},
         {QStringLiteral("km"), QVariant::fromValue(txtKm->value().value_or(Currency()))},
         {QStringLiteral("h"), QVariant::fromValue(txtH->value().value_or(Currency()))},
         {QStringLiteral("lagerstelle"), nullOder(datlagerstelle, "lnummer")},
         {QStringLiteral("lagerstelleNummer"), nullOder(datlagerstelle, "nummer")},
         {QStringLiteral("lagerstelleBezeichnung"), shortText(nullOder(datlagerstelle, "bezeichnung"), 30)},
         {QStringLiteral("IDWaage"), qint64(Val(panID->text().remove(u' ')))},
-        {QStringLiteral("FKalibrierung"), tagKey(cboKalibrierung)},
+        {QStringLiteral("FKalibrierung"), tagSchluessel(cboKalibrierung)},
         {QStringLiteral("FMesswert"), QVariant::fromValue(twoDecimals(rechnungText(txtMesswert)))},
         {QStringLiteral("FTemperatur"), QVariant::fromValue(twoDecimals(rechnungText(txtTemperatur)))},
-        {QStringLiteral("MesswerteTM"), tagKey(cboMesswerte)},
+        {QStringLiteral("MesswerteTM"), tagSchluessel(cboMesswerte)},
         {QStringLiteral("Vertragslieferung"), chkvertragslieferung->isChecked() ? 1 : 0},
         // The column takes no empty text: an empty chooser keeps the stored template.
         {QStringLiteral("FormularName"),
@@ -918,12 +918,12 @@ void Wiegungen::WiegungSpeichern()
     a.rechnung.tm = txtTM->value().value_or(Currency());
     a.rechnung.tmText = tmText;
     a.stunden = txtH->value().value_or(Currency());
-    a.adresse = tagKey(cboadresse);
-    a.artikel = tagKey(cboArtikel);
-    a.fahrer = tagKey(cboFahrer);
-    a.fahrzeug[0] = tagKey(cbofahrzeug1);
-    a.fahrzeug[1] = tagKey(cbofahrzeug2);
-    a.fahrzeug[2] = tagKey(cbofahrzeug3);
+    a.adresse = tagSchluessel(cboadresse);
+    a.artikel = tagSchluessel(cboArtikel);
+    a.fahrer = tagSchluessel(cboFahrer);
+    a.fahrzeug[0] = tagSchluessel(cbofahrzeug1);
+    a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
+    a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
     const WeighingStore::SaveResult antwort = [&] {
         const auto pruefung = loadedRecordCheck();

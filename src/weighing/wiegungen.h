@@ -185,7 +185,7 @@ private:
     // other fields) and the controls it acts on.
     struct Nachschlag
     {
-        LookupFamily lookupFamily;
+        LookupFamily familie;
         LookupBinding bindung;
         std::function<LookupFamily()> aktuell;
     };

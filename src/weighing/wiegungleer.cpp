@@ -42,7 +42,7 @@ QString datumText(const QVariant &v)
     return d.mid(6, 2) + u'.' + d.mid(4, 2) + u'.' + d.left(4);
 }
 
-QString timeText(const QVariant &v)
+QString zeitText(const QVariant &v)
 {
     const QString z = v.toString();
     return z.left(2) + u':' + z.mid(2, 2);
@@ -59,7 +59,7 @@ QString beschriftung(const DataControl &d, int r)
 {
     QString text = (QStringLiteral("     ") + d.value(r, QStringLiteral("nummer")).toString().trimmed()).right(5) +
                    QStringLiteral("  ") + datumText(d.value(r, QStringLiteral("Datum"))) + u' ' +
-                   timeText(d.value(r, QStringLiteral("Zeit"))) + QStringLiteral("  ") +
+                   zeitText(d.value(r, QStringLiteral("Zeit"))) + QStringLiteral("  ") +
                    gewichtText(d.value(r, QStringLiteral("Gesamtgewicht"))) + QStringLiteral(" kg");
     const QString fahrzeug = d.value(r, QStringLiteral("Fahrzeug1bezeichnung")).toString().trimmed();
     if (fahrzeug != QLatin1String("nicht zugeordnet"))
@@ -69,7 +69,7 @@ QString beschriftung(const DataControl &d, int r)
 
 // The row the text names: the first whose tractor is the trimmed text exactly, else the first
 // whose number is the one the first five characters begin with (rounded half to even).
-int resolveText(const DataControl &d, const QString &roh)
+int aufloesen(const DataControl &d, const QString &roh)
 {
     const QString text = roh.trimmed();
     for (int r = 0; r < d.recordCount(); ++r) {
@@ -164,7 +164,7 @@ void Wiegungen::cboleerverwiegung_LostFocus()
     }
     gl.FehlerGlobal = 0;
     DataControl &d = *datleerverwiegung;
-    const int r = resolveText(d, cboleerverwiegung->text());
+    const int r = aufloesen(d, cboleerverwiegung->text());
     if (r >= 0) {
         d.moveTo(r);
         cboleerverwiegung->setTag(QString::number(d.value(r, QStringLiteral("nummer")).toLongLong()));
@@ -192,7 +192,7 @@ void Wiegungen::leerverwiegungEinrichten()
     for (int i = 0; i < titel.size(); ++i)
         cboleerverwiegung->setColumnCaption(Spalten[i + 1], titel[i]);
     cboleerverwiegung->setColumnFormat(QStringLiteral("Datum"), datumText);
-    cboleerverwiegung->setColumnFormat(QStringLiteral("Zeit"), timeText);
+    cboleerverwiegung->setColumnFormat(QStringLiteral("Zeit"), zeitText);
     cboleerverwiegung->setColumnFormat(QStringLiteral("Gesamtgewicht"), gewichtText);
     cboleerverwiegung->setColumnFormat(QStringLiteral("Richtung"), [](const QVariant &v) {
         return v.isNull() ? QString() : v.toInt() == 1 ? QStringLiteral(">") : QStringLiteral("<");

@@ -175,7 +175,7 @@ void Wiegungen::lookupsEinrichten()
     for (const auto &[cbo, dat, lookupFamily, weiter] : felder) {
         Nachschlag &n = m_lookups[cbo];
         n.aktuell = lookupFamily;
-        n.lookupFamily = lookupFamily();
+        n.familie = lookupFamily();
         n.bindung.combo = cbo;
         n.bindung.data = dat;
         n.bindung.window = this;
@@ -190,8 +190,8 @@ void Wiegungen::lookupsEinrichten()
         onGotFocus(cbo, [this, &n, gemeldet, cbo = cbo] {
             gemeldet([&] {
                 m_ladelisten.erase(n.bindung.data);
-                n.lookupFamily = n.aktuell();
-                n.lookupFamily.OpenList(n.bindung);
+                n.familie = n.aktuell();
+                n.familie.OpenList(n.bindung);
                 if (cbo == cboArtikel)
                     ArtikelAlt = Val(cbo->tag());
                 if (cbo == cboSchlag)
@@ -206,12 +206,11 @@ void Wiegungen::lookupsEinrichten()
         connect(cbo, &LookupCombo::userTextChanged, this, [this, &n, gemeldet] {
             gemeldet([&] {
                 m_ladelisten.erase(n.bindung.data);
-                n.lookupFamily = n.aktuell();
-                n.lookupFamily.Search(n.bindung);
+                n.familie = n.aktuell();
+                n.familie.Search(n.bindung);
             });
         });
-        connect(cbo, &LookupCombo::rowChosen, this,
-                [&n, gemeldet] { gemeldet([&] { n.lookupFamily.Take(n.bindung); }); });
+        connect(cbo, &LookupCombo::rowChosen, this, [&n, gemeldet] { gemeldet([&] { n.familie.Take(n.bindung); }); });
         enterChain({{cbo, weiter}});
     }
 }
@@ -225,7 +224,7 @@ void Wiegungen::lookupVerlassen(LookupCombo *cbo)
     // The check resolves against the list the load gave the field.
     if (armed)
         listeVervollstaendigen(it->second.bindung.data);
-    if (it->second.lookupFamily.Pruefen(it->second.bindung) != 1)
+    if (it->second.familie.Pruefen(it->second.bindung) != 1)
         return;
     if (cbo == cboArtikel)
         artikelUebernehmen();

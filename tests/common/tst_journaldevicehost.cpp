@@ -64,7 +64,7 @@ private slots:
         env.reset();
     }
 
-    void launch_data()
+    void oeffnen_data()
     {
         QTest::addColumn<int>("funk");
         QTest::addColumn<int>("zweiteWaage");
@@ -80,7 +80,7 @@ private slots:
         // A port that does not open changes nothing of the flags and steps.
         QTest::newRow("ports missing") << 1 << 1 << 1 << false << "pause,init" << 1 << 1;
     }
-    void launch()
+    void oeffnen()
     {
         QFETCH(int, funk);
         QFETCH(int, zweiteWaage);

@@ -80,14 +80,14 @@ class TestPositionPricing : public QObject
     Q_OBJECT
 
 private slots:
-    void leaveField_data();
-    void leaveField();
+    void feldVerlassen_data();
+    void feldVerlassen();
     void bereich_data();
     void bereich();
     void kommastellenBeimLaden();
 };
 
-void TestPositionPricing::leaveField_data()
+void TestPositionPricing::feldVerlassen_data()
 {
     QTest::addColumn<Feld>("feld");
     QTest::addColumn<QString>("vorher");
@@ -243,7 +243,7 @@ void TestPositionPricing::leaveField_data()
                                                << "big" << true << 2 << "99999 0 0 0 0 0" << false << int(Feld::Menge);
 }
 
-void TestPositionPricing::leaveField()
+void TestPositionPricing::feldVerlassen()
 {
     QFETCH(Feld, feld);
     QFETCH(QString, vorher);

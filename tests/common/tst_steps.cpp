@@ -141,7 +141,7 @@ private slots:
 
     // "Resume next": a Null or a database error skips only its statement and says nothing; any
     // other numbered error is still reported, and every later statement runs.
-    void resume_data()
+    void fortsetzen_data()
     {
         QTest::addColumn<int>("fehler"); // 0 a Null, -1 a database error, else a numbered error
         QTest::addColumn<bool>("gemeldet");
@@ -149,7 +149,7 @@ private slots:
         QTest::newRow("database") << -1 << false;
         QTest::newRow("overflow") << 6 << true;
     }
-    void resume()
+    void fortsetzen()
     {
         QFETCH(int, fehler);
         QFETCH(bool, gemeldet);

@@ -18,7 +18,7 @@ class tst_zahlenunddaten : public QObject
     Q_OBJECT
 
 private slots:
-    void numberFromText_data()
+    void zahlAusText_data()
     {
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("input");
@@ -40,7 +40,7 @@ private slots:
         QTest::newRow("four decimals cut") << 4 << "0,123456" << 0.1234 << "0,1234";
         QTest::newRow("eight decimals") << 8 << "0,123456789" << 0.12345678 << "0,12345678";
     }
-    void numberFromText()
+    void zahlAusText()
     {
         QFETCH(int, decimals);
         QFETCH(QString, input);
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(DatumDifferenz(d1, d2), days);
     }
 
-    void checksum_data()
+    void pruefsumme_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sum");
@@ -328,7 +328,7 @@ private slots:
         QTest::newRow("umlaut as one byte") << "ä"
                                             << ">4";
     }
-    void checksum()
+    void pruefsumme()
     {
         QFETCH(QString, text);
         QFETCH(QString, sum);

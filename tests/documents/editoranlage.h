@@ -48,7 +48,7 @@ Currency c(const char *text)
     return *Currency::parse(QString::fromUtf8(text));
 }
 
-[[maybe_unused]] QStringList plantEntries(const QComboBox *c)
+[[maybe_unused]] QStringList eintraege(const QComboBox *c)
 {
     QStringList t;
     for (int i = 0; i < c->count(); ++i)
@@ -87,7 +87,7 @@ public:
         rechnung = speichern(8, 57, 7, 1);
 
         vorgaenge1FensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     // The journal goes before the editor it may have opened.
     ~Anlage() override { WindowFactory::close(WindowName::Journal); }
@@ -156,9 +156,9 @@ public:
     }
 
     // The journal's hand-over, then the editor opened and really activated.
-    vorgaenge1 *launch(int art, int aktion, qint64 schluessel = 0)
+    vorgaenge1 *oeffnen(int art, int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<vorgaenge1>(Editor, art, aktion, schluessel, QStringLiteral("Beleg"));
+        return WindowFixture::oeffnen<vorgaenge1>(Editor, art, aktion, schluessel, QStringLiteral("Beleg"));
     }
     // The journal of a program type (7 biogas plant, 3 merchandise) on a node of the whole
     // period, clicked as a user does.

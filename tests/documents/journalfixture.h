@@ -77,7 +77,7 @@ public:
         haupt.resize(1200, 800);
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
         vorgaengeFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     ~JournalAnlage() override
     {
@@ -86,7 +86,7 @@ public:
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
     }
 
-    vorgaenge *launch()
+    vorgaenge *oeffnen()
     {
         auto *w = qobject_cast<vorgaenge *>(WindowFactory::open(WindowName::Journal));
         QCoreApplication::processEvents();

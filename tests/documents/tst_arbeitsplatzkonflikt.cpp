@@ -58,8 +58,8 @@ template <class Fixture> int arbeitsplatzLaeuft(Fixture &f, const QStringList &a
     kunden *adressen = nullptr;
     QWidget *feld = nullptr;
     if (beleg) {
-        editor = static_cast<WindowFixture &>(f).launch<vorgaenge1>(Editor, 1, JournalLink::Aendern,
-                                                                    a.value(5).toLongLong(), QStringLiteral("Beleg"));
+        editor = static_cast<WindowFixture &>(f).oeffnen<vorgaenge1>(Editor, 1, JournalLink::Aendern,
+                                                                     a.value(5).toLongLong(), QStringLiteral("Beleg"));
         feld = editor->txtInfo;
     } else {
         adressen = qobject_cast<kunden *>(WindowFactory::open(WindowName::Addresses));
@@ -74,7 +74,7 @@ template <class Fixture> int arbeitsplatzLaeuft(Fixture &f, const QStringList &a
             WindowFixture::tippen(feld, z.mid(7), nullptr, WindowFixture::ersetzt());
         } else if (z == u"speichern") {
             if (beleg)
-                WindowFixture::onEnter(editor->cmdok, WindowFixture::Eingabe::Klick);
+                WindowFixture::betreten(editor->cmdok, WindowFixture::Eingabe::Klick);
             else
                 zeileWaehlen(adressen, QStringLiteral("K2"));
             aus << "feld " << text() << Qt::endl;
@@ -128,7 +128,7 @@ public:
         return QString::fromUtf8(m_p.readLine()).trimmed();
     }
     // A command; the lines it answered up to "fertig".
-    QStringList command(const QString &b)
+    QStringList befehl(const QString &b)
     {
         m_p.write((b + u'\n').toUtf8());
         m_p.waitForBytesWritten(20000);
@@ -142,7 +142,7 @@ private:
     QProcess m_p;
 };
 
-QStringList messages(const QStringList &zeilen)
+QStringList meldungen(const QStringList &zeilen)
 {
     QStringList out;
     for (const QString &z : zeilen)
@@ -181,12 +181,12 @@ private slots:
         QFETCH(QString, meldung);
         QFETCH(QString, fehler);
         Anlage anlage;
-        vorgaenge1 *w = anlage.launch(1, JournalLink::Aendern, anlage.angebot);
+        vorgaenge1 *w = anlage.oeffnen(1, JournalLink::Aendern, anlage.angebot);
         WindowFixture::tippen(w->txtInfo, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        Anderswo::runImport(anderswo, {anlage.angebot});
+        Anderswo::ausfuehren(anderswo, {anlage.angebot});
         const QStringList gespeichert = Anderswo::belegZeilen(anlage.angebot);
         anlage.dialogs().expectMessage(Dialogs::Answer::No, meldung);
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage.dialogs().pending(), 0);
         QCOMPARE(Anderswo::belegZeilen(anlage.angebot), gespeichert);
         QCOMPARE(w->txtInfo->text(), QStringLiteral("Meine Eingabe"));
@@ -198,15 +198,15 @@ private slots:
     void belegNeuLaden()
     {
         Anlage anlage;
-        vorgaenge1 *w = anlage.launch(1, JournalLink::Aendern, anlage.angebot);
+        vorgaenge1 *w = anlage.oeffnen(1, JournalLink::Aendern, anlage.angebot);
         WindowFixture::tippen(w->txtInfo, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        Anderswo::runImport({"update \"Vorgänge\" set info = 'Anderswo' where Lnummer = ?"}, {anlage.angebot});
+        Anderswo::ausfuehren({"update \"Vorgänge\" set info = 'Anderswo' where Lnummer = ?"}, {anlage.angebot});
         anlage.dialogs().expectMessage(Dialogs::Answer::Yes, Geaendert);
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtInfo->text(), QStringLiteral("Anderswo"));
         for (const QString &info : {QStringLiteral("Zweiter Versuch"), QStringLiteral("Dritter")}) {
             WindowFixture::tippen(w->txtInfo, info, nullptr, WindowFixture::ersetzt());
-            WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+            WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
             QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(), info);
         }
         QCOMPARE(anlage.dialogs().texts().size(), 1);
@@ -217,7 +217,7 @@ private slots:
     void gescheitertesSpeichernBehaeltGeladenen()
     {
         Anlage anlage;
-        vorgaenge1 *w = anlage.launch(1, JournalLink::Aendern, anlage.angebot);
+        vorgaenge1 *w = anlage.oeffnen(1, JournalLink::Aendern, anlage.angebot);
         WindowFixture::tippen(w->txtInfo, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
         Db::exec(PlantDb::plantDatabase(), QStringLiteral("pragma busy_timeout = 100"));
         QVERIFY(!Db::openExisting(PlantDb::pfad(), QStringLiteral("sperre")));
@@ -229,14 +229,14 @@ private slots:
             }
         }
         anlage.dialogs().expectMessage(Dialogs::Answer::Ok);
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage.dialogs().pending(), 0);
         QVERIFY(!anlage.dialogs().shown().last().text.contains(Geaendert));
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("sperre")), QStringLiteral("rollback")));
         Db::close(QStringLiteral("sperre"));
         QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(),
                  QStringLiteral("Info 100"));
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage.dialogs().shown().size(), 1);
         QCOMPARE(anlage.wert("select info from \"Vorgänge\" where Lnummer = ?", {anlage.angebot}).toString(),
                  QStringLiteral("Meine Eingabe"));
@@ -276,18 +276,18 @@ private slots:
             const QString z = a->zeile();
             QVERIFY2(z.startsWith(u"geladen"), qPrintable(z));
         }
-        erster.command(QStringLiteral("tippen Vom ersten"));
-        zweiter.command(QStringLiteral("tippen Vom zweiten"));
+        erster.befehl(QStringLiteral("tippen Vom ersten"));
+        zweiter.befehl(QStringLiteral("tippen Vom zweiten"));
 
-        QCOMPARE(messages(erster.command(QStringLiteral("speichern"))), QStringList());
+        QCOMPARE(meldungen(erster.befehl(QStringLiteral("speichern"))), QStringList());
         QCOMPARE(anlage->wert(gespeichert).toString(), QStringLiteral("Vom ersten"));
 
-        const QStringList zweite = zweiter.command(QStringLiteral("speichern"));
-        QCOMPARE(messages(zweite).size(), 1);
-        QVERIFY2(messages(zweite).first().startsWith(Geaendert), qPrintable(zweite.join(u'\n')));
+        const QStringList zweite = zweiter.befehl(QStringLiteral("speichern"));
+        QCOMPARE(meldungen(zweite).size(), 1);
+        QVERIFY2(meldungen(zweite).first().startsWith(Geaendert), qPrintable(zweite.join(u'\n')));
         QVERIFY(zweite.contains(QStringLiteral("feld Vom zweiten")));
         QCOMPARE(anlage->wert(gespeichert).toString(), QStringLiteral("Vom ersten"));
-        QVERIFY(messages(zweiter.command(QStringLiteral("protokoll"))).join(u'\n').contains(u"Fehler 3197"));
+        QVERIFY(meldungen(zweiter.befehl(QStringLiteral("protokoll"))).join(u'\n').contains(u"Fehler 3197"));
     }
 };
 

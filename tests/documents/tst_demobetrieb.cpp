@@ -101,7 +101,7 @@ class DemoSitzung : public WindowFixture
 public:
     explicit DemoSitzung(int typ)
         : WindowFixture({Editor}, {.vorlage = demoVon(typ),
-                                   .plantFileName = QStringLiteral("Demobetrieb.0001"),
+                                   .datei = QStringLiteral("Demobetrieb.0001"),
                                    .jetzt = QDateTime(letzterTag(typ), QTime(10, 0))})
     {
         Globals &gl = g();
@@ -126,7 +126,7 @@ public:
         buehne.haupt.resize(1400, 900);
         vorgaenge1FensterRegistrieren();
         auswertungenFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     ~DemoSitzung() override
     {
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(ziel.mkpath(QStringLiteral(".")));
         for (const QString &f : formulare.entryList(QDir::Files))
             QVERIFY(QFile::copy(formulare.filePath(f), ziel.filePath(f)));
-        vorgaenge *w = a.launch();
+        vorgaenge *w = a.oeffnen();
         QVERIFY(w);
         w->ArtAusKnoten(knoten);
         QVERIFY2(w->datvorgaenge->recordCount() > 0, qPrintable(JournalAnlage::sichtbaresGrid(w)));
@@ -411,7 +411,7 @@ private slots:
             const Journalliste::Grid *grid = Journalliste::grid(a.grid);
             if (!a.eigeneListe || !grid)
                 continue;
-            for (const Column &sp : grid->gridColumns) {
+            for (const Column &sp : grid->spalten) {
                 // The hourly list has a column for every measured value a plant may define.
                 static const QRegularExpression messwert(QStringLiteral("^Messwert(\\d+)$"));
                 if (const QRegularExpressionMatch m = messwert.match(sp.feld);
@@ -501,7 +501,7 @@ private slots:
         const qint64 beleg = s.id(QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 7 AND Bruttosumme > 0 "
                                                  "ORDER BY Datum1 DESC, nummer DESC LIMIT 1"));
         QVERIFY(beleg);
-        auto *w = s.launch<vorgaenge1>(Editor, 7, JournalLink::Aendern, beleg, QStringLiteral("Beleg"));
+        auto *w = s.oeffnen<vorgaenge1>(Editor, 7, JournalLink::Aendern, beleg, QStringLiteral("Beleg"));
         QVERIFY(w);
         w->cmdLL->setProperty("Tag", QStringLiteral("5"));
         w->cmdLL->click();
@@ -579,10 +579,10 @@ private slots:
         const QList<QVariantMap> kopfVorher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stempel);
         const QList<QVariantMap> zeilenVorher =
             zeilenOhne(QStringLiteral("Bewegungen"), zeilenWhere, {beleg}, {"Lnummer"});
-        auto *w = s.launch<vorgaenge1>(Editor, art == 8 || art == 18 ? art - 1 : art, JournalLink::Aendern, beleg,
-                                       QStringLiteral("Beleg"));
+        auto *w = s.oeffnen<vorgaenge1>(Editor, art == 8 || art == 18 ? art - 1 : art, JournalLink::Aendern, beleg,
+                                        QStringLiteral("Beleg"));
         QVERIFY(w);
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCoreApplication::processEvents();
         QCOMPARE(s.dialogs().texts(), QStringList());
         const QList<QVariantMap> kopfNachher = zeilenOhne(QStringLiteral("Vorgänge"), where, {beleg}, stempel);

@@ -48,20 +48,20 @@ class tst_journalbefehle : public QObject
             .toLongLong();
     }
     static int spalte(FilterGrid *grd, const QString &feld = {}) { return JournalAnlage::spalte(grd, feld); }
-    static QRect filterCellAt(FilterGrid *grd, int zeile, const QString &feld)
+    static QRect zelle(FilterGrid *grd, int zeile, const QString &feld)
     {
         return grd->visualRect(grd->model()->index(zeile, spalte(grd, feld)));
     }
     // A click on a row of the list, in a column of its scrolling pane unless a field is named.
     static void zeileKlicken(FilterGrid *grd, int zeile, const QString &feld = {})
     {
-        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, filterCellAt(grd, zeile, feld).center());
+        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, zelle(grd, zeile, feld).center());
         QCoreApplication::processEvents();
     }
     static void doppelklicken(FilterGrid *grd, int zeile, const QString &feld = {})
     {
         zeileKlicken(grd, zeile, feld);
-        QTest::mouseDClick(grd->viewport(), Qt::LeftButton, {}, filterCellAt(grd, zeile, feld).center());
+        QTest::mouseDClick(grd->viewport(), Qt::LeftButton, {}, zelle(grd, zeile, feld).center());
         QCoreApplication::processEvents();
     }
     static void kopfKlicken(FilterGrid *grd, const QString &feld)
@@ -100,7 +100,7 @@ class tst_journalbefehle : public QObject
     }
     vorgaenge *journal(const QString &knoten)
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         if (w && !knoten.isEmpty())
             w->ArtAusKnoten(knoten);
         return w;
@@ -776,7 +776,7 @@ private slots:
         QVERIFY(grd);
         const int spalte = grd->spalte(feld);
         QVERIFY(spalte >= 0);
-        const std::optional<QString> gezeigt = Journalliste::anzeigen(grd->gridColumns.at(spalte).anzeige, wert);
+        const std::optional<QString> gezeigt = Journalliste::anzeigen(grd->spalten.at(spalte).anzeige, wert);
         QCOMPARE(gezeigt.value_or(QStringLiteral("=")), text);
     }
 

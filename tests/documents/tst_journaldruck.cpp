@@ -111,7 +111,7 @@ private slots:
                                     "(?, 2, 'Grassilage', 30000, 1500000), (?, 1, 'Maissilage', 120000, 9000000), "
                                     "(?, 1, 'Gülle', 10000, 10000)"),
                      {k, k, andere});
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, 302, false);
         waehlen(w, 301, true);
@@ -232,7 +232,7 @@ private slots:
             if (!aenderung.isEmpty())
                 anlage->exec(aenderung);
         }
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, storno ? 302 : 301, false);
         modus(w, 0);
@@ -298,7 +298,7 @@ private slots:
                      {gespeichert, gespeichert.isNull() ? QVariant() : QVariant(1),
                       gespeichert.isNull() ? QVariant() : QVariant(0), k});
         anlage->exec(QStringLiteral("UPDATE Einstellungformulare SET Drucker = ? WHERE nummer = 13"), {einstellung});
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, 301, false);
         modus(w, 0);
@@ -324,7 +324,7 @@ private slots:
         const QString buero = drucker->file(QStringLiteral("Büro"));
         const QString halle = drucker->file(QStringLiteral("Halle"));
         Report::PrinterCatalog::install(std::move(drucker));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, 301, false);
         waehlen(w, 303, true);
@@ -346,7 +346,7 @@ private slots:
         rechnung(300, "Vorgänge_Rechnungen_Formular", 0);
         rechnung(301, "Vorgänge_Rechnungen_Formular", 0);
         rechnung(302, "Gibt es nicht", 0);
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         waehlen(w, 300, false);
         waehlen(w, 301, true);
@@ -432,7 +432,7 @@ private slots:
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 2, Leerverwiegung = 1, "
                                     "Gesamtgewicht = 315000000 WHERE nummer = 3"));
         anlage->exec(QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 3 WHERE nummer = 1"));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
         for (int i = 0; i < dazu.size(); ++i)
             waehlen(w, dazu[i], i > 0);
@@ -487,7 +487,7 @@ private slots:
         anlage->exec(QStringLiteral("UPDATE Vertraege SET FormularName = 'Vertrag_Probe', Kopien = 1, "
                                     "Lieferant = (SELECT max(lnummer) FROM Kunden), "
                                     "Artikel = (SELECT max(lnummer) FROM Artikel)"));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Vertrag"));
         modus(w, 0);
         QCOMPARE(shown->previews.size(), 1);
@@ -515,7 +515,7 @@ private slots:
             WindowFactory::unregisterWindow(QStringLiteral("VorgängeRe"));
         });
         anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, ZuordnungKunde) VALUES (1, 1)"));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Rechnungen"));
         QVERIFY(w->cboRechnung->isVisible());
         w->cboRechnung->setCurrentIndex(1);
@@ -540,7 +540,7 @@ private slots:
         int laeufe = 0;
         JournalImports::registerImport(42, [&laeufe] { ++laeufe; });
         const auto weg = qScopeGuard([] { JournalImports::registerImport(42, {}); });
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         w->cmdimport_Click();
         JournalAnlage::klicken(w, QStringLiteral("Tankungen"));
@@ -556,7 +556,7 @@ private slots:
     // and no date range.
     void periodeAlleNachImport()
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         w->cmdTagHeute_Click();
         QVERIFY(w->cboTag->currentIndex() > 0);

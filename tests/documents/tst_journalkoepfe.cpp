@@ -35,7 +35,7 @@ private slots:
     {
         QFETCH(int, typ);
         g().ProgramTypeNr = typ;
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         QVERIFY(w);
         QStringList fehlend;
         for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
@@ -92,7 +92,7 @@ private slots:
         QFETCH(int, typ);
         QFETCH(QString, knoten);
         g().ProgramTypeNr = typ;
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         QVERIFY(w);
         JournalAnlage::klicken(w, knoten);
         FilterGrid *grid = w->JournalGridHolen();

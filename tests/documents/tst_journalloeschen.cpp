@@ -145,7 +145,7 @@ private slots:
             anlage->exec(QStringLiteral("CREATE TRIGGER sperre BEFORE DELETE ON \"Vorgänge\" WHEN old.nummer = 202 "
                                         "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
         }
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         QVERIFY(w);
         JournalAnlage::klicken(w, knoten);
         FilterGrid *grd = w->JournalGridHolen();

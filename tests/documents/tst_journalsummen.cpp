@@ -199,7 +199,7 @@ private slots:
         const DbError e = JournalSummen::berechnen(db(), 7, SqlFilter(QStringLiteral("gibtsnicht = 1")), &texte);
         QVERIFY(e.isError());
         QCOMPARE(texte.value(JournalSummen::Beschriftung), QStringLiteral("Summe:\nMittelwert:"));
-        QCOMPARE(JournalSummen::positionRows(46), 0);
+        QCOMPARE(JournalSummen::zeilen(46), 0);
     }
 
     void wiegeschein_data()

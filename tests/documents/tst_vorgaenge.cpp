@@ -227,7 +227,7 @@ private slots:
         QFETCH(QStringList, knoten);
         g().ProgramTypeNr = typ;
         g().Rechte = Rights(rechteText, !rechteText.isEmpty());
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         QVERIFY(w);
         QCOMPARE(baumSchluessel(w), knoten);
         // The texts come from the text table.
@@ -318,7 +318,7 @@ private slots:
         QFETCH(QString, schluessel);
         QFETCH(QString, grid);
         g().ProgramTypeNr = typ;
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         QVERIFY(w);
         JournalAnlage::klicken(w, schluessel);
         QCOMPARE(g().JournalKnoten, schluessel);
@@ -345,7 +345,7 @@ private slots:
     // The active-state list: all, active, inactive; and a key no node selects keeps the kind.
     void aktivUndUnbekannterSchluessel()
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         QCOMPARE(w->cboFilter->itemText(2), QStringLiteral("inaktive Angebote"));
         w->cboFilter->setCurrentIndex(2);
@@ -378,7 +378,7 @@ private slots:
     // it does not show.
     void knotenwechselEinmalZurueckgesetzt()
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         FilterGrid *alt = w->JournalGridHolen();
         QVERIFY(alt && alt->isVisible());
@@ -467,7 +467,7 @@ private slots:
         QFETCH(QString, folge);
         if (heute.isValid())
             Clock::set(QDateTime(heute, QTime(10, 0)));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         periodeKlicken(w, folge);
         QTEST(w->cbojahr->currentText(), "jahr");
@@ -487,7 +487,7 @@ private slots:
     // empties the range; an impossible date is refused and queries nothing.
     void datumsbereich()
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         periodeKlicken(w, QStringLiteral("jahr>>,jahr>>"));
         datumTippen(w->txtDatumVon, QStringLiteral("01032024"), w->cmdneu);
@@ -559,7 +559,7 @@ private slots:
         // The activation after the load starts the entry series: a new invoice needs a customer.
         if (!eingabeart.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein aktiver Kunde"));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         QTEST(g().JournalKnoten, "knoten");
         QTEST(g().JournalArt, "art");
         QCOMPARE(w->tvvorgaenge->currentItem()->data(0, Qt::UserRole).toString(), g().JournalKnoten);
@@ -582,7 +582,7 @@ private slots:
     // click reads the list once, as the same choice by the program does.
     void knotenPerTaste()
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         w->ArtAusKnoten(QStringLiteral("Rechnungen"));
         QSignalSpy gelesen(w->datvorgaenge, &DataControl::reposition);
         w->ArtAusKnoten(QStringLiteral("Angebote"));
@@ -612,7 +612,7 @@ private slots:
         UrlEmpfaenger empfaenger;
         empfaenger.ziel = &geoeffnet;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &empfaenger, "oeffnen");
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         w->tvvorgaenge->setFocus();
         QTest::keyClick(w->tvvorgaenge, Qt::Key_F1);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
@@ -627,7 +627,7 @@ private slots:
         QTest::keyClick(w->tvvorgaenge, Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(!WindowFactory::find(WindowName::Journal));
-        w = anlage->launch();
+        w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Tankungen"));
         QTest::keyClick(w->grdTankungen, Qt::Key_Escape);
         QCoreApplication::processEvents();
@@ -640,7 +640,7 @@ private slots:
     // The activation gives the focus to new where it may be used, and restores the frame.
     void aktivierung()
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         auto *rahmen = qobject_cast<QMdiSubWindow *>(w->parentWidget());
         QVERIFY(rahmen);
         JournalAnlage::klicken(w, QStringLiteral("Verkauf"));
@@ -662,11 +662,11 @@ private slots:
     // The second scale's display and lamps: the exact bytes, the lamps switched on only for the
     // weighings, a choice made during the wait winning, and everything off when the journal
     // closes.
-    void secondScale()
+    void zweiteWaage()
     {
         anlage->exec(QStringLiteral("UPDATE Einstellungen SET TalvikVerwenden = 1, TalvikAmpelverwenden = 1, "
                                     "ComPortTalvik = 2"));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         FakeSerialLine &line = JournalAnlage::talvik(w);
         QCOMPARE(line.port, 3);
         QCOMPARE(line.settings, QStringLiteral("9600,N,8,1"));
@@ -722,7 +722,7 @@ private slots:
                                     "(i / 8) % 2, 'Kunde ' || (i % 5) FROM n"),
                      {art, art, art});
         QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, knoten);
         for (int eintrag : {2, 0, 1}) {
             w->cboFilter->setCurrentIndex(eintrag);
@@ -771,15 +771,15 @@ private slots:
                                     "WHEN 3 THEN 'küß' WHEN 4 THEN 'Kuehn' ELSE 'Kunde ' || (i % 5) END FROM n"),
                      {art, art});
         QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, knoten);
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
         if (!name.isEmpty()) {
             const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
             int spalte = -1;
-            for (int c = 0; c < grid->gridColumns.size(); ++c)
-                if (grid->gridColumns[c].feld == u"Kundenname")
+            for (int c = 0; c < grid->spalten.size(); ++c)
+                if (grid->spalten[c].feld == u"Kundenname")
                     spalte = c;
             QVERIFY(spalte >= 0);
             grd->filterCell(spalte)->setText(name);
@@ -843,7 +843,7 @@ private slots:
         if (ohneNummer)
             anlage->exec(QStringLiteral("UPDATE %1 SET nummer = NULL WHERE nummer = 1501").arg(t));
         QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, knoten);
         const auto waehlen = [](QComboBox *liste, int wert) {
             const int i = liste->findData(wert);
@@ -875,14 +875,14 @@ private slots:
     // a write, of this workstation or another, at the next activation, node choice and header click.
     void summenzeileFolgtDerListe()
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
         const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
         int spalte = -1;
-        for (int c = 0; c < grid->gridColumns.size(); ++c)
-            if (grid->gridColumns[c].feld == u"Nettosumme")
+        for (int c = 0; c < grid->spalten.size(); ++c)
+            if (grid->spalten[c].feld == u"Nettosumme")
                 spalte = c;
         QVERIFY(spalte >= 0);
         const auto erwartet = [] {
@@ -976,7 +976,7 @@ private slots:
         QFETCH(bool, anOrt);
         QFETCH(QStringList, nummern);
         anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Nettosumme = 10000 * nummer"));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
@@ -1019,7 +1019,7 @@ private slots:
                                     "INSERT INTO \"Vorgänge\" (Art, nummer, Datum1, Aktiv, Kundenname) "
                                     "SELECT 4, 1000 + i, '20240105', 1, 'Meier ' || i FROM n"));
         QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Lieferscheine"));
         FilterGrid *grd = w->JournalGridHolen();
         QVERIFY(grd);
@@ -1066,7 +1066,7 @@ private slots:
     // journal goes on working.
     void listeNichtLesbar()
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Angebote"));
         anlage->exec(QStringLiteral("DROP TABLE MesswerteStunde"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok,

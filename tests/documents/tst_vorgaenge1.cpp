@@ -87,7 +87,7 @@ private slots:
         // Presets a kind leaves alone show through.
         v->chkRe->setChecked(true);
         v->Bewegungsrichtung = 1;
-        v = anlage->launch(art, JournalLink::Neu);
+        v = anlage->oeffnen(art, JournalLink::Neu);
 
         QCOMPARE(v->optbar->isVisibleTo(v), barZiel);
         QCOMPARE(v->txtanzahlung->isEnabled(), barZiel);
@@ -101,14 +101,14 @@ private slots:
         if (bericht.isEmpty()) {
             QCOMPARE(v->cboLLFilter[0]->count(), 0);
         } else {
-            QCOMPARE(plantEntries(v->cboLLFilter[0]), QStringList({bericht, bericht + "_kurz"}));
-            QCOMPARE(plantEntries(v->cboLLFilter[2]), QStringList({" ", bericht, bericht + "_kurz"}));
+            QCOMPARE(eintraege(v->cboLLFilter[0]), QStringList({bericht, bericht + "_kurz"}));
+            QCOMPARE(eintraege(v->cboLLFilter[2]), QStringList({" ", bericht, bericht + "_kurz"}));
         }
         QCOMPARE(v->txtbelegnummer->value(), Currency::fromDouble(nummer));
         QCOMPARE(v->optbar->isChecked(), option == "optbar");
         QCOMPARE(v->txtdatum->value(), QStringLiteral("20240603"));
         // The entry row, and the built-in rows as the head's defaults.
-        QCOMPARE(v->positionArray().PositionenAnzahl(), 1);
+        QCOMPARE(v->positionen().PositionenAnzahl(), 1);
         QVERIFY(v->cboArtikel[0]->isEnabled());
         QVERIFY(!v->cboArtikel[1]->isEnabled());
         QCOMPARE(v->cbosteuergruppe->tag(), QString::number(g().StdLNrSteuergruppen));
@@ -145,9 +145,9 @@ private slots:
                      {schalter[0], schalter[1], schalter[2], schalter[3]});
         QFile form(QDir(anlage->env.programDir()).filePath("Reporte/Vorgänge_Eingangslieferscheine_Formular.lst"));
         form.open(QIODevice::WriteOnly);
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         QVERIFY(!w->chkRe->isEnabled());
-        w = anlage->launch(art, JournalLink::Neu);
+        w = anlage->oeffnen(art, JournalLink::Neu);
         QCOMPARE(w->chkRe->isChecked(), angehakt);
         const bool nie = art == 13;
         QCOMPARE(w->chkRe->isEnabled(), !nie);
@@ -162,15 +162,15 @@ private slots:
     // slot, a blank entry first in rows 2 and 3.
     void druckerlisten()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
-        QCOMPARE(plantEntries(w->cbodrucker1), QStringList({"1 Laser", "3 Etiketten"}));
-        QCOMPARE(plantEntries(w->cbodrucker3), QStringList({" ", "1 Laser", "3 Etiketten"}));
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        QCOMPARE(eintraege(w->cbodrucker1), QStringList({"1 Laser", "3 Etiketten"}));
+        QCOMPARE(eintraege(w->cbodrucker3), QStringList({" ", "1 Laser", "3 Etiketten"}));
         anlage->exec("update Einstellungen set BezDr1 = '  ', BezDr3 = null");
         RecordEditor::unloadEditors({Editor});
         QCoreApplication::processEvents();
-        w = anlage->launch(1, JournalLink::Neu);
-        QCOMPARE(plantEntries(w->cbodrucker1), QStringList({"kein Drucker vorhanden"}));
-        QCOMPARE(plantEntries(w->cbodrucker2), QStringList({" ", "kein Drucker vorhanden"}));
+        w = anlage->oeffnen(1, JournalLink::Neu);
+        QCOMPARE(eintraege(w->cbodrucker1), QStringList({"kein Drucker vorhanden"}));
+        QCOMPARE(eintraege(w->cbodrucker2), QStringList({" ", "kein Drucker vorhanden"}));
         QCOMPARE(w->cboLL->count(), 6);
         QCOMPARE(w->cboFontSize->count(), 67);
         QCOMPARE(w->cboFontname->currentText(), QStringLiteral("Arial"));
@@ -208,7 +208,7 @@ private slots:
         QFETCH(QString, lieferdatum);
         QFETCH(QString, anzahl);
         QFETCH(bool, verarbeitet);
-        vorgaenge1 *w = anlage->launch(1, aktion, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, aktion, anlage->angebot);
         QCOMPARE(w->cmdweiter->isEnabled(), blaettern);
         QCOMPARE(w->cmdzurueck->isEnabled(), blaettern);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromDouble(nummer));
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(w->cboKunde->text(), QStringLiteral("K1 Kunde Eins"));
         QCOMPARE(w->KundeTextAlt, QStringLiteral("K1 Kunde Eins"));
         QCOMPARE(w->txtadresse->text(), QStringLiteral(" Dorf"));
-        QCOMPARE(w->positionArray().PositionenAnzahl(), 8);
+        QCOMPARE(w->positionen().PositionenAnzahl(), 8);
         QCOMPARE(w->MengenKommastellen, 3);
         QCOMPARE(w->txtmenge[0]->displayFormat(), QStringLiteral("###,###,##0.000"));
         QCOMPARE(w->panuepreis->text(), QStringLiteral("Nettopreis"));
@@ -259,7 +259,7 @@ private slots:
     // read anew. An action outside 3 to 6 opens nothing.
     void wiederaktivierung()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         w->txtInfo->setText(QStringLiteral("getippt"));
         w->cboArtikel[5]->completeList();
         const int artikel = w->datArtikel[5]->recordCount();
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(w->datArtikel[5]->recordCount(), artikel + 1);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
 
-        w = anlage->launch(1, 9, anlage->angebot);
+        w = anlage->oeffnen(1, 9, anlage->angebot);
         QCOMPARE(g().JournalAktionOffen, 0);
         QVERIFY(w->cboKunde->text().isEmpty());
         QVERIFY(!w->txtbelegnummer->value());
@@ -281,11 +281,11 @@ private slots:
     // of the sequence. The editor never writes the journal's kind.
     void barZiel()
     {
-        vorgaenge1 *w = anlage->launch(7, JournalLink::Aendern, anlage->rechnung);
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Aendern, anlage->rechnung);
         QVERIFY(w->optbar->isChecked());
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(57));
         QCOMPARE(g().JournalArt, 7);
-        w = anlage->launch(7, JournalLink::Stornieren, anlage->rechnung);
+        w = anlage->oeffnen(7, JournalLink::Stornieren, anlage->rechnung);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(58));
     }
 
@@ -300,13 +300,13 @@ private slots:
     void zustandUeberlebtEntladen()
     {
         QFETCH(bool, entladen);
-        anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         if (entladen) {
             RecordEditor::unloadEditors({Editor});
             QCoreApplication::processEvents();
             QVERIFY(!WindowFactory::find(Editor));
         }
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         QCOMPARE(w->MengenKommastellen, 3);
         QCOMPARE(w->PreisKommastellen, 2);
         QVERIFY(w->cboArtikel[0]->isEnabled());
@@ -317,9 +317,9 @@ private slots:
 
     // Patterns change how a row shows its value, never the value; disabled rows keep theirs; a
     // count outside 0 to 4 changes nothing.
-    void onFormats()
+    void formate()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         w->txtmenge[0]->setValue(c("1,12345"));
         w->txtanzahl[0]->setValue(std::nullopt);
         w->MengenFormat(1);
@@ -356,7 +356,7 @@ private slots:
     {
         QFETCH(QString, fehler);
         QFETCH(QString, feld);
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         if (fehler == "nummer")
             w->txtbelegnummer->setValue(Currency());
         if (fehler == "datum")
@@ -365,7 +365,7 @@ private slots:
             w->cboKunde->setText(QString());
         if (fehler == "artikel") {
             w->cboArtikel[0]->setText(QString());
-            w->positionRows().setZeileBearbeitet(0, 1);
+            w->zeilen().setZeileBearbeitet(0, 1);
         }
         // A row not entered since it was filled is not checked again.
         w->cboArtikel[1]->setTag(QString());
@@ -389,13 +389,13 @@ private slots:
     // the address list of its kind, and nothing can be saved.
     void datensatzGeloescht()
     {
-        const QStringList liste = adressen(anlage->launch(1, JournalLink::Neu, 0));
+        const QStringList liste = adressen(anlage->oeffnen(1, JournalLink::Neu, 0));
         QVERIFY(liste.size() > 1);
-        QCOMPARE(adressen(anlage->launch(1, JournalLink::Aendern, anlage->angebot)).size(), 1);
+        QCOMPARE(adressen(anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot)).size(), 1);
         anlage->exec("delete from Bewegungen where Vorgang = ?", {anlage->angebot});
         anlage->exec("delete from \"Vorgänge\" where lnummer = ?", {anlage->angebot});
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("gelöscht"));
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QVERIFY(w->cboKunde->text().isEmpty());
         QCOMPARE(adressen(w), liste);
@@ -409,7 +409,7 @@ private slots:
     {
         anlage->exec("alter table Bewegungen rename column preis to preis_alt");
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht vollständig geladen"));
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
         QVERIFY(!w->saveAllowed());
@@ -423,7 +423,7 @@ private slots:
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                             QStringLiteral(" beim Erstellen des Datensatzes der Tabelle: Vorgänge."));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler"));
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QVERIFY(anlage->env.dialogs().shown().first().text.startsWith(QStringLiteral("Fehler")));
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));

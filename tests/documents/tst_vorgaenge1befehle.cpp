@@ -52,11 +52,11 @@ class tst_vorgaenge1befehle : public QObject
     // A new offer with one row of P1, 3 pieces.
     vorgaenge1 *neuesAngebot()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Pellets"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtmenge[0], QStringLiteral("3"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         return w;
     }
 
@@ -125,15 +125,15 @@ private slots:
         if (fall == "nummer")
             w->txtbelegnummer->setValue(Currency::fromInt(100));
         if (fall == "leerzeile") {
-            WindowFixture::onEnter(w->cmdneu, WindowFixture::Eingabe::Klick);
-            QCOMPARE(w->positionArray().PositionenAnzahl(), 2);
+            WindowFixture::betreten(w->cmdneu, WindowFixture::Eingabe::Klick);
+            QCOMPARE(w->positionen().PositionenAnzahl(), 2);
         }
         if (!meldung.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         if (fall == "zweimal") {
             WindowFixture::tippen(w->txtmenge[0], QStringLiteral("4"), nullptr, WindowFixture::geklickt());
-            WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+            WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         }
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         if (!meldung.isEmpty()) {
@@ -165,17 +165,17 @@ private slots:
     {
         const qint64 zweites = anlage->speichern(1, 101, 2, 2);
         journal->schluessel = {anlage->angebot, zweites};
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         WindowFixture::tippen(w->txtInfo, QStringLiteral("geändert"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->cmdweiter, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(wert("select info from \"Vorgänge\" where nummer = 100").toString(), QStringLiteral("geändert"));
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
-        QCOMPARE(w->positionArray().PositionenAnzahl(), 2);
+        QCOMPARE(w->positionen().PositionenAnzahl(), 2);
         QVERIFY(w->cmdzurueck->isEnabled());
-        WindowFixture::onEnter(w->cmdweiter, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
         QVERIFY(!w->cmdweiter->isEnabled());
-        WindowFixture::onEnter(w->cmdzurueck, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdzurueck, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
         QCOMPARE(koepfe(), 4);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
@@ -187,11 +187,11 @@ private slots:
     {
         const qint64 zweites = anlage->speichern(1, 101, 2, 2);
         journal->schluessel = {anlage->angebot, zweites};
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         anlage->exec("create trigger nein before insert on Bewegungen begin select raise(abort, 'gesperrt'); end");
         WindowFixture::tippen(w->txtInfo, QStringLiteral("geändert"), nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
-        WindowFixture::onEnter(w->cmdweiter, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(wert("select info from \"Vorgänge\" where nummer = 100").toString(), QStringLiteral("Info 100"));
         QCOMPARE(artikelfolge(anlage->angebot).size(), 8);
@@ -213,10 +213,10 @@ private slots:
                          {100 + i, beleg, i});
         }
         const QVariant vorher = wert("select Bruttosumme from \"Vorgänge\" where nummer = 300");
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, beleg);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
         QCOMPARE(w->txtbruttosumme->value(), Currency());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(g().FehlerGlobal, 1);
         QCOMPARE(wert("select Bruttosumme from \"Vorgänge\" where nummer = 300"), vorher);
@@ -225,22 +225,22 @@ private slots:
 
     // New row: one more position, entered as the last one was, the rows scrolled so that it
     // shows at the bottom with the focus in its article field.
-    void insertNewRow()
+    void neueZeile()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
-        WindowFixture::onEnter(w->cmdneu, WindowFixture::Eingabe::Klick);
-        QCOMPARE(w->positionArray().PositionenAnzahl(), 9);
-        QCOMPARE(w->positionArray().PositionErsteZeile(), 2);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
+        WindowFixture::betreten(w->cmdneu, WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->positionen().PositionenAnzahl(), 9);
+        QCOMPARE(w->positionen().PositionErsteZeile(), 2);
         QCOMPARE(w->vsb1->value(), 2);
         QCOMPARE(w->panPos[7]->text(), QStringLiteral("9"));
         QVERIFY(w->cboArtikel[7]->isAncestorOf(QApplication::focusWidget()));
-        QCOMPARE(w->positionArray()[9].preiseingabe, w->positionArray()[8].preiseingabe);
+        QCOMPARE(w->positionen()[9].preiseingabe, w->positionen()[8].preiseingabe);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
     }
 
     // Delete row: never the only one; No keeps it; Yes removes the current position, and the
     // others are numbered from 1 again.
-    void deleteRow_data()
+    void zeileLoeschen_data()
     {
         QTest::addColumn<int>("positionen");
         QTest::addColumn<bool>("ja");
@@ -251,31 +251,31 @@ private slots:
         QTest::newRow("second of three") << 3 << true << 1 << QList<qint64>{2, 4};
         QTest::newRow("first of three") << 3 << true << 0 << QList<qint64>{3, 4};
     }
-    void deleteRow()
+    void zeileLoeschen()
     {
         QFETCH(int, positionen);
         QFETCH(bool, ja);
         QFETCH(int, zeile);
         QFETCH(QList<qint64>, artikelDanach);
         const qint64 beleg = anlage->speichern(1, 200, positionen, 2);
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, beleg);
-        WindowFixture::onEnter(w->txtmenge[zeile], WindowFixture::Eingabe::Klick);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
+        WindowFixture::betreten(w->txtmenge[zeile], WindowFixture::Eingabe::Klick);
         if (positionen == 1)
             anlage->env.dialogs().expectMessage(
                 Dialogs::Answer::Ok, QStringLiteral("Eine Zeile muss mindestens in der Eingabe verbleiben."));
         else
             anlage->env.dialogs().expectMessage(ja ? Dialogs::Answer::Yes : Dialogs::Answer::No,
                                                 QStringLiteral("Wollen Sie diese Zeile wirklich löschen?"));
-        WindowFixture::onEnter(w->cmdloeschen, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdloeschen, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         if (positionen > 1) // Enter must not delete
             QCOMPARE(anlage->env.dialogs().shown().last().defaultButton, std::optional(Dialogs::Answer::No));
         QList<qint64> a;
-        for (int i = 1; i <= w->positionArray().PositionenAnzahl(); ++i)
-            a << w->positionArray()[i].artikel;
+        for (int i = 1; i <= w->positionen().PositionenAnzahl(); ++i)
+            a << w->positionen()[i].artikel;
         QCOMPARE(a, artikelDanach);
-        for (int i = 1; i <= w->positionArray().PositionenAnzahl(); ++i) {
-            QCOMPARE(w->positionArray()[i].position, i);
+        for (int i = 1; i <= w->positionen().PositionenAnzahl(); ++i) {
+            QCOMPARE(w->positionen()[i].position, i);
             QCOMPARE(w->panPos[i - 1]->text(), QString::number(i));
         }
     }
@@ -283,7 +283,7 @@ private slots:
     // Up and down: the current position changes place with its neighbour, the numbers run from 1
     // again, and the focus follows into the moved position's article field; at the edges of the
     // rows or of the document nothing happens.
-    void moveRow_data()
+    void verschieben_data()
     {
         QTest::addColumn<int>("positionen");
         QTest::addColumn<int>("ersteZeile"); // scroll bar value
@@ -297,7 +297,7 @@ private slots:
         QTest::newRow("down from the last position") << 3 << 1 << 2 << false << 0;
         QTest::newRow("down from the second of three") << 3 << 1 << 1 << false << 2;
     }
-    void moveRow()
+    void verschieben()
     {
         QFETCH(int, positionen);
         QFETCH(int, ersteZeile);
@@ -305,30 +305,30 @@ private slots:
         QFETCH(bool, hoch);
         QFETCH(int, getauscht);
         const qint64 beleg = anlage->speichern(1, 200, positionen, 2);
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, beleg);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
         w->vsb1->setValue(ersteZeile);
         WindowFixture::warten();
         QList<qint64> vorher;
         for (int i = 1; i <= positionen; ++i)
-            vorher << w->positionArray()[i].artikel;
-        WindowFixture::onEnter(w->txtmenge[zeile], WindowFixture::Eingabe::Klick);
-        WindowFixture::onEnter(hoch ? w->cmdoben : w->cmdunten, WindowFixture::Eingabe::Klick);
+            vorher << w->positionen()[i].artikel;
+        WindowFixture::betreten(w->txtmenge[zeile], WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(hoch ? w->cmdoben : w->cmdunten, WindowFixture::Eingabe::Klick);
         QList<qint64> erwartet = vorher;
         if (getauscht)
             erwartet.swapItemsAt(getauscht - 1, getauscht);
         QList<qint64> nachher;
         for (int i = 1; i <= positionen; ++i) {
-            nachher << w->positionArray()[i].artikel;
-            QCOMPARE(w->positionArray()[i].position, i);
+            nachher << w->positionen()[i].artikel;
+            QCOMPARE(w->positionen()[i].position, i);
         }
         QCOMPARE(nachher, erwartet);
         const int neueZeile = getauscht ? zeile + (hoch ? -1 : 1) : zeile;
         if (getauscht) {
-            QCOMPARE(w->positionArray().PositionAktuell(), neueZeile + 1);
+            QCOMPARE(w->positionen().PositionAktuell(), neueZeile + 1);
             QVERIFY(w->cboArtikel[neueZeile]->isAncestorOf(QApplication::focusWidget()));
         }
-        QCOMPARE(w->positionArray().PositionErsteZeile(), ersteZeile);
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->positionen().PositionErsteZeile(), ersteZeile);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(artikelfolge(beleg), erwartet);
     }
 
@@ -337,7 +337,7 @@ private slots:
     void browse()
     {
         const qint64 beleg = anlage->speichern(1, 200, 20, 2);
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, beleg);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, beleg);
         QCOMPARE(w->vsb1->maximum(), 13);
         WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("150"), nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Rabatt-Prozentsatz"));
@@ -348,20 +348,20 @@ private slots:
         QVERIFY(w->vsb1->isEnabled());
         QCOMPARE(w->panPos[0]->text(), QStringLiteral("1"));
         WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         w->vsb1->triggerAction(QAbstractSlider::SliderPageStepAdd);
         WindowFixture::warten();
         QCOMPARE(w->panPos[0]->text(), QStringLiteral("9"));
-        QCOMPARE(w->positionArray()[1].zeilenrabattprozent1, Currency::fromInt(10));
+        QCOMPARE(w->positionen()[1].zeilenrabattprozent1, Currency::fromInt(10));
     }
 
     // Ticking "Zahlung abgeschlossen" pays the open amount; clearing it pays nothing.
     void zahlungAbgeschlossen()
     {
-        vorgaenge1 *w = anlage->launch(7, JournalLink::Aendern,
-                                       wert("select lnummer from \"Vorgänge\" where "
-                                            "nummer = 56")
-                                           .toLongLong());
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Aendern,
+                                        wert("select lnummer from \"Vorgänge\" where "
+                                             "nummer = 56")
+                                            .toLongLong());
         const Currency rest = *w->txtrestbetrag->value();
         QVERIFY(rest > Currency());
         w->tabStamm->setCurrentIndex(1);
@@ -398,7 +398,7 @@ private slots:
         anlage->exec("insert into System (Kunde, Anmerkung) values (5, '1')");
         const qint64 zweites = anlage->speichern(1, 101, 2, 2);
         journal->schluessel = {anlage->angebot, zweites};
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         QVERIFY(!w->cmdok->isEnabled());
         for (QWidget *aus : std::initializer_list<QWidget *>{w->cmdLLDown, w->cmdLLDown1, w->cboLL, w->cboLL3})
             QVERIFY(!aus->isEnabled());
@@ -406,11 +406,11 @@ private slots:
         QVERIFY(w->cmdLL2->isEnabled());
         WindowFixture::tippen(w->txtInfo, QStringLiteral("gelesen"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("1"), w->txtInfo, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->cmdweiter, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdweiter, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
         QCOMPARE(wert("select info from \"Vorgänge\" where nummer = 100").toString(), QStringLiteral("Info 100"));
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
-        WindowFixture::onEnter(w->cmdzurueck, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdzurueck, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(100));
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
     }
@@ -425,7 +425,7 @@ private slots:
         QTest::keyClick(w->cmdok, Qt::Key_N);
         WindowFixture::warten();
         QCOMPARE(koepfe(), vorher);
-        QCOMPARE(w->positionArray().PositionenAnzahl(), 2);
+        QCOMPARE(w->positionen().PositionenAnzahl(), 2);
     }
 };
 

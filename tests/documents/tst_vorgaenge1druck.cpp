@@ -97,7 +97,7 @@ class tst_vorgaenge1druck : public QObject
     vorgaenge1 *rechnung(QList<int> kopien, const char *grossAmount = "1234,50", const char *anzahlung = "0",
                          const char *rest = "1234,50")
     {
-        vorgaenge1 *w = anlage->launch(7, JournalLink::Aendern, anlage->rechnung);
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Aendern, anlage->rechnung);
         w->txtbruttosumme->setValue(c(grossAmount));
         w->txtanzahlung->setValue(c(anzahlung));
         w->txtrestbetrag->setValue(c(rest));
@@ -117,7 +117,7 @@ class tst_vorgaenge1druck : public QObject
         knopf->setProperty("Tag", QString::number(m));
         klick(knopf);
     }
-    qint64 positionRows(const char *sql) const { return anlage->wert(sql).toLongLong(); }
+    qint64 zeilen(const char *sql) const { return anlage->wert(sql).toLongLong(); }
     // PDF export without a printer, the shipped invoice form in place of the fixture's empty one,
     // and the built-in rate at 19 %.
     void versandFormular()
@@ -273,7 +273,7 @@ private slots:
     void gutschriftMitUst()
     {
         versandFormular();
-        vorgaenge1 *w = anlage->launch(7, JournalLink::Stornieren, anlage->rechnung);
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Stornieren, anlage->rechnung);
         QCOMPARE(w->txtUstTara1->value().value_or(Currency()).toString(4), QStringLiteral("-10,6400"));
         drucken(w, w->cmdLL, 5);
         const auto kopf = [&](const char *feld) {
@@ -304,7 +304,7 @@ private slots:
         w->cboLL3->setCurrentIndex(5);
         emit w->cboLL3->activated(5);
         QCoreApplication::processEvents();
-        QCOMPARE(plantEntries(w->cboLL3), QStringList({"Vorschau", "Drucken", "Designer", "Auswahl", "Excel", "Pdf"}));
+        QCOMPARE(eintraege(w->cboLL3), QStringList({"Vorschau", "Drucken", "Designer", "Auswahl", "Excel", "Pdf"}));
         QCOMPARE(w->cmdLL3->property("Tag").toString(), QStringLiteral("5"));
         QCOMPARE(w->cmdLL3->text(), QStringLiteral("&Pdf"));
         QCOMPARE(w->cmdLL->property("Tag").toString(), QStringLiteral("0"));
@@ -371,24 +371,24 @@ private slots:
     // the change of the row just written, so the next save updates that row.
     void kopieGespeichertUndGeoeffnet()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Kopieren, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Kopieren, anlage->angebot);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromInt(101));
         w->txtkopien1->setValue(Currency::fromInt(1));
         w->txtkopien2->setValue(Currency::fromInt(0));
         drucken(w, w->cmdLL1, 5);
-        const qint64 neu = positionRows("select lnummer from \"Vorgänge\" where art = 1 and nummer = 101");
+        const qint64 neu = zeilen("select lnummer from \"Vorgänge\" where art = 1 and nummer = 101");
         QVERIFY(neu > anlage->angebot);
-        QCOMPARE(positionRows(
-                     "select count(*) from Bewegungen where Vorgang = (select lnummer from \"Vorgänge\" where art = 1 "
-                     "and nummer = 101)"),
-                 8);
+        QCOMPARE(
+            zeilen("select count(*) from Bewegungen where Vorgang = (select lnummer from \"Vorgänge\" where art = 1 "
+                   "and nummer = 101)"),
+            8);
         QVERIFY(pdfText(QDir(exportordner()).filePath("Angebot1_101_03.06.2024.PDF")).contains("Angebot 101"));
         QCOMPARE(w->aktion(), int(JournalLink::Aendern));
         QCOMPARE(w->schluessel(), neu);
         QCOMPARE(w->windowTitle(), QStringLiteral("Angebot ändern"));
         w->txtInfo->setText(QStringLiteral("zweimal"));
         QCOMPARE(w->Speichern(), neu);
-        QCOMPARE(positionRows("select count(*) from \"Vorgänge\" where art = 1 and nummer = 101"), 1);
+        QCOMPARE(zeilen("select count(*) from \"Vorgänge\" where art = 1 and nummer = 101"), 1);
         QCOMPARE(anlage->wert("select info from \"Vorgänge\" where nummer = 101").toString(),
                  QStringLiteral("zweimal"));
     }
@@ -434,7 +434,7 @@ private slots:
         QCOMPARE(w->cmdLL2->property("Tag").toString(), QStringLiteral("4"));
         QVERIFY(exporte().isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("vorher"));
-        QCOMPARE(positionRows("select count(*) from \"Vorgänge\" where nummer = 56"), 1);
+        QCOMPARE(zeilen("select count(*) from \"Vorgänge\" where nummer = 56"), 1);
         QCOMPARE(anlage->wert("select info from \"Vorgänge\" where nummer = 57").toString(), gespeichert);
     }
 
@@ -442,7 +442,7 @@ private slots:
     // the text of no article: that check then stays silent, and the cancel goes through.
     void abbrechenOhneArtikelmeldung()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         LookupCombo *artikel = w->cboArtikel[0];
         QTest::mouseClick(artikel->lineEdit(), Qt::LeftButton);
         QCoreApplication::processEvents();

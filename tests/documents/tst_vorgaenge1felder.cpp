@@ -14,9 +14,9 @@ class tst_vorgaenge1felder : public QObject
     // A new offer with the article typed into row 0.
     vorgaenge1 *zeileMit(const QString &kuerzel)
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         WindowFixture::tippen(w->cboArtikel[0], kuerzel, nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         if (w->cboArtikel[0]->tag().isEmpty())
             qFatal("article not taken");
         return w;
@@ -108,7 +108,7 @@ private slots:
         for (const QString &e : eingaben) {
             const QStringList t = e.split(u'=');
             WindowFixture::tippen(feld(w, t[0]), t[1], nullptr, WindowFixture::geklickt());
-            WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+            WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         }
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
         for (const QString &e : erwartet) {
@@ -163,11 +163,11 @@ private slots:
         QFETCH(QString, eingabe);
         QFETCH(QString, meldung);
         // An invoice of 6 pieces at 10.
-        vorgaenge1 *w = anlage->launch(7, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Neu);
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Pellets"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtmenge[0], QStringLiteral("6"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtPreis[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
         const Currency grossAmount = *w->txtbruttosumme->value();
         const QString betrag = wertText(w->txtbetrag[0]);
@@ -176,7 +176,7 @@ private slots:
             eingabe = (grossAmount + c("0,01")).toString(2);
         WindowFixture::tippen(f, eingabe, nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), 1);
         QCOMPARE(g().FehlerGlobal, 1);
@@ -192,7 +192,7 @@ private slots:
         WindowFixture::tippen(w->txtmenge[0], QStringLiteral("0,01"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtbetrag[0], QStringLiteral("5000"), nullptr, WindowFixture::geklickt());
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ungültigen Nettobetrag"));
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(g().FehlerGlobal, 1);
         QCOMPARE(wertText(w->txtPreis[0]), QStringLiteral("10,0000"));
@@ -230,13 +230,13 @@ private slots:
         if (auto *l = qobject_cast<QLineEdit *>(f)) {
             WindowFixture::tippen(l, zuLang, nullptr, WindowFixture::geklickt());
         } else {
-            WindowFixture::onEnter(f, WindowFixture::Eingabe::Klick);
+            WindowFixture::betreten(f, WindowFixture::Eingabe::Klick);
             for (const QChar ch : zuLang)
                 QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
             WindowFixture::warten();
         }
-        WindowFixture::onEnter(w->txtInfo == f ? static_cast<QWidget *>(w->txtInfo1) : w->txtInfo,
-                               WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo == f ? static_cast<QWidget *>(w->txtInfo1) : w->txtInfo,
+                                WindowFixture::Eingabe::Klick);
         w->felderspeichern();
         const qint64 beleg = w->Speichern();
         for (const QString &t : anlage->env.dialogs().texts())
@@ -249,7 +249,7 @@ private slots:
     }
 
     // A position field entered before the row has an article sends the user to the article.
-    void withoutArticle_data()
+    void ohneArtikel_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("meldung");
@@ -258,17 +258,17 @@ private slots:
         QTest::newRow("amount") << "txtbetrag_0"
                                 << "Geben Sie zuerst einen Artikel ein.";
     }
-    void withoutArticle()
+    void ohneArtikel()
     {
         QFETCH(QString, feld);
         QFETCH(QString, meldung);
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
-        w->positionRows().deleteEdited();
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        w->zeilen().deleteEdited();
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
-        WindowFixture::onEnter(w->findChild<QWidget *>(feld), WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->findChild<QWidget *>(feld), WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QVERIFY(w->cboArtikel[0]->isAncestorOf(QApplication::focusWidget()));
-        QCOMPARE(w->positionArray()[1].preiseingabe, 1);
+        QCOMPARE(w->positionen()[1].preiseingabe, 1);
         QCOMPARE(w->txtbetrag[0]->palette().color(QPalette::Base), PositionRows::weiss());
     }
 
@@ -276,11 +276,11 @@ private slots:
     void eingabeFolge()
     {
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
-        WindowFixture::onEnter(w->txtanzahl[0], WindowFixture::Eingabe::Klick);
-        QCOMPARE(w->positionArray()[1].anzahleingabe, 1);
+        WindowFixture::betreten(w->txtanzahl[0], WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->positionen()[1].anzahleingabe, 1);
         QCOMPARE(w->txtanzahl[0]->palette().color(QPalette::Base), PositionRows::inputColour());
-        WindowFixture::onEnter(w->txtmenge[0], WindowFixture::Eingabe::Klick);
-        QCOMPARE(w->positionArray()[1].anzahleingabe, 0);
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->positionen()[1].anzahleingabe, 0);
         QCOMPARE(w->txtanzahl[0]->palette().color(QPalette::Base), PositionRows::weiss());
         QCOMPARE(w->txtmenge[0]->palette().color(QPalette::Base), PositionRows::inputColour());
     }
@@ -306,12 +306,12 @@ private slots:
         vorgaenge1 *w = zeileMit(QStringLiteral("Dünger"));
         WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtmenge[0], QStringLiteral("200"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(wertText(w->txtbetrag[0]), QStringLiteral("90000,0000"));
         QVERIFY(w->cboustsatz[0]->text().endsWith(QStringLiteral(" 19%")));
 
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Saat"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
         QCOMPARE(w->cboArtikel[0]->tag().toLongLong(), saat);
         QCOMPARE(w->paneinheit[0]->text(), QStringLiteral(" kg"));
@@ -349,19 +349,19 @@ private slots:
     {
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
         w->txtdatum->setValue(QString());
-        WindowFixture::onEnter(w->txtdatum, WindowFixture::Eingabe::Klick);
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtdatum, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240101"));
         w->txtlieferdatum->setValue(QString());
-        WindowFixture::onEnter(w->txtlieferdatum, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtlieferdatum, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtlieferdatum->value(), QStringLiteral("20240101"));
-        w->positionArray()[1].summenrabattfaehig1 = 1;
+        w->positionen()[1].summenrabattfaehig1 = 1;
         WindowFixture::tippen(w->txtmenge[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->txtsummenrabattprozent1, QStringLiteral("100"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
-        QCOMPARE(w->positionArray()[1].summenrabattprozent1, Currency::fromInt(100));
-        QCOMPARE(w->positionArray()[1].summenrabattprozent2, Currency());
+        QCOMPARE(w->positionen()[1].summenrabattprozent1, Currency::fromInt(100));
+        QCOMPARE(w->positionen()[1].summenrabattprozent2, Currency());
         QCOMPARE(w->txtnettosumme->value(), Currency());
     }
 
@@ -387,7 +387,7 @@ private slots:
         QFETCH(QString, nach);
         vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
         g().EnterAlsTab = 1;
-        w->positionArray()[1].preiseingabe = betragGetippt ? 0 : 1;
+        w->positionen()[1].preiseingabe = betragGetippt ? 0 : 1;
         auto *f = w->findChild<QWidget *>(von);
         w->tabStamm->setCurrentIndex(von.startsWith(QLatin1String("txtrechnung")) ? 3 : 0);
         QTest::mouseClick(f, Qt::LeftButton);
@@ -460,7 +460,7 @@ private slots:
         QCOMPARE(w->txtmenge[0]->text(), QStringLiteral("1,5"));
         QTest::keyClicks(w->txtmenge[0], QStringLiteral("n"));
         WindowFixture::warten();
-        QCOMPARE(w->positionArray().PositionenAnzahl(), 2);
+        QCOMPARE(w->positionen().PositionenAnzahl(), 2);
         QCOMPARE(w->txtmenge[0]->value(), c("1,5"));
         QVERIFY(w->cboArtikel[1]->isAncestorOf(QApplication::focusWidget()));
     }

@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, eingabe);
         QFETCH(QString, anzeige);
         QFETCH(int, seite);
-        vorgaenge1 *w = anlage->launch(7, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Neu);
         auto *cbo = w->findChild<LookupCombo *>(feld);
         w->tabStamm->setCurrentIndex(seite);
         const QString tagVorher = cbo->tag();
@@ -130,10 +130,10 @@ private slots:
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht vorhanden"));
         // The payment page is left for a field of its own.
         w->cbostandort->setText(QStringLiteral("kaputt"));
-        WindowFixture::onEnter(seite == 0   ? static_cast<QWidget *>(w->cbostandort->lineEdit())
-                               : seite == 1 ? static_cast<QWidget *>(w->txtbetragbezahlt)
-                                            : w->txtkopien1,
-                               WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(seite == 0   ? static_cast<QWidget *>(w->cbostandort->lineEdit())
+                                : seite == 1 ? static_cast<QWidget *>(w->txtbetragbezahlt)
+                                             : w->txtkopien1,
+                                WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), anzeige.isEmpty() ? 1 : 0);
         if (anzeige.isEmpty()) {
@@ -171,12 +171,12 @@ private slots:
     {
         QFETCH(QString, eingabe);
         QFETCH(QString, anzeige);
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         w->cboArtikel[0]->setText(QStringLiteral("A1 Apfel"));
         WindowFixture::tippen(w->cboustsatz[0], eingabe, nullptr, WindowFixture::geklickt());
         if (anzeige.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Umsatzsteuersatz"));
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         if (!anzeige.isEmpty())
             QCOMPARE(w->cboustsatz[0]->text(), anzeige);
@@ -233,12 +233,12 @@ private slots:
         QFETCH(QString, anzeige);
         QFETCH(int, kuerzelFilter);
         g().FilterArtikel = kuerzelFilter;
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         auto *cbo = w->findChild<LookupCombo *>(feld);
         WindowFixture::tippen(cbo, eingabe, nullptr, WindowFixture::geklickt());
         if (anzeige.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht vorhanden"));
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(g().FehlerGlobal, anzeige.isEmpty() ? 1 : 0);
         if (anzeige.isEmpty()) {
@@ -249,7 +249,7 @@ private slots:
         if (feld == "cboArtikel_0") {
             // The article's data: its storage place and unit, and its text for the position.
             QVERIFY(!w->cbolagerstelle[0]->text().isEmpty());
-            const Belegposition &p = w->positionArray()[1];
+            const Belegposition &p = w->positionen()[1];
             QCOMPARE(p.lagerstelle, qint64(2));
             if (anzeige.startsWith("A1")) {
                 QCOMPARE(p.text.value().trimmed(), QStringLiteral("Ein Apfel"));
@@ -279,13 +279,13 @@ private slots:
     {
         QFETCH(QString, ziel);
         QFETCH(bool, meldung);
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         w->tabStamm->setCurrentIndex(0);
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("gibt es nicht"), nullptr, WindowFixture::geklickt());
         if (meldung)
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Artikel"));
         auto *cbo = w->findChild<LookupCombo *>(ziel);
-        WindowFixture::onEnter(cbo->lineEdit(), WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(cbo->lineEdit(), WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(anlage->env.dialogs().shown().size(), meldung ? 1 : 0);
         QCOMPARE(w->ArtikelfehlerIgnorieren, 0);
@@ -299,17 +299,17 @@ private slots:
     // Leaving the price list settles net or gross, also while the checks are disarmed.
     void preisliste()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         anlage->exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto) values (2, 'Brutto', 1, 0)");
         w->tabStamm->setCurrentIndex(0);
         w->NettoPreise = 1;
         WindowFixture::tippen(w->cbopreisliste, QStringLiteral("Brutto"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->NettoPreise, 0);
         QCOMPARE(w->panuepreis->text(), QStringLiteral("Bruttopreis"));
         WindowFixture::tippen(w->cbopreisliste, QStringLiteral("1"), nullptr, WindowFixture::geklickt());
         g().KontrolleGlobal = 0;
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         // Disarmed: no check, the list's current row decides, the checks are armed again.
         QCOMPARE(g().KontrolleGlobal, 1);
         QCOMPARE(w->panuepreis->text(),
@@ -339,7 +339,7 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(QString, ziel);
         g().EnterAlsTab = 1;
-        vorgaenge1 *w = anlage->launch(art, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(art, JournalLink::Neu);
         w->tabStamm->setCurrentIndex(0);
         auto *cbo = w->findChild<LookupCombo *>(feld);
         w->cboArtikel[0]->setText(QStringLiteral("A1 Apfel"));
@@ -377,7 +377,7 @@ private slots:
         a.exec("update Einstellungformulare set Drucker = 'vorgänge_angebote_formular_kurz', formular = 1, "
                "Kopien = 3 where nummer = 1");
         a.exec("update Einstellungformulare set Drucker = ' ', formular = 0, Kopien = 0 where nummer = 2");
-        vorgaenge1 *w = a.launch(1, JournalLink::Neu);
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
         w->cbobankverbindung->setText(QStringLiteral("alt"));
         if (fehler == "touren")
             a.exec("alter table Touren rename to Touren_alt");
@@ -413,7 +413,7 @@ private slots:
     // A VAT rate entered before its row's article: the message, and the focus to the article.
     void ustsatzOhneArtikel()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("zuerst einen Artikel"));
         QTest::mouseClick(w->cboustsatz[0]->lineEdit(), Qt::LeftButton);
         WindowFixture::warten();
@@ -444,7 +444,7 @@ private slots:
         QFETCH(QString, satz);
         Anlage &a = *anlage;
         a.exec("update Artikel set kommamenge = 3, kommapreis = 0 where \"kürzel\" = 'A1'");
-        vorgaenge1 *w = a.launch(art, JournalLink::Neu);
+        vorgaenge1 *w = a.oeffnen(art, JournalLink::Neu);
         a.exec("delete from Steuertabellen where Artikelgruppe = 2");
         a.exec("insert into Steuertabellen (Artikelgruppe, steuergruppe, verkaufustsatz, zukaufustsatz) values "
                "(2, ?, (select lnummer from \"Steuersätze\" where nummer = 12), 3)",
@@ -453,7 +453,7 @@ private slots:
         w->PreisKommastellen = 2;
         w->cboustsatz[0]->setText(satzVorher);
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(w->cboustsatz[0]->text(), satz);
         QCOMPARE(w->MengenKommastellen, 3);
@@ -466,23 +466,23 @@ private slots:
     void trockenmasse()
     {
         anlage->exec("update Artikel set artikeltm = 1, TM = 350000 where \"kürzel\" = 'A1'");
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         QVERIFY(!w->txtTM[0]->isVisible());
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QVERIFY(w->txtTM[0]->isVisible());
         QCOMPARE(w->txtTM[0]->value(), Currency::fromInt(35));
         QCOMPARE(QApplication::focusWidget(), w->txtTM[0]);
-        QCOMPARE(w->positionArray()[1].artikeltm, 1);
+        QCOMPARE(w->positionen()[1].artikeltm, 1);
     }
 
     // Choosing the one entry of an address block reads the customer again and refills its lines;
     // a customer gone since leaves the lines as they are, silently.
     void adresswahl()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(w->txtlieferadresse[1]->text(), QStringLiteral("Kunde "));
         w->txtlieferadresse[1]->setText(QStringLiteral("von Hand"));
         emit w->cbolieferadresse->activated(0);
@@ -513,7 +513,7 @@ private slots:
             vorher << q.value(QStringLiteral("lnummer")).toLongLong();
         q.finish();
         QVERIFY(vorher.size() >= 8);
-        vorgaenge1 *w = a.launch(1, JournalLink::Neu);
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
         w->cbovertreter->completeList();
         QList<qint64> jetzt;
         for (int r = 0; r < w->datvertreter->recordCount(); ++r)
@@ -533,11 +533,11 @@ private slots:
                "where lnummer = ?",
                {a.kunde});
         const qint64 eingebaut = a.wert("select lnummer from Kunden where aktiv = -1").toLongLong();
-        vorgaenge1 *w = a.launch(1, JournalLink::Neu);
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
         w->cbovertreter->setTag(QString());
         w->cbovertreter->setText(QString());
         WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(w->cbovertreter->tag(), QString::number(eingebaut));
     }
@@ -597,7 +597,7 @@ private slots:
             return std::strstr(sql, "Kunden") &&
                    (std::strstr(sql, "ZuordnungKunde = 1") || std::strstr(sql, "ZuordnungLieferant = 1"));
         });
-        vorgaenge1 *w = a.launch(art, JournalLink::Neu);
+        vorgaenge1 *w = a.oeffnen(art, JournalLink::Neu);
         QCOMPARE(listen.gelesen, 0);
         QCOMPARE(w->datKunde->recordCount(), 0);
 
@@ -654,7 +654,7 @@ private slots:
                 ganz.append({q.value(0), q.value(1), q.value(2)});
         }
         QVERIFY(ganz.size() > 400);
-        vorgaenge1 *w = a.launch(7, JournalLink::Neu);
+        vorgaenge1 *w = a.oeffnen(7, JournalLink::Neu);
         w->cboKunde->dropDown();
         QCOMPARE(w->cboKunde->listView()->model()->rowCount(), 64);
         for (int r = 0; r < 64; ++r)
@@ -727,7 +727,7 @@ private slots:
             while (q.next())
                 ganz.append({q.value(0), q.value(1), q.value(2)});
         }
-        vorgaenge1 *w = a.launch(7, JournalLink::Neu);
+        vorgaenge1 *w = a.oeffnen(7, JournalLink::Neu);
         w->cboKunde->dropDown();
         w->cboKunde->chooseRow(gewaehlt);
         const QString text = w->cboKunde->text().trimmed();
@@ -758,7 +758,7 @@ private slots:
         };
         a.exec("update Artikel set aktiv = 0 where lnummer = 3");
         Artikellisten listen;
-        vorgaenge1 *w = a.launch(1, JournalLink::Aendern, a.angebot);
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
         QCOMPARE(listen.gelesen, 0);
         for (int i = 0; i < PositionRows::RowCount; ++i) {
             const qint64 artikel = 2 + i % 3;
@@ -795,7 +795,7 @@ private slots:
         QVERIFY(liste.indexOf(spaet) > 64);
 
         Artikellisten listen;
-        vorgaenge1 *w = a.launch(1, JournalLink::Aendern, a.angebot);
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
         QCOMPARE(listen.gelesen, 0);
         QCOMPARE(w->cboArtikel[1]->text(), QStringLiteral("S0250 Spätlese"));
         QCOMPARE(w->cboArtikel[1]->tag(), QString::number(spaet));
@@ -812,7 +812,7 @@ private slots:
             return;
         QVERIFY2(listen.gelesen < 6, qPrintable(QString::number(listen.gelesen)));
 
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(a.ids(QStringLiteral("select artikel from Bewegungen where Vorgang = ? and position <= 3 order by "
                                       "position"),
@@ -834,14 +834,14 @@ private slots:
         a.exec("update \"Vorgänge\" set Mitarbeiter = ?, Aktiv = 1 where lnummer = ?", {zuletzt, a.angebot});
 
         Vertreterlisten listen;
-        vorgaenge1 *w = a.launch(1, JournalLink::Aendern, a.angebot);
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
         QCOMPARE(w->cbovertreter->text(), QStringLiteral("V0140 Zuletzt"));
         QCOMPARE(w->cbovertreter->tag(), QString::number(zuletzt));
         QCOMPARE(w->datvertreter->field("lnummer").toLongLong(), zuletzt);
 
         // Entered, the field offers the active employees and the built-in row by short name.
         w->tabStamm->setCurrentIndex(0);
-        WindowFixture::onEnter(w->cbovertreter, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cbovertreter, WindowFixture::Eingabe::Klick);
         const QList<qint64> erwartet = a.ids(QStringLiteral(
             "select lnummer from Kunden where aktiv = -1 or (aktiv = 1 and ZuordnungMitarbeiter = 1) order by \"kürzel\""));
         QList<qint64> angeboten;
@@ -854,13 +854,13 @@ private slots:
         WindowFixture::tippen(w->cbovertreter, QStringLiteral("Vorl"), nullptr, WindowFixture::geklickt());
         QCOMPARE(w->cbovertreter->enterRow(), 0);
         QTest::keyClick(w->cbovertreter->lineEdit(), Qt::Key_Return);
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(w->cbovertreter->text(), QStringLiteral("V0120 Vorletzt"));
         QCOMPARE(w->cbovertreter->tag(), QString::number(vorletzt));
         QCOMPARE(listen.gelesen, 0);
 
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(a.wert("select Mitarbeiter from \"Vorgänge\" where lnummer = ?", {a.angebot}).toLongLong(),
                  vorletzt);
@@ -876,11 +876,11 @@ private slots:
         // More positions than rows, not yet processed: the rows scroll and store what was typed.
         const qint64 beleg = a.speichern(1, 101, 12, 2);
         a.exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {beleg});
-        vorgaenge1 *w = a.launch(1, JournalLink::Aendern, beleg);
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, beleg);
         const QString dritte = w->cboArtikel[2]->text();
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("77 x"), nullptr, WindowFixture::geklickt());
         WindowFixture::tippen(w->cboArtikel[1], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         const auto pruefen = [&] {
             QCOMPARE(w->cboArtikel[0]->text(), QStringLiteral("77 Apfelsaft"));
@@ -893,13 +893,13 @@ private slots:
         pruefen();
         w->vsb1->setValue(w->vsb1->maximum());
         WindowFixture::warten();
-        QCOMPARE(w->positionArray().PositionErsteZeile(), 5);
+        QCOMPARE(w->positionen().PositionErsteZeile(), 5);
         w->vsb1->setValue(w->vsb1->minimum());
         WindowFixture::warten();
         pruefen();
-        QCOMPARE(w->positionArray()[1].artikel, saft.toLongLong());
-        QCOMPARE(w->positionArray()[2].artikel, apfel.toLongLong());
-        QCOMPARE(w->positionArray()[3].artikel, qint64(4));
+        QCOMPARE(w->positionen()[1].artikel, saft.toLongLong());
+        QCOMPARE(w->positionen()[2].artikel, apfel.toLongLong());
+        QCOMPARE(w->positionen()[3].artikel, qint64(4));
     }
 
     // An article added after a document was open, through this connection or by another
@@ -917,9 +917,9 @@ private slots:
         Anlage &a = *anlage;
         const qint64 naechster = a.speichern(1, 101, 3, 2);
         a.exec("update \"Vorgänge\" set Aktiv = 1 where lnummer = ?", {naechster});
-        vorgaenge1 *w = a.launch(1, JournalLink::Aendern, a.angebot);
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Aendern, a.angebot);
         WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(w->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
         a.wiederAktivieren(w);
         const QString einfuegen =
             QStringLiteral("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, "
@@ -939,12 +939,12 @@ private slots:
             w->cboArtikel[i]->completeList();
             QVERIFY(w->datArtikel[i]->rowOf("lnummer", neu) >= 0);
         }
-        vorgaenge1 *n = a.launch(1, JournalLink::Aendern, naechster);
+        vorgaenge1 *n = a.oeffnen(1, JournalLink::Aendern, naechster);
         QCOMPARE(n, w);
         n->cboArtikel[0]->completeList();
         QVERIFY(n->datArtikel[0]->rowOf("lnummer", neu) >= 0);
         WindowFixture::tippen(n->cboArtikel[0], QStringLiteral("Neuling"), nullptr, WindowFixture::geklickt());
-        WindowFixture::onEnter(n->txtInfo, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(n->txtInfo, WindowFixture::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(n->cboArtikel[0]->text(), QStringLiteral("N1 Neuling"));
         QCOMPARE(n->cboArtikel[0]->tag(), QString::number(neu));
@@ -953,7 +953,7 @@ private slots:
     // Cash or credit: the payment fields follow; the journal's kind is left alone.
     void barziel()
     {
-        vorgaenge1 *w = anlage->launch(7, JournalLink::Neu);
+        vorgaenge1 *w = anlage->oeffnen(7, JournalLink::Neu);
         QTest::mouseClick(w->optbar, Qt::LeftButton);
         QVERIFY(!w->chkmahnen->isEnabled());
         QTest::mouseClick(w->optziel, Qt::LeftButton);

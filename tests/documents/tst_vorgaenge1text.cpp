@@ -77,9 +77,9 @@ private slots:
     // position of that row; an emptied box leaves "", and an activation withdraws the tab.
     void textWandert()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         QVERIFY(!w->tabStamm->isTabEnabled(7));
-        QCOMPARE(plantEntries(w->cboFontname), QStringList({"Arial", "Courier New", "Liberation Serif"}));
+        QCOMPARE(eintraege(w->cboFontname), QStringList({"Arial", "Courier New", "Liberation Serif"}));
         QCOMPARE(w->cboFontname->currentText(), QStringLiteral("Arial"));
         QCOMPARE(w->cboFontSize->currentText(), QStringLiteral("10"));
         w->tabStamm->setCurrentIndex(0);
@@ -100,15 +100,14 @@ private slots:
         w->rtfArtikelText->moveCursor(QTextCursor::End);
         QTest::keyClicks(w->rtfArtikelText, QStringLiteral(" ab Montag"));
         eintreten(w->cboArtikel[2]);
-        QCOMPARE(RichText::toPlainText(w->positionArray()[2].artikeltext),
-                 QStringLiteral("Lieferung frei Hof ab Montag"));
-        QVERIFY(w->positionArray()[2].artikeltext.startsWith(QStringLiteral("{\\rtf1")));
+        QCOMPARE(RichText::toPlainText(w->positionen()[2].artikeltext), QStringLiteral("Lieferung frei Hof ab Montag"));
+        QVERIFY(w->positionen()[2].artikeltext.startsWith(QStringLiteral("{\\rtf1")));
         QVERIFY(w->rtfArtikelText->toPlainText().isEmpty());
 
         // A change made without entering the box is not stored.
         w->rtfArtikelText->setPlainText(QStringLiteral("nie gespeichert"));
         eintreten(w->cboArtikel[0]);
-        QVERIFY(w->positionArray()[3].artikeltext.isEmpty());
+        QVERIFY(w->positionen()[3].artikeltext.isEmpty());
 
         // Entered and emptied, formatting and all: the text becomes "".
         eintreten(w->cboArtikel[1]);
@@ -116,7 +115,7 @@ private slots:
         w->rtfArtikelText->selectAll();
         QTest::keyClick(w->rtfArtikelText, Qt::Key_Delete);
         eintreten(w->cboArtikel[0]);
-        QCOMPARE(w->positionArray()[2].artikeltext, QString(QLatin1String("")));
+        QCOMPARE(w->positionen()[2].artikeltext, QString(QLatin1String("")));
 
         anlage->wiederAktivieren(w);
         QVERIFY(!w->tabStamm->isTabEnabled(7));
@@ -128,7 +127,7 @@ private slots:
     // what it held.
     void formatGespeichert()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         QApplication::clipboard()->setText(QStringLiteral("Zwischenablage"));
         eintreten(w->cboArtikel[0]);
         klicken(w->rtfArtikelText);
@@ -171,7 +170,7 @@ private slots:
     // cancelled colour or file dialog says nothing and changes nothing.
     void grafikFehler()
     {
-        vorgaenge1 *w = anlage->launch(1, JournalLink::Aendern, anlage->angebot);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Aendern, anlage->angebot);
         eintreten(w->cboArtikel[0]);
         klicken(w->rtfArtikelText);
         const QString datei = anlage->env.tempPath(QStringLiteral("kaputt.jpg"));

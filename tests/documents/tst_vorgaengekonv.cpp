@@ -149,7 +149,7 @@ class tst_vorgaengekonv : public QObject
             f.open(QIODevice::WriteOnly);
         }
     }
-    void switches(int verkaufRechnung, int verkaufLieferschein, int zukaufRechnung = 0, int zukaufLieferschein = 0)
+    void schalter(int verkaufRechnung, int verkaufLieferschein, int zukaufRechnung = 0, int zukaufLieferschein = 0)
     {
         exec(QStringLiteral("UPDATE Einstellungen SET LagerbewegungVerkaufRechnung = ?, "
                             "LagerbewegungVerkaufLieferschein = ?, LagerbewegungZukaufRechnung = ?, "
@@ -181,7 +181,7 @@ class tst_vorgaengekonv : public QObject
     // The editor's OK, as a user clicks it.
     static void ok(vorgaenge1 *w)
     {
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCoreApplication::processEvents();
     }
     VorgaengeKonv *dialog(const QString &knoten, int programmtyp = 7)
@@ -286,7 +286,7 @@ private slots:
     }
 
     // Only each source's first row carries the line naming it, in the form its text allows.
-    void reference_data()
+    void verweis_data()
     {
         QTest::addColumn<int>("art");
         QTest::addColumn<QString>("text");
@@ -306,7 +306,7 @@ private slots:
             << voll + QStringLiteral("Ein. Lieferschein 12 vom 05.03.2007 \\par Gr\\u246?\\u223?e \\{A\\}\\\\B\\par "
                                      "zwei \\par }");
     }
-    void reference()
+    void verweis()
     {
         QFETCH(int, art);
         QFETCH(QString, text);
@@ -376,7 +376,7 @@ private slots:
         QFETCH(bool, abziehen);
         VorgaengeKonv *d = dialog(knoten);
         QVERIFY(d);
-        QCOMPARE(plantEntries(d->cboBelegeart), liste);
+        QCOMPARE(eintraege(d->cboBelegeart), liste);
         QCOMPARE(d->cboBelegeart->currentText(), gewaehlt);
         QCOMPARE(d->chkVerarbeitet->isChecked(), verarbeitet);
         QCOMPARE(d->chkabziehen->isChecked(), abziehen);
@@ -454,7 +454,7 @@ private slots:
         QFETCH(int, ziel);
         QFETCH(QList<int>, schalter);
         QFETCH(int, erwartet);
-        this->switches(schalter[0], schalter[1], schalter[2], schalter[3]);
+        this->schalter(schalter[0], schalter[1], schalter[2], schalter[3]);
         // A second source that moves nothing does not decide for the first.
         const qint64 erste = beleg(quelle, 12, {QString(), QString()}, QStringLiteral("20070305"), quelleBewegt);
         const qint64 zweite = beleg(quelle, 13, {QString()}, QStringLiteral("20070305"), 0);
@@ -491,7 +491,7 @@ private slots:
         QFETCH(int, lieferscheinSchalter);
         QFETCH(bool, abziehen);
         QFETCH(bool, teilweise);
-        switches(rechnungSchalter, lieferscheinSchalter);
+        schalter(rechnungSchalter, lieferscheinSchalter);
         formulare();
         const qint64 angebot = ware(1, 0);
         const Currency vorher2 = bestand(2), vorher3 = bestand(3);

@@ -40,7 +40,7 @@ class tst_vorgaengere : public QObject
     std::unique_ptr<Wiegungsanlage> a;
     RecordedDialogs *dialoge = nullptr;
 
-    VorgaengeRe *labelWindow(int art = 7)
+    VorgaengeRe *fenster(int art = 7)
     {
         g().JournalArt = art;
         auto *w = qobject_cast<VorgaengeRe *>(WindowFactory::open(Re));
@@ -93,7 +93,7 @@ private slots:
     void laden()
     {
         a->wiegung(a->adressen[0], a->mais, "100", "30");
-        VorgaengeRe *w = labelWindow();
+        VorgaengeRe *w = fenster();
         QVERIFY(w);
         QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20240603"));
         QCOMPARE(w->txtDatumBis->value(), QStringLiteral("20240603"));
@@ -133,7 +133,7 @@ private slots:
         QFETCH(int, jahr);
         QFETCH(int, monat);
         QFETCH(QString, bis);
-        VorgaengeRe *w = labelWindow();
+        VorgaengeRe *w = fenster();
         g().JournalJahr = jahr;
         g().JournalMonat = monat;
         QTest::mouseClick(w->cmdMonat, Qt::LeftButton);
@@ -147,7 +147,7 @@ private slots:
     {
         g().JournalJahr = 0;
         g().JournalMonat = 0;
-        VorgaengeRe *w = labelWindow();
+        VorgaengeRe *w = fenster();
         QCOMPARE(w->cmdMonat->text(), QStringLiteral("Juni"));
         QCOMPARE(w->cmdJahr->text(), QStringLiteral("2024"));
         QTest::mouseClick(w->cmdJahr, Qt::LeftButton);
@@ -161,7 +161,7 @@ private slots:
     {
         a->wiegung(a->adressen[0], a->mais, "100", "30", 1, QStringLiteral("20240105"));
         a->wiegung(a->adressen[1], a->mais, "100", "30", 1, QStringLiteral("20220105"));
-        VorgaengeRe *w = labelWindow();
+        VorgaengeRe *w = fenster();
         QCOMPARE(w->lstKunde->count(), 0);
         QTest::mouseClick(w->cmdJahr, Qt::LeftButton);
         QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20240101"));
@@ -186,7 +186,7 @@ private slots:
     {
         a->wiegung(a->adressen[0], a->mais, "100", "30");
         g().EnterAlsTab = 1;
-        VorgaengeRe *w = labelWindow();
+        VorgaengeRe *w = fenster();
         w->activateWindow();
         w->chkEin->setChecked(false);
         w->txtTMBis->setFocus();
@@ -209,7 +209,7 @@ private slots:
         for (qint64 adr : a->adressen)
             a->wiegung(adr, a->mais, "100", "30");
         a->exec("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (7, 11, '20240101', 1)");
-        VorgaengeRe *w = labelWindow();
+        VorgaengeRe *w = fenster();
         QCOMPARE(w->lstKunde->count(), 3);
         w->txtbelegnummer->setValue(c("10"));
         // The last address ("9" after "10" and "11") names a state that does not exist.
@@ -231,7 +231,7 @@ private slots:
     void nichts()
     {
         a->wiegung(a->adressen[0], a->mais, "100", "30");
-        VorgaengeRe *w = labelWindow();
+        VorgaengeRe *w = fenster();
         const int vorher = belege();
         w->lstKunde->clearSelection();
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok, text("ll", "Allgemein", "GlobalerFilter", "fehler"));
@@ -250,14 +250,14 @@ private slots:
 
     // The weighing list to PDF in the export folder, to the preview, and the paper print with no
     // printer installed; a failing filter prints nothing.
-    void fillList()
+    void liste()
     {
         a->exec("update Betrieb1 set Betriebname = 'Hof Sonnleiten'");
         a->wiegung(a->adressen[0], a->mais, "12345", "31");
         a->wiegung(a->adressen[1], a->mais, "100", "30");
         Report::PrinterCatalog::install(
             std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), a->env.tempPath("drucker")));
-        VorgaengeRe *w = labelWindow();
+        VorgaengeRe *w = fenster();
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Wiegungen_Liste"));
         w->druck->cboLL_Click(5);
         const QString datei = QStringLiteral("Vorgänge_Wiegungen_Liste_03.06.2024.PDF");

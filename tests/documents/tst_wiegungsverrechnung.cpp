@@ -53,7 +53,7 @@ private slots:
     }
 
     // Quantities in the article's unit, the dry matter weighted by the net weights.
-    void positionArray_data()
+    void positionen_data()
     {
         QTest::addColumn<Gruppierung>("gruppierung");
         QTest::addColumn<QStringList>("wiegungen"); // net weight / dry matter
@@ -66,7 +66,7 @@ private slots:
             << Gruppierung::Wiegung << QStringList{"100/32", "200/30", "300/31"}
             << QStringList{"200/60/30", "300/93/31", "100/32/32"};
     }
-    void positionArray()
+    void positionen()
     {
         QFETCH(Gruppierung, gruppierung);
         QFETCH(QStringList, wiegungen);
@@ -382,9 +382,9 @@ private slots:
         if (einstellung == u"art2")
             w.art = {false, false, true, false};
         if (einstellung == u"adresse")
-            w.listen[WiegungenFiltern::Kunde].chosenIndex = {a->adressen[0]};
+            w.listen[WiegungenFiltern::Kunde].gewaehlt = {a->adressen[0]};
         if (einstellung == u"leer")
-            w.listen[WiegungenFiltern::Artikel].chosenIndex.clear();
+            w.listen[WiegungenFiltern::Artikel].gewaehlt.clear();
         const std::optional<SqlFilter> f = WiegungenFiltern::bedingung(db(), w, true);
         if (erwartet < 0) {
             QVERIFY(!f);
@@ -550,8 +550,8 @@ private slots:
         QVERIFY2(kopfVorher.contains(netto ? QStringLiteral("UstWert1=116800") : QStringLiteral("UstWert1=109100")),
                  qPrintable(kopfVorher.join(u' ')));
 
-        vorgaenge1 *w = a->launch(7, JournalLink::Aendern, k);
-        WindowFixture::onEnter(w->cmdok, WindowFixture::Eingabe::Klick);
+        vorgaenge1 *w = a->oeffnen(7, JournalLink::Aendern, k);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
         QCOMPARE(a->env.dialogs().shown().size(), 0);
         const auto anders = [](const QStringList &ist, const QStringList &vorher) {
             QStringList d;

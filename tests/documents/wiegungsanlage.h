@@ -62,9 +62,9 @@ public:
         const WiegungenFiltern::Angebot o =
             WiegungenFiltern::angebot(PlantDb::plantDatabase(), a.datumVon, a.datumBis, journalArt);
         for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l) {
-            a.listen[l].plantEntries = int(o.listen[l].size());
+            a.listen[l].eintraege = int(o.listen[l].size());
             for (const WiegungenFiltern::Eintrag &e : o.listen[l])
-                a.listen[l].chosenIndex << e.schluessel;
+                a.listen[l].gewaehlt << e.schluessel;
         }
         return a;
     }

@@ -32,7 +32,7 @@ public:
         buehne.haupt.resize(1400, 900);
         auswertungenFensterRegistrieren();
         g().Rechte = Rights();
-        showColumn();
+        zeigen();
     }
     ~AuswertungsAnlage() override
     {
@@ -56,7 +56,7 @@ protected:
     void aufbauen() { p = std::make_unique<AuswertungsAnlage>(); }
     void abbauen() { p.reset(); }
 
-    template <class W> W *launch(const QString &name)
+    template <class W> W *oeffnen(const QString &name)
     {
         if (auto *baum = qobject_cast<AusBaum *>(EvaluationTree::tree())) {
             baum->knotensetzen(name.mid(3));

@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, knopf);
         QFETCH(QStringList, mitarbeiter);
         QFETCH(QStringList, bereiche);
-        auto *w = launch<AusArbeitszeit>(QStringLiteral("AusArbeitszeit"));
+        auto *w = oeffnen<AusArbeitszeit>(QStringLiteral("AusArbeitszeit"));
         QVERIFY(w);
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Arbeitszeit_Liste"));
         if (knopf.isEmpty()) {
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QStringList, mitarbeiter);
         QFETCH(QStringList, bereiche);
         QFETCH(QStringList, erwartet);
-        auto *w = launch<AusArbeitszeit>(QStringLiteral("AusArbeitszeit"));
+        auto *w = oeffnen<AusArbeitszeit>(QStringLiteral("AusArbeitszeit"));
         QVERIFY(w);
         w->cmdMonat->click();
         w->txtDatumVon->setValue(von);

@@ -25,7 +25,7 @@ namespace {
 
 const QStringList Alle{"KAKT", "KINA", "LAKT", "IINA", "EAKT", "MINA", "NAKT"};
 
-QStringList plantEntries(const FilterList *l)
+QStringList eintraege(const FilterList *l)
 {
     QStringList out;
     for (int i = 0; i < l->count(); ++i)
@@ -50,7 +50,7 @@ class tst_auskunden : public QObject, public Auswertungsbuehne
             p->exec(QStringLiteral("UPDATE Kunden SET %1 = 1 WHERE lnummer = ?").arg(QLatin1String(rolle)), {id});
     }
 
-    AusKunden *launch() { return Auswertungsbuehne::launch<AusKunden>(QStringLiteral("AusKunden")); }
+    AusKunden *oeffnen() { return Auswertungsbuehne::oeffnen<AusKunden>(QStringLiteral("AusKunden")); }
 
     // The codes of the fixture's addresses a text holds, in the order it holds them.
     static QStringList gedruckt(const QString &text)
@@ -90,11 +90,11 @@ private slots:
     // every list starts fully selected.
     void listen()
     {
-        auto *w = launch();
+        auto *w = oeffnen();
         QVERIFY(w);
-        QVERIFY(plantEntries(w->listen[0]).contains(QStringLiteral("Österreich")));
-        QVERIFY(!plantEntries(w->listen[0]).contains(QStringLiteral("Unbenutzt")));
-        QCOMPARE(plantEntries(w->listen[3]), (QStringList{"1010", "2000", "3000", "O'1"}));
+        QVERIFY(eintraege(w->listen[0]).contains(QStringLiteral("Österreich")));
+        QVERIFY(!eintraege(w->listen[0]).contains(QStringLiteral("Unbenutzt")));
+        QCOMPARE(eintraege(w->listen[3]), (QStringList{"1010", "2000", "3000", "O'1"}));
         for (const FilterList *l : w->listen)
             QVERIFY(l->allSelected());
         QCOMPARE(w->cboFilter->count(), 18);
@@ -132,9 +132,9 @@ private slots:
         QVERIFY(vorher.contains(QStringLiteral("b1")) && vorher.contains(QStringLiteral("ẞ")));
         QVERIFY(!vorher.contains(QStringLiteral("9999")));
         QCOMPARE(Stammauswahl::verwendeteTexte(p->plant(), QStringLiteral("Kunden"), QStringLiteral("Plz")), vorher);
-        auto *w = launch();
+        auto *w = oeffnen();
         QVERIFY(w);
-        QCOMPARE(plantEntries(w->listen[3]), vorher);
+        QCOMPARE(eintraege(w->listen[3]), vorher);
     }
 
     void rollen_data()
@@ -167,7 +167,7 @@ private slots:
     {
         QFETCH(int, eintrag);
         QFETCH(QStringList, erwartet);
-        auto *w = launch();
+        auto *w = oeffnen();
         QVERIFY(w);
         w->cboFilter->setCurrentIndex(eintrag);
         w->druck->cboLL_Click(Ausgabemodus::Pdf);
@@ -204,7 +204,7 @@ private slots:
         QFETCH(QStringList, plz);
         QFETCH(int, sortierung);
         QFETCH(QStringList, erwartet);
-        auto *w = launch();
+        auto *w = oeffnen();
         QVERIFY(w);
         w->cboFilter->setCurrentIndex(2);
         w->cboEMail->setCurrentIndex(email);
@@ -223,7 +223,7 @@ private slots:
     // The name column narrows by the surname, not by the name line it shows.
     void namensfilter()
     {
-        auto *w = launch();
+        auto *w = oeffnen();
         QVERIFY(w);
         w->tab->setCurrentIndex(1);
         QTest::keyClicks(w->grid->filterCell(2), QStringLiteral("Ka"));
@@ -246,7 +246,7 @@ private slots:
     {
         QFETCH(bool, serienbrief);
         QFETCH(int, anordnung);
-        auto *w = launch();
+        auto *w = oeffnen();
         QVERIFY(w);
         (serienbrief ? w->opt2 : w->opt3)->click();
         const QString bericht = serienbrief ? QStringLiteral("Allgemein_Kunden_Serienbrief")
@@ -281,7 +281,7 @@ private slots:
     void druckereinrichtung()
     {
         QFETCH(bool, gewaehlt);
-        auto *w = launch();
+        auto *w = oeffnen();
         QVERIFY(w);
         QTemporaryDir ordner;
         Report::PrinterCatalog::install(
@@ -304,7 +304,7 @@ private slots:
     // none leaves the clipboard alone.
     void email()
     {
-        auto *w = launch();
+        auto *w = oeffnen();
         QVERIFY(w);
         w->cboFilter->setCurrentIndex(2);
         w->tab->setCurrentIndex(1);

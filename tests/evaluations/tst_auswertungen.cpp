@@ -54,7 +54,7 @@ class tst_auswertungen : public QObject, public Auswertungsbuehne
 {
     Q_OBJECT
 
-    void launch(const QString &art)
+    void oeffnen(const QString &art)
     {
         g().Auswertungsart = art;
         WindowFactory::open(WindowName::EvaluationTree);
@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, rechte);
         QFETCH(QStringList, knoten);
         g().Rechte = Rights(rechte, true);
-        launch(QStringLiteral("Artikelgruppen"));
+        oeffnen(QStringLiteral("Artikelgruppen"));
         QCOMPARE(::knoten(baum()), knoten);
         // A category the rights left out opens nothing.
         QCOMPARE(WindowFactory::find(QStringLiteral("AusArtikelgruppen")) != nullptr,
@@ -93,7 +93,7 @@ private slots:
 
     void ohneRechteAlleKnoten()
     {
-        launch(QString());
+        oeffnen(QString());
         const QStringList alle = knoten(baum());
         QCOMPARE(alle.size(), 45);
         QCOMPARE(alle.first(), QStringLiteral("Artikel"));
@@ -121,7 +121,7 @@ private slots:
 
     void gruppe()
     {
-        launch(QStringLiteral("Bezirke"));
+        oeffnen(QStringLiteral("Bezirke"));
         AusBaum *b = baum();
         QVERIFY(b);
         QPointer<QWidget> liste = WindowFactory::find(QStringLiteral("AusBezirke"));
@@ -181,7 +181,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!baum());
         QVERIFY(!WindowFactory::find(QStringLiteral("AusTouren")));
-        launch(QStringLiteral("Touren"));
+        oeffnen(QStringLiteral("Touren"));
 
         // Escape in the list closes the group as well.
         QWidget *neu = WindowFactory::find(QStringLiteral("AusTouren"));
@@ -206,7 +206,7 @@ private slots:
     void enterGehtWeiter()
     {
         g().EnterAlsTab = 1;
-        launch(QStringLiteral("Einheiten"));
+        oeffnen(QStringLiteral("Einheiten"));
         auto *w = qobject_cast<Katalogliste *>(WindowFactory::find(QStringLiteral("AusEinheiten")));
         QVERIFY(w);
         QTest::keyClick(w->cboFilter, Qt::Key_Return);
@@ -220,7 +220,7 @@ private slots:
         QTest::addColumn<QString>("fenster");
         QTest::addColumn<int>("filter");
         for (const CatalogueListParameters &k : Katalogliste::parameter())
-            QTest::newRow(k.labelWindow) << QString::fromUtf8(k.labelWindow) << 0;
+            QTest::newRow(k.fenster) << QString::fromUtf8(k.fenster) << 0;
         QTest::newRow("inactive") << QStringLiteral("AusArtikelgruppen") << 1;
         QTest::newRow("all but the built-in row") << QStringLiteral("AusZapfsäulen") << 2;
     }
@@ -232,7 +232,7 @@ private slots:
         QFETCH(int, filter);
         const CatalogueListParameters &k = *Katalogliste::parameter(fenster);
         const QString tabelle = QString::fromUtf8(k.tabelle);
-        const QString ordnung = QString::fromUtf8(k.sortOrder);
+        const QString ordnung = QString::fromUtf8(k.ordnung);
         Clock::set(QDateTime(QDate(2024, 12, 16), QTime(9, 0)));
         // The rows already there stand aside as built-in rows, which no filter prints.
         p->exec(QStringLiteral("UPDATE \"%1\" SET Aktiv = -1").arg(tabelle));

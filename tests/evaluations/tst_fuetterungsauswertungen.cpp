@@ -103,7 +103,7 @@ class tst_fuetterungsauswertungen : public QObject, public Auswertungsbuehne
 
     AusBefuellungen *befuellungen()
     {
-        auto *w = launch<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
+        auto *w = oeffnen<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
         if (w)
             w->cmdMonat->click();
         return w;
@@ -178,7 +178,7 @@ private slots:
         QFETCH(bool, zusatz);
         QFETCH(QStringList, artikel);
         QFETCH(QStringList, mischer);
-        auto *w = launch<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
+        auto *w = oeffnen<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
         QVERIFY(w);
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Befüllungen_Liste"));
         QVERIFY(w->chkkomponente->isChecked());
@@ -278,7 +278,7 @@ private slots:
         QFETCH(bool, gefuettert);
         QFETCH(QString, ziel);
         g().EnterAlsTab = 1;
-        auto *w = launch<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
+        auto *w = oeffnen<AusBefuellungen>(QStringLiteral("AusBefuellungen"));
         QVERIFY(w);
         if (gefuettert)
             w->cmdMonat->click();
@@ -325,7 +325,7 @@ private slots:
             fuettern(t[0], nord,
                      {{t[1] == u"Mais" ? mais : guelle, t[2] == u"t" ? tonne : kilo, t[3].toUtf8().constData()}});
         }
-        auto *w = launch<AusBetriebstagebuch>(QStringLiteral("AusBetriebstagebuch"));
+        auto *w = oeffnen<AusBetriebstagebuch>(QStringLiteral("AusBetriebstagebuch"));
         QVERIFY(w);
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Aufzeichnungen_Betriebstagebuch"));
         QCOMPARE(w->cbojahr->currentData().toInt(), 2024);
@@ -355,7 +355,7 @@ private slots:
     void tagebuchGrenzen()
     {
         g().JournalJahr = 1985;
-        auto *w = launch<AusBetriebstagebuch>(QStringLiteral("AusBetriebstagebuch"));
+        auto *w = oeffnen<AusBetriebstagebuch>(QStringLiteral("AusBetriebstagebuch"));
         QVERIFY(w);
         QCOMPARE(w->cbojahr->currentText(), QStringLiteral("1990"));
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine Datensätze"));

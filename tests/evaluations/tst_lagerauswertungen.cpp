@@ -140,7 +140,7 @@ private slots:
         QVERIFY(vorher.keys.size() > 90);
         const QString bericht = QStringLiteral("Lager_Lagerbestand_Liste");
 
-        auto *w = launch<Lagerauswertung>(fenster);
+        auto *w = oeffnen<Lagerauswertung>(fenster);
         QVERIFY(w);
         QVERIFY(w->lstLieferant->pending());
         QCOMPARE(texte(w->lstLieferant), vorher.texts.mid(0, w->lstLieferant->count()));
@@ -164,7 +164,7 @@ private slots:
         }
         w->close();
 
-        w = launch<Lagerauswertung>(fenster);
+        w = oeffnen<Lagerauswertung>(fenster);
         QVERIFY(w->lstLieferant->pending());
         const qint64 raus = schluessel(w->lstLieferant).at(1);
         w->lstLieferant->item(1)->setSelected(false);
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(w->lstLieferant->selectedKeysLastToFirst(), gewaehlt);
         w->close();
 
-        w = launch<Lagerauswertung>(fenster);
+        w = oeffnen<Lagerauswertung>(fenster);
         w->lstLieferant->clearSelection();
         QVERIFY(!w->lstLieferant->pending());
         QCOMPARE(w->lstLieferant->count(), vorher.keys.size());
@@ -196,7 +196,7 @@ private slots:
     {
         QFETCH(QString, fenster);
         bestand();
-        auto *w = launch<Lagerauswertung>(fenster);
+        auto *w = oeffnen<Lagerauswertung>(fenster);
         QVERIFY(w);
         QCOMPARE(texte(w->lstLager), (QStringList{"Halle", "Mischer", "Silo"}));
         QCOMPARE(w->lstLager->selectedTextsLastToFirst(), (QStringList{"Silo", "Halle"}));
@@ -242,7 +242,7 @@ private slots:
             const qint64 ohneArt = lager(QStringLiteral("Ohne Art"), QVariant());
             bewegung(weizen, ohneArt, 1, "20240101", "000000", 1, 1, 1, QVariant());
         }
-        auto *w = launch<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
+        auto *w = oeffnen<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
         QVERIFY(w);
         waehlen(w->lstLager, vorher);
         w->cmdLager->click();
@@ -281,7 +281,7 @@ private slots:
         QFETCH(QStringList, gedruckt);
         QFETCH(QStringList, fehlt);
         bestand();
-        auto *w = launch<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
+        auto *w = oeffnen<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
         QVERIFY(w);
         QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20241216"));
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Lager_Lagerbestand_Liste"));
@@ -339,7 +339,7 @@ private slots:
     void berichtszeile()
     {
         bestand();
-        auto *w = launch<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
+        auto *w = oeffnen<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
         QVERIFY(w);
         w->GlobalerFilter();
         w->ArtikelSuchen();
@@ -384,7 +384,7 @@ private slots:
     void papier()
     {
         bestand();
-        auto *w = launch<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
+        auto *w = oeffnen<AusLagerbestand>(QStringLiteral("AusLagerbestand"));
         QVERIFY(w);
         QTemporaryDir ordner;
         Report::PrinterCatalog::install(
@@ -427,7 +427,7 @@ private slots:
         bewegung(mais, mischer, 28, "20241203", "080000", 1, 1, 70, QVariant(), 1, v1);
         bewegung(strom, halle, 28, "20241203", "080000", 1, 1, 5, QVariant(), 0, v1);
         bewegung(guelle, silo, 28, "20241130", "080000", 1, 1, 30, QVariant(), 1, v2);
-        auto *w = launch<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
+        auto *w = oeffnen<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
         QVERIFY(w);
         QVERIFY(w->optRechnungsdatum->isChecked());
         QCOMPARE(w->cmdMonat->text(), QStringLiteral("Dezember"));
@@ -465,7 +465,7 @@ private slots:
     // "Alle" starts at the first dated movement of any kind, or today without one.
     void alleKnopf()
     {
-        auto *w = launch<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
+        auto *w = oeffnen<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
         QVERIFY(w);
         w->cmdAlle->click();
         QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20241216"));
@@ -501,7 +501,7 @@ private slots:
         QFETCH(QStringList, kette);
         bestand();
         g().EnterAlsTab = 1;
-        auto *w = launch<Lagerauswertung>(fenster);
+        auto *w = oeffnen<Lagerauswertung>(fenster);
         QVERIFY(w);
         if (auto *b = qobject_cast<AusLagerbewegung *>(w))
             b->optLieferdatum->setChecked(true);
@@ -542,7 +542,7 @@ private slots:
         bestand();
         bewegung(weizen, halle, 28, "20241203", "080000", 1, 1, 200, 20, 1,
                  beleg(QStringLiteral("20241203"), QStringLiteral("20241203")));
-        auto *w = launch<Lagerauswertung>(fenster);
+        auto *w = oeffnen<Lagerauswertung>(fenster);
         QVERIFY(w);
         w->cmdMonat->click();
         if (!daten) {

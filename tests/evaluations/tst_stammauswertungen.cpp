@@ -93,7 +93,7 @@ private slots:
     // The lists offer only catalogue rows that some article names, trimmed.
     void listenNurVerwendete()
     {
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         FilterList *gruppen = w->listen[0];
         QStringList texte;
@@ -129,7 +129,7 @@ private slots:
             ausAbfrage("SELECT k.lnummer, k.Name FROM Kunden k WHERE k.lnummer IN (SELECT m.Lieferant FROM Artikel m "
                       "WHERE m.Lieferant IS NOT NULL) ORDER BY k.Name, k.lnummer");
         QVERIFY(vorher.keys.size() > 80);
-        auto *w = launch<Stammauswertung>(fenster);
+        auto *w = oeffnen<Stammauswertung>(fenster);
         QVERIFY(w);
         FilterList *l = w->listen[2];
         QVERIFY(l->pending());
@@ -200,7 +200,7 @@ private slots:
                 "THEN 'WARE ' || (i % 40) WHEN i % 5 = 0 THEN 'Äpfel ' || (i % 4) WHEN i % 7 = 0 THEN 'apfel ' || "
                 "(i % 4) ELSE 'ware ' || (i % 40) END, CASE WHEN i % 11 = 0 THEN 0 WHEN i % 17 = 0 THEN -1 ELSE 1 "
                 "END FROM n");
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         const DataControl &d = *w->dat;
         const QList<qint64> jetzt = Listenvergleich::schluessel(d);
@@ -241,7 +241,7 @@ private slots:
         QFETCH(QStringList, erwartet);
         if (lagerLeer)
             p->exec("UPDATE Artikel SET lagerstelle = NULL");
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         QCOMPARE(w->listen[1]->isEmpty(), lagerLeer);
         w->cboFilter->setCurrentIndex(aktivitaet);
@@ -314,7 +314,7 @@ private slots:
         QFETCH(int, vorher);
         QFETCH(QList<int>, nachher);
         p->exec("UPDATE Artikel SET status = ? WHERE kürzel IN ('BIR', 'KAR')", {vorher < 0 ? QVariant() : vorher});
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         w->tab->setCurrentIndex(1);
         if (!filter.isEmpty()) {
@@ -347,12 +347,12 @@ private slots:
 
     // A list longer than the grid reads at once holds the statement's rows in its order, and a
     // key on a row far down marks that row.
-    void longList()
+    void langeListe()
     {
         p->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO Artikel "
                 "(kürzel, bezeichnung, aktiv, status) SELECT printf('L%04d', i), printf('Lang %d', i % 700), 1, 0 "
                 "FROM n");
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         w->tab->setCurrentIndex(1);
         QSqlQuery q(ReportPlant::plant());
@@ -379,7 +379,7 @@ private slots:
     void uebernehmen()
     {
         p->exec("UPDATE Artikel SET status = 1 WHERE kürzel = 'ALT'");
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         waehlen(w->listen[0], {"Obst"});
         p->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("globale Auswahl"));
@@ -399,7 +399,7 @@ private slots:
         w->tab->setCurrentIndex(1);
         p->exec("INSERT INTO Preise (artikel, preisliste, preis) SELECT lnummer, 2, 12500 FROM Artikel WHERE kürzel "
                 "= 'APF'");
-        auto *preise = launch<AusPreise>(QStringLiteral("AusPreise"));
+        auto *preise = oeffnen<AusPreise>(QStringLiteral("AusPreise"));
         QVERIFY(preise);
         preise->tab->setCurrentIndex(1);
         int zeilen = 0;
@@ -417,7 +417,7 @@ private slots:
     void etiketten()
     {
         QFETCH(int, anzahl);
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         QVERIFY(w->txtanzahl->isHidden());
         w->opt2->click();
@@ -447,7 +447,7 @@ private slots:
     // Paper needs a printer: none gives the message, one prints.
     void papier()
     {
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         QTemporaryDir ordner;
         Report::PrinterCatalog::install(
@@ -485,7 +485,7 @@ private slots:
         p->exec("UPDATE Artikel SET kürzel = 'ZZZ' WHERE kürzel = 'ALT'");
         if (!gespeichert.isEmpty())
             SortierungSpeichern(QStringLiteral("Aus_grdArtikel"), gespeichert);
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         QCOMPARE(w->dat->value(0, QStringLiteral("bezeichnung")).toString(), erste);
         QVERIFY(wert("SELECT count(*) FROM Artikel").toInt() > 0);
@@ -587,7 +587,7 @@ private slots:
     {
         QFETCH(QString, aenderung);
         const QList<qint64> l = preislisten();
-        auto *w = launch<AusPreise>(QStringLiteral("AusPreise"));
+        auto *w = oeffnen<AusPreise>(QStringLiteral("AusPreise"));
         QVERIFY(w);
         int zeilen = 0;
         QVERIFY(w->PreislisteAufbauen(zeilen));
@@ -606,7 +606,7 @@ private slots:
     void preislistenFenster()
     {
         preislisten();
-        auto *w = launch<AusPreise>(QStringLiteral("AusPreise"));
+        auto *w = oeffnen<AusPreise>(QStringLiteral("AusPreise"));
         QVERIFY(w);
         QStringList texte;
         for (int i = 0; i < w->lstPreisliste->count(); ++i)
@@ -655,7 +655,7 @@ private slots:
                  QStringLiteral("#FERMO-REPORT 1 list\n#TITLE eigen\nSORT=%2\nTABLE %1\n  COL w=40 \"Name\" "
                                 "\"{%1.bezeichnung}\"\n")
                      .arg(tabelle, sortierung));
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         w->cboLLFilter->setCurrentText(QStringLiteral("*** Allgemein_Artikel_Liste_eigen"));
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("*** Allgemein_Artikel_Liste_eigen"));
@@ -675,7 +675,7 @@ private slots:
     {
         g().EnterAlsTab = 1;
         preislisten();
-        auto *w = launch<AusPreise>(QStringLiteral("AusPreise"));
+        auto *w = oeffnen<AusPreise>(QStringLiteral("AusPreise"));
         QVERIFY(w);
         const auto enter = [](QWidget *von) {
             von->setFocus();
@@ -697,7 +697,7 @@ private slots:
     void filterMitAnfuehrung()
     {
         artikel("O'R", "Obstler", 1, gruppeObst);
-        auto *w = launch<AusArtikel>(QStringLiteral("AusArtikel"));
+        auto *w = oeffnen<AusArtikel>(QStringLiteral("AusArtikel"));
         QVERIFY(w);
         QTest::keyClicks(w->grid->filterCell(1), QStringLiteral("o'"));
         emit w->grid->filterChange();

@@ -25,7 +25,7 @@
 
 namespace {
 
-QList<QStringList> positionRows(const QString &sql)
+QList<QStringList> zeilen(const QString &sql)
 {
     QList<QStringList> out;
     QSqlQuery q(ReportPlant::plant());
@@ -256,11 +256,11 @@ class tst_zeitraumauswertungen : public QObject, public Auswertungsbuehne
     }
 
     // The list `liste` of the window `fenster`, its lists filled for December 2024.
-    FilterList *fillList(const QString &fenster, const QString &liste)
+    FilterList *liste(const QString &fenster, const QString &liste)
     {
         const QString von = QStringLiteral("20241201"), bis = QStringLiteral("20241231");
         if (fenster == u"AusUmsaetze") {
-            auto *w = launch<AusUmsaetze>(fenster);
+            auto *w = oeffnen<AusUmsaetze>(fenster);
             w->txtDatumVon->setValue(von);
             w->txtDatumBis->setValue(bis);
             w->optAusgangsrechnungen->click();
@@ -269,24 +269,24 @@ class tst_zeitraumauswertungen : public QObject, public Auswertungsbuehne
                                        w->lstArtikel}[liste.toInt()];
         }
         if (fenster == u"AusArbeitszeit") {
-            auto *w = launch<AusArbeitszeit>(fenster);
+            auto *w = oeffnen<AusArbeitszeit>(fenster);
             w->txtDatumVon->setValue(von);
             w->txtDatumBis->setValue(bis);
             w->FilterlistenFuellen();
             return QList<FilterList *>{w->lstMitarbeiter, w->lstArbeitsbereich}[liste.toInt()];
         }
         if (fenster == u"AusTankungen") {
-            auto *w = launch<AusTankungen>(fenster);
+            auto *w = oeffnen<AusTankungen>(fenster);
             return QList<FilterList *>{w->lstEigentuemer, w->lstFahrzeug, w->lstZapfsaeule}[liste.toInt()];
         }
         if (fenster == u"AusWiegungen") {
-            auto *w = launch<AusWiegungen>(fenster);
+            auto *w = oeffnen<AusWiegungen>(fenster);
             w->txtDatumVon->setValue(von);
             w->txtDatumBis->setValue(bis);
             w->FilterlistenFuellen();
             return w->listen[liste.toInt()];
         }
-        auto *w = launch<AusLagerbestand>(fenster);
+        auto *w = oeffnen<AusLagerbestand>(fenster);
         return QList<FilterList *>{w->lstLager, w->lstArtikelgruppen, w->lstLieferant, w->lstStandort,
                                    w->lstLagerstelle}[liste.toInt()];
     }
@@ -358,7 +358,7 @@ private slots:
             // Other kinds do not count.
             p->exec("INSERT INTO Bewegungen (Vorgang, Belegeart, Datum) VALUES (NULL, 42, '20190101')");
         }
-        auto *w = launch<AusRechnungen>(QStringLiteral("AusRechnungen"));
+        auto *w = oeffnen<AusRechnungen>(QStringLiteral("AusRechnungen"));
         QVERIFY(w);
         QCOMPARE(w->cmdMonat->text(), beschriftung);
         QCOMPARE(w->cmdJahr->text(), QString::number(jahr));
@@ -422,7 +422,7 @@ private slots:
         beleg(17, QStringLiteral("20241202"), QStringLiteral("E17offen"), 0);
         beleg(17, QStringLiteral("20241202"), QStringLiteral("E17bezahlt"), 1);
         beleg(1, QStringLiteral("20241203"), QStringLiteral("Lieferschein"), 0);
-        auto *w = launch<AusRechnungen>(QStringLiteral("AusRechnungen"));
+        auto *w = oeffnen<AusRechnungen>(QStringLiteral("AusRechnungen"));
         QVERIFY(w);
         QVERIFY(w->chkBarrechnung->isChecked() && w->chkZielrechnungOffen->isChecked() &&
                 w->chkZielrechnungBezahlt->isChecked());
@@ -480,7 +480,7 @@ private slots:
             t[7] = eingang[0];
             g().Rechte = Rights(t, true);
         }
-        auto *w = launch<AusRechnungen>(QStringLiteral("AusRechnungen"));
+        auto *w = oeffnen<AusRechnungen>(QStringLiteral("AusRechnungen"));
         QVERIFY(w);
         QCOMPARE(w->optAusgangsrechnungen->isEnabled(), ausgangFrei);
         QCOMPARE(w->optEingangsrechnung->isEnabled(), eingangFrei);
@@ -492,7 +492,7 @@ private slots:
     void enterChain()
     {
         g().EnterAlsTab = 1;
-        auto *w = launch<AusRechnungen>(QStringLiteral("AusRechnungen"));
+        auto *w = oeffnen<AusRechnungen>(QStringLiteral("AusRechnungen"));
         QVERIFY(w);
         w->activateWindow();
         const QList<QWidget *> kette{w->txtDatumVon,
@@ -514,7 +514,7 @@ private slots:
 
     void tankungenLeer()
     {
-        auto *w = launch<AusTankungen>(QStringLiteral("AusTankungen"));
+        auto *w = oeffnen<AusTankungen>(QStringLiteral("AusTankungen"));
         QVERIFY(w);
         QVERIFY(w->lstEigentuemer->isEmpty() && w->lstFahrzeug->isEmpty() && w->lstZapfsaeule->isEmpty());
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine Daten"));
@@ -602,7 +602,7 @@ private slots:
     void tankungslisten()
     {
         tankungen();
-        auto *w = launch<AusTankungen>(QStringLiteral("AusTankungen"));
+        auto *w = oeffnen<AusTankungen>(QStringLiteral("AusTankungen"));
         QVERIFY(w);
         // Owners by their first vehicle key, each once; active vehicles with fuellings by name;
         // pumps by short name, showing their names.
@@ -649,7 +649,7 @@ private slots:
         QFETCH(QStringList, saeulen);
         QFETCH(QStringList, erwartet);
         tankungen();
-        auto *w = launch<AusTankungen>(QStringLiteral("AusTankungen"));
+        auto *w = oeffnen<AusTankungen>(QStringLiteral("AusTankungen"));
         QVERIFY(w);
         w->txtDatumVon->setValue(QStringLiteral("20241201"));
         w->txtDatumBis->setValue(QStringLiteral("20241212"));
@@ -670,7 +670,7 @@ private slots:
         QCOMPARE(p->env.dialogs().pending(), 0);
         QCOMPARE(w->KeineDaten, erwartet.isEmpty() ? 1 : 0);
         QStringList daten;
-        for (const QStringList &z : positionRows(QStringLiteral("SELECT Datum FROM AusTankungen ORDER BY Lnummer")))
+        for (const QStringList &z : zeilen(QStringLiteral("SELECT Datum FROM AusTankungen ORDER BY Lnummer")))
             daten << z[0];
         if (erwartet.isEmpty() && !eigentuemer.isEmpty() && eigentuemer.first() == u'-')
             QCOMPARE(daten.size(), 5); // the query never ran
@@ -683,7 +683,7 @@ private slots:
     void tankungswerte()
     {
         tankungen();
-        auto *w = launch<AusTankungen>(QStringLiteral("AusTankungen"));
+        auto *w = oeffnen<AusTankungen>(QStringLiteral("AusTankungen"));
         QVERIFY(w);
         w->txtDatumVon->setValue(QStringLiteral("20241201"));
         w->txtDatumBis->setValue(QStringLiteral("20241231"));
@@ -692,7 +692,7 @@ private slots:
             QStringLiteral("SELECT Datum, ZapfsäuleK, ZapfsäuleBe, coalesce(Vorname, 'NULL'), Name, Namenszeile, "
                            "Fahrzeug, FahrzeugBe, "
                            "Bh, Menge, Preis, KommaMenge, KommaPreis, Status FROM AusTankungen ORDER BY Lnummer");
-        const QList<QStringList> z = positionRows(spalten);
+        const QList<QStringList> z = zeilen(spalten);
         QCOMPARE(z.size(), 5);
         QCOMPARE(z[0], (QStringList{"20241203", "B", "Diesel", "Sepp", "Huber", " Huber ", "901", "Traktor", "12345000",
                                     "502500", "14590", "4", "3", "0"}));
@@ -701,19 +701,19 @@ private slots:
                                     "12345000", "0", "0", "4", "3", "0"}));
         QCOMPARE(z[4].mid(1, 2), (QStringList{"", ""}));
         QCOMPARE(z[4][9], QStringLiteral("70000"));
-        const qint64 erste = positionRows(QStringLiteral("SELECT max(Lnummer) FROM AusTankungen"))[0][0].toLongLong();
+        const qint64 erste = zeilen(QStringLiteral("SELECT max(Lnummer) FROM AusTankungen"))[0][0].toLongLong();
         w->SpeichernAusTankungen();
-        QCOMPARE(positionRows(QStringLiteral("SELECT count(*), min(Lnummer) FROM AusTankungen"))[0],
+        QCOMPARE(zeilen(QStringLiteral("SELECT count(*), min(Lnummer) FROM AusTankungen"))[0],
                  (QStringList{"5", QString::number(erste + 1)}));
         // The plant's own table stays untouched: the rows are the connection's.
-        QCOMPARE(positionRows(QStringLiteral("SELECT count(*) FROM main.AusTankungen"))[0][0], QStringLiteral("0"));
+        QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM main.AusTankungen"))[0][0], QStringLiteral("0"));
     }
 
     // The fuellings reach the exported list.
     void tankungenDrucken()
     {
         tankungen();
-        auto *w = launch<AusTankungen>(QStringLiteral("AusTankungen"));
+        auto *w = oeffnen<AusTankungen>(QStringLiteral("AusTankungen"));
         QVERIFY(w);
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Tankungen_Liste"));
         w->txtDatumVon->setValue(QStringLiteral("20241201"));
@@ -753,7 +753,7 @@ private slots:
         QFETCH(QList<QStringList>, listen);
         QFETCH(bool, drucken);
         umsaetze();
-        auto *w = launch<AusUmsaetze>(QStringLiteral("AusUmsaetze"));
+        auto *w = oeffnen<AusUmsaetze>(QStringLiteral("AusUmsaetze"));
         QVERIFY(w);
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Umsätze_Liste"));
         w->txtDatumVon->setValue(von);
@@ -801,7 +801,7 @@ private slots:
         QFETCH(QStringList, artikel);
         QFETCH(QStringList, erwartet);
         umsaetze();
-        auto *w = launch<AusUmsaetze>(QStringLiteral("AusUmsaetze"));
+        auto *w = oeffnen<AusUmsaetze>(QStringLiteral("AusUmsaetze"));
         QVERIFY(w);
         w->txtDatumVon->setValue(QStringLiteral("20241201"));
         w->txtDatumBis->setValue(QStringLiteral("20241231"));
@@ -840,7 +840,7 @@ private slots:
     void wiegungslisten()
     {
         wiegungen();
-        auto *w = launch<AusWiegungen>(QStringLiteral("AusWiegungen"));
+        auto *w = oeffnen<AusWiegungen>(QStringLiteral("AusWiegungen"));
         QVERIFY(w);
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Wiegungen_Liste"));
         w->txtDatumVon->setValue(QStringLiteral("20241201"));
@@ -922,7 +922,7 @@ private slots:
         QFETCH(QStringList, schlaege);
         QFETCH(QStringList, erwartet);
         wiegungen(richtungLinks);
-        auto *w = launch<AusWiegungen>(QStringLiteral("AusWiegungen"));
+        auto *w = oeffnen<AusWiegungen>(QStringLiteral("AusWiegungen"));
         QVERIFY(w);
         w->txtDatumVon->setValue(QStringLiteral("20241201"));
         w->txtDatumBis->setValue(QStringLiteral("20241231"));
@@ -1041,11 +1041,11 @@ private slots:
         umsaetze();
         wiegungen();
         lagerUndZeiten();
-        QList<QStringList> erwartet = positionRows(vorher);
+        QList<QStringList> erwartet = zeilen(vorher);
         for (QStringList &z : erwartet)
             z[1] = z[1].trimmed();
         QVERIFY(erwartet.size() > 1);
-        FilterList *l = this->fillList(fenster, liste);
+        FilterList *l = this->liste(fenster, liste);
         QVERIFY(l);
         QList<QStringList> ist;
         for (int i = 0; i < l->count(); ++i)
@@ -1070,7 +1070,7 @@ private slots:
         QFETCH(QString, fenster);
         QFETCH(int, modus);
         umsaetze();
-        auto *w = launch<Zeitraumauswertung>(fenster);
+        auto *w = oeffnen<Zeitraumauswertung>(fenster);
         QVERIFY(w);
         w->findChild<DateField *>(QStringLiteral("txtDatumVon"))->setValue(QStringLiteral("20241201"));
         w->findChild<DateField *>(QStringLiteral("txtDatumBis"))->setValue(QStringLiteral("20241231"));
@@ -1110,7 +1110,7 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(QString, getippt);
         QFETCH(QString, meldung);
-        auto *w = launch<AusWiegungen>(QStringLiteral("AusWiegungen"));
+        auto *w = oeffnen<AusWiegungen>(QStringLiteral("AusWiegungen"));
         QVERIFY(w);
         auto *f = w->findChild<EntryField *>(feld);
         QVERIFY(f);

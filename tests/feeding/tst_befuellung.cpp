@@ -38,7 +38,7 @@ public:
     WindowPlacement() : FeedingPlant({Editor})
     {
         befuellungFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
 
     // A stored feeding of `n` positions of MAIS from the Silo: position i fed i t of a target of
@@ -56,9 +56,9 @@ public:
         return *FeedingStore::write(PlantDb::plantDatabase(), f);
     }
 
-    befuellung *launch(int aktion, qint64 schluessel = 0)
+    befuellung *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<befuellung>(Editor, 25, aktion, schluessel, QStringLiteral("Befüllung"));
+        return WindowFixture::oeffnen<befuellung>(Editor, 25, aktion, schluessel, QStringLiteral("Befüllung"));
     }
 };
 
@@ -122,7 +122,7 @@ private slots:
     {
         WindowPlacement a;
         a.beleg(5, 1);
-        befuellung *w = a.launch(JournalLink::Neu);
+        befuellung *w = a.oeffnen(JournalLink::Neu);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(6));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
         QCOMPARE(w->cbomischer->text(), QStringLiteral(" 91 Mischer"));
@@ -183,7 +183,7 @@ private slots:
         WindowPlacement a;
         if (eigeneEingebaut)
             a.exec("update Artikel set lagerstelle = ? where \"kürzel\" = 'MAIS'", {g().StdLNrLagerstellen});
-        befuellung *w = a.launch(JournalLink::Neu);
+        befuellung *w = a.oeffnen(JournalLink::Neu);
         FeedingPlant::tippen(w->cboArtikel[0], komponente, w->txtTM[0]);
         FeedingPlant::tippen(w->txtmengeist[0], QStringLiteral("2"), w->cbolagerstelle[0]);
         FeedingPlant::tippen(w->cbolagerstelle[0], getippt, w->txtmengeist[0]);
@@ -223,7 +223,7 @@ private slots:
         WindowPlacement a;
         a.exec("update Einstellungen set biovorluxverwenden = 1");
         const qint64 k = a.beleg(3, 2);
-        befuellung *w = a.launch(aktion, k);
+        befuellung *w = a.oeffnen(aktion, k);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
         QCOMPARE(w->txtdatum->value(), datum);
         QCOMPARE(wert(w->txtmengeist[1]), Currency::fromInt(2 * vorzeichen));
@@ -248,7 +248,7 @@ private slots:
 
     // The sums count every position: those scrolled out of view from the array, the visible
     // rows from what they show; an emptied dry matter adds nothing to the dry-matter sums.
-    void sumFields_data()
+    void summen_data()
     {
         QTest::addColumn<int>("erste");
         QTest::addColumn<bool>("tmLeeren");
@@ -261,7 +261,7 @@ private slots:
         QTest::newRow("last rows shown, first visible dry matter emptied") << 3 << true << "15600"
                                                                            << "18300";
     }
-    void sumFields()
+    void summen()
     {
         QFETCH(int, erste);
         QFETCH(bool, tmLeeren);
@@ -269,7 +269,7 @@ private slots:
         QFETCH(QString, tmSoll);
         WindowPlacement a;
         a.exec("update Einstellungen set biovorluxverwenden = 1");
-        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 10));
+        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 10));
         QCOMPARE(w->vsb1->maximum(), 3);
         w->vsb1->setValue(erste);
         QCOMPARE(w->panPos[0]->text(), QString::number(erste));
@@ -293,7 +293,7 @@ private slots:
     // Leaving a look-up resolves the typed text in its list: by name, then by short name or by
     // the number in its first three characters; exactly, letter case included. A leave towards
     // the date field checks nothing.
-    void leaveLookupField_data()
+    void verlassen_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("text");
@@ -353,14 +353,14 @@ private slots:
                                      << ""
                                      << "Mischer";
     }
-    void leaveLookupField()
+    void verlassen()
     {
         QFETCH(QString, feld);
         QFETCH(QString, text);
         QFETCH(QString, ergebnis);
         QFETCH(QString, meldung);
         WindowPlacement a;
-        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 1));
+        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
         auto *f = w->findChild<LookupCombo *>(feld);
         QVERIFY(f);
         if (!meldung.isEmpty())
@@ -420,7 +420,7 @@ private slots:
         QFETCH(QString, meldung);
         WindowPlacement a;
         a.exec("update Einstellungen set biovorluxverwenden = 1");
-        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 1));
+        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
         w->MengenFormat(4);
         auto *f = w->findChild<QLineEdit *>(feld);
         QVERIFY(f);
@@ -468,7 +468,7 @@ private slots:
         WindowPlacement a;
         g().EnterAlsTab = 1;
         a.exec("update Einstellungen set biovorluxverwenden = ?", {steuerung ? 1 : 0});
-        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 2));
+        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 2));
         auto *start = w->findChild<QWidget *>(von);
         auto *ziel = w->findChild<QWidget *>(nach);
         QVERIFY(start && ziel);
@@ -488,7 +488,7 @@ private slots:
     void ohneKomponente()
     {
         WindowPlacement a;
-        befuellung *w = a.launch(JournalLink::Neu);
+        befuellung *w = a.oeffnen(JournalLink::Neu);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("zuerst eine Komponente"));
         w->txtTM[0]->setFocus();
         a.alleMeldungen();
@@ -504,7 +504,7 @@ private slots:
         a.beleg(8, 1);
         const qint64 k = a.beleg(3, 1);
         for (int aktion : {int(JournalLink::Neu), int(JournalLink::Aendern)}) {
-            befuellung *w = a.launch(aktion, k);
+            befuellung *w = a.oeffnen(aktion, k);
             if (aktion == JournalLink::Neu)
                 FeedingPlant::tippen(w->cboArtikel[0], QStringLiteral("MAIS"), w->txtmengeist[0]);
             w->txtbelegnummer->setValue(Currency::fromInt(8));
@@ -521,7 +521,7 @@ private slots:
     void blaetternMitFehler()
     {
         WindowPlacement a;
-        befuellung *w = a.launch(JournalLink::Aendern, a.beleg(3, 1));
+        befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
         for (QPushButton *b : {w->cmdweiter, w->cmdzurueck}) {
             a.env.dialogs().clear();
             w->txtbelegnummer->setValue(Currency());
@@ -549,7 +549,7 @@ private slots:
     {
         WindowPlacement a;
         const qint64 k = a.beleg(3, 2);
-        befuellung *w = a.launch(JournalLink::Aendern, k);
+        befuellung *w = a.oeffnen(JournalLink::Aendern, k);
         w->txtmengeist[0]->setValue(c("9"));
         a.exec("create trigger kaputt before insert on Bewegungen begin select raise(abort, 'kaputt'); end");
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
@@ -564,7 +564,7 @@ private slots:
         g().Rechte = Rights(QString(8, u'2') + QStringLiteral("1"), true);
         a.exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                {g().StdLNrKunden, QString(8, u'2') + QStringLiteral("1")});
-        w = a.launch(JournalLink::Aendern, k);
+        w = a.oeffnen(JournalLink::Aendern, k);
         QVERIFY(!w->cmdok->isEnabled());
         w->txtmengeist[0]->setValue(c("9"));
         w->felderspeichern();
@@ -573,7 +573,7 @@ private slots:
 
         a.exec("update Lagerstellen set Art = 0");
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("kein aktiver Mischer"));
-        a.launch(JournalLink::Neu);
+        a.oeffnen(JournalLink::Neu);
         a.alleMeldungen();
         QCOMPARE(a.env.dialogs().pending(), 0);
     }

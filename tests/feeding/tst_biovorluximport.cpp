@@ -43,7 +43,7 @@ class tst_biovorluximport : public QObject
     VorluxSimulator sim;
     // What the import's line wrote, and "|zu" where it was closed.
     std::shared_ptr<QByteArray> mitschrift;
-    bool launch = true;
+    bool oeffnen = true;
 
     using E = VorluxSimulator::Eintrag;
     static E eintrag(const char *name, quint32 menge) { return {VorluxSimulator::name(name), menge}; }
@@ -64,7 +64,7 @@ class tst_biovorluximport : public QObject
     int anfragen(quint8 command, int tag) const
     {
         int n = 0;
-        for (const QByteArray &r : sim.frameOf)
+        for (const QByteArray &r : sim.rahmen)
             if (quint8(r.at(1)) == command && r.mid(r.size() - 6, 3).toInt() == tag)
                 ++n;
         return n;
@@ -99,11 +99,11 @@ private slots:
         sim = {};
         sim.tage = {{QDate(2024, 3, 1), {eintrag("  MAIS", 2000), eintrag("", 0), eintrag("GUELLE", 1000)}},
                     {QDate(2024, 3, 2), {eintrag("MAIS", 1234)}}};
-        launch = true;
+        oeffnen = true;
         mitschrift = std::make_shared<QByteArray>();
         VorluxTelegramm::serialLineFactory() = [this] {
             auto l = std::make_unique<FakeSerialLine>();
-            l->oeffnenMoeglich = launch;
+            l->oeffnenMoeglich = oeffnen;
             l->geraet = [this](const QByteArray &b) { return sim.antwort(b); };
             l->mitschrift = mitschrift;
             return l;
@@ -158,15 +158,15 @@ private slots:
 
         // The journal shows every period again, then its list with the new feedings.
         JournalProbe journal;
-        sim.frameOf.clear();
+        sim.rahmen.clear();
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keine neuen Befüllungen"));
         starten();
         QCOMPARE(p->koepfe(), 3);
         QCOMPARE(journal.rufe, QStringList({"periodeAlle", "aktualisieren"}));
         QCOMPARE(anfragen(0xF1, 1), 1);
         QCOMPARE(anfragen(0xF2, 1), 0);
-        QCOMPARE(sim.frameOf.constFirst(), VorluxTelegramm::telegramStart());
-        QCOMPARE(sim.frameOf.constLast(), VorluxTelegramm::telegramEnd());
+        QCOMPARE(sim.rahmen.constFirst(), VorluxTelegramm::telegramStart());
+        QCOMPARE(sim.rahmen.constLast(), VorluxTelegramm::telegramEnd());
     }
 
     // The ways a run ends early: what the user is told, what the controller got, what stays booked.
@@ -209,12 +209,12 @@ private slots:
         else if (fall == u"faktor")
             p->exec("update Einheiten set faktor = 0 where Lnummer = ?", {p->tonne});
         else if (fall == u"port")
-            launch = false;
+            oeffnen = false;
         else if (fall == u"mischer")
             p->exec("update Lagerstellen set Art = 0");
         // Day 2 books MAIS in t, so a factor of 0 fails day 2 only: move day 1 to kg components.
         if (fall == u"faktor")
-            sim.tage[0].plantEntries = {eintrag("GUELLE", 1000)};
+            sim.tage[0].eintraege = {eintrag("GUELLE", 1000)};
         JournalProbe journal;
         p->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         starten();
@@ -359,7 +359,7 @@ private slots:
         for (int a = 1; a <= 10; ++a)
             erwartet += VorluxTelegramm::dateRequest(2);
         erwartet += VorluxTelegramm::telegramEnd();
-        QTRY_COMPARE(pty.receive.toHex(' '), erwartet.toHex(' '));
+        QTRY_COMPARE(pty.empfangen.toHex(' '), erwartet.toHex(' '));
         ::close(halten);
     }
 };

@@ -17,14 +17,14 @@ class tst_einbiovorlux : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    einbiovorlux *launch()
+    einbiovorlux *oeffnen()
     {
-        f->launch(QStringLiteral("BIO-Vorlux"));
+        f->oeffnen(QStringLiteral("BIO-Vorlux"));
         return EinstellungenFixture::seite<einbiovorlux>(QStringLiteral("einbiovorlux"));
     }
     static QString gespeichert()
     {
-        return gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("biovorluxverwenden, Comportbiovorlux"));
+        return spalten(QStringLiteral("Einstellungen"), QStringLiteral("biovorluxverwenden, Comportbiovorlux"));
     }
 
 private slots:
@@ -52,7 +52,7 @@ private slots:
         QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(
             QStringLiteral("UPDATE Einstellungen SET (biovorluxverwenden, Comportbiovorlux) = (%1)").arg(vorher)));
-        einbiovorlux *d = launch();
+        einbiovorlux *d = oeffnen();
         QVERIFY(d);
         QTEST(d->cbocomport->currentIndex(), "index");
         QTEST(d->chkBioVorlux->isChecked(), "an");
@@ -73,7 +73,7 @@ private slots:
     {
         QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(QStringLiteral("UPDATE Einstellungen SET biovorluxverwenden = 0, Comportbiovorlux = 0")));
-        einbiovorlux *d = launch();
+        einbiovorlux *d = oeffnen();
         QVERIFY(d);
         d->cbocomport->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(d->SpeicherStatus, 1);
@@ -91,20 +91,20 @@ private slots:
 
     // The start and end frames at 19200 baud on the chosen port, saved or not; without a port
     // the message with its number, and no change either way.
-    void testPort()
+    void porttest()
     {
         PtyTerminal pty;
         if (pty.geraet().isEmpty())
             QSKIP("no pseudo-terminal here");
         qputenv("FERMO_SERIAL_COM4", pty.geraet().toLocal8Bit());
-        einbiovorlux *d = launch();
+        einbiovorlux *d = oeffnen();
         QVERIFY(d);
         const int halten = ::open(pty.geraet().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         QVERIFY(halten >= 0);
         pty.horchen();
         d->cbocomport->setCurrentIndex(3);
         d->cmdcomporttest->click();
-        QTRY_COMPARE(pty.receive.toHex(' '), QByteArray("02 f6 3f 38 03 02 f7 3f 39 03"));
+        QTRY_COMPARE(pty.empfangen.toHex(' '), QByteArray("02 f6 3f 38 03 02 f7 3f 39 03"));
         ::close(halten);
         qunsetenv("FERMO_SERIAL_COM4");
 

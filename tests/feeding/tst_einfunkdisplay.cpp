@@ -16,7 +16,7 @@ class tst_einfunkdisplay : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    einfunkdisplay *launch(const QString &gespeichert = {})
+    einfunkdisplay *oeffnen(const QString &gespeichert = {})
     {
         if (!gespeichert.isEmpty()) {
             QSqlQuery q(PlantDb::plantDatabase());
@@ -25,13 +25,13 @@ class tst_einfunkdisplay : public QObject
                             .arg(gespeichert)))
                 return nullptr;
         }
-        f->launch(QStringLiteral("Funkdisplay"));
+        f->oeffnen(QStringLiteral("Funkdisplay"));
         return EinstellungenFixture::seite<einfunkdisplay>(QStringLiteral("einfunkdisplay"));
     }
     static QString gespeichert()
     {
-        return gridColumns(QStringLiteral("Einstellungen"),
-                           QStringLiteral("funkdisplayverwenden, Comportfunkdisplay, Comportmischer"));
+        return spalten(QStringLiteral("Einstellungen"),
+                       QStringLiteral("funkdisplayverwenden, Comportfunkdisplay, Comportmischer"));
     }
 
 private slots:
@@ -63,9 +63,9 @@ private slots:
     void rundreise()
     {
         QFETCH(QString, vorher);
-        einfunkdisplay *d = launch(vorher);
+        einfunkdisplay *d = oeffnen(vorher);
         QVERIFY(d);
-        QCOMPARE(plantEntries(d->cbocomportmischer), plantEntries(d->cbocomport));
+        QCOMPARE(eintraege(d->cbocomportmischer), eintraege(d->cbocomport));
         QCOMPARE(d->cbocomport->count(), 32);
         QCOMPARE(d->cbocomport->itemText(0), QStringLiteral("COM 1"));
         QCOMPARE(d->cbocomport->itemText(31), QStringLiteral("COM 32"));
@@ -90,7 +90,7 @@ private slots:
     // Escape closes the settings window.
     void aendernUndEscape()
     {
-        einfunkdisplay *d = launch(QStringLiteral("0, 0, 1"));
+        einfunkdisplay *d = oeffnen(QStringLiteral("0, 0, 1"));
         QVERIFY(d);
         d->chkverwenden->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(d->SpeicherStatus, 1);
@@ -118,7 +118,7 @@ private slots:
     void enter()
     {
         g().EnterAlsTab = 1;
-        einfunkdisplay *d = launch(QStringLiteral("0, 0, 0"));
+        einfunkdisplay *d = oeffnen(QStringLiteral("0, 0, 0"));
         QVERIFY(d);
         const auto weiter = [](QWidget *von) {
             QTest::keyClick(von, Qt::Key_Return);

@@ -18,7 +18,7 @@ Currency c(const char *text)
 
 // Three components: MAIS fed 2 of a target 3, GUELLE with a target but nothing fed, the
 // additional component fed 5 of no target.
-W::Feeding onFill(W::Feeding f, const FeedingPlant &a)
+W::Feeding fuellen(W::Feeding f, const FeedingPlant &a)
 {
     f.nummer = 9;
     f.datum1 = QStringLiteral("20240301");
@@ -82,7 +82,7 @@ private slots:
         W::Feeding f = variante == 10 ? W::ausImport() : variante == 11 ? W::ausLadelauf() : W::ausFenster(variante, 0);
         if (variante == 11)
             f.zeilenZeit = Clock::now().toString(QStringLiteral("HHmmss"));
-        const qint64 k = *W::write(PlantDb::plantDatabase(), onFill(f, a));
+        const qint64 k = *W::write(PlantDb::plantDatabase(), fuellen(f, a));
 
         const QSqlRecord h = a.kopf(k);
         QCOMPARE(h.value("Art").toInt(), 25);
@@ -131,9 +131,9 @@ private slots:
     {
         FeedingPlant a;
         const QSqlDatabase db = PlantDb::plantDatabase();
-        const qint64 k = *W::write(db, onFill(W::ausFenster(4, 0), a));
+        const qint64 k = *W::write(db, fuellen(W::ausFenster(4, 0), a));
         const int vorher = a.koepfe();
-        W::Feeding f = onFill(W::ausFenster(3, k), a);
+        W::Feeding f = fuellen(W::ausFenster(3, k), a);
         f.nummer = 10;
         f.components[0].mengeist = Currency();
         QCOMPARE(W::write(db, f), std::optional<qint64>(k));
@@ -156,7 +156,7 @@ private slots:
     {
         FeedingPlant a;
         const QSqlDatabase db = PlantDb::plantDatabase();
-        const qint64 k = *W::write(db, onFill(W::ausFenster(4, 0), a));
+        const qint64 k = *W::write(db, fuellen(W::ausFenster(4, 0), a));
         const int koepfe = a.koepfe(), bewegungen = a.alleBewegungen();
         a.exec(qPrintable(QStringLiteral("create trigger kaputt before insert on Bewegungen when new.artikel = %1 "
                                          "begin select raise(abort, 'kaputt'); end")
@@ -164,7 +164,7 @@ private slots:
         for (int aktion : {3, 4}) {
             bool geworfen = false;
             try {
-                W::write(db, onFill(W::ausFenster(aktion, k), a));
+                W::write(db, fuellen(W::ausFenster(aktion, k), a));
             } catch (const DbError &e) {
                 geworfen = e.text.contains(QStringLiteral("kaputt"));
             }
@@ -174,7 +174,7 @@ private slots:
         }
         bool geworfen = false;
         try {
-            W::Feeding f = onFill(W::ausImport(), a);
+            W::Feeding f = fuellen(W::ausImport(), a);
             f.mischer = 999999;
             W::write(db, f);
         } catch (const DbError &) {
@@ -185,7 +185,7 @@ private slots:
 
         {
             TransactionGuard aussen(db);
-            QVERIFY(W::write(db, onFill(W::ausImport(), a)));
+            QVERIFY(W::write(db, fuellen(W::ausImport(), a)));
             aussen.rollback();
         }
         QCOMPARE(a.koepfe(), koepfe);

@@ -24,7 +24,7 @@ public:
         traktor = wert("select lnummer from Fahrzeuge where bezeichnung = 'Traktor'").toLongLong();
         exec("insert into Kunden (aktiv, status, kürzel, namenszeile, ZuordnungKunde) values (1, 0, 'KU', 'Huber', 1)");
         huber = wert("select lnummer from Kunden where kürzel = 'KU'").toLongLong();
-        stammFunksender::registerImport();
+        stammFunksender::registrieren();
         ed = editor<stammFunksender>(QStringLiteral("Funksender"));
         if (!ed)
             qFatal("fixture: no transmitter window");
@@ -60,7 +60,7 @@ void TestFunksender::rundreise()
     WindowFixture::tippen(ed->fahrzeug2.cbo->lineEdit(), QStringLiteral("Traktor"), nullptr,
                           WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->kunde.cbo->lineEdit(), QStringLiteral("Huber"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->chksenderleergewicht->setChecked(true);
     ed->cmdok->click();
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -85,7 +85,7 @@ void TestFunksender::nameMitZahl()
     stammFunksender *ed = a.ed;
     ed->cmdneu->click();
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("12"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.dialoge().shown().size(), 0);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
@@ -93,7 +93,7 @@ void TestFunksender::nameMitZahl()
     ed->cmdneu->click();
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral(" "), nullptr, WindowFixture::zeichenweise());
     a.dialoge().expectMessage(Dialogs::Answer::Ok);
-    WindowFixture::onEnter(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtsendertaste, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.dialoge().pending(), 0);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ed->txtbezeichnung));
 }

@@ -73,7 +73,7 @@ class tst_ladelauf : public QObject
         }
     }
     // The booked rows, "kürzel position mengeist", the row into the mixer first.
-    QStringList positionRows()
+    QStringList zeilen()
     {
         QStringList r;
         QSqlQuery q(PlantDb::plantDatabase());
@@ -105,12 +105,12 @@ private slots:
             auto l = std::make_unique<FakeSerialLine>();
             l->geraet = [this](const QByteArray &b) {
                 // Only the display's line is ever written to.
-                sim.receive(b);
+                sim.empfangen(b);
                 return QByteArray();
             };
             return l;
         };
-        Ladelauf::registerImport();
+        Ladelauf::registrieren();
         Waiter::useVirtualClock(true);
         host = std::make_unique<JournalDeviceHost>();
         JournalDeviceHost::Devices g;
@@ -156,10 +156,10 @@ private slots:
             QCOMPARE(sim.tasten.size(), 2);
             QCOMPARE(sim.tasten[0].beschriftung, QStringLiteral("Start"));
             QCOMPARE(sim.tasten[0].antwort, 1);
-            QCOMPARE(sim.tasten[0].pictureFont, (FunkdisplaySimulator::Schrift{3, 1, 2}));
+            QCOMPARE(sim.tasten[0].schrift, (FunkdisplaySimulator::Schrift{3, 1, 2}));
             QCOMPARE(sim.tasten[1].beschriftung, QStringLiteral(">>"));
             QCOMPARE(sim.tasten[1].antwort, 2);
-            QCOMPARE(sim.tasten[1].pictureFont, (FunkdisplaySimulator::Schrift{3, 2, 3}));
+            QCOMPARE(sim.tasten[1].schrift, (FunkdisplaySimulator::Schrift{3, 2, 3}));
         } else {
             QCOMPARE(sim.texte.size(), 3);
             QCOMPARE(sim.an(15, 5), QStringLiteral("Freigabe..."));
@@ -207,9 +207,9 @@ private slots:
         l.funkdisplaygewichtanzeige();
         l.funkdisplaymaterialanzeige();
         QTEST(sim.an(90, 33, 'R'), "mengentext");
-        QCOMPARE(sim.texte.value({90, 33, 'R'}).pictureFont, (FunkdisplaySimulator::Schrift{3, 3, 6}));
+        QCOMPARE(sim.texte.value({90, 33, 'R'}).schrift, (FunkdisplaySimulator::Schrift{3, 3, 6}));
         QTEST(sim.an(0, 0), "namenstext");
-        QCOMPARE(sim.texte.value({0, 0, 'L'}).pictureFont, (FunkdisplaySimulator::Schrift{3, 2, 3}));
+        QCOMPARE(sim.texte.value({0, 0, 'L'}).schrift, (FunkdisplaySimulator::Schrift{3, 2, 3}));
     }
 
     // The recipe's usable slots become the components, in slot order and without gaps.
@@ -276,7 +276,7 @@ private slots:
             artikel << p->artikel(qPrintable(k));
         rezept(artikel);
         spielen(skript);
-        QCOMPARE(positionRows(), gebucht);
+        QCOMPARE(zeilen(), gebucht);
         QCOMPARE(lauf().FunkdisplayPosition, 0);
         QVERIFY(!host->timer(JT::MixerScale)->isActive());
         QCOMPARE(pause.befehle, (QList<int>{FeedingPause::PauseAus, FeedingPause::PauseAn, FeedingPause::PauseAus}));
@@ -316,7 +316,7 @@ private slots:
             host->tick(JT::Pausierungskontrolle);
         QCOMPARE(sim.an(15, 5), QStringLiteral("Freigabe..."));
         QVERIFY(sim.tasten.isEmpty());
-        QCOMPARE(pause.runQuery, 3);
+        QCOMPARE(pause.abfragen, 3);
         QCOMPARE(sim.geloescht, 5);
         QCOMPARE(lauf().FunkdisplayPosition, 0);
         QVERIFY(host->timer(JT::Pausierungskontrolle)->isActive());
@@ -391,7 +391,7 @@ private slots:
         qputenv("FERMO_SERIAL_COM8", waage.geraet().toLocal8Bit());
         anzeige.befehlslaenge = &FunkdisplaySimulator::befehlslaenge;
         anzeige.antwort = [this](const QByteArray &b) {
-            sim.command(b);
+            sim.befehl(b);
             return QByteArray();
         };
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
@@ -411,28 +411,28 @@ private slots:
                                 FP::touchTS() + FP::pictureFont(3, 1, 2) +
                                 FP::touchTaste(7, 16, 1, 2, QStringLiteral("Start")) + FP::pictureFont(3, 2, 3) +
                                 FP::touchTaste(23, 32, 2, 2, QStringLiteral(">>"));
-        QTRY_COMPARE(anzeige.receive.toHex(' '), ruhe.toHex(' '));
+        QTRY_COMPARE(anzeige.empfangen.toHex(' '), ruhe.toHex(' '));
 
         const auto gewicht = [&waage](const char *kg) {
-            return waage.send((MixerScale::Stx + QByteArray(kg).rightJustified(10, ' ')).repeated(10));
+            return waage.senden((MixerScale::Stx + QByteArray(kg).rightJustified(10, ' ')).repeated(10));
         };
-        QVERIFY(anzeige.send("\x01"));
+        QVERIFY(anzeige.senden("\x01"));
         QTRY_COMPARE(pause.befehle, (QList<int>{FeedingPause::PauseAus, FeedingPause::PauseAn}));
         pause.freigabe = 1;
         QTRY_COMPARE(lauf().FunkdisplayPosition, 1);
         QVERIFY(gewicht("500.0"));
         QTRY_COMPARE(sim.an(90, 33, 'R'), QStringLiteral("  500"));
-        QVERIFY(anzeige.send("\x02"));
+        QVERIFY(anzeige.senden("\x02"));
         QTRY_COMPARE(lauf().FunkdisplayPosition, 2);
         QVERIFY(gewicht("  800"));
         QTRY_COMPARE(sim.an(90, 33, 'R'), QStringLiteral("  300"));
-        const qsizetype bisher = anzeige.receive.size();
-        QVERIFY(anzeige.send("\x01"));
+        const qsizetype bisher = anzeige.empfangen.size();
+        QVERIFY(anzeige.senden("\x01"));
         const QByteArray ende = FP::pictureFont(3, 1, 2) + FP::textLinks(124, 12, QStringLiteral("Start")) +
                                 FP::pictureFont(3, 3, 6) + FP::textRight(90, 33, QStringLiteral("     ")) +
                                 FP::pictureFont(3, 2, 3) + FP::textLinks(0, 0, QString(10, u' '));
-        QTRY_COMPARE(anzeige.receive.mid(bisher).toHex(' '), ende.toHex(' '));
-        QCOMPARE(positionRows(), (QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 300", "GUELLE 2 300"}));
+        QTRY_COMPARE(anzeige.empfangen.mid(bisher).toHex(' '), ende.toHex(' '));
+        QCOMPARE(zeilen(), (QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 300", "GUELLE 2 300"}));
         QCOMPARE(pause.befehle.last(), FeedingPause::PauseAus);
     }
 };

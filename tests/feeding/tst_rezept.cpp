@@ -43,7 +43,7 @@ public:
     }
 };
 
-void showColumn(rezept &r)
+void zeigen(rezept &r)
 {
     r.show();
     if (!QTest::qWaitForWindowActive(&r))
@@ -70,7 +70,7 @@ private slots:
         Rezeptanlage a;
         a.exec("update Artikel set aktiv = 0 where lnummer = ?", {a.guelle});
         rezept r;
-        showColumn(r);
+        zeigen(r);
         QCOMPARE(r.cboArtikel[0]->text(), QStringLiteral("MAIS Mais"));
         // An article made inactive since is still shown and saved.
         QCOMPARE(r.cboArtikel[1]->text(), QStringLiteral("GUELLE Guelle"));
@@ -123,7 +123,7 @@ private slots:
         QFETCH(QString, format);
         Rezeptanlage a;
         rezept r;
-        showColumn(r);
+        zeigen(r);
         if (ergebnis.isEmpty())
             a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Komponente"));
         FeedingPlant::tippen(r.cboArtikel[2], text, r.txtmenge[2]);
@@ -151,7 +151,7 @@ private slots:
         Rezeptanlage a;
         a.exec("update Einstellungen set \"Befüllungsartikel4\" = 999999");
         rezept r;
-        showColumn(r);
+        zeigen(r);
         QVERIFY(r.cboArtikel[3]->text().isEmpty());
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Komponente"));
         r.cmd1->click();
@@ -188,7 +188,7 @@ private slots:
             a.exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                    {g().StdLNrKunden, QString(8, u'2') + QStringLiteral("1")});
             rezept r;
-            showColumn(r);
+            zeigen(r);
             r.txtmenge[0]->setValue(c("77"));
             r.cmd1->click();
             QCOMPARE(Currency::fromSql(a.gespeichert("Befüllungsmenge", 1)), Currency::fromInt(1));
@@ -197,7 +197,7 @@ private slots:
         {
             a.exec("create trigger kaputt before update on Einstellungen begin select raise(abort, 'kaputt'); end");
             rezept r;
-            showColumn(r);
+            zeigen(r);
             r.txtmenge[0]->setValue(c("77"));
             FeedingPlant::tippen(r.cboArtikel[9], QStringLiteral("Zusatz"), r.txtmenge[9]);
             a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Fehler beim Speichern der Rezeptdaten"));

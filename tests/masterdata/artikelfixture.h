@@ -36,7 +36,7 @@ public:
         exec("insert into Kunden (\"kürzel\", Namenszeile, aktiv, ZuordnungLieferant) values "
              "('L1', 'Landhandel Meier', 1, 1), ('L2', 'Agrar Huber', 0, 1), ('K1', 'Kunde Kurz', 1, 0)");
         artikelFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
 
     static QSqlDatabase db() { return PlantDb::plantDatabase(); }
@@ -96,7 +96,7 @@ public:
     }
 
     // Opens the window as the main window's tool does and waits for its first activation.
-    ::artikel *launch()
+    ::artikel *oeffnen()
     {
         auto *w = qobject_cast<::artikel *>(WindowFactory::open(WindowName::Articles));
         if (!w)

@@ -53,12 +53,12 @@ struct CatalogueTables
         run("create table Wiegungen (lnummer integer primary key autoincrement, "
             "Lagerstelle integer references Lagerstellen (lnummer))");
     }
-    static int positionRows(const QString &tabelle)
+    static int zeilen(const QString &tabelle)
     {
         return first(QStringLiteral("select count(*) from \"%1\"").arg(tabelle)).toInt();
     }
     // Rows numbered 1.. with these names, active unless the name starts with "-".
-    static void onFill(const QString &tabelle, const QStringList &namen)
+    static void fuellen(const QString &tabelle, const QStringList &namen)
     {
         int n = 0;
         for (QString name : namen) {

@@ -12,7 +12,7 @@
 
 // Types text into a control as the user does, character by character (umlauts too, which
 // QTest::keyClicks refuses).
-inline void writeSetting(QWidget *w, const QString &text)
+inline void schreiben(QWidget *w, const QString &text)
 {
     for (const QChar c : text) {
         QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -23,7 +23,7 @@ inline void writeSetting(QWidget *w, const QString &text)
 // Enter in a control, as the user presses it there: where the focus went.
 inline QWidget *enterIn(QWidget *w)
 {
-    WindowFixture::onEnter(w, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(w, &druck);
     QKeyEvent los(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -64,10 +64,10 @@ inline void artikelAnlegen(int anzahl)
 // the list of entering resolves it.
 inline void textNachschlagen(QWidget *feld, const QString &text, QWidget *weiter)
 {
-    WindowFixture::onEnter(feld, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(feld, WindowFixture::Eingabe::Maus);
     qobject_cast<QLineEdit *>(feld) ? qobject_cast<QLineEdit *>(feld)->setText(text)
                                     : feld->findChild<QLineEdit *>()->setText(text);
-    WindowFixture::onEnter(weiter, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(weiter, WindowFixture::Eingabe::Maus);
 }
 
 // The keys of every row a look-up offers, in the list's order, as the list is read once the

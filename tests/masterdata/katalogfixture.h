@@ -33,20 +33,20 @@ public:
                             : programmtyp == QLatin1String("Warenwirtschaft") ? 3
                                                                               : 0;
         g().BenutzerNr = 7;
-        showColumn();
+        zeigen();
     }
 
     // Opens the master-data window on a catalogue, as a click on its node does.
-    stamm *launch(const QString &schluessel)
+    stamm *oeffnen(const QString &schluessel)
     {
         g().StammdatenKnoten = schluessel;
-        stamm *s = stamm::launch(haupt.mdiArea());
+        stamm *s = stamm::oeffnen(haupt.mdiArea());
         QCoreApplication::processEvents();
         return s;
     }
     template <class T> T *editor(const QString &schluessel)
     {
-        stamm *s = launch(schluessel);
+        stamm *s = oeffnen(schluessel);
         return s ? qobject_cast<T *>(s->editor()) : nullptr;
     }
 

@@ -51,7 +51,7 @@ public:
         g().BenutzerNr = 7;
         SystemShell::install(std::make_unique<ShellRecorder>(&geoeffnet));
         kundenFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     ~KundenAnlage() override
     {
@@ -141,7 +141,7 @@ public:
     }
 
     // Opens the window by name, as the main window's tool does.
-    kunden *launch()
+    kunden *oeffnen()
     {
         auto *k = qobject_cast<kunden *>(WindowFactory::open(WindowName::Addresses));
         QCoreApplication::processEvents();

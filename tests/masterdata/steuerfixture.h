@@ -26,7 +26,7 @@ public:
         gl.Programmtyp = QStringLiteral("Biogas");
         gl.ProgramTypeNr = 7;
         gl.BenutzerNr = 7;
-        showColumn();
+        zeigen();
         // The windows these tests open from the factory (the cash desk) stand alone, with no
         // main window as their parent.
         upcalls().mainWindow = nullptr;
@@ -35,7 +35,7 @@ public:
     template <class T> T *editor(const QString &schluessel)
     {
         g().StammdatenKnoten = schluessel;
-        stamm *s = stamm::launch(haupt.mdiArea());
+        stamm *s = stamm::oeffnen(haupt.mdiArea());
         QCoreApplication::processEvents();
         return s ? qobject_cast<T *>(s->editor()) : nullptr;
     }
@@ -50,7 +50,7 @@ public:
         return q.value(0);
     }
     // Every row of the query, its columns joined by "|".
-    QStringList positionRows(const QString &sql, const QVariantList &v = {}) const
+    QStringList zeilen(const QString &sql, const QVariantList &v = {}) const
     {
         QStringList out;
         QSqlQuery q(db());

@@ -93,7 +93,7 @@ private slots:
     }
 
     // Text members hold their width: cut, padded with blanks, read without them.
-    void fixedWidth()
+    void festeBreite()
     {
         Adresssatz a;
         QCOMPARE(a.Plz, QString(10, u' '));
@@ -103,13 +103,13 @@ private slots:
                     return s;
             return AdressSpalte{};
         };
-        spalte("Plz").readSetting(a, QStringLiteral("1010"));
+        spalte("Plz").lesen(a, QStringLiteral("1010"));
         QCOMPARE(a.Plz, QStringLiteral("1010      "));
-        spalte("IBAN").readSetting(a, QString(40, u'9'));
+        spalte("IBAN").lesen(a, QString(40, u'9'));
         QCOMPARE(a.IBAN.size(), 34);
-        spalte("Vorname").readSetting(a, QVariant());
+        spalte("Vorname").lesen(a, QVariant());
         QCOMPARE(a.Vorname, QString(30, u' '));
-        spalte("Staat").readSetting(a, QVariant());
+        spalte("Staat").lesen(a, QVariant());
         QCOMPARE(a.Staat, 0);
         QCOMPARE(spalte("Plz").wert(a).toString(), QStringLiteral("1010"));
         QCOMPARE(Adressspalten().size(), 28);
@@ -149,7 +149,7 @@ private slots:
             if (s.spalte != spalte)
                 continue;
             Adresssatz a;
-            s.readSetting(a, wert);
+            s.lesen(a, wert);
             const QVariant gelesen = s.wert(a);
             const QVariant direkt = s.gespeichert(wert);
             QCOMPARE(direkt.metaType(), gelesen.metaType());
@@ -235,7 +235,7 @@ private slots:
              "(cast(x'FF4D32' as text), cast(x'FF4D6565' as text), 1, 1)");
         exec("commit");
         QVERIFY(!Upgrade::ensureSpeedIndexes(db));
-        QStringList filter(AddressTable::gridColumns().size());
+        QStringList filter(AddressTable::spalten().size());
         filter[spalte] = typed;
         const AddressTable::Listing l = AddressTable::listing(filter, eintrag, sortierung);
         const auto schluessel = [this](const QString &sql, const QVariantList &binds) {

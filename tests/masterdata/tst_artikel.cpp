@@ -59,13 +59,13 @@ private slots:
     void preiszeilen();
     void preiseBleibenBeimBlaettern();
     void blaetternMitEingabefehler();
-    void onFormats_data();
-    void onFormats();
+    void formate_data();
+    void formate();
     void laden();
     void ladenOhnePreisliste();
     void ladenUngueltigeWerte();
     void zeilenwechsel();
-    void labelWindow();
+    void fenster();
     void tabUndEnter();
 };
 
@@ -82,7 +82,7 @@ QVariant cv(double v)
     return QVariant::fromValue(c(v));
 }
 
-QStringList fillList(artikel *w)
+QStringList liste(artikel *w)
 {
     QStringList out;
     for (int r = 0; r < w->datArtikel->recordCount(); ++r)
@@ -103,7 +103,7 @@ QString meldung(const QString &element)
 // Moves to the list's row as a click does.
 void zeileWaehlen(artikel *w, int zeile)
 {
-    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     w->grdArtikel->setCurrentIndex(w->grdArtikel->model()->index(zeile, 0));
     QCoreApplication::processEvents();
 }
@@ -201,9 +201,9 @@ void TestArtikel::listenfilter()
     a.artikelAnlegen("B11", "Birne [rot]");
     a.artikelAnlegen("C'1", "O'Brien Saat");
     a.artikelAnlegen("X1", "Xylit", {{"Aktiv", 0}});
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
-    QCOMPARE(fillList(w), (QStringList{"A1", "a2", "B11", "B_1", "C'1"}));
+    QCOMPARE(liste(w), (QStringList{"A1", "a2", "B11", "B_1", "C'1"}));
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("A1"));
 
     QHeaderView *kopf = w->grdArtikel->horizontalHeader();
@@ -211,9 +211,9 @@ void TestArtikel::listenfilter()
                       QPoint(kopf->sectionViewportPosition(sortierspalte) + 5, 5));
     QCOMPARE(w->SortierSpalte, sortierspalte == 1 ? QStringLiteral("Bezeichnung") : QStringLiteral("Kürzel"));
     w->cboArtikel->setCurrentIndex(eintrag);
-    writeSetting(w->grdArtikel->filterCell(0), kuerzel);
-    writeSetting(w->grdArtikel->filterCell(1), name);
-    QCOMPARE(fillList(w), erwartet);
+    schreiben(w->grdArtikel->filterCell(0), kuerzel);
+    schreiben(w->grdArtikel->filterCell(1), name);
+    QCOMPARE(liste(w), erwartet);
     // The typed text is bound, never part of the query.
     QString bedingung = QStringLiteral("aktiv <> -1");
     if (!kuerzel.trimmed().isEmpty())
@@ -252,13 +252,13 @@ void TestArtikel::filterZeigtAenderungAnderswo()
     const qint64 apfel = a.artikelAnlegen("A1", "Apfel", {{"barcode", "111"}});
     a.artikelAnlegen("B1", "Birne");
     a.preis(apfel, 1, 2.5);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->txtBarCode->text(), QStringLiteral("111"));
     if (!anderswo.isEmpty())
-        Anderswo::runImport({anderswo}, {apfel});
-    writeSetting(w->grdArtikel->filterCell(1), QStringLiteral("Ap"));
-    QCOMPARE(fillList(w), QStringList{"A1"});
+        Anderswo::ausfuehren({anderswo}, {apfel});
+    schreiben(w->grdArtikel->filterCell(1), QStringLiteral("Ap"));
+    QCOMPARE(liste(w), QStringList{"A1"});
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("A1"));
     QCOMPARE(w->txtBarCode->text(), barcode);
     QCOMPARE(w->txtPreis[0]->text(), preis);
@@ -342,19 +342,19 @@ void TestArtikel::nachschlagen()
     QFETCH(QString, element);
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     LookupCombo *cbo = combo(w, feld);
     QVERIFY(cbo);
     w->tabArtikel->setCurrentIndex(seite);
-    WindowFixture::onEnter(cbo, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
     const QString vorher = cbo->tag();
     cbo->lineEdit()->selectAll();
     QTest::keyClick(cbo->lineEdit(), Qt::Key_Backspace);
-    writeSetting(cbo->lineEdit(), getippt);
+    schreiben(cbo->lineEdit(), getippt);
     if (!element.isEmpty())
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(element));
-    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().pending(), 0);
     if (element.isEmpty()) {
         QCOMPARE(cbo->text(), anzeige);
@@ -379,7 +379,7 @@ void TestArtikel::satzpruefungSeiteUndReihenfolge()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->cboLieferant->setText(QStringLiteral("niemand"));
     w->tabArtikel->setCurrentIndex(1);
@@ -446,15 +446,15 @@ void TestArtikel::beschriftungen()
     QFETCH(QStringList, erwartet);
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel", {{"Verrechnungeinheit", proEinheit ? 1 : 0}, {"verrechnungtm", tm ? 1 : 0}});
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     // Kilogram, no container: as loaded.
     QCOMPARE(w->optverrechnung1->text(), tm ? QStringLiteral("pro Kilogramm TM") : QStringLiteral("pro Kilogramm"));
     LookupCombo *cbo = combo(w, feld);
-    WindowFixture::onEnter(cbo, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
     cbo->lineEdit()->selectAll();
     QTest::keyClicks(cbo->lineEdit(), getippt);
-    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QStringList ist{w->txtinhalteinheit1->text(), w->txtinhalteinheit2->text(), w->txtinhalteinheit3->text(),
                           w->optverrechnung1->text(),   w->optverrechnung2->text(),   w->txtmenge1bezeichnung->text(),
@@ -484,7 +484,7 @@ void TestArtikel::preiszeilen()
     a.exec("update Preislisten set aktiv = 0 where nummer = 9");
     const qint64 id = a.artikelAnlegen("A1", "Apfel");
     a.preis(id, 2, 4.5, 4.25);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     const int n = int(weitere.size()) + 1;
     QCOMPARE(w->PreiszeilenAnzahl, n);
@@ -514,7 +514,7 @@ void TestArtikel::preiszeilen()
         QCOMPARE(w->panpreisliste[4]->text(), QStringLiteral("  7 Liste 7"));
         // The validity shown is that of the list in the row entered.
         w->tabArtikel->setCurrentIndex(1);
-        WindowFixture::onEnter(w->txtpreis2[1], WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(w->txtpreis2[1], WindowFixture::Eingabe::Maus);
         QCOMPARE(w->AktuellePreiszeile, 2);
         QCOMPARE(w->txtDatumVon->value(), QStringLiteral("20240104"));
         QCOMPARE(w->panDatum->text(), QStringLiteral("Gültigkeit der Preisliste 4"));
@@ -528,10 +528,10 @@ void TestArtikel::preiseBleibenBeimBlaettern()
     ArtikelAnlage a;
     a.preislisten({2, 3, 4, 5, 6, 7});
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->tabArtikel->setCurrentIndex(1);
-    WindowFixture::onEnter(w->txtpreis1[1], WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->txtpreis1[1], WindowFixture::Eingabe::Maus);
     w->txtpreis1[1]->selectAll();
     QTest::keyClicks(w->txtpreis1[1], QStringLiteral("12,5"));
     w->vsbpreislisten->setValue(2);
@@ -550,7 +550,7 @@ void TestArtikel::blaetternMitEingabefehler()
     ArtikelAnlage a;
     a.preislisten({2, 3, 4, 5, 6, 7});
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->cbogebinde2->setText(QStringLiteral("9"));
     w->FeldPruefung = 1;
@@ -565,7 +565,7 @@ void TestArtikel::blaetternMitEingabefehler()
 
 // ---- formats ------------------------------------------------------------------------------------
 
-void TestArtikel::onFormats_data()
+void TestArtikel::formate_data()
 {
     QTest::addColumn<int>("stellen");
     QTest::addColumn<QString>("menge");
@@ -588,7 +588,7 @@ void TestArtikel::onFormats_data()
 
 // The decimals of quantities and prices change how a value shows, never the value; an empty field
 // stays empty, and price rows without a list take the format too.
-void TestArtikel::onFormats()
+void TestArtikel::formate()
 {
     QFETCH(int, stellen);
     QFETCH(QString, menge);
@@ -597,7 +597,7 @@ void TestArtikel::onFormats()
     const qint64 id =
         a.artikelAnlegen("A1", "Apfel", {{"Inhalt1", cv(1234.5678)}, {"Inhalt3", cv(7)}, {"kommapreis", 4}});
     a.preis(id, 1, 1234.5678);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->txtinhalt1->text(), QStringLiteral("1.234,57"));
     w->MengenFormat(stellen);
@@ -646,7 +646,7 @@ void TestArtikel::laden()
                       {"Anmerkung", QVariant()}});
     // An article shown before: none of its values may stay.
     a.artikelAnlegen("00", "Vorher", {{"Anmerkung", "alt"}, {"bild", "alt.bmp"}, {"punktgröße", 9}});
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("00"));
     zeileWaehlen(w, 1);
@@ -710,7 +710,7 @@ void TestArtikel::ladenOhnePreisliste()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel", {{"Standort", a.schluessel("Standorte", 1)}, {"Anmerkung", "eins"}});
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QVERIFY(w->LoadComplete);
     a.exec("update Preislisten set aktiv = 0");
@@ -746,7 +746,7 @@ void TestArtikel::ladenUngueltigeWerte()
                       {"Aktiv", 5},
                       {"strichstärke", 6},
                       {"Verrechnungeinheit", QVariant()}});
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->cboLieferant->text(), QStringLiteral("L1 Landhandel Meier"));
     QCOMPARE(w->txtinhalt1->text(), QStringLiteral("1,5000"));
@@ -781,9 +781,9 @@ void TestArtikel::zeilenwechsel()
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel");
     a.artikelAnlegen("B1", "Birne");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
-    WindowFixture::onEnter(w->cboEinheit, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->cboEinheit, WindowFixture::Eingabe::Maus);
     w->cboEinheit->lineEdit()->selectAll();
     QTest::keyClicks(w->cboEinheit->lineEdit(), QStringLiteral("999"));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung("cboeinheit"));
@@ -807,14 +807,14 @@ void TestArtikel::zeilenwechsel()
 // Opened by name, the window shows the active articles, the first page and the caption for
 // changing; the read-only right and the settings it reads; F1, the stored sort, Escape and the
 // frame.
-void TestArtikel::labelWindow()
+void TestArtikel::fenster()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("B1", "Apfel");
     a.artikelAnlegen("A1", "Birne");
     a.exec("update Einstellungen set BioVorluxVerwenden = 1");
     g().Rechte = Rights(QString(24, u'1'), true);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(TestEnvironment::activityLog().last(), QStringLiteral("Artikel bearbeiten"));
     QCOMPARE(w->tabArtikel->currentIndex(), 0);
@@ -837,18 +837,18 @@ void TestArtikel::labelWindow()
     // The order by name is kept for the next window. One Escape closes the window from any
     // field, also from a look-up whose list is down (the list closes on the way).
     w->grdArtikel_HeadClick(1);
-    QCOMPARE(fillList(w), (QStringList{"B1", "A1"}));
-    WindowFixture::onEnter(w->cboEinheit, WindowFixture::Eingabe::Maus);
+    QCOMPARE(liste(w), (QStringList{"B1", "A1"}));
+    WindowFixture::betreten(w->cboEinheit, WindowFixture::Eingabe::Maus);
     w->cboEinheit->dropDown();
     QTest::keyClick(w->cboEinheit->lineEdit(), Qt::Key_Escape);
     QVERIFY(!w->cboEinheit->isDroppedDown());
     QTRY_VERIFY(!WindowFactory::find(WindowName::Articles));
     QCOMPARE(a.buehne.flaeche->subWindowList().size(), 0);
     g().Rechte = Rights();
-    w = a.launch();
+    w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->SortierSpalte, QStringLiteral("Bezeichnung"));
-    QCOMPARE(fillList(w), (QStringList{"B1", "A1"}));
+    QCOMPARE(liste(w), (QStringList{"B1", "A1"}));
     QCOMPARE(w->nurLesenRecht(), 0);
     // Its frame closes it as well.
     WindowPlacement::frameOf(w)->close();
@@ -861,10 +861,10 @@ void TestArtikel::tabUndEnter()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QSet<QWidget *> erreicht;
-    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     for (int i = 0; i < 200; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
@@ -885,7 +885,7 @@ void TestArtikel::tabUndEnter()
 
     g().EnterAlsTab = 1;
     w->tabArtikel->setCurrentIndex(0);
-    WindowFixture::onEnter(w->cboartikelgruppe, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->cboartikelgruppe, WindowFixture::Eingabe::Maus);
     for (QWidget *ziel :
          std::initializer_list<QWidget *>{w->cboEinheit, w->cbolagerstelle, w->cbogebinde1, w->txtinhalt1}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -894,7 +894,7 @@ void TestArtikel::tabUndEnter()
                  qPrintable(ziel->objectName()));
     }
     w->tabArtikel->setCurrentIndex(2);
-    WindowFixture::onEnter(w->cboLieferant, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->cboLieferant, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(w->cbostandort->isAncestorOf(QApplication::focusWidget()));
@@ -902,7 +902,7 @@ void TestArtikel::tabUndEnter()
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtzeile));
     // Enter in the list goes into the article.
-    WindowFixture::onEnter(w->grdArtikel, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->grdArtikel, WindowFixture::Eingabe::Maus);
     QTest::keyClick(w->grdArtikel, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtKuerzel));

@@ -73,11 +73,11 @@ QString text(QWidget *w)
 QString matrixZeile(SteuerAnlage &a, int gruppe, int steuergruppe)
 {
     return a
-        .positionRows("select t.verkaufustsatz, t.verkaufverrechnen, t.verkaufkst, t.verkaufkonto, t.verkaufkontoanz, "
-                      "t.zukaufustsatz, t.zukaufverrechnen, t.zukaufkst, t.zukaufkonto, t.zukaufkontoanz "
-                      "from Steuertabellen t join Artikelgruppen a on a.lnummer = t.artikelgruppe "
-                      "join Steuergruppen s on s.lnummer = t.steuergruppe where a.nummer = ? and s.nummer = ?",
-                      {gruppe, steuergruppe})
+        .zeilen("select t.verkaufustsatz, t.verkaufverrechnen, t.verkaufkst, t.verkaufkonto, t.verkaufkontoanz, "
+                "t.zukaufustsatz, t.zukaufverrechnen, t.zukaufkst, t.zukaufkonto, t.zukaufkontoanz "
+                "from Steuertabellen t join Artikelgruppen a on a.lnummer = t.artikelgruppe "
+                "join Steuergruppen s on s.lnummer = t.steuergruppe where a.nummer = ? and s.nummer = ?",
+                {gruppe, steuergruppe})
         .join(u';');
 }
 
@@ -177,7 +177,7 @@ void TestArtikelgruppen::browse()
             a.env.dialogs().expectMessage();
     }
     // Paging by the keyboard on the scroll bar, as the user does.
-    WindowFixture::onEnter(ed->vsbsteuergruppen, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->vsbsteuergruppen, WindowFixture::Eingabe::Maus);
     if (!blaettert) {
         // The field's own check on leaving refused it and took the focus back.
         QCOMPARE(a.env.dialogs().shown().size(), 1);
@@ -253,7 +253,7 @@ void TestArtikelgruppen::speichernUndLaden()
     QCOMPARE(ed->SteuergruppenAnzahl, zeilen);
     ed->tab->setCurrentIndex(1);
     WindowFixture::tippen(ed->txtsteuergruppenverkaufkonto[1], "4711", nullptr, WindowFixture::geloescht());
-    WindowFixture::onEnter(ed->txtsteuergruppenverkaufkontoanz[1], WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtsteuergruppenverkaufkontoanz[1], WindowFixture::Eingabe::Maus);
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QStringList gespeichert;
@@ -321,7 +321,7 @@ void TestArtikelgruppen::feldpruefungen()
     WindowFixture::tippen(w, text, nullptr, tippen ? WindowFixture::geloescht() : WindowFixture::gesetzt());
     if (!gilt)
         a.env.dialogs().expectMessage();
-    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     if (!gilt) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         const QString e = element(w);
@@ -359,7 +359,7 @@ void TestArtikelgruppen::pruefreihenfolge()
     ed->txtsteuergruppenverkaufkonto[0]->setText("x");
     WindowFixture::tippen(ed->txtsteuergruppenzukaufkontoanz[2], "1x", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    WindowFixture::onEnter(ed->txtsteuergruppenzukaufkonto[2], WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtsteuergruppenzukaufkonto[2], WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     // Two failures in row 1: the share comes before the purchase account.
     ed->txtsteuergruppenzukaufkontoanz[2]->setText("1");
@@ -391,7 +391,7 @@ void TestArtikelgruppen::nachschlagen()
     QCOMPARE(kst->text(), QStringLiteral("  3 Alte Halle"));
     // A key that names no cost centre (deleted since) shows nothing.
     QCOMPARE(ed->cbosteuergruppenzukaufkst[1]->text(), QString());
-    WindowFixture::onEnter(kst, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(kst, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->ZeileBearbeitet[1], 1);
     QCOMPARE(ed->SpeicherStatus, 1);
     DataControl *liste = ed->datsteuergruppenverkaufkst[1];
@@ -420,12 +420,12 @@ void TestArtikelgruppen::nachschlagen()
     QCOMPARE(kst->tag(), a.wert("select lnummer from Kostenstellen where nummer = 1").toString());
     // A digit chooses the number column and leaves the list as it is.
     LookupCombo *ust = ed->cbosteuergruppenzukaufustsatz[1];
-    WindowFixture::onEnter(ust, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ust, WindowFixture::Eingabe::Maus);
     ust->lineEdit()->clear();
     QTest::keyClick(ust->lineEdit(), Qt::Key_2);
     QCOMPARE(ust->listField(), QStringLiteral("Nummer"));
     QCOMPARE(ed->datsteuergruppenzukaufustsatz[1]->recordCount(), 4);
-    WindowFixture::onEnter(ed->txtsteuergruppenzukaufkonto[1], WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtsteuergruppenzukaufkonto[1], WindowFixture::Eingabe::Maus);
     QCOMPARE(ust->text(), QStringLiteral("  2 7%"));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
@@ -464,7 +464,7 @@ void TestArtikelgruppen::enterChain()
         ed->cmdneu->click();
     ed->tab->setCurrentIndex(1);
     QWidget *w = felder(ed, zeile)[feld];
-    WindowFixture::onEnter(w, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QWidget *f = QApplication::focusWidget();
     QTest::keyClick(f, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -497,7 +497,7 @@ void TestArtikelgruppen::neuUndKopieUebernehmenMatrix()
         WindowFixture::tippen(ed->txtbezeichnung, "Ersatzteile", ed->txtnummer, WindowFixture::gesetzt());
     ed->tab->setCurrentIndex(1);
     WindowFixture::tippen(ed->txtsteuergruppenzukaufkonto[2], "3000", nullptr, WindowFixture::geloescht());
-    WindowFixture::onEnter(ed->txtsteuergruppenzukaufkontoanz[2], WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtsteuergruppenzukaufkontoanz[2], WindowFixture::Eingabe::Maus);
     ed->cmdok->click();
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -550,7 +550,7 @@ void TestArtikelgruppen::nameAbgewiesenLeertBaum()
     a.env.dialogs().whileMessageShown([&] { waehrend = baum->currentItem(); });
     WindowFixture::tippen(ed->txtbezeichnung, "12 Kisten", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(waehrend, nullptr);
     QVERIFY(baum->selectedItems().isEmpty());
@@ -577,8 +577,8 @@ void TestArtikelgruppen::fehlerRolltZurueck()
     QFETCH(bool, loeschen);
     SteuerAnlage a;
     kostenstelleEingebaut(a);
-    const QStringList vorher = a.positionRows("select * from Steuertabellen order by lnummer");
-    const QStringList gruppenVorher = a.positionRows("select * from Artikelgruppen order by lnummer");
+    const QStringList vorher = a.zeilen("select * from Steuertabellen order by lnummer");
+    const QStringList gruppenVorher = a.zeilen("select * from Artikelgruppen order by lnummer");
     a.exec(ausloeser);
     auto *ed = a.editor<E>("Artikelgruppen");
     if (loeschen) {
@@ -591,15 +591,15 @@ void TestArtikelgruppen::fehlerRolltZurueck()
         WindowFixture::tippen(ed->txtbezeichnung, "Waren", nullptr, WindowFixture::geloescht());
         ed->tab->setCurrentIndex(1);
         WindowFixture::tippen(ed->txtsteuergruppenverkaufkonto[1], "4711", nullptr, WindowFixture::geloescht());
-        WindowFixture::onEnter(ed->txtsteuergruppenverkaufkontoanz[1], WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtsteuergruppenverkaufkontoanz[1], WindowFixture::Eingabe::Maus);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "nicht gespeichert");
         QVERIFY(!ed->dat->moveTo(1));
         QCOMPARE(ed->SpeicherFehler, 1);
         QCOMPARE(ed->SpeicherStatus, 1);
     }
     QCOMPARE(a.env.dialogs().pending(), 0);
-    QCOMPARE(a.positionRows("select * from Steuertabellen order by lnummer"), vorher);
-    QCOMPARE(a.positionRows("select * from Artikelgruppen order by lnummer"), gruppenVorher);
+    QCOMPARE(a.zeilen("select * from Steuertabellen order by lnummer"), vorher);
+    QCOMPARE(a.zeilen("select * from Artikelgruppen order by lnummer"), gruppenVorher);
 }
 
 // Tab walks the list, the buttons, the fields of the first page, every row of the matrix in use
@@ -616,7 +616,7 @@ void TestArtikelgruppen::tabDurchAlle()
         for (QWidget *w : felder(ed, r))
             reihe << w->objectName();
     reihe << "txtanmerkung";
-    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     auto name = [ed] {
         QWidget *f = QApplication::focusWidget();
         if (f && qobject_cast<LookupCombo *>(f->parentWidget()))

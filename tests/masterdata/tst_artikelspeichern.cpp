@@ -38,7 +38,7 @@ private slots:
     void feldpruefung();
     void satzpruefungZeigtErsteSeite();
     void speichernUndLaden();
-    void longList();
+    void langeListe();
     void nummernvorschlag_data();
     void nummernvorschlag();
     void neuUndOk();
@@ -186,7 +186,7 @@ void TestArtikelSpeichern::feldpruefung()
     QFETCH(int, seite);
     ArtikelAnlage a;
     a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     auto *f = w->findChild<QLineEdit *>(feld);
     QVERIFY(f);
@@ -195,7 +195,7 @@ void TestArtikelSpeichern::feldpruefung()
     if (!element.isEmpty())
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(element));
     // Left for the close button, which checks nothing of its own.
-    WindowFixture::onEnter(w->cmdschliessen, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->cmdschliessen, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().pending(), 0);
     if (element.isEmpty()) {
         QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -216,7 +216,7 @@ void TestArtikelSpeichern::satzpruefungZeigtErsteSeite()
 {
     ArtikelAnlage a;
     const qint64 k = a.artikelAnlegen("A1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     // Leaving the article with an empty number and name: one message, the first field's.
     w->txtKuerzel->clear();
@@ -243,7 +243,7 @@ void TestArtikelSpeichern::speichernUndLaden()
     const qint64 k = a.artikelAnlegen("A1", "Apfel", {{"text1", "weg"}, {"status", 3}});
     a.preis(k, 9, 4.5);
     a.preis(k, 1, 1.0);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->txtKuerzel->setText(QStringLiteral(" B7 "));
     w->txtbezeichnung->setText(QStringLiteral(" Birne "));
@@ -273,10 +273,10 @@ void TestArtikelSpeichern::speichernUndLaden()
     w->txtanmerkung->setPlainText(QStringLiteral("Bemerkung"));
     w->txtBarCode->setText(QStringLiteral(" 4001 "));
     // Prices of the second visible row and, after scrolling, of the seventh list.
-    WindowFixture::onEnter(w->txtPreis[1], WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->txtPreis[1], WindowFixture::Eingabe::Maus);
     w->txtPreis[1]->setValue(Currency::fromDouble(2.25));
     w->txtpreis3[1]->setValue(Currency::fromDouble(1.75));
-    WindowFixture::onEnter(w->txtkommapreis, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->txtkommapreis, WindowFixture::Eingabe::Maus);
     w->speichernartikel();
     QCOMPARE(w->SpeicherFehler, 0);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -355,7 +355,7 @@ void TestArtikelSpeichern::speichernUndLaden()
 // The number proposed for a new article, from the greatest number in text order.
 // Over 150 articles the list is read as it is shown: an article far down it is found, loaded into
 // the fields, saved, and the list stands on it with the stored text.
-void TestArtikelSpeichern::longList()
+void TestArtikelSpeichern::langeListe()
 {
     ArtikelAnlage a;
     qint64 weit = 0;
@@ -365,7 +365,7 @@ void TestArtikelSpeichern::longList()
         if (i == 140)
             weit = k;
     }
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     DataControl *d = w->datArtikel;
     QVERIFY(d->rowCount() < 150);
@@ -403,7 +403,7 @@ void TestArtikelSpeichern::nummernvorschlag()
     ArtikelAnlage a;
     for (const QString &n : nummern)
         a.artikelAnlegen(n, QStringLiteral("Artikel ") + n);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->txtKuerzel->clear();
     w->neueartikelnummer();
@@ -419,7 +419,7 @@ void TestArtikelSpeichern::neuUndOk()
     g().ProgramTypeNr = 7;
     const qint64 alt = a.artikelAnlegen("5", "Apfel", {{"barcode", "999"}});
     a.preis(alt, 1, 3.0);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->cmdneu->click();
     QCOMPARE(int(w->Bearbeitungsmodus), 4);
@@ -439,7 +439,7 @@ void TestArtikelSpeichern::neuUndOk()
 
     w->txtbezeichnung->setText(QStringLiteral("Birne"));
     w->txtKurzbezeichnung->setText(QStringLiteral("Birne"));
-    WindowFixture::onEnter(w->txtPreis[2], WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->txtPreis[2], WindowFixture::Eingabe::Maus);
     w->txtPreis[2]->setValue(Currency::fromDouble(7));
     w->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
@@ -464,7 +464,7 @@ void TestArtikelSpeichern::okMitFalschemFeld()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->cmdneu->click();
     WindowFixture::tippen(w->txtbezeichnung, QStringLiteral("Birne"), nullptr, WindowFixture::zeichenweise());
@@ -488,7 +488,7 @@ void TestArtikelSpeichern::okMitFalschemFeld()
 void TestArtikelSpeichern::leereListe()
 {
     ArtikelAnlage a;
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QVERIFY(!w->txtKuerzel->isEnabled());
     QVERIFY(!w->cmdloeschen->isEnabled());
@@ -522,13 +522,13 @@ void TestArtikelSpeichern::getippteWerte()
 {
     ArtikelAnlage a;
     const qint64 k = a.artikelAnlegen("A1", "Apfel", {{"kommamenge", 2}});
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->txtinhalt2->displayFormat(), QStringLiteral("###,###,##0.00"));
     WindowFixture::tippen(w->txtinhalt2, QStringLiteral("999999999,9999"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(w->cmdschliessen, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->cmdschliessen, WindowFixture::Eingabe::Maus);
     WindowFixture::tippen(w->txtzeile, QStringLiteral("3abc"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(w->cmdschliessen, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->cmdschliessen, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     QCOMPARE(w->EingabeFehler, 0);
     QCOMPARE(w->txtzeile->text(), QStringLiteral("3"));
@@ -545,7 +545,7 @@ void TestArtikelSpeichern::doppelteNummer()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->cmdneu->click();
     w->txtKuerzel->setText(QStringLiteral("1"));
@@ -582,11 +582,11 @@ void TestArtikelSpeichern::abgelehnteAenderungLaesstAlles()
     a.artikelAnlegen("2", "Birne");
     a.preis(k, 1, 3.0);
     a.preis(k, 2, 4.0);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("1"));
     w->txtKuerzel->setText(QStringLiteral("2"));
-    WindowFixture::onEnter(w->txtPreis[0], WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->txtPreis[0], WindowFixture::Eingabe::Maus);
     w->txtPreis[0]->setValue(Currency::fromDouble(9));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok);
     w->speichernartikel();
@@ -606,7 +606,7 @@ void TestArtikelSpeichern::kopieren()
     a.preislisten({2});
     const qint64 k = a.artikelAnlegen("7", "Apfel", {{"TM", QVariant::fromValue(Currency::fromDouble(88))}});
     a.preis(k, 2, 5.5, 5.0);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->cmdkopieren->click();
     QCOMPARE(w->txtKuerzel->text(), QStringLiteral("8"));
@@ -654,7 +654,7 @@ void TestArtikelSpeichern::loeschen()
     a.artikelAnlegen("2", "Birne");
     if (!verweis.isEmpty())
         a.exec(verweis, {k});
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     if (meldung == QLatin1String("#fehler"))
         meldung = textlesen(QStringLiteral("artikel"), QStringLiteral("Allgemein"), QStringLiteral("löschen"),
@@ -678,7 +678,7 @@ void TestArtikelSpeichern::nurLesen()
     ArtikelAnlage a;
     const qint64 k = a.artikelAnlegen("1", "Apfel");
     g().Rechte = Rights(QString(24, u'1'), true);
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->nurLesenRecht(), -1);
     QVERIFY(!w->cmdneu->isEnabled() && !w->cmdkopieren->isEnabled() && !w->cmdloeschen->isEnabled());
@@ -695,7 +695,7 @@ void TestArtikelSpeichern::einstellungenDialoge()
 {
     ArtikelAnlage a;
     const qint64 k = a.artikelAnlegen("1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     w->tabArtikel->setCurrentIndex(2);
     auto &d = a.env.dialogs();
@@ -736,14 +736,14 @@ void TestArtikelSpeichern::artikeltext()
 {
     ArtikelAnlage a;
     const qint64 k = a.artikelAnlegen("1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     QCOMPARE(w->cboFontname->count(), 3);
     QCOMPARE(w->cboFontSize->count(), 3);
     QCOMPARE(w->cboFontSize->itemText(2), QStringLiteral("10"));
     w->tabArtikel->setCurrentIndex(3);
     QTextEdit *box = w->rtfArtikelText;
-    WindowFixture::onEnter(box, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(box, WindowFixture::Eingabe::Maus);
     // Pasted by the keyboard as plain text in the formatting at the caret.
     auto *formatiert = new QMimeData;
     formatiert->setHtml(QStringLiteral("<b>Mais</b>"));
@@ -808,7 +808,7 @@ void TestArtikelSpeichern::grafikNichtLesbar()
 {
     ArtikelAnlage a;
     a.artikelAnlegen("1", "Apfel");
-    artikel *w = a.launch();
+    artikel *w = a.oeffnen();
     QVERIFY(w);
     const QString fehler = textlesen(QStringLiteral("artikel"), QStringLiteral("Allgemein"),
                                      QStringLiteral("formatieren"), QStringLiteral("fehler"));

@@ -20,8 +20,8 @@ class TestCatalogueTable : public QObject
 {
     Q_OBJECT
 private slots:
-    void fillList_data();
-    void fillList();
+    void liste_data();
+    void liste();
     void zahlFilterMitBuchstaben();
     void nextNumber_data();
     void nextNumber();
@@ -54,7 +54,7 @@ QStringList namen(const DataControl &dat)
 
 } // namespace
 
-void TestCatalogueTable::fillList_data()
+void TestCatalogueTable::liste_data()
 {
     QTest::addColumn<QString>("nummer");
     QTest::addColumn<QString>("name");
@@ -102,7 +102,7 @@ void TestCatalogueTable::fillList_data()
                                      << "Z" << Activity::All << Sort::ByNumber << QStringList{};
 }
 
-void TestCatalogueTable::fillList()
+void TestCatalogueTable::liste()
 {
     QFETCH(QString, nummer);
     QFETCH(QString, name);
@@ -110,7 +110,7 @@ void TestCatalogueTable::fillList()
     QFETCH(Sort, sortierung);
     QFETCH(QStringList, erwartet);
     CataloguePlant p;
-    p.onFill("Lagerstellen", {"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "-Birne", "Be'ton", "%ig"});
+    p.fuellen("Lagerstellen", {"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "-Birne", "Be'ton", "%ig"});
     // Stored out of number order, so that only the sort puts them in it.
     p.exec("insert into Lagerstellen (nummer, bezeichnung, aktiv, status) values (20, 'öl', 1, 0), "
            "(9, 'ÖL', 1, 0)");
@@ -183,7 +183,7 @@ void TestCatalogueTable::speichern()
     CataloguePlant p;
     Clock::set(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
     g().BenutzerNr = 7;
-    p.onFill("Lagerstellen", {"Silo", "Halle"});
+    p.fuellen("Lagerstellen", {"Silo", "Halle"});
     p.exec("update Lagerstellen set Anmerkung = 'alt', Art = 1 where nummer = 2");
     const CatalogueTable t("Lagerstellen", stempel);
     DataControl dat("dat");
@@ -192,7 +192,7 @@ void TestCatalogueTable::speichern()
     const qint64 schluessel = t.save(dat, neu ? Save::Insert : Save::Change, {7, "Scheune", aktiv, anmerkung},
                                      [&] { dat.setField(QStringLiteral("Art"), 3); });
 
-    QCOMPARE(p.positionRows("Lagerstellen"), neu ? 4 : 3);
+    QCOMPARE(p.zeilen("Lagerstellen"), neu ? 4 : 3);
     QCOMPARE(schluessel, neu ? 4 : 3);
     QCOMPARE(p.wert("select nummer || '|' || bezeichnung || '|' || aktiv || '|' || status || '|' || Art || '|' || "
                     "ifnull(Anmerkung, 'NULL') from Lagerstellen where lnummer = ?",
@@ -247,7 +247,7 @@ void TestCatalogueTable::doppelteNummer()
     QFETCH(qint64, nummer);
     QFETCH(bool, abgelehnt);
     CataloguePlant p;
-    p.onFill("Gebinde", {"Sack", "Kiste"});
+    p.fuellen("Gebinde", {"Sack", "Kiste"});
     const QString vorher = PlantTest::rows(p.db(), "Gebinde");
     const CatalogueTable t("Gebinde", true);
     DataControl dat("dat");
@@ -289,7 +289,7 @@ void TestCatalogueTable::allesOderNichts()
     QFETCH(QString, feld);
     CataloguePlant p;
     g().BenutzerNr = 7;
-    p.onFill("Lagerstellen", {"Silo", "Halle"});
+    p.fuellen("Lagerstellen", {"Silo", "Halle"});
     // Any update that leaves a row named "Fehler" fails: the write of a change, the stamp of a new row.
     p.exec("create trigger nein before update on Lagerstellen when new.bezeichnung = 'Fehler' "
            "begin select raise(abort, 'nein'); end");
@@ -306,7 +306,7 @@ void TestCatalogueTable::allesOderNichts()
     QCOMPARE(namen(dat), (QStringList{"Silo", "Halle"}));
     // Nothing is left open: the next save goes through.
     t.save(dat, Save::Insert, {3, "Scheune", 1, {}});
-    QCOMPARE(p.positionRows("Lagerstellen"), 4);
+    QCOMPARE(p.zeilen("Lagerstellen"), 4);
 }
 
 QTEST_MAIN(TestCatalogueTable)

@@ -315,14 +315,14 @@ void TestFahrzeuge::nachschlagen()
     ParentLookup *l = nachschlag(ed, feld);
     QVERIFY(l);
     const QVariant vorher = l->schluessel();
-    WindowFixture::onEnter(l->cbo->lineEdit(), WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(l->cbo->lineEdit(), WindowFixture::Eingabe::Maus);
     l->cbo->setText({});
-    writeSetting(l->cbo->lineEdit(), getippt);
+    schreiben(l->cbo->lineEdit(), getippt);
     l->cbo->closeUp();
     ScriptedDialogs &d = a.dialoge();
     if (schluessel.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("aus der Liste"));
-    WindowFixture::onEnter(ed->txtkennzeichen, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtkennzeichen, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (schluessel.isEmpty()) {
         QCOMPARE(QApplication::focusWidget(), l->cbo->lineEdit());
@@ -399,7 +399,7 @@ void TestFahrzeuge::abweisung()
     if (auto *c = qobject_cast<LookupCombo *>(w))
         l = c->lineEdit();
     QVERIFY(l);
-    WindowFixture::onEnter(l, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(l, WindowFixture::Eingabe::Maus);
     // The neighbour holds a value it refuses.
     QLineEdit *nachbar = feld == QLatin1String("txtnummer") ? ed->txtbezeichnung : ed->txtnummer;
     nachbar->setText(feld == QLatin1String("txtnummer") ? QString() : QStringLiteral("1000"));
@@ -407,12 +407,12 @@ void TestFahrzeuge::abweisung()
     if (eingabe.isEmpty())
         l->clear();
     else
-        writeSetting(l, eingabe);
+        schreiben(l, eingabe);
     ScriptedDialogs &d = a.dialoge();
     d.expectMessage(Dialogs::Answer::Ok, meldung);
     if (nachbarPrueft)
         d.expectMessage(Dialogs::Answer::Ok);
-    WindowFixture::onEnter(nachbar, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(nachbar, WindowFixture::Eingabe::Maus);
     QCoreApplication::processEvents();
     QCOMPARE(d.pending(), 0);
     QCOMPARE(d.shown().size(), nachbarPrueft ? 2 : 1);
@@ -443,19 +443,19 @@ void TestFahrzeuge::leererZeitpunkt()
 
     a.exec("update Fahrzeuge set Eigengewichtdatum = '20200101', Eigengewichtuhrzeit = '101010'");
     ed->Anzeige();
-    WindowFixture::onEnter(ed->txteigengewicht, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txteigengewicht, WindowFixture::Eingabe::Maus);
     ed->txteigengewicht->selectAll();
     QTest::keyClicks(ed->txteigengewicht, QStringLiteral("500"));
-    WindowFixture::onEnter(ed->txtkennzeichen, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtkennzeichen, WindowFixture::Eingabe::Maus);
     ed->Speichern();
     QCOMPARE(a.wert("select count(*) from Fahrzeuge where Eigengewicht = 5000000 and Eigengewichtdatum = '20200101' "
                     "and Eigengewichtuhrzeit = '101010'")
                  .toInt(),
              1);
 
-    WindowFixture::onEnter(ed->txteigengewichtuhrzeit, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txteigengewichtuhrzeit, WindowFixture::Eingabe::Maus);
     ed->txteigengewichtuhrzeit->clear();
-    WindowFixture::onEnter(ed->txtkennzeichen, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtkennzeichen, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txteigengewichtuhrzeit->value(), QStringLiteral("090007"));
 }
 
@@ -547,7 +547,7 @@ void TestFahrzeuge::enterChain()
     stammFahrzeuge *ed = a.ed;
     g().EnterAlsTab = 1;
     const auto enter = [](QWidget *w) {
-        WindowFixture::onEnter(w, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
         QTest::keyClick(w, Qt::Key_Return);
         QCoreApplication::processEvents();
         return QApplication::focusWidget();

@@ -14,7 +14,7 @@ namespace {
 kunden *neueAdresse(KundenAnlage &a, const QString &kuerzel, const QString &name)
 {
     a.adresse("1", "Müller", "München");
-    kunden *k = a.launch();
+    kunden *k = a.oeffnen();
     if (!k)
         return nullptr;
     zeileWaehlen(k, "1");
@@ -143,7 +143,7 @@ void TestFeldgrenzen::eineZeileZuviel()
                      gespeichert);
     } else {
         ArtikelAnlage a;
-        artikel *w = a.launch();
+        artikel *w = a.oeffnen();
         QVERIFY(w);
         w->cmdneu->click();
         if (feld != u"txtbezeichnung")
@@ -153,12 +153,12 @@ void TestFeldgrenzen::eineZeileZuviel()
         QWidget *f = w->findChild<QWidget *>(feld);
         QVERIFY(f);
         showPagesHolding(f, w);
-        WindowFixture::onEnter(f, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
         if (auto *p = qobject_cast<QPlainTextEdit *>(f))
             p->selectAll();
         else
             qobject_cast<QLineEdit *>(f)->selectAll();
-        writeSetting(f, zuLang);
+        schreiben(f, zuLang);
         w->cmdok->click();
         QCOMPARE(rohTexte(a.env.dialogs()), QStringList());
         QCOMPARE(a.env.dialogs().shown().size(), 0);

@@ -26,8 +26,8 @@ private slots:
     void loeschenUndLeeren();
     void zeileAnklicken();
     void nurLesen();
-    void registeredFor_data();
-    void registeredFor();
+    void registriert_data();
+    void registriert();
 };
 
 namespace {
@@ -62,7 +62,7 @@ struct Kasse
         return n;
     }
     // The cash desk open, laid out for the given outer size.
-    std::unique_ptr<kassa> launch(QSize aussen = Bildschirm)
+    std::unique_ptr<kassa> oeffnen(QSize aussen = Bildschirm)
     {
         auto k = std::make_unique<kassa>();
         k->Form_Load(aussen);
@@ -74,7 +74,7 @@ struct Kasse
     }
 };
 
-QStringList positionRows(const kassa &k)
+QStringList zeilen(const kassa &k)
 {
     QStringList out;
     for (int r = 0; r < k.grdbon->rowCount(); ++r) {
@@ -120,7 +120,7 @@ void TestKassa::tasten()
     k.a.exec("update Artikel set Hintergrundfarbe = 255, Schriftname = 'Liberation Serif', Schriftfett = -1, "
              "Schriftkursiv = 0, Schriftunterstrichen = 1, Schriftdurchgestrichen = 0, bild = ? where lnummer = ?",
              {QStringLiteral(" %1 ").arg(bild), neun});
-    auto w = k.launch();
+    auto w = k.oeffnen();
     QCOMPARE(w->R, 3);
     QCOMPARE(w->C, 5);
     QCOMPARE(w->cmdArtikel.size(), 16);
@@ -158,7 +158,7 @@ void TestKassa::tastenBild()
     for (int s = 1; s <= 3; ++s)
         k.artikel(QStringLiteral("T%1").arg(s), 2, s);
     k.a.exec("update Artikel set Hintergrundfarbe = ?, Text = 'Brot' where Zeile = 2", {0xC0FFFF});
-    auto w = k.launch();
+    auto w = k.oeffnen();
     QPushButton *rot = w->cmdArtikel[6];
     QPalette p = rot->palette();
     p.setColor(QPalette::ButtonText, Qt::red);
@@ -187,7 +187,7 @@ void TestKassa::anordnung()
     Kasse k;
     k.a.exec("update Artikel set Zeile = 0, Spalte = 0");
     k.artikel("A", 3, 5);
-    auto w = k.launch(QSize(19200, 12000));
+    auto w = k.oeffnen(QSize(19200, 12000));
     auto twips = [](const QWidget *x) {
         const QRect g = x->geometry();
         return QRect(g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15);
@@ -212,7 +212,7 @@ void TestKassa::anordnung()
              QRect(qRound((4 * 2904 + 5 * 60) / 15.0), qRound((2 * 3637 + 3 * 60) / 15.0), qRound(2904 / 15.0),
                    qRound(3637 / 15.0)));
     // A second layout does nothing: it is made once.
-    w->arrange(30000, 20000);
+    w->anordnen(30000, 20000);
     QCOMPARE(w->cmdArtikel.size(), 16);
 }
 
@@ -253,16 +253,16 @@ void TestKassa::tastendruck()
     const qint64 vorher = k.artikel("Vorher", 1, 1, 50000);
     Q_UNUSED(vorher)
     k.artikel("Brot", 1, 2, preis);
-    auto w = k.launch();
+    auto w = k.oeffnen();
     w->cmdArtikel[1]->click();
-    QCOMPARE(positionRows(*w), QStringList{"1|Vorher|5,00|5,00"});
-    WindowFixture::onEnter(w->txtanzeige, WindowFixture::Eingabe::Maus);
+    QCOMPARE(zeilen(*w), QStringList{"1|Vorher|5,00|5,00"});
+    WindowFixture::betreten(w->txtanzeige, WindowFixture::Eingabe::Maus);
     w->txtanzeige->selectAll();
     QTest::keyClicks(w->txtanzeige, anzeige);
     // A click on the key, as the user does it.
     QTest::mouseClick(w->cmdArtikel[2], Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(positionRows(*w).last(), zeile);
+    QCOMPARE(zeilen(*w).last(), zeile);
     QCOMPARE(w->txtSumme->text(), summe);
     QCOMPARE(w->txtanzeige->text(), QStringLiteral("0,00"));
     QCOMPARE(QApplication::focusWidget(), w->grdbon);
@@ -295,13 +295,13 @@ void TestKassa::ohneKassenpreise()
     k.artikel("Brot", 1, 1);
     if (!vorher.isEmpty())
         k.a.exec(vorher);
-    auto w = k.launch();
+    auto w = k.oeffnen();
     if (!tasten) {
         QCOMPARE(w->cmdArtikel.size(), 1);
         return;
     }
     w->cmdArtikel[1]->click();
-    QCOMPARE(positionRows(*w), QStringList{"1|Brot|0,00|0,00"});
+    QCOMPARE(zeilen(*w), QStringList{"1|Brot|0,00|0,00"});
     QCOMPARE(w->txtSumme->text(), QStringLiteral("0,00"));
 }
 
@@ -313,12 +313,12 @@ void TestKassa::loeschenUndLeeren()
     k.artikel("A", 1, 1, 10000);
     const qint64 b = k.artikel("B", 1, 2, 20000);
     k.artikel("C", 1, 3, 40000);
-    auto w = k.launch();
+    auto w = k.oeffnen();
     for (int i : {1, 2, 3})
         w->cmdArtikel[i]->click();
     w->grdbon->setCurrentCell(1, 0);
     w->cmdloeschen->click();
-    QCOMPARE(positionRows(*w), (QStringList{"1|A|1,00|1,00", "1|C|4,00|4,00"}));
+    QCOMPARE(zeilen(*w), (QStringList{"1|A|1,00|1,00", "1|C|4,00|4,00"}));
     QCOMPARE(markiert(*w), 1);
     QCOMPARE(w->grdbon->currentRow(), 1);
     QCOMPARE(w->txtSumme->text(), QStringLiteral("5,00"));
@@ -349,7 +349,7 @@ void TestKassa::zeileAnklicken()
 {
     Kasse k;
     k.artikel("A", 1, 1, 10000);
-    auto w = k.launch();
+    auto w = k.oeffnen();
     for (int i = 0; i < 3; ++i)
         w->cmdArtikel[1]->click();
     QCOMPARE(markiert(*w), 2);
@@ -373,7 +373,7 @@ void TestKassa::nurLesen()
     };
     const QByteArray vorher = checksum();
     {
-        auto w = k.launch();
+        auto w = k.oeffnen();
         w->cmdArtikel[1]->click();
         w->cmdloeschen->click();
         w->cmdArtikel[1]->click();
@@ -386,7 +386,7 @@ void TestKassa::nurLesen()
     QCOMPARE(checksum(), vorher);
 }
 
-void TestKassa::registeredFor_data()
+void TestKassa::registriert_data()
 {
     QTest::addColumn<bool>("ueberHaupt");
     QTest::newRow("alone") << false;
@@ -396,7 +396,7 @@ void TestKassa::registeredFor_data()
 
 // The cash desk opens by its name as a maximised window of its own, the focus in its display; the
 // master-data area registers it.
-void TestKassa::registeredFor()
+void TestKassa::registriert()
 {
     QFETCH(bool, ueberHaupt);
     Kasse k;

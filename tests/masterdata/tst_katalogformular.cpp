@@ -90,7 +90,7 @@ QStringList knoten(stamm *s)
     return out;
 }
 
-QStringList fillList(Katalogformular *ed, int spalte = 1)
+QStringList liste(Katalogformular *ed, int spalte = 1)
 {
     QStringList out;
     for (int r = 0; r < ed->grd->model()->rowCount(); ++r)
@@ -177,7 +177,7 @@ void TestKatalogformular::baum()
     QFETCH(QStringList, erwartet);
     KatalogAnlage a(typ);
     g().Rechte = Rights(rechte, false);
-    stamm *s = a.launch(QString());
+    stamm *s = a.oeffnen(QString());
     QCOMPARE(knoten(s), erwartet);
     QCOMPARE(s->tvstammdaten->topLevelItem(0)->text(0), QStringLiteral("Stammdaten"));
     QCOMPARE(s->knoten->data(0, Qt::UserRole).toString(), erwartet.isEmpty() ? "Stammdaten" : erwartet.last());
@@ -253,7 +253,7 @@ void TestKatalogformular::modi()
     QFETCH(bool, stammOffen);
     KatalogAnlage a;
     Clock::set(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-    a.onFill("Kostenstellen", {"Alpha", "Beta", "Gamma"});
+    a.fuellen("Kostenstellen", {"Alpha", "Beta", "Gamma"});
     a.exec("update Kostenstellen set Anmerkung = 'Notiz' where nummer = 2");
     auto *ed = a.editor<stammKostenstellen>("Kostenstellen");
     QVERIFY(ed);
@@ -279,7 +279,7 @@ void TestKatalogformular::modi()
         ed->cmdkopieren->click();
         QCOMPARE(ed->Modus, WindowMode::Copy);
         QCOMPARE(ed->txtnummer->text(), QStringLiteral("4"));
-        WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select Anmerkung from Kostenstellen where nummer = 4").toString(), QStringLiteral("Notiz"));
         QCOMPARE(
@@ -385,7 +385,7 @@ void TestKatalogformular::pruefungen()
     ed->cmdok->click();
     QCoreApplication::processEvents();
     if (meldung.isEmpty()) {
-        QCOMPARE(a.positionRows("Kostenstellen"), 1);
+        QCOMPARE(a.zeilen("Kostenstellen"), 1);
         QCOMPARE(a.wert("select bezeichnung from Kostenstellen").toString(), name.trimmed());
         QCOMPARE(ed->Modus, WindowMode::Change);
         QCOMPARE(d.shown().size(), 0);
@@ -394,7 +394,7 @@ void TestKatalogformular::pruefungen()
     QCOMPARE(d.shown().size(), 1);
     QCOMPARE(d.shown().first().text, fehler1 + "\n\n" + textlesen("stammKostenstellen", meldung, {}, "fehler2"));
     QCOMPARE(d.shown().first().icon, Dialogs::Icon::Critical);
-    QCOMPARE(a.positionRows("Kostenstellen"), 0);
+    QCOMPARE(a.zeilen("Kostenstellen"), 0);
     QCOMPARE(ed->Modus, WindowMode::New);
     QCOMPARE(ed->tab->currentIndex(), 0);
     QCOMPARE(QApplication::focusWidget()->objectName(), meldung);
@@ -403,7 +403,7 @@ void TestKatalogformular::pruefungen()
 void TestKatalogformular::doppelteNummer()
 {
     KatalogAnlage a;
-    a.onFill("Gebinde", {"Sack", "Kiste"});
+    a.fuellen("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->cmdneu->click();
     WindowFixture::tippen(ed->txtnummer, "2", ed->txtbezeichnung, WindowFixture::gesetzt());
@@ -417,12 +417,12 @@ void TestKatalogformular::doppelteNummer()
     QCOMPARE(ed->SpeicherFehler, 1);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Palette"));
     QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
-    QCOMPARE(a.positionRows("Gebinde"), 3);
+    QCOMPARE(a.zeilen("Gebinde"), 3);
     QCOMPARE(ed->dat->recordCount(), 2);
     // Corrected, the same entry is saved.
     WindowFixture::tippen(ed->txtnummer, "3", ed->txtbezeichnung, WindowFixture::gesetzt());
     ed->cmdok->click();
-    QCOMPARE(a.positionRows("Gebinde"), 4);
+    QCOMPARE(a.zeilen("Gebinde"), 4);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Palette"));
 
     // A changed row taking a used number keeps the row and its old number.
@@ -439,7 +439,7 @@ void TestKatalogformular::doppelteNummer()
 void TestKatalogformular::eintragUndListe()
 {
     KatalogAnlage a;
-    a.onFill("Gebinde", {"Sack", "Kiste"});
+    a.fuellen("Gebinde", {"Sack", "Kiste"});
     a.exec("update Gebinde set Anmerkung = 'Jute' where nummer = 1");
     auto *ed = a.editor<Katalogformular>("Gebinde");
     QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("Jute"));
@@ -475,16 +475,16 @@ void TestKatalogformular::eintragUndListe()
     QCOMPARE(ed->txtbezeichnung->text() + ed->txtnummer->text() + ed->txtanmerkung->toPlainText(), QString());
     QVERIFY(!ed->txtbezeichnung->isEnabled() && !ed->txtnummer->isEnabled() && !ed->cmdloeschen->isEnabled());
     QCOMPARE(ed->Modus, WindowMode::Change);
-    QCOMPARE(a.positionRows("Gebinde"), 3);
+    QCOMPARE(a.zeilen("Gebinde"), 3);
 }
 
 // An entry dropped by closing the editor's own frame leaves the tree usable.
 void TestKatalogformular::rahmenSchliessenImEintrag()
 {
     KatalogAnlage a;
-    a.onFill("Gebinde", {"Sack"});
+    a.fuellen("Gebinde", {"Sack"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     ed->cmdneu->click();
     QCoreApplication::processEvents();
     QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
@@ -492,7 +492,7 @@ void TestKatalogformular::rahmenSchliessenImEintrag()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!stamm::instanz()->editor());
     QVERIFY(stamm::instanz()->tvstammdaten->isEnabled());
-    QCOMPARE(a.positionRows("Gebinde"), 2);
+    QCOMPARE(a.zeilen("Gebinde"), 2);
     QCOMPARE(a.env.dialogs().shown().size(), 0);
 }
 
@@ -500,7 +500,7 @@ void TestKatalogformular::rahmenSchliessenImEintrag()
 void TestKatalogformular::aktivAusserhalb()
 {
     KatalogAnlage a;
-    a.onFill("Kostenstellen", {"Büro", "Werk"});
+    a.fuellen("Kostenstellen", {"Büro", "Werk"});
     a.exec("update Kostenstellen set aktiv = 2 where nummer = 1");
     auto *ed = a.editor<Katalogformular>("Kostenstellen");
     ed->cbo->setCurrentIndex(2);
@@ -518,7 +518,7 @@ void TestKatalogformular::aktivAusserhalb()
     ed->cmdok->click();
     QCOMPARE(a.wert("select aktiv from Kostenstellen where nummer = 3").toInt(), 2);
     QVERIFY(ed->dat->moveTo(0));
-    WindowFixture::onEnter(ed->chkaktiv, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->chkaktiv, WindowFixture::Eingabe::Maus);
     ed->chkaktiv->click();
     QCOMPARE(ed->chkaktiv->checkState(), Qt::Checked);
     ed->chkaktiv->click();
@@ -533,7 +533,7 @@ void TestKatalogformular::aktivAusserhalb()
 void TestKatalogformular::zeileVerlassen()
 {
     KatalogAnlage a;
-    a.onFill("Kundengruppen", {"Bauern", "Händler"});
+    a.fuellen("Kundengruppen", {"Bauern", "Händler"});
     auto *ed = a.editor<Katalogformular>("Kundengruppen");
     // A valid change is saved, stamped, when the list leaves the row.
     WindowFixture::tippen(ed->txtbezeichnung, "Landwirte", ed->txtanmerkung, WindowFixture::gesetzt());
@@ -546,7 +546,7 @@ void TestKatalogformular::zeileVerlassen()
     QCOMPARE(a.wert("select LNrAenderung from Kundengruppen where nummer = 1").toInt(), 7);
     QVERIFY(a.wert("select LNrAnlage from Kundengruppen where nummer = 1").isNull());
     // An invalid one keeps the row, shows the field's message once and takes the focus back.
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText("1 Händler");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
     ed->grd->setFocus();
@@ -582,11 +582,11 @@ void TestKatalogformular::zeileVerlassen()
 void TestKatalogformular::filterUndSortierung()
 {
     KatalogAnlage a;
-    a.onFill("Lagerstellen", {"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "-Birne", "Be'ton", "%ig"});
+    a.fuellen("Lagerstellen", {"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "-Birne", "Be'ton", "%ig"});
     auto *ed = a.editor<Katalogformular>("Lagerstellen");
-    QCOMPARE(fillList(ed), (QStringList{"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "Be'ton", "%ig"}));
+    QCOMPARE(liste(ed), (QStringList{"Öl", "apfel", "Zwiebel", "Äpfel", "Ober", "Be'ton", "%ig"}));
     ed->grd_HeadClick(1);
-    QCOMPARE(fillList(ed), (QStringList{"%ig", "apfel", "Äpfel", "Be'ton", "Ober", "Öl", "Zwiebel"}));
+    QCOMPARE(liste(ed), (QStringList{"%ig", "apfel", "Äpfel", "Be'ton", "Ober", "Öl", "Zwiebel"}));
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("%ig"));
     // Typed text is a literal prefix, compared without case, umlauts being their own letters.
     auto filtern = [&](int spalte, const QString &t) -> QStringList {
@@ -596,9 +596,9 @@ void TestKatalogformular::filterUndSortierung()
         if (t.isEmpty())
             QTest::keyClick(z, Qt::Key_Delete);
         else
-            writeSetting(z, t);
+            schreiben(z, t);
         QCoreApplication::processEvents();
-        return fillList(ed);
+        return liste(ed);
     };
     QCOMPARE(filtern(1, "äP"), QStringList{"Äpfel"});
     QCOMPARE(QApplication::focusWidget(), ed->grd->filterCell(1)); // typing goes on in the cell
@@ -609,9 +609,9 @@ void TestKatalogformular::filterUndSortierung()
     QCOMPARE(filtern(1, "_"), QStringList{});
     QCOMPARE(filtern(1, "b"), QStringList{"Be'ton"});
     ed->cbo->setCurrentIndex(1);
-    QCOMPARE(fillList(ed), QStringList{"Birne"});
+    QCOMPARE(liste(ed), QStringList{"Birne"});
     ed->cbo->setCurrentIndex(2);
-    QCOMPARE(fillList(ed), (QStringList{"Be'ton", "Birne"}));
+    QCOMPARE(liste(ed), (QStringList{"Be'ton", "Birne"}));
     QCOMPARE(filtern(1, ""), (QStringList{"%ig", "apfel", "Äpfel", "Be'ton", "Birne", "Ober", "Öl", "Zwiebel"}));
     QCOMPARE(filtern(0, "5"), QStringList{"Ober"});
     // The sort column is kept under the grid's caption; an unknown value sorts by number.
@@ -624,13 +624,13 @@ void TestKatalogformular::filterUndSortierung()
     ed = qobject_cast<Katalogformular *>(stamm::instanz()->editor());
     QVERIFY(ed);
     QCOMPARE(ed->Sortierung, QStringLiteral("Unsinn"));
-    QCOMPARE(fillList(ed).first(), QStringLiteral("Öl"));
+    QCOMPARE(liste(ed).first(), QStringLiteral("Öl"));
 }
 
 void TestKatalogformular::zahlFilterMitBuchstaben()
 {
     KatalogAnlage a;
-    a.onFill("Gebinde", {"Sack", "Kiste"});
+    a.fuellen("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "nicht angezeigt");
     QLineEdit *z = ed->grd->filterCell(0);
@@ -641,7 +641,7 @@ void TestKatalogformular::zahlFilterMitBuchstaben()
              QStringLiteral("Die Liste der Gebinde konnte nicht angezeigt werden.\n\n3464: Datentypen im "
                             "Kriterienausdruck unverträglich."));
     QCOMPARE(a.env.dialogs().shown().first().icon, Dialogs::Icon::Critical);
-    QCOMPARE(fillList(ed), (QStringList{"Sack", "Kiste"})); // the list keeps what it showed
+    QCOMPARE(liste(ed), (QStringList{"Sack", "Kiste"})); // the list keeps what it showed
     QVERIFY(ed->cmdloeschen->isEnabled());
 }
 
@@ -658,7 +658,7 @@ void TestKatalogformular::eingebauteZeile()
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(ed->cmdneu->isEnabled());
     ed->cmdloeschen_Click(); // nothing listed, nothing asked, nothing deleted
-    QCOMPARE(a.positionRows("Kostenstellen"), 1);
+    QCOMPARE(a.zeilen("Kostenstellen"), 1);
     // New on a table with only its built-in row proposes 1; OK lists the row.
     ed->grd->filterCell(0)->clear();
     ed->grd_FilterChange();
@@ -691,7 +691,7 @@ void TestKatalogformular::eingebauteZeile()
 void TestKatalogformular::loeschenVerweigert()
 {
     KatalogAnlage a;
-    a.onFill("Lagerstellen", {"Silo", "Halle"});
+    a.fuellen("Lagerstellen", {"Silo", "Halle"});
     a.exec("insert into Wiegungen (Lagerstelle) select lnummer from Lagerstellen where nummer = 1");
     auto *ed = a.editor<Katalogformular>("Lagerstellen");
     auto &d = a.env.dialogs();
@@ -699,7 +699,7 @@ void TestKatalogformular::loeschenVerweigert()
     d.expectMessage(Dialogs::Answer::Ok, "nicht gelöscht");
     ed->cmdloeschen->click();
     QCOMPARE(d.shown().last().text.contains("\n\n"), false); // no error number
-    QCOMPARE(a.positionRows("Lagerstellen"), 3);
+    QCOMPARE(a.zeilen("Lagerstellen"), 3);
     QCOMPARE(ed->dat->recordCount(), 2);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Silo"));
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -736,7 +736,7 @@ void TestKatalogformular::nurLesen()
     g().Rechte = Rights(rechte, !rechte.isEmpty());
     if (stufe.isValid())
         a.exec("insert into System (Kunde, Stammdaten) values (7, ?)", {stufe});
-    a.onFill("Kostenstellen", {"Büro", "Werk"});
+    a.fuellen("Kostenstellen", {"Büro", "Werk"});
     auto *ed = a.editor<Katalogformular>("Kostenstellen");
     QVERIFY(ed);
     QCOMPARE(ed->nurLesen(), nurLesen);
@@ -795,7 +795,7 @@ void TestKatalogformular::ohneRechtcodeAllgemeinesRecht()
             {"stammFunksender", "Funksender", "Gebinde", "panFunksender", "tabFunksender", "Funksender", false}, baum);
     });
     g().Rechte = Rights(rechte, !rechte.isEmpty());
-    stamm *s = a.launch("Kostenstellen");
+    stamm *s = a.oeffnen("Kostenstellen");
     if (kostenstellen == 1)
         QVERIFY(!s->editor());
     else
@@ -845,7 +845,7 @@ void TestKatalogformular::enterChain()
     QFETCH(QStringList, kette);
     KatalogAnlage a;
     g().EnterAlsTab = 1;
-    a.onFill(schluessel, {"Eins"});
+    a.fuellen(schluessel, {"Eins"});
     a.exec(QStringLiteral("update \"%1\" set Anmerkung = 'x'").arg(schluessel));
     if (schluessel == "Einheiten")
         a.exec("update Einheiten set kurzbezeichnung = 'kg', faktor = 10000");
@@ -857,7 +857,7 @@ void TestKatalogformular::enterChain()
         ed->cmdkopieren->click();
         QCoreApplication::processEvents();
     }
-    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QStringList gegangen;
     for (int i = 0; i < kette.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -870,12 +870,12 @@ void TestKatalogformular::enterChain()
     if (neu)
         return;
     // Enter in the list, also in its filter row, goes to the number field.
-    WindowFixture::onEnter(ed->grd->filterCell(1), WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd->filterCell(1), WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->grd->filterCell(1), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
     // A double click on a row does the same, but not while the user types in the filter row.
-    WindowFixture::onEnter(ed->grd->filterCell(1), WindowFixture::Eingabe::Maus);
-    writeSetting(ed->grd->filterCell(1), "E");
+    WindowFixture::betreten(ed->grd->filterCell(1), WindowFixture::Eingabe::Maus);
+    schreiben(ed->grd->filterCell(1), "E");
     ed->grd_RowActivate();
     QCOMPARE(QApplication::focusWidget(), ed->grd->filterCell(1));
 }
@@ -898,7 +898,7 @@ void TestKatalogformular::enterInLeererListe()
     g().Rechte = Rights(rechte, true);
     auto *ed = a.editor<Katalogformular>("Gebinde");
     QCOMPARE(ed->dat->recordCount(), 0);
-    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->grd, Qt::Key_Return);
     QCoreApplication::processEvents();
     QWidget *f = QApplication::focusWidget();
@@ -913,11 +913,11 @@ void TestKatalogformular::enterAlsStandardschaltflaeche()
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->cmdneu->click();
     QCoreApplication::processEvents();
-    WindowFixture::onEnter(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
     QTest::keyClick(ed->txtanmerkung, Qt::Key_Return);
     QCOMPARE(ed->Modus, WindowMode::New);
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
-    writeSetting(ed->txtbezeichnung, "Eimer");
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    schreiben(ed->txtbezeichnung, "Eimer");
     QTest::keyClick(ed->txtbezeichnung, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -930,7 +930,7 @@ void TestKatalogformular::captionsImProtokoll()
 {
     KatalogAnlage a;
     const int vorher = int(TestEnvironment::activityLog().size());
-    a.onFill("Kundengruppen", {"Bauern"});
+    a.fuellen("Kundengruppen", {"Bauern"});
     auto *ed = a.editor<Katalogformular>("Kundengruppen");
     ed->cmdkopieren->click();
     ed->cmdschliessen->click();
@@ -985,9 +985,9 @@ void TestKatalogformular::eingabegrenzen()
     QCoreApplication::processEvents();
     auto *f = ed->findChild<QLineEdit *>(feld);
     QVERIFY(f);
-    WindowFixture::onEnter(f, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
     f->selectAll();
-    writeSetting(f, getippt);
+    schreiben(f, getippt);
     QCOMPARE(f->text(), bleibt);
     ed->cmdschliessen->click();
 }
@@ -1045,7 +1045,7 @@ void TestKatalogformular::instanzen()
     QFETCH(QString, reiter);
     const BreiterBildschirm bildschirm;
     KatalogAnlage a;
-    a.onFill(schluessel, {"Erste"});
+    a.fuellen(schluessel, {"Erste"});
     auto *ed = a.editor<Katalogformular>(schluessel);
     QVERIFY(ed);
     QCOMPARE(ed->objectName(), fenster);
@@ -1069,10 +1069,10 @@ void TestKatalogformular::instanzen()
         WindowFixture::tippen(e->txtKurzbezeichnung, " 10 ", e->txtfaktor, WindowFixture::gesetzt());
         e->txtfaktor->setText("0,00009"); // cut to four decimals: 0
         d.expectMessage(Dialogs::Answer::Ok, "Umrechnungsfaktor");
-        WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         QCOMPARE(QApplication::focusWidget(), e->txtfaktor);
         e->txtfaktor->setText("1.234,56789");
-        WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select kurzbezeichnung || '/' || faktor from Einheiten where nummer = 2").toString(),
                  QStringLiteral("10/12345678"));
@@ -1086,11 +1086,11 @@ void TestKatalogformular::instanzen()
         b->txtBLZ->setText("0");
         b->txtBankbezeichnung->setText("12 Bank");
         d.expectMessage(Dialogs::Answer::Ok, "Bezeichnung der Bank ein");
-        WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(QApplication::focusWidget(), b->txtBankbezeichnung);
         b->txtBankbezeichnung->setText("Raiba");
-        WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
         ed->cmdok->click();
         QCOMPARE(a.wert("select KontoInhaber||KontoNr||BLZ||BankBezeichnung||IBAN||BIC from Bankverbindungen "
                         "where nummer = 2")
@@ -1152,13 +1152,13 @@ void TestKatalogformular::tabDurchAlle()
     QFETCH(QString, schluessel);
     QFETCH(QStringList, reihe);
     KatalogAnlage a;
-    a.onFill(schluessel, {"Eins", "Zwei"});
+    a.fuellen(schluessel, {"Eins", "Zwei"});
     if (schluessel == "Einheiten")
         a.exec("update Einheiten set kurzbezeichnung = 'kg', faktor = 10000");
     if (schluessel == "Bankverbindungen")
         a.exec("update Bankverbindungen set KontoInhaber = 'Hof', KontoNr = '1', BLZ = '2', BankBezeichnung = 'B'");
     auto *ed = a.editor<Katalogformular>(schluessel);
-    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     auto name = [ed] {
         QWidget *f = QApplication::focusWidget();
         return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
@@ -1186,9 +1186,9 @@ void TestKatalogformular::enterDruecktSchaltflaeche()
 {
     KatalogAnlage a;
     g().EnterAlsTab = 1;
-    a.onFill("Gebinde", {"Sack"});
+    a.fuellen("Gebinde", {"Sack"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ed->cmdneu);
@@ -1198,7 +1198,7 @@ void TestKatalogformular::enterDruecktSchaltflaeche()
     QCOMPARE(ed->Modus, WindowMode::New);
     QCOMPARE(QApplication::focusWidget(), ed->txtnummer);
     QTest::keyClick(ed->txtnummer, Qt::Key_Return);
-    writeSetting(ed->txtbezeichnung, "Kiste");
+    schreiben(ed->txtbezeichnung, "Kiste");
     QTest::keyClick(ed->txtbezeichnung, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), ed->cmdok);
@@ -1218,12 +1218,12 @@ void TestKatalogformular::enterDruecktSchaltflaeche()
 void TestKatalogformular::zeilenwechselEineMeldung()
 {
     KatalogAnlage a;
-    a.onFill("Gebinde", {"Sack", "Kiste"});
+    a.fuellen("Gebinde", {"Sack", "Kiste"});
     auto *ed = a.editor<Katalogformular>("Gebinde");
     ed->grd->resize(400, 300);
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->selectAll();
-    writeSetting(ed->txtbezeichnung, "12 a");
+    schreiben(ed->txtbezeichnung, "12 a");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "gültige Bezeichnung");
     const QRect zeile = ed->grd->visualRect(ed->grd->model()->index(1, 1));
     QTest::mouseClick(ed->grd->viewport(), Qt::LeftButton, {}, zeile.center());
@@ -1265,7 +1265,7 @@ void TestKatalogformular::leererKatalog()
 void TestKatalogformular::lagerstelleOhneArt()
 {
     KatalogAnlage a;
-    a.onFill("Lagerstellen", {"Silo", "Halle"});
+    a.fuellen("Lagerstellen", {"Silo", "Halle"});
     a.exec("update Lagerstellen set Art = null where nummer > 0");
     auto *ed = a.editor<Katalogformular>("Lagerstellen");
     WindowFixture::tippen(ed->txtbezeichnung, "Silo", ed->txtanmerkung, WindowFixture::gesetzt());

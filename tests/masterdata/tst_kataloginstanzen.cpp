@@ -147,18 +147,18 @@ void TestKatalogInstanzen::instanzen()
 
     for (const bool typBiogas : {false, true}) {
         Anlage a(typBiogas);
-        stamm *s = a.launch(QStringLiteral("Stammdaten"));
+        stamm *s = a.oeffnen(QStringLiteral("Stammdaten"));
         QVERIFY(s);
         QCOMPARE(s->knotenMitSchluessel(knoten) != nullptr, typBiogas ? biogas : handel);
         if (typBiogas && biogas) {
             // The biogas tree asks for the digit of the node's code.
             WindowPlacement::frameOf(s)->close();
             g().Rechte = Rights(rechte(code, u'0'), true);
-            s = a.launch(QStringLiteral("Stammdaten"));
+            s = a.oeffnen(QStringLiteral("Stammdaten"));
             QCOMPARE(s->knotenMitSchluessel(knoten) != nullptr, false);
             WindowPlacement::frameOf(s)->close();
             g().Rechte = Rights(rechte(code, u'1'), true);
-            s = a.launch(QStringLiteral("Stammdaten"));
+            s = a.oeffnen(QStringLiteral("Stammdaten"));
             QVERIFY(s->knotenMitSchluessel(knoten));
             s->knotensetzen(knoten);
             auto *ed = qobject_cast<Katalogformular *>(s->editor());
@@ -230,9 +230,9 @@ void TestKatalogInstanzen::ohneEigenesRecht()
     ed->setNurLesenRecht(-1);
     ed->funktionen();
     QVERIFY(!ed->cmdneu->isEnabled());
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText(QStringLiteral("Alphorn"));
-    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert(QStringLiteral("select count(*) from \"%1\" where bezeichnung = 'Alphorn'").arg(tabelle)).toInt(),
              0);
@@ -284,11 +284,11 @@ void TestKatalogInstanzen::elternAufloesen()
     // A new row starts with the built-in parent.
     QCOMPARE(cbo->text(), QStringLiteral("  0 nicht zugeordnet"));
     ed->txtbezeichnung->setText(QStringLiteral("Gebiet"));
-    WindowFixture::onEnter(cbo, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
     cbo->setText(text);
     if (nummer < 0)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("aus der Liste"));
-    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (nummer < 0) {
         QCOMPARE(ed->Fehler, 1);
@@ -328,17 +328,17 @@ void TestKatalogInstanzen::elternListen()
     QVERIFY(ed);
     QCOMPARE(ed->cbostaat->text(), QStringLiteral("  3 Altland"));
     // Leaving it unchanged keeps the inactive parent; the row saves as it was.
-    WindowFixture::onEnter(ed->cbostaat, WindowFixture::Eingabe::Maus);
-    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->cbostaat, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     QCOMPARE(ed->cbostaat->tag(), alt.toString());
 
-    WindowFixture::onEnter(ed->cbostaat, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->cbostaat, WindowFixture::Eingabe::Maus);
     ed->cbostaat->lineEdit()->clear();
-    writeSetting(ed->cbostaat->lineEdit(), QStringLiteral("D"));
+    schreiben(ed->cbostaat->lineEdit(), QStringLiteral("D"));
     QCOMPARE(ed->datstaat->recordCount(), 2);
     ed->cbostaat->lineEdit()->setText(QStringLiteral("Deutschland"));
-    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
 
     // The next row names a state that is gone: the field is empty, and the row must get a parent
@@ -501,7 +501,7 @@ void TestKatalogInstanzen::preislisteDaten()
     ed->txtnummer->setText(QStringLiteral("40"));
     ed->txtbezeichnung->setText(QStringLiteral("Aktion"));
     DateField *f = feld == QLatin1String("Von") ? ed->txtDatumVon : ed->txtDatumBis;
-    WindowFixture::onEnter(f, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
     f->selectAll();
     if (eingabe.isEmpty())
         QTest::keyClick(f, Qt::Key_Delete);
@@ -509,7 +509,7 @@ void TestKatalogInstanzen::preislisteDaten()
         QTest::keyClicks(f, eingabe);
     if (meldung)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("gültiges Datum"));
-    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (meldung) {
         QCOMPARE(d.shown().size(), 1);
@@ -538,9 +538,9 @@ void TestKatalogInstanzen::preislisteLaden()
     QVERIFY(ed);
     QVERIFY(ed->optbrutto->isChecked());
     QCOMPARE(ed->txtDatumVon->text(), QStringLiteral("01.01.2020"));
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->txtbezeichnung->setText(QStringLiteral("Alt 2020"));
-    WindowFixture::onEnter(ed->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtnummer, WindowFixture::Eingabe::Maus);
     ed->Speichern();
     QCOMPARE(a.wert("select netto from Preislisten where nummer = 1").toInt(), 0);
 }
@@ -604,7 +604,7 @@ void TestKatalogInstanzen::enterChain()
     QVERIFY(ed);
     ed->cmdneu->click();
     pflichtfelderFuellen(ed, QStringLiteral("Weg"));
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QStringList gegangen{QApplication::focusWidget()->objectName()};
     for (int i = 1; i < weg.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -628,8 +628,8 @@ void TestKatalogInstanzen::stilleNamenspruefung()
     QVERIFY(QTest::qWaitForWindowExposed(&ed));
     ed.Form_Load();
     ed.cmdneu->click();
-    WindowFixture::onEnter(ed.txtbezeichnung, WindowFixture::Eingabe::Maus);
-    WindowFixture::onEnter(ed.txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed.txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed.txtnummer, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed.Fehler, 1);
     QCOMPARE(QApplication::focusWidget(), ed.txtbezeichnung);
     QCOMPARE(a.dialoge().shown().size(), 0);

@@ -21,7 +21,7 @@ class TestKatalogstruktur : public QObject
 {
     Q_OBJECT
 private slots:
-    void insertNewRow();
+    void neueZeile();
 };
 
 namespace {
@@ -43,18 +43,18 @@ QString kettenAnlage()
 
 } // namespace
 
-void TestKatalogstruktur::insertNewRow()
+void TestKatalogstruktur::neueZeile()
 {
     WindowFixture a({}, {.vorlage = kettenAnlage(), .jetzt = std::nullopt, .standardwerte = false,
                          .programmfenster = true});
     g().BenutzerNr = 3;
     g().ProgramTypeNr = 7;
     auto *haupt = static_cast<MDI0 *>(&a.buehne.haupt);
-    a.showColumn();
+    a.zeigen();
     for (const QString schluessel :
          {"Gebinde", "Kostenstellen", "Kundengruppen", "Einheiten", "Bankverbindungen", "Lagerstellen"}) {
         g().StammdatenKnoten = schluessel;
-        stamm *s = stamm::launch(haupt->mdiArea());
+        stamm *s = stamm::oeffnen(haupt->mdiArea());
         s->knotensetzen(schluessel);
         QCoreApplication::processEvents();
         auto *ed = qobject_cast<Katalogformular *>(s->editor());

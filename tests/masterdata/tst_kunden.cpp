@@ -42,7 +42,7 @@ void filtern(kunden *k, int spalte, const QString &text)
     if (text.isEmpty())
         QTest::keyClick(z, Qt::Key_Delete);
     else
-        writeSetting(z, text);
+        schreiben(z, text);
     QCoreApplication::processEvents();
 }
 
@@ -63,7 +63,7 @@ int zeileVon(kunden *k, const QString &kuerzel)
 }
 
 // Every row of a query, keys included.
-QList<QVariantList> positionRows(const QString &sql)
+QList<QVariantList> zeilen(const QString &sql)
 {
     QList<QVariantList> out;
     QSqlQuery q(KundenAnlage::db());
@@ -120,13 +120,13 @@ private slots:
     void init();
     void cleanup();
 
-    void launch();
-    void fillList_data();
-    void fillList();
+    void oeffnen();
+    void liste_data();
+    void liste();
     void leereListe();
     void listeWieVorher_data();
     void listeWieVorher();
-    void longList();
+    void langeListe();
     void nachschlagen_data();
     void nachschlagen();
     void nachschlagenListen();
@@ -191,9 +191,9 @@ void TestKunden::cleanup()
     a.reset();
 }
 
-void TestKunden::launch()
+void TestKunden::oeffnen()
 {
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     QVERIFY(k);
     QCOMPARE(k->objectName(), QStringLiteral("kunden"));
     auto *rahmen = qobject_cast<QMdiSubWindow *>(k->parentWidget());
@@ -218,13 +218,13 @@ void TestKunden::launch()
     QVERIFY(!k->cmdok->isEnabled());
     QCOMPARE(AccessKeys::plain(k->cmdschliessen->text()), QStringLiteral("Schließen"));
     // One instance: opening again brings the same window to the front.
-    QCOMPARE(a->launch(), k);
+    QCOMPARE(a->oeffnen(), k);
     // The three fields that must be filled are light yellow.
     QCOMPARE(k->txtkundenname->palette().color(QPalette::Base), QColor(255, 255, 192));
     QCOMPARE(k->txtkundenort->palette().color(QPalette::Base), k->palette().color(QPalette::Base));
 }
 
-void TestKunden::fillList_data()
+void TestKunden::liste_data()
 {
     QTest::addColumn<int>("eintrag");
     QTest::addColumn<QStringList>("filter"); // column:text pairs
@@ -265,13 +265,13 @@ void TestKunden::fillList_data()
     QTest::newRow("sort and filter") << 0 << QStringList{"3:b"} << 1 << QStringList{"4", "5"};
 }
 
-void TestKunden::fillList()
+void TestKunden::liste()
 {
     QFETCH(int, eintrag);
     QFETCH(QStringList, filter);
     QFETCH(int, sortspalte);
     QFETCH(QStringList, erwartet);
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     k->cboKunden->setCurrentIndex(eintrag);
     for (const QString &f : filter)
         filtern(k, f.section(u':', 0, 0).toInt(), f.section(u':', 1));
@@ -321,7 +321,7 @@ void TestKunden::listeWieVorher()
                       {"Namenszeile", namen},
                       {"Aktiv", "CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END"}});
     QVERIFY(!Upgrade::ensureSpeedIndexes(KundenAnlage::db()));
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     k->cboKunden->setCurrentIndex(eintrag);
     if (!name.isEmpty())
         filtern(k, 1, name);
@@ -345,7 +345,7 @@ void TestKunden::listeWieVorher()
 
 void TestKunden::leereListe()
 {
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     filtern(k, 1, "xyz");
     QVERIFY(kuerzelListe(k).isEmpty());
     // Nothing of the address shown before stays, and nothing can be typed.
@@ -359,21 +359,21 @@ void TestKunden::leereListe()
     SortierungSpeichern(QStringLiteral("grdKunden"), QStringLiteral("Name; drop table Kunden"));
     WindowPlacement::frameOf(k)->close();
     QCoreApplication::processEvents();
-    k = a->launch();
+    k = a->oeffnen();
     QCOMPARE(k->Sortierung, QStringLiteral("Kürzel"));
     QCOMPARE(kuerzelListe(k).first(), QStringLiteral("07"));
 }
 
 // A keystroke in a filter cell of a long list shows its first addresses without counting the
 // list; Ctrl+End reaches the last address, which the fields then show.
-void TestKunden::longList()
+void TestKunden::langeListe()
 {
     adressenKopieren(*a, a1, 200,
                      {{"kürzel", "'L' || printf('%03d', i)"}, {"Name", "'Moser ' || i"}, {"Namenszeile", "'Moser ' || i"}});
     a->exec(QStringLiteral("INSERT INTO Adressen (Kunde, nummer, status, Aktiv, Name, Ort) SELECT Lnummer, 0, 0, 1, "
                            "Name, Ort FROM Kunden WHERE \"kürzel\" LIKE 'L%'"));
     QVERIFY(!Upgrade::ensureSpeedIndexes(KundenAnlage::db()));
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     filtern(k, 1, QStringLiteral("mo"));
     const DataControl *d = k->datkunden;
     QVERIFY(d->canFetchMore({}));
@@ -455,7 +455,7 @@ void TestKunden::nachschlagen()
     QFETCH(QString, anzeige);
     QFETCH(QString, element);
     QFETCH(bool, getippt);
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     LookupCombo *c = k->cbo[feld];
     const bool adresse = feld <= kunden::Bezirk;
     const int seite = adresse ? kunden::SeiteAdressen : kunden::SeiteZuordnung;
@@ -465,12 +465,12 @@ void TestKunden::nachschlagen()
     if (getippt) {
         WindowFixture::tippen(c, eingabe, nullptr, WindowFixture::ersetzt());
     } else {
-        WindowFixture::onEnter(c, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(c, WindowFixture::Eingabe::Maus);
         c->setText(eingabe);
     }
     if (!element.isEmpty())
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1(element));
-    WindowFixture::onEnter(nachbar, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(nachbar, WindowFixture::Eingabe::Maus);
     if (!element.isEmpty()) {
         QCOMPARE(a->env.dialogs().pending(), 0);
         QCOMPARE(a->env.dialogs().shown().last().title, MessageTitle(1));
@@ -496,12 +496,12 @@ void TestKunden::nachschlagenListen()
     const qint64 alt = m_katalog.value("Touren").at(2);
     // An address that names an inactive row shows it, and entering the field offers it again.
     a->exec("update Kunden set Tour = ? where Lnummer = ?", {alt, a1});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, "1"));
     LookupCombo *tour = k->cbo[kunden::Tour];
     QCOMPARE(tour->text(), QStringLiteral(" 13 Alt"));
     k->tabKunden->setCurrentIndex(kunden::SeiteZuordnung);
-    WindowFixture::onEnter(tour, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(tour, WindowFixture::Eingabe::Maus);
     auto namen = [&] {
         QStringList out;
         for (int r = 0; r < tour->dataControl()->recordCount(); ++r)
@@ -511,11 +511,11 @@ void TestKunden::nachschlagenListen()
     QCOMPARE(namen(), (QStringList{"nicht zugeordnet", "Nord", "Süd", "Alt"}));
     // A digit searches the number column and leaves the list; a letter narrows it by name.
     tour->lineEdit()->selectAll();
-    writeSetting(tour->lineEdit(), "1");
+    schreiben(tour->lineEdit(), "1");
     QCOMPARE(tour->listField(), QStringLiteral("Nummer"));
     QCOMPARE(namen().size(), 4);
     tour->lineEdit()->selectAll();
-    writeSetting(tour->lineEdit(), "s");
+    schreiben(tour->lineEdit(), "s");
     QCOMPARE(tour->listField(), QStringLiteral("Bezeichnung"));
     QCOMPARE(namen(), QStringList{"Süd"});
     // Choosing a row of the narrowed list takes it over.
@@ -524,19 +524,19 @@ void TestKunden::nachschlagenListen()
     QCOMPARE(tour->text(), QStringLiteral(" 12 Süd"));
     // The employee field narrows by name line, in number order.
     LookupCombo *ma = k->cbo[kunden::Mitarbeiter];
-    WindowFixture::onEnter(ma, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ma, WindowFixture::Eingabe::Maus);
     ma->lineEdit()->selectAll();
-    writeSetting(ma->lineEdit(), "m");
+    schreiben(ma->lineEdit(), "m");
     QCOMPARE(ma->dataControl()->recordCount(), 1);
     QCOMPARE(ma->dataControl()->value(0, "kürzel").toString(), QStringLiteral("07"));
     ma->chooseRow(0);
-    WindowFixture::onEnter(k->cboLLFilter[0], WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(k->cboLLFilter[0], WindowFixture::Eingabe::Maus);
     QCOMPARE(ma->text(), QStringLiteral("07 Meier Hans"));
 }
 
 void TestKunden::seiteBeiFehler()
 {
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     // A value the field's own check has not seen yet is refused by the checks before the save,
     // on the field's own page, and the list keeps the address.
     k->cbo[kunden::Tour]->setText(QStringLiteral("99"));
@@ -562,7 +562,7 @@ void TestKunden::seiteBeiFehler()
 void TestKunden::rundreise()
 {
     a->exec("update Kunden set \"Schlüsselcode\" = 'K-17' where Lnummer = ?", {a6});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, "6"));
     QCOMPARE(k->txtKosten->text(), QStringLiteral("25,50"));
     // Every field of the address, typed as the user types it, and what it shows when loaded again.
@@ -621,7 +621,7 @@ void TestKunden::rundreise()
     for (const Eingabe &e : seite2)
         WindowFixture::tippen(e.feld, e.text, nullptr, WindowFixture::ersetzt());
     k->tabKunden->setCurrentIndex(kunden::SeiteAnmerkung);
-    WindowFixture::onEnter(k->txtkundenanmerkung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(k->txtkundenanmerkung, WindowFixture::Eingabe::Maus);
     k->txtkundenanmerkung->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
     k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
     zeile(k, 0);
@@ -672,7 +672,7 @@ void TestKunden::rundreise()
 
 void TestKunden::doppeltesKuerzel()
 {
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, "1"));
     const QVariant stempel = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a1});
     WindowFixture::tippen(k->txtkundenkuerzel, "2", nullptr, WindowFixture::ersetzt());
@@ -718,7 +718,7 @@ void TestKunden::gesperrt_data()
 void TestKunden::gesperrt()
 {
     QFETCH(QStringList, anderer);
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     WindowFixture::tippen(k->txtkundenort, "Augsburg", nullptr, WindowFixture::ersetzt());
     // One attempt after the wait, then the message; the address stays with what was typed, and
     // nothing of it is stored.
@@ -731,8 +731,8 @@ void TestKunden::gesperrt()
         while (q.next()) {
         }
     }
-    const QList<QVariantList> vorher = positionRows(QStringLiteral("select * from Kunden order by Lnummer")) +
-                                       positionRows(QStringLiteral("select * from Adressen order by Lnummer"));
+    const QList<QVariantList> vorher = zeilen(QStringLiteral("select * from Kunden order by Lnummer")) +
+                                       zeilen(QStringLiteral("select * from Adressen order by Lnummer"));
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "speichern", "fehler"));
     zeile(k, 2);
     QCOMPARE(a->env.dialogs().pending(), 0);
@@ -742,8 +742,8 @@ void TestKunden::gesperrt()
     QVERIFY(!Db::exec(anderes, QStringLiteral("rollback")));
     anderes = QSqlDatabase();
     Db::close(QStringLiteral("anderes"));
-    QCOMPARE(positionRows(QStringLiteral("select * from Kunden order by Lnummer")) +
-                 positionRows(QStringLiteral("select * from Adressen order by Lnummer")),
+    QCOMPARE(zeilen(QStringLiteral("select * from Kunden order by Lnummer")) +
+                 zeilen(QStringLiteral("select * from Adressen order by Lnummer")),
              vorher);
     zeile(k, 2);
     QCOMPARE(k->datkunden->currentRow(), 2);
@@ -795,7 +795,7 @@ void TestKunden::pruefungen()
     QFETCH(QString, feld);
     QFETCH(QString, eingabe);
     QFETCH(QString, element);
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, "6")); // an employee: the cost field is shown
     k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
     QWidget *w = k->findChild<QWidget *>(feld);
@@ -803,7 +803,7 @@ void TestKunden::pruefungen()
     WindowFixture::tippen(w, eingabe, nullptr, WindowFixture::ersetzt());
     if (!element.isEmpty())
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1(element));
-    WindowFixture::onEnter(k->txtkundeninternet, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(k->txtkundeninternet, WindowFixture::Eingabe::Maus);
     QCOMPARE(a->env.dialogs().pending(), 0);
     if (element.isEmpty()) {
         QCOMPARE(QApplication::focusWidget(), k->txtkundeninternet);
@@ -827,7 +827,7 @@ void TestKunden::pruefungen()
 void TestKunden::ohneAdresszeile()
 {
     a->exec("delete from Adressen where Kunde = ?", {a1});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, "1"));
     QCOMPARE(k->Adressanzahl, 0);
     QCOMPARE(k->txtkundenname->text(), QString()); // the fields come from the address rows alone
@@ -843,7 +843,7 @@ void TestKunden::ohneAdresszeile()
 
 void TestKunden::ladenUnvollstaendig()
 {
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     a->exec("alter table Adressen rename to AdressenWeg");
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "laden", "fehler"));
     zeile(k, zeileVon(k, "1"));
@@ -863,7 +863,7 @@ void TestKunden::ladenUnvollstaendig()
 void TestKunden::nurLesen()
 {
     g().Rechte = Rights(rechte(24, u'1'), true);
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     QCOMPARE(k->nurLesenRecht(), -1);
     const QVariant stempel = a->wert("select UhrzeitAenderung from Kunden where Lnummer = ?", {a8});
     // Typing is allowed; nothing is stored.
@@ -880,7 +880,7 @@ void TestKunden::nurLesen()
 void TestKunden::f5()
 {
     a->adresse("10", "Zehn", "Ulm");
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     k->cboKunden->setCurrentIndex(3); // active customers
     QCOMPARE(kuerzelListe(k), (QStringList{"07", "1", "10"}));
     a->exec("update Kunden set UhrzeitAenderung = '000000'");
@@ -981,7 +981,7 @@ void TestKunden::f5WieFenster()
         const char *name;
         QVariantMap kunde; // columns of both tables as the fixture stores them
         QVariantMap zeile; // columns of the first address row only
-        int positionRows = 1; // address rows: 0 none, more than 1 copies with other texts
+        int zeilen = 1;    // address rows: 0 none, more than 1 copies with other texts
         bool geschrieben = true;
     };
     // "@Tabelle/Nummer" names a catalogue row, "@a6" the employee address.
@@ -1053,9 +1053,9 @@ void TestKunden::f5WieFenster()
         const QVariantMap zeile = aufloesen(fall.zeile);
         for (auto it = zeile.begin(); it != zeile.end(); ++it)
             a->exec(QStringLiteral("update Adressen set \"%1\" = ? where Kunde = ?").arg(it.key()), {it.value(), key});
-        if (fall.positionRows == 0)
+        if (fall.zeilen == 0)
             a->exec("delete from Adressen where Kunde = ?", {key});
-        for (int i = 1; i < fall.positionRows; ++i)
+        for (int i = 1; i < fall.zeilen; ++i)
             a->exec("insert into Adressen (Kunde, nummer, status, Aktiv, Name, Vorname, \"Straße\", Ort, Staat) "
                     "select Kunde, ?, 0, Aktiv, Name || ' und Partner', 'Vorname länger als das Feld', "
                     "\"Straße\", ' ' || Ort, Staat from Adressen where Kunde = ? and nummer = 0",
@@ -1082,7 +1082,7 @@ void TestKunden::f5WieFenster()
             a->env.dialogs().expectMessage(Dialogs::Answer::Ok, textlesen("kunden", "Allgemein", "laden", "fehler"));
     };
     ladefehler();
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     k->cboKunden->setCurrentIndex(2); // all addresses
     filtern(k, 0, "X");
     QCOMPARE(k->datkunden->recordCount(), faelle.size() + 1);
@@ -1127,7 +1127,7 @@ void TestKunden::f5WieFenster()
 // field gives back for every character and for texts that mix them.
 void TestKunden::f5NotizWieFeld()
 {
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     QVERIFY(k);
     const AddressTable::RewriteRules rules = k->rewriteRules();
     // A field like the window's, not shown, so that a text costs no layout.
@@ -1168,7 +1168,7 @@ void TestKunden::f5OhneNummer()
     a->adresse("21", "Einundzwanzig", "Ulm");
     a->exec("update Kunden set \"kürzel\" = NULL where \"kürzel\" in ('20', '21')");
     a->exec("update Kunden set UhrzeitAenderung = '000000'");
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     k->cboKunden->setCurrentIndex(3); // active customers
     QTest::keyClick(k->grdKunden, Qt::Key_F5);
     QCoreApplication::processEvents();
@@ -1224,7 +1224,7 @@ void TestKunden::mailUndWeb()
     QFETCH(QString, knopf);
     QFETCH(QString, eingabe);
     QFETCH(QString, url);
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     QLineEdit *feld = knopf == "cmdEMail" ? k->txtkundenemail : k->txtkundeninternet;
     feld->setText(eingabe);
     if (url.isEmpty())
@@ -1285,14 +1285,14 @@ void TestKunden::enterChain()
     QFETCH(QString, nach);
     QFETCH(bool, mitarbeiter);
     g().EnterAlsTab = 1;
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, mitarbeiter ? "6" : "1"));
     QWidget *w = k->findChild<QWidget *>(von);
     QVERIFY(w);
     for (int s = 0; s < k->tabKunden->count(); ++s)
         if (k->tabKunden->widget(s)->isAncestorOf(w))
             k->tabKunden->setCurrentIndex(s);
-    WindowFixture::onEnter(w, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -1302,7 +1302,7 @@ void TestKunden::enterChain()
              qPrintable(QApplication::focusWidget()->objectName()));
     // Without Enter as Tab the key moves nothing.
     g().EnterAlsTab = 0;
-    WindowFixture::onEnter(w, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
@@ -1310,9 +1310,9 @@ void TestKunden::enterChain()
 
 void TestKunden::tabDurchAlle()
 {
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeile(k, zeileVon(k, "6"));
-    WindowFixture::onEnter(k->grdKunden, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(k->grdKunden, WindowFixture::Eingabe::Maus);
     QSet<QString> besucht;
     for (int i = 0; i < 200; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -1343,7 +1343,7 @@ void TestKunden::tabDurchAlle()
 void TestKunden::schliessen()
 {
     const QString ort = a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString();
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     QPointer<kunden> fenster(k);
     // Escape cancels: what was typed into the address on show is not saved.
     WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
@@ -1354,7 +1354,7 @@ void TestKunden::schliessen()
     QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), ort);
     QCOMPARE(a->wert("select Ort from Adressen where Kunde = ?", {a8}).toString(), ort);
     // Schließen saves it.
-    k = a->launch();
+    k = a->oeffnen();
     fenster = k;
     WindowFixture::tippen(k->txtkundenort, "Neu-Ulm", nullptr, WindowFixture::ersetzt());
     k->cmdschliessen->click();
@@ -1368,7 +1368,7 @@ void TestKunden::schliessen()
     QVERIFY(hilfe.open(QIODevice::WriteOnly));
     hilfe.close();
     g().installFolder = a->env.programDir();
-    k = a->launch();
+    k = a->oeffnen();
     QTest::keyClick(k->grdKunden, Qt::Key_F1);
     QCOMPARE(a->geoeffnet.size(), 1);
     QVERIFY(a->geoeffnet.first().isLocalFile());
@@ -1378,7 +1378,7 @@ void TestKunden::schliessen()
 void TestKunden::escapeNachFehler()
 {
     const QString name = a->wert("select Name from Adressen where Kunde = ?", {a8}).toString();
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     QPointer<kunden> fenster(k);
     WindowFixture::tippen(k->txtkundenname, "", nullptr, WindowFixture::ersetzt());
     // Escape drops what the field holds: no check refuses it, and the stored name stays.
@@ -1389,7 +1389,7 @@ void TestKunden::escapeNachFehler()
     QCOMPARE(a->env.dialogs().shown().size(), 0);
     QCOMPARE(a->wert("select Name from Adressen where Kunde = ?", {a8}).toString(), name);
     // An Alt chord that nothing in the window takes types nothing, so nothing is changed at all.
-    k = a->launch();
+    k = a->oeffnen();
     fenster = k;
     k->txtkundenname->setFocus();
     k->txtkundenname->setCursorPosition(0);

@@ -102,7 +102,7 @@ void TestKundenBefehle::neu()
     const qint64 steuer = a->katalog("Steuergruppen", 5, "Export");
     const qint64 tour = a->katalog("Touren", 3, "Nordtour");
     a->exec("update Einstellungen set steuergruppe = ?, Tour = ?, Vertreter = ?", {steuer, tour, meier});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeileWaehlen(k, "2");
     k->cmdneu->click();
     QVERIFY(k->Modus == WindowMode::New);
@@ -156,7 +156,7 @@ void TestKundenBefehle::ersteAdresse()
     QFETCH(bool, escape);
     a->exec("delete from Adressen");
     a->exec("delete from Kunden where aktiv <> -1");
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     QVERIFY(k->datkunden->isEmpty());
     // New, then cancelled from the number field: nothing is checked.
     k->cmdneu->click();
@@ -189,7 +189,7 @@ void TestKundenBefehle::ersteAdresse()
 
 void TestKundenBefehle::kopieren()
 {
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeileWaehlen(k, "1");
     k->cmdkopieren->click();
     QVERIFY(k->Modus == WindowMode::Copy);
@@ -214,7 +214,7 @@ void TestKundenBefehle::nurLesen()
                  {{"Kunde", meier}, {"Benutzername", "meier"}, {"Admin", 0}, {"Anmerkung", QString(61, u'1')}});
     g().BenutzerNr = meier;
     g().Rechte = Rights(QString(61, u'1'), true);
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     QVERIFY(!k->cmdneu->isEnabled() && !k->cmdkopieren->isEnabled() && !k->cmdloeschen->isEnabled());
     k->cboKunden->setCurrentIndex(2);
     QCoreApplication::processEvents();
@@ -290,7 +290,7 @@ void TestKundenBefehle::loeschenVerweigert()
     else
         for (int i = 0; i < 2; ++i)
             a->einfuegen(tabelle, {{feld, meier}});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     ::zeileWaehlen(k, "2");
     const int kunden = a->wert("select count(*) from Kunden").toInt();
     a->env.dialogs().expectMessage(Dialogs::Answer::Yes, frage());
@@ -313,7 +313,7 @@ void TestKundenBefehle::loeschenMehrereVerweise()
     for (int i = 0; i < 12; ++i)
         a->einfuegen("Wiegungen", {{"Adresse", mueller}, {"Fahrer", i == 0 ? QVariant(mueller) : QVariant()}});
     a->einfuegen("System", {{"Kunde", mueller}, {"Benutzername", "m"}, {"Admin", 0}, {"Anmerkung", QString(61, u'0')}});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeileWaehlen(k, "1");
     a->env.dialogs().expectMessage(Dialogs::Answer::Yes, frage());
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -331,7 +331,7 @@ void TestKundenBefehle::loeschen()
     a->einfuegen("Adressen", {{"Kunde", meier}, {"nummer", 2}});
     a->einfuegen("System",
                  {{"Kunde", meier}, {"Benutzername", "meier"}, {"Admin", 0}, {"Anmerkung", QString(61, u'0')}});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeileWaehlen(k, "2");
     // No: nothing changes.
     a->env.dialogs().expectMessage(Dialogs::Answer::No, frage());
@@ -355,7 +355,7 @@ void TestKundenBefehle::loeschenLetzte()
 {
     a->exec("delete from Adressen where Kunde = ?", {meier});
     a->exec("delete from Kunden where Lnummer = ?", {meier});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     a->env.dialogs().expectMessage(Dialogs::Answer::Yes, frage());
     k->cmdloeschen->click();
     QCOMPARE(k->grdKunden->model()->rowCount(), 0);
@@ -368,13 +368,13 @@ void TestKundenBefehle::loeschenLetzte()
 void TestKundenBefehle::auswahlfelder()
 {
     a->adresse("3", "Dritter", "Ort", 1, {{"Anrede", "Frau "}, {"Branche", "Landwirtschaft"}});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeileWaehlen(k, "1");
     QCOMPARE(k->cbokundenanrede->currentText(), QStringLiteral("Herr"));
     // Typed text stays, selected; the list holds each stored value once, trimmed, no blank one.
     k->cbokundenanrede->setEditText("Familie");
     k->SpeicherStatusAdressen = 0;
-    WindowFixture::onEnter(k->cbokundenanrede, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(k->cbokundenanrede, WindowFixture::Eingabe::Maus);
     QStringList liste;
     for (int i = 0; i < k->cbokundenanrede->count(); ++i)
         liste << k->cbokundenanrede->itemText(i);
@@ -383,7 +383,7 @@ void TestKundenBefehle::auswahlfelder()
     QCOMPARE(k->cbokundenanrede->currentText(), QStringLiteral("Familie"));
     QCOMPARE(k->cbokundenanrede->lineEdit()->selectedText(), QStringLiteral("Familie"));
     QCOMPARE(k->SpeicherStatusAdressen, 1);
-    WindowFixture::onEnter(k->cbokundenbranche, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(k->cbokundenbranche, WindowFixture::Eingabe::Maus);
     QCOMPARE(k->cbokundenbranche->count(), 1);
     // Longer text is cut at the field's limit.
     struct Grenze
@@ -393,7 +393,7 @@ void TestKundenBefehle::auswahlfelder()
     };
     for (const Grenze &g : {Grenze{k->cbokundenanrede, 20}, Grenze{k->cbokundentitel, 20},
                             Grenze{k->cbokundenbriefanrede, 50}, Grenze{k->cbokundenbranche, 30}}) {
-        WindowFixture::onEnter(g.feld, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(g.feld, WindowFixture::Eingabe::Maus);
         g.feld->lineEdit()->selectAll();
         g.feld->lineEdit()->insert(QString(60, u'x'));
         QCOMPARE(g.feld->currentText().size(), g.laenge);
@@ -419,7 +419,7 @@ void TestKundenBefehle::formulare()
     a->exec("update Kunden set FormularRechnung = '*** Vorgänge_Rechnungen_FormularXY', "
             "Formularangebot = 'weg' where Lnummer = ?",
             {mueller});
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeileWaehlen(k, "1");
     QComboBox *rechnung = k->cboLLFilter[4];
     QCOMPARE(rechnung->itemText(0), QStringLiteral(" "));

@@ -64,7 +64,7 @@ void TestKundenKonten::cleanup()
 
 kunden *TestKundenKonten::oeffnenAuf(const QString &kuerzel)
 {
-    kunden *k = a->launch();
+    kunden *k = a->oeffnen();
     zeileWaehlen(k, kuerzel);
     return k;
 }
@@ -338,7 +338,7 @@ void TestKundenKonten::regeln()
     WindowFixture::tippen(k->txtKennwort2, kennwort2, nullptr, WindowFixture::ersetzt());
     if (!mitarbeiter) {
         k->tabKunden->setCurrentIndex(kunden::SeiteAdressen);
-        WindowFixture::onEnter(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
         klicken(k->chkMitarbeiter);
         QVERIFY(!k->tabKunden->isTabEnabled(kunden::SeiteBenutzer));
     }
@@ -381,10 +381,10 @@ void TestKundenKonten::ohneNameUndKennwort()
     k->cmdneu->click();
     WindowFixture::tippen(k->txtkundenname, "Neu", nullptr, WindowFixture::ersetzt());
     WindowFixture::tippen(k->txtkundenplz, "1", nullptr, WindowFixture::ersetzt());
-    WindowFixture::onEnter(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(k->chkMitarbeiter, WindowFixture::Eingabe::Maus);
     klicken(k->chkMitarbeiter);
     k->tabKunden->setCurrentIndex(kunden::SeiteBenutzer);
-    WindowFixture::onEnter(k->txtbenutzername, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(k->txtbenutzername, WindowFixture::Eingabe::Maus);
     klicken(k->cmdok);
     QVERIFY(k->Modus == WindowMode::Change);
     QCOMPARE(a->wert("select count(*) from System where Kunde = ?", {huber}).toInt(), 1);
@@ -485,7 +485,7 @@ void TestKundenKonten::enterChain()
     };
     k->tabBenutzerrechte->setCurrentIndex(seite);
     QWidget *w = finden(von);
-    WindowFixture::onEnter(w, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w, WindowFixture::Eingabe::Maus);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QWidget *ziel = finden(nach);

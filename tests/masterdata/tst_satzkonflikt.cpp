@@ -17,10 +17,9 @@ using Anderswo::protokolliert;
 // What another workstation does to the row meanwhile.
 enum class Fall { Aendert, Loescht };
 
-QStringList positionRows(const QString &tabelle, const QString &spalte, const QVariant &schluessel)
+QStringList zeilen(const QString &tabelle, const QString &spalte, const QVariant &schluessel)
 {
-    return Anderswo::positionRows(QStringLiteral("select * from \"%1\" where \"%2\" = ?").arg(tabelle, spalte),
-                                  {schluessel});
+    return Anderswo::zeilen(QStringLiteral("select * from \"%1\" where \"%2\" = ?").arg(tabelle, spalte), {schluessel});
 }
 
 // The address window on the first of two addresses; `k1` its key.
@@ -28,7 +27,7 @@ kunden *adresseGezeigt(KundenAnlage &a, qint64 &k1)
 {
     k1 = a.adresse(QStringLiteral("K1"), QStringLiteral("Erster"), QStringLiteral("Dorf"));
     a.adresse(QStringLiteral("K2"), QStringLiteral("Nachbar"), QStringLiteral("Dorf"));
-    kunden *k = a.launch();
+    kunden *k = a.oeffnen();
     zeileWaehlen(k, QStringLiteral("K1"));
     WindowFixture::tippen(k->txtkundenname, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
     return k;
@@ -63,17 +62,17 @@ private slots:
         KundenAnlage a;
         qint64 k1 = 0;
         kunden *k = adresseGezeigt(a, k1);
-        Anderswo::runImport(was == Fall::Aendert ? QStringList{"update Kunden set Telefon = '0123' where Lnummer = ?"}
-                                                 : QStringList{"delete from Adressen where Kunde = ?",
-                                                               "delete from Kunden where Lnummer = ?"},
-                            {k1});
-        const QStringList kunde = positionRows(QStringLiteral("Kunden"), QStringLiteral("Lnummer"), k1);
-        const QStringList adressen = positionRows(QStringLiteral("Adressen"), QStringLiteral("Kunde"), k1);
+        Anderswo::ausfuehren(was == Fall::Aendert ? QStringList{"update Kunden set Telefon = '0123' where Lnummer = ?"}
+                                                  : QStringList{"delete from Adressen where Kunde = ?",
+                                                                "delete from Kunden where Lnummer = ?"},
+                             {k1});
+        const QStringList kunde = zeilen(QStringLiteral("Kunden"), QStringLiteral("Lnummer"), k1);
+        const QStringList adressen = zeilen(QStringLiteral("Adressen"), QStringLiteral("Kunde"), k1);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
         zeileWaehlen(k, QStringLiteral("K2"));
         QCOMPARE(a.dialogs().pending(), 0);
-        QCOMPARE(positionRows(QStringLiteral("Kunden"), QStringLiteral("Lnummer"), k1), kunde);
-        QCOMPARE(positionRows(QStringLiteral("Adressen"), QStringLiteral("Kunde"), k1), adressen);
+        QCOMPARE(zeilen(QStringLiteral("Kunden"), QStringLiteral("Lnummer"), k1), kunde);
+        QCOMPARE(zeilen(QStringLiteral("Adressen"), QStringLiteral("Kunde"), k1), adressen);
         QCOMPARE(k->txtkundenname->text(), QStringLiteral("Meine Eingabe"));
         QVERIFY(protokolliert(fehler));
     }
@@ -84,7 +83,7 @@ private slots:
         KundenAnlage a;
         qint64 k1 = 0;
         kunden *k = adresseGezeigt(a, k1);
-        Anderswo::runImport({"update Kunden set Anmerkung = 'Anderswo' where Lnummer = ?"}, {k1});
+        Anderswo::ausfuehren({"update Kunden set Anmerkung = 'Anderswo' where Lnummer = ?"}, {k1});
         a.dialogs().expectMessage(Dialogs::Answer::Yes, Geaendert);
         zeileWaehlen(k, QStringLiteral("K2"));
         QCOMPARE(k->txtkundenname->text(), QStringLiteral("Erster"));
@@ -106,16 +105,15 @@ private slots:
         QFETCH(QString, meldung);
         QFETCH(QString, fehler);
         KatalogAnlage a;
-        a.onFill(QStringLiteral("Kundengruppen"), {"Bauern", "Händler"});
+        a.fuellen(QStringLiteral("Kundengruppen"), {"Bauern", "Händler"});
         const qint64 bauern = a.wert("select lnummer from Kundengruppen where nummer = 1").toLongLong();
         auto *ed = a.editor<Katalogformular>(QStringLiteral("Kundengruppen"));
         WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Landwirte"), ed->txtanmerkung,
                               WindowFixture::gesetzt());
-        Anderswo::runImport({was == Fall::Aendert ? "update Kundengruppen set Anmerkung = 'Anderswo' where lnummer = ?"
-                                                  : "delete from Kundengruppen where lnummer = ?"},
-                            {bauern});
-        const QStringList gespeichert =
-            positionRows(QStringLiteral("Kundengruppen"), QStringLiteral("lnummer"), bauern);
+        Anderswo::ausfuehren({was == Fall::Aendert ? "update Kundengruppen set Anmerkung = 'Anderswo' where lnummer = ?"
+                                                   : "delete from Kundengruppen where lnummer = ?"},
+                             {bauern});
+        const QStringList gespeichert = zeilen(QStringLiteral("Kundengruppen"), QStringLiteral("lnummer"), bauern);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
         ed->grd->setFocus();
         ed->grd->setCurrentIndex(ed->grd->model()->index(1, 1));
@@ -123,7 +121,7 @@ private slots:
         QCOMPARE(a.dialogs().pending(), 0);
         QCOMPARE(ed->dat->currentRow(), 0);
         QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Landwirte"));
-        QCOMPARE(positionRows(QStringLiteral("Kundengruppen"), QStringLiteral("lnummer"), bauern), gespeichert);
+        QCOMPARE(zeilen(QStringLiteral("Kundengruppen"), QStringLiteral("lnummer"), bauern), gespeichert);
         QVERIFY(protokolliert(fehler));
         if (was == Fall::Aendert) {
             // Loaded again, the row takes the next change without a word.
@@ -150,20 +148,20 @@ private slots:
         QFETCH(QString, fehler);
         ArtikelAnlage a;
         const qint64 apfel = a.artikelAnlegen(QStringLiteral("A1"), QStringLiteral("Apfel"));
-        ::artikel *w = a.launch();
+        ::artikel *w = a.oeffnen();
         QVERIFY(w);
         WindowFixture::tippen(w->txtbezeichnung, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        Anderswo::runImport(was == Fall::Aendert ? QStringList{"update Artikel set barcode = '999' where lnummer = ?"}
-                                                 : QStringList{"delete from Preise where artikel = ?",
-                                                               "delete from Artikel where lnummer = ?"},
-                            {apfel});
-        const QStringList gespeichert = positionRows(QStringLiteral("Artikel"), QStringLiteral("lnummer"), apfel);
+        Anderswo::ausfuehren(was == Fall::Aendert ? QStringList{"update Artikel set barcode = '999' where lnummer = ?"}
+                                                  : QStringList{"delete from Preise where artikel = ?",
+                                                                "delete from Artikel where lnummer = ?"},
+                             {apfel});
+        const QStringList gespeichert = zeilen(QStringLiteral("Artikel"), QStringLiteral("lnummer"), apfel);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
         w->speichernartikel();
         QCOMPARE(w->SpeicherFehler, 1);
         QCOMPARE(a.dialogs().pending(), 0);
         QCOMPARE(w->txtbezeichnung->text(), QStringLiteral("Meine Eingabe"));
-        QCOMPARE(positionRows(QStringLiteral("Artikel"), QStringLiteral("lnummer"), apfel), gespeichert);
+        QCOMPARE(zeilen(QStringLiteral("Artikel"), QStringLiteral("lnummer"), apfel), gespeichert);
         QVERIFY(protokolliert(fehler));
     }
 };

@@ -103,11 +103,11 @@ void TestSchlaege::neuUndRundreise()
     QCOMPARE(ed->txtflaeche->text(), QStringLiteral("0,00"));
 
     WindowFixture::tippen(ed->txtnummer, QStringLiteral("9999"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtMFA, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtMFA, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtMFA->text(), QStringLiteral("9999"));
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral(" Hausacker "), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->eigentuemer.cbo, QStringLiteral("Meier"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->kg.cbo, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->kg.cbo, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("12 Meier"));
     ed->txtflaeche->setValue(Currency::fromRaw(9999999900));
     ed->txtentfernung->setValue(Currency::fromRaw(9999990000));
@@ -142,8 +142,8 @@ void TestSchlaege::neuUndRundreise()
     QCOMPARE(ed->txtFahrzeit->text(), QStringLiteral("999,99"));
     WindowFixture::tippen(ed->eigentuemer.cbo, QStringLiteral("Müller"), nullptr, WindowFixture::zeichenweise());
     ed->txtanmerkung->clear();
-    WindowFixture::onEnter(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
-    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     ed->dat->moveFirst();
     ed->Speichern();
     QCOMPARE(a.wert("select EigentuemerBez from Schläge where nummer = 9999").toString(), QStringLiteral("Müller"));
@@ -194,17 +194,17 @@ void TestSchlaege::eigentuemer()
     stammschlaege *ed = a.ed;
     ed->cmdneu->click();
     QLineEdit *l = ed->eigentuemer.cbo->lineEdit();
-    WindowFixture::onEnter(l, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(l, WindowFixture::Eingabe::Maus);
     l->selectAll();
     l->del();
     if (betreten)
         l->setText(eingabe); // no typed search: the list of entering stays
     else
-        writeSetting(l, eingabe);
+        schreiben(l, eingabe);
     ScriptedDialogs &d = a.dialoge();
     if (erwartet.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Eigentümer"));
-    WindowFixture::onEnter(ed->kg.cbo, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->kg.cbo, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (erwartet.isEmpty()) {
         QCOMPARE(ed->Fehler, 1);
@@ -297,7 +297,7 @@ void TestSchlaege::abweisung()
     d.expectMessage(Dialogs::Answer::Ok, meldung);
     if (nachbarPrueft)
         d.expectMessage(Dialogs::Answer::Ok);
-    WindowFixture::onEnter(nachbar, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(nachbar, WindowFixture::Eingabe::Maus);
     QCoreApplication::processEvents();
     QCOMPARE(d.pending(), 0);
     QCOMPARE(d.shown().size(), nachbarPrueft ? 2 : 1);
@@ -320,7 +320,7 @@ void TestSchlaege::gemeindeUebernahme()
     ed->cmdneu->click();
     ed->txtentfernung->setValue(Currency::fromInt(7));
     WindowFixture::tippen(ed->kg.cbo, QStringLiteral("Au"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtflaeche, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtflaeche, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->kg.schluessel().toLongLong(), a.au);
     QCOMPARE(ed->txtentfernung->text(), QStringLiteral("7,00"));
     QCOMPARE(ed->txtFahrzeit->text(), QStringLiteral("0,75"));
@@ -328,7 +328,7 @@ void TestSchlaege::gemeindeUebernahme()
     // Another community keeps the values taken; a distance cleared to 0 takes the new one.
     ed->txtentfernung->setValue(Currency::fromInt(0));
     WindowFixture::tippen(ed->kg.cbo, QStringLiteral("Berg"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtflaeche, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtflaeche, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtentfernung->text(), QStringLiteral("3,00"));
     QCOMPARE(ed->txtFahrzeit->text(), QStringLiteral("0,75"));
 
@@ -336,7 +336,7 @@ void TestSchlaege::gemeindeUebernahme()
     ed->txtentfernung->setValue(Currency::fromInt(0));
     ed->txtFahrzeit->setValue(Currency::fromInt(0));
     ed->txtbezeichnung->setText(QStringLiteral("Au-Acker"));
-    WindowFixture::onEnter(ed->kg.cbo, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->kg.cbo, WindowFixture::Eingabe::Maus);
     ed->kg.cbo->setText(QStringLiteral("Au"));
     ed->cmdok->click();
     QCOMPARE(a.wert("select Entfernung || '/' || Fahrzeit || '/' || (Kg = ?) from Schläge where bezeichnung = "
@@ -367,8 +367,8 @@ void TestSchlaege::eigentuemerSpalte()
             r << ed->dat->value(i, QStringLiteral("bezeichnung")).toString();
         return r;
     };
-    WindowFixture::onEnter(ed->grd->filterCell(2), WindowFixture::Eingabe::Maus);
-    writeSetting(ed->grd->filterCell(2), QStringLiteral("Mü"));
+    WindowFixture::betreten(ed->grd->filterCell(2), WindowFixture::Eingabe::Maus);
+    schreiben(ed->grd->filterCell(2), QStringLiteral("Mü"));
     QCOMPARE(namen(), QStringList{QStringLiteral("Zwei")});
     QCOMPARE(QApplication::focusWidget(), ed->grd->filterCell(2));
     WindowFixture::tippen(ed->grd->filterCell(2), QStringLiteral("M_"), nullptr, WindowFixture::zeichenweise());

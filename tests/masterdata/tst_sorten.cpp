@@ -80,7 +80,7 @@ void TestSorten::rundreise()
                           WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("Weizen"), nullptr,
                           WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("WE Weizen"));
     ed->txtanmerkung->setPlainText(QStringLiteral("früh"));
     ed->cmdok->click();
@@ -94,9 +94,9 @@ void TestSorten::rundreise()
     ed->Laden();
     QCOMPARE(ed->txtzuechter->currentText(), QStringLiteral("Saatzucht Nord"));
     QCOMPARE(ed->artikel.cbo->text(), QStringLiteral("WE Winterweizen"));
-    WindowFixture::onEnter(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
     ed->txtanmerkung->clear();
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->Speichern();
     QCOMPARE(a.wert("select Kulturbezeichnung from Sorten where bezeichnung = 'Amadeo'").toString(),
              QStringLiteral("Winterweizen"));
@@ -161,7 +161,7 @@ void TestSorten::zuechter()
     StammSorten *ed = a.ed;
     ed->cmdneu->click();
     ed->txtzuechter->setEditText(QStringLiteral("West"));
-    WindowFixture::onEnter(ed->txtzuechter, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtzuechter, WindowFixture::Eingabe::Maus);
     QStringList liste;
     for (int i = 0; i < ed->txtzuechter->count(); ++i)
         liste << ed->txtzuechter->itemText(i);

@@ -82,7 +82,7 @@ void TestSteuerkataloge::prozent()
     WindowFixture::tippen(ed->txtprozent, text, nullptr, WindowFixture::geloescht());
     if (gespeichert < 0)
         a.env.dialogs().expectMessage();
-    WindowFixture::onEnter(ed->cmdok, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->cmdok, WindowFixture::Eingabe::Maus);
     if (gespeichert < 0) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(a.env.dialogs().shown().first().text, meldung("stammsteuersätze", "txtprozent"));
@@ -116,7 +116,7 @@ void TestSteuerkataloge::prozentNachbarOhneZweiteMeldung()
     auto *ed = a.editor<stammsteuersaetze>("Steuersätze");
     WindowFixture::tippen(ed->txtprozent, "100", nullptr, WindowFixture::geloescht());
     a.env.dialogs().expectMessage();
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(ed->Kontrolle, 1);
     QCOMPARE(QApplication::focusWidget(), ed->txtprozent);
@@ -227,7 +227,7 @@ void TestSteuerkataloge::zahlungsziel()
     WindowFixture::tippen(f, text, nullptr, WindowFixture::geloescht());
     if (!gilt)
         a.env.dialogs().expectMessage();
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     if (!gilt) {
         QCOMPARE(a.env.dialogs().shown().size(), 1);
         QCOMPARE(a.env.dialogs().shown().first().text, meldung("stammZahlungsziele", feld));
@@ -238,7 +238,7 @@ void TestSteuerkataloge::zahlungsziel()
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QString spalte = feld == "txtText" ? "Text" : feld.mid(3);
-    QCOMPARE(a.positionRows(QStringLiteral("select \"%1\" from Zahlungsziele where Bezeichnung = 'Probe'").arg(spalte)),
+    QCOMPARE(a.zeilen(QStringLiteral("select \"%1\" from Zahlungsziele where Bezeichnung = 'Probe'").arg(spalte)),
              QStringList{gespeichert});
 }
 
@@ -258,7 +258,7 @@ void TestSteuerkataloge::zahlungszielReihenfolge()
     a.env.dialogs().expectMessage();
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().last().text, meldung("stammZahlungsziele", "txtZieltage"));
-    QCOMPARE(a.positionRows("select count(*) from Zahlungsziele"), QStringList{"4"});
+    QCOMPARE(a.zeilen("select count(*) from Zahlungsziele"), QStringList{"4"});
 }
 
 // A row without a text or days (an older plant) shows empty fields, never the row before.
@@ -288,8 +288,8 @@ void TestSteuerkataloge::zahlungszielNeuUndKopie()
     QCoreApplication::processEvents();
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
-    QCOMPARE(a.positionRows("select Text, Skontotage1, Skontoprozent1, Zieltage, Mahntage3 from Zahlungsziele "
-                            "where Nummer = 4"),
+    QCOMPARE(a.zeilen("select Text, Skontotage1, Skontoprozent1, Zieltage, Mahntage3 from Zahlungsziele "
+                      "where Nummer = 4"),
              QStringList{
                  "Zahlbar innerhalb von 30 Tagen ohne Abzug, innerhalb von 10 Tagen mit 2 % Skonto.|10|20000|30|72"});
     ed->cmdneu->click();
@@ -347,9 +347,9 @@ void TestSteuerkataloge::neueSteuergruppe()
     ed->cmdok->click();
     QCOMPARE(a.env.dialogs().shown().size(), 0);
     const QVariant neu = a.wert("select max(lnummer) from Steuergruppen");
-    QCOMPARE(a.positionRows("select Artikelgruppe, status, verkaufustsatz, verkaufkonto, verkaufkst, zukaufustsatz, "
-                            "zukaufkonto from Steuertabellen where steuergruppe = ? order by lnummer",
-                            {neu}),
+    QCOMPARE(a.zeilen("select Artikelgruppe, status, verkaufustsatz, verkaufkonto, verkaufkst, zukaufustsatz, "
+                      "zukaufkonto from Steuertabellen where steuergruppe = ? order by lnummer",
+                      {neu}),
              zeilen);
     QCOMPARE(ed->LNrGeladen, neu.toLongLong());
 }
@@ -360,19 +360,19 @@ void TestSteuerkataloge::steuergruppeAendernUndLoeschen()
 {
     SteuerAnlage a;
     a.exec("delete from Steuertabellen where steuergruppe = 2 and artikelgruppe = 3");
-    const QStringList vorher = a.positionRows("select * from Steuertabellen order by lnummer");
+    const QStringList vorher = a.zeilen("select * from Steuertabellen order by lnummer");
     auto *ed = a.editor<stammsteuergruppen>("Steuergruppen");
     WindowFixture::tippen(ed->txtbezeichnung, "Inland neu", nullptr, WindowFixture::geloescht());
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert("select Bezeichnung from Steuergruppen where lnummer = 2").toString(),
              QStringLiteral("Inland neu"));
-    QCOMPARE(a.positionRows("select * from Steuertabellen order by lnummer"), vorher);
+    QCOMPARE(a.zeilen("select * from Steuertabellen order by lnummer"), vorher);
 
     a.exec("create trigger t before delete on Steuergruppen begin select raise(abort, 'nein'); end");
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "nicht gelöscht");
     ed->cmdloeschen->click();
-    QCOMPARE(a.positionRows("select * from Steuertabellen order by lnummer"), vorher);
+    QCOMPARE(a.zeilen("select * from Steuertabellen order by lnummer"), vorher);
     QCOMPARE(ed->dat->recordCount(), 3);
     a.exec("drop trigger t");
     a.env.dialogs().expectMessage(Dialogs::Answer::Yes, "wirklich");
@@ -411,7 +411,7 @@ void TestSteuerkataloge::tabUndEnter()
         QWidget *f = QApplication::focusWidget();
         return f == ed->grd ? QStringLiteral("grd") : f == ed->tab->tabBar() ? QStringLiteral("tab") : f->objectName();
     };
-    WindowFixture::onEnter(ed->grd, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->grd, WindowFixture::Eingabe::Maus);
     QCOMPARE(tabGehen(int(reihe.size()) - 1, Qt::NoModifier, name), reihe);
     QStringList rueckwaerts = reihe;
     std::reverse(rueckwaerts.begin(), rueckwaerts.end());
@@ -423,7 +423,7 @@ void TestSteuerkataloge::tabUndEnter()
             ed->cmdkopieren->click();
             QCoreApplication::processEvents();
         }
-        WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         QStringList gegangen;
         for (int i = 0; i <= felder.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -106,9 +106,9 @@ private slots:
         QCOMPARE(line.port, 2);
         QCOMPARE(line.settings, QStringLiteral("19200,N,8,1"));
         QVERIFY(!line.isOpen());
-        QCOMPARE(sim.frameOf.size(), 22);
-        QCOMPARE(sim.frameOf.constFirst(), VorluxTelegramm::telegramStart());
-        QCOMPARE(sim.frameOf.constLast(), VorluxTelegramm::telegramEnd());
+        QCOMPARE(sim.rahmen.size(), 22);
+        QCOMPARE(sim.rahmen.constFirst(), VorluxTelegramm::telegramStart());
+        QCOMPARE(sim.rahmen.constLast(), VorluxTelegramm::telegramEnd());
         QCOMPARE(sim.plaetze.value(1), QByteArray("Gr\xFCnroggen"));
         QCOMPARE(sim.plaetze.value(2), QByteArray("Mais      "));
         QCOMPARE(sim.plaetze.value(20), QByteArray(10, ' '));
@@ -140,7 +140,7 @@ private slots:
 
     // The window's command: both questions answered Yes send the 22 frames over a real port;
     // a No sends nothing and logs nothing.
-    void labelWindow()
+    void fenster()
     {
         Waiter::useVirtualClock(false);
         PtyTerminal pty;
@@ -151,7 +151,7 @@ private slots:
         const int halten = ::open(pty.geraet().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         QVERIFY(halten >= 0);
         pty.horchen();
-        artikel *w = a->launch();
+        artikel *w = a->oeffnen();
         QVERIFY(w);
         QVERIFY(w->cmdexport->isEnabled());
         a->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("übertragen?"));
@@ -164,7 +164,7 @@ private slots:
         for (int s = 2; s <= 20; ++s)
             erwartet += VorluxTelegramm::komponente(s, {});
         erwartet += VorluxTelegramm::telegramEnd();
-        QTRY_COMPARE(pty.receive.toHex(' '), erwartet.toHex(' '));
+        QTRY_COMPARE(pty.empfangen.toHex(' '), erwartet.toHex(' '));
         QVERIFY(w->cmdexport->isEnabled());
         ::close(halten);
         qunsetenv("FERMO_SERIAL_COM2");

@@ -23,19 +23,19 @@ public:
         g().Programmtyp = biogas ? QStringLiteral("Biogas") : QStringLiteral("Warenwirtschaft");
         g().ProgramTypeNr = biogas ? 7 : 3;
         g().BenutzerNr = 7;
-        showColumn();
+        zeigen();
     }
 
-    stamm *launch(const QString &schluessel)
+    stamm *oeffnen(const QString &schluessel)
     {
         g().StammdatenKnoten = schluessel;
-        stamm *s = stamm::launch(haupt->mdiArea());
+        stamm *s = stamm::oeffnen(haupt->mdiArea());
         QCoreApplication::processEvents();
         return s;
     }
     template <class T = Katalogformular> T *editor(const QString &schluessel)
     {
-        stamm *s = launch(schluessel);
+        stamm *s = oeffnen(schluessel);
         return s ? qobject_cast<T *>(s->editor()) : nullptr;
     }
 

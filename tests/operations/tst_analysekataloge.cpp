@@ -37,8 +37,8 @@ public:
         schwefel = schluessel(12);
         stickstoff = schluessel(123);
         eingebaut = wert("select lnummer from Analyseparameter where aktiv = -1").toLongLong();
-        stammAnalyseParameter::registerImport();
-        stammAnalyse::registerImport();
+        stammAnalyseParameter::registrieren();
+        stammAnalyse::registrieren();
     }
     qint64 schluessel(int nummer) const
     {
@@ -81,7 +81,7 @@ void TestAnalysekataloge::parameterSpeichern()
     WindowFixture::tippen(ed->txtBis, QStringLiteral("-2,25"), nullptr, WindowFixture::zeichenweise());
     ScriptedDialogs &d = a.dialoge();
     d.expectColor(QColor(Qt::green));
-    WindowFixture::onEnter(ed->txtFarbe, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtFarbe, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     ed->cmdok->click();
     QCOMPARE(ed->Modus, WindowMode::Change);
@@ -130,7 +130,7 @@ void TestAnalysekataloge::parameterAbgewiesen()
     ScriptedDialogs &d = a.dialoge();
     d.expectMessage(Dialogs::Answer::Ok, meldung);
     WindowFixture::tippen(l, eingabe, nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->chkaktiv, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->chkaktiv, WindowFixture::Eingabe::Maus);
     if (d.pending() > 0)
         ed->cmdok->click();
     QCoreApplication::processEvents();
@@ -167,7 +167,7 @@ void TestAnalysekataloge::platzAufloesen()
     if (nummer < 0)
         d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Analyseparameter"));
     WindowFixture::tippen(ed->cboWert[3]->lineEdit(), eingabe, nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     if (nummer < 0) {
         QCOMPARE(QApplication::focusWidget(), ed->cboWert[3]->lineEdit());
@@ -191,7 +191,7 @@ void TestAnalysekataloge::platzFarben()
     QCOMPARE(ed->txtFarbeWert[9]->vbColor(), 1234);
     ed->txtbezeichnung->setText(QStringLiteral("Gärrest"));
 
-    WindowFixture::onEnter(ed->cboWert[0]->lineEdit(), WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->cboWert[0]->lineEdit(), WindowFixture::Eingabe::Maus);
     const int zeile = [&] {
         for (int r = 0; r < ed->datWert[0]->recordCount(); ++r)
             if (ed->datWert[0]->value(r, QStringLiteral("lnummer")).toLongLong() == a.schwefel)
@@ -203,7 +203,7 @@ void TestAnalysekataloge::platzFarben()
     QCOMPARE(ed->txtFarbeWert[0]->vbColor(), Blau);
     WindowFixture::tippen(ed->cboWert[1]->lineEdit(), QStringLiteral("Schwefel"), nullptr,
                           WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->cboWert[1]->tag(), QString::number(a.schwefel));
     QCOMPARE(ed->txtFarbeWert[1]->vbColor(), 1234);
     ScriptedDialogs &d = a.dialoge();

@@ -56,7 +56,7 @@ public:
         probenehmer = wert("select lnummer from Kunden where \"Kürzel\" = 'PN'").toLongLong();
 
         analysenFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     qint64 parameter(int nummer) const
     {
@@ -77,14 +77,14 @@ public:
     }
     int anzahl() const { return wert("select count(*) from Analysen").toInt(); }
 
-    frmAnalysen *launch(int aktion, qint64 schluessel = 0)
+    frmAnalysen *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<frmAnalysen>(Editor, 46, aktion, schluessel, QStringLiteral("Analysen"));
+        return WindowFixture::oeffnen<frmAnalysen>(Editor, 46, aktion, schluessel, QStringLiteral("Analysen"));
     }
     // A new record saved through the window with number `nummer`, slot 1 Schwefel at 3.75; its key.
     qint64 gespeichert(int nummer)
     {
-        frmAnalysen *w = launch(JournalLink::Neu);
+        frmAnalysen *w = oeffnen(JournalLink::Neu);
         w->txtnummer->setValue(Currency::fromInt(nummer));
         w->TextAnzeigeAParameter(schwefel, 0);
         w->txtWert[0]->setValue(Currency::parse(u"3,75"));
@@ -110,7 +110,7 @@ private slots:
     void neu();
     void speichern_data();
     void speichern();
-    void assignNumber();
+    void nummerVergeben();
     void pruefen_data();
     void pruefen();
     void ladenEigeneVerweise();
@@ -150,7 +150,7 @@ void tst_analysen::neu()
     Anlage a;
     for (int n : nummern)
         a.gespeichert(n);
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     QCOMPARE(w->txtnummer->value(), std::optional(Currency::fromInt(vorschlag)));
     QVERIFY(w->chkaktiv->isChecked());
     QCOMPARE(w->cboAnalyse->tag(), QString::number(g().StdLNrAnalyse));
@@ -196,7 +196,7 @@ void tst_analysen::speichern()
                "DatumAenderung = null");
     }
     const int vorher = a.anzahl();
-    frmAnalysen *w = a.launch(aktion, alt);
+    frmAnalysen *w = a.oeffnen(aktion, alt);
     w->txtUntersuchungDatum->setValue(QStringLiteral("20240229"));
     w->txthUntersuchung->setValue(Currency::fromInt(2));
     w->txtminUntersuchung->setValue(Currency::fromInt(45));
@@ -244,11 +244,11 @@ void tst_analysen::speichern()
 
 // A new record's number that another record holds is refused before anything is written; the
 // journal is still told the number.
-void tst_analysen::assignNumber()
+void tst_analysen::nummerVergeben()
 {
     Anlage a;
     a.gespeichert(3);
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     w->txtnummer->setValue(Currency::fromInt(3));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
     w->cmdok->click();
@@ -310,7 +310,7 @@ void tst_analysen::ladenEigeneVerweise()
     a.exec("update Analysen set Analyse = ?, Aparameter2 = ?, AWert2 = 12345, Anmerkung = null where lnummer = ?",
            {inaktiv, a.alt, k});
     for (int aktion : {JournalLink::Aendern, JournalLink::Kopieren}) {
-        frmAnalysen *w = a.launch(aktion, k);
+        frmAnalysen *w = a.oeffnen(aktion, k);
         QCOMPARE(w->cboAnalyse->text(), QStringLiteral("  9 Stillgelegt"));
         QCOMPARE(w->cboAParameter[0]->text(), QStringLiteral(" 12 Schwefel"));
         QCOMPARE(w->cboAParameter[1]->text(), QStringLiteral("  7 Alt"));
@@ -356,7 +356,7 @@ void tst_analysen::artFuellt()
     QFETCH(QString, erwartet2);
     QFETCH(QString, wert1);
     Anlage a;
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     if (slot0 != 0)
         w->TextAnzeigeAParameter(a.stickstoff, 0);
     w->txtWert[0]->setValue(Currency::fromInt(9));
@@ -432,7 +432,7 @@ void tst_analysen::nachschlagenAbgelehnt()
     QFETCH(QString, meldung);
     QFETCH(QString, anzeige);
     Anlage a;
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     auto *c = w->findChild<LookupCombo *>(feld);
     QVERIFY(c);
     ScriptedDialogs &d = a.env.dialogs();
@@ -507,7 +507,7 @@ void tst_analysen::adressenFilter()
     a.exec(adresse, {QStringLiteral("RU"), QStringLiteral("Ruhe"), 0, 1, 0});
     g().FilterKunde = filterKunde;
     g().FilterArtikel = filterArtikel;
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     auto *c = w->findChild<LookupCombo *>(feld);
     DataControl *d = c == w->cboProbenehmer ? w->datProbenehmer : w->datUntersucher;
     c->setFocus();
@@ -571,7 +571,7 @@ void tst_analysen::datumZeit()
     QFETCH(QString, wert);
     QFETCH(QString, meldung);
     Anlage a;
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     auto *f = w->findChild<EntryField *>(feld);
     QVERIFY(f);
     f->setFocus();
@@ -601,7 +601,7 @@ void tst_analysen::datumZeit()
 void tst_analysen::verlassenEntschaerft()
 {
     Anlage a;
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     g().KontrolleGlobal = 0;
     w->txtdatum_LostFocus();
     QVERIFY(w->txtdatum->value().isEmpty());
@@ -658,7 +658,7 @@ void tst_analysen::bereich()
     QFETCH(bool, getippt);
     QFETCH(QString, meldung);
     Anlage a;
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     auto *f = w->findChild<NumberField *>(feld);
     QVERIFY(f);
     ScriptedDialogs &d = a.env.dialogs();
@@ -708,7 +708,7 @@ void tst_analysen::wertTasten()
     QFETCH(QString, tasten);
     QFETCH(QString, wert);
     Anlage a;
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     NumberField *f = w->txtWert[2];
     f->setFocus();
     QCoreApplication::processEvents();
@@ -738,7 +738,7 @@ void tst_analysen::enterLetzterWert()
     QFETCH(QString, ziel);
     Anlage a;
     g().EnterAlsTab = 1;
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     w->cmdok->setEnabled(okAn);
     w->txtWert[slot]->setFocus();
     QCoreApplication::processEvents();
@@ -821,7 +821,7 @@ void tst_analysen::langeListen()
     Anlage a;
     adressenAnlegen(150, {QStringLiteral("ZuordnungMitarbeiter")});
     artikelAnlegen(150);
-    frmAnalysen *w = a.launch(JournalLink::Neu);
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     // The new analysis reads the sampler, examiner and article it shows alone; each list, once
     // shown, is the whole one in order of short names, past the rows read first, standing on it.
     const QString adressen = QStringLiteral("select lnummer from Kunden where aktiv = -1 or (aktiv > 0 and %1) "
@@ -855,7 +855,7 @@ void tst_analysen::langeListen()
                  .toString(),
              QStringLiteral("Z140/W130"));
 
-    w = a.launch(JournalLink::Aendern, a.wert("select lnummer from Analysen where Nummer = 77").toLongLong());
+    w = a.oeffnen(JournalLink::Aendern, a.wert("select lnummer from Analysen where Nummer = 77").toLongLong());
     QCOMPARE(w->cboProbenehmer->text(), QStringLiteral("Z140 Zeile 140"));
     QCOMPARE(w->cboArtikel->text(), QStringLiteral("W130 Ware 130"));
 }

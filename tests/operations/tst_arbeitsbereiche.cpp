@@ -21,7 +21,7 @@ public:
         exec("insert into Arbeitsbereiche (Status, Aktiv, Nummer, Bezeichnung, Anmerkung) "
              "values (0, 1, 4, 'Stall', 'Ostseite')");
         stall = wert("select lnummer from Arbeitsbereiche where Nummer = 4").toLongLong();
-        stammArbeitsbereiche::registerImport();
+        stammArbeitsbereiche::registrieren();
     }
     stammArbeitsbereiche *stallZeigen()
     {
@@ -49,11 +49,11 @@ private slots:
         stammArbeitsbereiche *ed = a.stallZeigen();
         QVERIFY(ed);
         QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("Ostseite"));
-        WindowFixture::onEnter(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
         ed->txtanmerkung->clear();
-        WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         ed->txtbezeichnung->end(false);
-        writeSetting(ed->txtbezeichnung, QStringLiteral(" neu"));
+        schreiben(ed->txtbezeichnung, QStringLiteral(" neu"));
         ed->Speichern();
         QCOMPARE(a.dialoge().pending(), 0);
         QCOMPARE(a.wert("select Bezeichnung || '/' || ifnull(Anmerkung, '(null)') from Arbeitsbereiche where "
@@ -68,7 +68,7 @@ private slots:
         BereichAnlage a;
         stammArbeitsbereiche *ed = a.stallZeigen();
         QVERIFY(ed);
-        WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         ed->txtbezeichnung->selectAll();
         ed->txtbezeichnung->del();
         // No message is expected: an unexpected one fails the test.

@@ -46,7 +46,7 @@ struct Anlage : WindowFixture
     }
 
     // The working-time rows, oldest first: "employee|date|from|to|hours|manuell|area".
-    QStringList positionRows()
+    QStringList zeilen()
     {
         QSqlQuery q(db);
         if (Db::query(q, "SELECT Mitarbeiter, Datum, UhrzeitVon, UhrzeitBis, Arbeitszeit, manuell, "
@@ -78,7 +78,7 @@ public:
         fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
         geraet = QString::fromLocal8Bit(ptsname(m_master));
         m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, [this] { readSetting(); });
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] { lesen(); });
     }
     ~ReaderSimulator() override
     {
@@ -86,17 +86,17 @@ public:
         if (m_master >= 0)
             ::close(m_master);
     }
-    void send(const QByteArray &bytes)
+    void senden(const QByteArray &bytes)
     {
         if (::write(m_master, bytes.constData(), size_t(bytes.size())) < 0)
             qWarning("simulator: write failed");
     }
 
     QString geraet;
-    QByteArray receive;
+    QByteArray empfangen;
 
 private:
-    void readSetting()
+    void lesen()
     {
         char puffer[64];
         const ssize_t n = ::read(m_master, puffer, sizeof puffer);
@@ -105,14 +105,14 @@ private:
                 m_notifier->setEnabled(false);
             return;
         }
-        receive.append(puffer, n);
+        empfangen.append(puffer, n);
         m_offen.append(puffer, n);
         if (m_offen.endsWith("SETUP")) {
             m_offen.clear();
-            send("SETUP OK\r\n");
+            senden("SETUP OK\r\n");
         } else if (m_offen == "E") {
             m_offen.clear();
-            send("E\r\n");
+            senden("E\r\n");
         }
     }
 
@@ -243,7 +243,7 @@ private slots:
         for (const QString &t : tasten)
             b = KeyBooking::book(a.db, t.section(u'@', 0, 0), um(t.section(u'@', 1)));
         QCOMPARE(b.fehler, QString());
-        QTEST(a.positionRows(), "zeilen");
+        QTEST(a.zeilen(), "zeilen");
         QFETCH(QString, letzteStunden);
         QCOMPARE(b.gefunden, !letzteStunden.isEmpty());
         if (b.art == KeyBooking::Art::Stop)
@@ -267,9 +267,8 @@ private slots:
             {a.huber});
         const KeyBooking b = KeyBooking::book(a.db, "KEY1", um("20240305 080000"));
         QCOMPARE(b.art, KeyBooking::Art::Start);
-        QCOMPARE(a.positionRows(),
-                 (QStringList{"HU|20240301|070000||0,00|1|0|-", "HU|20240302|070000|150000|8,00|1|0|-",
-                              "HU|20240305|080000||0,00|0|0|-"}));
+        QCOMPARE(a.zeilen(), (QStringList{"HU|20240301|070000||0,00|1|0|-", "HU|20240302|070000|150000|8,00|1|0|-",
+                                          "HU|20240305|080000||0,00|0|0|-"}));
     }
 
     void duplicateKeyBooksOnTheFirstAddress()
@@ -279,7 +278,7 @@ private slots:
         const KeyBooking b = KeyBooking::book(a.db, "KEY1", um("20240305 080000"));
         QCOMPARE(b.name, QStringLiteral("Huber Anna"));
         QVERIFY(zweite > a.huber);
-        QCOMPARE(a.positionRows(), QStringList{"HU|20240305|080000||0,00|0|0|-"});
+        QCOMPARE(a.zeilen(), QStringList{"HU|20240305|080000||0,00|0|0|-"});
     }
 
     void keyCodeIsNeverSql()
@@ -287,7 +286,7 @@ private slots:
         Anlage a;
         const KeyBooking b = KeyBooking::book(a.db, "' OR 1=1 --", um("20240305 080000"));
         QVERIFY(!b.gefunden);
-        QCOMPARE(a.positionRows(), QStringList{});
+        QCOMPARE(a.zeilen(), QStringList{});
     }
 
     void signOnWindow_data()
@@ -320,10 +319,10 @@ private slots:
         FakeSerialLine line;
         line.open(1, "9600,N,8,1");
         KeyReader r(&line);
-        r.anmeldungZeigen = &anmeldung::showColumn;
+        r.anmeldungZeigen = &anmeldung::zeigen;
         line.antworten(("CODE" + code.leftJustified(16) + "\r\n").toLatin1());
         r.AbfrageSchloss();
-        anmeldung *w = anmeldung::outstanding();
+        anmeldung *w = anmeldung::offen();
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -342,11 +341,11 @@ private slots:
         QVERIFY(TestEnvironment::activityLog().contains("Schlüssel: " + code.leftJustified(16)));
 
         // A second key while the window is open books nothing.
-        const QStringList vorher = a.positionRows();
+        const QStringList vorher = a.zeilen();
         line.antworten(QByteArray("CODEKEY1            \r\n"));
         r.AbfrageSchloss();
-        QCOMPARE(anmeldung::outstanding(), w);
-        QCOMPARE(a.positionRows(), vorher);
+        QCOMPARE(anmeldung::offen(), w);
+        QCOMPARE(a.zeilen(), vorher);
 
         QPointer<anmeldung> weg(w);
         w->Timer1->start(1);
@@ -366,16 +365,16 @@ private slots:
         QVERIFY(line.open(7, "9600,N,8,1"));
         qunsetenv("FERMO_SERIAL_COM7");
         KeyReader r(&line);
-        r.anmeldungZeigen = &anmeldung::showColumn;
+        r.anmeldungZeigen = &anmeldung::zeigen;
         QCOMPARE(r.KontrolleSchloss(), QStringLiteral("Ok"));
-        QCOMPARE(sim.receive, QByteArray("SETUPE"));
+        QCOMPARE(sim.empfangen, QByteArray("SETUPE"));
         int abmeldungen = 0;
         for (const char *zeit : {"20240305 070000", "20240305 153000"}) {
             Clock::set(um(zeit));
-            sim.send("CODEKEY1            \r\n");
-            QTRY_VERIFY_WITH_TIMEOUT((r.AbfrageSchloss(), anmeldung::outstanding() != nullptr), 3000);
-            QPointer<anmeldung> w(anmeldung::outstanding());
-            sim.send("REMOVED\r\n");
+            sim.senden("CODEKEY1            \r\n");
+            QTRY_VERIFY_WITH_TIMEOUT((r.AbfrageSchloss(), anmeldung::offen() != nullptr), 3000);
+            QPointer<anmeldung> w(anmeldung::offen());
+            sim.senden("REMOVED\r\n");
             ++abmeldungen;
             QTRY_VERIFY_WITH_TIMEOUT((r.AbfrageSchloss(), TestEnvironment::activityLog().count(QStringLiteral(
                                                               "    Schlüssel abgemeldet.")) == abmeldungen),
@@ -385,7 +384,7 @@ private slots:
         }
         Clock::reset();
         line.close();
-        QCOMPARE(a.positionRows(), QStringList{"HU|20240305|070000|153000|8,50|0|0|-"});
+        QCOMPARE(a.zeilen(), QStringList{"HU|20240305|070000|153000|8,50|0|0|-"});
     }
 };
 

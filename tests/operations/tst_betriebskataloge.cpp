@@ -44,8 +44,8 @@ public:
                  "Fahrzeug, Analyse, Intervall, Anmerkung) values (0, 1, ?, ?, ?, ?, ?, ?, 30, 'alt')",
                  {n, QStringLiteral("Ölwechsel %1").arg(n), g().StdLNrArbeitsbereiche, g().StdLNrKunden,
                   g().StdLNrFahrzeuge, g().StdLNrAnalyse});
-        StammZapfsaeulen::registerImport();
-        StammWartungsarbeit::registerImport();
+        StammZapfsaeulen::registrieren();
+        StammWartungsarbeit::registrieren();
     }
 
     Katalogformular *oeffnenKatalog(const QString &knoten)
@@ -56,11 +56,11 @@ public:
         return ed;
     }
     // The numbers the list shows, in its order.
-    static QString fillList(Katalogformular *ed)
+    static QString liste(Katalogformular *ed)
     {
         QStringList n;
         for (int r = 0; r < ed->dat->recordCount(); ++r)
-            n << ed->dat->value(r, ed->parameter().numberColumnName.name).toString();
+            n << ed->dat->value(r, ed->parameter().nummerSpalte.name).toString();
         return n.join(u',');
     }
 
@@ -139,7 +139,7 @@ void TestBetriebskataloge::pumpenliste()
     ed->grd->filterCell(0)->setText(nummer);
     ed->grd->filterCell(1)->setText(name);
     ed->Anzeige();
-    QCOMPARE(KatalogAnlage::fillList(ed), erwartet);
+    QCOMPARE(KatalogAnlage::liste(ed), erwartet);
 }
 
 void TestBetriebskataloge::neueNummer_data()
@@ -289,8 +289,8 @@ void TestBetriebskataloge::pruefungen()
     if (!meldung.isEmpty())
         d.expectMessage(Dialogs::Answer::Ok, meldung);
     WindowFixture::tippen(zeile(ed, feld), eingabe, nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtbezeichnung == zeile(ed, feld) ? ed->txtnummer : ed->txtbezeichnung,
-                           WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung == zeile(ed, feld) ? ed->txtnummer : ed->txtbezeichnung,
+                            WindowFixture::Eingabe::Maus);
     if (meldung.isEmpty() || d.pending() > 0)
         ed->cmdok->click();
     QCoreApplication::processEvents();
@@ -313,7 +313,7 @@ void TestBetriebskataloge::pumpeSpeichern()
     WindowFixture::tippen(ed->txtKuerzel, QStringLiteral("7"), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Feld"), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->artikel.cbo->lineEdit(), QStringLiteral("4711"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(a.wert("select \"Kürzel\" || '/' || typeof(\"Kürzel\") || '/' || Artikel || '/' || "
@@ -325,7 +325,7 @@ void TestBetriebskataloge::pumpeSpeichern()
     ed->cbo->setCurrentIndex(2);
     QVERIFY(ed->dat->moveTo(0));
     QCOMPARE(ed->txtanmerkung->toPlainText(), QStringLiteral("alt"));
-    WindowFixture::onEnter(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtanmerkung, WindowFixture::Eingabe::Maus);
     ed->txtanmerkung->clear();
     QVERIFY(ed->dat->moveTo(1));
     QCOMPARE(a.wert("select count(*) from \"Zapfsäulen\" where Anmerkung is null and \"Kürzel\" = '1'").toInt(), 1);
@@ -347,7 +347,7 @@ void TestBetriebskataloge::wartungsarbeitSpeichern()
     WindowFixture::tippen(ed->txtbezeichnung, QStringLiteral("Filter"), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->fahrzeug.cbo->lineEdit(), QStringLiteral("3"), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->txtIntervall, QStringLiteral("90"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(a.wert("select Nummer || '/' || Fahrzeug || '/' || Intervall || '/' || (Analyse = ?) || (Arbeitsbereich = "

@@ -15,7 +15,7 @@
 
 namespace {
 
-QSqlRecord vatRateText(const QVariantMap &felder)
+QSqlRecord satz(const QVariantMap &felder)
 {
     QSqlRecord r;
     for (auto it = felder.begin(); it != felder.end(); ++it) {
@@ -186,7 +186,7 @@ public:
     {
         if (!t.contains(key))
             return std::nullopt;
-        return vatRateText(t.value(key));
+        return satz(t.value(key));
     }
     std::optional<QSqlRecord> messwert(qint64 k) override { return nachschlagen(m_a.messwerte, k); }
     std::optional<QSqlRecord> artikel(qint64 k) override { return nachschlagen(m_a.artikel, k); }
@@ -268,14 +268,14 @@ QString wert(const Chart &c, int slot, int linie)
 }
 
 // The chart of `a` over `tage` days ending `versatz` days before `bezug`, loaded and computed.
-void compute(Chart &c, FakeReader &r, const Anlage &a, int tage, const char *bezug, int tageswerteAb = 99,
+void rechnen(Chart &c, FakeReader &r, const Anlage &a, int tage, const char *bezug, int tageswerteAb = 99,
              int versatz = 0)
 {
     c.Tage = tage;
     c.TageswerteAb = tageswerteAb;
     c.Bezugsdatum = QString::fromLatin1(bezug);
     c.Versatz = versatz;
-    c.LinienLaden(vatRateText(a.grafik), r);
+    c.LinienLaden(satz(a.grafik), r);
     c.berechnen(r, zehnJeZeichen);
 }
 
@@ -397,8 +397,8 @@ void tst_chart::laden()
     Anlage gross;
     gross.alles();
     FakeReader rg(gross);
-    c.LinienLaden(vatRateText(gross.grafik), rg);
-    c.LinienLaden(vatRateText(a.grafik), r);
+    c.LinienLaden(satz(gross.grafik), rg);
+    c.LinienLaden(satz(a.grafik), r);
 
     QTEST(reihen(c), "reihen");
     QTEST(achsen(c), "achsen");
@@ -411,7 +411,7 @@ void tst_chart::sollLinieErbtVonIhrerReihe()
     a.alles();
     FakeReader r(a);
     Chart c;
-    c.LinienLaden(vatRateText(a.grafik), r);
+    c.LinienLaden(satz(a.grafik), r);
 
     const Linie &m = c.Linien[1];
     QCOMPARE(m.Bezeichnung, QStringLiteral("Temperatur im Hauptfermenter,")); // cut to 30
@@ -459,28 +459,28 @@ void tst_chart::legende()
     a.alles();
     FakeReader r(a);
     Chart c;
-    c.LinienLaden(vatRateText(a.grafik), r);
+    c.LinienLaden(satz(a.grafik), r);
     const QVector<Linie> geladen = c.Linien;
     c.Linien.resize(1);
     for (int j = 0; j < anzahl; ++j)
         c.Linien << geladen[1 + j % 9];
 
     const Legende l = c.legende();
-    QTEST(int(l.overlayShown.size()), "sichtbar");
-    QTEST(l.pictureHeightTwips, "hoehe");
+    QTEST(int(l.sichtbar.size()), "sichtbar");
+    QTEST(l.hoehe, "hoehe");
     if (anzahl < 9)
         return;
-    const LegendenEintrag &soll = l.overlayShown[1];
+    const LegendenEintrag &soll = l.sichtbar[1];
     QCOMPARE(soll.kurzbezeichnung, QStringLiteral("Soll Temp"));
     QCOMPARE(soll.tooltip, QStringLiteral("Sollwert Temperatur im Hauptfermenter,"));
     QCOMPARE(soll.wert, QStringLiteral("38,0"));
     QCOMPARE(soll.farbe, 12);
     QCOMPARE(soll.einheit, QStringLiteral("°Cels"));
     QCOMPARE(soll.einheitTooltip, QStringLiteral("Grad Celsius"));
-    QVERIFY(!l.overlayShown[0].wertGesetzt);
-    QCOMPARE(l.overlayShown[4].kurzbezeichnung, QStringLiteral("TM Rindergüll"));
-    QCOMPARE(l.overlayShown[6].kurzbezeichnung, QStringLiteral("TM Befüll."));
-    QCOMPARE(l.overlayShown[8].wert, QStringLiteral("40,00"));
+    QVERIFY(!l.sichtbar[0].wertGesetzt);
+    QCOMPARE(l.sichtbar[4].kurzbezeichnung, QStringLiteral("TM Rindergüll"));
+    QCOMPARE(l.sichtbar[6].kurzbezeichnung, QStringLiteral("TM Befüll."));
+    QCOMPARE(l.sichtbar[8].wert, QStringLiteral("40,00"));
 }
 
 void tst_chart::raster_data()
@@ -529,7 +529,7 @@ void tst_chart::raster()
     a.alles();
     FakeReader r(a);
     Chart c;
-    compute(c, r, a, 2, "20240303", tageswerteAb, 2);
+    rechnen(c, r, a, 2, "20240303", tageswerteAb, 2);
 
     QTEST(wert(c, slot, linie), "wert");
     QCOMPARE(c.Arbeitsdatum, QStringLiteral("20240228"));
@@ -542,7 +542,7 @@ void tst_chart::achsenUndRaender()
     a.alles();
     FakeReader r(a);
     Chart c;
-    compute(c, r, a, 2, "20240301");
+    rechnen(c, r, a, 2, "20240301");
 
     // °C: 5..30 -> 50; m³: 20..30 -> 50; t: running totals 0.001..200.015 -> 200; kg: 12 -> 20.
     QStringList tops;
@@ -583,7 +583,7 @@ void tst_chart::fehlerLassenDenZustand()
     a.alles();
     FakeReader r(a);
     Chart c;
-    compute(c, r, a, 2, "20240301");
+    rechnen(c, r, a, 2, "20240301");
     const QString vorher = wert(c, 1, 1) + wert(c, 13, 6) + c.Skalen[1].Format;
 
     c.Tage = tage;
@@ -600,7 +600,7 @@ void tst_chart::faktorNullUebergehtDieSumme()
     a.einheiten[9901]["faktor"] = 0;
     FakeReader r(a);
     Chart c;
-    compute(c, r, a, 1, "20240229");
+    rechnen(c, r, a, 1, "20240229");
 
     QCOMPARE(wert(c, 13, 4), QStringLiteral("15,0000"));
     QCOMPARE(wert(c, 13, 6), QStringLiteral("0,0000"));
@@ -690,7 +690,7 @@ void tst_chart::echteAnlageGibtDasselbeRaster()
         echt.LinienLaden(q.record(), pr);
         echt.berechnen(pr, zehnJeZeichen);
         FakeReader fr(a);
-        klein.LinienLaden(vatRateText(a.grafik), fr);
+        klein.LinienLaden(satz(a.grafik), fr);
         klein.berechnen(fr, zehnJeZeichen);
 
         QCOMPARE(reihen(echt), reihen(klein));

@@ -37,15 +37,15 @@ public:
     QVector<Schrift> texte;
 
     double breite() const override { return w; }
-    double pictureHeightTwips() const override { return h; }
-    void clearPicture() override
+    double hoehe() const override { return h; }
+    void leeren() override
     {
         striche.clear();
         texte.clear();
     }
-    void setPictureFont(const QString &, double p) override { punkte = p; }
-    double textWidth(const QString &t) const override { return 10.0 * t.size(); }
-    double textHeight(const QString &) const override { return 100; }
+    void setSchrift(const QString &, double p) override { punkte = p; }
+    double textBreite(const QString &t) const override { return 10.0 * t.size(); }
+    double textHoehe(const QString &) const override { return 100; }
     void text(double x, double y, const QString &t, const QColor &) override { texte << Schrift{x, y, t, punkte}; }
     void linie(double x1, double y1, double x2, double y2, const QColor &farbe, int breite) override
     {
@@ -169,8 +169,8 @@ private slots:
     void reihenPunkteUndStriche_data();
     void reihenPunkteUndStriche();
     void reiheAufEchterFlaeche();
-    void parseReading_data();
-    void parseReading();
+    void ablesung_data();
+    void ablesung();
     void fettInnerhalbDesBandes_data();
     void fettInnerhalbDesBandes();
     void tageswertSlot_data();
@@ -428,20 +428,20 @@ void tst_chartdrawing::reiheAufEchterFlaeche()
     };
     const double x3 = ChartDrawing::x(g, 1, 4);
     const double x15 = ChartDrawing::x(g, 1, 16);
-    const double yOben = ChartDrawing::y(f.pictureHeightTwips(), g, 20, 20);
-    const double yMitte = ChartDrawing::y(f.pictureHeightTwips(), g, 10, 20);
+    const double yOben = ChartDrawing::y(f.hoehe(), g, 20, 20);
+    const double yMitte = ChartDrawing::y(f.hoehe(), g, 10, 20);
     QCOMPARE(yOben, 350.0);
     QCOMPARE(farbe(x3, yMitte), rot);
     QCOMPARE(farbe(x15, yOben), rot);
     // Halfway along the segment between the two dots.
     QVERIFY(nahe((x3 + x15) / 2, (yMitte + yOben) / 2, rot));
     // The baseline is black, the plot above it empty.
-    const double basis = f.pictureHeightTwips() - 500;
+    const double basis = f.hoehe() - 500;
     QVERIFY(nahe((x3 + x15) / 2, basis, Qt::black));
     QCOMPARE(farbe((x3 + x15) / 2, basis - 300), box.palette().color(QPalette::Window));
 }
 
-void tst_chartdrawing::parseReading_data()
+void tst_chartdrawing::ablesung_data()
 {
     QTest::addColumn<double>("x");
     QTest::addColumn<QString>("datum");
@@ -475,7 +475,7 @@ void tst_chartdrawing::parseReading_data()
                                << "" << true;
 }
 
-void tst_chartdrawing::parseReading()
+void tst_chartdrawing::ablesung()
 {
     QFETCH(double, x);
     QFETCH(QString, datum);
@@ -497,11 +497,11 @@ void tst_chartdrawing::parseReading()
     QCOMPARE(a.ausserhalb, ausserhalb);
     QCOMPARE(a.datum, datum);
     QCOMPARE(a.zeit, zeit);
-    QCOMPARE(a.positionRows.size(), 2);
-    QCOMPARE(a.positionRows[0].wert, std::optional<QString>(wert));
+    QCOMPARE(a.zeilen.size(), 2);
+    QCOMPARE(a.zeilen[0].wert, std::optional<QString>(wert));
     // Outside the period a feeding row keeps its last text.
     if (ausserhalb)
-        QVERIFY(!a.positionRows[1].wert);
+        QVERIFY(!a.zeilen[1].wert);
 }
 
 void tst_chartdrawing::fettInnerhalbDesBandes_data()
@@ -527,8 +527,8 @@ void tst_chartdrawing::fettInnerhalbDesBandes()
     c.RandLinks = Currency::fromInt(50);
     const ChartGeometrie g = ablesegeometrie();
     const ChartAblesung a = ChartReadout::ablesen(c, g, 50 + 6 * 500, y);
-    QCOMPARE(a.positionRows[0].wert, std::optional<QString>("7,0"));
-    QCOMPARE(a.positionRows[0].fett, fett);
+    QCOMPARE(a.zeilen[0].wert, std::optional<QString>("7,0"));
+    QCOMPARE(a.zeilen[0].fett, fett);
     QCOMPARE(a.pfeil, fett);
 }
 

@@ -14,13 +14,13 @@ class tst_einmagnetschloss : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    einmagnetschloss *launch()
+    einmagnetschloss *oeffnen()
     {
         magnetschlossSeiteRegistrieren();
-        f->launch(QStringLiteral("Magnetschloss"));
+        f->oeffnen(QStringLiteral("Magnetschloss"));
         return EinstellungenFixture::seite<einmagnetschloss>(QStringLiteral("einmagnetschloss"));
     }
-    static void onEnter(einmagnetschloss *d, QWidget *feld)
+    static void betreten(einmagnetschloss *d, QWidget *feld)
     {
         d->cmdschliessen->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
@@ -29,10 +29,9 @@ class tst_einmagnetschloss : public QObject
     }
     static QString gespeichert()
     {
-        return gridColumns(QStringLiteral("Einstellungen"),
-                           QStringLiteral("magnetschlossverwenden, "
-                                          "magnetschlossverwendenb, Magnetschlossdauer, "
-                                          "Comportmagnetschloss"));
+        return spalten(QStringLiteral("Einstellungen"), QStringLiteral("magnetschlossverwenden, "
+                                                                       "magnetschlossverwendenb, Magnetschlossdauer, "
+                                                                       "Comportmagnetschloss"));
     }
 
 private slots:
@@ -41,7 +40,7 @@ private slots:
 
     void newPlantShowsTheStartingValues()
     {
-        einmagnetschloss *d = launch();
+        einmagnetschloss *d = oeffnen();
         QVERIFY(d);
         QVERIFY(!d->chkverwenden->isChecked());
         QVERIFY(!d->chkverwendenb->isChecked());
@@ -54,8 +53,8 @@ private slots:
 
     void savesTheChoices()
     {
-        einmagnetschloss *d = launch();
-        onEnter(d, d->chkverwendenb);
+        einmagnetschloss *d = oeffnen();
+        betreten(d, d->chkverwendenb);
         QVERIFY(d->cmdok->isEnabled());
         QVERIFY(!EinstellungenFixture::navigator()->tveinstellungen->isEnabled());
         d->chkverwendenb->setChecked(true);
@@ -81,8 +80,8 @@ private slots:
     {
         QFETCH(QString, dauer);
         QFETCH(bool, abgewiesen);
-        einmagnetschloss *d = launch();
-        onEnter(d, d->txtdauer);
+        einmagnetschloss *d = oeffnen();
+        betreten(d, d->txtdauer);
         d->txtdauer->setText(dauer);
         if (abgewiesen)
             f->env.dialogs().expectMessage(Dialogs::Answer::Ok, "zwischen 1 und 99");
@@ -97,8 +96,8 @@ private slots:
 
     void closeDropsPendingChanges()
     {
-        einmagnetschloss *d = launch();
-        onEnter(d, d->chkverwenden);
+        einmagnetschloss *d = oeffnen();
+        betreten(d, d->chkverwenden);
         d->chkverwenden->setChecked(true);
         QCOMPARE(d->cmdschliessen->text(), QStringLiteral("&Abbrechen"));
         d->cmdschliessen->click();

@@ -39,10 +39,10 @@ public:
         exec("insert into Arbeitsbereiche (status, aktiv, nummer, bezeichnung) values (0, 1, 4, 'Stall')");
         stall = wert("select lnummer from Arbeitsbereiche where nummer = 4").toLongLong();
         arbeitszeitFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     // A row as the key sign-on leaves it, or as the window saved it; its key.
-    qint64 vatRateText(const QString &von, const QString &bis, const QString &anmerkung, int manuell) const
+    qint64 satz(const QString &von, const QString &bis, const QString &anmerkung, int manuell) const
     {
         exec("insert into Arbeitszeit (Status, Mitarbeiter, \"MitarbeiterKürzel\", MitarbeiterNamenszeile, "
              "Arbeitsbereich, ArbeitsbereichNummer, ArbeitsbereichBezeichnung, Datum, UhrzeitVon, UhrzeitBis, "
@@ -67,11 +67,11 @@ public:
             z << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
         return z.join(u'|');
     }
-    qint64 lastHandover() const { return wert("select max(Lnummer) from Arbeitszeit").toLongLong(); }
+    qint64 letzte() const { return wert("select max(Lnummer) from Arbeitszeit").toLongLong(); }
 
-    frmArbeitszeit *launch(int aktion, qint64 schluessel = 0)
+    frmArbeitszeit *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<frmArbeitszeit>(Editor, 47, aktion, schluessel, QStringLiteral("Arbeitszeit"));
+        return WindowFixture::oeffnen<frmArbeitszeit>(Editor, 47, aktion, schluessel, QStringLiteral("Arbeitszeit"));
     }
 
     qint64 huber = 0, stall = 0;
@@ -87,13 +87,13 @@ private slots:
     void newRecordSavedAtOnce()
     {
         Anlage a;
-        frmArbeitszeit *w = a.launch(JournalLink::Neu);
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
         QCOMPARE(w->cboMitarbeiter->tag(), QString::number(g().StdLNrKunden));
         QCOMPARE(w->cboArbeitsbereich->tag(), QString::number(g().StdLNrArbeitsbereiche));
         w->cmdok->click();
         QCoreApplication::processEvents();
         QCOMPARE(a.env.dialogs().pending(), 0);
-        const QString z = a.zeile(a.lastHandover());
+        const QString z = a.zeile(a.letzte());
         QVERIFY2(z.endsWith("|20240101|NULL|NULL|0,00|1|NULL|7|7"), qPrintable(z));
     }
 
@@ -118,8 +118,8 @@ private slots:
         QFETCH(bool, neueZeile);
         Anlage a;
         // Written by the key sign-on: open, no stamps.
-        const qint64 k = a.vatRateText(QStringLiteral("074500"), QString(), QStringLiteral("alt"), 0);
-        frmArbeitszeit *w = a.launch(aktion, k);
+        const qint64 k = a.satz(QStringLiteral("074500"), QString(), QStringLiteral("alt"), 0);
+        frmArbeitszeit *w = a.oeffnen(aktion, k);
         QCOMPARE(w->cboMitarbeiter->tag(), QString::number(a.huber));
         QCOMPARE(w->txtArbeitszeit->value(), std::optional(Currency()));
         w->txtZeitBis->setValue(QStringLiteral("161000"));
@@ -128,7 +128,7 @@ private slots:
         w->cmdok->click();
         QCoreApplication::processEvents();
         QCOMPARE(a.env.dialogs().pending(), 0);
-        const qint64 gespeichert = neueZeile ? a.lastHandover() : k;
+        const qint64 gespeichert = neueZeile ? a.letzte() : k;
         QCOMPARE(gespeichert != k, neueZeile);
         QTEST(a.zeile(gespeichert), "erwartet");
         if (neueZeile)
@@ -138,8 +138,8 @@ private slots:
     void openSignOnLoadsWithNoHoursAndStaysOpen()
     {
         Anlage a;
-        const qint64 k = a.vatRateText(QStringLiteral("070000"), QString(), QString(), 0);
-        frmArbeitszeit *w = a.launch(JournalLink::Aendern, k);
+        const qint64 k = a.satz(QStringLiteral("070000"), QString(), QString(), 0);
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Aendern, k);
         w->txtanmerkung->setPlainText(QStringLiteral("vergessen"));
         w->cmdok->click();
         QCoreApplication::processEvents();
@@ -151,8 +151,8 @@ private slots:
     void nightShiftCountsItsHours()
     {
         Anlage a;
-        const qint64 k = a.vatRateText(QStringLiteral("220000"), QStringLiteral("060000"), QString(), 1);
-        frmArbeitszeit *w = a.launch(JournalLink::Aendern, k);
+        const qint64 k = a.satz(QStringLiteral("220000"), QStringLiteral("060000"), QString(), 1);
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Aendern, k);
         QCOMPARE(w->txtArbeitszeit->value(), std::optional(Currency::fromInt(8)));
         w->cmdok->click();
         QCoreApplication::processEvents();
@@ -175,10 +175,10 @@ private slots:
         QFETCH(QString, anderswo);
         QFETCH(QString, meldung);
         Anlage a;
-        const qint64 k = a.vatRateText(QStringLiteral("080000"), QStringLiteral("120000"), QStringLiteral("alt"), 1);
-        frmArbeitszeit *w = a.launch(JournalLink::Aendern, k);
+        const qint64 k = a.satz(QStringLiteral("080000"), QStringLiteral("120000"), QStringLiteral("alt"), 1);
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Aendern, k);
         w->txtanmerkung->setPlainText(QStringLiteral("Meine Eingabe"));
-        Anderswo::runImport({anderswo}, {k});
+        Anderswo::ausfuehren({anderswo}, {k});
         const QString gespeichert = a.zeile(k);
         a.dialogs().expectMessage(Dialogs::Answer::No, meldung);
         w->cmdok->click();
@@ -201,7 +201,7 @@ private slots:
         QFETCH(bool, enter);
         Anlage a;
         g().EnterAlsTab = 1;
-        frmArbeitszeit *w = a.launch(JournalLink::Neu);
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
         const auto betreten = [&](QWidget *feld, QWidget *vorher) {
             if (enter) {
                 vorher->setFocus(Qt::TabFocusReason);
@@ -230,7 +230,7 @@ private slots:
     {
         Anlage a;
         adressenAnlegen(150, {QStringLiteral("ZuordnungMitarbeiter")});
-        frmArbeitszeit *w = a.launch(JournalLink::Neu);
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
         // The new booking reads the employee it shows alone; the list, once shown, is the whole
         // one in order of short names, past the rows read first, standing on that employee.
         QCOMPARE(w->cboMitarbeiter->tag(), QString::number(g().StdLNrKunden));
@@ -244,24 +244,24 @@ private slots:
         w->cmdok->click();
         QCoreApplication::processEvents();
         QCOMPARE(a.env.dialogs().pending(), 0);
-        const qint64 k = a.lastHandover();
+        const qint64 k = a.letzte();
         QVERIFY(a.zeile(k).startsWith(QStringLiteral("Z140|")));
 
-        w = a.launch(JournalLink::Aendern, k);
+        w = a.oeffnen(JournalLink::Aendern, k);
         QCOMPARE(w->cboMitarbeiter->text(), QStringLiteral("Z140 Zeile 140"));
     }
 
     void unknownEmployeeIsRefused()
     {
         Anlage a;
-        frmArbeitszeit *w = a.launch(JournalLink::Neu);
-        const qint64 vorher = a.lastHandover();
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
+        const qint64 vorher = a.letzte();
         w->cboMitarbeiter->lineEdit()->setText(QStringLiteral("Niemand"));
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, "Mitarbeiter ist nicht vorhanden");
         w->cmdok->click();
         QCoreApplication::processEvents();
         QCOMPARE(a.env.dialogs().pending(), 0);
-        QCOMPARE(a.lastHandover(), vorher);
+        QCOMPARE(a.letzte(), vorher);
     }
 };
 

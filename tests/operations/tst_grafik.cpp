@@ -57,7 +57,7 @@ public:
 
         buehne.haupt.resize(1400, 900);
         grafikFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     ~Anlage() override
     {
@@ -80,7 +80,7 @@ public:
             exec("update Grafiken set Wert1 = ?, FarbeMesswert1 = 255 where Nummer = ?", {messwert, nummer});
     }
 
-    ::grafik *launch()
+    ::grafik *oeffnen()
     {
         auto *w = qobject_cast<::grafik *>(WindowFactory::open(QStringLiteral("grafik")));
         if (!w)
@@ -118,7 +118,7 @@ private slots:
 void tst_grafik::laedtDieErsteAktiveGrafik()
 {
     Anlage a;
-    ::grafik *w = a.launch();
+    ::grafik *w = a.oeffnen();
     QCOMPARE(w->windowTitle(), QStringLiteral("Grafik"));
     QVERIFY(TestEnvironment::activityLog().contains(QStringLiteral("Grafik")));
     QCOMPARE(w->cbografik->text(), QStringLiteral("  5 Gas"));
@@ -173,7 +173,7 @@ void tst_grafik::navigation()
     QFETCH(QStringList, knoepfe);
     QFETCH(int, versatz);
     Anlage a;
-    ::grafik *w = a.launch();
+    ::grafik *w = a.oeffnen();
     for (const QString &k : knoepfe) {
         auto *b = w->findChild<QPushButton *>(k);
         QVERIFY(b);
@@ -202,7 +202,7 @@ void tst_grafik::getippteTage()
     QFETCH(QString, text);
     QFETCH(int, tage);
     Anlage a;
-    ::grafik *w = a.launch();
+    ::grafik *w = a.oeffnen();
     w->cbotage->setFocus();
     QCoreApplication::processEvents();
     w->cbotage->lineEdit()->selectAll();
@@ -238,7 +238,7 @@ void tst_grafik::grafikwahl()
     QFETCH(int, index);
     QFETCH(int, linien);
     Anlage a;
-    ::grafik *w = a.launch();
+    ::grafik *w = a.oeffnen();
     Anlage::tippen(w->cbografik, text, w->cbotage);
     QCOMPARE(w->cbografik->text(), liste);
     QCOMPARE(w->chart.Tage, tage);
@@ -254,7 +254,7 @@ void tst_grafik::grafikwahl()
 void tst_grafik::unbekannteGrafikMeldetUndBehaeltDieAlte()
 {
     Anlage a;
-    ::grafik *w = a.launch();
+    ::grafik *w = a.oeffnen();
     const QString tag = w->cbografik->tag();
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die eingegebene Grafik ist nicht vorhanden.\n\n"
                                                                       "Bitte wählen Sie eine Grafik aus der Liste."));
@@ -274,7 +274,7 @@ void tst_grafik::unbekannteGrafikMeldetUndBehaeltDieAlte()
 void tst_grafik::ablesungUnterDemZeiger()
 {
     Anlage a;
-    ::grafik *w = a.launch();
+    ::grafik *w = a.oeffnen();
     const ChartGeometrie &g = w->geometrie;
     // Noon of the last day: the pointer on the point drawn there.
     const double x = ChartDrawing::x(g, 7, 13) - 1;
@@ -301,7 +301,7 @@ void tst_grafik::ablesungUnterDemZeiger()
 void tst_grafik::kleinerAlsDasMinimumUndMinimiert()
 {
     Anlage a;
-    ::grafik *w = a.launch();
+    ::grafik *w = a.oeffnen();
     auto *rahmen = qobject_cast<QMdiSubWindow *>(w->parentWidget());
     QVERIFY(rahmen);
     rahmen->resize(50, 50);
@@ -321,7 +321,7 @@ void tst_grafik::kleinerAlsDasMinimumUndMinimiert()
 void tst_grafik::fehlerBeimRechnenWirdGemeldet()
 {
     Anlage a;
-    ::grafik *w = a.launch();
+    ::grafik *w = a.oeffnen();
     a.exec("drop table MesswerteStunde");
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Grafik konnte nicht angezeigt werden."));
     QTest::mouseClick(w->cmdzurueck, Qt::LeftButton);
@@ -337,7 +337,7 @@ void tst_grafik::fehlerBeimRechnenWirdGemeldet()
 void tst_grafik::escapeSchliesstUndMerktDenPlatz()
 {
     Anlage a;
-    ::grafik *w = a.launch();
+    ::grafik *w = a.oeffnen();
     QPointer<::grafik> p(w);
     w->cbotage->setFocus();
     QCoreApplication::processEvents();

@@ -35,10 +35,10 @@ public:
              "('9002', 'Testgülle', 1, 1, 5)");
         exec("insert into Artikel (Kürzel, Bezeichnung, aktiv, Erzeugnis, Hintergrundfarbe) values "
              "('9101', 'Teststrom', 1, 1, 12255232)");
-        StammGrafiken::registerImport();
+        StammGrafiken::registrieren();
     }
 
-    StammGrafiken *launch()
+    StammGrafiken *oeffnen()
     {
         auto *ed = editor<StammGrafiken>(QStringLiteral("Grafiken"));
         if (!ed)
@@ -50,7 +50,7 @@ public:
     {
         return wert("select lnummer from Artikel where Kürzel = ?", {kuerzel}).toLongLong();
     }
-    QStringList gridColumns() const
+    QStringList spalten() const
     {
         QStringList r;
         QSqlQuery q(db());
@@ -70,7 +70,7 @@ public:
         QStringList namen;
         QVariantList v;
         int i = 0;
-        for (const QString &s : gridColumns()) {
+        for (const QString &s : spalten()) {
             ++i;
             QVariant x;
             const int n = QString(s).remove(QRegularExpression(QStringLiteral("^\\D+"))).toInt();
@@ -111,7 +111,7 @@ public:
     }
 };
 
-void showColumn(StammGrafiken *ed, int nummer)
+void zeigen(StammGrafiken *ed, int nummer)
 {
     for (int r = 0; r < ed->dat->recordCount(); ++r)
         if (ed->dat->value(r, QStringLiteral("Nummer")).toInt() == nummer) {
@@ -159,8 +159,8 @@ void TestGrafikkatalog::neueDefinition()
 {
     GrafikAnlage a;
     a.definition(500, {{QStringLiteral("Sollwert2"), 2}});
-    StammGrafiken *ed = a.launch();
-    showColumn(ed, 500);
+    StammGrafiken *ed = a.oeffnen();
+    zeigen(ed, 500);
     QCOMPARE(ed->chkSollwert[1]->checkState(), Qt::PartiallyChecked);
     ed->cmdneu->click();
     QCOMPARE(ed->txtnummer->text(), QStringLiteral("501"));
@@ -191,14 +191,14 @@ void TestGrafikkatalog::kopieBehaeltJedeSpalte()
 {
     GrafikAnlage a;
     a.definition(500);
-    StammGrafiken *ed = a.launch();
-    showColumn(ed, 500);
+    StammGrafiken *ed = a.oeffnen();
+    zeigen(ed, 500);
     ed->cmdkopieren->click();
     QCOMPARE(ed->txtnummer->text(), QStringLiteral("501"));
     ed->cmdok->click();
     QCOMPARE(a.dialoge().shown().size(), 0);
     QCOMPARE(ed->Modus, WindowMode::Change);
-    const QStringList spalten = a.gridColumns();
+    const QStringList spalten = a.spalten();
     QCOMPARE(spalten.size(), 96);
     for (const QString &s : spalten) {
         if (s == "Lnummer" || s == "Nummer" || s.endsWith("Anlage") || s.endsWith("Aenderung"))
@@ -263,7 +263,7 @@ void TestGrafikkatalog::nachschlagen()
     QFETCH(QString, meldung);
     QFETCH(int, seite);
     GrafikAnlage a;
-    StammGrafiken *ed = a.launch();
+    StammGrafiken *ed = a.oeffnen();
     ed->cmdneu->click();
     ed->txtbezeichnung->setText(QStringLiteral("Neu"));
     LookupCombo *c = combo(ed, feld);
@@ -292,7 +292,7 @@ void TestGrafikkatalog::nachschlagen()
 void TestGrafikkatalog::farben()
 {
     GrafikAnlage a;
-    StammGrafiken *ed = a.launch();
+    StammGrafiken *ed = a.oeffnen();
     ScriptedDialogs &d = a.dialoge();
     ed->cmdneu->click();
     d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Bezeichnung"));
@@ -303,13 +303,13 @@ void TestGrafikkatalog::farben()
 
     WindowFixture::tippen(combo(ed, "cboWert1")->lineEdit(), QStringLiteral("Wert 2"), nullptr,
                           WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtPerioden, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtPerioden, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtFarbeWert[0]->vbColor(), 0x020200);
     QCOMPARE(ed->txtSollWert[0]->vbColor(), 0x020200);
     ed->tab->setCurrentIndex(1);
     WindowFixture::tippen(combo(ed, "cboArtikel_10")->lineEdit(), QStringLiteral("Teststrom"), nullptr,
                           WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->chkSummeFM, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->chkSummeFM, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 12255232);
     QCOMPARE(ed->txtSollWert[10]->vbColor(), 12255232);
     QCOMPARE(ed->txtFarbeArtikel[11]->vbColor(), 255);
@@ -317,8 +317,8 @@ void TestGrafikkatalog::farben()
     d.expectColor(QColor(1, 2, 3));
     ed->cmdFarbeArtikel[10]->click();
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 0x030201);
-    WindowFixture::onEnter(combo(ed, "cboArtikel_10")->lineEdit(), WindowFixture::Eingabe::Maus);
-    WindowFixture::onEnter(ed->chkSummeFM, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(combo(ed, "cboArtikel_10")->lineEdit(), WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->chkSummeFM, WindowFixture::Eingabe::Maus);
     QCOMPARE(ed->txtFarbeArtikel[10]->vbColor(), 0x030201);
     d.expectColor(std::nullopt);
     ed->cmdFarbeTM->click();
@@ -353,7 +353,7 @@ void TestGrafikkatalog::perioden()
     QFETCH(QString, eingabe);
     QFETCH(bool, gespeichert);
     GrafikAnlage a;
-    StammGrafiken *ed = a.launch();
+    StammGrafiken *ed = a.oeffnen();
     ed->cmdneu->click();
     ed->txtbezeichnung->setText(QStringLiteral("Neu"));
     auto *f = ed->findChild<NumberField *>(feld);
@@ -403,9 +403,9 @@ void TestGrafikkatalog::gespeicherterSchluessel()
     a.definition(600, {{spalte, schluessel}});
     if (geloescht)
         a.exec("delete from Artikel where Kürzel = '9009'");
-    StammGrafiken *ed = a.launch();
-    showColumn(ed, 500);
-    showColumn(ed, 600);
+    StammGrafiken *ed = a.oeffnen();
+    zeigen(ed, 500);
+    zeigen(ed, 600);
     ScriptedDialogs &d = a.dialoge();
     if (geloescht) {
         QVERIFY(combo(ed, feld)->text().isEmpty());

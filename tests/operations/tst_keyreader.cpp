@@ -20,13 +20,13 @@ struct Geraet
             m_antworten.insert(command, teil.section(u'>', 1));
         }
         line.geraet = [this](const QByteArray &bytes) {
-            send(m_antworten.value(QString::fromLatin1(bytes)));
+            senden(m_antworten.value(QString::fromLatin1(bytes)));
             return QByteArray();
         };
-        send(m_antworten.value(QStringLiteral("start")));
+        senden(m_antworten.value(QStringLiteral("start")));
     }
 
-    void send(const QString &antwort)
+    void senden(const QString &antwort)
     {
         if (antwort.isEmpty())
             return;

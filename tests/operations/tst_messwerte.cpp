@@ -40,7 +40,7 @@ public:
         grad = wert("select lnummer from Einheiten where nummer = 90").toLongLong();
 
         messwerteFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
 
     // A definition: number, active state, decimals and short name, in unit "°C".
@@ -58,9 +58,9 @@ public:
     }
     int anzahl() const { return wert("select count(*) from MesswerteStunde").toInt(); }
 
-    Messwerte *launch(int aktion, qint64 schluessel = 0)
+    Messwerte *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<Messwerte>(Editor, 43, aktion, schluessel, QStringLiteral("Messwerte"));
+        return WindowFixture::oeffnen<Messwerte>(Editor, 43, aktion, schluessel, QStringLiteral("Messwerte"));
     }
 
     qint64 grad = 0;
@@ -117,7 +117,7 @@ void tst_messwerte::zeilenAufbauen()
         const QStringList t = d.split(u':');
         a.definition(t[0].toInt(), t[1].toInt(), t[2].toInt(), t[3]);
     }
-    Messwerte *w = a.launch(JournalLink::Neu);
+    Messwerte *w = a.oeffnen(JournalLink::Neu);
     QCOMPARE(w->panMesswert[6]->text(), beschriftung);
     QCOMPARE(w->txtMesswert[6]->isEnabled(), frei);
     QCOMPARE(w->txtMesswert[6]->displayFormat(), muster);
@@ -167,7 +167,7 @@ void tst_messwerte::speichern()
     for (int h : {8, 9, 24})
         zeile[h] = a.stunde(QStringLiteral("20240305"), h);
     const int vorher = a.anzahl();
-    Messwerte *w = a.launch(aktion, geladen >= 0 ? zeile.value(geladen) : 0);
+    Messwerte *w = a.oeffnen(aktion, geladen >= 0 ? zeile.value(geladen) : 0);
     if (stunde >= 0)
         WindowFixture::tippen(w->txtStunde, QString::number(stunde), w->txtdatum);
     ScriptedDialogs &d = a.env.dialogs();
@@ -246,7 +246,7 @@ void tst_messwerte::ladenNegiertStorno()
     a.definition(7, 1, 1, QStringLiteral("Temp"));
     const qint64 k = a.stunde(QStringLiteral("20240229"), 23);
     a.exec("update MesswerteStunde set Messwert3 = -30000, Messwert4 = null where lnummer = ?", {k});
-    Messwerte *w = a.launch(JournalLink::Stornieren, k);
+    Messwerte *w = a.oeffnen(JournalLink::Stornieren, k);
     QCOMPARE(w->txtdatum->value(), QStringLiteral("20240229"));
     QCOMPARE(w->txtStunde->value(), std::optional(Currency::fromInt(23)));
     QCOMPARE(w->txtMesswert[6]->value(), Currency::parse(u"-12,5"));
@@ -258,7 +258,7 @@ void tst_messwerte::ladenNegiertStorno()
 void tst_messwerte::pruefungFehlgeschlagen()
 {
     Anlage a;
-    Messwerte *w = a.launch(JournalLink::Neu);
+    Messwerte *w = a.oeffnen(JournalLink::Neu);
     a.exec("alter table MesswerteStunde rename to MesswerteAlt");
     ScriptedDialogs &d = a.env.dialogs();
     d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Beim Laden der Tabelle 'MesswerteStunde'"));
@@ -274,7 +274,7 @@ void tst_messwerte::wertAusserhalb()
 {
     Anlage a;
     a.definition(7, 1, 0, QStringLiteral("Temp"));
-    Messwerte *w = a.launch(JournalLink::Neu);
+    Messwerte *w = a.oeffnen(JournalLink::Neu);
     w->txtMesswert[6]->setFocus();
     QCoreApplication::processEvents();
     QTest::keyClicks(w->txtMesswert[6], QStringLiteral("1000000000"));
@@ -297,7 +297,7 @@ void tst_messwerte::enterFolge()
     a.definition(2, 0, 0, QStringLiteral("B"));
     a.definition(3, 1, 0, QStringLiteral("C"));
     a.definition(5, 1, 0, QStringLiteral("E"));
-    Messwerte *w = a.launch(JournalLink::Neu);
+    Messwerte *w = a.oeffnen(JournalLink::Neu);
     const auto enter = [](QWidget *von) {
         von->setFocus();
         QCoreApplication::processEvents();

@@ -30,7 +30,7 @@ public:
             exec("insert into Messwerte (Status, Aktiv, Nummer, Bezeichnung, Kurzbezeichnung, Einheit, Farbe, "
                  "Summierung, Sollwert, Dezimalstellen, Punktgröße) values (0, 1, ?, ?, 'T', ?, 255, 0, 5, 2, 3)",
                  {n, QStringLiteral("Wert %1").arg(n), grad});
-        stammMesswerte::registerImport();
+        stammMesswerte::registrieren();
         ed = editor<stammMesswerte>(QStringLiteral("Messwerte"));
         if (!ed)
             qFatal("fixture: no definitions window");
@@ -46,7 +46,7 @@ void ausfuellen(stammMesswerte *ed)
     ed->txtbezeichnung->setText(QStringLiteral("Temperatur"));
     ed->txtKurzbezeichnung->setText(QStringLiteral("Temp"));
     WindowFixture::tippen(ed->einheit.cbo->lineEdit(), QStringLiteral("Grad"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
 }
 
 } // namespace
@@ -78,7 +78,7 @@ void TestMesswertkatalog::neuUndLaden()
     ausfuellen(ed);
     WindowFixture::tippen(ed->txtDezimalstellen, QStringLiteral("2"), nullptr, WindowFixture::zeichenweise());
     WindowFixture::tippen(ed->txtSollWert, QStringLiteral("-12"), nullptr, WindowFixture::zeichenweise());
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
     ed->cbostrichstaerke->setCurrentIndex(5);
     ScriptedDialogs &d = a.dialoge();
     d.expectColor(QColor(10, 20, 30));
@@ -189,7 +189,7 @@ void TestMesswertkatalog::farbeBeimBetreten()
     stammMesswerte *ed = a.ed;
     ScriptedDialogs &d = a.dialoge();
     d.expectColor(std::nullopt);
-    WindowFixture::onEnter(ed->txtFarbe, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtFarbe, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     QCOMPARE(ed->txtFarbe->vbColor(), 255);
     QCOMPARE(ed->SpeicherStatus, 1);
@@ -198,8 +198,8 @@ void TestMesswertkatalog::farbeBeimBetreten()
     QCoreApplication::processEvents();
     QCOMPARE(d.shown().size(), 1);
     d.expectColor(QColor(Qt::blue));
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
-    WindowFixture::onEnter(ed->txtFarbe, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtFarbe, WindowFixture::Eingabe::Maus);
     QCOMPARE(d.pending(), 0);
     QCOMPARE(ed->txtFarbe->vbColor(), 0xFF0000);
 }

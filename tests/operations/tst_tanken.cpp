@@ -57,15 +57,15 @@ public:
         exec("insert into Lagerstellen (nummer, bezeichnung, aktiv) values (93, 'Tank', 1)");
         tank = id("select lnummer from Lagerstellen where nummer = 93");
         // The plant's first active list, made a net one.
-        fillList = id("select lnummer from Preislisten where aktiv > 0 order by nummer");
-        exec("update Preislisten set netto = 1 where lnummer = ?", {fillList});
+        liste = id("select lnummer from Preislisten where aktiv > 0 order by nummer");
+        exec("update Preislisten set netto = 1 where lnummer = ?", {liste});
         diesel = artikel("D", "Diesel", liter, 2, 3, "1000000", "5000000", "10000000");
         adblue = artikel("A", "AdBlue", kilo, 0, 2, "0", "0", "0");
         exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, 15000, 14000, "
              "13000, 12000)",
-             {diesel, fillList});
+             {diesel, liste});
         exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, 5000, 0, 0, 0)",
-             {adblue, fillList});
+             {adblue, liste});
         exec("insert into \"Zapfsäulen\" (Aktiv, \"Kürzel\", Bezeichnung, Artikel) values (1, '1', 'Hofzapfsäule', ?)",
              {diesel});
         pumpe = id("select lnummer from \"Zapfsäulen\" where Bezeichnung = 'Hofzapfsäule'");
@@ -79,7 +79,7 @@ public:
         exec("insert into MesswerteStunde (Datum, Stunde, Messwert7) values ('20240401', 8, 12500000)");
 
         tankenFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
 
     qint64 artikel(const char *kuerzel, const char *name, qint64 einheit, int kommamenge, int kommapreis,
@@ -107,10 +107,10 @@ public:
              {nummer, name, m});
     }
 
-    Tanken *launch(int aktion, qint64 schluessel = 0)
+    Tanken *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<Tanken>(Editor, FuellingStore::Art, aktion, schluessel,
-                                             QStringLiteral("Tankungen"));
+        return WindowFixture::oeffnen<Tanken>(Editor, FuellingStore::Art, aktion, schluessel,
+                                              QStringLiteral("Tankungen"));
     }
 
     // Row z's article chosen by name, then the fields of `schritte` ("m=", "p=", "b=") typed in order.
@@ -133,7 +133,7 @@ public:
         k.datum = QStringLiteral("20240301");
         k.fahrzeug = lader;
         k.zapfsaeule = pumpe;
-        k.preisliste = fillList;
+        k.preisliste = liste;
         return k;
     }
 
@@ -155,7 +155,7 @@ public:
         return r;
     }
 
-    qint64 liter = 0, kilo = 0, tank = 0, fillList = 0, diesel = 0, adblue = 0, pumpe = 0, traktor = 0, lader = 0;
+    qint64 liter = 0, kilo = 0, tank = 0, liste = 0, diesel = 0, adblue = 0, pumpe = 0, traktor = 0, lader = 0;
 };
 
 } // namespace
@@ -178,7 +178,7 @@ private slots:
     void speichernJeAktion_data();
     void speichernJeAktion();
     void anmerkungZuLang();
-    void assignNumber();
+    void nummerVergeben();
     void ohneAktivePreisliste();
     void eingabereihe();
     void kontrolleAllerFelder();
@@ -268,14 +268,14 @@ void tst_tanken::neuUndVorbelegung()
     Anlage a;
     a.exec("insert into \"Vorgänge\" (Art, nummer) values (42, 7)");
     a.exec("insert into \"Vorgänge\" (Art, nummer) values (40, 20)");
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromInt(8)));
     QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
     QCOMPARE(w->txtzeit->value(), QStringLiteral("083015"));
-    QCOMPARE(w->cbopreisliste->tag(), QString::number(a.fillList));
+    QCOMPARE(w->cbopreisliste->tag(), QString::number(a.liste));
     QCOMPARE(w->cboFahrzeug->tag(), QString::number(a.traktor));
     QCOMPARE(w->txtBh->value(), std::optional(Currency()));
-    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
     QVERIFY(w->cboArtikel[0]->isEnabled());
     QVERIFY(!w->cboArtikel[1]->isEnabled());
     // A net list names the net captions.
@@ -352,7 +352,7 @@ void tst_tanken::zeilenwerte()
     QFETCH(QString, betrag);
     QFETCH(QString, kg);
     Anlage a;
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::zeile(w, 0, artikel, schritte);
     QCOMPARE(w->txtPreis[0]->value().value_or(Currency()), *Currency::parse(preis));
     QCOMPARE(w->txtbetrag[0]->value().value_or(Currency()), *Currency::parse(betrag));
@@ -394,15 +394,15 @@ void tst_tanken::bereich_data()
 void tst_tanken::einzigeZeile()
 {
     Anlage a;
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {QStringLiteral("m=10")});
-    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("einzige Zeile"));
     QTest::mouseClick(w->cmdloeschen, Qt::LeftButton);
     QTRY_COMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
     QCOMPARE(a.env.dialogs().shown().first().icon, Dialogs::Icon::Information);
-    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
     QCOMPARE(w->txtmenge[0]->value(), Currency::fromInt(10));
 }
 
@@ -413,7 +413,7 @@ void tst_tanken::bereich()
     QFETCH(QString, eingabe);
     QFETCH(QString, meldung);
     Anlage a;
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {});
     NumberField *f =
         QList<NumberField *>{w->txtmenge[0], w->txtPreis[0], w->txtbetrag[0], w->txtbelegnummer, w->txtBh}[feld];
@@ -457,7 +457,7 @@ void tst_tanken::speichernJeAktion()
     QFETCH(bool, gestempelt);
     QFETCH(int, koepfe);
     Anlage a;
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::tippen(w->txtzeit, QStringLiteral("09:05:07"), w->txtBh);
     Anlage::tippen(w->cboWartungen, QStringLiteral("1"), w->txtBh);
     Anlage::tippen(w->cboFahrzeug, QStringLiteral("Traktor"), w->txtBh);
@@ -497,15 +497,15 @@ void tst_tanken::speichernJeAktion()
     QCOMPARE(b[1][8].toLongLong(), a.kilo);
 
     Clock::set(QDateTime(QDate(2024, 3, 6), QTime(10, 0)));
-    w = a.launch(aktion, quelle);
-    QCOMPARE(w->positionArray().PositionenAnzahl(), 3);
+    w = a.oeffnen(aktion, quelle);
+    QCOMPARE(w->positionen().PositionenAnzahl(), 3);
     if (aktion == JournalLink::Aendern) {
         // The middle line goes.
         w->cboArtikel[1]->setFocus();
         QCoreApplication::processEvents();
         a.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("löschen"));
         QTest::mouseClick(w->cmdloeschen, Qt::LeftButton);
-        QCOMPARE(w->positionArray().PositionenAnzahl(), 2);
+        QCOMPARE(w->positionen().PositionenAnzahl(), 2);
     }
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -526,11 +526,11 @@ void tst_tanken::speichernJeAktion()
 }
 
 // A number the kind already has refuses the save before anything is written.
-void tst_tanken::assignNumber()
+void tst_tanken::nummerVergeben()
 {
     Anlage a;
     a.exec("insert into \"Vorgänge\" (Art, nummer) values (42, 5)");
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {"m=10"});
     Anlage::tippen(w->txtbelegnummer, QStringLiteral("5"), w->txtBh);
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
@@ -545,8 +545,8 @@ void tst_tanken::assignNumber()
 void tst_tanken::ohneAktivePreisliste()
 {
     Anlage a;
-    a.exec("update Preislisten set aktiv = 0 where lnummer = ?", {a.fillList});
-    Tanken *w = a.launch(JournalLink::Neu);
+    a.exec("update Preislisten set aktiv = 0 where lnummer = ?", {a.liste});
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     QVERIFY(w->cbopreisliste->text().isEmpty());
     Anlage::zeile(w, 0, QStringLiteral("AdBlue"), {"m=10", "p=2"});
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
@@ -560,12 +560,12 @@ void tst_tanken::eingabereihe()
 {
     Anlage a;
     g().Eingabeart = QStringLiteral("Tankungen");
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("AdBlue"), {"m=10"});
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(g().FehlerGlobal, 0);
     QCOMPARE(g().Eingabeart, QStringLiteral("Tankungen"));
-    w = a.launch(JournalLink::Neu);
+    w = a.oeffnen(JournalLink::Neu);
     QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromInt(2)));
     QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
     QVERIFY(g().Eingabeart.isEmpty());
@@ -589,7 +589,7 @@ void tst_tanken::kontrolleAllerFelder()
              FuellingStore::SaveResult::Outcome::Saved);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
 
-    Tanken *w = a.launch(JournalLink::Aendern, quelle);
+    Tanken *w = a.oeffnen(JournalLink::Aendern, quelle);
     w->cboArtikel[0]->setFocus();
     QCoreApplication::processEvents();
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Menge muss"));
@@ -605,16 +605,16 @@ void tst_tanken::kontrolleAllerFelder()
 void tst_tanken::fehlschlagBehaeltAlteZeilen()
 {
     Anlage a;
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {"m=10"});
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
 
-    w = a.launch(JournalLink::Aendern, quelle);
+    w = a.oeffnen(JournalLink::Aendern, quelle);
     Anlage::tippen(w->txtBh, QStringLiteral("77"), w->cboFahrzeug);
     // The line's article vanishes before the save.
-    w->positionRows()->felderspeichern();
-    w->positionArray()[1].artikel = 99999;
+    w->zeilen()->felderspeichern();
+    w->positionen()[1].artikel = 99999;
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
     w->Speichern();
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -629,7 +629,7 @@ void tst_tanken::fehlschlagBehaeltAlteZeilen()
 void tst_tanken::nurLesen()
 {
     Anlage a;
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::zeile(w, 0, QStringLiteral("Diesel"), {"m=10"});
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
@@ -638,10 +638,10 @@ void tst_tanken::nurLesen()
     g().BenutzerNr = g().StdLNrKunden;
     g().Rechte = Rights(rechte, true);
     a.exec("insert into System (Kunde, Anmerkung) values (?, ?)", {g().StdLNrKunden, rechte});
-    w = a.launch(JournalLink::Aendern, quelle);
+    w = a.oeffnen(JournalLink::Aendern, quelle);
     QVERIFY(!w->cmdok->isEnabled());
     Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->cbolagerstelle[0]);
-    w->positionRows()->felderspeichern();
+    w->zeilen()->felderspeichern();
     w->Speichern();
     QCOMPARE(Currency::fromSql(a.bewegungen(quelle)[0][2]), Currency::fromInt(10));
 }
@@ -651,7 +651,7 @@ void tst_tanken::nurLesen()
 void tst_tanken::anmerkungZuLang()
 {
     Anlage a;
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::tippen(w->txtzeit, QStringLiteral("09:05:07"), w->txtBh);
     Anlage::tippen(w->cboWartungen, QStringLiteral("1"), w->txtBh);
     Anlage::tippen(w->cboFahrzeug, QStringLiteral("Traktor"), w->txtBh);
@@ -730,7 +730,7 @@ void tst_tanken::zeilenbefehle()
     QFETCH(QList<int>, mengen);
     QFETCH(int, fokus);
     Anlage a;
-    Tanken *w = a.launch(JournalLink::Neu);
+    Tanken *w = a.oeffnen(JournalLink::Neu);
     // The captions read as given; their access letters are the window's own.
     QCOMPARE(w->cmdoben->text().remove(u'&'), QStringLiteral("Zeile nach oben"));
     QCOMPARE(w->cmdunten->text().remove(u'&'), QStringLiteral("Zeile nach unten"));
@@ -741,14 +741,14 @@ void tst_tanken::zeilenbefehle()
             QTest::mouseClick(w->cmdneu, Qt::LeftButton);
         Anlage::zeile(w, z, artikel[z], {QStringLiteral("m=%1").arg(10 * (z + 1))});
     }
-    QCOMPARE(w->positionArray().PositionenAnzahl(), 3);
+    QCOMPARE(w->positionen().PositionenAnzahl(), 3);
     w->cboArtikel[zeile]->setFocus();
     QCoreApplication::processEvents();
-    QCOMPARE(w->positionArray().PositionAktuell(), zeile + 1);
+    QCOMPARE(w->positionen().PositionAktuell(), zeile + 1);
     if (abgelehnt) {
         // A quantity out of range in another line the check visits.
         w->txtmenge[0]->setValue(c("1000000000"));
-        w->positionRows()->setZeileBearbeitet(0, 1);
+        w->zeilen()->setZeileBearbeitet(0, 1);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Menge muss"));
     }
     QTest::mouseClick(hinauf ? w->cmdoben : w->cmdunten, Qt::LeftButton);
@@ -757,7 +757,7 @@ void tst_tanken::zeilenbefehle()
     QList<int> gezeigt, gespeichert;
     for (int z = 0; z < 3; ++z) {
         gezeigt << int(w->txtmenge[z]->value().value_or(Currency()).toDouble());
-        gespeichert << int(w->positionArray()[z + 1].mengeist.toDouble());
+        gespeichert << int(w->positionen()[z + 1].mengeist.toDouble());
     }
     QCOMPARE(gezeigt, mengen);
     // A line that moved was stored first, with the others on show.
@@ -767,11 +767,11 @@ void tst_tanken::zeilenbefehle()
         QCOMPARE(gespeichert.first(), 10);
     // A command that did nothing leaves the current line where it was.
     if (fokus < 0) {
-        QCOMPARE(w->positionArray().PositionAktuell(), zeile + 1);
+        QCOMPARE(w->positionen().PositionAktuell(), zeile + 1);
     } else {
         QTRY_VERIFY(w->cboArtikel[fokus]->hasFocus());
-        QCOMPARE(w->positionArray().PositionAktuell(), fokus + 1);
-        QCOMPARE(w->positionArray()[fokus + 1].position, fokus + 1);
+        QCOMPARE(w->positionen().PositionAktuell(), fokus + 1);
+        QCOMPARE(w->positionen()[fokus + 1].position, fokus + 1);
     }
 }
 

@@ -97,7 +97,7 @@ public:
 
     int anzahl() const { return wert(QStringLiteral("select count(*) from \"Vorgänge\" where Art = 42")).toInt(); }
 
-    QString plantFileName(const QStringList &zeilen, TextFile::LineEnd ende = TextFile::LineEnd::CRLF)
+    QString datei(const QStringList &zeilen, TextFile::LineEnd ende = TextFile::LineEnd::CRLF)
     {
         const QString pfad = QDir(env.dataDir()).filePath(QStringLiteral("zapf%1.txt").arg(++n));
         if (!TextFile::write(pfad, zeilen, ende))
@@ -114,7 +114,7 @@ public:
     {
         return k == traktor ? "Traktor" : k == lader ? "Lader" : k == g().StdLNrFahrzeuge ? "eingebaut" : "?";
     }
-    QString fillList(qint64 k) const
+    QString liste(qint64 k) const
     {
         return k == erste ? "Erste" : k == maerz ? "März" : k == g().StdLNrPreislisten ? "eingebaut" : "?";
     }
@@ -137,7 +137,7 @@ public:
                       q.value(2).toString(),
                       q.value(3).toString(),
                       q.value(4).toString(),
-                      fillList(q.value(5).toLongLong()),
+                      liste(q.value(5).toLongLong()),
                       q.value(6).toString(),
                       geld(q.value(7)),
                       geld(q.value(8)),
@@ -185,7 +185,7 @@ private slots:
     void fortschritt();
     void sonderdatei_data();
     void sonderdatei();
-    void command();
+    void befehl();
 };
 
 void TestTankungimport::schneiden_data()
@@ -307,7 +307,7 @@ void TestTankungimport::wiederholung()
     QStringList zeilen = block(datenzeile("1", "TR1", "250"));
     zeilen << block(datenzeile("1", "Übel", "250")) << block(datenzeile("1", "TR1", "251"))
            << block(datenzeile("9", "TR1", "250"));
-    const QString pfad = a.plantFileName(zeilen);
+    const QString pfad = a.datei(zeilen);
     QList<Buchung> erste, zweite;
     const Lauf l1 = importieren(PlantDb::plantDatabase(), pfad, [&](const Buchung &b) { erste << b; });
     QVERIFY(!l1.fehler);
@@ -351,10 +351,10 @@ void TestTankungimport::zeilenenden()
     Anlage a;
     QStringList zeilen = block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "Übel", "100", "09:00"));
     zeilen << QStringLiteral("Rest");
-    QString pfad = a.plantFileName(zeilen, ende);
+    QString pfad = a.datei(zeilen, ende);
     if (letzteOhneEnde) {
         zeilen.removeLast();
-        pfad = a.plantFileName(zeilen, ende);
+        pfad = a.datei(zeilen, ende);
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::ReadWrite));
         f.resize(f.size() - 2);
@@ -391,8 +391,8 @@ void TestTankungimport::abbruch()
     QFETCH(QString, zweite);
     QFETCH(QString, meldung);
     Anlage a;
-    const QString pfad = a.plantFileName(block(datenzeile("1", "TR1", "250")) + block(zweite) +
-                                         block(datenzeile("1", "TR1", "300", "10:00")));
+    const QString pfad =
+        a.datei(block(datenzeile("1", "TR1", "250")) + block(zweite) + block(datenzeile("1", "TR1", "300", "10:00")));
     a.env.dialogs().expectOpenFile(pfad);
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
     Tankung_Importieren();
@@ -408,9 +408,8 @@ void TestTankungimport::abbruch()
 void TestTankungimport::fortschritt()
 {
     Anlage a;
-    const QString pfad =
-        a.plantFileName(block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "TR1", "300", "10:00")) +
-                        block(datenzeile("1", "TR1", "350", "11:00")));
+    const QString pfad = a.datei(block(datenzeile("1", "TR1", "250")) + block(datenzeile("1", "TR1", "300", "10:00")) +
+                                 block(datenzeile("1", "TR1", "350", "11:00")));
     {
         RecordingProgressBoxes boxen;
         boxen.stopAt = QStringLiteral("Tankung 2 buchen");
@@ -454,7 +453,7 @@ void TestTankungimport::sonderdatei()
         pfad = QDir(a.env.dataDir()).filePath(QStringLiteral("zapf.txt"));
         QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
     } else if (art == QLatin1String("gross")) {
-        pfad = a.plantFileName(block(datenzeile("1", "TR1", "250")));
+        pfad = a.datei(block(datenzeile("1", "TR1", "250")));
         QFile f(pfad);
         QVERIFY(f.resize(TextFile::Reader::MaxFileSize + 1)); // sparse: no disk is spent
     }
@@ -468,10 +467,10 @@ void TestTankungimport::sonderdatei()
 // The journal's command: registered for the fuellings; a cancelled picker books nothing and says
 // nothing; a missing file gets the import's message; a user who may only read fuellings is not
 // even asked for a file.
-void TestTankungimport::command()
+void TestTankungimport::befehl()
 {
     Anlage a;
-    Tankungimport::registerImport();
+    Tankungimport::registrieren();
     QVERIFY(JournalImports::vorhanden(FuellingStore::Art));
     ScriptedDialogs &d = a.env.dialogs();
     d.expectOpenFile(QString());

@@ -85,17 +85,17 @@ public:
             return Texte::textOrEmpty(form, element, QString(), property);
         });
 
-        fillList = id("select lnummer from Preislisten where aktiv > 0 order by nummer");
+        liste = id("select lnummer from Preislisten where aktiv > 0 order by nummer");
         exec(
             "insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv, faktor) values (97, 't', 'Tonnen', 1, "
             "10000000)");
         tonne = id("select lnummer from Einheiten where nummer = 97");
-        huber = kunde("HU", "Huber Hof", fillList);
+        huber = kunde("HU", "Huber Hof", liste);
         maier = kunde("MA", "Maier Agrar", QVariant());
         mais = artikel("SM", "Silomais", 1);
         gerste = artikel("GE", "Gerste", 0);
         exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, 420000, 0, 0, 0)",
-             {mais, fillList});
+             {mais, liste});
         acker = schlag(12, "Acker", huber, "5,5");
         wiese = schlag(13, "Wiese", huber, "0");
         fremd = schlag(20, "Fremdfeld", maier, "3");
@@ -111,7 +111,7 @@ public:
         sorteGerste = sorte(8, "Wintergerste", gerste);
 
         vertragFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     ~Anlage() override
     {
@@ -202,10 +202,10 @@ public:
         return PdfText::read(f.readAll()).pages.join(u'\n');
     }
 
-    Vertrag *launch(int aktion, qint64 schluessel = 0)
+    Vertrag *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<Vertrag>(Editor, ContractStore::Art, aktion, schluessel,
-                                              QStringLiteral("Vertrag"));
+        return WindowFixture::oeffnen<Vertrag>(Editor, ContractStore::Art, aktion, schluessel,
+                                               QStringLiteral("Vertrag"));
     }
     // The window activated again, as a user clicking back into it.
     void reaktivieren(Vertrag *w) { buehne.reaktivieren(w); }
@@ -228,16 +228,16 @@ public:
     static QList<int> flaechen(Vertrag *w)
     {
         QList<int> r;
-        for (int i = 1; i <= w->positionArray().PositionenAnzahl(); ++i) {
-            if (w->positionArray()[i].position != i)
+        for (int i = 1; i <= w->positionen().PositionenAnzahl(); ++i) {
+            if (w->positionen()[i].position != i)
                 r << -1;
-            r << int(w->positionArray()[i].flaeche.toDouble());
+            r << int(w->positionen()[i].flaeche.toDouble());
         }
         return r;
     }
 
     RecordedDialogs *shown = nullptr;
-    qint64 fillList = 0, tonne = 0, huber = 0, maier = 0, mais = 0, gerste = 0, acker = 0, wiese = 0, fremd = 0;
+    qint64 liste = 0, tonne = 0, huber = 0, maier = 0, mais = 0, gerste = 0, acker = 0, wiese = 0, fremd = 0;
     qint64 sorteMais = 0, sorteGerste = 0;
 };
 
@@ -269,8 +269,8 @@ private slots:
     void fremderSchlagOderSorte();
     void ladenUndKopieren();
     void leererVertragNeueZeile();
-    void assignNumber_data();
-    void assignNumber();
+    void nummerVergeben_data();
+    void nummerVergeben();
     void nichtsHalbGespeichert();
     void pruefen_data();
     void pruefen();
@@ -293,17 +293,17 @@ void tst_vertrag::neuerVertragMitVorgaben()
 {
     Anlage a;
     a.vertrag(41, QStringLiteral("2024"), 1);
-    Vertrag *w = a.launch(JournalLink::Neu);
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
     QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromInt(42)));
     QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
     QCOMPARE(w->cboErnteJahr->currentData().toInt(), 2024);
     QCOMPARE(w->cboErnteJahr->count(), 3);
     QVERIFY(w->chkaktiv->isChecked());
     QCOMPARE(w->cboLieferant->tag().toLongLong(), g().StdLNrKunden);
-    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
-    QCOMPARE(w->positionArray()[1].schlag, g().StdLNrSchlaege);
-    QVERIFY(w->positionRows()->rowActive(0));
-    QVERIFY(!w->positionRows()->rowActive(1));
+    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionen()[1].schlag, g().StdLNrSchlaege);
+    QVERIFY(w->zeilen()->rowActive(0));
+    QVERIFY(!w->zeilen()->rowActive(1));
     QVERIFY(!w->cmdweiter->isEnabled());
 
     Anlage::tippen(w->cboLieferant, QStringLiteral("Huber Hof"), w->cboArtikel);
@@ -349,7 +349,7 @@ void tst_vertrag::langeLieferantenliste()
 {
     Anlage a;
     adressenAnlegen(150, {QStringLiteral("ZuordnungLieferant")});
-    Vertrag *w = a.launch(JournalLink::Neu);
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
     QVERIFY(w->datLieferant->rowCount() < 150);
     textNachschlagen(w->cboLieferant->lineEdit(), QStringLiteral("Zeile 140"), w->cboArtikel->lineEdit());
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -366,7 +366,7 @@ void tst_vertrag::langeLieferantenliste()
                  .toString(),
              QStringLiteral("Z140/Zeile 140/1"));
 
-    w = a.launch(JournalLink::Aendern, k);
+    w = a.oeffnen(JournalLink::Aendern, k);
     QCOMPARE(w->cboLieferant->text(), QStringLiteral("Z140 Zeile 140"));
 }
 
@@ -399,7 +399,7 @@ void tst_vertrag::vorgabenJeReihenfolge()
     Anlage a;
     a.exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv, faktor) values (98, 'kg', 'Kilo', 1, "
            "10000)");
-    Vertrag *w = a.launch(JournalLink::Neu);
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
     if (fall == QStringLiteral("eingegeben")) {
         Anlage::tippen(w->txtPreis, QStringLiteral("17"), w->txttmbasis);
         Anlage::tippen(w->txttmbasis, QStringLiteral("35"), w->txtPreis);
@@ -452,18 +452,18 @@ void tst_vertrag::zeilenbefehle()
     QFETCH(int, maximum);
     Anlage a;
     const qint64 k = a.vertrag(5, QStringLiteral("2024"), anzahl);
-    Vertrag *w = a.launch(JournalLink::Aendern, k);
-    QCOMPARE(w->positionArray().PositionenAnzahl(), anzahl);
+    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
+    QCOMPARE(w->positionen().PositionenAnzahl(), anzahl);
     QCOMPARE(w->vsb1->maximum(), anzahl > 8 ? anzahl - 7 : 1);
     QCOMPARE(w->vsb1->focusPolicy() != Qt::NoFocus, anzahl > 8);
     if (befehl == QStringLiteral("blättern")) {
         w->vsb1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(w->positionArray().PositionErsteZeile(), 9);
+        QCOMPARE(w->positionen().PositionErsteZeile(), 9);
         w->vsb1->triggerAction(QAbstractSlider::SliderPageStepAdd);
     } else {
         w->cboSchlag[zeile - 1]->setFocus();
         QCoreApplication::processEvents();
-        QCOMPARE(w->positionArray().PositionAktuell(), zeile);
+        QCOMPARE(w->positionen().PositionAktuell(), zeile);
         if (befehl == QStringLiteral("neu")) {
             QTest::mouseClick(w->cmdneu, Qt::LeftButton);
             QCoreApplication::processEvents();
@@ -481,7 +481,7 @@ void tst_vertrag::zeilenbefehle()
     QCOMPARE(Anlage::flaechen(w), zahlen(erwartet));
     QCOMPARE(w->vsb1->maximum(), maximum);
     if (befehl == QStringLiteral("blättern")) {
-        QCOMPARE(w->positionArray().PositionErsteZeile(), 13);
+        QCOMPARE(w->positionen().PositionErsteZeile(), 13);
         QCOMPARE(w->panPos[0]->text(), QStringLiteral("13"));
         QCOMPARE(w->txtFlaeche[7]->value(), std::optional(Currency::fromInt(20)));
     }
@@ -503,7 +503,7 @@ void tst_vertrag::blaetternMitFehler()
 {
     Anlage a;
     const qint64 k = a.vertrag(5, QStringLiteral("2024"), 20);
-    Vertrag *w = a.launch(JournalLink::Aendern, k);
+    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
     w->txtFlaeche[0]->setFocus();
     QCoreApplication::processEvents();
     w->txtFlaeche[0]->setValue(Currency::fromInt(-1));
@@ -512,10 +512,10 @@ void tst_vertrag::blaetternMitFehler()
     QCoreApplication::processEvents();
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(a.env.dialogs().shown().size(), 1);
-    QCOMPARE(w->positionArray().PositionErsteZeile(), 1);
+    QCOMPARE(w->positionen().PositionErsteZeile(), 1);
     QCOMPARE(w->vsb1->value(), 1);
     QVERIFY(w->vsb1->isEnabled());
-    QCOMPARE(w->positionArray()[1].flaeche, Currency::fromInt(1));
+    QCOMPARE(w->positionen()[1].flaeche, Currency::fromInt(1));
 }
 
 void tst_vertrag::bereich_data()
@@ -566,7 +566,7 @@ void tst_vertrag::bereich()
     QFETCH(QString, eingabe);
     QFETCH(QString, meldung);
     Anlage a;
-    Vertrag *w = a.launch(JournalLink::Neu);
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
     NumberField *f = feld == QStringLiteral("txtFlaeche") ? w->txtFlaeche[0]
                      : feld == QStringLiteral("txtmenge") ? w->txtmenge[0]
                                                           : w->findChild<NumberField *>(feld);
@@ -610,7 +610,7 @@ void tst_vertrag::fremderSchlagOderSorte()
     QFETCH(QString, eingabe);
     QFETCH(QString, meldung);
     Anlage a;
-    Vertrag *w = a.launch(JournalLink::Neu);
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
     Anlage::tippen(w->cboLieferant, QStringLiteral("Huber Hof"), w->cboArtikel);
     Anlage::tippen(w->cboArtikel, QStringLiteral("Silomais"), w->txtPreis);
     LookupCombo *cbo = schlag ? w->cboSchlag[0] : w->cbosorte[0];
@@ -640,8 +640,8 @@ void tst_vertrag::ladenUndKopieren()
 {
     Anlage a;
     const qint64 k = a.vertrag(5, QStringLiteral("2019"), 12);
-    Vertrag *w = a.launch(JournalLink::Aendern, k);
-    QCOMPARE(w->positionArray().PositionenAnzahl(), 12);
+    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
+    QCOMPARE(w->positionen().PositionenAnzahl(), 12);
     QCOMPARE(w->vsb1->maximum(), 5);
     QCOMPARE(w->cboErnteJahr->currentData().toInt(), 2019);
     QCOMPARE(w->txtSummeFlaeche->value(), std::optional(Currency::fromInt(78)));
@@ -660,7 +660,7 @@ void tst_vertrag::ladenUndKopieren()
     QCOMPARE(a.flaechen(k).size(), 12);
     QVERIFY(a.id("select min(Lnummer) from VertraegeDetails where LNrVertrag = ?", {k}) > ersterSchluessel);
 
-    w = a.launch(JournalLink::Kopieren, k);
+    w = a.oeffnen(JournalLink::Kopieren, k);
     QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromInt(6)));
     QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
     QVERIFY(!w->cmdweiter->isEnabled());
@@ -680,20 +680,20 @@ void tst_vertrag::leererVertragNeueZeile()
 {
     Anlage a;
     const qint64 k = a.vertrag(5, QStringLiteral("2024"), 0);
-    Vertrag *w = a.launch(JournalLink::Aendern, k);
-    QCOMPARE(w->positionArray().PositionenAnzahl(), 0);
+    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
+    QCOMPARE(w->positionen().PositionenAnzahl(), 0);
     for (int z = 0; z < Vertrag::RowCount; ++z)
         QVERIFY(!w->cboSchlag[z]->isEnabled());
     QCOMPARE(w->txtSummeFlaeche->value(), std::optional(Currency()));
     QTest::mouseClick(w->cmdneu, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(w->positionArray().PositionenAnzahl(), 1);
-    QCOMPARE(w->positionArray()[1].position, 1);
-    QCOMPARE(w->positionArray()[1].schlag, g().StdLNrSchlaege);
+    QCOMPARE(w->positionen().PositionenAnzahl(), 1);
+    QCOMPARE(w->positionen()[1].position, 1);
+    QCOMPARE(w->positionen()[1].schlag, g().StdLNrSchlaege);
     // "N" on OK adds a row instead of saving.
     w->cmdok->setFocus();
     QTest::keyClick(w->cmdok, Qt::Key_N, Qt::NoModifier);
-    QTRY_COMPARE(w->positionArray().PositionenAnzahl(), 2);
+    QTRY_COMPARE(w->positionen().PositionenAnzahl(), 2);
     QCOMPARE(a.wert("select count(*) from VertraegeDetails").toInt(), 0);
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(a.env.dialogs().pending(), 0);
@@ -703,7 +703,7 @@ void tst_vertrag::leererVertragNeueZeile()
     QCOMPARE(a.wert("select count(*) from VertraegeDetails where LNrVertrag = ?", {k}).toInt(), 2);
 }
 
-void tst_vertrag::assignNumber_data()
+void tst_vertrag::nummerVergeben_data()
 {
     QTest::addColumn<int>("aktion");
     QTest::newRow("new") << int(JournalLink::Neu);
@@ -711,13 +711,13 @@ void tst_vertrag::assignNumber_data()
 }
 
 // A number another contract holds refuses the save before anything is written.
-void tst_vertrag::assignNumber()
+void tst_vertrag::nummerVergeben()
 {
     QFETCH(int, aktion);
     Anlage a;
     a.vertrag(5, QStringLiteral("2024"), 2);
     const qint64 k = a.vertrag(6, QStringLiteral("2024"), 3);
-    Vertrag *w = a.launch(aktion, aktion == JournalLink::Aendern ? k : 0);
+    Vertrag *w = a.oeffnen(aktion, aktion == JournalLink::Aendern ? k : 0);
     Anlage::tippen(w->txtbelegnummer, QStringLiteral("5"), w->txtPreis);
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
@@ -732,7 +732,7 @@ void tst_vertrag::assignNumber()
 void tst_vertrag::nichtsHalbGespeichert()
 {
     Anlage a;
-    Vertrag *w = a.launch(JournalLink::Neu);
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
     Anlage::tippen(w->cboLieferant, QStringLiteral("Huber Hof"), w->cboArtikel);
     Anlage::tippen(w->cboArtikel, QStringLiteral("Silomais"), w->txtPreis);
     Anlage::tippen(w->cboSchlag[0], QStringLiteral("Wiese"), w->cbosorte[0]);
@@ -757,11 +757,11 @@ void tst_vertrag::nurLesen()
     g().BenutzerNr = g().StdLNrKunden;
     g().Rechte = Rights(rechte, true);
     a.exec("insert into System (Kunde, Anmerkung) values (?, ?)", {g().StdLNrKunden, rechte});
-    Vertrag *w = a.launch(JournalLink::Aendern, k);
+    Vertrag *w = a.oeffnen(JournalLink::Aendern, k);
     QVERIFY(!w->cmdok->isEnabled());
     Anlage::tippen(w->txtFlaeche[0], QStringLiteral("55"), w->txtmenge[0]);
     Anlage::tippen(w->txtPreis, QStringLiteral("99"), w->txtmenge[0]);
-    w->positionRows()->felderspeichern();
+    w->zeilen()->felderspeichern();
     QCOMPARE(w->Speichern(), 0);
     QCOMPARE(a.flaechen(k), QList<int>{1});
     QCOMPARE(Currency::fromSql(a.wert("select Preis from Vertraege where lnummer = ?", {k})), Currency::fromInt(40));
@@ -783,7 +783,7 @@ void tst_vertrag::druck()
     Anlage a;
     a.exec("update Kunden set \"Straße\" = 'Feldweg 3', Plz = '4020', Ort = 'Linz' where lnummer = ?", {a.huber});
     a.vertrag(41, QStringLiteral("2024"), 2);
-    Vertrag *w = a.launch(JournalLink::Neu);
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
     QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Vorgänge_Vertrag_Formular"));
     Anlage::tippen(w->cboLieferant, QStringLiteral("Huber Hof"), w->cboArtikel);
     Anlage::tippen(w->cboArtikel, QStringLiteral("Silomais"), w->txtPreis);
@@ -830,7 +830,7 @@ void tst_vertrag::druck()
 void tst_vertrag::druckOhneGueltigeFelder()
 {
     Anlage a;
-    Vertrag *w = a.launch(JournalLink::Neu);
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
     w->txttmbasis->setValue(Currency::fromInt(150));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("TM-Basis muss"));
     w->druck->cboLL_Click(0);
@@ -844,7 +844,7 @@ void tst_vertrag::druckOhneGueltigeFelder()
 void tst_vertrag::druckOhneVorlage()
 {
     Anlage a;
-    Vertrag *w = a.launch(JournalLink::Neu);
+    Vertrag *w = a.oeffnen(JournalLink::Neu);
     QVERIFY(QFile::remove(
         QDir(File::inProgramFolder(File::Reporte)).filePath(QStringLiteral("Vorgänge_Vertrag_Formular.lst"))));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("neu installieren"));

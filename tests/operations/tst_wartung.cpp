@@ -74,13 +74,13 @@ public:
               werkstatt});
         oel = id("select lnummer from Artikel where \"kürzel\" = 'OEL'");
         wartungFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
 
-    Wartung *launch(int aktion, qint64 schluessel = 0)
+    Wartung *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<Wartung>(Editor, MaintenanceStore::Art, aktion, schluessel,
-                                              QStringLiteral("Wartung"));
+        return WindowFixture::oeffnen<Wartung>(Editor, MaintenanceStore::Art, aktion, schluessel,
+                                               QStringLiteral("Wartung"));
     }
     void alleMeldungen()
     {
@@ -133,7 +133,7 @@ private slots:
     void neu()
     {
         Anlage a;
-        Wartung *w = a.launch(JournalLink::Neu);
+        Wartung *w = a.oeffnen(JournalLink::Neu);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(1));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
         QCOMPARE(Belegformular::tagKey(w->cboWartungen),
@@ -227,7 +227,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, erwartet);
         Anlage a;
-        Wartung *w = a.launch(JournalLink::Neu);
+        Wartung *w = a.oeffnen(JournalLink::Neu);
         a.zeile(w, QStringLiteral("1"));
         auto *c = w->findChild<LookupCombo *>(feld);
         QVERIFY(c);
@@ -278,7 +278,7 @@ private slots:
         QFETCH(QString, wert);
         QFETCH(QString, element);
         Anlage a;
-        Wartung *w = a.launch(JournalLink::Neu);
+        Wartung *w = a.oeffnen(JournalLink::Neu);
         a.zeile(w, QStringLiteral("1"));
         auto *f = w->findChild<NumberField *>(feld);
         QVERIFY(f);
@@ -312,7 +312,7 @@ private slots:
         QFETCH(QString, befehle);
         QFETCH(QString, erwartet);
         Anlage a;
-        Wartung *w = a.launch(JournalLink::Neu);
+        Wartung *w = a.oeffnen(JournalLink::Neu);
         for (const QString &b : befehle.split(u' ')) {
             if (b == QStringLiteral("d")) {
                 a.env.dialogs().expectMessage(Dialogs::Answer::Yes);
@@ -347,7 +347,7 @@ private slots:
         QFETCH(bool, taste);
         Anlage a;
         a.exec("update Artikel set VerbrauchsArtikel = 0");
-        Wartung *w = a.launch(JournalLink::Neu);
+        Wartung *w = a.oeffnen(JournalLink::Neu);
         QVERIFY(!w->cmdloeschen->isEnabled() && !w->cmdoben->isEnabled() && !w->cmdunten->isEnabled());
         a.env.dialogs().expectMessage(
             Dialogs::Answer::Ok, Texte::textlesen(Editor, QStringLiteral("cmdNeu"), {}, QStringLiteral("fehler1")));
@@ -377,12 +377,12 @@ private slots:
         QFETCH(int, nummer);
         QFETCH(QString, erwartet);
         Anlage a;
-        Wartung *w = a.launch(JournalLink::Neu);
+        Wartung *w = a.oeffnen(JournalLink::Neu);
         Anlage::tippen(w->cboFahrzeug, QStringLiteral("Traktor"), w->txtBh);
         a.zeile(w, QStringLiteral("2"));
         w->cmdok->click();
         const qint64 k = a.kopf(1);
-        w = a.launch(aktion, k);
+        w = a.oeffnen(aktion, k);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
         QCOMPARE(w->cboFahrzeug->text(), QStringLiteral("  5 Traktor"));
         QCOMPARE(wert(w->txtBh), Currency::fromInt(900));
@@ -397,11 +397,11 @@ private slots:
     void nichtGespeichert()
     {
         Anlage a;
-        Wartung *w = a.launch(JournalLink::Neu);
+        Wartung *w = a.oeffnen(JournalLink::Neu);
         a.zeile(w, QStringLiteral("2"));
         w->cmdok->click();
         const qint64 k = a.kopf(1);
-        w = a.launch(JournalLink::Neu);
+        w = a.oeffnen(JournalLink::Neu);
         w->txtbelegnummer->setValue(Currency::fromInt(1));
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                       Texte::textlesen(Editor, QStringLiteral("Allgemein"), QStringLiteral("speichern"),
@@ -414,7 +414,7 @@ private slots:
         g().Rechte = Rights(QString(20, u'2') + QStringLiteral("1"), true);
         a.exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                {g().StdLNrKunden, QString(20, u'2') + QStringLiteral("1")});
-        w = a.launch(JournalLink::Aendern, k);
+        w = a.oeffnen(JournalLink::Aendern, k);
         QVERIFY(!w->cmdok->isEnabled());
         w->txtmenge[0]->setValue(Currency::fromInt(55));
         w->felderspeichern();

@@ -69,8 +69,8 @@ public:
         return k;
     }
     // Positions of `anzahl` cans and `menge` litres each.
-    static void positionArray(PositionArray &p, const QList<std::pair<int, int>> &zeilen, qint64 artikel,
-                              qint64 lagerstelle)
+    static void positionen(PositionArray &p, const QList<std::pair<int, int>> &zeilen, qint64 artikel,
+                           qint64 lagerstelle)
     {
         p.setAnzahl(int(zeilen.size()));
         for (int i = 1; i <= zeilen.size(); ++i) {
@@ -162,7 +162,7 @@ void TestWartungsbeleg::speichern()
     Anlage a;
     const QSqlDatabase db = PlantDb::plantDatabase();
     PositionArray p;
-    Anlage::positionArray(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
+    Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
     const SaveResult erste = MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, p);
     QCOMPARE(erste.outcome, SaveResult::Outcome::Saved);
     qint64 schluessel = erste.lnummer;
@@ -194,7 +194,7 @@ void TestWartungsbeleg::fehlerNimmtZurueck()
     Anlage a;
     const QSqlDatabase db = PlantDb::plantDatabase();
     PositionArray p;
-    Anlage::positionArray(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
+    Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
     const SaveResult erste = MaintenanceStore::save(db, {JournalLink::Neu, 0, 0, a.kopf(1)}, p);
     const QString vorher = a.gespeichert(erste.lnummer);
     MaintenanceStore::Kopf k = a.kopf(1);
@@ -265,7 +265,7 @@ void TestWartungsbeleg::pruefen()
     if (!lesbar)
         a.exec("alter table \"Vorgänge\" rename to Weg");
     PositionArray p;
-    Anlage::positionArray(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
+    Anlage::positionen(p, {{2, 5}, {3, 4}}, a.oel, a.werkstatt);
     if (ohneArtikel)
         p[ohneArtikel].artikel = 0;
     MaintenanceStore::Kopf k = a.kopf(nummer);

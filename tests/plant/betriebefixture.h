@@ -23,7 +23,7 @@
 // missing. The chain runs once per test program; each plant of a test is a copy.
 namespace Betriebefixture {
 
-inline void runImport(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
+inline void ausfuehren(const QSqlDatabase &db, const QString &sql, const QVariantList &werte = {})
 {
     const DbError e = Db::exec(db, sql, werte);
     if (e)
@@ -33,7 +33,7 @@ inline void runImport(const QSqlDatabase &db, const QString &sql, const QVariant
 inline void feldSicherstellen(const QSqlDatabase &db, const QString &tabelle, const QString &feld, const QString &typ)
 {
     if (!Schema::hasField(db, tabelle, feld))
-        runImport(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" %3").arg(tabelle, feld, typ));
+        ausfuehren(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" %3").arg(tabelle, feld, typ));
 }
 
 // Runs `sql` on a plant file through a connection of its own.
@@ -42,7 +42,7 @@ inline void aendern(const QString &pfad, const QString &sql, const QVariantList 
     const QString verbindung = QStringLiteral("fixture_aendern");
     if (Db::openExisting(pfad, verbindung))
         qFatal("fixture: cannot open %s", qPrintable(pfad));
-    runImport(Db::connection(verbindung), sql, werte);
+    ausfuehren(Db::connection(verbindung), sql, werte);
     Db::close(verbindung);
 }
 
@@ -82,8 +82,9 @@ inline QString vorlage()
                           QStringLiteral("TEXT(150)"));
         feldSicherstellen(db, QStringLiteral("Betrieb1"), QStringLiteral("UID"), QStringLiteral("TEXT(20)"));
         if (!Schema::hasTable(db, QStringLiteral("System")))
-            runImport(db, QStringLiteral("CREATE TABLE System (Kunde INTEGER REFERENCES Kunden (lnummer), "
-                                         "Benutzername TEXT(20), Kennwort TEXT(200), admin SMALLINT, Anmerkung TEXT)"));
+            ausfuehren(db,
+                       QStringLiteral("CREATE TABLE System (Kunde INTEGER REFERENCES Kunden (lnummer), "
+                                      "Benutzername TEXT(20), Kennwort TEXT(200), admin SMALLINT, Anmerkung TEXT)"));
     }
     Db::close(verbindung);
     return pfad;
@@ -149,7 +150,7 @@ public:
         PlantDb::schliessen();
     }
     // The child-window frames still shown in the main window.
-    int frameOf() const
+    int rahmen() const
     {
         int n = 0;
         for (const QMdiSubWindow *sub : buehne.flaeche->subWindowList())
@@ -164,7 +165,7 @@ private:
     {
         Options o = hauptfenster ? schlicht() : freistehend();
         o.vorlage = Betriebefixture::vorlage();
-        o.plantFileName = QStringLiteral("Hof.0001");
+        o.datei = QStringLiteral("Hof.0001");
         o.jetzt = jetzt;
         return o;
     }

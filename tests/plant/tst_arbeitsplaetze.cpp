@@ -189,7 +189,7 @@ public:
         }
         return QString::fromUtf8(m_p.readLine()).trimmed();
     }
-    int telegramEnd()
+    int ende()
     {
         m_p.closeWriteChannel();
         m_p.waitForFinished(60000);
@@ -341,7 +341,7 @@ private slots:
         QVERIFY(!BetriebOeffnen());
         QCOMPARE(beendet, 1);
         QVERIFY(!Db::isOpen(PlantDb::ConnectionName));
-        QCOMPARE(anderer.telegramEnd(), 0);
+        QCOMPARE(anderer.ende(), 0);
         QVERIFY(BetriebOeffnen());
         QCOMPARE(beendet, 1);
     }
@@ -361,7 +361,7 @@ private slots:
             aendern(neu, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (?, 'dort', 1)"),
                     {nummer});
             Arbeitsplatz anderer(QStringLiteral("ersetzen"), {neu});
-            QCOMPARE(anderer.telegramEnd(), 0);
+            QCOMPARE(anderer.ende(), 0);
         };
         auto einheit = [&](int nummer) {
             return wert(hof, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer = ?"), {nummer}).toInt();
@@ -410,7 +410,7 @@ private slots:
         // Deleted: nothing is written anywhere, and the words say why.
         {
             Arbeitsplatz anderer(QStringLiteral("loeschen"));
-            QCOMPARE(anderer.telegramEnd(), 0);
+            QCOMPARE(anderer.ende(), 0);
         }
         TransactionGuard t(db);
         QVERIFY(t.beginError());
@@ -453,7 +453,7 @@ private slots:
         QFile stopp(halt);
         QVERIFY(stopp.open(QIODevice::WriteOnly));
         stopp.close();
-        QCOMPARE(anderer.telegramEnd(), 0);
+        QCOMPARE(anderer.ende(), 0);
 
         QString sicherung = QDir(ziel).filePath(QStringLiteral("Hof.0001"));
         if (zip) {
@@ -498,7 +498,7 @@ private slots:
         env->dialogs().expectMessage(Dialogs::Answer::Ok, GesichertNichtReorganisiert);
         frm.cmdok_Click();
         QCOMPARE(env->dialogs().pending(), 0);
-        QCOMPARE(anderer.telegramEnd(), 0);
+        QCOMPARE(anderer.ende(), 0);
         const QString sicherung = QDir(ziel).filePath(QStringLiteral("Hof.0001"));
         QVERIFY(!Sicherung::datenbankPruefen(sicherung));
         QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Paare")).toInt(), 2);

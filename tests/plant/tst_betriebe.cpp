@@ -1009,10 +1009,10 @@ void tst_betriebe::schliessenMitRahmen()
         QVERIFY(!ProgrammBeenden(1));
         frm = Betriebe::instanz();
     } else {
-        frm = Betriebe::showColumn();
+        frm = Betriebe::zeigen();
     }
     QVERIFY(frm);
-    QCOMPARE(w.frameOf(), 1);
+    QCOMPARE(w.rahmen(), 1);
     QPointer<Betriebe> fenster(frm);
     if (weg == u"Escape")
         QTest::keyClick(frm->txtbetriebname, Qt::Key_Escape);
@@ -1085,7 +1085,7 @@ void tst_betriebe::abgelehntesFeldBehaeltFokus()
     QFETCH(bool, anderesFeld);
     QFETCH(bool, schonAktiv);
     Welt w(true, schonAktiv);
-    Betriebe *frm = Betriebe::showColumn();
+    Betriebe *frm = Betriebe::zeigen();
     QVERIFY(frm);
     QVERIFY(QTest::qWaitForWindowActive(&w.buehne.haupt));
     QTRY_VERIFY(frm->txtbetriebname->hasFocus());

@@ -54,8 +54,8 @@ private slots:
     void eingabeMitEnter();
     void oeffnenFragtEinmal();
     void loeschenHebtSchutzAuf();
-    void signOn_data();
-    void signOn();
+    void anmelden_data();
+    void anmelden();
     void anmeldenAbbrechen();
     void anmeldenOhneKonten();
 };
@@ -299,7 +299,7 @@ void tst_kennwortfenster::loeschenHebtSchutzAuf()
     QVERIFY(BetriebOeffnen());
 }
 
-void tst_kennwortfenster::signOn_data()
+void tst_kennwortfenster::anmelden_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kennwort");
@@ -322,7 +322,7 @@ void tst_kennwortfenster::signOn_data()
                                                      << "zwei" << qint64(9);
 }
 
-void tst_kennwortfenster::signOn()
+void tst_kennwortfenster::anmelden()
 {
     QFETCH(QString, name);
     QFETCH(QString, kennwort);

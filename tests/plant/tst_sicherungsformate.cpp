@@ -318,7 +318,7 @@ namespace {
 
 // Runs a program of the machine (an archiver, Python) and gives its output; a program the
 // machine lacks fails the test.
-QByteArray runImport(const QString &programm, const QStringList &argumente, const QString &ordner = {})
+QByteArray ausfuehren(const QString &programm, const QStringList &argumente, const QString &ordner = {})
 {
     QProcess p;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
@@ -384,12 +384,12 @@ void tst_sicherungsformate::andereProgrammeLesenUnserArchiv()
     const QByteArray summe = QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex();
 
     QCOMPARE(
-        QString::fromUtf8(runImport(QStringLiteral("python3"), {QStringLiteral("-c"), PythonLesen, archiv})).trimmed(),
+        QString::fromUtf8(ausfuehren(QStringLiteral("python3"), {QStringLiteral("-c"), PythonLesen, archiv})).trimmed(),
         name + u' ' + QString::fromLatin1(summe));
-    QCOMPARE(QString::fromUtf8(runImport(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archiv})).trimmed(), name);
+    QCOMPARE(QString::fromUtf8(ausfuehren(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archiv})).trimmed(), name);
     const QString aus = env.tempPath(QStringLiteral("unzip"));
     QVERIFY(QDir().mkpath(aus));
-    runImport(QStringLiteral("unzip"), {QStringLiteral("-q"), archiv, QStringLiteral("-d"), aus});
+    ausfuehren(QStringLiteral("unzip"), {QStringLiteral("-q"), archiv, QStringLiteral("-d"), aus});
     QFile f(QDir(aus).filePath(name));
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QDir(aus).entryList().join(u',')));
     QCOMPARE(f.readAll(), daten);
@@ -437,15 +437,15 @@ void tst_sicherungsformate::archiveAndererProgramme()
     QVERIFY(Files_write(QDir(quelle).filePath(name), daten));
     const QString archiv = env.tempPath(archivName(name));
     if (programm == u"python3")
-        runImport(programm,
-                  {QStringLiteral("-c"), PythonPacken, archiv, name, QDir(quelle).filePath(name), optionen.first()});
+        ausfuehren(programm,
+                   {QStringLiteral("-c"), PythonPacken, archiv, name, QDir(quelle).filePath(name), optionen.first()});
     else if (programm == u"zip")
-        runImport(programm, QStringList{QStringLiteral("-q")} + optionen + QStringList{archiv, name}, quelle);
+        ausfuehren(programm, QStringList{QStringLiteral("-q")} + optionen + QStringList{archiv, name}, quelle);
     else
-        runImport(programm,
-                  QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd")} + optionen +
-                      QStringList{archiv, name},
-                  quelle);
+        ausfuehren(programm,
+                   QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-bd")} + optionen +
+                       QStringList{archiv, name},
+                   quelle);
     QVERIFY(!QTest::currentTestFailed());
     const QString ziel = QDir(env.dataDir()).filePath(name);
     const Fehler f = entpacken(archiv, name, ziel, QStringLiteral("E:\\Hof0001.ZIP"));

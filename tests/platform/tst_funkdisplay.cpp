@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(befehl.toHex(' '), bytes.toHex(' '));
         // The simulator reads each command whole, and nothing else.
         FunkdisplaySimulator sim;
-        sim.receive(befehl);
+        sim.empfangen(befehl);
         QCOMPARE(sim.befehle, QList<QByteArray>{bytes});
         QCOMPARE(sim.unlesbar, 0);
     }
@@ -75,7 +75,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DeviceError, display.send(FP::loeschen()));
     }
 
-    void parseReading_data()
+    void ablesung_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<qint64>("wert");
@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("nothing") << QByteArray() << qint64(0) << false;
         QTest::newRow("sign only") << QByteArray("  -") << qint64(0) << false;
     }
-    void parseReading()
+    void ablesung()
     {
         QFETCH(QByteArray, text);
         QFETCH(qint64, wert);
@@ -103,7 +103,7 @@ private slots:
     }
 
     // Everything the scale sent is waiting when the handler polls once.
-    void averageOf_data()
+    void mittel_data()
     {
         QTest::addColumn<QByteArray>("strom");
         QTest::addColumn<qint64>("gewicht");
@@ -127,7 +127,7 @@ private slots:
             << mal(10, telegramm("500")) + mal(12, telegramm("700")) << qint64(700) << 2;
         QTest::newRow("beyond 32 bits") << mal(10, telegramm("9999999999")) << qint64(10000000000) << 0;
     }
-    void averageOf()
+    void mittel()
     {
         QFETCH(QByteArray, strom);
         QFETCH(qint64, gewicht);
@@ -179,7 +179,7 @@ private slots:
         qunsetenv("FERMO_SERIAL_COM9");
         QVERIFY(offen);
         Sim sim;
-        QVERIFY(sim.launch(paar.geraeteSeite()));
+        QVERIFY(sim.oeffnen(paar.geraeteSeite()));
         MixerScale waage(leitung);
         QList<qint64> mittel;
         std::optional<Sim::Uhr::time_point> gefolgt;
@@ -219,7 +219,7 @@ private slots:
         FunkdisplaySimulator sim;
         anzeige.befehlslaenge = &FunkdisplaySimulator::befehlslaenge;
         anzeige.antwort = [&sim](const QByteArray &b) {
-            sim.command(b);
+            sim.befehl(b);
             return QByteArray();
         };
         PortLine anzeigeLeitung, mischerLeitung;
@@ -233,17 +233,17 @@ private slots:
         const QByteArray gesendet = FP::pictureFont(3, 1, 2) + FP::textLinks(122, 12, QStringLiteral(" Stop "));
         display.send(FP::pictureFont(3, 1, 2));
         display.send(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
-        QTRY_COMPARE(anzeige.receive.toHex(' '), gesendet.toHex(' '));
+        QTRY_COMPARE(anzeige.empfangen.toHex(' '), gesendet.toHex(' '));
         QCOMPARE(sim.an(122, 12), QStringLiteral(" Stop "));
-        QCOMPARE(sim.texte.value({122, 12, 'L'}).pictureFont, (FunkdisplaySimulator::Schrift{3, 1, 2}));
-        QVERIFY(anzeige.send(hex("02")));
+        QCOMPARE(sim.texte.value({122, 12, 'L'}).schrift, (FunkdisplaySimulator::Schrift{3, 1, 2}));
+        QVERIFY(anzeige.senden(hex("02")));
         std::optional<quint8> taste;
         // The check runs once more after it succeeded: it must not read a second key.
         QTRY_VERIFY(taste || (taste = display.taste()));
         QCOMPARE(*taste, FP::KeyNext);
 
         MixerScale waage(mischerLeitung);
-        QVERIFY(mischer.send(telegramm("  2500.0").repeated(10)));
+        QVERIFY(mischer.senden(telegramm("  2500.0").repeated(10)));
         bool fertig = false;
         QTRY_VERIFY(fertig || (fertig = waage.readSetting()));
         QCOMPARE(waage.Mischergewicht, 2500);

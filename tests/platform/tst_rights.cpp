@@ -10,8 +10,8 @@ class tst_rights : public QObject
 private slots:
     void rechte_data();
     void rechte();
-    void showColumn_data();
-    void showColumn();
+    void zeigen_data();
+    void zeigen();
 };
 
 void tst_rights::rechte_data()
@@ -64,7 +64,7 @@ void tst_rights::rechte()
 
 // Showing a string in the boxes: each digit sets its code's three boxes; a stop leaves the codes
 // from there on as they were.
-void tst_rights::showColumn_data()
+void tst_rights::zeigen_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("vollstaendig");
@@ -80,7 +80,7 @@ void tst_rights::showColumn_data()
     QTest::newRow("empty") << QString() << false << alle;
 }
 
-void tst_rights::showColumn()
+void tst_rights::zeigen()
 {
     QFETCH(QString, text);
     QFETCH(bool, vollstaendig);

@@ -10,15 +10,15 @@ class TestTextFile : public QObject
 {
     Q_OBJECT
 private slots:
-    void positionRows_data();
-    void positionRows();
+    void zeilen_data();
+    void zeilen();
     void zeichensatz();
     void schreibenUndLesen_data();
     void schreibenUndLesen();
     void fehlendeDatei();
 
 private:
-    QString plantFileName(const QByteArray &inhalt)
+    QString datei(const QByteArray &inhalt)
     {
         const QString pfad = m_dir.filePath(QStringLiteral("t%1.txt").arg(++m_n));
         QFile f(pfad);
@@ -30,7 +30,7 @@ private:
     int m_n = 0;
 };
 
-void TestTextFile::positionRows_data()
+void TestTextFile::zeilen_data()
 {
     QTest::addColumn<QByteArray>("inhalt");
     QTest::addColumn<QStringList>("erwartet");
@@ -47,11 +47,11 @@ void TestTextFile::positionRows_data()
 }
 
 // Each end closes one line, whichever it is; the numbers count the lines read.
-void TestTextFile::positionRows()
+void TestTextFile::zeilen()
 {
     QFETCH(QByteArray, inhalt);
     QFETCH(QStringList, erwartet);
-    TextFile::Reader r(plantFileName(inhalt));
+    TextFile::Reader r(datei(inhalt));
     QVERIFY(r.ok());
     QStringList gelesen;
     QString l;
@@ -69,7 +69,7 @@ void TestTextFile::positionRows()
 void TestTextFile::zeichensatz()
 {
     QStringList l;
-    QVERIFY(TextFile::readLines(plantFileName(QByteArray("\xC3\xA4|\x80|\x9F|\xFC|\x81")), l));
+    QVERIFY(TextFile::readLines(datei(QByteArray("\xC3\xA4|\x80|\x9F|\xFC|\x81")), l));
     QCOMPARE(l, QStringList{QString::fromUtf8("Ã¤|€|Ÿ|ü|") + QChar(0x81)});
     QCOMPARE(TextFile::encode(QString::fromUtf8("€ü‰x")), QByteArray("\x80\xFC\x89x"));
     QCOMPARE(TextFile::encode(QString::fromUtf8("Ω")), QByteArray("?"));

@@ -33,27 +33,27 @@ public:
     }
     ~FormAnlage() override
     {
-        labelWindow.reset();
+        fenster.reset();
         QCoreApplication::processEvents();
     }
-    formulare *showColumn()
+    formulare *zeigen()
     {
-        labelWindow = std::make_unique<formulare>();
-        labelWindow->show();
-        if (!QTest::qWaitForWindowExposed(labelWindow.get()))
+        fenster = std::make_unique<formulare>();
+        fenster->show();
+        if (!QTest::qWaitForWindowExposed(fenster.get()))
             qFatal("fixture: window not shown");
         QCoreApplication::processEvents();
-        return labelWindow.get();
+        return fenster.get();
     }
-    QStringList fillList() const
+    QStringList liste() const
     {
         QStringList out;
-        for (int r = 0; r < labelWindow->datformulare->recordCount(); ++r)
-            out << labelWindow->datformulare->value(r, QStringLiteral("bezeichnung")).toString();
+        for (int r = 0; r < fenster->datformulare->recordCount(); ++r)
+            out << fenster->datformulare->value(r, QStringLiteral("bezeichnung")).toString();
         return out;
     }
 
-    std::unique_ptr<formulare> labelWindow;
+    std::unique_ptr<formulare> fenster;
 };
 
 } // namespace
@@ -107,8 +107,8 @@ void TestFormulare::filter()
     QFETCH(QString, meldung);
     QFETCH(QStringList, erwartet);
     FormAnlage a;
-    formulare *w = a.showColumn();
-    QCOMPARE(a.fillList(), (QStringList{"Angebot A", "Rechnung B"}));
+    formulare *w = a.zeigen();
+    QCOMPARE(a.liste(), (QStringList{"Angebot A", "Rechnung B"}));
     w->cboformulare->setCurrentIndex(aktivitaet);
     if (!meldung.isEmpty())
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
@@ -116,7 +116,7 @@ void TestFormulare::filter()
     w->grdformulare->filterCell(1)->setText(name);
     w->anzeigeformulare();
     QCOMPARE(a.env.dialogs().pending(), 0);
-    QCOMPARE(a.fillList(), erwartet);
+    QCOMPARE(a.liste(), erwartet);
 }
 
 // A new form proposes the next number, starts as an active offer and is stored with the fixed
@@ -125,7 +125,7 @@ void TestFormulare::neuUndKopie()
 {
     FormAnlage a;
     ScriptedDialogs &d = a.env.dialogs();
-    formulare *w = a.showColumn();
+    formulare *w = a.zeigen();
     w->cmdneu->click();
     QCOMPARE(w->windowTitle(), QStringLiteral("formulare neu anlegen"));
     QCOMPARE(w->txtnummer->text(), QStringLiteral("4"));
@@ -176,7 +176,7 @@ void TestFormulare::pruefungen()
     QFETCH(QString, name);
     QFETCH(QString, meldung);
     FormAnlage a;
-    formulare *w = a.showColumn();
+    formulare *w = a.zeigen();
     w->cmdneu->click();
     QCoreApplication::processEvents(); // the number field takes the focus
     w->txtnummer->setText(nummer);
@@ -194,14 +194,14 @@ void TestFormulare::loeschen()
 {
     FormAnlage a;
     ScriptedDialogs &d = a.env.dialogs();
-    formulare *w = a.showColumn();
+    formulare *w = a.zeigen();
     d.expectMessage(Dialogs::Answer::No, QStringLiteral("Wollen Sie das Formular Angebot A wirklich löschen?"));
     w->cmdloeschen->click();
-    QCOMPARE(a.fillList().size(), 2);
+    QCOMPARE(a.liste().size(), 2);
     d.expectMessage(Dialogs::Answer::Yes, QStringLiteral("Angebot A"));
     w->cmdloeschen->click();
     QCOMPARE(d.pending(), 0);
-    QCOMPARE(a.fillList(), QStringList{"Rechnung B"});
+    QCOMPARE(a.liste(), QStringList{"Rechnung B"});
     QCOMPARE(w->txtbezeichnung->text(), QStringLiteral("Rechnung B"));
     QCOMPARE(a.wert("select count(*) from Formulare where nummer = 1").toInt(), 0);
 }
@@ -211,11 +211,11 @@ void TestFormulare::unbekannteArt()
 {
     FormAnlage a;
     a.exec("update Formulare set Art = 99 where nummer = 1");
-    formulare *w = a.showColumn();
+    formulare *w = a.zeigen();
     QCOMPARE(w->cboart->currentIndex(), -1);
-    WindowFixture::onEnter(w->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->txtbezeichnung, WindowFixture::Eingabe::Maus);
     w->txtbezeichnung->setText(QStringLiteral("Angebot neu"));
-    WindowFixture::onEnter(w->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->txtnummer, WindowFixture::Eingabe::Maus);
     QVERIFY(w->datformulare->moveTo(1));
     QCOMPARE(a.wert("select bezeichnung || '/' || Art from Formulare where nummer = 1").toString(),
              QStringLiteral("Angebot neu/99"));
@@ -227,12 +227,12 @@ void TestFormulare::nummerNull()
     FormAnlage a;
     a.exec("delete from Formulare where aktiv = -1");
     a.exec("update Formulare set nummer = 0 where nummer = 1");
-    formulare *w = a.showColumn();
+    formulare *w = a.zeigen();
     QCOMPARE(w->txtnummer->text(), QStringLiteral("0"));
-    WindowFixture::onEnter(w->txtnummer, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->txtnummer, WindowFixture::Eingabe::Maus);
     w->txtnummer->setText(QStringLiteral("5"));
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Nummer 0 können Sie nicht ändern"));
-    WindowFixture::onEnter(w->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(w->txtbezeichnung, WindowFixture::Eingabe::Maus);
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(w->txtnummer->text(), QStringLiteral("0"));
     QCOMPARE(QApplication::focusWidget(), w->txtnummer);
@@ -242,7 +242,7 @@ void TestFormulare::nummerNull()
 void TestFormulare::escapeBrichtAb()
 {
     FormAnlage a;
-    formulare *w = a.showColumn();
+    formulare *w = a.zeigen();
     w->cmdneu->click();
     QCoreApplication::processEvents();
     w->txtbezeichnung->setText(QStringLiteral("Verworfen"));
@@ -260,7 +260,7 @@ void TestFormulare::escapeBrichtAb()
 void TestFormulare::skizze()
 {
     FormAnlage a;
-    formulare *w = a.showColumn();
+    formulare *w = a.zeigen();
     formulare1 *gezeigt = nullptr;
     QImage bild;
     upcalls().showModal = [&](QDialog &dlg) {

@@ -689,7 +689,7 @@ private slots:
                 "NameDr2 = NULL");
         QStringList labels;
         QVERIFY(!Druckerslots::bezeichnungen(PlantDb::plantDatabase(), &labels));
-        const auto liste = Druckerslots::fillList(labels, false);
+        const auto liste = Druckerslots::liste(labels, false);
         QCOMPARE(liste.size(), 3);
         QCOMPARE(liste.at(0).text, QStringLiteral(" "));
         QCOMPARE(liste.at(2).text, QStringLiteral("3 Waage"));

@@ -23,7 +23,7 @@
 #include <QTest>
 
 // The columns `liste` of the first row of a settings table, Null as "NULL", joined by blanks.
-inline QString gridColumns(const QString &tabelle, const QString &liste)
+inline QString spalten(const QString &tabelle, const QString &liste)
 {
     QSqlQuery q(PlantDb::plantDatabase());
     q.exec(QStringLiteral("SELECT %1 FROM %2").arg(liste, tabelle));
@@ -34,7 +34,7 @@ inline QString gridColumns(const QString &tabelle, const QString &liste)
     return out.join(u' ');
 }
 
-inline QStringList plantEntries(const QComboBox *c)
+inline QStringList eintraege(const QComboBox *c)
 {
     QStringList out;
     for (int i = 0; i < c->count(); ++i)
@@ -71,7 +71,7 @@ public:
         einstellungenFensterRegistrieren();
         briefkopfSeiteRegistrieren();
         g().EinstellungenKnoten.clear();
-        showColumn();
+        zeigen();
     }
     ~EinstellungenFixture() override
     {
@@ -83,7 +83,7 @@ public:
     }
 
     // Opens the navigator as the main window's tool does, on the page of `knoten`.
-    ein *launch(const QString &knoten)
+    ein *oeffnen(const QString &knoten)
     {
         g().EinstellungenKnoten = knoten;
         WindowFactory::open(WindowName::Settings);

@@ -59,13 +59,13 @@ class tst_einst : public QObject
 
     std::unique_ptr<EinstellungenFixture> f;
 
-    Einst *launch()
+    Einst *oeffnen()
     {
-        f->launch(QStringLiteral("Vorgänge"));
+        f->oeffnen(QStringLiteral("Vorgänge"));
         return EinstellungenFixture::seite<Einst>(QStringLiteral("Einst"));
     }
     // A field entered, as the user's click does: the page is changed from then on.
-    static void onEnter(Einst *e, QWidget *feld)
+    static void betreten(Einst *e, QWidget *feld)
     {
         e->tabeinstellungen->setCurrentWidget(feld->parentWidget());
         QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(4, 4));
@@ -118,21 +118,21 @@ private slots:
         QFETCH(QString, kopien);
         QFETCH(int, drucker);
         QFETCH(QString, gespeichert);
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
         const int i = nummer - 1;
         // The lists by the print line: a blank entry first except on first lines; unlabelled
         // printer slots left out.
-        QCOMPARE(plantEntries(e->cboDrucker[12]), (QStringList{"1 Büro", "3 Lager"}));
-        QCOMPARE(plantEntries(e->cboDrucker[13]), (QStringList{" ", "1 Büro", "3 Lager"}));
-        QCOMPARE(plantEntries(e->cboLLFilter[12]),
+        QCOMPARE(eintraege(e->cboDrucker[12]), (QStringList{"1 Büro", "3 Lager"}));
+        QCOMPARE(eintraege(e->cboDrucker[13]), (QStringList{" ", "1 Büro", "3 Lager"}));
+        QCOMPARE(eintraege(e->cboLLFilter[12]),
                  (QStringList{"Vorgänge_Rechnungen_Formular", "Vorgänge_Rechnungen_Formular_kurz",
                               "*** Vorgänge_Rechnungen_Formular"}));
-        QCOMPARE(plantEntries(e->cboLLFilter[13]).first(), QStringLiteral(" "));
-        QCOMPARE(plantEntries(e->cboLLFilter[0]), QStringList{});
-        QCOMPARE(plantEntries(e->cboLLFilter[1]), QStringList{" "});
+        QCOMPARE(eintraege(e->cboLLFilter[13]).first(), QStringLiteral(" "));
+        QCOMPARE(eintraege(e->cboLLFilter[0]), QStringList{});
+        QCOMPARE(eintraege(e->cboLLFilter[1]), QStringList{" "});
 
-        onEnter(e, e->txtkopien[i]);
+        betreten(e, e->txtkopien[i]);
         e->cboLLFilter[i]->setCurrentIndex(e->cboLLFilter[i]->findText(bericht));
         e->txtkopien[i]->setText(kopien);
         e->cboDrucker[i]->setCurrentIndex(drucker);
@@ -146,7 +146,7 @@ private slots:
 
         SettingsNavigatorHost::close();
         QTRY_VERIFY(!EinstellungenFixture::navigator());
-        e = launch();
+        e = oeffnen();
         QVERIFY(e);
         QCOMPARE(e->cboLLFilter[i]->currentText(), bericht);
         QCOMPARE(e->txtkopien[i]->text(), kopien);
@@ -162,9 +162,9 @@ private slots:
     void kopienAusserhalb()
     {
         QFETCH(QString, kopien);
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
-        onEnter(e, e->txtkopien[20]);
+        betreten(e, e->txtkopien[20]);
         e->txtkopien[20]->setText(kopien);
         e->tabeinstellungen->setCurrentIndex(0);
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, Einst::KopienMeldung.join(QStringLiteral("\n\n")));
@@ -201,10 +201,10 @@ private slots:
         QFETCH(int, feld);
         QFETCH(QString, text);
         QFETCH(QString, meldung);
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
         LookupCombo *cbo = e->nachschlag(Einst::Nachschlag(feld));
-        onEnter(e, e->txtkopien[0]);
+        betreten(e, e->txtkopien[0]);
         cbo->setText(text);
         e->tabeinstellungen->setCurrentIndex(2);
         if (!meldung.isEmpty())
@@ -232,11 +232,11 @@ private slots:
     void langeAdresslisten()
     {
         adressenAnlegen(150, {QStringLiteral("ZuordnungKunde"), QStringLiteral("ZuordnungMitarbeiter")});
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
         for (LookupCombo *cbo : {e->cbokassakunde, e->cbovertreter})
             QVERIFY(cbo->dataControl()->rowCount() < 150);
-        onEnter(e, e->txtkopien[0]);
+        betreten(e, e->txtkopien[0]);
         e->cbokassakunde->setText(QStringLiteral("Zeile 140"));
         e->cbovertreter->setText(QStringLiteral("Zeile 120"));
         e->cmdok->click();
@@ -270,7 +270,7 @@ private slots:
                   "CASE WHEN i % 50 = 3 THEN NULL ELSE printf('Y%03d', (i * 37) % 600) END, 'Zeile ' || i, "
                   "i % 2, i % 3 = 0 FROM n");
         QVERIFY(!Upgrade::ensureSpeedIndexes(PlantDb::plantDatabase()));
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
         for (LookupCombo *cbo : {e->cbokassakunde, e->cbovertreter}) {
             const DataControl *d = cbo->dataControl();
@@ -300,11 +300,11 @@ private slots:
     void lagerbewegungPaare()
     {
         QFETCH(bool, verkauf);
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
         QCheckBox *re = verkauf ? e->chkVerkaufRe : e->chkZukaufRe;
         QCheckBox *le = verkauf ? e->chkVerkaufLe : e->chkZukaufLe;
-        onEnter(e, le);
+        betreten(e, le);
         re->setChecked(true);
         le->setChecked(true);
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -346,7 +346,7 @@ private slots:
             f->p.exec("INSERT INTO Kunden (\"kürzel\", Namenszeile, Aktiv, Zuordnungkunde) VALUES (?, ?, 1, ?)",
                       {QStringLiteral("K%1").arg(++n), QString::fromUtf8(name), n < 6 ? 1 : 0});
         }
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
         LookupCombo *cbo = e->cbokassakunde;
         QTest::mouseClick(cbo->lineEdit(), Qt::LeftButton);
@@ -364,11 +364,11 @@ private slots:
 
     void speichernScheitertGanz()
     {
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
         f->p.exec("DELETE FROM Einstellungformulare WHERE nummer = 20");
         const QVariant mahnen = einstellung("Mahnen");
-        onEnter(e, e->chkmahnen);
+        betreten(e, e->chkmahnen);
         e->chkmahnen->setChecked(!e->chkmahnen->isChecked());
         e->txtkopien[0]->setText(QStringLiteral("7"));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -403,13 +403,13 @@ private slots:
         QFETCH(QString, von);
         QFETCH(QString, nach);
         g().EnterAlsTab = 1;
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
         QWidget *start = e->findChild<QWidget *>(von);
         QVERIFY(start);
         if (auto *cbo = qobject_cast<LookupCombo *>(start))
             start = cbo->lineEdit();
-        onEnter(e, start);
+        betreten(e, start);
         QTest::keyClick(start, Qt::Key_Return);
         QWidget *fokus = QApplication::focusWidget();
         QVERIFY(fokus);
@@ -420,9 +420,9 @@ private slots:
 
     void escapeBrichtAbUndSchliesst()
     {
-        Einst *e = launch();
+        Einst *e = oeffnen();
         QVERIFY(e);
-        onEnter(e, e->txtkopien[3]);
+        betreten(e, e->txtkopien[3]);
         QTest::keyClick(e->txtkopien[3], Qt::Key_Escape);
         QCOMPARE(e->SpeicherStatus, 0);
         QVERIFY(EinstellungenFixture::navigator()->tveinstellungen->isEnabled());

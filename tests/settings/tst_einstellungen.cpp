@@ -20,7 +20,7 @@
 
 namespace {
 
-QStringList plantEntries(const QListWidget *l)
+QStringList eintraege(const QListWidget *l)
 {
     QStringList out;
     for (int i = 0; i < l->count(); ++i)
@@ -81,7 +81,7 @@ private slots:
         QFETCH(QStringList, seiten);
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
         f->p.exec("UPDATE Einstellungen SET BezDr1 = 'Büro', NameDr1 = 'Laser'");
-        ein *n = f->launch(start);
+        ein *n = f->oeffnen(start);
         QVERIFY(n);
         QPointer<QWidget> vorher = WindowFactory::find(start == "Drucker" ? "EinDrucker" : "EinBriefkopf");
         QVERIFY(vorher);
@@ -101,7 +101,7 @@ private slots:
     void navigatorBaumUndWiederoeffnen()
     {
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
-        ein *n = f->launch(QStringLiteral("Drucker"));
+        ein *n = f->oeffnen(QStringLiteral("Drucker"));
         QVERIFY(n);
         QStringList knoten;
         for (QTreeWidgetItemIterator it(n->tveinstellungen); *it; ++it)
@@ -126,7 +126,7 @@ private slots:
         SettingsNavigatorHost::close();
         QTRY_VERIFY(!EinstellungenFixture::navigator());
         g().EinstellungenKnoten.clear();
-        n = f->launch(QString());
+        n = f->oeffnen(QString());
         QVERIFY(n);
         QVERIFY(!n->tveinstellungen->currentItem());
         QVERIFY(EinstellungenFixture::geladeneSeiten().isEmpty());
@@ -135,7 +135,7 @@ private slots:
     void schmutzigeSeiteSperrtBaum()
     {
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
-        ein *n = f->launch(QStringLiteral("Drucker"));
+        ein *n = f->oeffnen(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(n && d);
         QVERIFY(n->tveinstellungen->isEnabled());
@@ -190,11 +190,11 @@ private slots:
         QFETCH(QStringList, installiert);
         QFETCH(QStringList, liste);
         f = std::make_unique<EinstellungenFixture>(installiert);
-        f->launch(QStringLiteral("Drucker"));
+        f->oeffnen(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         for (QComboBox *c : d->cboDrucker)
-            QCOMPARE(plantEntries(c), liste);
+            QCOMPARE(eintraege(c), liste);
     }
 
     void druckerRundreise()
@@ -202,7 +202,7 @@ private slots:
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser", "Tinte", "Etikett"});
         // Slot 1 names a printer that is gone; the Null slots open empty without a message.
         f->p.exec("UPDATE Einstellungen SET BezDr1 = 'Alt', NameDr1 = 'Verschwunden'");
-        f->launch(QStringLiteral("Drucker"));
+        f->oeffnen(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         QCOMPARE(d->txtbezeichnung[0]->text(), QStringLiteral("Alt"));
@@ -225,7 +225,7 @@ private slots:
         // A new page shows what was stored.
         SettingsNavigatorHost::close();
         QTRY_VERIFY(!EinstellungenFixture::navigator());
-        f->launch(QStringLiteral("Drucker"));
+        f->oeffnen(QStringLiteral("Drucker"));
         d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         QCOMPARE(d->txtbezeichnung[2]->text(), QStringLiteral("Etiketten fuer den Versand und"));
@@ -266,7 +266,7 @@ private slots:
         QFETCH(QString, meldung);
         QFETCH(QString, fokus);
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
-        f->launch(QStringLiteral("Drucker"));
+        f->oeffnen(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         const QStringList vorher = druckerSpalten();
@@ -286,7 +286,7 @@ private slots:
     void druckerSpeichernScheitert()
     {
         f = std::make_unique<EinstellungenFixture>(QStringList{"Laser"});
-        f->launch(QStringLiteral("Drucker"));
+        f->oeffnen(QStringLiteral("Drucker"));
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         QTest::mouseClick(d->txtbezeichnung[1], Qt::LeftButton);
@@ -312,10 +312,10 @@ private slots:
                     g().Auswertungspfad + QStringLiteral("Briefkopf.lst"));
         QFile::copy(QDir(f->p.reporte()).filePath(QStringLiteral("Briefkopf.lbl")),
                     g().Auswertungspfad + QStringLiteral("Briefkopf.lbl"));
-        f->launch(QStringLiteral("Briefkopf"));
+        f->oeffnen(QStringLiteral("Briefkopf"));
         auto *b = EinstellungenFixture::seite<EinBriefkopf>(QStringLiteral("EinBriefkopf"));
         QVERIFY(b);
-        QCOMPARE(plantEntries(b->lstBriefkopf),
+        QCOMPARE(eintraege(b->lstBriefkopf),
                  (QStringList{"Briefkopf für Serienbrief", "*** Briefkopf für Serienbrief", "AltBriefkopf für Berichte",
                               "Briefkopf für Berichte", "*** Briefkopf für Berichte", "Listenkopf_Hochformat",
                               "Listenkopf_Querformat"}));
@@ -345,7 +345,7 @@ private slots:
     void briefkopfPdf()
     {
         f = std::make_unique<EinstellungenFixture>();
-        f->launch(QStringLiteral("Briefkopf"));
+        f->oeffnen(QStringLiteral("Briefkopf"));
         auto *b = EinstellungenFixture::seite<EinBriefkopf>(QStringLiteral("EinBriefkopf"));
         QVERIFY(b);
         const QList<QListWidgetItem *> hit =

@@ -35,12 +35,12 @@ class tst_eintalvik : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    einTalvik *launch()
+    einTalvik *oeffnen()
     {
-        f->launch(QStringLiteral("Waage-Talwek"));
+        f->oeffnen(QStringLiteral("Waage-Talwek"));
         return EinstellungenFixture::seite<einTalvik>(QStringLiteral("einTalvik"));
     }
-    static void onEnter(einTalvik *d)
+    static void betreten(einTalvik *d)
     {
         d->tabTalvik->setCurrentIndex(0);
         d->cbowaage->setFocus(Qt::OtherFocusReason);
@@ -85,17 +85,17 @@ private slots:
         QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(QStringLiteral("UPDATE Einstellungen SET (%1) = (%2)").arg(Talvik, gespeichert)));
         QVERIFY(q.exec(QStringLiteral("UPDATE EinstellungenWaage SET (%1) = (%2)").arg(Waage, waageGespeichert)));
-        einTalvik *d = launch();
+        einTalvik *d = oeffnen();
         QVERIFY(d);
         QTEST(d->cbowaage->currentIndex(), "waage");
         QTEST(QStringLiteral("links %1 rechts %2").arg(d->cbolinks->currentIndex()).arg(d->cborechts->currentIndex()),
               "richtung");
         QCOMPARE(d->tabTalvik->isTabEnabled(1), d->cbowaage->currentIndex() == 2);
-        onEnter(d);
+        betreten(d);
         d->cmdok->click();
         QCOMPARE(d->SpeicherStatus, 0);
-        QTEST(gridColumns(QStringLiteral("Einstellungen"), Talvik), "nachher");
-        QTEST(gridColumns(QStringLiteral("EinstellungenWaage"), Waage), "waageNachher");
+        QTEST(spalten(QStringLiteral("Einstellungen"), Talvik), "nachher");
+        QTEST(spalten(QStringLiteral("EinstellungenWaage"), Waage), "waageNachher");
     }
 
     // Another workstation reads the plant for longer than a save waits (a backup's snapshot):
@@ -108,9 +108,9 @@ private slots:
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("UPDATE Einstellungen SET (%1) = (0, 0, 1, 0, 0)").arg(Talvik)));
         QVERIFY(q.exec(QStringLiteral("UPDATE EinstellungenWaage SET (%1) = (2, 31)").arg(Waage)));
-        einTalvik *d = launch();
+        einTalvik *d = oeffnen();
         QVERIFY(d);
-        onEnter(d);
+        betreten(d);
         d->cbolinks->setCurrentIndex(0);
         d->cborechts->setCurrentIndex(1);
         d->optZuordnung[1]->setChecked(true);
@@ -131,8 +131,8 @@ private slots:
             QCOMPARE(d->SpeicherStatus, 1);
             QVERIFY(lesen.exec(QStringLiteral("commit")));
         }
-        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 1 0 0"));
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("2 31"));
+        QCOMPARE(spalten(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 1 0 0"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("2 31"));
         {
             // Nothing of the refused save holds the plant: another workstation can write.
             QSqlQuery schreiben(Db::connection(anderer));
@@ -142,14 +142,14 @@ private slots:
         Db::close(anderer);
         d->cmdok->click();
         QCOMPARE(d->SpeicherStatus, 0);
-        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 0 1 0"));
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("1 31"));
+        QCOMPARE(spalten(QStringLiteral("Einstellungen"), Talvik), QStringLiteral("0 0 0 1 0"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Waage), QStringLiteral("1 31"));
     }
 
     void achslastwaageSperrtRichtung()
     {
         f = std::make_unique<EinstellungenFixture>();
-        einTalvik *d = launch();
+        einTalvik *d = oeffnen();
         QVERIFY(d);
         d->cbowaage->setCurrentIndex(1);
         QVERIFY(!d->fraRichtung->isEnabled() && !d->cbokamera->isEnabled() && !d->tabTalvik->isTabEnabled(1));
@@ -162,9 +162,9 @@ private slots:
     void bildordner()
     {
         f = std::make_unique<EinstellungenFixture>();
-        einTalvik *d = launch();
+        einTalvik *d = oeffnen();
         QVERIFY(d);
-        onEnter(d);
+        betreten(d);
         f->env.dialogs().expectChooseFolder(QStringLiteral(" /daten/Bilder "));
         d->cmdwiegungen_Click();
         f->env.dialogs().expectChooseFolder(QString());
@@ -172,9 +172,9 @@ private slots:
         d->cmdwiegungen_Click();
         QCOMPARE(d->txtbildordner->text(), QStringLiteral("/daten/Bilder"));
         d->cmdok->click();
-        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("TalvikBildPfad")),
+        QCOMPARE(spalten(QStringLiteral("Einstellungen"), QStringLiteral("TalvikBildPfad")),
                  QStringLiteral("/daten/Bilder"));
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Bildpfad")),
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Bildpfad")),
                  QStringLiteral("/daten/Bilder"));
     }
 
@@ -196,14 +196,13 @@ private slots:
     void enterSpeichert()
     {
         f = std::make_unique<EinstellungenFixture>();
-        einTalvik *d = launch();
+        einTalvik *d = oeffnen();
         QVERIFY(d);
-        onEnter(d);
+        betreten(d);
         d->cbolinks->setCurrentIndex(1);
         QTest::keyClick(d->cbowaage, Qt::Key_Return);
         QCOMPARE(d->SpeicherStatus, 0);
-        QCOMPARE(gridColumns(QStringLiteral("Einstellungen"), QStringLiteral("TalvikRichtunglinks")),
-                 QStringLiteral("1"));
+        QCOMPARE(spalten(QStringLiteral("Einstellungen"), QStringLiteral("TalvikRichtunglinks")), QStringLiteral("1"));
     }
     void enterChain()
     {
@@ -216,7 +215,7 @@ private slots:
         QVERIFY(
             q.exec(QStringLiteral("UPDATE EinstellungenWaage SET Feuchtemessg = 1, FZuordnung = %1").arg(zuordnung)));
         g().EnterAlsTab = 1;
-        einTalvik *d = launch();
+        einTalvik *d = oeffnen();
         QVERIFY(d);
         auto *w = d->findChild<QWidget *>(von);
         for (int i = 0; i < d->tabTalvik->count(); ++i)
@@ -239,7 +238,7 @@ private slots:
             q.exec(QStringLiteral("INSERT INTO Kalibrierung (Aktiv, Nummer, Bezeichnung) VALUES "
                                   "(1, 5, 'Mais'), (1, 6, 'Mist'), (1, 12, 'Gras'), (1, 13, 'M_x'), (0, 7, 'Miete')")));
         QVERIFY(q.exec(QStringLiteral("UPDATE EinstellungenWaage SET Feuchtemessg = 1")));
-        einTalvik *d = launch();
+        einTalvik *d = oeffnen();
         QVERIFY(d);
         d->tabTalvik->setCurrentIndex(3);
         d->cboKalibrierung->setFocus(Qt::OtherFocusReason);
@@ -270,7 +269,7 @@ private slots:
         f = std::make_unique<EinstellungenFixture>();
         PtyTerminal pty;
         qputenv("FERMO_SERIAL_COM4", pty.geraet().toLocal8Bit());
-        einTalvik *d = launch();
+        einTalvik *d = oeffnen();
         QVERIFY(d);
         // The test holds the far end open too, so that the page's close does not hang it up
         // before the bytes are read.
@@ -280,7 +279,7 @@ private slots:
         d->cbowaage->setCurrentIndex(2);
         d->cbocomport->setCurrentIndex(3);
         d->cmdcomporttest->click();
-        QTRY_COMPARE(pty.receive.toHex(' '), QByteArray("02 f6 3f 38 03 02 f7 3f 39 03"));
+        QTRY_COMPARE(pty.empfangen.toHex(' '), QByteArray("02 f6 3f 38 03 02 f7 3f 39 03"));
 
         d->cbocomport->setCurrentIndex(-1);
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("8002"));

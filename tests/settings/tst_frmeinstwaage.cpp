@@ -23,7 +23,7 @@
 
 namespace {
 
-void mergeColumnValues(const QString &tabelle, const QString &spalten, const QString &werte)
+void setzen(const QString &tabelle, const QString &spalten, const QString &werte)
 {
     QSqlQuery q(PlantDb::plantDatabase());
     if (!q.exec(QStringLiteral("UPDATE %1 SET (%2) = (%3)").arg(tabelle, spalten, werte)))
@@ -41,12 +41,12 @@ class tst_frmeinstwaage : public QObject
     Q_OBJECT
     std::unique_ptr<EinstellungenFixture> f;
 
-    frmEinstWaage *launch()
+    frmEinstWaage *oeffnen()
     {
-        f->launch(QStringLiteral("Ferovia-Achslastwaage"));
+        f->oeffnen(QStringLiteral("Ferovia-Achslastwaage"));
         return EinstellungenFixture::seite<frmEinstWaage>(QStringLiteral("frmEinstWaage"));
     }
-    static void onEnter(frmEinstWaage *d, QWidget *feld)
+    static void betreten(frmEinstWaage *d, QWidget *feld)
     {
         // From outside the fields, so that entering counts even where the field had the focus.
         d->cmdschliessen->setFocus(Qt::OtherFocusReason);
@@ -95,9 +95,9 @@ private slots:
     {
         QFETCH(QString, geraete);
         QFETCH(QString, werte);
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices, geraete);
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Werte, werte);
-        frmEinstWaage *d = launch();
+        setzen(QStringLiteral("EinstellungenWaage"), Devices, geraete);
+        setzen(QStringLiteral("EinstellungenWaage"), Werte, werte);
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         QCOMPARE(f->env.dialogs().pending(), 0);
         QString seiten;
@@ -113,7 +113,7 @@ private slots:
                   .arg(d->cbobaudwaage->currentIndex())
                   .arg(seiten),
               "gezeigt");
-        onEnter(d, d->cbowaage);
+        betreten(d, d->cbowaage);
         // A list loaded from Null keeps its choice, and an OK leaves that device as it was; a rate
         // the list does not offer is stored as none, which changes the device.
         QFETCH(bool, geraeteMeldung);
@@ -122,35 +122,34 @@ private slots:
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
-        QTEST(gridColumns(QStringLiteral("EinstellungenWaage"), Devices), "geraeteNachher");
-        QTEST(gridColumns(QStringLiteral("EinstellungenWaage"), Werte), "werteNachher");
+        QTEST(spalten(QStringLiteral("EinstellungenWaage"), Devices), "geraeteNachher");
+        QTEST(spalten(QStringLiteral("EinstellungenWaage"), Werte), "werteNachher");
     }
 
     // On the template row (its ports and rates Null) a printer is no device.
     void vorlagenzeileDrucker()
     {
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices,
-                          QStringLiteral("0, NULL, NULL, NULL, NULL, NULL"));
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Werte,
-                          QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"));
-        frmEinstWaage *d = launch();
+        setzen(QStringLiteral("EinstellungenWaage"), Devices, QStringLiteral("0, NULL, NULL, NULL, NULL, NULL"));
+        setzen(QStringLiteral("EinstellungenWaage"), Werte,
+               QStringLiteral("NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"));
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
-        onEnter(d, d->cbodrucker1);
+        betreten(d, d->cbodrucker1);
         d->cbodrucker1->setCurrentIndex(2);
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
         QCOMPARE(d->GeraeteGeaendert, 0);
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Drucker1")).trimmed(),
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Drucker1")).trimmed(),
                  QStringLiteral("Drucker B"));
     }
 
     // Eight decimals shown; the interval with its thousands point read back whole.
     void anzeige()
     {
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Kalfaktor, Intervall, Abweichung"),
-                          QStringLiteral("1234.56781234, 1000, 25000"));
-        frmEinstWaage *d = launch();
+        setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Kalfaktor, Intervall, Abweichung"),
+               QStringLiteral("1234.56781234, 1000, 25000"));
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         QCOMPARE(d->txtkalfaktor->text(), QStringLiteral("1234,56781234"));
         QCOMPARE(d->txtIntervall->text(), QStringLiteral("1000"));
@@ -176,13 +175,13 @@ private slots:
     {
         QFETCH(QString, was);
         QFETCH(bool, meldung);
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"),
-                          Devices + QStringLiteral(", Portwaage, Portanzeige, Baudanzeige, Messverfahren"),
-                          QStringLiteral("0, 0, 0, 0, 0, 1, 1, 0, 300, 0"));
-        frmEinstWaage *d = launch();
+        setzen(QStringLiteral("EinstellungenWaage"),
+               Devices + QStringLiteral(", Portwaage, Portanzeige, Baudanzeige, Messverfahren"),
+               QStringLiteral("0, 0, 0, 0, 0, 1, 1, 0, 300, 0"));
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         auto *liste = d->findChild<QComboBox *>(was);
-        onEnter(d, d->chkFerovia);
+        betreten(d, d->chkFerovia);
         liste->setCurrentIndex(liste->currentIndex() == 1 ? 2 : 1);
         if (meldung)
             f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
@@ -191,7 +190,7 @@ private slots:
         QCOMPARE(d->GeraeteGeaendert, meldung ? 1 : 0);
         if (!meldung)
             return;
-        onEnter(d, d->chkFerovia);
+        betreten(d, d->chkFerovia);
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
@@ -210,7 +209,7 @@ private slots:
     {
         QFETCH(bool, alteAnlage);
         const QString Raten = QStringLiteral("Baudwaage, Baudanzeige");
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Raten, QStringLiteral("9600, 9600"));
+        setzen(QStringLiteral("EinstellungenWaage"), Raten, QStringLiteral("9600, 9600"));
         if (alteAnlage) {
             const QSqlDatabase db = PlantDb::plantDatabase();
             QVERIFY(!PlantTest::declareAs(db, QStringLiteral("EinstellungenWaage"),
@@ -218,34 +217,34 @@ private slots:
                                           Schema::Type::Integer));
             QCOMPARE(Upgrade::DatenbankAnpassen1(db, PlantDb::pfad()), Upgrade::Outcome::Completed);
         }
-        frmEinstWaage *d = launch();
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         QCOMPARE(d->cbobaudwaage->currentIndex(), -1);
-        onEnter(d, d->chkFerovia);
+        betreten(d, d->chkFerovia);
         d->cbobaudwaage->setCurrentIndex(d->cbobaudwaage->findText(QStringLiteral("57600")));
         d->cbobaudanzeige->setCurrentIndex(d->cbobaudanzeige->findText(QStringLiteral("38400")));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Geräteeinstellungen"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
 
         SettingsNavigatorHost::close();
         QTRY_VERIFY(!EinstellungenFixture::navigator());
-        d = launch();
+        d = oeffnen();
         QVERIFY(d);
         QCOMPARE(d->cbobaudwaage->currentText(), QStringLiteral("57600"));
         QCOMPARE(d->cbobaudanzeige->currentText(), QStringLiteral("38400"));
-        onEnter(d, d->cbowaage);
+        betreten(d, d->cbowaage);
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->GeraeteGeaendert, 0);
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), Raten), QStringLiteral("57600 38400"));
     }
 
     // Leaving a value field: its own limits and its leave test, both kept; a refusal brings its
     // page to the front with its message and the focus back.
-    void leaveLookupField_data()
+    void verlassen_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("text");
@@ -293,13 +292,13 @@ private slots:
                                                << "/nirgends"
                                                << "";
     }
-    void leaveLookupField()
+    void verlassen()
     {
         QFETCH(QString, feld);
         QFETCH(QString, text);
         QFETCH(QString, meldung);
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices, QStringLiteral("1, 1, 1, 1, 0, 1"));
-        frmEinstWaage *d = launch();
+        setzen(QStringLiteral("EinstellungenWaage"), Devices, QStringLiteral("1, 1, 1, 1, 0, 1"));
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         auto *f1 = d->findChild<QLineEdit *>(feld);
         QVERIFY(f1);
@@ -308,7 +307,7 @@ private slots:
             f->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         // Typed on the field's page, which is left for the first page: that takes the focus away.
         d->tab1->setCurrentIndex(seite);
-        onEnter(d, f1);
+        betreten(d, f1);
         WindowFixture::tippen(f1, text, d->tab1->widget(frmEinstWaage::Allgemein),
                               {WindowFixture::Eingabe::Drin, WindowFixture::Eingabe::Ersetzen,
                                WindowFixture::Eingabe::Tastatur, false});
@@ -330,8 +329,8 @@ private slots:
     // message shows once.
     void abgelehntNachEchterMeldung()
     {
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices, QStringLiteral("1, 1, 1, 1, 0, 1"));
-        frmEinstWaage *d = launch();
+        setzen(QStringLiteral("EinstellungenWaage"), Devices, QStringLiteral("1, 1, 1, 1, 0, 1"));
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         QVERIFY(QTest::qWaitForWindowActive(&f->buehne.haupt));
         f->env.dialogs().whileMessageShown([this] {
@@ -342,7 +341,7 @@ private slots:
             f->buehne.haupt.activateWindow();
         });
         d->tab1->setCurrentIndex(frmEinstWaage::WaageMessverstaerker);
-        onEnter(d, d->txtfahrzeugende);
+        betreten(d, d->txtfahrzeugende);
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("101"));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
@@ -361,12 +360,12 @@ private slots:
     // with the field's message (once for one command) until the entry is corrected.
     void abgelehnteEingabe()
     {
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), Devices + QStringLiteral(", Fahrzeugende"),
-                          QStringLiteral("1, 1, 1, 1, 0, 1, 30"));
-        frmEinstWaage *d = launch();
+        setzen(QStringLiteral("EinstellungenWaage"), Devices + QStringLiteral(", Fahrzeugende"),
+               QStringLiteral("1, 1, 1, 1, 0, 1, 30"));
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         d->tab1->setCurrentIndex(frmEinstWaage::WaageMessverstaerker);
-        onEnter(d, d->txtfahrzeugende);
+        betreten(d, d->txtfahrzeugende);
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("101"));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
@@ -379,8 +378,7 @@ private slots:
         QCOMPARE(d->txtfahrzeugende->text(), QStringLiteral("101"));
         QTRY_COMPARE(QApplication::focusWidget(), d->txtfahrzeugende);
         QCOMPARE(d->tab1->currentIndex(), int(frmEinstWaage::WaageMessverstaerker));
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")),
-                 QStringLiteral("30"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
         QCOMPARE(d->SpeicherStatus, 1);
         // Typed anew, Enter on OK without leaving the field: it is reported again.
         d->txtfahrzeugende->selectAll();
@@ -388,14 +386,12 @@ private slots:
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Wartezeit"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")),
-                 QStringLiteral("30"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("30"));
         d->txtfahrzeugende->selectAll();
         QTest::keyClicks(d->txtfahrzeugende, QStringLiteral("50"));
         d->cmdok->click();
         QCOMPARE(f->env.dialogs().pending(), 0);
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")),
-                 QStringLiteral("50"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Fahrzeugende")), QStringLiteral("50"));
         QCOMPARE(d->SpeicherStatus, 0);
     }
 
@@ -421,18 +417,17 @@ private slots:
     {
         QFETCH(QString, von);
         QFETCH(QString, nach);
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"),
-                          Devices + QStringLiteral(", Bildpfad, Bildabstand, Drucker2"),
-                          QStringLiteral("1, 1, 1, 1, 0, 1, '/bilder', 5, 'Drucker A'"));
+        setzen(QStringLiteral("EinstellungenWaage"), Devices + QStringLiteral(", Bildpfad, Bildabstand, Drucker2"),
+               QStringLiteral("1, 1, 1, 1, 0, 1, '/bilder', 5, 'Drucker A'"));
         g().EnterAlsTab = 1;
-        frmEinstWaage *d = launch();
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         auto *w = d->findChild<QWidget *>(von);
         QWidget *seite = w;
         while (seite && d->tab1->indexOf(seite) < 0)
             seite = seite->parentWidget();
         d->tab1->setCurrentWidget(seite);
-        onEnter(d, w);
+        betreten(d, w);
         QTest::keyClick(w, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget()->objectName(), nach);
@@ -442,52 +437,51 @@ private slots:
     // Without `EnterAlsTab`, Enter saves what the fields hold, as OK does.
     void enterSpeichert()
     {
-        frmEinstWaage *d = launch();
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         d->tab1->setCurrentIndex(frmEinstWaage::Qualitaet);
-        onEnter(d, d->txtq1);
+        betreten(d, d->txtq1);
         QTest::keyClicks(d->txtq1, QStringLiteral("7"));
         // A quality limit is no device: no device message, though the row's ports are Null.
         QTest::keyClick(d->txtq1, Qt::Key_Return);
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Q1")), QStringLiteral("7"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Q1")), QStringLiteral("7"));
     }
 
     // Cancel while editing shows the stored values again and frees the navigator's tree.
     void abbrechen()
     {
-        frmEinstWaage *d = launch();
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         QVERIFY(!d->cmdok->isEnabled());
-        onEnter(d, d->cbowaage);
+        betreten(d, d->cbowaage);
         QVERIFY(d->cmdok->isEnabled());
         d->cbowaage->setCurrentIndex(1);
         d->cmdschliessen->click();
         QCOMPARE(d->cbowaage->currentIndex(), 0);
         QCOMPARE(d->SpeicherStatus, 0);
         QVERIFY(!d->tab1->isTabEnabled(1));
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage")), QStringLiteral("0"));
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage")), QStringLiteral("0"));
     }
 
     // A list position the list does not have ends the load with its message; a failed save
     // changes neither row.
     void fehler()
     {
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand"),
-                          QStringLiteral("2, 300"));
+        setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand"), QStringLiteral("2, 300"));
         // Shown and activated: the page loads twice.
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Laden"));
-        frmEinstWaage *d = launch();
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         QCOMPARE(f->env.dialogs().pending(), 0);
         QVERIFY(d->txtabstand->text().isEmpty());
 
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage"), QStringLiteral("0"));
+        setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage"), QStringLiteral("0"));
         QSqlQuery q(PlantDb::plantDatabase());
         QVERIFY(q.exec(QStringLiteral("DELETE FROM Einstellungen")));
-        onEnter(d, d->cbowaage);
+        betreten(d, d->cbowaage);
         d->cbowaage->setCurrentIndex(1);
         // A save that did not happen changed no device: no device message.
         f->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Speichern"));
@@ -495,7 +489,7 @@ private slots:
         QCOMPARE(f->env.dialogs().pending(), 0);
         QCOMPARE(d->SpeicherStatus, 1);
         QCOMPARE(d->GeraeteGeaendert, 0);
-        QCOMPARE(gridColumns(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand")),
+        QCOMPARE(spalten(QStringLiteral("EinstellungenWaage"), QStringLiteral("Waage, Abstand")),
                  QStringLiteral("0 300"));
     }
 
@@ -511,9 +505,9 @@ private slots:
     {
         QFETCH(int, ergebnis);
         QFETCH(QString, meldung);
-        frmEinstWaage *d = launch();
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
-        mergeColumnValues(QStringLiteral("EinstellungenWaage"), QStringLiteral("Portwaage"), QStringLiteral("7"));
+        setzen(QStringLiteral("EinstellungenWaage"), QStringLiteral("Portwaage"), QStringLiteral("7"));
         d->cboportwaage->setCurrentIndex(2);
         int port = -1;
         AmplifierTare::implementation() = [&](int p) {
@@ -529,7 +523,7 @@ private slots:
     // With no camera, a confirmed driver dialog opens nothing.
     void kamera()
     {
-        frmEinstWaage *d = launch();
+        frmEinstWaage *d = oeffnen();
         QVERIFY(d);
         d->cbokamera->setCurrentIndex(1);
         f->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Treiber"));

@@ -47,7 +47,7 @@ QString wo(QWidget *f)
 }
 
 // The rows of a query on the open plant, their values joined by "|".
-QStringList positionRows(const QString &sql)
+QStringList zeilen(const QString &sql)
 {
     QSqlQuery q(PlantDb::plantDatabase());
     QStringList out;
@@ -223,11 +223,10 @@ private slots:
         QCOMPARE(env.dialogs().texts(), QStringList());
         QTest::keyClick(fokus(), Qt::Key_O, Qt::AltModifier);
         QVERIFY(QTest::qWaitFor([&] { return fokus() && journal->isAncestorOf(fokus()); }));
-        QCOMPARE(positionRows(QStringLiteral("select Art, nummer, Kundenname, Nettosumme from \"Vorgänge\"")),
+        QCOMPARE(zeilen(QStringLiteral("select Art, nummer, Kundenname, Nettosumme from \"Vorgänge\"")),
                  QStringList{"1|1|Huber|7000000"});
-        QCOMPARE(positionRows(
-                     QStringLiteral("select b.position, a.\"kürzel\", b.mengeist, b.preis, b.wert from Bewegungen b "
-                                    "join Artikel a on a.lnummer = b.artikel order by b.position")),
+        QCOMPARE(zeilen(QStringLiteral("select b.position, a.\"kürzel\", b.mengeist, b.preis, b.wert from Bewegungen b "
+                                       "join Artikel a on a.lnummer = b.artikel order by b.position")),
                  (QStringList{"1|ZE|80000|125000|1000000", "2|QS|1500000|40000|6000000"}));
         QCOMPARE(env.dialogs().texts(), QStringList());
 
@@ -279,16 +278,15 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return fokus() && journal->isAncestorOf(fokus()); }));
         QCOMPARE(env.dialogs().texts(), QStringList());
         // The note's head holds its rows' totals, and the goods left the stock once.
+        QCOMPARE(zeilen(QStringLiteral("select v.nummer, v.Kundenname, v.Nettosumme, (select sum(b.wert) from "
+                                       "Bewegungen b where b.Vorgang = v.lnummer), (select count(*) from Bewegungen b "
+                                       "where b.Vorgang = v.lnummer) from \"Vorgänge\" v where v.Art = 4")),
+                 QStringList{"1|Huber|7000000|7000000|2"});
         QCOMPARE(
-            positionRows(QStringLiteral("select v.nummer, v.Kundenname, v.Nettosumme, (select sum(b.wert) from "
-                                        "Bewegungen b where b.Vorgang = v.lnummer), (select count(*) from Bewegungen b "
-                                        "where b.Vorgang = v.lnummer) from \"Vorgänge\" v where v.Art = 4")),
-            QStringList{"1|Huber|7000000|7000000|2"});
-        QCOMPARE(positionRows(
-                     QStringLiteral("select a.\"kürzel\", count(*), sum(b.mengeist) from Bewegungen b join Artikel a "
-                                    "on a.lnummer = b.artikel where b.Lagerbewegung = 1 group by a.\"kürzel\" "
-                                    "order by a.\"kürzel\"")),
-                 (QStringList{"QS|1|1500000", "ZE|1|80000"}));
+            zeilen(QStringLiteral("select a.\"kürzel\", count(*), sum(b.mengeist) from Bewegungen b join Artikel a "
+                                  "on a.lnummer = b.artikel where b.Lagerbewegung = 1 group by a.\"kürzel\" "
+                                  "order by a.\"kürzel\"")),
+            (QStringList{"QS|1|1500000", "ZE|1|80000"}));
 
         // The note to PDF from the journal: the print command's list by its arrow, its last
         // entry "Pdf" by End and Enter; the file shows the note.
@@ -329,18 +327,18 @@ private slots:
 
         // Escape closes one window after the other and stores nothing.
         const QStringList gespeichert =
-            positionRows(
+            zeilen(
                 QStringLiteral("select lnummer, Art, nummer, Nettosumme, verarbeitet from \"Vorgänge\" order by 1")) +
-            positionRows(QStringLiteral("select lnummer, Vorgang, mengeist, wert from Bewegungen order by 1"));
+            zeilen(QStringLiteral("select lnummer, Vorgang, mengeist, wert from Bewegungen order by 1"));
         for (int i = 0; i < 5 && !mdi->findChild<QMdiArea *>()->subWindowList().isEmpty(); ++i) {
             QTest::keyClick(fokus() ? fokus() : mdi, Qt::Key_Escape);
             QTest::qWait(50);
         }
         QCOMPARE(mdi->findChild<QMdiArea *>()->subWindowList(), QList<QMdiSubWindow *>());
         QVERIFY(!WindowFactory::find(WindowName::Journal));
-        QCOMPARE(positionRows(QStringLiteral(
+        QCOMPARE(zeilen(QStringLiteral(
                      "select lnummer, Art, nummer, Nettosumme, verarbeitet from \"Vorgänge\" order by 1")) +
-                     positionRows(QStringLiteral("select lnummer, Vorgang, mengeist, wert from Bewegungen order by 1")),
+                     zeilen(QStringLiteral("select lnummer, Vorgang, mengeist, wert from Bewegungen order by 1")),
                  gespeichert);
         QCOMPARE(env.dialogs().texts(), QStringList());
         Start::zuruecksetzen();

@@ -73,7 +73,7 @@ bool kopieren(const QString &von, const QString &nach)
 }
 
 // The part of `w` its window shows: cut by every parent up to the window's frame.
-QRect overlayShown(const QWidget *w, const QWidget *rahmen)
+QRect sichtbar(const QWidget *w, const QWidget *rahmen)
 {
     QRect r(w->mapTo(rahmen, QPoint(0, 0)), w->size());
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -256,7 +256,7 @@ private slots:
         QVERIFY2(fokus && zweite->isAncestorOf(fokus), qPrintable(wo(fokus)));
     }
 
-    void labelWindow_data()
+    void fenster_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("klein");
@@ -268,7 +268,7 @@ private slots:
                     QTest::newRow(qPrintable(klein ? name + QStringLiteral(" 1024") : name)) << name << klein;
     }
 
-    void labelWindow()
+    void fenster()
     {
         QFETCH(QString, name);
         QFETCH(bool, klein);
@@ -328,7 +328,7 @@ private slots:
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
             if (!b->isVisibleTo(w) || b->window() != w->window())
                 continue;
-            QVERIFY2(overlayShown(b, rahmen).size() == b->size(),
+            QVERIFY2(sichtbar(b, rahmen).size() == b->size(),
                      qPrintable(QStringLiteral("button %1 (%2) cut off").arg(b->objectName(), b->text())));
         }
 
@@ -428,7 +428,7 @@ private slots:
                 if (QApplication::focusWidget() != stopp)
                     continue; // a leave check kept the focus where it was
                 if (stopp->isVisible())
-                    QVERIFY2(overlayShown(stopp, rahmen).size() == stopp->size() ||
+                    QVERIFY2(sichtbar(stopp, rahmen).size() == stopp->size() ||
                                  qobject_cast<QAbstractScrollArea *>(stopp->parentWidget()->parentWidget()),
                              qPrintable(QStringLiteral("%1 out of sight").arg(stopp->objectName())));
             }

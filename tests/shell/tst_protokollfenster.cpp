@@ -17,7 +17,7 @@
 
 namespace {
 
-void plantEntries(const QList<QStringList> &zeilen)
+void eintraege(const QList<QStringList> &zeilen)
 {
     QVERIFY(Protokoll::anlegen());
     aufBetrieb(Protokoll::pfad(), {"DELETE FROM Protokoll"});
@@ -30,7 +30,7 @@ void plantEntries(const QList<QStringList> &zeilen)
     aufBetrieb(Protokoll::pfad(), sql);
 }
 
-QStringList fillList(Shell::Protokoll &p)
+QStringList liste(Shell::Protokoll &p)
 {
     QStringList out;
     const QAbstractItemModel *m = p.grdProtokoll->model();
@@ -110,15 +110,15 @@ private slots:
         QFETCH(QStringList, zeilen);
         ShellWelt w;
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(19, 0)));
-        plantEntries({{"A", "20050110", "080000", "erster Eintrag"},
-                      {"A", "20070101", "000001", "Neujahr"},
-                      {"A", "20071231", "235959", "Silvester"},
-                      {"A", "20230228", "100000", "Ende Februar"},
-                      {"A", "20240201", "000000", "Anfang"},
-                      {"A", "20240229", "120000", "Schalttag"},
-                      {"B", "20240315", "070501", "früh"},
-                      {"B", "20240315", "180000", "spät"},
-                      {"B", "20240401", "090000", "nach heute"}});
+        eintraege({{"A", "20050110", "080000", "erster Eintrag"},
+                   {"A", "20070101", "000001", "Neujahr"},
+                   {"A", "20071231", "235959", "Silvester"},
+                   {"A", "20230228", "100000", "Ende Februar"},
+                   {"A", "20240201", "000000", "Anfang"},
+                   {"A", "20240229", "120000", "Schalttag"},
+                   {"B", "20240315", "070501", "früh"},
+                   {"B", "20240315", "180000", "spät"},
+                   {"B", "20240401", "090000", "nach heute"}});
         g().JournalJahr = jahr;
         g().JournalMonat = monat;
         Shell::Protokoll p;
@@ -131,14 +131,14 @@ private slots:
         p.findChild<QPushButton *>(knopf)->click();
         QCOMPARE(p.txtDatumVon->value(), von);
         QCOMPARE(p.txtDatumBis->value(), bis);
-        QCOMPARE(fillList(p), zeilen);
+        QCOMPARE(liste(p), zeilen);
         QCOMPARE(p.grdProtokoll->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Benutzer"));
     }
 
     void allOnAnEmptyLogKeepsThePeriod()
     {
         ShellWelt w;
-        plantEntries({});
+        eintraege({});
         Shell::Protokoll p;
         p.show();
         aufBetrieb(Protokoll::pfad(), {"DELETE FROM Protokoll"});
@@ -153,16 +153,16 @@ private slots:
     {
         ShellWelt w;
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(19, 0)));
-        plantEntries({{"A", "20240310", "080000", "vorige Woche"}});
+        eintraege({{"A", "20240310", "080000", "vorige Woche"}});
         Shell::Protokoll p;
         p.show();
-        QCOMPARE(fillList(p), QStringList{"15.03.2024 19:00:00 Protokoll"});
+        QCOMPARE(liste(p), QStringList{"15.03.2024 19:00:00 Protokoll"});
         p.txtDatumVon->setFocus();
         p.txtDatumVon->selectAll();
         QTest::keyClicks(p.txtDatumVon, "01032024");
         QTest::keyClick(p.txtDatumVon, Qt::Key_Return);
         QCOMPARE(p.txtDatumVon->value(), QStringLiteral("20240301"));
-        QCOMPARE(fillList(p), (QStringList{"15.03.2024 19:00:00 Protokoll", "10.03.2024 08:00:00 vorige Woche"}));
+        QCOMPARE(liste(p), (QStringList{"15.03.2024 19:00:00 Protokoll", "10.03.2024 08:00:00 vorige Woche"}));
     }
 
     void openedFromTheMenuAsAChildWindow()
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(p);
         QCOMPARE(Start::hauptfenster()->mdiArea()->subWindowList().size(), 1);
         // The start entry of this run is today's.
-        const QStringList l = fillList(*static_cast<Shell::Protokoll *>(p));
+        const QStringList l = liste(*static_cast<Shell::Protokoll *>(p));
         QVERIFY(std::any_of(l.begin(), l.end(),
                             [](const QString &z) { return z.endsWith(" Ferovia-Biogas wurde gestartet!"); }));
         // A day's entries are read without scrolling through six rows at a time: one text line a

@@ -89,7 +89,7 @@ bool kopieren(const QString &von, const QString &nach)
     return QFile::copy(von, nach) && QFile::setPermissions(nach, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void writeSetting(const QString &pfad, const QByteArray &inhalt)
+void schreiben(const QString &pfad, const QByteArray &inhalt)
 {
     QFile f(pfad);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -122,9 +122,9 @@ public:
                 qFatal("account: %s", qPrintable(e.text));
             Db::close(c);
         }
-        writeSetting(programm.filePath("SPRACHE.DAT"), "1\r\n");
-        writeSetting(programm.filePath("PFAD.DAT"), env.programDir().toUtf8() + "\r\n");
-        writeSetting(programm.filePath("FERMO.DAT"), "Hof.0001\r\n");
+        schreiben(programm.filePath("SPRACHE.DAT"), "1\r\n");
+        schreiben(programm.filePath("PFAD.DAT"), env.programDir().toUtf8() + "\r\n");
+        schreiben(programm.filePath("FERMO.DAT"), "Hof.0001\r\n");
         Start::hooksInstallieren();
         if (!Start::Main())
             qFatal("the program did not start");
@@ -217,7 +217,7 @@ private slots:
         for (const QString &name : {WindowName::Journal, WindowName::Addresses, WindowName::Articles,
                                     WindowName::EvaluationTree})
             QVERIFY2(WindowFactory::open(name), qPrintable(name));
-        QVERIFY(stamm::launch(w.mdi->mdiArea()));
+        QVERIFY(stamm::oeffnen(w.mdi->mdiArea()));
         QCoreApplication::processEvents();
         QVERIFY(offeneFenster().size() >= 5);
 
@@ -256,7 +256,7 @@ private slots:
 
         // Every node of the master-data tree: shown by the rights in the biogas tree, and each
         // catalogue opens read-only but those the user may change.
-        stamm *s = stamm::launch(w.mdi->mdiArea());
+        stamm *s = stamm::oeffnen(w.mdi->mdiArea());
         QVERIFY(s);
         QCoreApplication::processEvents();
         QStringList knoten;

@@ -30,7 +30,7 @@ public:
         Start::hooksInstallieren();
         // The windows open in the stage's work area, not in a program window that is not there.
         upcalls().mainWindow = [this]() -> QWidget * { return &buehne.haupt; };
-        showColumn();
+        zeigen();
     }
     ~Anlage() override { resetUpcalls(); }
 
@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, getippt);
         QFETCH(bool, meldet);
         Anlage a(editor);
-        auto *w = a.launch<RecordEditor>(editor, art, JournalLink::Neu, 0, editor);
+        auto *w = a.oeffnen<RecordEditor>(editor, art, JournalLink::Neu, 0, editor);
         auto *f = w->findChild<EntryField *>(feld);
         QVERIFY(f);
         const QStringList vorher = Anlage::bestand();
@@ -111,7 +111,7 @@ private slots:
                               WindowFixture::zeichenweise());
         QTRY_COMPARE(a.dialogs().pending(), 0);
         if (!meldet)
-            WindowFixture::onEnter(f, WindowFixture::Eingabe::Maus);
+            WindowFixture::betreten(f, WindowFixture::Eingabe::Maus);
         QTRY_COMPARE(QApplication::focusWidget(), f);
         QVERIFY(f->hasRefusedEntry());
         const qsizetype gezeigt = a.dialogs().shown().size();

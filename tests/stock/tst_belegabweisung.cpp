@@ -67,7 +67,7 @@ private slots:
         // The feeding voucher needs its mixer.
         WindowFixture::exec("insert into Lagerstellen (nummer, bezeichnung, aktiv, Art) values (91, 'Mischer', 1, 1)");
         Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
-        f->showColumn();
+        f->zeigen();
     }
     void cleanup()
     {
@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, fenster);
         QFETCH(int, art);
         QFETCH(QString, nummer);
-        RecordEditor *w = buehne->launch<RecordEditor>(fenster, art, JournalLink::Neu, 0, fenster);
+        RecordEditor *w = buehne->oeffnen<RecordEditor>(fenster, art, JournalLink::Neu, 0, fenster);
         auto *feld = w->findChild<NumberField *>(QStringLiteral("txtbelegnummer"));
         QVERIFY(feld);
         const qint64 vorher = WindowFixture::wert("select count(*) from \"Vorgänge\"").toLongLong();

@@ -59,7 +59,7 @@ public:
         halle = wert("select lnummer from Lagerstellen where nummer = 5").toLongLong();
         exec("insert into Preislisten (Nummer, Bezeichnung, Aktiv, netto) values (3, 'Netto', 1, 1)");
         exec("insert into \"Steuersätze\" (Nummer, Bezeichnung, Prozent, Aktiv) values (9, 'Zehn', 100000, 1)");
-        vatRateText = wert("select lnummer from \"Steuersätze\" where Nummer = 9").toLongLong();
+        satz = wert("select lnummer from \"Steuersätze\" where Nummer = 9").toLongLong();
         exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Einheit, Verrechnungeinheit, VerrechnungTM, TM, "
              "kommamenge, kommapreis, gebinde1, Inhalt1, menge1, menge2, Menge3, lagerstelle) values "
              "('MAIS', 'Mais', 1, ?, 1, 0, 300000, 2, 2, ?, 200000, 1000000, 2000000, 5000000, ?), "
@@ -73,7 +73,7 @@ public:
         bestandFensterRegistrieren();
         schwundFensterRegistrieren();
         eigenFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
 
     // A stored voucher of `n` positions of MAIS: position i has count i, quantity 10 i, price 2,
@@ -96,7 +96,7 @@ public:
             p.anzahleingabe = 1;
             p.preiseingabe = 1;
             p.lagerstelle = halle;
-            p.ustsatz = vatRateText;
+            p.ustsatz = satz;
         }
         VoucherStore::SaveRequest auftrag;
         auftrag.switches = s;
@@ -115,14 +115,14 @@ public:
         return e.lnummer;
     }
 
-    bestand *launch(int aktion, qint64 schluessel = 0)
+    bestand *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<bestand>(Editor, 20, aktion, schluessel, QStringLiteral("Neuer Bestand"));
+        return WindowFixture::oeffnen<bestand>(Editor, 20, aktion, schluessel, QStringLiteral("Neuer Bestand"));
     }
     // The window of the voucher kind the switches name.
-    Belegformular *launch(const VoucherSwitches &s, int aktion, qint64 schluessel)
+    Belegformular *oeffnen(const VoucherSwitches &s, int aktion, qint64 schluessel)
     {
-        return WindowFixture::launch<Belegformular>(s.form, s.art, aktion, schluessel, s.form);
+        return WindowFixture::oeffnen<Belegformular>(s.form, s.art, aktion, schluessel, s.form);
     }
 
     QSqlRecord kopf(qint64 lnummer) const
@@ -142,7 +142,7 @@ public:
     }
     int koepfe() const { return wert("select count(*) from \"Vorgänge\" where Art = 20").toInt(); }
 
-    qint64 einheit = 0, sack = 0, halle = 0, mais = 0, vatRateText = 0;
+    qint64 einheit = 0, sack = 0, halle = 0, mais = 0, satz = 0;
 };
 
 Currency wert(const NumberField *f)
@@ -166,7 +166,7 @@ private slots:
         g() = Globals();
     }
 
-    // What each voucher kind writes, by its switches: direction, dry matter, stamps, the row's own
+    // What each voucher kind writes, by its schalter: direction, dry matter, stamps, the row's own
     // VAT rate or the built-in one; every voucher moves stock, takes containers and unit from the
     // article and names the built-in maintenance work and vehicle.
     void schalter_data()
@@ -220,7 +220,7 @@ private slots:
             QCOMPARE(b[i].value("Einheit").toLongLong(), anlage->einheit);
             QCOMPARE(b[i].value("effektivwert"), b[i].value("wert"));
             QCOMPARE(Currency::fromSql(b[i].value("TM")), tm ? c("30") : Currency());
-            QCOMPARE(b[i].value("ustsatz").toLongLong(), ustsatz ? anlage->vatRateText : g().StdLNrSteuersaetze);
+            QCOMPARE(b[i].value("ustsatz").toLongLong(), ustsatz ? anlage->satz : g().StdLNrSteuersaetze);
         }
     }
 
@@ -233,7 +233,7 @@ private slots:
         anlage->beleg(41, 1);
         anlage->exec("update \"Vorgänge\" set Art = 27 where nummer = 41");
         const qint64 alt = anlage->beleg(6, 1);
-        bestand *w = anlage->launch(JournalLink::Neu);
+        bestand *w = anlage->oeffnen(JournalLink::Neu);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(7));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
         QCOMPARE(Belegformular::tagKey(w->cbopreisliste), g().StdLNrPreislisten);
@@ -365,7 +365,7 @@ private slots:
         QFETCH(QStringList, vorher);
         QFETCH(QStringList, nachher);
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->launch(JournalLink::Neu);
+        bestand *w = anlage->oeffnen(JournalLink::Neu);
         Anlage::tippen(w->cboArtikel[0], artikel, w->txtanmerkung);
         const QList<Feld> felder{Feld::Anzahl, Feld::Menge, Feld::TM, Feld::Preis, Feld::Betrag};
         for (int i = 0; i < felder.size(); ++i)
@@ -428,7 +428,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, 8));
+        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, 8));
         w->MengenFormat(4);
         w->PreisFormat(4);
         auto *f = w->findChild<QLineEdit *>(feld);
@@ -467,7 +467,7 @@ private slots:
         VoucherSwitches anderer = bestand::schalterwerte();
         anderer.art = 27;
         anlage->beleg(9, 1, anderer);
-        bestand *w = anlage->launch(aktion, sieben);
+        bestand *w = anlage->oeffnen(aktion, sieben);
         if (aktion == JournalLink::Neu)
             Anlage::tippen(w->cboArtikel[0], QStringLiteral("Mais"), w->txtanmerkung);
         Anlage::tippen(w->txtbelegnummer, nummer, w->txtanmerkung);
@@ -499,7 +499,7 @@ private slots:
         QFETCH(QString, datum);
         QFETCH(int, vorzeichen);
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->launch(aktion, anlage->beleg(3, 9));
+        bestand *w = anlage->oeffnen(aktion, anlage->beleg(3, 9));
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
         QCOMPARE(w->txtdatum->value(), datum);
         QCOMPARE(w->txtanmerkung->text(), QStringLiteral("Inventur"));
@@ -524,7 +524,7 @@ private slots:
         const qint64 k = anlage->beleg(3, 9);
         anlage->exec("update Bewegungen set artikel = ?, gebinde1 = ? where Vorgang = ? and position = 2",
                      {anlage->artikel("SIL"), g().StdLNrGebinde, k});
-        bestand *w = anlage->launch(JournalLink::Aendern, k);
+        bestand *w = anlage->oeffnen(JournalLink::Aendern, k);
         QCOMPARE(w->pangebinde[1]->text(), QString());
         QCOMPARE(w->panpreiseinheit[1]->text(), QStringLiteral("E5  TM"));
         w->vsb1->setValue(2);
@@ -542,7 +542,7 @@ private slots:
                      {anlage->sack});
         anlage->exec("update Einheiten set kurzbezeichnung = 'Fünf-Zentner-Einheit' where lnummer = ?",
                      {anlage->einheit});
-        bestand *w = anlage->launch(JournalLink::Neu);
+        bestand *w = anlage->oeffnen(JournalLink::Neu);
         QWidget *rahmen = WindowPlacement::frameOf(w);
         QCoreApplication::processEvents();
         const int breite = rahmen->width();
@@ -573,7 +573,7 @@ private slots:
         QFETCH(QString, fehler);
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, 12));
+        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, 12));
         QCOMPARE(w->vsb1->maximum(), 5);
         w->txtmenge[2]->setValue(c("33"));
         if (fehler == QLatin1String("tm"))
@@ -664,7 +664,7 @@ private slots:
         const qint64 altSatz = a.id("select lnummer from \"Steuersätze\" where Nummer = 7");
         const qint64 k = a.beleg(4, positionen, schalter);
         a.exec("update Bewegungen set artikel = ?, ustsatz = ? where Vorgang = ? and position = 2", {alt, altSatz, k});
-        Belegformular *w = a.launch(schalter, JournalLink::Aendern, k);
+        Belegformular *w = a.oeffnen(schalter, JournalLink::Aendern, k);
         w->txtmenge[zeile]->setFocus();
         QCoreApplication::processEvents();
         if (befehl == u"loeschen")
@@ -726,12 +726,12 @@ private slots:
 
     // A row without an article that the checks did not see refuses the save with that row's
     // message, brought into view with the focus on its article; nothing is written.
-    void withoutArticle()
+    void ohneArtikel()
     {
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(3, 9);
         anlage->exec("update Bewegungen set artikel = 0 where Vorgang = ? and position = 1", {k});
-        bestand *w = anlage->launch(JournalLink::Aendern, k);
+        bestand *w = anlage->oeffnen(JournalLink::Aendern, k);
         w->vsb1->setValue(2);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Komponente"));
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
@@ -751,7 +751,7 @@ private slots:
         const qint64 k = anlage->beleg(3, 3);
         anlage->exec("create trigger kaputt before insert on Bewegungen when new.laufnummer = 2 "
                      "begin select raise(abort, 'kaputt'); end");
-        bestand *w = anlage->launch(JournalLink::Aendern, k);
+        bestand *w = anlage->oeffnen(JournalLink::Aendern, k);
         Anlage::tippen(w->txtanmerkung, QStringLiteral("anders"), w->txtbelegnummer);
         Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->txtanmerkung);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
@@ -769,7 +769,7 @@ private slots:
         g().Rechte = Rights(QString(9, u'2') + QStringLiteral("1"), true);
         anlage->exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                      {g().StdLNrKunden, QString(9, u'2') + QStringLiteral("1")});
-        w = anlage->launch(JournalLink::Aendern, k);
+        w = anlage->oeffnen(JournalLink::Aendern, k);
         QVERIFY(!w->cmdok->isEnabled());
         Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->txtanmerkung);
         w->felderspeichern();
@@ -814,7 +814,7 @@ private slots:
         QFETCH(QString, nach);
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;
-        bestand *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, positionen));
+        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, positionen));
         auto *start = w->findChild<QWidget *>(von);
         auto *ziel = w->findChild<QWidget *>(nach);
         QVERIFY(start && ziel);
@@ -836,7 +836,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;
-        bestand *w = anlage->launch(JournalLink::Neu);
+        bestand *w = anlage->oeffnen(JournalLink::Neu);
         Anlage::tippen(w->cboArtikel[0], QStringLiteral("Mais"), w->txtanmerkung);
         w->cboArtikel[0]->lineEdit()->setFocus();
         QCoreApplication::processEvents();
@@ -874,7 +874,7 @@ private slots:
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;
         anlage->exec("update Artikel set \"kürzel\" = 'GS' where bezeichnung = 'Silage'");
-        bestand *w = anlage->launch(JournalLink::Neu);
+        bestand *w = anlage->oeffnen(JournalLink::Neu);
         QLineEdit *zeile = w->cboArtikel[0]->lineEdit();
         zeile->setFocus();
         QCoreApplication::processEvents();
@@ -890,7 +890,7 @@ private slots:
     void bruttoNetto()
     {
         anlage = std::make_unique<Anlage>();
-        bestand *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, 1));
+        bestand *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, 1));
         Anlage::tippen(w->cbopreisliste, QStringLiteral("3"), w->txtanmerkung);
         QCOMPARE(w->cbopreisliste->text(), QStringLiteral("  3 Netto"));
         QCOMPARE(w->panuepreis->text(), QStringLiteral("Nettopreis"));
@@ -899,7 +899,7 @@ private slots:
         QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
 
         // A new voucher proposes the built-in price list, and its heads follow.
-        w = anlage->launch(JournalLink::Neu);
+        w = anlage->oeffnen(JournalLink::Neu);
         QCOMPARE(w->panuepreis->text(), QStringLiteral("Bruttopreis"));
     }
 };

@@ -92,7 +92,7 @@ public:
              {artikel("MAIS"), gl.StdLNrPreislisten, c("10").toSql(), c("9").toSql(), c("8").toSql(), c("7").toSql()});
         eigenFensterRegistrieren();
         reprFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
 
     // A stored own consumption of MAIS rows, row i with quantity 10 i and the given VAT rates.
@@ -127,10 +127,10 @@ public:
         return e.lnummer;
     }
 
-    eigen *launch(int aktion, qint64 k = 0)
+    eigen *oeffnen(int aktion, qint64 k = 0)
     {
-        return WindowFixture::launch<eigen>(QStringLiteral("eigen"), 28, aktion, k,
-                                            QStringLiteral("Neuer Eigenverbrauch"));
+        return WindowFixture::oeffnen<eigen>(QStringLiteral("eigen"), 28, aktion, k,
+                                             QStringLiteral("Neuer Eigenverbrauch"));
     }
 
     QList<QSqlRecord> bewegungen(qint64 vorgang) const
@@ -289,7 +289,7 @@ private slots:
         QFETCH(QString, artikel);
         QFETCH(QString, satz);
         anlage = std::make_unique<Anlage>();
-        eigen *w = anlage->launch(JournalLink::Neu);
+        eigen *w = anlage->oeffnen(JournalLink::Neu);
         Anlage::tippen(w->cbosteuergruppe, steuergruppe, w->txtanmerkung);
         if (!vorher.isEmpty())
             Anlage::tippen(w->cboArtikel[0], vorher, w->txtanmerkung);
@@ -400,7 +400,7 @@ private slots:
         QFETCH(QString, meldung);
         QFETCH(int, titel);
         anlage = std::make_unique<Anlage>();
-        eigen *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, {anlage->normal}));
+        eigen *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, {anlage->normal}));
         QWidget *f = w->findChild<QLineEdit *>(feld);
         if (auto *cbo = w->findChild<LookupCombo *>(feld))
             f = cbo->lineEdit();
@@ -425,7 +425,7 @@ private slots:
     void satzOhneArtikel()
     {
         anlage = std::make_unique<Anlage>();
-        eigen *w = anlage->launch(JournalLink::Neu);
+        eigen *w = anlage->oeffnen(JournalLink::Neu);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok);
         w->cboustsatz[0]->lineEdit()->setFocus();
         const auto &m = gezeigt();
@@ -442,7 +442,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(4, {anlage->normal, anlage->alt});
-        eigen *w = anlage->launch(JournalLink::Aendern, k);
+        eigen *w = anlage->oeffnen(JournalLink::Aendern, k);
         QCOMPARE(w->cbosteuergruppe->text(), QStringLiteral("  2 Ausland"));
         QCOMPARE(w->cboustsatz[0]->text(), QStringLiteral("  3 19,00%"));
         QCOMPARE(w->cboustsatz[1]->text(), QStringLiteral("  7 16,00%"));
@@ -485,7 +485,7 @@ private slots:
         QFETCH(QString, nach);
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;
-        eigen *w = anlage->launch(JournalLink::Aendern, anlage->beleg(3, {anlage->normal}));
+        eigen *w = anlage->oeffnen(JournalLink::Aendern, anlage->beleg(3, {anlage->normal}));
         auto *start = w->findChild<LookupCombo *>(von);
         auto *ziel = w->findChild<QWidget *>(nach);
         QVERIFY(start && ziel);
@@ -529,7 +529,7 @@ private slots:
         QFETCH(QStringList, vorher);
         QFETCH(QStringList, nachher);
         anlage = std::make_unique<Anlage>();
-        eigen *w = anlage->launch(JournalLink::Neu);
+        eigen *w = anlage->oeffnen(JournalLink::Neu);
         Anlage::tippen(w->cboArtikel[0], QStringLiteral("MAIS"), w->txtanmerkung);
         w->PreisFormat(4);
         w->txtmenge[0]->setValue(c(vorher[0].toUtf8()));
@@ -552,7 +552,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(3, {anlage->normal, anlage->normal});
-        eigen *w = anlage->launch(JournalLink::Neu);
+        eigen *w = anlage->oeffnen(JournalLink::Neu);
         Anlage::tippen(w->cbosteuergruppe, QStringLiteral("1"), w->txtanmerkung);
         Anlage::tippen(w->cboArtikel[0], QStringLiteral("MAIS"), w->txtanmerkung);
         Anlage::tippen(w->txtbelegnummer, QStringLiteral("3"), w->txtanmerkung);
@@ -564,7 +564,7 @@ private slots:
 
         anlage->exec("create trigger kaputt before insert on Bewegungen when new.laufnummer = 2 "
                      "begin select raise(abort, 'kaputt'); end");
-        w = anlage->launch(JournalLink::Aendern, k);
+        w = anlage->oeffnen(JournalLink::Aendern, k);
         Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->txtanmerkung);
         Anlage::tippen(w->cboustsatz[0], QStringLiteral("4"), w->txtanmerkung);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -582,7 +582,7 @@ private slots:
         g().Rechte = Rights(QString(9, u'2') + QStringLiteral("1"), true);
         anlage->exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                      {g().StdLNrKunden, QString(9, u'2') + QStringLiteral("1")});
-        w = anlage->launch(JournalLink::Aendern, k);
+        w = anlage->oeffnen(JournalLink::Aendern, k);
         QVERIFY(!w->cmdok->isEnabled());
         Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->txtanmerkung);
         w->felderspeichern();

@@ -58,7 +58,7 @@ public:
         strom = wert("select lnummer from Artikel where \"kürzel\" = 'STR'").toLongLong();
 
         erzeugungFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     // A stored month of product 1 (gas) only: day d read at 06:00 with reading 1000 + 10 d, or
     // nothing on the days in `leer`.
@@ -75,16 +75,16 @@ public:
             tage[d].mengeist1 = Currency::fromInt(10);
         }
         ProductionStore::Kopf k{nummer, jahr, monat, 2, gas, g().StdLNrArtikel, {}, {}};
-        std::tie(k.summe1, k.summe2) = ProductionStore::sumFields(tage);
+        std::tie(k.summe1, k.summe2) = ProductionStore::summen(tage);
         const auto e = ProductionStore::save(PlantDb::plantDatabase(), {4, 0, k, 0}, tage);
         if (e.outcome != ProductionStore::SaveResult::Outcome::Saved)
             qFatal("fixture month: %s", qPrintable(e.fehler.text));
         return e.lnummer;
     }
 
-    erzeugung *launch(int aktion, qint64 schluessel = 0)
+    erzeugung *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<erzeugung>(Editor, 40, aktion, schluessel, QStringLiteral("Erzeugung"));
+        return WindowFixture::oeffnen<erzeugung>(Editor, 40, aktion, schluessel, QStringLiteral("Erzeugung"));
     }
 
     // Both products chosen by typing their short names and leaving.
@@ -137,18 +137,18 @@ private slots:
 
     // The window comes back where the user left it: its place is stored when it closes and
     // restored when it loads again.
-    void keepsWindowState()
+    void fensterstatus()
     {
         anlage = std::make_unique<Anlage>();
         WindowPlacement::setScreenWidthOverride(1920);
         auto zurueck = qScopeGuard([] { WindowPlacement::setScreenWidthOverride(std::nullopt); });
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         WindowPlacement::frameOf(w)->move(70, 40);
         QVERIFY(WindowPlacement::frameOf(w)->close());
         QCoreApplication::processEvents();
         QCOMPARE(SettingsStore::instance().getText(QStringLiteral("erzeugung_Settings"), QStringLiteral("Left")),
                  QStringLiteral("70"));
-        w = anlage->launch(JournalLink::Neu);
+        w = anlage->oeffnen(JournalLink::Neu);
         QCOMPARE(WindowPlacement::frameOf(w)->pos(), QPoint(70, 40));
     }
 
@@ -278,7 +278,7 @@ private slots:
         QFETCH(int, monat);
         QFETCH(int, tage);
         anlage = std::make_unique<Anlage>();
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         anlage->produkteWaehlen(w);
         // The month first, then the year, as a user picks them: February follows the year.
         w->cbomonat->setCurrentIndex(monat - 1);
@@ -309,7 +309,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         anlage->monat(7, 2024, 2, {29});
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         QCOMPARE(w->txtbelegnummer->text(), QStringLiteral("8"));
         QCOMPARE(w->cbomonat->currentText(), QStringLiteral("März"));
         QCOMPARE(w->cbojahr->currentText(), QStringLiteral("2024"));
@@ -384,7 +384,7 @@ private slots:
             anlage->monat(12, jahr, monat);
             anlage->monat(3, 2020, 5);
         }
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         QTEST(w->txtbelegnummer->text(), "nummer");
         QTEST(w->cbomonat->currentIndex() + 1, "neuerMonat");
         QTEST(w->cbojahr->currentText(), "neuesJahr");
@@ -411,7 +411,7 @@ private slots:
         anlage = std::make_unique<Anlage>();
         const qint64 quelle = anlage->monat(7, 2024, 4);
         anlage->exec("update \"Vorgänge\" set status = 5, Aktiv = 0 where lnummer = ?", {quelle});
-        erzeugung *w = anlage->launch(aktion, quelle);
+        erzeugung *w = anlage->oeffnen(aktion, quelle);
         QCOMPARE(w->txtbelegnummer->value(), std::optional(Currency::fromDouble(nummer)));
         QCOMPARE(w->cbomonat->currentIndex(), 3);
         QCOMPARE(w->tage().PositionenAnzahl(), 30);
@@ -471,7 +471,7 @@ private slots:
             anlage->monat(3, 2024, 5);
         }
         g().Eingabeart = QStringLiteral("Erzeugungen");
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         QVERIFY(g().Eingabeart.isEmpty());
         QCOMPARE(w->aktion(), gespeichert ? int(JournalLink::Aendern) : int(JournalLink::Neu));
         QCOMPARE(w->txtbelegnummer->text(), gespeichert ? QStringLiteral("3") : QStringLiteral("10"));
@@ -488,7 +488,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         g().EnterAlsTab = 1;
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         anlage->produkteWaehlen(w);
         w->txtzeit1[3]->setFocus();
         QCoreApplication::processEvents();
@@ -511,7 +511,7 @@ private slots:
     void blaetternAbgelehnt()
     {
         anlage = std::make_unique<Anlage>();
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Erzeugnis"));
         w->vsb1->setValue(5);
         QCoreApplication::processEvents();
@@ -553,7 +553,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         anlage->produkteWaehlen(w);
         auto *f = w->findChild<QLineEdit *>(feld);
         QVERIFY(f);
@@ -571,7 +571,7 @@ private slots:
     void vierStellenImZweistelligenMonat()
     {
         anlage = std::make_unique<Anlage>();
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         w->cboartikel1->lineEdit()->setFocus();
         QCoreApplication::processEvents();
         w->cboartikel1->setText(QStringLiteral("GAS"));
@@ -609,7 +609,7 @@ private slots:
         QFETCH(QString, ergebnis);
         anlage = std::make_unique<Anlage>();
         g().FilterArtikel = filterArtikel;
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         w->cboartikel1->lineEdit()->setFocus();
         QCoreApplication::processEvents();
         QTest::keyClicks(w->cboartikel1->lineEdit(), text);
@@ -633,7 +633,7 @@ private slots:
     void produktZumMonat()
     {
         anlage = std::make_unique<Anlage>();
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         w->cboartikel1->lineEdit()->setFocus();
         QCoreApplication::processEvents();
         QTest::keyClicks(w->cboartikel1->lineEdit(), QStringLiteral("nichts"));
@@ -650,7 +650,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         const qint64 quelle = anlage->monat(7, 2024, 4);
-        erzeugung *w = anlage->launch(JournalLink::Neu);
+        erzeugung *w = anlage->oeffnen(JournalLink::Neu);
         anlage->produkteWaehlen(w);
         Anlage::tippen(w->txtbelegnummer, QStringLiteral("7"), w->cbojahr);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits vergeben"));
@@ -662,7 +662,7 @@ private slots:
         Clock::set(QDateTime(QDate(2024, 3, 6), QTime(9, 0)));
         anlage->exec("create trigger kaputt before insert on Bewegungen when new.position = 41 "
                      "begin select raise(abort, 'kaputt'); end");
-        w = anlage->launch(JournalLink::Aendern, quelle);
+        w = anlage->oeffnen(JournalLink::Aendern, quelle);
         Anlage::tippen(w->txtmenge1[0], QStringLiteral("55"), w->txtzeit1[3]);
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
@@ -680,7 +680,7 @@ private slots:
         g().Rechte = Rights(QString(12, u'2') + QStringLiteral("1"), true);
         anlage->exec("insert into System (Kunde, Anmerkung) values (?, ?)",
                      {g().StdLNrKunden, QString(12, u'2') + QStringLiteral("1")});
-        w = anlage->launch(JournalLink::Aendern, quelle);
+        w = anlage->oeffnen(JournalLink::Aendern, quelle);
         QVERIFY(!w->cmdok->isEnabled());
         Anlage::tippen(w->txtmenge1[0], QStringLiteral("55"), w->txtzeit1[3]);
         w->felderspeichern();

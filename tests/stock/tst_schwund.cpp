@@ -67,7 +67,7 @@ public:
              {tonne, gl.StdLNrGebinde, halle, gl.StdLNrEinheiten, gl.StdLNrGebinde, halle, gl.StdLNrEinheiten,
               gl.StdLNrGebinde, halle});
         schwundFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
 
     // A stored shrinkage of the given articles, position i with quantity 10 i.
@@ -100,9 +100,9 @@ public:
         return e.lnummer;
     }
 
-    schwund *launch(int aktion, qint64 schluessel = 0)
+    schwund *oeffnen(int aktion, qint64 schluessel = 0)
     {
-        return WindowFixture::launch<schwund>(Editor, 27, aktion, schluessel, QStringLiteral("Neuer Schwund"));
+        return WindowFixture::oeffnen<schwund>(Editor, 27, aktion, schluessel, QStringLiteral("Neuer Schwund"));
     }
 
     qint64 halle = 0;
@@ -201,7 +201,7 @@ private slots:
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(2, "20230715");
         anlage->beleg(8, "20240101");
-        schwund *w = anlage->launch(aktion, k);
+        schwund *w = anlage->oeffnen(aktion, k);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
         QCOMPARE(w->txtdatum->value(), QStringLiteral("20230715"));
         QCOMPARE(wert(w->txtmenge[0]), c("10"));
@@ -213,7 +213,7 @@ private slots:
     {
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(2, "20230715");
-        schwund *w = anlage->launch(JournalLink::Aendern, k);
+        schwund *w = anlage->oeffnen(JournalLink::Aendern, k);
         Anlage::tippen(w->txtanmerkung, QString(256, u'x'), w->txtbelegnummer);
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(anlage->env.dialogs().shown().size(), 0);
@@ -264,7 +264,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
-        schwund *w = anlage->launch(
+        schwund *w = anlage->oeffnen(
             JournalLink::Aendern,
             anlage->beleg(3, "20240110", {"MAIS", "MAIS", "MAIS", "MAIS", "MAIS", "MAIS", "MAIS", "MAIS"}));
         w->MengenFormat(4);
@@ -289,7 +289,7 @@ private slots:
 
     // Entering a row's field before its article says so under the second title and sends the
     // focus to the article; the row is not taken as entered.
-    void withoutArticle_data()
+    void ohneArtikel_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("meldung");
@@ -300,12 +300,12 @@ private slots:
         QTest::newRow("storage place") << "cbolagerstelle_0"
                                        << "Bitte wählen Sie zuerst einen Artikel aus.";
     }
-    void withoutArticle()
+    void ohneArtikel()
     {
         QFETCH(QString, feld);
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
-        schwund *w = anlage->launch(JournalLink::Neu);
+        schwund *w = anlage->oeffnen(JournalLink::Neu);
         QWidget *f = w->findChild<QLineEdit *>(feld);
         if (auto *cbo = w->findChild<LookupCombo *>(feld))
             f = cbo->lineEdit();
@@ -339,7 +339,7 @@ private slots:
         const qint64 k = a.beleg(2, "20240110", {"MAIS", "S0250", "GRAS"});
 
         Artikellisten listen;
-        schwund *w = a.launch(JournalLink::Aendern, k);
+        schwund *w = a.oeffnen(JournalLink::Aendern, k);
         QCOMPARE(listen.gelesen, 0);
         QCOMPARE(w->cboArtikel[1]->text(), QStringLiteral("S0250 Spätlese"));
         QCOMPARE(w->cboArtikel[1]->tag(), QString::number(spaet));
@@ -347,7 +347,7 @@ private slots:
         // Entered and left, the row finds its article in its list beyond the rows read first.
         QTest::mouseClick(w->cboArtikel[1]->lineEdit(), Qt::LeftButton);
         Anlage::warten();
-        Anlage::onEnter(w->txtanmerkung, Anlage::Eingabe::Klick);
+        Anlage::betreten(w->txtanmerkung, Anlage::Eingabe::Klick);
         QCOMPARE(a.env.dialogs().shown().size(), 0);
         QCOMPARE(w->cboArtikel[1]->tag(), QString::number(spaet));
 
@@ -389,9 +389,9 @@ private slots:
         QFETCH(QString, meldung);
         anlage = std::make_unique<Anlage>();
         const qint64 k = anlage->beleg(5, "20240110", {"MAIS", "GRAS"});
-        schwund *w = anlage->launch(JournalLink::Aendern, k);
+        schwund *w = anlage->oeffnen(JournalLink::Aendern, k);
         Anlage::tippen(w->txtanmerkung, QStringLiteral("Meine Eingabe"), nullptr, WindowFixture::ersetzt());
-        Anderswo::runImport(anderswo, {k});
+        Anderswo::ausfuehren(anderswo, {k});
         const QStringList gespeichert = Anderswo::belegZeilen(k);
         anlage->dialogs().expectMessage(Dialogs::Answer::No, meldung);
         QTest::mouseClick(w->cmdok, Qt::LeftButton);

@@ -16,7 +16,7 @@
 namespace Anderswo {
 
 // The other workstation's connection: runs each statement with the values given and closes.
-inline void runImport(const QStringList &sqls, const QVariantList &werte = {})
+inline void ausfuehren(const QStringList &sqls, const QVariantList &werte = {})
 {
     const QString name = QStringLiteral("anderswo");
     if (const DbError e = Db::openExisting(PlantDb::pfad(), name))
@@ -28,7 +28,7 @@ inline void runImport(const QStringList &sqls, const QVariantList &werte = {})
 }
 
 // Every row of a query on the plant, each column as text.
-inline QStringList positionRows(const QString &sql, const QVariantList &werte = {})
+inline QStringList zeilen(const QString &sql, const QVariantList &werte = {})
 {
     QStringList out;
     QSqlQuery q(PlantDb::plantDatabase());
@@ -45,8 +45,8 @@ inline QStringList positionRows(const QString &sql, const QVariantList &werte = 
 // A document's head and positions as stored.
 inline QStringList belegZeilen(qint64 lnummer)
 {
-    return positionRows(QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {lnummer}) +
-           positionRows(QStringLiteral("select * from Bewegungen where Vorgang = ? order by rowid"), {lnummer});
+    return zeilen(QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {lnummer}) +
+           zeilen(QStringLiteral("select * from Bewegungen where Vorgang = ? order by rowid"), {lnummer});
 }
 
 inline bool protokolliert(const QString &teil)

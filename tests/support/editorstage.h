@@ -41,14 +41,14 @@ public:
     }
 
     // Shows the main window; call it after the editors are registered.
-    void showColumn()
+    void zeigen()
     {
         haupt.show();
         if (!QTest::qWaitForWindowActive(&haupt))
             qFatal("main window not active");
     }
 
-    template <class T> T *launch(const QString &editor, int art, int aktion, qint64 schluessel, const QString &titel)
+    template <class T> T *oeffnen(const QString &editor, int art, int aktion, qint64 schluessel, const QString &titel)
     {
         g().JournalArt = art;
         JournalLink::handOver({editor, art, aktion, schluessel});

@@ -14,15 +14,15 @@ public:
     {
         QList<int> befehle;
         int freigabe = 0;
-        int runQuery = 0;
+        int abfragen = 0;
     };
 
     explicit FakeFeedingPause(Zustand *zustand) : m_zustand(zustand) {}
 
-    void setzenpausierung(int command) override { m_zustand->befehle.append(command); }
+    void setzenpausierung(int befehl) override { m_zustand->befehle.append(befehl); }
     int abfragepausierung() override
     {
-        ++m_zustand->runQuery;
+        ++m_zustand->abfragen;
         return m_zustand->freigabe;
     }
 

@@ -23,13 +23,13 @@ public:
     struct Text
     {
         QString text;
-        Schrift pictureFont{};
+        Schrift schrift{};
     };
     struct Taste
     {
         int a = 0, b = 0, antwort = 0, d = 0;
         QString beschriftung;
-        Schrift pictureFont{};
+        Schrift schrift{};
     };
 
     // Key: x, y and 'L' or 'R'.
@@ -38,19 +38,19 @@ public:
     // The three touch set-up commands since the last clear, in order ("TR", "TI1", "TS1").
     QStringList touch;
     QList<QByteArray> befehle;
-    Schrift pictureFont{};
+    Schrift schrift{};
     int geloescht = 0;
     int unlesbar = 0;
 
     // The text shown at x, y ("" when none).
     QString an(int x, int y, char ausrichtung = 'L') const { return texte.value({x, y, ausrichtung}).text; }
 
-    // Feeds bytes as they arrive; a command cut off waits for its rest.
-    void receive(const QByteArray &bytes)
+    // Feeds bytes as they arrive; a befehl cut off waits for its rest.
+    void empfangen(const QByteArray &bytes)
     {
         m_offen += bytes;
         for (qsizetype n; (n = befehlslaenge(m_offen)) > 0;) {
-            command(m_offen.left(n));
+            befehl(m_offen.left(n));
             m_offen.remove(0, n);
         }
     }
@@ -93,7 +93,7 @@ public:
     }
 
     // One complete command.
-    void command(const QByteArray &c)
+    void befehl(const QByteArray &c)
     {
         befehle << c;
         const auto zahl = [&](int i) { return int(quint8(c.at(i))); };
@@ -106,12 +106,12 @@ public:
             touch.clear();
         } else if (c.startsWith("\x1b"
                                 "F")) {
-            pictureFont = {zahl(2), zahl(3), zahl(4)};
+            schrift = {zahl(2), zahl(3), zahl(4)};
         } else if (c.startsWith("\x1b"
                                 "ZL") ||
                    c.startsWith("\x1b"
                                 "ZR")) {
-            texte[{zahl(3), zahl(4), c.at(2)}] = {text(5), pictureFont};
+            texte[{zahl(3), zahl(4), c.at(2)}] = {text(5), schrift};
         } else if (c == QByteArray("\x1b"
                                    "TR")) {
             touch << QStringLiteral("TR");
@@ -119,7 +119,7 @@ public:
             touch << QStringLiteral("T") + QChar(c[2]) + QString::number(zahl(3));
         } else if (c.startsWith("\x1b"
                                 "TH")) {
-            tasten << Taste{zahl(3), zahl(4), zahl(5), zahl(6), text(7), pictureFont};
+            tasten << Taste{zahl(3), zahl(4), zahl(5), zahl(6), text(7), schrift};
         } else {
             ++unlesbar;
         }

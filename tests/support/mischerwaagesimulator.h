@@ -90,7 +90,7 @@ public:
     }
 
     // Opens the device end; false when it cannot.
-    bool launch(const QString &geraet)
+    bool oeffnen(const QString &geraet)
     {
         m_fd = ::open(QFile::encodeName(geraet).constData(), O_WRONLY | O_NOCTTY);
         return m_fd >= 0;
@@ -106,8 +106,8 @@ public:
     void starten(qint64 kg)
     {
         m_gewicht = kg;
-        m_running = true;
-        m_thread = std::thread([this] { send(); });
+        m_laeuft = true;
+        m_thread = std::thread([this] { senden(); });
     }
     // The load changes to `kg` with the next telegram that begins a group of ten (counted from the
     // first telegram sent); once `gewechselt`, `wechselZeit` is the moment its STX went out.
@@ -126,16 +126,16 @@ public:
     long long telegramme() const { return m_telegramme; }
     void anhalten()
     {
-        m_running = false;
+        m_laeuft = false;
         if (m_thread.joinable())
             m_thread.join();
     }
 
 private:
-    void send()
+    void senden()
     {
         Uhr::time_point faellig = Uhr::now();
-        while (m_running) {
+        while (m_laeuft) {
             if (m_wechselAngefordert && m_telegramme % MixerScale::Readings == 0) {
                 m_wechselAngefordert = false;
                 m_gewicht = m_neu.load();
@@ -158,7 +158,7 @@ private:
 
     int m_fd = -1;
     std::thread m_thread;
-    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_laeuft{false};
     std::atomic<qint64> m_gewicht{0};
     std::atomic<qint64> m_neu{0};
     std::atomic<bool> m_wechselAngefordert{false};

@@ -78,7 +78,7 @@ public:
             fehlt = QStringLiteral("the server did not start: ") + m_ausgabe;
             return;
         }
-        m_running = true;
+        m_laeuft = true;
         m_cluster = cluster;
 
         m_dsnDateien = dsnSchreiben(dsnOrdner, datenquelle, port, kennwort);
@@ -138,9 +138,9 @@ public:
 
     void stoppen()
     {
-        if (!m_running)
+        if (!m_laeuft)
             return;
-        m_running = false;
+        m_laeuft = false;
         laufen(m_pgctl, {QStringLiteral("-D"), m_cluster, QStringLiteral("-m"), QStringLiteral("immediate"),
                          QStringLiteral("-w"), QStringLiteral("stop")});
     }
@@ -152,7 +152,7 @@ private:
     QString m_cluster;
     QString m_ausgabe;
     QStringList m_dsnDateien;
-    bool m_running = false;
+    bool m_laeuft = false;
 
     static QString serverProgramme()
     {

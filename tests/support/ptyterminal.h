@@ -23,7 +23,7 @@ public:
     // Devices with other frames: the length of the first complete command in the bytes, 0 while
     // it is incomplete.
     std::function<qsizetype(const QByteArray &offen)> befehlslaenge;
-    QByteArray receive;
+    QByteArray empfangen;
     QList<QByteArray> befehle;
 
     PtyTerminal()
@@ -35,7 +35,7 @@ public:
         m_geraet = QString::fromLocal8Bit(ptsname(m_master));
         m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
         m_notifier->setEnabled(false);
-        connect(m_notifier, &QSocketNotifier::activated, this, [this] { readSetting(); });
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] { lesen(); });
     }
     ~PtyTerminal() override
     {
@@ -53,13 +53,13 @@ public:
     }
 
     // The device sends unasked (a key touched, a weight telegram).
-    bool send(const QByteArray &bytes)
+    bool senden(const QByteArray &bytes)
     {
         return m_master >= 0 && ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
     }
 
 private:
-    void readSetting()
+    void lesen()
     {
         char puffer[256];
         const ssize_t n = ::read(m_master, puffer, sizeof puffer);
@@ -69,7 +69,7 @@ private:
                 m_notifier->setEnabled(false);
             return;
         }
-        receive.append(puffer, n);
+        empfangen.append(puffer, n);
         m_offen.append(puffer, n);
         for (qsizetype laenge; (laenge = befehlslaenge ? befehlslaenge(m_offen) : m_offen.indexOf('>') + 1) > 0;) {
             const QByteArray command = m_offen.left(laenge);

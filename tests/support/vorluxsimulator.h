@@ -18,14 +18,14 @@ public:
     {
         QByteArray name; // as it goes on the line, filled to ten bytes here
         quint32 menge = 0;
-        quint8 telegramId = 1;
+        quint8 kennung = 1;
         // The controller marks an unset quantity with FF in its first byte.
         bool ohneWert = false;
     };
     struct Tag
     {
         QDate datum;
-        QList<Eintrag> plantEntries; // entry 1 first; missing entries answer empty with quantity 0
+        QList<Eintrag> eintraege; // entry 1 first; missing entries answer empty with quantity 0
     };
     enum class Verhalten { Normal, Stumm, Kurz, FalschesDatum };
 
@@ -33,7 +33,7 @@ public:
     Verhalten verhalten = Verhalten::Normal;
     // Requests to answer wrongly before answering normally (0: always as `verhalten` says).
     int stoerungen = -1;
-    QList<QByteArray> frameOf;
+    QList<QByteArray> rahmen;
     QMap<int, QByteArray> plaetze;
     // Falls silent for good once it has answered entry `eintrag` of day `tag` (day 0: never), as a
     // controller that is switched off in the middle of a transfer.
@@ -47,7 +47,7 @@ public:
     // The reply to one complete frame ("" for none).
     QByteArray antwort(const QByteArray &r)
     {
-        frameOf << r;
+        rahmen << r;
         if (r.size() < 5)
             return {};
         const quint8 command = quint8(r.at(1));
@@ -110,10 +110,10 @@ private:
             return a;
         }
         const int eintrag = r.mid(3, 3).toInt();
-        const Eintrag e = eintrag <= t.plantEntries.size() ? t.plantEntries.at(eintrag - 1) : Eintrag{name(""), 0, 0};
+        const Eintrag e = eintrag <= t.eintraege.size() ? t.eintraege.at(eintrag - 1) : Eintrag{name(""), 0, 0};
         QByteArray a(21, '\0');
         a[0] = VorluxTelegramm::Stx;
-        a[2] = char(e.telegramId);
+        a[2] = char(e.kennung);
         a.replace(3, 10, e.name.leftJustified(10, ' ', true));
         for (int i = 0; i < 4; ++i)
             a[13 + i] = char((e.menge >> (8 * (3 - i))) & 0xFF);

@@ -45,7 +45,7 @@ public:
         // a new plant file without a table.
         QString vorlage = QStringLiteral("Stammdaten Deutschland.0000");
         // The plant file's name in the data folder.
-        QString plantFileName = QStringLiteral("probe.0001");
+        QString datei = QStringLiteral("probe.0001");
         // The clock the program reads; none leaves the real one.
         std::optional<QDateTime> jetzt = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         // Reads the plant's defaults (`StdLNr...`) as the program start does.
@@ -79,7 +79,7 @@ public:
     {
         if (!o.hauptfenster)
             upcalls().mainWindow = nullptr;
-        if (o.vorlage.isEmpty() ? !env.emptyPlant(o.plantFileName) : !env.plantFromTemplate(o.vorlage, o.plantFileName))
+        if (o.vorlage.isEmpty() ? !env.emptyPlant(o.datei) : !env.plantFromTemplate(o.vorlage, o.datei))
             qFatal("cannot make the plant %s", qPrintable(o.vorlage));
         g().EnterAlsTab = 0;
         if (o.standardwerte)
@@ -103,11 +103,11 @@ public:
     WindowFixture &operator=(const WindowFixture &) = delete;
 
     // Shows the main window; call it once the windows are registered.
-    void showColumn() { buehne.showColumn(); }
+    void zeigen() { buehne.zeigen(); }
     // Opens the editor as the journal does with the record kind, action and key.
-    template <class T> T *launch(const QString &editor, int art, int aktion, qint64 schluessel, const QString &titel)
+    template <class T> T *oeffnen(const QString &editor, int art, int aktion, qint64 schluessel, const QString &titel)
     {
-        return buehne.launch<T>(editor, art, aktion, schluessel, titel);
+        return buehne.oeffnen<T>(editor, art, aktion, schluessel, titel);
     }
     ScriptedDialogs &dialogs() { return env.dialogs(); }
 
@@ -173,7 +173,7 @@ public:
             Tastatur, // ASCII by its keys, other characters (umlauts, "€") as key events of their text
             Zeichen,  // every character as a key event of its text alone
         };
-        Betreten onEnter = Fokus;
+        Betreten betreten = Fokus;
         Alt alt = Loeschen;
         Tasten tasten = Tastatur;
         // An entry field's value taken at once (as leaving it would), which must succeed.
@@ -212,8 +212,8 @@ public:
             ziel = zeile = cbo->lineEdit();
         else if (auto *cbo = qobject_cast<QComboBox *>(ziel))
             zeile = cbo->lineEdit();
-        if (e.onEnter != Eingabe::Drin)
-            onEnter(ziel, e.onEnter);
+        if (e.betreten != Eingabe::Drin)
+            betreten(ziel, e.betreten);
         const bool loeschen = e.alt == Eingabe::Loeschen || (e.alt == Eingabe::Ersetzen && text.isEmpty());
         if (zeile && e.alt != Eingabe::Behalten)
             zeile->selectAll();
@@ -237,11 +237,11 @@ public:
             QVERIFY2(eintrag && eintrag->commit(), qPrintable(feld->objectName()));
         }
         if (weiter)
-            onEnter(weiter, e.onEnter == Eingabe::Drin ? Eingabe::Fokus : e.onEnter);
+            betreten(weiter, e.betreten == Eingabe::Drin ? Eingabe::Fokus : e.betreten);
     }
     // Moves the focus into `w` as a user does, by `wie`, and lets what it set off run (a leave
     // check runs after the event that moved the focus). A page of a tab control is turned to.
-    static void onEnter(QWidget *w, Eingabe::Betreten wie = Eingabe::Fokus)
+    static void betreten(QWidget *w, Eingabe::Betreten wie = Eingabe::Fokus)
     {
         auto *tab = w->parentWidget() ? qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()) : nullptr;
         if (tab && tab->indexOf(w) >= 0)
@@ -297,11 +297,11 @@ public:
         tippen(getippt, anfang, nullptr, geklickt());
         QCOMPARE(getippt->enterRow(), 0);
         QTest::keyClick(getippt->lineEdit(), Qt::Key_Return);
-        onEnter(weiter, Eingabe::Klick);
+        betreten(weiter, Eingabe::Klick);
         QCOMPARE(dialogs().shown().size(), 0);
         zeigt(getippt, gesucht);
         QCOMPARE(tiefWaehlen(gescrollt, zeile), (std::pair<int, int>{64, alle}));
-        onEnter(weiter, Eingabe::Klick);
+        betreten(weiter, Eingabe::Klick);
         QCOMPARE(dialogs().shown().size(), 0);
         zeigt(gescrollt, gewaehlt);
     }

@@ -100,7 +100,7 @@ private slots:
         area = f->buehne.flaeche;
         main->setObjectName("MDI0");
         main->resize(1200, 900);
-        f->showColumn();
+        f->zeigen();
         g().MeldungTitel2 = QStringLiteral("Titel2");
         g().MeldungTitel7 = QStringLiteral("Titel7");
     }
@@ -288,7 +288,7 @@ private slots:
     // A window placed beside its neighbour keeps to the work area: too wide for the room beside
     // it, it gives up width down to what its contents need, and only then moves over the
     // neighbour; it never stands past the right edge.
-    void placeBeside_data()
+    void danebenStellen_data()
     {
         QTest::addColumn<int>("breite");
         QTest::addColumn<int>("mindestens");
@@ -297,7 +297,7 @@ private slots:
         QTest::newRow("narrowed to the room") << 900 << 600 << QRect(201, 10, 799, 200);
         QTest::newRow("over the neighbour") << 900 << 850 << QRect(150, 10, 850, 200);
     }
-    void placeBeside()
+    void danebenStellen()
     {
         QFETCH(int, breite);
         QFETCH(int, mindestens);

@@ -41,12 +41,12 @@ class tst_filtergrid : public QObject
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<QWidget> labelWindow;
+    std::unique_ptr<QWidget> fenster;
     DataControl *dat = nullptr;
 
     FilterGrid *neuesGrid(const QList<Column> &spalten)
     {
-        auto *g = new FilterGrid(labelWindow.get());
+        auto *g = new FilterGrid(fenster.get());
         g->bindControl(dat, spalten);
         g->setGeometry(0, 0, 420, 260);
         return g;
@@ -65,7 +65,7 @@ class tst_filtergrid : public QObject
     }
 
     // The table grown to `zeilen` rows, in a grid over a list whose count waits, shown.
-    FilterGrid *longList(int zeilen)
+    FilterGrid *langeListe(int zeilen)
     {
         const QSqlDatabase db = Db::connection(QStringLiteral("g"));
         [&] {
@@ -80,9 +80,9 @@ class tst_filtergrid : public QObject
         FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
         g->setFooterRows(1);
         g->setMultiSelection(true);
-        labelWindow->show();
+        fenster->show();
         [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
             QVERIFY(dat->refresh());
         }();
         QCoreApplication::processEvents();
@@ -102,16 +102,16 @@ private slots:
                               QStringLiteral("INSERT INTO t VALUES (?, ?, ?, 'Ort mit langem Namen', 'Land', "
                                              "'12345', 'Straße mit langem Namen', 'Info')"),
                               {i * 10, QStringLiteral("Name %1").arg(i), qint64(i) * 12500}));
-        labelWindow = std::make_unique<QWidget>();
-        labelWindow->resize(440, 280);
-        dat = new DataControl(QStringLiteral("dat"), labelWindow.get());
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(440, 280);
+        dat = new DataControl(QStringLiteral("dat"), fenster.get());
         dat->setDatabase(db);
         dat->setRecordSource(QStringLiteral("SELECT * FROM t ORDER BY lnummer"));
         QVERIFY(dat->refresh());
     }
     void cleanup()
     {
-        labelWindow.reset();
+        fenster.reset();
         Db::close(QStringLiteral("g"));
         env.reset();
     }
@@ -123,8 +123,8 @@ private slots:
     {
         FilterGrid *a = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
         FilterGrid *b = neuesGrid({{"Betrag", "betrag"}, {"Name", "name"}, {"Fehlt", "gibtsnicht"}});
-        labelWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
         QCOMPARE(a->model()->index(2, 1).data().toString(), QStringLiteral("Name 3"));
         a->hide();
         QCOMPARE(a->model()->rowCount(), 0);
@@ -155,8 +155,8 @@ private slots:
     void kopfhoeheFolgtBeschriftung()
     {
         FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
-        labelWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
         QHeaderView *kopf = g->horizontalHeader();
         const int einzeilig = kopf->sizeHint().height();
         QCOMPARE(kopf->sizeHint().height(), einzeilig);
@@ -202,8 +202,8 @@ private slots:
     void fusszeile()
     {
         FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Betrag", "betrag"}});
-        labelWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
         g->setFooterRows(2);
         g->setFooterText(0, QStringLiteral("Summe:\nMittelwert:"));
         g->setFooterText(1, QStringLiteral("512,50\n12,81"));
@@ -233,8 +233,8 @@ private slots:
         g->setFixedColumns({"lnummer", "Betrag", "gibtsnicht"});
         QCOMPARE(g->spalte("BETRAG"), 2);
         QCOMPARE(g->spalte("gibtsnicht"), -1);
-        labelWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
         auto *pane = g->findChild<QTableView *>(QStringLiteral("festeSpalten"));
         QVERIFY(pane && pane->isVisible());
         QVERIFY(!pane->isColumnHidden(0) && !pane->isColumnHidden(2) && pane->isColumnHidden(1));
@@ -264,8 +264,8 @@ private slots:
     {
         FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}});
         g->setMultiSelection(true);
-        labelWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
         klick(g, 3);
         klick(g, 1, Qt::ControlModifier);
         klick(g, 5, Qt::ControlModifier);
@@ -288,8 +288,8 @@ private slots:
         auto stil = std::make_unique<MessendeStil>();
         g->verticalHeader()->setStyle(stil.get());
         stil->fuer = g->verticalHeader();
-        labelWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
         QCOMPARE(g->verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
         QVERIFY(stil->gemessen > 0);
         stil->gemessen = 0;
@@ -314,7 +314,7 @@ private slots:
     // selection and the place in view stay.
     void zaehltAmEnde()
     {
-        FilterGrid *g = longList(300);
+        FilterGrid *g = langeListe(300);
         QCOMPARE(g->model()->rowCount(), 64);
         QVERIFY(g->model()->canFetchMore({}));
         klick(g, 3);
@@ -356,7 +356,7 @@ private slots:
         QFETCH(int, taste);
         QFETCH(int, mod);
         QFETCH(int, bis);
-        FilterGrid *g = longList(300);
+        FilterGrid *g = langeListe(300);
         // A row at the end of those read in view is the end of the bar: the view counts itself.
         g->setCurrentIndex(g->model()->index(von, 0));
         if (von < 30)
@@ -379,7 +379,7 @@ private slots:
     // rows read counts nothing.
     void allesWaehlen()
     {
-        FilterGrid *g = longList(300);
+        FilterGrid *g = langeListe(300);
         g->setCurrentIndex(g->model()->index(10, 0));
         g->setFocus();
         for (const Qt::Key t : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
@@ -477,8 +477,8 @@ private slots:
         FilterGrid *g = neuesGrid(alleSpalten());
         for (int c = 0; c < 8; ++c)
             g->setColumnWidth(c, 110);
-        labelWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(labelWindow.get()));
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
         g->setLeftColumn(3);
         QCOMPARE(g->leftColumn(), 3);
         QVERIFY(dat->refresh());

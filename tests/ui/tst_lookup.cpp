@@ -92,7 +92,7 @@ void stammdaten(const PlantFixture &p)
 }
 
 // The family by the name the test tables use, and the field of the test window it serves.
-const LookupFamily &lookupFamily(const QString &name)
+const LookupFamily &familie(const QString &name)
 {
     if (name == "Artikel")
         return Families::Artikel(0);
@@ -148,7 +148,7 @@ void fensterTexte(const TestEnvironment &env)
 // What a look-up shows of a list read in part or whole, once the whole list is needed.
 struct ListenStand
 {
-    QList<qint64> positionRows;
+    QList<qint64> zeilen;
     int aktuell = -1;
     QString text, tag;
     int ergebnis = -1;
@@ -174,7 +174,7 @@ void schrittUndStand(const LookupFamily &f, Probefenster &w, const LookupBinding
     }
     // Whatever is asked of the list then sees it whole.
     b.combo->listView();
-    s.positionRows = keys(*b.data);
+    s.zeilen = keys(*b.data);
     s.aktuell = b.data->currentRow();
     s.text = b.combo->text();
     s.tag = b.combo->tag();
@@ -182,7 +182,7 @@ void schrittUndStand(const LookupFamily &f, Probefenster &w, const LookupBinding
 
 void gleicherStand(const ListenStand &erhalten, const ListenStand &erwartet)
 {
-    QCOMPARE(erhalten.positionRows, erwartet.positionRows);
+    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
     QCOMPARE(erhalten.aktuell, erwartet.aktuell);
     QCOMPARE(erhalten.text, erwartet.text);
     QCOMPARE(erhalten.tag, erwartet.tag);
@@ -215,8 +215,8 @@ private slots:
     void katastralgemeinde();
     void steuerelementFeld();
     void familieKopieren();
-    void longList_data();
-    void longList();
+    void langeListe_data();
+    void langeListe();
     void neueListe_data();
     void neueListe();
     void stueckweiseListe_data();
@@ -330,7 +330,7 @@ void TestLookup::pruefen()
     fensterTexte(env);
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
-    const LookupFamily &f = lookupFamily(fam);
+    const LookupFamily &f = familie(fam);
     Probefenster w;
     const LookupBinding b = w.bindung(feld(fam));
     LookupCombo *cbo = b.combo;
@@ -409,7 +409,7 @@ void TestLookup::suchen()
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
     g().FilterArtikel = g().FilterKunde = filter;
-    const LookupFamily &f = lookupFamily(fam);
+    const LookupFamily &f = familie(fam);
     Probefenster w;
     const LookupBinding b = w.bindung(feld(fam));
     LookupCombo *cbo = b.combo;
@@ -682,7 +682,7 @@ struct Fokusprobe
         g().KontrolleGlobal = 1;
         log << name + " got";
     }
-    bool showColumn()
+    bool zeigen()
     {
         w.show();
         w.activateWindow();
@@ -725,7 +725,7 @@ void TestLookup::fokusfolge()
     QFETCH(QString, fokusDanach);
     TestEnvironment env;
     Fokusprobe p;
-    QVERIFY(p.showColumn());
+    QVERIFY(p.zeigen());
     p.w.txtA->setText(textA);
     g().KontrolleGlobal = 1;
     if (textA == "falsch")
@@ -745,7 +745,7 @@ void TestLookup::fokusMitEchterMeldung()
     resetGlobals();
     Dialogs::install(nullptr);
     Fokusprobe p;
-    QVERIFY(p.showColumn());
+    QVERIFY(p.zeigen());
     p.w.txtA->setText("falsch");
     g().KontrolleGlobal = 1;
     int geschlossen = 0;
@@ -784,7 +784,7 @@ void TestLookup::fokusBeiAufgeklappterListe()
         EinheitUebernehmen(p.w.bindung("Einheit"));
         p.log << "chosen " + cbo->tag();
     });
-    QVERIFY(p.showColumn());
+    QVERIFY(p.zeigen());
     Fokusprobe::klick(cbo->lineEdit());
     QTRY_COMPARE(p.log, (QStringList{"A checked", "cbo got"}));
     EinheitListeNeu(p.w.bindung("Einheit"));
@@ -970,7 +970,7 @@ void TestLookup::familieKopieren()
     QCOMPARE(keys(*b.data), (QList<qint64>{1, 2, 3}));
 }
 
-void TestLookup::longList_data()
+void TestLookup::langeListe_data()
 {
     // What is done on a loaded record's list before the whole list is needed: 0 nothing, 1 the
     // loaded key shown, 2 another key shown, 3 a text checked, 4 the list entered.
@@ -989,7 +989,7 @@ void TestLookup::longList_data()
 
 // The supplier list of a loaded article read in part must end as the list read whole: the same
 // rows in the same order, the same row current, the same text and key in the field.
-void TestLookup::longList()
+void TestLookup::langeListe()
 {
     QFETCH(qint64, geladen);
     QFETCH(int, schritt);
@@ -1179,7 +1179,7 @@ void TestLookup::stueckweiseListe()
     ganz.longList = false;
     struct Stand
     {
-        QList<qint64> positionRows;
+        QList<qint64> zeilen;
         int zeile = -2, aktuell = -1, ergebnis = -1;
         QString text, tag;
     };
@@ -1217,7 +1217,7 @@ void TestLookup::stueckweiseListe()
         s.aktuell = b.data->currentRow();
         s.text = b.combo->text();
         s.tag = b.combo->tag();
-        s.positionRows = keys(*b.data);
+        s.zeilen = keys(*b.data);
     };
     Stand erwartet, erhalten;
     int ganzGelesen = 0, teilGelesen = 0;
@@ -1225,7 +1225,7 @@ void TestLookup::stueckweiseListe()
     ablauf(true, erhalten, teilGelesen);
     QVERIFY(ganzGelesen > 256);
     QCOMPARE(teilGelesen, 64);
-    QCOMPARE(erhalten.positionRows, erwartet.positionRows);
+    QCOMPARE(erhalten.zeilen, erwartet.zeilen);
     QCOMPARE(erhalten.zeile, erwartet.zeile);
     QCOMPARE(erhalten.aktuell, erwartet.aktuell);
     QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);

@@ -65,7 +65,7 @@ public:
         befuellungFensterRegistrieren();
         tankenFensterRegistrieren();
         kundenFensterRegistrieren();
-        showColumn();
+        zeigen();
     }
     ~Anlage() override
     {
@@ -78,7 +78,7 @@ public:
     // A new record in the record editor `name` of kind `art`, as the journal hands it over.
     RecordEditor *neu(const QString &name, int art)
     {
-        return WindowFixture::launch<RecordEditor>(name, art, JournalLink::Neu, 0, name);
+        return WindowFixture::oeffnen<RecordEditor>(name, art, JournalLink::Neu, 0, name);
     }
 
     qint64 maissilage = 0;
@@ -89,7 +89,7 @@ public:
 // its fields, so both are held as guarded pointers.
 struct Fall
 {
-    QPointer<QWidget> labelWindow;
+    QPointer<QWidget> fenster;
     QPointer<LookupCombo> feld;
     std::function<bool()> abgebrochen;
 };
@@ -103,7 +103,7 @@ Fall editor(RecordEditor *w, LookupCombo *feld)
             }};
 }
 
-Fall launch(Anlage &a, const QString &lookupFamily)
+Fall oeffnen(Anlage &a, const QString &lookupFamily)
 {
     if (lookupFamily == "analysis kind" || lookupFamily == "analysis sampler") {
         auto *w = qobject_cast<frmAnalysen *>(a.neu(QStringLiteral("frmAnalysen"), AnalysisStore::Art));
@@ -139,7 +139,7 @@ Fall launch(Anlage &a, const QString &lookupFamily)
     a.exec("insert into \"Länder\" (nummer, bezeichnung, aktiv, status, Staat) values (1, 'Bayern', 1, 0, ?)",
            {a.wert("select lnummer from Staaten where aktiv = -1")});
     g().StammdatenKnoten = QStringLiteral("Länder");
-    stamm *s = stamm::launch(a.buehne.flaeche);
+    stamm *s = stamm::oeffnen(a.buehne.flaeche);
     QCoreApplication::processEvents();
     auto *w = qobject_cast<stammlaender *>(s->editor());
     QPointer<stamm> baum(s);
@@ -196,8 +196,8 @@ void TestLookupFenster::escapeBeiOffenerListe()
 {
     QFETCH(QString, familie);
     Anlage a;
-    Fall fall = launch(a, familie);
-    QVERIFY(fall.labelWindow && fall.feld);
+    Fall fall = oeffnen(a, familie);
+    QVERIFY(fall.fenster && fall.feld);
     // The number of the built-in row: a text every family takes, so that no check speaks.
     QVERIFY(klickenUndTippen(fall.feld, QStringLiteral("0")));
     QVERIFY(fall.feld->isDroppedDown());
@@ -241,8 +241,8 @@ void TestLookupFenster::tippenUndEnter()
     QFETCH(QString, gezeigt);
     QFETCH(bool, zeile);
     Anlage a;
-    Fall fall = launch(a, familie);
-    QVERIFY(fall.labelWindow && fall.feld);
+    Fall fall = oeffnen(a, familie);
+    QVERIFY(fall.fenster && fall.feld);
     g().EnterAlsTab = 1;
     QVERIFY2(klickenUndTippen(fall.feld, getippt), "the first key opens the list");
     QCOMPARE(fall.feld->dataControl()->recordCount(), 1);
@@ -277,7 +277,7 @@ void TestLookupFenster::neuerDatensatz()
     QFETCH(QString, knoten);
     Anlage a;
     g().StammdatenKnoten = knoten;
-    stamm *s = stamm::launch(a.buehne.flaeche);
+    stamm *s = stamm::oeffnen(a.buehne.flaeche);
     QCoreApplication::processEvents();
     auto *ed = qobject_cast<Katalogformular *>(s->editor());
     QVERIFY(ed);

@@ -18,14 +18,14 @@ struct RowCount
 {
     explicit RowCount(int anzahl)
     {
-        positionArray.neu(1);
-        positionArray.beginLoad();
+        positionen.neu(1);
+        positionen.beginLoad();
         for (int i = 1; i <= anzahl; ++i)
-            positionArray.appendLoaded()->position = i;
-        vsb = new QScrollBar(Qt::Vertical, &labelWindow);
-        auto *l = new QVBoxLayout(&labelWindow);
+            positionen.appendLoaded()->position = i;
+        vsb = new QScrollBar(Qt::Vertical, &fenster);
+        auto *l = new QVBoxLayout(&fenster);
         for (int r = 0; r < PositionRows::RowCount; ++r) {
-            felder[r] = new QLineEdit(&labelWindow);
+            felder[r] = new QLineEdit(&fenster);
             l->addWidget(felder[r]);
         }
         PositionRows::Hooks h;
@@ -37,10 +37,10 @@ struct RowCount
         h.clearPicture = [this](int z) { felder[z]->clear(); };
         h.pruefen = [this] { return pruefungGeht; };
         h.berechnen = [this] { ++berechnet; };
-        positionRows = std::make_unique<PositionRows>(positionArray, vsb, std::move(h));
+        zeilen = std::make_unique<PositionRows>(positionen, vsb, std::move(h));
         for (int r = 0; r < PositionRows::RowCount; ++r)
-            positionRows->setFelder(r, {felder[r]});
-        positionRows->felderanzeige();
+            zeilen->setFelder(r, {felder[r]});
+        zeilen->felderanzeige();
     }
     QStringList gezeigt() const
     {
@@ -53,16 +53,16 @@ struct RowCount
     {
         int n = 0;
         for (int r = 0; r < PositionRows::RowCount; ++r)
-            n += positionRows->rowActive(r) && felder[r]->isEnabled() ? 1 : 0;
+            n += zeilen->rowActive(r) && felder[r]->isEnabled() ? 1 : 0;
         return n;
     }
 
     TestEnvironment env;
-    QWidget labelWindow;
-    PositionArray positionArray;
+    QWidget fenster;
+    PositionArray positionen;
     QScrollBar *vsb;
     std::array<QLineEdit *, PositionRows::RowCount> felder{};
-    std::unique_ptr<PositionRows> positionRows;
+    std::unique_ptr<PositionRows> zeilen;
     QList<PositionRows::Filling> fuellungen;
     bool pruefungGeht = true;
     int berechnet = 0;
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(z.vsb->value(), 1);
         QCOMPARE(z.vsb->focusPolicy() != Qt::NoFocus, tabulator);
         QCOMPARE(z.berechnet, 1);
-        QCOMPARE(z.positionRows->LadeSperre, 0);
+        QCOMPARE(z.zeilen->LadeSperre, 0);
         for (int r = 0; r < PositionRows::RowCount; ++r) {
             QCOMPARE(z.felder[r]->text(), r < aktiv ? QString::number(r + 1) : QString());
             const QColor hintergrund = z.felder[r]->palette().color(QPalette::Base);
@@ -122,21 +122,21 @@ private slots:
         RowCount z(11);
         z.pruefungGeht = pruefungGeht;
         z.felder[1]->setText(QStringLiteral("20"));
-        z.positionRows->setZeileBearbeitet(1, 1);
+        z.zeilen->setZeileBearbeitet(1, 1);
         z.vsb->setValue(4);
         QVERIFY(z.vsb->isEnabled());
         if (pruefungGeht) {
-            QCOMPARE(z.positionArray.PositionErsteZeile(), 4);
-            QCOMPARE(z.positionArray[2].position, 20);
+            QCOMPARE(z.positionen.PositionErsteZeile(), 4);
+            QCOMPARE(z.positionen[2].position, 20);
             QCOMPARE(z.gezeigt().join(u','), QStringLiteral("4,5,6,7,8,9,10,11"));
             QCOMPARE(z.fuellungen.last(), PositionRows::Filling::Laden);
-            QCOMPARE(z.positionRows->ZeileBearbeitet(1), 0);
+            QCOMPARE(z.zeilen->ZeileBearbeitet(1), 0);
         } else {
             QCOMPARE(z.vsb->value(), 1);
-            QCOMPARE(z.positionArray.PositionErsteZeile(), 1);
-            QCOMPARE(z.positionArray[2].position, 2);
+            QCOMPARE(z.positionen.PositionErsteZeile(), 1);
+            QCOMPARE(z.positionen[2].position, 2);
             QCOMPARE(z.felder[1]->text(), QStringLiteral("20"));
-            QCOMPARE(z.positionRows->ZeileBearbeitet(1), 1);
+            QCOMPARE(z.zeilen->ZeileBearbeitet(1), 1);
         }
     }
 
@@ -147,15 +147,15 @@ private slots:
         RowCount z(3);
         for (int r = 0; r < PositionRows::RowCount; ++r)
             z.felder[r]->setText(QString::number(100 + r));
-        z.positionRows->setZeileBearbeitet(0, 1);
-        z.positionRows->setZeileBearbeitet(2, 1);
-        z.positionRows->setZeileBearbeitet(5, 1);
-        z.positionRows->felderspeichern();
-        QCOMPARE(z.positionArray[1].position, 100);
-        QCOMPARE(z.positionArray[2].position, 2);
-        QCOMPARE(z.positionArray[3].position, 102);
-        QCOMPARE(z.positionRows->ZeileBearbeitet(0), 0);
-        QCOMPARE(z.positionRows->ZeileBearbeitet(5), 1);
+        z.zeilen->setZeileBearbeitet(0, 1);
+        z.zeilen->setZeileBearbeitet(2, 1);
+        z.zeilen->setZeileBearbeitet(5, 1);
+        z.zeilen->felderspeichern();
+        QCOMPARE(z.positionen[1].position, 100);
+        QCOMPARE(z.positionen[2].position, 2);
+        QCOMPARE(z.positionen[3].position, 102);
+        QCOMPARE(z.zeilen->ZeileBearbeitet(0), 0);
+        QCOMPARE(z.zeilen->ZeileBearbeitet(5), 1);
     }
 };
 

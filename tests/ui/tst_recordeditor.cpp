@@ -138,7 +138,7 @@ class tst_recordeditor : public QObject
 
     std::unique_ptr<WindowFixture> f;
 
-    Probe *showColumn()
+    Probe *zeigen()
     {
         auto *w = new Probe;
         auto *sub = f->buehne.flaeche->addSubWindow(w);
@@ -162,7 +162,7 @@ private slots:
         f = std::make_unique<WindowFixture>(QStringList(), o);
         PlantFixture::tabellenAnlegen();
         WindowFixture::exec(QStringLiteral("create table System (Kunde integer, Anmerkung text)"));
-        f->showColumn();
+        f->zeigen();
         g().MeldungTitel1 = QStringLiteral("Titel1");
     }
     void cleanup()
@@ -195,7 +195,7 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(bool, okAn);
         g().EnterAlsTab = enterAlsTab;
-        Probe *w = showColumn();
+        Probe *w = zeigen();
         w->Form_Activate();
         w->cmdok->setEnabled(okAn);
         QCOMPARE(w->cmdok->isDefault(), enterAlsTab == 0);
@@ -209,7 +209,7 @@ private slots:
     // Escape runs the cancel command, closes the window or does nothing, as the window says.
     void escape()
     {
-        Probe *w = showColumn();
+        Probe *w = zeigen();
         g().Eingabeart = QStringLiteral("Angebote");
         g().KonvertierungUrsprung = 17;
         g().KontrolleGlobal = 1;
@@ -233,7 +233,7 @@ private slots:
     // A refused field: its message, the flags, and the focus back to it on its page.
     void feldfehler()
     {
-        Probe *w = showColumn();
+        Probe *w = zeigen();
         w->tab->setCurrentIndex(0);
         w->txtbetriebname->setFocus();
         g().KontrolleGlobal = 1;
@@ -249,7 +249,7 @@ private slots:
     // A load begins with every field empty, nothing signalling, and blocks the save until it ends.
     void leerenVorDemLaden()
     {
-        Probe *w = showColumn();
+        Probe *w = zeigen();
         w->txtbetriebname->setText(QStringLiteral("alt"));
         w->txtzahl->setValue(Currency::fromRaw(50000));
         w->txtdatum->setValue(QStringLiteral("20240102"));
@@ -322,7 +322,7 @@ private slots:
             g().Rechte = Rights(rechteText, true);
             WindowFixture::exec(QStringLiteral("insert into System (Kunde, Anmerkung) values (5, ?)"), {rechteText});
         }
-        Probe *w = showColumn();
+        Probe *w = zeigen();
         w->cmdweiter->setEnabled(false);
         // Without an account row the save button keeps its state.
         w->cmdok->setEnabled(false);

@@ -45,7 +45,7 @@ class tst_achsen : public QObject
         return out;
     }
     // Marked positions as runs from 1: "48-51", "1,3".
-    static QString positionArray(const QVector<int> &status)
+    static QString positionen(const QVector<int> &status)
     {
         QStringList out;
         for (int i = 0; i < status.size(); ++i) {
@@ -83,7 +83,7 @@ class tst_achsen : public QObject
         QVector<int> s;
         while (q.next())
             s << q.value(0).toInt();
-        return positionArray(s);
+        return positionen(s);
     }
     QString gesamtGespeichert() const
     {
@@ -93,10 +93,10 @@ class tst_achsen : public QObject
     }
 
     // The weighing window on the axle scale, opened for a change of weighing 1.
-    Wiegungen *launch()
+    Wiegungen *oeffnen()
     {
         anlage->exec(QStringLiteral("UPDATE Einstellungen SET FeroviaVerwenden = 1, TalvikVerwenden = 0"));
-        anlage->launch();
+        anlage->oeffnen();
         JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, wiegung});
         auto *w =
             qobject_cast<Wiegungen *>(RecordEditor::launch(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
@@ -229,7 +229,7 @@ private slots:
         QFETCH(QString, gewicht);
         QVector<AxleWeights::Punkt> p = punkteAus(punkte);
         const QVector<int> s = AxleWeights::markieren(p, verfahren);
-        QCOMPARE(positionArray(s), markiert);
+        QCOMPARE(positionen(s), markiert);
         for (int i = 0; i < p.size(); ++i)
             p[i].status = s[i];
         QCOMPARE(AxleWeights::gewicht(p, verfahren).toString(2), gewicht);
@@ -355,7 +355,7 @@ private slots:
     {
         const qint64 a = achseAnlegen(1, 0, QStringLiteral("10*1000:1"));
         achseAnlegen(2, 0, QStringLiteral("2000:1 2000:1"));
-        Wiegungen *w = launch();
+        Wiegungen *w = oeffnen();
         QVERIFY(w);
         QCOMPARE(w->datgewichte->recordCount(), 2);
         QCOMPARE(w->datMesswerte->recordCount(), 10);
@@ -383,7 +383,7 @@ private slots:
     void punktAnkreuzen()
     {
         const qint64 a = achseAnlegen(1, 0, QStringLiteral("1000:1 3000:0 1000:1"));
-        Wiegungen *w = launch();
+        Wiegungen *w = oeffnen();
         QVERIFY(w);
         DataControl *m = w->datMesswerte;
         const QModelIndex i = m->index(1, m->fieldIndex(QStringLiteral("status")));
@@ -413,7 +413,7 @@ private slots:
         QFETCH(bool, rechts);
         QFETCH(QString, markiert);
         const qint64 a = achseAnlegen(1, verfahren, QStringLiteral("1000:1 1000:0 1000:0 1000:0 1000:1"));
-        Wiegungen *w = launch();
+        Wiegungen *w = oeffnen();
         QVERIFY(w);
         PictureBox *bild = w->picDiagramm;
         const AxleDiagram::Raster r(bild->breite(), bild->pictureHeightTwips(), 5, false);
@@ -441,7 +441,7 @@ private slots:
     void nurLesen()
     {
         const qint64 a = achseAnlegen(1, 0, QStringLiteral("1000:1 1000:0 1000:1"));
-        Wiegungen *w = launch();
+        Wiegungen *w = oeffnen();
         QVERIFY(w);
         nurLesenderBenutzer();
         verfahrenWaehlen(w, 1, 1);

@@ -54,7 +54,7 @@ class tst_feuchte : public QObject
 
     Wiegungen *neueWiegung()
     {
-        vorgaenge *j = anlage->launch();
+        vorgaenge *j = anlage->oeffnen();
         JournalAnlage::klicken(j, QStringLiteral("Wiegungen"));
         QTest::mouseClick(j->cmdneu, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -63,7 +63,7 @@ class tst_feuchte : public QObject
             w->tabwiegungen->setCurrentIndex(Wiegungen::TabFeuchtigkeit);
         return w;
     }
-    static void leaveLookupField(Wiegungen *w)
+    static void verlassen(Wiegungen *w)
     {
         w->txtanmerkung->setFocus();
         QCoreApplication::processEvents();
@@ -193,7 +193,7 @@ private slots:
         if (abgewiesen)
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ungültig"));
         WindowFixture::tippen(f, text, nullptr, WindowFixture::ueberschrieben());
-        leaveLookupField(w);
+        verlassen(w);
         QCOMPARE(anlage->env.dialogs().pending(), 0);
         QCOMPARE(w->focusWidget() == f, abgewiesen);
     }
@@ -209,22 +209,22 @@ private slots:
         w->datKalibrierung->refresh();
         QCOMPARE(w->TextAnzeigeKalibrierung(k), 1);
         WindowFixture::tippen(w->txtMesswert, QStringLiteral("150"), nullptr, WindowFixture::ueberschrieben());
-        leaveLookupField(w);
+        verlassen(w);
         QCOMPARE(w->txtFeuchtigkeit->text(), QStringLiteral("65,00"));
         QCOMPARE(w->txtTrockenmasse->text(), QStringLiteral("35,00"));
         QCOMPARE(w->txtTM->text(), QStringLiteral("35,00"));
 
         anlage->env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("neu berechnet"));
         WindowFixture::tippen(w->txtMesswert, QStringLiteral("200"), nullptr, WindowFixture::ueberschrieben());
-        leaveLookupField(w);
+        verlassen(w);
         QCOMPARE(w->txtTM->text(), QStringLiteral("35,00"));
         // Leaving again without a change asks nothing.
         w->txtMesswert->setFocus();
-        leaveLookupField(w);
+        verlassen(w);
 
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("neu berechnet"));
         WindowFixture::tippen(w->txtMesswert, QStringLiteral("100"), nullptr, WindowFixture::ueberschrieben());
-        leaveLookupField(w);
+        verlassen(w);
         QCOMPARE(w->txtTM->text(), QStringLiteral("40,00"));
 
         WindowFixture::tippen(w->txtTM, QStringLiteral("3"), nullptr, WindowFixture::ueberschrieben());

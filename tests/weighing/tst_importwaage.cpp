@@ -50,7 +50,7 @@ struct Anlage : WindowFixture
             return true;
         };
         importWaageRegistrieren();
-        showColumn();
+        zeigen();
     }
     ~Anlage() override
     {
@@ -60,17 +60,17 @@ struct Anlage : WindowFixture
         Db::close(Quelle);
     }
 
-    static void runImport(const QSqlDatabase &db, const QString &sqls)
+    static void ausfuehren(const QSqlDatabase &db, const QString &sqls)
     {
         for (const QString &sql : sqls.split(u';', Qt::SkipEmptyParts))
             if (const DbError e = Db::exec(db, sql))
                 qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
     }
-    void quelle(const QString &sqls) const { runImport(Db::connection(Quelle), sqls); }
-    void betrieb(const QString &sqls) const { runImport(PlantDb::plantDatabase(), sqls); }
+    void quelle(const QString &sqls) const { ausfuehren(Db::connection(Quelle), sqls); }
+    void betrieb(const QString &sqls) const { ausfuehren(PlantDb::plantDatabase(), sqls); }
 
     // Every row of a plant query: columns joined by "|", rows by " / ", Null as "NULL".
-    static QString positionRows(const QString &sql, const QVariantList &werte = {})
+    static QString zeilen(const QString &sql, const QVariantList &werte = {})
     {
         QSqlQuery q(PlantDb::plantDatabase());
         if (const DbError e = Db::query(q, sql, werte))
@@ -86,21 +86,21 @@ struct Anlage : WindowFixture
     }
     static qint64 hoechste(const QString &tabelle)
     {
-        return positionRows(QStringLiteral("SELECT COALESCE(MAX(Lnummer), 0) FROM \"%1\"").arg(tabelle)).toLongLong();
+        return zeilen(QStringLiteral("SELECT COALESCE(MAX(Lnummer), 0) FROM \"%1\"").arg(tabelle)).toLongLong();
     }
 
     // One step of the takeover on the stand-in as it stands.
-    void runEditorStep(void (ScaleTakeover::*s)()) const
+    void schritt(void (ScaleTakeover::*s)()) const
     {
         SourceError e;
-        const std::unique_ptr<SourceDatabase> q = SourceDatabase::launch(ordner, QStringLiteral("waage.mdb"), e);
+        const std::unique_ptr<SourceDatabase> q = SourceDatabase::oeffnen(ordner, QStringLiteral("waage.mdb"), e);
         QVERIFY2(q, qPrintable(e.text));
         StandardwerteLaden();
         ScaleTakeover t(*q, PlantDb::plantDatabase());
         (t.*s)();
     }
 
-    ImportWaage *launch()
+    ImportWaage *oeffnen()
     {
         auto *w = qobject_cast<ImportWaage *>(WindowFactory::open(WindowName::ScaleTakeover));
         QCoreApplication::processEvents();
@@ -115,9 +115,9 @@ struct Anlage : WindowFixture
     // What a failed or refused run must leave: the plant as it was.
     QString stand() const
     {
-        return positionRows(QStringLiteral("SELECT (SELECT TalvikVerwenden || Feroviaverwenden FROM Einstellungen), "
-                                           "(SELECT COUNT(*) FROM Kunden), (SELECT COUNT(*) FROM Artikel), "
-                                           "(SELECT COUNT(*) FROM Wiegungen), (SELECT COUNT(*) FROM Kalibrierung)"));
+        return zeilen(QStringLiteral("SELECT (SELECT TalvikVerwenden || Feroviaverwenden FROM Einstellungen), "
+                                     "(SELECT COUNT(*) FROM Kunden), (SELECT COUNT(*) FROM Artikel), "
+                                     "(SELECT COUNT(*) FROM Wiegungen), (SELECT COUNT(*) FROM Kalibrierung)"));
     }
 };
 
@@ -144,8 +144,8 @@ class tst_importwaage : public QObject
         a.quelle(quelle);
         a.betrieb(betrieb);
         const qint64 vorher = Anlage::hoechste(tabelle);
-        a.runEditorStep(s);
-        QTEST(Anlage::positionRows(abfrage, {vorher}), "erwartet");
+        a.schritt(s);
+        QTEST(Anlage::zeilen(abfrage, {vorher}), "erwartet");
         QTEST(Anlage::uebersprungen(), "protokoll");
     }
 
@@ -441,7 +441,7 @@ private slots:
             "(31, 20, 2, 4500, 20, 1), (30, 20, 1, 4400.25, 7, 0), (32, 21, 1, 5000, 0, 1);"
             "INSERT INTO Messwerte (Gewicht, status, Messwert, l1, l2, Zeit) VALUES "
             "(30, 1, 3, 0, 0, 10), (31, 0, 9, 1, 0, 5), (30, 0, 1, 1, 1, 30), (30, 1, 2, 0, 1, 20)"));
-        ImportWaage *w = a.launch();
+        ImportWaage *w = a.oeffnen();
         QVERIFY(w);
         w->txtpfad->setText(a.ordner + u'/');
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datenübernahme ist abgeschlossen"));
@@ -457,11 +457,11 @@ private slots:
         QCOMPARE(boxen.log.last(), QStringLiteral("close"));
         QCOMPARE(w->panbetrieb->text(), QStringLiteral(" Biohof Quelle"));
         QCOMPARE(w->panfortschritt->text(), QStringLiteral(" Daten wurden erfolgreich importiert!"));
-        QCOMPARE(Anlage::positionRows(QStringLiteral("SELECT TalvikVerwenden, Feroviaverwenden, (SELECT kamera FROM "
-                                                     "EinstellungenWaage) FROM Einstellungen")),
+        QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT TalvikVerwenden, Feroviaverwenden, (SELECT kamera FROM "
+                                               "EinstellungenWaage) FROM Einstellungen")),
                  QStringLiteral("0|1|0"));
         // Source order by number; the first weighing's references resolved against the new rows.
-        QCOMPARE(Anlage::positionRows(QStringLiteral(
+        QCOMPARE(Anlage::zeilen(QStringLiteral(
                      "SELECT w.nummer, k.Namenszeile, r.bezeichnung, f.Bezeichnung, c.Bezeichnung, m.Messwert, "
                      "w.Nettogewicht FROM Wiegungen w JOIN Kunden k ON k.Lnummer = w.Adresse JOIN Artikel r ON "
                      "r.Lnummer = w.artikel JOIN Fahrzeuge f ON f.Lnummer = w.Fahrzeug1 JOIN Kalibrierung c ON "
@@ -479,9 +479,9 @@ private slots:
             achsen << QStringLiteral("%1/%2: %3 %4 %5 [%6]")
                           .arg(q.value(0).toString(), q.value(2).toString(), q.value(3).toString(),
                                q.value(4).toString(), q.value(5).toString(),
-                               Anlage::positionRows(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM "
-                                                                   "MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
-                                                    {q.value(1)}));
+                               Anlage::zeilen(QStringLiteral("SELECT status, Messwert, l1, l2, Zeit FROM "
+                                                             "MesswerteWaage WHERE Gewicht = ? ORDER BY Lnummer"),
+                                              {q.value(1)}));
         QCOMPARE(achsen, (QStringList{"1/1: 50000000 0 1 []",
                                       "2/1: 44002500 7 0 [1|30000|0|0|10 / 0|10000|1|1|30 / 1|20000|0|1|20]",
                                       "2/2: 45000000 20 1 [0|90000|1|0|5]"}));
@@ -523,7 +523,7 @@ private slots:
             f.write(inhalt);
         }
         const QString vorher = a.stand();
-        ImportWaage *w = a.launch();
+        ImportWaage *w = a.oeffnen();
         w->txtpfad->setText(ordner);
         QFETCH(QString, meldung);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
@@ -568,7 +568,7 @@ private slots:
         QFETCH(QString, schaden);
         a.quelle(schaden);
         const QString vorher = a.stand();
-        ImportWaage *w = a.launch();
+        ImportWaage *w = a.oeffnen();
         w->txtpfad->setText(a.ordner);
         QFETCH(QString, meldung);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
@@ -583,7 +583,7 @@ private slots:
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("abgeschlossen"));
         w->cmdok_Click();
         QCOMPARE(a.beendet, QList<int>{0});
-        QCOMPARE(Anlage::positionRows(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE kürzel = '9007'")),
+        QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE kürzel = '9007'")),
                  QStringLiteral("1"));
     }
 
@@ -602,7 +602,7 @@ private slots:
         QFETCH(QString, betrieb);
         a.betrieb(betrieb);
         const QString vorher = a.stand();
-        ImportWaage *w = a.launch();
+        ImportWaage *w = a.oeffnen();
         w->txtpfad->setText(a.ordner);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("bereits Wiegungen oder Kalibrierungen"));
         w->cmdok_Click();
@@ -618,7 +618,7 @@ private slots:
         a.quelle(QStringLiteral("INSERT INTO Einstellungen (Name) VALUES ('Hof')"));
         g().Rechte = Rights(Rights::fullRights(), true, false);
         const QString vorher = a.stand();
-        ImportWaage *w = a.launch();
+        ImportWaage *w = a.oeffnen();
         w->txtpfad->setText(a.ordner);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nur Administratoren"));
         w->cmdok_Click();
@@ -631,7 +631,7 @@ private slots:
     void ordnerWahl()
     {
         Anlage a;
-        ImportWaage *w = a.launch();
+        ImportWaage *w = a.oeffnen();
         QCOMPARE(w->txtpfad->text(), QStringLiteral("C:\\Programme\\Ferovia-Achslastwaage"));
         a.env.dialogs().expectChooseFolder(QStringLiteral(" /Daten/Alte Waage/ "));
         w->cmdpfad_Click();
@@ -657,14 +657,14 @@ private slots:
         const QString ordner = a.env.tempPath(QStringLiteral("echt"));
         QDir().mkpath(ordner);
         QVERIFY(QFile::copy(datei, QDir(ordner).filePath(QStringLiteral("waage.mdb"))));
-        ImportWaage *w = a.launch();
+        ImportWaage *w = a.oeffnen();
         w->txtpfad->setText(ordner);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("abgeschlossen"));
         w->cmdok_Click();
         QCOMPARE(a.beendet, QList<int>{0});
-        qInfo("%s", qPrintable(Anlage::positionRows(QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen), "
-                                                                   "(SELECT COUNT(*) FROM Gewichte), "
-                                                                   "(SELECT COUNT(*) FROM MesswerteWaage)"))));
+        qInfo("%s", qPrintable(Anlage::zeilen(QStringLiteral("SELECT (SELECT COUNT(*) FROM Wiegungen), "
+                                                             "(SELECT COUNT(*) FROM Gewichte), "
+                                                             "(SELECT COUNT(*) FROM MesswerteWaage)"))));
     }
 };
 

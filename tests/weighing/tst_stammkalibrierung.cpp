@@ -21,7 +21,7 @@ namespace {
 class KurvenAnlage : public Anlage
 {
 public:
-    KurvenAnlage() : Anlage(true) { StammKalibrierung::registerImport(); }
+    KurvenAnlage() : Anlage(true) { StammKalibrierung::registrieren(); }
     StammKalibrierung *oeffnenEditor()
     {
         ed = editor<StammKalibrierung>(QStringLiteral("Kalibrierungen"));
@@ -67,7 +67,7 @@ void paareTippen(StammKalibrierung *ed, const QString &paare)
         WindowFixture::tippen(ed->txtFeuchtigkeit[zeile], p[i].section(u':', 1, 1), nullptr,
                               WindowFixture::zeichenweise());
     }
-    WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+    WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
 }
 
 } // namespace
@@ -191,7 +191,7 @@ private slots:
         a.kurve(3, QStringLiteral("Mais"), QStringLiteral("50:10 100:20"));
         StammKalibrierung *ed = a.oeffnenEditor();
         QVERIFY(ed);
-        WindowFixture::onEnter(ed->txtMesswert[0], WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtMesswert[0], WindowFixture::Eingabe::Maus);
         a.dialoge().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Wertepaar"));
         ed->cmdZeileLoeschen->click();
         QCOMPARE(ed->WertepaareAnzahl(), 1);
@@ -236,7 +236,7 @@ private slots:
         StammKalibrierung *ed = a.oeffnenEditor();
         QVERIFY(ed);
         WindowFixture::tippen(ed->txtFeuchtigkeit[1], QStringLiteral("80"), nullptr, WindowFixture::zeichenweise());
-        WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         a.dialoge().expectMessage(Dialogs::Answer::Yes, QStringLiteral("neu berechnet"));
         QVERIFY(ed->dat->schliessen());
         QCOMPARE(a.dialoge().pending(), 0);
@@ -249,7 +249,7 @@ private slots:
                               "BEGIN SELECT RAISE(ABORT, 'nein'); END"));
         ed->Laden();
         WindowFixture::tippen(ed->txtMesswert[1], QStringLiteral("300"), nullptr, WindowFixture::zeichenweise());
-        WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         a.dialoge().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
         QVERIFY(!ed->dat->schliessen());
         QCOMPARE(a.dialoge().pending(), 0);
@@ -269,18 +269,18 @@ private slots:
         QVERIFY(ed);
         QCOMPARE(ed->vsb1->maximum(), 1);
         // Tab leads through the rows: from a moisture to the next row's reading.
-        WindowFixture::onEnter(ed->txtFeuchtigkeit[0], WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtFeuchtigkeit[0], WindowFixture::Eingabe::Maus);
         QTest::keyClick(ed->txtFeuchtigkeit[0], Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ed->txtMesswert[1]);
         WindowFixture::tippen(ed->txtFeuchtigkeit[14], QStringLiteral("15.5"), nullptr, WindowFixture::zeichenweise());
         QCOMPARE(ed->txtFeuchtigkeit[14]->text(), QStringLiteral("15,5"));
         a.dialoge().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Messwert"));
         WindowFixture::tippen(ed->txtMesswert[14], QStringLiteral("2001"), nullptr, WindowFixture::zeichenweise());
-        WindowFixture::onEnter(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         QCOMPARE(a.dialoge().pending(), 0);
         QCOMPARE(QApplication::focusWidget(), ed->txtMesswert[14]);
         WindowFixture::tippen(ed->txtMesswert[14], QStringLiteral("150"), nullptr, WindowFixture::zeichenweise());
-        writeSetting(ed->txtMesswert[14], QStringLiteral("n"));
+        schreiben(ed->txtMesswert[14], QStringLiteral("n"));
         QCOMPARE(ed->WertepaareAnzahl(), 16);
         QCOMPARE(ed->vsb1->maximum(), 2);
         QCOMPARE(ed->ErsteZeile, 2);

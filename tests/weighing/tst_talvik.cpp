@@ -45,7 +45,7 @@ class tst_talvik : public QObject
     std::unique_ptr<TestEnvironment> env;
     int toene = 0;
 
-    static JournalDeviceHost::Devices secondScale()
+    static JournalDeviceHost::Devices zweiteWaage()
     {
         JournalDeviceHost::Devices g;
         g.TalvikVerwenden = 1;
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(a.has_value(), gueltig);
         if (!a)
             return;
-        QTEST(a->telegramId, "kennung");
+        QTEST(a->kennung, "kennung");
         QTEST(a->gewichtText, "gewichtText");
         QFETCH(double, gewicht);
         QCOMPARE(a->gewicht, Currency::fromDouble(gewicht));
@@ -140,7 +140,7 @@ private slots:
         QList<QByteArray> folge;
         JournalDeviceHost::lineFactory() = [&] { return terminal(&folge); };
         JournalDeviceHost host;
-        host.launch(secondScale());
+        host.launch(zweiteWaage());
         auto &line = static_cast<FakeSerialLine &>(host.sertalvik());
         QString anzeige = QStringLiteral("unverändert");
         connect(&host, &JournalDeviceHost::anzeige, this, [&](const QString &t) { anzeige = t; });
@@ -167,7 +167,7 @@ private slots:
         QList<QByteArray> folge;
         JournalDeviceHost::lineFactory() = [&] { return terminal(&folge); };
         JournalDeviceHost host;
-        host.launch(secondScale());
+        host.launch(zweiteWaage());
         QStringList anzeigen;
         connect(&host, &JournalDeviceHost::anzeige, this, [&](const QString &t) { anzeigen << t; });
         folge = {antwort("00", "1", "150"), antwort("00", "1", "160"), antwort("00", "1", "400")};
@@ -217,7 +217,7 @@ private slots:
         QFETCH(double, gewicht);
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
         JournalDeviceHost host;
-        JournalDeviceHost::Devices g = secondScale();
+        JournalDeviceHost::Devices g = zweiteWaage();
         g.talvikampelverwenden = ampel;
         host.launch(g);
         auto &line = static_cast<FakeSerialLine &>(host.sertalvik());
@@ -274,11 +274,11 @@ private slots:
 
         QList<QByteArray> folge{antwort("00", "1", "150"), falsch, antwort("00", "1", "400")};
         JournalDeviceHost::lineFactory() = [&] { return terminal(&folge); };
-        TalvikAbfrage::registerImport();
+        TalvikAbfrage::registrieren();
         QWidget journal;
         journal.show();
         auto *host = new JournalDeviceHost(&journal);
-        host->launch(secondScale());
+        host->launch(zweiteWaage());
         QStringList anzeigen;
         connect(host, &JournalDeviceHost::anzeige, this, [&](const QString &t) { anzeigen << t; });
         QSignalSpy deviceFailure(host, &JournalDeviceHost::deviceFailure);
@@ -315,7 +315,7 @@ private slots:
             return l;
         };
         JournalDeviceHost host;
-        host.launch(secondScale());
+        host.launch(zweiteWaage());
         QCOMPARE(host.TalvikAktiv, 1);
         host.timer(JournalDeviceHost::Timer::Timer1)->start();
         try {
@@ -342,11 +342,11 @@ private slots:
             return command == TalvikProtokoll::Gewicht ? antwort("00", "9", QByteArray::number(gewicht += 250))
                                                        : QByteArray();
         };
-        TalvikAbfrage::registerImport();
+        TalvikAbfrage::registrieren();
         QWidget journal;
         journal.show();
         auto *host = new JournalDeviceHost(&journal);
-        host->launch(secondScale());
+        host->launch(zweiteWaage());
         QVERIFY(host->sertalvik().isOpen());
         pty.horchen();
         QStringList anzeigen;
@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(anzeigen.at(1), QStringLiteral(" 650"));
         QCOMPARE(toene, 1);
         QCOMPARE(pty.befehle.mid(0, 2), QList<QByteArray>({"<RM>", "<RM>"}));
-        QVERIFY(pty.receive.startsWith("<RM><RM>"));
+        QVERIFY(pty.empfangen.startsWith("<RM><RM>"));
         host->closeTalvik();
         qunsetenv("FERMO_SERIAL_COM1");
     }

@@ -83,7 +83,7 @@ class tst_wiegungen : public QObject
     // A new weighing through the journal's command, as the user opens it.
     Wiegungen *neueWiegung()
     {
-        vorgaenge *w = anlage->launch();
+        vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
         QTest::mouseClick(w->cmdneu, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -237,7 +237,7 @@ private slots:
         scaleSettings() = {};
         StandardwerteLaden();
         wiegungenRegistrieren();
-        TalvikAbfrage::registerImport();
+        TalvikAbfrage::registrieren();
         stammAnlegen();
         // The weighing ticket's template, which the window offers for printing.
         const QDir reporte(File::inProgramFolder(File::Reporte));
@@ -483,7 +483,7 @@ private slots:
         QVERIFY(w);
         JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, eins});
         w->Form_Activate();
-        Anderswo::runImport({QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1")});
+        Anderswo::ausfuehren({QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1")});
         WindowFixture::tippen(w->txtKm, QStringLiteral("5"), nullptr, WindowFixture::ueberschrieben(true));
         anlage->dialogs().expectMessage(Dialogs::Answer::Yes, Anderswo::Geaendert);
         w->WiegungSpeichern();
@@ -522,7 +522,7 @@ private slots:
         QCOMPARE(anlage->dialogs().pending(), 0);
         QCOMPARE(gespeichert(QStringLiteral("*"), 1), vorher);
 
-        Anderswo::runImport({QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1")});
+        Anderswo::ausfuehren({QStringLiteral("UPDATE Wiegungen SET Anmerkung = 'anderswo' WHERE nummer = 1")});
         anlage->dialogs().expectMessage(Dialogs::Answer::No, Anderswo::Geaendert);
         w->WiegungSpeichern();
         QCOMPARE(anlage->dialogs().pending(), 0);
@@ -874,7 +874,7 @@ private slots:
     // short name before the first blank (driver, address, article) or the number in the first
     // three (fields: four) places; a text that resolves to nothing brings the first tab to the
     // front with the field's message and leaves the field's key alone.
-    void resolveText_data()
+    void aufloesen_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("text");
@@ -925,7 +925,7 @@ private slots:
                                             << "0"
                                             << "   0 nicht zugeordnet";
     }
-    void resolveText()
+    void aufloesen()
     {
         QFETCH(QString, feld);
         QFETCH(QString, text);
@@ -1182,7 +1182,7 @@ private slots:
                       g().StdLNrFahrzeuge});
         Wiegungen *w = neueWiegung();
         QVERIFY(w);
-        const QStringList liste = JournalAnlage::nummern(anlage->launch());
+        const QStringList liste = JournalAnlage::nummern(anlage->oeffnen());
         QCOMPARE(liste.size(), 3);
         const qint64 mitte =
             anlage->wert(QStringLiteral("SELECT lnummer FROM Wiegungen WHERE nummer = %1").arg(liste[1])).toLongLong();

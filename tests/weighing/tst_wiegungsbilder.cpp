@@ -42,10 +42,10 @@ class tst_wiegungsbilder : public QObject
 
     // The weighing window of a plant that takes pictures into `pfad` (none: no folder set), on
     // the weighing with number `nummer` (0: a new weighing).
-    Wiegungen *labelWindow(const QString &pfad, int nummer = 0, int aktion = JournalLink::Aendern)
+    Wiegungen *fenster(const QString &pfad, int nummer = 0, int aktion = JournalLink::Aendern)
     {
         anlage->exec(QStringLiteral("UPDATE Einstellungen SET TalvikBildErstellen = 1, TalvikBildPfad = ?"), {pfad});
-        vorgaenge *j = anlage->launch();
+        vorgaenge *j = anlage->oeffnen();
         JournalAnlage::klicken(j, QStringLiteral("Wiegungen"));
         QTest::mouseClick(j->cmdneu, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -60,7 +60,7 @@ class tst_wiegungsbilder : public QObject
         return w;
     }
 
-    void plantFileName(const QString &name, const QColor &farbe = Qt::blue) const
+    void datei(const QString &name, const QColor &farbe = Qt::blue) const
     {
         QVERIFY(aufnahme(farbe).save(ordner->filePath(name), "BMP"));
     }
@@ -126,11 +126,11 @@ private slots:
     }
 
     // A weighing's list takes its own pictures only, also where the numbers share digits.
-    void fillList()
+    void liste()
     {
         for (const char *n : {"00012001.bmp", "00012002.BMP", "00012000.bmp", "100012001.bmp", "000120010.bmp",
                               "00012abc.bmp", "00012001.jpg"})
-            plantFileName(QString::fromLatin1(n));
+            datei(QString::fromLatin1(n));
         QStringList zwoelf = Wiegungsbilder::fillList(ordner->path(), 12);
         zwoelf.sort();
         QCOMPARE(zwoelf, QStringList({"00012000.bmp", "00012001.bmp", "00012002.BMP"}));
@@ -143,7 +143,7 @@ private slots:
     // the number field; a second request replaces it with the frame of that moment.
     void bildAnfordern()
     {
-        Wiegungen *w = labelWindow(ordner->path());
+        Wiegungen *w = fenster(ordner->path());
         QVERIFY(w);
         QCOMPARE(w->cmdImportieren->text(), QStringLiteral("Bild anfordern"));
         QVERIFY(KameraFenster());
@@ -179,7 +179,7 @@ private slots:
         if (!kamera)
             FrameSource::opener() = [](int) { return std::unique_ptr<FrameSource>(); };
         const QString ordnerPfad = pfad.isEmpty() ? pfad : QDir(ordner->path()).filePath(pfad);
-        Wiegungen *w = labelWindow(ordnerPfad);
+        Wiegungen *w = fenster(ordnerPfad);
         QVERIFY(w);
         QCOMPARE(bool(KameraFenster()), kamera);
         w->bild(12, bild);
@@ -200,11 +200,11 @@ private slots:
     {
         QFETCH(QString, befehlszeile);
         QFETCH(int, bilder);
-        plantFileName(QStringLiteral("00001001.bmp"), Qt::blue);
-        plantFileName(QStringLiteral("00001002.bmp"), Qt::yellow);
-        plantFileName(QStringLiteral("100001001.bmp"), Qt::black);
+        datei(QStringLiteral("00001001.bmp"), Qt::blue);
+        datei(QStringLiteral("00001002.bmp"), Qt::yellow);
+        datei(QStringLiteral("100001001.bmp"), Qt::black);
         g().CommandRow = befehlszeile;
-        Wiegungen *w = labelWindow(ordner->path(), 1);
+        Wiegungen *w = fenster(ordner->path(), 1);
         QVERIFY(w);
         // "/b" starts no camera either.
         QCOMPARE(bool(KameraFenster()), befehlszeile.isEmpty());
@@ -237,8 +237,8 @@ private slots:
     // A copy is a new weighing: the live picture instead of the stored ones.
     void kopieZeigtKamera()
     {
-        plantFileName(QStringLiteral("00001001.bmp"));
-        Wiegungen *w = labelWindow(ordner->path(), 1, JournalLink::Kopieren);
+        datei(QStringLiteral("00001001.bmp"));
+        Wiegungen *w = fenster(ordner->path(), 1, JournalLink::Kopieren);
         QVERIFY(w);
         QVERIFY(!w->pickamera->isHidden() && w->picbilder->isHidden());
     }
@@ -246,8 +246,8 @@ private slots:
     // A click on the thumbnail enlarges its picture; a picture gone meanwhile opens nothing.
     void vorschau()
     {
-        plantFileName(QStringLiteral("00001001.bmp"), Qt::blue);
-        Wiegungen *w = labelWindow(ordner->path(), 1);
+        datei(QStringLiteral("00001001.bmp"), Qt::blue);
+        Wiegungen *w = fenster(ordner->path(), 1);
         QVERIFY(w);
         QStringList gezeigt;
         upcalls().showModal = [&](QDialog &d) {
