@@ -5,6 +5,7 @@
 #include "benchsupport.h"
 
 #include "common/betrieb.h"
+#include "common/dateien.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
@@ -47,6 +48,10 @@ public:
         resetUpcalls();
         Globals &gl = g();
         gl.Programmpfad = programm;
+        // The report templates a started program has in its folder: without them every window
+        // with a print chooser reports that no form was found.
+        gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        File::fillFromInstallFolder({File::Reporte});
         gl.installFolder = programm;
         gl.Datenpfad = folder;
         gl.Betriebsdatei = datei;
