@@ -1080,15 +1080,15 @@ Reader::~Reader()
 
 DbError Reader::open(const QString &path, int busyTimeoutMs)
 {
-    return oeffnen(path, true, busyTimeoutMs);
+    return openWith(path, true, busyTimeoutMs);
 }
 
 DbError Reader::openForWriting(const QString &path, int busyTimeoutMs)
 {
-    return oeffnen(path, false, busyTimeoutMs);
+    return openWith(path, false, busyTimeoutMs);
 }
 
-DbError Reader::oeffnen(const QString &path, bool readOnly, int busyTimeoutMs)
+DbError Reader::openWith(const QString &path, bool readOnly, int busyTimeoutMs)
 {
     sqlite3_close_v2(std::exchange(m_h, nullptr));
     const QByteArray uri = uriFor(path, readOnly).toUtf8();

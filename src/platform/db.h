@@ -100,7 +100,7 @@ public:
     void interrupt();
 
 private:
-    DbError oeffnen(const QString &path, bool readOnly, int busyTimeoutMs);
+    DbError openWith(const QString &path, bool readOnly, int busyTimeoutMs);
     sqlite3 *m_h = nullptr;
 };
 
