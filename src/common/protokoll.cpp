@@ -104,19 +104,62 @@ QString benutzer()
 
 } // namespace
 
+namespace {
+
+// The connection entries are written through, kept on the log file as it was when opened: a file
+// removed, replaced or cut off since is opened (and made) anew.
+struct Schreiber
+{
+    QString pfad;
+    Files::Identity datei;
+    Db::Reader verbindung;
+};
+
+Schreiber &schreiber()
+{
+    static Schreiber s;
+    return s;
+}
+
+bool oeffnen(const QString &path)
+{
+    Schreiber &s = schreiber();
+    s.pfad.clear();
+    if (!Protokoll::anlegen() || s.verbindung.openForWriting(path))
+        return false;
+    s.pfad = path;
+    s.datei = Files::identity(path);
+    return true;
+}
+
+bool nochOffen(const QString &path)
+{
+    const Schreiber &s = schreiber();
+    if (s.pfad.isEmpty() || s.pfad != path || !s.verbindung.isOpen())
+        return false;
+    const Files::Identity jetzt = Files::identity(path);
+    return jetzt.size > 0 && jetzt.sameFile(s.datei);
+}
+
+} // namespace
+
 void ProtokollSchreiben(const QString &text)
 {
-    if (!Protokoll::anlegen())
-        return;
-    const QString name = QStringLiteral("fermo_protokoll_schreiben");
-    if (Db::openExisting(Protokoll::pfad(), name))
+    const QString path = Protokoll::pfad();
+    const bool behalten = nochOffen(path);
+    if (!behalten && !oeffnen(path))
         return;
     const QDateTime now = Clock::now();
-    Db::exec(Db::connection(name),
-             QStringLiteral("INSERT INTO Protokoll (status, Benutzer, Datum, Zeit, Text) VALUES (0, ?, ?, ?, ?)"),
-             {benutzer(), now.date().toString(QStringLiteral("yyyyMMdd")),
-              now.time().toString(QStringLiteral("HHmmss")), text});
-    Db::close(name);
+    const QVariantList werte{benutzer(), now.date().toString(QStringLiteral("yyyyMMdd")),
+                             now.time().toString(QStringLiteral("HHmmss")), text};
+    const QString insert =
+        QStringLiteral("INSERT INTO Protokoll (status, Benutzer, Datum, Zeit, Text) VALUES (0, ?, ?, ?, ?)");
+    // Each entry is committed on its own. An entry the kept connection cannot write (the file
+    // spoilt or its table gone in the meantime) is written once more as on a first entry.
+    QVariantList zeile;
+    const DbError e = schreiber().verbindung.firstRow(insert, werte, &zeile);
+    if (e && e.kind != DbError::Kind::Locked && behalten && oeffnen(path))
+        schreiber().verbindung.firstRow(insert, werte, &zeile);
 }
 
 bool ImportProtokollSchreiben(const QString &bezeichnung, const QString &daten)

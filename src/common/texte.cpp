@@ -31,8 +31,18 @@ MissHandler &missHandler()
     return h;
 }
 
+// The install folder the open text database was found in: the database is part of the install
+// and the program never writes it, so it is looked for once per folder and kept open.
+QString &offenerOrdner()
+{
+    static QString ordner;
+    return ordner;
+}
+
 QSqlDatabase plantDatabase()
 {
+    if (offenerOrdner() == g().installFolder && !offeneDatei().isEmpty() && Db::isOpen(ConnectionName))
+        return Db::connection(ConnectionName);
     const QString path = Files::findNoCase(g().installFolder, QString::fromLatin1(FileName));
     if (path.isEmpty())
         throw DbError::make(
@@ -40,12 +50,14 @@ QSqlDatabase plantDatabase()
             QStringLiteral("Die Textdatenbank '%1' fehlt im Programmordner").arg(QString::fromLatin1(FileName)));
     if (!Db::isOpen(ConnectionName) || offeneDatei() != path) {
         Db::close(ConnectionName);
+        offeneDatei().clear();
         Db::Options o;
         o.readOnly = true;
         if (const DbError e = Db::openExisting(path, ConnectionName, o))
             throw e;
         offeneDatei() = path;
     }
+    offenerOrdner() = g().installFolder;
     return Db::connection(ConnectionName);
 }
 
@@ -65,30 +77,36 @@ struct Eintrag
 
 struct Formular
 {
-    Db::ChangeStamp stand;
     QVector<Eintrag> plantEntries;
     // The rows of each element (by its collation key) in the stored order: a window asks for
     // hundreds of keys of a form of hundreds of rows.
     QHash<QByteArray, QVector<int>> nachElement;
 };
 
-// The texts of the forms read so far, per language and form name: a window asks for hundreds of
-// keys of its form as it opens, and the table has no index the collation could use.
-QHash<QString, Formular> &formulare()
+// The texts read from the open text database in the language they were read for: the rows of
+// each form asked for (the table has no index the collation could use) and the match of each
+// key as it was asked (a window asks for the same keys at every switch of what it shows).
+struct Gelesen
 {
-    static QHash<QString, Formular> f;
-    return f;
+    QString spalte;
+    QHash<QString, Formular> formulare;
+    QHash<QString, TextMatch> treffer;
+};
+
+Gelesen &gelesen()
+{
+    static Gelesen g;
+    return g;
 }
 
-// The rows of a form in the stored order, read again whenever the text database changed.
-const Formular &plantEntries(const QString &formular)
+// The rows of a form in the stored order.
+const Formular &plantEntries(const QString &spalte, const QString &formular)
 {
+    Gelesen &gl = gelesen();
+    const auto it = gl.formulare.constFind(formular);
+    if (it != gl.formulare.constEnd())
+        return *it;
     const QSqlDatabase db = plantDatabase();
-    const QString spalte = languageColumn(g().SpracheNr);
-    const Db::ChangeStamp stand = Db::changeStamp(db);
-    Formular &f = formulare()[spalte + u'\n' + formular];
-    if (f.stand == stand)
-        return f;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (const DbError e = Db::query(
@@ -98,17 +116,14 @@ const Formular &plantEntries(const QString &formular)
                 .arg(spalte),
             {formular}))
         throw e;
-    QVector<Eintrag> rows;
+    Formular f;
     while (q.next())
-        rows.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(), q.value(2).toString().toUtf8(),
-                     q.value(3), q.value(4)});
-    QHash<QByteArray, QVector<int>> nachElement;
-    for (int i = 0; i < rows.size(); ++i)
-        nachElement[Db::collationKey(rows[i].element.constData(), int(rows[i].element.size()))] << i;
-    f.stand = stand;
-    f.plantEntries = std::move(rows);
-    f.nachElement = std::move(nachElement);
-    return f;
+        f.plantEntries.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(),
+                               q.value(2).toString().toUtf8(), q.value(3), q.value(4)});
+    for (int i = 0; i < f.plantEntries.size(); ++i)
+        f.nachElement[Db::collationKey(f.plantEntries[i].element.constData(), int(f.plantEntries[i].element.size()))]
+            << i;
+    return *gl.formulare.insert(formular, std::move(f));
 }
 
 bool equal(const QByteArray &gespeichert, const QByteArray &gesucht)
@@ -119,8 +134,8 @@ bool equal(const QByteArray &gespeichert, const QByteArray &gesucht)
 
 // The key is matched as the look-up rules say; of several rows the one without a part comes
 // first, then the stored order.
-TextMatch suchen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
-                 bool teilLeer = false)
+TextMatch nachschlagen(const QString &spalte, const QString &formular, const QString &element, const QString &teil,
+                       const QString &eigenschaft, bool teilLeer)
 {
     const QByteArray e = element.toUtf8(), t = teil.toUtf8(), p = eigenschaft.toUtf8();
     const auto passt = [&](const Eintrag &z) {
@@ -131,7 +146,7 @@ TextMatch suchen(const QString &formular, const QString &element, const QString 
         return eigenschaft.isEmpty() || equal(z.eigenschaft, p);
     };
     const Eintrag *gefunden = nullptr;
-    const Formular &f = plantEntries(formular.isNull() ? QStringLiteral("") : formular);
+    const Formular &f = plantEntries(spalte, formular.isNull() ? QStringLiteral("") : formular);
     for (const int i : f.nachElement.value(Db::collationKey(e.constData(), int(e.size())))) {
         const Eintrag &z = f.plantEntries[i];
         if (!passt(z))
@@ -149,6 +164,34 @@ TextMatch suchen(const QString &formular, const QString &element, const QString 
         m.sprache = gefunden->sprache;
         m.deutsch = gefunden->deutsch;
     }
+    return m;
+}
+
+TextMatch suchen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
+                 bool teilLeer = false)
+{
+    const QString spalte = languageColumn(g().SpracheNr);
+    Gelesen &gl = gelesen();
+    if (gl.spalte != spalte) {
+        gl.formulare.clear();
+        gl.treffer.clear();
+        gl.spalte = spalte;
+    }
+    // The key as asked: the same words in another case or another part are looked up once more.
+    QString schluessel;
+    schluessel.reserve(formular.size() + element.size() + teil.size() + eigenschaft.size() + 4);
+    schluessel += formular;
+    schluessel += u'\n';
+    schluessel += element;
+    schluessel += u'\n';
+    schluessel += teil;
+    schluessel += u'\n';
+    schluessel += eigenschaft;
+    schluessel += teilLeer ? u'1' : u'0';
+    if (const auto it = gl.treffer.constFind(schluessel); it != gl.treffer.constEnd())
+        return *it;
+    const TextMatch m = nachschlagen(spalte, formular, element, teil, eigenschaft, teilLeer);
+    gl.treffer.insert(schluessel, m);
     return m;
 }
 
@@ -246,9 +289,10 @@ MissHandler setMissHandler(MissHandler handler)
 
 void schliessen()
 {
-    formulare().clear();
+    gelesen() = Gelesen();
     Db::close(ConnectionName);
     offeneDatei().clear();
+    offenerOrdner().clear();
 }
 
 } // namespace Texte

@@ -9,7 +9,9 @@
 // The texts of the user interface, kept per language in the text database `texte.db` in the
 // install folder (read-only; table `Texte`: formular, element, teil, eigenschaft, then one
 // column per language). Keys are compared without regard to case. Failures of the database itself are
-// thrown as DbError to the caller; a key without a row is not a failure.
+// thrown as DbError to the caller; a key without a row is not a failure. The program never writes
+// the database: it is opened once and each key's text is read once while it stays open and the
+// language stays the same.
 namespace Texte {
 
 inline constexpr const char *FileName = "texte.db";

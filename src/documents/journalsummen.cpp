@@ -277,8 +277,10 @@ void Rechner::abbrechen()
     ++m_auftrag;
     m_offen = false;
     const std::lock_guard l(m_sperre);
-    if (m_leser)
+    if (m_leser) {
         m_leser->interrupt();
+        m_unterbrochen = true;
+    }
 }
 
 void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, ConversionResult fertig)
@@ -293,17 +295,28 @@ void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, Con
         DbError e;
         QVariantList zeile;
         if (m_auftrag == auftrag) {
-            Db::Reader leser;
-            e = leser.open(pfad);
+            // The file the connection was opened on may have been replaced since.
+            if (m_verbindungPfad != pfad || !Files::identity(pfad).sameFile(m_verbindungDatei)) {
+                m_verbindungPfad.clear();
+                e = m_verbindung.open(pfad);
+                if (!e) {
+                    m_verbindungPfad = pfad;
+                    m_verbindungDatei = Files::identity(pfad);
+                }
+            }
             if (!e) {
                 {
                     const std::lock_guard l(m_sperre);
-                    m_leser = &leser;
+                    m_leser = &m_verbindung;
+                    m_unterbrochen = false;
                 }
                 if (m_auftrag == auftrag)
-                    e = leser.firstRow(a.sql, a.binds, &zeile);
+                    e = m_verbindung.firstRow(a.sql, a.binds, &zeile);
                 const std::lock_guard l(m_sperre);
                 m_leser = nullptr;
+                // A stopped or failed connection is not used again: the next aggregate opens one.
+                if (e || m_unterbrochen)
+                    m_verbindungPfad.clear();
             }
         }
         if (m_auftrag != auftrag)

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/dberror.h"
+#include "platform/files.h"
 #include "platform/sqlfilter.h"
 
 #include <QHash>
@@ -71,6 +72,13 @@ private:
     std::mutex m_sperre;
     // The reader of the running aggregate, under m_sperre.
     Db::Reader *m_leser = nullptr;
+    // Whether the running aggregate was stopped, under m_sperre.
+    bool m_unterbrochen = false;
+    // The read connection the aggregates run on, used by the reader thread only: kept for the
+    // next aggregate on the same file while none failed or was stopped.
+    Db::Reader m_verbindung;
+    QString m_verbindungPfad;
+    Files::Identity m_verbindungDatei;
 };
 
 } // namespace JournalSummen

@@ -729,8 +729,16 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
         // be hidden and taken in again by the second showing.
         for (FilterGrid *grd : grids)
             grd->hide();
+        // The kind's list is shown once more where the active-state list did not show it or
+        // failed; either way the switch ends on the first row of the list.
+        m_angezeigt = false;
         schritt([this] { FilterEintraegeSetzen(); });
-        schritt([this] { Anzeige(); });
+        schritt([this] {
+            if (!m_angezeigt)
+                Anzeige();
+            else if (!datvorgaenge->isEmpty())
+                datvorgaenge->moveFirst();
+        });
         if (m_gridNachWechsel)
             m_gridNachWechsel->show();
         m_gridNachWechsel = nullptr;
@@ -807,10 +815,12 @@ FilterGrid *vorgaenge::JournalGridHolen() const
 
 void vorgaenge::Anzeige()
 {
+    m_angezeigt = false;
     if (cbomonat->currentIndex() < 0 || cboTag->currentIndex() < 0)
         return;
     Globals &gl = g();
     WaitCursor s;
+    bool gelungen = true;
     const Journalliste::Art art = Journalliste::art(gl.JournalArt);
     panvorgaenge->show();
     cmdneu->setEnabled(true);
@@ -846,9 +856,9 @@ void vorgaenge::Anzeige()
             !bereich.sql().isEmpty())
             liste.add(bereich.sql(), bereich.binds());
         const QString sql = Journalliste::abfrage(art.tabelle, liste, sortierung(art.tabelle));
-        // The same list asked for again while no row changed (a node switch asks twice, once
-        // when the active-state list is set; the activation after the load or after a look at
-        // another window) is the one just read, with the record found first current.
+        // The same list asked for again within a node switch or while no row changed (the
+        // activation after the load or after a look at another window) is the one just read,
+        // with the record found first current.
         const Db::ChangeStamp stand = Db::changeStamp(datvorgaenge->database());
         if ((m_knotenWechsel || stand == m_gelesenStand) && sql == datvorgaenge->recordSource() &&
             gl.JournalFilter == m_gelesen) {
@@ -881,13 +891,16 @@ void vorgaenge::Anzeige()
         // The failure is told once: the sums of that list are not looked for.
         m_rechner->abbrechen();
         m_summenLaufend.reset();
+        gelungen = false;
         fehler(QStringLiteral("anzeige"), e);
     }
     try {
         funktionen();
     } catch (const DbError &e) {
+        gelungen = false;
         fehler(QStringLiteral("anzeige"), e);
     }
+    m_angezeigt = gelungen;
 }
 
 void vorgaenge::SpaltenFilter()

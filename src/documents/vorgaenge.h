@@ -246,6 +246,9 @@ private:
     int m_nurArt = 0;
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
     bool m_knotenWechsel = false;
+    // Set by a list shown without a failure: a node switch whose active-state list already showed
+    // the new kind's list does not read and show it a second time.
+    bool m_angezeigt = false;
     // The grid a node switch shows once its list is read: shown before, it would take in the
     // previous kind's rows first and then the new ones.
     QPointer<FilterGrid> m_gridNachWechsel;

@@ -1080,10 +1080,21 @@ Reader::~Reader()
 
 DbError Reader::open(const QString &path, int busyTimeoutMs)
 {
+    return openWith(path, true, busyTimeoutMs);
+}
+
+DbError Reader::openForWriting(const QString &path, int busyTimeoutMs)
+{
+    return openWith(path, false, busyTimeoutMs);
+}
+
+DbError Reader::openWith(const QString &path, bool readOnly, int busyTimeoutMs)
+{
     sqlite3_close_v2(std::exchange(m_h, nullptr));
-    const QByteArray uri = uriFor(path, true).toUtf8();
+    const QByteArray uri = uriFor(path, readOnly).toUtf8();
     sqlite3 *h = nullptr;
-    const int rc = sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int rc = sqlite3_open_v2(uri.constData(), &h,
+                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const DbError e = DbError::fromSqlite(rc, h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString());
         sqlite3_close_v2(h);

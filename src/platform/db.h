@@ -80,8 +80,9 @@ DbError followReplacedFile(const QSqlDatabase &db);
 DbError configure(const QSqlDatabase &db, int busyTimeoutMs = 5000);
 
 // A read-only connection of its own on a file, set up as every connection is, but outside the
-// named connections (no closeAllOn reaches it): for a statement run on another thread. One
-// thread uses it at a time; `interrupt` may come from any thread while it is open.
+// named connections (no closeAllOn reaches it): for a statement run on another thread, or kept
+// for statements of one kind (`openForWriting` for an existing file it writes to). One thread
+// uses it at a time; `interrupt` may come from any thread while it is open.
 class Reader
 {
 public:
@@ -90,6 +91,8 @@ public:
     Reader &operator=(const Reader &) = delete;
     ~Reader();
     DbError open(const QString &path, int busyTimeoutMs = 5000);
+    DbError openForWriting(const QString &path, int busyTimeoutMs = 5000);
+    bool isOpen() const { return m_h != nullptr; }
     // The first row of a statement with bound values (empty when it gives none): integers as
     // qint64, reals as double, texts, blobs, Null as an invalid value.
     DbError firstRow(const QString &sql, const QVariantList &values, QVariantList *row);
@@ -97,6 +100,7 @@ public:
     void interrupt();
 
 private:
+    DbError openWith(const QString &path, bool readOnly, int busyTimeoutMs);
     sqlite3 *m_h = nullptr;
 };
 

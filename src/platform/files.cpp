@@ -31,6 +31,14 @@ QString findNoCase(const QString &folder, const QString &name)
     return {};
 }
 
+Identity identity(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return {true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
+}
+
 QString resolve(const QString &folder, const QString &name)
 {
     const QString found = findNoCase(folder, name);

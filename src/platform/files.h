@@ -34,4 +34,14 @@ std::optional<QString> readTextFile(const QString &path);
 enum class BoundedRead { Ok, Missing, NotRegular, TooLarge, Failed };
 BoundedRead readRegularFile(const QString &path, qint64 maxSize, QByteArray &bytes, QString *error = nullptr);
 
+// Which file a path names now: a file removed, replaced or moved in its place is another.
+struct Identity
+{
+    bool exists = false;
+    quint64 device = 0, inode = 0;
+    qint64 size = 0;
+    bool sameFile(const Identity &o) const { return exists && o.exists && device == o.device && inode == o.inode; }
+};
+Identity identity(const QString &path);
+
 } // namespace Files

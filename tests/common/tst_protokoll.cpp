@@ -131,6 +131,46 @@ private slots:
         QCOMPARE(rows().size(), 1);
     }
 
+    // The log changed under the writing program between two entries: the second entry is in the
+    // log at its place, whole, and a log moved away keeps what it had.
+    void theNextEntryFollowsTheLog_data()
+    {
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<QStringList>("texte");
+        QTest::newRow("removed") << "removed" << QStringList{"zweiter"};
+        QTest::newRow("moved away") << "moved" << QStringList{"zweiter"};
+        QTest::newRow("table dropped") << "dropped" << QStringList{"zweiter"};
+        QTest::newRow("entries cleared by another program") << "cleared" << QStringList{"zweiter"};
+    }
+    void theNextEntryFollowsTheLog()
+    {
+        QFETCH(QString, aenderung);
+        ProtokollSchreiben("erster");
+        const QString path = Protokoll::pfad();
+        if (aenderung == u"removed") {
+            QVERIFY(QFile::remove(path));
+        } else if (aenderung == u"moved") {
+            QVERIFY(QFile::rename(path, path + ".alt"));
+        } else {
+            QVERIFY(!Db::openExisting(path, "anderer"));
+            QVERIFY(!Db::exec(Db::connection("anderer"), aenderung == u"dropped" ? "DROP TABLE Protokoll"
+                                                                                 : "DELETE FROM Protokoll"));
+            Db::close("anderer");
+        }
+        ProtokollSchreiben("zweiter");
+        QStringList texte;
+        for (const QString &r : rows())
+            texte << r.section('|', 4);
+        QTEST(texte, "texte");
+        if (aenderung == u"moved") {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(path + ".alt", path));
+            QCOMPARE(rows().size(), 1);
+            QCOMPARE(rows().first().section('|', 4), QStringLiteral("erster"));
+        }
+        QVERIFY(env->dialogs().shown().isEmpty());
+    }
+
     void kennwortIsASetting() { QCOMPARE(Protokoll::kennwort(), QStringLiteral("1984Tunda3302877Lnz")); }
 
     void importProtokoll_data()

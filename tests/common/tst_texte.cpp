@@ -146,8 +146,9 @@ void TestTexte::teilOhneEigenschaft()
     QCOMPARE(Texte::textlesen("probe", "teil", "a", QString()), QStringLiteral("Teil a leer"));
 }
 
-// A form's texts follow the text database while it stays open: a row another connection changed
-// or added since the last look-up is what the next one reads.
+// The texts are read once while the text database stays open: a row another program changed
+// shows once the database was closed (the program folder replaced), and a change of language
+// reads the keys again.
 void TestTexte::aenderungFolgt()
 {
     TestEnvironment env;
@@ -159,14 +160,19 @@ void TestTexte::aenderungFolgt()
         db.setDatabaseName(QDir(env.programDir()).filePath(QStringLiteral("texte.db")));
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec("update Texte set deutsch = 'OK' where formular = 'probe' and element = 'cmdok' and "
-                       "eigenschaft = 'caption'"));
+        QVERIFY(q.exec("update Texte set deutsch = 'OK', englisch = 'Okay' where formular = 'probe' and "
+                       "element = 'cmdok' and eigenschaft = 'caption'"));
         QVERIFY(q.exec("insert into Texte (formular, element, teil, eigenschaft, deutsch) values "
                        "('probe', 'neu', '', 'caption', 'Neu')"));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("anderer"));
+    QCOMPARE(Texte::textlesen("probe", "cmdok", "", "caption"), QStringLiteral("Übernehmen"));
+    g().SpracheNr = 2;
+    QCOMPARE(Texte::textlesen("probe", "cmdok", "", "caption"), QStringLiteral("Okay"));
+    g().SpracheNr = 1;
     QCOMPARE(Texte::textlesen("probe", "cmdok", "", "caption"), QStringLiteral("OK"));
+    Texte::schliessen();
     QCOMPARE(Texte::textlesen("probe", "neu", "", "caption"), QStringLiteral("Neu"));
 }
 

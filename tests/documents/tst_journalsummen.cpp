@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <cstdio>
+
 // The journal's sum rows over a real plant, the weighing ticket's rows, and the reply numbers
 // of the feeding controller.
 class tst_journalsummen : public QObject
@@ -190,6 +192,48 @@ private slots:
         rechner.starten(pfad, 7, SqlFilter(QStringLiteral("gibtsnicht = 1")), merken(7));
         QTRY_COMPARE(antworten.size(), 2);
         QVERIFY(antworten[1].contains(QStringLiteral("gibtsnicht")));
+    }
+
+    // One calculator over several aggregates: each sees the rows as they are then, after a
+    // stopped or failed aggregate too, and a plant file replaced at its place is read anew.
+    void rechnerFolgtDerDatei()
+    {
+        const QString pfad = Db::filePathOf(PlantDb::ConnectionName);
+        JournalSummen::Rechner rechner;
+        QStringList antworten;
+        const auto summe = [&] {
+            const qsizetype vorher = antworten.size();
+            rechner.starten(pfad, 1, Journalliste::bedingung(1, 0), [&](const DbError &e, const QVariantList &zeile) {
+                JournalSummen::Texte t;
+                JournalSummen::texte(1, zeile, &t);
+                antworten << (e ? e.text : t.value(QStringLiteral("Nettosumme")).section(u'\n', 0, 0));
+            });
+            if (!QTest::qWaitFor([&] { return antworten.size() > vorher; }))
+                return QStringLiteral("no answer");
+            return antworten.last();
+        };
+        einfuegen(QStringLiteral("Vorgänge"), QStringLiteral("#Art=1;Nettosumme=10"));
+        QCOMPARE(summe(), QStringLiteral("10,00"));
+        einfuegen(QStringLiteral("Vorgänge"), QStringLiteral("#Art=1;Nettosumme=5"));
+        QCOMPARE(summe(), QStringLiteral("15,00"));
+        rechner.starten(pfad, 1, Journalliste::bedingung(1, 0), [](const DbError &, const QVariantList &) {});
+        rechner.abbrechen();
+        rechner.starten(pfad, 7, SqlFilter(QStringLiteral("gibtsnicht = 1")), [](const DbError &, const QVariantList &) {});
+        QTRY_VERIFY(!rechner.laeuft());
+        QCOMPARE(summe(), QStringLiteral("15,00"));
+
+        // Another file takes the plant's place: a copy with one more row.
+        const QString kopie = pfad + QStringLiteral(".neu");
+        QVERIFY(QFile::copy(pfad, kopie));
+        {
+            QVERIFY(!Db::openExisting(kopie, QStringLiteral("kopie")));
+            QVERIFY(!Db::exec(Db::connection(QStringLiteral("kopie")),
+                              QStringLiteral("INSERT INTO \"Vorgänge\" (Art, Nettosumme) VALUES (1, ?)"),
+                              {Currency::parse(QStringLiteral("100"))->toSql()}));
+            Db::close(QStringLiteral("kopie"));
+        }
+        QVERIFY(::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(pfad).constData()) == 0);
+        QCOMPARE(summe(), QStringLiteral("115,00"));
     }
 
     // The footer keeps its label when the condition fails, and the failure reaches the caller.

@@ -361,8 +361,8 @@ private slots:
         QCOMPARE(g().JournalKnoten, QStringLiteral("wiegungen"));
         QCOMPARE(w->cboFilter->currentIndex(), 1);
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"1", "2", "4", "5"}));
-        // The kind's list is asked for twice when its node is chosen; the second time makes the
-        // first row current, even where the first found the record first in the list before.
+        // A node switch ends on the first row of the kind's list, even where the list was read
+        // with the record first in the list before made current.
         w->ArtAusKnoten(QStringLiteral("Barrechnungen"));
         QCOMPARE(JournalAnlage::nummern(w), QStringList({"11"}));
         w->ArtAusKnoten(QStringLiteral("Rechnungen"));
