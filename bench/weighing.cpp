@@ -242,16 +242,15 @@ int weighingLookupBench(const QString &folder)
             QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM Kalibrierung ORDER BY nummer LIMIT 1"),
             QStringLiteral("SELECT * FROM Wiegungen WHERE Leergewichtverwenden = 3 AND Datum BETWEEN '20190101' AND "
                            "'20190103' ORDER BY nummer")};
-        const double ladenBareMs = timeMs(
-            [&] {
-                for (const QString &sql : quellen) {
-                    QSqlQuery q(db);
-                    q.setForwardOnly(true);
-                    Db::query(q, sql);
-                    readAll(q);
-                }
-            },
-            9);
+        const auto quellenLesen = [&] {
+            for (const QString &sql : quellen) {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                Db::query(q, sql);
+                readAll(q);
+            }
+        };
+        const double ladenBareMs = timeMs(quellenLesen, 9);
         ratioLine(QStringLiteral("weighing loaded (Laden)"), ladenMs, {{QStringLiteral("bare SELECTs"), ladenBareMs}},
                   QString::asprintf("(%d weighings)", wiegungen));
         // The lists a load leaves unread are read by the check before a save.
@@ -276,12 +275,7 @@ int weighingLookupBench(const QString &folder)
         const QList<const DataControl *> geprueft = distinctLists(nachgeschlagen);
         const double pruefenBareMs = timeMs(
             [&] {
-                for (const QString &sql : quellen) {
-                    QSqlQuery q(db);
-                    q.setForwardOnly(true);
-                    Db::query(q, sql);
-                    readAll(q);
-                }
+                quellenLesen();
                 for (const DataControl *d : std::as_const(geprueft))
                     listeBarLesen(d);
             },

@@ -88,6 +88,7 @@ struct Formular
 // key as it was asked (a window asks for the same keys at every switch of what it shows).
 struct Gelesen
 {
+    QString ordner; // the install folder whose text database they were read from
     QString spalte;
     QHash<QString, Formular> formulare;
     QHash<QString, TextMatch> treffer;
@@ -172,10 +173,11 @@ TextMatch suchen(const QString &formular, const QString &element, const QString 
 {
     const QString spalte = languageColumn(g().SpracheNr);
     Gelesen &gl = gelesen();
-    if (gl.spalte != spalte) {
+    if (gl.spalte != spalte || gl.ordner != g().installFolder) {
         gl.formulare.clear();
         gl.treffer.clear();
         gl.spalte = spalte;
+        gl.ordner = g().installFolder;
     }
     // The key as asked: the same words in another case or another part are looked up once more.
     QString schluessel;

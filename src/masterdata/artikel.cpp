@@ -52,8 +52,6 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace {
 
 // The load passes over a statement whose value the control refuses.
@@ -766,13 +764,7 @@ bool artikel::showsStoredArticle() const
         return false;
     try {
         m_record->ensureCurrentUnchanged();
-        const QVector<Preiszeile> jetzt = ArticleTable::priceRows(PlantDb::plantDatabase(), m_shown->key);
-        return std::equal(jetzt.cbegin(), jetzt.cend(), m_shown->priceRows.cbegin(), m_shown->priceRows.cend(),
-                          [](const Preiszeile &a, const Preiszeile &b) {
-                              return a.preisliste == b.preisliste && a.nummer == b.nummer &&
-                                     a.bezeichnung == b.bezeichnung && a.netto == b.netto && a.preis == b.preis &&
-                                     a.preis1 == b.preis1 && a.preis2 == b.preis2 && a.preis3 == b.preis3;
-                          });
+        return ArticleTable::priceRows(PlantDb::plantDatabase(), m_shown->key) == m_shown->priceRows;
     } catch (const DbError &) {
         // Changed, gone or unreadable: the load shows it and reports what it meets.
         return false;

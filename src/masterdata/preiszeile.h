@@ -20,6 +20,7 @@ struct Preiszeile
     Currency preis1;
     Currency preis2;
     Currency preis3;
+    bool operator==(const Preiszeile &) const = default;
 };
 
 // The quantities from which an article's tier prices apply, and the four prices of one price list;
