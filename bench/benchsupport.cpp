@@ -13,14 +13,19 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "ui/filtergrid.h"
 #include "ui/recordeditor.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -29,12 +34,12 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardItemModel>
 #include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 double timeMs(const std::function<void()> &f, int runs)
 {
@@ -428,35 +433,154 @@ void listeLesen(const DataControl *d, const std::function<void(QSqlQuery &)> &ze
     }
 }
 
-// The rows of `q` as texts into `modell`, at most `spalten` of their columns.
-void tafelFuellen(QStandardItemModel &modell, QSqlQuery &q, int spalten)
+// What a list's grid shows of each row: the fields of its columns (of a plain view, its model's
+// first columns by place), with their captions, widths and hidden columns, its header's and rows'
+// heights, its filter cells and its footer.
+struct Raster
 {
-    const int n = std::min(spalten, q.record().count());
-    modell.setColumnCount(n);
-    while (q.next()) {
-        QList<QStandardItem *> zeile;
-        for (int c = 0; c < n; ++c)
-            zeile << new QStandardItem(q.value(c).toString());
-        modell.appendRow(zeile);
+    QStringList felder;
+    int spalten = 0;
+    QStringList titel;
+    QList<int> breiten;
+    QList<bool> versteckt;
+    int kopfHoehe = -1;
+    int zeilenHoehe = -1;
+    bool zeilenkopf = true;
+    QList<QRect> filterZellen;
+    QRect fuss;
+    QString fussText;
+};
+
+Raster rasterVon(const QAbstractItemView *raster)
+{
+    Raster r;
+    const QAbstractItemModel *m = raster->model();
+    r.spalten = m ? m->columnCount() : 1;
+    const auto *grd = qobject_cast<const FilterGrid *>(raster);
+    if (grd && grd->columnModel())
+        for (const Column &c : grd->columnModel()->gridColumns())
+            r.felder << c.feld;
+    const auto *tabelle = qobject_cast<const QTableView *>(raster);
+    const QHeaderView *kopf = tabelle ? tabelle->horizontalHeader() : nullptr;
+    for (int c = 0; c < r.spalten; ++c) {
+        r.titel << (m ? m->headerData(c, Qt::Horizontal).toString() : QString());
+        r.breiten << (kopf ? kopf->sectionSize(c) : -1);
+        r.versteckt << (kopf && kopf->isSectionHidden(c));
     }
+    if (tabelle) {
+        r.kopfHoehe = kopf->isHidden() ? 0 : kopf->height();
+        r.zeilenHoehe = tabelle->verticalHeader()->defaultSectionSize();
+        r.zeilenkopf = !tabelle->verticalHeader()->isHidden();
+    }
+    if (grd) {
+        for (int c = 0; c < r.spalten; ++c)
+            if (const QLineEdit *z = grd->filterCell(c); z && !z->isHidden())
+                r.filterZellen << z->geometry();
+        if (const auto *fuss = grd->findChild<QWidget *>(QStringLiteral("fusszeile")); fuss && !fuss->isHidden()) {
+            r.fuss = fuss->geometry();
+            QStringList texte;
+            for (int c = 0; c < r.spalten; ++c)
+                texte << grd->footerText(c);
+            r.fussText = texte.join(u' ');
+        }
+    }
+    return r;
 }
 
-// A plain table the size of `raster`, with its number of columns, filled by `fuellen` and
-// painted, best of `runs`.
-double tafelGemalt(const QAbstractItemView *raster, int runs,
-                   const std::function<void(QStandardItemModel &, int)> &fuellen)
+// The rows of a floor's table: the values as read, turned into text only for the cells a view
+// paints; a new list resets the model once (the columns keep their widths).
+class Tafelmodell : public QAbstractTableModel
 {
-    const int spalten = raster->model() ? raster->model()->columnCount() : 1;
+public:
+    explicit Tafelmodell(const Raster &r)
+        : m_titel(r.titel), m_spalten(r.felder.isEmpty() ? r.spalten : int(r.felder.size()))
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_zeilen.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_spalten; }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole || !i.isValid())
+            return {};
+        return m_zeilen[i.row()].value(i.column()).toString();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_titel.value(section);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+    // The rows of `q`: of a grid's fields the values by name, else the first columns by place.
+    void lesen(QSqlQuery &q, const Raster &r)
+    {
+        beginResetModel();
+        m_zeilen.clear();
+        const QSqlRecord satz = q.record();
+        QList<int> quelle;
+        if (r.felder.isEmpty()) {
+            for (int c = 0; c < std::min(r.spalten, int(satz.count())); ++c)
+                quelle << c;
+        } else {
+            for (const QString &f : r.felder)
+                quelle << satz.indexOf(f);
+        }
+        while (q.next()) {
+            QVariantList zeile;
+            zeile.reserve(quelle.size());
+            for (const int c : quelle)
+                zeile << (c < 0 ? QVariant() : q.value(c));
+            m_zeilen << zeile;
+        }
+        endResetModel();
+    }
+
+private:
+    QStringList m_titel;
+    int m_spalten;
+    QList<QVariantList> m_zeilen;
+};
+
+// A plain table the size of `raster` with the columns it shows (captions, widths, hidden ones),
+// its header as high with a plain line edit in each filter cell's place, and its footer's texts
+// on a plain label in the footer's place; its rows read by `fuellen` and the table painted whole
+// (frame, header, rows in view, scroll bars), or with `Gemalt::Zeilen` its rows and column
+// headings alone, best of `runs`.
+double tafelGemalt(const QAbstractItemView *raster, int runs,
+                   const std::function<void(Tafelmodell &, const Raster &)> &fuellen, Gemalt was = Gemalt::Ganz)
+{
+    const Raster r = rasterVon(raster);
     QTableView tafel;
     tafel.resize(raster->size());
+    Tafelmodell modell(r);
+    tafel.setModel(&modell);
+    QHeaderView *kopf = tafel.horizontalHeader();
+    for (int c = 0; c < r.breiten.size(); ++c) {
+        if (r.breiten[c] >= 0)
+            kopf->resizeSection(c, r.breiten[c]);
+        kopf->setSectionHidden(c, r.versteckt[c]);
+    }
+    if (r.kopfHoehe == 0)
+        kopf->hide();
+    else if (r.kopfHoehe > 0)
+        kopf->setFixedHeight(r.kopfHoehe);
+    if (r.zeilenHoehe > 0)
+        tafel.verticalHeader()->setDefaultSectionSize(r.zeilenHoehe);
+    tafel.verticalHeader()->setVisible(r.zeilenkopf);
+    for (const QRect &g : r.filterZellen)
+        (new QLineEdit(kopf))->setGeometry(g);
+    if (r.fuss.isValid())
+        (new QLabel(r.fussText, &tafel))->setGeometry(r.fuss);
     tafel.show();
-    QStandardItemModel modell;
+    QCoreApplication::processEvents();
     return timeMs(
         [&] {
-            modell.clear();
-            fuellen(modell, spalten);
-            tafel.setModel(&modell);
-            tafel.viewport()->repaint();
+            fuellen(modell, r);
+            if (was == Gemalt::Ganz) {
+                tafel.repaint();
+            } else {
+                kopf->viewport()->repaint();
+                tafel.viewport()->repaint();
+            }
         },
         runs);
 }
@@ -491,11 +615,11 @@ double listeBar(const DataControl *d, int runs)
     return timeMs([&] { listeLesen(d, [](QSqlQuery &q) { readAll(q); }); }, runs);
 }
 
-double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs)
+double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs, Gemalt was)
 {
-    return tafelGemalt(raster, runs, [d](QStandardItemModel &modell, int spalten) {
-        listeLesen(d, [&](QSqlQuery &q) { tafelFuellen(modell, q, spalten); });
-    });
+    return tafelGemalt(
+        raster, runs,
+        [d](Tafelmodell &modell, const Raster &r) { listeLesen(d, [&](QSqlQuery &q) { modell.lesen(q, r); }); }, was);
 }
 
 double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs)
@@ -503,10 +627,10 @@ double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int z
     const QString sql = d->recordSource() + QStringLiteral(" LIMIT %1").arg(zeilen);
     const QVariantList binds = d->binds();
     const QSqlDatabase db = PlantDb::plantDatabase();
-    return tafelGemalt(raster, runs, [&](QStandardItemModel &modell, int spalten) {
+    return tafelGemalt(raster, runs, [&](Tafelmodell &modell, const Raster &r) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!Db::query(q, sql, binds))
-            tafelFuellen(modell, q, spalten);
-    });
+            modell.lesen(q, r);
+    }, Gemalt::Zeilen);
 }

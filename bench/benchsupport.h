@@ -199,12 +199,17 @@ void listeBarLesen(const DataControl *d);
 // are read once, and so once by their floor.
 QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists);
 
-// The same rows shown in a plain table the size of the list's grid `raster`, with its number of
-// columns, and painted: the floor of a list up to its first screen on show.
-double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3);
+// What of a list's plain table a floor paints: all of it (a list coming on show), or its rows and
+// column headings (a list on show sorted anew).
+enum class Gemalt { Ganz, Zeilen };
+
+// The same rows shown in a plain table the size of the list's grid `raster`, with the columns it
+// shows (their fields, captions and widths), its header's filter cells and its footer, and
+// painted: the floor of a list up to its first screen on show.
+double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3, Gemalt was = Gemalt::Ganz);
 
 // The first `zeilen` rows of the list's statement, read bare and painted in a plain table the size
-// of `raster` with its number of columns: the floor of a list whose rows are already read, of
+// of `raster` with its columns: the floor of a list whose rows are already read, of
 // which only the rows in view are shown again (a list dropped down, a list after one row was saved).
 double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs = 3);
 

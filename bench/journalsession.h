@@ -110,11 +110,12 @@ public:
             grd->viewport()->repaint();
     }
     // The floor of the journal's list on show: the bare statements of its last read with their
-    // binds (a chunked list's first rows), painted in a plain table of its grid's size.
-    double firstScreenFloor(int runs = 3) const
+    // binds (a chunked list's first rows), painted in a plain table of its grid's size and
+    // columns (whole, or with `Gemalt::Zeilen` its rows and headings).
+    double firstScreenFloor(int runs = 3, Gemalt was = Gemalt::Ganz) const
     {
         const FilterGrid *grd = w->JournalGridHolen();
-        return grd ? listeGemalt(w->datvorgaenge, grd, runs) : listeBar(w->datvorgaenge, runs);
+        return grd ? listeGemalt(w->datvorgaenge, grd, runs, was) : listeBar(w->datvorgaenge, runs);
     }
 
     // Puts the list's order of now back (in the process and in the stored choice of `grd`) and
