@@ -20,6 +20,24 @@
 
 namespace {
 
+// The version of the connection's schema, -1 where it cannot be read.
+int schemaVersion(const QSqlDatabase &db)
+{
+    sqlite3 *h = Db::rawHandle(db);
+    if (!h)
+        return -1;
+    sqlite3_stmt *st = nullptr;
+    int v = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+} // namespace
+
+namespace {
+
 [[noreturn]] void fail(const QString &text)
 {
     throw DbError::make(DbError::Kind::Other, 0, text);
@@ -986,20 +1004,30 @@ int DataControl::readPiece(int ab, int anzahl) const
                                           std::min(ab, int(m_rows.size()) - Stueckzeilen) / Blockzeilen * Blockzeilen));
 
     const QString sql = m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
-    QSqlQuery &q = m_piece;
     QVariantList binds = m_binds;
     binds << anzahl << ab;
-    if (m_pieceSql != sql || q.driver() != m_db.driver() || [&] {
+    const int schema = schemaVersion(m_db);
+    const auto gehalten = std::find_if(m_pieces.begin(), m_pieces.end(), [&](const Piece &p) {
+        return p.sql == sql && p.q.driver() == m_db.driver() && p.schema == schema && schema >= 0;
+    });
+    if (gehalten != m_pieces.end())
+        m_pieces.splice(m_pieces.begin(), m_pieces, gehalten);
+    if (gehalten == m_pieces.end() || [&] {
+            QSqlQuery &q = m_pieces.front().q;
             Db::rebind(q, binds);
             return bool(Db::exec(q));
         }()) {
-        m_pieceSql.clear();
-        q = QSqlQuery(m_db);
-        q.setForwardOnly(true);
-        if (const DbError e = Db::query(q, sql, binds))
+        if (gehalten != m_pieces.end())
+            m_pieces.pop_front();
+        QSqlQuery neu(m_db);
+        neu.setForwardOnly(true);
+        if (const DbError e = Db::query(neu, sql, binds))
             throw e;
-        m_pieceSql = sql;
+        m_pieces.push_front(Piece{sql, std::move(neu), schema});
+        while (m_pieces.size() > size_t(KeptPieces))
+            m_pieces.pop_back();
     }
+    QSqlQuery &q = m_pieces.front().q;
     const auto fertig = qScopeGuard([&q] { q.finish(); });
     auto *self = const_cast<DataControl *>(this);
     if (m_fields.isEmpty() || ab == 0) {

@@ -26,6 +26,7 @@
 #include <QVector>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -320,8 +321,18 @@ private:
     // Per block of 64 rows: read yet; and how many blocks are not.
     mutable QVector<bool> m_read;
     mutable int m_unread = 0;
-    mutable QSqlQuery m_piece;
-    mutable QString m_pieceSql;
+    // The statements of the last lists read in pieces, prepared, the latest first: a window that
+    // switches between a few lists reads each again without preparing it anew.
+    // A statement is kept with the version of the schema it was prepared under: the engine
+    // prepares a statement anew for another schema (a column added) behind the driver's back.
+    struct Piece
+    {
+        QString sql;
+        QSqlQuery q;
+        int schema = -1;
+    };
+    static constexpr int KeptPieces = 4;
+    mutable std::list<Piece> m_pieces;
     // Per column of the statement in m_keyFor: whether it is its table's row key.
     mutable QString m_keyFor;
     mutable QVector<bool> m_schluessel;

@@ -836,7 +836,8 @@ void vorgaenge::Anzeige()
             DatumFilterDatum();
         const SqlFilter periode = gl.JournalFilter != ohnePeriode ? gl.JournalFilter : SqlFilter();
         Journalliste::aktivAnhaengen(gl.JournalFilter, cboFilter->currentIndex());
-        cmdRechnung->hide();
+        // The invoicing commands are set for the kind at once: hidden and shown again, they
+        // would lay the command row out and paint it anew at each switch.
         SpaltenFilter();
         if (const int monat = cbomonat->currentData().toInt(); monat > 0 && monat <= 12)
             setWindowTitle(windowTitle() + u' ' + gl.Monatsnamen[monat].trimmed());

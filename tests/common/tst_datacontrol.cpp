@@ -204,6 +204,53 @@ private slots:
         }
     }
 
+    // Lists read in chunks in turn, more of them than the control keeps prepared, each read
+    // again shows its own rows as they are now: after a write by another connection (which no
+    // kept statement holds up) and after a column was added.
+    void chunkedListsInTurn()
+    {
+        PlatformEnvironment env;
+        const QString pfad = env.tempPath("turn.0001");
+        QVERIFY(!Db::create(pfad, "turn"));
+        QSqlDatabase db = Db::connection("turn");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, grp INTEGER, name TEXT)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                              "INSERT INTO t SELECT i, i % 6, 'n' || i FROM n"));
+        {
+            DataControl d;
+            d.setDatabase(db);
+            d.setChunked(true);
+            d.setCountOnDemand(true);
+            // The first rows of group `g`, by name; each group its own statement.
+            const auto lesen = [&](int g) {
+                d.setRecordSource(QStringLiteral("SELECT * FROM t WHERE grp = %1 ORDER BY lnummer").arg(g), {});
+                d.refresh();
+                return QStringList{d.value(0, "name").toString(), d.value(1, "name").toString(),
+                                   d.value(70, "name").toString()};
+            };
+            const auto erwartet = [](int g) {
+                const int erste = g == 0 ? 6 : g;
+                return QStringList{QStringLiteral("n%1").arg(erste), QStringLiteral("n%1").arg(erste + 6),
+                                   QStringLiteral("n%1").arg(erste + 6 * 70)};
+            };
+            for (const int g : {0, 1, 2, 3, 4, 5, 1, 0, 1})
+                QCOMPARE(lesen(g), erwartet(g));
+
+            sqlite3 *anderer = nullptr;
+            QCOMPARE(sqlite3_open_v2(pfad.toUtf8().constData(), &anderer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            const auto zu = qScopeGuard([&] { sqlite3_close_v2(anderer); });
+            QCOMPARE(sqlite3_exec(anderer, "UPDATE t SET name = 'neu' WHERE lnummer = 1", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            QCOMPARE(lesen(0), erwartet(0));
+            QCOMPARE(lesen(1), (QStringList{"neu", "n7", "n421"}));
+
+            QVERIFY(!Db::exec(db, "ALTER TABLE t ADD COLUMN extra TEXT DEFAULT 'x'"));
+            QCOMPARE(lesen(0), erwartet(0));
+            QCOMPARE(d.value(0, "extra").toString(), QStringLiteral("x"));
+        }
+        Db::close("turn");
+    }
+
     // A list read in chunks holds every value as the whole read gives it: kind, Null and content
     // of texts, numbers, amounts and blobs, in the first rows and in a chunk read later.
     void chunkedValues()
