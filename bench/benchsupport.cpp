@@ -543,8 +543,8 @@ private:
 // A plain table the size of `raster` with the columns it shows (captions, widths, hidden ones),
 // its header as high with a plain line edit in each filter cell's place, and its footer's texts
 // on a plain label in the footer's place; its rows read by `fuellen` and the table painted whole
-// (frame, header, rows in view, scroll bars), or with `Gemalt::Zeilen` its rows and column
-// headings alone, best of `runs`.
+// (frame, header, rows in view, scroll bars), or with `Gemalt::Zeilen` its rows' area and what
+// the new rows made stale, best of `runs`.
 double tafelGemalt(const QAbstractItemView *raster, int runs,
                    const std::function<void(Tafelmodell &, const Raster &)> &fuellen, Gemalt was = Gemalt::Ganz)
 {
@@ -575,12 +575,12 @@ double tafelGemalt(const QAbstractItemView *raster, int runs,
     return timeMs(
         [&] {
             fuellen(modell, r);
-            if (was == Gemalt::Ganz) {
+            // The rows' area painted brings what else the new rows made stale along (the
+            // headings), as on the grid.
+            if (was == Gemalt::Ganz)
                 tafel.repaint();
-            } else {
-                kopf->viewport()->repaint();
+            else
                 tafel.viewport()->repaint();
-            }
         },
         runs);
 }

@@ -199,8 +199,8 @@ void listeBarLesen(const DataControl *d);
 // are read once, and so once by their floor.
 QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists);
 
-// What of a list's plain table a floor paints: all of it (a list coming on show), or its rows and
-// column headings (a list on show sorted anew).
+// What of a list's plain table a floor paints: all of it (a list coming on show), or its rows'
+// area with what the new rows made stale (the headings; a list on show read anew).
 enum class Gemalt { Ganz, Zeilen };
 
 // The same rows shown in a plain table the size of the list's grid `raster`, with the columns it

@@ -379,7 +379,8 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         s->gemalt();
         sortMs = std::min(sortMs, t.nsecsElapsed() / 1e6);
     }
-    // A header click shows the same list sorted anew: its rows and headings are what is painted.
+    // A header click shows the same list sorted anew: its rows and the heading's sort mark are
+    // what is painted again, the rest of the grid stays.
     const double sortBar = s->firstScreenFloor(3, Gemalt::Zeilen);
     const int sortZeilen = w->datvorgaenge->recordCount();
     zurueck();

@@ -111,7 +111,7 @@ public:
     }
     // The floor of the journal's list on show: the bare statements of its last read with their
     // binds (a chunked list's first rows), painted in a plain table of its grid's size and
-    // columns (whole, or with `Gemalt::Zeilen` its rows and headings).
+    // columns (whole, or with `Gemalt::Zeilen` its rows' area and what they made stale).
     double firstScreenFloor(int runs = 3, Gemalt was = Gemalt::Ganz) const
     {
         const FilterGrid *grd = w->JournalGridHolen();
