@@ -491,11 +491,15 @@ double listeBar(const DataControl *d, int runs)
     return timeMs([&] { listeLesen(d, [](QSqlQuery &q) { readAll(q); }); }, runs);
 }
 
+void listeInTafel(const DataControl *d, QStandardItemModel &modell, int spalten)
+{
+    listeLesen(d, [&](QSqlQuery &q) { tafelFuellen(modell, q, spalten); });
+}
+
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs)
 {
-    return tafelGemalt(raster, runs, [d](QStandardItemModel &modell, int spalten) {
-        listeLesen(d, [&](QSqlQuery &q) { tafelFuellen(modell, q, spalten); });
-    });
+    return tafelGemalt(raster, runs,
+                       [d](QStandardItemModel &modell, int spalten) { listeInTafel(d, modell, spalten); });
 }
 
 double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs)

@@ -34,6 +34,7 @@
 
 class DataControl;
 class QAbstractItemView;
+class QStandardItemModel;
 class vorgaenge1;
 
 double timeMs(const std::function<void()> &f, int runs = 3);
@@ -202,6 +203,10 @@ QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists
 // The same rows shown in a plain table the size of the list's grid `raster`, with its number of
 // columns, and painted: the floor of a list up to its first screen on show.
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3);
+
+// What the list read on its refresh (as listeBar reads it), read bare into `modell` as texts, at
+// most `spalten` of their columns.
+void listeInTafel(const DataControl *d, QStandardItemModel &modell, int spalten);
 
 // The first `zeilen` rows of the list's statement, read bare and painted in a plain table the size
 // of `raster` with its number of columns: the floor of a list whose rows are already read, of

@@ -2,6 +2,7 @@
 // and against the bare statements that return the same rows on the ten-year plant.
 #include "benchsupport.h"
 #include "journalsession.h"
+#include "plainwindow.h"
 #include "registry.h"
 
 #include "common/betrieb.h"
@@ -302,7 +303,10 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         oeffnen = std::min(oeffnen, t.nsecsElapsed() / 1e6);
     }
     vorgaenge *w = s->w;
-    f << Figur{QStringLiteral("journal opened"), oeffnen, s->firstScreenFloor(), w->datvorgaenge->recordCount()};
+    // The floor of the opening: a plain window of the journal's controls (its tree with the same
+    // nodes, its grid with the same columns and first screen of rows read bare) in the same work
+    // area, created, shown and painted.
+    f << Figur{QStringLiteral("journal opened"), oeffnen, PlainWindow(w).floorMs(), w->datvorgaenge->recordCount()};
     QStringList knoten;
     for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
         const QString k = (*it)->data(0, Qt::UserRole).toString();
@@ -409,7 +413,10 @@ QList<Figur> stammMessung(const QString &folder, const QString &datei)
             k->grdKunden->viewport()->repaint();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
-        f << Figur{QStringLiteral("address window opened"), ms, listeGemalt(k->datkunden, k->grdKunden),
+        // The floor: a plain window of the address window's controls (its pages and fields with
+        // the first address's texts, its grid with the same columns and first screen of rows read
+        // bare), created, shown and painted.
+        f << Figur{QStringLiteral("address window opened"), ms, PlainWindow(k.get()).floorMs(),
                    k->datkunden->recordCount()};
         QLineEdit *name = k->grdKunden->filterCell(1);
         double taste = 1e100;
@@ -439,7 +446,8 @@ QList<Figur> stammMessung(const QString &folder, const QString &datei)
             a->grdArtikel->viewport()->repaint();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
-        f << Figur{QStringLiteral("article window opened"), ms, listeGemalt(a->datArtikel, a->grdArtikel),
+        // The floor as for the address window.
+        f << Figur{QStringLiteral("article window opened"), ms, PlainWindow(a.get()).floorMs(),
                    a->datArtikel->recordCount()};
     }
     return f;
@@ -656,8 +664,9 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
 }
 
 // A document in the middle of the plant's offers opened into the editor as the journal hands it
-// over, changed and saved with OK, against the bare reads of its head and rows and their bare
-// insertion in one transaction.
+// over, changed and saved with OK, against a plain window of the editor's controls (its rows
+// grid with the document's rows read bare) created, shown and painted, the bare reads of the
+// document's head and rows and their bare insertion in one transaction.
 QList<Figur> belegMessung(const QString &folder, const QString &datei)
 {
     JournalSitzung s(folder, datei, 0, false);
@@ -674,21 +683,27 @@ QList<Figur> belegMessung(const QString &folder, const QString &datei)
     vorgaenge1FensterRegistrieren();
     double ms = 1e100, bar = 1e100;
     double nummer = 1e9;
+    std::optional<PlainWindow> schlicht;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
         vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, key);
         if (!w)
             return {{QStringLiteral("document opened and saved"), -1}};
+        const qint64 offen = t.nsecsElapsed();
+        if (!schlicht)
+            schlicht.emplace(w);
+        t.start();
         w->txtInfo->setText(QStringLiteral("geändert %1").arg(i));
         g().FehlerGlobal = 0;
         w->cmdok_Click();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        ms = std::min(ms, (offen + t.nsecsElapsed()) / 1e6);
         if (g().FehlerGlobal != 0)
             return {{QStringLiteral("document opened and saved"), -1}};
         RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
         QCoreApplication::processEvents();
-        bar = std::min(bar, timeMs(
+        const double fenster = schlicht->floorMs(1);
+        bar = std::min(bar, fenster + timeMs(
                                 [&] {
                                     belegBarLesen(db, key);
                                     belegBarEinfuegen(db, belegLesen(db, key), ++nummer);
