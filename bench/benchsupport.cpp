@@ -502,15 +502,16 @@ double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int ru
                        [d](QStandardItemModel &modell, int spalten) { listeInTafel(d, modell, spalten); });
 }
 
+void zeilenInTafel(const DataControl *d, QStandardItemModel &modell, int zeilen, int spalten)
+{
+    QSqlQuery q(PlantDb::plantDatabase());
+    q.setForwardOnly(true);
+    if (!Db::query(q, d->recordSource() + QStringLiteral(" LIMIT %1").arg(zeilen), d->binds()))
+        tafelFuellen(modell, q, spalten);
+}
+
 double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs)
 {
-    const QString sql = d->recordSource() + QStringLiteral(" LIMIT %1").arg(zeilen);
-    const QVariantList binds = d->binds();
-    const QSqlDatabase db = PlantDb::plantDatabase();
-    return tafelGemalt(raster, runs, [&](QStandardItemModel &modell, int spalten) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!Db::query(q, sql, binds))
-            tafelFuellen(modell, q, spalten);
-    });
+    return tafelGemalt(raster, runs,
+                       [&](QStandardItemModel &modell, int spalten) { zeilenInTafel(d, modell, zeilen, spalten); });
 }

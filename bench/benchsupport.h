@@ -208,6 +208,10 @@ double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int ru
 // most `spalten` of their columns.
 void listeInTafel(const DataControl *d, QStandardItemModel &modell, int spalten);
 
+// The first `zeilen` rows of the list's statement read bare into `modell` as texts, at most
+// `spalten` of their columns.
+void zeilenInTafel(const DataControl *d, QStandardItemModel &modell, int zeilen, int spalten);
+
 // The first `zeilen` rows of the list's statement, read bare and painted in a plain table the size
 // of `raster` with its number of columns: the floor of a list whose rows are already read, of
 // which only the rows in view are shown again (a list dropped down, a list after one row was saved).

@@ -655,9 +655,18 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         // The journal's sums are read on a connection of their own after the save: the bare write
         // waits, untimed, until they are in, as it would otherwise wait for them.
         leserAbwarten(db);
-        // The journal shows its first screen again; the count of a list whose rows were only
-        // changed stands, so the floor takes none.
-        const double liste = zeilenGemalt(s.w->datvorgaenge, s.w->JournalGridHolen(), DataControl::FirstRows, 1);
+        // The journal shows its first screen again as the record window over it closes: a plain
+        // window of the journal's controls painted whole, its grid holding the list's first rows
+        // read bare (the count of a list whose rows were only changed stands, so the floor takes
+        // none).
+        double liste = 0;
+        {
+            const PlainWindow journal(s.w);
+            journal.buildMs();
+            liste = journal.shownAgainMs(DataControl::FirstRows);
+        }
+        QCoreApplication::processEvents();
+        leserAbwarten(db);
         bar = std::min(bar, liste + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
     }
     return {{was, ms, bar}};

@@ -186,10 +186,12 @@ int zaehlen(const Steuer &s)
     return n;
 }
 
-void kinderBauen(const Steuer &s, QWidget *eltern, QList<QTableView *> &raster);
+using Raster = QList<std::pair<QTableView *, const DataControl *>>;
+
+void kinderBauen(const Steuer &s, QWidget *eltern, Raster &raster);
 
 // The plain control of `s` in `eltern`; grids whose rows were read go to `raster`.
-QWidget *bauen(const Steuer &s, QWidget *eltern, QList<QTableView *> &raster)
+QWidget *bauen(const Steuer &s, QWidget *eltern, Raster &raster)
 {
     QWidget *w = nullptr;
     switch (s.art) {
@@ -232,7 +234,7 @@ QWidget *bauen(const Steuer &s, QWidget *eltern, QList<QTableView *> &raster)
             x += s.breiten[c];
         }
         if (s.liste && s.sichtbar)
-            raster << t;
+            raster.append({t, s.liste});
         w = t;
         break;
     }
@@ -318,7 +320,7 @@ QWidget *bauen(const Steuer &s, QWidget *eltern, QList<QTableView *> &raster)
     return w;
 }
 
-void kinderBauen(const Steuer &s, QWidget *eltern, QList<QTableView *> &raster)
+void kinderBauen(const Steuer &s, QWidget *eltern, Raster &raster)
 {
     for (const Steuer &k : s.kinder)
         bauen(k, eltern, raster);
@@ -329,8 +331,18 @@ void kinderBauen(const Steuer &s, QWidget *eltern, QList<QTableView *> &raster)
 PlainWindow::PlainWindow(const QWidget *vorlage) : m_wurzel(std::make_unique<Steuer>())
 {
     const auto *rahmen = qobject_cast<const QMdiSubWindow *>(vorlage->parentWidget());
-    m_flaeche = rahmen ? rahmen->mdiArea() : nullptr;
-    m_ort = rahmen && m_flaeche ? rahmen->geometry() : vorlage->geometry();
+    const QMdiArea *flaeche = rahmen ? rahmen->mdiArea() : nullptr;
+    m_ort = flaeche ? rahmen->geometry() : vorlage->geometry();
+    // A window in a work area is rebuilt in a work area of its own of the same size, shown
+    // beside the program's: added to the program's, it would take the activation from its window.
+    if (flaeche) {
+        m_eigeneFlaeche = std::make_unique<QMdiArea>();
+        m_eigeneFlaeche->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_eigeneFlaeche->resize(flaeche->size());
+        m_eigeneFlaeche->show();
+        QCoreApplication::processEvents();
+        m_flaeche = m_eigeneFlaeche.get();
+    }
     m_wurzel->ort = QRect(QPoint(), vorlage->size());
     m_wurzel->text = vorlage->windowTitle();
     kinderNotieren(vorlage, *m_wurzel);
@@ -345,13 +357,14 @@ int PlainWindow::controls() const
 
 double PlainWindow::buildMs() const
 {
+    m_raster.clear();
     m_fenster.reset();
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
     auto *fenster = new QWidget;
     fenster->setWindowTitle(m_wurzel->text);
-    QList<QTableView *> raster;
+    Raster raster;
     kinderBauen(*m_wurzel, fenster, raster);
     fenster->resize(m_wurzel->ort.size());
     if (m_flaeche) {
@@ -363,8 +376,27 @@ double PlainWindow::buildMs() const
     }
     m_fenster->show();
     QCoreApplication::processEvents();
-    for (QTableView *r : std::as_const(raster))
-        r->viewport()->repaint();
+    for (const auto &r : std::as_const(raster))
+        r.first->viewport()->repaint();
+    const double ms = t.nsecsElapsed() / 1e6;
+    m_raster = raster;
+    return ms;
+}
+
+double PlainWindow::shownAgainMs(int zeilen) const
+{
+    if (!m_fenster)
+        buildMs();
+    QElapsedTimer t;
+    t.start();
+    for (const auto &[tafel, liste] : std::as_const(m_raster)) {
+        auto *modell = static_cast<QStandardItemModel *>(tafel->model());
+        const int spalten = modell->columnCount();
+        modell->removeRows(0, modell->rowCount());
+        zeilenInTafel(liste, *modell, zeilen, spalten);
+        modell->setColumnCount(spalten);
+    }
+    m_fenster->repaint();
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -373,6 +405,7 @@ double PlainWindow::floorMs(int runs) const
     double best = 1e100;
     for (int i = 0; i < runs; ++i)
         best = std::min(best, buildMs());
+    m_raster.clear();
     m_fenster.reset();
     QCoreApplication::processEvents();
     return best;

@@ -11,6 +11,7 @@
 
 class DataControl;
 class QMdiArea;
+class QTableView;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -37,13 +38,20 @@ public:
     // One such build, timed; the window stays on show until the next build or the end of this
     // object (for a floor made of several steps).
     double buildMs() const;
+    // The window on show again as a window over it closes: the plain window (built untimed when
+    // none is on show) gets the first `zeilen` rows of its grids' lists read bare, and is painted
+    // whole; in ms.
+    double shownAgainMs(int zeilen) const;
     int controls() const;
 
     struct Steuer;
 
 private:
     std::unique_ptr<Steuer> m_wurzel;
+    std::unique_ptr<QMdiArea> m_eigeneFlaeche;
     QMdiArea *m_flaeche = nullptr;
     QRect m_ort;
     mutable std::unique_ptr<QWidget> m_fenster;
+    // The plain window's grids on show with their lists.
+    mutable QList<std::pair<QTableView *, const DataControl *>> m_raster;
 };
