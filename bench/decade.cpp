@@ -659,12 +659,7 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         // window of the journal's controls painted whole, its grid holding the list's first rows
         // read bare (the count of a list whose rows were only changed stands, so the floor takes
         // none).
-        double liste = 0;
-        {
-            const PlainWindow journal(s.w);
-            journal.buildMs();
-            liste = journal.shownAgainMs(DataControl::FirstRows);
-        }
+        const double liste = PlainWindow(s.w).shownAgainMs(DataControl::FirstRows);
         QCoreApplication::processEvents();
         leserAbwarten(db);
         bar = std::min(bar, liste + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));

@@ -178,14 +178,6 @@ void kinderNotieren(const QWidget *w, Steuer &s)
             s.kinder.push_back(notieren(c));
 }
 
-int zaehlen(const Steuer &s)
-{
-    int n = 1;
-    for (const Steuer &k : s.kinder)
-        n += zaehlen(k);
-    return n;
-}
-
 using Raster = QList<std::pair<QTableView *, const DataControl *>>;
 
 void kinderBauen(const Steuer &s, QWidget *eltern, Raster &raster);
@@ -349,11 +341,6 @@ PlainWindow::PlainWindow(const QWidget *vorlage) : m_wurzel(std::make_unique<Ste
 }
 
 PlainWindow::~PlainWindow() = default;
-
-int PlainWindow::controls() const
-{
-    return zaehlen(*m_wurzel) - 1;
-}
 
 double PlainWindow::buildMs() const
 {

@@ -31,8 +31,8 @@ public:
     PlainWindow(const PlainWindow &) = delete;
     PlainWindow &operator=(const PlainWindow &) = delete;
 
-    // The plain window built, its grids' rows read bare, shown (in the program's work area when
-    // the program's window stands in one) and painted, up to its grids' rows in view painted; the
+    // The plain window built, its grids' rows read bare, shown (a window of a work area in a work
+    // area of its own of the same size) and painted, up to its grids' rows in view painted; the
     // best of `runs`. Each window is thrown away untimed, as the program's is.
     double floorMs(int runs = 3) const;
     // One such build, timed; the window stays on show until the next build or the end of this
@@ -42,7 +42,6 @@ public:
     // none is on show) gets the first `zeilen` rows of its grids' lists read bare, and is painted
     // whole; in ms.
     double shownAgainMs(int zeilen) const;
-    int controls() const;
 
     struct Steuer;
 
