@@ -33,7 +33,7 @@ bool picksFew(const QSqlDatabase &db, const QString &table, const SqlFilter &con
 } // namespace
 
 KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn, const SqlFilter &condition,
-                     KeyScan scan)
+                     KeyScan scan, std::optional<bool> *fewRows)
 {
     const QString t = Db::quotedName(refTable);
     const QString c = Db::quotedName(refColumn);
@@ -51,8 +51,14 @@ KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QStr
     constexpr int FewRows = 1024;
     if (scan == KeyScan::StepWithinCondition && !condition.isEmpty())
         return steps(condition.sql(), condition.binds());
-    if (((condition.isEmpty() && scan != KeyScan::EveryRow) ||
-         (scan == KeyScan::ProbeEachKey && !picksFew(db, t, condition, FewRows))) &&
+    const auto few = [&] {
+        std::optional<bool> eigene;
+        std::optional<bool> &f = fewRows ? *fewRows : eigene;
+        if (!f)
+            f = picksFew(db, t, condition, FewRows);
+        return *f;
+    };
+    if (((condition.isEmpty() && scan != KeyScan::EveryRow) || (scan == KeyScan::ProbeEachKey && !few())) &&
         leadingIndex(db, refTable, refColumn)) {
         KeySubquery k = steps(QString(), {});
         if (!condition.isEmpty()) {
