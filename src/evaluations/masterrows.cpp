@@ -2,20 +2,37 @@
 
 #include "platform/db.h"
 
+#include <QHash>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
-// Whether an index of `table` leads with `column`.
+// Whether an index of `table` leads with `column`. The answer is kept for the file and its schema
+// version: the lists of an evaluation ask it of the same columns each time they are filled. It
+// only chooses how keys are read, never which keys.
 bool leadingIndex(const QSqlDatabase &db, const QString &table, const QString &column)
 {
     QSqlQuery q(db);
+    if (const DbError e = Db::query(q, QStringLiteral("PRAGMA schema_version")))
+        throw e;
+    const QString key = QStringList{db.databaseName(), q.next() ? q.value(0).toString() : QString(), table.toLower(),
+                                    column.toLower()}
+                            .join(QChar(0x1f));
+    static QHash<QString, bool> bekannt;
+    if (const auto it = bekannt.constFind(key); it != bekannt.constEnd())
+        return *it;
     if (const DbError e = Db::query(q,
                                     QStringLiteral("SELECT 1 FROM pragma_index_list(?) l JOIN pragma_index_info(l.name) "
                                                    "i WHERE i.seqno = 0 AND i.name = ? COLLATE NOCASE LIMIT 1"),
                                     {table, column}))
         throw e;
-    return q.next();
+    const bool da = q.next();
+    // Files and schema versions come and go: a long session keeps a bounded number of answers.
+    if (bekannt.size() >= 256)
+        bekannt.clear();
+    bekannt.insert(key, da);
+    return da;
 }
 
 // Whether `condition` picks at most `limit` rows of `table` (quoted): reads up to one more.
