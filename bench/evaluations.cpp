@@ -666,10 +666,14 @@ int arbeitszeitauswertungBench(const QString &folder)
     }
 
     // The floor of the lists: the same rows by bare EXISTS SELECTs, put into two plain list
-    // widgets, each entry with its key, and every entry selected, as the user then sees them.
+    // widgets, each entry with its key, every entry selected and the first one current at the
+    // list's top, as the user then sees them.
     QListWidget bareMitarbeiter, bareBereiche;
-    bareMitarbeiter.show();
-    bareBereiche.show();
+    for (QListWidget *l : {&bareMitarbeiter, &bareBereiche}) {
+        // Lines of one height: the view lays out the entries without measuring each one.
+        l->setUniformItemSizes(true);
+        l->show();
+    }
     const auto bareListe = [&](QListWidget &liste, const QString &sql) {
         liste.clear();
         QSqlQuery q(db);
@@ -685,6 +689,8 @@ int arbeitszeitauswertungBench(const QString &folder)
         for (int i = 0; i < schluessel.size(); ++i)
             liste.item(i)->setData(Qt::UserRole, schluessel[i]);
         liste.selectAll();
+        liste.setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        liste.scrollToTop();
     };
     const auto bareLists = [&] {
         bareListe(bareMitarbeiter,
