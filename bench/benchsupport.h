@@ -30,14 +30,37 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 #include <optional>
 
+struct sqlite3;
 class DataControl;
 class QAbstractItemView;
 class QStandardItemModel;
 class vorgaenge1;
 
 double timeMs(const std::function<void()> &f, int runs = 3);
+
+// FERMO_BENCH_STATEMENTS set: the statements run on the plant's connection while it lives, with
+// their count and their summed time, slowest first (on stderr, so the figures stay as they are).
+class StatementProfile
+{
+public:
+    StatementProfile();
+    StatementProfile(const StatementProfile &) = delete;
+    StatementProfile &operator=(const StatementProfile &) = delete;
+    ~StatementProfile();
+    void print(const QString &was) const;
+
+private:
+    static int profiled(unsigned kind, void *self, void *statement, void *);
+    sqlite3 *handle = nullptr;
+    QElapsedTimer clock;
+    std::map<void *, qint64> started;
+    std::map<std::string, std::pair<int, double>> times;
+};
+
 
 // What a ratio sets a figure against: the floor (the bare statements that give the user the same
 // rows, a plain widget where the program paints), or a yardstick that is no floor (another

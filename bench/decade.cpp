@@ -453,64 +453,6 @@ QList<Figur> stammMessung(const QString &folder, const QString &datei)
     return f;
 }
 
-// FERMO_BENCH_STATEMENTS=1: the statements an opening ran on the plant's connection, with their
-// count and their summed time, slowest first (on stderr, so the figures stay as they are).
-class StatementProfile
-{
-public:
-    StatementProfile()
-    {
-        if (qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS"))
-            sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &profiled, this);
-    }
-    StatementProfile(const StatementProfile &) = delete;
-    StatementProfile &operator=(const StatementProfile &) = delete;
-    ~StatementProfile() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
-
-    void print(const QString &was) const
-    {
-        if (times.empty())
-            return;
-        std::vector<std::pair<std::string, std::pair<int, double>>> rows(times.begin(), times.end());
-        std::sort(rows.begin(), rows.end(),
-                  [](const auto &a, const auto &b) { return a.second.second > b.second.second; });
-        double sum = 0;
-        for (const auto &r : rows)
-            sum += r.second.second;
-        std::fprintf(stderr, "%s: %zu statements, %.2f ms\n", qPrintable(was), rows.size(), sum);
-        for (const auto &r : rows)
-            std::fprintf(stderr, "  %8.2f ms %4dx  %.300s\n", r.second.second, r.second.first, r.first.c_str());
-    }
-
-private:
-    // SQLite's own profile times have a resolution of a millisecond: the time from the start to
-    // the end of each statement is taken here instead.
-    static int profiled(unsigned kind, void *self, void *statement, void *)
-    {
-        auto *p = static_cast<StatementProfile *>(self);
-        if (kind == SQLITE_TRACE_STMT) {
-            p->started.try_emplace(statement, p->clock.nsecsElapsed());
-            return 0;
-        }
-        const auto start = p->started.find(statement);
-        if (start == p->started.end())
-            return 0;
-        auto &slot = p->times[sqlite3_sql(static_cast<sqlite3_stmt *>(statement))];
-        ++slot.first;
-        slot.second += (p->clock.nsecsElapsed() - start->second) / 1e6;
-        p->started.erase(start);
-        return 0;
-    }
-    sqlite3 *handle = Db::rawHandle(PlantDb::plantDatabase());
-    QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    std::map<void *, qint64> started;
-    std::map<std::string, std::pair<int, double>> times;
-};
-
 // Each evaluation window opened with its filter lists filled (best of three).
 template <typename W>
 Figur auswertung(const char *was)
