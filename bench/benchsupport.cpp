@@ -34,12 +34,63 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QTableView>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+StatementProfile::StatementProfile()
+{
+    if (!qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS"))
+        return;
+    handle = Db::rawHandle(PlantDb::plantDatabase());
+    clock.start();
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &profiled, this);
+}
+
+StatementProfile::~StatementProfile()
+{
+    if (handle)
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+}
+
+void StatementProfile::print(const QString &was) const
+{
+    if (times.empty())
+        return;
+    std::vector<std::pair<std::string, std::pair<int, double>>> rows(times.begin(), times.end());
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second.second > b.second.second; });
+    double sum = 0;
+    for (const auto &r : rows)
+        sum += r.second.second;
+    std::fprintf(stderr, "%s: %zu statements, %.2f ms\n", qPrintable(was), rows.size(), sum);
+    for (const auto &r : rows)
+        std::fprintf(stderr, "  %8.2f ms %4dx  %.300s\n", r.second.second, r.second.first, r.first.c_str());
+}
+
+// SQLite's own profile times have a resolution of a millisecond: the time from the start to the
+// end of each statement is taken here instead.
+int StatementProfile::profiled(unsigned kind, void *self, void *statement, void *)
+{
+    auto *p = static_cast<StatementProfile *>(self);
+    if (kind == SQLITE_TRACE_STMT) {
+        p->started.try_emplace(statement, p->clock.nsecsElapsed());
+        return 0;
+    }
+    const auto start = p->started.find(statement);
+    if (start == p->started.end())
+        return 0;
+    auto &slot = p->times[sqlite3_sql(static_cast<sqlite3_stmt *>(statement))];
+    ++slot.first;
+    slot.second += (p->clock.nsecsElapsed() - start->second) / 1e6;
+    p->started.erase(start);
+    return 0;
+}
 
 double timeMs(const std::function<void()> &f, int runs)
 {
@@ -613,6 +664,35 @@ QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists
 double listeBar(const DataControl *d, int runs)
 {
     return timeMs([&] { listeLesen(d, [](QSqlQuery &q) { readAll(q); }); }, runs);
+}
+
+namespace {
+// A plain table filled with the first `spalten` fields of each row, by position (the plain
+// windows' lists).
+void tafelFuellen(QStandardItemModel &modell, QSqlQuery &q, int spalten)
+{
+    const int n = std::min(spalten, q.record().count());
+    modell.setColumnCount(n);
+    while (q.next()) {
+        QList<QStandardItem *> zeile;
+        for (int c = 0; c < n; ++c)
+            zeile << new QStandardItem(q.value(c).toString());
+        modell.appendRow(zeile);
+    }
+}
+} // namespace
+
+void listeInTafel(const DataControl *d, QStandardItemModel &modell, int spalten)
+{
+    listeLesen(d, [&](QSqlQuery &q) { tafelFuellen(modell, q, spalten); });
+}
+
+void zeilenInTafel(const DataControl *d, QStandardItemModel &modell, int zeilen, int spalten)
+{
+    QSqlQuery q(PlantDb::plantDatabase());
+    q.setForwardOnly(true);
+    if (!Db::query(q, d->recordSource() + QStringLiteral(" LIMIT %1").arg(zeilen), d->binds()))
+        tafelFuellen(modell, q, spalten);
 }
 
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs, Gemalt was)

@@ -30,13 +30,37 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 #include <optional>
 
+struct sqlite3;
 class DataControl;
 class QAbstractItemView;
+class QStandardItemModel;
 class vorgaenge1;
 
 double timeMs(const std::function<void()> &f, int runs = 3);
+
+// FERMO_BENCH_STATEMENTS set: the statements run on the plant's connection while it lives, with
+// their count and their summed time, slowest first (on stderr, so the figures stay as they are).
+class StatementProfile
+{
+public:
+    StatementProfile();
+    StatementProfile(const StatementProfile &) = delete;
+    StatementProfile &operator=(const StatementProfile &) = delete;
+    ~StatementProfile();
+    void print(const QString &was) const;
+
+private:
+    static int profiled(unsigned kind, void *self, void *statement, void *);
+    sqlite3 *handle = nullptr;
+    QElapsedTimer clock;
+    std::map<void *, qint64> started;
+    std::map<std::string, std::pair<int, double>> times;
+};
+
 
 // What a ratio sets a figure against: the floor (the bare statements that give the user the same
 // rows, a plain widget where the program paints), or a yardstick that is no floor (another
@@ -207,6 +231,14 @@ enum class Gemalt { Ganz, Zeilen };
 // shows (their fields, captions and widths), its header's filter cells and its footer, and
 // painted: the floor of a list up to its first screen on show.
 double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3, Gemalt was = Gemalt::Ganz);
+
+// What the list read on its refresh (as listeBar reads it), read bare into `modell` as texts, at
+// most `spalten` of their columns.
+void listeInTafel(const DataControl *d, QStandardItemModel &modell, int spalten);
+
+// The first `zeilen` rows of the list's statement read bare into `modell` as texts, at most
+// `spalten` of their columns.
+void zeilenInTafel(const DataControl *d, QStandardItemModel &modell, int zeilen, int spalten);
 
 // The first `zeilen` rows of the list's statement, read bare and painted in a plain table the size
 // of `raster` with its columns: the floor of a list whose rows are already read, of

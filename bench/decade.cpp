@@ -2,6 +2,7 @@
 // and against the bare statements that return the same rows on the ten-year plant.
 #include "benchsupport.h"
 #include "journalsession.h"
+#include "plainwindow.h"
 #include "registry.h"
 
 #include "common/betrieb.h"
@@ -302,7 +303,10 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         oeffnen = std::min(oeffnen, t.nsecsElapsed() / 1e6);
     }
     vorgaenge *w = s->w;
-    f << Figur{QStringLiteral("journal opened"), oeffnen, s->firstScreenFloor(), w->datvorgaenge->recordCount()};
+    // The floor of the opening: a plain window of the journal's controls (its tree with the same
+    // nodes, its grid with the same columns and first screen of rows read bare) in the same work
+    // area, created, shown and painted.
+    f << Figur{QStringLiteral("journal opened"), oeffnen, PlainWindow(w).floorMs(), w->datvorgaenge->recordCount()};
     QStringList knoten;
     for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
         const QString k = (*it)->data(0, Qt::UserRole).toString();
@@ -411,7 +415,10 @@ QList<Figur> stammMessung(const QString &folder, const QString &datei)
             k->grdKunden->viewport()->repaint();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
-        f << Figur{QStringLiteral("address window opened"), ms, listeGemalt(k->datkunden, k->grdKunden),
+        // The floor: a plain window of the address window's controls (its pages and fields with
+        // the first address's texts, its grid with the same columns and first screen of rows read
+        // bare), created, shown and painted.
+        f << Figur{QStringLiteral("address window opened"), ms, PlainWindow(k.get()).floorMs(),
                    k->datkunden->recordCount()};
         QLineEdit *name = k->grdKunden->filterCell(1);
         double taste = 1e100;
@@ -441,69 +448,12 @@ QList<Figur> stammMessung(const QString &folder, const QString &datei)
             a->grdArtikel->viewport()->repaint();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
-        f << Figur{QStringLiteral("article window opened"), ms, listeGemalt(a->datArtikel, a->grdArtikel),
+        // The floor as for the address window.
+        f << Figur{QStringLiteral("article window opened"), ms, PlainWindow(a.get()).floorMs(),
                    a->datArtikel->recordCount()};
     }
     return f;
 }
-
-// FERMO_BENCH_STATEMENTS=1: the statements an opening ran on the plant's connection, with their
-// count and their summed time, slowest first (on stderr, so the figures stay as they are).
-class StatementProfile
-{
-public:
-    StatementProfile()
-    {
-        if (qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS"))
-            sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &profiled, this);
-    }
-    StatementProfile(const StatementProfile &) = delete;
-    StatementProfile &operator=(const StatementProfile &) = delete;
-    ~StatementProfile() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
-
-    void print(const QString &was) const
-    {
-        if (times.empty())
-            return;
-        std::vector<std::pair<std::string, std::pair<int, double>>> rows(times.begin(), times.end());
-        std::sort(rows.begin(), rows.end(),
-                  [](const auto &a, const auto &b) { return a.second.second > b.second.second; });
-        double sum = 0;
-        for (const auto &r : rows)
-            sum += r.second.second;
-        std::fprintf(stderr, "%s: %zu statements, %.2f ms\n", qPrintable(was), rows.size(), sum);
-        for (const auto &r : rows)
-            std::fprintf(stderr, "  %8.2f ms %4dx  %.300s\n", r.second.second, r.second.first, r.first.c_str());
-    }
-
-private:
-    // SQLite's own profile times have a resolution of a millisecond: the time from the start to
-    // the end of each statement is taken here instead.
-    static int profiled(unsigned kind, void *self, void *statement, void *)
-    {
-        auto *p = static_cast<StatementProfile *>(self);
-        if (kind == SQLITE_TRACE_STMT) {
-            p->started.try_emplace(statement, p->clock.nsecsElapsed());
-            return 0;
-        }
-        const auto start = p->started.find(statement);
-        if (start == p->started.end())
-            return 0;
-        auto &slot = p->times[sqlite3_sql(static_cast<sqlite3_stmt *>(statement))];
-        ++slot.first;
-        slot.second += (p->clock.nsecsElapsed() - start->second) / 1e6;
-        p->started.erase(start);
-        return 0;
-    }
-    sqlite3 *handle = Db::rawHandle(PlantDb::plantDatabase());
-    QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    std::map<void *, qint64> started;
-    std::map<std::string, std::pair<int, double>> times;
-};
 
 // Each evaluation window opened with its filter lists filled (best of three).
 template <typename W>
@@ -649,17 +599,22 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         // The journal's sums are read on a connection of their own after the save: the bare write
         // waits, untimed, until they are in, as it would otherwise wait for them.
         leserAbwarten(db);
-        // The journal shows its first screen again; the count of a list whose rows were only
-        // changed stands, so the floor takes none.
-        const double liste = zeilenGemalt(s.w->datvorgaenge, s.w->JournalGridHolen(), DataControl::FirstRows, 1);
+        // The journal shows its first screen again as the record window over it closes: a plain
+        // window of the journal's controls painted whole, its grid holding the list's first rows
+        // read bare (the count of a list whose rows were only changed stands, so the floor takes
+        // none).
+        const double liste = PlainWindow(s.w).shownAgainMs(DataControl::FirstRows);
+        QCoreApplication::processEvents();
+        leserAbwarten(db);
         bar = std::min(bar, liste + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
     }
     return {{was, ms, bar}};
 }
 
 // A document in the middle of the plant's offers opened into the editor as the journal hands it
-// over, changed and saved with OK, against the bare reads of its head and rows and their bare
-// insertion in one transaction.
+// over, changed and saved with OK, against a plain window of the editor's controls (its rows
+// grid with the document's rows read bare) created, shown and painted, the bare reads of the
+// document's head and rows and their bare insertion in one transaction.
 QList<Figur> belegMessung(const QString &folder, const QString &datei)
 {
     JournalSitzung s(folder, datei, 0, false);
@@ -676,21 +631,27 @@ QList<Figur> belegMessung(const QString &folder, const QString &datei)
     vorgaenge1FensterRegistrieren();
     double ms = 1e100, bar = 1e100;
     double nummer = 1e9;
+    std::optional<PlainWindow> schlicht;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
         vorgaenge1 *w = editorOeffnen(flaeche, JournalLink::Aendern, key);
         if (!w)
             return {{QStringLiteral("document opened and saved"), -1}};
+        const qint64 offen = t.nsecsElapsed();
+        if (!schlicht)
+            schlicht.emplace(w);
+        t.start();
         w->txtInfo->setText(QStringLiteral("geändert %1").arg(i));
         g().FehlerGlobal = 0;
         w->cmdok_Click();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+        ms = std::min(ms, (offen + t.nsecsElapsed()) / 1e6);
         if (g().FehlerGlobal != 0)
             return {{QStringLiteral("document opened and saved"), -1}};
         RecordEditor::unloadEditors({QStringLiteral("vorgänge1")});
         QCoreApplication::processEvents();
-        bar = std::min(bar, timeMs(
+        const double fenster = schlicht->floorMs(1);
+        bar = std::min(bar, fenster + timeMs(
                                 [&] {
                                     belegBarLesen(db, key);
                                     belegBarEinfuegen(db, belegLesen(db, key), ++nummer);

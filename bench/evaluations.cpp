@@ -41,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPdfWriter>
@@ -664,14 +665,44 @@ int arbeitszeitauswertungBench(const QString &folder)
         tx.commit();
     }
 
-    const double listenBareMs = timeMs([&] {
-        drain(db, QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE EXISTS (SELECT 1 FROM "
+    // The floor of the lists: the same rows by bare EXISTS SELECTs, put into two plain list
+    // widgets, each entry with its key, every entry selected and the first one current at the
+    // list's top, as the user then sees them.
+    QListWidget bareMitarbeiter, bareBereiche;
+    for (QListWidget *l : {&bareMitarbeiter, &bareBereiche}) {
+        // Lines of one height: the view lays out the entries without measuring each one.
+        l->setUniformItemSizes(true);
+        l->show();
+    }
+    const auto bareListe = [&](QListWidget &liste, const QString &sql) {
+        liste.clear();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        Db::query(q, sql);
+        QStringList texte;
+        QList<qint64> schluessel;
+        while (q.next()) {
+            texte << q.value(1).toString().trimmed();
+            schluessel << q.value(0).toLongLong();
+        }
+        liste.addItems(texte);
+        for (int i = 0; i < schluessel.size(); ++i)
+            liste.item(i)->setData(Qt::UserRole, schluessel[i]);
+        liste.selectAll();
+        liste.setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        liste.scrollToTop();
+    };
+    const auto bareLists = [&] {
+        bareListe(bareMitarbeiter,
+                  QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE EXISTS (SELECT 1 FROM "
                                  "Arbeitszeit a WHERE a.Mitarbeiter = k.Lnummer AND a.Datum >= '20240101' AND "
                                  "a.Datum <= '20241231') ORDER BY k.Namenszeile"));
-        drain(db, QStringLiteral("SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE b.aktiv <> 0 AND "
+        bareListe(bareBereiche,
+                  QStringLiteral("SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE b.aktiv <> 0 AND "
                                  "EXISTS (SELECT 1 FROM Arbeitszeit a WHERE a.Arbeitsbereich = b.Lnummer AND a.Datum "
                                  ">= '20240101' AND a.Datum <= '20241231') ORDER BY b.Bezeichnung"));
-    });
+    };
+    double listenBareMs = 0;
     const double paintMs = pdfFloorMs(
         db,
         QStringLiteral(
@@ -689,7 +720,19 @@ int arbeitszeitauswertungBench(const QString &folder)
         QCoreApplication::processEvents();
         w.txtDatumVon->setValue(QStringLiteral("20240101"));
         w.txtDatumBis->setValue(QStringLiteral("20241231"));
-        listenMs = timeMs([&] { w.FilterlistenFuellen(); });
+        if (qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS")) {
+            const StatementProfile profile;
+            w.FilterlistenFuellen();
+            profile.print(QStringLiteral("filter lists"));
+        }
+        double bareL = 1e100;
+        listenMs = 1e100;
+        // Alternating, so that both see the same load of the machine; the best of each.
+        for (int i = 0; i < 9; ++i) {
+            listenMs = std::min(listenMs, timeMs([&] { w.FilterlistenFuellen(); }, 1));
+            bareL = std::min(bareL, timeMs(bareLists, 1));
+        }
+        listenBareMs = bareL;
         pdfMs = timeMs([&] { rc = pdfExportieren(w) ? 0 : 1; }, 1);
     }
     buehne.reset();

@@ -62,8 +62,8 @@ namespace {
 // The address window over 20,000 addresses. (1) A keystroke in the "Name" filter cell: the list
 // queried anew, its first address loaded and the list painted, against the rows the list read,
 // painted in a plain table, and the first address read bare. (2) F5 over 2,000 listed addresses, each
-// saved again with its address rows and the next one loaded, against bare UPDATEs of the same
-// rows, one transaction per address.
+// saved again with its address rows and the next one loaded, against bare statements writing the
+// same values into the same rows.
 int addressBench(const QString &folder)
 {
     const int count = 20000;
@@ -186,29 +186,71 @@ int addressBench(const QString &folder)
     QList<qint64> schluessel;
     for (int r = 0; r < listed; ++r)
         schluessel << fenster->datkunden->value(r, QStringLiteral("Lnummer")).toLongLong();
+    // The addresses' rows as F5 finds them and as it leaves them.
+    const auto kundenZeilen = [&] {
+        QList<QSqlRecord> z;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        for (int i = 0; i < listed - 1; ++i) {
+            Db::query(q, QStringLiteral("select * from Kunden where Lnummer = ?"), {schluessel[i]});
+            z << (q.next() ? q.record() : QSqlRecord());
+        }
+        return z;
+    };
+    const QList<QSqlRecord> vorF5 = kundenZeilen();
     QElapsedTimer t;
-    t.start();
-    int f5 = 116;
-    fenster->Form_KeyDown(f5, 0);
-    const double f5Ms = t.nsecsElapsed() / 1e6;
+    double f5Ms = 0;
+    {
+        const StatementProfile profile;
+        t.start();
+        int f5 = 116;
+        fenster->Form_KeyDown(f5, 0);
+        f5Ms = t.nsecsElapsed() / 1e6;
+        profile.print(QStringLiteral("F5"));
+    }
     int gestempelt = 0;
     {
         QSqlQuery q(db);
         Db::query(q, QStringLiteral("select count(*) from Kunden where DatumAenderung is not null"));
         gestempelt = q.next() ? q.value(0).toInt() : 0;
     }
-    t.restart();
-    // The rows F5 writes: the address and its address row.
+    const QList<QSqlRecord> nachF5 = kundenZeilen();
+    // Per address the columns of its `Kunden` row F5 changed, with their new values.
+    struct Aenderung
+    {
+        QStringList spalten;
+        QVariantList werte;
+    };
+    QList<Aenderung> aenderungen;
     for (int i = 0; i < listed - 1; ++i) {
-        TransactionGuard tx(db);
-        Db::exec(db, QStringLiteral("update Kunden set status = 0 where Lnummer = ?"), {schluessel[i]});
-        Db::exec(db, QStringLiteral("update Adressen set status = 0 where Kunde = ?"), {schluessel[i]});
-        tx.commit();
+        Aenderung a;
+        for (int c = 0; c < nachF5[i].count(); ++c) {
+            const QVariant alt = vorF5[i].value(c), neu = nachF5[i].value(c);
+            if (alt.isNull() != neu.isNull() || alt != neu) {
+                a.spalten << quoted(nachF5[i].fieldName(c));
+                a.werte << neu;
+            }
+        }
+        aenderungen << a;
     }
-    const double updateMs = t.nsecsElapsed() / 1e6;
-    // The UPDATEs above set what F5 has just set, so SQLite writes no page for them. The same
-    // writes F5 makes, bare: per address a new change stamp and its address row deleted and
-    // inserted again from values read before, in transactions of 256 addresses as F5 commits.
+    // Puts the rows back as F5 found them (not timed), so that a floor writes what F5 wrote.
+    const auto zuruecksetzen = [&] {
+        TransactionGuard tx(db);
+        for (int i = 0; i < listed - 1; ++i) {
+            if (aenderungen[i].spalten.isEmpty())
+                continue;
+            QVariantList werte;
+            for (const QString &sp : std::as_const(aenderungen[i].spalten))
+                werte << vorF5[i].value(sp.mid(1, sp.size() - 2));
+            werte << schluessel[i];
+            Db::exec(db,
+                     QStringLiteral("update Kunden set %1 = ? where Lnummer = ?")
+                         .arg(aenderungen[i].spalten.join(QStringLiteral(" = ?, "))),
+                     werte);
+        }
+        tx.commit();
+    };
+    // The address rows F5 wrote, in their order, without their keys.
     QList<QVariantList> zeilen;
     QStringList adressSpalten;
     {
@@ -219,7 +261,9 @@ int addressBench(const QString &folder)
             if (r.fieldName(c).compare(u"Lnummer", Qt::CaseInsensitive) != 0)
                 adressSpalten << quoted(r.fieldName(c));
         for (int i = 0; i < listed - 1; ++i) {
-            Db::query(q, QStringLiteral("select %1 from Adressen where Kunde = ?").arg(adressSpalten.join(u',')),
+            Db::query(q,
+                      QStringLiteral("select %1 from Adressen where Kunde = ? order by nummer, Lnummer")
+                          .arg(adressSpalten.join(u',')),
                       {schluessel[i]});
             while (q.next()) {
                 QVariantList z;
@@ -229,14 +273,25 @@ int addressBench(const QString &folder)
             }
         }
     }
-    t.restart();
-    {
-        QSqlQuery stempel(db), loeschen(db), einfuegen(db);
-        stempel.prepare(QStringLiteral("update Kunden set UhrzeitAenderung = ? where Lnummer = ?"));
+    if (zeilen.size() != listed - 1) {
+        std::fprintf(stderr, "F5: %d address rows\n", int(zeilen.size()));
+        return 1;
+    }
+    // Both floors write per address the columns of its `Kunden` row F5 changed, with F5's values,
+    // and its one address row, in transactions of 256 addresses as F5 commits: the bare UPDATE
+    // sets the address row in place, the same writes delete it and insert it again as F5 does.
+    const auto boden = [&](bool ersetzen) {
+        zuruecksetzen();
+        QElapsedTimer u;
+        u.start();
+        QHash<QString, std::shared_ptr<QSqlQuery>> stempel;
+        QSqlQuery loeschen(db), einfuegen(db), setzen(db);
         loeschen.prepare(QStringLiteral("delete from Adressen where Kunde = ?"));
         einfuegen.prepare(QStringLiteral("insert into Adressen (%1) values (%2)")
                               .arg(adressSpalten.join(u','),
                                    QStringList(adressSpalten.size(), QStringLiteral("?")).join(u',')));
+        setzen.prepare(QStringLiteral("update Adressen set %1 = ? where Kunde = ?")
+                           .arg(adressSpalten.join(QStringLiteral(" = ?, "))));
         std::optional<TransactionGuard> tx;
         for (int i = 0; i < listed - 1; ++i) {
             if (i % 256 == 0) {
@@ -244,16 +299,33 @@ int addressBench(const QString &folder)
                     tx->commit();
                 tx.emplace(db);
             }
-            Db::rebind(stempel, {QStringLiteral("235959"), schluessel[i]});
-            Db::exec(stempel);
-            Db::rebind(loeschen, {schluessel[i]});
-            Db::exec(loeschen);
-            Db::rebind(einfuegen, zeilen[i]);
-            Db::exec(einfuegen);
+            const Aenderung &a = aenderungen[i];
+            if (!a.spalten.isEmpty()) {
+                const QString sql = QStringLiteral("update Kunden set %1 = ? where Lnummer = ?")
+                                        .arg(a.spalten.join(QStringLiteral(" = ?, ")));
+                std::shared_ptr<QSqlQuery> &q = stempel[sql];
+                if (!q) {
+                    q = std::make_shared<QSqlQuery>(db);
+                    q->prepare(sql);
+                }
+                Db::rebind(*q, a.werte + QVariantList{schluessel[i]});
+                Db::exec(*q);
+            }
+            if (ersetzen) {
+                Db::rebind(loeschen, {schluessel[i]});
+                Db::exec(loeschen);
+                Db::rebind(einfuegen, zeilen[i]);
+                Db::exec(einfuegen);
+            } else {
+                Db::rebind(setzen, zeilen[i] + QVariantList{schluessel[i]});
+                Db::exec(setzen);
+            }
         }
         tx->commit();
-    }
-    const double gleichMs = t.nsecsElapsed() / 1e6;
+        return u.nsecsElapsed() / 1e6;
+    };
+    const double updateMs = boden(false);
+    const double gleichMs = boden(true);
     delete fenster;
     PlantDb::schliessen();
     Dialogs::install(nullptr);
@@ -464,7 +536,7 @@ static void vierzigPreislisten(const QSqlDatabase &db, const QString &kuerzel)
 // The article window on a plant of 20,000 articles made from a template: a keystroke in the name
 // filter, without and with the old "*" wildcard, to the list's first page shown, against the bare
 // SELECT of the list with the same bound pattern and order; then the load of one article with 40
-// active price lists against the bare SELECTs of its row and its price rows.
+// active price lists against the bare SELECTs of its row, its price rows and its look-up lists.
 int articleBench(const QString &folder)
 {
     const int count = 20000;
@@ -544,6 +616,27 @@ int articleBench(const QString &folder)
         w.grdArtikel->filterCell(0)->setText(QStringLiteral("B00001"));
         w.AnzeigeArtikel();
         const qint64 schluessel = w.datArtikel->field(QStringLiteral("lnummer")).toLongLong();
+        // What the load shows, bare: the article's row, a price row for each active list with
+        // the list's name, the active rows of each look-up list its fields offer (the containers'
+        // list once) and the name of its supplier.
+        const QString preiszeilen = QStringLiteral(
+            "SELECT l.lnummer, l.nummer, l.bezeichnung, l.netto, p.preis, p.preis1, p.preis2, p.preis3 FROM "
+            "Preislisten l LEFT JOIN Preise p ON p.preisliste = l.lnummer AND p.artikel = ? WHERE l.aktiv = 1");
+        QStringList listen;
+        for (const char *t : {"Artikelgruppen", "Einheiten", "Gebinde", "Standorte", "Lagerstellen"})
+            listen << QStringLiteral("SELECT lnummer, Nummer, Bezeichnung FROM \"%1\" WHERE aktiv <> 0")
+                          .arg(QString::fromUtf8(t));
+        qint64 lieferant = 0;
+        {
+            QSqlQuery q(db);
+            Db::query(q, QStringLiteral("SELECT Lieferant FROM Artikel WHERE lnummer = ?"), {schluessel});
+            lieferant = q.next() ? q.value(0).toLongLong() : 0;
+        }
+        if (qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS")) {
+            const StatementProfile profile;
+            w.ladenartikel();
+            profile.print(QStringLiteral("article load"));
+        }
         double laden = 1e100;
         double bare = 1e100;
         for (int i = 0; i < 20; ++i) {
@@ -555,7 +648,14 @@ int articleBench(const QString &folder)
                               q.setForwardOnly(true);
                               Db::query(q, QStringLiteral("SELECT * FROM Artikel WHERE lnummer = ?"), {schluessel});
                               readAll(q);
-                              Db::query(q, QStringLiteral("SELECT * FROM Preise WHERE artikel = ?"), {schluessel});
+                              Db::query(q, preiszeilen, {schluessel});
+                              readAll(q);
+                              for (const QString &sql : listen) {
+                                  Db::query(q, sql);
+                                  readAll(q);
+                              }
+                              Db::query(q, QStringLiteral("SELECT lnummer, Namenszeile FROM Kunden WHERE lnummer = ?"),
+                                        {lieferant});
                               readAll(q);
                           },
                           1));

@@ -303,7 +303,8 @@ int tankenBench(const QString &folder)
 
 // The fuel dispenser import: a file of 10,000 dispensings into a plant with 100,000 fuellings,
 // each dispensing its own transaction, against bare per-record transactions that run the same
-// duplicate SELECT and insert the same head and movement rows.
+// duplicate SELECT and insert the same head and movement rows; its rerun, which finds every
+// dispensing booked, against bare transactions that find each and write its movement again.
 int tankungImportBench(const QString &folder)
 {
     Dialogs::install(std::make_unique<StilleDialoge>());
@@ -385,8 +386,8 @@ int tankungImportBench(const QString &folder)
     const QString pfad = QDir(folder).filePath(QStringLiteral("zapfsaeule.txt"));
     TextFile::write(pfad, zeilen);
 
-    // The floor: per dispensing, the duplicate SELECT, then head and movement in a transaction.
-    Tankungimport::Abgabe muster = abgaben.first();
+    // The floor: per dispensing, the duplicate SELECT with the keys of the pump and the vehicle the
+    // file names, then head and movement in a transaction.
     StockDocumentHead::Werte w;
     w.art = 42;
     const ColumnValues felder = StockDocumentHead::felder(db, w);
@@ -395,48 +396,86 @@ int tankungImportBench(const QString &folder)
         namen << u'"' + f.first + u'"';
         marken << QStringLiteral("?");
     }
+    const qint64 pumpe = schluessel(QStringLiteral("select lnummer from \"Zapfsäulen\" where \"Kürzel\" = '1'"));
+    const qint64 fahrzeug = schluessel(QStringLiteral("select lnummer from Fahrzeuge where TBezeichnung = 'TR1'"));
+    const auto bewegungEinfuegen = [&] {
+        return FuellingStore::bewegungEinfuegen() +
+               QStringLiteral("values (?, 0, 1, ?, ?, 1, 42, 1, ?, '', '', '', 0, 0, 0, 0, 0, ?, ?, ?, ?, 0, "
+                              "1, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0, 1)");
+    };
+    const auto suchen = [&](QSqlQuery &d, const Tankungimport::Abgabe &a) {
+        for (const QVariant &v : QVariantList{42, a.datum, a.zeit, pumpe, fahrzeug, QStringLiteral(""), a.menge.toSql()})
+            d.addBindValue(v);
+        d.exec();
+        qint64 gefunden = 0;
+        while (d.next())
+            gefunden = d.value(0).toLongLong();
+        return gefunden;
+    };
+    const auto bewegung = [&](QSqlQuery &b, const QVariant &kopf, const Tankungimport::Abgabe &a) {
+        for (const QVariant &v :
+             QVariantList{kopf, a.datum, a.zeit, diesel, a.menge.toSql(), a.menge.toSql(), 15000, a.menge.toSql()})
+            b.addBindValue(v);
+        b.exec();
+    };
     const qint64 vorher = schluessel(QStringLiteral("select max(Lnummer) from \"Vorgänge\""));
     const double bare = timeMs(
         [&] {
             QSqlQuery d(db), h(db), b(db);
-            d.prepare(QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 = ? and "
-                                     "Zeit = ? and \"Zapfsäule\" = ? and Fahrzeug = ? and ifnull(werbetext, '') = ? "
-                                     "and Mengensumme = ?"));
+            d.prepare(Tankungimport::duplikatSuche());
             h.prepare(
                 QStringLiteral("insert into \"Vorgänge\" (%1) values (%2)").arg(namen.join(u','), marken.join(u',')));
-            b.prepare(FuellingStore::bewegungEinfuegen() +
-                      QStringLiteral("values (?, 0, 1, ?, ?, 1, 42, 1, ?, '', '', '', 0, 0, 0, 0, 0, ?, ?, ?, ?, 0, "
-                                     "1, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0, 1)"));
+            b.prepare(bewegungEinfuegen());
             for (const Tankungimport::Abgabe &a : abgaben) {
                 TransactionGuard tx(db);
-                for (const QVariant &v : QVariantList{42, a.datum, a.zeit, 0, 0, QString(), a.menge.toSql()})
-                    d.addBindValue(v);
-                d.exec();
-                while (d.next()) {
-                }
+                suchen(d, a);
                 for (const auto &f : felder)
                     h.addBindValue(f.second);
                 h.exec();
-                for (const QVariant &v : QVariantList{h.lastInsertId(), a.datum, a.zeit, diesel, a.menge.toSql(),
-                                                      a.menge.toSql(), 15000, a.menge.toSql()})
-                    b.addBindValue(v);
-                b.exec();
+                bewegung(b, h.lastInsertId(), a);
                 tx.commit();
             }
         },
         1);
     Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang > ?"), {vorher});
     Db::exec(db, QStringLiteral("delete from \"Vorgänge\" where Lnummer > ?"), {vorher});
-    Q_UNUSED(muster)
 
     Tankungimport::Lauf lauf;
-    const double ours = timeMs([&] { lauf = Tankungimport::importieren(db, pfad); }, 1);
+    double ours = 0;
+    {
+        const StatementProfile profile;
+        ours = timeMs([&] { lauf = Tankungimport::importieren(db, pfad); }, 1);
+        profile.print(QStringLiteral("import"));
+    }
+    // The floor of the rerun: per dispensing, the duplicate SELECT that finds it, then its movement
+    // deleted and inserted again in a transaction. The head keeps every value, so it writes none.
+    const double bareWieder = timeMs(
+        [&] {
+            QSqlQuery d(db), l(db), b(db);
+            d.prepare(Tankungimport::duplikatSuche());
+            l.prepare(QStringLiteral("delete from Bewegungen where Vorgang = ?"));
+            b.prepare(bewegungEinfuegen());
+            for (const Tankungimport::Abgabe &a : abgaben) {
+                TransactionGuard tx(db);
+                const qint64 kopf = suchen(d, a);
+                l.addBindValue(kopf);
+                l.exec();
+                bewegung(b, kopf, a);
+                tx.commit();
+            }
+        },
+        1);
     Tankungimport::Lauf nochmal;
-    const double wieder = timeMs([&] { nochmal = Tankungimport::importieren(db, pfad); }, 1);
+    double wieder = 0;
+    {
+        const StatementProfile profile;
+        wieder = timeMs([&] { nochmal = Tankungimport::importieren(db, pfad); }, 1);
+        profile.print(QStringLiteral("rerun"));
+    }
     const int gebucht = int(schluessel(QStringLiteral("select count(*) from \"Vorgänge\" where Art = 42")));
     ratioLine(QStringLiteral("fuel dispenser import"), ours, {{QStringLiteral("bare txns"), bare}},
               QString::asprintf("(%d dispensings, 100,000 fuellings)", lauf.gebucht));
-    ratioLine(QStringLiteral("fuel dispenser import, rerun"), wieder, {{QStringLiteral("bare txns"), bare}},
+    ratioLine(QStringLiteral("fuel dispenser import, rerun"), wieder, {{QStringLiteral("bare txns"), bareWieder}},
               QString::asprintf("(all %d found again)", nochmal.gebucht));
     PlantDb::schliessen();
     if (lauf.fehler || lauf.gebucht != anzahl || nochmal.gebucht != anzahl || gebucht != 100000 + anzahl) {

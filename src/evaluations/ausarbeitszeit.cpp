@@ -81,25 +81,33 @@ void AusArbeitszeit::FilterlistenFuellen()
         // then looked up by key: neither every address nor every booking of a long period is
         // read.
         QSqlQuery q(db);
+        q.setForwardOnly(true);
+        // Both lists ask the same bookings whether the period picks few of them: asked once.
+        std::optional<bool> wenige;
+        const auto fuellen = [&](FilterList *liste, const QString &sql, const QVariantList &binds) {
+            if (const DbError e = Db::query(q, sql, binds))
+                throw e;
+            QStringList texte;
+            QList<qint64> schluessel;
+            while (q.next()) {
+                texte << q.value(1).toString().trimmed();
+                schluessel << q.value(0).toLongLong();
+            }
+            liste->addEntries(texte, schluessel);
+        };
         const KeySubquery mitarbeiter = usedKeys(db, QStringLiteral("Arbeitszeit"), QStringLiteral("Mitarbeiter"), z,
-                                                 KeyScan::ProbeEachKey);
-        if (const DbError e = Db::query(q,
-                                        QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE k.Lnummer IN (") +
-                                            mitarbeiter.sql + QStringLiteral(") ORDER BY k.Namenszeile, k.Lnummer"),
-                                        mitarbeiter.binds))
-            throw e;
-        while (q.next())
-            lstMitarbeiter->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
+                                                 KeyScan::ProbeEachKey, &wenige);
+        fuellen(lstMitarbeiter,
+                QStringLiteral("SELECT k.Lnummer, k.Namenszeile FROM Kunden k WHERE k.Lnummer IN (") + mitarbeiter.sql +
+                    QStringLiteral(") ORDER BY k.Namenszeile, k.Lnummer"),
+                mitarbeiter.binds);
         const KeySubquery bereiche = usedKeys(db, QStringLiteral("Arbeitszeit"), QStringLiteral("Arbeitsbereich"), z,
-                                              KeyScan::ProbeEachKey);
-        if (const DbError e = Db::query(q,
-                                        QStringLiteral("SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE "
-                                                       "b.aktiv <> 0 AND b.Lnummer IN (") +
-                                            bereiche.sql + QStringLiteral(") ORDER BY b.Bezeichnung, b.Lnummer"),
-                                        bereiche.binds))
-            throw e;
-        while (q.next())
-            lstArbeitsbereich->addEntry(q.value(1).toString().trimmed(), q.value(0).toLongLong());
+                                              KeyScan::ProbeEachKey, &wenige);
+        fuellen(lstArbeitsbereich,
+                QStringLiteral("SELECT b.Lnummer, b.Bezeichnung FROM Arbeitsbereiche b WHERE b.aktiv <> 0 AND "
+                               "b.Lnummer IN (") +
+                    bereiche.sql + QStringLiteral(") ORDER BY b.Bezeichnung, b.Lnummer"),
+                bereiche.binds);
     } catch (const DbError &e) {
         lstMitarbeiter->clear();
         lstArbeitsbereich->clear();

@@ -2,20 +2,37 @@
 
 #include "platform/db.h"
 
+#include <QHash>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
-// Whether an index of `table` leads with `column`.
+// Whether an index of `table` leads with `column`. The answer is kept for the file and its schema
+// version: the lists of an evaluation ask it of the same columns each time they are filled. It
+// only chooses how keys are read, never which keys.
 bool leadingIndex(const QSqlDatabase &db, const QString &table, const QString &column)
 {
     QSqlQuery q(db);
+    if (const DbError e = Db::query(q, QStringLiteral("PRAGMA schema_version")))
+        throw e;
+    const QString key = QStringList{db.databaseName(), q.next() ? q.value(0).toString() : QString(), table.toLower(),
+                                    column.toLower()}
+                            .join(QChar(0x1f));
+    static QHash<QString, bool> bekannt;
+    if (const auto it = bekannt.constFind(key); it != bekannt.constEnd())
+        return *it;
     if (const DbError e = Db::query(q,
                                     QStringLiteral("SELECT 1 FROM pragma_index_list(?) l JOIN pragma_index_info(l.name) "
                                                    "i WHERE i.seqno = 0 AND i.name = ? COLLATE NOCASE LIMIT 1"),
                                     {table, column}))
         throw e;
-    return q.next();
+    const bool da = q.next();
+    // Files and schema versions come and go: a long session keeps a bounded number of answers.
+    if (bekannt.size() >= 256)
+        bekannt.clear();
+    bekannt.insert(key, da);
+    return da;
 }
 
 // Whether `condition` picks at most `limit` rows of `table` (quoted): reads up to one more.
@@ -33,7 +50,7 @@ bool picksFew(const QSqlDatabase &db, const QString &table, const SqlFilter &con
 } // namespace
 
 KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn, const SqlFilter &condition,
-                     KeyScan scan)
+                     KeyScan scan, std::optional<bool> *fewRows)
 {
     const QString t = Db::quotedName(refTable);
     const QString c = Db::quotedName(refColumn);
@@ -51,8 +68,14 @@ KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QStr
     constexpr int FewRows = 1024;
     if (scan == KeyScan::StepWithinCondition && !condition.isEmpty())
         return steps(condition.sql(), condition.binds());
-    if (((condition.isEmpty() && scan != KeyScan::EveryRow) ||
-         (scan == KeyScan::ProbeEachKey && !picksFew(db, t, condition, FewRows))) &&
+    const auto few = [&] {
+        std::optional<bool> eigene;
+        std::optional<bool> &f = fewRows ? *fewRows : eigene;
+        if (!f)
+            f = picksFew(db, t, condition, FewRows);
+        return *f;
+    };
+    if (((condition.isEmpty() && scan != KeyScan::EveryRow) || (scan == KeyScan::ProbeEachKey && !few())) &&
         leadingIndex(db, refTable, refColumn)) {
         KeySubquery k = steps(QString(), {});
         if (!condition.isEmpty()) {

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 // How the keys that the naming rows hold are found. All give the same keys; they differ in what
 // they read.
 enum class KeyScan {
@@ -39,11 +41,14 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
                                               KeyScan scan = KeyScan::PickedRows, int limit = -1);
 
 // A subquery of the distinct non-Null values of `refColumn` among the rows of `refTable` (alias m)
-// that `condition` picks, with its binds. Throws DbError.
+// that `condition` picks, with its binds. `fewRows` keeps, for several columns of one table under
+// one condition, whether the condition picks few rows: asked of the first, known to the rest.
+// Throws DbError.
 struct KeySubquery
 {
     QString sql;
     QVariantList binds;
 };
 KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn,
-                     const SqlFilter &condition = {}, KeyScan scan = KeyScan::PickedRows);
+                     const SqlFilter &condition = {}, KeyScan scan = KeyScan::PickedRows,
+                     std::optional<bool> *fewRows = nullptr);

@@ -132,6 +132,11 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
     datgebinde1 = liste("datgebinde1");
     datgebinde2 = liste("datgebinde2");
     datgebinde3 = liste("datgebinde3");
+    // The three container fields offer one list: an article whose containers have the same key
+    // reads it once.
+    const auto gebinde = std::make_shared<ListShare>();
+    for (DataControl *d : {datgebinde1, datgebinde2, datgebinde3})
+        d->setShare(gebinde);
     datLieferant = liste("datLieferant");
     datstandort = liste("datstandort");
     datlagerstelle = liste("datlagerstelle");

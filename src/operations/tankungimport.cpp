@@ -135,6 +135,14 @@ QString bewegung()
 
 } // namespace
 
+QString duplikatSuche()
+{
+    // The unary plus keeps a column from choosing an index; both sides bind integer keys, so
+    // the comparison is the same without the column's affinity.
+    return QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 = ? and Zeit = ? and "
+                          "+\"Zapfsäule\" = ? and +Fahrzeug = ? and ifnull(werbetext, '') = ? and Mengensumme = ?");
+}
+
 Schnitt schneiden(const QString &zeile)
 {
     const QString ohneTabs = QStringLiteral("zu wenige Tabulatoren");
@@ -238,13 +246,14 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     const Currency bewegungsPreis = pumpe.artikel == artikel ? einzelpreis : preis(db, pumpe.artikel, liste);
     const Currency bewegungsBetrag = betrag(a.menge, bewegungsPreis);
 
-    // The same dispensing booked before is booked again in place.
+    // The same dispensing booked before is booked again in place. The day's fuellings are
+    // searched (kind and date lead an index): pump and vehicle are kept out of the choice of
+    // index, since every dispensing of a file names the same few of them, and an index leading
+    // with them would read all their fuellings of every day.
     Buchung b;
     int aktion = JournalLink::Neu;
     double nummer = 0;
-    run(q,
-        QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 = ? and Zeit = ? and "
-                       "\"Zapfsäule\" = ? and Fahrzeug = ? and ifnull(werbetext, '') = ? and Mengensumme = ?"),
+    run(q, duplikatSuche(),
         {FuellingStore::Art, a.datum, a.zeit, pumpe.lnummer, fahrzeug.lnummer, werbetext, a.menge.toSql()});
     // The lowest number among them; sorted here, since an order in the query would walk the kind's
     // numbers instead of the day's rows.

@@ -38,6 +38,10 @@ struct Schnitt
 };
 Schnitt schneiden(const QString &zeile);
 
+// The search for a dispensing booked before: its fuellings of that kind, date, time, pump,
+// vehicle, remark and quantity, each with its key and number.
+QString duplikatSuche();
+
 // The booking of one dispensing, in one transaction of its own. Throws DbError.
 struct Buchung
 {

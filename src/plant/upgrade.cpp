@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "platform/rowchanges.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -356,6 +357,7 @@ bool runJump(const QSqlDatabase &db, int upTo, const QString &path)
     if (dueSteps(db, upTo, path, due) || due.isEmpty())
         return false;
     const ChainCache cache(db);
+    const Db::RowLogPause rewrite(db);
     return jump(db, due, path);
 }
 
@@ -367,6 +369,8 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
     if (due.isEmpty())
         return std::nullopt;
     const ChainCache cache(db);
+    // The chain rewrites whole tables: a list open on the plant reads it again anyway.
+    const Db::RowLogPause rewrite(db);
     // Anything that fails the jump is found again step by step from the start, so that the
     // failing step is named and the plant stays at the version before it.
     if (due.size() > 1 && jump(db, due, path))

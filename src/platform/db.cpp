@@ -865,6 +865,23 @@ std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const Ro
     return out;
 }
 
+RowLogPause::RowLogPause(const QSqlDatabase &db) : m_db(db)
+{
+    if (const std::shared_ptr<Schreiblog> log = schreiblog(db)) {
+        sqlite3_update_hook(log->h, nullptr, nullptr);
+        m_paused = true;
+    }
+}
+
+RowLogPause::~RowLogPause()
+{
+    if (!m_paused)
+        return;
+    // The connection may have been closed and its handle given to another meanwhile.
+    if (const std::shared_ptr<Schreiblog> log = schreiblog(m_db))
+        sqlite3_update_hook(log->h, schreibHook, log.get());
+}
+
 namespace {
 // Per connection of ours, the statements kept prepared, by their text. The connection's number
 // tells apart a handle that the engine gave to a connection opened after this one was closed.

@@ -35,4 +35,20 @@ RowChangeMark rowChangeMark(const QSqlDatabase &db);
 // connection went past the log (a whole table emptied at once).
 std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const RowChangeMark &mark);
 
+// While it lives, the connection's writes are not logged one by one, for work that rewrites
+// whole tables: a question about rows changed across it has no answer, so the list that asks
+// reads everything again.
+class RowLogPause
+{
+public:
+    explicit RowLogPause(const QSqlDatabase &db);
+    ~RowLogPause();
+    RowLogPause(const RowLogPause &) = delete;
+    RowLogPause &operator=(const RowLogPause &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_paused = false;
+};
+
 } // namespace Db

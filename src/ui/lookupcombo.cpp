@@ -62,7 +62,6 @@ LookupCombo::LookupCombo(const QString &name, QWidget *parent)
     // One line per row, the name taking the width the list has.
     m_view->setWordWrap(false);
     m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->setModel(m_model);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &i) { chooseRow(i.row()); });
     // The list opens at the first key the user types, wherever the field stands (a grid's row
     // as much as a record's field); the window then narrows it.
@@ -78,10 +77,20 @@ LookupCombo::LookupCombo(const QString &name, QWidget *parent)
 
 LookupCombo::~LookupCombo() = default;
 
+void LookupCombo::connectList() const
+{
+    if (m_listConnected)
+        return;
+    m_listConnected = true;
+    m_model->setSourceModel(m_dat);
+    m_view->setModel(m_model);
+}
+
 void LookupCombo::setDataControl(DataControl *dat)
 {
     m_dat = dat;
-    m_model->setSourceModel(dat);
+    if (m_listConnected)
+        m_model->setSourceModel(dat);
     disconnect(m_resetConnection);
     if (dat)
         m_resetConnection = connect(dat, &QAbstractItemModel::modelReset, this, [this] {
@@ -113,6 +122,7 @@ void LookupCombo::applyColumns()
 
 void LookupCombo::showColumns() const
 {
+    connectList();
     m_columnsOpen = false;
     if (!m_dat)
         return;
@@ -183,6 +193,7 @@ void LookupCombo::completeList() const
 QTableView *LookupCombo::listView() const
 {
     completeList();
+    connectList();
     if (m_columnsOpen)
         showColumns();
     return m_view;
@@ -193,6 +204,7 @@ void LookupCombo::dropDown()
     if (m_view->isVisible())
         return;
     completeList();
+    connectList();
     if (m_columnsOpen)
         showColumns();
     const QPoint below = mapToGlobal(QPoint(0, height()));

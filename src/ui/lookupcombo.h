@@ -93,6 +93,10 @@ protected:
 private:
     void applyColumns();
     void showColumns() const;
+    // The list's model on the data control, set when the list is first shown or asked for: a
+    // window's fields are given their data controls as it is built, and most never drop theirs
+    // down.
+    void connectList() const;
 
     QMetaObject::Connection m_resetConnection;
     QLineEdit *m_edit;
@@ -108,6 +112,7 @@ private:
     QString m_tag;
     // The columns wait for the list to be shown or asked for.
     mutable bool m_columnsOpen = false;
+    mutable bool m_listConnected = false;
     mutable std::function<void()> m_pendingFill;
     qint64 m_pendingFor = 0;
     mutable bool m_pendingShown = false;

@@ -178,6 +178,7 @@ private slots:
     void buchen_data();
     void buchen();
     void wiederholung();
+    void duplikatsuche();
     void zeilenenden_data();
     void zeilenenden();
     void abbruch_data();
@@ -330,6 +331,21 @@ void TestTankungimport::wiederholung()
                     "order by nummer)")
                  .toString(),
              QStringLiteral("1,2,3,4,5"));
+}
+
+// The search for a booked dispensing reads the fuellings of its day: an index leading with pump
+// and vehicle would read every fuelling of the few pumps and vehicles a file names.
+void TestTankungimport::duplikatsuche()
+{
+    Anlage a;
+    QSqlQuery q(PlantDb::plantDatabase());
+    QVERIFY(!Db::query(q, QStringLiteral("explain query plan ") + duplikatSuche(),
+                       {42, QStringLiteral("20240305"), QStringLiteral("081500"), a.hof, a.traktor, QString(""), 30000}));
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    QVERIFY2(plan.join(u' ').contains(QStringLiteral("ArtDatum1 (Art=? AND Datum1=?)")),
+             qPrintable(plan.join(QStringLiteral("; "))));
 }
 
 void TestTankungimport::zeilenenden_data()

@@ -372,6 +372,17 @@ private slots:
                                                "WHERE i < 1000) INSERT INTO t (x) SELECT i FROM n")));
         QCOMPARE(text(Db::rowChangesSince(eins, alt)), QStringLiteral("none"));
         QCOMPARE(text(Db::rowChangesSince(QSqlDatabase(), alt)), QStringLiteral("none"));
+
+        // Writes while the log pauses leave no answer across them, and the log goes on after.
+        const Db::RowChangeMark vorPause = Db::rowChangeMark(eins);
+        {
+            const Db::RowLogPause pause(eins);
+            QVERIFY(!Db::exec(eins, QStringLiteral("UPDATE t SET x = 'g' WHERE rowid = 3")));
+        }
+        const Db::RowChangeMark nachPause = Db::rowChangeMark(eins);
+        QVERIFY(!Db::exec(eins, QStringLiteral("UPDATE t SET x = 'h' WHERE rowid = 4")));
+        QCOMPARE(text(Db::rowChangesSince(eins, vorPause)), QStringLiteral("none"));
+        QCOMPARE(text(Db::rowChangesSince(eins, nachPause)), QStringLiteral("update t 4"));
     }
 
     void closeAllOnClosesOnlyThatFile()

@@ -1,0 +1,56 @@
+// The floor of opening a window: a plain window with the same controls as the program's, created,
+// shown and painted.
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class DataControl;
+class QMdiArea;
+class QTableView;
+class QTreeWidgetItem;
+class QWidget;
+
+// A window's controls noted once from the program's own window on show: for each control a plain
+// Qt control of its kind (a button, a check box, a choice field with the same entries, a text
+// field with its text, a label, a tab widget with the same pages, a tree with the same items),
+// in the same place and on show or hidden as it is. A list grid becomes a plain table with the
+// same columns, their widths and a text field over each column's heading as the grid's filter
+// row; the rows of a grid on show are read bare, as the grid's list read them, when the floor is
+// built. Other item views hold the texts of the rows they show. Layouts, styles and the
+// program's reactions are left out: that is what the plain window does not do.
+class PlainWindow
+{
+public:
+    explicit PlainWindow(const QWidget *vorlage);
+    ~PlainWindow();
+    PlainWindow(const PlainWindow &) = delete;
+    PlainWindow &operator=(const PlainWindow &) = delete;
+
+    // The plain window built, its grids' rows read bare, shown (a window of a work area in a work
+    // area of its own of the same size) and painted, up to its grids' rows in view painted; the
+    // best of `runs`. Each window is thrown away untimed, as the program's is.
+    double floorMs(int runs = 3) const;
+    // One such build, timed; the window stays on show until the next build or the end of this
+    // object (for a floor made of several steps).
+    double buildMs() const;
+    // The window on show again as a window over it closes: the plain window (built untimed when
+    // none is on show) gets the first `zeilen` rows of its grids' lists read bare, and is painted
+    // whole; in ms.
+    double shownAgainMs(int zeilen) const;
+
+    struct Steuer;
+
+private:
+    std::unique_ptr<Steuer> m_wurzel;
+    std::unique_ptr<QMdiArea> m_eigeneFlaeche;
+    QMdiArea *m_flaeche = nullptr;
+    QRect m_ort;
+    mutable std::unique_ptr<QWidget> m_fenster;
+    // The plain window's grids on show with their lists.
+    mutable QList<std::pair<QTableView *, const DataControl *>> m_raster;
+};
