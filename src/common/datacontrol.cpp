@@ -20,24 +20,6 @@
 
 namespace {
 
-// The version of the connection's schema, -1 where it cannot be read.
-int schemaVersion(const QSqlDatabase &db)
-{
-    sqlite3 *h = Db::rawHandle(db);
-    if (!h)
-        return -1;
-    sqlite3_stmt *st = nullptr;
-    int v = -1;
-    if (sqlite3_prepare_v2(h, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        v = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    return v;
-}
-
-} // namespace
-
-namespace {
-
 [[noreturn]] void fail(const QString &text)
 {
     throw DbError::make(DbError::Kind::Other, 0, text);
@@ -1006,7 +988,7 @@ int DataControl::readPiece(int ab, int anzahl) const
     const QString sql = m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
     QVariantList binds = m_binds;
     binds << anzahl << ab;
-    const int schema = schemaVersion(m_db);
+    const int schema = Db::schemaVersion(m_db);
     const auto gehalten = std::find_if(m_pieces.begin(), m_pieces.end(), [&](const Piece &p) {
         return p.sql == sql && p.q.driver() == m_db.driver() && p.schema == schema && schema >= 0;
     });

@@ -13,15 +13,13 @@ namespace {
 // only chooses how keys are read, never which keys.
 bool leadingIndex(const QSqlDatabase &db, const QString &table, const QString &column)
 {
-    QSqlQuery q(db);
-    if (const DbError e = Db::query(q, QStringLiteral("PRAGMA schema_version")))
-        throw e;
-    const QString key = QStringList{db.databaseName(), q.next() ? q.value(0).toString() : QString(), table.toLower(),
-                                    column.toLower()}
-                            .join(QChar(0x1f));
+    const int version = Db::schemaVersion(db);
+    const QString key =
+        QStringList{db.databaseName(), QString::number(version), table.toLower(), column.toLower()}.join(QChar(0x1f));
     static QHash<QString, bool> bekannt;
-    if (const auto it = bekannt.constFind(key); it != bekannt.constEnd())
+    if (const auto it = bekannt.constFind(key); version >= 0 && it != bekannt.constEnd())
         return *it;
+    QSqlQuery q(db);
     if (const DbError e = Db::query(q,
                                     QStringLiteral("SELECT 1 FROM pragma_index_list(?) l JOIN pragma_index_info(l.name) "
                                                    "i WHERE i.seqno = 0 AND i.name = ? COLLATE NOCASE LIMIT 1"),
@@ -31,7 +29,8 @@ bool leadingIndex(const QSqlDatabase &db, const QString &table, const QString &c
     // Files and schema versions come and go: a long session keeps a bounded number of answers.
     if (bekannt.size() >= 256)
         bekannt.clear();
-    bekannt.insert(key, da);
+    if (version >= 0)
+        bekannt.insert(key, da);
     return da;
 }
 

@@ -289,12 +289,14 @@ bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString 
     return !tx.commit();
 }
 
-// A larger page cache while the chain runs: its steps rewrite whole tables, and a plant that
-// fits the cache is written once at the commit instead of spilled page by page.
-class ChainCache
+// The chain's connection while it runs:
+// - a larger page cache: its steps rewrite whole tables, and a plant that fits the cache is
+//   written once at the commit instead of spilled page by page;
+// - no log of each row written: a list open on the plant reads it again after the chain anyway.
+class ChainConnection
 {
 public:
-    explicit ChainCache(const QSqlDatabase &db) : m_db(db)
+    explicit ChainConnection(const QSqlDatabase &db) : m_db(db), m_rewrite(db)
     {
         QSqlQuery q(m_db);
         if (!Db::query(q, QStringLiteral("PRAGMA cache_size")) && q.next())
@@ -302,16 +304,17 @@ public:
         q.finish();
         Db::exec(m_db, QStringLiteral("PRAGMA cache_size = -262144"));
     }
-    ~ChainCache()
+    ~ChainConnection()
     {
         if (m_before.isValid())
             Db::exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(m_before.toLongLong()));
     }
-    ChainCache(const ChainCache &) = delete;
-    ChainCache &operator=(const ChainCache &) = delete;
+    ChainConnection(const ChainConnection &) = delete;
+    ChainConnection &operator=(const ChainConnection &) = delete;
 
 private:
     QSqlDatabase m_db;
+    const Db::RowLogPause m_rewrite;
     QVariant m_before;
 };
 
@@ -356,8 +359,7 @@ bool runJump(const QSqlDatabase &db, int upTo, const QString &path)
     QList<const Step *> due;
     if (dueSteps(db, upTo, path, due) || due.isEmpty())
         return false;
-    const ChainCache cache(db);
-    const Db::RowLogPause rewrite(db);
+    const ChainConnection chain(db);
     return jump(db, due, path);
 }
 
@@ -368,9 +370,7 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
         return f;
     if (due.isEmpty())
         return std::nullopt;
-    const ChainCache cache(db);
-    // The chain rewrites whole tables: a list open on the plant reads it again anyway.
-    const Db::RowLogPause rewrite(db);
+    const ChainConnection chain(db);
     // Anything that fails the jump is found again step by step from the start, so that the
     // failing step is named and the plant stays at the version before it.
     if (due.size() > 1 && jump(db, due, path))

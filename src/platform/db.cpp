@@ -1012,6 +1012,19 @@ ReadScope::~ReadScope()
     }
 }
 
+int schemaVersion(const QSqlDatabase &db)
+{
+    sqlite3 *h = rawHandle(db);
+    if (!h)
+        return -1;
+    sqlite3_stmt *st = nullptr;
+    int v = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
 ChangeStamp changeStamp(const QSqlDatabase &db)
 {
     sqlite3 *h = rawHandle(db);

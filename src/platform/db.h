@@ -115,6 +115,9 @@ struct ChangeStamp
     bool operator==(const ChangeStamp &) const = default;
 };
 ChangeStamp changeStamp(const QSqlDatabase &db);
+// The version of the connection's schema, which every change of a definition raises; -1 where
+// it cannot be read.
+int schemaVersion(const QSqlDatabase &db);
 
 // Within its scope the reads of a connection share one read transaction of the engine, which
 // locks the file and looks for the writes of others once instead of for each statement; the
