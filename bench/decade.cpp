@@ -551,7 +551,8 @@ void leserAbwarten(const QSqlDatabase &db)
 
 // A weighing of the period on show opened from the journal's list of weighings as the journal
 // hands it over, changed and saved with OK, up to the journal on show again with its list
-// painted; the floor is the bare read and write of the weighing and the journal's first screen.
+// painted; the floor is the bare read and write of the weighing, the journal's first screen and
+// the part of the record window, left behind the journal, that the journal does not cover.
 QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, Period zeitraum)
 {
     const QString was = zeitraum == Period::Jahr ? QStringLiteral("weighing saved (OK) back to the journal, a year")
@@ -594,6 +595,11 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
             profile->print(was);
         if (g().FehlerGlobal != 0)
             return {{was, -1}};
+        // OK brings the journal to the front and leaves the record window behind it, inactive:
+        // what of it the journal does not cover is painted again, and the user sees it.
+        const PlainWindow satz(w);
+        const QWidget *journalRahmen = s.w->parentWidget();
+        const QRect oben = journalRahmen ? journalRahmen->geometry() : QRect();
         RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
         QCoreApplication::processEvents();
         // The journal's sums are read on a connection of their own after the save: the bare write
@@ -605,8 +611,11 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
         // none).
         const double liste = PlainWindow(s.w).shownAgainMs(DataControl::FirstRows);
         QCoreApplication::processEvents();
+        const double dahinter = satz.uncoveredShownMs(oben);
+        QCoreApplication::processEvents();
         leserAbwarten(db);
-        bar = std::min(bar, liste + timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
+        bar = std::min(bar, liste + dahinter +
+                                timeMs([&] { wiegungBarSpeichern(db, key, QStringLiteral("bar %1").arg(i)); }, 1));
     }
     return {{was, ms, bar}};
 }

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -384,6 +385,22 @@ double PlainWindow::shownAgainMs(int zeilen) const
         modell->setColumnCount(spalten);
     }
     m_fenster->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double PlainWindow::uncoveredShownMs(const QRect &oben) const
+{
+    if (!m_fenster)
+        buildMs();
+    QRegion teil(m_ort);
+    if (m_flaeche)
+        teil &= QRect(QPoint(), m_flaeche->viewport()->size());
+    teil -= oben;
+    teil.translate(-m_ort.topLeft());
+    QElapsedTimer t;
+    t.start();
+    if (!teil.isEmpty())
+        m_fenster->repaint(teil);
     return t.nsecsElapsed() / 1e6;
 }
 

@@ -42,6 +42,10 @@ public:
     // none is on show) gets the first `zeilen` rows of its grids' lists read bare, and is painted
     // whole; in ms.
     double shownAgainMs(int zeilen) const;
+    // The window left on show behind another that came to the front over it (`oben`, its frame in
+    // the work area): the part of the plain window (built untimed when none is on show) that the
+    // other leaves uncovered painted again, as a window does that turns inactive; in ms.
+    double uncoveredShownMs(const QRect &oben) const;
 
     struct Steuer;
 

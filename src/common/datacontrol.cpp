@@ -627,6 +627,11 @@ bool DataControl::rowKey(int column) const
     return m_schluessel.value(column);
 }
 
+qsizetype DataControl::orderByStart(const QString &sql)
+{
+    return ordnungsStelle(sql);
+}
+
 int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
                           const std::function<bool(int)> &passt) const
 {

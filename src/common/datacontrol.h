@@ -182,6 +182,9 @@ public:
         QVariantList precheckBinds;
     };
     int firstRow(const std::function<Candidates()> &candidates, const std::function<bool(int)> &matches) const;
+    // Where a statement's own ORDER BY begins (outside brackets, quotes and names), or -1; also
+    // -1 when the order binds values of its own, so that it stays with the statement.
+    static qsizetype orderByStart(const QString &sql);
 
     QStringList fieldNames() const;
     bool hasField(const QString &field) const;

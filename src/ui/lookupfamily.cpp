@@ -333,7 +333,8 @@ bool ausTabelle(const QString &sql, const QString &tabelle)
 // that hold it, and those that are stored as no text at all. In the collation's order these are
 // a few ranges, which an index on the field serves: the text followed by nothing or by blanks,
 // the texts that begin with a blank, the numbers (before all texts) and the blobs (after them).
-DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabelle, const QString &feld, const QString &text)
+DataControl::Candidates textKandidaten(const QSqlDatabase &db, const QString &quelle, const QString &tabelle,
+                                       const QString &feld, const QString &text)
 {
     if (text.isEmpty())
         return {QStringLiteral("1"), {}, {}, {}};
@@ -376,10 +377,10 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
     DataControl::Candidates k{g->condition, werte, {}, {}};
     // A list's own condition leads the search of its rows, one by one; mostly no row of the whole
     // table is a candidate, which its index on the field shows at once.
-    static QString quelle, quelleTabelle;
+    static QString letzteQuelle, quelleTabelle;
     static bool ausIhr = false;
-    if (d.recordSource() != quelle || tabelle != quelleTabelle) {
-        quelle = d.recordSource();
+    if (quelle != letzteQuelle || tabelle != quelleTabelle) {
+        letzteQuelle = quelle;
         quelleTabelle = tabelle;
         ausIhr = ausTabelle(quelle, tabelle);
     }
@@ -388,9 +389,9 @@ DataControl::Candidates textKandidaten(const DataControl &d, const QString &tabe
     k.condition = g->nachSchluessel;
     // Rows that are no text or begin with a blank are rare: whether there are any is asked again
     // only when rows changed, and without them the text's own range is all there is to ask.
-    if (const Db::ChangeStamp jetzt = Db::changeStamp(d.database()); jetzt != g->stand) {
+    if (const Db::ChangeStamp jetzt = Db::changeStamp(db); jetzt != g->stand) {
         bool ja = false;
-        if (const DbError e = Db::rowExistsKept(d.database(), g->sonder, vorn, &ja))
+        if (const DbError e = Db::rowExistsKept(db, g->sonder, vorn, &ja))
             throw e;
         g->stand = jetzt;
         g->sonderzeilen = ja;
@@ -409,42 +410,143 @@ bool getrimmtGleich(const QVariant &v, const QString &t)
         return QStringView(*static_cast<const QString *>(v.constData())).trimmed() == t;
     return v.toString().trimmed() == t;
 }
+
+// The searches of a text in their order: the rows whose name is the text, then those whose
+// second key (a short name or a number) it names.
+struct TextSuche
+{
+    QString name;
+    QString kuerzel;
+    // The number looked for; none when the text's number names no row.
+    std::optional<double> nummer;
+};
+
+TextSuche textSuche(const LookupFamily &f, const QString &raw)
+{
+    TextSuche s;
+    s.name = raw.trimmed();
+    const QString zweit = f.rawTextMode ? raw : s.name;
+    s.kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
+    if (f.secondKey != LookupFamily::SecondKey::Kuerzel) {
+        const int stellen = f.secondKey == LookupFamily::SecondKey::Number4 ? 4 : 3;
+        double wert = Val((zweit + QStringLiteral("    ")).left(stellen));
+        if (f.secondKey != LookupFamily::SecondKey::Number3 && f.secondKey != LookupFamily::SecondKey::Number4)
+            wert = std::nearbyint(wert);
+        if (f.secondKey != LookupFamily::SecondKey::Number3Integer || (wert >= -32768 && wert <= 32767))
+            s.nummer = wert;
+    }
+    return s;
+}
+
+// The rows a number search may find (the numbers and every value that is no number), and
+// whether a value is the number.
+QString nummerKandidaten(const QString &feld)
+{
+    return QStringLiteral("%1 = ? OR typeof(%1) NOT IN ('integer', 'real', 'null')").arg(quoted(feld));
+}
+
+bool gleicheNummer(const QVariant &nummer, double wert)
+{
+    return !nummer.isNull() && nummer.toDouble() == wert;
+}
+
+// Beyond this many candidates a search reads the list.
+constexpr int WenigeKandidaten = 16;
+
+// The keys of the rows of the list of `sql` (with `binds`) among the candidates `c` whose value
+// of `feld` passes `passt`, asked of the table through its indexes; nullopt when there are too
+// many candidates to ask one by one.
+std::optional<QList<qint64>> passendeSchluessel(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+                                                const QString &feld, const DataControl::Candidates &c,
+                                                const std::function<bool(const QVariant &)> &passt)
+{
+    if (!c.precheck.isEmpty()) {
+        bool ja = false;
+        if (const DbError e = Db::rowExistsKept(db, c.precheck, c.precheckBinds, &ja))
+            throw e;
+        if (!ja)
+            return QList<qint64>{};
+    }
+    const qsizetype order = DataControl::orderByStart(sql);
+    QList<qint64> schluessel;
+    int kandidaten = 0;
+    if (const DbError e = Db::queryKept(db,
+                                        QStringLiteral("SELECT lnummer, %1 FROM (%2) WHERE %3 LIMIT %4")
+                                            .arg(quoted(feld), order < 0 ? sql : sql.left(order), c.condition)
+                                            .arg(WenigeKandidaten + 1),
+                                        binds + c.binds, [&](QSqlQuery &q) {
+                                            while (q.next()) {
+                                                ++kandidaten;
+                                                if (passt(q.value(1)))
+                                                    schluessel << q.value(0).toLongLong();
+                                            }
+                                        }))
+        throw e;
+    if (kandidaten > WenigeKandidaten)
+        return std::nullopt;
+    return schluessel;
+}
 } // namespace
 
 int LookupFamily::resolveText(const DataControl &d, const QString &raw) const
 {
-    const QString text = raw.trimmed();
+    const TextSuche s = textSuche(*this, raw);
     const auto gleicherText = [&](const QString &feld, const QString &t) {
         const int spalte = d.fieldIndex(feld);
-        return d.firstRow([&] { return textKandidaten(d, tabelle, feld, t); },
+        return d.firstRow([&] { return textKandidaten(d.database(), d.recordSource(), tabelle, feld, t); },
                           [&](int r) { return getrimmtGleich(spalte >= 0 ? d.value(r, spalte) : d.value(r, feld), t); });
     };
-    if (const int r = gleicherText(nameColumnName, text); r >= 0)
+    if (const int r = gleicherText(nameColumnName, s.name); r >= 0)
         return r;
-    const QString zweit = rawTextMode ? raw : text;
-    const QString kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
-    switch (secondKey) {
-    case SecondKey::Kuerzel:
-        return gleicherText(numberColumnName, kuerzel);
-    case SecondKey::Number3:
-    case SecondKey::Number3Rounded:
-    case SecondKey::Number3Integer:
-    case SecondKey::Number4: {
-        const int stellen = secondKey == SecondKey::Number4 ? 4 : 3;
-        double wert = Val((zweit + QStringLiteral("    ")).left(stellen));
-        if (secondKey != SecondKey::Number3 && secondKey != SecondKey::Number4)
-            wert = std::nearbyint(wert);
-        if (secondKey == SecondKey::Number3Integer && (wert < -32768 || wert > 32767))
-            return -1;
-        return d.firstRow(
-            QStringLiteral("%1 = ? OR typeof(%1) NOT IN ('integer', 'real', 'null')").arg(quoted(numberColumnName)),
-            {wert}, [&](int r) {
-                const QVariant nummer = d.value(r, numberColumnName);
-                return !nummer.isNull() && nummer.toDouble() == wert;
-            });
+    if (secondKey == SecondKey::Kuerzel)
+        return gleicherText(numberColumnName, s.kuerzel);
+    if (!s.nummer)
+        return -1;
+    return d.firstRow(nummerKandidaten(numberColumnName), {*s.nummer},
+                      [&](int r) { return gleicheNummer(d.value(r, numberColumnName), *s.nummer); });
+}
+
+std::optional<qint64> LookupFamily::soleMatch(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+                                              const QString &raw) const
+{
+    const TextSuche s = textSuche(*this, raw);
+    try {
+        const Db::ReadScope read(db);
+        const auto text = [&](const QString &feld, const QString &t) {
+            return passendeSchluessel(db, sql, binds, feld, textKandidaten(db, sql, tabelle, feld, t),
+                                      [&](const QVariant &v) { return getrimmtGleich(v, t); });
+        };
+        std::optional<QList<qint64>> k = text(nameColumnName, s.name);
+        // No row of that name: the second key decides.
+        if (k && k->isEmpty()) {
+            if (secondKey == SecondKey::Kuerzel)
+                k = text(numberColumnName, s.kuerzel);
+            else if (s.nummer)
+                k = passendeSchluessel(db, sql, binds, numberColumnName,
+                                       {nummerKandidaten(numberColumnName), {*s.nummer}, {}, {}},
+                                       [&](const QVariant &v) { return gleicheNummer(v, *s.nummer); });
+        }
+        // Which of several rows comes first only the list's order shows.
+        return k && k->size() == 1 ? std::optional<qint64>(k->first()) : std::nullopt;
+    } catch (const DbError &) {
+        // A question the table cannot answer leaves it to the list.
+        return std::nullopt;
     }
-    }
-    return -1;
+}
+
+std::optional<QString> LookupFamily::checkText(const LookupCombo &cbo) const
+{
+    const QString text = cbo.text().trimmed();
+    if (text.isEmpty() && emptyError)
+        return std::nullopt;
+    return rawTextMode ? cbo.text() : text;
+}
+
+std::optional<qint64> LookupFamily::checkedKey(const LookupCombo &cbo, const QSqlDatabase &db, const QString &sql,
+                                               const QVariantList &binds) const
+{
+    const std::optional<QString> text = checkText(cbo);
+    return text ? soleMatch(db, sql, binds, *text) : std::nullopt;
 }
 
 int LookupFamily::Pruefen(const LookupBinding &b) const
@@ -463,8 +565,8 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     // The text is resolved against the whole list, as a user who chose from it saw it.
     if (cbo->dataControl() == &d)
         cbo->completeList();
-    const QString text = cbo->text().trimmed();
-    const int row = (text.isEmpty() && emptyError) ? -1 : resolveText(d, rawTextMode ? cbo->text() : text);
+    const std::optional<QString> text = checkText(*cbo);
+    const int row = text ? resolveText(d, *text) : -1;
     if (row >= 0) {
         anzeigen(d.value(row, QStringLiteral("lnummer")).toLongLong(), d, *cbo);
         if (armed != Armed::WindowUnchanged)

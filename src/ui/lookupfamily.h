@@ -7,6 +7,7 @@
 #include <optional>
 
 class DataControl;
+class QSqlDatabase;
 class LookupCombo;
 class QTabWidget;
 class QWidget;
@@ -125,6 +126,19 @@ struct LookupFamily
     QString displayText(const DataControl &d, int row) const;
     // The first row matching the text by name, then by the second key; -1 when none.
     int resolveText(const DataControl &d, const QString &text) const;
+    // The key of the row `resolveText` finds for the text in the list of the statement `sql`
+    // (with `binds`), asked of the table through its indexes without reading the list: told only
+    // when a single row of the list matches (by name, or else by the second key); nothing when
+    // none does, when several do (which of them is first only the list's order shows) or when
+    // the table cannot be asked so.
+    std::optional<qint64> soleMatch(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+                                    const QString &text) const;
+    // The text the check on leaving resolves (`Pruefen`), none when an empty text is refused.
+    std::optional<QString> checkText(const LookupCombo &cbo) const;
+    // `soleMatch` of that text: the row the check finds in the list of `sql`, when it can be told
+    // without reading the list.
+    std::optional<qint64> checkedKey(const LookupCombo &cbo, const QSqlDatabase &db, const QString &sql,
+                                     const QVariantList &binds) const;
 };
 
 // The families of the master tables.

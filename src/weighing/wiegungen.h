@@ -229,6 +229,10 @@ private:
                           const Ladeliste &liste);
     Ladeliste leerverwiegungAbfrage() const;
     bool listeVervollstaendigen(DataControl *dat);
+    // Whether the check on leaving finds, in the list the load would have read, the row the
+    // field's list holds of the load: asked of the table by the field's text, so that the list
+    // itself need not be read for it.
+    bool ladezeileGefunden(const Nachschlag &n) const;
     // The caption routine, reading the load's whole list when the stored row is not the one asked.
     int anzeigeMitListe(qint64 lnummer, LookupCombo *cbo, DataControl *dat, Beschriftung layout);
     std::map<LookupCombo *, Nachschlag> m_lookups;

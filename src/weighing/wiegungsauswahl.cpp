@@ -221,8 +221,9 @@ void Wiegungen::lookupVerlassen(LookupCombo *cbo)
     if (it == m_lookups.end())
         return;
     const bool armed = g().KontrolleGlobal == 1;
-    // The check resolves against the list the load gave the field.
-    if (armed)
+    // The check resolves against the list the load gave the field; that list is read only when
+    // the table alone does not show that the text names the row the field holds.
+    if (armed && !ladezeileGefunden(it->second))
         listeVervollstaendigen(it->second.bindung.data);
     if (it->second.familie.Pruefen(it->second.bindung) != 1)
         return;
@@ -234,6 +235,17 @@ void Wiegungen::lookupVerlassen(LookupCombo *cbo)
         kalibrierungUebernehmen();
     else if (armed && fahrzeugAlt(cbo))
         fahrzeugUebernehmen(cbo == cbofahrzeug1 ? 1 : cbo == cbofahrzeug2 ? 2 : 3);
+}
+
+bool Wiegungen::ladezeileGefunden(const Nachschlag &n) const
+{
+    const DataControl *dat = n.bindung.data;
+    const auto liste = m_ladelisten.find(n.bindung.data);
+    if (liste == m_ladelisten.end() || dat->currentRow() < 0 || dat->eof())
+        return false;
+    const std::optional<qint64> schluessel =
+        n.familie.checkedKey(*n.bindung.combo, dat->database(), liste->second.sql, liste->second.binds);
+    return schluessel && *schluessel == dat->field(QStringLiteral("lnummer")).toLongLong();
 }
 
 qint64 *Wiegungen::fahrzeugAlt(const LookupCombo *cbo)

@@ -189,6 +189,38 @@ void gleicherStand(const ListenStand &erhalten, const ListenStand &erwartet)
     QCOMPARE(erhalten.ergebnis, erwartet.ergebnis);
 }
 
+// 700 addresses of which every 97th is named "Kunde gleich", and the names a check must tell
+// apart: equal names, names differing in case or by blanks around them, a number, a blob, no
+// name, an inactive row.
+void kundenMitTuecken(const PlantFixture &plant)
+{
+    plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 699) "
+               "insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) select printf('K%04d', i), "
+               "case when i % 97 = 5 then 'Kunde gleich' else 'Kunde ' || i end, 1, 1 from n");
+    for (const QVariantList &r : QList<QVariantList>{{"Y1", "Gleich"},
+                                                     {"Y0", "Gleich"},
+                                                     {"Y2", "müller"},
+                                                     {"Y3", "Straße"},
+                                                     {"Y4", "STRASSE"},
+                                                     {"Y5", QVariant()},
+                                                     {"Y6", 42},
+                                                     {"Y7", "MÜLLER"},
+                                                     {"Z9", "Müller"},
+                                                     {QVariant(), "ohne Kürzel"},
+                                                     {"Y8", "Gleichmut!"},
+                                                     {"K0100a", "\u3000Weit\u00a0"},
+                                                     {"K0150a", "\u2003Weit"},
+                                                     {"Z1", "Weit"},
+                                                     {"K0200a", "\tTab"},
+                                                     {"Z3", "Tab"},
+                                                     {"Z4", "Gleichmut"},
+                                                     {"K0300a", "Hinten\u2028"},
+                                                     {"Z6", "Hinten"}})
+        plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values (?, ?, 1, 1)", r);
+    plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values ('Z7', cast('Roh' as blob), 1, 1)");
+    plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values ('Z8', 'Ruhend', 0, 1)");
+}
+
 } // namespace
 
 class TestLookup : public QObject
@@ -224,6 +256,8 @@ private slots:
     void stueckweiseListeBlaettern();
     void geaenderteZeilenGefunden_data();
     void geaenderteZeilenGefunden();
+    void einzigeZeile_data();
+    void einzigeZeile();
 };
 
 void TestLookup::pruefen_data()
@@ -1148,31 +1182,7 @@ void TestLookup::stueckweiseListe()
     TestEnvironment env;
     PlantFixture plant(env.dataDir());
     stammdaten(plant);
-    plant.exec("with recursive n(i) as (select 0 union all select i + 1 from n where i < 699) "
-               "insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) select printf('K%04d', i), "
-               "case when i % 97 = 5 then 'Kunde gleich' else 'Kunde ' || i end, 1, 1 from n");
-    for (const QVariantList &r : QList<QVariantList>{{"Y1", "Gleich"},
-                                                     {"Y0", "Gleich"},
-                                                     {"Y2", "müller"},
-                                                     {"Y3", "Straße"},
-                                                     {"Y4", "STRASSE"},
-                                                     {"Y5", QVariant()},
-                                                     {"Y6", 42},
-                                                     {"Y7", "MÜLLER"},
-                                                     {"Z9", "Müller"},
-                                                     {QVariant(), "ohne Kürzel"},
-                                                     {"Y8", "Gleichmut!"},
-                                                     {"K0100a", "\u3000Weit\u00a0"},
-                                                     {"K0150a", "\u2003Weit"},
-                                                     {"Z1", "Weit"},
-                                                     {"K0200a", "\tTab"},
-                                                     {"Z3", "Tab"},
-                                                     {"Z4", "Gleichmut"},
-                                                     {"K0300a", "Hinten\u2028"},
-                                                     {"Z6", "Hinten"}})
-        plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values (?, ?, 1, 1)", r);
-    plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values ('Z7', cast('Roh' as blob), 1, 1)");
-    plant.exec("insert into Kunden (Kürzel, Namenszeile, aktiv, ZuordnungLieferant) values ('Z8', 'Ruhend', 0, 1)");
+    kundenMitTuecken(plant);
     const bool lieferant = liste == "Lieferant";
     const LookupFamily &lang = lieferant ? Families::Artikelfenster::Lieferant() : Families::Kunde(0);
     LookupFamily ganz = lang;
@@ -1340,6 +1350,63 @@ void TestLookup::stueckweiseListeBlaettern()
         QCOMPARE(b.combo->boundText(), b.data->value(64, "lnummer").toString());
         QCOMPARE(b.combo->text(), b.data->value(64, "Namenszeile").toString());
     }
+}
+
+// The row of a text asked of the table alone is the one the whole list gives, and is told only
+// where no other row of the list can come before it: a single row of that name, or else of that
+// second key; equal names, too many candidates and texts no row of the list has tell nothing.
+void TestLookup::einzigeZeile_data()
+{
+    QTest::addColumn<QString>("fam");
+    QTest::addColumn<QString>("gebunden"); // short name of the row the list's key names
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("gesagt");
+    QTest::addColumn<bool>("gefunden"); // whether the whole list has a row for it
+    QTest::newRow("name") << "Kunde" << "" << "Müller" << true << true;
+    QTest::newRow("name, blanks around it") << "Kunde" << "" << "  Müller " << true << true;
+    QTest::newRow("name in another case") << "Kunde" << "" << "MÜLLER HANS" << false << false;
+    QTest::newRow("short name") << "Kunde" << "" << "MU irgendwas" << true << true;
+    QTest::newRow("short name with a pattern character") << "Kunde" << "" << "50% x" << true << true;
+    QTest::newRow("equal names") << "Kunde" << "" << "Gleich" << false << true;
+    QTest::newRow("name with blanks around it in other rows") << "Kunde" << "" << "Weit" << false << true;
+    QTest::newRow("name stored as a number") << "Kunde" << "" << "42" << true << true;
+    QTest::newRow("name stored as a blob") << "Kunde" << "" << "Roh" << true << true;
+    QTest::newRow("inactive row of the list's key") << "Kunde" << "Z8" << "Ruhend" << true << true;
+    QTest::newRow("inactive row outside the list") << "Kunde" << "" << "Z8 Ruhend" << false << false;
+    QTest::newRow("unknown") << "Kunde" << "" << "Niemand" << false << false;
+    QTest::newRow("every row a candidate") << "Kunde" << "" << "" << false << true;
+    QTest::newRow("article short name") << "Artikel" << "" << "a1x" << true << true;
+    QTest::newRow("inactive article of the list's key") << "Artikel" << "X" << "X Alt" << true << true;
+    QTest::newRow("number") << "Lagerstelle" << "" << "  3 Silo" << true << true;
+    QTest::newRow("number's name") << "Lagerstelle" << "" << "Silo" << true << true;
+    QTest::newRow("unknown number") << "Lagerstelle" << "" << "9" << false << false;
+}
+
+void TestLookup::einzigeZeile()
+{
+    QFETCH(QString, fam);
+    QFETCH(QString, gebunden);
+    QFETCH(QString, text);
+    QFETCH(bool, gesagt);
+    QFETCH(bool, gefunden);
+    TestEnvironment env;
+    PlantFixture plant(env.dataDir());
+    stammdaten(plant);
+    kundenMitTuecken(plant);
+    const LookupFamily &f = familie(fam);
+    Probefenster w;
+    const LookupBinding b = w.bindung(feld(fam));
+    const qint64 schluessel =
+        gebunden.isEmpty()
+            ? 0
+            : plant.wert(QStringLiteral("select lnummer from %1 where Kürzel = ?").arg(f.tabelle), {gebunden}).toLongLong();
+    f.fillList(*b.data, f.ladenBedingung, {schluessel});
+    const int zeile = f.resolveText(*b.data, text);
+    QCOMPARE(zeile >= 0, gefunden);
+    const std::optional<qint64> k = f.soleMatch(plant.db(), b.data->recordSource(), {schluessel}, text);
+    QCOMPARE(k.has_value(), gesagt);
+    if (k)
+        QCOMPARE(*k, b.data->value(zeile, "lnummer").toLongLong());
 }
 
 QTEST_MAIN(TestLookup)

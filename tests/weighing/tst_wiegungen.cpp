@@ -1480,6 +1480,39 @@ private slots:
                  QStringLiteral("%1|%2|%3").arg(stamm.trocken).arg(silo).arg(kipper));
     }
 
+    // The check before the save of a loaded weighing finds the row of its caption as in the list
+    // the load would have read: the stored row whatever its state, or the address that holds the
+    // whole caption as its name, which comes before the short name.
+    void geladeneZeilePruefen_data()
+    {
+        QTest::addColumn<QString>("geladen"); // short name of the weighing's address
+        QTest::addColumn<QString>("erwartet"); // short name stored by the save
+        QTest::newRow("active address") << "HOF" << "HOF";
+        QTest::newRow("inactive address") << "RUH" << "RUH";
+        QTest::newRow("caption another address's name") << "NA" << "ZW";
+    }
+    void geladeneZeilePruefen()
+    {
+        QFETCH(QString, geladen);
+        QFETCH(QString, erwartet);
+        const QString kunde = QStringLiteral("INSERT INTO Kunden (kürzel, Namenszeile, Aktiv) VALUES (?, ?, ?)");
+        einfuegen(kunde, {"RUH", "Ruhend", 0});
+        einfuegen(kunde, {"NA", "Nachbar", 1});
+        einfuegen(kunde, {"ZW", "NA Nachbar", 1});
+        ersteAufEingebauten();
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Adresse = (SELECT lnummer FROM Kunden WHERE kürzel = ?) "
+                                    "WHERE nummer = 1"),
+                     {geladen});
+        Wiegungen *w = geoeffnet(JournalLink::Aendern);
+        QVERIFY(w);
+        g().FehlerGlobal = 0;
+        w->cmdok_Click();
+        QCOMPARE(anlage->dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(gespeichert(QStringLiteral("(SELECT kürzel FROM Kunden WHERE lnummer = Adresse), Adressenummer"), 1),
+                 QStringLiteral("%1|%1").arg(erwartet));
+    }
+
     // A copy takes the assignments of the weighing, but not its weight, terminal number, date or
     // time.
     void kopieren()
