@@ -1,5 +1,7 @@
 #include "benchsupport.h"
 
+#include "common/protokoll.h"
+
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
@@ -19,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -664,6 +667,26 @@ QList<const DataControl *> distinctLists(const QList<const DataControl *> &lists
 double listeBar(const DataControl *d, int runs)
 {
     return timeMs([&] { listeLesen(d, [](QSqlQuery &q) { readAll(q); }); }, runs);
+}
+
+bool protokollEintragBar()
+{
+    const QString name = QStringLiteral("bench_protokoll");
+    bool geschrieben = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(Protokoll::pfad());
+        if (db.open()) {
+            QSqlQuery q(db);
+            const QDateTime jetzt = QDateTime::currentDateTime();
+            geschrieben = !Db::query(
+                q, QStringLiteral("INSERT INTO Protokoll (status, Benutzer, Datum, Zeit, Text) VALUES (0, ?, ?, ?, ?)"),
+                {QStringLiteral("nicht zugeordnet"), jetzt.date().toString(QStringLiteral("yyyyMMdd")),
+                 jetzt.time().toString(QStringLiteral("HHmmss")), QStringLiteral("Bench")});
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return geschrieben;
 }
 
 namespace {

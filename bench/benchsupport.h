@@ -216,6 +216,10 @@ double pdfFloorMs(const QSqlDatabase &db, const QString &select, const QList<dou
 // chunked list its first rows (and their count where the list took it), of any other the whole.
 double listeBar(const DataControl *d, int runs = 3);
 
+// One entry of the activity log written bare as every entry is written: an INSERT into the log
+// file of the program folder, committed on its own. False when it could not be written.
+bool protokollEintragBar();
+
 // The same bare reading, untimed, for a floor made of several lists.
 void listeBarLesen(const DataControl *d);
 

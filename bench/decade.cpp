@@ -198,31 +198,42 @@ QList<Figur> startMessung(const QString &folder, const QString &datei)
 
 // A plain window of a window's size holding, for each control on show, a plain one of its kind
 // with its text in its place (a tree with the same items, a list as an empty table); frames and
-// panels hold their controls the same way.
+// panels hold their controls the same way. It stands in the same work area, in a frame of its
+// own whose title says what the window's says.
 class SchlichtesFenster
 {
 public:
     // `panel` is the window's panel of the list's commands.
-    SchlichtesFenster(const QWidget *vorlage, const QWidget *panel) : m_panelVorlage(panel)
+    SchlichtesFenster(const QWidget *vorlage, const QWidget *panel, QMdiArea *bereich) : m_panelVorlage(panel)
     {
-        m_fenster.resize(vorlage->size());
-        nachbilden(vorlage, &m_fenster);
-        m_fenster.show();
+        m_fenster = new QWidget;
+        m_fenster->resize(vorlage->size());
+        nachbilden(vorlage, m_fenster);
+        m_rahmen = bereich->addSubWindow(m_fenster);
+        m_rahmen->setWindowTitle(vorlage->windowTitle());
+        m_rahmen->show();
         QCoreApplication::processEvents();
     }
-    // The list and the command panel out of sight and the window painted again, best of three.
-    double ohneListeGemalt()
+    ~SchlichtesFenster() { delete m_rahmen; }
+    SchlichtesFenster(const SchlichtesFenster &) = delete;
+    SchlichtesFenster &operator=(const SchlichtesFenster &) = delete;
+    // The list and the command panel out of sight, the title changed from `vorher` to `nachher`,
+    // the statements `bar` run and the window painted again, best of three.
+    double ohneListeGemalt(const QString &vorher, const QString &nachher, const std::function<void()> &bar)
     {
         double ms = 1e100;
         for (int i = 0; i < 3; ++i) {
             for (QWidget *x : m_weg)
                 x->show();
-            m_fenster.repaint();
+            m_rahmen->setWindowTitle(vorher);
+            m_fenster->repaint();
             QElapsedTimer t;
             t.start();
             for (QWidget *x : m_weg)
                 x->hide();
-            m_fenster.repaint();
+            m_rahmen->setWindowTitle(nachher);
+            bar();
+            m_fenster->repaint();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
         return ms;
@@ -266,7 +277,8 @@ private:
         }
     }
 
-    QWidget m_fenster;
+    QWidget *m_fenster = nullptr;
+    QMdiSubWindow *m_rahmen = nullptr;
     const QWidget *m_panelVorlage;
     QList<QWidget *> m_weg;
 };
@@ -344,9 +356,15 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         double bar = -1;
         if (ohneListe) {
             w->ArtAusKnoten(von);
-            SchlichtesFenster schlicht(w, w->panvorgaenge);
+            const QString vorher = w->windowTitle();
+            SchlichtesFenster schlicht(w, w->panvorgaenge, qobject_cast<QMdiArea *>(s->haupt.centralWidget()));
             w->ArtAusKnoten(k);
-            bar = schlicht.ohneListeGemalt();
+            // Such a node still reads the general list's rows of its kind and writes its title
+            // to the activity log: the floor runs both bare.
+            bar = schlicht.ohneListeGemalt(vorher, w->windowTitle(), [&] {
+                listeBarLesen(w->datvorgaenge);
+                protokollEintragBar();
+            });
         } else {
             bar = s->firstScreenFloor();
         }

@@ -235,6 +235,14 @@ QString DataControl::table() const
     return name;
 }
 
+// The rows read before are freed once the new ones have been shown: freeing a long list would
+// hold up the keystroke in a filter cell or the switch to another list that asked for the new one.
+void DataControl::freeLater(QVector<QVector<QVariant>> &&rows)
+{
+    if (rows.size() > 16)
+        QTimer::singleShot(0, this, [vorher = std::make_shared<QVector<QVector<QVariant>>>(std::move(rows))] {});
+}
+
 bool DataControl::refresh()
 {
     // A requery leaves the current row too: the window may save or keep what was typed.
@@ -260,7 +268,8 @@ bool DataControl::refresh()
         m_modus = Modus::NoFilter;
         const auto chunks = [](int rows) { return (rows + Blockzeilen - 1) / Blockzeilen; };
         try {
-            m_rows = QVector<QVector<QVariant>>(Erste + 1);
+            // The rows of the list before are freed once the new ones are on show (see below).
+            freeLater(std::exchange(m_rows, QVector<QVector<QVariant>>(Erste + 1)));
             m_read = QVector<bool>(chunks(Erste + 1), false);
             m_unread = int(m_read.size());
             const int gelesen = readPiece(0, Erste + 1);
@@ -317,10 +326,7 @@ bool DataControl::refresh()
         m_modus = Modus::NoFilter;
         endResetModel();
         emit reposition();
-        // The rows read before are freed once the new ones have been shown: freeing a long list
-        // would hold up the keystroke in a filter cell that asked for the new one.
-        if (vorher.size() > 1000)
-            QTimer::singleShot(0, this, [vorher = std::make_shared<decltype(vorher)>(std::move(vorher))] {});
+        freeLater(std::move(vorher));
     };
     Db::ChangeStamp stand;
     if (m_share) {

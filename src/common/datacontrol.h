@@ -272,6 +272,7 @@ signals:
 
 private:
     bool leave(int aktion);
+    void freeLater(QVector<QVector<QVariant>> &&rows);
     int indexOrThrow(const QString &field) const;
     QString keyField() const;
     QSqlRecord readRow(qint64 key, const char *keyColumn = "lnummer") const;

@@ -292,7 +292,9 @@ bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString 
 // The chain's connection while it runs:
 // - a larger page cache: its steps rewrite whole tables, and a plant that fits the cache is
 //   written once at the commit instead of spilled page by page;
-// - no log of each row written: a list open on the plant reads it again after the chain anyway.
+// - no log of each row written: a list open on the plant reads it again after the chain anyway;
+// - temporary tables and sorts in memory: the values set aside for a big table's rebuild and the
+//   sorts of its indexes would otherwise go through a temporary file page by page.
 class ChainConnection
 {
 public:
@@ -303,19 +305,36 @@ public:
             m_before = q.value(0);
         q.finish();
         Db::exec(m_db, QStringLiteral("PRAGMA cache_size = -262144"));
+        // A change of the setting drops every temporary table of the connection: it is made only
+        // while the connection has none.
+        if (noTemporaryTables() && !Db::query(q, QStringLiteral("PRAGMA temp_store")) && q.next()) {
+            m_tempStore = q.value(0);
+            q.finish();
+            Db::exec(m_db, QStringLiteral("PRAGMA temp_store = MEMORY"));
+        }
     }
     ~ChainConnection()
     {
         if (m_before.isValid())
             Db::exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(m_before.toLongLong()));
+        if (m_tempStore.isValid() && noTemporaryTables())
+            Db::exec(m_db, QStringLiteral("PRAGMA temp_store = %1").arg(m_tempStore.toLongLong()));
     }
     ChainConnection(const ChainConnection &) = delete;
     ChainConnection &operator=(const ChainConnection &) = delete;
 
 private:
+    bool noTemporaryTables() const
+    {
+        QSqlQuery q(m_db);
+        return !Db::query(q, QStringLiteral("SELECT count(*) FROM temp.sqlite_master")) && q.next() &&
+               q.value(0).toInt() == 0;
+    }
+
     QSqlDatabase m_db;
     const Db::RowLogPause m_rewrite;
     QVariant m_before;
+    QVariant m_tempStore;
 };
 
 } // namespace

@@ -251,6 +251,34 @@ private slots:
         compareLines(weighings("jump"), weighings("steps"));
     }
 
+    // The chain sets its connection up for rewriting whole tables and gives it back as it was:
+    // the page cache and where temporary tables live, and a temporary table the connection held
+    // before with its rows.
+    void chainLeavesTheConnectionAsItWas()
+    {
+        makePlant(env->dataDir() + "/Verbindung.0001", 0, yearsOfWork(30), "jump");
+        if (QTest::currentTestFailed())
+            return;
+        const QSqlDatabase db = Db::connection("jump");
+        const auto pragma = [&](const char *name) {
+            QSqlQuery q(db);
+            return !Db::query(q, QString("PRAGMA %1").arg(name)) && q.next() ? q.value(0).toInt() : -1;
+        };
+        QVERIFY(!Db::exec(db, "PRAGMA cache_size = -4000"));
+        QVERIFY(!Db::exec(db, "PRAGMA temp_store = FILE"));
+        QVERIFY(!Db::exec(db, "CREATE TEMP TABLE Merkliste (n INTEGER)"));
+        QVERIFY(!Db::exec(db, "INSERT INTO Merkliste VALUES (7)"));
+        const auto f = Upgrade::runChain(db);
+        QVERIFY2(!f, qPrintable(f ? f->error.text : QString()));
+        QCOMPARE(Upgrade::storedVersion(db), std::optional<int>(current()));
+        QCOMPARE(pragma("cache_size"), -4000);
+        QCOMPARE(pragma("temp_store"), 1);
+        QSqlQuery q(db);
+        QVERIFY(!Db::query(q, "SELECT n FROM temp.Merkliste"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 7);
+    }
+
     // A program killed while the jump's transaction is open leaves the plant at its version with
     // every row: the next opening rolls the journal back.
     void killedJumpLeavesThePlant()
