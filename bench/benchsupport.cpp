@@ -451,6 +451,50 @@ vorgaenge1 *editorOeffnen(QMdiArea *flaeche, int aktion, qint64 key)
     return w;
 }
 
+void wiegungBarLadenSpeichern(const QSqlDatabase &db, qint64 key, const QString &anmerkung)
+{
+    const QList<std::pair<QString, QString>> gezeigt{
+        {QStringLiteral("Fahrzeug1"), QStringLiteral("Fahrzeuge")},
+        {QStringLiteral("Fahrzeug2"), QStringLiteral("Fahrzeuge")},
+        {QStringLiteral("Fahrzeug3"), QStringLiteral("Fahrzeuge")},
+        {QStringLiteral("Fahrer"), QStringLiteral("Kunden")},
+        {QStringLiteral("Adresse"), QStringLiteral("Kunden")},
+        {QStringLiteral("artikel"), QStringLiteral("Artikel")},
+        {QStringLiteral("Schlag"), QStringLiteral("Schläge")},
+        {QStringLiteral("Lagerstelle"), QStringLiteral("Lagerstellen")},
+        {QStringLiteral("zuordnung"), QStringLiteral("Zuordnungen")}};
+    const QHash<QString, QString> spalten{
+        {QStringLiteral("Fahrzeuge"),
+         QStringLiteral("lnummer, nummer, bezeichnung, aktiv, wiegen, Zugmaschine, Eigengewicht, Mitarbeiter, "
+                        "Anhänger1, Anhänger2, fixkostenh, variablekostenh")},
+        {QStringLiteral("Kunden"), QStringLiteral("lnummer, kürzel, Namenszeile, aktiv, kosten, preisliste")},
+        {QStringLiteral("Artikel"), QStringLiteral("lnummer, kürzel, bezeichnung, aktiv, verrechnungtm, Einheit")}};
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    Db::query(q, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {key});
+    QSqlRecord zeile;
+    if (q.next())
+        zeile = q.record();
+    q.finish();
+    for (const auto &[feld, tabelle] : gezeigt) {
+        Db::query(q,
+                  QStringLiteral("SELECT %1 FROM \"%2\" WHERE lnummer = ?")
+                      .arg(spalten.value(tabelle, QStringLiteral("lnummer, nummer, bezeichnung, aktiv")), tabelle),
+                  {zeile.value(feld)});
+        readAll(q);
+    }
+    Db::query(q, QStringLiteral("SELECT lnummer, nummer, bezeichnung, aktiv FROM Kalibrierung ORDER BY nummer"));
+    readAll(q);
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    TransactionGuard tx(db);
+    Db::exec(db,
+             QStringLiteral("UPDATE Wiegungen SET Anmerkung = ?, LNrAenderung = ?, DatumAenderung = ?, "
+                            "UhrzeitAenderung = ? WHERE lnummer = ?"),
+             {anmerkung, g().BenutzerNr, jetzt.date().toString(QStringLiteral("yyyyMMdd")),
+              jetzt.time().toString(QStringLiteral("HHmmss")), key});
+    tx.commit();
+}
+
 void wiegungBarSpeichern(const QSqlDatabase &db, qint64 key, const QString &anmerkung)
 {
     QSqlQuery q(db);

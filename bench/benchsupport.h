@@ -269,6 +269,12 @@ GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key);
 // transaction.
 void wiegungBarSpeichern(const QSqlDatabase &db, qint64 key, const QString &anmerkung);
 
+// A weighing opened by key and saved, bare: the statements of the same rows. The weighing's row;
+// the rows its look-ups show and the save reads for the costs and the price (vehicles, driver,
+// address, article, field, storage place, assignment), each with the columns the program reads of
+// it; the calibrations; the changed remark written with the change stamps, in one transaction.
+void wiegungBarLadenSpeichern(const QSqlDatabase &db, qint64 key, const QString &anmerkung);
+
 // The floor of a document load: its head and rows by key, read bare.
 void belegBarLesen(const QSqlDatabase &db, qint64 key);
 

@@ -553,7 +553,8 @@ QList<Figur> wiegungMessung(const QString &folder, const QString &datei)
                               1));
         if (g().FehlerGlobal == 1)
             return {{QStringLiteral("weighing opened and saved"), -1}};
-        bar = std::min(bar, timeMs([&] { wiegungBarSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); }, 1));
+        bar = std::min(bar,
+                       timeMs([&] { wiegungBarLadenSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); }, 1));
     }
     return {{QStringLiteral("weighing opened and saved"), ms, bar}};
 }

@@ -150,7 +150,7 @@ int weighingBench(const QString &folder)
             g().FehlerGlobal = 0;
             w.WiegungSpeichern();
         };
-        const auto bar = [&] { wiegungBarSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); };
+        const auto bar = [&] { wiegungBarLadenSpeichern(db, bareKey, QStringLiteral("bar %1").arg(++n)); };
         // Taken in turns, so that a busy machine slows both alike.
         double saveMs = 1e100, saveBareMs = 1e100;
         for (int i = 0; i < 15; ++i) {
@@ -164,7 +164,7 @@ int weighingBench(const QString &folder)
         ratioLine(QStringLiteral("new weighing (Neu)"), neuMs, {{QStringLiteral("bare SELECT"), neuBareMs}},
                   QString::asprintf("(%d weighings)", count));
         ratioLine(QStringLiteral("weighing opened by key and saved"), saveMs,
-                  {{QStringLiteral("bare SELECT+UPDATE"), saveBareMs}});
+                  {{QStringLiteral("bare SELECTs+UPDATE"), saveBareMs}});
     }
     PlantDb::schliessen();
     Dialogs::install(nullptr);
