@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -713,24 +714,43 @@ double listeBar(const DataControl *d, int runs)
     return timeMs([&] { listeLesen(d, [](QSqlQuery &q) { readAll(q); }); }, runs);
 }
 
-bool protokollEintragBar()
+namespace {
+// The activity log on a plain connection of its own, kept open as the program keeps its own (made
+// anew for another program folder), for `arbeit`.
+template <class F> auto mitProtokoll(F arbeit) -> decltype(arbeit(std::declval<QSqlDatabase &>()))
 {
     const QString name = QStringLiteral("bench_protokoll");
-    bool geschrieben = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(Protokoll::pfad());
-        if (db.open()) {
-            QSqlQuery q(db);
-            const QDateTime jetzt = QDateTime::currentDateTime();
-            geschrieben = !Db::query(
-                q, QStringLiteral("INSERT INTO Protokoll (status, Benutzer, Datum, Zeit, Text) VALUES (0, ?, ?, ?, ?)"),
-                {QStringLiteral("nicht zugeordnet"), jetzt.date().toString(QStringLiteral("yyyyMMdd")),
-                 jetzt.time().toString(QStringLiteral("HHmmss")), QStringLiteral("Bench")});
-        }
+    const QString pfad = Protokoll::pfad();
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    if (db.databaseName() != pfad || !QFileInfo::exists(pfad)) {
+        db.close();
+        db.setDatabaseName(pfad);
     }
-    QSqlDatabase::removeDatabase(name);
-    return geschrieben;
+    if (!db.isOpen() && !db.open())
+        return decltype(arbeit(db)){};
+    return arbeit(db);
+}
+} // namespace
+
+int protokollZeilen()
+{
+    return mitProtokoll([](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return !Db::query(q, QStringLiteral("SELECT count(*) FROM Protokoll")) && q.next() ? q.value(0).toInt() : -1;
+    });
+}
+
+bool protokollEintragBar()
+{
+    return mitProtokoll([](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        return !Db::query(
+            q, QStringLiteral("INSERT INTO Protokoll (status, Benutzer, Datum, Zeit, Text) VALUES (0, ?, ?, ?, ?)"),
+            {QStringLiteral("nicht zugeordnet"), jetzt.date().toString(QStringLiteral("yyyyMMdd")),
+             jetzt.time().toString(QStringLiteral("HHmmss")), QStringLiteral("Bench")});
+    });
 }
 
 namespace {
@@ -762,11 +782,17 @@ void zeilenInTafel(const DataControl *d, QStandardItemModel &modell, int zeilen,
         tafelFuellen(modell, q, spalten);
 }
 
-double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs, Gemalt was)
+double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs, Gemalt was,
+                   const std::function<void()> &auch)
 {
     return tafelGemalt(
         raster, runs,
-        [d](Tafelmodell &modell, const Raster &r) { listeLesen(d, [&](QSqlQuery &q) { modell.lesen(q, r); }); }, was);
+        [d, &auch](Tafelmodell &modell, const Raster &r) {
+            listeLesen(d, [&](QSqlQuery &q) { modell.lesen(q, r); });
+            if (auch)
+                auch();
+        },
+        was);
 }
 
 double zeilenGemalt(const DataControl *d, const QAbstractItemView *raster, int zeilen, int runs)

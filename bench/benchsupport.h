@@ -220,6 +220,9 @@ double listeBar(const DataControl *d, int runs = 3);
 // file of the program folder, committed on its own. False when it could not be written.
 bool protokollEintragBar();
 
+// How many entries the activity log of the program folder holds (-1: it cannot be read).
+int protokollZeilen();
+
 // The same bare reading, untimed, for a floor made of several lists.
 void listeBarLesen(const DataControl *d);
 
@@ -234,7 +237,9 @@ enum class Gemalt { Ganz, Zeilen };
 // The same rows shown in a plain table the size of the list's grid `raster`, with the columns it
 // shows (their fields, captions and widths), its header's filter cells and its footer, and
 // painted: the floor of a list up to its first screen on show.
-double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3, Gemalt was = Gemalt::Ganz);
+// `auch` is bare work of the same step run with the reading, inside the timed part.
+double listeGemalt(const DataControl *d, const QAbstractItemView *raster, int runs = 3, Gemalt was = Gemalt::Ganz,
+                   const std::function<void()> &auch = {});
 
 // What the list read on its refresh (as listeBar reads it), read bare into `modell` as texts, at
 // most `spalten` of their columns.

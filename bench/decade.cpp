@@ -342,10 +342,14 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         const QString von = k == listen.first() ? listen.last() : listen.first();
         double ms = 1e100;
         bool ohneListe = false;
+        // The activity-log entries the switch writes (a title logged at each showing).
+        int eintraege = 0;
         for (int i = 0; i < 3; ++i) {
             w->ArtAusKnoten(von);
+            const int vorher = protokollZeilen();
             t.start();
             w->ArtAusKnoten(k);
+            eintraege = protokollZeilen() - vorher;
             ohneListe = !w->JournalGridHolen();
             if (ohneListe)
                 w->repaint();
@@ -363,10 +367,15 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
             // to the activity log: the floor runs both bare.
             bar = schlicht.ohneListeGemalt(vorher, w->windowTitle(), [&] {
                 listeBarLesen(w->datvorgaenge);
-                protokollEintragBar();
+                for (int e = 0; e < eintraege; ++e)
+                    protokollEintragBar();
             });
         } else {
-            bar = s->firstScreenFloor();
+            // The entries the switch wrote to the activity log are written bare with the reading.
+            bar = s->firstScreenFloor(3, Gemalt::Ganz, [eintraege] {
+                for (int e = 0; e < eintraege; ++e)
+                    protokollEintragBar();
+            });
         }
         f << Figur{QStringLiteral("journal node ") + k, ms, bar, w->datvorgaenge->recordCount()};
     }

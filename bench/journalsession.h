@@ -112,10 +112,11 @@ public:
     // The floor of the journal's list on show: the bare statements of its last read with their
     // binds (a chunked list's first rows), painted in a plain table of its grid's size and
     // columns (whole, or with `Gemalt::Zeilen` its rows' area and what they made stale).
-    double firstScreenFloor(int runs = 3, Gemalt was = Gemalt::Ganz) const
+    // `auch` is bare work the step does besides (an activity-log entry), run with the reading.
+    double firstScreenFloor(int runs = 3, Gemalt was = Gemalt::Ganz, const std::function<void()> &auch = {}) const
     {
         const FilterGrid *grd = w->JournalGridHolen();
-        return grd ? listeGemalt(w->datvorgaenge, grd, runs, was) : listeBar(w->datvorgaenge, runs);
+        return grd ? listeGemalt(w->datvorgaenge, grd, runs, was, auch) : listeBar(w->datvorgaenge, runs);
     }
 
     // Puts the list's order of now back (in the process and in the stored choice of `grd`) and

@@ -268,7 +268,7 @@ bool DataControl::refresh()
         m_modus = Modus::NoFilter;
         const auto chunks = [](int rows) { return (rows + Blockzeilen - 1) / Blockzeilen; };
         try {
-            // The rows of the list before are freed once the new ones are on show (see below).
+            // The rows of the list before are freed once the new ones are on show.
             freeLater(std::exchange(m_rows, QVector<QVector<QVariant>>(Erste + 1)));
             m_read = QVector<bool>(chunks(Erste + 1), false);
             m_unread = int(m_read.size());
