@@ -349,13 +349,13 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
             const int vorher = protokollZeilen();
             t.start();
             w->ArtAusKnoten(k);
-            eintraege = protokollZeilen() - vorher;
             ohneListe = !w->JournalGridHolen();
             if (ohneListe)
                 w->repaint();
             else
                 s->gemalt();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
+            eintraege = protokollZeilen() - vorher;
         }
         double bar = -1;
         if (ohneListe) {
