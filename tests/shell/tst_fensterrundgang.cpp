@@ -211,6 +211,8 @@ private slots:
                 f.write((u'[' + n + QStringLiteral("]\n") + m_ketten.value(n).join(u'\n') + u'\n').toUtf8());
         }
         Start::zuruecksetzen();
+        // The environment itself stays to the end of the program; its folders go now.
+        QDir(m_env->tempPath(QString())).removeRecursively();
     }
 
     // The main window takes the screen the first time, and its menus are reached from the keyboard.
