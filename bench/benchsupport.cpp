@@ -650,6 +650,9 @@ double tafelGemalt(const QAbstractItemView *raster, int runs,
     const Raster r = rasterVon(raster);
     QTableView tafel;
     tafel.resize(raster->size());
+    // A grid's cells are painted as the grid paints its own.
+    if (qobject_cast<const FilterGrid *>(raster))
+        tafel.setItemDelegate(FilterGrid::cellDelegate(&tafel));
     Tafelmodell modell(r);
     tafel.setModel(&modell);
     QHeaderView *kopf = tafel.horizontalHeader();

@@ -204,7 +204,8 @@ class SchlichtesFenster
 {
 public:
     // `panel` is the window's panel of the list's commands.
-    SchlichtesFenster(const QWidget *vorlage, const QWidget *panel, QMdiArea *bereich) : m_panelVorlage(panel)
+    SchlichtesFenster(const QWidget *vorlage, const QWidget *panel, QMdiArea *bereich)
+        : m_vorlage(vorlage), m_panelVorlage(panel)
     {
         m_fenster = new QWidget;
         m_fenster->resize(vorlage->size());
@@ -217,22 +218,47 @@ public:
     ~SchlichtesFenster() { delete m_rahmen; }
     SchlichtesFenster(const SchlichtesFenster &) = delete;
     SchlichtesFenster &operator=(const SchlichtesFenster &) = delete;
-    // The list and the command panel out of sight, the title changed from `vorher` to `nachher`,
-    // the statements `bar` run and the window painted again, best of three.
-    double ohneListeGemalt(const QString &vorher, const QString &nachher, const std::function<void()> &bar)
+    // What the window shows that a switch changes: its title, the tree's current node and each
+    // selection box's entries and state.
+    struct Zustand
+    {
+        QString titel;
+        int knoten = -1; // of the tree's nodes from the top
+        QList<std::pair<QStringList, bool>> auswahl;
+    };
+    // The state of the window the plain one stands for, now.
+    Zustand zustand() const
+    {
+        Zustand z;
+        z.titel = m_vorlage->windowTitle();
+        if (m_baumVorlage)
+            z.knoten = knotenListe(m_baumVorlage).indexOf(m_baumVorlage->currentItem());
+        for (const QComboBox *c : m_auswahlVorlage) {
+            QStringList eintraege;
+            for (int i = 0; i < c->count(); ++i)
+                eintraege << c->itemText(i);
+            z.auswahl.append({eintraege, c->isEnabled()});
+        }
+        return z;
+    }
+    // Under the wait cursor: the list and the command panel out of sight, the window from
+    // `vorher` to `nachher`, the statements `bar` run and the window painted again, best of three.
+    double ohneListeGemalt(const Zustand &vorher, const Zustand &nachher, const std::function<void()> &bar)
     {
         double ms = 1e100;
         for (int i = 0; i < 3; ++i) {
             for (QWidget *x : m_weg)
                 x->show();
-            m_rahmen->setWindowTitle(vorher);
+            zeigen(vorher);
             m_fenster->repaint();
             QElapsedTimer t;
             t.start();
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             for (QWidget *x : m_weg)
                 x->hide();
-            m_rahmen->setWindowTitle(nachher);
+            zeigen(nachher);
             bar();
+            QGuiApplication::restoreOverrideCursor();
             m_fenster->repaint();
             ms = std::min(ms, t.nsecsElapsed() / 1e6);
         }
@@ -240,6 +266,26 @@ public:
     }
 
 private:
+    static QList<QTreeWidgetItem *> knotenListe(const QTreeWidget *baum)
+    {
+        QList<QTreeWidgetItem *> out;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(baum)); *it; ++it)
+            out << *it;
+        return out;
+    }
+    void zeigen(const Zustand &z)
+    {
+        m_rahmen->setWindowTitle(z.titel);
+        if (m_baum)
+            m_baum->setCurrentItem(knotenListe(m_baum).value(z.knoten));
+        for (qsizetype i = 0; i < m_auswahl.size() && i < z.auswahl.size(); ++i) {
+            QComboBox *c = m_auswahl[i];
+            c->clear();
+            c->addItems(z.auswahl[i].first);
+            c->setEnabled(z.auswahl[i].second);
+        }
+    }
+
     void nachbilden(const QWidget *quelle, QWidget *ziel)
     {
         for (QWidget *c : quelle->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -252,6 +298,8 @@ private:
             } else if (const auto *cb = qobject_cast<QComboBox *>(c)) {
                 auto *k = new QComboBox(ziel);
                 k->addItem(cb->currentText());
+                m_auswahlVorlage << cb;
+                m_auswahl << k;
                 n = k;
             } else if (const auto *e = qobject_cast<QLineEdit *>(c)) {
                 n = new QLineEdit(e->text(), ziel);
@@ -263,6 +311,10 @@ private:
                 for (int i = 0; i < tw->topLevelItemCount(); ++i)
                     baum->addTopLevelItem(tw->topLevelItem(i)->clone());
                 baum->expandAll();
+                if (!m_baum) {
+                    m_baumVorlage = tw;
+                    m_baum = baum;
+                }
                 n = baum;
             } else if (qobject_cast<const QAbstractItemView *>(c)) {
                 n = new QTableView(ziel);
@@ -277,9 +329,14 @@ private:
         }
     }
 
+    const QWidget *m_vorlage;
     QWidget *m_fenster = nullptr;
     QMdiSubWindow *m_rahmen = nullptr;
     const QWidget *m_panelVorlage;
+    const QTreeWidget *m_baumVorlage = nullptr;
+    QTreeWidget *m_baum = nullptr;
+    QList<const QComboBox *> m_auswahlVorlage;
+    QList<QComboBox *> m_auswahl;
     QList<QWidget *> m_weg;
 };
 
@@ -360,12 +417,12 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
         double bar = -1;
         if (ohneListe) {
             w->ArtAusKnoten(von);
-            const QString vorher = w->windowTitle();
             SchlichtesFenster schlicht(w, w->panvorgaenge, qobject_cast<QMdiArea *>(s->haupt.centralWidget()));
+            const SchlichtesFenster::Zustand vorher = schlicht.zustand();
             w->ArtAusKnoten(k);
             // Such a node still reads the general list's rows of its kind and writes its title
             // to the activity log: the floor runs both bare.
-            bar = schlicht.ohneListeGemalt(vorher, w->windowTitle(), [&] {
+            bar = schlicht.ohneListeGemalt(vorher, schlicht.zustand(), [&] {
                 listeBarLesen(w->datvorgaenge);
                 for (int e = 0; e < eintraege; ++e)
                     protokollEintragBar();

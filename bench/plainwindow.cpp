@@ -212,6 +212,7 @@ QWidget *bauen(const Steuer &s, QWidget *eltern, Raster &raster)
     }
     case Steuer::Raster: {
         auto *t = new QTableView(eltern);
+        t->setItemDelegate(FilterGrid::cellDelegate(t));
         auto *m = new QStandardItemModel(t);
         if (s.liste)
             listeInTafel(s.liste, *m, int(s.spalten.size()));

@@ -553,7 +553,7 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     // moving the current row would save the row left on every press).
     setTabKeyNavigation(false);
     setSortingEnabled(false); // the query sorts
-    setItemDelegate(new ZellenDelegate(this));
+    setItemDelegate(cellDelegate(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_header, &FilterHeader::filterChange, this, [this] {
         m_filterEditing = true;
@@ -562,6 +562,11 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
     connect(m_header, &QHeaderView::sectionClicked, this, &FilterGrid::headClick);
     connect(this, &QAbstractItemView::doubleClicked, this, &FilterGrid::rowActivate);
     connect(this, &QAbstractItemView::clicked, this, &FilterGrid::click);
+}
+
+QAbstractItemDelegate *FilterGrid::cellDelegate(QObject *parent)
+{
+    return new ZellenDelegate(parent);
 }
 
 FilterGrid::~FilterGrid() = default;

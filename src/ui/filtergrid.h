@@ -114,6 +114,8 @@ public:
     ~FilterGrid() override;
 
     void bindControl(DataControl *dat, const QList<Column> &columns);
+    // A delegate that paints the cells of another view as the grid paints its own.
+    static QAbstractItemDelegate *cellDelegate(QObject *parent);
     DataControl *dataElement() const { return m_dat; }
     FilterGridModel *columnModel() const { return m_gridColumns; }
     int columnsCount() const;
