@@ -277,11 +277,33 @@ int upgradeBench(const QString &folder, int rows)
         std::fprintf(stderr, "step %d: %s\n", failure->version, qPrintable(failure->error.text));
         return 1;
     }
-    const double vacuumMs = vacuumInto(copy, folder + QStringLiteral("/upgraded.0001"));
+    const QString upgraded = folder + QStringLiteral("/upgraded.0001");
+    const double vacuumMs = vacuumInto(copy, upgraded);
+    // What the chain cannot do without: every row of its three big tables written once more in
+    // their upgraded shape, in one transaction, without their indexes.
+    double rewriteMs = 0;
+    {
+        Db::openExisting(upgraded, conn);
+        const QSqlDatabase db = Db::connection(conn);
+        Db::exec(db, QStringLiteral("PRAGMA cache_size = -262144"));
+        QElapsedTimer r;
+        r.start();
+        TransactionGuard tx(db);
+        for (const QString &table : {QStringLiteral("Vorgänge"), QStringLiteral("Bewegungen"), QStringLiteral("Wiegungen")})
+            for (const QString &sql : {QStringLiteral("CREATE TABLE bench_rewrite AS SELECT * FROM %1"),
+                                       QStringLiteral("DROP TABLE %1"), QStringLiteral("ALTER TABLE bench_rewrite RENAME TO %1")})
+                if (DbError e = Db::exec(db, sql.arg(quoted(table))))
+                    std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        if (DbError e = tx.commit())
+            std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        rewriteMs = r.nsecsElapsed() / 1e6;
+        Db::close(conn);
+    }
     ratioLine(
         QStringLiteral("upgrade from version 0"), upgradeMs,
         {{QStringLiteral("VACUUM INTO of the upgraded file"), vacuumMs},
-         {QStringLiteral("of the version-0 file"), v0Ms}},
+         {QStringLiteral("of the version-0 file"), v0Ms},
+         {QStringLiteral("its 3 tables rewritten once"), rewriteMs, Against::Yardstick}},
         QString::asprintf("(version %d, %d rows in 3 tables, %.0f MB)", reached, rows, QFileInfo(copy).size() / 1e6));
     if (phases) {
         printPhases(times);
