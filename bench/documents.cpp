@@ -410,18 +410,26 @@ int nachschlagenBench(const QString &folder)
         },
         5);
     const int gelistet = w->datArtikel[0]->recordCount();
-    const double praefixMs = timeMs(
-        [&] {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            Db::query(q,
-                      QStringLiteral("select lnummer, \"Kürzel\", Bezeichnung, Verrechnungeinheit, VerrechnungTM from "
-                                     "Artikel where (aktiv = 1) and Bezeichnung like ? escape '\\' order by "
-                                     "Bezeichnung limit ?"),
-                      {Db::likePrefixPattern(QStringLiteral("Artikel 1")), DataControl::FirstRows});
-            readAll(q);
-        },
-        5);
+    // The lists keep their statements prepared: the floors' statements are prepared once as well.
+    const auto bar = [&](const QString &sql, const QVariantList &werte) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        Db::query(q, sql, werte);
+        q.finish();
+        return timeMs(
+            [&] {
+                Db::rebind(q, werte);
+                Db::exec(q);
+                readAll(q);
+                q.finish();
+            },
+            5);
+    };
+    const double praefixMs =
+        bar(QStringLiteral("select lnummer, \"Kürzel\", Bezeichnung, Verrechnungeinheit, VerrechnungTM from "
+                           "Artikel where (aktiv = 1) and Bezeichnung like ? escape '\\' order by "
+                           "Bezeichnung limit ?"),
+            {Db::likePrefixPattern(QStringLiteral("Artikel 1")), DataControl::FirstRows});
     // The list as the user meets it: filled and its first screen read, as its drop-down needs it
     // (the count of its rows waits until something asks for it).
     const double kundenMs = timeMs(
@@ -432,22 +440,15 @@ int nachschlagenBench(const QString &folder)
         5);
     const int adressen = DataControl::FirstRows;
     // The first screen of the same list, read bare.
-    const double kundenFloorMs = timeMs(
-        [&] {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            Db::query(q,
-                      QStringLiteral("select lnummer, \"kürzel\", steuergruppe, preisliste, zahlungsziel, "
-                                     "Bankverbindung, Mitarbeiter, Tour, Standort, Namenszeile, Name, Namezusatz, "
-                                     "\"Straße\", Plz, Ort, Branche, Formularangebot, Formularreservierung, "
-                                     "Formularbestellung, Formularlieferschein, FormularRechnung, "
-                                     "Formularebestellung, Formularelieferschein, FormulareRechnung from Kunden "
-                                     "where aktiv = 1 and (ZuordnungInteressent = 1 or ZuordnungKunde = 1) "
-                                     "order by \"kürzel\" limit ?"),
-                      {DataControl::FirstRows});
-            readAll(q);
-        },
-        5);
+    const double kundenFloorMs =
+        bar(QStringLiteral("select lnummer, \"kürzel\", steuergruppe, preisliste, zahlungsziel, "
+                           "Bankverbindung, Mitarbeiter, Tour, Standort, Namenszeile, Name, Namezusatz, "
+                           "\"Straße\", Plz, Ort, Branche, Formularangebot, Formularreservierung, "
+                           "Formularbestellung, Formularlieferschein, FormularRechnung, "
+                           "Formularebestellung, Formularelieferschein, FormulareRechnung from Kunden "
+                           "where aktiv = 1 and (ZuordnungInteressent = 1 or ZuordnungKunde = 1) "
+                           "order by \"kürzel\" limit ?"),
+            {DataControl::FirstRows});
     ratioLine(QStringLiteral("article look-up, one typed character"), tippenMs,
               {{QStringLiteral("bare SELECT"), praefixMs}},
               QString::asprintf("(%d of %d articles)", gelistet, zeilen));
