@@ -285,7 +285,9 @@ int upgradeBench(const QString &folder, int rows)
     {
         Db::openExisting(upgraded, conn);
         const QSqlDatabase db = Db::connection(conn);
+        // As the chain's own transaction: a larger page cache and no key checks of each row.
         Db::exec(db, QStringLiteral("PRAGMA cache_size = -262144"));
+        Db::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
         QElapsedTimer r;
         r.start();
         TransactionGuard tx(db);
