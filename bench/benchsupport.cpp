@@ -1,11 +1,10 @@
 #include "benchsupport.h"
 
-#include "common/protokoll.h"
-
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
 #include "common/journallink.h"
+#include "common/protokoll.h"
 #include "common/standardwerte.h"
 #include "common/upcalls.h"
 #include "common/vorgangskopf.h"
@@ -744,15 +743,19 @@ int protokollZeilen()
     });
 }
 
-bool protokollEintragBar()
+bool protokollEintraegeBar(int anzahl)
 {
-    return mitProtokoll([](QSqlDatabase &db) {
-        QSqlQuery q(db);
-        const QDateTime jetzt = QDateTime::currentDateTime();
-        return !Db::query(
-            q, QStringLiteral("INSERT INTO Protokoll (status, Benutzer, Datum, Zeit, Text) VALUES (0, ?, ?, ?, ?)"),
-            {QStringLiteral("nicht zugeordnet"), jetzt.date().toString(QStringLiteral("yyyyMMdd")),
-             jetzt.time().toString(QStringLiteral("HHmmss")), QStringLiteral("Bench")});
+    return mitProtokoll([anzahl](QSqlDatabase &db) {
+        for (int i = 0; i < anzahl; ++i) {
+            QSqlQuery q(db);
+            const QDateTime jetzt = QDateTime::currentDateTime();
+            if (Db::query(
+                    q, QStringLiteral("INSERT INTO Protokoll (status, Benutzer, Datum, Zeit, Text) VALUES (0, ?, ?, ?, ?)"),
+                    {QStringLiteral("nicht zugeordnet"), jetzt.date().toString(QStringLiteral("yyyyMMdd")),
+                     jetzt.time().toString(QStringLiteral("HHmmss")), QStringLiteral("Bench")}))
+                return false;
+        }
+        return true;
     });
 }
 

@@ -216,9 +216,9 @@ double pdfFloorMs(const QSqlDatabase &db, const QString &select, const QList<dou
 // chunked list its first rows (and their count where the list took it), of any other the whole.
 double listeBar(const DataControl *d, int runs = 3);
 
-// One entry of the activity log written bare as every entry is written: an INSERT into the log
-// file of the program folder, committed on its own. False when it could not be written.
-bool protokollEintragBar();
+// `anzahl` entries of the activity log written bare as every entry is written: each an INSERT into
+// the log file of the program folder, committed on its own. False when one could not be written.
+bool protokollEintraegeBar(int anzahl);
 
 // How many entries the activity log of the program folder holds (-1: it cannot be read).
 int protokollZeilen();

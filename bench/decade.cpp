@@ -424,15 +424,11 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
             // to the activity log: the floor runs both bare.
             bar = schlicht.ohneListeGemalt(vorher, schlicht.zustand(), [&] {
                 listeBarLesen(w->datvorgaenge);
-                for (int e = 0; e < eintraege; ++e)
-                    protokollEintragBar();
+                protokollEintraegeBar(eintraege);
             });
         } else {
             // The entries the switch wrote to the activity log are written bare with the reading.
-            bar = s->firstScreenFloor(3, Gemalt::Ganz, [eintraege] {
-                for (int e = 0; e < eintraege; ++e)
-                    protokollEintragBar();
-            });
+            bar = s->firstScreenFloor(3, Gemalt::Ganz, [eintraege] { protokollEintraegeBar(eintraege); });
         }
         f << Figur{QStringLiteral("journal node ") + k, ms, bar, w->datvorgaenge->recordCount()};
     }
