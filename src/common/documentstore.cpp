@@ -813,7 +813,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
 {
     using Outcome = SaveResult::Outcome;
     ConvertResult r;
-    if (req.quellen.isEmpty()) {
+    if (req.sources.isEmpty()) {
         r.fehler = DocumentErrors::keinDatensatz(QStringLiteral("Beleg"));
         return r;
     }
@@ -822,7 +822,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         const QStringList zeilenSpalten = tableColumns(db, QStringLiteral("Bewegungen"));
         TransactionGuard tx(db);
         check(tx.beginError());
-        const std::optional<DocumentHead> erste = headOn(db, req.quellen.first());
+        const std::optional<DocumentHead> erste = headOn(db, req.sources.first());
         if (!erste) {
             r.outcome = Outcome::RecordGone;
             return r;
@@ -847,7 +847,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         int lagerbewegung = 0;
         {
             bool bewegt = false;
-            check(rowsMoveStock(db, req.quellen, &bewegt));
+            check(rowsMoveStock(db, req.sources, &bewegt));
             std::optional<int> vorgabe;
             if (!bewegt)
                 check(stockMarkPreset(db, req.zielArt, &vorgabe));
@@ -865,7 +865,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         neu.kopf.Art = req.zielArt;
         neu.kopf.Aktiv = 1;
         neu.kopf.nummer = nummer;
-        neu.kopf.Datum1 = req.heute;
+        neu.kopf.Datum1 = req.today;
         neu.kopf.Anzahlung = Currency();
         neu.kopf.Lagerbewegung = lagerbewegung;
         const Currency rabatt1 = VoucherSums::readBack(neu.kopf.Rabattprozent1);
@@ -876,7 +876,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
             QSqlQuery q(db);
             q.setForwardOnly(true);
             // The rules read the positions' articles; the rows themselves are copied whole below.
-            for (const qint64 quelle : req.quellen) {
+            for (const qint64 quelle : req.sources) {
                 run(q, QStringLiteral("select artikel from Bewegungen where Vorgang = ? order by Lnummer"), {quelle});
                 while (q.next()) {
                     Belegposition *p = positionen.appendLoaded();
@@ -909,7 +909,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                     quelle << QStringLiteral("?");
                     werte << (named(s, "Art")      ? QVariant(req.zielArt)
                               : named(s, "nummer") ? QVariant(nummer)
-                              : named(s, "Datum1") ? QVariant(req.heute)
+                              : named(s, "Datum1") ? QVariant(req.today)
                                                    : QVariant(lagerbewegung));
                 } else if (named(s, "Aktiv")) {
                     quelle << QStringLiteral("1");
@@ -920,7 +920,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                     quelle << quoted(s);
                 }
             }
-            werte << req.quellen.first();
+            werte << req.sources.first();
             QSqlQuery q(db);
             run(q,
                 QStringLiteral("insert into \"Vorgänge\" (%1) select %2 from \"Vorgänge\" where Lnummer = ?")
@@ -945,7 +945,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
             if (named(s, "Vorgang") || named(s, "Datum") || named(s, "Lagerbewegung")) {
                 quelle << QStringLiteral("?");
                 zeilenWerte << (named(s, "Vorgang") ? QVariant(schluessel)
-                                : named(s, "Datum") ? QVariant(req.heute)
+                                : named(s, "Datum") ? QVariant(req.today)
                                                     : QVariant(lagerbewegung));
             } else if (named(s, "position")) {
                 quelle << QStringLiteral("? + row_number() over (order by b.Lnummer)");
@@ -968,7 +968,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
 
         qint64 geschrieben = 0;
         QSqlQuery z(db);
-        for (const qint64 s : req.quellen) {
+        for (const qint64 s : req.sources) {
             if (req.processed)
                 check(Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = 0 where Lnummer = ?"), {s}));
             QVariantList werte = zeilenWerte;

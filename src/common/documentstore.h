@@ -142,13 +142,13 @@ struct ConvertRequest
 {
     int zielArt = 0;
     // Head keys in order; the first gives the new head.
-    QList<qint64> quellen;
+    QList<qint64> sources;
     // The sources get `Aktiv` 0.
     bool processed = false;
     // The first position of each source names that source in front of its text.
     bool reference = false;
     // The day of the conversion (yyyymmdd): the new head's date and its rows'.
-    QString heute;
+    QString today;
 };
 
 struct ConvertResult : SaveResult
