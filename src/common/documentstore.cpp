@@ -479,6 +479,37 @@ DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mar
     return {};
 }
 
+DbError hasReversalColumn(const QSqlDatabase &db, bool *has)
+{
+    *has = false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const DbError e = Db::query(q, QStringLiteral("select 1 from pragma_table_info('Vorgänge') where name = ?"),
+                                    {QLatin1String(ReversalColumn)}))
+        return e;
+    *has = q.next();
+    return {};
+}
+
+DbError reversalOf(const QSqlDatabase &db, qint64 lnummer, std::optional<double> *nummer)
+{
+    nummer->reset();
+    bool spalte = false;
+    if (const DbError e = hasReversalColumn(db, &spalte); e || !spalte)
+        return e;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("select nummer from \"Vorgänge\" where \"%1\" = ? "
+                                                   "order by Lnummer limit 1")
+                                        .arg(QLatin1String(ReversalColumn)),
+                                    {lnummer}))
+        return e;
+    if (q.next())
+        *nummer = q.value(0).toDouble();
+    return {};
+}
+
 DbError addressLines(const QSqlDatabase &db, qint64 kunde, std::optional<AddressLines> *out)
 {
     out->reset();
@@ -574,6 +605,15 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const Posit
             r.outcome = Outcome::NumberTaken;
             return r;
         }
+        if (req.aktion == 6 && req.reverses != 0) {
+            std::optional<double> storno;
+            check(reversalOf(db, req.reverses, &storno));
+            if (storno) {
+                r.outcome = Outcome::AlreadyReversed;
+                r.reversalNumber = *storno;
+                return r;
+            }
+        }
     } catch (const Abort &a) {
         r.fehler = a.fehler;
         return r;
@@ -645,6 +685,15 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
         if (req.aktion == 3)
             check(Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {key}));
         writeRows(db, kopf, key, positions, kopf.Zeit);
+        if (req.aktion == 6 && req.reverses != 0) {
+            bool spalte = false;
+            check(hasReversalColumn(db, &spalte));
+            if (spalte)
+                check(Db::exec(db,
+                               QStringLiteral("update \"Vorgänge\" set \"%1\" = ? where Lnummer = ?")
+                                   .arg(QLatin1String(ReversalColumn)),
+                               {req.reverses, key}));
+        }
         if (gl.KonvertierungUrsprung != 0)
             recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
         check(tx.commit());

@@ -98,6 +98,9 @@ struct SaveRequest
     double loadedNumber = 0;
     // The cash option is set: the amount due is paid today.
     bool bar = false;
+    // A cancellation (action 6): the key of the document it reverses, which the new document
+    // keeps; 0 for none.
+    qint64 reverses = 0;
 };
 
 struct SaveResult
@@ -112,10 +115,14 @@ struct SaveResult
         Failed,
         // Position `zeile` has no article; nothing was written.
         NoArticle,
+        // The document a cancellation reverses has its cancellation already, the document
+        // `reversalNumber`; nothing was written.
+        AlreadyReversed,
     };
     Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
     int zeile = 0;
+    double reversalNumber = 0;
     DocumentError fehler;
     // The last-payment date stored ("0" when none): a cash document is paid today.
     QString BezahltAm;
@@ -125,9 +132,10 @@ struct SaveResult
 
 // The rules a save checks before it writes anything, on the connection `db` (the save runs it
 // inside its transaction): every position names an article (else NoArticle with the first such
-// row), and the number is free in its sequence (for a change only when the number was edited;
-// else NumberTaken). Saved when nothing stands in the way, Failed with the error when the
-// plant could not be read. Shows nothing and writes nothing.
+// row), the number is free in its sequence (for a change only when the number was edited;
+// else NumberTaken), and a cancellation's document has no cancellation yet (else
+// AlreadyReversed). Saved when nothing stands in the way, Failed with the error when the plant
+// could not be read. Shows nothing and writes nothing.
 SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positions);
 
 // Writes the document in one transaction (joining the caller's, if any) on the plant connection.
@@ -211,6 +219,16 @@ DbError addressLines(const QSqlDatabase &db, qint64 kunde, std::optional<Address
 
 // Whether any row of the documents `vorgaenge` moves stock (its `Lagerbewegung` is 1).
 DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bool *moves);
+
+// The head column in which a cancellation keeps the key of the document it reverses. It is not
+// part of the plant's original structure: the opening adds it, nullable, and a plant without it
+// (or a cancellation stored before it) has no reference.
+inline constexpr char ReversalColumn[] = "StornoZu";
+// Whether the plant's heads have that column.
+DbError hasReversalColumn(const QSqlDatabase &db, bool *has);
+// The number of the cancellation that names `lnummer` as the document it reverses; nothing when
+// none does.
+DbError reversalOf(const QSqlDatabase &db, qint64 lnummer, std::optional<double> *nummer);
 
 // The document's totals reckoned from its stored rows as a conversion's source gets them, on the
 // caller's connection; nothing without the head or a row.

@@ -1,6 +1,7 @@
 #include "voucherstore.h"
 
 #include "common/storesave.h"
+#include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -24,7 +25,8 @@ struct Spalte
     QVariant wert = {};
 };
 
-QList<Spalte> bewegung(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p)
+QList<Spalte> bewegung(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p,
+                       const QString &zeit)
 {
     const Globals &gl = g();
     const VoucherSwitches &s = a.switches;
@@ -33,7 +35,7 @@ QList<Spalte> bewegung(const SaveRequest &a, qint64 vorgang, int laufnummer, con
         {"Richtung", "?", s.richtung},
         {"laufnummer", "?", laufnummer},
         {"Datum", "?", a.kopf.datum1},
-        {"Zeit", "?", QStringLiteral("000000")},
+        {"Zeit", "?", zeit},
         {"position", "?", p.position},
         {"Belegeart", "?", a.kopf.art},
         {"Art", "?", 1},
@@ -188,10 +190,13 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
         QSqlQuery q(db);
         if (a.aktion == 3)
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {*schluessel});
+        // The rows carry the time of this save: a stock-taking counts what was saved before it on
+        // its day, and the day's later movements go on from its count.
+        const QString zeit = Clock::now().toString(QStringLiteral("HHmmss"));
         QString sql;
         for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
             const Belegposition &p = positionArray[i];
-            const QList<Spalte> z = bewegung(a, *schluessel, i, p);
+            const QList<Spalte> z = bewegung(a, *schluessel, i, p, zeit);
             if (sql.isEmpty()) {
                 sql = einfuegen(z);
                 if (!q.prepare(sql))

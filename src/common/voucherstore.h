@@ -83,7 +83,8 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
 
 // Writes the voucher in one transaction, or nothing: the number check (a new voucher, or a
 // changed one whose number was edited), the head with its stamps, a changed voucher's movements
-// replaced, one movement per position with containers and unit from its article as it is now.
+// replaced, one movement per position with containers and unit from its article as it is now,
+// each with the time of this save (`Zeit`, "hhmmss").
 // A position whose article does not exist fails the whole save.
 SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positions);
 

@@ -8,6 +8,7 @@
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/documentstore.h"
 #include "common/journaldevicehost.h"
 #include "common/journalkinds.h"
 #include "common/standardwerte.h"
@@ -35,6 +36,7 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
@@ -1601,6 +1603,21 @@ void vorgaenge::cmdaendern_Click()
     // A reader opens the record to read it; cancelling writes.
     if (!aendern && !darfAendern(art))
         return;
+    // A document is cancelled once: the editor is not opened for a second cancellation.
+    if (!aendern && JournalKinds::editorOf(art) == QStringLiteral("vorgänge1")) {
+        std::optional<double> storno;
+        if (const DbError e = DocumentStore::reversalOf(PlantDb::databaseOrError(), aktuellerSchluessel(), &storno)) {
+            fehler(QStringLiteral("anzeige"), e);
+            return;
+        }
+        if (storno) {
+            dialogs().message(textlesen(QStringLiteral("Allgemein"), QStringLiteral("Storno"), {},
+                                        QStringLiteral("vorhanden"))
+                                  .arg(QLocale().toString(*storno, 'g', 15)),
+                              MessageTitle(6), Dialogs::Icon::Information);
+            return;
+        }
+    }
     editorOeffnen(art, aendern ? JournalLink::Aendern : JournalLink::Stornieren);
 }
 

@@ -508,7 +508,8 @@ void vorgaenge1::BelegartInitialisieren(const QString &ereignis)
         LagerbewegungVorbelegen();
         for (QWidget *w : std::initializer_list<QWidget *>{optbar, pandatum, panlieferdatum, panfinanzkonto})
             w->setProperty("text", text(w->objectName(), {}, QStringLiteral("caption")));
-        if (const Art *a = artVon(Belegart)) {
+        // A cash invoice the journal hands over is set up as its kind's invoice.
+        if (const Art *a = artVon(DocumentStore::belegeart(Belegart))) {
             for (int n = 1; n <= 3; ++n) {
                 int index = n;
                 // Rows 2 and 3 may print no form at all.

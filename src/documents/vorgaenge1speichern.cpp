@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -45,6 +46,9 @@ qint64 vorgaenge1::Speichern()
         if (const std::optional<DocumentHead> alt = DocumentStore::readHead(schluessel(), &fehler))
             r.loadedNumber = alt->nummer;
     }
+    // A cancellation keeps which document it reverses.
+    if (r.aktion == JournalLink::Stornieren)
+        r.reverses = schluessel();
     const bool barziel = Belegart == 7 || Belegart == 17;
     r.bar = barziel && optbar->isChecked();
     k.Art = Belegart;
@@ -116,6 +120,12 @@ qint64 vorgaenge1::Speichern()
             }
             break;
         }
+        case Outcome::AlreadyReversed:
+            dialogs().message(textlesen(QStringLiteral("Allgemein"), QStringLiteral("Storno"), {},
+                                        QStringLiteral("vorhanden"))
+                                  .arg(QLocale().toString(s.reversalNumber, 'g', 15)),
+                              MessageTitle(6), Dialogs::Icon::Information);
+            break;
         case Outcome::Saved:
         case Outcome::NumberTaken:
         case Outcome::RecordGone:

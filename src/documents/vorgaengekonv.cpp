@@ -216,6 +216,8 @@ void VorgaengeKonv::cmdVerbuchen_Click()
                           QStringLiteral("fehler"))
                     .arg(neu.zeile);
         break;
+    case Outcome::AlreadyReversed: // a conversion reverses nothing
+        break;
     case Outcome::Failed:
         // The engine's own words only in the activity log.
         ProtokollSchreiben(

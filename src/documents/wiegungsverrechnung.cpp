@@ -430,7 +430,13 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
         const std::array<qint64, 4> vorgaben{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
                                              q.value(3).toLongLong()};
         const qint64 vertreter = q.value(4).toLongLong();
-        k.Lagerbewegung = q.value(5).toInt();
+        // The kind's stock mark as a document typed in the editor gets it, so that a delivery
+        // note made here and invoiced later moves the goods once; a kind without a preset keeps
+        // the purchase-invoice switch.
+        std::optional<int> vorgabe;
+        if (DbError e = DocumentStore::stockMarkPreset(db, beleg.art, &vorgabe))
+            throw e;
+        k.Lagerbewegung = vorgabe.value_or(q.value(5).toInt());
         q.finish();
         // The address's own reference, the settings' default where it names the built-in row.
         const std::array<const char *, 4> tabellen{"Zahlungsziele", "Standorte", "Touren", "Bankverbindungen"};
@@ -513,12 +519,21 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
             OhneKonvertierung ohne;
             r = DocumentStore::save(req, positionen);
         }
-        if (r.outcome == DocumentStore::SaveResult::Outcome::NumberTaken)
+        using Outcome = DocumentStore::SaveResult::Outcome;
+        switch (r.outcome) {
+        case Outcome::Saved:
+            break;
+        case Outcome::NumberTaken:
             return ConversionResult::NummerVergeben;
-        if (!r.ok())
-            return scheitern(r.fehler.isError()
-                                 ? r.fehler
-                                 : DocumentErrors::keinDatensatz(QStringLiteral("Position %1").arg(r.zeile)));
+        case Outcome::RecordGone:
+            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Vorgang %1").arg(nummer)));
+        case Outcome::Failed:
+            return scheitern(r.fehler);
+        case Outcome::NoArticle:
+            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Position %1").arg(r.zeile)));
+        case Outcome::AlreadyReversed: // a new document reverses nothing
+            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Storno %1").arg(r.reversalNumber)));
+        }
         // The article texts are stored without the blanks that fill the position's text.
         if (DbError e =
                 Db::exec(db, QStringLiteral("update Bewegungen set Text = trim(Text) where Vorgang = ?"), {r.lnummer}))

@@ -271,10 +271,13 @@ bool BetriebOeffnen()
             throw error;
         einstellungenLaden(db, emailadresse);
         // Only a plant that reads sound gets them, and only at the structure they were made for.
-        // Without them the plant works, only slower; a file that cannot take them now gets them
-        // at a later opening.
-        if (Upgrade::storedVersion(db).value_or(0) >= Upgrade::Registry::instance().currentVersion())
+        // Without the indexes the plant works, only slower, and without the added fields a
+        // cancellation keeps no reference; a file that cannot take them now gets them at a later
+        // opening.
+        if (Upgrade::storedVersion(db).value_or(0) >= Upgrade::Registry::instance().currentVersion()) {
+            Upgrade::ensureAddedFields(db);
             Upgrade::ensureSpeedIndexes(db);
+        }
     } catch (const DbError &e) {
         error = e;
     }

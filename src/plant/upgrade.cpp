@@ -1,5 +1,6 @@
 #include "upgrade.h"
 
+#include "common/documentstore.h"
 #include "common/protokoll.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -539,6 +540,20 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
     return first;
 }
 
+DbError ensureAddedFields(const QSqlDatabase &db)
+{
+    const QString vorgaenge = QStringLiteral("Vorgänge");
+    const QString storno = QString::fromLatin1(DocumentStore::ReversalColumn);
+    if (!Schema::hasTable(db, vorgaenge) || Schema::hasField(db, vorgaenge, storno))
+        return {};
+    Schema::Transaction tx(db);
+    if (tx.beginError())
+        return tx.beginError();
+    if (DbError e = Schema::apply(db, Schema::Change::addField(vorgaenge, Schema::longField(storno))))
+        return e;
+    return tx.commit();
+}
+
 DbError widenColumns(const QSqlDatabase &db)
 {
     // The baud rates were once declared 16-bit, which no rate the scale page offers fits; the
@@ -660,8 +675,11 @@ DbError createPlantAtVersion(const QString &path, int version, const QString &co
         return e;
     if (auto f = runChain(db, version, path))
         return f->error;
-    if (version >= Registry::instance().currentVersion())
+    if (version >= Registry::instance().currentVersion()) {
+        if (DbError e = ensureAddedFields(db))
+            return e;
         return ensureSpeedIndexes(db);
+    }
     return {};
 }
 

@@ -181,6 +181,11 @@ std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const Q
 // Indexes outside the specified structure that keep reads of a big plant fast; a plant at the
 // current version has them.
 DbError ensureSpeedIndexes(const QSqlDatabase &db);
+// Fields outside the specified structure that this program keeps in a plant (a cancellation's
+// reference to the document it reverses): nullable, so a program that does not know them reads
+// and writes the rows as before. A plant at the current version gets them at its opening;
+// nothing changes where they are there already.
+DbError ensureAddedFields(const QSqlDatabase &db);
 
 // Fields that plants made before their declaration was widened still hold narrower get the wide
 // type, their values kept; every opening runs it (`DatenbankAnpassen1`), and it changes nothing

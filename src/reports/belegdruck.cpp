@@ -3,6 +3,7 @@
 #include "reports/reportoutput.h"
 #include "reports/rowcopy.h"
 
+#include "common/documentstore.h"
 #include "platform/currency.h"
 #include "platform/globals.h"
 
@@ -62,10 +63,19 @@ void werteDefinieren(qint64 beleg)
     }
 
     QString storno;
-    if (Currency::fromSql(feld("Bruttosumme")) < Currency()) {
-        // A cancellation keeps its invoice's address and dates and negates its amounts; the one
-        // whose gross sum it reverses exactly comes first, as an older invoice's stored sums may
-        // have been rounded otherwise.
+    // A plant opened by an older program has no reference column.
+    const int bezug = kopf.eof() ? -1 : kopf.indexOf(QLatin1String(DocumentStore::ReversalColumn));
+    const QVariant storniert = bezug < 0 ? QVariant() : kopf.field(bezug);
+    if (!storniert.isNull()) {
+        // A cancellation names the document it reverses; one deleted since is named by nobody.
+        const RowCopy quelle =
+            RecordsetOeffnen(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), {storniert});
+        if (!quelle.eof())
+            storno = nummerText(quelle.field(0));
+    } else if (Currency::fromSql(feld("Bruttosumme")) < Currency()) {
+        // A cancellation stored without its reference keeps its invoice's address and dates and
+        // negates its amounts; the one whose gross sum it reverses exactly comes first, as an
+        // older invoice's stored sums may have been rounded otherwise.
         const RowCopy quelle = RecordsetOeffnen(
             QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE Art IN (%1) AND Kunde IS ? AND Datum1 IS ? "
                            "AND Bruttosumme > 0 AND lnummer < ? ORDER BY Bruttosumme = -? DESC, lnummer DESC "

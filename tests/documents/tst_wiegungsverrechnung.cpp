@@ -201,21 +201,23 @@ private slots:
     }
 
     // A document: number, address lines, the settings' defaults for the built-in references, the
-    // kind's report forms, the purchase-invoice stock switch, and its movements.
+    // kind's report forms, the stock mark of its kind as the editor presets it, and its movements.
     void dokument_data()
     {
         QTest::addColumn<int>("art");
         QTest::addColumn<int>("richtung");
         QTest::addColumn<int>("formular");
-        QTest::newRow("invoice") << 7 << 0 << 13;
-        QTest::newRow("incoming invoice") << 17 << 1 << 22;
-        QTest::newRow("offer") << 1 << 0 << 1;
+        QTest::addColumn<int>("lagerbewegung");
+        QTest::newRow("invoice") << 7 << 0 << 13 << 1;
+        QTest::newRow("incoming invoice") << 17 << 1 << 22 << 0;
+        QTest::newRow("offer") << 1 << 0 << 1 << 0;
     }
     void dokument()
     {
         QFETCH(int, art);
         QFETCH(int, richtung);
         QFETCH(int, formular);
+        QFETCH(int, lagerbewegung);
         a->exec("update Einstellungformulare set Drucker = 'Vorlage ' || nummer, Kopien = 2, formular = 1");
         a->exec("update Einstellungen set LagerbewegungZukaufRechnung = 0, LagerbewegungVerkaufRechnung = 1, "
                 "zahlungsziel = 2");
@@ -240,17 +242,18 @@ private slots:
         QCOMPARE(kopf(500, "Mitarbeiter", art), a->wert("select Vertreter from Einstellungen"));
         QCOMPARE(kopf(500, "FormularName1", art).toString(), QStringLiteral("Vorlage %1").arg(formular));
         QCOMPARE(kopf(500, "FormularName3", art).toString(), QStringLiteral("Vorlage %1").arg(formular + 2));
-        QCOMPARE(kopf(500, "Lagerbewegung", art).toInt(), 0);
+        QCOMPARE(kopf(500, "Lagerbewegung", art).toInt(), lagerbewegung);
         QCOMPARE(kopf(500, "kommastellenmenge", art).toInt(), 2);
         QVERIFY(!kopf(500, "DatumAnlage", art).toString().isEmpty());
         QCOMPARE(Currency::fromSql(kopf(500, "Mengensumme", art)), c("500"));
         QCOMPARE(Currency::fromSql(kopf(500, "mengensumme2", art)), c("150"));
         QCOMPARE(anzahl(QStringLiteral("select count(*) from Bewegungen where Vorgang = %1 and Richtung = %2 and "
                                        "Belegeart = %3 and Text = 'Silomais' and Artikeltext = 'rtf' and "
-                                       "Lagerbewegung = 0")
+                                       "Lagerbewegung = %4")
                             .arg(k)
                             .arg(richtung)
                             .arg(art)
+                            .arg(lagerbewegung)
                             .toUtf8()),
                  2);
     }

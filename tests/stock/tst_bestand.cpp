@@ -168,7 +168,8 @@ private slots:
 
     // What each voucher kind writes, by its schalter: direction, dry matter, stamps, the row's own
     // VAT rate or the built-in one; every voucher moves stock, takes containers and unit from the
-    // article and names the built-in maintenance work and vehicle.
+    // article, stamps its rows with the time of the save and names the built-in maintenance work
+    // and vehicle.
     void schalter_data()
     {
         QTest::addColumn<VoucherSwitches>("schalter");
@@ -196,6 +197,7 @@ private slots:
         QFETCH(bool, stempel);
         QFETCH(bool, ustsatz);
         anlage = std::make_unique<Anlage>();
+        Clock::set(QDateTime(Clock::today(), QTime(9, 30, 15)));
         const qint64 k = anlage->beleg(4, 2, schalter);
         const QSqlRecord h = anlage->kopf(k);
         QCOMPARE(h.value("Wartungsarbeit").toLongLong(), g().StdLNrWartungsarbeit);
@@ -215,6 +217,8 @@ private slots:
             QCOMPARE(b[i].value("Belegeart").toInt(), schalter.art);
             QCOMPARE(b[i].value("Lagerbewegung").toInt(), 1);
             QCOMPARE(b[i].value("Datum").toString(), QStringLiteral("20240110"));
+            // The time of the save, by which the day's movements are ordered around a count.
+            QCOMPARE(b[i].value("Zeit").toString(), QStringLiteral("093015"));
             QCOMPARE(b[i].value("mengesoll"), b[i].value("mengeist"));
             QCOMPARE(b[i].value("gebinde1").toLongLong(), anlage->sack);
             QCOMPARE(b[i].value("Einheit").toLongLong(), anlage->einheit);

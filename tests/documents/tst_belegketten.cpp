@@ -1,0 +1,340 @@
+// Document chains through the real journal, its dialogs and the editor, in both program types:
+// weighings invoiced by the run into delivery notes and converted on into invoices move the stock
+// exactly once under every state of the four stock switches; a cancellation of each invoice kind
+// names the invoice it reverses, on the plant and on paper, and a second one is refused.
+#include "wiegungsanlage.h"
+
+#include "report/reporttest.h"
+#include "reports/reportplant.h"
+
+#include "common/dateien.h"
+#include "common/texte.h"
+#include "documents/vorgaengekonv.h"
+#include "documents/vorgaengere.h"
+#include "platform/report/reportdialogs.h"
+#include "reports/reporthost.h"
+#include "stock/figure/artikelbestand.h"
+
+#include <QListWidget>
+
+namespace {
+
+const QString Konv = QStringLiteral("VorgängeKonv");
+const QString Re = QStringLiteral("VorgängeRe");
+
+QString exportordner()
+{
+    return File::inProgramFolder(File::Exporte);
+}
+
+} // namespace
+
+class tst_belegketten : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Wiegungsanlage> a;
+
+    void schalter(const QList<int> &s)
+    {
+        a->exec("update Einstellungen set LagerbewegungVerkaufRechnung = ?, LagerbewegungVerkaufLieferschein = ?, "
+                "LagerbewegungZukaufRechnung = ?, LagerbewegungZukaufLieferschein = ?",
+                {s[0], s[1], s[2], s[3]});
+    }
+    Currency bestand(qint64 artikel) const
+    {
+        std::optional<Lagerbestand::Stand> s;
+        if (const DbError e =
+                Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), artikel, QStringLiteral("99991231"), {}, s))
+            qFatal("stock: %s", qPrintable(e.text));
+        return s ? s->menge : Currency();
+    }
+    // A click on the journal's row of the document, as the user makes it current.
+    static void zeile(vorgaenge *j, qint64 schluessel)
+    {
+        int r = 0;
+        while (r < j->datvorgaenge->recordCount() &&
+               j->datvorgaenge->value(r, QStringLiteral("Lnummer")).toLongLong() != schluessel)
+            ++r;
+        QVERIFY2(r < j->datvorgaenge->recordCount(), "document not in the list");
+        FilterGrid *grd = j->JournalGridHolen();
+        int spalte = 0;
+        while (spalte < grd->columnsCount() &&
+               grd->fixedColumns().contains(grd->columnModel()->gridColumns()[spalte].feld, Qt::CaseInsensitive))
+            ++spalte;
+        const QModelIndex zelle = grd->model()->index(r, spalte);
+        grd->scrollTo(zelle);
+        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(zelle).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), schluessel);
+    }
+    static void waehlen(QComboBox *liste, int index)
+    {
+        liste->setCurrentIndex(index);
+        emit liste->activated(index);
+        QCoreApplication::processEvents();
+    }
+    // The journal's invoicing of weighings for the address alone: both directions ticked, OK.
+    void verrechnen(vorgaenge *j, qint64 adresse)
+    {
+        waehlen(j->cboRechnung, 1);
+        auto *w = qobject_cast<VorgaengeRe *>(WindowFactory::find(Re));
+        QVERIFY(w);
+        w->chkEin->setChecked(true);
+        w->chkAus->setChecked(true);
+        w->lstKunde->clearSelection();
+        for (int i = 0; i < w->lstKunde->count(); ++i)
+            if (w->lstKunde->item(i)->data(Qt::UserRole).toLongLong() == adresse)
+                w->lstKunde->item(i)->setSelected(true);
+        QCOMPARE(w->lstKunde->selectedItems().size(), 1);
+        QTest::mouseClick(w->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        WindowFactory::close(Re);
+        QCoreApplication::processEvents();
+    }
+    // The journal's conversion of its current document, the target and the subtract box chosen,
+    // OK there and in the editor that completes the new document.
+    void konvertieren(vorgaenge *j, int ziel, bool abziehen)
+    {
+        waehlen(j->cboRechnung, 0);
+        auto *d = qobject_cast<VorgaengeKonv *>(WindowFactory::find(Konv));
+        QVERIFY(d);
+        d->cboBelegeart->setCurrentIndex(d->cboBelegeart->findData(ziel));
+        d->chkabziehen->setChecked(abziehen);
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(Konv); }));
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QCOMPARE(w->Belegart, ziel);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+    }
+    qint64 rechnung(int art, double nummer, qint64 adresse)
+    {
+        PositionArray p;
+        p.neu(g().StdLNrEinheiten);
+        Belegposition &z = p[1];
+        z.position = 1;
+        z.artikel = a->mais;
+        z.ustsatz = g().StdLNrSteuersaetze;
+        z.lagerstelle = g().StdLNrLagerstellen;
+        z.mengeist = Currency::fromInt(100);
+        z.preis = Currency::fromInt(5);
+        z.wert = Currency::fromInt(500);
+        z.preiseingabe = 1;
+        DocumentStore::SaveRequest r = a->kopf(art, nummer, 2);
+        r.kopf.Kunde = adresse;
+        r.kopf.Lagerbewegung = 1;
+        r.bar = art == 8 || art == 18;
+        return Anlage::speichern(r, p);
+    }
+
+private slots:
+    void init()
+    {
+        a = std::make_unique<Wiegungsanlage>();
+        vorgaengeKonvRegistrieren();
+        vorgaengeReRegistrieren();
+        g().MeldungTitel2 = QStringLiteral("Titel2");
+        g().FilterArtikel = 0;
+        // The forms of the kinds the editor's plant has none for.
+        for (const char *n : {"Vorgänge_Eingangslieferscheine_Formular", "Vorgänge_Bestellungen_Formular"}) {
+            QFile f(QDir(a->env.programDir()).filePath(QStringLiteral("Reporte/%1.lst").arg(QString::fromUtf8(n))));
+            f.open(QIODevice::WriteOnly);
+        }
+        // The shipped report templates where the plant has none (the weighing list of the run).
+        g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        File::fillFromInstallFolder({File::Reporte});
+        g().Auswertungspfad.clear();
+        ReportHost::reset();
+        Report::ReportDialogs::install(std::make_unique<RecordedDialogs>());
+        Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
+            return Texte::textOrEmpty(form, element, QString(), property);
+        });
+    }
+    void cleanup()
+    {
+        const int offen = a->env.dialogs().pending();
+        WindowFactory::close(Konv);
+        WindowFactory::close(Re);
+        Report::PrinterCatalog::install(nullptr);
+        Report::ReportDialogs::install(nullptr);
+        Report::setTextProvider({});
+        ReportHost::reset();
+        a.reset();
+        QCOMPARE(offen, 0);
+    }
+
+    // Weighings of a customer and of a supplier invoiced by the run into a delivery note each,
+    // converted into an invoice (subtracting in every other state): the goods leave or enter the
+    // stock once when a switch of their side is set, and not at all when both are off.
+    void wiegungen_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<QList<int>>("schalter"); // sales invoice, sales delivery note, purchase ...
+        QTest::addColumn<bool>("abziehen");
+        for (const int typ : {7, 3})
+            for (int s = 0; s < 16; ++s) {
+                const QList<int> l{(s >> 3) & 1, (s >> 2) & 1, (s >> 1) & 1, s & 1};
+                QTest::addRow("%s, switches %d%d%d%d", typ == 7 ? "biogas" : "merchandise", l[0], l[1], l[2], l[3])
+                    << typ << l << (s % 2 == 1);
+            }
+    }
+    void wiegungen()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(QList<int>, schalter);
+        QFETCH(bool, abziehen);
+        this->schalter(schalter);
+        const qint64 kunde = a->adressen[0], lieferant = a->adressen[1];
+        for (const char *n : {"1000", "1000", "1500"})
+            a->wiegung(kunde, a->mais, n, "30", 0);
+        for (const char *n : {"800", "1200"})
+            a->wiegung(lieferant, a->mais, n, "30", 1);
+        const Currency vorher = bestand(a->mais);
+
+        struct Seite
+        {
+            qint64 adresse;
+            QString knoten;
+            int lieferschein, rechnung;
+            Currency menge;
+            bool bewegt;
+        };
+        const QList<Seite> seiten{
+            {kunde, QStringLiteral("Lieferscheine"), 4, 7, Currency::fromInt(-3500), schalter[0] || schalter[1]},
+            {lieferant, QStringLiteral("Eingangslieferscheine"), 14, 17, Currency::fromInt(2000),
+             schalter[2] || schalter[3]}};
+        Currency erwartet = vorher;
+        for (const Seite &s : seiten) {
+            vorgaenge *j = a->journal(programmtyp, s.knoten);
+            verrechnen(j, s.adresse);
+            if (QTest::currentTestFailed())
+                return;
+            const qint64 ls = a->id("select Lnummer from \"Vorgänge\" where Art = ? and Kunde = ?",
+                                    {s.lieferschein, s.adresse});
+            QVERIFY(ls > 0);
+            j = a->journal(programmtyp, s.knoten);
+            zeile(j, ls);
+            konvertieren(j, s.rechnung, abziehen);
+            if (QTest::currentTestFailed())
+                return;
+            const qint64 re =
+                a->id("select Lnummer from \"Vorgänge\" where Art = ? and Kunde = ?", {s.rechnung, s.adresse});
+            QVERIFY(re > 0);
+            if (s.bewegt)
+                erwartet += s.menge;
+            QCOMPARE(bestand(a->mais), erwartet);
+            // The goods moved by the two documents together, whichever of them moves them.
+            const Currency bewegt = Currency::fromSql(
+                a->wert("select total(mengeist) from Bewegungen where Vorgang in (?, ?) and Lagerbewegung = 1",
+                        {ls, re}));
+            QCOMPARE(bewegt, s.bewegt ? (s.menge < Currency() ? Currency() - s.menge : s.menge) : Currency());
+        }
+    }
+
+    // "Stornieren" of an invoice in the journal: the credit note keeps the invoice it reverses
+    // and its print names that invoice, not the other invoice of the same address, day and gross
+    // sum; a second cancellation is refused in the journal and, where the editor was opened for
+    // it anyway, by its save.
+    void stornieren_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<QString>("formular");
+        QTest::addColumn<QString>("storno");
+        const QString re = QStringLiteral("Vorgänge_Rechnungen_Formular");
+        const QString ein = QStringLiteral("Vorgänge_Eingangsrechnungen_Formular");
+        QTest::newRow("biogas, invoice") << 7 << 7 << "Rechnungen" << re << "Storno zu Rechnung 107";
+        QTest::newRow("biogas, cash invoice") << 7 << 8 << "Rechnungen" << re << "Storno zu Rechnung 107";
+        QTest::newRow("biogas, incoming invoice")
+            << 7 << 17 << "Eingangsrechnungen" << ein << "Storno zu Eingangsrechnung 107";
+        QTest::newRow("biogas, incoming cash invoice")
+            << 7 << 18 << "Eingangsrechnungen" << ein << "Storno zu Eingangsrechnung 107";
+        QTest::newRow("merchandise, invoice") << 3 << 7 << "Zielrechnungen" << re << "Storno zu Rechnung 107";
+        QTest::newRow("merchandise, cash invoice") << 3 << 8 << "Barrechnungen" << re << "Storno zu Rechnung 107";
+        QTest::newRow("merchandise, incoming invoice")
+            << 3 << 17 << "Ziel-Eingangsrechnungen" << ein << "Storno zu Eingangsrechnung 107";
+        QTest::newRow("merchandise, incoming cash invoice")
+            << 3 << 18 << "Bar-Eingangsrechnungen" << ein << "Storno zu Eingangsrechnung 107";
+    }
+    void stornieren()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, art);
+        QFETCH(QString, knoten);
+        QFETCH(QString, formular);
+        QFETCH(QString, storno);
+        Globals &gl = g();
+        const QString reporte = File::inProgramFolder(File::Reporte);
+        for (const QString &f : QDir(reporte).entryList({"Vorgänge_*.lst"}))
+            QFile::remove(QDir(reporte).filePath(f));
+        File::fillFromInstallFolder({File::Reporte});
+        gl.Druckername.clear();
+        Report::PrinterCatalog::install(
+            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), a->env.tempPath("drucker")));
+        QDir(exportordner()).removeRecursively();
+
+        // The invoice 107 and the one of the other payment kind, 108, of the same address, day and sum.
+        const qint64 adresse = a->adressen[0];
+        const int andere = art % 2 == 1 ? art + 1 : art - 1;
+        const qint64 rechnung = this->rechnung(art, 107, adresse);
+        const qint64 zwilling = this->rechnung(andere, 108, adresse);
+        QCOMPARE(a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?", {rechnung}),
+                 a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?", {zwilling}));
+        vorgaenge *j = a->journal(programmtyp, knoten);
+        zeile(j, rechnung);
+        waehlen(j->cboAendern, 1);
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QCOMPARE(w->aktion(), int(JournalLink::Stornieren));
+        // The print saves the new document first.
+        w->cmdLL->setProperty("Tag", QStringLiteral("5"));
+        QTest::mouseClick(w->cmdLL, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const qint64 gutschrift = a->id("select Lnummer from \"Vorgänge\" where StornoZu = ?", {rechnung});
+        QVERIFY(gutschrift > 0);
+        QCOMPARE(a->id("select count(*) from \"Vorgänge\" where StornoZu is not null"), 1);
+        QCOMPARE(Currency::fromSql(a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?", {gutschrift})),
+                 Currency() - Currency::fromSql(a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?",
+                                                        {rechnung})));
+        const double nummer = a->wert("select nummer from \"Vorgänge\" where Lnummer = ?", {gutschrift}).toDouble();
+        const QStringList dateien = QDir(exportordner()).entryList(QDir::Files);
+        QCOMPARE(dateien.size(), 1);
+        const QString text = ReportTest::pdfText(QDir(exportordner()).filePath(dateien.first()));
+        QVERIFY2(text.contains(storno) && !text.contains(QStringLiteral(" 108")), qPrintable(text));
+        const Currency nachStorno = bestand(a->mais);
+
+        // A second cancellation: the journal refuses it and names the credit note.
+        const QString meldung =
+            Texte::textOrEmpty(QStringLiteral("Allgemein"), QStringLiteral("Storno"), {}, QStringLiteral("vorhanden"))
+                .arg(nummer);
+        const int koepfe = a->wert("select count(*) from \"Vorgänge\"").toInt();
+        j = a->journal(programmtyp, knoten);
+        zeile(j, rechnung);
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        waehlen(j->cboAendern, 1);
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        // The editor was not handed the invoice: it still shows the credit note.
+        QCOMPARE(w->aktion(), int(JournalLink::Aendern));
+        QCOMPARE(w->schluessel(), gutschrift);
+        // The editor opened for it all the same (another workstation): its save refuses.
+        w = a->oeffnen(art, JournalLink::Stornieren, rechnung);
+        a->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(a->wert("select count(*) from \"Vorgänge\"").toInt(), koepfe);
+        QCOMPARE(bestand(a->mais), nachStorno);
+        // The invoice of the other payment kind can still be cancelled.
+        QCOMPARE(a->id("select count(*) from \"Vorgänge\" where StornoZu = ?", {zwilling}), 0);
+    }
+};
+
+QTEST_MAIN(tst_belegketten)
+#include "tst_belegketten.moc"
