@@ -1,6 +1,7 @@
 #include "documentstore.h"
 
 #include "aenderungstempeln.h"
+#include "storesave.h"
 #include "betrieb.h"
 #include "datacontrol.h"
 #include "positionarray.h"
@@ -614,6 +615,8 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
     try {
         TransactionGuard tx(db);
         check(tx.beginError());
+        StoreSave::ChangeGuard wache(db, req.loadedRecord);
+        wache.begin();
         // Checked inside the transaction, which holds the write lock, so that no other save of
         // the same number can come between the check and the write.
         if (const SaveResult geprueft = checkSave(db, req, positions); !geprueft.ok())
@@ -639,7 +642,9 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
         writeRows(db, kopf, key, positions, kopf.Zeit);
         if (gl.KonvertierungUrsprung != 0)
             recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
+        wache.beforeCommit();
         check(tx.commit());
+        wache.committed();
         r.outcome = Outcome::Saved;
         r.lnummer = key;
     } catch (const Abort &a) {
@@ -765,6 +770,14 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         p->summenrabattprozent2 = p->summenrabattfaehig2 == 1 ? rabatt2 : Currency();
     }
     return {};
+}
+
+DbError remove(const QSqlDatabase &db, qint64 lnummer)
+{
+    return StoreSave::removeInTransaction(db,
+                                          {QStringLiteral("DELETE FROM Bewegungen WHERE Vorgang = ?"),
+                                           QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?")},
+                                          lnummer);
 }
 
 } // namespace DocumentStore
