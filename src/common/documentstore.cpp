@@ -615,8 +615,8 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
     try {
         TransactionGuard tx(db);
         check(tx.beginError());
-        StoreSave::ChangeGuard wache(db, req.loadedRecord);
-        wache.begin();
+        StoreSave::ChangeGuard changeGuard(db, req.loadedRecord);
+        changeGuard.begin();
         // Checked inside the transaction, which holds the write lock, so that no other save of
         // the same number can come between the check and the write.
         if (const SaveResult geprueft = checkSave(db, req, positions); !geprueft.ok())
@@ -642,9 +642,9 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
         writeRows(db, kopf, key, positions, kopf.Zeit);
         if (gl.KonvertierungUrsprung != 0)
             recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
-        wache.beforeCommit();
+        changeGuard.beforeCommit();
         check(tx.commit());
-        wache.committed();
+        changeGuard.committed();
         r.outcome = Outcome::Saved;
         r.lnummer = key;
     } catch (const Abort &a) {

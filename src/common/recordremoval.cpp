@@ -9,7 +9,7 @@ namespace RecordRemoval {
 namespace {
 
 // The kinds that are no head in `Vorgänge`.
-constexpr int EigeneTabelleVon = 43, EigeneTabelleBis = 47;
+constexpr int OwnTableFrom = 43, OwnTableTo = 47;
 
 QHash<int, Remove> &stores()
 {
@@ -28,7 +28,7 @@ DbError remove(const QSqlDatabase &db, int art, qint64 lnummer)
 {
     if (const Remove r = stores().value(art))
         return r(db, lnummer);
-    if (art >= EigeneTabelleVon && art <= EigeneTabelleBis)
+    if (art >= OwnTableFrom && art <= OwnTableTo)
         return DbError::make(DbError::Kind::Other, 3251,
                              QStringLiteral("Für die Art %1 ist kein Löschen eingerichtet.").arg(art));
     return DocumentStore::remove(db, lnummer);

@@ -59,33 +59,33 @@ inline void runPrepared(QSqlQuery &q, const QVariantList &werte)
 class ChangeGuard
 {
 public:
-    ChangeGuard(const QSqlDatabase &db, LoadedRecord *geladen)
-        : m_db(db), m_geladen(geladen && geladen->isTaken() ? geladen : nullptr)
+    ChangeGuard(const QSqlDatabase &db, LoadedRecord *loaded)
+        : m_db(db), m_loaded(loaded && loaded->isTaken() ? loaded : nullptr)
     {
     }
     // First inside the transaction. Throws SaveConflict's DbError, or that of a failed read.
     void begin() const
     {
-        if (m_geladen)
-            m_geladen->ensureUnchanged(m_db);
+        if (m_loaded)
+            m_loaded->ensureUnchanged(m_db);
     }
     // Last before the commit: the record as this save wrote it. Throws DbError.
     void beforeCommit()
     {
-        if (m_geladen)
-            m_geschrieben = m_geladen->readAgain(m_db);
+        if (m_loaded)
+            m_written = m_loaded->readAgain(m_db);
     }
     // Once the commit went through.
     void committed()
     {
-        if (m_geladen)
-            *m_geladen = std::move(m_geschrieben);
+        if (m_loaded)
+            *m_loaded = std::move(m_written);
     }
 
 private:
     QSqlDatabase m_db;
-    LoadedRecord *m_geladen;
-    LoadedRecord m_geschrieben;
+    LoadedRecord *m_loaded;
+    LoadedRecord m_written;
 };
 
 // The save request of a store whose save takes the journal's action, the key of the row a change
@@ -102,7 +102,7 @@ struct Request
     LoadedRecord *loadedRecord = nullptr;
 };
 
-// One save in one transaction. A change loaded as `geladen` is first checked to be still stored
+// One save in one transaction. A change loaded as `loaded` is first checked to be still stored
 // so (ChangeGuard). `check()` runs next, inside the transaction so that no other save can break
 // its rule meanwhile: any outcome but Saved is returned as it is, and nothing is written. Then
 // `write()` writes and gives the row's key, or nothing when the row to change is gone
@@ -110,7 +110,7 @@ struct Request
 // with that error. The key is in the result only once the commit went through; every other
 // outcome leaves the plant as it was.
 template <class Result, class Check, class Write>
-Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write, LoadedRecord *geladen = nullptr)
+Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write, LoadedRecord *loaded = nullptr)
 {
     using Outcome = decltype(Result{}.outcome);
     Result e;
@@ -119,9 +119,9 @@ Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write, Loade
         e.fehler = tx.beginError();
         return e;
     }
-    ChangeGuard wache(db, geladen);
+    ChangeGuard guard(db, loaded);
     try {
-        wache.begin();
+        guard.begin();
         if (Result geprueft = check(); geprueft.outcome != Outcome::Saved)
             return geprueft;
         const std::optional<qint64> schluessel = write();
@@ -129,10 +129,10 @@ Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write, Loade
             e.outcome = Outcome::RecordGone;
             return e;
         }
-        wache.beforeCommit();
+        guard.beforeCommit();
         if (DbError f = tx.commit())
             throw f;
-        wache.committed();
+        guard.committed();
         e.outcome = Outcome::Saved;
         e.lnummer = *schluessel;
     } catch (const DbError &f) {

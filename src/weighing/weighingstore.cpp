@@ -181,8 +181,8 @@ SaveResult save(const SaveRequest &a)
         TransactionGuard guard(db);
         if (guard.beginError())
             throw guard.beginError();
-        StoreSave::ChangeGuard wache(db, a.loadedRecord);
-        wache.begin();
+        StoreSave::ChangeGuard changeGuard(db, a.loadedRecord);
+        changeGuard.begin();
         // Checked inside the transaction, so that no other save takes the number meanwhile.
         if (SaveResult geprueft = checkSave(db, a); geprueft.outcome != SaveResult::Outcome::Saved) {
             antwort = geprueft;
@@ -195,10 +195,10 @@ SaveResult save(const SaveRequest &a)
             antwort.outcome = SaveResult::Outcome::RecordGone;
             return;
         }
-        wache.beforeCommit();
+        changeGuard.beforeCommit();
         if (const DbError e = guard.commit())
             throw e;
-        wache.committed();
+        changeGuard.committed();
         antwort.outcome = SaveResult::Outcome::Saved;
         antwort.schluessel = key;
         for (const auto &[name, wert] : felder)
