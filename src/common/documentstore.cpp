@@ -6,6 +6,7 @@
 #include "datacontrol.h"
 #include "positionarray.h"
 #include "sqlidentifier.h"
+#include "storesave.h"
 
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -662,6 +663,8 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
     try {
         TransactionGuard tx(db);
         check(tx.beginError());
+        StoreSave::ChangeGuard changeGuard(db, req.loadedRecord);
+        changeGuard.begin();
         // Checked inside the transaction, which holds the write lock, so that no other save of
         // the same number can come between the check and the write.
         if (const SaveResult geprueft = checkSave(db, req, positions); !geprueft.ok())
@@ -696,7 +699,9 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
         }
         if (gl.KonvertierungUrsprung != 0)
             recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
+        changeGuard.beforeCommit();
         check(tx.commit());
+        changeGuard.committed();
         r.outcome = Outcome::Saved;
         r.lnummer = key;
     } catch (const Abort &a) {
@@ -1059,6 +1064,14 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         r.fehler = DocumentErrors::overflowError(e);
     }
     return r;
+}
+
+DbError remove(const QSqlDatabase &db, qint64 lnummer)
+{
+    return StoreSave::removeInTransaction(db,
+                                          {QStringLiteral("DELETE FROM Bewegungen WHERE Vorgang = ?"),
+                                           QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?")},
+                                          lnummer);
 }
 
 } // namespace DocumentStore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "belegsummen.h"
+#include "loadedrecord.h"
 
 #include "platform/currency.h"
 #include "platform/dberror.h"
@@ -101,6 +102,8 @@ struct SaveRequest
     // A cancellation (action 6): the key of the document it reverses, which the new document
     // keeps; 0 for none.
     qint64 reverses = 0;
+    // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
+    LoadedRecord *loadedRecord = nullptr;
 };
 
 struct SaveResult
@@ -244,5 +247,10 @@ std::array<int, 2> numberRange(int art);
 int belegeart(int art);
 // 1 for the purchase kinds, whose rows move into stock.
 int richtung(int art);
+
+// Deletes the head `lnummer` with its movements in one transaction, for every record kept in
+// `Vorgänge` (documents, vouchers, feedings, fuellings, maintenance, production); the error of a
+// refused delete (a relation that still holds rows: kind ForeignKey).
+DbError remove(const QSqlDatabase &db, qint64 lnummer);
 
 } // namespace DocumentStore

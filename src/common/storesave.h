@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/loadedrecord.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -47,6 +49,45 @@ inline void runPrepared(QSqlQuery &q, const QVariantList &werte)
         throw e;
 }
 
+// What keeps a change from overwriting what another workstation stored: the record as the caller
+// loaded it (its rows taken by LoadedRecord, and kept by the caller between its saves). A save
+// given one checks first inside its transaction that the record is still stored so, and refuses
+// with the error of SaveConflict (as the outcome Failed, nothing written) where it is not; once
+// its own write is committed, the record holds what was written, so that the caller's next save
+// checks against that. A save given none (a new record, or a record not loaded before) writes
+// without that check.
+class ChangeGuard
+{
+public:
+    ChangeGuard(const QSqlDatabase &db, LoadedRecord *loaded)
+        : m_db(db), m_loaded(loaded && loaded->isTaken() ? loaded : nullptr)
+    {
+    }
+    // First inside the transaction. Throws SaveConflict's DbError, or that of a failed read.
+    void begin() const
+    {
+        if (m_loaded)
+            m_loaded->ensureUnchanged(m_db);
+    }
+    // Last before the commit: the record as this save wrote it. Throws DbError.
+    void beforeCommit()
+    {
+        if (m_loaded)
+            m_written = m_loaded->readAgain(m_db);
+    }
+    // Once the commit went through.
+    void committed()
+    {
+        if (m_loaded)
+            *m_loaded = std::move(m_written);
+    }
+
+private:
+    QSqlDatabase m_db;
+    LoadedRecord *m_loaded;
+    LoadedRecord m_written;
+};
+
 // The save request of a store whose save takes the journal's action, the key of the row a change
 // writes and the record as the window shows it.
 template <class Record>
@@ -57,16 +98,19 @@ struct Request
     // The row a change writes.
     qint64 lnummer = 0;
     Record record;
+    // The record a change was loaded as (see ChangeGuard); none checks nothing.
+    LoadedRecord *loadedRecord = nullptr;
 };
 
-// One save in one transaction. `check()` runs first, inside the transaction so that no other
-// save can break its rule meanwhile: any outcome but Saved is returned as it is, and nothing is
-// written. Then `write()` writes and gives the row's key, or nothing when the row to change is
-// gone (RecordGone). A DbError thrown by the check, the write or the commit ends as Failed with
-// that error. The key is in the result only once the commit went through; every other outcome
-// leaves the plant as it was.
+// One save in one transaction. A change loaded as `loaded` is first checked to be still stored
+// so (ChangeGuard). `check()` runs next, inside the transaction so that no other save can break
+// its rule meanwhile: any outcome but Saved is returned as it is, and nothing is written. Then
+// `write()` writes and gives the row's key, or nothing when the row to change is gone
+// (RecordGone). A DbError thrown by the guard, the check, the write or the commit ends as Failed
+// with that error. The key is in the result only once the commit went through; every other
+// outcome leaves the plant as it was.
 template <class Result, class Check, class Write>
-Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write)
+Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write, LoadedRecord *loaded = nullptr)
 {
     using Outcome = decltype(Result{}.outcome);
     Result e;
@@ -75,7 +119,9 @@ Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write)
         e.fehler = tx.beginError();
         return e;
     }
+    ChangeGuard guard(db, loaded);
     try {
+        guard.begin();
         if (Result geprueft = check(); geprueft.outcome != Outcome::Saved)
             return geprueft;
         const std::optional<qint64> schluessel = write();
@@ -83,8 +129,10 @@ Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write)
             e.outcome = Outcome::RecordGone;
             return e;
         }
+        guard.beforeCommit();
         if (DbError f = tx.commit())
             throw f;
+        guard.committed();
         e.outcome = Outcome::Saved;
         e.lnummer = *schluessel;
     } catch (const DbError &f) {
@@ -92,6 +140,20 @@ Result inTransaction(const QSqlDatabase &db, Check &&check, Write &&write)
         e.fehler = f;
     }
     return e;
+}
+
+// A store's remove of one record: `statements`, dependants first, each binding the record's key
+// once, in one transaction, whole or not at all. The error of the first that failed (a relation
+// that still holds rows arrives as one of kind ForeignKey), else none.
+inline DbError removeInTransaction(const QSqlDatabase &db, const QStringList &statements, qint64 lnummer)
+{
+    TransactionGuard t(db);
+    if (t.beginError())
+        return t.beginError();
+    for (const QString &sql : statements)
+        if (DbError e = Db::exec(db, sql, {lnummer}))
+            return e;
+    return t.commit();
 }
 
 // The number after the highest `Nummer` of a table's rows (those matching `bedingung`, when

@@ -215,7 +215,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting, a.loadedRecord);
 }
 
 } // namespace VoucherStore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "belegschalter.h"
+#include "loadedrecord.h"
 #include "positionarray.h"
 #include "vorgangskopf.h"
 
@@ -54,6 +55,8 @@ struct SaveRequest
     // voucher writes anyway takes that column's place.
     ColumnValues headExtra;
     std::function<ColumnValues(const Belegposition &)> movementExtra;
+    // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
+    LoadedRecord *loadedRecord = nullptr;
 };
 
 struct SaveResult

@@ -1,5 +1,6 @@
 #include "journalloeschen.h"
 
+#include "common/recordremoval.h"
 #include "common/wiegungsbilder.h"
 #include "platform/db.h"
 
@@ -7,36 +8,6 @@
 #include <QSqlQuery>
 
 namespace JournalLoeschen {
-
-namespace {
-
-struct DeviceStep
-{
-    const char *sql;
-};
-
-// The statements of one kind, dependants first; each binds the record's key once.
-QList<DeviceStep> schritte(int art)
-{
-    switch (art) {
-    case 43:
-        return {{"DELETE FROM MesswerteStunde WHERE Lnummer = ?"}};
-    case 44:
-        return {{"DELETE FROM MesswerteWaage WHERE Gewicht IN (SELECT lnummer FROM Gewichte WHERE Wiegung = ?)"},
-                {"DELETE FROM Gewichte WHERE Wiegung = ?"},
-                {"DELETE FROM Wiegungen WHERE Lnummer = ?"}};
-    case 45:
-        return {{"DELETE FROM VertraegeDetails WHERE LNrVertrag = ?"}, {"DELETE FROM Vertraege WHERE Lnummer = ?"}};
-    case 46:
-        return {{"DELETE FROM Analysen WHERE Lnummer = ?"}};
-    case 47:
-        return {{"DELETE FROM Arbeitszeit WHERE Lnummer = ?"}};
-    default:
-        return {{"DELETE FROM Bewegungen WHERE Vorgang = ?"}, {"DELETE FROM \"Vorgänge\" WHERE lnummer = ?"}};
-    }
-}
-
-} // namespace
 
 DbError datensatz(const QSqlDatabase &db, int art, qint64 lnummer, QStringList *bilder)
 {
@@ -48,13 +19,7 @@ DbError datensatz(const QSqlDatabase &db, int art, qint64 lnummer, QStringList *
         if (q.next())
             wiegung = q.value(0).toLongLong();
     }
-    TransactionGuard t(db);
-    if (t.beginError())
-        return t.beginError();
-    for (const DeviceStep &s : schritte(art))
-        if (const DbError e = Db::exec(db, QString::fromUtf8(s.sql), {lnummer}))
-            return e;
-    if (const DbError e = t.commit())
+    if (const DbError e = RecordRemoval::remove(db, art, lnummer))
         return e;
     if (art == 44 && bilder)
         *bilder = wiegebilder(bildordner(db), wiegung);

@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// Deleting one journal record with every row that depends on it: the stock movements of a
-// document, voucher, feeding or fuelling; the axle weights with their measured points of a
-// weighing; the positions of a contract. Each record goes in one transaction, whole or not at
-// all. The picture files of a weighing are only named here: the caller deletes them once the
+// Deleting one journal record with every row that depends on it, through the store of its kind
+// (RecordRemoval): the stock movements of a document, voucher, feeding or fuelling; the axle
+// weights with their measured points of a weighing; the positions of a contract. Each record goes
+// in one transaction, whole or not at all. The picture files of a weighing are only named here: the caller deletes them once the
 // transaction is committed, so a refused delete never costs a picture.
 namespace JournalLoeschen {
 

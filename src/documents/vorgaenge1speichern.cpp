@@ -94,10 +94,8 @@ qint64 vorgaenge1::Speichern()
     k.info = txtInfo->text();
     k.info2 = txtInfo1->text();
 
-    const DocumentStore::SaveResult s = [&] {
-        const auto pruefung = loadedRecordCheck();
-        return DocumentStore::save(r, m_positionen);
-    }();
+    r.loadedRecord = loadedRecord();
+    const DocumentStore::SaveResult s = DocumentStore::save(r, m_positionen);
     using Outcome = DocumentStore::SaveResult::Outcome;
     if (s.outcome == Outcome::Saved) {
         if (r.bar)

@@ -735,8 +735,7 @@ void befuellung::Speichern()
             f.components.append({p.position, p.artikel, p.gebinde1, p.gebinde2, p.gebinde3, p.einheit, p.tm,
                                  p.mengesoll, p.mengeist, p.lagerstelle});
         }
-        const auto geladen = loadedRecordCheck();
-        e = FeedingStore::save(db, {f, m_geladeneNummer});
+        e = FeedingStore::save(db, {f, m_geladeneNummer, loadedRecord()});
     } catch (const DbError &f) {
         e.fehler = f;
     }

@@ -154,7 +154,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
 {
     return StoreSave::inTransaction<SaveResult>(
-        db, [&] { return checkSave(db, request); }, [&] { return write(db, request.feeding); });
+        db, [&] { return checkSave(db, request); }, [&] { return write(db, request.feeding); }, request.loadedRecord);
 }
 
 std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/loadedrecord.h"
 #include "platform/currency.h"
 #include "platform/dberror.h"
 
@@ -118,6 +119,8 @@ struct SaveRequest
 {
     Feeding feeding;
     double loadedNumber = 0;
+    // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
+    LoadedRecord *loadedRecord = nullptr;
 };
 
 struct SaveResult

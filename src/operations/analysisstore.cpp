@@ -105,7 +105,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
             return std::nullopt;
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben, request.loadedRecord);
 }
 
 std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<qint64, Slots> &parameter)
@@ -119,6 +119,11 @@ std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<q
             w[i] = Currency::fromSql(q.value(0));
     }
     return w;
+}
+
+DbError remove(const QSqlDatabase &db, qint64 lnummer)
+{
+    return StoreSave::removeInTransaction(db, {QStringLiteral("DELETE FROM Analysen WHERE Lnummer = ?")}, lnummer);
 }
 
 } // namespace AnalysisStore

@@ -81,4 +81,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request);
 // The target values of these parameters, by key (0 where a row is missing). Throws DbError.
 std::array<Currency, Slots> sollwerte(const QSqlDatabase &db, const std::array<qint64, Slots> &parameter);
 
+// Deletes the row `lnummer` in one transaction; the error of a refused delete.
+DbError remove(const QSqlDatabase &db, qint64 lnummer);
+
 } // namespace AnalysisStore

@@ -235,7 +235,15 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben, request.loadedRecord);
+}
+
+DbError remove(const QSqlDatabase &db, qint64 lnummer)
+{
+    return StoreSave::removeInTransaction(db,
+                                          {QStringLiteral("DELETE FROM VertraegeDetails WHERE LNrVertrag = ?"),
+                                           QStringLiteral("DELETE FROM Vertraege WHERE Lnummer = ?")},
+                                          lnummer);
 }
 
 } // namespace ContractStore

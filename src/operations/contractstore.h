@@ -91,4 +91,8 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
 // whole save.
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positionen);
 
+// Deletes the contract `lnummer` with its positions in one transaction; the error of a refused
+// delete.
+DbError remove(const QSqlDatabase &db, qint64 lnummer);
+
 } // namespace ContractStore

@@ -636,8 +636,7 @@ void frmAnalysen::Speichern()
             s.werte[i] = txtWert[i]->value().value_or(Currency());
         }
         s.anmerkung = txtanmerkung->toPlainText();
-        const auto pruefung = loadedRecordCheck();
-        e = AnalysisStore::save(PlantDb::databaseOrError(), {a, schluessel(), s});
+        e = AnalysisStore::save(PlantDb::databaseOrError(), {a, schluessel(), s, loadedRecord()});
     } catch (const DbError &f) {
         e.outcome = AnalysisStore::SaveResult::Outcome::Failed;
         e.fehler = f;

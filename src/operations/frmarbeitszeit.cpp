@@ -1,7 +1,10 @@
 #include "frmarbeitszeit.h"
 
+#include "workingtimestore.h"
+
 #include "arbeitszeitstunden.h"
 #include "frmanalysen.h"
+#include "workingtimestore.h"
 
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -251,10 +254,7 @@ void frmArbeitszeit::Speichern()
     if (!saveAllowed())
         return;
     g().FehlerGlobal = 0;
-    const int a = aktion();
-    qint64 lnummer = schluessel();
-    DbError fehler;
-    bool geschrieben = false;
+    WorkingTimeStore::SaveResult e;
     try {
         const auto zeile = [](const DataControl *d) {
             if (d->bof() || d->eof())
@@ -263,53 +263,44 @@ void frmArbeitszeit::Speichern()
         zeile(datMitarbeiter);
         zeile(datArbeitsbereich);
         const auto zeitOderNull = [](const TimeField *f) { return f->value().isEmpty() ? QVariant() : f->value(); };
-        QStringList namen{QStringLiteral("Status"),
-                          QStringLiteral("Mitarbeiter"),
-                          QStringLiteral("MitarbeiterKürzel"),
-                          QStringLiteral("MitarbeiterNamenszeile"),
-                          QStringLiteral("Arbeitsbereich"),
-                          QStringLiteral("ArbeitsbereichNummer"),
-                          QStringLiteral("ArbeitsbereichBezeichnung"),
-                          QStringLiteral("manuell"),
-                          QStringLiteral("Datum"),
-                          QStringLiteral("UhrzeitVon"),
-                          QStringLiteral("UhrzeitBis"),
-                          QStringLiteral("Arbeitszeit")};
-        QVariantList werte{0,
-                           datMitarbeiter->field(QStringLiteral("lnummer")),
-                           datMitarbeiter->field(QStringLiteral("kürzel")),
-                           datMitarbeiter->field(QStringLiteral("Namenszeile")),
-                           datArbeitsbereich->field(QStringLiteral("lnummer")),
-                           datArbeitsbereich->field(QStringLiteral("nummer")),
-                           datArbeitsbereich->field(QStringLiteral("bezeichnung")),
-                           1,
-                           txtdatum->value(),
-                           zeitOderNull(txtZeitVon),
-                           zeitOderNull(txtZeitBis),
-                           WorkingHours::toText(int(txtArbeitszeit->value().value_or(Currency()).raw() / 100))};
-        // An emptied remark keeps the stored one.
-        if (!txtanmerkung->toPlainText().isEmpty()) {
-            namen << QStringLiteral("Anmerkung");
-            werte << txtanmerkung->toPlainText();
-        }
-        const QSqlDatabase db = PlantDb::databaseOrError();
-        const auto pruefung = loadedRecordCheck();
-        TransactionGuard tx(db);
-        if (tx.beginError())
-            throw tx.beginError();
-        geschrieben = WriteRecord(db, QStringLiteral("Arbeitszeit"), a, lnummer, namen, werte);
-        if (geschrieben)
-            if (DbError e = tx.commit())
-                throw e;
-    } catch (const DbError &e) {
-        fehler = e;
+        WorkingTimeStore::Satz s;
+        s.mitarbeiter = datMitarbeiter->field(QStringLiteral("lnummer")).toLongLong();
+        s.mitarbeiterKuerzel = datMitarbeiter->field(QStringLiteral("kürzel"));
+        s.mitarbeiterNamenszeile = datMitarbeiter->field(QStringLiteral("Namenszeile"));
+        s.arbeitsbereich = datArbeitsbereich->field(QStringLiteral("lnummer")).toLongLong();
+        s.arbeitsbereichNummer = datArbeitsbereich->field(QStringLiteral("nummer"));
+        s.arbeitsbereichBezeichnung = datArbeitsbereich->field(QStringLiteral("bezeichnung"));
+        s.datum = txtdatum->value();
+        s.uhrzeitVon = zeitOderNull(txtZeitVon);
+        s.uhrzeitBis = zeitOderNull(txtZeitBis);
+        s.arbeitszeit = WorkingHours::toText(int(txtArbeitszeit->value().value_or(Currency()).raw() / 100));
+        s.anmerkung = txtanmerkung->toPlainText();
+        e = WorkingTimeStore::save(PlantDb::databaseOrError(), {aktion(), schluessel(), s, loadedRecord()});
+    } catch (const DbError &f) {
+        e.outcome = WorkingTimeStore::SaveResult::Outcome::Failed;
+        e.fehler = f;
     }
-    if (fehler)
-        reportSaveOutcome(SaveOutcome::Failed, 0, fehler);
-    else if (!geschrieben)
-        reportSaveOutcome(SaveOutcome::RecordGone, 0);
-    else
-        reportSaveOutcome(SaveOutcome::Saved, double(lnummer));
+    // A working time has only the common outcomes, and no number of its own: the journal goes to
+    // its key.
+    using Outcome = WorkingTimeStore::SaveResult::Outcome;
+    reportSaveOutcome(e, double(e.lnummer), [](Outcome o) {
+        switch (o) {
+        case Outcome::Saved:
+        case Outcome::RecordGone:
+        case Outcome::Failed:
+            break;
+        }
+        return false;
+    });
+}
+
+QWidget *frmArbeitszeit::fieldOfColumn(const QString &column) const
+{
+    if (column.startsWith(QLatin1String("Mitarbeiter"), Qt::CaseInsensitive))
+        return cboMitarbeiter;
+    if (column.startsWith(QLatin1String("Arbeitsbereich"), Qt::CaseInsensitive))
+        return cboArbeitsbereich;
+    return nullptr;
 }
 
 void arbeitszeitFensterRegistrieren()

@@ -44,6 +44,8 @@ protected:
     void checkFields() override { Kontrolle(); }
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;
+    // The employee's and the working area's columns are copied from their look-ups.
+    QWidget *fieldOfColumn(const QString &column) const override;
 
 private:
     void buildForm();

@@ -42,8 +42,9 @@ QString zeitText(const QString &zeit)
     return QStringLiteral("%1").arg(ok ? z : 0, 6, 10, QChar(u'0'));
 }
 
-// The head: the built-in address as customer, the rest from the window.
-ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
+} // namespace
+
+ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k)
 {
     StockDocumentHead::Werte w;
     w.art = Art;
@@ -67,6 +68,8 @@ ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
             {QStringLiteral("Zeit"), zeitText(k.zeit)}});
     return f;
 }
+
+namespace {
 
 // The movement of one line; the article's containers and unit are read in the statement, so a
 // line whose article is missing inserts nothing.
@@ -174,7 +177,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> gespeichert =
-            StockDocumentHead::writeSetting(db, aktion, lnummer, kopfFelder(db, kopf), true);
+            StockDocumentHead::writeSetting(db, aktion, lnummer, headColumns(db, kopf), true);
         if (!gespeichert)
             return std::nullopt;
         const qint64 schluessel = *gespeichert;
@@ -218,7 +221,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
             throw DbError::make(DbError::Kind::Other, f.number(), f.description());
         }
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreibenGeprueft);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreibenGeprueft, request.loadedRecord);
 }
 
 } // namespace FuellingStore

@@ -3,6 +3,7 @@
 #include "common/positionarray.h"
 #include "platform/currency.h"
 #include "common/storesave.h"
+#include "common/vorgangskopf.h"
 #include "platform/dberror.h"
 
 #include <QSqlDatabase>
@@ -48,6 +49,10 @@ struct Kopf
     Currency betragssumme;
     Currency mengensumme; // kg
 };
+
+// The head's columns of a fuelling: the built-in address as customer, the pump's and the
+// vehicle's names copied, the rest from `k`. Throws DbError.
+ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k);
 
 struct Geladen
 {

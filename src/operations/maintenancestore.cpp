@@ -86,6 +86,7 @@ VoucherStore::SaveRequest voucher(const SaveRequest &request)
     a.aktion = request.aktion;
     a.lnummer = request.lnummer;
     a.loadedNumber = request.loadedNumber;
+    a.loadedRecord = request.loadedRecord;
     a.kopf.art = Art;
     a.kopf.nummer = request.kopf.nummer;
     a.kopf.datum1 = request.kopf.datum;

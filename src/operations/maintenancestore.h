@@ -54,6 +54,8 @@ struct SaveRequest
     qint64 lnummer = 0;
     double loadedNumber = 0;
     Kopf kopf;
+    // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
+    LoadedRecord *loadedRecord = nullptr;
 };
 
 using SaveResult = VoucherStore::SaveResult;

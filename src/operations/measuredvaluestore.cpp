@@ -96,7 +96,12 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
             return std::nullopt;
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben, request.loadedRecord);
+}
+
+DbError remove(const QSqlDatabase &db, qint64 lnummer)
+{
+    return StoreSave::removeInTransaction(db, {QStringLiteral("DELETE FROM MesswerteStunde WHERE Lnummer = ?")}, lnummer);
 }
 
 } // namespace MeasuredValueStore

@@ -75,4 +75,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request);
 // The bare look-up whether another row holds date and hour. Throws DbError.
 bool belegt(const QSqlDatabase &db, const QString &datum, int stunde, qint64 ausser);
 
+// Deletes the row `lnummer` in one transaction; the error of a refused delete.
+DbError remove(const QSqlDatabase &db, qint64 lnummer);
+
 } // namespace MeasuredValueStore

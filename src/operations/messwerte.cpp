@@ -264,8 +264,7 @@ void Messwerte::Speichern()
     const int a = aktion();
     MeasuredValueStore::SaveResult e;
     try {
-        const auto pruefung = loadedRecordCheck();
-        e = MeasuredValueStore::save(PlantDb::databaseOrError(), {a, m_lnummer, s});
+        e = MeasuredValueStore::save(PlantDb::databaseOrError(), {a, m_lnummer, s, loadedRecord()});
     } catch (const DbError &f) {
         e.outcome = MeasuredValueStore::SaveResult::Outcome::Failed;
         e.fehler = f;

@@ -939,10 +939,8 @@ void Tanken::Speichern()
     k.preisStellen = PreisStellen;
     k.betragssumme = wert(txtsummebetrag);
     k.mengensumme = wert(txtSummeMenge);
-    const FuellingStore::SaveResult e = [&] {
-        const auto pruefung = loadedRecordCheck();
-        return FuellingStore::save(PlantDb::databaseOrError(), {aktion(), m_lnummer, k}, m_pos);
-    }();
+    const FuellingStore::SaveResult e =
+        FuellingStore::save(PlantDb::databaseOrError(), {aktion(), m_lnummer, k, loadedRecord()}, m_pos);
     if (e.outcome == FuellingStore::SaveResult::Outcome::Saved)
         m_lnummer = e.lnummer;
     reportSaveOutcome(e, nummer);

@@ -269,25 +269,36 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     }
     q.finish();
 
-    StockDocumentHead::Werte w;
-    w.art = FuellingStore::Art;
-    w.nummer = nummer;
-    w.datum1 = a.datum;
-    w.kommastellenmenge = mengenStellen;
-    w.kommastellenPreis = preisStellen;
-    w.nettosumme = kopfBetrag;
-    w.bruttosumme = kopfBetrag;
-    w.mengensumme = a.menge;
-    w.mengensumme2 = einzelpreis;
-    w.preisliste = liste != 0 ? liste : gl.StdLNrPreislisten;
-    w.info = pumpe.bezeichnung;
-    w.info2 = fahrzeug.bezeichnung;
-    ColumnValues felder = StockDocumentHead::felder(db, w);
-    StockDocumentHead::mergeColumnValues(felder, {{QStringLiteral("werbetext"), werbetext},
-                                                  {QStringLiteral("Fahrzeug"), fahrzeug.lnummer},
-                                                  {QStringLiteral("Bh"), a.bh.toSql()},
-                                                  {QStringLiteral("Zapfsäule"), pumpe.lnummer},
-                                                  {QStringLiteral("Zeit"), a.zeit}});
+    // The fuelling store's rules hold for a booked dispensing as for one typed in.
+    FuellingStore::Kopf k;
+    k.nummer = nummer;
+    k.datum = a.datum;
+    k.zeit = a.zeit;
+    k.zapfsaeule = pumpe.lnummer;
+    k.fahrzeug = fahrzeug.lnummer;
+    k.bh = a.bh;
+    k.preisliste = liste != 0 ? liste : gl.StdLNrPreislisten;
+    k.werbetext = werbetext;
+    k.mengenStellen = mengenStellen;
+    k.preisStellen = preisStellen;
+    k.betragssumme = kopfBetrag;
+    k.mengensumme = a.menge;
+    const FuellingStore::SaveResult geprueft = FuellingStore::checkSave(db, {aktion, b.lnummer, k});
+    switch (geprueft.outcome) {
+    case FuellingStore::SaveResult::Outcome::Saved:
+        break;
+    case FuellingStore::SaveResult::Outcome::NumberTaken:
+        throw DbError::make(DbError::Kind::Other, 3022,
+                            QStringLiteral("Die Tankung %1 ist schon vorhanden.").arg(nummer, 0, 'f', 0));
+    case FuellingStore::SaveResult::Outcome::RecordGone:
+        throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    case FuellingStore::SaveResult::Outcome::Failed:
+        throw geprueft.fehler;
+    }
+
+    // The head as the store writes a fuelling; the average price is the pump's unit price.
+    ColumnValues felder = FuellingStore::headColumns(db, k);
+    StockDocumentHead::mergeColumnValues(felder, {{QStringLiteral("mengensumme2"), einzelpreis.toSql()}});
     // No record stamps: the dispenser, not a user, made the record.
     const std::optional<qint64> kopf = StockDocumentHead::writeSetting(db, aktion, b.lnummer, felder, false);
     if (!kopf)

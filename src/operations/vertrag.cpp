@@ -949,8 +949,7 @@ qint64 Vertrag::Speichern()
         k.vertragsbedingungen = txtBesondereVertragsbedingungen->toPlainText();
         // Once stored (a print saves first), the contract is changed by its key, never added twice.
         const int art = m_lnummer != 0 ? int(JournalLink::Aendern) : aktion();
-        const auto pruefung = loadedRecordCheck();
-        e = ContractStore::save(PlantDb::databaseOrError(), {art, m_lnummer, k}, m_pos);
+        e = ContractStore::save(PlantDb::databaseOrError(), {art, m_lnummer, k, loadedRecord()}, m_pos);
     } catch (const DbError &f) {
         e.outcome = ContractStore::SaveResult::Outcome::Failed;
         e.fehler = f;

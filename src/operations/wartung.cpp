@@ -368,14 +368,13 @@ void Wartung::Speichern()
     k.wartungsarbeit = tagKey(cboWartungen);
     k.fahrzeug = tagKey(cboFahrzeug);
     k.bh = wert(txtBh);
-    k.anmerkung = txtanmerkung->text().trimmed();
+    k.anmerkung = txtanmerkung->text();
     k.mengenStellen = MengenStellen;
     k.mengensumme = wert(txtSummeMenge);
     VoucherStore::SaveResult e;
     try {
-        const auto geladen = loadedRecordCheck();
-        e = MaintenanceStore::save(PlantDb::databaseOrError(), {aktion(), m_lnummer, m_geladeneNummer, k},
-                                   positionArray());
+        e = MaintenanceStore::save(PlantDb::databaseOrError(),
+                                   {aktion(), m_lnummer, m_geladeneNummer, k, loadedRecord()}, positionArray());
     } catch (const DbError &f) {
         e.fehler = f;
     }

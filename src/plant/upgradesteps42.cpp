@@ -913,10 +913,12 @@ Step step84()
 
 Step step85()
 {
-    // The withdrawals of feedings change their sign.
+    // The withdrawals of feedings change their sign: the quantity and with it the count, which the
+    // stock count reads from the same rows (a count left with the old sign counts the withdrawal
+    // as an addition).
     return Step{85, {}, [](const QSqlDatabase &db) {
-                    return Db::exec(db, QStringLiteral("UPDATE Bewegungen SET mengeist = -mengeist WHERE Richtung = 0 "
-                                                       "AND Belegeart = 25"));
+                    return Db::exec(db, QStringLiteral("UPDATE Bewegungen SET mengeist = -mengeist, Anzahl = -Anzahl "
+                                                       "WHERE Richtung = 0 AND Belegeart = 25"));
                 }};
 }
 

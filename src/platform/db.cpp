@@ -1,5 +1,4 @@
 #include "db.h"
-#include "transactioncondition.h"
 #include "collationkey.h"
 #include "likebounds.h"
 #include "rowchanges.h"
@@ -500,8 +499,6 @@ struct TxState
     bool savepoints = false;
     // A guard inside the open savepoint ended without commit.
     bool partFailed = false;
-    // The outermost guard's condition, taken at its begin.
-    std::shared_ptr<const TransactionCondition::Steps> condition;
 };
 
 QMutex txMutex;
@@ -509,13 +506,6 @@ QHash<QString, TxState> &txStates()
 {
     static QHash<QString, TxState> s;
     return s;
-}
-
-// The conditions of the living TransactionCondition objects, by connection name.
-QHash<QString, std::shared_ptr<const TransactionCondition::Steps>> &txConditions()
-{
-    static QHash<QString, std::shared_ptr<const TransactionCondition::Steps>> c;
-    return c;
 }
 
 } // namespace
@@ -1455,16 +1445,7 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db, Inner inner) : m_name
             return;
         }
         m_outer = true;
-        const std::shared_ptr<const TransactionCondition::Steps> bedingung = txConditions().value(m_name);
-        txStates()[m_name] = TxState{1, false, inner == Inner::Savepoints, false, bedingung};
-        if (bedingung && bedingung->atBegin) {
-            lock.unlock();
-            if (DbError e = bedingung->atBegin()) {
-                m_beginError = e;
-                rollback();
-            }
-            lock.relock();
-        }
+        txStates()[m_name] = TxState{1, false, inner == Inner::Savepoints, false};
     } else if (s.depth == 1 && s.savepoints) {
         lock.unlock();
         m_beginError = Db::exec(m_db, QStringLiteral("SAVEPOINT fermo_teil"));
@@ -1516,23 +1497,15 @@ DbError TransactionGuard::commit()
     if (!m_outer)
         return {};
     const bool failed = s.failed;
-    const std::shared_ptr<const TransactionCondition::Steps> bedingung = s.condition;
     txStates().remove(m_name);
     lock.unlock();
     if (failed) {
         Db::exec(m_db, QStringLiteral("ROLLBACK"));
         return teilGescheitert;
     }
-    if (bedingung && bedingung->beforeCommit)
-        if (DbError e = bedingung->beforeCommit()) {
-            Db::exec(m_db, QStringLiteral("ROLLBACK"));
-            return e;
-        }
     DbError e = Db::exec(m_db, QStringLiteral("COMMIT"));
     if (e)
         Db::exec(m_db, QStringLiteral("ROLLBACK"));
-    else if (bedingung && bedingung->afterCommit)
-        bedingung->afterCommit();
     return e;
 }
 
@@ -1560,18 +1533,6 @@ void TransactionGuard::rollback()
     txStates().remove(m_name);
     lock.unlock();
     Db::exec(m_db, QStringLiteral("ROLLBACK"));
-}
-
-TransactionCondition::TransactionCondition(const QSqlDatabase &db, Steps steps) : m_name(db.connectionName())
-{
-    QMutexLocker lock(&txMutex);
-    txConditions().insert(m_name, std::make_shared<const Steps>(std::move(steps)));
-}
-
-TransactionCondition::~TransactionCondition()
-{
-    QMutexLocker lock(&txMutex);
-    txConditions().remove(m_name);
 }
 
 void TransactionGuard::undoSavepoint()

@@ -45,6 +45,7 @@
 #include "operations/tankungimport.h"
 #include "operations/vertrag.h"
 #include "operations/wartung.h"
+#include "shell/storeregistry.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -146,6 +147,7 @@ void hooksInstallieren()
     });
     // An export that asks for its result to be shown opens the file as the desktop does.
     Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
+    storesRegistrieren();
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
     stammFunksender::registrieren();

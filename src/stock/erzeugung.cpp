@@ -841,10 +841,8 @@ void erzeugung::Speichern()
     k.artikel2 = produktSchluessel(2);
     k.summe1 = wert(txtsumme1);
     k.summe2 = wert(txtsumme2);
-    const ProductionStore::SaveResult e = [&] {
-        const auto pruefung = loadedRecordCheck();
-        return ProductionStore::save(PlantDb::databaseOrError(), {aktion(), m_lnummer, k, m_geladeneNummer}, m_tage);
-    }();
+    const ProductionStore::SaveResult e = ProductionStore::save(
+        PlantDb::databaseOrError(), {aktion(), m_lnummer, k, m_geladeneNummer, loadedRecord()}, m_tage);
     if (e.outcome == ProductionStore::SaveResult::Outcome::Saved) {
         m_lnummer = e.lnummer;
         m_geladeneNummer = nummer;

@@ -252,7 +252,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben, request.loadedRecord);
 }
 
 } // namespace ProductionStore

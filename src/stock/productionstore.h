@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/positionarray.h"
+#include "common/loadedrecord.h"
 #include "platform/currency.h"
 #include "platform/dberror.h"
 
@@ -106,6 +107,8 @@ struct SaveRequest
     Kopf kopf;
     // The number a change was loaded with.
     double loadedNumber = 0;
+    // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
+    LoadedRecord *loadedRecord = nullptr;
 };
 SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
 

@@ -1427,7 +1427,7 @@ void Belegformular::Speichern()
     a.movementExtra = [this](const Belegposition &p) { return extraMovementFields(p); };
     VoucherStore::SaveResult e;
     try {
-        const auto pruefung = loadedRecordCheck();
+        a.loadedRecord = loadedRecord();
         e = VoucherStore::save(PlantDb::databaseOrError(), a, m_positions);
     } catch (const DbError &f) {
         e.fehler = f;

@@ -535,29 +535,9 @@ void RecordEditor::takeLoadedRecord()
     }
 }
 
-std::unique_ptr<TransactionCondition> RecordEditor::loadedRecordCheck()
+LoadedRecord *RecordEditor::loadedRecord()
 {
-    DbError openError;
-    const QSqlDatabase db = PlantDb::plantDatabase(&openError);
-    // Without the plant the save fails on its own.
-    if (aktion() != JournalLink::Aendern || !m_loaded.isTaken() || openError)
-        return nullptr;
-    const auto caught = [](const std::function<void()> &f) -> DbError {
-        try {
-            f();
-        } catch (const DbError &e) {
-            return e;
-        }
-        return {};
-    };
-    // What the save wrote becomes the record loaded only once it is committed.
-    auto geschrieben = std::make_shared<LoadedRecord>();
-    return std::make_unique<TransactionCondition>(
-        db, TransactionCondition::Steps{
-                [this, db, caught] { return caught([&] { m_loaded.ensureUnchanged(db); }); },
-                [this, db, caught, geschrieben] { return caught([&] { *geschrieben = m_loaded.readAgain(db); }); },
-                [this, geschrieben] { m_loaded = std::move(*geschrieben); },
-            });
+    return aktion() == JournalLink::Aendern && m_loaded.isTaken() ? &m_loaded : nullptr;
 }
 
 bool RecordEditor::canReloadRecord() const

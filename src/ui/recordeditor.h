@@ -7,7 +7,6 @@
 #include "common/loadedrecord.h"
 #include "common/steps.h"
 #include "platform/dberror.h"
-#include "platform/transactioncondition.h"
 
 #include <QHash>
 #include <QList>
@@ -37,7 +36,7 @@ class QPushButton;
 //  - begin every load with `beginLoad` (every field emptied, the next save blocked) and end a
 //    complete one with `endLoad`;
 //  - name the rows its record is stored in (`recordParts`), which the base reads before each
-//    load of a change, and run the store's save of a change while `loadedRecordCheck` holds: the
+//    load of a change, and give the store's save request of a change its `loadedRecord`: the
 //    save's transaction then refuses a record another workstation changed or deleted since;
 //  - before it writes, ask `saveAllowed` (false for a read-only user, whose typing is simply
 //    not stored, and after a load that did not complete); write a change by `schluessel()`, and
@@ -229,11 +228,11 @@ protected:
     // The rows the record of `schluessel()` is stored in: its own row first, then rows of other
     // tables that belong to it by its key. None: a save does not check for changes made meanwhile.
     virtual QList<LoadedRecord::Part> recordParts() const { return {}; }
-    // Held around the store's save of a changed record: the save's transaction first checks that
-    // the record is still stored as the window loaded it (else it fails with the error of
-    // SaveConflict, which `reportSaveOutcome` and `reportError` say), and before its commit reads
-    // what it wrote as the record now loaded. Null for any other action.
-    [[nodiscard]] std::unique_ptr<TransactionCondition> loadedRecordCheck();
+    // The record as the window loaded it for a change, for the store's save request: the save's
+    // transaction first checks that the record is still stored so (else it fails with the error
+    // of SaveConflict, which `reportSaveOutcome` and `reportError` say), and once committed it
+    // holds what the save wrote. Null for any other action.
+    LoadedRecord *loadedRecord();
     bool canReloadRecord() const override;
     // The record loaded again for a change, by the same key.
     void reloadRecord() override;

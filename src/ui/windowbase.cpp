@@ -191,18 +191,24 @@ bool WindowBase::reportSaveConflict(const StepError &e)
 
 bool WindowBase::valueTooLong(const StepError &e)
 {
-    // The engine names the column its length or range check refused: CHECK constraint failed:
-    // length("Anrede") <= 30.
-    static const QRegularExpression pruefung(QStringLiteral("^CHECK constraint failed: [^\"]*\"([^\"]+)\""));
-    const QRegularExpressionMatch m = pruefung.match(e.text);
+    // The engine names the column its length or range check refused, in the check's words
+    // (CHECK constraint failed: length("Anrede") <= 30) or, for the check against an empty
+    // text, bare (CHECK constraint failed: Anrede).
+    static const QRegularExpression pruefung(
+        QStringLiteral("^CHECK constraint failed: (?:[^\"]*\"([^\"]+)\"|([\\w]+)$)"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = pruefung.match(e.text.trimmed());
     if (!m.hasMatch())
         return false;
+    const QString spalte = m.hasCaptured(1) ? m.captured(1) : m.captured(2);
     ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(e.number) + QStringLiteral(": ") +
                        e.text);
-    QWidget *feld = feldDerSpalte(this, m.captured(1));
+    QWidget *feld = fieldOfColumn(spalte);
+    if (!feld)
+        feld = feldDerSpalte(this, spalte);
     QString caption = feld ? beschriftung(this, feld) : QString();
     if (caption.isEmpty())
-        caption = m.captured(1);
+        caption = spalte;
     dialogs().message(QStringLiteral("Der Wert im Feld %1 ist zu lang oder ungültig.").arg(caption), MessageTitle(2),
                       Dialogs::Icon::Critical);
     if (feld && feld->isEnabled()) {

@@ -65,6 +65,14 @@ protected:
     // user's entries in it go.
     virtual bool canReloadRecord() const { return false; }
     virtual void reloadRecord() {}
+    // The field whose value a save writes into `column`, for a window that stores a column under
+    // another name than its field (a look-up's short name); null gives the field whose name ends
+    // with the column's.
+    virtual QWidget *fieldOfColumn(const QString &column) const
+    {
+        Q_UNUSED(column);
+        return nullptr;
+    }
     virtual void frameActivated() {}
     virtual void frameDeactivated() {}
     void showEvent(QShowEvent *event) override;
@@ -73,7 +81,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The message of a refused length or range check; false for any other error.
+    // The message of a refused length, range or empty-text check; false for any other error.
     bool valueTooLong(const StepError &e);
     FocusDispatcher *m_focus;
     QPointer<QMdiSubWindow> m_tracked;

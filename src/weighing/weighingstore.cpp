@@ -3,6 +3,7 @@
 #include "common/aenderungstempeln.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/storesave.h"
 #include "common/sqlidentifier.h"
 #include "platform/db.h"
 
@@ -180,6 +181,8 @@ SaveResult save(const SaveRequest &a)
         TransactionGuard guard(db);
         if (guard.beginError())
             throw guard.beginError();
+        StoreSave::ChangeGuard changeGuard(db, a.loadedRecord);
+        changeGuard.begin();
         // Checked inside the transaction, so that no other save takes the number meanwhile.
         if (SaveResult geprueft = checkSave(db, a); geprueft.outcome != SaveResult::Outcome::Saved) {
             antwort = geprueft;
@@ -192,8 +195,10 @@ SaveResult save(const SaveRequest &a)
             antwort.outcome = SaveResult::Outcome::RecordGone;
             return;
         }
+        changeGuard.beforeCommit();
         if (const DbError e = guard.commit())
             throw e;
+        changeGuard.committed();
         antwort.outcome = SaveResult::Outcome::Saved;
         antwort.schluessel = key;
         for (const auto &[name, wert] : felder)
@@ -201,6 +206,15 @@ SaveResult save(const SaveRequest &a)
                 antwort.gespeichert.insert(name.toLower(), wert);
     });
     return antwort;
+}
+
+DbError remove(const QSqlDatabase &db, qint64 lnummer)
+{
+    return StoreSave::removeInTransaction(
+        db,
+        {QStringLiteral("DELETE FROM MesswerteWaage WHERE Gewicht IN (SELECT lnummer FROM Gewichte WHERE Wiegung = ?)"),
+         QStringLiteral("DELETE FROM Gewichte WHERE Wiegung = ?"), QStringLiteral("DELETE FROM Wiegungen WHERE Lnummer = ?")},
+        lnummer);
 }
 
 } // namespace WeighingStore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/loadedrecord.h"
 #include "common/steps.h"
 #include "common/wiegungsrechnung.h"
 
@@ -38,6 +39,8 @@ struct SaveRequest
     qint64 artikel = 0;
     qint64 fahrer = 0;
     qint64 fahrzeug[3] = {};
+    // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
+    LoadedRecord *loadedRecord = nullptr;
 };
 
 struct SaveResult
@@ -64,5 +67,10 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a);
 
 // Nothing is written unless everything is.
 SaveResult save(const SaveRequest &a);
+
+// Deletes the weighing `lnummer` with its axle weights and their measured points in one
+// transaction; the error of a refused delete. Its picture files are the caller's, to delete once
+// the rows are gone.
+DbError remove(const QSqlDatabase &db, qint64 lnummer);
 
 } // namespace WeighingStore

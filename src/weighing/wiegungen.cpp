@@ -925,10 +925,8 @@ void Wiegungen::WiegungSpeichern()
     a.fahrzeug[1] = tagSchluessel(cbofahrzeug2);
     a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
-    const WeighingStore::SaveResult antwort = [&] {
-        const auto pruefung = loadedRecordCheck();
-        return WeighingStore::save(a);
-    }();
+    a.loadedRecord = loadedRecord();
+    const WeighingStore::SaveResult antwort = WeighingStore::save(a);
     if (antwort.outcome == WeighingStore::SaveResult::Outcome::Saved) {
         NummerGeladen = double(a.nummer);
         if (a.aktion == JournalLink::Aendern)

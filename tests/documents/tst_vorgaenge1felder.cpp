@@ -37,10 +37,16 @@ private slots:
                      "gebinde1, Verrechnungeinheit, Inhalt1, Fix1, menge1, kommapreis, kommamenge) values "
                      "('KA', 'Kalk', 1, 2, 3, 2, 1, 0, 0, 0, 1000000, 2, 2), "
                      "('SK', 'Sack', 1, 2, 3, 2, 1, 0, 250000, 0, 0, 2, 2)");
+        // "Basisware" priced per container, not charged on its dry matter (which it shows, 30 %
+        // preset), but its price moved to a dry-matter basis of 30 % with factors of 1,5 either side.
+        anlage->exec("insert into Artikel (\"kürzel\", bezeichnung, aktiv, Artikelgruppe, Einheit, lagerstelle, "
+                     "gebinde1, Verrechnungeinheit, Inhalt1, Fix1, VerrechnungTM, VerrechnungTMBasis, TMBasis, "
+                     "ZuschlagTMBasis, AbschlagTMBasis, ArtikelTM, TM, kommapreis, kommamenge) values "
+                     "('BW', 'Basisware', 1, 2, 3, 2, 1, 0, 0, 0, 0, 1, 300000, 15000, 15000, 1, 300000, 2, 2)");
         const qint64 liste = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
         anlage->exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) "
                      "select lnummer, ?, case \"kürzel\" when 'KA' then 69000 else 100000 end, "
-                     "case \"kürzel\" when 'KA' then 65000 else 0 end, 0, 0 from Artikel where \"kürzel\" in ('KA', 'SK')",
+                     "case \"kürzel\" when 'KA' then 65000 else 0 end, 0, 0 from Artikel where \"kürzel\" in ('KA', 'SK', 'BW')",
                      {liste});
         g().FilterArtikel = 0;
     }
@@ -96,6 +102,15 @@ private slots:
         QTest::newRow("per container with a content: the derived count is the basis")
             << "Sack" << QStringList{"txtmenge=100"}
             << QStringList{"txtanzahl=4,0000", "txtPreis=10,0000", "txtbetrag=40,0000"};
+        QTest::newRow("basis price above the dry-matter basis")
+            << "Basisware" << QStringList{"txtTM=32", "txtanzahl=1"}
+            << QStringList{"txtPreis=11,0000", "txtbetrag=11,0000"};
+        QTest::newRow("basis price below the dry-matter basis")
+            << "Basisware" << QStringList{"txtTM=28", "txtanzahl=1"}
+            << QStringList{"txtPreis=9,0000", "txtbetrag=9,0000"};
+        QTest::newRow("basis price at the dry-matter basis")
+            << "Basisware" << QStringList{"txtTM=30", "txtanzahl=1"}
+            << QStringList{"txtPreis=10,0000", "txtbetrag=10,0000"};
         QTest::newRow("dry matter changes the amount only") << "Trester" << QStringList{"txtanzahl=1", "txtTM=40"}
                                                             << QStringList{"txtPreis=13,3333", "txtbetrag=5,3300"};
     }

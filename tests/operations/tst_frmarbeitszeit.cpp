@@ -263,6 +263,26 @@ private slots:
         QCOMPARE(a.env.dialogs().pending(), 0);
         QCOMPARE(a.letzte(), vorher);
     }
+
+    // An employee without a short name cannot be stored: the field's message in German, the
+    // engine's words in the activity log only.
+    void employeeWithoutShortNameIsRefused()
+    {
+        Anlage a;
+        a.exec("insert into Kunden (\"Kürzel\", Namenszeile, aktiv, status, ZuordnungMitarbeiter) "
+               "values ('', 'Ohne Kuerzel', 1, 0, 1)");
+        frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
+        const qint64 vorher = a.letzte();
+        WindowFixture::tippen(w->cboMitarbeiter, QStringLiteral("Ohne Kuerzel"), w->cboArbeitsbereich);
+        const QString meldung = QStringLiteral("Der Wert im Feld Mitarbeiter ist zu lang oder ungültig.");
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+        w->cmdok->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        QCOMPARE(a.env.dialogs().shown().last().text, meldung);
+        QCOMPARE(a.letzte(), vorher);
+        QVERIFY(TestEnvironment::activityLog().join(u'\n').contains(QStringLiteral("CHECK constraint failed")));
+    }
 };
 
 QTEST_MAIN(tst_frmarbeitszeit)

@@ -153,6 +153,8 @@ private slots:
         w->txtanmerkung->setFocus();
         QCoreApplication::processEvents();
         QCOMPARE(wert(w->txtBh), Currency::fromInt(850));
+        // The remark is stored as typed, its blanks included.
+        Anlage::tippen(w->txtanmerkung, QStringLiteral("  Filter  "), w->txtBh);
 
         a.zeile(w, QStringLiteral("2"));
         QCOMPARE(w->cbolagerstelle[0]->text(), QStringLiteral(" 93 Werkstatt"));
@@ -167,6 +169,8 @@ private slots:
         QVERIFY(k != 0);
         QCOMPARE(a.wert("select info || '/' || info2 || '/' || Bh from \"Vorgänge\" where Lnummer = ?", {k}).toString(),
                  QStringLiteral("Oelwechsel/Traktor/") + QString::number(850 * 10000));
+        QCOMPARE(a.wert("select werbetext from \"Vorgänge\" where Lnummer = ?", {k}).toString(),
+                 QStringLiteral("  Filter  "));
         QCOMPARE(a.bewegungen(k), QStringLiteral("1:2:10"));
         QCOMPARE(a.id("select count(*) from Bewegungen where Vorgang = ? and Richtung = 0 and lagerstelle = ?",
                       {k, a.werkstatt}),

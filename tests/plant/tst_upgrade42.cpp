@@ -665,13 +665,15 @@ private slots:
                    "b.laufnummer ORDER BY b.laufnummer"
                 << "0,0;0,0;0,0;1,1;1,1;1,1;0,0;1,1;1,1;1,1;1,1;1,1;1,1";
         }
+        // The count of a withdrawal changes its sign with the quantity, as the stock count takes
+        // both from the same rows.
         QTest::newRow("85 feeding withdrawals change sign")
             << 85
-            << movement.arg("1", "25", "0", "0", "0", "$12.5") + movement.arg("2", "25", "0", "0", "0", "-$3") +
-                   movement.arg("3", "25", "0", "0", "0", "NULL") + movement.arg("4", "25", "1", "0", "0", "$7") +
-                   movement.arg("5", "42", "0", "0", "0", "$8")
-            << "SELECT cur(mengeist) FROM Bewegungen ORDER BY laufnummer"
-            << "-12.5;3;NULL;7;8";
+            << movement.arg("1", "25", "0", "0", "$2", "$12.5") + movement.arg("2", "25", "0", "0", "-$1", "-$3") +
+                   movement.arg("3", "25", "0", "0", "NULL", "NULL") + movement.arg("4", "25", "1", "0", "$4", "$7") +
+                   movement.arg("5", "42", "0", "0", "$5", "$8")
+            << "SELECT cur(Anzahl), cur(mengeist) FROM Bewegungen ORDER BY laufnummer"
+            << "-2,-12.5;1,3;NULL,NULL;4,7;5,8";
         QTest::newRow("86 look-up filters") << 86 << "INSERT INTO Betrieb1 (Betriebname) VALUES ('zwei')"
                                             << "SELECT FilterArtikel, FilterKunde FROM Betrieb1"
                                             << "0,0;0,0";

@@ -1,4 +1,5 @@
 #include "plant/upgrade.h"
+#include "stock/figure/artikelbestand.h"
 #include "platform/db.h"
 #include "support/planttest.h"
 
@@ -249,6 +250,49 @@ private slots:
         };
         QCOMPARE(weighings("jump").size(), 60);
         compareLines(weighings("jump"), weighings("steps"));
+    }
+
+    // The same business recorded before and after the feedings' withdrawals changed their sign:
+    // 14 containers of 10 bought, one taken out by a feeding. Upgraded, both plants give the same
+    // stock, by count and by quantity.
+    void feedingWithdrawalsCountAsToday_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("withdrawal"); // count, quantity of the feeding's row out (stored)
+        QTest::addColumn<QString>("flag");       // the stock-movement column where the version has it
+        QTest::newRow("old sign, version 84") << 84 << "-10000, -100000" << "";
+        QTest::newRow("old sign, version 85") << 85 << "-10000, -100000" << ", 1";
+        QTest::newRow("today's sign, version 86") << 86 << "10000, 100000" << ", 1";
+    }
+    void feedingWithdrawalsCountAsToday()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, withdrawal);
+        QFETCH(QString, flag);
+        const QString article = "(SELECT Lnummer FROM Artikel WHERE kürzel = 'MS')";
+        const QString place = "(SELECT Lnummer FROM Lagerstellen WHERE Aktiv = -1)";
+        const QString columns = QString("Vorgang, Richtung, laufnummer, Datum, Zeit, Belegeart, artikel, lagerstelle, "
+                                        "Anzahl, mengeist%1")
+                                    .arg(flag.isEmpty() ? QString() : QString(", Lagerbewegung"));
+        const QString row = "INSERT INTO Bewegungen (" + columns + ") VALUES (%1, %2, 1, '20240101', '080000', %3, " +
+                            article + ", " + place + ", %4" + flag + ")";
+        makePlant(env->dataDir() + "/Fuetterung.0001", start,
+                  {"INSERT INTO Artikel (kürzel, bezeichnung, Aktiv, status) VALUES ('MS', 'Mais', 0, 0)",
+                   row.arg("1", "1", "7", "140000, 1400000"), row.arg("2", "0", "25", withdrawal)},
+                  "jump");
+        if (QTest::currentTestFailed())
+            return;
+        const QSqlDatabase db = Db::connection("jump");
+        QVERIFY(Upgrade::runJump(db));
+        QSqlQuery q(db);
+        QVERIFY(!Db::query(q, "SELECT " + article + ", " + place));
+        QVERIFY(q.next());
+        std::optional<Lagerbestand::Stand> stand;
+        QVERIFY(!Lagerbestand::ArtikelBestand(db, q.value(0).toLongLong(), "20241231", {q.value(1).toLongLong()},
+                                              stand));
+        QVERIFY(stand);
+        QCOMPARE(stand->anzahl, Currency::fromInt(13));
+        QCOMPARE(stand->menge, Currency::fromInt(130));
     }
 
     // The chain sets its connection up for rewriting whole tables and gives it back as it was:

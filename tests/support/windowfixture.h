@@ -11,6 +11,7 @@
 #include "platform/globals.h"
 #include "platform/rights.h"
 #include "shell/mdi0.h"
+#include "shell/storeregistry.h"
 #include "ui/entryfield.h"
 #include "ui/lookupcombo.h"
 #include "ui/recordeditor.h"
@@ -82,6 +83,7 @@ public:
         if (o.vorlage.isEmpty() ? !env.emptyPlant(o.datei) : !env.plantFromTemplate(o.vorlage, o.datei))
             qFatal("cannot make the plant %s", qPrintable(o.vorlage));
         g().EnterAlsTab = 0;
+        storesRegistrieren();
         if (o.standardwerte)
             StandardwerteLaden();
         if (o.jetzt)
