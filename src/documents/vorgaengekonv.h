@@ -36,6 +36,10 @@ protected:
 
 private:
     void fehler();
+    // Whether the documents may become one and the user wants it: refused with a message when
+    // they name different addresses; asked when the current document is not among the rows
+    // selected.
+    bool quellenPruefen(const QList<qint64> &quellen, bool aktuellerAusserhalb);
 
     bool m_gezeigt = false;
 };
