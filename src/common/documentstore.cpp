@@ -459,8 +459,10 @@ DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mar
         return {};
     case 4:
     case 7:
+    case 8:
     case 14:
     case 17:
+    case 18:
         break;
     default:
         return {};
@@ -697,8 +699,17 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
                                    .arg(QLatin1String(ReversalColumn)),
                                {req.reverses, key}));
         }
-        if (gl.KonvertierungUrsprung != 0)
+        if (gl.KonvertierungUrsprung != 0) {
             recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
+            // What was not taken off the source stays open, even where the conversion marked it
+            // processed: no quantity leaves the open documents without going into another one.
+            if (gl.KonvertierungAbziehen != 0)
+                check(Db::exec(db,
+                               QStringLiteral("update \"Vorgänge\" set Aktiv = 1 where Lnummer = ? and Aktiv = 0 and "
+                                              "exists (select 1 from Bewegungen where Vorgang = ? and "
+                                              "(mengeist <> 0 or Anzahl <> 0))"),
+                               {gl.KonvertierungUrsprung, gl.KonvertierungUrsprung}));
+        }
         changeGuard.beforeCommit();
         check(tx.commit());
         changeGuard.committed();

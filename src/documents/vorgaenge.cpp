@@ -1528,8 +1528,12 @@ qint64 vorgaenge::aktuellerSchluessel() const
 int vorgaenge::uebergabeArt(bool neu) const
 {
     const int art = g().JournalArt;
-    if (neu)
-        return m_nurArt != 0 ? m_nurArt : art;
+    // A new invoice opens as the editor's invoice kind; a list of cash invoices alone makes it a
+    // cash invoice through the editor's option.
+    if (neu) {
+        const int k = m_nurArt != 0 ? m_nurArt : art;
+        return k == 8 ? 7 : k == 18 ? 17 : k;
+    }
     // A list of several kinds (cash and credit invoices) opens each record as its own kind.
     if (Journalliste::art(art).inVorgaengen() && datvorgaenge->currentRow() >= 0 && !datvorgaenge->eof() &&
         datvorgaenge->hasField(QStringLiteral("Art")))

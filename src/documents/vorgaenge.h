@@ -77,6 +77,9 @@ public:
     // The current record and the other rows selected in the kind's grid, in the order of their
     // selection; the list's current row does not move.
     QList<qint64> auswahlListe(bool mitAuswahl) const;
+    // Rows are selected in the kind's grid and the current record is not among them (the cursor
+    // was moved away from the selection, as Ctrl with an arrow key or End does).
+    bool aktuellerAusserhalbAuswahl() const;
     // The weighings of one ticket (`WiegungenAuswahl`, keys of `Wiegungen`): the check's result
     // code (AusWiegungen), the gross weighing first, the work table written. A failure of the
     // last is reported and returns false: nothing is printed then.

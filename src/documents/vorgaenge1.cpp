@@ -3,6 +3,7 @@
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
+#include "common/journalkinds.h"
 #include "common/sqlidentifier.h"
 #include "common/steps.h"
 #include "common/texte.h"
@@ -1695,10 +1696,15 @@ void vorgaenge1::Neu()
             if (fehler)
                 throw NumberedError(fehler.nummer, fehler.text);
             txtbelegnummer->setValue(Currency::fromDouble(n.nummer));
-            // Invoices follow the last of their sequence, cash or credit.
-            if (n.lastKind == 7 || n.lastKind == 17)
+            // Invoices follow the last of their sequence, cash or credit; a node of the journal
+            // that lists only one of them makes that one.
+            int bar = n.lastKind;
+            if (const auto knoten = JournalKinds::kindOfNode(gl.JournalKnoten);
+                knoten && knoten->art == Belegart && barZiel(knoten->onlyKind))
+                bar = knoten->onlyKind;
+            if (bar == 7 || bar == 17)
                 optziel->setChecked(true);
-            else if (n.lastKind == 8 || n.lastKind == 18)
+            else if (bar == 8 || bar == 18)
                 optbar->setChecked(true);
         });
         s([&] { txtdatum->setValue(Format::datumText(Clock::today())); });

@@ -117,6 +117,15 @@ QList<qint64> vorgaenge::auswahlListe(bool mitAuswahl) const
     return liste;
 }
 
+bool vorgaenge::aktuellerAusserhalbAuswahl() const
+{
+    const FilterGrid *grd = JournalGridHolen();
+    if (!grd)
+        return false;
+    const QList<qint64> ausgewaehlt = grd->selectedKeys();
+    return !ausgewaehlt.isEmpty() && !ausgewaehlt.contains(aktuellerSchluessel());
+}
+
 // ---- Delete ---------------------------------------------------------------------------------
 
 void vorgaenge::cmdloeschen_Click()

@@ -5,11 +5,13 @@
 
 #include "common/belegumwandlung.h"
 #include "common/betrieb.h"
+#include "common/documentstore.h"
 #include "common/journallink.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
@@ -21,6 +23,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 
@@ -72,6 +76,46 @@ int vorschlag(int journalArt)
     default:
         return 0;
     }
+}
+
+// A document as the conversion names it to the user: kind, number, date and address.
+struct Quelle
+{
+    qint64 kunde = 0;
+    QString adresse;
+    QString zeile;
+};
+
+QString adresseVon(const DocumentHead &k)
+{
+    if (!k.Kundenname.trimmed().isEmpty())
+        return k.Kundenname.trimmed();
+    if (!k.Kundenkuerzel.trimmed().isEmpty())
+        return k.Kundenkuerzel.trimmed();
+    return QStringLiteral("Adresse %1").arg(k.Kunde);
+}
+
+// The heads of the documents to convert, in the conversion's order; nothing when one cannot be
+// read.
+std::optional<QList<Quelle>> quellenLesen(const QList<qint64> &schluessel)
+{
+    QList<Quelle> out;
+    for (const qint64 k : schluessel) {
+        DocumentError fehler;
+        const std::optional<DocumentHead> kopf = DocumentStore::readHead(k, &fehler);
+        if (fehler || !kopf)
+            return std::nullopt;
+        Quelle q;
+        q.kunde = kopf->Kunde;
+        q.adresse = adresseVon(*kopf);
+        QString art = VoucherConversion::BelegartText(kopf->Art);
+        if (art.isEmpty())
+            art = QStringLiteral("Beleg");
+        q.zeile = QStringLiteral("%1 %2 vom %3 (%4)")
+                      .arg(art, QString::number(qint64(kopf->nummer)), Format::dateFromText(kopf->Datum1), q.adresse);
+        out << q;
+    }
+    return out;
 }
 
 } // namespace
@@ -184,6 +228,8 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         fehler();
         return;
     }
+    if (!quellenPruefen(quellen, journal->aktuellerAusserhalbAuswahl()))
+        return;
     WaitCursor warten;
     VoucherConversion::Optionen optionen;
     optionen.processed = chkVerarbeitet->isChecked();
@@ -238,6 +284,38 @@ void VorgaengeKonv::cmdVerbuchen_Click()
             WindowFactory::open(QStringLiteral("vorgänge1"));
     warten.restore();
     cmdschliessen_Click();
+}
+
+bool VorgaengeKonv::quellenPruefen(const QList<qint64> &quellen, bool aktuellerAusserhalb)
+{
+    if (quellen.size() < 2)
+        return true;
+    const std::optional<QList<Quelle>> gelesen = quellenLesen(quellen);
+    if (!gelesen) {
+        fehler();
+        return false;
+    }
+    // One new document has one address: documents of different addresses are never combined.
+    for (const Quelle &q : *gelesen)
+        if (q.kunde != gelesen->first().kunde) {
+            dialogs().message(QStringLiteral("Belege verschiedener Adressen können nicht zu einem Beleg zusammengefasst "
+                                             "werden: „%1“ und „%2“.\n\nEs wurde nichts konvertiert.")
+                                  .arg(gelesen->first().adresse, q.adresse),
+                              g().MeldungTitel2, Dialogs::Icon::Exclamation);
+            return false;
+        }
+    // The current document stands apart from the rows selected: the user may not see that all of
+    // them go into the new document.
+    if (!aktuellerAusserhalb)
+        return true;
+    QStringList zeilen;
+    for (const Quelle &q : *gelesen)
+        zeilen << q.zeile;
+    return dialogs().message(QStringLiteral("Diese Belege werden zu einem neuen Beleg zusammengefasst:\n\n%1\n\n"
+                                            "Konvertieren?")
+                                 .arg(zeilen.join(u'\n')),
+                             g().MeldungTitel2, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                             Dialogs::Answer::No) == Dialogs::Answer::Yes;
 }
 
 void VorgaengeKonv::cmdschliessen_Click()

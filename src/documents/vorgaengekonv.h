@@ -37,6 +37,10 @@ protected:
 private:
     // Nothing was converted: the message, with what stood in the way when there is more to say.
     void fehler(const QString &grund = {});
+    // Whether the documents may become one and the user wants it: refused with a message when
+    // they name different addresses; asked when the current document is not among the rows
+    // selected.
+    bool quellenPruefen(const QList<qint64> &quellen, bool aktuellerAusserhalb);
 
     bool m_gezeigt = false;
 };

@@ -858,12 +858,18 @@ void FilterGrid::arrangeFixedColumns()
         connect(m_fixedView, &QAbstractItemView::clicked, this, &FilterGrid::click);
         // The fixed columns scroll with the rows. The main view leads: rows it has just counted may
         // not be in the fixed view's range yet, which must not pull the main view back.
+        // A change that comes while the other view is being set, or that the pane's range could not
+        // take yet (rows just counted), is made good once the views have laid out their rows.
         const auto abgleichen = [this](QScrollBar *nach, int wert) {
-            if (m_inScrollSync)
+            if (m_inScrollSync) {
+                paneNachziehen();
                 return;
+            }
             m_inScrollSync = true;
             nach->setValue(wert);
             m_inScrollSync = false;
+            if (nach->value() != wert)
+                paneNachziehen();
         };
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this, abgleichen](int wert) { abgleichen(m_fixedView->verticalScrollBar(), wert); });
@@ -893,6 +899,28 @@ void FilterGrid::arrangeFixedColumns()
     }
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     updateGeometries();
+}
+
+void FilterGrid::paneNachziehen()
+{
+    if (m_paneFolgt)
+        return;
+    m_paneFolgt = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_paneFolgt = false;
+            if (!m_fixedView)
+                return;
+            QScrollBar *pane = m_fixedView->verticalScrollBar();
+            const int wert = verticalScrollBar()->value();
+            if (pane->maximum() < wert)
+                m_fixedView->doItemsLayout();
+            m_inScrollSync = true;
+            pane->setValue(wert);
+            m_inScrollSync = false;
+        },
+        Qt::QueuedConnection);
 }
 
 int FilterGrid::fixedWidth() const

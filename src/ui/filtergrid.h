@@ -194,6 +194,8 @@ private:
     FilterHeader *headerOf(int spalte) const;
     int fixedWidth() const;
     void arrangeFixedColumns();
+    // The pane's rows are brought to the main view's place once the event loop comes round.
+    void paneNachziehen();
 
     FilterHeader *m_header;
     QPointer<DataControl> m_dat;
@@ -213,5 +215,6 @@ private:
     bool m_arranging = false;
     // The two views' rows are being scrolled to the same place.
     bool m_inScrollSync = false;
+    bool m_paneFolgt = false;
     bool m_filterEditing = false;
 };

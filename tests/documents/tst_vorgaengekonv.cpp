@@ -707,13 +707,15 @@ private slots:
         const char *namen[] = {"offer", "order", "delivery note", "invoice"};
         for (int i = 0; i < belege.size(); ++i)
             kopfWieZeilen(belege[i], namen[i]);
-        // Each document holds what it was given, less what the next took when subtracting.
+        // Each document holds what it was given, less what the next took when subtracting; marked
+        // processed, it stays open while a rest of it was not taken on.
         const QList<Currency> gegeben{Currency::fromInt(10), Currency::fromInt(10), geliefert, berechnet};
         for (int i = 0; i < belege.size(); ++i) {
             const Currency genommen = i + 1 < belege.size() && abziehen ? gegeben[i + 1] : Currency();
             QCOMPARE(menge(belege[i], 2), gegeben[i] - genommen);
+            const bool rest = abziehen && gegeben[i] - genommen != Currency();
             QCOMPARE(wert(QStringLiteral("SELECT Aktiv FROM \"Vorgänge\" WHERE Lnummer = ?"), {belege[i]}).toInt(),
-                     i + 1 < belege.size() ? 0 : 1);
+                     i + 1 < belege.size() && !rest ? 0 : 1);
         }
     }
 
@@ -782,6 +784,158 @@ private slots:
         QCOMPARE(menge(rechnung, 2), Currency::fromInt(8));
         kopfWieZeilen(rechnung, "saved");
         kopfWieZeilen(beleg, "source");
+    }
+
+    // A click on one delivery note and Ctrl+End leave that row selected and the last current: the
+    // two are never combined for different addresses (the message names both, nothing is
+    // written); for one address the dialog names both before it writes, and the user decides.
+    void auswahl_data()
+    {
+        QTest::addColumn<bool>("andereAdresse");
+        QTest::addColumn<int>("antwort"); // -1: no question, the refusal
+        QTest::newRow("two addresses") << true << -1;
+        QTest::newRow("one address, declined") << false << int(Dialogs::Answer::No);
+        QTest::newRow("one address, confirmed") << false << int(Dialogs::Answer::Yes);
+    }
+    void auswahl()
+    {
+        QFETCH(bool, andereAdresse);
+        QFETCH(int, antwort);
+        formulare();
+        exec(QStringLiteral("INSERT INTO Kunden (\"kürzel\", Name, Namenszeile, aktiv, ZuordnungKunde) VALUES "
+                            "('SW', 'Schwarz', 'Schwarz Hof', 1, 1)"));
+        const qint64 schwarz = wert(QStringLiteral("SELECT Lnummer FROM Kunden WHERE \"kürzel\" = 'SW'")).toLongLong();
+        const qint64 erste = ware(4, 1);
+        exec(QStringLiteral("UPDATE \"Vorgänge\" SET nummer = 28 WHERE Lnummer = ?"), {erste});
+        const qint64 zweite = ware(4, 1);
+        if (andereAdresse)
+            exec(QStringLiteral("UPDATE \"Vorgänge\" SET Kunde = ?, Kundenname = 'Schwarz' WHERE Lnummer = ?"),
+                 {schwarz, zweite});
+        exec(QStringLiteral("UPDATE \"Vorgänge\" SET Kundenname = 'Kunde' WHERE Lnummer = ?"), {erste});
+        vorgaenge *j = anlage->journal(7, QStringLiteral("Lieferscheine"));
+        FilterGrid *grd = j->JournalGridHolen();
+        QVERIFY(grd);
+        const QModelIndex oben = grd->model()->index(0, 1);
+        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(oben).center());
+        QTest::keyClick(grd, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        const qint64 unten = aktuell(j);
+        QCOMPARE(grd->selectedKeys().size(), 1);
+        QVERIFY(unten != grd->selectedKeys().value(0));
+        const QString koepfe = abbild(QStringLiteral("Vorgänge"));
+        const QString zeilen = abbild(QStringLiteral("Bewegungen"));
+        if (antwort < 0)
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("verschiedener Adressen"));
+        else
+            anlage->env.dialogs().expectMessage(Dialogs::Answer(antwort), QStringLiteral("zusammengefasst"));
+        QTest::mouseClick(j->cmdRechnung, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *d = qobject_cast<VorgaengeKonv *>(WindowFactory::find(Konv));
+        QVERIFY(d);
+        QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        const QString gezeigt = anlage->env.dialogs().shown().constLast().text;
+        if (antwort < 0)
+            for (const char *name : {"„Kunde“", "„Schwarz“"})
+                QVERIFY2(gezeigt.contains(QString::fromUtf8(name)), qPrintable(gezeigt));
+        if (antwort != int(Dialogs::Answer::Yes)) {
+            QCOMPARE(abbild(QStringLiteral("Vorgänge")), koepfe);
+            QCOMPARE(abbild(QStringLiteral("Bewegungen")), zeilen);
+            QVERIFY(WindowFactory::find(Konv));
+            QCOMPARE(aktuell(j), unten);
+            return;
+        }
+        // Both named, the current one first, as they are combined.
+        for (const qint64 k : {erste, zweite})
+            QVERIFY2(gezeigt.contains(QStringLiteral("Lieferschein %1 vom")
+                                          .arg(wert(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE Lnummer = ?"),
+                                                    {k}).toInt())),
+                     qPrintable(gezeigt));
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(Konv); }));
+        const qint64 rechnung = wert(QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 7 AND Lnummer > ?"),
+                                     {zweite}).toLongLong();
+        QVERIFY(rechnung > 0);
+        QCOMPARE(spalte(rechnung, QStringLiteral("position")).size(), 4);
+        QCOMPARE(aktuell(j), rechnung);
+    }
+
+    // The editor the journal reuses, as a day uses it: order → delivery note → invoice, each new
+    // document shown under its own caption and stored by OK without a word; then a new invoice
+    // typed in it from a node of invoices is cash or credit as the node lists them, moves the
+    // stock as its kind's preset says and takes the plant's price list and net or gross, not
+    // those of the documents shown before.
+    void wiederverwendet_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("biogas plant, invoices") << 7 << "Rechnungen" << false;
+        QTest::newRow("merchandise, cash invoices") << 3 << "Barrechnungen" << true;
+        QTest::newRow("merchandise, credit invoices") << 3 << "Zielrechnungen" << false;
+    }
+    void wiederverwendet()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(QString, knoten);
+        QFETCH(bool, bar);
+        schalter(1, 0);
+        formulare();
+        exec(QStringLiteral("INSERT INTO Preislisten (Nummer, Bezeichnung, aktiv, netto) VALUES (8, 'Netto', 1, 1), "
+                            "(9, 'Brutto', 1, 0)"));
+        const qint64 netto = wert(QStringLiteral("SELECT Lnummer FROM Preislisten WHERE Nummer = 8")).toLongLong();
+        const qint64 brutto = wert(QStringLiteral("SELECT Lnummer FROM Preislisten WHERE Nummer = 9")).toLongLong();
+        exec(QStringLiteral("UPDATE Einstellungen SET preisliste = ?"), {netto});
+        exec(QStringLiteral("UPDATE Kunden SET preisliste = ? WHERE Lnummer = ?"), {g().StdLNrPreislisten, anlage->kunde});
+        exec(QStringLiteral("INSERT INTO Preise (artikel, preisliste, preis, preis1, preis2, preis3) VALUES "
+                            "(2, ?, 50000, 0, 0, 0), (2, ?, 90000, 0, 0, 0)"),
+             {netto, brutto});
+        const qint64 bestellung = ware(3, 0);
+        exec(QStringLiteral("UPDATE \"Vorgänge\" SET preisliste = ?, netto = 0 WHERE Lnummer = ?"), {brutto, bestellung});
+        vorgaenge *j = anlage->journal(programmtyp, QStringLiteral("Bestellungen"));
+        QCOMPARE(aktuell(j), bestellung);
+        qint64 vorher = bestellung;
+        for (const auto &[ziel, titel] : {std::pair{4, "Lieferschein"}, std::pair{7, "Rechnung"}}) {
+            vorgaenge1 *w = konvertieren(j, ziel, false);
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QString::fromUtf8(titel) + QStringLiteral(" fertigstellen"));
+            QCOMPARE(w->Belegart, ziel);
+            QVERIFY(w->schluessel() != vorher);
+            QCOMPARE(w->schluessel(), aktuell(j));
+            QCOMPARE(j->JournalGridHolen()->selectedKeys(), QList<qint64>{aktuell(j)});
+            vorher = w->schluessel();
+            ok(w);
+            QCOMPARE(anlage->env.dialogs().texts(), QStringList());
+            QCOMPARE(g().FehlerGlobal, 0);
+        }
+        const Currency bestand2 = bestand(2);
+        j->ArtAusKnoten(knoten);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(j->cmdneu, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitFor([&] { return w->isVisible() && w->aktion() == JournalLink::Neu; }));
+        QCOMPARE(w->optbar->isChecked(), bar);
+        QCOMPARE(w->optziel->isChecked(), !bar);
+        QVERIFY(w->chkRe->isChecked());
+        QVERIFY(w->chkRe->isEnabled());
+        WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->cboArtikel[0],
+                              wert(QStringLiteral("SELECT Bezeichnung FROM Artikel WHERE Lnummer = 2")).toString(), nullptr,
+                              WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("3"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->cbopreisliste->tag().toLongLong(), netto);
+        QCOMPARE(w->NettoPreise, 1);
+        QCOMPARE(wertText(w->txtPreis[0]), QStringLiteral("5,0000"));
+        ok(w);
+        QCOMPARE(anlage->env.dialogs().texts(), QStringList());
+        const qint64 neu = wert(QStringLiteral("SELECT max(Lnummer) FROM \"Vorgänge\"")).toLongLong();
+        QCOMPARE(wert(QStringLiteral("SELECT Art FROM \"Vorgänge\" WHERE Lnummer = ?"), {neu}).toInt(), bar ? 8 : 7);
+        QCOMPARE(wert(QStringLiteral("SELECT Lagerbewegung FROM \"Vorgänge\" WHERE Lnummer = ?"), {neu}).toInt(), 1);
+        QCOMPARE(wert(QStringLiteral("SELECT preisliste FROM \"Vorgänge\" WHERE Lnummer = ?"), {neu}).toLongLong(), netto);
+        QCOMPARE(bestand(2), bestand2 - Currency::fromInt(3));
     }
 
     // A failed or refused conversion says so, writes nothing and leaves the journal and the dialog

@@ -14,6 +14,10 @@
 #include "shell/mdi0.h"
 #include "shell/start.h"
 #include "support/testenvironment.h"
+#include "documents/vorgaenge.h"
+#include "platform/dialogs.h"
+#include "ui/filtergrid.h"
+#include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
@@ -28,6 +32,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -35,6 +40,9 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
+
+#include <functional>
 
 namespace {
 
@@ -86,29 +94,31 @@ QString pdfText(const QString &datei)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
-} // namespace
-
-class tst_arbeitstag : public QObject
+// The started program on a new plant of the type's template with two customers (Lindenau,
+// Schwarz), two priced articles and the rows `sql` adds, the journal opened by Alt+E and V with
+// the focus in it. Ends the program when it goes.
+struct Programm
 {
-    Q_OBJECT
+    TestEnvironment env;
+    MDI0 *mdi = nullptr;
+    QWidget *journal = nullptr;
+    QTreeWidget *baum = nullptr;
 
-private slots:
-    void tag_data()
+    // The type set after the environment, which starts from fresh globals.
+    explicit Programm(const QString &typ)
     {
-        QTest::addColumn<QString>("typ");
-        QTest::addColumn<QString>("vorlage");
-        QTest::newRow("Biogas") << "Biogas" << "Stammdaten Biogas Deutschland.0000";
-        QTest::newRow("Warenwirtschaft") << "Warenwirtschaft" << "Stammdaten Deutschland.0000";
+        g().Programmtyp = typ;
+        g().ProgramTitle = QStringLiteral("Ferovia-") + typ;
     }
-    void tag()
+    ~Programm() { Start::zuruecksetzen(); }
+
+    // The plant made from the type's template with the rows `sql` adds, the program started on it.
+    void starten(const QStringList &sql, const std::function<void()> &vorDemStart = {})
     {
-        QFETCH(QString, typ);
-        QFETCH(QString, vorlage);
         Globals &gl = g();
-        gl.Programmtyp = typ;
-        gl.ProgramTitle = QStringLiteral("Ferovia-") + typ;
-        TestEnvironment env;
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        const QString vorlage = gl.Programmtyp == u"Biogas" ? QStringLiteral("Stammdaten Biogas Deutschland.0000")
+                                                            : QStringLiteral("Stammdaten Deutschland.0000");
         const QDir programm(env.programDir());
         const QString hof = programm.filePath(QStringLiteral("Hof.0001"));
         QVERIFY(QFile::copy(QDir(gl.installFolder).filePath(vorlage), hof));
@@ -124,31 +134,183 @@ private slots:
             const QString c = QStringLiteral("arbeitstag");
             QVERIFY(!Db::openExisting(hof, c));
             const QSqlDatabase db = Db::connection(c);
-            for (const char *sql :
-                 {"insert into Kunden (\"kürzel\", Name, Namenszeile, Ort, aktiv, ZuordnungKunde) values "
-                  "('HU', 'Huber', 'Huber Agrar', 'Dorf', 1, 1)",
-                  "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
-                  "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'ZE', 'Zeolith', 1, 'd', "
-                  "(select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
-                  "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
-                  "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
-                  "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'QS', 'Quarzsand', 1, 's', "
-                  "(select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
-                  "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
-                  "insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select a.lnummer, "
-                  "(select min(lnummer) from Preislisten where aktiv <> 0), case a.\"kürzel\" when 'ZE' then 125000 "
-                  "else 40000 end, 0, 0, 0 from Artikel a where a.\"kürzel\" in ('ZE', 'QS')"})
-                QVERIFY2(!Db::exec(db, QString::fromUtf8(sql)), sql);
+            for (const QString &q : sql)
+                QVERIFY2(!Db::exec(db, q), qPrintable(q));
             Db::close(c);
         }
-        // PDF export without a printer.
-        Report::PrinterCatalog::install(
-            std::make_unique<ReportTest::PdfPrinters>(QStringList{}, QString(), env.tempPath(QStringLiteral("drucker"))));
+        if (vorDemStart)
+            vorDemStart();
         Start::hooksInstallieren();
         QVERIFY(Start::Main());
-        MDI0 *mdi = Start::hauptfenster();
+        mdi = Start::hauptfenster();
         QVERIFY(mdi);
         QVERIFY(QTest::qWaitForWindowActive(mdi));
+    }
+
+    // Two customers (Lindenau, Schwarz) and a priced article; invoices move the stock. Then the
+    // journal by Alt+E and V, the focus in it.
+    void tagBeginnen(const QStringList &sql = {})
+    {
+        starten(QStringList{
+                    "insert into Kunden (\"kürzel\", Name, Namenszeile, Ort, aktiv, ZuordnungKunde) values "
+                    "('LI', 'Lindenau', 'Lindenau Hof', 'Dorf', 1, 1), ('SW', 'Schwarz', 'Schwarz Agrar', 'Feld', 1, 1)",
+                    "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
+                    "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'ZE', 'Zeolith', 1, "
+                    "'d', (select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
+                    "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
+                    "insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select a.lnummer, "
+                    "(select min(lnummer) from Preislisten where aktiv <> 0), 125000, 0, 0, 0 from Artikel a "
+                    "where a.\"kürzel\" = 'ZE'",
+                    "update Einstellungen set LagerbewegungVerkaufRechnung = 1, LagerbewegungVerkaufLieferschein = 0"} +
+                sql);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(fokus() ? fokus() : mdi, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_V);
+        QVERIFY(QTest::qWaitFor([&] { return (journal = WindowFactory::find(WindowName::Journal)); }));
+        QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+        QTest::qWait(50);
+        QApplication::setActiveWindow(mdi);
+        baum = journal->findChild<QTreeWidget *>(QStringLiteral("tvvorgänge"));
+        QVERIFY(baum);
+    }
+
+    // The tree by its label's letter, the kind by typing its name.
+    void knoten(const QString &name)
+    {
+        for (QLabel *l : journal->findChildren<QLabel *>())
+            if (l->buddy() == baum)
+                alt(l->text());
+        QCOMPARE(fokus(), baum);
+        // Typed from the tree's top, after the pause that starts a new search.
+        QTest::keyClick(baum, Qt::Key_Home);
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QString text = name;
+        for (QTreeWidgetItemIterator it(baum); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == name)
+                text = (*it)->text(0);
+        QTest::keyClicks(baum, text);
+        QVERIFY(baum->currentItem());
+        QCOMPARE(baum->currentItem()->data(0, Qt::UserRole).toString(), name);
+        QTest::qWait(100);
+    }
+
+    QWidget *editor() const { return WindowFactory::find(QStringLiteral("vorgänge1")); }
+    bool imJournal() const { return fokus() && journal->isAncestorOf(fokus()); }
+    bool imEditor() const { return editor() && editor()->isVisible() && fokus() && editor()->isAncestorOf(fokus()); }
+
+    // A new document from the current node: Alt+N, Enter from field to field, each text of the
+    // plan typed where its field comes, Alt+O at the end.
+    void neu(const QList<std::pair<QString, QString>> &plan, const std::function<void()> &vorOk = {})
+    {
+        QTest::keyClick(fokus(), Qt::Key_N, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return imEditor(); }));
+        QTest::qWait(200);
+        qsizetype schritt = 0;
+        QStringList weg;
+        for (int i = 0; i < 40 && schritt < plan.size(); ++i) {
+            QWidget *f = fokus();
+            QVERIFY(f);
+            QWidget *feld = f->objectName() == u"eingabe" ? f->parentWidget() : f;
+            weg << feld->objectName();
+            if (feld->objectName() == plan[schritt].first) {
+                QTest::keyClicks(f, plan[schritt++].second);
+                QTest::qWait(300);
+            }
+            if (schritt < plan.size())
+                QTest::keyClick(fokus(), Qt::Key_Return);
+        }
+        QVERIFY2(schritt == plan.size(), qPrintable(weg.join(u',')));
+        QCOMPARE(env.dialogs().texts(), QStringList());
+        if (vorOk)
+            vorOk();
+        QTest::keyClick(fokus(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return imJournal(); }));
+    }
+
+    // The journal's convert command from the list beside "verrechnen", its first entry.
+    QWidget *konvertierenOeffnen()
+    {
+        auto *knopf = journal->findChild<QPushButton *>(QStringLiteral("cmdRechnungDown"));
+        [&] {
+            QVERIFY(knopf && knopf->isVisible());
+            for (int i = 0; i < 80 && fokus() != knopf; ++i)
+                QTest::keyClick(fokus(), Qt::Key_Tab);
+            QCOMPARE(fokus(), knopf);
+            QTest::keyClick(knopf, Qt::Key_Space);
+            QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+            QWidget *liste = QApplication::activePopupWidget();
+            QWidget *eintraege = liste->focusWidget() ? liste->focusWidget() : liste;
+            QTest::keyClick(eintraege, Qt::Key_Home);
+            QTest::keyClick(eintraege, Qt::Key_Return);
+        }();
+        QWidget *dialog = nullptr;
+        if (!QTest::qWaitFor([&] {
+                dialog = WindowFactory::find(QStringLiteral("VorgängeKonv"));
+                return dialog && dialog->isVisible();
+            }))
+            return nullptr;
+        QTest::qWait(50);
+        QApplication::setActiveWindow(dialog->window());
+        return dialog;
+    }
+
+    FilterGrid *liste() const
+    {
+        for (FilterGrid *g : journal->findChildren<FilterGrid *>())
+            if (g->isVisible())
+                return g;
+        return nullptr;
+    }
+    qint64 aktuell() const
+    {
+        auto *j = qobject_cast<vorgaenge *>(journal);
+        return j && !j->datvorgaenge->isEmpty() ? j->datvorgaenge->field(QStringLiteral("lnummer")).toLongLong() : 0;
+    }
+};
+
+// Each case once in each program type.
+void beideTypen()
+{
+    QTest::addColumn<QString>("typ");
+    QTest::newRow("Biogas") << "Biogas";
+    QTest::newRow("Warenwirtschaft") << "Warenwirtschaft";
+}
+
+} // namespace
+
+class tst_arbeitstag : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tag_data() { beideTypen(); }
+    void tag()
+    {
+        QFETCH(QString, typ);
+        Programm p(typ);
+        TestEnvironment &env = p.env;
+        p.starten({"insert into Kunden (\"kürzel\", Name, Namenszeile, Ort, aktiv, ZuordnungKunde) values "
+                   "('HU', 'Huber', 'Huber Agrar', 'Dorf', 1, 1)",
+                   "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
+                   "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'ZE', 'Zeolith', 1, 'd', "
+                   "(select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
+                   "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
+                   "insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
+                   "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'QS', 'Quarzsand', 1, 's', "
+                   "(select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
+                   "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
+                   "insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select a.lnummer, "
+                   "(select min(lnummer) from Preislisten where aktiv <> 0), case a.\"kürzel\" when 'ZE' then 125000 "
+                   "else 40000 end, 0, 0, 0 from Artikel a where a.\"kürzel\" in ('ZE', 'QS')"},
+                  [&] {
+                      // PDF export without a printer.
+                      Report::PrinterCatalog::install(std::make_unique<ReportTest::PdfPrinters>(
+                          QStringList{}, QString(), env.tempPath(QStringLiteral("drucker"))));
+                  });
+        if (QTest::currentTestFailed())
+            return;
+        MDI0 *mdi = p.mdi;
         QCOMPARE(mdi->mnu()->actions().constFirst()->text(), QStringLiteral("&Eingabe"));
 
         // Alt+E opens "Eingabe", its letter V the journal.
@@ -341,8 +503,245 @@ private slots:
                      zeilen(QStringLiteral("select lnummer, Vorgang, mengeist, wert from Bewegungen order by 1")),
                  gespeichert);
         QCOMPARE(env.dialogs().texts(), QStringList());
-        Start::zuruecksetzen();
     }
+
+    // Two customers' delivery notes; a click on the first and Ctrl+End leave it selected and the
+    // other current: the conversion refuses to combine them and writes nothing. A click on the
+    // first alone makes it an invoice: the editor shows it
+    // under its caption, the journal stands on it, and order → delivery note then shows the new
+    // note, not the row the list stood on before.
+    void auswahlKonvertieren_data() { beideTypen(); }
+    void auswahlKonvertieren()
+    {
+        QFETCH(QString, typ);
+        Programm p(typ);
+        p.tagBeginnen();
+        if (QTest::currentTestFailed())
+            return;
+        p.knoten(QStringLiteral("Lieferscheine"));
+        for (const char *kunde : {"LI", "SW"})
+            p.neu({{"cboKunde", QString::fromLatin1(kunde)}, {"cboArtikel_0", "ZE"}, {"txtmenge_0", "4"}});
+        QCOMPARE(zeilen(QStringLiteral("select nummer, Kundenname from \"Vorgänge\" where Art = 4 order by 1")),
+                 (QStringList{"1|Lindenau", "2|Schwarz"}));
+        FilterGrid *liste = p.liste();
+        QVERIFY(liste);
+        const QModelIndex erste = liste->model()->index(0, liste->spalte(QStringLiteral("Nummer")));
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(erste).center());
+        const qint64 lindenau = p.aktuell();
+        QTest::keyClick(liste, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(p.aktuell() != lindenau);
+        const QStringList vorher = zeilen(QStringLiteral("select lnummer, Art, Aktiv from \"Vorgänge\" order by 1"));
+        QWidget *dialog = p.konvertierenOeffnen();
+        QVERIFY(dialog);
+        p.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("verschiedener Adressen"));
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QCOMPARE(p.env.dialogs().pending(), 0);
+        for (const char *name : {"„Schwarz“", "„Lindenau“"})
+            QVERIFY(p.env.dialogs().texts().constLast().contains(QString::fromUtf8(name)));
+        QCOMPARE(zeilen(QStringLiteral("select lnummer, Art, Aktiv from \"Vorgänge\" order by 1")), vorher);
+        QTest::keyClick(fokus(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(QStringLiteral("VorgängeKonv")); }));
+        QApplication::setActiveWindow(p.mdi);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(erste).center());
+        QCOMPARE(p.aktuell(), lindenau);
+        p.env.dialogs().clear();
+
+        QVERIFY(p.konvertierenOeffnen());
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return !WindowFactory::find(QStringLiteral("VorgängeKonv")) && p.imEditor(); }));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        const qint64 rechnung = zeilen(QStringLiteral("select max(lnummer) from \"Vorgänge\" where Art = 7")).value(0).toLongLong();
+        QCOMPARE(zeilen(QStringLiteral("select Kundenname, (select count(*) from Bewegungen b where b.Vorgang = v.lnummer) "
+                                       "from \"Vorgänge\" v where lnummer = %1").arg(rechnung)),
+                 QStringList{"Lindenau|1"});
+        QCOMPARE(p.editor()->windowTitle(), QStringLiteral("Rechnung fertigstellen"));
+        QCOMPARE(qobject_cast<RecordEditor *>(p.editor())->schluessel(), rechnung);
+        QCOMPARE(p.aktuell(), rechnung);
+        QCOMPARE(p.liste()->selectedKeys(), QList<qint64>{rechnung});
+        QTest::keyClick(fokus(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return p.imJournal(); }));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+
+        // An order of Schwarz made a delivery note in the reused editor: the journal and the editor
+        // are on the new note.
+        p.knoten(QStringLiteral("Bestellungen"));
+        p.neu({{"cboKunde", "SW"}, {"cboArtikel_0", "ZE"}, {"txtmenge_0", "2"}});
+        QVERIFY(p.konvertierenOeffnen());
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return !WindowFactory::find(QStringLiteral("VorgängeKonv")) && p.imEditor(); }));
+        const qint64 lieferschein = zeilen(QStringLiteral("select max(lnummer) from \"Vorgänge\" where Art = 4")).value(0).toLongLong();
+        QCOMPARE(zeilen(QStringLiteral("select nummer, Kundenname from \"Vorgänge\" where lnummer = %1").arg(lieferschein)),
+                 QStringList{"3|Schwarz"});
+        QCOMPARE(p.editor()->windowTitle(), QStringLiteral("Lieferschein fertigstellen"));
+        QCOMPARE(qobject_cast<RecordEditor *>(p.editor())->schluessel(), lieferschein);
+        QCOMPARE(g().JournalKnoten, QStringLiteral("Lieferscheine"));
+        QCOMPARE(p.aktuell(), lieferschein);
+        QCOMPARE(p.liste()->selectedKeys(), QList<qint64>{lieferschein});
+        QTest::keyClick(fokus(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return p.imJournal(); }));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+    }
+
+    // A delivery note of 150 invoiced 100 by each combination of the dialog's two boxes, the boxes
+    // ticked by their letters: the invoice holds 100, and what was not invoiced is still open on
+    // the note when its quantities were taken off; without that the note keeps all of them.
+    void teilweise_data()
+    {
+        QTest::addColumn<QString>("typ");
+        QTest::addColumn<bool>("verarbeitet");
+        QTest::addColumn<bool>("abziehen");
+        for (const char *t : {"Biogas", "Warenwirtschaft"})
+            for (const bool v : {false, true})
+                for (const bool a : {false, true})
+                    QTest::addRow("%s, %s, %s", t, v ? "processed" : "kept open", a ? "subtracted" : "whole")
+                        << QString::fromLatin1(t) << v << a;
+    }
+    void teilweise()
+    {
+        QFETCH(QString, typ);
+        QFETCH(bool, verarbeitet);
+        QFETCH(bool, abziehen);
+        Programm p(typ);
+        p.tagBeginnen();
+        if (QTest::currentTestFailed())
+            return;
+        p.knoten(QStringLiteral("Lieferscheine"));
+        p.neu({{"cboKunde", "LI"}, {"cboArtikel_0", "ZE"}, {"txtmenge_0", "150"}});
+        QWidget *dialog = p.konvertierenOeffnen();
+        QVERIFY(dialog);
+        auto *chkVerarbeitet = dialog->findChild<QAbstractButton *>(QStringLiteral("chkVerarbeitet"));
+        auto *chkabziehen = dialog->findChild<QAbstractButton *>(QStringLiteral("chkabziehen"));
+        QVERIFY(chkVerarbeitet && chkabziehen);
+        if (chkVerarbeitet->isChecked() != verarbeitet)
+            alt(chkVerarbeitet->text());
+        if (chkabziehen->isChecked() != abziehen)
+            alt(chkabziehen->text());
+        QCOMPARE(chkVerarbeitet->isChecked(), verarbeitet);
+        QCOMPARE(chkabziehen->isChecked(), abziehen);
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return !WindowFactory::find(QStringLiteral("VorgängeKonv")) && p.imEditor(); }));
+        auto *menge = p.editor()->findChild<QWidget *>(QStringLiteral("txtmenge_0"));
+        QVERIFY(menge);
+        QTest::mouseClick(menge, Qt::LeftButton);
+        QWidget *f = fokus();
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f, QStringLiteral("100"));
+        QTest::keyClick(f, Qt::Key_Tab);
+        QTest::keyClick(fokus(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return p.imJournal(); }));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        QCOMPARE(zeilen(QStringLiteral("select v.Art, v.Aktiv, b.mengeist from \"Vorgänge\" v join Bewegungen b on "
+                                       "b.Vorgang = v.lnummer order by v.lnummer")),
+                 (QStringList{QStringLiteral("4|%1|%2").arg(verarbeitet && !abziehen ? 0 : 1).arg(abziehen ? 500000 : 1500000),
+                              QStringLiteral("7|1|1000000")}));
+        // The 150 left the stock once: by the note, or by what the invoice took off it and the rest.
+        QCOMPARE(zeilen(QStringLiteral("select cast(total(mengeist) as integer) from Bewegungen where Lagerbewegung = 1")),
+                 QStringList{"1500000"});
+    }
+
+    // The reused editor after an offer, a delivery note of another price list in gross prices and
+    // an invoice converted from it: a cash and a credit invoice typed in it are of the kind their
+    // node (or option) says, move the stock once and take the price list and net or gross of
+    // the session's first document, as the address has no list of its own.
+    void kasseUndZiel_data() { beideTypen(); }
+    void kasseUndZiel()
+    {
+        QFETCH(QString, typ);
+        Programm p(typ);
+        p.tagBeginnen({"insert into Preislisten (Nummer, Bezeichnung, aktiv, netto) values (9, 'Brutto', 1, 0)",
+                   "update Kunden set preisliste = (select lnummer from Preislisten where Nummer = 9) "
+                   "where \"kürzel\" = 'SW'",
+                   "insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select lnummer, "
+                   "(select lnummer from Preislisten where Nummer = 9), 150000, 0, 0, 0 from Artikel "
+                   "where \"kürzel\" = 'ZE'"});
+        if (QTest::currentTestFailed())
+            return;
+        p.knoten(QStringLiteral("Angebote"));
+        p.neu({{"cboKunde", "LI"}, {"cboArtikel_0", "ZE"}, {"txtmenge_0", "8"}});
+        const QStringList erster = zeilen(QStringLiteral("select preisliste, netto from \"Vorgänge\" where Art = 1"));
+        p.knoten(QStringLiteral("Lieferscheine"));
+        p.neu({{"cboKunde", "SW"}, {"cboArtikel_0", "ZE"}, {"txtmenge_0", "5"}});
+        QVERIFY(zeilen(QStringLiteral("select preisliste, netto from \"Vorgänge\" where Art = 4")) != erster);
+        QVERIFY(p.konvertierenOeffnen());
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return !WindowFactory::find(QStringLiteral("VorgängeKonv")) && p.imEditor(); }));
+        QCOMPARE(p.editor()->windowTitle(), QStringLiteral("Rechnung fertigstellen"));
+        QTest::keyClick(fokus(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return p.imJournal(); }));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+
+        const bool handel = typ == u"Warenwirtschaft";
+        for (const bool bar : {true, false}) {
+            p.knoten(handel ? (bar ? QStringLiteral("Barrechnungen") : QStringLiteral("Zielrechnungen"))
+                            : QStringLiteral("Rechnungen"));
+            p.neu({{"cboKunde", "LI"}, {"cboArtikel_0", "ZE"}, {"txtmenge_0", bar ? "20" : "10"}}, [&] {
+                auto *option = p.editor()->findChild<QAbstractButton *>(bar ? QStringLiteral("optbar")
+                                                                             : QStringLiteral("optziel"));
+                auto *lager = p.editor()->findChild<QAbstractButton *>(QStringLiteral("chkRe"));
+                QVERIFY(option && lager);
+                QVERIFY(lager->isChecked() && lager->isEnabled());
+                if (handel)
+                    QVERIFY(option->isChecked());
+                else if (!option->isChecked())
+                    QTest::mouseClick(option, Qt::LeftButton);
+                QVERIFY(option->isChecked());
+            });
+            QCOMPARE(p.env.dialogs().texts(), QStringList());
+            const QString neu = zeilen(QStringLiteral("select max(lnummer) from \"Vorgänge\"")).value(0);
+            QCOMPARE(zeilen(QStringLiteral("select Art, Lagerbewegung from \"Vorgänge\" where lnummer = %1").arg(neu)),
+                     QStringList{bar ? "8|1" : "7|1"});
+            QCOMPARE(zeilen(QStringLiteral("select preisliste, netto from \"Vorgänge\" where lnummer = %1").arg(neu)),
+                     erster);
+        }
+        // 5 by the note (its invoice took nothing off it), 20 and 10 by the two invoices.
+        QCOMPARE(zeilen(QStringLiteral("select cast(total(mengeist) as integer) from Bewegungen where Lagerbewegung = 1")),
+                 QStringList{"350000"});
+    }
+
+    // A long list of invoices: after Ctrl+End and after Ctrl+Home the pinned columns, the row
+    // heads and the other columns show the same rows, the current one among them.
+    void langeListe_data() { beideTypen(); }
+    void langeListe()
+    {
+        QFETCH(QString, typ);
+        Programm p(typ);
+        p.tagBeginnen({"with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) insert into "
+                   "\"Vorgänge\" (Art, nummer, Datum1, Datum2, Kunde, Kundenname, Aktiv, Nettosumme, Bruttosumme) "
+                   "select 7, i, strftime('%Y%m%d', 'now', 'localtime'), '0', (select lnummer from Kunden where "
+                   "\"kürzel\" = 'LI'), 'Kunde ' || i, 1, i * 10000, i * 10000 from n"});
+        if (QTest::currentTestFailed())
+            return;
+        p.knoten(typ == u"Warenwirtschaft" ? QStringLiteral("Zielrechnungen") : QStringLiteral("Rechnungen"));
+        FilterGrid *liste = p.liste();
+        QVERIFY(liste);
+        auto *fest = liste->findChild<QTableView *>(QStringLiteral("festeSpalten"));
+        QVERIFY(fest && fest->isVisible());
+        const int name = liste->spalte(QStringLiteral("Kundenname"));
+        const int nummer = liste->spalte(QStringLiteral("Nummer"));
+        QVERIFY(name >= 0 && nummer >= 0);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          liste->visualRect(liste->model()->index(0, name)).center());
+        for (const Qt::Key taste : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+            QTest::keyClick(liste, taste, Qt::ControlModifier);
+            QTest::qWait(50);
+            QCOMPARE(liste->currentIndex().row(), taste == Qt::Key_End ? 399 : 0);
+            int gesehen = 0;
+            for (int y = 2; y < liste->viewport()->height(); y += liste->verticalHeader()->defaultSectionSize()) {
+                const int zeile = liste->rowAt(y);
+                if (zeile < 0)
+                    break;
+                QCOMPARE(fest->rowAt(y), zeile);
+                QCOMPARE(liste->verticalHeader()->logicalIndexAt(y), zeile);
+                // The customer's name carries the invoice's number.
+                QCOMPARE(liste->model()->index(zeile, name).data().toString(),
+                         QStringLiteral("Kunde ") + liste->model()->index(zeile, nummer).data().toString().trimmed());
+                ++gesehen;
+            }
+            QVERIFY(gesehen > 3);
+            QVERIFY(fest->viewport()->rect().contains(fest->visualRect(liste->currentIndex()).center()));
+        }
+    }
+
 };
 
 QTEST_MAIN(tst_arbeitstag)

@@ -375,6 +375,47 @@ private slots:
         QVERIFY(g->viewport()->rect().contains(g->visualRect(g->currentIndex()).center()));
     }
 
+    // The pinned pane, the row heads and the scrolled columns show the same rows after every key
+    // that moves far in a list whose count waits.
+    void festeSpaltenFolgen_data()
+    {
+        QTest::addColumn<QList<int>>("tasten");
+        QTest::newRow("Ctrl+End") << QList<int>{Qt::Key_End};
+        QTest::newRow("Ctrl+End, Ctrl+Home") << QList<int>{Qt::Key_End, Qt::Key_Home};
+        QTest::newRow("Ctrl+End twice") << QList<int>{Qt::Key_End, Qt::Key_End};
+    }
+    void festeSpaltenFolgen()
+    {
+        QFETCH(QList<int>, tasten);
+        FilterGrid *g = langeListe(300);
+        g->setFixedColumns({"lnummer"});
+        // As the windows do: the row the user picks becomes the data control's current row.
+        connect(g, &FilterGrid::rowPicked, dat, [this](int zeile) { dat->moveTo(zeile); });
+        QCoreApplication::processEvents();
+        auto *pane = g->findChild<QTableView *>(QStringLiteral("festeSpalten"));
+        QVERIFY(pane);
+        klick(g, 3);
+        for (const int t : tasten) {
+            QTest::keyClick(g, Qt::Key(t), Qt::ControlModifier);
+            // At once, before the views' own layouts come round: the pane is where the rows are.
+            QCOMPARE(pane->verticalScrollBar()->value(), g->verticalScrollBar()->value());
+            QCoreApplication::processEvents();
+            QCOMPARE(pane->verticalScrollBar()->value(), g->verticalScrollBar()->value());
+            const int ziel = t == Qt::Key_End ? 299 : 0;
+            QCOMPARE(g->currentIndex().row(), ziel);
+            QCOMPARE(pane->currentIndex().row(), ziel);
+            // Row by row down the view: the pane's row, the row head's and the main view's agree.
+            const int hoehe = qMin(g->viewport()->height(), pane->viewport()->height());
+            for (int y = 2; y < hoehe; y += g->verticalHeader()->defaultSectionSize()) {
+                const int zeile = g->rowAt(y);
+                QCOMPARE(pane->rowAt(y), zeile);
+                QCOMPARE(g->verticalHeader()->logicalIndexAt(y), zeile);
+            }
+            QVERIFY(g->viewport()->rect().contains(g->visualRect(g->currentIndex()).center()));
+            QVERIFY(pane->viewport()->rect().contains(pane->visualRect(pane->currentIndex()).center()));
+        }
+    }
+
     // Ctrl+A selects every row of the list, not only those read; a key that stays among the
     // rows read counts nothing.
     void allesWaehlen()
