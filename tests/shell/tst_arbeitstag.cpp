@@ -86,6 +86,65 @@ QString pdfText(const QString &datei)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
+
+// The started program on a copy of a template of the program type, with the rows of `sql` added:
+// the journal opened by the menu's letters, the focus in it. Ends the program when it goes.
+class Programm
+{
+public:
+    Programm(const QString &typ, const QString &vorlage, const QList<const char *> &sql)
+    {
+        Globals &gl = g();
+        gl.Programmtyp = typ;
+        gl.ProgramTitle = QStringLiteral("Ferovia-") + typ;
+        gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        const QDir programm(env.programDir());
+        const QString hof = programm.filePath(QStringLiteral("Hof.0001"));
+        QFile::copy(QDir(gl.installFolder).filePath(vorlage), hof);
+        QFile::setPermissions(hof, QFile::ReadOwner | QFile::WriteOwner);
+        for (const auto &[name, inhalt] : {std::pair{"SPRACHE.DAT", QByteArray("1\r\n")},
+                                           std::pair{"PFAD.DAT", env.programDir().toUtf8() + "\r\n"},
+                                           std::pair{"FERMO.DAT", QByteArray("Hof.0001\r\n")}}) {
+            QFile f(programm.filePath(QString::fromLatin1(name)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(inhalt);
+        }
+        const QString c = QStringLiteral("arbeitstag");
+        if (const DbError e = Db::openExisting(hof, c)) {
+            fehler = e.text;
+            return;
+        }
+        for (const char *zeile : sql)
+            if (const DbError e = Db::exec(Db::connection(c), QString::fromUtf8(zeile)))
+                fehler += e.text + u' ';
+        Db::close(c);
+        Start::hooksInstallieren();
+        if (!Start::Main() || !(mdi = Start::hauptfenster()) || !QTest::qWaitForWindowActive(mdi)) {
+            fehler += QStringLiteral("no start");
+            return;
+        }
+        QTest::keyClick(fokus() ? fokus() : mdi, Qt::Key_E, Qt::AltModifier);
+        if (QApplication::activePopupWidget())
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_V);
+        if (!QTest::qWaitFor([&] { return (journal = WindowFactory::find(WindowName::Journal)); }) ||
+            !QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }))
+            fehler += QStringLiteral("no journal ");
+        // The offscreen platform leaves the closed menu the active window.
+        QTest::qWait(50);
+        QApplication::setActiveWindow(mdi);
+        if (!journal || !fokus() || !journal->isAncestorOf(fokus()))
+            fehler += QStringLiteral("no journal");
+    }
+    ~Programm() { Start::zuruecksetzen(); }
+    Programm(const Programm &) = delete;
+    Programm &operator=(const Programm &) = delete;
+
+    TestEnvironment env;
+    MDI0 *mdi = nullptr;
+    QWidget *journal = nullptr;
+    QString fehler;
+};
+
 } // namespace
 
 class tst_arbeitstag : public QObject
@@ -342,6 +401,81 @@ private slots:
                  gespeichert);
         QCOMPARE(env.dialogs().texts(), QStringList());
         Start::zuruecksetzen();
+    }
+
+    // A stock-taking typed along Enter, of an article in containers of 25: from the article over the
+    // dry matter and the count to the quantity, where "500" is the quantity counted, not a price;
+    // the voucher stored by its letter.
+    void bestandMitEnter_data() { tag_data(); }
+    void bestandMitEnter()
+    {
+        QFETCH(QString, typ);
+        QFETCH(QString, vorlage);
+        Programm p(typ, vorlage,
+                   {"insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
+                    "lagerstelle, gebinde1, Inhalt1, Verrechnungeinheit, kommapreis, kommamenge) select 'ZE', "
+                    "'Zeolith', 1, 'd', (select min(lnummer) from Artikelgruppen), (select min(lnummer) from "
+                    "Einheiten), (select min(lnummer) from Lagerstellen), (select max(lnummer) from Gebinde), 250000, "
+                    "1, 2, 2"});
+        QVERIFY2(p.fehler.isEmpty(), qPrintable(p.fehler));
+        auto *baum = p.journal->findChild<QTreeWidget *>(QStringLiteral("tvvorgänge"));
+        QVERIFY(baum);
+        baum->setFocus(Qt::ShortcutFocusReason);
+        for (const QChar c : QStringLiteral("Bestände")) {
+            if (c.unicode() < 128)
+                QTest::keyClick(baum, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, baum, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QVERIFY(baum->currentItem());
+        QCOMPARE(baum->currentItem()->text(0), QStringLiteral("Bestände"));
+        QTest::keyClick(baum, Qt::Key_N, Qt::AltModifier);
+        QWidget *beleg = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            beleg = WindowFactory::find(QStringLiteral("bestand"));
+            return beleg && beleg->isVisible() && fokus() && beleg->isAncestorOf(fokus());
+        }));
+        const auto feld = [] {
+            QWidget *f = fokus();
+            return f && f->objectName() == u"eingabe" ? f->parentWidget()->objectName() : f ? f->objectName() : QString();
+        };
+        // Enter through the head to the first row's article.
+        QStringList weg;
+        for (int i = 0; i < 10 && feld() != u"cboArtikel_0"; ++i) {
+            weg << feld();
+            QTest::keyClick(fokus(), Qt::Key_Return);
+        }
+        QVERIFY2(feld() == u"cboArtikel_0", qPrintable(weg.join(u',')));
+        QTest::keyClicks(fokus(), QStringLiteral("Zeo"));
+        QTest::qWait(300);
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QCOMPARE(feld(), QStringLiteral("txtTM_0"));
+        // Shift+Tab from the dry matter goes back to the article, and Enter on from there.
+        QTest::keyClick(fokus(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(feld(), QStringLiteral("cboArtikel_0"));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        const QStringList erwartet{"txtTM_0", "txtanzahl_0", "txtmenge_0"};
+        for (const QString &naechstes : erwartet) {
+            QTest::keyClick(fokus(), Qt::Key_Return);
+            QCOMPARE(feld(), naechstes);
+        }
+        // Shift+Tab goes back along the row.
+        QTest::keyClick(fokus(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(feld(), QStringLiteral("txtanzahl_0"));
+        QTest::keyClick(fokus(), Qt::Key_Tab);
+        QCOMPARE(feld(), QStringLiteral("txtmenge_0"));
+        QTest::keyClicks(fokus(), QStringLiteral("500"));
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        auto *ok = beleg->findChild<QPushButton *>(QStringLiteral("cmdok"));
+        QVERIFY(ok);
+        alt(ok->text());
+        QVERIFY(QTest::qWaitFor([&] { return fokus() && p.journal->isAncestorOf(fokus()); }));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        QCOMPARE(zeilen(QStringLiteral("select a.\"kürzel\", b.mengeist, b.preis from Bewegungen b join Artikel a "
+                                       "on a.lnummer = b.artikel where b.Belegeart = 20")),
+                 QStringList{"ZE|5000000|0"});
+        QCOMPARE(zeilen(QStringLiteral("select anzahl from Bewegungen where Belegeart = 20")), QStringList{"200000"});
     }
 };
 
