@@ -9,10 +9,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
-
-#include <array>
 
 namespace ArticleTable {
 
@@ -115,52 +112,6 @@ std::optional<QString> proposedNumber(const QSqlDatabase &db)
     return QString::number(v + 1, 'g', 15);
 }
 
-namespace {
-
-// A value as the plant file holds it, for comparing what the window would write with what is
-// stored: money by its stored integer.
-QString gespeichertAls(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return QString::number(v.value<Currency>().raw());
-    return v.isNull() ? QString() : v.toString();
-}
-
-// The stored article and its rows of the shown price lists hold exactly what a save would write.
-bool wieGespeichert(const QSqlDatabase &db, qint64 schluessel, const Fields &fields, const QVector<Preiszeile> &prices)
-{
-    QSqlQuery q = run(db, QStringLiteral("select * from \"Artikel\" where lnummer = ?"), {schluessel});
-    if (!q.next())
-        return false;
-    const QSqlRecord r = q.record();
-    for (const auto &[spalte, wert] : fields) {
-        const int i = r.indexOf(spalte);
-        if (i < 0)
-            return false;
-        // An empty column shows as the field's empty value (no text, 0, unticked).
-        const QString gespeichert = gespeichertAls(q.value(i)), gezeigt = gespeichertAls(wert);
-        if (gespeichert != gezeigt && !(q.isNull(i) && (gezeigt.isEmpty() || gezeigt == u"0")))
-            return false;
-    }
-    for (const Preiszeile &z : prices) {
-        QSqlQuery p = run(db,
-                          QStringLiteral("select preis, preis1, preis2, preis3 from \"Preise\" where artikel = ? and "
-                                         "preisliste = ?"),
-                          {schluessel, z.preisliste});
-        if (!p.next())
-            return false;
-        const std::array<Currency, 4> gezeigt{z.preis, z.preis1, z.preis2, z.preis3};
-        for (int k = 0; k < 4; ++k)
-            if (p.value(k).isNull() || p.value(k).toLongLong() != gezeigt[k].raw())
-                return false;
-        if (p.next())
-            return false; // the save would leave one row
-    }
-    return true;
-}
-
-} // namespace
-
 qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Preiszeile> &prices, DataControl *loaded)
 {
     const QSqlDatabase db = list.database();
@@ -178,9 +129,6 @@ qint64 save(DataControl &list, Save mode, const Fields &fields, const QVector<Pr
             // What the window shows is written only over the article it loaded.
             if (loaded)
                 loaded->ensureCurrentUnchanged();
-            // An article shown as it is stored is not written again: its change stamp stays.
-            if (wieGespeichert(db, schluessel, fields, prices))
-                return schluessel;
             AenderungStempeln(QStringLiteral("Artikel"), schluessel, int(mode));
             list.edit();
         } else {

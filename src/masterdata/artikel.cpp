@@ -1274,7 +1274,7 @@ void artikel::ladenartikel()
     });
     if (!s.ended()) {
         endLoad();
-        m_shown = ShownArticle{schluessel, Preiszeilen};
+        m_shown = ShownArticle{schluessel, Preiszeilen, recordFields()};
     }
 }
 

@@ -2,6 +2,7 @@
 // and find their price, which entries are refused with which message and where the focus goes,
 // the head fields' defaults and checks, and the keys.
 #include "editoreingabe.h"
+#include "ui/accesskeys.h"
 
 #include <QSignalSpy>
 #include <QSqlRecord>
@@ -483,18 +484,23 @@ private slots:
     }
     void leereZeileVerlassen_data()
     {
-        QTest::addColumn<bool>("abbrechen");
-        QTest::newRow("Shift+Tab") << false;
-        QTest::newRow("cancel") << true;
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("Shift+Tab") << "zurueck";
+        QTest::newRow("cancel by a click") << "klick";
+        QTest::newRow("cancel by its letter") << "buchstabe";
     }
     void leereZeileVerlassen()
     {
-        QFETCH(bool, abbrechen);
+        QFETCH(QString, wie);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
         QTest::mouseClick(w->cboArtikel[0]->lineEdit(), Qt::LeftButton);
         WindowFixture::warten();
-        if (abbrechen) {
+        if (wie == u"klick") {
             QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
+        } else if (wie == u"buchstabe") {
+            QTest::keyClick(QApplication::focusWidget(), AccessKeys::letter(w->cmdabbrechen->text()).toLatin1(),
+                            Qt::AltModifier);
+            QTest::qWait(300);
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
             WindowFixture::warten();
