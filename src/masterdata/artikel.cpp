@@ -1274,7 +1274,7 @@ void artikel::ladenartikel()
     });
     if (!s.ended()) {
         endLoad();
-        m_shown = ShownArticle{schluessel, Preiszeilen};
+        m_shown = ShownArticle{schluessel, Preiszeilen, recordFields()};
     }
 }
 
@@ -1527,9 +1527,16 @@ bool artikel::eventFilter(QObject *watched, QEvent *event)
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
-    // A look-up list that is down takes Enter for the row it shows.
-    if (auto *cbo = qobject_cast<LookupCombo *>(w ? w->parentWidget() : nullptr); cbo && cbo->enterRow() >= 0)
-        return false;
+    // A look-up list that is down takes Enter for the row it shows; where Enter steps on, the
+    // field is then left for the next one.
+    if (auto *cbo = qobject_cast<LookupCombo *>(w ? w->parentWidget() : nullptr); cbo && cbo->enterRow() >= 0) {
+        if (g().EnterAlsTab != 1 || !m_enter.contains(w))
+            return false;
+        cbo->chooseRow(cbo->enterRow());
+        if (QWidget *ziel = m_enter.value(w)(); ziel && cbo->isAncestorOf(QApplication::focusWidget()))
+            ziel->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     int taste = 13;
     if (w == grdArtikel || grdArtikel->isAncestorOf(w)) {
         grdArtikel_KeyPress(taste);

@@ -262,6 +262,8 @@ private:
     {
         qint64 key = 0;
         QVector<Preiszeile> priceRows;
+        // What a save would write of it as loaded.
+        QList<QPair<QString, QVariant>> fields;
     };
     std::optional<ShownArticle> m_shown;
     bool showsStoredArticle() const;

@@ -629,6 +629,24 @@ QList<QPair<QString, QVariant>> artikel::recordFields()
     return f;
 }
 
+namespace {
+
+// Two sets of the article's column values alike, money by its amount.
+bool gleich(const QList<QPair<QString, QVariant>> &a, const QList<QPair<QString, QVariant>> &b)
+{
+    const auto wert = [](const QVariant &v) {
+        return v.metaType() == QMetaType::fromType<Currency>() ? QVariant(v.value<Currency>().raw()) : v;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].first != b[i].first || wert(a[i].second) != wert(b[i].second))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void artikel::speichernartikel()
 {
     if (!isVisible() || m_NurLesenRecht == -1)
@@ -640,10 +658,14 @@ void artikel::speichernartikel()
     if (modus != 3 && modus != 4 && modus != 5)
         return;
     SpeicherFehler = 0;
-    // What is saved is shown as the next load reads it back.
-    m_shown.reset();
     speichernpreislisten();
     const auto felder = recordFields();
+    // An article that shows what its load showed is not written again: its change stamp stays.
+    if (Bearbeitungsmodus == WindowMode::Change && m_shown && m_shown->priceRows == Preiszeilen &&
+        m_shown->key == datArtikel->field(QStringLiteral("lnummer")).toLongLong() && gleich(m_shown->fields, felder))
+        return;
+    // What is saved is shown as the next load reads it back.
+    m_shown.reset();
     LadenSperre = 1;
     try {
         ArticleTable::save(*datArtikel, ArticleTable::Save(modus), felder, Preiszeilen, m_record);

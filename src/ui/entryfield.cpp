@@ -129,8 +129,12 @@ void EntryField::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (code >= 32 && !inputMask().isEmpty() && !hasSelectedText() && (vorschlag || leer()))
-        setCursorPosition(0);
+    if (code >= 32 && !inputMask().isEmpty() && !hasSelectedText() && (vorschlag || leer())) {
+        if (vorschlag && m_proposalWhole)
+            selectAll();
+        else
+            setCursorPosition(0);
+    }
     int key = code;
     emit keyPress(key);
     if (key == 0) {

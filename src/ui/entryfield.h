@@ -56,6 +56,9 @@ protected:
     // (Tab, Enter stepping on, a check sending it back), and keeps it selected while values
     // are written into it before the user types or clicks: typing replaces the value.
     void setSelectOnEntry(bool select) { m_selectOnEnter = select; }
+    // A value the program proposes while the user is in the field is typed over as a whole: what
+    // the user does not type stays empty rather than the proposal's (a time's seconds).
+    void setProposalTypedOverWhole(bool whole) { m_proposalWhole = whole; }
 
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -71,6 +74,7 @@ private:
     // The focus came by a click whose press has not reached the field yet.
     bool m_focusClick = false;
     bool m_selectOnEnter = false;
+    bool m_proposalWhole = false;
     // Entered so, and neither typed into nor clicked since.
     bool m_selected = false;
     bool m_refused = false;

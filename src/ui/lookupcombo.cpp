@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -174,6 +175,8 @@ QString LookupCombo::text() const
 void LookupCombo::setText(const QString &text)
 {
     m_edit->setText(text);
+    if (m_selectionHeld && m_edit->hasFocus())
+        m_edit->selectAll();
 }
 
 void LookupCombo::completeList() const
@@ -271,8 +274,34 @@ bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit && event->type() == QEvent::ShortcutOverride &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
         closeUp();
+    if (watched == m_edit && event->type() == QEvent::FocusIn) {
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            m_selectionHeld = true;
+            // After the line's own focus handling and what the window's entry handlers write.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_selectionHeld && m_edit->hasFocus())
+                        m_edit->selectAll();
+                },
+                Qt::QueuedConnection);
+            break;
+        case Qt::PopupFocusReason:
+        case Qt::ActiveWindowFocusReason:
+            break; // back from a menu or another window: no entry
+        default:
+            m_selectionHeld = false;
+        }
+    } else if (watched == m_edit && event->type() == QEvent::MouseButtonPress) {
+        m_selectionHeld = false;
+    }
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
+        m_selectionHeld = false;
         // Enter in the open list takes its row and, where Enter steps on, goes on from the field
         // as a second Enter would; a list with no row to take closes, and Enter goes on as in
         // the field alone.
@@ -302,6 +331,11 @@ bool LookupCombo::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) {
+            m_selectionHeld = false;
+            m_leftBy = r;
+        }
         closeUp();
     }
     return QWidget::eventFilter(watched, event);

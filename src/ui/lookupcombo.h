@@ -16,6 +16,9 @@ class LookupListModel;
 // The look-up field of the master tables: a free text with a list of rows from a data control
 // that drops down below it. The list shows the given columns; `Tag` holds the chosen row's key
 // as text, `boundText` the key of the row chosen in the list. Text set by code never signals.
+// Entered by the keyboard or by the program (Tab, Enter stepping on, a check sending it back),
+// its text is selected and stays so while the window writes into it, until the user types or
+// clicks: what is typed then replaces the text.
 class LookupCombo : public QWidget
 {
     Q_OBJECT
@@ -47,6 +50,8 @@ public:
     QString text() const;
     void setText(const QString &text);
     QString tag() const { return m_tag; }
+    // The user last left the field by Shift+Tab, going back.
+    bool leftBackwards() const { return m_leftBy == Qt::BacktabFocusReason; }
     void setTag(const QString &tag) { m_tag = tag; }
 
     void dropDown();
@@ -119,4 +124,7 @@ private:
     // The user typed since the list dropped down, and the list was read anew for the text.
     bool m_typed = false;
     bool m_narrowed = false;
+    // Entered so, and neither typed into nor clicked since.
+    bool m_selectionHeld = false;
+    Qt::FocusReason m_leftBy = Qt::OtherFocusReason;
 };

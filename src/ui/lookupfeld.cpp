@@ -9,6 +9,7 @@
 #include "platform/dberror.h"
 #include "platform/globals.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 void LookupField::leaveLookupField()
@@ -44,7 +45,16 @@ void LookupField::wire(RecordEditor &window)
             return;
         gemeldet([this] { lookupFamily.OpenList(binding); });
     });
-    window.onLostFocus(cbo, [this, gemeldet] { gemeldet([this] { leaveLookupField(); }); });
+    window.onLostFocus(cbo, [this, &window, gemeldet] {
+        // Cancelling checks nothing, nor does going back from a field left empty: the record's
+        // check before saving still finds what is missing.
+        const QWidget *nach = QApplication::focusWidget();
+        if (nach && nach->objectName() == u"cmdabbrechen" && window.isAncestorOf(nach))
+            return;
+        if (binding.combo->leftBackwards() && binding.combo->text().trimmed().isEmpty())
+            return;
+        gemeldet([this] { leaveLookupField(); });
+    });
     QObject::connect(cbo, &LookupCombo::userTextChanged, &window,
                      [this, gemeldet] { gemeldet([this] { lookupFamily.Search(binding); }); });
     QObject::connect(cbo, &LookupCombo::rowChosen, &window, [this, gemeldet] {

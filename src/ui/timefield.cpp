@@ -3,6 +3,8 @@
 TimeField::TimeField(QWidget *parent) : EntryField(parent)
 {
     setInputMask(QStringLiteral("99:99:99;_"));
+    // "0700" typed over the time proposed on entering is 07:00:00, not 07:00 and its seconds.
+    setProposalTypedOverWhole(true);
 }
 
 QTime TimeField::time() const

@@ -2,7 +2,9 @@
 // and find their price, which entries are refused with which message and where the focus goes,
 // the head fields' defaults and checks, and the keys.
 #include "editoreingabe.h"
+#include "ui/accesskeys.h"
 
+#include <QSignalSpy>
 #include <QSqlRecord>
 
 class tst_vorgaenge1felder : public QObject
@@ -464,6 +466,63 @@ private slots:
         QCOMPARE(wertText(w->txtPreis[0]), preis);
         QCOMPARE(wertText(w->txtbetrag[0]), betrag);
         QCOMPARE(w->txtzwischensumme1->value(), w->txtbetrag[0]->value());
+    }
+
+    // Enter twice from the last field of the last row goes on along the chain (sum discount, then
+    // the OK button) and stores nothing; cancelling the new offer from its empty second row, or
+    // going back from it by Shift+Tab, says nothing of a missing article.
+    void zeilenendeSpeichertNicht_data()
+    {
+        QTest::addColumn<QString>("von");
+        QTest::newRow("price") << "txtPreis_0";
+        QTest::newRow("amount") << "txtbetrag_0";
+    }
+    void zeilenendeSpeichertNicht()
+    {
+        QFETCH(QString, von);
+        vorgaenge1 *w = zeileMit(QStringLiteral("Pellets"));
+        g().EnterAlsTab = 1;
+        const int vorher = anlage->wert("select count(*) from \"Vorgänge\"").toInt();
+        QSignalSpy ok(w->cmdok, &QPushButton::clicked);
+        auto *f = w->findChild<QWidget *>(von);
+        QTest::mouseClick(f, Qt::LeftButton);
+        WindowFixture::warten();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            WindowFixture::warten();
+        }
+        QCOMPARE(ok.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), w->cmdok);
+        QCOMPARE(anlage->wert("select count(*) from \"Vorgänge\"").toInt(), vorher);
+        QVERIFY(w->isVisible());
+        QCOMPARE(anlage->env.dialogs().texts(), QStringList());
+    }
+    void leereZeileVerlassen_data()
+    {
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("Shift+Tab") << "zurueck";
+        QTest::newRow("cancel by a click") << "klick";
+        QTest::newRow("cancel by its letter") << "buchstabe";
+    }
+    void leereZeileVerlassen()
+    {
+        QFETCH(QString, wie);
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        QTest::mouseClick(w->cboArtikel[0]->lineEdit(), Qt::LeftButton);
+        WindowFixture::warten();
+        if (wie == u"klick") {
+            QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
+        } else if (wie == u"buchstabe") {
+            QTest::keyClick(QApplication::focusWidget(), AccessKeys::letter(w->cmdabbrechen->text()).toLatin1(),
+                            Qt::AltModifier);
+            QTest::qWait(300);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            WindowFixture::warten();
+            QVERIFY(!w->cboArtikel[0]->isAncestorOf(QApplication::focusWidget()));
+        }
+        WindowFixture::warten();
+        QCOMPARE(anlage->env.dialogs().texts(), QStringList());
     }
 
     // "n" in a number field of a row adds a row and never shows; "." becomes ",".

@@ -67,6 +67,8 @@ private slots:
     void zeilenwechsel();
     void fenster();
     void tabUndEnter();
+    void enterInNachschlagefeld();
+    void schliessenSchreibtNurAenderungen();
 };
 
 namespace {
@@ -907,6 +909,63 @@ void TestArtikel::tabUndEnter()
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->txtKuerzel));
     QCOMPARE(a.env.dialogs().shown().size(), 0);
+}
+
+// Enter in a look-up whose list shows the typed start takes that row and goes on to the next field
+// with its text selected, so the next letters replace it; leaving then says nothing.
+void TestArtikel::enterInNachschlagefeld()
+{
+    ArtikelAnlage a;
+    a.artikelAnlegen("A1", "Apfel");
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    g().EnterAlsTab = 1;
+    w->tabArtikel->setCurrentIndex(0);
+    WindowFixture::tippen(w->cboartikelgruppe, QStringLiteral("Fu"), nullptr, WindowFixture::geklickt());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    WindowFixture::warten();
+    QVERIFY2(w->cboEinheit->isAncestorOf(QApplication::focusWidget()),
+             qPrintable(QApplication::focusWidget()->objectName()));
+    QCOMPARE(w->cboartikelgruppe->tag(), QString::number(a.schluessel("Artikelgruppen", 2)));
+    QCOMPARE(w->cboEinheit->lineEdit()->selectedText(), w->cboEinheit->text());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kilo"));
+    WindowFixture::warten();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    WindowFixture::warten();
+    QVERIFY(w->cbolagerstelle->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(w->cboEinheit->tag(), QString::number(a.schluessel("Einheiten", 2)));
+    QCOMPARE(w->cboartikelgruppe->text().trimmed(), QStringLiteral("2 Futtermittel"));
+    QCOMPARE(a.env.dialogs().texts(), QStringList());
+}
+
+// Escape from a field of the shown article closes the window: what was changed is stored with a
+// new change stamp; the same article only looked at afterwards keeps its row and stamp.
+void TestArtikel::schliessenSchreibtNurAenderungen()
+{
+    ArtikelAnlage a;
+    const qint64 k = a.artikelAnlegen("A1", "Apfel");
+    const auto schliessen = [&](const QString &name) {
+        artikel *w = a.oeffnen();
+        QVERIFY(w);
+        w->tabArtikel->setCurrentIndex(0);
+        WindowFixture::tippen(w->txtbezeichnung, name, nullptr, WindowFixture::ueberschrieben());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        WindowFixture::warten();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(WindowName::Articles); }, 2000));
+        QCOMPARE(a.env.dialogs().texts(), QStringList());
+    };
+    const auto stempel = [&] {
+        return a.wert("select bezeichnung || '|' || DatumAenderung || '|' || LNrAenderung from Artikel where "
+                      "lnummer = ?",
+                      {k})
+            .toString();
+    };
+    schliessen(QStringLiteral("Apfelmus"));
+    QCOMPARE(stempel(), QStringLiteral("Apfelmus|%1|7").arg(QDate::currentDate().toString(u"yyyyMMdd")));
+    a.exec("update Artikel set LNrAenderung = 3, DatumAenderung = '20200101' where lnummer = ?", {k});
+    schliessen(QStringLiteral("Apfelmus"));
+    QCOMPARE(stempel(), QStringLiteral("Apfelmus|20200101|3"));
 }
 
 QTEST_MAIN(TestArtikel)

@@ -123,6 +123,7 @@ private slots:
     void datumZeit_data();
     void datumZeit();
     void verlassenEntschaerft();
+    void nachschlagenPerEnterMarkiert();
     void bereich_data();
     void bereich();
     void wertTasten_data();
@@ -559,6 +560,11 @@ void tst_analysen::datumZeit_data()
                                 << "080500"
                                 << "080500"
                                 << "";
+    // Typed over the time proposed on entering (08:30:43), without selecting it first.
+    QTest::newRow("time typed, four digits") << "txtUntersuchungZeit"
+                                             << "+0900"
+                                             << "090000"
+                                             << "";
 }
 
 // The date and time fields through the keyboard: entering an empty field fills today or now,
@@ -571,13 +577,22 @@ void tst_analysen::datumZeit()
     QFETCH(QString, wert);
     QFETCH(QString, meldung);
     Anlage a;
+    // "+" types over the proposal as it stands.
+    const bool ueberVorschlag = getippt.startsWith(u'+');
+    if (ueberVorschlag) {
+        getippt.remove(0, 1);
+        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30, 43)));
+    }
     frmAnalysen *w = a.oeffnen(JournalLink::Neu);
     auto *f = w->findChild<EntryField *>(feld);
     QVERIFY(f);
     f->setFocus();
     QCoreApplication::processEvents();
+    if (ueberVorschlag)
+        QCOMPARE(f->text(), QStringLiteral("08:30:43"));
     if (!getippt.isNull()) {
-        f->selectAll();
+        if (!ueberVorschlag)
+            f->selectAll();
         if (getippt.isEmpty())
             QTest::keyClick(f, Qt::Key_Backspace);
         else
@@ -598,6 +613,29 @@ void tst_analysen::datumZeit()
 
 // Leaving a field while the checks are disarmed (right after another field's refusal) fills
 // nothing and only arms them.
+// A look-up reached by Enter from the field before it shows its text selected, so that the name
+// typed replaces "0 nicht zugeordnet" and the row it starts is taken.
+void tst_analysen::nachschlagenPerEnterMarkiert()
+{
+    Anlage a;
+    g().EnterAlsTab = 1;
+    frmAnalysen *w = a.oeffnen(JournalLink::Neu);
+    WindowFixture::betreten(w->cbolagerstelle, WindowFixture::Eingabe::Klick);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    WindowFixture::warten();
+    QCOMPARE(QApplication::focusWidget(), w->cboProbenehmer->lineEdit());
+    QVERIFY(!w->cboProbenehmer->text().isEmpty());
+    QCOMPARE(w->cboProbenehmer->lineEdit()->selectedText(), w->cboProbenehmer->text());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pro"));
+    WindowFixture::warten();
+    QCOMPARE(w->cboProbenehmer->text(), QStringLiteral("Pro"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    WindowFixture::warten();
+    QCOMPARE(QApplication::focusWidget(), w->txtdatum);
+    QCOMPARE(w->cboProbenehmer->tag(), QString::number(a.probenehmer));
+    QCOMPARE(a.env.dialogs().texts(), QStringList());
+}
+
 void tst_analysen::verlassenEntschaerft()
 {
     Anlage a;

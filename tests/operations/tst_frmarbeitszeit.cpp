@@ -189,7 +189,8 @@ private slots:
     }
 
     // The window proposes the current time on entering an empty time field; digits typed there
-    // fill the field from its start, with Enter as Tab as with a click.
+    // fill the field from its start, with Enter as Tab as with a click, and four digits take none
+    // of the proposal's seconds.
     void typedTimesFillTheFieldsFromTheirStart_data()
     {
         QTest::addColumn<bool>("enter");
@@ -201,6 +202,7 @@ private slots:
         QFETCH(bool, enter);
         Anlage a;
         g().EnterAlsTab = 1;
+        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(8, 30, 43)));
         frmArbeitszeit *w = a.oeffnen(JournalLink::Neu);
         const auto betreten = [&](QWidget *feld, QWidget *vorher) {
             if (enter) {
@@ -214,7 +216,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), feld);
         };
         betreten(w->txtZeitVon, w->txtdatum);
-        QTest::keyClicks(w->txtZeitVon, QStringLiteral("070000"));
+        QTest::keyClicks(w->txtZeitVon, QStringLiteral("0700"));
         betreten(w->txtZeitBis, w->txtZeitVon);
         QTest::keyClicks(w->txtZeitBis, QStringLiteral("1630"));
         QTest::keyClick(w->txtZeitBis, Qt::Key_Return);

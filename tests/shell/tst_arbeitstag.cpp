@@ -165,6 +165,12 @@ struct Programm
                 sql);
         if (QTest::currentTestFailed())
             return;
+        journalOeffnen();
+    }
+
+    // The journal by Alt+E and V, the focus in it.
+    void journalOeffnen()
+    {
         QTest::keyClick(fokus() ? fokus() : mdi, Qt::Key_E, Qt::AltModifier);
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_V);
         QVERIFY(QTest::qWaitFor([&] { return (journal = WindowFactory::find(WindowName::Journal)); }));
@@ -742,6 +748,82 @@ private slots:
         }
     }
 
+    // A stock-taking typed along Enter, of an article in containers of 25: from the article over the
+    // dry matter and the count to the quantity, where "500" is the quantity counted, not a price;
+    // the voucher stored by its letter.
+    void bestandMitEnter_data() { beideTypen(); }
+    void bestandMitEnter()
+    {
+        QFETCH(QString, typ);
+        Programm p(typ);
+        p.starten({"insert into Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, Einheit, "
+                    "lagerstelle, gebinde1, Inhalt1, Verrechnungeinheit, kommapreis, kommamenge) select 'ZE', "
+                    "'Zeolith', 1, 'd', (select min(lnummer) from Artikelgruppen), (select min(lnummer) from "
+                    "Einheiten), (select min(lnummer) from Lagerstellen), (select max(lnummer) from Gebinde), 250000, "
+                    "1, 2, 2"});
+        if (QTest::currentTestFailed())
+            return;
+        p.journalOeffnen();
+        if (QTest::currentTestFailed())
+            return;
+        QTreeWidget *baum = p.baum;
+        baum->setFocus(Qt::ShortcutFocusReason);
+        for (const QChar c : QStringLiteral("Bestände")) {
+            if (c.unicode() < 128)
+                QTest::keyClick(baum, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, baum, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QVERIFY(baum->currentItem());
+        QCOMPARE(baum->currentItem()->text(0), QStringLiteral("Bestände"));
+        QTest::keyClick(baum, Qt::Key_N, Qt::AltModifier);
+        QWidget *beleg = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            beleg = WindowFactory::find(QStringLiteral("bestand"));
+            return beleg && beleg->isVisible() && fokus() && beleg->isAncestorOf(fokus());
+        }));
+        const auto feld = [] {
+            QWidget *f = fokus();
+            return f && f->objectName() == u"eingabe" ? f->parentWidget()->objectName() : f ? f->objectName() : QString();
+        };
+        // Enter through the head to the first row's article.
+        QStringList weg;
+        for (int i = 0; i < 10 && feld() != u"cboArtikel_0"; ++i) {
+            weg << feld();
+            QTest::keyClick(fokus(), Qt::Key_Return);
+        }
+        QVERIFY2(feld() == u"cboArtikel_0", qPrintable(weg.join(u',')));
+        QTest::keyClicks(fokus(), QStringLiteral("Zeo"));
+        QTest::qWait(300);
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QCOMPARE(feld(), QStringLiteral("txtTM_0"));
+        // Shift+Tab from the dry matter goes back to the article, and Enter on from there.
+        QTest::keyClick(fokus(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(feld(), QStringLiteral("cboArtikel_0"));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        const QStringList erwartet{"txtTM_0", "txtanzahl_0", "txtmenge_0"};
+        for (const QString &naechstes : erwartet) {
+            QTest::keyClick(fokus(), Qt::Key_Return);
+            QCOMPARE(feld(), naechstes);
+        }
+        // Shift+Tab goes back along the row.
+        QTest::keyClick(fokus(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(feld(), QStringLiteral("txtanzahl_0"));
+        QTest::keyClick(fokus(), Qt::Key_Tab);
+        QCOMPARE(feld(), QStringLiteral("txtmenge_0"));
+        QTest::keyClicks(fokus(), QStringLiteral("500"));
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        auto *ok = beleg->findChild<QPushButton *>(QStringLiteral("cmdok"));
+        QVERIFY(ok);
+        alt(ok->text());
+        QVERIFY(QTest::qWaitFor([&] { return fokus() && p.journal->isAncestorOf(fokus()); }));
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+        QCOMPARE(zeilen(QStringLiteral("select a.\"kürzel\", b.mengeist, b.preis from Bewegungen b join Artikel a "
+                                       "on a.lnummer = b.artikel where b.Belegeart = 20")),
+                 QStringList{"ZE|5000000|0"});
+        QCOMPARE(zeilen(QStringLiteral("select anzahl from Bewegungen where Belegeart = 20")), QStringList{"200000"});
+    }
 };
 
 QTEST_MAIN(tst_arbeitstag)

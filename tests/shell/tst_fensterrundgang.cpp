@@ -11,6 +11,7 @@
 #include "ui/accesskeys.h"
 #include "ui/evaluationtree.h"
 #include "ui/fenster.h"
+#include "ui/lookupcombo.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
 
@@ -24,10 +25,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -443,6 +448,48 @@ private slots:
                          qPrintable(QStringLiteral("Tab from %1 left the window for %2")
                                         .arg(letzter->objectName(), jetzt ? jetzt->objectName() : "nothing")));
             }
+        }
+        if (klein)
+            return;
+
+        // A look-up reached by Tab shows its text selected, so that typing replaces it.
+        for (int i = 1; i < stopps.size(); ++i) {
+            auto *cbo = qobject_cast<LookupCombo *>(stopps[i]->parentWidget());
+            if (!cbo || !w->isAncestorOf(cbo) || cbo->text().isEmpty())
+                continue;
+            stopps[i - 1]->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            if (QApplication::focusWidget() != stopps[i - 1])
+                continue;
+            QTest::keyClick(stopps[i - 1], Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            if (QApplication::focusWidget() != cbo->lineEdit())
+                continue; // a leave check kept the focus, or the order is another
+            QVERIFY2(cbo->lineEdit()->selectedText() == cbo->text(),
+                     qPrintable(QStringLiteral("%1 entered by Tab: \"%2\" of \"%3\" selected")
+                                    .arg(cbo->objectName(), cbo->lineEdit()->selectedText(), cbo->text())));
+        }
+
+        // Enter, stepping on as Tab, at the last field of a position row and once more after it
+        // never presses OK: it goes to the next row or on along the chain.
+        auto *ok = w->findChild<QPushButton *>(QStringLiteral("cmdok"));
+        if (!ok)
+            return;
+        const auto zurueck = qScopeGuard([alt = std::exchange(g().EnterAlsTab, 1)] { g().EnterAlsTab = alt; });
+        static const QRegularExpression zeilenfeld(QStringLiteral("^(txtPreis|txtbetrag|txtrabatt|cbolagerstelle)_0$"));
+        for (QWidget *stopp : stopps) {
+            QWidget *feld = qobject_cast<LookupCombo *>(stopp->parentWidget()) ? stopp->parentWidget() : stopp;
+            if (!zeilenfeld.match(feld->objectName()).hasMatch() || !WindowFactory::find(name))
+                continue;
+            QSignalSpy gedrueckt(ok, &QPushButton::clicked);
+            stopp->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            for (int n = 0; n < 2 && QApplication::focusWidget(); ++n) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            QVERIFY2(gedrueckt.isEmpty(), qPrintable(QStringLiteral("Enter twice from %1 pressed OK").arg(feld->objectName())));
         }
     }
 

@@ -86,21 +86,21 @@ std::optional<QString> ScriptedDialogs::input(const QString &prompt, const QStri
 {
     m_shown.append({QStringLiteral("input"), prompt, title, Icon::None, Buttons::OkCancel});
     const auto e = take(QStringLiteral("input"), prompt);
-    return e ? e->text : std::nullopt;
+    return e ? e->answerText() : std::nullopt;
 }
 
 QString ScriptedDialogs::openFile(const QString &title, const QString &, const QString &)
 {
     m_shown.append({QStringLiteral("openFile"), {}, title, Icon::None, Buttons::OkCancel});
     const auto e = take(QStringLiteral("openFile"), title);
-    return e ? e->text.value_or(QString()) : QString();
+    return e ? e->text : QString();
 }
 
 QString ScriptedDialogs::chooseFolder(const QString &title, const QString &)
 {
     m_shown.append({QStringLiteral("chooseFolder"), {}, title, Icon::None, Buttons::OkCancel});
     const auto e = take(QStringLiteral("chooseFolder"), title);
-    return e ? e->text.value_or(QString()) : QString();
+    return e ? e->text : QString();
 }
 
 std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &initial, const QString &title)

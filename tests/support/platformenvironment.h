@@ -70,13 +70,18 @@ private:
     struct Expected
     {
         Expected(const QString &kind, const QString &textPart, Answer answer, std::optional<QString> text = {})
-            : kind(kind), textPart(textPart), answer(answer), text(text)
+            : kind(kind), textPart(textPart), answer(answer), text(text.value_or(QString())), hasText(text.has_value())
         {
         }
+        // The text answered, none for a cancelled input.
+        std::optional<QString> answerText() const { return hasText ? std::optional<QString>(text) : std::nullopt; }
         QString kind;
         QString textPart;
         Answer answer = Answer::Ok;
-        std::optional<QString> text;
+        // A plain text and its flag rather than an optional: an optimised build cannot tell that
+        // a disengaged optional's string is never read, and warns on every copy of it.
+        QString text;
+        bool hasText = false;
         std::optional<QColor> color;
         std::optional<QFont> font;
     };

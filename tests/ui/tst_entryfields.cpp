@@ -230,6 +230,38 @@ private slots:
         QCOMPARE(::wert(feld), wert);
     }
 
+    // A value the window proposes on entering (the time of day, today's date) is typed over from
+    // its start: a time typed with four digits takes no seconds of the proposal, while a date's
+    // proposed year stays where only day and month are typed.
+    void proposalTypedOver_data()
+    {
+        QTest::addColumn<bool>("zeit");
+        QTest::addColumn<QString>("vorschlag");
+        QTest::addColumn<QString>("tasten");
+        QTest::addColumn<QString>("wert");
+        QTest::newRow("time, four digits") << true << "083043" << "0700" << "070000";
+        QTest::newRow("time, six digits") << true << "083043" << "113015" << "113015";
+        QTest::newRow("date, day and month") << false << "20240305" << "0103" << "20240301";
+    }
+    void proposalTypedOver()
+    {
+        QFETCH(bool, zeit);
+        QFETCH(QString, vorschlag);
+        QFETCH(QString, tasten);
+        QFETCH(QString, wert);
+        EntryField *feld = zeit ? static_cast<EntryField *>(new TimeField) : new DateField;
+        WindowPlacement f(feld);
+        QVERIFY(f.ok);
+        QCOMPARE(QApplication::focusWidget(), feld);
+        if (auto *t = qobject_cast<TimeField *>(feld))
+            t->setValue(vorschlag);
+        else
+            qobject_cast<DateField *>(feld)->setValue(vorschlag);
+        QTest::keyClicks(feld, tasten);
+        QTest::keyClick(feld, Qt::Key_Tab);
+        QCOMPARE(::wert(feld), wert);
+    }
+
     // A number field entered by the keyboard or the program shows its value selected, also when
     // a value is written into it before the user types; a click places the cursor, and once
     // typed into, a value written is not selected.
