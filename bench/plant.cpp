@@ -11,9 +11,11 @@
 #include "platform/globals.h"
 #include "weighing/wiegungen.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -162,6 +164,71 @@ int compactionItem(const QString &folder)
     return 0;
 }
 
+// The two demo plants made as the build makes them (the median of three runs of the generator)
+// against the bare copy of the rows each holds into its base: one INSERT ... SELECT per table in
+// one transaction.
+int demoPlantsItem(const QString &folder)
+{
+    const QDir install(QStringLiteral(FERMO_TEMPLATE_FOLDER));
+    const QList<std::pair<QString, QString>> plants{
+        {QStringLiteral("demo"), QStringLiteral("Stammdaten Biogas Deutschland.0000")},
+        {QStringLiteral("trade"), QStringLiteral("Stammdaten Deutschland.0000")}};
+    for (const auto &[scale, basis] : plants) {
+        const QString base = install.filePath(basis);
+        const QString made = QDir(folder).filePath(scale + QStringLiteral(".0001"));
+        QList<double> runs;
+        for (int i = 0; i < 3; ++i) {
+            QProcess p;
+            QElapsedTimer t;
+            t.start();
+            p.start(QStringLiteral(FERMO_MAKE_PLANT), {scale, base, made});
+            if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+                std::fprintf(stderr, "demo-plants: %s\n", p.readAllStandardError().constData());
+                return 1;
+            }
+            runs << t.nsecsElapsed() / 1e6;
+        }
+        const QString bare = QDir(folder).filePath(scale + QStringLiteral("-bare.0001"));
+        QFile::remove(bare);
+        if (!QFile::copy(base, bare))
+            return 1;
+        QFile::setPermissions(bare, QFile::permissions(bare) | QFile::WriteOwner);
+        const QString conn = QStringLiteral("demo_plants_bare");
+        double bareMs = -1;
+        qint64 rows = 0;
+        {
+            if (const DbError e = Db::openExisting(bare, conn)) {
+                std::fprintf(stderr, "%s\n", qPrintable(e.text));
+                return 1;
+            }
+            const QSqlDatabase db = Db::connection(conn);
+            QSqlQuery q(db);
+            if (Db::exec(db, QStringLiteral("ATTACH DATABASE ? AS made"), {made}))
+                return 1;
+            QStringList tables;
+            q.exec(QStringLiteral("SELECT name FROM made.sqlite_master WHERE type = 'table'"));
+            while (q.next())
+                tables << q.value(0).toString();
+            for (const QString &t : std::as_const(tables)) {
+                q.exec(QStringLiteral("SELECT count(*) FROM made.\"%1\"").arg(t));
+                rows += q.next() ? q.value(0).toLongLong() : 0;
+            }
+            QElapsedTimer t;
+            t.start();
+            q.exec(QStringLiteral("BEGIN"));
+            for (const QString &table : std::as_const(tables))
+                q.exec(QStringLiteral("INSERT OR IGNORE INTO main.\"%1\" SELECT * FROM made.\"%1\"").arg(table));
+            q.exec(QStringLiteral("COMMIT"));
+            bareMs = t.nsecsElapsed() / 1e6;
+            q.finish();
+        }
+        Db::close(conn);
+        ratioLine(scale + QStringLiteral(" plant made by the generator"), median(runs),
+                  {{QStringLiteral("bare copy of its rows"), bareMs}}, QStringLiteral("(%1 rows)").arg(rows));
+    }
+    return 0;
+}
+
 [[maybe_unused]] const bool registered = Bench::add(
     QStringLiteral("plant"),
     {
@@ -173,6 +240,9 @@ int compactionItem(const QString &folder)
          plantSizeItem},
         {QStringLiteral("compaction"),
          QStringLiteral("the compaction of the upgraded 100,000-row plant against one VACUUM INTO"), compactionItem},
+        {QStringLiteral("demo-plants"),
+         QStringLiteral("the biogas and the trade demo plant made by the generator against a bare copy of their rows"),
+         demoPlantsItem},
     });
 
 } // namespace

@@ -89,7 +89,7 @@ std::optional<Scale> scaleNamed(const QString &name)
 {
     Scale s;
     if (name == QLatin1String("demo")) {
-        s = {1, 60, 30, 8, 24, 390, 4, 1500, 8760, 700, 250, 3650, 60, 8, 24, 6, 12};
+        s = {1, 60, 30, 8, 24, 390, 4, 1000, 8760, 700, 250, 3650, 60, 8, 24, 6, 12};
         return s;
     }
     if (name == QLatin1String("decade")) {
@@ -1194,9 +1194,11 @@ private:
                                           m_weighingKinds[aus ? 1 : m_weighed.contains(art) ? 2 : 0]);
             const qint64 zug = m_tractors[below(m_tractors.size())], haenger = m_trailers[below(m_trailers.size())];
             const double tara = m_tare.value(zug) + m_tare.value(haenger);
-            // A trailer's load of 5 to 13 t: in a year about what the plant feeds.
-            const double netto = 5000 + below(80) * 100;
-            const int rest = i % 20;
+            // A load of 10 to 18 t: in a year about what the plant feeds.
+            const double netto = 10000 + below(80) * 100;
+            // Counted from the last, so that the last day's weighings begin with one against the
+            // vehicles' tares.
+            const int rest = (m_s.weighings - 1 - i) % 20;
             int modus = rest < 15 ? 1 : rest < 18 ? 2 : 0;
             QString zeit = timeOf(d, 7 + i % 11, i * 7 % 60);
             qint64 leer = 0;
@@ -1854,8 +1856,10 @@ private:
             QString nach;
             for (const Kauf &k : it.value()) {
                 const qint64 l = key(QStringLiteral("SELECT Lieferant FROM Artikel WHERE Lnummer = ?"), {k.artikel});
+                // At the purchase price of the other purchases, a few euros for what has no price.
+                const double preis = priceOf(k.artikel).toDouble();
                 jeLieferant[lieferanten.contains(l) ? l : m_suppliers.first().key].append(
-                    {k.artikel, k.menge, std::round(priceOf(k.artikel).toDouble() * 70) / 100, k.tm, k.lagerstelle});
+                    {k.artikel, k.menge, preis > 0 ? std::round(preis * 70) / 100 : 2.0, k.tm, k.lagerstelle});
                 nach = std::max(nach, k.nach);
             }
             for (auto l = jeLieferant.cbegin(); l != jeLieferant.cend(); ++l) {

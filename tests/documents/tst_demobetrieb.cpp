@@ -25,6 +25,7 @@
 #include "reports/reporthost.h"
 #include "shell/start.h"
 #include "stock/figure/artikelbestand.h"
+#include "stock/erzeugung.h"
 #include "stock/productionstore.h"
 #include "support/planttest.h"
 #include "ui/evaluationtree.h"
@@ -110,8 +111,8 @@ using ReportTest::pdfText;
 class DemoSitzung : public WindowFixture
 {
 public:
-    explicit DemoSitzung(int typ)
-        : WindowFixture({Editor}, {.vorlage = demoVon(typ),
+    explicit DemoSitzung(int typ, const QStringList &editoren = {Editor})
+        : WindowFixture(editoren, {.vorlage = demoVon(typ),
                                    .datei = QStringLiteral("Demobetrieb.0001"),
                                    .jetzt = QDateTime(letzterTag(typ), QTime(10, 0))})
     {
@@ -901,6 +902,29 @@ private slots:
                 .toDouble();
         QVERIFY2(strom > 1e6 && std::abs(strom - stunden) < stunden * 0.02,
                  qPrintable(QStringLiteral("%1 kWh produced, %2 kWh in the hours").arg(strom).arg(stunden)));
+
+        // The last month of electricity and heat opened from the journal: both products, and the
+        // month's first day with the kWh of its hours.
+        DemoSitzung s(typ, {Editor, QStringLiteral("erzeugung")});
+        erzeugungFensterRegistrieren();
+        const qint64 beleg = s.id(QStringLiteral("SELECT v.Lnummer FROM \"Vorgänge\" v JOIN Bewegungen b ON b.Vorgang = "
+                                                 "v.Lnummer AND b.position = 1 WHERE v.Art = 40 AND b.artikel = %1 "
+                                                 "ORDER BY v.Datum1 DESC LIMIT 1")
+                                      .arg(artikel("STROM")));
+        auto *w = s.oeffnen<erzeugung>(QStringLiteral("erzeugung"), 40, JournalLink::Aendern, beleg,
+                                       QStringLiteral("Erzeugung"));
+        QVERIFY(w);
+        QVERIFY2(w->cboartikel1->text().endsWith(QStringLiteral(" Strom")), qPrintable(w->cboartikel1->text()));
+        QVERIFY2(w->cboartikel2->text().endsWith(QStringLiteral(" Wärme")), qPrintable(w->cboartikel2->text()));
+        const QString erster = s.wert(QStringLiteral("SELECT Datum1 FROM \"Vorgänge\" WHERE Lnummer = ?"), {beleg}).toString();
+        const double tag1 = Currency::fromSql(s.wert(QStringLiteral("SELECT sum(%1) FROM MesswerteStunde WHERE Datum = ?")
+                                                         .arg(messwert),
+                                                     {erster}))
+                                .toDouble();
+        QVERIFY(tag1 > 5000);
+        QVERIFY2(std::abs(w->txtmenge1[0]->value().value_or(Currency()).toDouble() - tag1) <= 1,
+                 qPrintable(QString::number(tag1)));
+        QCOMPARE(s.dialogs().texts(), QStringList());
     }
 
     // Nothing of a demo plant is later than the moment it was made: no record, no hour still
