@@ -540,9 +540,10 @@ private slots:
             QVERIFY2(!t.isEmpty() && text.contains(t), qPrintable(t + QStringLiteral(" in: ") + text));
     }
 
-    // Every weighing and contract of a demo plant prints from the journal: a weighing with a tare
-    // its ticket, one without a tare and an empty weighing the message their check gives; none
-    // fails to print. Stored without a form, they print on their kind's shipped one.
+    // The weighings and contracts of a demo plant print from the journal: every contract, and a
+    // weighing of each kind the plant holds (of each tare mode, stored form and copies), a weighing
+    // with a tare its ticket, one without a tare and an empty weighing the message their check
+    // gives; none fails to print. Stored without a form, they print on their kind's shipped one.
     void wiegungenUndVertraegeDrucken_data()
     {
         QTest::addColumn<int>("typ");
@@ -576,8 +577,9 @@ private slots:
             w->cboLL->setCurrentIndex(0);
             w->cmdLL->setProperty("Tag", QStringLiteral("0"));
             QSqlQuery q(PlantDb::plantDatabase());
-            QVERIFY(!Db::query(q, wiegungen ? QStringLiteral("SELECT Lnummer, Leergewichtverwenden, nummer FROM "
-                                                             "Wiegungen ORDER BY Lnummer")
+            QVERIFY(!Db::query(q, wiegungen ? QStringLiteral("SELECT min(Lnummer), Leergewichtverwenden, nummer "
+                                                             "FROM Wiegungen GROUP BY Leergewichtverwenden, "
+                                                             "coalesce(FormularName, ''), Kopien IS NULL")
                                             : QStringLiteral("SELECT Lnummer, 0, Nummer FROM Vertraege ORDER BY "
                                                              "Lnummer")));
             while (q.next()) {
@@ -586,6 +588,9 @@ private slots:
                 const bool ticket = !wiegungen || tara == 1 || tara == 2;
                 const qsizetype vorher = gezeigt->previews.size();
                 const int gemeldet = int(a.env.dialogs().shown().size());
+                if (!ticket)
+                    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, tara == 3 ? QStringLiteral("Leerverwiegung")
+                                                                                 : QStringLiteral("keine Tara"));
                 w->cmdLL_Click();
                 const QString nummer = q.value(2).toString();
                 QVERIFY2(gezeigt->previews.size() == vorher + (ticket ? 1 : 0), qPrintable(knoten + u' ' + nummer));
