@@ -562,8 +562,10 @@ int konvertierungBench(const QString &folder)
         TransactionGuard tx(db);
         QSqlQuery h(db), b(db);
         h.prepare(QStringLiteral("insert into \"Vorgänge\" (Art, nummer, Datum1, Aktiv) values (4, ?, '20240506', 1)"));
+        // Every row names an article, as a document the editor saved does.
         b.prepare(QStringLiteral("insert into Bewegungen (Vorgang, Belegeart, Datum, position, laufnummer, mengeist, "
-                                 "artikeltext) values (?, 4, '20240506', ?, ?, ?, ?)"));
+                                 "artikeltext, artikel) values (?, 4, '20240506', ?, ?, ?, ?, "
+                                 "(select min(Lnummer) from Artikel))"));
         for (int i = 1; i <= belege; ++i) {
             h.addBindValue(i);
             h.exec();
@@ -586,10 +588,10 @@ int konvertierungBench(const QString &folder)
     qint64 neu = 0;
     const double konvMs = timeMs(
         [&] {
-            VoucherConversion::ConversionResult e;
-            if (const DbError f =
-                    VoucherConversion::BelegeUmwandeln(db, 7, quellen, optionen, QStringLiteral("20240601"), &e))
-                std::fprintf(stderr, "conversion: %s\n", qPrintable(f.text));
+            const DocumentStore::ConvertResult e =
+                VoucherConversion::BelegeUmwandeln(db, 7, quellen, optionen, QStringLiteral("20240601"));
+            if (!e.ok())
+                std::fprintf(stderr, "conversion: %s\n", qPrintable(e.fehler.text));
             neu = e.lnummer;
         },
         5);

@@ -1356,7 +1356,7 @@ const QList<Pfad> &pfade()
              VoucherConversion::Optionen o;
              o.processed = true;
              o.reference = true;
-             return !VoucherConversion::BelegeUmwandeln(db, 7, quellen, o, QStringLiteral("20240506"));
+             return VoucherConversion::BelegeUmwandeln(db, 7, quellen, o, QStringLiteral("20240506")).ok();
          }},
         {QStringLiteral("stock-voucher"), QStringLiteral("a stock voucher of 30 positions"), ausVorlage,
          [](const QString &) { return belegSpeichern(bestand::schalterwerte()); }},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dberror.h"
+#include "documentstore.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -18,12 +18,6 @@ struct Optionen
     bool reference = false;
 };
 
-struct ConversionResult
-{
-    qint64 lnummer = 0;
-    qint64 nummer = 0;
-};
-
 // The kind's name in reference lines (fixed German texts); empty for a kind without one.
 QString BelegartText(int art);
 
@@ -32,13 +26,14 @@ QString BelegartText(int art);
 // as a paragraph of its own), else the line spliced in at the text's first "\viewkind4".
 QString insertReference(const QString &text, const QString &zeile);
 
+// The line naming a source document: "Lieferschein 12 vom 05.03.2007" from its kind, number
+// and date (yyyymmdd).
+QString referenceLine(int art, qint64 nummer, const QString &datum1);
+
 // Converts `quellen` (head keys, the first gives the head) into a new document of `zielArt`
-// dated `heute` (yyyymmdd). Head, positions and the marks of the sources are written in one
-// transaction: on any failure nothing stays written. An empty list is refused. The new head's
-// totals are those of its rows, without discount or down payment. It moves no stock when a
-// source's rows already do (the editor's save moves it over when it takes the quantities off the
-// source); else it starts with its kind's stock mark.
-DbError BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen, const Optionen &optionen,
-                        const QString &heute, ConversionResult *ergebnis = nullptr);
+// dated `heute` (yyyymmdd), through the document store (`DocumentStore::convert`): its rules,
+// its sum discounts and totals; on any outcome but Saved nothing is written.
+DocumentStore::ConvertResult BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen,
+                                             const Optionen &optionen, const QString &heute);
 
 } // namespace VoucherConversion

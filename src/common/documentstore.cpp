@@ -1,9 +1,11 @@
 #include "documentstore.h"
 
 #include "aenderungstempeln.h"
+#include "belegumwandlung.h"
 #include "betrieb.h"
 #include "datacontrol.h"
 #include "positionarray.h"
+#include "sqlidentifier.h"
 
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -307,9 +309,13 @@ std::optional<VoucherSums::StoredTotals> reckonTotals(const QSqlDatabase &db, qi
         return std::nullopt;
     const bool netto = q.value(0).toInt() != 0;
     const Currency anzahlung = Currency::fromSql(q.value(1));
+    // A row's sum discounts count only where its article takes them, as the editor reckons.
     run(q,
-        QStringLiteral("select ustsatz, Einheit, wert, mengeist, TM, summenrabattprozent1, summenrabattprozent2 "
-                       "from Bewegungen where Vorgang = ? order by laufnummer"),
+        QStringLiteral("select b.ustsatz, b.Einheit, b.wert, b.mengeist, b.TM, "
+                       "case when a.\"SummenRabattfähig1\" = 1 then b.summenrabattprozent1 else 0 end, "
+                       "case when a.\"SummenRabattfähig2\" = 1 then b.summenrabattprozent2 else 0 end "
+                       "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
+                       "order by b.laufnummer"),
         {vorgang});
     QVector<VoucherSums::StoredRow> rows;
     while (q.next())
@@ -348,9 +354,11 @@ void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, con
     const Globals &gl = g();
     const qint64 quelle = gl.KonvertierungUrsprung;
     const bool abziehen = quelle != 0 && gl.KonvertierungAbziehen != 0;
-    // The head's discount percentages as the fields give them back, on every row.
+    // The head's discount percentages as the fields give them back, on the rows whose article
+    // takes them; 0 on the others.
     const QVariant rabatt1 = VoucherSums::readBack(kopf.Rabattprozent1).toSql();
     const QVariant rabatt2 = VoucherSums::readBack(kopf.Rabattprozent2).toSql();
+    const QVariant keinRabatt = Currency().toSql();
     QSqlQuery q(db);
     if (!q.prepare(RowInsert))
         check(DbError::fromQt(q.lastError()));
@@ -373,8 +381,8 @@ void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, con
                                   p.ustsatz,
                                   p.zeilenrabattprozent1.toSql(),
                                   p.zeilenrabattprozent2.toSql(),
-                                  rabatt1,
-                                  rabatt2,
+                                  p.summenrabattfaehig1 == 1 ? rabatt1 : keinRabatt,
+                                  p.summenrabattfaehig2 == 1 ? rabatt2 : keinRabatt,
                                   p.summenrabattfaehig1,
                                   p.summenrabattfaehig2,
                                   p.text.stored(),
@@ -683,20 +691,13 @@ NextNumber nextNumber(int art, DocumentError *error)
     return {q.value(0).toString().trimmed().toDouble() + 1, q.value(1).toInt()};
 }
 
-std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
+namespace {
+
+// The head row by key on the connection; nothing when there is no such row.
+std::optional<DocumentHead> headOn(const QSqlDatabase &db, qint64 lnummer)
 {
-    DbError failure;
-    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
     QSqlQuery q(db);
-    if (!failure)
-        failure =
-            Db::query(q, QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(quotedList(read(), ", ")),
-                      {lnummer});
-    if (failure) {
-        if (error)
-            *error = fromDb(failure);
-        return std::nullopt;
-    }
+    run(q, QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(quotedList(read(), ", ")), {lnummer});
     if (!q.next())
         return std::nullopt;
     DocumentHead kopf;
@@ -704,6 +705,47 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
     for (int i = 0; i < cols.size(); ++i)
         cols[i].set(kopf, q.value(i));
     return kopf;
+}
+
+DocumentError tooManyPositions()
+{
+    return {Fehlernummer::Overflow,
+            QStringLiteral("Ein Beleg kann höchstens %1 Positionen enthalten.").arg(PositionArray::MaxPositions)};
+}
+
+QStringList tableColumns(const QSqlDatabase &db, const QString &tabelle)
+{
+    QSqlQuery q(db);
+    run(q, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(tabelle)), {});
+    QStringList namen;
+    while (q.next())
+        namen << q.value(1).toString();
+    return namen;
+}
+
+bool named(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error)
+{
+    DbError failure;
+    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
+    if (failure) {
+        if (error)
+            *error = fromDb(failure);
+        return std::nullopt;
+    }
+    try {
+        return headOn(db, lnummer);
+    } catch (const Abort &a) {
+        if (error)
+            *error = a.fehler;
+        return std::nullopt;
+    }
 }
 
 const QString PositionsSql = QStringLiteral(
@@ -768,6 +810,209 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         p->summenrabattprozent2 = p->summenrabattfaehig2 == 1 ? rabatt2 : Currency();
     }
     return {};
+}
+
+ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
+{
+    using Outcome = SaveResult::Outcome;
+    ConvertResult r;
+    if (req.sources.isEmpty()) {
+        r.fehler = DocumentErrors::keinDatensatz(QStringLiteral("Beleg"));
+        return r;
+    }
+    try {
+        const QStringList kopfSpalten = tableColumns(db, QStringLiteral("Vorgänge"));
+        const QStringList zeilenSpalten = tableColumns(db, QStringLiteral("Bewegungen"));
+        TransactionGuard tx(db);
+        check(tx.beginError());
+        const std::optional<DocumentHead> erste = headOn(db, req.sources.first());
+        if (!erste) {
+            r.outcome = Outcome::RecordGone;
+            return r;
+        }
+
+        // The number after the highest of the target's range (invoices count with their cash kind).
+        const std::array<int, 2> kreis = numberRange(req.zielArt);
+        double nummer = 1;
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            run(q,
+                QStringLiteral("select nummer from \"Vorgänge\" where Art in (?, ?) and nummer is not null "
+                               "order by nummer desc limit 1"),
+                {kreis[0], kreis[1]});
+            if (q.next())
+                nummer = double(q.value(0).toString().trimmed().toLongLong() + 1);
+        }
+
+        // Goods the sources already moved move with the new document only when its save takes them
+        // off the source; until then it moves nothing. Otherwise it starts as a new one of its kind.
+        int lagerbewegung = 0;
+        {
+            bool bewegt = false;
+            check(rowsMoveStock(db, req.sources, &bewegt));
+            std::optional<int> vorgabe;
+            if (!bewegt)
+                check(stockMarkPreset(db, req.zielArt, &vorgabe));
+            lagerbewegung = vorgabe.value_or(0);
+        }
+
+        // The new document as a save would be asked for it: the first source's head with the
+        // target's kind, number and date, no totals and no down payment, the sum discounts kept;
+        // the rows of every source after one another. The save's rules run on it.
+        SaveRequest neu;
+        neu.aktion = 4;
+        neu.kopf = *erste;
+        static_cast<VoucherSums::StoredTotals &>(neu.kopf) = {};
+        neu.kopf.lnummer = 0;
+        neu.kopf.Art = req.zielArt;
+        neu.kopf.Aktiv = 1;
+        neu.kopf.nummer = nummer;
+        neu.kopf.Datum1 = req.today;
+        neu.kopf.Anzahlung = Currency();
+        neu.kopf.Lagerbewegung = lagerbewegung;
+        const Currency rabatt1 = VoucherSums::readBack(neu.kopf.Rabattprozent1);
+        const Currency rabatt2 = VoucherSums::readBack(neu.kopf.Rabattprozent2);
+        PositionArray positionen;
+        positionen.beginLoad();
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            // The rules read the positions' articles; the rows themselves are copied whole below.
+            for (const qint64 quelle : req.sources) {
+                run(q, QStringLiteral("select artikel from Bewegungen where Vorgang = ? order by Lnummer"), {quelle});
+                while (q.next()) {
+                    Belegposition *p = positionen.appendLoaded();
+                    if (!p)
+                        throw Abort{tooManyPositions()};
+                    p->position = positionen.PositionenAnzahl();
+                    p->artikel = q.value(0).toLongLong();
+                }
+            }
+        }
+        if (SaveResult geprueft = checkSave(db, neu, positionen); !geprueft.ok()) {
+            static_cast<SaveResult &>(r) = geprueft;
+            return r;
+        }
+        DocumentError fehler;
+        const SumTables tabellen = SumTables::read(db, &fehler);
+        if (fehler)
+            throw Abort{fehler};
+
+        // The head: every field of the first source but those set above.
+        qint64 schluessel = 0;
+        {
+            QStringList ziel, quelle;
+            QVariantList werte;
+            for (const QString &s : kopfSpalten) {
+                if (named(s, "Lnummer"))
+                    continue;
+                ziel << quoted(s);
+                if (named(s, "Art") || named(s, "nummer") || named(s, "Datum1") || named(s, "Lagerbewegung")) {
+                    quelle << QStringLiteral("?");
+                    werte << (named(s, "Art")      ? QVariant(req.zielArt)
+                              : named(s, "nummer") ? QVariant(nummer)
+                              : named(s, "Datum1") ? QVariant(req.today)
+                                                   : QVariant(lagerbewegung));
+                } else if (named(s, "Aktiv")) {
+                    quelle << QStringLiteral("1");
+                } else if (named(s, "Nettosumme") || named(s, "ustsumme") || named(s, "Bruttosumme") ||
+                           named(s, "Anzahlung") || named(s, "Mengensumme") || named(s, "mengensumme2")) {
+                    quelle << QStringLiteral("0");
+                } else {
+                    quelle << quoted(s);
+                }
+            }
+            werte << req.sources.first();
+            QSqlQuery q(db);
+            run(q,
+                QStringLiteral("insert into \"Vorgänge\" (%1) select %2 from \"Vorgänge\" where Lnummer = ?")
+                    .arg(ziel.join(u','), quelle.join(u',')),
+                werte);
+            if (q.numRowsAffected() != 1) {
+                r.outcome = Outcome::RecordGone;
+                return r;
+            }
+            schluessel = q.lastInsertId().toLongLong();
+        }
+
+        // The rows of one source in stored order, numbered on from those already written, with the
+        // head's stock mark and its sum discounts where their article takes them.
+        QStringList ziel, quelle;
+        QVariantList zeilenWerte;
+        int positionStelle = -1;
+        for (const QString &s : zeilenSpalten) {
+            if (named(s, "Lnummer"))
+                continue;
+            ziel << quoted(s);
+            if (named(s, "Vorgang") || named(s, "Datum") || named(s, "Lagerbewegung")) {
+                quelle << QStringLiteral("?");
+                zeilenWerte << (named(s, "Vorgang") ? QVariant(schluessel)
+                                : named(s, "Datum") ? QVariant(req.today)
+                                                    : QVariant(lagerbewegung));
+            } else if (named(s, "position")) {
+                quelle << QStringLiteral("? + row_number() over (order by b.Lnummer)");
+                positionStelle = int(zeilenWerte.size());
+                zeilenWerte << 0;
+            } else if (named(s, "summenrabattprozent1") || named(s, "summenrabattprozent2")) {
+                const bool eins = named(s, "summenrabattprozent1");
+                quelle << QStringLiteral("case when a.%1 = 1 then ? else 0 end")
+                              .arg(quoted(eins ? QStringLiteral("SummenRabattfähig1")
+                                               : QStringLiteral("SummenRabattfähig2")));
+                zeilenWerte << (eins ? rabatt1 : rabatt2).toSql();
+            } else {
+                quelle << QStringLiteral("b.") + quoted(s);
+            }
+        }
+        const QString zeilenSql = QStringLiteral("insert into Bewegungen (%1) select %2 from Bewegungen b left join "
+                                                 "Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
+                                                 "order by b.Lnummer")
+                                      .arg(ziel.join(u','), quelle.join(u','));
+
+        qint64 geschrieben = 0;
+        QSqlQuery z(db);
+        for (const qint64 s : req.sources) {
+            if (req.processed)
+                check(Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = 0 where Lnummer = ?"), {s}));
+            QVariantList werte = zeilenWerte;
+            if (positionStelle >= 0)
+                werte[positionStelle] = geschrieben;
+            werte << s;
+            run(z, zeilenSql, werte);
+            const int anzahl = z.numRowsAffected();
+            if (anzahl <= 0)
+                continue;
+            if (req.reference) {
+                QSqlQuery k(db);
+                run(k, QStringLiteral("select Art, nummer, Datum1 from \"Vorgänge\" where Lnummer = ?"), {s});
+                QString zeile;
+                if (k.next())
+                    zeile = VoucherConversion::referenceLine(k.value(0).toInt(), k.value(1).toLongLong(),
+                                                             k.value(2).toString());
+                run(k, QStringLiteral("select artikeltext from Bewegungen where Vorgang = ? order by Lnummer limit 1"),
+                    {s});
+                const QString alt = k.next() ? k.value(0).toString() : QString();
+                check(Db::exec(db,
+                               QStringLiteral("update Bewegungen set artikeltext = ? where Vorgang = ? and "
+                                              "position = ?"),
+                               {VoucherConversion::insertReference(alt, zeile), schluessel, geschrieben + 1}));
+            }
+            geschrieben += anzahl;
+        }
+        // The head shows what its rows hold from the start, whether or not the editor completes it.
+        recomputeSource(db, schluessel, tabellen);
+        check(tx.commit());
+        r.outcome = Outcome::Saved;
+        r.lnummer = schluessel;
+        r.nummer = nummer;
+    } catch (const Abort &a) {
+        r.outcome = Outcome::Failed;
+        r.fehler = a.fehler;
+    } catch (const CurrencyError &e) {
+        r.outcome = Outcome::Failed;
+        r.fehler = DocumentErrors::overflowError(e);
+    }
+    return r;
 }
 
 } // namespace DocumentStore

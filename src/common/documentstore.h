@@ -137,6 +137,38 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const P
 // commit only, cleared.
 SaveResult save(const SaveRequest &request, const PositionArray &positions);
 
+// A conversion of documents into one new document of another kind, as the journal's conversion
+// dialog asks for it.
+struct ConvertRequest
+{
+    int zielArt = 0;
+    // Head keys in order; the first gives the new head.
+    QList<qint64> sources;
+    // The sources get `Aktiv` 0.
+    bool processed = false;
+    // The first position of each source names that source in front of its text.
+    bool reference = false;
+    // The day of the conversion (yyyymmdd): the new head's date and its rows'.
+    QString today;
+};
+
+struct ConvertResult : SaveResult
+{
+    // The new document's number.
+    double nummer = 0;
+};
+
+// Makes the new document in one transaction (joining the caller's, if any) on `db`: the head a
+// copy of the first source's with its sum-discount percentages, the rows copies of every source's
+// in stored order and numbered on, the sources marked and the reference lines set as asked. The
+// save's rules (`checkSave`) run on the new head and rows first; the rows take the head's sum
+// discounts where their article takes them, 0 elsewhere; the head's totals are reckoned from the
+// rows. Its stock mark is its kind's preset unless a source's rows already move stock, then none
+// (the editor's save moves it over when it takes the quantities off the source). The first
+// source gone is RecordGone; on any outcome but Saved nothing is written. The rules see the rows
+// as positions carrying their articles and numbers, which is what they read of rows.
+ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &request);
+
 // The head row by key; nothing, without an error, when there is no such row.
 std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = nullptr);
 

@@ -1487,6 +1487,15 @@ void vorgaenge1::artikeldatenladen(int Index)
     schritt([&] { p.text = feld("Text").toString().trimmed(); });
     schritt([&] { p.summenrabattfaehig1 = feld("summenrabattfähig1").toInt(); });
     schritt([&] { p.summenrabattfaehig2 = feld("summenrabattfähig2").toInt(); });
+    // The head's sum discounts apply to the position only where its article takes them.
+    schritt([&] {
+        p.summenrabattprozent1 = p.summenrabattfaehig1 == 1
+                                     ? VoucherSums::readBack(txtsummenrabattprozent1->value().value_or(Currency()))
+                                     : Currency();
+        p.summenrabattprozent2 = p.summenrabattfaehig2 == 1
+                                     ? VoucherSums::readBack(txtsummenrabattprozent2->value().value_or(Currency()))
+                                     : Currency();
+    });
     schritt([&] { ArtikelTextAnzeigen(Index); });
     if (!ersetzt)
         return;

@@ -6,6 +6,7 @@
 #include "common/belegumwandlung.h"
 #include "common/betrieb.h"
 #include "common/journallink.h"
+#include "common/protokoll.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -158,11 +159,12 @@ bool VorgaengeKonv::eventFilter(QObject *watched, QEvent *event)
     return WindowBase::eventFilter(watched, event);
 }
 
-void VorgaengeKonv::fehler()
+void VorgaengeKonv::fehler(const QString &grund)
 {
-    dialogs().message(
-        textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), {}, QStringLiteral("Fehler1")),
-        g().MeldungTitel2, Dialogs::Icon::Critical);
+    QString text = textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), {}, QStringLiteral("Fehler1"));
+    if (!grund.isEmpty())
+        text += QStringLiteral("\n\n") + grund;
+    dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
 void VorgaengeKonv::cmdVerbuchen_Click()
@@ -186,15 +188,43 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     VoucherConversion::Optionen optionen;
     optionen.processed = chkVerarbeitet->isChecked();
     optionen.reference = chkverweis->isChecked();
-    VoucherConversion::ConversionResult neu;
     DbError offen;
     const QSqlDatabase db = PlantDb::plantDatabase(&offen);
-    if (!offen)
-        offen = VoucherConversion::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
-                                                   Clock::today().toString(QStringLiteral("yyyyMMdd")), &neu);
     if (offen) {
         warten.restore();
         fehler();
+        return;
+    }
+    const DocumentStore::ConvertResult neu =
+        VoucherConversion::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
+                                           Clock::today().toString(QStringLiteral("yyyyMMdd")));
+    // What stood in the way follows the message that nothing was converted.
+    QString grund;
+    using Outcome = DocumentStore::SaveResult::Outcome;
+    switch (neu.outcome) {
+    case Outcome::Saved:
+        break;
+    case Outcome::NumberTaken:
+        grund = textlesen(QStringLiteral("vorgänge1"), QStringLiteral("Allgemein"), QStringLiteral("speichern"),
+                          QStringLiteral("vorhanden1"));
+        break;
+    case Outcome::RecordGone:
+        grund = textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht"));
+        break;
+    case Outcome::NoArticle:
+        grund = textlesen(QStringLiteral("VorgängeRe"), QStringLiteral("Allgemein"), QStringLiteral("Artikel"),
+                          QStringLiteral("fehler"))
+                    .arg(neu.zeile);
+        break;
+    case Outcome::Failed:
+        // The engine's own words only in the activity log.
+        ProtokollSchreiben(
+            QStringLiteral("%1: Fehler %2: %3").arg(Fenstername).arg(neu.fehler.nummer).arg(neu.fehler.text));
+        break;
+    }
+    if (!neu.ok()) {
+        warten.restore();
+        fehler(grund);
         return;
     }
     gl.KonvertierungAbziehen = chkabziehen->isChecked() ? 1 : 0;

@@ -35,7 +35,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fehler();
+    // Nothing was converted: the message, with what stood in the way when there is more to say.
+    void fehler(const QString &grund = {});
 
     bool m_gezeigt = false;
 };

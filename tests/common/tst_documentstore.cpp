@@ -465,7 +465,8 @@ private slots:
         QCOMPARE(fields(*back), fields(expected));
 
         // The rows: numbered from 1 in array order, the kind's direction, invoices under 7 or 17,
-        // the head's date and discount percentages (to two decimals) on every row.
+        // the head's date on every row, its discount percentages (to two decimals) on the rows
+        // whose article takes them and 0 on the others.
         const int n = doc.PositionenAnzahl();
         QStringList laufnummern;
         for (int i = 1; i <= n; ++i)
@@ -473,12 +474,25 @@ private slots:
         QCOMPARE(column("select laufnummer from Bewegungen where Vorgang = ? order by Lnummer", {r.lnummer}),
                  laufnummern);
         const QString belegeart = QString::number(art == 8 ? 7 : art);
-        QCOMPARE(
-            column("select distinct Richtung || '/' || Belegeart || '/' || Art || '/' || Datum || '/' || "
-                   "summenrabattprozent1 || '/' || summenrabattprozent2 || '/' || Lagerbewegung from Bewegungen "
-                   "where Vorgang = ?",
-                   {r.lnummer}),
-            QStringList{QStringLiteral("%1/%2/1/%3/34500/10000/1").arg(art >= 13 ? 1 : 0).arg(belegeart, h.Datum1)});
+        QStringList zeilenarten;
+        for (const QString &artikel :
+             column("select distinct artikel from Bewegungen where Vorgang = ? order by artikel", {r.lnummer})) {
+            const bool r1 =
+                wert("select \"SummenRabattfähig1\" from Artikel where Lnummer = ?", {artikel}).toInt() == 1;
+            const bool r2 =
+                wert("select \"SummenRabattfähig2\" from Artikel where Lnummer = ?", {artikel}).toInt() == 1;
+            zeilenarten << QStringLiteral("%1:%2/%3/1/%4/%5/%6/1")
+                               .arg(artikel)
+                               .arg(art >= 13 ? 1 : 0)
+                               .arg(belegeart, h.Datum1)
+                               .arg(r1 ? 34500 : 0)
+                               .arg(r2 ? 10000 : 0);
+        }
+        QCOMPARE(column("select distinct artikel || ':' || Richtung || '/' || Belegeart || '/' || Art || '/' || Datum "
+                        "|| '/' || summenrabattprozent1 || '/' || summenrabattprozent2 || '/' || Lagerbewegung from "
+                        "Bewegungen where Vorgang = ? order by artikel",
+                        {r.lnummer}),
+                 zeilenarten);
         QCOMPARE(wert("select count(*) from Bewegungen where Vorgang = ? and (mengesoll <> mengeist or "
                       "effektivpreis <> preis or effektivwert <> wert or Text is null or charge <> '' or "
                       "Artikeltext is null)",
@@ -828,6 +842,42 @@ private slots:
             column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer});
         QVERIFY(save(3, *DocumentStore::readHead(rk.lnummer), k, 1).ok());
         QCOMPARE(column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer}), zeilen);
+    }
+
+    // The totals reckoned from stored rows count a row's sum discounts only where its article
+    // takes them, as the editor does: rows stored with the head's percentages on every row (as
+    // older saves wrote them) give the totals the editor showed, and so does the source of a
+    // conversion recomputed after quantities were taken off it.
+    void sumDiscountOnlyWhereTheArticleTakesIt()
+    {
+        PositionArray a;
+        fill(a, 3);
+        const DocumentHead h = head(3, 1, a);
+        const SaveResult r = save(4, h, a);
+        QVERIFY(r.ok());
+        exec("update Bewegungen set summenrabattprozent1 = 34500, summenrabattprozent2 = 10000 where Vorgang = ?",
+             {r.lnummer});
+        std::optional<VoucherSums::StoredTotals> sums;
+        QVERIFY(!DocumentStore::totalsOfRows(db(), r.lnummer, &sums));
+        QVERIFY(sums);
+        QCOMPARE(sums->ZwSumme2, h.ZwSumme2);
+        QCOMPARE(sums->Bruttosumme, h.Bruttosumme);
+
+        PositionArray k;
+        fill(k, 1);
+        k[1].mengeist = c("0,5");
+        g().KonvertierungUrsprung = r.lnummer;
+        g().KonvertierungAbziehen = 1;
+        QVERIFY(save(4, head(4, 1, k), k).ok());
+        for (int i = 1; i <= 3; ++i)
+            a[i].wert = Currency::fromSql(
+                wert("select wert from Bewegungen where Vorgang = ? and laufnummer = ?", {r.lnummer, i}));
+        DocumentHead erwartet = h;
+        retotal(erwartet, a);
+        QVERIFY(erwartet.ZwSumme1 != h.ZwSumme1);
+        const DocumentHead quelle = *DocumentStore::readHead(r.lnummer);
+        QCOMPARE(quelle.ZwSumme2, erwartet.ZwSumme2);
+        QCOMPARE(quelle.Bruttosumme, erwartet.Bruttosumme);
     }
 
     // A failure at any row of a converted document's save leaves both documents and the

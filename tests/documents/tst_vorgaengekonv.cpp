@@ -38,7 +38,8 @@ class tst_vorgaengekonv : public QObject
         if (const DbError e = Db::exec(PlantDb::plantDatabase(), sql, v))
             qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
     }
-    // A head of the kind with rows whose texts are given (empty text: Null), moving stock or not.
+    // A head of the kind with rows of article 2 whose texts are given (empty text: Null), moving
+    // stock or not.
     qint64 beleg(int art, int nummer, const QStringList &texte, const QString &datum1 = QStringLiteral("20070305"),
                  int lagerbewegung = 1)
     {
@@ -49,7 +50,7 @@ class tst_vorgaengekonv : public QObject
         int p = 0;
         for (const QString &t : texte)
             exec(QStringLiteral("INSERT INTO Bewegungen (Vorgang, position, Belegeart, Richtung, Lagerbewegung, "
-                                "artikeltext, Datum) VALUES (?, ?, ?, 1, ?, ?, '20070305')"),
+                                "artikeltext, Datum, artikel) VALUES (?, ?, ?, 1, ?, ?, '20070305', 2)"),
                  {k, ++p, art, lagerbewegung, t.isEmpty() ? QVariant() : QVariant(t)});
         return k;
     }
@@ -78,14 +79,13 @@ class tst_vorgaengekonv : public QObject
             out << q.value(0).toString();
         return out;
     }
-    static VoucherConversion::ConversionResult umwandeln(int ziel, const QList<qint64> &quellen, bool processed,
-                                                         bool reference)
+    static DocumentStore::ConvertResult umwandeln(int ziel, const QList<qint64> &quellen, bool processed,
+                                                  bool reference)
     {
-        VoucherConversion::ConversionResult e;
-        const DbError f = VoucherConversion::BelegeUmwandeln(PlantDb::plantDatabase(), ziel, quellen,
-                                                             {processed, reference}, HeuteText, &e);
-        if (f)
-            qWarning("%s", qPrintable(f.text));
+        const DocumentStore::ConvertResult e = VoucherConversion::BelegeUmwandeln(
+            PlantDb::plantDatabase(), ziel, quellen, {processed, reference}, HeuteText);
+        if (!e.ok())
+            qWarning("%s", qPrintable(e.fehler.text));
         return e;
     }
     // A document of the two goods as the editor stores it: 10 of article 2 at 3,00 and 5 of
@@ -133,6 +133,50 @@ class tst_vorgaengekonv : public QObject
         QVERIFY2(kopf->ustsumme == soll->ustsumme, was);
         QVERIFY2(kopf->Bruttosumme == soll->Bruttosumme, was);
         QVERIFY2(kopf->Mengensumme == soll->Mengensumme, was);
+    }
+    // The sum discount the document grants, on its head and on its rows: the head's percentage on
+    // the rows whose article takes it, 0 on the others, and the head's subtotals as an independent
+    // reckoning of its rows gives them (each row's value less the discount, rounded to the cent).
+    void rabattWieZeilen(qint64 vorgang, const Currency &prozent, const QString &was)
+    {
+        const QByteArray w = was.toUtf8();
+        const std::optional<DocumentHead> kopf = DocumentStore::readHead(vorgang);
+        QVERIFY2(kopf, w);
+        QVERIFY2(kopf->Rabattprozent1 == prozent, w + " " + kopf->Rabattprozent1.toString(2).toUtf8());
+        QSqlQuery q(PlantDb::plantDatabase());
+        Db::query(q,
+                  QStringLiteral("SELECT b.wert, b.summenrabattprozent1, a.\"SummenRabattfähig1\" FROM Bewegungen b "
+                                 "JOIN Artikel a ON a.Lnummer = b.artikel WHERE b.Vorgang = ?"),
+                  {vorgang});
+        Currency vorher, nachher;
+        while (q.next()) {
+            const Currency wert = Currency::fromSql(q.value(0));
+            const Currency satz = q.value(2).toInt() == 1 ? prozent : Currency();
+            QVERIFY2(Currency::fromSql(q.value(1)) == satz, w + " row percentage");
+            vorher += wert;
+            nachher += Currency::mulDiv(wert, Currency::fromInt(100) - satz, Currency::fromInt(100)).rounded(2);
+        }
+        QVERIFY2(kopf->ZwSumme1 == vorher, w + " " + kopf->ZwSumme1.toString(2).toUtf8());
+        QVERIFY2(kopf->ZwSumme2 == nachher,
+                 w + " " + kopf->ZwSumme2.toString(2).toUtf8() + " / " + nachher.toString(2).toUtf8());
+        kopfWieZeilen(vorgang, w.constData());
+    }
+    // "P2", priced like "P1" at 4,00 without tiers, takes no sum discount; "P1" takes it.
+    qint64 rabattArtikel(const Preisartikel &a)
+    {
+        exec(QStringLiteral("UPDATE Artikel SET \"SummenRabattfähig1\" = 1 WHERE Lnummer = ?"), {a.p1});
+        exec(
+            QStringLiteral("INSERT INTO Artikel (\"kürzel\", bezeichnung, aktiv, Kurzbezeichnung, Artikelgruppe, "
+                           "Einheit, lagerstelle, gebinde1, Verrechnungeinheit, Inhalt1, Fix1, kommapreis, kommamenge, "
+                           "\"SummenRabattfähig1\") SELECT 'P2', 'Pakete', 1, 'k', Artikelgruppe, Einheit, "
+                           "lagerstelle, gebinde1, Verrechnungeinheit, Inhalt1, Fix1, kommapreis, kommamenge, 0 FROM "
+                           "Artikel WHERE Lnummer = ?"),
+            {a.p1});
+        const qint64 p2 = wert(QStringLiteral("SELECT Lnummer FROM Artikel WHERE \"kürzel\" = 'P2'")).toLongLong();
+        exec(QStringLiteral("INSERT INTO Preise (artikel, preisliste, preis, preis1, preis2, preis3) SELECT ?, "
+                            "preisliste, 40000, 0, 0, 0 FROM Preise WHERE artikel = ?"),
+             {p2, a.p1});
+        return p2;
     }
     // The quantity of the article in the document's rows.
     Currency menge(qint64 vorgang, qint64 artikel) const
@@ -229,7 +273,7 @@ private slots:
         beleg(18, 9, {});
         beleg(14, 30, {});
         const auto e = umwandeln(ziel, {anlage->angebot}, false, false);
-        QCOMPARE(e.nummer, erwartet);
+        QCOMPARE(qint64(e.nummer), erwartet);
         QCOMPARE(wert(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE Lnummer = ?"), {e.lnummer}).toLongLong(),
                  erwartet);
     }
@@ -340,14 +384,142 @@ private slots:
         const QString zeilen = abbild(QStringLiteral("Bewegungen"));
         exec(
             QStringLiteral("CREATE TEMP TRIGGER stoerung %1 BEGIN SELECT RAISE(ABORT, 'gestört'); END").arg(ausloeser));
-        VoucherConversion::ConversionResult e;
-        const DbError f = VoucherConversion::BelegeUmwandeln(
-            PlantDb::plantDatabase(), 7, {anlage->angebot, anlage->rechnung}, {true, true}, HeuteText, &e);
+        const DocumentStore::ConvertResult e = VoucherConversion::BelegeUmwandeln(
+            PlantDb::plantDatabase(), 7, {anlage->angebot, anlage->rechnung}, {true, true}, HeuteText);
         exec(QStringLiteral("DROP TRIGGER temp.stoerung"));
-        QVERIFY(f);
+        QCOMPARE(e.outcome, DocumentStore::SaveResult::Outcome::Failed);
         QCOMPARE(e.lnummer, 0);
         QCOMPARE(abbild(QStringLiteral("Vorgänge")), koepfe);
         QCOMPARE(abbild(QStringLiteral("Bewegungen")), zeilen);
+    }
+
+    // The sum discount goes with the document: whole or combined, the new head takes the first
+    // source's percentages, its rows take them where their article does, and its totals are its
+    // rows'. A source row without an article refuses the conversion, naming the row.
+    void summenrabatt_data()
+    {
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<bool>("zweiQuellen");
+        QTest::newRow("offer to order") << 3 << false;
+        QTest::newRow("offer to delivery note") << 4 << false;
+        QTest::newRow("offer to invoice") << 7 << false;
+        QTest::newRow("two offers to invoice: the first one's discount") << 7 << true;
+    }
+    void summenrabatt()
+    {
+        QFETCH(int, ziel);
+        QFETCH(bool, zweiQuellen);
+        const Preisartikel artikel(*anlage);
+        const qint64 p2 = rabattArtikel(artikel);
+        const auto angebot = [&](const char *prozent) {
+            PositionArray a;
+            a.neu(g().StdLNrEinheiten);
+            a.add(g().StdLNrEinheiten);
+            for (int i = 1; i <= 2; ++i) {
+                Belegposition &p = a[i];
+                p.position = i;
+                p.artikel = i == 1 ? artikel.p1 : p2;
+                p.summenrabattfaehig1 = i == 1 ? 1 : 0;
+                p.summenrabattprozent1 = i == 1 ? c(prozent) : Currency();
+                p.ustsatz = g().StdLNrSteuersaetze;
+                p.einheit = 2;
+                p.lagerstelle = g().StdLNrLagerstellen;
+                p.mengeist = Currency::fromInt(i == 1 ? 25 : 8);
+                p.preis = c(i == 1 ? "7" : "4");
+                p.zeilenrabattprozent1 = i == 1 ? c("10") : Currency();
+                p.wert = i == 1 ? c("157,5") : c("32");
+            }
+            DocumentStore::SaveRequest r = anlage->kopf(1, 300 + a[1].mengeist.toDouble(), 2);
+            r.kopf.Rabattprozent1 = c(prozent);
+            return Anlage::speichern(r, a);
+        };
+        const qint64 erste = angebot("5");
+        rabattWieZeilen(erste, c("5"), QStringLiteral("offer"));
+        QList<qint64> quellen{erste};
+        if (zweiQuellen) {
+            exec(QStringLiteral("UPDATE \"Vorgänge\" SET nummer = 400 WHERE Lnummer = ?"), {erste});
+            quellen << angebot("12");
+        }
+        const auto e = umwandeln(ziel, quellen, false, false);
+        QVERIFY(e.ok());
+        rabattWieZeilen(e.lnummer, c("5"), QStringLiteral("converted"));
+        QCOMPARE(DocumentStore::readHead(e.lnummer)->WertRabatt1, zweiQuellen ? c("-15,74") : c("-7,87"));
+    }
+    void ohneArtikel()
+    {
+        const QString koepfe = abbild(QStringLiteral("Vorgänge"));
+        exec(QStringLiteral("UPDATE Bewegungen SET artikel = 0 WHERE Vorgang = ? AND position = 2"),
+             {anlage->rechnung});
+        const QString vorher = abbild(QStringLiteral("Bewegungen"));
+        const auto e = umwandeln(4, {anlage->angebot, anlage->rechnung}, true, true);
+        QCOMPARE(e.outcome, DocumentStore::SaveResult::Outcome::NoArticle);
+        // The offer's eight rows come first.
+        QCOMPARE(e.zeile, 10);
+        QCOMPARE(abbild(QStringLiteral("Vorgänge")), koepfe);
+        QCOMPARE(abbild(QStringLiteral("Bewegungen")), vorher);
+    }
+
+    // An offer with row and sum discounts, typed in the editor, goes on through the journal, the
+    // conversion dialog and the editor in several orders, whole and in parts, in both program
+    // types: after every step each document's head is its rows' and the offered sum discount is on
+    // every document that follows, on the rows whose article takes it.
+    void rabattKette_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<QStringList>("schritte"); // target:quantity of the first row ("" whole):subtract
+        for (const int typ : {7, 3}) {
+            const char *name = typ == 7 ? "biogas" : "merchandise";
+            QTest::addRow("%s, order, part delivered, invoiced", name) << typ << QStringList{"3::0", "4:4:1", "7::0"};
+            QTest::addRow("%s, part delivered, part invoiced", name) << typ << QStringList{"4:4:1", "7:3:1"};
+            QTest::addRow("%s, invoiced whole", name) << typ << QStringList{"7::0"};
+        }
+    }
+    void rabattKette()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(QStringList, schritte);
+        schalter(1, 1);
+        formulare();
+        const Preisartikel artikel(*anlage);
+        rabattArtikel(artikel);
+        const Currency fuenf = Currency::fromInt(5);
+
+        // The discount typed before the rows reaches them as well as one typed after.
+        vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
+        WindowFixture::tippen(w->cboKunde, QStringLiteral("Kunde Eins"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtsummenrabattprozent1, QStringLiteral("5"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Pellets"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("25"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtrabatt[0], QStringLiteral("10"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->cmdneu, WindowFixture::Eingabe::Klick);
+        WindowFixture::tippen(w->cboArtikel[1], QStringLiteral("Pakete"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[1], QStringLiteral("8"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(w->txtsummenrabattbetrag1->value(), c("-7,87"));
+        ok(w);
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        const qint64 angebot =
+            wert(QStringLiteral("SELECT Lnummer FROM \"Vorgänge\" WHERE Art = 1 ORDER BY Lnummer DESC")).toLongLong();
+        rabattWieZeilen(angebot, fuenf, QStringLiteral("offer"));
+        QCOMPARE(DocumentStore::readHead(angebot)->WertRabatt1, c("-7,87"));
+
+        vorgaenge *j = anlage->journal(programmtyp);
+        QList<qint64> belege{angebot};
+        for (const QString &schritt : std::as_const(schritte)) {
+            const QStringList teile = schritt.split(u':');
+            QCOMPARE(aktuell(j), belege.last());
+            w = konvertieren(j, teile[0].toInt(), teile[2] == u"1");
+            QVERIFY(w);
+            belege << w->schluessel();
+            rabattWieZeilen(belege.last(), fuenf, schritt + QStringLiteral(" at the conversion's OK"));
+            if (!teile[1].isEmpty())
+                WindowFixture::tippen(w->txtmenge[0], teile[1], nullptr, WindowFixture::geklickt());
+            ok(w);
+            QCOMPARE(anlage->env.dialogs().pending(), 0);
+            QCOMPARE(g().FehlerGlobal, 0);
+            for (int i = 0; i < belege.size(); ++i)
+                rabattWieZeilen(belege[i], fuenf, QStringLiteral("%1, document %2").arg(schritt).arg(i));
+        }
     }
 
     // The dialog offers the kinds of the journal's side, preselects the usual next step and sets
@@ -612,21 +784,37 @@ private slots:
         kopfWieZeilen(beleg, "source");
     }
 
-    // A failed conversion says so, writes nothing and leaves the journal and the dialog where they were.
+    // A failed or refused conversion says so, writes nothing and leaves the journal and the dialog
+    // where they were.
+    void fehlschlagImDialog_data()
+    {
+        QTest::addColumn<bool>("ohneArtikel");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("a write fails") << false << QString();
+        QTest::newRow("a row without article") << true << QStringLiteral("\n\nDie Position 2 hat keinen Artikel.");
+    }
     void fehlschlagImDialog()
     {
+        QFETCH(bool, ohneArtikel);
+        QFETCH(QString, grund);
         exec(QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 1"));
         VorgaengeKonv *d = dialog(QStringLiteral("Angebote"));
         QVERIFY(d);
         const QString koepfe = abbild(QStringLiteral("Vorgänge"));
-        exec(QStringLiteral("CREATE TEMP TRIGGER stoerung BEFORE INSERT ON Bewegungen "
-                            "BEGIN SELECT RAISE(ABORT, 'gestört'); END"));
+        if (ohneArtikel)
+            exec(QStringLiteral("UPDATE Bewegungen SET artikel = NULL WHERE Vorgang = ? AND position = 2"),
+                 {anlage->angebot});
+        else
+            exec(QStringLiteral("CREATE TEMP TRIGGER stoerung BEFORE INSERT ON Bewegungen "
+                                "BEGIN SELECT RAISE(ABORT, 'gestört'); END"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, Texte::textOrEmpty(QStringLiteral("VorgängeRe"),
                                                                                     QStringLiteral("Allgemein"), {},
-                                                                                    QStringLiteral("Fehler1")));
+                                                                                    QStringLiteral("Fehler1")) +
+                                                                     grund);
         QTest::mouseClick(d->cmdVerbuchen, Qt::LeftButton);
         QCoreApplication::processEvents();
-        exec(QStringLiteral("DROP TRIGGER temp.stoerung"));
+        if (!ohneArtikel)
+            exec(QStringLiteral("DROP TRIGGER temp.stoerung"));
         QCOMPARE(abbild(QStringLiteral("Vorgänge")), koepfe);
         QCOMPARE(g().JournalArt, 1);
         QCOMPARE(g().KonvertierungUrsprung, 0);
