@@ -640,7 +640,10 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
     DocumentHead kopf = req.kopf;
     kopf.status = 0;
     kopf.weitergeleitet = 0;
-    kopf.Datum2 = stored(kopf.Datum2);
+    // A document without a delivery date of its own is delivered on its date, and prints,
+    // lists and filters so.
+    if (kopf.Datum2.isEmpty() || kopf.Datum2 == u"0")
+        kopf.Datum2 = kopf.Datum1;
     kopf.lagerstelle = gl.StdLNrLagerstellen;
     kopf.Formular = {gl.StdLNrFormulare, gl.StdLNrFormulare, gl.StdLNrFormulare};
     kopf.Wartungsarbeit = gl.StdLNrWartungsarbeit;

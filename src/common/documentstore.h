@@ -16,8 +16,9 @@ class PositionArray;
 class QSqlDatabase;
 
 // One head row of `Vorgänge` as the document editor reads and writes it; members are named as
-// the columns. A date that is not given is "" here and stored as "0". The stored totals are the
-// base: a save writes them as the window shows them, a conversion recomputes its source's.
+// the columns. A date that is not given is "" here and stored as "0", but the delivery date: a
+// document without one is delivered on its own date, which is stored there. The stored totals are
+// the base: a save writes them as the window shows them, a conversion recomputes its source's.
 struct DocumentHead : VoucherSums::StoredTotals
 {
     qint64 lnummer = 0;

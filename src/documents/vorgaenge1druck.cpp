@@ -22,6 +22,7 @@
 #include "platform/report/printercatalog.h"
 #include "platform/report/printeroutput.h"
 #include "reports/belegdruck.h"
+#include "reports/belegpositionen.h"
 #include "reports/druckerslots.h"
 #include "reports/reportoutput.h"
 #include "ui/lookupcombo.h"
@@ -47,8 +48,15 @@ Currency wertVon(const NumberField *f)
 
 // The document's kind as its export files are named: "Rechnung1_…" for an invoice's first print
 // row, a cash invoice's as well; the names of the reference lines, the purchase side's written out.
-QString exportArt(int art)
+// An invoice of negative gross is a credit note, and its files say so.
+QString exportArt(int art, Currency brutto)
 {
+    if (brutto < Currency()) {
+        if (art == 7 || art == 8)
+            return QStringLiteral("Gutschrift");
+        if (art == 17 || art == 18)
+            return QStringLiteral("Eingangsgutschrift");
+    }
     switch (art) {
     case 6:
         return QStringLiteral("Tageslosung");
@@ -63,8 +71,9 @@ QString exportArt(int art)
     }
 }
 
-// What the editor adds to the record variables of its jobs: the amount due in words.
-class BelegDruckquelle : public ReportDataSource
+// What the editor adds to the record variables of its jobs: the amount due in words; and to the
+// positions what every document print adds.
+class BelegDruckquelle : public BelegPositionen
 {
 public:
     explicit BelegDruckquelle(QString betragInWorten) : m_betrag(std::move(betragInWorten)) {}
@@ -210,8 +219,8 @@ void vorgaenge1::druckweg(int knopf)
                                         QStringLiteral("Ungültiger Eigenschaftswert."));
                 QString erweiterung, name = cboLLFilter[z]->currentText();
                 LLVorlagePfad(this, erweiterung, name);
-                const QString exportName = exportArt(Belegart) + QString::number(z + 1) + u'_' +
-                                           txtbelegnummer->text().trimmed() + u'_' +
+                const QString exportName = exportArt(Belegart, wertVon(txtbruttosumme)) + QString::number(z + 1) +
+                                           u'_' + txtbelegnummer->text().trimmed() + u'_' +
                                            Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
                 int kopien = modus == Ausgabemodus::Drucken ? kopienVon(z) : 0;
                 // A blank entry names no printer slot: the printer stays the one in use.

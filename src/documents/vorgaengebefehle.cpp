@@ -24,6 +24,7 @@
 #include "platform/report/printeroutput.h"
 #include "platform/report/reportcodes.h"
 #include "reports/belegdruck.h"
+#include "reports/belegpositionen.h"
 #include "reports/druckerslots.h"
 #include "reports/reportoutput.h"
 #include "reports/vertragsvariablen.h"
@@ -44,11 +45,35 @@ namespace {
 const QString Formular = QStringLiteral("vorgänge");
 const QString Befuellungsformular = QStringLiteral("Vorgänge_Befuellungen_Formular");
 const QString Wiegescheinformular = QStringLiteral("Vorgänge_Wiegungen_Formular");
+const QString Vertragsformular = QStringLiteral("Vorgänge_Vertrag_Formular");
 
 bool istBeleg(int art)
 {
     static const QList<int> belege{1, 2, 3, 4, 7, 8, 13, 14, 17, 18};
     return belege.contains(art);
+}
+
+// The form a weighing ticket or a contract prints on. One stored without a form (an older plant,
+// a takeover) prints on the form the document settings give its kind, where a template answers
+// that name, else on the kind's shipped template, as a document without a form does.
+QString formularOderVorgabe(const QVariant &gespeichert, int einstellung, const QString &vorgabe)
+{
+    if (!gespeichert.toString().trimmed().isEmpty())
+        return gespeichert.toString();
+    const QStringList angebot = ReportTemplates(vorgabe, QString());
+    QSqlQuery q(PlantDb::databaseOrError());
+    if (const DbError e =
+            Db::query(q, QStringLiteral("SELECT Drucker FROM Einstellungformulare WHERE nummer = ?"), {einstellung}))
+        throw e;
+    QStringList wunsch;
+    if (q.next() && !q.value(0).toString().trimmed().isEmpty())
+        wunsch << q.value(0).toString().trimmed();
+    wunsch << vorgabe;
+    for (const QString &w : std::as_const(wunsch))
+        for (const QString &e : angebot)
+            if (e.compare(w, Qt::CaseInsensitive) == 0)
+                return e;
+    return angebot.isEmpty() ? vorgabe : angebot.first();
 }
 
 // The one row a print reads, its cursor on it; a row that is gone fails as the record would.
@@ -98,6 +123,8 @@ struct vorgaenge::Druckauftrag
     QString tabelle;
     qint64 schluessel = 0;
     bool nurBedingung = true;
+    // What the job adds to the rows it prints (a document's positions); none for the others.
+    ReportDataSource *quelle = nullptr;
 };
 
 // ---- Selection ------------------------------------------------------------------------------
@@ -359,6 +386,8 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
     a.nummer = nummerText(feld("nummer"));
     a.tabelle = QStringLiteral("Vorgänge");
     a.schluessel = schluessel;
+    static BelegPositionen positionen;
+    a.quelle = &positionen;
     // Stored without copies (as without a form), it prints once.
     a.kopien = feld("Kopien1").isNull() ? 1 : zahl(feld("Kopien1"));
     druckerAnwenden(1, feld("Vorschau1"));
@@ -426,7 +455,7 @@ bool vorgaenge::wiegescheinVorbereiten(Druckauftrag &a)
         KeinFormularMeldung();
         return false;
     }
-    QString erweiterung, name = feld("FormularName").toString();
+    QString erweiterung, name = formularOderVorgabe(feld("FormularName"), 26, Wiegescheinformular);
     LLVorlagePfad(this, erweiterung, name);
     if (const QVariant k = feld("Kopien"); !k.isNull())
         a.kopien = k.toInt();
@@ -445,9 +474,10 @@ bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool such
         datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
     const RowCopy vertrag = satz(QStringLiteral("SELECT * FROM Vertraege WHERE lnummer = ?"), schluessel);
     const auto feld = [&](const char *name) { return vertrag.field(QString::fromUtf8(name)); };
-    QString erweiterung, name = feld("FormularName").toString();
+    QString erweiterung, name = formularOderVorgabe(feld("FormularName"), 25, Vertragsformular);
     LLVorlagePfad(this, erweiterung, name);
-    a.kopien = zahl(feld("Kopien"));
+    // Stored without copies (as without a form), it prints once.
+    a.kopien = feld("Kopien").isNull() ? 1 : zahl(feld("Kopien"));
     if (!QFile::exists(frmAus9().LLVorlage)) {
         KeinFormularMeldung();
         return false;
@@ -470,7 +500,7 @@ bool vorgaenge::druckAusfuehren(const Druckauftrag &a)
                                     : ReportFilter::keiner();
     LLVerbindungenSchliessen();
     LLVerbindungenOeffnen();
-    LLDatenstrukturDefinieren(nullptr);
+    LLDatenstrukturDefinieren(a.quelle);
     LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Betrieb1"), 0);
     LLSatzVariablenDefinieren(false, nullptr, a.tabelle, a.schluessel);
     const QString exportName =
@@ -483,7 +513,7 @@ bool vorgaenge::druckAusfuehren(const Druckauftrag &a)
     case Ausgabemodus::Pdf: {
         int kopien = a.modus == Ausgabemodus::Drucken ? a.kopien : 0;
         // A job the user cancelled ends the command.
-        return LLDrucken(nullptr, a.modus, exportName, filter, kopien) != Report::Code::Aborted;
+        return LLDrucken(a.quelle, a.modus, exportName, filter, kopien) != Report::Code::Aborted;
     }
     case Ausgabemodus::Design:
         h.ListLabel1.defineLayout(QStringLiteral("Design report"), Report::ProjectKind::List, h.LLVorlage);

@@ -19,6 +19,12 @@
 
 namespace {
 
+// The record's delivery date; a record stored without one ("0", from the vouchers and older
+// plants) is delivered on its own date.
+const QString Lieferdatum = QStringLiteral(
+    "(CASE WHEN \"Vorgänge\".Datum2 IS NULL OR trim(\"Vorgänge\".Datum2) IN ('', '0') THEN \"Vorgänge\".Datum1 "
+    "ELSE \"Vorgänge\".Datum2 END)");
+
 ZeitraumArt bewegungsArt()
 {
     ZeitraumArt a;
@@ -62,7 +68,10 @@ void AusLagerbewegung::GlobalerFilter()
     const std::optional<Auswahl> a = auswahlLesen();
     if (!a)
         return;
-    const SqlFilter z = zeitraum(optRechnungsdatum->isChecked() ? QStringLiteral("Datum1") : QStringLiteral("Datum2"));
+    SqlFilter z = zeitraum(optRechnungsdatum->isChecked() ? QStringLiteral("Datum1") : QStringLiteral("Datum2"));
+    // The delivery date of a record without one is its own date, in the period as in the list.
+    if (!optRechnungsdatum->isChecked() && !z.matchesNothing())
+        z = SqlFilter(QString(z.sql()).replace(Db::quotedName(QStringLiteral("Datum2")), Lieferdatum), z.binds());
     if (z.matchesNothing()) {
         KeineDaten = 1;
         keineDatensaetze();
@@ -90,8 +99,9 @@ void AusLagerbewegung::GlobalerFilter()
 
     // The article's and the storage place's names beside the movement, so a list can show them.
     QString sql =
-        QStringLiteral("SELECT Bewegungen.*, \"Vorgänge\".Datum1, \"Vorgänge\".Datum2, Artikel.\"kürzel\" AS "
-                       "Artikelkürzel, Artikel.bezeichnung AS Artikelbezeichnung, Lagerstellen.bezeichnung AS "
+        QStringLiteral("SELECT Bewegungen.*, \"Vorgänge\".Datum1, ") + Lieferdatum +
+        QStringLiteral(" AS Datum2, Artikel.\"kürzel\" AS Artikelkürzel, Artikel.bezeichnung AS Artikelbezeichnung, "
+                       "Lagerstellen.bezeichnung AS "
                        "Lagerstellenbezeichnung FROM \"Vorgänge\" INNER JOIN Bewegungen ON \"Vorgänge\".Lnummer = "
                        "Bewegungen.Vorgang INNER JOIN Artikel ON Artikel.Lnummer = Bewegungen.artikel LEFT JOIN "
                        "Lagerstellen ON Lagerstellen.Lnummer = Bewegungen.lagerstelle WHERE ") +

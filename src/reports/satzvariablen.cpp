@@ -68,7 +68,13 @@ void LLSatzVariablenDefinieren(bool alsFeld, ReportDataSource *quelle, const QSt
             declare(name, text(platz, QStringLiteral("bezeichnung")), ValueType::Text);
             continue;
         }
-        const auto d = ReportValues::declare(col.type, rs.field(c), ReportValues::Use::RecordVariable);
+        QVariant v = rs.field(c);
+        // A document stored without a delivery date (older plants hold "0" there) was delivered on
+        // its own date.
+        if (tabelle == u"Vorgänge" && col.name.compare(u"Datum2", Qt::CaseInsensitive) == 0 &&
+            (v.isNull() || v.toString().trimmed().isEmpty() || v.toString().trimmed() == u"0"))
+            v = rs.field(QStringLiteral("Datum1"));
+        const auto d = ReportValues::declare(col.type, v, ReportValues::Use::RecordVariable);
         declare(name, d->contents, d->type);
     }
     if (quelle)

@@ -1,14 +1,23 @@
 #include "programmbild.h"
 
+#include "platform/globals.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace Programmbild {
 
+QString datei()
+{
+    // The merchandise program shows its goods, the biogas program its plant.
+    return g().Programmtyp == u"Warenwirtschaft" ? QStringLiteral(":/fermo/picwaren.svg")
+                                                 : QStringLiteral(":/fermo/picbiogas.svg");
+}
+
 QPixmap bild(int kante)
 {
     // Drawn with the SVG renderer itself, so no image plugin has to be installed.
-    QSvgRenderer svg(QStringLiteral(":/fermo/picbiogas.svg"));
+    QSvgRenderer svg(datei());
     if (!svg.isValid())
         return {};
     QPixmap p(kante, kante);

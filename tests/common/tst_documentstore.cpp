@@ -323,8 +323,9 @@ private:
         h.Zapfsaeule = g().StdLNrZapfsaeulen;
         h.Zeit = jetzt.toString("HHmmss");
         h.werbetext = h.werbetext.trimmed();
+        // Without a delivery date of its own, a document is delivered on its date.
         if (h.Datum2.isEmpty())
-            h.Datum2 = "0";
+            h.Datum2 = h.Datum1;
         if (h.Art == 8 || h.Art == 18) {
             h.Bezahlt = h.EndSumme;
             h.BezahltAm = jetzt.toString("yyyyMMdd");
@@ -952,7 +953,9 @@ private slots:
         QCOMPARE(back.werbetext, QString(""));
         QCOMPARE(back.BezahltAm, QStringLiteral("0"));
         QCOMPARE(r.BezahltAm, QStringLiteral("0"));
-        QCOMPARE(back.Datum2, QStringLiteral("0"));
+        // No delivery date given: delivered on the document's date.
+        QVERIFY(h.Datum2.isEmpty() && !h.Datum1.isEmpty());
+        QCOMPARE(back.Datum2, h.Datum1);
         QCOMPARE(wert("select typeof(werbetext) from \"Vorgänge\" where Lnummer = ?", {r.lnummer}).toString(), "text");
         // An empty advertising field leaves the stored text as it is; blanks empty it.
         for (const QString &feld : {QString(), QStringLiteral(" ")}) {

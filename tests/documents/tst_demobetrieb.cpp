@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -597,6 +598,84 @@ private slots:
         }
         for (const QString &t : erwartet)
             QVERIFY2(!t.isEmpty() && text.contains(t), qPrintable(t + QStringLiteral(" in: ") + text));
+    }
+
+    // The weighings and contracts of a demo plant print from the journal: every contract, and a
+    // weighing of each kind the plant holds (of each tare mode, stored form and copies), a weighing
+    // with a tare its ticket, one without a tare and an empty weighing the message their check
+    // gives; none fails to print. Stored without a form, they print on their kind's shipped one.
+    void wiegungenUndVertraegeDrucken_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::newRow("biogas") << Biogas;
+        QTest::newRow("trade") << Handel;
+    }
+    void wiegungenUndVertraegeDrucken()
+    {
+        QFETCH(int, typ);
+        JournalAnlage a(demoVon(typ));
+        g().ProgramTypeNr = typ;
+        a.exec(QStringLiteral("UPDATE Betrieb2 SET Journaljahr = 0, Journalmonat = 0, JournalTag = 0"));
+        g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
+        File::fillFromInstallFolder({File::Reporte});
+        ReportHost::reset();
+        auto aufgezeichnet = std::make_unique<RecordedDialogs>();
+        RecordedDialogs *gezeigt = aufgezeichnet.get();
+        Report::ReportDialogs::install(std::move(aufgezeichnet));
+        const auto aufraeumen = qScopeGuard([] {
+            Report::ReportDialogs::install(nullptr);
+            ReportHost::reset();
+        });
+        vorgaenge *w = a.oeffnen();
+        QVERIFY(w);
+        int tickets = 0, meldungen = 0, vertraege = 0;
+        for (const QString knoten : {QStringLiteral("Wiegungen"), QStringLiteral("Vertrag")}) {
+            const bool wiegungen = knoten == u"Wiegungen";
+            w->ArtAusKnoten(knoten);
+            QCoreApplication::processEvents();
+            w->JournalGridHolen()->clearSelection();
+            w->cboLL->setCurrentIndex(0);
+            w->cmdLL->setProperty("Tag", QStringLiteral("0"));
+            QSqlQuery q(PlantDb::plantDatabase());
+            QVERIFY(!Db::query(q, wiegungen ? QStringLiteral("SELECT min(Lnummer), Leergewichtverwenden, nummer "
+                                                             "FROM Wiegungen GROUP BY Leergewichtverwenden, "
+                                                             "coalesce(FormularName, ''), Kopien IS NULL")
+                                            : QStringLiteral("SELECT Lnummer, 0, Nummer FROM Vertraege ORDER BY "
+                                                             "Lnummer")));
+            while (q.next()) {
+                QVERIFY(w->datvorgaenge->findFirst(QStringLiteral("lnummer"), q.value(0)));
+                const int tara = q.value(1).toInt();
+                const bool ticket = !wiegungen || tara == 1 || tara == 2;
+                const qsizetype vorher = gezeigt->previews.size();
+                const int gemeldet = int(a.env.dialogs().shown().size());
+                if (!ticket)
+                    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, tara == 3 ? QStringLiteral("Leerverwiegung")
+                                                                                 : QStringLiteral("keine Tara"));
+                w->cmdLL_Click();
+                const QString nummer = q.value(2).toString();
+                QVERIFY2(gezeigt->previews.size() == vorher + (ticket ? 1 : 0), qPrintable(knoten + u' ' + nummer));
+                if (ticket) {
+                    QCOMPARE(a.env.dialogs().shown().size(), gemeldet);
+                    const QStringList seite = gezeigt->previews.last().texts(0);
+                    const QString titel = wiegungen ? QStringLiteral("Wiegeschein ") : QStringLiteral("Liefervertrag ");
+                    // A ticket of two weighings is headed by the heavier one; both are in its rows.
+                    QVERIFY2(wiegungen ? seite.join(u'|').contains(titel) && seite.contains(nummer)
+                                       : seite.join(u'|').contains(titel + nummer),
+                             qPrintable(seite.join(u'|')));
+                    gezeigt->previews.clear();
+                    (wiegungen ? tickets : vertraege)++;
+                } else {
+                    // The check's own message, never the failure of the print.
+                    QCOMPARE(a.env.dialogs().shown().size(), gemeldet + 1);
+                    QVERIFY2(!a.env.dialogs().shown().last().text.contains(QStringLiteral("nicht gedruckt")),
+                             qPrintable(a.env.dialogs().shown().last().text));
+                    ++meldungen;
+                }
+            }
+        }
+        if (typ == Biogas)
+            QVERIFY(tickets > 0 && meldungen > 0 && vertraege > 0);
+        a.env.dialogs().clear();
     }
 
     // A document of each kind opened in the editor and saved unchanged writes its rows as they

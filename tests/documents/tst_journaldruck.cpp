@@ -176,6 +176,22 @@ private slots:
         QTest::newRow("no delivery date: the document's, built-in payment term")
             << "UPDATE \"Vorgänge\" SET Datum2 = '', zahlungsziel = 1" << false
             << QStringList{"Lieferdatum: 01.06.2024"} << QStringList{"Zahlungsziel"};
+        QTest::newRow("older plant's \"0\" for no delivery date")
+            << "UPDATE \"Vorgänge\" SET Datum2 = '0'" << false << QStringList{"Lieferdatum: 01.06.2024"}
+            << QStringList{"Lieferdatum: 0|"};
+        QTest::newRow("down payment: taken off, the amount due in words")
+            << "UPDATE \"Vorgänge\" SET Anzahlung = 200000, EndSumme = 990000" << false
+            << QStringList{"Gesamtbetrag|119,00 EUR|abzüglich Anzahlung|20,00 EUR|Restbetrag|99,00 EUR",
+                           "In Worten: neun neun ,00 EUR"}
+            << QStringList{"eins eins neun"};
+        QTest::newRow("no down payment, no such lines")
+            << "" << false << QStringList{"Gesamtbetrag|119,00 EUR|In Worten"}
+            << QStringList{"Anzahlung", "Restbetrag"};
+        // 25 t at 33 % dry matter are 8,25 t TM, at 120,00 a t TM 990,00.
+        QTest::newRow("priced on dry matter: its share and the price's unit")
+            << "UPDATE Bewegungen SET artikel = 9, TM = 330000, mengeist = 250000, preis = 1200000, wert = 9900000"
+            << false << QStringList{"Maissilage TM|TM 33,00 %|Maissilage|25,00|8,25|t|t TM|120,00|je t TM|990,00"}
+            << QStringList{};
         QTest::newRow("two rates")
             << "UPDATE \"Vorgänge\" SET Bemessungsgrundlage2 = 100000, UstLn2 = 3, UstWert2 = 7000" << false
             << QStringList{"USt 19 % von 100,00|19,00 EUR|USt 7 % von 10,00|0,70 EUR"} << QStringList{};
@@ -211,6 +227,8 @@ private slots:
         anlage->exec(
             QStringLiteral("INSERT OR REPLACE INTO Einheiten (Lnummer, kurzbezeichnung) VALUES (1, ''), (4, 't')"));
         anlage->exec(QStringLiteral("INSERT OR REPLACE INTO Kunden (Lnummer, aktiv, Name) VALUES (5, 1, 'Berger')"));
+        anlage->exec(QStringLiteral("INSERT OR REPLACE INTO Artikel (Lnummer, aktiv, bezeichnung, VerrechnungTM, "
+                                    "Verrechnungeinheit) VALUES (9, 1, 'Maissilage TM', 1, 1)"));
         for (const int vorzeichen : {1, -1}) {
             if (vorzeichen < 0 && !storno)
                 break;
@@ -453,6 +471,94 @@ private slots:
             QVERIFY(shown->previews.isEmpty());
             QCOMPARE(shown->designed.isEmpty(), modus != 2);
         }
+    }
+
+    // A weighing or a contract stored without a form (the takeover, an older plant) prints on the
+    // form the document settings give its kind where a template answers it, else on the kind's
+    // shipped one, as a document without a form does.
+    void wiegungUndVertragOhneFormular_data()
+    {
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<QVariant>("gespeichert");
+        QTest::addColumn<QString>("einstellung");
+        QTest::addColumn<QString>("gedruckt");
+        const QString probe = QStringLiteral("Probeformular");
+        QTest::newRow("weighing, none stored") << "Wiegungen" << QVariant() << QString() << "Wiegeschein 2";
+        QTest::newRow("weighing, empty text") << "Wiegungen" << QVariant(QString()) << QString() << "Wiegeschein 2";
+        QTest::newRow("weighing, the settings' form")
+            << "Wiegungen" << QVariant() << "Vorgänge_Wiegungen_Formular_Probe" << probe;
+        QTest::newRow("weighing, a form no template answers") << "Wiegungen" << QVariant() << "Gibt es nicht"
+                                                              << "Wiegeschein 2";
+        QTest::newRow("contract, none stored") << "Vertrag" << QVariant() << QString() << "Liefervertrag 1";
+        QTest::newRow("contract, the settings' form")
+            << "Vertrag" << QVariant(QString()) << "Vorgänge_Vertrag_Formular_Probe" << probe;
+    }
+    void wiegungUndVertragOhneFormular()
+    {
+        QFETCH(QString, knoten);
+        QFETCH(QVariant, gespeichert);
+        QFETCH(QString, einstellung);
+        QFETCH(QString, gedruckt);
+        const bool wiegung = knoten == u"Wiegungen";
+        const QString probe = wiegung ? QStringLiteral("Vorgänge_Wiegungen_Formular_Probe")
+                                      : QStringLiteral("Vorgänge_Vertrag_Formular_Probe");
+        QFile vorlage(QDir(File::inProgramFolder(File::Reporte)).filePath(probe + QStringLiteral(".lst")));
+        QVERIFY(vorlage.open(QIODevice::WriteOnly));
+        vorlage.write("#FERMO-REPORT 1 list\n#TITLE Probe\nSORT=default\nKOPF first\n"
+                      "  TEXT x=20 y=20 w=170 \"Probeformular\"\n");
+        vorlage.close();
+        anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Name, Namenszeile) VALUES (1, 'Berger', 'Berger')"));
+        anlage->exec(QStringLiteral("INSERT INTO Fahrzeuge (aktiv, Kennzeichen) VALUES (1, 'LL-123')"));
+        anlage->exec(QStringLiteral("INSERT INTO Artikel (aktiv, bezeichnung) VALUES (1, 'Mais')"));
+        anlage->exec(QStringLiteral("INSERT INTO Lagerstellen (aktiv, bezeichnung) VALUES (1, 'Halle')"));
+        // Weighing 2 with weighing 1 as its empty weighing; neither has a form or copies.
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET FormularName = ?, Kopien = NULL, Gesamtgewicht = 50000000, "
+                                    "Leergewichtverwenden = 3, Fahrer = (SELECT max(lnummer) FROM Kunden), "
+                                    "Lagerstelle = (SELECT max(lnummer) FROM Lagerstellen), "
+                                    "Fahrzeug1 = (SELECT max(lnummer) FROM Fahrzeuge), Fahrzeug2 = (SELECT "
+                                    "max(lnummer) FROM Fahrzeuge), Fahrzeug3 = (SELECT max(lnummer) FROM Fahrzeuge)"),
+                     {gespeichert});
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Leergewichtverwenden = 2, Leerverwiegung = 1, "
+                                    "Gesamtgewicht = 315000000 WHERE nummer = 2"));
+        anlage->exec(QStringLiteral("UPDATE Vertraege SET FormularName = ?, Kopien = NULL, "
+                                    "Lieferant = (SELECT max(lnummer) FROM Kunden), "
+                                    "Artikel = (SELECT max(lnummer) FROM Artikel)"),
+                     {gespeichert});
+        anlage->exec(QStringLiteral("UPDATE Einstellungformulare SET Drucker = ? WHERE nummer = ?"),
+                     {einstellung, wiegung ? 26 : 25});
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, knoten);
+        waehlen(w, wiegung ? 2 : 1, false);
+        modus(w, 0);
+        QCOMPARE(anlage->env.dialogs().shown().size(), 0);
+        QCOMPARE(shown->previews.size(), 1);
+        const QString text = vorschautext(shown->previews.first());
+        QVERIFY2(text.contains(gedruckt), qPrintable(text));
+    }
+
+    // A ticket whose tare is the vehicles' stored empty weights: their rows show the vehicle and
+    // its empty weight, and no weighing number, date or time, which they do not have.
+    void wiegescheinFahrzeugtara()
+    {
+        anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Name) VALUES (1, 'Fahrer')"));
+        anlage->exec(QStringLiteral("INSERT INTO Fahrzeuge (aktiv, Kennzeichen) VALUES (1, 'LL-123')"));
+        anlage->exec(QStringLiteral("INSERT INTO Lagerstellen (aktiv, bezeichnung) VALUES (1, 'Halle')"));
+        anlage->exec(QStringLiteral(
+            "UPDATE Wiegungen SET FormularName = 'Vorgänge_Wiegungen_Formular', Kopien = 1, "
+            "Lagerstelle = (SELECT max(lnummer) FROM Lagerstellen), "
+            "Leergewichtverwenden = 1, Gesamtgewicht = 315000000, Fahrer = (SELECT max(lnummer) FROM Kunden), "
+            "Fahrzeug1 = (SELECT max(lnummer) FROM Fahrzeuge), Fahrzeug2 = (SELECT max(lnummer) FROM Fahrzeuge), "
+            "Fahrzeug3 = (SELECT max(lnummer) FROM Fahrzeuge), Fahrzeug1nummer = 7, Fahrzeug1bezeichnung = "
+            "'Traktor', Fahrzeug1leergewicht = 72000000, Fahrzeug2nummer = 12, Fahrzeug2bezeichnung = 'Anhänger', "
+            "Fahrzeug2leergewicht = 51000000, Fahrzeug3nummer = 0 WHERE nummer = 2"));
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
+        waehlen(w, 2, false);
+        modus(w, 0);
+        QCOMPARE(shown->previews.size(), 1);
+        const QString text = vorschautext(shown->previews.first());
+        QVERIFY2(text.contains(QStringLiteral("|2|20.02.2024|09:00:00|31.500|Traktor|7.200|Anhänger|5.100")),
+                 qPrintable(text));
     }
 
     // A contract's supplier values and the purchase VAT rate the tax matrix gives for the

@@ -285,8 +285,9 @@ private slots:
         QCOMPARE(kopf("UstWert1"), c("-10,64"));
         QCOMPARE(kopf("ustsumme"), c("-10,64"));
         QCOMPARE(kopf("Bruttosumme"), c("-66,64"));
+        // Its file is named after a credit note.
         const QStringList dateien = exporte();
-        QCOMPARE(dateien.size(), 1);
+        QCOMPARE(dateien, QStringList{"Gutschrift1_58_03.06.2024.PDF"});
         const QString text = pdfText(QDir(exportordner()).filePath(dateien.first()));
         QVERIFY2(text.contains(QStringLiteral("USt 19 % von -56,00 -10,64")), qPrintable(text));
         // Titled a credit note, it names the invoice it reverses.
@@ -294,6 +295,52 @@ private slots:
                      text.contains(QStringLiteral("Storno zu Rechnung 57")) &&
                      !text.contains(QStringLiteral("Rechnung 58")),
                  qPrintable(text));
+    }
+
+    // A document of any kind saved without a delivery date was delivered on its own date: it is
+    // stored so, and its form prints it, in either program type.
+    void ohneLieferdatum_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<QString>("formular");
+        const QList<std::pair<int, const char *>> arten{{1, "Angebote"},
+                                                        {2, "Reservierungen"},
+                                                        {3, "Bestellungen"},
+                                                        {4, "Lieferscheine"},
+                                                        {7, "Rechnungen"},
+                                                        {8, "Rechnungen"},
+                                                        {13, "Lieferantenbestellungen"},
+                                                        {14, "Eingangslieferscheine"},
+                                                        {17, "Eingangsrechnungen"},
+                                                        {18, "Eingangsrechnungen"}};
+        for (const int typ : {7, 3})
+            for (const auto &[art, name] : arten)
+                QTest::addRow("%s, type %d", name, typ)
+                    << art << typ << QStringLiteral("Vorgänge_%1_Formular").arg(QString::fromUtf8(name));
+    }
+    void ohneLieferdatum()
+    {
+        QFETCH(int, art);
+        QFETCH(int, programmtyp);
+        QFETCH(QString, formular);
+        versandFormular();
+        g().ProgramTypeNr = programmtyp;
+        g().Programmtyp = programmtyp == 3 ? QStringLiteral("Warenwirtschaft") : QStringLiteral("Biogas");
+        const qint64 beleg = anlage->speichern(art, 500, 1, 1);
+        anlage->exec("update \"Vorgänge\" set FormularName1 = ? where lnummer = ?", {formular, beleg});
+        // The journal shows cash and credit invoices under one kind.
+        vorgaenge1 *w = anlage->oeffnen(art == 8 || art == 18 ? art - 1 : art, JournalLink::Aendern, beleg);
+        QCOMPARE(w->txtlieferdatum->value(), QStringLiteral("20240512"));
+        Anlage::tippen(w->txtlieferdatum, QString(), w->txtdatum, Anlage::geloescht());
+        QCOMPARE(w->txtlieferdatum->value(), QString());
+        drucken(w, w->cmdLL, 5);
+        QCOMPARE(anlage->wert("select Datum2 from \"Vorgänge\" where nummer = 500 and Art = ?", {art}).toString(),
+                 QStringLiteral("20240510"));
+        const QStringList dateien = exporte();
+        QCOMPARE(dateien.size(), 1);
+        const QString text = pdfText(QDir(exportordner()).filePath(dateien.first()));
+        QVERIFY2(text.contains(QStringLiteral("Lieferdatum: 10.05.2024")), qPrintable(text));
     }
 
     // The mode chosen from a list sets the button's tag and caption and prints at once; the next

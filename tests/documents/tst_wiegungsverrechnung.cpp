@@ -237,7 +237,8 @@ private slots:
         QCOMPARE(kopf(500, "Kundenname", art).toString(), QStringLiteral("Bauer9 Hans"));
         QCOMPARE(kopf(500, "Rechnungsadresse1", art).toString(), QStringLiteral("Herr "));
         QCOMPARE(kopf(500, "Lieferadresse5", art).toString(), QStringLiteral("1010 Wien"));
-        QCOMPARE(kopf(500, "Datum2", art).toString(), QStringLiteral("0"));
+        // Run without a delivery date: delivered on the document's date.
+        QCOMPARE(kopf(500, "Datum2", art).toString(), kopf(500, "Datum1", art).toString());
         QCOMPARE(kopf(500, "zahlungsziel", art), a->wert("select zahlungsziel from Einstellungen"));
         QCOMPARE(kopf(500, "Mitarbeiter", art), a->wert("select Vertreter from Einstellungen"));
         QCOMPARE(kopf(500, "FormularName1", art).toString(), QStringLiteral("Vorlage %1").arg(formular));

@@ -462,6 +462,37 @@ private slots:
         }
     }
 
+    // A record stored without a delivery date ("0" of the vouchers and older plants, an empty
+    // text) was delivered on its own date: the list prints it, the spreadsheet holds a date cell
+    // there, and the period on the delivery date takes it in.
+    void lagerbewegungOhneLieferdatum_data()
+    {
+        QTest::addColumn<bool>("lieferdatum");
+        QTest::newRow("period on the invoice date") << false;
+        QTest::newRow("period on the delivery date") << true;
+    }
+    void lagerbewegungOhneLieferdatum()
+    {
+        QFETCH(bool, lieferdatum);
+        bestand();
+        bewegung(weizen, halle, 28, "20241203", "080000", 0, 1, 200, 20, 1, beleg("20241203", "0"));
+        bewegung(weizen, halle, 28, "20241204", "080000", 0, 1, 300, 20, 1, beleg("20241204", ""));
+        auto *w = oeffnen<AusLagerbewegung>(QStringLiteral("AusLagerbewegung"));
+        QVERIFY(w);
+        w->cmdMonat->click();
+        w->optLieferdatum->setChecked(lieferdatum);
+        w->druck->cboLL_Click(Ausgabemodus::Pdf);
+        const QString text = export_(QStringLiteral("Lager_Lagerbewegung_Liste"));
+        QVERIFY2(text.contains(QStringLiteral("03.12.2024\n03.12.2024\n03.12.2024")) &&
+                     text.contains(QStringLiteral("04.12.2024\n04.12.2024\n04.12.2024")),
+                 qPrintable(text));
+        w->druck->cboLL_Click(Ausgabemodus::Excel);
+        const QString tabelle = export_(QStringLiteral("Lager_Lagerbewegung_Liste"), QStringLiteral("XLS"));
+        // The movement's, the invoice and the delivery date of each row.
+        QCOMPARE(tabelle.count(QStringLiteral("ss:Type=\"DateTime\">2024-12-03")), 3);
+        QCOMPARE(tabelle.count(QStringLiteral("ss:Type=\"DateTime\">2024-12-04")), 3);
+    }
+
     // "Alle" starts at the first dated movement of any kind, or today without one.
     void alleKnopf()
     {

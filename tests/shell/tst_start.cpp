@@ -7,6 +7,7 @@
 #include "common/texte.h"
 #include "plant/templates.h"
 #include "shell/mdi0.h"
+#include "shell/programmbild.h"
 #include "support/smallplant.h"
 
 #include <QAction>
@@ -174,6 +175,23 @@ private slots:
         QCOMPARE(g().ProgramTypeNr, typ);
         QCOMPARE(f.lblprogrammname->text(), beschriftung);
         QCOMPARE(g().MeldungTitel5, titel + " " + Texte::textlesen("Allgemein", "pf5"));
+    }
+
+    // The splash shows the program type's own picture: the merchandise program not the biogas
+    // plant's digester; the main window's icon is the same picture.
+    void pictureOfTheProgramType()
+    {
+        ShellWelt w;
+        const auto bild = [](const QString &typ) {
+            g().Programmtyp = typ;
+            frmstart f;
+            return f.Image1->pixmap().toImage();
+        };
+        const QImage biogas = bild(QStringLiteral("Biogas"));
+        const QImage waren = bild(QStringLiteral("Warenwirtschaft"));
+        QVERIFY(!biogas.isNull() && !waren.isNull());
+        QVERIFY(biogas != waren);
+        QCOMPARE(Programmbild::bild(96).toImage(), waren);
     }
 
     void crashMarker_data()
