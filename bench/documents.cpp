@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 
 #include <cstdio>
 #include <optional>
@@ -411,7 +412,8 @@ int nachschlagenBench(const QString &folder)
         5);
     const int gelistet = w->datArtikel[0]->recordCount();
     // The lists keep their statements prepared: the floors' statements are prepared once as well.
-    const auto bar = [&](const QString &sql, const QVariantList &werte) {
+    // `behalten`: the rows are kept as a list keeps them, every value of each row in a plain table.
+    const auto bar = [&](const QString &sql, const QVariantList &werte, bool behalten = false) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         Db::query(q, sql, werte);
@@ -420,7 +422,20 @@ int nachschlagenBench(const QString &folder)
             [&] {
                 Db::rebind(q, werte);
                 Db::exec(q);
-                readAll(q);
+                if (behalten) {
+                    QStandardItemModel tafel;
+                    const int spalten = q.record().count();
+                    tafel.setColumnCount(spalten);
+                    while (q.next()) {
+                        QList<QStandardItem *> zeile;
+                        zeile.reserve(spalten);
+                        for (int c = 0; c < spalten; ++c)
+                            zeile << new QStandardItem(q.value(c).toString());
+                        tafel.appendRow(zeile);
+                    }
+                } else {
+                    readAll(q);
+                }
                 q.finish();
             },
             5);
@@ -439,7 +454,7 @@ int nachschlagenBench(const QString &folder)
         },
         5);
     const int adressen = DataControl::FirstRows;
-    // The first screen of the same list, read bare.
+    // The first screen of the same list, read bare and kept as the list keeps it.
     const double kundenFloorMs =
         bar(QStringLiteral("select lnummer, \"kürzel\", steuergruppe, preisliste, zahlungsziel, "
                            "Bankverbindung, Mitarbeiter, Tour, Standort, Namenszeile, Name, Namezusatz, "
@@ -448,11 +463,12 @@ int nachschlagenBench(const QString &folder)
                            "Formularebestellung, Formularelieferschein, FormulareRechnung from Kunden "
                            "where aktiv = 1 and (ZuordnungInteressent = 1 or ZuordnungKunde = 1) "
                            "order by \"kürzel\" limit ?"),
-            {DataControl::FirstRows});
+            {DataControl::FirstRows}, true);
     ratioLine(QStringLiteral("article look-up, one typed character"), tippenMs,
               {{QStringLiteral("bare SELECT"), praefixMs}},
               QString::asprintf("(%d of %d articles)", gelistet, zeilen));
-    ratioLine(QStringLiteral("document editor KundenLaden"), kundenMs, {{QStringLiteral("bare SELECT"), kundenFloorMs}},
+    ratioLine(QStringLiteral("document editor KundenLaden"), kundenMs,
+              {{QStringLiteral("bare SELECT into a table"), kundenFloorMs}},
               QString::asprintf("(first %d addresses)", adressen));
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
