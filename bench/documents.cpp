@@ -47,7 +47,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 
 #include <cstdio>
 #include <optional>
@@ -412,7 +411,7 @@ int nachschlagenBench(const QString &folder)
         5);
     const int gelistet = w->datArtikel[0]->recordCount();
     // The lists keep their statements prepared: the floors' statements are prepared once as well.
-    // `behalten`: the rows are kept as a list keeps them, every value of each row in a plain table.
+    // `behalten`: the rows are kept as a list keeps them, every value of each row.
     const auto bar = [&](const QString &sql, const QVariantList &werte, bool behalten = false) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -423,15 +422,14 @@ int nachschlagenBench(const QString &folder)
                 Db::rebind(q, werte);
                 Db::exec(q);
                 if (behalten) {
-                    QStandardItemModel tafel;
+                    QList<QVariantList> zeilen;
                     const int spalten = q.record().count();
-                    tafel.setColumnCount(spalten);
                     while (q.next()) {
-                        QList<QStandardItem *> zeile;
+                        QVariantList zeile;
                         zeile.reserve(spalten);
                         for (int c = 0; c < spalten; ++c)
-                            zeile << new QStandardItem(q.value(c).toString());
-                        tafel.appendRow(zeile);
+                            zeile << q.value(c);
+                        zeilen << std::move(zeile);
                     }
                 } else {
                     readAll(q);
@@ -468,7 +466,7 @@ int nachschlagenBench(const QString &folder)
               {{QStringLiteral("bare SELECT"), praefixMs}},
               QString::asprintf("(%d of %d articles)", gelistet, zeilen));
     ratioLine(QStringLiteral("document editor KundenLaden"), kundenMs,
-              {{QStringLiteral("bare SELECT into a table"), kundenFloorMs}},
+              {{QStringLiteral("bare SELECT, rows kept"), kundenFloorMs}},
               QString::asprintf("(first %d addresses)", adressen));
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();
