@@ -5,7 +5,8 @@
 //
 //   make_plant SCALE BASE OUT [DATE]   BASE (a plant at the current version, the master-data
 //                               template of the demo plant) filled at SCALE into OUT, its years
-//                               ending on DATE (yyyy-mm-dd; today when not given)
+//                               ending on DATE (yyyy-mm-dd, or yyyy-mm-ddThh:mm for a moment of
+//                               that day; now when not given); no record is later than it
 //
 // SCALE is "demo" (one year of a biogas plant), "decade" (ten years of a busy site), "small" (a
 // few rows of everything, for the tests), all three on the biogas template, or "trade" (one year
@@ -18,6 +19,7 @@
 #include "common/positionpricing.h"
 #include "common/standardwerte.h"
 #include "common/voucherstore.h"
+#include "masterdata/adresssatz.h"
 #include "feeding/feedingstore.h"
 #include "operations/analysisstore.h"
 #include "operations/arbeitszeitstunden.h"
@@ -186,8 +188,8 @@ using Values = QList<std::pair<const char *, QVariant>>;
 class Plant
 {
 public:
-    Plant(const QSqlDatabase &db, const Scale &scale, const QDate &last)
-        : m_db(db), m_s(scale), m_last(last), m_rng(20250101)
+    Plant(const QSqlDatabase &db, const Scale &scale, const QDateTime &now)
+        : m_db(db), m_s(scale), m_last(now.date()), m_now(now), m_rng(20250101)
     {
     }
 
@@ -198,13 +200,15 @@ public:
             {"base template", &Plant::checkBase}, {"master data", &Plant::masterData},
             {"hourly values", &Plant::hourlyValues}, {"contracts", &Plant::contracts},
             {"weighings", &Plant::weighings},     {"documents", &Plant::documents},
-            {"feedings", &Plant::feedings},       {"fuellings", &Plant::fuellings},
-            {"maintenance", &Plant::maintenance}, {"analyses", &Plant::analyses},
-            {"working time", &Plant::workingTime}};
+            {"feedings", &Plant::feedings},       {"production", &Plant::plantProduction},
+            {"fuellings", &Plant::fuellings},     {"maintenance", &Plant::maintenance},
+            {"analyses", &Plant::analyses},       {"working time", &Plant::workingTime},
+            {"stock", &Plant::coverStock}};
         const QList<Step> trade{{"base template", &Plant::checkBase},
                                 {"master data", &Plant::tradeMasterData},
                                 {"documents", &Plant::documents},
-                                {"production", &Plant::millProduction}};
+                                {"production", &Plant::millProduction},
+                                {"stock", &Plant::coverStock}};
         for (const auto &[name, step] : m_s.trade ? trade : biogas) {
             QElapsedTimer zeit;
             zeit.start();
@@ -362,6 +366,22 @@ private:
     int days() const { return int(first().daysTo(m_last)) + 1; }
     QDate someDay() { return first().addDays(below(days())); }
 
+    // The time of day `t` of a record of day `d` as the plant can have it: nothing is later
+    // than the moment the plant is made, so on that day the hours are squeezed into the part
+    // of the day that has passed, in their order.
+    QTime upToNow(const QDate &d, const QTime &t) const
+    {
+        if (d < m_now.date() || QDateTime(d, t) <= m_now)
+            return t;
+        const qint64 ms = qint64(t.msecsSinceStartOfDay()) * m_now.time().msecsSinceStartOfDay() / 86400000;
+        return QTime::fromMSecsSinceStartOfDay(int(ms / 60000 * 60000));
+    }
+    QString timeOf(const QDate &d, int h, int m) const
+    {
+        return upToNow(d, QTime(h % 24, m % 60)).toString(QStringLiteral("HHmmss"));
+    }
+    void setClock(const QDate &d, const QTime &t) { Clock::set(QDateTime(d, upToNow(d, t))); }
+
     struct Address
     {
         qint64 key;
@@ -444,7 +464,8 @@ private:
                                              {"aktiv", 1},
                                              {"status", 0}});
         ownAddress(QStringLiteral("Am Biogaspark 3"), QStringLiteral("29614 Soltau"), QStringLiteral("Heinrich Brandt"),
-                   QStringLiteral("05191 98760"), QStringLiteral("info@demobetrieb.example"));
+                   QStringLiteral("05191 98760"), QStringLiteral("info@demobetrieb.example"), QStringLiteral("34/215/07431"),
+                   QStringLiteral("DE298765431"));
         addresses();
         articles();
         vehiclesAndFields();
@@ -455,9 +476,12 @@ private:
 
     void addresses()
     {
-        static const char *vornamen[] = {"Anna",   "Bernd",   "Claudia", "Dieter", "Eva",   "Frank",
-                                         "Gisela", "Hans",    "Ines",    "Jürgen", "Karin", "Lukas",
-                                         "Monika", "Norbert", "Petra",   "Rainer"};
+        // First names with the salutation that fits them.
+        static const std::pair<const char *, bool> vornamen[] = {
+            {"Anna", true},    {"Bernd", false},   {"Claudia", true}, {"Dieter", false},
+            {"Eva", true},     {"Frank", false},   {"Gisela", true},  {"Hans", false},
+            {"Ines", true},    {"Jürgen", false},  {"Karin", true},   {"Lukas", false},
+            {"Monika", true},  {"Norbert", false}, {"Petra", true},   {"Rainer", false}};
         static const char *namen[] = {"Müller", "Schmidt",  "Schneider", "Fischer", "Weber",      "Meyer",   "Wagner",
                                       "Becker", "Schulz",   "Hoffmann",  "Koch",    "Bauer",      "Richter", "Klein",
                                       "Wolf",   "Schröder", "Neumann",   "Schwarz", "Zimmermann", "Braun"};
@@ -476,20 +500,38 @@ private:
                               {"Tour", builtin(QStringLiteral("Touren"))},
                               {"Standort", builtin(QStringLiteral("Standorte"))},
                               {"kostenstelle", builtin(QStringLiteral("Kostenstellen"))},
-                              {"Land", builtin(QStringLiteral("Länder"))},
-                              {"Staat", builtin(QStringLiteral("Staaten"))},
-                              {"Bezirk", builtin(QStringLiteral("Bezirke"))}};
-        for (int i = 0; i < m_s.addresses; ++i) {
+                              {"Anmerkung", QStringLiteral("")},
+                              {"Schlüsselcode", QStringLiteral("")},
+                              // No form of its own for any document kind: the choosers' blank entry.
+                              {"Formularangebot", QStringLiteral(" ")},
+                              {"Formularreservierung", QStringLiteral(" ")},
+                              {"Formularbestellung", QStringLiteral(" ")},
+                              {"Formularlieferschein", QStringLiteral(" ")},
+                              {"FormularRechnung", QStringLiteral(" ")},
+                              {"Formularebestellung", QStringLiteral(" ")},
+                              {"Formularelieferschein", QStringLiteral(" ")},
+                              {"FormularERechnung", QStringLiteral(" ")}};
+        // The state the addresses lie in, which the address window offers.
+        const qint64 staat = insert(QStringLiteral("Staaten"), {{"Nummer", 1},
+                                                                {"Bezeichnung", QStringLiteral("Deutschland")},
+                                                                {"kürzel", QStringLiteral("D")},
+                                                                {"Anmerkung", QStringLiteral("")},
+                                                                {"Aktiv", 1},
+                                                                {"Status", 0}});
+        // A biogas plant's substrates are examined at a laboratory: its address comes last.
+        for (int i = 0; i < m_s.addresses + (m_s.trade ? 0 : 1); ++i) {
+            const bool labor = i == m_s.addresses;
             // A few dozen employees and drivers however large the plant; every 25th address is
             // no longer active.
-            int rolle = i % 8;
+            int rolle = labor ? -1 : i % 8;
             if (rolle == 2 && m_employees.size() >= m_s.employees)
                 rolle = 0;
             if (rolle == 5 && m_drivers.size() >= m_s.employees)
                 rolle = 6;
-            const bool aktiv = i % 25 != 24;
-            const QString vorname = QString::fromUtf8(vornamen[i % 16]);
-            QString name = QString::fromUtf8(namen[(i / 16 + i) % 20]);
+            const bool aktiv = labor || i % 25 != 24;
+            const QString vorname = labor ? QString() : QString::fromUtf8(vornamen[i % 16].first);
+            const bool frau = vornamen[i % 16].second;
+            QString name = labor ? QStringLiteral("Agrarlabor Heide GmbH") : QString::fromUtf8(namen[(i / 16 + i) % 20]);
             if (rolle == 5)
                 name = QStringLiteral("Transporte ") + name;
             else if (rolle == 1 || rolle == 4)
@@ -504,31 +546,56 @@ private:
                 strasse = a.strasse;
             }
             const QString kuerzel = QStringLiteral("A%1").arg(i + 1, 5, 10, QChar(u'0'));
-            const QString zeile = name + QStringLiteral(", ") + vorname;
+            // The address as the address window writes it: its row of `Adressen`, and the same
+            // columns and the name line in `Kunden`, an empty text as "".
+            Adresssatz satz;
+            satz.Geschlecht = labor ? 3 : frau ? 2 : 1;
+            const auto setzen = [&satz](QString Adresssatz::*m, const QString &t) {
+                for (const AdressSpalte &sp : Adressspalten())
+                    if (sp.text == m)
+                        sp.lesen(satz, t);
+            };
+            setzen(&Adresssatz::Anrede, labor ? QStringLiteral("Firma") : frau ? QStringLiteral("Frau") : QStringLiteral("Herr"));
+            setzen(&Adresssatz::Vorname, vorname);
+            setzen(&Adresssatz::Name, name);
+            setzen(&Adresssatz::Namezusatz, i % 5 == 4 ? (rolle == 1 || rolle == 4 ? QStringLiteral("GbR")
+                                                                                 : QStringLiteral("Hofgemeinschaft"))
+                                                     : QString());
+            setzen(&Adresssatz::Strasse, strasse);
+            setzen(&Adresssatz::Plz, plz);
+            setzen(&Adresssatz::Ort, stadt);
+            setzen(&Adresssatz::Telefon, QStringLiteral("05191 %1").arg(100000 + i * 7));
+            satz.Staat = qint32(staat);
+            satz.Land = qint32(builtin(QStringLiteral("Länder")));
+            satz.Bezirk = qint32(builtin(QStringLiteral("Bezirke")));
+            const QString zeile = Namenszeile(satz.Name, satz.Vorname, satz.Titel);
             Values v{{"aktiv", aktiv ? 1 : 0},
                      {"status", 0},
                      {"kürzel", kuerzel},
                      {"Namenszeile", zeile},
-                     {"Name", name},
-                     {"Vorname", vorname},
-                     {"Anrede", i % 2 ? QStringLiteral("Frau") : QStringLiteral("Herr")},
-                     {"Namezusatz", i % 5 == 4 ? (rolle == 1 || rolle == 4 ? QStringLiteral("GbR")
-                                                                           : QStringLiteral("Hofgemeinschaft"))
-                                               : QStringLiteral("")},
-                     {"Straße", strasse},
-                     {"Plz", plz},
-                     {"Ort", stadt},
-                     {"Telefon", QStringLiteral("05191 %1").arg(100000 + i * 7)},
                      {"Zuordnungkunde", rolle == 0 || rolle == 7 ? 1 : 0},
                      {"ZuordnungLieferant", rolle == 1 || rolle == 4 || rolle == 7 ? 1 : 0},
                      {"ZuordnungMitarbeiter", rolle == 2 ? 1 : 0},
                      {"ZuordnungFahrer", rolle == 2 || rolle == 5 ? 1 : 0},
                      {"Zuordnunginteressent", rolle == 3 ? 1 : 0},
                      {"ZuordnungEigentuemer", rolle == 4 || rolle == 1 ? 1 : 0},
-                     {"ZuordnungFirma", rolle == 5 || rolle == 6 ? 1 : 0}};
+                     {"ZuordnungFirma", rolle == 5 || rolle == 6 || labor ? 1 : 0}};
             v += builtins;
-            const qint64 k = insert(QStringLiteral("Kunden"), v);
+            QList<std::pair<QString, QVariant>> spalten, zeilen{{QStringLiteral("Kunde"), QVariant()},
+                                                                {QStringLiteral("status"), 0},
+                                                                {QStringLiteral("Aktiv"), aktiv ? 1 : 0}};
+            for (const auto &[n, w] : std::as_const(v))
+                spalten.append({QString::fromUtf8(n), w});
+            for (const AdressSpalte &sp : Adressspalten()) {
+                spalten.append({sp.spalte, sp.wert(satz)});
+                zeilen.append({sp.spalte, sp.wert(satz)});
+            }
+            const qint64 k = insertNamed(QStringLiteral("Kunden"), spalten);
+            zeilen[0].second = k;
+            insertNamed(QStringLiteral("Adressen"), zeilen);
             const Address a{k, kuerzel, zeile, stadt, numbered("Steuergruppen", 1)};
+            if (labor)
+                m_lab = a;
             if (!aktiv)
                 continue;
             if (rolle == 0 || rolle == 7 || rolle == 6 || rolle == 3)
@@ -544,6 +611,16 @@ private:
         }
         if (m_customers.isEmpty() || m_suppliers.isEmpty() || m_employees.isEmpty() || m_owners.isEmpty())
             throw Failure(QStringLiteral("too few addresses for every role"));
+        // Weighings are booked to what they bring or take away.
+        if (!m_s.trade) {
+            int nummer = 0;
+            for (const char *art : {"Substratanlieferung", "Gärrestabfuhr", "Schüttgut"})
+                m_weighingKinds << insert(QStringLiteral("Zuordnungen"), {{"nummer", ++nummer},
+                                                                          {"bezeichnung", QString::fromUtf8(art)},
+                                                                          {"Anmerkung", QStringLiteral("")},
+                                                                          {"Aktiv", 1},
+                                                                          {"status", 0}});
+        }
     }
 
     void articles()
@@ -589,16 +666,26 @@ private:
             {"Siliermittel", 0, 2, 9.50, 100, false},   {"Silofolie", 0, 1, 180, 10, false},
             {"Netzfolie", 0, 1, 210, 10, false},        {"Kalkammonsalpeter", 2, 3, 450, 5, false},
             {"Saatgut Mais", 1, 2, 2.50, 500, false},   {"Saatgut Grünroggen", 1, 2, 1.20, 500, false},
-            {"Keilriemen", 0, 1, 38, 10, true},         {"Ölfilter", 0, 1, 24, 10, true}};
+            {"Keilriemen", 0, 1, 38, 10, true},         {"Ölfilter", 0, 1, 24, 10, true},
+            {"Getriebeöl 80W-90", 0, 5, 5.40, 100, true}, {"Luftfilter", 0, 1, 48, 10, true},
+            {"Kraftstofffilter", 0, 1, 19, 10, true},   {"Frostschutzmittel", 0, 5, 3.20, 100, false},
+            {"Gasmotorenöl", 0, 5, 4.80, 200, false},   {"Kettenöl", 0, 5, 3.90, 100, false},
+            {"Bindegarn", 0, 1, 28, 10, false},         {"Stretchfolie", 0, 1, 95, 10, false},
+            {"Eisenhydroxid", 0, 2, 0.95, 500, false},  {"Spurenelemente Fermenter", 0, 2, 4.60, 100, false},
+            {"Saatgut Gras", 1, 2, 4.80, 100, false},   {"Saatgut Sorghum", 1, 2, 3.20, 100, false},
+            {"Saatgut Zuckerrüben", 1, 1, 210, 10, false}, {"Diammonphosphat", 2, 3, 620, 5, false},
+            {"Kornkali", 2, 3, 390, 5, false},          {"Schwefelsaures Ammoniak", 2, 3, 310, 5, false},
+            {"Harnstoff", 2, 3, 520, 5, false},         {"Zündkerze Gasmotor", 0, 1, 42, 10, false}};
+        constexpr int sorten = int(std::size(waren));
         const qint64 lager = numbered("Lagerstellen", 8);
         const auto cent = [](double v) { return std::round(v * 100) / 100; };
         for (int i = 0; i < m_s.articles; ++i) {
-            const Ware &w = waren[i % 12];
+            const Ware &w = waren[i % sorten];
             const QString name =
-                QString::fromUtf8(w.name) + (i < 12 ? QString() : QStringLiteral(" %1").arg(i / 12 + 1));
+                QString::fromUtf8(w.name) + (i < sorten ? QString() : QStringLiteral(" %1").arg(i / sorten + 1));
             // Every 30th article is no longer sold.
             const bool aktiv = i % 30 != 29;
-            const double preis = cent(w.preis * (1 + (i / 12) % 7 * 0.04));
+            const double preis = cent(w.preis * (1 + (i / sorten) % 7 * 0.04));
             const qint64 k = newArticle({{"kürzel", QStringLiteral("W%1").arg(i + 1, 4, 10, QChar(u'0'))},
                                          {"bezeichnung", name},
                                          {"kurzbezeichnung", name.left(10)},
@@ -621,12 +708,13 @@ private:
             if (w.verbrauch)
                 m_consumables << k;
         }
-        for (const char *k : {"GR", "STROM", "WAERME", "TRANSP"}) {
+        // The plant's products are sold too (a service moves no stock, so it is not among them).
+        for (const char *k : {"GR", "STROM", "WAERME"}) {
             const qint64 a = article(k);
             const double preis =
                 Currency::fromSql(QVariant(key(QStringLiteral("SELECT preis FROM Preise WHERE artikel = ?"), {a})))
                     .toDouble();
-            m_goods << Good{a, preis, qstrcmp(k, "GR") == 0 ? 40.0 : qstrcmp(k, "TRANSP") == 0 ? 12.0 : 5000.0};
+            m_goods << Good{a, preis, qstrcmp(k, "GR") == 0 ? 40.0 : 5000.0};
         }
         // Every article sold takes the sum discounts of a document.
         exec(QStringLiteral("UPDATE Artikel SET \"SummenRabattfähig1\" = 1, \"SummenRabattfähig2\" = 1 WHERE Aktiv <> -1"));
@@ -657,11 +745,11 @@ private:
     // The plant's own address and its owner's, as its plant window holds them: the letterhead
     // prints them.
     void ownAddress(const QString &strasse, const QString &ort, const QString &inhaber, const QString &telefon,
-                    const QString &mail)
+                    const QString &mail, const QString &steuernummer, const QString &uid)
     {
         exec(QStringLiteral("UPDATE Betrieb1 SET Betriebstrasse = ?, Betriebort = ?, Inhabername = ?, Inhaberstrasse = ?, "
-                            "Inhaberort = ?, Telefon = ?, EMail = ?"),
-             {strasse, ort, inhaber, strasse, ort, telefon, mail});
+                            "Inhaberort = ?, Telefon = ?, EMail = ?, Steuernummer = ?, UID = ?"),
+             {strasse, ort, inhaber, strasse, ort, telefon, mail, steuernummer, uid});
     }
 
     // A small agricultural trade: its addresses, and goods of every group of the template with
@@ -672,7 +760,7 @@ private:
         exec(QStringLiteral("UPDATE Betrieb1 SET Betriebname = 'Demobetrieb'"));
         ownAddress(QStringLiteral("Lagerhausstraße 5"), QStringLiteral("29640 Schneverdingen"),
                    QStringLiteral("Martina Köhler"), QStringLiteral("05193 44 10"),
-                   QStringLiteral("info@demohandel.example"));
+                   QStringLiteral("info@demohandel.example"), QStringLiteral("34/216/11852"), QStringLiteral("DE314159262"));
         addresses();
         const qint64 tanklager = insert(QStringLiteral("Lagerstellen"), {{"nummer", 2},
                                                                          {"bezeichnung", QStringLiteral("Tanklager")},
@@ -710,7 +798,13 @@ private:
             {"Silofolie 12 x 50 m", 1, 1, 189, 10},
             {"Netzwickel 1,23 m", 1, 1, 215, 10},
             {"Weidezaunlitze 400 m", 1, 1, 32.50, 10},
-            {"Arbeitshandschuhe", 1, 1, 3.90, 50}};
+            {"Arbeitshandschuhe", 1, 1, 3.90, 50},
+            {"Sommergerste Z-Saatgut", 3, 2, 0.64, 500},
+            {"Schwefelsaures Ammoniak 21 % N", 4, 3, 300, 5},
+            {"Schweinemastfutter", 2, 3, 340, 5},
+            {"Putenmastfutter", 2, 2, 0.58, 500},
+            {"Hydrauliköl HLP 46", 1, 5, 3.10, 100},
+            {"Kettenöl", 1, 5, 3.90, 100}};
         constexpr int sorten = int(std::size(waren));
         const qint64 lager = numbered("Lagerstellen", 1);
         const auto cent = [](double v) { return std::round(v * 100) / 100; };
@@ -781,25 +875,51 @@ private:
     // from the reading before; whole months after the first day, the last up to the last day.
     void millProduction()
     {
-        std::array<Currency, 2> stand{Currency::fromInt(12000), Currency::fromInt(8000)};
-        const QString zeit = hhmmss(18, 0);
-        double nummer = 0;
+        productionMonths(m_products[0], m_products[1], {12000, 8000}, 18, [this](const QDate &d, int n) {
+            // The mill stands still at the weekend; its meters read the same.
+            return d.dayOfWeek() < 6 ? (n ? 1 : 3) + below(40) / 10.0 : 0.0;
+        });
+    }
+
+    // The plant's production, through the production window's store: electricity and heat on
+    // one month's document, as many kWh a day as the hours' readings give, and the digestate on
+    // a document of its own, about four fifths of the day's feeding.
+    void plantProduction()
+    {
+        productionMonths(m_products[0], m_products[1], {2500000, 1800000}, 23,
+                         [this](const QDate &d, int n) { return std::round(m_hourly[n].value(d)); });
+        productionMonths(m_products[2], g().StdLNrArtikel, {40000, 0}, 23, [this](const QDate &d, int n) {
+            return n ? 0.0 : std::round(m_fed.value(d) * 0.8 * 10) / 10;
+        });
+    }
+
+    // One production document a month for two products (the second may be the built-in row),
+    // read each day at `stunde` o'clock, `menge` giving each product's quantity of a day.
+    void productionMonths(qint64 artikel1, qint64 artikel2, std::array<double, 2> start, int stunde,
+                          const std::function<double(const QDate &, int)> &menge)
+    {
+        std::array<Currency, 2> stand{Currency::fromDouble(start[0]), Currency::fromDouble(start[1])};
+        QString vorher = hhmmss(stunde, stunde == 23 ? 59 : 0);
+        const std::optional<ProductionStore::Last> letzter = ProductionStore::letzterBeleg(m_db);
+        double nummer = letzter ? letzter->nummer : 0;
         for (QDate m = QDate(first().year(), first().month(), 1).addMonths(1); m <= m_last; m = m.addMonths(1)) {
             const int tage = m.year() == m_last.year() && m.month() == m_last.month() ? m_last.day() : m.daysInMonth();
             PositionArray t;
             t.neu(g().StdLNrEinheiten);
             t.setAnzahl(tage);
+            QString zeit;
             for (int i = 1; i <= tage; ++i) {
                 Belegposition &p = t[i];
                 p.position = i;
-                // The mill stands still at the weekend; its meters read the same.
-                const bool werktag = m.addDays(i - 1).dayOfWeek() < 6;
+                const QDate d = m.addDays(i - 1);
+                zeit = timeOf(d, stunde, stunde == 23 ? 59 : 0);
                 std::array<ProductionStore::Tageswerte, 2> w;
                 for (int n = 0; n < 2; ++n) {
-                    const Currency neu = stand[n] + Currency::fromDouble(werktag ? (n ? 1 : 3) + below(40) / 10.0 : 0);
-                    w[n] = ProductionStore::ablesen(neu, stand[n], zeit, zeit);
+                    const Currency neu = stand[n] + Currency::fromDouble(menge(d, n));
+                    w[n] = ProductionStore::ablesen(neu, stand[n], vorher, zeit);
                     stand[n] = neu;
                 }
+                vorher = zeit;
                 p.zeit1 = p.zeit2 = zeit;
                 p.zaehlerstand1 = stand[0];
                 p.mengeist1 = w[0].menge;
@@ -813,10 +933,12 @@ private:
             k.jahr = m.year();
             k.monat = m.month();
             k.kommastellen = 2;
-            k.artikel1 = m_products[0];
-            k.artikel2 = m_products[1];
+            k.artikel1 = artikel1;
+            k.artikel2 = artikel2;
             std::tie(k.summe1, k.summe2) = ProductionStore::summen(t);
-            Clock::set(QDateTime(m.addDays(tage - 1), QTime(18, 30)));
+            const QDate tag = m.addDays(tage - 1);
+            Clock::set(QDateTime(tag, std::max(QTime::fromString(zeit, QStringLiteral("HHmmss")),
+                                               upToNow(tag, QTime(stunde, 30)))));
             const ProductionStore::SaveResult r = ProductionStore::save(m_db, {4, 0, k, 0}, t);
             if (r.outcome != ProductionStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("production %1: %2").arg(k.nummer).arg(r.fehler.text));
@@ -1024,7 +1146,7 @@ private:
 
     void workDefinitions()
     {
-        static const char *bereiche[] = {"Fütterung", "Wartung BHKW", "Büro", "Ernte"};
+        static const char *bereiche[] = {"Fütterung", "Wartung", "Büro", "Ernte"};
         for (int i = 0; i < 4; ++i)
             m_workAreas << std::pair{
                 insert(QStringLiteral("Arbeitsbereiche"), {{"Status", 0},
@@ -1038,7 +1160,8 @@ private:
                                                        {"Kürzel", QStringLiteral("D1")},
                                                        {"Bezeichnung", QStringLiteral("Dieseltank Hof")},
                                                        {"Artikel", m_diesel}});
-        static const char *arbeiten[] = {"Ölwechsel BHKW", "Zündkerzen BHKW", "Abschmieren", "Filterwechsel"};
+        // The jobs of the vehicles' maintenance.
+        static const char *arbeiten[] = {"Ölwechsel Motor", "Abschmieren", "Hydrauliköl wechseln", "Filterwechsel"};
         for (int i = 0; i < 4; ++i)
             m_maintenanceKinds << insert(QStringLiteral("Wartungsarbeit"),
                                          {{"Status", 0},
@@ -1058,14 +1181,21 @@ private:
         static const char *spalten[] = {"Messwert1", "Messwert2", "Messwert3", "Messwert4", "Messwert5", "Messwert6"};
         for (int h = 0; h < m_s.hours; ++h) {
             const QDate d = first().addDays(h / 24);
+            // An hour is stored once it has passed.
+            if (QDateTime(d, QTime(h % 24, 0)).addSecs(3600) > m_now)
+                break;
             const double jahr = std::sin(2 * M_PI * d.dayOfYear() / 365.0);
             const double tag = std::sin(2 * M_PI * (h % 24) / 24.0);
             Values v{{"Datum", day(d)}, {"Stunde", h % 24}};
             for (int n = 0; n < m_measured.size(); ++n) {
                 const Reading &r = m_measured[n];
                 const double mitte = (r.von + r.bis) / 2, halb = (r.bis - r.von) / 2;
-                const double x = mitte + halb * (0.45 * jahr + 0.35 * tag + 0.2 * (2 * m_rng.generateDouble() - 1));
-                v.append({spalten[n], cur(std::round(x * 10) / 10)});
+                const double x = std::round((mitte + halb * (0.45 * jahr + 0.35 * tag +
+                                                              0.2 * (2 * m_rng.generateDouble() - 1))) * 10) / 10;
+                v.append({spalten[n], cur(x)});
+                // The hour's electricity and heat in kW are the kWh the day's production adds.
+                if (n == 4 || n == 5)
+                    m_hourly[n - 4][d] += x;
             }
             insert(QStringLiteral("MesswerteStunde"), v);
         }
@@ -1098,7 +1228,6 @@ private:
     // tare; the silages are settled by their dry matter.
     void weighings()
     {
-        const Named zuordnung = named(QStringLiteral("Zuordnungen"), "nummer", builtin(QStringLiteral("Zuordnungen")));
         const Named keinFahrzeug = named(QStringLiteral("Fahrzeuge"), "Nummer", builtin(QStringLiteral("Fahrzeuge")));
         QList<qint64> artikel = m_components.mid(0, 4) + m_weighed;
         const qint64 gaerrest = m_products[2];
@@ -1110,17 +1239,20 @@ private:
             const qint64 art = aus ? gaerrest : artikel[below(artikel.size())];
             const Address &a = aus ? m_customers[below(m_customers.size())] : m_owners[f.owner];
             const Address &fahrer = m_drivers[below(m_drivers.size())];
+            const Named zuordnung = named(QStringLiteral("Zuordnungen"), "nummer",
+                                          m_weighingKinds[aus ? 1 : m_weighed.contains(art) ? 2 : 0]);
             const qint64 zug = m_tractors[below(m_tractors.size())], haenger = m_trailers[below(m_trailers.size())];
             const double tara = m_tare.value(zug) + m_tare.value(haenger);
-            const double netto = 8000 + below(140) * 100;
+            // A trailer's load of 5 to 13 t: in a year about what the plant feeds.
+            const double netto = 5000 + below(80) * 100;
             const int rest = i % 20;
             int modus = rest < 15 ? 1 : rest < 18 ? 2 : 0;
-            QString zeit = hhmmss(7 + i % 11, i * 7 % 60);
+            QString zeit = timeOf(d, 7 + i % 11, i * 7 % 60);
             qint64 leer = 0;
             if (modus == 2) {
                 // The empty vehicles weighed first, a few minutes before the load.
                 leer = ++nummer;
-                weighing(leer, d, hhmmss(6 + i % 11, i * 7 % 60), Wiegungsrechnung::Leerverwiegung, tara, 0, 0, f,
+                weighing(leer, d, timeOf(d, 6 + i % 11, i * 7 % 60), Wiegungsrechnung::Leerverwiegung, tara, 0, 0, f,
                          a, fahrer, art, zug, haenger, keinFahrzeug, zuordnung, aus);
             }
             const double tm = m_byDryMatter.contains(art) ? 28 + below(100) / 10.0 : 0;
@@ -1234,6 +1366,7 @@ private:
         qint64 artikel;
         double menge, preis;
         double tm = 0; // dry matter in percent, where the article is sold by it
+        qint64 lagerstelle = 0; // the storage place, where not the article's
     };
 
     // What the editor reads of an article for a new position.
@@ -1361,7 +1494,8 @@ private:
 
     // A business document through the editor's own save: positions as typed, the totals as the
     // editor computes and shows them, the address copied as the editor copies it.
-    qint64 businessDocument(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines)
+    qint64 businessDocument(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines,
+                            std::optional<QTime> zeit = std::nullopt)
     {
         const Globals &gl = g();
         PositionArray positionen;
@@ -1370,6 +1504,8 @@ private:
         for (int i = 0; i < lines.size(); ++i) {
             const Line &l = lines[i];
             Belegposition &p = articlePosition(positionen, i + 1, l.artikel, a.steuergruppe);
+            if (l.lagerstelle)
+                p.lagerstelle = l.lagerstelle;
             p.text = articleRow(l.artikel).text;
             p.mengesoll = p.mengeist = Currency::fromDouble(l.menge);
             p.tm = Currency::fromDouble(l.tm);
@@ -1437,7 +1573,8 @@ private:
         if (summen.fehler)
             throw Failure(QStringLiteral("document %1: %2").arg(nummer).arg(summen.fehler.text));
         k.takeTotals(summen);
-        Clock::set(QDateTime(d, QTime(8 + below(9), below(60))));
+        const QTime t(8 + below(9), below(60));
+        setClock(d, zeit.value_or(t));
         if (m_s.bulk)
             return bulkDocument(k, a, positionen);
         const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
@@ -1561,7 +1698,7 @@ private:
                     {"Tour", builtin(QStringLiteral("Touren"))},
                     {"Bankverbindung", builtin(QStringLiteral("Bankverbindungen"))},
                     {"lagerstelle", builtin(QStringLiteral("Lagerstellen"))},
-                    {"Zeit", QStringLiteral("100000")},
+                    {"Zeit", timeOf(d, 10, 0)},
                     {"Bezahlt", cur(0)},
                     {"BezahltAm", QStringLiteral("0")},
                     {"Lagerbewegung", 1}};
@@ -1583,7 +1720,7 @@ private:
                                                   {"laufnummer", i + 1},
                                                   {"position", i + 1},
                                                   {"Datum", day(d)},
-                                                  {"Zeit", QStringLiteral("100000")},
+                                                  {"Zeit", timeOf(d, 10, 0)},
                                                   {"Belegeart", belegeart},
                                                   {"Art", 1},
                                                   {"artikel", l.artikel},
@@ -1625,10 +1762,9 @@ private:
                 stockTaking(d, ++nummern[20]);
                 continue;
             }
-            if (!m_s.trade && slot >= 10) {
-                production(d, ++nummern[40]);
+            // The plant's production has documents of its own, a month each.
+            if (!m_s.trade && slot >= 10)
                 continue;
-            }
             // Every kind in turn at first, so that a small plant has each of them; then by weight.
             int art = gewichte[(i / 13 * 10 + slot) % 10].first;
             if (i >= 13 * 4) {
@@ -1654,6 +1790,9 @@ private:
                 const Good &g = m_goods[below(m_goods.size())];
                 const double menge = std::max(1.0, std::round(g.menge * (0.05 + 0.95 * m_rng.generateDouble())));
                 lines << Line{g.key, menge, kauf ? std::round(g.preis * 70) / 100 : salePrice(g, menge)};
+                // A product leaves the place its production books it into.
+                if (m_products.contains(g.key))
+                    lines.back().lagerstelle = ::g().StdLNrLagerstellen;
             }
             double &nummer = nummern[DocumentStore::numberRange(art)[0]];
             const qint64 key = businessDocument(art, ++nummer, d, a, lines);
@@ -1662,6 +1801,130 @@ private:
             if (m_s.trade && art == 7 && m_kindCount.value(art) % 10 == 7)
                 creditNote(key, ++nummer, d);
         }
+    }
+
+    // What a plant buys in to keep every article's stock on every place at or above zero on
+    // every day: the stock as the stock figure reckons it (a stock-taking replaces what its
+    // place held; what moves stock adds or takes away) walked day by day, and where a day would
+    // end below zero, a purchase on that day of what is missing and what the next two months
+    // take out. The purchases of a day from one supplier are one document, numbered in date order
+    // among the documents of their kind.
+    void coverStock()
+    {
+        if (m_s.bulk)
+            return;
+        const int art = stockMark(14) == 1 ? 14 : 17;
+        if (stockMark(art) != 1)
+            return;
+        struct Event
+        {
+            QString datum, zeit;
+            bool zaehlung;
+            double menge, tm; // the quantity and its dry matter, negative going out
+        };
+        QHash<std::pair<qint64, qint64>, QList<Event>> orte;
+        QHash<std::pair<qint64, qint64>, double> tmAnteil; // the highest dry-matter percentage moved
+        {
+            QSqlQuery q(m_db);
+            if (DbError e = Db::query(q, QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, mengeist, TM, "
+                                                        "Belegeart FROM Bewegungen WHERE Belegeart = 20 OR "
+                                                        "Lagerbewegung = 1 ORDER BY Datum, Zeit, Lnummer")))
+                throw Failure(e.text);
+            while (q.next()) {
+                const std::pair<qint64, qint64> ort{q.value(0).toLongLong(),
+                                                    q.value(1).isNull() ? -1 : q.value(1).toLongLong()};
+                const double menge = Currency::fromSql(q.value(5)).toDouble();
+                const double tm = Currency::fromSql(q.value(6)).toDouble();
+                const bool zaehlung = q.value(7).toInt() == 20;
+                const bool ab = !zaehlung && !q.value(4).isNull() && q.value(4).toInt() == 0;
+                const double m = ab ? -menge : menge;
+                orte[ort].append({q.value(2).toString(), q.value(3).toString().rightJustified(6, u'0'), zaehlung, m,
+                                  m * tm / 100});
+                tmAnteil[ort] = std::max(tmAnteil.value(ort), tm);
+            }
+        }
+        struct Kauf
+        {
+            qint64 artikel, lagerstelle;
+            double menge, tm;
+            QString nach; // the time after the day's stock-taking, if it has one
+        };
+        QMap<QString, QList<Kauf>> kaeufe; // by day
+        QList<std::pair<qint64, qint64>> schluessel = orte.keys();
+        std::sort(schluessel.begin(), schluessel.end());
+        for (const auto &ort : schluessel) {
+            QList<Event> &ev = orte[ort];
+            // On one moment the stock-taking comes first: what moves then counts after it.
+            std::stable_sort(ev.begin(), ev.end(), [](const Event &a, const Event &b) {
+                return std::tie(a.datum, a.zeit, b.zaehlung) < std::tie(b.datum, b.zeit, a.zaehlung);
+            });
+            const double anteil = tmAnteil.value(ort);
+            double menge = 0, tm = 0;
+            for (qsizetype i = 0; i < ev.size();) {
+                const QString datum = ev[i].datum;
+                QString nach;
+                for (; i < ev.size() && ev[i].datum == datum; ++i) {
+                    if (ev[i].zaehlung) {
+                        menge = ev[i].menge;
+                        tm = ev[i].tm;
+                        nach = ev[i].zeit;
+                    } else {
+                        menge += ev[i].menge;
+                        tm += ev[i].tm;
+                    }
+                }
+                if (menge >= -1e-9 && tm >= -1e-9)
+                    continue;
+                // What is missing and what the next two months take out, in whole units.
+                const QString bis = day(QDate::fromString(datum, QStringLiteral("yyyyMMdd")).addDays(60));
+                double bedarf = 0;
+                for (qsizetype j = i; j < ev.size() && ev[j].datum <= bis; ++j)
+                    if (!ev[j].zaehlung && ev[j].menge < 0)
+                        bedarf -= ev[j].menge;
+                double kauf = std::max(-menge, 0.0);
+                if (tm < 0 && anteil > 0)
+                    kauf = std::max(kauf, -tm * 100 / anteil);
+                kauf = std::ceil(kauf + bedarf);
+                menge += kauf;
+                tm += kauf * anteil / 100;
+                kaeufe[datum].append({ort.first, ort.second, kauf, anteil, nach});
+            }
+        }
+        if (kaeufe.isEmpty())
+            return;
+        QHash<qint64, const Address *> lieferanten;
+        for (const Address &a : std::as_const(m_suppliers))
+            lieferanten.insert(a.key, &a);
+        const std::array<int, 2> bereich = DocumentStore::numberRange(art);
+        double nummer = 0;
+        for (auto it = kaeufe.cbegin(); it != kaeufe.cend(); ++it) {
+            const QDate d = QDate::fromString(it.key(), QStringLiteral("yyyyMMdd"));
+            QMap<qint64, QList<Line>> jeLieferant;
+            QString nach;
+            for (const Kauf &k : it.value()) {
+                const qint64 l = key(QStringLiteral("SELECT Lieferant FROM Artikel WHERE Lnummer = ?"), {k.artikel});
+                jeLieferant[lieferanten.contains(l) ? l : m_suppliers.first().key].append(
+                    {k.artikel, k.menge, std::round(priceOf(k.artikel).toDouble() * 70) / 100, k.tm, k.lagerstelle});
+                nach = std::max(nach, k.nach);
+            }
+            for (auto l = jeLieferant.cbegin(); l != jeLieferant.cend(); ++l) {
+                if (!nummer)
+                    nummer = double(key(QStringLiteral("SELECT coalesce(max(nummer), 0) FROM \"Vorgänge\" WHERE Art IN "
+                                                       "(?, ?)"),
+                                        {bereich[0], bereich[1]}));
+                // Early in the day, after a stock-taking of the day.
+                const QTime frueh = nach.isEmpty() ? QTime(7, 0)
+                                                   : QTime::fromString(nach, QStringLiteral("HHmmss")).addSecs(60);
+                businessDocument(art, ++nummer, d, *lieferanten.value(l.key(), &m_suppliers.first()), l.value(),
+                                 upToNow(d, frueh));
+            }
+        }
+        // The kind's documents numbered again in the order of their days.
+        exec(QStringLiteral("UPDATE \"Vorgänge\" SET nummer = -nummer WHERE Art IN (?, ?)"), {bereich[0], bereich[1]});
+        exec(QStringLiteral("UPDATE \"Vorgänge\" SET nummer = (SELECT count(*) FROM \"Vorgänge\" w WHERE w.Art IN (?, ?) "
+                            "AND (w.Datum1 < \"Vorgänge\".Datum1 OR (w.Datum1 = \"Vorgänge\".Datum1 AND w.Lnummer <= "
+                            "\"Vorgänge\".Lnummer))) WHERE Art IN (?, ?)"),
+             {bereich[0], bereich[1], bereich[0], bereich[1]});
     }
 
     // The cancellation of a document as the editor makes it: the stored head and its rows
@@ -1687,7 +1950,7 @@ private:
         if (summen.fehler)
             throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(summen.fehler.text));
         r.kopf.takeTotals(summen);
-        Clock::set(QDateTime(d, QTime(17, below(60))));
+        setClock(d, QTime(17, below(60)));
         const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
         if (!s.ok())
             throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(s.fehler.text));
@@ -1754,7 +2017,7 @@ private:
                                   : QStringLiteral("Kundengeschenk");
         if (switches.taxGroupHead)
             r.headExtra.append({QStringLiteral("steuergruppe"), inland});
-        Clock::set(QDateTime(d, QTime(17, 30)));
+        setClock(d, QTime(17, 30));
         const VoucherStore::SaveResult s = VoucherStore::save(m_db, r, positionen);
         if (s.outcome != VoucherStore::SaveResult::Outcome::Saved)
             throw Failure(QStringLiteral("voucher %1 of kind %2: %3").arg(r.kopf.nummer).arg(art).arg(s.fehler.text));
@@ -1770,19 +2033,6 @@ private:
                               .toDouble()};
         document(20, nummer, d, m_customers.first(), lines,
                  {{"Info", QStringLiteral("Inventur %1").arg(d.toString(QStringLiteral("MM/yyyy")))}});
-    }
-
-    void production(const QDate &d, double nummer)
-    {
-        const QList<Line> lines{{m_products[0], double(11500 + below(1000)), 0.2},
-                                {m_products[1], double(9500 + below(1000)), 0.05},
-                                {m_products[2], double(60 + below(20)), 2}};
-        // A production names its two products and sums each of them.
-        document(40, nummer, d, m_customers.first(), lines,
-                 {{"Info", articleRow(lines[0].artikel).bezeichnung},
-                  {"Info2", articleRow(lines[1].artikel).bezeichnung},
-                  {"Mengensumme", cur(lines[0].menge)},
-                  {"Mengensumme2", cur(lines[1].menge)}});
     }
 
     // Ten components a feeding, through the one writer the feeding window uses; the head's sums
@@ -1806,7 +2056,7 @@ private:
             f.mischer = mischer;
             f.kommastellenmenge = 2;
             f.stamps = FeedingStore::Stamps::None;
-            f.kopfZeit = hhmmss(6 + i % 3, 0);
+            f.kopfZeit = timeOf(d, 6 + i % 3, 0);
             f.zeilenZeit = f.kopfZeit;
             Currency summe, trocken;
             for (int c = 0; c < 10; ++c) {
@@ -1820,6 +2070,7 @@ private:
             }
             f.mengensumme = summe;
             f.mengensumme2 = trocken;
+            m_fed[d] += summe.toDouble() / 1000;
             FeedingStore::write(m_db, f);
         }
     }
@@ -1845,10 +2096,10 @@ private:
             FuellingStore::Kopf k;
             k.nummer = i + 1;
             k.datum = day(d);
-            k.zeit = hhmmss(6 + i % 12, i * 13 % 60);
+            k.zeit = timeOf(d, 6 + i % 12, i * 13 % 60);
             k.zapfsaeule = m_pump;
             k.fahrzeug = m_tractors[i % m_tractors.size()];
-            k.bh = Currency::fromInt(100 + i * 3);
+            k.bh = operatingHours(k.fahrzeug, d);
             k.preisliste = numbered("Preislisten", 1);
             k.mengenStellen = 2;
             k.preisStellen = 2;
@@ -1874,6 +2125,15 @@ private:
         }
     }
 
+    // A vehicle's operating hours on a day, as its meter shows them to the fuelling and the
+    // maintenance alike: a few hours a working day from where its meter stood at the start.
+    Currency operatingHours(qint64 fahrzeug, const QDate &d) const
+    {
+        const qsizetype n = std::max<qsizetype>(0, m_tractors.indexOf(fahrzeug));
+        const double stand = 1200 + 850 * (n % 7) + double(first().daysTo(d)) * (2.5 + (n % 4) * 0.5) * 5 / 7;
+        return Currency::fromInt(int(stand));
+    }
+
     // Through the maintenance window's store: the vehicle, the job and the consumables used.
     void maintenance()
     {
@@ -1881,13 +2141,27 @@ private:
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.maintenance));
             PositionArray positionen;
             positionen.neu(g().StdLNrEinheiten);
-            const int n = m_consumables.isEmpty() ? 0 : 2;
+            // What the job uses up: oil and filter for an oil change, grease for greasing.
+            static const QList<QStringList> verbrauch{{"Motoröl", "Ölfilter"},
+                                                      {"Schmierfett"},
+                                                      {"Hydrauliköl"},
+                                                      {"Luftfilter", "Kraftstofffilter"}};
+            QList<qint64> passend;
+            for (const QString &name : verbrauch[i % m_maintenanceKinds.size() % 4])
+                for (qint64 c : std::as_const(m_consumables))
+                    if (articleRow(c).bezeichnung.startsWith(name) && !passend.contains(c)) {
+                        passend << c;
+                        break;
+                    }
+            if (passend.isEmpty() && !m_consumables.isEmpty())
+                passend << m_consumables[below(m_consumables.size())];
+            const int n = int(passend.size());
             positionen.setAnzahl(std::max(1, n));
             Currency summe;
             for (int z = 1; z <= n; ++z) {
                 Belegposition &p = positionen[z];
                 p.position = z;
-                p.artikel = m_consumables[below(m_consumables.size())];
+                p.artikel = passend[z - 1];
                 p.einheit = articleRow(p.artikel).einheit;
                 p.lagerstelle = articleRow(p.artikel).lagerstelle;
                 p.mengesoll = p.mengeist = Currency::fromInt(1 + below(5));
@@ -1898,11 +2172,11 @@ private:
             k.datum = day(d);
             k.wartungsarbeit = m_maintenanceKinds[i % m_maintenanceKinds.size()];
             k.fahrzeug = m_tractors[i % m_tractors.size()];
-            k.bh = Currency::fromInt(500 * (i + 1));
+            k.bh = operatingHours(k.fahrzeug, d);
             k.anmerkung = QStringLiteral("");
             k.mengenStellen = 2;
             k.mengensumme = summe;
-            Clock::set(QDateTime(d, QTime(14, 0)));
+            setClock(d, QTime(14, 0));
             const VoucherStore::SaveResult s = MaintenanceStore::save(m_db, {4, 0, 0, k}, positionen);
             if (s.outcome != VoucherStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("maintenance %1: %2").arg(i + 1).arg(s.fehler.text));
@@ -1940,7 +2214,8 @@ private:
             }
             ContractStore::Kopf k;
             k.nummer = i + 1;
-            k.datum = day(QDate(jahr, 3, 1 + i % 28));
+            const QDate datum = std::min(QDate(jahr, 3, 1 + i % 28), m_last);
+            k.datum = day(datum);
             k.erntejahr = jahr;
             k.lieferant = a.key;
             k.artikel = artikel;
@@ -1958,7 +2233,7 @@ private:
             k.anmerkung = QStringLiteral("");
             k.vertragsbedingungen = QStringLiteral("Lieferung frei Fahrsilo.");
             k.kopien = 1;
-            Clock::set(QDateTime(QDate(jahr, 3, 1 + i % 28), QTime(11, 0)));
+            setClock(datum, QTime(11, 0));
             const ContractStore::SaveResult s = ContractStore::save(m_db, {4, 0, k}, positionen);
             if (s.outcome != ContractStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("contract %1: %2").arg(i + 1).arg(s.fehler.text));
@@ -1978,7 +2253,8 @@ private:
         const auto adresse = [](const Address &a) { return AnalysisStore::Verweis{a.key, a.kuerzel, a.name}; };
         const qint64 keinParameter = builtin(QStringLiteral("Analyseparameter"));
         for (int i = 0; i < m_s.analyses; ++i) {
-            const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.analyses));
+            // Examined two days after the sample was taken, the last no later than the last day.
+            const QDate d = first().addDays(qint64(i) * (days() - 2) / std::max(1, m_s.analyses));
             const Kind &kind = m_analysisKinds[i % 2];
             AnalysisStore::Satz s;
             s.nummer = i + 1;
@@ -1988,11 +2264,12 @@ private:
             s.lagerstelle =
                 reference(QStringLiteral("Lagerstellen"), "nummer", i % 2 ? fermenter : numbered("Lagerstellen", 1));
             s.probenehmer = adresse(m_employees[i % m_employees.size()]);
-            s.untersucher = adresse(m_suppliers[0]);
+            // The substrates go to the laboratory, the digester's biology is examined on the plant.
+            s.untersucher = adresse(i % 2 ? m_employees[(i + 1) % m_employees.size()] : m_lab);
             s.datumProbennahme = day(d);
-            s.uhrzeitProbennahme = hhmmss(9, 0);
+            s.uhrzeitProbennahme = timeOf(d, 9, 0);
             s.datumUntersuchung = day(d.addDays(2));
-            s.uhrzeitUntersuchung = hhmmss(14, 0);
+            s.uhrzeitUntersuchung = timeOf(d.addDays(2), 14, 0);
             s.stundenUntersuchung = 2 + i % 4;
             s.minutenUntersuchung = 15 * (i % 4);
             for (int n = 0; n < AnalysisStore::Slots; ++n) {
@@ -2005,7 +2282,7 @@ private:
                 }
             }
             s.anmerkung = QStringLiteral("");
-            Clock::set(QDateTime(d.addDays(2), QTime(15, 0)));
+            setClock(d.addDays(2), QTime(15, 0));
             const AnalysisStore::SaveResult r = AnalysisStore::save(m_db, {4, 0, s});
             if (r.outcome != AnalysisStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("analysis %1: %2").arg(i + 1).arg(r.fehler.text));
@@ -2018,16 +2295,20 @@ private:
         for (int i = 0; i < m_s.workingTime; ++i) {
             const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.workingTime));
             const Address &m = m_employees[i % m_employees.size()];
-            const auto &bereich = m_workAreas[i % m_workAreas.size()];
+            // The harvest from May to October.
+            qsizetype b = i % m_workAreas.size();
+            if (m_workAreas[b].second == u"Ernte" && (d.month() < 5 || d.month() > 10))
+                b = i / m_workAreas.size() % (m_workAreas.size() - 1);
+            const auto &bereich = m_workAreas[b];
             const int von = 6 + i % 4, dauer = 2 + i % 6;
-            const QString beginn = hhmmss(von, 0), ende = hhmmss(von + dauer, 30);
+            const QString beginn = timeOf(d, von, 0), ende = timeOf(d, von + dauer, 30);
             insert(QStringLiteral("Arbeitszeit"),
                    {{"Status", 0},
                     {"Mitarbeiter", m.key},
                     {"MitarbeiterKürzel", m.kuerzel},
                     {"MitarbeiterNamenszeile", m.name},
                     {"Arbeitsbereich", bereich.first},
-                    {"ArbeitsbereichNummer", i % m_workAreas.size() + 1},
+                    {"ArbeitsbereichNummer", b + 1},
                     {"ArbeitsbereichBezeichnung", bereich.second},
                     {"Datum", day(d)},
                     {"UhrzeitVon", beginn},
@@ -2041,11 +2322,16 @@ private:
     QSqlDatabase m_db;
     Scale m_s;
     QDate m_last;
+    QDateTime m_now; // the moment the plant is made: no record is later
+    std::array<QHash<QDate, double>, 2> m_hourly; // per day the electricity and heat of its hours
+    QHash<QDate, double> m_fed;                   // per day the tonnes fed
     QRandomGenerator m_rng;
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, qint64> m_builtin, m_numbered;
     QHash<qint64, QVariant> m_units;
     QList<Address> m_customers, m_suppliers, m_employees, m_drivers, m_owners;
+    Address m_lab{}; // the laboratory the substrates are examined at
+    QList<qint64> m_weighingKinds; // delivery of substrate, digestate out, bulk goods
     QList<qint64> m_components, m_products, m_consumables, m_tractors, m_trailers, m_maintenanceKinds;
     QList<Good> m_goods;
     Good m_grain{}; // the one good of a trade sold by its dry matter
@@ -2083,10 +2369,16 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3 && args.size() != 4)
         return fail(QStringLiteral("Aufruf: make_plant demo|decade|small|trade BASE OUT [JJJJ-MM-TT]"));
-    // The plant's last day: the day given, else today.
-    const QDate last = args.size() == 4 ? QDate::fromString(args[3], Qt::ISODate) : QDate::currentDate();
-    if (!last.isValid())
-        return fail(args[3] + QStringLiteral(": not a date (yyyy-mm-dd)"));
+    // The moment the plant is made, which no record is later than: now, the end of the day
+    // given, or the moment given.
+    QDateTime now = QDateTime::currentDateTime();
+    if (args.size() == 4) {
+        now = args[3].contains(u'T') ? QDateTime::fromString(args[3], Qt::ISODate)
+                                     : QDateTime(QDate::fromString(args[3], Qt::ISODate), QTime(23, 59, 59));
+        if (!now.isValid())
+            return fail(args[3] + QStringLiteral(": not a date (yyyy-mm-dd) or a moment (yyyy-mm-ddThh:mm)"));
+    }
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     const std::optional<Scale> scale = scaleNamed(args[0]);
     if (!scale)
         return fail(args[0] + QStringLiteral(": unknown scale"));
@@ -2125,7 +2417,7 @@ int main(int argc, char *argv[])
         try {
             StandardwerteLaden();
             TransactionGuard tx(db);
-            Plant(db, *scale, last).fill();
+            Plant(db, *scale, now).fill();
             Clock::reset();
             // A broken reference would only show as a failed commit; name the first one.
             QSqlQuery check(db);

@@ -16,14 +16,20 @@
 #include "evaluations/ausbaum.h"
 #include "evaluations/auslagerbestand.h"
 #include "evaluations/auswiegungen.h"
+#include "masterdata/kunden.h"
+#include "operations/frmanalysen.h"
 #include "operations/arbeitszeitstunden.h"
 #include "plant/plantopening.h"
 #include "platform/formatierung.h"
 #include "platform/report/printercatalog.h"
 #include "reports/reporthost.h"
 #include "shell/start.h"
+#include "stock/figure/artikelbestand.h"
+#include "stock/productionstore.h"
 #include "support/planttest.h"
 #include "ui/evaluationtree.h"
+#include "ui/filtergrid.h"
+#include "ui/lookupcombo.h"
 #include "ui/fenster.h"
 #include "ui/numberfield.h"
 
@@ -56,7 +62,7 @@ QString erzeugen(const QTemporaryDir &dir, const QString &scale, const QString &
 {
     const QString ziel = dir.filePath(name);
     QProcess p;
-    p.start(QStringLiteral(FERMO_MAKE_PLANT), {scale, vorlage, ziel, QStringLiteral("2026-03-15")});
+    p.start(QStringLiteral(FERMO_MAKE_PLANT), {scale, vorlage, ziel, QStringLiteral("2026-03-15T10:00")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qWarning("make_plant: %s", p.readAllStandardError().constData());
     return ziel;
@@ -84,11 +90,16 @@ QString demoVon(int typ)
 // plant.
 const QSet<int> OhneHandel{25};
 
-// The day a demo plant's year ends: the build day for the build's own, whose file the build
-// wrote that day, the given day for one the test made.
+// The moment a demo plant was made, which no record of it is later than: when the build wrote
+// the build's own, the moment given for one the test made.
+QDateTime gemacht(int typ)
+{
+    return gebaut(typ) ? QFileInfo(Demo).lastModified() : QDateTime(QDate(2026, 3, 15), QTime(10, 0));
+}
+// The day a demo plant's year ends.
 QDate letzterTag(int typ)
 {
-    return gebaut(typ) ? QFileInfo(Demo).lastModified().date() : QDate(2026, 3, 15);
+    return gemacht(typ).date();
 }
 
 using ReportTest::pdfText;
@@ -188,6 +199,48 @@ QList<QVariantMap> zeilenOhne(const QString &tabelle, const QString &where, cons
         out << z;
     }
     return out;
+}
+
+// Every row of a statement, each as one text of its values, NULL marked.
+QStringList zeilenText(const QSqlDatabase &db, const QString &sql, const QStringList &ohne = {})
+{
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(e.text));
+    QStringList out;
+    while (q.next()) {
+        QStringList z;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            if (!ohne.contains(r.fieldName(i), Qt::CaseInsensitive))
+                z << r.fieldName(i) + u'=' + (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+        out << z.join(u'|');
+    }
+    return out;
+}
+
+// The demo plant of a type opened on a connection of its own.
+class DemoDatei
+{
+public:
+    explicit DemoDatei(int typ) : m_name(QStringLiteral("demo%1").arg(typ))
+    {
+        if (const DbError e = Db::openExisting(demoVon(typ), m_name))
+            qFatal("%s", qPrintable(e.text));
+    }
+    ~DemoDatei() { Db::close(m_name); }
+    QSqlDatabase db() const { return Db::connection(m_name); }
+    QVariant wert(const QString &sql) const { return PlantTest::value(db(), sql); }
+
+private:
+    QString m_name;
+};
+
+void beideTypen()
+{
+    QTest::addColumn<int>("typ");
+    QTest::newRow("biogas") << Biogas;
+    QTest::newRow("trade") << Handel;
 }
 
 } // namespace
@@ -521,6 +574,12 @@ private slots:
         // The letterhead names the plant with its own address.
         erwartet << DemoSitzung::texte(QStringLiteral("SELECT Betriebname || ' · ' || Betriebstrasse || ' · ' || "
                                                       "Betriebort FROM Betrieb1"));
+        // The seller's tax number and VAT id.
+        const QStringList steuer = DemoSitzung::texte(QStringLiteral(
+            "SELECT 'Steuernummer ' || Steuernummer FROM Betrieb1 WHERE trim(coalesce(Steuernummer, '')) <> '' "
+            "UNION ALL SELECT 'UID ' || UID FROM Betrieb1 WHERE trim(coalesce(UID, '')) <> ''"));
+        QCOMPARE(steuer.size(), 2);
+        erwartet << steuer;
         QSqlQuery q(PlantDb::plantDatabase());
         for (int n = 1; n <= 4; ++n) {
             QVERIFY(!Db::query(q,
@@ -605,6 +664,347 @@ private slots:
         for (int i = 0; i < zeilenVorher.size(); ++i)
             vergleichen(QStringLiteral("row %1").arg(i + 1), zeilenVorher[i], zeilenNachher[i]);
         QVERIFY2(anders.isEmpty(), qPrintable(anders.join(u'\n')));
+    }
+
+
+    // Every address of a demo plant has the address row the address window reads, in a state it
+    // offers: the window shows the address and writes all of them back (F5) as they were.
+    void adressenWieImFenster_data() { beideTypen(); }
+    void adressenWieImFenster()
+    {
+        QFETCH(int, typ);
+        DemoSitzung s(typ);
+        const QSqlDatabase db = PlantDb::plantDatabase();
+        QVERIFY(s.wert(QStringLiteral("SELECT count(*) FROM Kunden WHERE Aktiv <> -1")).toInt() > 50);
+        QCOMPARE(s.wert(QStringLiteral("SELECT count(*) FROM Kunden k WHERE k.Aktiv <> -1 AND NOT EXISTS "
+                                       "(SELECT 1 FROM Adressen a WHERE a.Kunde = k.Lnummer)"))
+                     .toInt(),
+                 0);
+        QCOMPARE(s.wert(QStringLiteral("SELECT count(*) FROM Adressen a WHERE NOT EXISTS (SELECT 1 FROM Staaten t "
+                                       "WHERE t.Lnummer = a.Staat AND t.Aktiv = 1)"))
+                     .toInt(),
+                 0);
+        const QStringList stempel{"LNrAenderung", "DatumAenderung", "UhrzeitAenderung"};
+        const QString kundenSql = QStringLiteral("SELECT * FROM Kunden ORDER BY Lnummer");
+        const QString adressenSql = QStringLiteral("SELECT * FROM Adressen ORDER BY Kunde, nummer");
+        const QStringList kundenVorher = zeilenText(db, kundenSql, stempel);
+        const QStringList adressenVorher = zeilenText(db, adressenSql, {"Lnummer"});
+
+        kundenFensterRegistrieren();
+        const auto abmelden = qScopeGuard([] {
+            WindowFactory::close(WindowName::Addresses);
+            QCoreApplication::processEvents();
+            WindowFactory::unregisterWindow(WindowName::Addresses);
+        });
+        auto *k = qobject_cast<kunden *>(WindowFactory::open(WindowName::Addresses));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(k);
+        k->cboKunden->setCurrentIndex(2); // every address
+        QCoreApplication::processEvents();
+        // An address clicked in the list shows what its row holds.
+        FilterGrid *liste = k->grdKunden;
+        const int zeile = 3;
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          liste->visualRect(liste->model()->index(zeile, 0)).center());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QString kuerzel = liste->model()->index(zeile, 0).data().toString();
+        QSqlQuery q(db);
+        QVERIFY(!Db::query(q,
+                           QStringLiteral("SELECT a.Vorname, a.Name, a.\"Straße\", a.Plz, a.Ort, a.Telefon, t.Bezeichnung "
+                                          "FROM Adressen a JOIN Kunden k ON k.Lnummer = a.Kunde JOIN Staaten t ON "
+                                          "t.Lnummer = a.Staat WHERE k.\"kürzel\" = ?"),
+                           {kuerzel}));
+        QVERIFY2(q.next(), qPrintable(kuerzel));
+        const QStringList gezeigt{k->txtkundenvorname->text(), k->txtkundenname->text(),
+                                  k->txtkundenstrasse->text(), k->txtkundenplz->text(),
+                                  k->txtkundenort->text(),     k->txtkundentelefon->text(),
+                                  k->cbo[kunden::Staat]->text()};
+        for (int i = 0; i < gezeigt.size(); ++i) {
+            QVERIFY2(!q.value(i).toString().isEmpty() || i == 0, qPrintable(QString::number(i)));
+            QVERIFY2(i < 6 ? gezeigt[i] == q.value(i).toString() : gezeigt[i].endsWith(u' ' + q.value(i).toString()),
+                     qPrintable(gezeigt[i]));
+        }
+        // F5 writes every listed address again, as the window shows it.
+        QTest::keyClick(liste, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        QVERIFY(s.wert(QStringLiteral("SELECT count(*) FROM Kunden WHERE DatumAenderung = ?"),
+                       {Clock::today().toString(QStringLiteral("yyyyMMdd"))})
+                    .toInt() > 50);
+        const QStringList kundenNachher = zeilenText(db, kundenSql, stempel);
+        const QStringList adressenNachher = zeilenText(db, adressenSql, {"Lnummer"});
+        QCOMPARE(kundenNachher.size(), kundenVorher.size());
+        QCOMPARE(adressenNachher.size(), adressenVorher.size());
+        const auto anders = [](const QString &vorher, const QString &nachher) {
+            const QStringList a = vorher.split(u'|'), b = nachher.split(u'|');
+            QStringList out;
+            for (int i = 0; i < a.size(); ++i)
+                if (i >= b.size() || a[i] != b[i])
+                    out << a[i] + QStringLiteral(" -> ") + b.value(i);
+            return out.join(QStringLiteral(", "));
+        };
+        for (int i = 0; i < kundenVorher.size(); ++i)
+            QVERIFY2(kundenNachher[i] == kundenVorher[i], qPrintable(anders(kundenVorher[i], kundenNachher[i])));
+        for (int i = 0; i < adressenVorher.size(); ++i)
+            QVERIFY2(adressenNachher[i] == adressenVorher[i], qPrintable(anders(adressenVorher[i], adressenNachher[i])));
+    }
+
+    // No article's stock is below zero on any place at the end of any day, as the stock figure
+    // reckons it: a stock-taking replaces what its place held, what moves stock adds or takes
+    // away. The walk agrees with the stock figure at the end.
+    void bestandNieUnterNull_data() { beideTypen(); }
+    void bestandNieUnterNull()
+    {
+        QFETCH(int, typ);
+        DemoDatei d(typ);
+        struct Stand
+        {
+            Currency menge, tm;
+        };
+        using Ort = std::pair<qint64, qint64>;
+        QHash<Ort, Stand> stand;
+        QSet<Ort> heute;
+        QHash<qint64, QString> namen;
+        QString tag;
+        QStringList unter;
+        const auto tagesende = [&] {
+            for (const Ort &o : std::as_const(heute))
+                if (const Stand &st = stand[o]; st.menge < Currency() || st.tm < Currency())
+                    unter << QStringLiteral("%1 at place %2 on %3: %4 (TM %5)")
+                                 .arg(namen[o.first])
+                                 .arg(o.second)
+                                 .arg(tag, st.menge.toString(3, false), st.tm.toString(3, false));
+            heute.clear();
+        };
+        QSqlQuery q(d.db());
+        QVERIFY(q.exec(QStringLiteral(
+            "SELECT b.artikel, coalesce(b.lagerstelle, -1), b.Datum, b.Richtung, b.mengeist, b.TM, b.Belegeart = 20, "
+            "a.bezeichnung FROM Bewegungen b JOIN Artikel a ON a.Lnummer = b.artikel WHERE b.Belegeart = 20 OR "
+            "b.Lagerbewegung = 1 ORDER BY b.Datum, substr('000000' || b.Zeit, -6), b.Belegeart <> 20, b.Lnummer")));
+        int zeilen = 0;
+        while (q.next()) {
+            ++zeilen;
+            if (q.value(2).toString() != tag) {
+                tagesende();
+                tag = q.value(2).toString();
+            }
+            const Ort o{q.value(0).toLongLong(), q.value(1).toLongLong()};
+            namen[o.first] = q.value(7).toString();
+            const Currency menge = Currency::fromSql(q.value(4));
+            const Currency tm = Currency::mulDiv(menge, Currency::fromSql(q.value(5)), Currency::fromInt(100));
+            Stand &st = stand[o];
+            if (q.value(6).toInt() == 1) {
+                st = {menge, tm};
+            } else if (!q.value(3).isNull() && q.value(3).toInt() == 0) {
+                st.menge -= menge;
+                st.tm -= tm;
+            } else {
+                st.menge += menge;
+                st.tm += tm;
+            }
+            heute.insert(o);
+        }
+        tagesende();
+        QVERIFY(zeilen > 1000);
+        QVERIFY2(unter.isEmpty(), qPrintable(QStringLiteral("%1 days below zero, the first: %2")
+                                                 .arg(unter.size())
+                                                 .arg(unter.mid(0, 12).join(u'\n'))));
+        QSet<qint64> orte;
+        for (auto it = stand.cbegin(); it != stand.cend(); ++it)
+            if (it.key().second > 0)
+                orte.insert(it.key().second);
+        for (qint64 ort : std::as_const(orte)) {
+            QHash<qint64, Lagerbestand::Stand> figur;
+            QVERIFY(!Lagerbestand::ArtikelBestaende(d.db(), {}, QStringLiteral("99991231"), {ort}, figur));
+            for (auto it = stand.cbegin(); it != stand.cend(); ++it)
+                if (it.key().second == ort)
+                    QVERIFY2(figur.value(it.key().first).menge == it->menge,
+                             qPrintable(namen[it.key().first] + QStringLiteral(" at place ") + QString::number(ort)));
+        }
+    }
+
+    // The salutation fits the first name and the gender the window ticks.
+    void anredePasst_data() { beideTypen(); }
+    void anredePasst()
+    {
+        QFETCH(int, typ);
+        DemoDatei d(typ);
+        static const QHash<QString, QString> Anreden{
+            {"Anna", "Frau"},    {"Claudia", "Frau"}, {"Eva", "Frau"},    {"Gisela", "Frau"},   {"Ines", "Frau"},
+            {"Karin", "Frau"},   {"Monika", "Frau"},  {"Petra", "Frau"},  {"Bernd", "Herr"},    {"Dieter", "Herr"},
+            {"Frank", "Herr"},   {"Hans", "Herr"},    {"Jürgen", "Herr"}, {"Lukas", "Herr"},    {"Norbert", "Herr"},
+            {"Rainer", "Herr"}};
+        const QHash<int, QString> geschlecht{{1, "Herr"}, {2, "Frau"}, {3, "Firma"}};
+        QSqlQuery q(d.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT Vorname, Anrede, Geschlecht, Name FROM Adressen")));
+        int bekannt = 0, alle = 0;
+        while (q.next()) {
+            ++alle;
+            const QString vorname = q.value(0).toString(), anrede = q.value(1).toString();
+            const QString wer = anrede + u' ' + vorname + u' ' + q.value(3).toString();
+            QCOMPARE(geschlecht.value(q.value(2).toInt()), anrede);
+            if (Anreden.contains(vorname)) {
+                ++bekannt;
+                QVERIFY2(Anreden.value(vorname) == anrede, qPrintable(wer));
+            }
+        }
+        QVERIFY(alle > 50 && bekannt * 10 >= alle * 9);
+    }
+
+    // Production months as the production window reads them: one product in the days 1 to 31,
+    // another in 32 to 62, each day on its date; the plant's electricity, heat and digestate
+    // each a product of its own, and the year's electricity what the hours' readings give.
+    void erzeugungWieImFenster_data() { beideTypen(); }
+    void erzeugungWieImFenster()
+    {
+        QFETCH(int, typ);
+        DemoDatei d(typ);
+        QSqlQuery q(d.db());
+        QVERIFY(q.exec(QStringLiteral(
+            "SELECT v.Lnummer, v.Datum1, b.position, b.artikel, b.Datum FROM \"Vorgänge\" v JOIN Bewegungen b ON "
+            "b.Vorgang = v.Lnummer WHERE v.Art = 40 ORDER BY v.Lnummer, b.position")));
+        QHash<qint64, std::array<qint64, 2>> produkte;
+        QSet<qint64> erzeugnisse;
+        while (q.next()) {
+            const qint64 beleg = q.value(0).toLongLong();
+            const int position = q.value(2).toInt();
+            const int n = position > ProductionStore::Produkt2Versatz ? 1 : 0;
+            const int tag = position - n * ProductionStore::Produkt2Versatz;
+            auto &p = produkte[beleg];
+            if (tag == 1)
+                p[n] = q.value(3).toLongLong();
+            const QString was = QStringLiteral("document %1 position %2").arg(beleg).arg(position);
+            QVERIFY2(p[n] == q.value(3).toLongLong(), qPrintable(was));
+            QCOMPARE(q.value(4).toString(), q.value(1).toString().left(6) + QStringLiteral("%1").arg(tag, 2, 10, QChar(u'0')));
+            if (n == 0 || p[1] != PlantTest::value(d.db(), QStringLiteral("SELECT Lnummer FROM Artikel WHERE Aktiv = -1")).toLongLong())
+                erzeugnisse.insert(p[n]);
+        }
+        QVERIFY(produkte.size() >= 12);
+        if (typ == Handel)
+            return;
+        const auto artikel = [&](const char *kuerzel) {
+            return PlantTest::value(d.db(), QStringLiteral("SELECT Lnummer FROM Artikel WHERE \"kürzel\" = '%1'")
+                                                .arg(QString::fromUtf8(kuerzel)))
+                .toLongLong();
+        };
+        for (const char *k : {"STROM", "WAERME", "GR"})
+            QVERIFY2(erzeugnisse.contains(artikel(k)), k);
+        const double strom = Currency::fromSql(PlantTest::value(
+            d.db(), QStringLiteral("SELECT sum(mengeist) FROM Bewegungen WHERE Belegeart = 40 AND artikel = %1")
+                        .arg(artikel("STROM")))).toDouble();
+        const QString messwert = PlantTest::value(d.db(), QStringLiteral("SELECT 'Messwert' || Nummer FROM Messwerte "
+                                                                         "WHERE Bezeichnung = 'Stromerzeugung'"))
+                                     .toString();
+        const double stunden =
+            Currency::fromSql(PlantTest::value(d.db(), QStringLiteral("SELECT sum(%1) FROM MesswerteStunde").arg(messwert)))
+                .toDouble();
+        QVERIFY2(strom > 1e6 && std::abs(strom - stunden) < stunden * 0.02,
+                 qPrintable(QStringLiteral("%1 kWh produced, %2 kWh in the hours").arg(strom).arg(stunden)));
+    }
+
+    // Nothing of a demo plant is later than the moment it was made: no record, no hour still
+    // to come, no stamp.
+    void nichtsNachDemMoment_data() { beideTypen(); }
+    void nichtsNachDemMoment()
+    {
+        QFETCH(int, typ);
+        DemoDatei d(typ);
+        const QString moment = gemacht(typ).toString(QStringLiteral("yyyyMMddHHmmss"));
+        const auto zeit = [](const char *spalte) {
+            return QStringLiteral("substr('000000' || %1, -6)").arg(QString::fromUtf8(spalte));
+        };
+        QStringList pruefungen{
+            QStringLiteral("SELECT count(*) FROM \"Vorgänge\" WHERE Datum1 || %1 > ?").arg(zeit("Zeit")),
+            QStringLiteral("SELECT count(*) FROM Bewegungen WHERE Datum || %1 > ?").arg(zeit("Zeit")),
+            QStringLiteral("SELECT count(*) FROM Wiegungen WHERE Datum || %1 > ?").arg(zeit("Zeit")),
+            QStringLiteral("SELECT count(*) FROM Arbeitszeit WHERE Datum || %1 > ?").arg(zeit("UhrzeitBis")),
+            QStringLiteral("SELECT count(*) FROM Analysen WHERE DatumUntersuchung || %1 > ?").arg(zeit("UhrzeitUntersuchung")),
+            QStringLiteral("SELECT count(*) FROM Vertraege WHERE Datum || '000000' > ?"),
+            // An hour is stored once it has passed.
+            QStringLiteral("SELECT count(*) FROM MesswerteStunde WHERE Datum || printf('%02d', Stunde + 1) || '0000' > ?")};
+        QSqlQuery t(d.db());
+        QVERIFY(t.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")));
+        QStringList tabellen;
+        while (t.next())
+            tabellen << t.value(0).toString();
+        for (const QString &tabelle : std::as_const(tabellen)) {
+            QSqlQuery c(d.db());
+            QVERIFY(c.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(tabelle)));
+            QStringList spalten;
+            while (c.next())
+                spalten << c.value(0).toString().toLower();
+            for (const char *stempel : {"anlage", "aenderung"})
+                if (spalten.contains(QStringLiteral("datum") + QString::fromUtf8(stempel)))
+                    pruefungen << QStringLiteral("SELECT count(*) FROM \"%1\" WHERE Datum%2 NOT IN ('', '0') AND "
+                                                 "Datum%2 || substr('000000' || Uhrzeit%2, -6) > ?")
+                                      .arg(tabelle, QString::fromUtf8(stempel));
+        }
+        for (const QString &sql : std::as_const(pruefungen)) {
+            QSqlQuery c(d.db());
+            QVERIFY(!Db::query(c, sql, {moment}) && c.next());
+            QVERIFY2(c.value(0).toInt() == 0, qPrintable(sql + QStringLiteral(" (") + moment + u')'));
+        }
+        // The hours of the plant's last day are there up to the last one passed.
+        if (typ == Biogas && gemacht(typ).time().hour() > 0)
+            QCOMPARE(PlantTest::value(d.db(), QStringLiteral("SELECT max(Stunde) FROM MesswerteStunde WHERE Datum = '%1'")
+                                                  .arg(moment.left(8)))
+                         .toInt(),
+                     gemacht(typ).time().hour() - 1);
+    }
+
+    // What no plant would have: a vehicle's operating hours that go back from one record to the
+    // next, a job of the engine house booked on a vehicle, harvest work in winter, an examiner
+    // the analysis window does not offer, a year's weighings far from what was fed, articles
+    // told apart by a number, weighings without a kind.
+    void keineUngereimtheiten_data() { beideTypen(); }
+    void keineUngereimtheiten()
+    {
+        QFETCH(int, typ);
+        DemoDatei d(typ);
+        // A name that is another article's with a number after it.
+        static const QRegularExpression nummeriert(QStringLiteral("^(.*?)(, Partie)? \\d+$"));
+        QSqlQuery q(d.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT bezeichnung FROM Artikel WHERE Aktiv <> -1")));
+        QSet<QString> artikel;
+        while (q.next())
+            artikel.insert(q.value(0).toString());
+        for (const QString &a : std::as_const(artikel))
+            if (const QRegularExpressionMatch m = nummeriert.match(a); m.hasMatch())
+                QVERIFY2(!artikel.contains(m.captured(1)), qPrintable(a));
+        if (typ == Handel)
+            return;
+        QVERIFY(q.exec(QStringLiteral("SELECT Fahrzeug, Datum1, Bh, Art FROM \"Vorgänge\" WHERE Art IN (41, 42) "
+                                      "ORDER BY Fahrzeug, Datum1, substr('000000' || Zeit, -6), Art")));
+        qint64 fahrzeug = -1;
+        Currency bh;
+        int saetze = 0;
+        while (q.next()) {
+            ++saetze;
+            const Currency h = Currency::fromSql(q.value(2));
+            if (q.value(0).toLongLong() == fahrzeug)
+                QVERIFY2(h >= bh, qPrintable(QStringLiteral("vehicle %1 on %2: %3 after %4")
+                                                 .arg(fahrzeug)
+                                                 .arg(q.value(1).toString(), h.toString(0, false), bh.toString(0, false))));
+            fahrzeug = q.value(0).toLongLong();
+            bh = h;
+        }
+        QVERIFY(saetze > 100);
+        const QString untersucher = frmAnalysen::untersucherFamilie().suchenBedingung;
+        const QStringList keine{
+            "SELECT count(*) FROM \"Vorgänge\" WHERE Art = 41 AND Info LIKE '%BHKW%'",
+            "SELECT count(*) FROM Arbeitszeit WHERE ArbeitsbereichBezeichnung = 'Ernte' AND "
+            "CAST(substr(Datum, 5, 2) AS INTEGER) NOT BETWEEN 4 AND 10",
+            QStringLiteral("SELECT count(*) FROM Analysen WHERE Untersucher NOT IN (SELECT Lnummer FROM Kunden WHERE "
+                           "Aktiv = 1 AND (%1))")
+                .arg(untersucher),
+            "SELECT count(*) FROM Wiegungen WHERE zuordnung IN (SELECT Lnummer FROM Zuordnungen WHERE Aktiv = -1)"};
+        for (const QString &sql : keine)
+            QVERIFY2(d.wert(sql).toInt() == 0, qPrintable(sql));
+        const double gewogen = d.wert(QStringLiteral("SELECT sum(Nettogewicht) FROM Wiegungen WHERE Richtung = 1")).toDouble();
+        const double gefuettert = d.wert(QStringLiteral("SELECT sum(Mengensumme) FROM \"Vorgänge\" WHERE Art = 25")).toDouble();
+        QVERIFY2(gefuettert > 0 && gewogen > 0.8 * gefuettert && gewogen < 1.25 * gefuettert,
+                 qPrintable(QStringLiteral("%1 weighed, %2 fed").arg(gewogen).arg(gefuettert)));
     }
 
     // A base the generator cannot use is refused with what is wrong with it, and the plant it
