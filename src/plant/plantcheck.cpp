@@ -120,8 +120,8 @@ DbError seitenPruefen(const QString &path, Progress *fortschritt)
     if (DbError e = leser.firstRow(QStringLiteral("PRAGMA page_count"), {}, &seiten))
         return e;
     constexpr int Schritte = 1000;
-    // About as many engine steps per page as a plant's check takes.
-    constexpr double SchritteJeSeite = 2500;
+    // About as many engine steps per page as the check of a ten-year plant takes.
+    constexpr double SchritteJeSeite = 800;
     const double gesamt = std::max(1.0, seiten.value(0).toDouble() * SchritteJeSeite / Schritte);
     std::atomic<qint64> getan{0};
     leser.onProgress(Schritte, [&getan] { ++getan; });
