@@ -132,7 +132,8 @@ public:
     }
 
     // One start and one opening of the master-data window; nothing when the program did not start.
-    std::optional<StartFigures> run()
+    // `imLauf` is what the session does before the program ends (a save).
+    std::optional<StartFigures> run(const std::function<void()> &imLauf = {})
     {
         if (!m_ready)
             return std::nullopt;
@@ -159,6 +160,8 @@ public:
             ok = s && s->isVisible();
             f.masterData = t.nsecsElapsed() / 1e6;
         }
+        if (ok && imLauf)
+            imLauf();
         Start::zuruecksetzen();
         for (const QString &name : QSqlDatabase::connectionNames())
             Db::close(name);

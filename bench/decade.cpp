@@ -188,12 +188,29 @@ QList<Figur> startMessung(const QString &folder, const QString &datei)
     for (int i = 0; i < 5; ++i) {
         const auto f = place.run();
         if (!f)
-            return {{QStringLiteral("start"), -1}, {QStringLiteral("master-data window"), -1}};
+            return {{QStringLiteral("start"), -1}, {QStringLiteral("master-data window"), -1},
+                    {QStringLiteral("start after a save"), -1}};
         starts << f->start;
         stamm << f->masterData;
     }
+    // Each start after a session that saved, as every working day ends: the program's own writes
+    // since the file was last found sound.
+    QList<double> nachSpeichern;
+    for (int i = 0; i < 5; ++i) {
+        const auto f = place.run([] {
+            Db::exec(PlantDb::plantDatabase(), QStringLiteral("UPDATE Betrieb2 SET JournalTag = JournalTag"));
+        });
+        if (!f)
+            return {{QStringLiteral("start"), -1},
+                    {QStringLiteral("master-data window"), -1},
+                    {QStringLiteral("start after a save"), -1}};
+        // The first follows no session of the program: the file was copied in.
+        if (i > 0)
+            nachSpeichern << f->start;
+    }
     return {{QStringLiteral("start to the shown main window"), median(starts)},
-            {QStringLiteral("master-data window opened"), median(stamm)}};
+            {QStringLiteral("master-data window opened"), median(stamm)},
+            {QStringLiteral("start after a session that saved"), median(nachSpeichern)}};
 }
 
 // A plain window of a window's size holding, for each control on show, a plain one of its kind
@@ -701,6 +718,56 @@ QList<Figur> wiegungJournalMessung(const QString &folder, const QString &datei, 
     return {{was, ms, bar}};
 }
 
+// A weighing saved with OK right after the journal's list of all years appeared, while the
+// journal's sums are still being read on their own connection, against the same save at a user's
+// pace (the sums in before OK); both the best of three, alternating.
+QList<Figur> sofortSpeichernMessung(const QString &folder, const QString &datei)
+{
+    const QString was = QStringLiteral("weighing saved (OK) right after the list appeared");
+    const QString tempo = QStringLiteral("weighing saved (OK) at a user's pace");
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    QSqlQuery k(db);
+    Db::query(k, QStringLiteral("SELECT lnummer FROM Wiegungen ORDER BY nummer, Datum LIMIT 1 OFFSET 10"));
+    if (!k.next())
+        return {{was, -1}, {tempo, -1}};
+    const qint64 key = k.value(0).toLongLong();
+    k.finish();
+    if (!s.knotenZeigen(QStringLiteral("Wiegungen")))
+        return {{was, -1}, {tempo, -1}};
+    wiegungenRegistrieren();
+    double sofort = 1e100, gewartet = 1e100;
+    for (int i = 0; i < 6; ++i) {
+        const bool warten = i % 2 == 1;
+        JournalLink::handOver({QStringLiteral("Wiegungen"), 44, JournalLink::Aendern, key});
+        auto *w =
+            qobject_cast<Wiegungen *>(RecordEditor::launch(QStringLiteral("Wiegungen"), QStringLiteral("Wiegung")));
+        if (!w)
+            return {{was, -1}, {tempo, -1}};
+        QCoreApplication::processEvents();
+        if (w->aktion() != JournalLink::Aendern)
+            w->Form_Activate();
+        w->txtanmerkung->setPlainText(QStringLiteral("sofort %1").arg(i));
+        // The list appears anew (a node switch and back) and its sums are read from now on.
+        s.w->ArtAusKnoten(QStringLiteral("Lieferscheine"));
+        s.w->ArtAusKnoten(QStringLiteral("Wiegungen"));
+        s.gemalt();
+        if (warten)
+            leserAbwarten(db);
+        g().FehlerGlobal = 0;
+        const double ms = s.okZumJournal(w);
+        if (g().FehlerGlobal != 0)
+            return {{was, -1}, {tempo, -1}};
+        (warten ? gewartet : sofort) = std::min(warten ? gewartet : sofort, ms);
+        RecordEditor::unloadEditors({QStringLiteral("Wiegungen")});
+        QCoreApplication::processEvents();
+        leserAbwarten(db);
+    }
+    ratioLine(QStringLiteral("%1: %2").arg(datei, was), sofort,
+              {{QStringLiteral("at a user's pace"), gewartet, Against::Yardstick}});
+    return {{was, sofort}, {tempo, gewartet}};
+}
+
 // A document in the middle of the plant's offers opened into the editor as the journal hands it
 // over, changed and saved with OK, against a plain window of the editor's controls (its rows
 // grid with the document's rows read bare) created, shown and painted, the bare reads of the
@@ -1190,6 +1257,10 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
              });
          },
          true},
+        {QStringLiteral("decade-save-after-list"),
+         QStringLiteral("a weighing saved right after the journal's list of all years appeared, against the same "
+                        "save at a user's pace, on ten years"),
+         [](const QString &folder) { return vergleichen(folder, sofortSpeichernMessung); }, true},
         {QStringLiteral("decade-evaluations"),
          QStringLiteral("each evaluation window opened with its filter lists filled on ten years"),
          [](const QString &folder) { return vergleichen(folder, auswertungsMessung); }, true},

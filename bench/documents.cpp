@@ -411,7 +411,8 @@ int nachschlagenBench(const QString &folder)
         5);
     const int gelistet = w->datArtikel[0]->recordCount();
     // The lists keep their statements prepared: the floors' statements are prepared once as well.
-    const auto bar = [&](const QString &sql, const QVariantList &werte) {
+    // `behalten`: the rows are kept as a list keeps them, every value of each row.
+    const auto bar = [&](const QString &sql, const QVariantList &werte, bool behalten = false) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         Db::query(q, sql, werte);
@@ -420,7 +421,19 @@ int nachschlagenBench(const QString &folder)
             [&] {
                 Db::rebind(q, werte);
                 Db::exec(q);
-                readAll(q);
+                if (behalten) {
+                    QList<QVariantList> zeilen;
+                    const int spalten = q.record().count();
+                    while (q.next()) {
+                        QVariantList zeile;
+                        zeile.reserve(spalten);
+                        for (int c = 0; c < spalten; ++c)
+                            zeile << q.value(c);
+                        zeilen << std::move(zeile);
+                    }
+                } else {
+                    readAll(q);
+                }
                 q.finish();
             },
             5);
@@ -439,7 +452,7 @@ int nachschlagenBench(const QString &folder)
         },
         5);
     const int adressen = DataControl::FirstRows;
-    // The first screen of the same list, read bare.
+    // The first screen of the same list, read bare and kept as the list keeps it.
     const double kundenFloorMs =
         bar(QStringLiteral("select lnummer, \"kürzel\", steuergruppe, preisliste, zahlungsziel, "
                            "Bankverbindung, Mitarbeiter, Tour, Standort, Namenszeile, Name, Namezusatz, "
@@ -448,11 +461,12 @@ int nachschlagenBench(const QString &folder)
                            "Formularebestellung, Formularelieferschein, FormulareRechnung from Kunden "
                            "where aktiv = 1 and (ZuordnungInteressent = 1 or ZuordnungKunde = 1) "
                            "order by \"kürzel\" limit ?"),
-            {DataControl::FirstRows});
+            {DataControl::FirstRows}, true);
     ratioLine(QStringLiteral("article look-up, one typed character"), tippenMs,
               {{QStringLiteral("bare SELECT"), praefixMs}},
               QString::asprintf("(%d of %d articles)", gelistet, zeilen));
-    ratioLine(QStringLiteral("document editor KundenLaden"), kundenMs, {{QStringLiteral("bare SELECT"), kundenFloorMs}},
+    ratioLine(QStringLiteral("document editor KundenLaden"), kundenMs,
+              {{QStringLiteral("bare SELECT, rows kept"), kundenFloorMs}},
               QString::asprintf("(first %d addresses)", adressen));
     RecordEditor::unloadEditors({name});
     QCoreApplication::processEvents();

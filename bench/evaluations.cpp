@@ -794,8 +794,9 @@ int lagerbestandauswertungBench(const QString &folder)
 }
 
 // The plant diary of a month holding 30,000 feeding rows of 60 articles among a year of them,
-// exported as PDF from its window as a user presses the print button, against the bare SELECT of
-// that month's rows plus one line a printed row painted on a QPdfWriter.
+// exported as PDF from its window as a user presses the print button, against the bare statements
+// that read what the diary reads (the month summed per article and day) plus one line a printed
+// row painted on a QPdfWriter.
 int betriebstagebuchBench(const QString &folder)
 {
     const int artikelAnzahl = 60;
@@ -844,7 +845,34 @@ int betriebstagebuchBench(const QString &folder)
     }
     const QString auswahl = QStringLiteral("SELECT artikel, Datum, Einheit, mengeist FROM Bewegungen WHERE Belegeart = "
                                            "25 AND Richtung = 1 AND Datum >= '20240301' AND Datum <= '20240331'");
-    const double bareMs = timeMs([&] { drain(db, auswahl); });
+    // What the diary reads, bare: the month's feedings summed per article and day, each article's
+    // unit from its first row of the month, the units and the rows of the articles fed.
+    const QString fuetterungen = QStringLiteral("Belegeart = 25 AND Richtung = 1 AND Datum >= '20240301' AND "
+                                                "Datum <= '20240331'");
+    const double bareMs = timeMs([&] {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        Db::query(q, QStringLiteral("SELECT artikel, substr(Datum, 7, 2), sum(mengeist) FROM Bewegungen WHERE ") +
+                         fuetterungen + QStringLiteral(" GROUP BY artikel, substr(Datum, 7, 2)"));
+        QList<qint64> gefuettert;
+        while (q.next())
+            if (gefuettert.isEmpty() || gefuettert.last() != q.value(0).toLongLong())
+                gefuettert << q.value(0).toLongLong();
+        QSqlQuery e(db);
+        e.setForwardOnly(true);
+        e.prepare(QStringLiteral("SELECT Einheit FROM Bewegungen WHERE artikel = ? AND ") + fuetterungen +
+                  QStringLiteral(" ORDER BY Datum, Lnummer LIMIT 1"));
+        QStringList schluessel;
+        for (const qint64 a : std::as_const(gefuettert)) {
+            e.bindValue(0, a);
+            e.exec();
+            e.next();
+            schluessel << QString::number(a);
+        }
+        drain(db, QStringLiteral("SELECT Lnummer, kurzbezeichnung FROM Einheiten"));
+        drain(db, QStringLiteral("SELECT * FROM Artikel WHERE Lnummer IN (%1) ORDER BY Bezeichnung")
+                      .arg(schluessel.join(u',')));
+    });
     int zeilen = 0;
     {
         QSqlQuery q(db);
@@ -884,7 +912,8 @@ int betriebstagebuchBench(const QString &folder)
         std::fprintf(stderr, "the plant diary wrote no PDF\n");
         return 1;
     }
-    ratioLine(QStringLiteral("plant diary, month's rows and fields"), datenMs, {{QStringLiteral("SELECT"), bareMs}},
+    ratioLine(QStringLiteral("plant diary, month's rows and fields"), datenMs,
+              {{QStringLiteral("bare SELECTs"), bareMs}},
               QString::asprintf("(%d rows of the month, %d articles)", zeilen, artikelAnzahl));
     ratioLine(QStringLiteral("plant diary of a month to PDF"), pdfMs, {{QStringLiteral("floor"), bareMs + paintMs}},
               QString::asprintf("(%d rows of the month)", zeilen));

@@ -40,7 +40,9 @@
 #include "weighing/axlediagram.h"
 #include "weighing/wiegungen.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -637,31 +639,87 @@ int articleBench(const QString &folder)
             w.ladenartikel();
             profile.print(QStringLiteral("article load"));
         }
+        // A plain window over the article window's place with a plain control for each of its text
+        // fields, choice fields and tables on show, where they stand: the load's values go into
+        // them as the load puts them into its controls, and the window is painted.
+        QWidget schlicht;
+        schlicht.setGeometry(w.geometry());
+        QList<QLineEdit *> felder;
+        QList<QComboBox *> auswahlen;
+        QList<QTableWidget *> tafeln;
+        for (QWidget *c : w.findChildren<QWidget *>()) {
+            if (!c->isVisible())
+                continue;
+            QWidget *neu = nullptr;
+            if (qobject_cast<QLineEdit *>(c) && !qobject_cast<QComboBox *>(c->parentWidget()))
+                felder << static_cast<QLineEdit *>(neu = new QLineEdit(&schlicht));
+            else if (qobject_cast<QComboBox *>(c))
+                auswahlen << static_cast<QComboBox *>(neu = new QComboBox(&schlicht));
+            else if (qobject_cast<QAbstractItemView *>(c) && !qobject_cast<QComboBox *>(c->parentWidget()))
+                tafeln << static_cast<QTableWidget *>(neu = new QTableWidget(&schlicht));
+            if (neu)
+                neu->setGeometry(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()));
+        }
+        schlicht.show();
+        QCoreApplication::processEvents();
         double laden = 1e100;
         double bare = 1e100;
         for (int i = 0; i < 20; ++i) {
-            laden = std::min(laden, timeMs([&] { w.ladenartikel(); }, 1));
+            laden = std::min(laden, timeMs(
+                                        [&] {
+                                            w.ladenartikel();
+                                            w.repaint();
+                                        },
+                                        1));
             bare = std::min(
                 bare, timeMs(
                           [&] {
                               QSqlQuery q(db);
                               q.setForwardOnly(true);
                               Db::query(q, QStringLiteral("SELECT * FROM Artikel WHERE lnummer = ?"), {schluessel});
-                              readAll(q);
+                              QVariantList artikelzeile;
+                              if (q.next())
+                                  for (int c = 0; c < q.record().count(); ++c)
+                                      artikelzeile << q.value(c);
+                              for (int k = 0; k < felder.size() && !artikelzeile.isEmpty(); ++k)
+                                  felder[k]->setText(artikelzeile[k % artikelzeile.size()].toString());
                               Db::query(q, preiszeilen, {schluessel});
-                              readAll(q);
+                              QList<QStringList> preise;
+                              while (q.next()) {
+                                  QStringList z;
+                                  for (int c = 0; c < 8; ++c)
+                                      z << q.value(c).toString();
+                                  preise << z;
+                              }
+                              for (QTableWidget *t : std::as_const(tafeln)) {
+                                  t->setColumnCount(8);
+                                  t->setRowCount(int(preise.size()));
+                                  for (int r = 0; r < preise.size(); ++r)
+                                      for (int c = 0; c < 8; ++c)
+                                          t->setItem(r, c, new QTableWidgetItem(preise[r][c]));
+                              }
+                              QList<QStringList> eintraege;
                               for (const QString &sql : listen) {
                                   Db::query(q, sql);
-                                  readAll(q);
+                                  QStringList e;
+                                  while (q.next())
+                                      e << q.value(2).toString();
+                                  eintraege << e;
+                              }
+                              for (int k = 0; k < auswahlen.size(); ++k) {
+                                  auswahlen[k]->clear();
+                                  auswahlen[k]->addItems(eintraege[k % eintraege.size()]);
                               }
                               Db::query(q, QStringLiteral("SELECT lnummer, Namenszeile FROM Kunden WHERE lnummer = ?"),
                                         {lieferant});
                               readAll(q);
+                              schlicht.repaint();
                           },
                           1));
         }
-        ratioLine(QStringLiteral("article load"), laden, {{QStringLiteral("bare SELECT"), bare}},
-                  QString::asprintf("(%d price lists)", w.PreiszeilenAnzahl));
+        ratioLine(QStringLiteral("article load"), laden, {{QStringLiteral("plain controls filled"), bare}},
+                  QString::asprintf("(%d price lists; %d text fields, %d choice fields, %d tables)", w.PreiszeilenAnzahl,
+                                    int(felder.size()), int(auswahlen.size()), int(tafeln.size())));
         if (w.PreiszeilenAnzahl != 40 || !w.LoadComplete)
             rc = 1;
     }

@@ -6,10 +6,12 @@
 // driver on a copy of a prepared plant. A full run counts the action's file-writing system calls
 // (writes, syncs, truncations, files made, renamed or removed: the commits' journal and file
 // writes and the file swaps among them); each kill point is the driver's SIGKILL of itself right
-// before one of those calls, the points spread evenly from the first call to the last. A path
+// before one of those calls, the points spread evenly from the first call to the last (in a run
+// of more points than the sample, every sync, rename and unlink among them, the rest spread). A path
 // with fewer calls than points is killed before each of its calls, and then inside some of its
 // writes. After a kill the rows of every table are compared with those before and after the
-// action; a point that fails counts the rows of the nearer state that the plant lacks, and a
+// action; a point that fails counts the rows of the nearer state that the plant lacks (on a path
+// that a rerun resumes, those that one whole run has and the plant lacks after the rerun), and a
 // plant that no longer opens is a failure of its own. Each path runs twice more while the file
 // system refuses its writes (a full disk, a read-only data folder); such a run counts only when
 // the file system did refuse one of the action's writes.
@@ -21,7 +23,8 @@
 //   killpoints --jobs N        N runs at a time (6 unless told)
 //   killpoints --list          the paths, one a line
 //   killpoints --control       the harness on an action of three commits: it must find the
-//                              rows a kill between them loses (the tests run this too)
+//                              rows a kill between them loses, and on a resumable one whose
+//                              rerun skips the rest the rows it never books (the tests run this too)
 // Internal modes, each one process: --prepare PATH FILE, --driver PATH FILE, --check PATH FILE.
 #include "common/voucherstore.h"
 #include "common/belegumwandlung.h"
@@ -1569,12 +1572,55 @@ const Pfad &kontrolle()
     return p;
 }
 
+// A resumable write the harness must see lose rows: three thousand rows booked in three commits,
+// whose rerun takes the work for done as soon as the first commit's rows stand, so that a kill
+// between the commits leaves rows that no rerun books. Not a path of the program either.
+const Pfad &kontrolleFortsetzbar()
+{
+    static const Pfad p{
+        QStringLiteral("control-resume"), QStringLiteral("rows booked in three commits, a rerun skipping the rest"),
+        [](const QString &datei) {
+            ausVorlage(datei);
+            Welt w(datei);
+            if (!BetriebOeffnen())
+                scheitern(QStringLiteral("the prepared plant does not open"));
+        },
+        [](const QString &datei) {
+            const QString c = QStringLiteral("dreiBuchungen");
+            if (Db::openExisting(datei, c))
+                return false;
+            const QSqlDatabase db = Db::connection(c);
+            QSqlQuery q(db);
+            const bool begonnen = !Db::query(q, QStringLiteral("SELECT 1 FROM Kostenstellen WHERE nummer > 20000")) &&
+                                  q.next();
+            q.finish();
+            for (int teil = 0; teil < 3 && !begonnen; ++teil)
+                if (Db::exec(db,
+                             QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 1000) "
+                                            "INSERT INTO Kostenstellen (nummer, bezeichnung, aktiv) "
+                                            "SELECT ? + i, printf('Buchung %05d', ? + i), 1 FROM z"),
+                             {20000 + 1000 * teil, 1000 * teil}))
+                    return false;
+            Db::close(c);
+            return true;
+        },
+        false};
+    static const Pfad fortsetzbar = [] {
+        Pfad f = p;
+        f.fortsetzbar = true;
+        return f;
+    }();
+    return fortsetzbar;
+}
+
 const Pfad *pfad(const QString &name)
 {
     for (const Pfad &p : pfade())
         if (p.name == name)
             return &p;
-    return name == kontrolle().name ? &kontrolle() : nullptr;
+    if (name == kontrolle().name)
+        return &kontrolle();
+    return name == kontrolleFortsetzbar().name ? &kontrolleFortsetzbar() : nullptr;
 }
 
 // ---- The three modes of one process ------------------------------------------------------------
@@ -1901,11 +1947,23 @@ struct Punkt
     qint64 behalten = -1;
 };
 
+// Whether a write call is one of the steps that make a write last or swap files: a sync, a
+// rename, an unlink.
+bool schritt(const QString &aufruf)
+{
+    for (const char *n : {"fsync", "fdatasync", "rename", "unlink"})
+        if (aufruf.startsWith(QLatin1String(n)))
+            return true;
+    return false;
+}
+
 // The kill points of a path of these write calls: `punkte` of them spread evenly from the first
-// call to the last. A path with fewer calls is killed before each of them, and inside its writes
-// of more than one byte at as many places as the points still wanting: at a sector's end
-// (half-way in a write of one sector or less), those places spread evenly too.
-QList<Punkt> verteilen(const QStringList &aufrufe, int punkte)
+// call to the last; with `jederSchritt`, every sync, rename and unlink is one of them, however
+// many there are, and the points left are spread evenly over the other calls. A path with fewer
+// calls is killed before each of them, and inside its writes of more than one byte at as many
+// places as the points still wanting: at a sector's end (half-way in a write of one sector or
+// less), those places spread evenly too.
+QList<Punkt> verteilen(const QStringList &aufrufe, int punkte, bool jederSchritt)
 {
     const int w = int(aufrufe.size());
     QList<Punkt> r;
@@ -1917,6 +1975,20 @@ QList<Punkt> verteilen(const QStringList &aufrufe, int punkte)
             i << (anzahl < 2 ? (von - 1) / 2 : int((qint64(k) * (von - 1) + (anzahl - 1) / 2) / (anzahl - 1)));
         return i;
     };
+    if (w >= punkte && jederSchritt) {
+        QList<int> schritte, andere;
+        for (int i = 0; i < w; ++i)
+            (schritt(aufrufe[i]) ? schritte : andere) << i;
+        QList<int> gewaehlt = schritte;
+        const int rest = std::min(int(andere.size()), std::max(0, punkte - int(schritte.size())));
+        if (rest > 0)
+            for (const int k : gleichmaessig(int(andere.size()), rest))
+                gewaehlt << andere[k];
+        std::sort(gewaehlt.begin(), gewaehlt.end());
+        for (const int i : gewaehlt)
+            r << Punkt{i + 1};
+        return r;
+    }
     if (w >= punkte) {
         for (const int i : gleichmaessig(w, punkte))
             r << Punkt{i + 1};
@@ -1976,12 +2048,20 @@ void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QStri
         const Lauf c = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
         const QString d = zeile(c, QStringLiteral("digest "));
         const int version = zeile(c, QStringLiteral("version ")).toInt();
+        // The rows a failure lacks: for a path that a rerun resumes, those the plant lacks after
+        // the rerun against one whole run; for the others, those it lacks after the kill.
+        std::optional<RowCount> stand;
+        if (c.exitCode == 0)
+            stand = zeilenLesen(zeilen);
         QString fehler;
         QString weiter;
         if (c.exitCode == 0 && p.fortsetzbar) {
             // What the killed run booked stays; a rerun books the rest, and nothing twice.
             const Lauf rest = starten(QStringLiteral("--driver"), n, probe);
-            const Lauf c2 = starten(QStringLiteral("--check"), n, probe);
+            const Lauf c2 = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
+            stand.reset();
+            if (c2.exitCode == 0)
+                stand = zeilenLesen(zeilen);
             if (rest.exitCode != 0 || c2.exitCode != 0)
                 weiter = QStringLiteral("the rerun after the kill failed");
             else if (zeile(c2, QStringLiteral("rows ")) != r.zeilenNachher)
@@ -2010,10 +2090,10 @@ void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QStri
             continue;
         }
         a.meldungen << QStringLiteral("FAILED %1 at %2: %3").arg(n, punktText(r, punkt), fehler);
-        if (c.exitCode == 0) {
-            const RowCount stand = zeilenLesen(zeilen);
-            a.zeilenVerloren += std::min(fehlendeZeilen(r.zeilenVor, stand), fehlendeZeilen(r.zeilenNach, stand));
-        }
+        if (stand && p.fortsetzbar)
+            a.zeilenVerloren += fehlendeZeilen(r.zeilenNach, *stand);
+        else if (stand)
+            a.zeilenVerloren += std::min(fehlendeZeilen(r.zeilenVor, *stand), fehlendeZeilen(r.zeilenNach, *stand));
     }
     QFile::remove(zeilen);
 }
@@ -2168,7 +2248,7 @@ struct Total
     bool ganz = false;
 };
 
-Total harness(const QStringList &namen, int punkte, int arbeiter)
+Total harness(const QStringList &namen, int punkte, int arbeiter, bool jederSchritt)
 {
     QTemporaryDir dir(QDir(arbeitsordner()).filePath(QStringLiteral("killpoints-XXXXXX")));
     // A program folder for each path: a plant may note where the program is.
@@ -2197,7 +2277,8 @@ Total harness(const QStringList &namen, int punkte, int arbeiter)
             std::printf("%s: %s\n", qPrintable(namen[i]), qPrintable(r.fehler));
             return {};
         }
-        std::printf("%-18s %d write calls\n", qPrintable(namen[i]), r.schreibaufrufe);
+        std::printf("%-18s %d write calls, %lld of them syncs, renames and unlinks\n", qPrintable(namen[i]),
+                    r.schreibaufrufe, qlonglong(std::count_if(r.aufrufe.cbegin(), r.aufrufe.cend(), schritt)));
     }
     std::fflush(stdout);
 
@@ -2206,7 +2287,7 @@ Total harness(const QStringList &namen, int punkte, int arbeiter)
     QList<Auftrag> auftraege;
     QList<int> referenzVon;
     for (int p = 0; p < namen.size(); ++p) {
-        const QList<Punkt> alle = verteilen(refs[size_t(p)].aufrufe, punkte);
+        const QList<Punkt> alle = verteilen(refs[size_t(p)].aufrufe, punkte, jederSchritt);
         for (int teil = 0; teil * anteilGroesse < alle.size() || teil == 0; ++teil) {
             Auftrag a;
             a.name = namen[p];
@@ -2299,14 +2380,20 @@ int main(int argc, char **argv)
             return pruefen(*p, a[2]);
     }
     int punkte = 4;
+    // The sample the tests run spreads its few points; a run with more makes a point of every
+    // sync, rename and unlink.
+    bool jederSchritt = false;
     // Points run side by side: their waits for the disk overlap.
     int arbeiter = 6;
     QStringList namen;
     for (int i = 0; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--all"))
+        if (a[i] == QLatin1String("--all")) {
             punkte = 60;
-        else if (a[i] == QLatin1String("--points") && i + 1 < a.size())
+            jederSchritt = true;
+        } else if (a[i] == QLatin1String("--points") && i + 1 < a.size()) {
             punkte = a[++i].toInt();
+            jederSchritt = true;
+        }
         else if (a[i] == QLatin1String("--jobs") && i + 1 < a.size())
             arbeiter = std::max(1, a[++i].toInt());
         else if (a[i] == QLatin1String("--path") && i + 1 < a.size())
@@ -2316,10 +2403,16 @@ int main(int argc, char **argv)
                 std::printf("%-18s %s\n", qPrintable(p.name), qPrintable(p.was));
             return 0;
         } else if (a[i] == QLatin1String("--control")) {
-            // The harness must find the lost writes of the control: a point that failed, and rows lost.
-            const Total s = harness({kontrolle().name}, 12, arbeiter);
-            const bool gesehen = s.ganz && s.ueberlebt < s.gezaehlt && s.zeilenVerloren > 0;
-            std::printf("%s\n", gesehen ? "the control's lost writes were found" : "the control's lost writes were NOT found");
+            // The harness must find the lost writes of each control: a point that failed, and rows
+            // lost, those of the resumable one counted after its rerun.
+            bool gesehen = true;
+            for (const Pfad *k : {&kontrolle(), &kontrolleFortsetzbar()}) {
+                const Total s = harness({k->name}, 12, arbeiter, true);
+                const bool hier = s.ganz && s.ueberlebt < s.gezaehlt && s.zeilenVerloren > 0;
+                std::printf("%s: %s\n", qPrintable(k->name),
+                            hier ? "the control's lost writes were found" : "the control's lost writes were NOT found");
+                gesehen = gesehen && hier;
+            }
             return gesehen ? 0 : 1;
         } else {
             std::fprintf(stderr, "usage: killpoints [--all | --points N] [--jobs N] [--path NAME]... | --list | --control\n");
@@ -2332,6 +2425,6 @@ int main(int argc, char **argv)
     for (const QString &n : namen)
         if (!pfad(n))
             scheitern(QStringLiteral("no path ") + n);
-    const Total s = harness(namen, punkte, arbeiter);
+    const Total s = harness(namen, punkte, arbeiter, jederSchritt);
     return s.ganz && s.ueberlebt == s.gezaehlt && s.heil == s.verweigert ? 0 : 1;
 }

@@ -83,6 +83,9 @@ struct Scale
     bool bulk = false;
     // A merchandise business: trade goods, documents and stock vouchers, no plant records.
     bool trade = false;
+    // Addresses spread over the country as a large customer base is: a postcode of its own for
+    // nearly every address, the town of its postcode area, streets of many names.
+    bool spreadAddresses = false;
 };
 
 std::optional<Scale> scaleNamed(const QString &name)
@@ -94,6 +97,7 @@ std::optional<Scale> scaleNamed(const QString &name)
     }
     if (name == QLatin1String("decade")) {
         s = {10, 20000, 5000, 60, 400, 100000, 13, 250000, 87600, 50000, 20000, 100000, 10000, 200, 1000, 200, 40, true};
+        s.spreadAddresses = true;
         return s;
     }
     if (name == QLatin1String("small")) {
@@ -110,6 +114,43 @@ std::optional<Scale> scaleNamed(const QString &name)
         return s;
     }
     return std::nullopt;
+}
+
+// The place of the `i`th address of a large customer base: the postcodes run over the country's
+// range, each taken once (7919 and the range's size have no common factor), the town named after
+// the postcode area (its first three digits), the street one of many names with a house number.
+struct SpreadAddress
+{
+    QString plz, ort, strasse;
+};
+
+SpreadAddress spreadAddress(int i)
+{
+    static const char *vorsilben[] = {"", "Neu", "Alt", "Ober", "Nieder", "Groß", "Klein", "Bad ", "Hohen", "Unter"};
+    static const char *staemme[] = {"Ahl", "Bergen", "Dann", "Eschen", "Frieden", "Gold", "Hasel", "Ilsen", "Kirch",
+                                    "Linden", "Mark", "Nord", "Oster", "Rosen", "Sand", "Tann", "Wester", "Wald",
+                                    "Birken", "Eichen", "Hagen", "Holz", "Mühl", "Stein"};
+    static const char *endungen[] = {"hausen", "dorf", "feld", "stedt", "heim", "burg", "bach", "rode", "beck", "au"};
+    static const char *strassen[] = {"Dorfstraße", "Hauptstraße", "Kirchweg",   "Mühlenweg",    "Am Bach",
+                                     "Lindenallee", "Feldweg",    "Bahnhofstraße", "Schulstraße", "Birkenweg",
+                                     "Eichenring",  "Gartenstraße", "Wiesenweg", "Hofweg",       "Ringstraße",
+                                     "Am Markt",    "Bergstraße", "Waldweg",    "Moorweg",      "Heideweg",
+                                     "Zum Sportplatz", "Industriestraße", "Kastanienallee", "Im Winkel"};
+    constexpr int Von = 1067, Bereich = 98900;
+    const int plz = Von + int((qint64(i) * 7919) % Bereich);
+    const quint32 gebiet = quint32(plz / 100) * 2654435761u;
+    const quint32 haus = quint32(i) * 2246822519u + 374761393u;
+    SpreadAddress a;
+    a.plz = QStringLiteral("%1").arg(plz, 5, 10, QChar(u'0'));
+    const QString vorsilbe = QString::fromUtf8(vorsilben[(gebiet >> 8) % std::size(vorsilben)]);
+    const QString stamm = QString::fromUtf8(staemme[(gebiet >> 13) % std::size(staemme)]);
+    // After a prefix that is no word of its own the stem goes on in small letters.
+    a.ort = vorsilbe + (vorsilbe.isEmpty() || vorsilbe.endsWith(u' ') ? stamm : stamm.toLower()) +
+            QString::fromUtf8(endungen[(gebiet >> 19) % std::size(endungen)]);
+    a.strasse = QStringLiteral("%1 %2")
+                    .arg(QString::fromUtf8(strassen[(haus >> 7) % std::size(strassen)]))
+                    .arg((haus >> 17) % 120 + 1);
+    return a;
 }
 
 class Failure
@@ -495,7 +536,15 @@ private:
                 name = QStringLiteral("Transporte ") + name;
             else if (rolle == 1 || rolle == 4)
                 name = QStringLiteral("Landwirtschaft ") + name;
-            const auto *ort = orte[i % 8];
+            QString plz = QString::fromUtf8(orte[i % 8][0]);
+            QString stadt = QString::fromUtf8(orte[i % 8][1]);
+            QString strasse = QStringLiteral("Dorfstraße %1").arg(i % 90 + 1);
+            if (m_s.spreadAddresses) {
+                const SpreadAddress a = spreadAddress(i);
+                plz = a.plz;
+                stadt = a.ort;
+                strasse = a.strasse;
+            }
             const QString kuerzel = QStringLiteral("A%1").arg(i + 1, 5, 10, QChar(u'0'));
             // The address as the address window writes it: its row of `Adressen`, and the same
             // columns and the name line in `Kunden`, an empty text as "".
@@ -512,9 +561,9 @@ private:
             setzen(&Adresssatz::Namezusatz, i % 5 == 4 ? (rolle == 1 || rolle == 4 ? QStringLiteral("GbR")
                                                                                  : QStringLiteral("Hofgemeinschaft"))
                                                      : QString());
-            setzen(&Adresssatz::Strasse, QStringLiteral("Dorfstraße %1").arg(i % 90 + 1));
-            setzen(&Adresssatz::Plz, QString::fromUtf8(ort[0]));
-            setzen(&Adresssatz::Ort, QString::fromUtf8(ort[1]));
+            setzen(&Adresssatz::Strasse, strasse);
+            setzen(&Adresssatz::Plz, plz);
+            setzen(&Adresssatz::Ort, stadt);
             setzen(&Adresssatz::Telefon, QStringLiteral("05191 %1").arg(100000 + i * 7));
             satz.Staat = qint32(staat);
             satz.Land = qint32(builtin(QStringLiteral("Länder")));
@@ -544,7 +593,7 @@ private:
             const qint64 k = insertNamed(QStringLiteral("Kunden"), spalten);
             zeilen[0].second = k;
             insertNamed(QStringLiteral("Adressen"), zeilen);
-            const Address a{k, kuerzel, zeile, QString::fromUtf8(ort[1]), numbered("Steuergruppen", 1)};
+            const Address a{k, kuerzel, zeile, stadt, numbered("Steuergruppen", 1)};
             if (labor)
                 m_lab = a;
             if (!aktiv)

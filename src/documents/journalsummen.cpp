@@ -8,6 +8,9 @@
 #include <QSqlRecord>
 #include <QMetaObject>
 
+#include <chrono>
+#include <thread>
+
 namespace JournalSummen {
 
 namespace {
@@ -300,6 +303,7 @@ void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, Con
                 m_verbindungPfad.clear();
                 e = m_verbindung.open(pfad);
                 if (!e) {
+                    m_verbindung.giveWayToWriters(true);
                     m_verbindungPfad = pfad;
                     m_verbindungDatei = Files::identity(pfad);
                 }
@@ -310,8 +314,16 @@ void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, Con
                     m_leser = &m_verbindung;
                     m_unterbrochen = false;
                 }
-                if (m_auftrag == auftrag)
+                // A save that waits for the aggregate's read stops it and goes first; the aggregate
+                // runs again after it (its read waits until the save is done).
+                for (int versuch = 0; m_auftrag == auftrag; ++versuch) {
                     e = m_verbindung.firstRow(a.sql, a.binds, &zeile);
+                    const bool gewichen = m_verbindung.gaveWay() ||
+                                          (versuch > 0 && e.kind == DbError::Kind::Locked);
+                    if (!e || !gewichen || versuch >= 20)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
                 const std::lock_guard l(m_sperre);
                 m_leser = nullptr;
                 // A stopped or failed connection is not used again: the next aggregate opens one.

@@ -34,6 +34,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 QString s(const char *t)
@@ -180,9 +183,27 @@ void Stammauswertung::listeFuellen(int i)
     listen[i]->clear();
     try {
         if (!d.katalog) {
-            for (const QString &t :
-                 Stammauswahl::verwendeteTexte(PlantDb::plantDatabase(), s(m_p.tabelle), s(d.referenz)))
-                listen[i]->addEntry(t, 0);
+            // Texts used by thousands of rows (every postcode of a large customer base): read once,
+            // shown as far as the list is seen, each entry keyed by its place in the order.
+            auto texte = std::make_shared<std::optional<QStringList>>();
+            listen[i]->fillWhenNeeded([this, i, texte](int limit) -> std::optional<FilterList::Entries> {
+                if (!*texte) {
+                    try {
+                        *texte = Stammauswahl::verwendeteTexte(PlantDb::plantDatabase(), s(m_p.tabelle),
+                                                               s(m_p.listen[i].referenz));
+                    } catch (const DbError &e) {
+                        reportError(QStringLiteral("anzeige"), e);
+                        return std::nullopt;
+                    }
+                }
+                const QStringList &alle = **texte;
+                FilterList::Entries e;
+                e.texts = limit < 0 ? alle : alle.mid(0, limit);
+                e.keys.reserve(e.texts.size());
+                for (qsizetype k = 0; k < e.texts.size(); ++k)
+                    e.keys << k;
+                return e;
+            });
             return;
         }
         const auto lesen = [this, i](int limit) -> std::optional<FilterList::Entries> {

@@ -1,5 +1,7 @@
 #include "plantcheck.h"
 
+#include "common/betrieb.h"
+#include "common/progress.h"
 #include "platform/db.h"
 #include "platform/settingsstore.h"
 
@@ -12,6 +14,11 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace PlantCheck {
 
@@ -48,6 +55,102 @@ QString schluessel(const QString &path)
         QCryptographicHash::hash((kanonisch.isEmpty() ? path : kanonisch).toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
+QString inode(const QString &stand)
+{
+    return stand.section(u' ', 0, 0);
+}
+
+// The plant this program holds on its plant connection and trusts: found sound at its opening,
+// or left by the program's own clean session and not changed since. As long as the program
+// meets no damage while it holds the file, the state it leaves the file in at the close is
+// recorded as sound; a file left any other way (a crash, a kill, a change by someone else while
+// the program did not hold it) is read page by page at its next opening.
+struct Vertrauen
+{
+    QString pfad; // canonical; empty while nothing is trusted
+    QString inode;
+    quint64 schaeden = 0;
+};
+
+Vertrauen &vertrauen()
+{
+    static Vertrauen v;
+    return v;
+}
+
+bool unveraendert(const QString &pfad, const QString &jetzt)
+{
+    return !jetzt.isEmpty() && SettingsStore::instance().getText(Abschnitt, schluessel(pfad)) == jetzt;
+}
+
+void vertrauen(const QString &pfad, const QString &jetzt)
+{
+    vertrauen() = {QFileInfo(pfad).canonicalFilePath(), inode(jetzt), DbError::damagesSeen()};
+}
+
+void verbindung(Db::ConnectionEvent ereignis, const QString &name, const QString &pfad)
+{
+    if (name != PlantDb::ConnectionName)
+        return;
+    Vertrauen &v = vertrauen();
+    const QString jetzt = stand(pfad);
+    if (ereignis == Db::ConnectionEvent::Opened) {
+        // Opened again within the run (after a backup): trusted while nothing changed the file
+        // since the program let go of it.
+        if (unveraendert(pfad, jetzt))
+            vertrauen(pfad, jetzt);
+        else
+            v = {};
+        return;
+    }
+    // The file the program held, not one another workstation swapped in meanwhile.
+    if (v.pfad == pfad && v.schaeden == DbError::damagesSeen() && !jetzt.isEmpty() && inode(jetzt) == v.inode)
+        SettingsStore::instance().save(Abschnitt, schluessel(pfad), jetzt);
+    v = {};
+}
+
+// The whole-file check on a connection of its own, on a thread of its own, while this thread
+// tells `fortschritt` how far it has got: the engine's steps against the file's pages.
+DbError seitenPruefen(const QString &path, Progress *fortschritt)
+{
+    Db::Reader leser;
+    if (DbError e = leser.open(path))
+        return e;
+    QVariantList seiten;
+    if (DbError e = leser.firstRow(QStringLiteral("PRAGMA page_count"), {}, &seiten))
+        return e;
+    constexpr int Schritte = 1000;
+    // About as many engine steps per page as the check of a ten-year plant takes.
+    constexpr double SchritteJeSeite = 800;
+    const double gesamt = std::max(1.0, seiten.value(0).toDouble() * SchritteJeSeite / Schritte);
+    std::atomic<qint64> getan{0};
+    leser.onProgress(Schritte, [&getan] { ++getan; });
+    DbError e;
+    QVariantList zeile;
+    std::atomic<bool> fertig{false};
+    if (fortschritt)
+        fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"), 0);
+    std::thread faden([&] {
+        e = leser.firstRow(QStringLiteral("PRAGMA quick_check(1)"), {}, &zeile);
+        fertig = true;
+    });
+    while (!fertig) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        if (fortschritt)
+            fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
+                                std::min(99, int(100 * double(getan) / gesamt)));
+    }
+    faden.join();
+    leser.onProgress(0, {});
+    if (e)
+        return e;
+    if (zeile.value(0).toString() != u"ok")
+        return DbError::make(DbError::Kind::Other, SQLITE_CORRUPT,
+                             QStringLiteral("Die Datei „%1“ ist beschädigt: %2")
+                                 .arg(QDir::toNativeSeparators(path), zeile.value(0).toString()));
+    return {};
+}
+
 } // namespace
 
 bool damaged(const DbError &e)
@@ -55,7 +158,7 @@ bool damaged(const DbError &e)
     return e.kind == DbError::Kind::NotADatabase || (e.code & 0xff) == SQLITE_CORRUPT;
 }
 
-DbError soundPlant(const QSqlDatabase &db, const QString &path)
+DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortschritt)
 {
     QSqlQuery q(db);
     for (const QString &tabelle : {QStringLiteral("Betrieb2"), QStringLiteral("Betrieb1")}) {
@@ -82,21 +185,22 @@ DbError soundPlant(const QSqlDatabase &db, const QString &path)
     }
     // Every page must read: a damaged data page or index would otherwise open without a word and
     // fail every later save, and the upgrade chain rewrites tables all over the file. Reading
-    // every page of a large plant takes a while, so a file found sound is not read again until
-    // it changed.
+    // every page of a large plant takes a while, so a file that may not have been damaged since
+    // the program last had it is not read again.
+    Db::setConnectionObserver(verbindung);
     const QString vorher = stand(path);
-    if (!vorher.isEmpty() && SettingsStore::instance().getText(Abschnitt, schluessel(path)) == vorher)
+    if (unveraendert(path, vorher)) {
+        vertrauen(path, vorher);
         return {};
-    DbError e;
-    if ((e = Db::query(q, QStringLiteral("PRAGMA quick_check(1)"))))
+    }
+    vertrauen() = {};
+    if (DbError e = seitenPruefen(path, fortschritt))
         return e;
-    if (!q.next() || q.value(0).toString() != u"ok")
-        return DbError::make(DbError::Kind::Other, SQLITE_CORRUPT,
-                             QStringLiteral("Die Datei „%1“ ist beschädigt: %2")
-                                 .arg(QDir::toNativeSeparators(path), q.value(0).toString()));
     // Only a file that did not change while it was read counts as checked.
-    if (!vorher.isEmpty() && stand(path) == vorher)
+    if (!vorher.isEmpty() && stand(path) == vorher) {
         SettingsStore::instance().save(Abschnitt, schluessel(path), vorher);
+        vertrauen(path, vorher);
+    }
     return {};
 }
 

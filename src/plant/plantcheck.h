@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class Progress;
+
 // Whether a file is a plant that can be worked on, checked before anything writes to it.
 namespace PlantCheck {
 
@@ -15,10 +17,13 @@ bool damaged(const DbError &e);
 // Checks the plant file `path`, open on `db` (opening refuses an empty, foreign or truncated
 // file), without changing it: it must hold the table Betrieb2 and read the first rows of
 // Betrieb2 and Betrieb1, and every page of it must read (a damaged data page or index), so that
-// neither a window nor the upgrade chain works on a damaged file; a file found sound before and
-// not changed since (its inode, size, status-change time and change counter, kept in the program's
-// settings) is not read page by page again. A damage is an error for which `damaged` holds; any
-// other error (a file locked by a writer) is the opening's to report.
-DbError soundPlant(const QSqlDatabase &db, const QString &path);
+// neither a window nor the upgrade chain works on a damaged file. The check of every page is left
+// out where the file cannot have been damaged since the program last had it: found sound, or
+// closed on the plant connection at the end of the program's own session in which no damage was
+// met, and not changed since (its inode, size, status-change time and change counter, kept in the
+// program's settings). A file another program changed, a copied or restored one, or one left by a
+// crash is read page by page; `fortschritt` hears how far that has got. A damage is an error for
+// which `damaged` holds; any other error (a file locked by a writer) is the opening's to report.
+DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortschritt = nullptr);
 
 } // namespace PlantCheck

@@ -20,6 +20,7 @@
 #include "ui/progressdisplay.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -164,6 +166,27 @@ std::optional<bool> reorganisierenAngeboten()
     return std::nullopt;
 }
 
+// The box of a long run that shows only once the run takes longer than a moment.
+class SpaeteAnzeige : public Progress
+{
+public:
+    explicit SpaeteAnzeige(const QString &titel) : m_titel(titel) { m_uhr.start(); }
+    void report(const QString &text, int percent) override
+    {
+        if (!m_box && m_uhr.elapsed() < 400)
+            return;
+        if (!m_box)
+            m_box = std::make_unique<ProgressDisplay>(m_titel, false);
+        m_box->report(text, percent);
+    }
+    bool stopRequested() override { return false; }
+
+private:
+    QString m_titel;
+    QElapsedTimer m_uhr;
+    std::unique_ptr<ProgressDisplay> m_box;
+};
+
 QString beschaedigtText()
 {
     return QStringLiteral("Die Datenbank ") + g().Betriebsdatei +
@@ -250,8 +273,10 @@ bool BetriebOeffnen()
         const QString pfad = PlantDb::pfad();
         DbError e;
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
-        if (!e)
-            e = PlantCheck::soundPlant(db, pfad);
+        if (!e) {
+            SpaeteAnzeige box(QStringLiteral("Betrieb öffnen"));
+            e = PlantCheck::soundPlant(db, pfad, &box);
+        }
         beschaedigt = damaged(e);
         if (e && !beschaedigt) {
             fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));

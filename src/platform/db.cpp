@@ -7,6 +7,7 @@
 #include "currency.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -447,6 +448,24 @@ DbError checkFolderWritable(const QString &path)
     return {};
 }
 
+QMutex beobachterSperre;
+Db::ConnectionObserver &beobachter()
+{
+    static Db::ConnectionObserver b;
+    return b;
+}
+
+void melden(Db::ConnectionEvent ereignis, const QString &name, const QString &pfad)
+{
+    Db::ConnectionObserver b;
+    {
+        const QMutexLocker l(&beobachterSperre);
+        b = beobachter();
+    }
+    if (b && !pfad.isEmpty())
+        b(ereignis, name, pfad);
+}
+
 DbError openConnection(const QString &path, const QString &name, const Db::Options &options)
 {
     if (QSqlDatabase::contains(name))
@@ -474,8 +493,12 @@ DbError openConnection(const QString &path, const QString &name, const Db::Optio
         QSqlDatabase::removeDatabase(name);
         return error;
     }
-    QMutexLocker lock(&registryMutex);
-    registry().insert(name, canonical(path));
+    const QString datei = canonical(path);
+    {
+        QMutexLocker lock(&registryMutex);
+        registry().insert(name, datei);
+    }
+    melden(Db::ConnectionEvent::Opened, name, datei);
     return {};
 }
 
@@ -1093,9 +1116,84 @@ DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList
     return {};
 }
 
+namespace {
+
+// The readers that give way to a writer of their file: while one of them runs a statement, a
+// connection that waits to write that file stops it (the reader runs it again after the write).
+QMutex weichendeSperre;
+QMultiHash<QByteArray, Reader *> weichende;
+
+QByteArray dateiVon(sqlite3 *h)
+{
+    const char *f = sqlite3_db_filename(h, "main");
+    return f ? QByteArray(f) : QByteArray();
+}
+
+// How a connection of ours waits for the lock of another: as the engine's busy time-out does,
+// and a connection that may write first makes the readers that give way stop their statements.
+struct Warten
+{
+    int zeitMs = 5000;
+    bool schreibt = false;
+    QByteArray datei;
+    QElapsedTimer seit;
+};
+QMutex wartenSperre;
+QHash<sqlite3 *, std::shared_ptr<Warten>> wartende;
+
+int warten(void *arg, int mal)
+{
+    auto *w = static_cast<Warten *>(arg);
+    if (mal == 0)
+        w->seit.start();
+    if (w->schreibt && !w->datei.isEmpty()) {
+        const QMutexLocker l(&weichendeSperre);
+        for (auto it = weichende.constFind(w->datei); it != weichende.constEnd() && it.key() == w->datei; ++it)
+            it.value()->giveWay();
+    }
+    static constexpr int Pausen[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const qint64 bisher = w->seit.elapsed();
+    if (bisher >= w->zeitMs)
+        return 0;
+    const int pause = Pausen[std::min<size_t>(size_t(mal), std::size(Pausen) - 1)];
+    sqlite3_sleep(int(std::min<qint64>(pause, w->zeitMs - bisher)));
+    return 1;
+}
+
+void wartenEinrichten(sqlite3 *h, int busyTimeoutMs)
+{
+    auto w = std::make_shared<Warten>();
+    w->zeitMs = busyTimeoutMs;
+    w->schreibt = !sqlite3_db_readonly(h, "main");
+    w->datei = dateiVon(h);
+    {
+        const QMutexLocker l(&wartenSperre);
+        wartende.insert(h, w);
+    }
+    sqlite3_busy_handler(h, warten, w.get());
+}
+
+void wartenVergessen(sqlite3 *h)
+{
+    if (!h)
+        return;
+    sqlite3_busy_handler(h, nullptr, nullptr);
+    const QMutexLocker l(&wartenSperre);
+    wartende.remove(h);
+}
+
+} // namespace
+
 Reader::~Reader()
 {
+    wartenVergessen(m_h);
     sqlite3_close_v2(m_h);
+}
+
+void Reader::giveWay()
+{
+    m_gewichen = true;
+    sqlite3_interrupt(m_h);
 }
 
 DbError Reader::open(const QString &path, int busyTimeoutMs)
@@ -1110,6 +1208,7 @@ DbError Reader::openForWriting(const QString &path, int busyTimeoutMs)
 
 DbError Reader::openWith(const QString &path, bool readOnly, int busyTimeoutMs)
 {
+    wartenVergessen(m_h);
     sqlite3_close_v2(std::exchange(m_h, nullptr));
     const QByteArray uri = uriFor(path, readOnly).toUtf8();
     sqlite3 *h = nullptr;
@@ -1174,7 +1273,18 @@ DbError Reader::firstRow(const QString &sql, const QVariantList &values, QVarian
         if (rc != SQLITE_OK)
             return fehler();
     }
+    m_gewichen = false;
+    QByteArray datei;
+    if (m_weicht) {
+        datei = dateiVon(m_h);
+        const QMutexLocker l(&weichendeSperre);
+        weichende.insert(datei, this);
+    }
     const int rc = sqlite3_step(st);
+    if (m_weicht) {
+        const QMutexLocker l(&weichendeSperre);
+        weichende.remove(datei, this);
+    }
     if (rc == SQLITE_DONE)
         return {};
     if (rc != SQLITE_ROW)
@@ -1207,12 +1317,25 @@ void Reader::interrupt()
         sqlite3_interrupt(m_h);
 }
 
+void Reader::onProgress(int steps, std::function<void()> tick)
+{
+    m_tick = std::move(tick);
+    if (m_h)
+        sqlite3_progress_handler(m_h, m_tick ? steps : 0, m_tick ? &Reader::fortschritt : nullptr, this);
+}
+
+int Reader::fortschritt(void *self)
+{
+    static_cast<Reader *>(self)->m_tick();
+    return 0;
+}
+
 namespace {
 
 DbError configureHandle(sqlite3 *h, int busyTimeoutMs)
 {
     sqlite3_extended_result_codes(h, 1);
-    sqlite3_busy_timeout(h, busyTimeoutMs);
+    wartenEinrichten(h, busyTimeoutMs);
     int rc = sqlite3_create_collation_v2(h, Collation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
@@ -1335,14 +1458,22 @@ bool isOpen(const QString &connectionName)
     return QSqlDatabase::contains(connectionName) && QSqlDatabase::database(connectionName, false).isOpen();
 }
 
+void setConnectionObserver(ConnectionObserver observer)
+{
+    const QMutexLocker l(&beobachterSperre);
+    beobachter() = std::move(observer);
+}
+
 void close(const QString &connectionName)
 {
     if (!QSqlDatabase::contains(connectionName))
         return;
+    const QString datei = filePathOf(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (sqlite3 *h = rawHandle(db)) {
             behaltenVergessen(h);
+            wartenVergessen(h);
             {
                 const QMutexLocker l(&verbindungenSperre);
                 verbindungen.remove(h);
@@ -1358,8 +1489,11 @@ void close(const QString &connectionName)
         QMutexLocker lock(&registryMutex);
         registry().remove(connectionName);
     }
-    QMutexLocker lock(&txMutex);
-    txStates().remove(connectionName);
+    {
+        QMutexLocker lock(&txMutex);
+        txStates().remove(connectionName);
+    }
+    melden(ConnectionEvent::Closed, connectionName, datei);
 }
 
 QString filePathOf(const QString &connectionName)

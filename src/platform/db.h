@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
 #include <functional>
 
 struct sqlite3;
@@ -46,6 +47,13 @@ DbError create(const QString &path, const QString &connectionName, const Options
 QSqlDatabase connection(const QString &connectionName);
 bool isOpen(const QString &connectionName);
 void close(const QString &connectionName);
+// Told of each named connection of ours that opens on a file or closes, with the file's canonical
+// path (after the close, the connection is gone): for what the program keeps about the files it
+// held. One observer at a time; an empty function removes it.
+enum class ConnectionEvent { Opened, Closed };
+using ConnectionObserver =
+    std::function<void(ConnectionEvent event, const QString &connectionName, const QString &path)>;
+void setConnectionObserver(ConnectionObserver observer);
 // Closes every connection on the file, whatever its name (plant switch, backup, restore).
 // Returns the names that were closed.
 QStringList closeAllOn(const QString &path);
@@ -98,10 +106,24 @@ public:
     DbError firstRow(const QString &sql, const QVariantList &values, QVariantList *row);
     // Stops the statement running now: it fails.
     void interrupt();
+    // A reader that gives way: a connection that waits to write its file stops the statement
+    // running (it fails as interrupted, and `gaveWay` tells so), so that a long read never holds a
+    // save; the caller runs it again, which waits until the write is done.
+    void giveWayToWriters(bool yes) { m_weicht = yes; }
+    bool gaveWay() const { return m_gewichen; }
+    // Stops the running statement for a writer (called by the writer's wait).
+    void giveWay();
+    // While a statement runs, `tick` is called every `steps` steps of the engine (on the thread
+    // that runs it); an empty function ends that. Set on an open reader, before the statement.
+    void onProgress(int steps, std::function<void()> tick);
 
 private:
     DbError openWith(const QString &path, bool readOnly, int busyTimeoutMs);
+    static int fortschritt(void *self);
     sqlite3 *m_h = nullptr;
+    std::function<void()> m_tick;
+    bool m_weicht = false;
+    std::atomic<bool> m_gewichen{false};
 };
 
 // What a connection sees of the rows of its database: two stamps are equal only while no row

@@ -3,6 +3,17 @@
 #include <QSqlError>
 #include <sqlite3.h>
 
+#include <atomic>
+
+namespace {
+std::atomic<quint64> beschaedigungen{0};
+}
+
+quint64 DbError::damagesSeen()
+{
+    return beschaedigungen.load();
+}
+
 DbError DbError::make(Kind kind, int code, const QString &text)
 {
     DbError e;
@@ -62,10 +73,12 @@ DbError DbError::fromSqlite(int code, const QString &text)
                     QStringLiteral("Beim Lesen oder Schreiben der Datenbank ist ein Ein-/Ausgabefehler aufgetreten "
                                    "(Datenträger voll, entfernt oder Netzwerkverbindung unterbrochen)"));
     // "database disk image is malformed": the file is damaged inside, which no retry mends.
-    if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+    if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) {
+        ++beschaedigungen;
         return make(kindOf(code) == Kind::NotADatabase ? Kind::NotADatabase : Kind::Other, code,
                     QStringLiteral("Die Datenbank ist beschädigt und kann nicht verwendet werden. Spielen Sie bitte "
                                    "eine Datensicherung zurück oder reorganisieren Sie die Datenbank"));
+    }
     return make(kindOf(code) == Kind::None ? Kind::Other : kindOf(code), code, text);
 }
 

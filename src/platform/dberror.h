@@ -35,4 +35,7 @@ struct DbError
     static DbError fromSqlite(int code, const QString &text);
     static DbError fromQt(const QSqlError &error);
     static Kind kindOf(int sqliteCode);
+    // How many times this process met a damaged database file (the engine's "malformed" or "not a
+    // database"): whoever trusts a file it holds looks whether the count moved meanwhile.
+    static quint64 damagesSeen();
 };

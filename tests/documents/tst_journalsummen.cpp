@@ -8,6 +8,7 @@
 #include "platform/currency.h"
 #include "platform/db.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -234,6 +235,31 @@ private slots:
         }
         QVERIFY(::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(pfad).constData()) == 0);
         QCOMPARE(summe(), QStringLiteral("115,00"));
+    }
+
+    // A save while the aggregate reads: the save does not wait for it, and the sum that arrives
+    // holds the saved row (the aggregate ran again after the save).
+    void rechnerHaeltKeinSpeichern()
+    {
+        einfuegen(QStringLiteral("Vorgänge"), QStringLiteral("#Art=1;Nettosumme=10"));
+        const QString pfad = Db::filePathOf(PlantDb::ConnectionName);
+        // A condition that takes its time while the aggregate holds its read of the file.
+        const SqlFilter langsam(QStringLiteral("(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z "
+                                               "WHERE i < 6000000) SELECT count(*) FROM z) > 0"));
+        JournalSummen::Rechner rechner;
+        QStringList antworten;
+        rechner.starten(pfad, 1, langsam, [&](const DbError &e, const QVariantList &zeile) {
+            JournalSummen::Texte t;
+            JournalSummen::texte(1, zeile, &t);
+            antworten << (e ? e.text : t.value(QStringLiteral("Nettosumme")).section(u'\n', 0, 0));
+        });
+        QTest::qWait(150);
+        QVERIFY(rechner.laeuft());
+        QElapsedTimer uhr;
+        uhr.start();
+        einfuegen(QStringLiteral("Vorgänge"), QStringLiteral("#Art=1;Nettosumme=5"));
+        QVERIFY2(uhr.elapsed() < 400, qPrintable(QStringLiteral("the save waited %1 ms").arg(uhr.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(antworten, QStringList{QStringLiteral("15,00")}, 20000);
     }
 
     // The footer keeps its label when the condition fails, and the failure reaches the caller.

@@ -137,6 +137,35 @@ private slots:
         QCOMPARE(eintraege(w->listen[3]), vorher);
     }
 
+    // Hundreds of postcodes: the list offers every one in order, all selected, read as far as it
+    // is seen; a choice among them once it is whole narrows the print to it.
+    void vielePostleitzahlen()
+    {
+        QStringList erwartet{"1010", "2000", "3000"};
+        for (int i = 0; i < 300; ++i) {
+            const QString plz = QString::number(50000 + 7 * i);
+            adresse(QStringLiteral("VK%1").arg(i, 4, 10, QChar(u'0')), "Viele", 1, "Zuordnungkunde", QVariant(),
+                    QVariant(), plz);
+            erwartet << plz;
+        }
+        erwartet << QStringLiteral("O'1");
+        auto *w = oeffnen();
+        QVERIFY(w);
+        FilterList *l = w->listen[3];
+        QVERIFY(l->allSelected());
+        QVERIFY(!l->restricts());
+        l->ensureFilled();
+        QCOMPARE(eintraege(l), erwartet);
+        QVERIFY(l->allSelected());
+        waehlen(l, {QStringLiteral("1010"), QStringLiteral("50014")});
+        QVERIFY(l->restricts());
+        w->druck->cboLL_Click(Ausgabemodus::Pdf);
+        const QString text = pdf(QStringLiteral("Allgemein_Kunden_Liste"));
+        QCOMPARE(gedruckt(text), QStringList{QStringLiteral("KAKT")});
+        QVERIFY(text.contains(QStringLiteral("VK0002")));
+        QVERIFY(!text.contains(QStringLiteral("VK0001")) && !text.contains(QStringLiteral("VK0003")));
+    }
+
     void rollen_data()
     {
         QTest::addColumn<int>("eintrag");

@@ -1,12 +1,14 @@
 // Opening and compacting plants.
 #include "plant/keingabe.h"
 #include "plant/kennwort.h"
+#include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/upgrade.h"
 #include <QLabel>
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
+#include "common/progress.h"
 #include "common/upcalls.h"
 #include "masterdata/addresstable.h"
 #include "platform/clock.h"
@@ -344,6 +346,60 @@ private slots:
         QVERIFY(!BetriebOeffnen());
         QCOMPARE(dlg().pending(), 0);
         QCOMPARE(ended, 1);
+    }
+
+    void startCheckAfterASession_data()
+    {
+        QTest::addColumn<QString>("danach");
+        QTest::addColumn<bool>("geprueft");
+        QTest::newRow("the program's own clean session") << "nichts" << false;
+        QTest::newRow("changed by another program") << "fremd" << true;
+        QTest::newRow("copied over") << "kopie" << true;
+        QTest::newRow("left without a close (a crash)") << "absturz" << true;
+        QTest::newRow("a damage met during the session") << "schaden" << true;
+    }
+    // The whole-file check of the next opening after a session in which the program saved: left
+    // out only where nothing but the program's own clean session changed the file.
+    void startCheckAfterASession()
+    {
+        QFETCH(QString, danach);
+        QFETCH(bool, geprueft);
+        makePlant(inData("Hof.0001"), {"INSERT INTO Kunden VALUES (1, 0)"}, currentVersion());
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        QVERIFY(BetriebOeffnen());
+        // A day's saves.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!Db::exec(PlantDb::plantDatabase(), "UPDATE Kunden SET aktiv = ?", {i}));
+        if (danach == u"schaden")
+            DbError::fromSqlite(11, QStringLiteral("database disk image is malformed"));
+        if (danach == u"absturz")
+            Db::setConnectionObserver({});
+        PlantDb::schliessen();
+        if (danach == u"fremd") {
+            QVERIFY(!Db::openExisting(inData("Hof.0001"), "fremd"));
+            QVERIFY(!Db::exec(Db::connection("fremd"), "UPDATE Kunden SET aktiv = 7"));
+            Db::close("fremd");
+        } else if (danach == u"kopie") {
+            QVERIFY(QFile::copy(inData("Hof.0001"), inData("Kopie.0001")));
+            QVERIFY(QFile::remove(inData("Hof.0001")));
+            QVERIFY(QFile::rename(inData("Kopie.0001"), inData("Hof.0001")));
+        }
+        struct Mitschrift : Progress
+        {
+            QStringList texte;
+            void report(const QString &text, int) override { texte << text; }
+            bool stopRequested() override { return false; }
+        } mitschrift;
+        DbError e;
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
+        QVERIFY(!e);
+        QVERIFY(!PlantCheck::soundPlant(db, PlantDb::pfad(), &mitschrift));
+        QCOMPARE(!mitschrift.texte.isEmpty(), geprueft);
+        // The check found the file sound: the next opening after a clean close leaves it out.
+        PlantDb::schliessen();
+        mitschrift.texte.clear();
+        QVERIFY(!PlantCheck::soundPlant(PlantDb::plantDatabase(), PlantDb::pfad(), &mitschrift));
+        QVERIFY(mitschrift.texte.isEmpty());
     }
 
     void betriebOeffnenDamagedOffersCompaction_data()
