@@ -129,13 +129,15 @@ QByteArray millis(double ms, int width)
 
 } // namespace
 
-void ratioLine(const QString &what, double ms, const QList<Comparison> &against, const QString &note)
+void ratioLine(const QString &what, double ms, const QList<Comparison> &against, const QString &note,
+               const char *unit)
 {
-    QByteArray line = what.leftJustified(40).toUtf8() + ' ' + millis(ms, 10) + " ms";
+    const QByteArray u = QByteArray(" ") + unit;
+    QByteArray line = what.leftJustified(40).toUtf8() + ' ' + millis(ms, 10) + u;
     bool defect = false;
     for (const Comparison &c : against) {
         const double r = ms / c.ms;
-        line += "  " + c.name.leftJustified(11).toUtf8() + ' ' + millis(c.ms, 8) + " ms  ratio " +
+        line += "  " + c.name.leftJustified(11).toUtf8() + ' ' + millis(c.ms, 8) + u + "  ratio " +
                 QByteArray::number(r, 'f', r >= 0.1 ? 2 : 4);
         RatioCount &n = ratioCount();
         if (c.kind == Against::Yardstick) {
@@ -156,6 +158,32 @@ void ratioLine(const QString &what, double ms, const QList<Comparison> &against,
         line += "  floor defect: the floor does more than the program";
     std::printf("%s\n", line.constData());
     std::fflush(stdout);
+}
+
+void resetPeakMemory()
+{
+    // Linux sets the high-water mark back to the resident size when "5" is written here.
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMemoryMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+QString peakNote()
+{
+    const double mb = peakMemoryMb();
+    return mb < 0 ? QString() : QStringLiteral("peak %1 MB").arg(qRound(mb));
 }
 
 void ratioSummary()

@@ -77,7 +77,16 @@ struct Comparison
 // Prints one line: `what` and its time, each comparison with its time and ratio, then `note`.
 // A ratio to a floor below 0.9 means the floor does more than the program: the line says so.
 // Every ratio is counted for the run's summary.
-void ratioLine(const QString &what, double ms, const QList<Comparison> &against, const QString &note = {});
+// `unit` names what the figures count where they are no times ("MB" for a peak of memory).
+void ratioLine(const QString &what, double ms, const QList<Comparison> &against, const QString &note = {},
+               const char *unit = "ms");
+
+// The process's peak of resident memory since the last resetPeakMemory(), in MB, so a print item
+// reports its own peak beside its time; -1 where the system does not tell.
+void resetPeakMemory();
+double peakMemoryMb();
+// "peak 66 MB", for a line's note.
+QString peakNote();
 
 // The run's count of the ratios printed: to a floor in [0.9, 3], below and above, and to a
 // yardstick; nothing when no ratio was printed.

@@ -43,6 +43,7 @@
 #include "settings/einst.h"
 #include "operations/pictureboxsurface.h"
 #include "platform/report/reportengine.h"
+#include "reports/druckschalter.h"
 #include "reports/reporthost.h"
 #include "ui/picturebox.h"
 #include "ui/fenster.h"
@@ -92,6 +93,7 @@ struct Figur
     double ms = -1;
     double bareMs = -1;
     int zeilen = -1;
+    const char *einheit = "ms"; // "MB" for a peak of memory
 };
 
 using Messung = std::function<QList<Figur>(const QString &folder, const QString &datei)>;
@@ -175,7 +177,8 @@ int vergleichen(const QString &folder, const Messung &messung)
         if (d.bareMs > 0)
             gegen << Comparison{QStringLiteral("bare"), d.bareMs};
         ratioLine(QStringLiteral("decade ") + d.was, d.ms, gegen,
-                  d.zeilen >= 0 ? QStringLiteral("(%1 rows, demo %2)").arg(d.zeilen).arg(e.zeilen) : QString());
+                  d.zeilen >= 0 ? QStringLiteral("(%1 rows, demo %2)").arg(d.zeilen).arg(e.zeilen) : QString(),
+                  d.einheit);
     }
     return rc;
 }
@@ -577,9 +580,9 @@ Figur auswertung(const char *was)
     return {name, ms};
 }
 
-QList<Figur> auswertungsMessung(const QString &folder, const QString &datei)
+// The report folders and the shared values an evaluation prints with, and no progress box.
+void auswertungenVorbereiten(const QString &folder)
 {
-    JournalSitzung s(folder, datei, 0, false);
     g().installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
     File::fillFromInstallFolder({File::Reporte});
     const QString eigene = QDir(folder).filePath(QStringLiteral("eigene"));
@@ -588,6 +591,12 @@ QList<Figur> auswertungsMessung(const QString &folder, const QString &datei)
     StandardwerteLaden();
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+}
+
+QList<Figur> auswertungsMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    auswertungenVorbereiten(folder);
     QList<Figur> f{auswertung<AusKunden>("addresses"),         auswertung<AusArtikel>("articles"),
                    auswertung<AusPreise>("prices"),            auswertung<AusLagerbestand>("stock"),
                    auswertung<AusLagerbewegung>("stock movements"), auswertung<AusRechnungen>("invoices"),
@@ -598,6 +607,44 @@ QList<Figur> auswertungsMessung(const QString &folder, const QString &datei)
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory({});
     return f;
+}
+
+// The weighing evaluation of every year of the plant written as PDF, as a user prints it: its
+// time and its peak of memory, which a plant of ten years keeps near the demo plant's.
+QList<Figur> druckMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    auswertungenVorbereiten(folder);
+    QSqlQuery q(PlantDb::plantDatabase());
+    Db::query(q, QStringLiteral("SELECT min(Datum), max(Datum), count(*) FROM Wiegungen"));
+    q.next();
+    const QString von = q.value(0).toString(), bis = q.value(1).toString();
+    const int zeilen = q.value(2).toInt();
+    q.finish();
+    double ms = -1, peak = -1;
+    {
+        AusWiegungen w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.txtDatumVon->setValue(von);
+        w.txtDatumBis->setValue(bis);
+        w.FilterlistenFuellen();
+        const QDir exporte(File::inProgramFolder(File::Exporte));
+        for (const QString &f : exporte.entryList(QDir::Files))
+            QFile::remove(exporte.filePath(f));
+        resetPeakMemory();
+        QElapsedTimer t;
+        t.start();
+        w.druck->cboLL_Click(Ausgabemodus::Pdf);
+        ms = t.nsecsElapsed() / 1e6;
+        peak = peakMemoryMb();
+        if (exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() != 1)
+            ms = peak = -1;
+    }
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    return {{QStringLiteral("weighing evaluation, all years to PDF"), ms, -1, zeilen},
+            {QStringLiteral("weighing evaluation, all years, peak"), peak, -1, zeilen, "MB"}};
 }
 
 // A weighing in the middle of the plant's opened by key as the journal hands it over and saved,
@@ -1261,6 +1308,9 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
          QStringLiteral("a weighing saved right after the journal's list of all years appeared, against the same "
                         "save at a user's pace, on ten years"),
          [](const QString &folder) { return vergleichen(folder, sofortSpeichernMessung); }, true},
+        {QStringLiteral("decade-print"),
+         QStringLiteral("the weighing evaluation of all years written as PDF on ten years: time and peak memory"),
+         [](const QString &folder) { return vergleichen(folder, druckMessung); }, true},
         {QStringLiteral("decade-evaluations"),
          QStringLiteral("each evaluation window opened with its filter lists filled on ten years"),
          [](const QString &folder) { return vergleichen(folder, auswertungsMessung); }, true},

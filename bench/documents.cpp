@@ -513,6 +513,7 @@ int editorPdfBench(const QString &folder)
     }
     const QDir exporte(File::inProgramFolder(File::Exporte));
     int dateien = 0;
+    resetPeakMemory();
     const double exportMs = timeMs(
         [&] {
             w->cmdLL->setProperty("Tag", QStringLiteral("5"));
@@ -520,6 +521,7 @@ int editorPdfBench(const QString &folder)
             dateien = int(exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size());
         },
         5);
+    const QString peak = peakNote();
     const Report::DisplayDocument doc = frmAus9().ListLabel1.document();
     const double floorMs = timeMs(
         [&] {
@@ -555,7 +557,7 @@ int editorPdfBench(const QString &folder)
         return 1;
     }
     ratioLine(QStringLiteral("document editor to PDF"), exportMs, {{QStringLiteral("floor"), floorMs}},
-              QString::asprintf("(%d positions, %d pages)", anzahl, int(doc.pages.size())));
+              QString::asprintf("(%d positions, %d pages) ", anzahl, int(doc.pages.size())) + peak);
     return 0;
 }
 

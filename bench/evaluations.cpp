@@ -81,12 +81,17 @@ struct AuswertungsBuehne
 
 // Empties the export folder and exports the window's list as PDF, as a user chooses "PDF" at the
 // print button; true when exactly one PDF was written.
+// The peak of memory of the last print, for the line's note.
+QString druckPeak;
+
 bool pdfExportieren(AuswertungsDruck &w)
 {
     const QDir exporte(File::inProgramFolder(File::Exporte));
     for (const QString &f : exporte.entryList(QDir::Files))
         QFile::remove(exporte.filePath(f));
+    resetPeakMemory();
     w.druck->cboLL_Click(Ausgabemodus::Pdf);
+    druckPeak = peakNote();
     return exporte.entryList({QStringLiteral("*.PDF")}, QDir::Files).size() == 1;
 }
 
@@ -152,7 +157,7 @@ int evaluationBench(const QString &folder)
         return 1;
     }
     ratioLine(QStringLiteral("list of fields to PDF"), listMs, {{QStringLiteral("floor"), floorMs}},
-              QString::asprintf("(%d rows)", rows));
+              QString::asprintf("(%d rows) ", rows) + druckPeak);
     return 0;
 }
 
@@ -262,7 +267,7 @@ int stammauswertungBench(const QString &folder)
         return 1;
     }
     ratioLine(QStringLiteral("price list filled and written as PDF"), listeMs,
-              {{QStringLiteral("floor"), insertMs + paintMs}}, QString::asprintf("(%d articles, 3 price lists)", rows));
+              {{QStringLiteral("floor"), insertMs + paintMs}}, QString::asprintf("(%d articles, 3 price lists) ", rows) + druckPeak);
     ratioLine(QStringLiteral("\"alle auswählen\", grid read again"), markMs, {{QStringLiteral("bare"), updateMs}},
               QString::asprintf("(%d rows)", rows));
     return 0;
@@ -483,7 +488,7 @@ int wiegungsauswertungBench(const QString &folder)
     ratioLine(QStringLiteral("weighing evaluation, filter lists"), listenMs,
               {{QStringLiteral("bare SELECT"), listenBareMs}}, QString::asprintf("(%d weighings, 7 lists)", weighings));
     ratioLine(QStringLiteral("weighing evaluation to PDF"), pdfMs, {{QStringLiteral("floor"), paintMs}},
-              QString::asprintf("(%d weighings)", weighings));
+              QString::asprintf("(%d weighings) ", weighings) + druckPeak);
     return 0;
 }
 
@@ -582,8 +587,10 @@ int vertragsauswertungBench(const QString &folder)
         fenster.FilterlistenFuellen();
         fenster.cboLLFilter->addItem(QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierung"));
         fenster.druck->setModus(Ausgabemodus::Pdf);
+        resetPeakMemory();
         for (int lauf = 0; lauf < 3; ++lauf)
             auswertung << timeMs([&] { fenster.cmdLL_Click(); }, 1);
+        druckPeak = peakNote();
         if (fenster.Zeilenanzahl() != 2000) {
             std::fprintf(stderr, "contract evaluation: %d lines\n", fenster.Zeilenanzahl());
             rc = 1;
@@ -602,7 +609,7 @@ int vertragsauswertungBench(const QString &folder)
         {30, 40, 12, 28, 15, 20, 20}, QDir(folder).filePath(QStringLiteral("vertraege_boden.pdf")));
     const double a = median(auswertung);
     ratioLine(QStringLiteral("contract evaluation grouped to PDF"), a, {{QStringLiteral("floor"), boden}},
-              QStringLiteral("(2,000 positions, 100,000 weighings)"));
+              QStringLiteral("(2,000 positions, 100,000 weighings) ") + druckPeak);
     Report::ReportDialogs::install(nullptr);
     Report::ReportEngine::setProgressBoxFactory({});
     PlantDb::schliessen();
@@ -743,7 +750,7 @@ int arbeitszeitauswertungBench(const QString &folder)
     ratioLine(QStringLiteral("working-time evaluation, filter lists"), listenMs,
               {{QStringLiteral("bare EXISTS"), listenBareMs}}, QString::asprintf("(%d bookings, 2 lists)", buchungen));
     ratioLine(QStringLiteral("working-time evaluation to PDF"), pdfMs, {{QStringLiteral("floor"), paintMs}},
-              QString::asprintf("(%d bookings, all printed)", buchungen));
+              QString::asprintf("(%d bookings, all printed) ", buchungen) + druckPeak);
     // The lists alone are below a millisecond, where fixed widget work outweighs the query; the
     // user waits for both together.
     ratioLine(QStringLiteral("working-time evaluation, lists + PDF"), listenMs + pdfMs,
@@ -789,7 +796,7 @@ int lagerbestandauswertungBench(const QString &folder)
         return 1;
     }
     ratioLine(QStringLiteral("stock on a key date to PDF"), pdfMs, {{QStringLiteral("floor"), bodenMs}},
-              QString::asprintf("(%d articles, 500000 movements)", int(artikel.size())));
+              QString::asprintf("(%d articles, 500000 movements) ", int(artikel.size())) + druckPeak);
     return 0;
 }
 
@@ -916,7 +923,7 @@ int betriebstagebuchBench(const QString &folder)
               {{QStringLiteral("bare SELECTs"), bareMs}},
               QString::asprintf("(%d rows of the month, %d articles)", zeilen, artikelAnzahl));
     ratioLine(QStringLiteral("plant diary of a month to PDF"), pdfMs, {{QStringLiteral("floor"), bareMs + paintMs}},
-              QString::asprintf("(%d rows of the month)", zeilen));
+              QString::asprintf("(%d rows of the month) ", zeilen) + druckPeak);
     return 0;
 }
 

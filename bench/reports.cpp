@@ -96,6 +96,7 @@ int reportBench(const QString &folder)
     schreiben(tpl, body.toUtf8());
     int pages = 0;
     bool failed = false;
+    resetPeakMemory();
     const double engineMs = timeMs(
         [&] {
             Report::ReportEngine e;
@@ -130,13 +131,14 @@ int reportBench(const QString &folder)
             failed = e.printEnd() != 0;
         },
         2);
+    const QString peak = peakNote();
     Db::close(conn);
     if (failed) {
         std::fprintf(stderr, "report job failed\n");
         return 1;
     }
     ratioLine(QStringLiteral("report list job to PDF"), engineMs, {{QStringLiteral("floor"), floorMs}},
-              QString::asprintf("(%d rows x 8 columns, %d pages)", rows, pages));
+              QString::asprintf("(%d rows x 8 columns, %d pages) ", rows, pages) + peak);
     return 0;
 }
 
@@ -424,6 +426,7 @@ int containerListBench(const QString &folder)
                    {20, 20, 60, 25, 25, 25}, QDir(ordner).filePath(QStringLiteral("floor.pdf")));
     int rc = 1;
     int printed = 0;
+    resetPeakMemory();
     const double jobMs = timeMs(
         [&] {
             rc = containerJob(tpl, Ausgabemodus::Pdf, QStringLiteral("Alle"),
@@ -433,6 +436,7 @@ int containerListBench(const QString &folder)
                 printed += r.kind == Report::TableRecord::Kind::Row;
         },
         1);
+    const QString peak = peakNote();
     ReportHost::reset();
     PlantDb::schliessen();
     if (rc != 0 || printed != rows) {
@@ -440,7 +444,7 @@ int containerListBench(const QString &folder)
         return 1;
     }
     ratioLine(QStringLiteral("report container job, 100,000 rows to PDF"), jobMs, {{QStringLiteral("floor"), floorMs}},
-              QString::asprintf("(%d rows, all printed)", rows));
+              QString::asprintf("(%d rows, all printed) ", rows) + peak);
     return 0;
 }
 

@@ -3,11 +3,15 @@
 #include "platform/db.h"
 #include "platform/numberederror.h"
 
+#include <QDataStream>
+#include <QDir>
 #include <QMetaType>
+#include <QTemporaryFile>
 #include <QRegularExpression>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace ReportFehler {
@@ -66,31 +70,18 @@ QList<RowColumn> columnsOf(const QSqlQuery &q)
 }
 
 // The type of an expression column, from its first value.
-void typesFromValues(QList<RowColumn> &columns, const QStringList &declared, const QVector<QVariant> &values, int count)
+Schema::Type typeOfValue(const QVariant &v)
 {
-    const int n = int(columns.size());
-    for (int c = 0; c < n; ++c) {
-        if (!declared.value(c).isEmpty())
-            continue;
-        for (int r = 0; r < count; ++r) {
-            const QVariant &v = values[r * n + c];
-            if (v.isNull())
-                continue;
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::ULongLong:
-                columns[c].type = Schema::Type::Long;
-                break;
-            case QMetaType::Double:
-                columns[c].type = Schema::Type::Double;
-                break;
-            default:
-                columns[c].type = Schema::Type::Text;
-            }
-            break;
-        }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Schema::Type::Long;
+    case QMetaType::Double:
+        return Schema::Type::Double;
+    default:
+        return Schema::Type::Text;
     }
 }
 
@@ -101,7 +92,209 @@ DbError bindAndRun(QSqlQuery &q, const QVariantList &values)
     return Db::exec(q);
 }
 
+// How a value is packed: a tag, then its bytes.
+enum Tag : quint8 { Null, LongLong, Int, Double, String, Bytes, Other };
+
+template <class T>
+void put(QByteArray &out, T v)
+{
+    out.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+
+template <class T>
+T take(const char *&p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+void pack(QByteArray &out, const QVariant &v)
+{
+    if (v.isNull()) {
+        out.append(char(Null));
+        put<qint32>(out, v.metaType().id());
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        out.append(char(LongLong));
+        put<qint64>(out, v.toLongLong());
+        return;
+    case QMetaType::Int:
+        out.append(char(Int));
+        put<qint32>(out, v.toInt());
+        return;
+    case QMetaType::Double:
+        out.append(char(Double));
+        put<double>(out, v.toDouble());
+        return;
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        out.append(char(String));
+        put<qint32>(out, qint32(s.size()));
+        out.append(reinterpret_cast<const char *>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        out.append(char(Bytes));
+        put<qint32>(out, qint32(b.size()));
+        out.append(b);
+        return;
+    }
+    default: {
+        QByteArray b;
+        QDataStream s(&b, QIODevice::WriteOnly);
+        s << v;
+        out.append(char(Other));
+        put<qint32>(out, qint32(b.size()));
+        out.append(b);
+    }
+    }
+}
+
+QVariant unpack(const char *&p)
+{
+    switch (Tag(*p++)) {
+    case Null:
+        return QVariant(QMetaType(take<qint32>(p)));
+    case LongLong:
+        return QVariant(take<qint64>(p));
+    case Int:
+        return QVariant(take<qint32>(p));
+    case Double:
+        return QVariant(take<double>(p));
+    case String: {
+        const qint32 n = take<qint32>(p);
+        QString s(reinterpret_cast<const QChar *>(p), n);
+        p += n * qsizetype(sizeof(QChar));
+        return s;
+    }
+    case Bytes: {
+        const qint32 n = take<qint32>(p);
+        QByteArray b(p, n);
+        p += n;
+        return b;
+    }
+    case Other: {
+        const qint32 n = take<qint32>(p);
+        QDataStream s(QByteArray::fromRawData(p, n));
+        p += n;
+        QVariant v;
+        s >> v;
+        return v;
+    }
+    }
+    return {};
+}
+
 } // namespace
+
+// The packed rows: the newest in memory, the older ones in a temporary file once the memory part
+// passed a few megabytes. A row is its length and its values. Where the file cannot be written
+// the rows simply stay in memory.
+class RowCopy::Store
+{
+public:
+    static constexpr qsizetype MemoryPart = 4 * 1024 * 1024;
+
+    qint64 append(const QByteArray &row)
+    {
+        const qint64 at = m_fileBytes + m_memory.size();
+        put<quint32>(m_memory, quint32(row.size()));
+        m_memory.append(row);
+        if (m_memory.size() >= MemoryPart)
+            spill();
+        return at;
+    }
+
+    // The packed values of the row at `at`, valid until the next call.
+    const char *read(qint64 at)
+    {
+        if (at >= m_fileBytes) {
+            return m_memory.constData() + (at - m_fileBytes) + sizeof(quint32);
+        }
+        quint32 n = 0;
+        if (!m_file->seek(at) || m_file->read(reinterpret_cast<char *>(&n), sizeof n) != sizeof n)
+            return nullptr;
+        m_buffer.resize(n);
+        if (m_file->read(m_buffer.data(), n) != qint64(n))
+            return nullptr;
+        return m_buffer.constData();
+    }
+
+private:
+    void spill()
+    {
+        if (m_inMemoryOnly)
+            return;
+        if (!m_file) {
+            m_file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("fermo-rows-XXXXXX")));
+            if (!m_file->open()) {
+                m_inMemoryOnly = true;
+                return;
+            }
+        }
+        if (!m_file->seek(m_fileBytes) || m_file->write(m_memory) != m_memory.size()) {
+            // A full disk: the rows stay where they are.
+            m_file->resize(m_fileBytes);
+            m_inMemoryOnly = true;
+            return;
+        }
+        m_fileBytes += m_memory.size();
+        m_memory.clear();
+    }
+
+    QByteArray m_memory;
+    qint64 m_fileBytes = 0;
+    std::unique_ptr<QTemporaryFile> m_file;
+    QByteArray m_buffer;
+    bool m_inMemoryOnly = false;
+};
+
+RowCopy::RowCopy() = default;
+RowCopy::~RowCopy() = default;
+RowCopy::RowCopy(const RowCopy &) = default;
+RowCopy::RowCopy(RowCopy &&) noexcept = default;
+RowCopy &RowCopy::operator=(const RowCopy &) = default;
+RowCopy &RowCopy::operator=(RowCopy &&) noexcept = default;
+
+RowCopy RowCopy::copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFromValues)
+{
+    RowCopy copy;
+    copy.m_store = std::make_shared<Store>();
+    const int n = int(columns.size());
+    // The expression columns whose type a value is still to tell.
+    QList<int> untyped;
+    if (typesFromValues) {
+        const QStringList declared = Db::declaredTypes(q);
+        for (int c = 0; c < n; ++c)
+            if (declared.value(c).isEmpty())
+                untyped << c;
+    }
+    QByteArray packed;
+    while (q.next()) {
+        packed.clear();
+        for (int i = 0; i < n; ++i)
+            pack(packed, q.value(i));
+        for (qsizetype k = 0; k < untyped.size();) {
+            const QVariant v = q.value(untyped[k]);
+            if (v.isNull()) {
+                ++k;
+                continue;
+            }
+            columns[untyped[k]].type = typeOfValue(v);
+            untyped.removeAt(k);
+        }
+        copy.m_rows.push_back(copy.m_store->append(packed));
+        ++copy.m_count;
+    }
+    q.finish();
+    copy.m_columns = std::move(columns);
+    return copy;
+}
 
 RowCopy RowCopy::read(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
@@ -109,19 +302,7 @@ RowCopy RowCopy::read(const QSqlDatabase &db, const QString &sql, const QVariant
     q.setForwardOnly(true);
     if (const DbError e = Db::query(q, sql, values))
         throw e;
-    QList<RowColumn> columns = columnsOf(q);
-    const QStringList declared = Db::declaredTypes(q);
-    RowCopy copy;
-    const int n = int(columns.size());
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            copy.m_values.append(q.value(i));
-        ++copy.m_count;
-    }
-    q.finish();
-    typesFromValues(columns, declared, copy.m_values, copy.m_count);
-    copy.m_columns = columns;
-    return copy;
+    return copyRows(q, columnsOf(q), true);
 }
 
 RowCopy RowCopy::read(QSqlQuery &prepared, const QVariantList &values, QList<RowColumn> &columns)
@@ -129,21 +310,27 @@ RowCopy RowCopy::read(QSqlQuery &prepared, const QVariantList &values, QList<Row
     if (const DbError e = bindAndRun(prepared, values))
         throw e;
     const bool first = columns.isEmpty();
+    RowCopy copy = copyRows(prepared, first ? columnsOf(prepared) : columns, first);
     if (first)
-        columns = columnsOf(prepared);
-    RowCopy copy;
-    const int n = int(columns.size());
-    while (prepared.next()) {
-        for (int i = 0; i < n; ++i)
-            copy.m_values.append(prepared.value(i));
-        ++copy.m_count;
-    }
-    if (first) {
-        typesFromValues(columns, Db::declaredTypes(prepared), copy.m_values, copy.m_count);
-    }
-    prepared.finish();
-    copy.m_columns = columns;
+        columns = copy.m_columns;
     return copy;
+}
+
+const QVector<QVariant> &RowCopy::row(int r) const
+{
+    if (r != m_unpacked) {
+        m_row.resize(columnCount());
+        const char *p = m_store->read(m_rows[size_t(r)]);
+        for (int c = 0; c < columnCount(); ++c)
+            m_row[c] = p ? unpack(p) : QVariant();
+        m_unpacked = r;
+    }
+    return m_row;
+}
+
+const QVariant &RowCopy::value(int r, int column) const
+{
+    return row(r)[column];
 }
 
 int RowCopy::indexOf(const QString &name) const
@@ -220,22 +407,30 @@ bool RowCopy::sort(const QString &order)
     }
     if (keys.isEmpty())
         return false;
+    // The keys of every row once, then the rows' places in their new order.
+    const qsizetype k = keys.size();
+    std::vector<QVariant> values(size_t(m_count) * size_t(k));
+    for (int r = 0; r < m_count; ++r) {
+        const QVector<QVariant> &v = row(r);
+        for (qsizetype j = 0; j < k; ++j)
+            values[size_t(r) * size_t(k) + size_t(j)] = v[keys[j].column];
+    }
     QVector<int> rows(m_count);
     std::iota(rows.begin(), rows.end(), 0);
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        for (const Key &k : keys) {
-            const int c = compareValues(value(a, k.column), value(b, k.column), m_columns[k.column].type);
+        for (qsizetype j = 0; j < k; ++j) {
+            const int c = compareValues(values[size_t(a) * size_t(k) + size_t(j)],
+                                        values[size_t(b) * size_t(k) + size_t(j)], m_columns[keys[j].column].type);
             if (c != 0)
-                return k.descending ? c > 0 : c < 0;
+                return keys[j].descending ? c > 0 : c < 0;
         }
         return false;
     });
-    QVector<QVariant> sorted;
-    sorted.reserve(m_values.size());
-    const int n = columnCount();
+    std::vector<qint64> sorted;
+    sorted.reserve(m_rows.size());
     for (int r : rows)
-        for (int c = 0; c < n; ++c)
-            sorted.append(m_values[r * n + c]);
-    m_values = std::move(sorted);
+        sorted.push_back(m_rows[size_t(r)]);
+    m_rows = std::move(sorted);
+    m_unpacked = -1;
     return true;
 }

@@ -10,9 +10,16 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+#include <vector>
+
 // The rows of one query, copied at once: the statement is finished before the copy is used, so a
 // report that takes its time (a preview, a slow printer) never holds a read lock on the plant,
 // which would keep every other workstation from writing. Nothing is written back.
+//
+// The rows are kept packed, a few megabytes in memory and the rest in a temporary file, and a
+// row is unpacked when it is read: a print of ten years of weighings takes the memory of a
+// month's. A value read by reference stays valid until another row is read.
 //
 // A column knows its field type in the old engine's terms, read from the declared column type
 // (it follows a column through joins and AS names); an expression takes the type of its values.
@@ -38,7 +45,7 @@ public:
     bool isEmpty() const { return m_count == 0; }
     // The column of that name, found without regard to case as the old engine did; -1 when none.
     int indexOf(const QString &name) const;
-    const QVariant &value(int row, int column) const { return m_values[row * columnCount() + column]; }
+    const QVariant &value(int row, int column) const;
 
     // The cursor of a record set that a job moves through.
     void moveFirst() { m_position = 0; }
@@ -55,11 +62,25 @@ public:
     // order names a column the rows lack or is no order at all.
     bool sort(const QString &order);
 
+    RowCopy();
+    ~RowCopy();
+    RowCopy(const RowCopy &);
+    RowCopy(RowCopy &&) noexcept;
+    RowCopy &operator=(const RowCopy &);
+    RowCopy &operator=(RowCopy &&) noexcept;
+
 private:
+    class Store;
+    static RowCopy copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFromValues);
+    const QVector<QVariant> &row(int row) const;
+
     QList<RowColumn> m_columns;
-    QVector<QVariant> m_values;
+    std::shared_ptr<Store> m_store;
+    std::vector<qint64> m_rows; // where each row stands in the store, in the order of the copy
     int m_count = 0;
     int m_position = 0;
+    mutable int m_unpacked = -1;
+    mutable QVector<QVariant> m_row;
 };
 
 // Errors of the old engine that the print windows report by number (`Fehlernummer`): raised as a

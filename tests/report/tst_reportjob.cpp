@@ -105,6 +105,24 @@ QString runScript(ReportEngine &e, BoxState &box, const QStringList &rows, const
     return QString();
 }
 
+// Prints the rows "Artikel i" priced i (with `cents` after it) from the first page to the job's end.
+void printArticles(ReportEngine &e, int rows, const QString &cents)
+{
+    QCOMPARE(e.print(), 0);
+    for (int i = 1; i <= rows; ++i) {
+        declareRow(e, QStringLiteral("Artikel %1|%2").arg(i).arg(i) + cents);
+        int rc = e.printFields();
+        while (rc == Code::Repeat) {
+            QCOMPARE(e.print(), 0);
+            rc = e.printFields();
+        }
+        QCOMPARE(rc, 0);
+    }
+    while (e.printFieldsEnd() == Code::Repeat) {
+    }
+    QCOMPARE(e.printEnd(), 0);
+}
+
 QStringList pageTexts(const DisplayDocument &doc)
 {
     QStringList pages;
@@ -446,19 +464,9 @@ private slots:
         const QString exports = QDir(g().Programmpfad).filePath(QStringLiteral("Exporte"));
         QCOMPARE(e.xSetParameter(QStringLiteral("PDF"), QStringLiteral("Export.File"), QStringLiteral("Liste.PDF")), 0);
         QCOMPARE(e.xSetParameter(QStringLiteral("PDF"), QStringLiteral("Export.Path"), exports), 0);
-        QCOMPARE(e.print(), 0);
-        for (int i = 1; i <= 150; ++i) {
-            declareRow(e, QStringLiteral("Artikel %1|%2,5").arg(i).arg(i));
-            int rc = e.printFields();
-            while (rc == Code::Repeat) {
-                QCOMPARE(e.print(), 0);
-                rc = e.printFields();
-            }
-            QCOMPARE(rc, 0);
-        }
-        while (e.printFieldsEnd() == Code::Repeat) {
-        }
-        QCOMPARE(e.printEnd(), 0);
+        printArticles(e, 150, QStringLiteral(",5"));
+        if (QTest::currentTestFailed())
+            return;
         const QString file = QDir(exports).filePath(QStringLiteral("Liste.PDF"));
         QCOMPARE(e.writtenFile(), file);
         QFile f(file);
@@ -480,6 +488,74 @@ private slots:
         }
         QVERIFY(pdf.pages.last().contains(QStringLiteral("11.400,00")));
         QCOMPARE(QDir(exports).entryList(QDir::Files), QStringList{QStringLiteral("Liste.PDF")});
+    }
+
+    // A long job keeps only its last pages and table lines in memory and the rest in its spool:
+    // every page and every line still reaches the PDF and the spreadsheet in order, the pages read
+    // back as they were laid out, and a copy of the document (the preview's) reads the same.
+    void longJobReadsBackEveryPageAndLine_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("PDF") << QStringLiteral("PDF");
+        QTest::newRow("XLS") << QStringLiteral("XLS");
+    }
+    void longJobReadsBackEveryPageAndLine()
+    {
+        QFETCH(QString, target);
+        const int rows = 6000;
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Lang.lst"));
+        writeFile(path, templateText(QStringLiteral("list"),
+                                     QStringLiteral("PAGE size=A4 margins=15\n"
+                                                    "FUSS\n  TEXT x=150 y=285 w=45 right \"Seite {Page}\"\n"
+                                                    "TABLE *\n  COL w=60 \"Artikel\" \"{Text}\"\n"
+                                                    "  COL w=30 right \"Preis\" \"{Betrag|#,##0.00}\" sum\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.setOptionString(target), 0);
+        const QString exports = QDir(g().Programmpfad).filePath(QStringLiteral("Exporte"));
+        const QString name = QStringLiteral("Lang.") + target;
+        QCOMPARE(e.xSetParameter(target, QStringLiteral("Export.File"), name), 0);
+        QCOMPARE(e.xSetParameter(target, QStringLiteral("Export.Path"), exports), 0);
+        printArticles(e, rows, QString());
+        if (QTest::currentTestFailed())
+            return;
+
+        const DisplayDocument &doc = e.document();
+        QCOMPARE_GT(doc.pages.size(), 100);
+        const DisplayDocument copy = doc;
+        for (int p : {0, 1, int(doc.pages.size()) / 2, int(doc.pages.size()) - 1}) {
+            QVERIFY(doc.texts(p).contains(QStringLiteral("Seite %1").arg(p + 1)));
+            QCOMPARE(copy.texts(p), doc.texts(p));
+        }
+        QVERIFY(doc.findText(0, QStringLiteral("Artikel 1")));
+        QCOMPARE(doc.records.size(), rows + 2);
+        int n = 0;
+        for (const TableRecord &r : doc.records) {
+            if (r.kind == TableRecord::Kind::Row && r.cells.value(0) != QStringLiteral("Artikel %1").arg(++n))
+                QFAIL(qPrintable(QStringLiteral("line %1 reads %2").arg(n).arg(r.cells.value(0))));
+        }
+        QCOMPARE(n, rows);
+        QCOMPARE(doc.records.last().cells.value(1), QStringLiteral("18.003.000,00"));
+
+        QFile f(QDir(exports).filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        if (target == u"PDF") {
+            const PdfText pdf = PdfText::read(bytes);
+            QCOMPARE(pdf.pages.size(), doc.pages.size());
+            const QString all = pdf.pages.join(u'\n');
+            qsizetype at = 0;
+            for (int i = 1; i <= rows; i += 499) {
+                at = all.indexOf(QStringLiteral("Artikel %1\n").arg(i), at);
+                QVERIFY2(at >= 0, qPrintable(QStringLiteral("Artikel %1").arg(i)));
+            }
+            QVERIFY(pdf.pages.last().contains(QStringLiteral("18.003.000,00")));
+        } else {
+            const QString xml = QString::fromUtf8(bytes);
+            QCOMPARE(xml.count(QStringLiteral("<Row")), rows + 2);
+            QVERIFY(xml.contains(QStringLiteral(">Artikel 1<")));
+            QVERIFY(xml.indexOf(QStringLiteral(">Artikel 5999<")) < xml.indexOf(QStringLiteral(">Artikel 6000<")));
+        }
     }
 
     // A job prints only what was declared for it: a letter's plant variables do not reach the

@@ -1,6 +1,138 @@
 #include "displaylist.h"
 
+#include <QDataStream>
+#include <QDir>
+#include <QTemporaryFile>
+
 namespace Report {
+
+QDataStream &operator<<(QDataStream &out, const DisplayPage &page)
+{
+    out << page.size << qint32(page.items.size());
+    for (const DisplayItem &i : page.items)
+        out << quint8(i.kind) << i.font << qint32(i.image) << i.rect << i.text << i.penWidth << i.fill;
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, DisplayPage &page)
+{
+    qint32 n = 0;
+    in >> page.size >> n;
+    page.items.clear();
+    page.items.reserve(n);
+    for (qint32 k = 0; k < n && in.status() == QDataStream::Ok; ++k) {
+        DisplayItem i;
+        quint8 kind = 0;
+        qint32 image = -1;
+        in >> kind >> i.font >> image >> i.rect >> i.text >> i.penWidth >> i.fill;
+        i.kind = DisplayItem::Kind(kind);
+        i.image = image;
+        page.items.append(std::move(i));
+    }
+    return in;
+}
+
+QDataStream &operator<<(QDataStream &out, const TableRecord &record)
+{
+    return out << qint32(record.kind) << qint32(record.level) << record.table << record.cells << record.dates;
+}
+
+QDataStream &operator>>(QDataStream &in, TableRecord &record)
+{
+    qint32 kind = 0, level = 0;
+    in >> kind >> level >> record.table >> record.cells >> record.dates;
+    record.kind = TableRecord::Kind(kind);
+    record.level = level;
+    return in;
+}
+
+SpoolFile::SpoolFile() = default;
+SpoolFile::~SpoolFile() = default;
+
+bool SpoolFile::open()
+{
+    if (m_stream)
+        return true;
+    if (m_failed)
+        return false;
+    m_file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("fermo-spool-XXXXXX")));
+    if (!m_file->open()) {
+        m_failed = true;
+        m_file.reset();
+        return false;
+    }
+    m_stream = std::make_unique<QDataStream>(m_file.get());
+    return true;
+}
+
+template <class T>
+qint64 SpoolFile::write(const T &value)
+{
+    if (!open())
+        return -1;
+    const qint64 at = m_file->size();
+    if (!m_file->seek(at))
+        return -1;
+    *m_stream << value;
+    if (m_stream->status() != QDataStream::Ok) {
+        // A full disk: what did not fit stays in memory with the caller.
+        m_stream->resetStatus();
+        m_file->resize(at);
+        return -1;
+    }
+    return at;
+}
+
+template <class T>
+bool SpoolFile::read(qint64 at, T &value)
+{
+    if (!m_stream || !m_file->seek(at))
+        return false;
+    *m_stream >> value;
+    const bool ok = m_stream->status() == QDataStream::Ok;
+    m_stream->resetStatus();
+    return ok;
+}
+
+template <class T>
+T SpooledList<T>::at(qsizetype i) const
+{
+    if (const T *v = inMemory(i))
+        return *v;
+    T value;
+    if (i >= 0 && i < qsizetype(m_places.size()))
+        m_file->read(m_places[size_t(i)], value);
+    return value;
+}
+
+template <class T>
+void SpooledList<T>::append(T value)
+{
+    m_tail.append(std::move(value));
+    if (!m_inMemoryOnly && m_tail.size() >= 2 * m_keep)
+        spill();
+}
+
+template <class T>
+void SpooledList<T>::spill()
+{
+    if (!m_file)
+        m_file = std::make_shared<SpoolFile>();
+    const qsizetype n = m_tail.size() - m_keep;
+    qsizetype written = 0;
+    for (; written < n; ++written) {
+        const qint64 at = m_file->write(m_tail[written]);
+        if (at < 0) {
+            m_inMemoryOnly = true;
+            break;
+        }
+        m_places.push_back(at);
+    }
+    m_tail.remove(0, written);
+}
+
+template class SpooledList<DisplayPage>;
+template class SpooledList<TableRecord>;
 
 QStringList DisplayDocument::texts(int page) const
 {
@@ -16,7 +148,12 @@ const DisplayItem *DisplayDocument::findText(int page, const QString &text) cons
 {
     if (page < 0 || page >= pages.size())
         return nullptr;
-    for (const DisplayItem &i : pages[page].items) {
+    const DisplayPage *p = pages.inMemory(page);
+    if (!p) {
+        m_found = pages.at(page);
+        p = &m_found;
+    }
+    for (const DisplayItem &i : p->items) {
         if (i.kind == DisplayItem::Kind::Text && i.text == text)
             return &i;
     }

@@ -11,6 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
+class QDataStream;
+class QTemporaryFile;
+
 // The pages of a job as a list of drawing items in millimetres from the paper's top left corner.
 // The layout is made once, measured on one device (TextMeasure), and every output paints the same
 // items (Renderer): preview, printer and PDF break lines and pages alike. Texts are single lines,
@@ -57,19 +63,108 @@ struct TableRecord
     QList<QDate> dates;
 };
 
+QDataStream &operator<<(QDataStream &out, const DisplayPage &page);
+QDataStream &operator>>(QDataStream &in, DisplayPage &page);
+QDataStream &operator<<(QDataStream &out, const TableRecord &record);
+QDataStream &operator>>(QDataStream &in, TableRecord &record);
+
+// The file a spooled list writes its older entries to; copies of a list share it, and each copy
+// keeps the places of its own entries, so a copy that goes on appending never disturbs another.
+class SpoolFile
+{
+public:
+    SpoolFile();
+    ~SpoolFile();
+    // The place the entry was written at, or -1 when the file could not take it.
+    template <class T>
+    qint64 write(const T &value);
+    template <class T>
+    bool read(qint64 at, T &value);
+
+private:
+    bool open();
+    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<QDataStream> m_stream;
+    bool m_failed = false;
+};
+
+// A list that keeps only its last entries in memory and writes the older ones to a temporary
+// file as it grows, so a job of ten years of rows takes the memory of a few pages. Entries are
+// read back by value; the last one stays in memory and can be changed in place (the page being
+// laid out). Where the file cannot be written the list simply keeps everything in memory.
+template <class T>
+class SpooledList
+{
+public:
+    explicit SpooledList(qsizetype keep) : m_keep(keep) {}
+
+    qsizetype size() const { return qsizetype(m_places.size()) + m_tail.size(); }
+    bool isEmpty() const { return size() == 0; }
+    T at(qsizetype i) const;
+    T operator[](qsizetype i) const { return at(i); }
+    T value(qsizetype i) const { return i >= 0 && i < size() ? at(i) : T{}; }
+    T first() const { return at(0); }
+    T &last() { return m_tail.last(); }
+    const T &last() const { return m_tail.last(); }
+    // The entry where it is still in memory, else null.
+    const T *inMemory(qsizetype i) const
+    {
+        const qsizetype t = i - qsizetype(m_places.size());
+        return t >= 0 && t < m_tail.size() ? &m_tail[t] : nullptr;
+    }
+    void append(T value);
+
+    class const_iterator
+    {
+    public:
+        using value_type = T;
+        using difference_type = qsizetype;
+        const_iterator(const SpooledList *list, qsizetype i) : m_list(list), m_i(i) {}
+        T operator*() const { return m_list->at(m_i); }
+        const_iterator &operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const const_iterator &o) const { return m_i == o.m_i; }
+        bool operator!=(const const_iterator &o) const { return m_i != o.m_i; }
+
+    private:
+        const SpooledList *m_list;
+        qsizetype m_i;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    void spill();
+
+    qsizetype m_keep;
+    std::shared_ptr<SpoolFile> m_file;
+    std::vector<qint64> m_places; // of the entries written to the file, in order
+    QList<T> m_tail;              // the entries after them
+    bool m_inMemoryOnly = false;
+};
+
 struct DisplayDocument
 {
     QString title;
     QList<DisplayFont> fonts;
     QList<QImage> images;
-    QList<DisplayPage> pages;
-    QList<TableRecord> records;
+    // A few pages and a few thousand table lines stay in memory; a longer job's earlier ones wait
+    // in the spool file until an output reads them.
+    SpooledList<DisplayPage> pages{8};
+    SpooledList<TableRecord> records{2048};
 
     void clear() { *this = DisplayDocument{}; }
     // The texts of a page in drawing order.
     QStringList texts(int page) const;
-    // The first text item of a page with exactly this text, or null.
+    // The first text item of a page with exactly this text, or null. The item of a page still in
+    // memory stays valid until the next page is added; one of a spooled page until the next call.
     const DisplayItem *findText(int page, const QString &text) const;
+
+private:
+    mutable DisplayPage m_found;
 };
 
 } // namespace Report

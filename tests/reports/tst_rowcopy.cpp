@@ -1,0 +1,111 @@
+// The record sets the report layer prints from: copied whole at once, kept packed (a long print's
+// rows partly in a temporary file) and read back value for value as the query gave them.
+#include "platform/db.h"
+#include "reports/rowcopy.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_rowcopy : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    const QString conn = QStringLiteral("rowcopy");
+    // More rows than the packed copy keeps in memory: the first ones are read back from its file.
+    static constexpr int Rows = 40000;
+
+    QSqlDatabase db() const { return Db::connection(conn); }
+
+    static QString text(int i) { return QStringLiteral("Zeile %1 Grünland ").arg(i).repeated(6); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!Db::create(dir.filePath(QStringLiteral("r.0001")), conn));
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral(
+            "CREATE TABLE T (Nummer INTEGER, Menge REAL, Name TEXT, Betrag CURRENCY, Bild BLOB, Leer TEXT)")));
+        QVERIFY(db().transaction());
+        q.prepare(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int i = 1; i <= Rows; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(i % 7 == 0 ? QVariant() : QVariant(i / 4.0));
+            q.addBindValue(i % 11 == 0 ? QVariant(QString()) : QVariant(text(i)));
+            q.addBindValue(qint64(i) * 10000);
+            q.addBindValue(i % 5 == 0 ? QVariant(QByteArray("\0\1\2", 3) + QByteArray::number(i)) : QVariant());
+            q.addBindValue(i % 2 ? QVariant(QString()) : QVariant(QString::fromLatin1("")));
+            QVERIFY(q.exec());
+        }
+        QVERIFY(db().commit());
+    }
+    void cleanupTestCase() { Db::close(conn); }
+
+    // Every value of every row as the query itself gives it: its type, null or not, and contents;
+    // an expression column takes its type from its values.
+    void readsBackWhatTheQueryGave()
+    {
+        const QString sql = QStringLiteral("SELECT Nummer, Menge, Name, Betrag, Bild, Leer, Nummer * 2 AS Doppelt, "
+                                           "'x' || Nummer AS Kennung FROM T ORDER BY Nummer");
+        RowCopy rows = RowCopy::read(db(), sql);
+        QCOMPARE(rows.rowCount(), Rows);
+        QCOMPARE(rows.columns()[6].type, Schema::Type::Long);
+        QCOMPARE(rows.columns()[7].type, Schema::Type::Text);
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        QVERIFY(q.exec(sql));
+        int r = 0;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext(), ++r) {
+            QVERIFY(q.next());
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                const QVariant want = q.value(c);
+                const QVariant &got = rows.field(c);
+                if (got.isNull() != want.isNull() || got.metaType() != want.metaType() || got != want)
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3 for %4")
+                                         .arg(r)
+                                         .arg(c)
+                                         .arg(got.toString(), want.toString())));
+            }
+        }
+        QCOMPARE(r, Rows);
+        QVERIFY_THROWS_EXCEPTION(NumberedError, rows.field(0));
+    }
+
+    // A sort moves whole rows, those from the file as those in memory; a copy of the record set
+    // reads its own order.
+    void sortsWholeRows()
+    {
+        RowCopy rows = RowCopy::read(db(), QStringLiteral("SELECT Nummer, Name FROM T ORDER BY Nummer"));
+        const RowCopy before = rows;
+        QVERIFY(rows.sort(QStringLiteral("Nummer DESC")));
+        QVERIFY(!rows.sort(QStringLiteral("Fehlt ASC")));
+        int want = Rows;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext(), --want) {
+            QCOMPARE(rows.field(0).toInt(), want);
+            QCOMPARE(rows.field(QStringLiteral("name")).toString(), want % 11 == 0 ? QString() : text(want));
+        }
+        QCOMPARE(want, 0);
+        QCOMPARE(before.value(0, 0).toInt(), 1);
+        QCOMPARE(before.value(Rows - 1, 1).toString(), text(Rows));
+    }
+
+    // The copy holds no statement open: another connection writes while it is read.
+    void holdsNoReadLock()
+    {
+        RowCopy rows = RowCopy::read(db(), QStringLiteral("SELECT * FROM T"));
+        rows.moveFirst();
+        const QString other = QStringLiteral("rowcopy-other");
+        QVERIFY(!Db::openExisting(dir.filePath(QStringLiteral("r.0001")), other));
+        {
+            QSqlQuery w(Db::connection(other));
+            QVERIFY2(w.exec(QStringLiteral("UPDATE T SET Menge = 1 WHERE Nummer = 1")), qPrintable(w.lastError().text()));
+        }
+        Db::close(other);
+        QCOMPARE(rows.field(0).toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_rowcopy)
+#include "tst_rowcopy.moc"
