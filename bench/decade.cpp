@@ -6,6 +6,9 @@
 #include "registry.h"
 
 #include "common/betrieb.h"
+#include "plant/rsichern.h"
+#include "plant/sichern.h"
+#include "plant/sicherung.h"
 #include "plant/upgrade.h"
 #include "platform/globals.h"
 #include "common/datacontrol.h"
@@ -645,6 +648,126 @@ QList<Figur> druckMessung(const QString &folder, const QString &datei)
     Report::ReportEngine::setProgressBoxFactory({});
     return {{QStringLiteral("weighing evaluation, all years to PDF"), ms, -1, zeilen},
             {QStringLiteral("weighing evaluation, all years, peak"), peak, -1, zeilen, "MB"}};
+}
+
+// A box that notes when its text or bar moves, and that asks to stop a while after a step began.
+class StopUhr : public Report::ProgressBox
+{
+public:
+    struct Stand
+    {
+        QString stopAt;        // the step, by the start of its text; empty: never stops
+        int nachMs = 0;        // how long into the step
+        double stopMs = -1;    // when "Abbrechen" was first answered, since the box opened
+        double zuMs = -1;      // when the box closed
+        double laengsteRuheMs = 0; // the longest time the box showed no change
+    };
+    explicit StopUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
+    void open(const QString &) override
+    {
+        m_uhr.start();
+        m_zuletzt = 0;
+    }
+    void setText(const QString &text, int percent) override
+    {
+        if (text == m_text && percent == m_percent)
+            return;
+        const double jetzt = m_uhr.nsecsElapsed() / 1e6;
+        m_s->laengsteRuheMs = std::max(m_s->laengsteRuheMs, jetzt - m_zuletzt);
+        m_zuletzt = jetzt;
+        if (text != m_text && !m_s->stopAt.isEmpty() && text.startsWith(m_s->stopAt) && m_schrittAb < 0)
+            m_schrittAb = jetzt;
+        m_text = text;
+        m_percent = percent;
+    }
+    bool aborted() override
+    {
+        const double jetzt = m_uhr.nsecsElapsed() / 1e6;
+        if (m_schrittAb >= 0 && jetzt - m_schrittAb >= m_s->nachMs) {
+            if (m_s->stopMs < 0)
+                m_s->stopMs = jetzt;
+            return true;
+        }
+        return false;
+    }
+    void close() override
+    {
+        const double jetzt = m_uhr.nsecsElapsed() / 1e6;
+        m_s->laengsteRuheMs = std::max(m_s->laengsteRuheMs, jetzt - m_zuletzt);
+        m_s->zuMs = jetzt;
+    }
+
+private:
+    std::shared_ptr<Stand> m_s;
+    QElapsedTimer m_uhr;
+    double m_zuletzt = 0;
+    double m_schrittAb = -1;
+    QString m_text;
+    int m_percent = -1;
+};
+
+// Answers yes to every question, as the user who restores answers the restore's two.
+class JaDialoge : public SilentDialogs
+{
+public:
+    JaDialoge() : SilentDialogs("dialog of the backup") {}
+    using Dialogs::message;
+    Answer message(const Message &m) override
+    {
+        return m.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+};
+
+// The backup of the plant with packing, run whole and stopped in each of its steps a while after
+// the step began: how long the stop takes to end the run, and the longest time its box (and the
+// restore's, of the archive the whole run made) showed no change.
+QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
+{
+    // A copy of its own: the backup compacts the plant it saves.
+    const QString eigene = QStringLiteral("sicherung-") + datei;
+    QFile::remove(QDir(folder).filePath(eigene));
+    QFile::copy(QDir(folder).filePath(datei), QDir(folder).filePath(eigene));
+    JournalSitzung s(folder, eigene, 0, false);
+    Dialogs::install(std::make_unique<JaDialoge>());
+    const QString ziel = QDir(folder).filePath(QStringLiteral("sicherungsziel"));
+    QDir(ziel).removeRecursively();
+    QDir().mkpath(ziel);
+    const auto lauf = [&](const QString &stopAt, int nachMs) {
+        auto stand = std::make_shared<StopUhr::Stand>();
+        stand->stopAt = stopAt;
+        stand->nachMs = nachMs;
+        Report::ReportEngine::setProgressBoxFactory([stand] { return std::make_unique<StopUhr>(stand); });
+        {
+            sichern frm;
+            frm.Form_Load();
+            frm.txtpfad->setText(ziel);
+            frm.chkkomprimieren->setChecked(true);
+            frm.cmdok_Click();
+        }
+        Report::ReportEngine::setProgressBoxFactory({});
+        return stand;
+    };
+    QList<Figur> f;
+    for (const char *schritt : {"Reorganisieren", "Momentaufnahme", "Komprimieren", "Kopieren"}) {
+        const auto stand = lauf(QString::fromLatin1(schritt), 100);
+        f << Figur{QStringLiteral("backup stopped in ") + QString::fromLatin1(schritt),
+                   stand->stopMs < 0 ? -1 : stand->zuMs - stand->stopMs};
+    }
+    const auto ganz = lauf(QString(), 0);
+    f << Figur{QStringLiteral("backup box, longest without a change"), ganz->laengsteRuheMs};
+    const QString archiv = QDir(ziel).filePath(Sicherung::archivName(eigene));
+    auto stand = std::make_shared<StopUhr::Stand>();
+    Report::ReportEngine::setProgressBoxFactory([stand] { return std::make_unique<StopUhr>(stand); });
+    {
+        rsichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(archiv);
+        frm.cmdok_Click();
+    }
+    Report::ReportEngine::setProgressBoxFactory({});
+    f << Figur{QStringLiteral("restore box, longest without a change"), QFileInfo::exists(archiv) ? stand->laengsteRuheMs : -1};
+    QDir(ziel).removeRecursively();
+    return f;
 }
 
 // A weighing in the middle of the plant's opened by key as the journal hands it over and saved,
@@ -1311,6 +1434,9 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-print"),
          QStringLiteral("the weighing evaluation of all years written as PDF on ten years: time and peak memory"),
          [](const QString &folder) { return vergleichen(folder, druckMessung); }, true},
+        {QStringLiteral("decade-backup"),
+         QStringLiteral("the packed backup stopped in each step, and its box and the restore's, on ten years"),
+         [](const QString &folder) { return vergleichen(folder, sicherungMessung); }, true},
         {QStringLiteral("decade-evaluations"),
          QStringLiteral("each evaluation window opened with its filter lists filled on ten years"),
          [](const QString &folder) { return vergleichen(folder, auswertungsMessung); }, true},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 // What a long run tells while it goes, and whether its user asked it to stop. The run calls it
@@ -13,4 +14,51 @@ public:
     virtual void report(const QString &text, int percent) = 0;
     // Whether the user asked the run to stop; a run that cannot stop cleanly never asks.
     virtual bool stopRequested() = 0;
+};
+
+// One step of a run that reports from inside its work (a file packed in pieces, a statement of
+// the engine): the step's text stays, the bar moves over the step's part of the run as the share
+// done grows, a few times a second at most; every tick asks whether the user wants to stop.
+class StepProgress
+{
+public:
+    // Without `progress` the step goes on silently and never stops.
+    StepProgress(Progress *progress, QString text, int from, int to);
+    // The share done, 0 to 1; false once a stop is asked for.
+    bool tick(double share);
+    bool stopped() const { return m_stopped; }
+    Progress *progress() const { return m_progress; }
+
+private:
+    Progress *m_progress;
+    QString m_text;
+    int m_from;
+    int m_to;
+    int m_shown = -1;
+    QElapsedTimer m_sinceReport;
+    bool m_stopped = false;
+};
+
+// The steps of an inner run (the compaction a backup starts) shown as one step of the outer run:
+// the outer run's text stays, the inner percentages move the bar over the step's part, and a stop
+// asked for in the outer run's box stops the inner run.
+class PartProgress : public Progress
+{
+public:
+    PartProgress(Progress *outer, QString text, int from, int to)
+        : m_outer(outer), m_text(std::move(text)), m_from(from), m_to(to)
+    {
+    }
+    void report(const QString &, int percent) override
+    {
+        if (m_outer)
+            m_outer->report(m_text, m_from + (m_to - m_from) * percent / 100);
+    }
+    bool stopRequested() override { return m_outer && m_outer->stopRequested(); }
+
+private:
+    Progress *m_outer;
+    QString m_text;
+    int m_from;
+    int m_to;
 };

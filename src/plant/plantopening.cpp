@@ -7,6 +7,7 @@
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
+#include "common/progress.h"
 #include "common/standardwerte.h"
 #include "common/sqlidentifier.h"
 #include "common/upcalls.h"
@@ -455,6 +456,22 @@ DbError neuAufbauen(const QString &plant, const QString &kopie)
 
 } // namespace
 
+namespace {
+
+// Not an engine's number: the user stopped the compaction.
+constexpr int Abgebrochen = -2;
+
+DbError gestoppt()
+{
+    return DbError::make(DbError::Kind::Other, Abgebrochen, QStringLiteral("Die Reorganisation wurde abgebrochen"));
+}
+
+// About how many pages the engine's quick check reads between two of its ticks (measured on
+// plants of ten years).
+constexpr double SeitenJeTick = 5;
+
+} // namespace
+
 DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt, int wartenMs)
 {
     const QString name = QStringLiteral("fermo_reorganisieren");
@@ -464,8 +481,21 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
     optionen.busyTimeoutMs = wartenMs;
     DbError e = Db::openExisting(plant, name, optionen);
     if (!e) {
-        e = Db::exec(Db::connection(name), QStringLiteral("VACUUM INTO ?"), {kopie});
+        // The copy grows towards the plant's size (a little less: it leaves out the free pages).
+        StepProgress schritt(fortschritt, QStringLiteral("Datenbank kopieren"), 0, 60);
+        const double ganz = std::max<qint64>(1, QFileInfo(plant).size());
+        bool stop = false;
+        {
+            Db::StatementTicks ticken(Db::connection(name),
+                                      [&] { return schritt.tick(double(QFileInfo(kopie).size()) / ganz); });
+            e = Db::exec(Db::connection(name), QStringLiteral("VACUUM INTO ?"), {kopie});
+            stop = ticken.stopped();
+        }
         Db::close(name);
+        if (stop) {
+            QFile::remove(kopie);
+            return gestoppt();
+        }
     }
     if (e)
         return e;
@@ -484,21 +514,29 @@ DbError kopiePruefen(const QString &kopie, Progress *fortschritt)
     e = Db::openExisting(kopie, check, Db::Options{true});
     if (!e) {
         QSqlQuery q(Db::connection(check));
-        e = Db::query(q, QStringLiteral("PRAGMA quick_check"));
-        if (!e && (!q.next() || q.value(0).toString() != u"ok"))
-            e = DbError::make(DbError::Kind::NotADatabase, 11, QStringLiteral("Die Kopie ist fehlerhaft"));
+        qint64 seiten = 1;
+        if (!Db::query(q, QStringLiteral("PRAGMA page_count")) && q.next())
+            seiten = std::max<qint64>(1, q.value(0).toLongLong());
         q.finish();
+        StepProgress schritt(fortschritt, QStringLiteral("Kopie prüfen"), 60, 90);
+        qint64 ticks = 0;
+        bool stop = false;
+        {
+            Db::StatementTicks ticken(Db::connection(check), [&] {
+                return schritt.tick(std::min(0.99, double(++ticks) * SeitenJeTick / double(seiten)));
+            });
+            e = Db::query(q, QStringLiteral("PRAGMA quick_check"));
+            stop = ticken.stopped();
+            if (!e && !stop && (!q.next() || q.value(0).toString() != u"ok"))
+                e = DbError::make(DbError::Kind::NotADatabase, 11, QStringLiteral("Die Kopie ist fehlerhaft"));
+            q.finish();
+        }
         Db::close(check);
+        if (stop)
+            return gestoppt();
     }
     return e;
 }
-
-} // namespace
-
-namespace {
-
-// Not an engine's number: the user stopped the compaction.
-constexpr int Abgebrochen = -2;
 
 } // namespace
 
@@ -546,7 +584,7 @@ DbError DatenbankKompaktieren(Progress *fortschritt)
             e = kopiePruefen(kopie, fortschritt);
     }
     if (!e && fortschritt && fortschritt->stopRequested())
-        e = DbError::make(DbError::Kind::Other, Abgebrochen, QStringLiteral("Die Reorganisation wurde abgebrochen"));
+        e = gestoppt();
     if (!e && fortschritt)
         fortschritt->report(QStringLiteral("Datenbank ersetzen"), 90);
     if (!e)

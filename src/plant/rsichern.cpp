@@ -4,6 +4,7 @@
 #include "plantrow.h"
 
 #include "common/betrieb.h"
+#include "common/progress.h"
 #include "common/dateien.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
@@ -116,7 +117,8 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
     schritt(QStringLiteral(" Kopieren: ") + quelle, 0);
     Sicherung::Fehler f;
     if (!vonDisketten(quelle)) {
-        f = Sicherung::kopieren(quelle, ziel);
+        StepProgress teil(m_fortschritt, QStringLiteral("Kopieren: ") + quelle, 0, 40);
+        f = Sicherung::kopieren(quelle, ziel, &teil);
     } else {
         f = vonDiskettenLesen(namenBilden(quelle).datei, ziel, [](int k, bool beep) {
             if (beep)
@@ -137,10 +139,12 @@ Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
     const Namen n = namenBilden(gewaehlt);
     // Unpacked beside the plant's folder and checked there; only a whole database replaces it.
     const QString neu = arbeitsPfad(n.ziel);
-    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, gewaehlt))
+    StepProgress entpackt(m_fortschritt, QStringLiteral("Expandieren: ") + gewaehlt, 40, 80);
+    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, gewaehlt, &entpackt))
         return f;
     schritt(QStringLiteral(" Prüfen: ") + gewaehlt, 80);
-    if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + gewaehlt))
+    StepProgress geprueft(m_fortschritt, QStringLiteral("Prüfen: ") + gewaehlt, 80, 100);
+    if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + gewaehlt, &geprueft))
         return f;
     return ersetzen(neu, m_ziel);
 }
@@ -149,7 +153,8 @@ void rsichern::kopieren(const QString &arbeitskopie)
 {
     const QString kopie = arbeitsPfad(arbeitskopie);
     schritt(QStringLiteral(" Prüfen: ") + txtpfad->text().trimmed(), 80);
-    Sicherung::Fehler f = datenbankPruefen(kopie, txtpfad->text().trimmed());
+    StepProgress geprueft(m_fortschritt, QStringLiteral("Prüfen: ") + txtpfad->text().trimmed(), 80, 100);
+    Sicherung::Fehler f = datenbankPruefen(kopie, txtpfad->text().trimmed(), &geprueft);
     if (!f)
         f = ersetzen(kopie, m_ziel);
     if (f)

@@ -7,6 +7,7 @@
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
+#include "common/progress.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/clock.h"
@@ -172,9 +173,16 @@ void sichern::reorganisieren(const QString &datei)
         Db::closeAllOn(PlantDb::pfad());
         QCoreApplication::processEvents();
     }
-    const DbError e = DatenbankKompaktieren();
+    // The compaction's own steps move the bar within this one, and "Abbrechen" stops it inside.
+    PartProgress teil(m_fortschritt, QStringLiteral("Reorganisieren: ") + datei, 0, 25);
+    const DbError e = DatenbankKompaktieren(m_fortschritt ? &teil : nullptr);
     if (!e)
         return;
+    if (kompaktierenAbgebrochen(e)) {
+        m_gestoppt = true;
+        Fehler = 1;
+        return;
+    }
     // Another workstation has the plant open: it cannot be compacted under it, but it can be
     // backed up all the same, from a snapshot.
     if (e.kind == DbError::Kind::Locked) {
@@ -215,13 +223,20 @@ void sichern::schnappschuss(const QString &datei)
     const QString kopie = QDir(ordner).filePath(datei);
     if (!e) {
         QFile::remove(kopie);
-        e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie, nullptr, SchnappschussWartenMs);
+        PartProgress teil(m_fortschritt, QStringLiteral("Momentaufnahme: ") + datei, 25, 50);
+        e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie, m_fortschritt ? &teil : nullptr,
+                            SchnappschussWartenMs);
     }
     if (!e) {
         m_schnappschuss = kopie;
         return;
     }
     QFile::remove(kopie);
+    if (kompaktierenAbgebrochen(e)) {
+        m_gestoppt = true;
+        Fehler = 1;
+        return;
+    }
     kopierFehler({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.text});
 }
 
@@ -258,21 +273,30 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
     if (!QDir().mkpath(pruefordner))
         return {Nummer::PfadZugriffsfehler,
                 QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
-    if (Sicherung::Fehler f = archivieren(quelle(datei), neu))
-        return f;
-    // The half-made archive goes with the run's folder.
+    // Packing, unpacking the check and comparing it each move the bar and stop inside; what a
+    // stop leaves half-made goes with the run's folder.
+    StepProgress teil(m_fortschritt, QStringLiteral("Komprimieren: ") + datei, 50, 75);
+    const auto gestopptIn = [this](const Sicherung::Fehler &f) {
+        if (f.abgebrochen()) {
+            m_gestoppt = true;
+            Fehler = 1;
+        }
+        return f.abgebrochen();
+    };
+    if (Sicherung::Fehler f = archivieren(quelle(datei), neu, &teil, 0, 0.5))
+        return gestopptIn(f) ? Sicherung::Fehler{} : f;
     if (gestoppt())
         return {};
-    if (Sicherung::Fehler f = entpacken(neu, datei, kopie))
-        return f;
+    if (Sicherung::Fehler f = entpacken(neu, datei, kopie, {}, &teil, 0.5, 0.7))
+        return gestopptIn(f) ? Sicherung::Fehler{} : f;
     QCoreApplication::processEvents();
     Sicherung::Fehler f;
-    const auto original = pruefsumme(quelle(datei), &f);
+    const auto original = pruefsumme(quelle(datei), &f, &teil, 0.7, 0.85);
     if (!original)
-        return f;
-    const auto ausgepackt = pruefsumme(kopie, &f);
+        return gestopptIn(f) ? Sicherung::Fehler{} : f;
+    const auto ausgepackt = pruefsumme(kopie, &f, &teil, 0.85, 1);
     if (!ausgepackt)
-        return f;
+        return gestopptIn(f) ? Sicherung::Fehler{} : f;
     if (gestoppt())
         return {};
     if (*original != *ausgepackt) {
@@ -304,9 +328,17 @@ void sichern::sicherung(const QString &datei)
     // The user knows the file by its place in the data folder, not by the snapshot's.
     const QString angezeigt = QDir(gl.Datenpfad).filePath(datei);
     if (!istLaufwerk(ziel)) {
-        schritt(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei), 75);
-        if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei)))
-            kopierFehler(f);
+        const QString text = QStringLiteral("Kopieren: ") + angezeigt + QStringLiteral(" -> ") + QDir(ziel).filePath(datei);
+        schritt(u' ' + text, 75);
+        StepProgress teil(m_fortschritt, text, 75, 100);
+        if (const Sicherung::Fehler f = kopieren(quelle, QDir(ziel).filePath(datei), &teil)) {
+            if (f.abgebrochen()) {
+                m_gestoppt = true;
+                Fehler = 1;
+            } else {
+                kopierFehler(f);
+            }
+        }
         return;
     }
     if (laufwerk().ordner().isEmpty()) {
@@ -399,8 +431,13 @@ void sichern::cmdok_Click()
                 return;
             }
         }
-        if (Fehler == 0 && !gestoppt())
+        if (Fehler == 0 && !gestoppt()) {
             sicherung(archiv);
+            // Stopped while it was copied to the target: the archive made for it goes too, as
+            // a stop leaves no archive of this run anywhere.
+            if (m_gestoppt)
+                QFile::remove(QDir(gl.Datenpfad).filePath(archiv));
+        }
     } else if (Fehler == 0) {
         sicherung(datei);
     }

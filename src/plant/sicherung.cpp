@@ -1,5 +1,6 @@
 #include "sicherung.h"
 
+#include "common/progress.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/settingsstore.h"
@@ -182,7 +183,24 @@ Fehler lesenAlles(const QString &pfad, QByteArray &daten)
 
 } // namespace
 
-std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler)
+namespace {
+
+const Fehler Gestoppt{Nummer::Abgebrochen, QStringLiteral("Abgebrochen")};
+
+// About how many pages the engine's check of every page reads between two of its ticks
+// (measured on plants of ten years).
+constexpr double SeitenJeTick = 240;
+
+// The share of a step a piece of its work has reached.
+bool weiter(StepProgress *schritt, double von, double bis, qint64 fertig, qint64 ganz)
+{
+    return !schritt || schritt->tick(von + (bis - von) * (ganz > 0 ? double(fertig) / double(ganz) : 1.0));
+}
+
+} // namespace
+
+std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler, StepProgress *schritt, double von,
+                                     double bis)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -191,15 +209,29 @@ std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler)
         return std::nullopt;
     }
     QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) {
-        if (fehler)
-            *fehler = ausGeraet(f, Nummer::PfadZugriffsfehler);
-        return std::nullopt;
+    const qint64 ganz = f.size();
+    qint64 fertig = 0;
+    while (!f.atEnd()) {
+        const QByteArray teil = f.read(1 << 20);
+        if (teil.isEmpty() && f.error() != QFileDevice::NoError) {
+            if (fehler)
+                *fehler = ausGeraet(f, Nummer::PfadZugriffsfehler);
+            return std::nullopt;
+        }
+        h.addData(teil);
+        fertig += teil.size();
+        if (!weiter(schritt, von, bis, fertig, ganz)) {
+            if (fehler)
+                *fehler = Gestoppt;
+            return std::nullopt;
+        }
+        if (teil.isEmpty())
+            break;
     }
     return h.result();
 }
 
-Fehler kopieren(const QString &quelle, const QString &ziel)
+Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt)
 {
     QFile in(quelle);
     if (!in.open(QIODevice::ReadOnly))
@@ -208,6 +240,8 @@ Fehler kopieren(const QString &quelle, const QString &ziel)
     if (!out.open(QIODevice::WriteOnly))
         return ausGeraet(out, Nummer::PfadZugriffsfehler);
     QCryptographicHash h(QCryptographicHash::Sha256);
+    const qint64 ganz = in.size();
+    qint64 fertig = 0;
     while (!in.atEnd()) {
         const QByteArray teil = in.read(1 << 20);
         if (teil.isEmpty() && in.error() != QFileDevice::NoError) {
@@ -220,13 +254,24 @@ Fehler kopieren(const QString &quelle, const QString &ziel)
             out.cancelWriting();
             return f;
         }
+        fertig += teil.size();
+        if (!weiter(schritt, 0, 0.6, fertig, ganz)) {
+            out.cancelWriting();
+            return Gestoppt;
+        }
+        if (teil.isEmpty())
+            break;
     }
     if (!out.commit())
         return ausGeraet(out, Nummer::PfadZugriffsfehler);
     Fehler f;
-    const auto kopie = pruefsumme(ziel, &f);
-    if (!kopie)
+    const auto kopie = pruefsumme(ziel, &f, schritt, 0.6, 1);
+    if (!kopie) {
+        // A copy stopped while it was checked is no copy to keep.
+        if (f.abgebrochen())
+            QFile::remove(ziel);
         return f;
+    }
     if (*kopie != h.result())
         return {Nummer::PfadZugriffsfehler, QStringLiteral("Die Kopie stimmt nicht mit dem Original überein")};
     return {};
@@ -263,7 +308,7 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe)
     return {};
 }
 
-Fehler archivieren(const QString &datei, const QString &archiv)
+Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *schritt, double von, double bis)
 {
     QFile in(datei);
     if (!QFileInfo(datei).isFile() || !in.open(QIODevice::ReadOnly))
@@ -272,6 +317,7 @@ Fehler archivieren(const QString &datei, const QString &archiv)
                                   QStringLiteral("Das Archiv %1 kann nicht geschrieben werden").arg(archiv)};
     const QString name = QFileInfo(datei).fileName();
     bool geschrieben = false;
+    bool gestoppt = false;
     {
         QuaZip zip(archiv);
         // Without the flag other programs read the name in the DOS code page ("Gr├╢├ƒl").
@@ -282,9 +328,18 @@ Fehler archivieren(const QString &datei, const QString &archiv)
         if (zip.open(QuaZip::mdCreate)) {
             QuaZipFile out(&zip);
             geschrieben = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, datei));
+            const qint64 ganz = in.size();
+            qint64 fertig = 0;
             while (geschrieben && !in.atEnd()) {
                 const QByteArray teil = in.read(1 << 20);
                 geschrieben = !(teil.isEmpty() && in.error() != QFileDevice::NoError) && out.write(teil) == teil.size();
+                fertig += teil.size();
+                if (geschrieben && !weiter(schritt, von, bis, fertig, ganz)) {
+                    gestoppt = true;
+                    geschrieben = false;
+                }
+                if (teil.isEmpty())
+                    break;
             }
             out.close();
             geschrieben = geschrieben && out.getZipError() == ZIP_OK;
@@ -294,7 +349,7 @@ Fehler archivieren(const QString &datei, const QString &archiv)
     }
     if (!geschrieben) {
         QFile::remove(archiv);
-        return nichtGeschrieben;
+        return gestoppt ? Gestoppt : nichtGeschrieben;
     }
     return {};
 }
@@ -353,7 +408,8 @@ qint64 hoechstensEntpackt(qint64 gepackt)
     return std::min(GroessterBetrieb, std::max(GepacktBisJedenfalls, gepackt * HoechsteVerdichtung));
 }
 
-Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel, const QString &anzeige)
+Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel, const QString &anzeige,
+                 StepProgress *schritt, double von, double bis)
 {
     const QString genannt = anzeige.isEmpty() ? QFileInfo(archiv).fileName() : anzeige;
     const Fehler kaputt{Nummer::DateiBeschaedigt,
@@ -432,6 +488,10 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
             out.cancelWriting();
             return f;
         }
+        if (!weiter(schritt, von, bis, gelesen, angegeben)) {
+            out.cancelWriting();
+            return Gestoppt;
+        }
     }
     in.close();
     // Closing checks the entry's CRC: a damaged archive stops here.
@@ -444,7 +504,7 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
     return {};
 }
 
-Fehler datenbankPruefen(const QString &datei, const QString &anzeige)
+Fehler datenbankPruefen(const QString &datei, const QString &anzeige, StepProgress *schritt)
 {
     static int zaehler = 0;
     const QString name = QStringLiteral("fermo_sicherung_pruefen_%1").arg(++zaehler);
@@ -456,8 +516,17 @@ Fehler datenbankPruefen(const QString &datei, const QString &anzeige)
     Fehler f;
     {
         QSqlQuery q(Db::connection(name));
+        // The check reads every page; how far it is shows by the engine's steps against the pages.
+        qint64 seiten = 1;
+        if (!Db::query(q, QStringLiteral("PRAGMA page_count")) && q.next())
+            seiten = std::max<qint64>(1, q.value(0).toLongLong());
+        q.finish();
+        qint64 ticks = 0;
+        Db::StatementTicks ticken(Db::connection(name), [&] {
+            return !schritt || schritt->tick(std::min(0.99, double(++ticks) * SeitenJeTick / double(seiten)));
+        });
         if (Db::query(q, QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != u"ok")
-            f = beschaedigt;
+            f = ticken.stopped() ? Gestoppt : beschaedigt;
         else if (Db::query(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
                            {QStringLiteral("Betrieb2")}) ||
                  !q.next())

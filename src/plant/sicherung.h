@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class StepProgress;
+
 // The backup formats and the file work of backup and restore, without windows: the archive and
 // its name, the diskette set with DISK.DAT, copies checked by their content, and the checked
 // replacement of a plant by a restored file.
@@ -34,6 +36,8 @@ struct Fehler
     bool isError() const { return nummer != 0; }
     explicit operator bool() const { return isError(); }
     bool festplatteVoll() const { return nummer == 61; }
+    // The user stopped the step in its box; nothing of it is left behind.
+    bool abgebrochen() const;
 };
 namespace Nummer {
 inline constexpr int DateiNichtGefunden = 53;
@@ -44,7 +48,17 @@ inline constexpr int PfadZugriffsfehler = 75;
 inline constexpr int PfadNichtGefunden = 76;
 inline constexpr int DateiBeschaedigt = 3031;
 inline constexpr int NichtUnterstuetzt = 3251;
+// Not an old error number: the user stopped the step.
+inline constexpr int Abgebrochen = -2;
 } // namespace Nummer
+inline bool Fehler::abgebrochen() const
+{
+    return nummer == Nummer::Abgebrochen;
+}
+
+// The file steps below take the step they are part of (`schritt`, may be null), tell it how far
+// they are between the shares `von` and `bis` of it, and stop where it asks them to: they answer
+// a Fehler for which `abgebrochen()` holds and leave no file of theirs behind.
 
 // "Hof.0001" -> "Hof0001.ZIP".
 QString archivName(const QString &betriebsdatei);
@@ -93,10 +107,11 @@ bool istLaufwerk(const QString &ziel);
 
 // --- Files ----------------------------------------------------------------------------------
 // A checksum of the file's content (SHA-256).
-std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler = nullptr);
+std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler = nullptr, StepProgress *schritt = nullptr,
+                                     double von = 0, double bis = 1);
 // Copies `quelle` to `ziel` in one step (the old file stays whole until the copy is complete)
 // and checks the copy by its content.
-Fehler kopieren(const QString &quelle, const QString &ziel);
+Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt = nullptr);
 // Writes, reads back and removes a probe file of our own in `ordner`. `stufe` tells where it
 // failed: 1 writing, 2 reading, 3 deleting.
 Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe = nullptr);
@@ -106,7 +121,8 @@ Fehler dateifehler(int nummer, const QString &text);
 // Packs `datei` into a new archive `archiv` under its file name alone. A name beyond ASCII (a
 // plant "Größl") is written in UTF-8 with the archive's UTF-8 flag, so that other programs read
 // it as it is.
-Fehler archivieren(const QString &datei, const QString &archiv);
+Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *schritt = nullptr, double von = 0,
+                   double bis = 1);
 // The largest file an entry of `gepackt` bytes may unpack to. A plant packs to no less than a
 // two-hundredth of its size (an empty template, all but empty pages, to a thirty-fifth), and no
 // plant of the old engine grew past 2 GB; a small entry may be anything up to 16 MB.
@@ -121,13 +137,14 @@ qint64 hoechstensEntpackt(qint64 gepackt);
 // of Windows write it. An encrypted entry, or one packed by a method other than Stored and
 // Deflate (Deflate64 among them), is refused as not supported. The messages name the archive
 // as `anzeige` (the file the user chose; its file name when empty).
-Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel, const QString &anzeige = {});
+Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &ziel, const QString &anzeige = {},
+                 StepProgress *schritt = nullptr, double von = 0, double bis = 1);
 // Whether the raw name of an archive entry (`utf8`: the entry's UTF-8 flag) is `name`.
 bool eintragHeisst(const QByteArray &roh, bool utf8, const QString &name);
 
 // Whether `datei` is a whole plant database: it opens as SQLite, its integrity check passes and
 // it has the table Betrieb2. The message names it as `anzeige` (its file name when empty).
-Fehler datenbankPruefen(const QString &datei, const QString &anzeige = {});
+Fehler datenbankPruefen(const QString &datei, const QString &anzeige = {}, StepProgress *schritt = nullptr);
 
 // Puts `neu` (a checked file on the same file system) in place of `ziel` in one step, with the
 // rights of `ziel`. Every connection on `ziel` is closed first; the caller holds `ziel`

@@ -665,6 +665,27 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.data());
 }
 
+StatementTicks::StatementTicks(const QSqlDatabase &db, std::function<bool()> tick)
+    : m_h(rawHandle(db)), m_tick(std::move(tick))
+{
+    if (m_h)
+        sqlite3_progress_handler(m_h, 4000, &StatementTicks::call, this);
+}
+
+StatementTicks::~StatementTicks()
+{
+    if (m_h)
+        sqlite3_progress_handler(m_h, 0, nullptr, nullptr);
+}
+
+int StatementTicks::call(void *self)
+{
+    auto *t = static_cast<StatementTicks *>(self);
+    if (!t->m_stopped && t->m_tick && !t->m_tick())
+        t->m_stopped = true;
+    return t->m_stopped ? 1 : 0;
+}
+
 namespace {
 // The engine's statement of a prepared query; null when the driver dropped it (connection closed).
 sqlite3_stmt *statementOf(const QSqlQuery &q)

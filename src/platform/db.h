@@ -62,6 +62,27 @@ QStringList connectionsOn(const QString &path);
 QString filePathOf(const QString &connectionName);
 
 sqlite3 *rawHandle(const QSqlDatabase &db);
+
+// While it lives, a long statement on `db` (a copy, a check of every page) calls `tick` every
+// few thousand steps of the engine, so a run can show how far it is and stop: a tick that answers
+// false interrupts the statement, which then fails. Nothing is left half-written in the database
+// itself by an interrupt; a file the statement was writing (VACUUM INTO) is the caller's to remove.
+class StatementTicks
+{
+public:
+    StatementTicks(const QSqlDatabase &db, std::function<bool()> tick);
+    ~StatementTicks();
+    StatementTicks(const StatementTicks &) = delete;
+    StatementTicks &operator=(const StatementTicks &) = delete;
+    // Whether a tick stopped the statement.
+    bool stopped() const { return m_stopped; }
+
+private:
+    static int call(void *self);
+    sqlite3 *m_h = nullptr;
+    std::function<bool()> m_tick;
+    bool m_stopped = false;
+};
 // The declared column type of each result column of an executed query ("CURRENCY", "TEXT(30)"),
 // an empty text for an expression. SQLite keeps the declared type through joins and AS names,
 // where Qt's field type only knows the storage class.

@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -195,8 +197,11 @@ void tst_sicherung::abbruch_data()
 {
     QTest::addColumn<bool>("zip");
     QTest::addColumn<QString>("stopAt");
-    QTest::newRow("after the compaction") << false << "Reorganisieren: Hof.0001";
+    QTest::newRow("in the compaction") << false << "Reorganisieren: Hof.0001";
+    QTest::newRow("in the snapshot") << false << "Momentaufnahme: Hof.0001";
     QTest::newRow("while the archive is made") << true << "Komprimieren: Hof.0001";
+    QTest::newRow("while the plant is copied") << false << "Kopieren:";
+    QTest::newRow("while the archive is copied") << true << "Kopieren:";
 }
 
 // "Abbrechen" in the backup's box: no half archive anywhere, the target as it was, and the plant
@@ -206,6 +211,14 @@ void tst_sicherung::abbruch()
     QFETCH(bool, zip);
     QFETCH(QString, stopAt);
     Welt w;
+    const QString hof = QDir(w.env.dataDir()).filePath(QStringLiteral("Hof.0001"));
+    if (stopAt == u"Kopieren:") {
+        const QString kopie = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
+        stopAt = QStringLiteral("Kopieren: %1 -> %2")
+                     .arg(QDir(w.env.dataDir()).filePath(kopie), QDir(w.ziel).filePath(kopie));
+    }
+    struct stat vorher {};
+    QCOMPARE(::stat(QFile::encodeName(hof).constData(), &vorher), 0);
     {
         RecordingProgressBoxes boxen;
         boxen.stopAt = stopAt;
@@ -219,6 +232,12 @@ void tst_sicherung::abbruch()
     QCOMPARE(w.unterwegs(), QStringList());
     QCOMPARE(w.einheiten(), 3);
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT ifnull(sicherungsdatum, '') FROM Betrieb2")).toString(), QString());
+    // Stopped inside the compaction, the plant is the file it was: the compacted copy never
+    // replaced it.
+    struct stat nachher {};
+    QCOMPARE(::stat(QFile::encodeName(hof).constData(), &nachher), 0);
+    if (stopAt.startsWith(u"Reorganisieren"))
+        QCOMPARE(nachher.st_ino, vorher.st_ino);
 }
 
 void tst_sicherung::sicherungWirdVermerkt()

@@ -1,8 +1,9 @@
 #pragma once
 
 // The progress box as the user sees it, for window tests: while installed, every box a run opens
-// writes its title (with "(ohne Abbrechen)" when it offers no cancel), its texts with their
-// percentages and its close into `log`; "Abbrechen" counts as pressed once the text `stopAt` shows.
+// writes its title (with "(ohne Abbrechen)" when it offers no cancel), each new text with the
+// percentage it came with (the bar moving on under the same text is not written) and its close
+// into `log`; "Abbrechen" counts as pressed once the text `stopAt` shows.
 #include "platform/report/progressbox.h"
 #include "platform/report/reportengine.h"
 
@@ -31,6 +32,7 @@ private:
         RecordingProgressBoxes &owner;
         bool cancellable = true;
         bool stopped = false;
+        QString shown;
         void setCancellable(bool c) override { cancellable = c; }
         void open(const QString &title) override
         {
@@ -38,7 +40,9 @@ private:
         }
         void setText(const QString &text, int percent) override
         {
-            owner.log << QStringLiteral("%1 %2").arg(text).arg(percent);
+            if (text != shown)
+                owner.log << QStringLiteral("%1 %2").arg(text).arg(percent);
+            shown = text;
             stopped = stopped || (!owner.stopAt.isEmpty() && text == owner.stopAt);
         }
         bool aborted() override { return stopped; }
