@@ -1213,7 +1213,7 @@ Reader::~Reader()
 
 void Reader::giveWay()
 {
-    m_gewichen = true;
+    m_gaveWay = true;
     sqlite3_interrupt(m_h);
 }
 
@@ -1294,15 +1294,15 @@ DbError Reader::firstRow(const QString &sql, const QVariantList &values, QVarian
         if (rc != SQLITE_OK)
             return fehler();
     }
-    m_gewichen = false;
+    m_gaveWay = false;
     QByteArray datei;
-    if (m_weicht) {
+    if (m_givesWay) {
         datei = dateiVon(m_h);
         const QMutexLocker l(&weichendeSperre);
         weichende.insert(datei, this);
     }
     const int rc = sqlite3_step(st);
-    if (m_weicht) {
+    if (m_givesWay) {
         const QMutexLocker l(&weichendeSperre);
         weichende.remove(datei, this);
     }

@@ -130,8 +130,8 @@ public:
     // A reader that gives way: a connection that waits to write its file stops the statement
     // running (it fails as interrupted, and `gaveWay` tells so), so that a long read never holds a
     // save; the caller runs it again, which waits until the write is done.
-    void giveWayToWriters(bool yes) { m_weicht = yes; }
-    bool gaveWay() const { return m_gewichen; }
+    void giveWayToWriters(bool yes) { m_givesWay = yes; }
+    bool gaveWay() const { return m_gaveWay; }
     // Stops the running statement for a writer (called by the writer's wait).
     void giveWay();
     // While a statement runs, `tick` is called every `steps` steps of the engine (on the thread
@@ -143,8 +143,8 @@ private:
     static int fortschritt(void *self);
     sqlite3 *m_h = nullptr;
     std::function<void()> m_tick;
-    bool m_weicht = false;
-    std::atomic<bool> m_gewichen{false};
+    bool m_givesWay = false;
+    std::atomic<bool> m_gaveWay{false};
 };
 
 // What a connection sees of the rows of its database: two stamps are equal only while no row

@@ -862,14 +862,14 @@ void FilterGrid::arrangeFixedColumns()
         // take yet (rows just counted), is made good once the views have laid out their rows.
         const auto abgleichen = [this](QScrollBar *nach, int wert) {
             if (m_inScrollSync) {
-                paneNachziehen();
+                syncPaneSoon();
                 return;
             }
             m_inScrollSync = true;
             nach->setValue(wert);
             m_inScrollSync = false;
             if (nach->value() != wert)
-                paneNachziehen();
+                syncPaneSoon();
         };
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
                 [this, abgleichen](int wert) { abgleichen(m_fixedView->verticalScrollBar(), wert); });
@@ -901,15 +901,15 @@ void FilterGrid::arrangeFixedColumns()
     updateGeometries();
 }
 
-void FilterGrid::paneNachziehen()
+void FilterGrid::syncPaneSoon()
 {
-    if (m_paneFolgt)
+    if (m_paneSyncPending)
         return;
-    m_paneFolgt = true;
+    m_paneSyncPending = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_paneFolgt = false;
+            m_paneSyncPending = false;
             if (!m_fixedView)
                 return;
             QScrollBar *pane = m_fixedView->verticalScrollBar();

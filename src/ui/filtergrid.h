@@ -195,7 +195,7 @@ private:
     int fixedWidth() const;
     void arrangeFixedColumns();
     // The pane's rows are brought to the main view's place once the event loop comes round.
-    void paneNachziehen();
+    void syncPaneSoon();
 
     FilterHeader *m_header;
     QPointer<DataControl> m_dat;
@@ -215,6 +215,6 @@ private:
     bool m_arranging = false;
     // The two views' rows are being scrolled to the same place.
     bool m_inScrollSync = false;
-    bool m_paneFolgt = false;
+    bool m_paneSyncPending = false;
     bool m_filterEditing = false;
 };

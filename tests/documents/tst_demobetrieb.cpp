@@ -629,7 +629,7 @@ private slots:
         vorgaenge *w = a.oeffnen();
         QVERIFY(w);
         int tickets = 0, meldungen = 0, vertraege = 0;
-        for (const QString knoten : {QStringLiteral("Wiegungen"), QStringLiteral("Vertrag")}) {
+        for (const QString &knoten : {QStringLiteral("Wiegungen"), QStringLiteral("Vertrag")}) {
             const bool wiegungen = knoten == u"Wiegungen";
             w->ArtAusKnoten(knoten);
             QCoreApplication::processEvents();
