@@ -748,8 +748,11 @@ QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
         return stand;
     };
     QList<Figur> f;
-    for (const char *schritt : {"Reorganisieren", "Momentaufnahme", "Komprimieren", "Kopieren"}) {
-        const auto stand = lauf(QString::fromLatin1(schritt), 100);
+    // A while into each step, as a user clicks; the copy of a small plant is over before that
+    // and is asked at its first look at the box.
+    for (const auto &[schritt, nachMs] : {std::pair{"Reorganisieren", 100}, std::pair{"Momentaufnahme", 100},
+                                          std::pair{"Komprimieren", 100}, std::pair{"Kopieren", 0}}) {
+        const auto stand = lauf(QString::fromLatin1(schritt), nachMs);
         f << Figur{QStringLiteral("backup stopped in ") + QString::fromLatin1(schritt),
                    stand->stopMs < 0 ? -1 : stand->zuMs - stand->stopMs};
     }

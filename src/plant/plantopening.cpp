@@ -466,10 +466,6 @@ DbError gestoppt()
     return DbError::make(DbError::Kind::Other, Abgebrochen, QStringLiteral("Die Reorganisation wurde abgebrochen"));
 }
 
-// About how many pages the engine's quick check reads between two of its ticks (measured on
-// plants of ten years).
-constexpr double SeitenJeTick = 5;
-
 } // namespace
 
 DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fortschritt, int wartenMs)
@@ -519,11 +515,11 @@ DbError kopiePruefen(const QString &kopie, Progress *fortschritt)
             seiten = std::max<qint64>(1, q.value(0).toLongLong());
         q.finish();
         StepProgress schritt(fortschritt, QStringLiteral("Kopie prüfen"), 60, 90);
-        qint64 ticks = 0;
         bool stop = false;
         {
+            // The check reads every page once: how far it is shows by the pages read.
             Db::StatementTicks ticken(Db::connection(check), [&] {
-                return schritt.tick(std::min(0.99, double(++ticks) * SeitenJeTick / double(seiten)));
+                return schritt.tick(std::min(0.99, double(ticken.pagesRead()) / double(seiten)));
             });
             e = Db::query(q, QStringLiteral("PRAGMA quick_check"));
             stop = ticken.stopped();

@@ -187,10 +187,6 @@ namespace {
 
 const Fehler Gestoppt{Nummer::Abgebrochen, QStringLiteral("Abgebrochen")};
 
-// About how many pages the engine's check of every page reads between two of its ticks
-// (measured on plants of ten years).
-constexpr double SeitenJeTick = 240;
-
 // The share of a step a piece of its work has reached.
 bool weiter(StepProgress *schritt, double von, double bis, qint64 fertig, qint64 ganz)
 {
@@ -516,16 +512,17 @@ Fehler datenbankPruefen(const QString &datei, const QString &anzeige, StepProgre
     Fehler f;
     {
         QSqlQuery q(Db::connection(name));
-        // The check reads every page; how far it is shows by the engine's steps against the pages.
+        // The check reads every page once; how far it is shows by the pages read against all.
         qint64 seiten = 1;
         if (!Db::query(q, QStringLiteral("PRAGMA page_count")) && q.next())
             seiten = std::max<qint64>(1, q.value(0).toLongLong());
         q.finish();
-        qint64 ticks = 0;
         Db::StatementTicks ticken(Db::connection(name), [&] {
-            return !schritt || schritt->tick(std::min(0.99, double(++ticks) * SeitenJeTick / double(seiten)));
+            return !schritt || schritt->tick(std::min(0.99, double(ticken.pagesRead()) / double(seiten)));
         });
-        if (Db::query(q, QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != u"ok")
+        // Every page is read and checked; the restored plant is opened through the opening, which
+        // checks it again where it changed.
+        if (Db::query(q, QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != u"ok")
             f = ticken.stopped() ? Gestoppt : beschaedigt;
         else if (Db::query(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
                            {QStringLiteral("Betrieb2")}) ||

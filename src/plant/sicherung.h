@@ -142,7 +142,7 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
 // Whether the raw name of an archive entry (`utf8`: the entry's UTF-8 flag) is `name`.
 bool eintragHeisst(const QByteArray &roh, bool utf8, const QString &name);
 
-// Whether `datei` is a whole plant database: it opens as SQLite, its integrity check passes and
+// Whether `datei` is a whole plant database: it opens as SQLite, the check of every page passes and
 // it has the table Betrieb2. The message names it as `anzeige` (its file name when empty).
 Fehler datenbankPruefen(const QString &datei, const QString &anzeige = {}, StepProgress *schritt = nullptr);
 

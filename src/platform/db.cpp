@@ -668,8 +668,22 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
 StatementTicks::StatementTicks(const QSqlDatabase &db, std::function<bool()> tick)
     : m_h(rawHandle(db)), m_tick(std::move(tick))
 {
+    m_missesBefore = cacheMisses();
     if (m_h)
         sqlite3_progress_handler(m_h, 4000, &StatementTicks::call, this);
+}
+
+qint64 StatementTicks::cacheMisses() const
+{
+    int now = 0, highest = 0;
+    if (!m_h || sqlite3_db_status(m_h, SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, 0) != SQLITE_OK)
+        return 0;
+    return now;
+}
+
+qint64 StatementTicks::pagesRead() const
+{
+    return cacheMisses() - m_missesBefore;
 }
 
 StatementTicks::~StatementTicks()

@@ -76,10 +76,15 @@ public:
     StatementTicks &operator=(const StatementTicks &) = delete;
     // Whether a tick stopped the statement.
     bool stopped() const { return m_stopped; }
+    // The pages the connection has read from its file since the ticks began: a check of every
+    // page reads each once, so against the page count it is how far the check has got.
+    qint64 pagesRead() const;
 
 private:
     static int call(void *self);
+    qint64 cacheMisses() const;
     sqlite3 *m_h = nullptr;
+    qint64 m_missesBefore = 0;
     std::function<bool()> m_tick;
     bool m_stopped = false;
 };
