@@ -105,11 +105,7 @@ void AusBetriebstagebuch::zeilenAufbereiten()
 void AusBetriebstagebuch::keineArtikel()
 {
     KeineDaten = 1;
-    const QString form = QStringLiteral("AusLagerbestand");
-    const QString element = QStringLiteral("Allgemein");
-    dialogs().message(Texte::textlesen(form, element, {}, QStringLiteral("Datensatz")) + QStringLiteral("\n\n") +
-                          Texte::textlesen(form, element, {}, QStringLiteral("Datensatz1")),
-                      g().MeldungTitel2, Dialogs::Icon::Critical);
+    keineDatensaetzeMelden(QStringLiteral("AusLagerbestand"));
 }
 
 void AusBetriebstagebuch::ArtikelSuchen()

@@ -2,7 +2,9 @@
 
 #include "reports/reporthost.h"
 
+#include "common/betrieb.h"
 #include "common/texte.h"
+#include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/globals.h"
 #include "ui/evaluationtree.h"
@@ -11,6 +13,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QToolButton>
 
 namespace {
@@ -153,6 +156,18 @@ std::optional<ReportFilter> Katalogliste::auswahl()
 {
     static const char *const Bedingung[] = {" WHERE \"Aktiv\" = 1", " WHERE \"Aktiv\" = 0", " WHERE \"Aktiv\" <> -1"};
     const int i = std::clamp(cboFilter->currentIndex(), 0, 2);
+    // A catalogue without a row of the filter prints no empty page but says so, as the other
+    // evaluations do; the designer opens all the same, and a table the plant lacks is left to
+    // the job to report.
+    const int modus = druck->modus();
+    QSqlQuery q(PlantDb::plantDatabase());
+    if (modus != Ausgabemodus::Design && modus != Ausgabemodus::Druckereinrichtung &&
+        !Db::query(q, QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1")
+                          .arg(Db::quotedName(QString::fromUtf8(m_p.tabelle)), QString::fromLatin1(Bedingung[i]))) &&
+        !q.next()) {
+        keineDatensaetzeMelden(QStringLiteral("AusLagerbestand"));
+        return std::nullopt;
+    }
     ReportFilter f = ReportFilter::bedingung(QString::fromLatin1(Bedingung[i]));
     f.sortierung(QString::fromUtf8(m_p.ordnung), frmAus9().schemaFelder());
     return f;

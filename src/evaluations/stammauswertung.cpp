@@ -449,11 +449,7 @@ void Stammauswertung::opt2_Click()
 
 void Stammauswertung::keineDatensaetze()
 {
-    const QString f = QStringLiteral("AusLagerbestand");
-    dialogs().message(Texte::textlesen(f, QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz")) +
-                          QStringLiteral("\n\n") +
-                          Texte::textlesen(f, QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz1")),
-                      g().MeldungTitel2, Dialogs::Icon::Critical);
+    keineDatensaetzeMelden(QStringLiteral("AusLagerbestand"));
 }
 
 std::optional<ReportFilter> Stammauswertung::auswahl()

@@ -203,9 +203,7 @@ bool Zeitraumauswertung::zeilenVorhanden(const QString &sql, const QVariantList 
 
 void Zeitraumauswertung::keineDatensaetze()
 {
-    dialogs().message(text(QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz")) + QStringLiteral("\n\n") +
-                          text(QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz1")),
-                      g().MeldungTitel2, Dialogs::Icon::Critical);
+    keineDatensaetzeMelden(objectName());
 }
 
 QString Zeitraumauswertung::exportName() const

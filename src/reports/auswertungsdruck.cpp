@@ -9,6 +9,8 @@
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
 #include "platform/numberederror.h"
 #include "ui/reportauswahl.h"
 #include "ui/taborder.h"
@@ -24,6 +26,14 @@ AuswertungsDruck::AuswertungsDruck(const QString &name, QWidget *parent)
     cboLLFilter->setObjectName(QStringLiteral("cboLLFilter"));
     cboLLFilter->setProperty("Tag", QStringLiteral("0"));
     connect(druck->cmdLL, &QPushButton::clicked, this, &AuswertungsDruck::cmdLL_Click);
+}
+
+void AuswertungsDruck::keineDatensaetzeMelden(const QString &form)
+{
+    const QString element = QStringLiteral("Allgemein");
+    dialogs().message(Texte::textlesen(form, element, {}, QStringLiteral("Datensatz")) + QStringLiteral("\n\n") +
+                          Texte::textlesen(form, element, {}, QStringLiteral("Datensatz1")),
+                      g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
 void AuswertungsDruck::berichteFuellen(const QString &reportName)

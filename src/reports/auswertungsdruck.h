@@ -48,6 +48,9 @@ protected:
     // A field that shows an entry it refused would print with the value it kept: true, after the
     // field has refused it again with its message; the print then does nothing.
     bool eingabeAbgewiesen();
+    // A selection without rows: the two texts (`form`, "Allgemein", "Datensatz" and
+    // "Datensatz1"), critical, under MeldungTitel2.
+    static void keineDatensaetzeMelden(const QString &form);
     // Tab goes from `last` to the print group and ends there: the print switch, the report
     // chooser, close.
     void tabToPrintGroup(QWidget *last);

@@ -282,6 +282,35 @@ private slots:
         QCOMPARE(ReportEinstellungLaden(&gleichnamig, QString(), 0), QString::fromUtf8(k.bericht));
     }
 
+    // A catalogue holding only its built-in row prints no empty page: each list says it found no
+    // records and writes no export; the inactive filter of a catalogue without inactive rows
+    // says the same.
+    void ohneZeilen_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<int>("filter");
+        for (const CatalogueListParameters &k : Katalogliste::parameter())
+            QTest::newRow(k.fenster) << QString::fromUtf8(k.fenster) << 0;
+        QTest::newRow("all but the built-in row") << QStringLiteral("AusEinheiten") << 2;
+        QTest::newRow("inactive of active rows") << QStringLiteral("AusLagerstellen") << 1;
+    }
+    void ohneZeilen()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(int, filter);
+        const CatalogueListParameters &k = *Katalogliste::parameter(fenster);
+        Clock::set(QDateTime(QDate(2024, 12, 16), QTime(9, 0)));
+        p->exec(QStringLiteral("UPDATE \"%1\" SET Aktiv = %2").arg(QString::fromUtf8(k.tabelle), filter == 1 ? "1" : "-1"));
+        auto *w = qobject_cast<Katalogliste *>(EvaluationTree::show(fenster));
+        QVERIFY(w);
+        QCoreApplication::processEvents();
+        w->cboFilter->setCurrentIndex(filter);
+        p->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Es wurden keine Datensätze gefunden."));
+        w->druck->cboLL_Click(Ausgabemodus::Pdf);
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        QCOMPARE(QDir(p->exporte()).entryList(QDir::Files), QStringList());
+    }
+
     // Without a template of its report name the print command is off and the user is told.
     void keinFormular()
     {
