@@ -107,8 +107,8 @@ int documentFigures(const QSqlDatabase &db, int count)
         *k = 1;
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(db, &fehler);
-    const VoucherSums::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")};
-    kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(positionen), tabellen, summenKopf));
+    const DocumentTotals::Head summenKopf{true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")};
+    kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), tabellen, summenKopf));
 
     double nummer = 0;
     qint64 key = 0;
@@ -140,7 +140,7 @@ int documentFigures(const QSqlDatabase &db, int count)
     const double summenMs = timeMs(
         [&] {
             DocumentError e;
-            VoucherSums::berechnen(VoucherSums::positionsOf(geladen), SumTables::read(db, &e), summenKopf);
+            DocumentTotals::berechnen(DocumentTotals::positionsOf(geladen), SumTables::read(db, &e), summenKopf);
         },
         5);
     if (geladen.PositionenAnzahl() != count) {
@@ -188,7 +188,7 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
                       &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
         *k = 1;
     DocumentError fehler;
-    r.kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(positionen), SumTables::read(db, &fehler),
+    r.kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), SumTables::read(db, &fehler),
                                              {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
     const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
     if (!gespeichert.ok()) {
@@ -598,14 +598,14 @@ int konvertierungBench(const QString &folder)
         }
         tx.commit();
     }
-    VoucherConversion::Optionen optionen;
+    DocumentConversion::Optionen optionen;
     optionen.processed = true;
     optionen.reference = true;
     qint64 neu = 0;
     const double konvMs = timeMs(
         [&] {
             const DocumentStore::ConvertResult e =
-                VoucherConversion::BelegeUmwandeln(db, 7, quellen, optionen, QStringLiteral("20240601"));
+                DocumentConversion::BelegeUmwandeln(db, 7, quellen, optionen, QStringLiteral("20240601"));
             if (!e.ok())
                 std::fprintf(stderr, "conversion: %s\n", qPrintable(e.fehler.text));
             neu = e.lnummer;

@@ -540,7 +540,7 @@ int wiegebilderBench(const QString &folder)
     for (int lauf = 0; lauf < 9; ++lauf) {
         QElapsedTimer t;
         t.start();
-        gefunden = Wiegungsbilder::fillList(ordner, 1233).size();
+        gefunden = Wiegungsbilder::pictureFiles(ordner, 1233).size();
         unsere << t.nsecsElapsed() / 1e6;
         // The floor: the folder read for the names that begin as the weighing's pictures do, the
         // files the user is shown.

@@ -604,7 +604,7 @@ DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double numm
     r.kopf.info = QStringLiteral("Lauf %1").arg(versatz);
     DocumentError e;
     const SumTables t = SumTables::read(PlantDb::plantDatabase(), &e);
-    r.kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(a), t,
+    r.kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
                                              {false, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
     return DocumentStore::save(r, a);
 }
@@ -1356,10 +1356,10 @@ const QList<Pfad> &pfade()
                                          "ORDER BY nummer"));
              while (q.next())
                  quellen << q.value(0).toLongLong();
-             VoucherConversion::Optionen o;
+             DocumentConversion::Optionen o;
              o.processed = true;
              o.reference = true;
-             return VoucherConversion::BelegeUmwandeln(db, 7, quellen, o, QStringLiteral("20240506")).ok();
+             return DocumentConversion::BelegeUmwandeln(db, 7, quellen, o, QStringLiteral("20240506")).ok();
          }},
         {QStringLiteral("stock-voucher"), QStringLiteral("a stock voucher of 30 positions"), ausVorlage,
          [](const QString &) { return belegSpeichern(bestand::schalterwerte()); }},

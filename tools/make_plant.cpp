@@ -1254,7 +1254,7 @@ private:
             if (modus == 2) {
                 // The empty vehicles weighed first, a few minutes before the load.
                 leer = ++nummer;
-                weighing(leer, d, timeOf(d, 6 + i % 11, i * 7 % 60), Wiegungsrechnung::Leerverwiegung, tara, 0, 0, f,
+                weighing(leer, d, timeOf(d, 6 + i % 11, i * 7 % 60), Wiegungsrechnung::IsTareWeighing, tara, 0, 0, f,
                          a, fahrer, art, zug, haenger, keinFahrzeug, zuordnung, aus);
             }
             const double tm = m_byDryMatter.contains(art) ? 28 + below(100) / 10.0 : 0;
@@ -1344,7 +1344,7 @@ private:
         // The figures the store adds, by the same reckoning, written with one kept statement.
         Wiegungsrechnung::Eingabe e = r.rechnung;
         e.verrechnungTM = m_byDryMatter.contains(artikel);
-        const Wiegungsrechnung::ConversionResult erg = Wiegungsrechnung::compute(e);
+        const Wiegungsrechnung::WeighingFigures erg = Wiegungsrechnung::compute(e);
         const Currency preis = priceOf(artikel);
         QList<std::pair<QString, QVariant>> v;
         for (const auto &f : r.felder)
@@ -1423,7 +1423,7 @@ private:
             throw Failure(e.text);
         if (!a)
             throw Failure(QStringLiteral("no address %1").arg(kunde));
-        return m_addressLines[kunde] = a->positionRows;
+        return m_addressLines[kunde] = a->lines;
     }
 
     // The stock mark a new document of a kind is preset with, as the editor presets it; a cash
@@ -1570,7 +1570,7 @@ private:
             p.summenrabattprozent1 = p.summenrabattfaehig1 == 1 ? k.Rabattprozent1 : Currency();
             p.summenrabattprozent2 = p.summenrabattfaehig2 == 1 ? k.Rabattprozent2 : Currency();
         }
-        const VoucherSums summen = VoucherSums::berechnen(VoucherSums::positionsOf(positionen), sumTables(),
+        const DocumentTotals summen = DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), sumTables(),
                                                           {true, k.Anzahlung, {}, gl.StdLNrSteuersaetze, {}});
         if (summen.fehler)
             throw Failure(QStringLiteral("document %1: %2").arg(nummer).arg(summen.fehler.text));
@@ -1668,12 +1668,12 @@ private:
     qint64 document(int art, double nummer, const QDate &d, const Address &a, const QList<Line> &lines,
                     const Values &extra = {})
     {
-        QVector<VoucherSums::Position> summen;
+        QVector<DocumentTotals::Position> summen;
         for (const Line &l : lines)
             summen.append({g().StdLNrSteuersaetze, unitOf(l.artikel).toLongLong(),
                            Currency::fromDouble(std::round(l.menge * l.preis * 100) / 100),
                            Currency::fromDouble(l.menge), Currency::fromDouble(l.tm), Currency(), Currency()});
-        const VoucherSums s = VoucherSums::berechnen(summen, sumTables(), {true, {}, {}, g().StdLNrSteuersaetze, {}});
+        const DocumentTotals s = DocumentTotals::berechnen(summen, sumTables(), {true, {}, {}, g().StdLNrSteuersaetze, {}});
         Values head{{"status", 0},
                     {"Aktiv", 1},
                     {"Art", art},
@@ -1948,8 +1948,8 @@ private:
         r.kopf = *alt;
         r.kopf.nummer = nummer;
         r.kopf.info = QStringLiteral("Storno zu Rechnung %1").arg(alt->nummer);
-        const VoucherSums summen =
-            VoucherSums::berechnen(VoucherSums::positionsOf(positionen), sumTables(),
+        const DocumentTotals summen =
+            DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), sumTables(),
                                    {r.kopf.netto != 0, r.kopf.Anzahlung, {}, g().StdLNrSteuersaetze, {}});
         if (summen.fehler)
             throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(summen.fehler.text));

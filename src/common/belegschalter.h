@@ -19,7 +19,7 @@ struct VoucherSwitches
     // The date a copied voucher takes.
     enum class CopyDate {
         Today,
-        Gespeichert,
+        Stored,
     };
     // Where the field messages come from: the text table (translated) or fixed German texts.
     enum class Messages {

@@ -40,7 +40,7 @@ DocumentError tooManyGroups()
 {
     return {
         Fehlernummer::IndexOutOfRange,
-        QStringLiteral("Ein Beleg kann höchstens %1 verschiedene Steuersätze enthalten.").arg(VoucherSums::MaxGroups)};
+        QStringLiteral("Ein Beleg kann höchstens %1 verschiedene Steuersätze enthalten.").arg(DocumentTotals::MaxGroups)};
 }
 
 // The VAT groups of one computation and the two discount bases. Each group keeps the key of the
@@ -64,7 +64,7 @@ public:
         for (Group &g : m_groups)
             if (g.prozent == prozent)
                 return &g;
-        if (m_groups.size() == VoucherSums::MaxGroups)
+        if (m_groups.size() == DocumentTotals::MaxGroups)
             return nullptr;
         m_groups.append(Group{prozent, schluessel, {}, {}, {}});
         return &m_groups.last();
@@ -162,7 +162,7 @@ SumTables SumTables::read(const QSqlDatabase &db, DocumentError *error)
     return t;
 }
 
-QVector<VoucherSums::Position> VoucherSums::positionsOf(const PositionArray &array)
+QVector<DocumentTotals::Position> DocumentTotals::positionsOf(const PositionArray &array)
 {
     QVector<Position> out;
     out.reserve(array.PositionenAnzahl());
@@ -174,24 +174,24 @@ QVector<VoucherSums::Position> VoucherSums::positionsOf(const PositionArray &arr
     return out;
 }
 
-Currency VoucherSums::readBack(Currency value)
+Currency DocumentTotals::readBack(Currency value)
 {
     return Currency::fromRaw(value.raw() - value.raw() % 100);
 }
 
-QString VoucherSums::text(Currency value)
+QString DocumentTotals::text(Currency value)
 {
     return value.toString(2, true);
 }
 
-QString VoucherSums::percentText(Currency value)
+QString DocumentTotals::percentText(Currency value)
 {
     return Format::shortText(value);
 }
 
-VoucherSums VoucherSums::berechnen(const QVector<Position> &positions, const SumTables &tabellen, const Head &kopf)
+DocumentTotals DocumentTotals::berechnen(const QVector<Position> &positions, const SumTables &tabellen, const Head &kopf)
 {
-    VoucherSums r;
+    DocumentTotals r;
     try {
         VatGroups groups;
         Currency sum, summeTM;
@@ -251,13 +251,13 @@ VoucherSums VoucherSums::berechnen(const QVector<Position> &positions, const Sum
         r.quantitySum = sum;
         r.summeTM = summeTM;
     } catch (const CurrencyError &e) {
-        r = VoucherSums();
+        r = DocumentTotals();
         r.fehler = DocumentErrors::overflowError(e);
     }
     return r;
 }
 
-VoucherSums::StoredTotals VoucherSums::recompute(const QVector<StoredRow> &rows, const SumTables &tabellen, bool netto,
+DocumentTotals::StoredTotals DocumentTotals::recompute(const QVector<StoredRow> &rows, const SumTables &tabellen, bool netto,
                                                  Currency anzahlung, qint64 stdTaxRate, DocumentError *error)
 {
     StoredTotals t;

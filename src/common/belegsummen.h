@@ -52,7 +52,7 @@ struct SumTables
 // A document holds at most ten distinct VAT percentages; an eleventh is refused with an error,
 // and so is a position whose unit has no row. Positions whose rate has an empty percentage share
 // one group.
-class VoucherSums
+class DocumentTotals
 {
 public:
     static constexpr int MaxGroups = 10;
@@ -95,7 +95,7 @@ public:
     // has been stored.
     static QVector<Position> positionsOf(const PositionArray &array);
 
-    static VoucherSums berechnen(const QVector<Position> &positions, const SumTables &tabellen, const Head &kopf);
+    static DocumentTotals berechnen(const QVector<Position> &positions, const SumTables &tabellen, const Head &kopf);
 
     // The error that ended the computation; every value below is then 0.
     DocumentError fehler;

@@ -2,7 +2,7 @@
 
 #include "documentstore.h"
 
-namespace VoucherConversion {
+namespace DocumentConversion {
 
 namespace {
 
@@ -88,4 +88,4 @@ DocumentStore::ConvertResult BelegeUmwandeln(const QSqlDatabase &db, int zielArt
     return DocumentStore::convert(db, {zielArt, quellen, optionen.processed, optionen.reference, heute});
 }
 
-} // namespace VoucherConversion
+} // namespace DocumentConversion

@@ -8,7 +8,7 @@
 
 // Turns business documents into one new document of another kind: the head copied from the
 // first source, the positions of every source one after the other. Shows nothing.
-namespace VoucherConversion {
+namespace DocumentConversion {
 
 struct Optionen
 {
@@ -36,4 +36,4 @@ QString referenceLine(int art, qint64 nummer, const QString &datum1);
 DocumentStore::ConvertResult BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen,
                                              const Optionen &optionen, const QString &heute);
 
-} // namespace VoucherConversion
+} // namespace DocumentConversion

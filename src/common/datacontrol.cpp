@@ -207,7 +207,7 @@ void DataControl::release()
     m_fields = QSqlRecord();
     m_currency.clear();
     m_current = -1;
-    m_modus = Modus::NoFilter;
+    m_modus = Modus::Browse;
     endResetModel();
 }
 
@@ -265,7 +265,7 @@ bool DataControl::refresh()
         m_listBinds = m_binds;
         beginResetModel();
         m_current = -1;
-        m_modus = Modus::NoFilter;
+        m_modus = Modus::Browse;
         const auto chunks = [](int rows) { return (rows + Blockzeilen - 1) / Blockzeilen; };
         try {
             // The rows of the list before are freed once the new ones are on show.
@@ -323,7 +323,7 @@ bool DataControl::refresh()
         m_currency = currency;
         QVector<QVector<QVariant>> vorher = std::exchange(m_rows, std::move(rows));
         m_current = m_rows.isEmpty() ? -1 : 0;
-        m_modus = Modus::NoFilter;
+        m_modus = Modus::Browse;
         endResetModel();
         emit reposition();
         freeLater(std::move(vorher));
@@ -374,7 +374,7 @@ bool DataControl::refresh()
 
 bool DataControl::readChangedRows()
 {
-    if (m_modus != Modus::NoFilter || m_fields.isEmpty() || !m_db.isValid() || !m_db.isOpen())
+    if (m_modus != Modus::Browse || m_fields.isEmpty() || !m_db.isValid() || !m_db.isOpen())
         return false;
     const Db::ChangeStamp jetzt = Db::changeStamp(m_db);
     if (jetzt.connection != m_stand.connection || jetzt.dataVersion != m_stand.dataVersion)
@@ -488,9 +488,9 @@ bool DataControl::leave(int aktion)
 
 bool DataControl::schliessen()
 {
-    if (m_current >= 0 && m_current < m_rows.size() && !leave(Schliessen))
+    if (m_current >= 0 && m_current < m_rows.size() && !leave(Close))
         return false;
-    m_modus = Modus::NoFilter;
+    m_modus = Modus::Browse;
     return true;
 }
 
@@ -501,7 +501,7 @@ bool DataControl::moveFirst()
 
 bool DataControl::moveLast()
 {
-    return moveTo(recordCount() - 1, Last);
+    return moveTo(recordCount() - 1, MoveLast);
 }
 
 bool DataControl::moveNext()
@@ -523,7 +523,7 @@ bool DataControl::moveTo(int row, int aktion)
     zeile(row);
     if (!leave(aktion))
         return false;
-    m_modus = Modus::NoFilter;
+    m_modus = Modus::Browse;
     m_current = row;
     emit reposition();
     return true;
@@ -605,7 +605,7 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 return r;
         return -1;
     }();
-    return erster >= 0 && moveTo(erster, Search);
+    return erster >= 0 && moveTo(erster, Find);
 }
 
 int DataControl::rowOf(const QString &name, qint64 key) const
@@ -817,7 +817,7 @@ int DataControl::indexOrThrow(const QString &name) const
 QVariant DataControl::field(const QString &name) const
 {
     const int i = indexOrThrow(name);
-    if (m_modus != Modus::NoFilter)
+    if (m_modus != Modus::Browse)
         return m_buffer.value(i);
     if (m_current < 0 || m_current >= m_rows.size())
         fail(QStringLiteral("Kein aktueller Datensatz"));
@@ -1132,7 +1132,7 @@ void DataControl::edit()
     }
     m_buffer = m_rows[m_current];
     m_changed = QVector<bool>(m_fields.count(), false);
-    m_modus = Modus::Bearbeiten;
+    m_modus = Modus::Edit;
 }
 
 void DataControl::addNew()
@@ -1141,12 +1141,12 @@ void DataControl::addNew()
         fail(QStringLiteral("Die Datenquelle ist nicht geöffnet"));
     m_buffer = QVector<QVariant>(m_fields.count());
     m_changed = QVector<bool>(m_fields.count(), false);
-    m_modus = Modus::Neu;
+    m_modus = Modus::New;
 }
 
 void DataControl::setField(const QString &name, const QVariant &v)
 {
-    if (m_modus == Modus::NoFilter)
+    if (m_modus == Modus::Browse)
         fail(QStringLiteral("Aktualisieren ohne AddNew oder Edit"));
     const int i = indexOrThrow(name);
     if (m_currency.value(i) && !v.isNull() && v.metaType() != QMetaType::fromType<Currency>())
@@ -1157,7 +1157,7 @@ void DataControl::setField(const QString &name, const QVariant &v)
 
 qint64 DataControl::update()
 {
-    if (m_modus == Modus::NoFilter)
+    if (m_modus == Modus::Browse)
         fail(QStringLiteral("Aktualisieren ohne AddNew oder Edit"));
     const QString t = quoted(table());
     QStringList cols;
@@ -1170,7 +1170,7 @@ qint64 DataControl::update()
     if (const DbError e = Db::followReplacedFile(m_db))
         throw e;
     qint64 key = 0;
-    if (m_modus == Modus::Neu) {
+    if (m_modus == Modus::New) {
         // A new row stands at the end of all the rows.
         readRest();
         QSqlQuery q(m_db);
@@ -1217,13 +1217,13 @@ qint64 DataControl::update()
             emit dataChanged(index(m_current, 0), index(m_current, m_fields.count() - 1));
         }
     }
-    m_modus = Modus::NoFilter;
+    m_modus = Modus::Browse;
     return key;
 }
 
 void DataControl::cancelUpdate()
 {
-    m_modus = Modus::NoFilter;
+    m_modus = Modus::Browse;
     m_buffer.clear();
 }
 
@@ -1241,7 +1241,7 @@ void DataControl::deleteCurrent()
     beginRemoveRows({}, m_current, m_current);
     m_rows.removeAt(m_current);
     endRemoveRows();
-    m_modus = Modus::NoFilter;
+    m_modus = Modus::Browse;
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
     emit reposition();

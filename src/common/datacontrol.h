@@ -87,19 +87,19 @@ class DataControl : public QAbstractTableModel
 public:
     // Actions passed to `validate`.
     enum Aktion {
-        Abbrechen = 0,
+        Cancel = 0,
         MoveFirst = 1,
         MovePrevious = 2,
         MoveNext = 3,
-        Last = 4,
-        Neu = 5,
+        MoveLast = 4,
+        AddNew = 5,
         Refresh = 6,
-        Loeschen = 7,
-        Search = 8,
+        Delete = 7,
+        Find = 8,
         Bookmark = 9,
-        Schliessen = 10
+        Close = 10
     };
-    enum class Modus { NoFilter, Bearbeiten, Neu };
+    enum class Modus { Browse, Edit, New };
 
     explicit DataControl(const QString &name = {}, QObject *parent = nullptr);
 
@@ -349,7 +349,7 @@ private:
     QVariantList m_listBinds;
     QMap<int, QString> m_captions;
     int m_current = -1;
-    Modus m_modus = Modus::NoFilter;
+    Modus m_modus = Modus::Browse;
     QVector<QVariant> m_buffer;
     QVector<bool> m_changed;
     bool m_editable = false;

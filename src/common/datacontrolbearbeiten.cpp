@@ -131,7 +131,7 @@ void DataControl::rereadRow()
     if (m_current < 0 || m_current >= m_rows.size())
         return;
     edit();
-    m_modus = Modus::NoFilter;
+    m_modus = Modus::Browse;
 }
 
 void DataControl::ensureCurrentUnchanged() const

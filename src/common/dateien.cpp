@@ -83,7 +83,7 @@ std::optional<QString> ersteZeile(const QString &path)
     return text->section(u'\n', 0, 0).remove(u'\r').trimmed();
 }
 
-bool writeRow(const QString &name, const QString &line, QString *error)
+bool writeLine(const QString &name, const QString &line, QString *error)
 {
     return Files::writeTextFile(inProgramFolder(name), line + u'\n', error);
 }
@@ -179,7 +179,7 @@ void DatenpfadLaden()
     std::optional<QString> line = File::ersteZeile(path);
     if (!line || line->isEmpty()) {
         QString error;
-        if (!File::writeRow(File::PfadDat, gl.Programmpfad, &error)) {
+        if (!File::writeLine(File::PfadDat, gl.Programmpfad, &error)) {
             dialogs().message(QStringLiteral("Fehler beim Schreiben der Datei %1: %2\n\nVerwendeter Datenpfad: %3")
                                   .arg(File::PfadDat, error, gl.Datenpfad),
                               gl.MeldungTitel2, Dialogs::Icon::Critical);
@@ -221,7 +221,7 @@ void LetztenBetriebLaden()
 
 void LetztenBetriebSpeichern()
 {
-    File::writeRow(File::FermoDat, g().Betriebsdatei);
+    File::writeLine(File::FermoDat, g().Betriebsdatei);
 }
 
 namespace ProgramState {
@@ -239,12 +239,12 @@ bool cleanlyEnded()
 
 bool markStart(QString *error)
 {
-    return File::writeRow(File::StatusDat, QStringLiteral("1"), error);
+    return File::writeLine(File::StatusDat, QStringLiteral("1"), error);
 }
 
 bool markEnd()
 {
-    return File::writeRow(File::StatusDat, QStringLiteral("0"));
+    return File::writeLine(File::StatusDat, QStringLiteral("0"));
 }
 
 } // namespace ProgramState

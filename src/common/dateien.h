@@ -45,7 +45,7 @@ QString inDataFolder(const QString &name);
 // The first line of a small text file, trimmed; nothing when the file cannot be read.
 std::optional<QString> ersteZeile(const QString &path);
 // Writes `line` as the only line of a small file of the program folder, in one step.
-bool writeRow(const QString &name, const QString &line, QString *error = nullptr);
+bool writeLine(const QString &name, const QString &line, QString *error = nullptr);
 // A folder without its closing separator.
 QString withoutFinalSeparator(QString folder);
 

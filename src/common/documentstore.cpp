@@ -301,7 +301,7 @@ void reduceSource(const QSqlDatabase &db, qint64 quelle, const Belegposition &p)
 }
 
 // The document's totals from its rows as they now stand; nothing without the head or a row.
-std::optional<VoucherSums::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang, const SumTables &tabellen)
+std::optional<DocumentTotals::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang, const SumTables &tabellen)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -318,7 +318,7 @@ std::optional<VoucherSums::StoredTotals> reckonTotals(const QSqlDatabase &db, qi
                        "from Bewegungen b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
                        "order by b.laufnummer"),
         {vorgang});
-    QVector<VoucherSums::StoredRow> rows;
+    QVector<DocumentTotals::StoredRow> rows;
     while (q.next())
         rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), Currency::fromSql(q.value(2)),
                      Currency::fromSql(q.value(3)), Currency::fromSql(q.value(4)), Currency::fromSql(q.value(5)),
@@ -326,8 +326,8 @@ std::optional<VoucherSums::StoredTotals> reckonTotals(const QSqlDatabase &db, qi
     if (rows.isEmpty())
         return std::nullopt;
     DocumentError fehler;
-    const VoucherSums::StoredTotals sums =
-        VoucherSums::recompute(rows, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
+    const DocumentTotals::StoredTotals sums =
+        DocumentTotals::recompute(rows, tabellen, netto, anzahlung, g().StdLNrSteuersaetze, &fehler);
     if (fehler)
         throw Abort{fehler};
     return sums;
@@ -336,11 +336,11 @@ std::optional<VoucherSums::StoredTotals> reckonTotals(const QSqlDatabase &db, qi
 // The source document's stored totals from its rows as they now stand.
 void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tabellen)
 {
-    const std::optional<VoucherSums::StoredTotals> gerechnet = reckonTotals(db, quelle, tabellen);
+    const std::optional<DocumentTotals::StoredTotals> gerechnet = reckonTotals(db, quelle, tabellen);
     if (!gerechnet)
         return;
     DocumentHead sums;
-    static_cast<VoucherSums::StoredTotals &>(sums) = *gerechnet;
+    static_cast<DocumentTotals::StoredTotals &>(sums) = *gerechnet;
     QVariantList v;
     for (const Column &c : totals())
         v << c.get(sums);
@@ -357,8 +357,8 @@ void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, con
     const bool abziehen = quelle != 0 && gl.KonvertierungAbziehen != 0;
     // The head's discount percentages as the fields give them back, on the rows whose article
     // takes them; 0 on the others.
-    const QVariant rabatt1 = VoucherSums::readBack(kopf.Rabattprozent1).toSql();
-    const QVariant rabatt2 = VoucherSums::readBack(kopf.Rabattprozent2).toSql();
+    const QVariant rabatt1 = DocumentTotals::readBack(kopf.Rabattprozent1).toSql();
+    const QVariant rabatt2 = DocumentTotals::readBack(kopf.Rabattprozent2).toSql();
     const QVariant keinRabatt = Currency().toSql();
     QSqlQuery q(db);
     if (!q.prepare(RowInsert))
@@ -407,7 +407,7 @@ void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, con
 
 } // namespace
 
-void DocumentHead::takeTotals(const VoucherSums &s)
+void DocumentHead::takeTotals(const DocumentTotals &s)
 {
     for (int n = 0; n < 4; ++n) {
         Bemessungsgrundlage[n] = s.ust[n].grossAmount;
@@ -528,8 +528,8 @@ DbError addressLines(const QSqlDatabase &db, qint64 kunde, std::optional<Address
         return {};
     const auto t = [&](int i) { return q.value(i).toString(); };
     AddressLines a;
-    a.positionRows = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), t(10)};
-    for (QString &zeile : a.positionRows)
+    a.lines = {t(0) + u' ' + t(1), t(2) + u' ' + t(3), t(4), t(5), t(6) + u' ' + t(7), t(10)};
+    for (QString &zeile : a.lines)
         if (zeile.isNull())
             zeile = QStringLiteral("");
     if (!q.isNull(8) && q.isNull(9))
@@ -578,7 +578,7 @@ DocumentError mitTabellen(const QSqlDatabase &db, const std::function<void(const
 
 } // namespace
 
-DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<VoucherSums::StoredTotals> *sums)
+DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<DocumentTotals::StoredTotals> *sums)
 {
     sums->reset();
     return mitTabellen(db, [&](const SumTables &t) { *sums = reckonTotals(db, lnummer, t); });
@@ -680,7 +680,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
             throw Abort{fehler};
         // The totals over the positions must be computable: at most ten VAT percentages, every
         // unit known; otherwise the shown totals are not those of the positions.
-        const VoucherSums sums = VoucherSums::berechnen(VoucherSums::positionsOf(positions), tabellen,
+        const DocumentTotals sums = DocumentTotals::berechnen(DocumentTotals::positionsOf(positions), tabellen,
                                                         {kopf.netto != 0, {}, {}, gl.StdLNrSteuersaetze, {}});
         if (sums.fehler)
             throw Abort{sums.fehler};
@@ -830,8 +830,8 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
         failure = Db::query(q, PositionsSql, {kopf.lnummer});
     if (failure)
         return fromDb(failure);
-    const Currency rabatt1 = VoucherSums::readBack(kopf.Rabattprozent1);
-    const Currency rabatt2 = VoucherSums::readBack(kopf.Rabattprozent2);
+    const Currency rabatt1 = DocumentTotals::readBack(kopf.Rabattprozent1);
+    const Currency rabatt2 = DocumentTotals::readBack(kopf.Rabattprozent2);
     const bool storno = aktion == 6;
     positions.beginLoad();
     while (q.next()) {
@@ -928,7 +928,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         SaveRequest neu;
         neu.aktion = 4;
         neu.kopf = *erste;
-        static_cast<VoucherSums::StoredTotals &>(neu.kopf) = {};
+        static_cast<DocumentTotals::StoredTotals &>(neu.kopf) = {};
         neu.kopf.lnummer = 0;
         neu.kopf.Art = req.zielArt;
         neu.kopf.Aktiv = 1;
@@ -936,8 +936,8 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         neu.kopf.Datum1 = req.today;
         neu.kopf.Anzahlung = Currency();
         neu.kopf.Lagerbewegung = lagerbewegung;
-        const Currency rabatt1 = VoucherSums::readBack(neu.kopf.Rabattprozent1);
-        const Currency rabatt2 = VoucherSums::readBack(neu.kopf.Rabattprozent2);
+        const Currency rabatt1 = DocumentTotals::readBack(neu.kopf.Rabattprozent1);
+        const Currency rabatt2 = DocumentTotals::readBack(neu.kopf.Rabattprozent2);
         PositionArray positionen;
         positionen.beginLoad();
         {
@@ -1052,7 +1052,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                 run(k, QStringLiteral("select Art, nummer, Datum1 from \"Vorgänge\" where Lnummer = ?"), {s});
                 QString zeile;
                 if (k.next())
-                    zeile = VoucherConversion::referenceLine(k.value(0).toInt(), k.value(1).toLongLong(),
+                    zeile = DocumentConversion::referenceLine(k.value(0).toInt(), k.value(1).toLongLong(),
                                                              k.value(2).toString());
                 run(k, QStringLiteral("select artikeltext from Bewegungen where Vorgang = ? order by Lnummer limit 1"),
                     {s});
@@ -1060,7 +1060,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                 check(Db::exec(db,
                                QStringLiteral("update Bewegungen set artikeltext = ? where Vorgang = ? and "
                                               "position = ?"),
-                               {VoucherConversion::insertReference(alt, zeile), schluessel, geschrieben + 1}));
+                               {DocumentConversion::insertReference(alt, zeile), schluessel, geschrieben + 1}));
             }
             geschrieben += anzahl;
         }

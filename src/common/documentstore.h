@@ -19,7 +19,7 @@ class QSqlDatabase;
 // the columns. A date that is not given is "" here and stored as "0", but the delivery date: a
 // document without one is delivered on its own date, which is stored there. The stored totals are
 // the base: a save writes them as the window shows them, a conversion recomputes its source's.
-struct DocumentHead : VoucherSums::StoredTotals
+struct DocumentHead : DocumentTotals::StoredTotals
 {
     qint64 lnummer = 0;
     int status = 0;
@@ -78,7 +78,7 @@ struct DocumentHead : VoucherSums::StoredTotals
     QString UhrzeitAenderung;
 
     // The totals as the window shows them after its last computation.
-    void takeTotals(const VoucherSums &sums);
+    void takeTotals(const DocumentTotals &sums);
 
     bool operator==(const DocumentHead &) const = default;
 };
@@ -216,7 +216,7 @@ DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mar
 // `missingCountry`. Nothing, without an error, when there is no such address.
 struct AddressLines
 {
-    std::array<QString, 6> positionRows;
+    std::array<QString, 6> lines;
     std::optional<qint64> missingCountry;
 };
 DbError addressLines(const QSqlDatabase &db, qint64 kunde, std::optional<AddressLines> *out);
@@ -236,7 +236,7 @@ DbError reversalOf(const QSqlDatabase &db, qint64 lnummer, std::optional<double>
 
 // The document's totals reckoned from its stored rows as a conversion's source gets them, on the
 // caller's connection; nothing without the head or a row.
-DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<VoucherSums::StoredTotals> *sums);
+DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<DocumentTotals::StoredTotals> *sums);
 
 // Those totals written into the head, on the caller's connection (and inside its transaction, if
 // any); a document without rows keeps its head as it is.

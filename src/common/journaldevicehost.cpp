@@ -42,7 +42,7 @@ TalvikTerminal::TalvikTerminal(SerialLine *line, QObject *parent)
 void TalvikTerminal::command(const QByteArray &bytes)
 {
     if (m_requestPending) {
-        m_focusQueue << bytes;
+        m_waitingCommands << bytes;
         return;
     }
     try {
@@ -127,7 +127,7 @@ void TalvikTerminal::requestEnded()
     m_answerTime->stop();
     m_requestPending = false;
     m_answer.clear();
-    const QList<QByteArray> warten = std::exchange(m_focusQueue, {});
+    const QList<QByteArray> warten = std::exchange(m_waitingCommands, {});
     for (const QByteArray &b : warten)
         command(b);
 }
@@ -179,7 +179,7 @@ QTimer *JournalDeviceHost::timer(Timer t) const
     return m_timer[int(t)];
 }
 
-void JournalDeviceHost::runEditorStep(DeviceStep s)
+void JournalDeviceHost::runDeviceStep(DeviceStep s)
 {
     if (const Handler h = schrittHandlers().value(int(s)))
         h(*this);
@@ -220,12 +220,12 @@ void JournalDeviceHost::launch(const Devices &g)
     m_devices = g;
     timer(Timer::Funkdisplay)->stop();
     if (g.funkdisplayverwenden > 0) {
-        runEditorStep(DeviceStep::PauseOff);
+        runDeviceStep(DeviceStep::PauseOff);
         m_comfunkdisplay->open(SerialPorts::fromListPosition(g.Comportfunkdisplay), QStringLiteral("9600,N,8,1"));
         timer(Timer::Funkdisplay)->start();
         m_commischerwaage->open(SerialPorts::fromListPosition(g.Comportmischer), QStringLiteral("2400,E,7,2"));
         FunkdisplayFreigabe = 1;
-        runEditorStep(DeviceStep::FunkdisplayInit);
+        runDeviceStep(DeviceStep::FunkdisplayInit);
     }
     AmpelAktiv = 0;
     TalvikAktiv = 0;

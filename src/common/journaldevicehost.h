@@ -62,7 +62,7 @@ private:
     SerialLine *m_line;
     QTimer *m_answerTime;
     QByteArray m_answer;
-    QList<QByteArray> m_focusQueue;
+    QList<QByteArray> m_waitingCommands;
     bool m_requestPending = false;
     quint64 m_generation = 0;
 };
@@ -136,7 +136,7 @@ signals:
     void deviceFailure(const DeviceError &fehler);
 
 private:
-    void runEditorStep(DeviceStep s);
+    void runDeviceStep(DeviceStep s);
 
     Devices m_devices;
     std::unique_ptr<SerialLine> m_sertalvik;

@@ -10,7 +10,7 @@
 
 namespace {
 
-JournalLink *&registeredFor()
+JournalLink *&registeredJournal()
 {
     static JournalLink *j = nullptr;
     return j;
@@ -25,18 +25,18 @@ JournalLink::~JournalLink()
 
 JournalLink *JournalLink::journal()
 {
-    return registeredFor();
+    return registeredJournal();
 }
 
 void JournalLink::signOn(JournalLink *journal)
 {
-    registeredFor() = journal;
+    registeredJournal() = journal;
 }
 
 void JournalLink::signOff(JournalLink *journal)
 {
-    if (registeredFor() == journal)
-        registeredFor() = nullptr;
+    if (registeredJournal() == journal)
+        registeredJournal() = nullptr;
 }
 
 void JournalLink::handOver(const Handover &u)

@@ -10,7 +10,7 @@ namespace SaveConflict {
 
 DbError changed(const QString &wo)
 {
-    return DbError::make(DbError::Kind::Other, Geaendert,
+    return DbError::make(DbError::Kind::Other, ChangedCode,
                          QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert (%1); "
                                         "es wurde nichts gespeichert.")
                              .arg(wo));
@@ -19,7 +19,7 @@ DbError changed(const QString &wo)
 DbError deleted(const QString &wo)
 {
     return DbError::make(
-        DbError::Kind::Other, Geloescht,
+        DbError::Kind::Other, DeletedCode,
         QStringLiteral("Der Datensatz wurde inzwischen gelöscht (%1); es wurde nichts gespeichert.").arg(wo));
 }
 

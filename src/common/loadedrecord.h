@@ -14,8 +14,8 @@
 // data) or deleted it meanwhile. Nothing is written either way. `wo` names the row for the
 // activity log.
 namespace SaveConflict {
-inline constexpr int Geaendert = 3197;
-inline constexpr int Geloescht = 3167;
+inline constexpr int ChangedCode = 3197;
+inline constexpr int DeletedCode = 3167;
 DbError changed(const QString &wo);
 DbError deleted(const QString &wo);
 } // namespace SaveConflict

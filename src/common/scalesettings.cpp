@@ -138,7 +138,7 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
                 const QVariant v = spalte(waage, QStringLiteral("Drucken%1").arg(n));
                 if (v.isNull())
                     throw NumberedError::nullValue();
-                s.PrintScale[n] = int(ganzzahl(v, -32768, 32767));
+                s.WaageDrucken[n] = int(ganzzahl(v, -32768, 32767));
             }) &&
             step.ended())
             return fehler;

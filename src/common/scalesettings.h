@@ -41,7 +41,7 @@ struct ScaleSettings
     qint32 WaageAnzeigeBaud = 0;
     int WaageAnzeigeIntervall = 0;
     int WaageLichtschrankenAbstand = 0;
-    int PrintScale[14] = {}; // 1..13 as stored; 0 unused
+    int WaageDrucken[14] = {}; // WaageDrucken1..13 at 1..13; 0 unused
     int WaageQ1 = 0;
     Currency WaageQ2;
     Currency WaageQ3;

@@ -77,7 +77,7 @@ struct Eintrag
 
 struct Formular
 {
-    QVector<Eintrag> plantEntries;
+    QVector<Eintrag> rows;
     // The rows of each element (by its collation key) in the stored order: a window asks for
     // hundreds of keys of a form of hundreds of rows.
     QHash<QByteArray, QVector<int>> nachElement;
@@ -101,7 +101,7 @@ Gelesen &gelesen()
 }
 
 // The rows of a form in the stored order.
-const Formular &plantEntries(const QString &spalte, const QString &formular)
+const Formular &formRows(const QString &spalte, const QString &formular)
 {
     Gelesen &gl = gelesen();
     const auto it = gl.formulare.constFind(formular);
@@ -119,10 +119,10 @@ const Formular &plantEntries(const QString &spalte, const QString &formular)
         throw e;
     Formular f;
     while (q.next())
-        f.plantEntries.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(),
+        f.rows.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(),
                                q.value(2).toString().toUtf8(), q.value(3), q.value(4)});
-    for (int i = 0; i < f.plantEntries.size(); ++i)
-        f.nachElement[Db::collationKey(f.plantEntries[i].element.constData(), int(f.plantEntries[i].element.size()))]
+    for (int i = 0; i < f.rows.size(); ++i)
+        f.nachElement[Db::collationKey(f.rows[i].element.constData(), int(f.rows[i].element.size()))]
             << i;
     return *gl.formulare.insert(formular, std::move(f));
 }
@@ -147,9 +147,9 @@ TextMatch nachschlagen(const QString &spalte, const QString &formular, const QSt
         return eigenschaft.isEmpty() || equal(z.eigenschaft, p);
     };
     const Eintrag *gefunden = nullptr;
-    const Formular &f = plantEntries(spalte, formular.isNull() ? QStringLiteral("") : formular);
+    const Formular &f = formRows(spalte, formular.isNull() ? QStringLiteral("") : formular);
     for (const int i : f.nachElement.value(Db::collationKey(e.constData(), int(e.size())))) {
-        const Eintrag &z = f.plantEntries[i];
+        const Eintrag &z = f.rows[i];
         if (!passt(z))
             continue;
         if (z.teil.isEmpty()) {

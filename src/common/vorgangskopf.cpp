@@ -118,7 +118,7 @@ bool assignNumber(const QSqlDatabase &db, int art, double nummer, qint64 ausser)
     return q.next();
 }
 
-std::optional<qint64> writeSetting(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
+std::optional<qint64> writeHead(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
                                    bool stempeln)
 {
     QStringList namen, marken;

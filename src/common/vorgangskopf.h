@@ -67,7 +67,7 @@ SaveResult checkNumber(const QSqlDatabase &db, bool pruefen, int art, double num
 // (nothing when it no longer exists), otherwise a row is added. With `stempeln` the record
 // stamps follow the action (a change stamped before it is written). The row's key, nothing when
 // the changed row is gone. Throws DbError.
-std::optional<qint64> writeSetting(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
+std::optional<qint64> writeHead(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
                                    bool stempeln);
 
 } // namespace StockDocumentHead

@@ -180,11 +180,11 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
 SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray)
 {
     const auto pruefen = [&] { return checkSave(db, a, positionArray); };
-    const auto writeSetting = [&]() -> std::optional<qint64> {
+    const auto write = [&]() -> std::optional<qint64> {
         ColumnValues kopf = StockDocumentHead::felder(db, a.kopf);
         StockDocumentHead::mergeColumnValues(kopf, a.headExtra);
         const std::optional<qint64> schluessel =
-            StockDocumentHead::writeSetting(db, a.aktion, a.lnummer, kopf, a.switches.stampsChange);
+            StockDocumentHead::writeHead(db, a.aktion, a.lnummer, kopf, a.switches.stampsChange);
         if (!schluessel)
             return std::nullopt;
         QSqlQuery q(db);
@@ -215,7 +215,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
         }
         return schluessel;
     };
-    return StoreSave::inTransaction<SaveResult>(db, pruefen, writeSetting, a.loadedRecord);
+    return StoreSave::inTransaction<SaveResult>(db, pruefen, write, a.loadedRecord);
 }
 
 } // namespace VoucherStore

@@ -15,7 +15,7 @@ QString pictureFileName(qint64 nummer, int bildnummer)
            QStringLiteral(".bmp");
 }
 
-QStringList fillList(const QString &ordner, qint64 nummer)
+QStringList pictureFiles(const QString &ordner, qint64 nummer)
 {
     if (ordner.trimmed().isEmpty())
         return {};

@@ -14,6 +14,6 @@ QString picturePrefix(qint64 nummer);
 QString pictureFileName(qint64 nummer, int bildnummer);
 // The pictures of weighing `nummer` in `ordner`, their names in the folder's order: the prefix,
 // three digits and ".bmp", the ending found without regard to case. No folder: none.
-QStringList fillList(const QString &ordner, qint64 nummer);
+QStringList pictureFiles(const QString &ordner, qint64 nummer);
 
 } // namespace Wiegungsbilder

@@ -10,9 +10,9 @@ Currency twoDecimals(const QString &text)
     return Currency::fromDouble(ZahlAusText2(t));
 }
 
-ConversionResult compute(const Eingabe &e)
+WeighingFigures compute(const Eingabe &e)
 {
-    ConversionResult r;
+    WeighingFigures r;
     r.ftm = twoDecimals(e.tmText);
     if (e.modus == FromVehicles || e.modus == FromTareWeighing) {
         r.leergewicht = twoDecimals(e.tareText);

@@ -17,7 +17,7 @@ enum TareMode {
     NotAssigned = 0,      // no tare: no net weight
     FromVehicles = 1,     // the vehicles' tares from their master data
     FromTareWeighing = 2, // the gross weight of an assigned empty weighing
-    Leerverwiegung = 3,   // this weighing is itself an empty weighing: no net weight
+    IsTareWeighing = 3,   // this weighing is itself an empty weighing: no net weight
 };
 
 struct Eingabe
@@ -31,7 +31,7 @@ struct Eingabe
     bool verrechnungTM = false; // the article is settled by its dry matter
 };
 
-struct ConversionResult
+struct WeighingFigures
 {
     Currency leergewicht;  // `Leergewicht`
     Currency nettogewicht; // `Nettogewicht`
@@ -41,7 +41,7 @@ struct ConversionResult
 };
 
 // Tare modes 1 and 2 subtract the tare sum; 0 and 3 store no tare and no net weight.
-ConversionResult compute(const Eingabe &e);
+WeighingFigures compute(const Eingabe &e);
 
 // The amount: quantity x price / the unit's factor (weight units per price unit), rounded
 // commercially to cents. A factor of 0 raises error 11.

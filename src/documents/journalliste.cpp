@@ -17,17 +17,17 @@ namespace {
 
 Anzeige muster(const char *m, bool emptyOnNull = false)
 {
-    return Anzeige{Anzeige::Muster, QString::fromUtf8(m), emptyOnNull, {}, {}};
+    return Anzeige{Anzeige::Pattern, QString::fromUtf8(m), emptyOnNull, {}, {}};
 }
-Anzeige regel(Anzeige::Art a, bool emptyOnNull = false)
+Anzeige regel(Anzeige::Kind a, bool emptyOnNull = false)
 {
     return Anzeige{a, {}, emptyOnNull, {}, {}};
 }
 Anzeige werte(std::initializer_list<std::pair<const char *, const char *>> l)
 {
-    Anzeige a{Anzeige::Werte, {}, false, {}, {}};
+    Anzeige a{Anzeige::Values, {}, false, {}, {}};
     for (const auto &[wert, text] : l)
-        a.werte.append({QString::fromUtf8(wert), QString::fromUtf8(text)});
+        a.values.append({QString::fromUtf8(wert), QString::fromUtf8(text)});
     return a;
 }
 const Anzeige Betrag = muster("###,###,##0.00");
@@ -43,7 +43,7 @@ Column spalte(const char *caption, const char *feld, const char *sortierung = ""
 // The same with a filter cell on `filterColumn` (the field itself when none is given).
 Column gefiltert(Column s, const char *filterColumn = nullptr)
 {
-    s.filter = Filter::Muster;
+    s.filter = Filter::Pattern;
     s.filterColumn = filterColumn ? QString::fromUtf8(filterColumn) : s.feld;
     return s;
 }
@@ -54,8 +54,8 @@ QList<Column> belegSpalten(std::initializer_list<std::pair<const char *, const c
     QList<Column> s{
         spalte("Art", "Art", "Art,Datum1", werte(arten)),
         gefiltert(spalte("Nummer", "Nummer", "Nummer,Datum1")),
-        spalte("Datum1", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum, true)),
-        spalte("Datum2", "Datum2", "Datum2,Nummer", regel(Anzeige::Datum, true)),
+        spalte("Datum1", "Datum1", "Datum1,Nummer", regel(Anzeige::Date, true)),
+        spalte("Datum2", "Datum2", "Datum2,Nummer", regel(Anzeige::Date, true)),
         gefiltert(spalte("Kundenname", "Kundenname", "Kundenname,Nummer")),
         gefiltert(spalte("Nettosumme", "Nettosumme", "Nettosumme", Betrag)),
         gefiltert(spalte("UstSumme", "UstSumme", "Ustsumme", Betrag), "Ustsumme"),
@@ -67,7 +67,7 @@ QList<Column> belegSpalten(std::initializer_list<std::pair<const char *, const c
     for (const char *adresse : {"Rechnungsadresse", "Lieferadresse"})
         for (int n = 1; n <= 6; ++n) {
             const QString name = QString::fromUtf8(adresse) + QString::number(n);
-            s << Column{name, name, name, {}, Filter::Muster, name};
+            s << Column{name, name, name, {}, Filter::Pattern, name};
         }
     Column netto = spalte("Netto", "Netto", "Netto", werte({{"0", "Brutto"}, {"1", "Netto"}}));
     netto.filter = Filter::Flag;
@@ -82,7 +82,7 @@ QList<Column> belegSpalten(std::initializer_list<std::pair<const char *, const c
 
 QList<Column> messwertSpalten()
 {
-    QList<Column> s{spalte("Datum", "Datum", "Datum,Stunde", regel(Anzeige::Datum)),
+    QList<Column> s{spalte("Datum", "Datum", "Datum,Stunde", regel(Anzeige::Date)),
                     spalte("Stunde", "Stunde", "Stunde,Datum")};
     for (int n = 1; n <= 50; ++n) {
         const QString name = QStringLiteral("Messwert%1").arg(n);
@@ -117,7 +117,7 @@ QList<Column> vorgangSpalten()
 QList<Column> kurzSpalten()
 {
     return {spalte("Nummer", "Nummer", "Nummer,Datum1"),
-            spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
+            spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Date)),
             spalte("Anmerkung", "Info", "Info,Datum1,Nummer")};
 }
 
@@ -125,7 +125,7 @@ QList<Column> kurzSpalten()
 QList<Column> mengenSpalten(const char *mengenSortierung, const char *infoCaption)
 {
     return {spalte("Nummer", "Nummer", "Nummer,Datum1"),
-            spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
+            spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Date)),
             spalte("Menge", "Mengensumme", mengenSortierung, BetragLeer),
             spalte("Menge 2", "Mengensumme2", "Mengensumme2,Nummer", BetragLeer),
             gefiltert(spalte(infoCaption, "Info", "Info,Nummer"))};
@@ -133,13 +133,13 @@ QList<Column> mengenSpalten(const char *mengenSortierung, const char *infoCaptio
 
 QList<Column> wiegungSpalten()
 {
-    const auto bild = regel(Anzeige::Bild);
+    const auto bild = regel(Anzeige::Picture);
     const auto ganz = muster("###,###,##0");
     return {
         spalte("Richtung", "Richtung", "Richtung,Nummer", bild),
         spalte("Nummer", "Nummer", "Nummer"),
         spalte("Datum", "Datum", "Datum,Zeit,Nummer", regel(Anzeige::ShortDate)),
-        spalte("Zeit", "Zeit", "Zeit,Datum,Nummer", regel(Anzeige::Zeit)),
+        spalte("Zeit", "Zeit", "Zeit,Datum,Nummer", regel(Anzeige::Time)),
         gefiltert(spalte("Artikel", "Artikelbezeichnung", "Artikelnummer,Nummer", OhneZuordnung), "artikelbezeichnung"),
         spalte("Gewicht", "Gesamtgewicht", "Gesamtgewicht,Nummer", ganz),
         gefiltert(spalte("Kunde/Lieferant", "Adressebezeichnung", "Adressenummer,Nummer", OhneZuordnung),
@@ -214,7 +214,7 @@ const QList<Grid> &grids()
         l << Grid{QStringLiteral("grdbefüllungen"), mengenSpalten("MengenSumme,Nummer", "Mischer"), {}, vorgaenge};
         l << Grid{QStringLiteral("grderzeugungen"),
                   {spalte("Nummer", "Nummer", "Nummer,Datum1"),
-                   spalte("Monat", "Datum1", "Datum1,Nummer", regel(Anzeige::Monat)),
+                   spalte("Monat", "Datum1", "Datum1,Nummer", regel(Anzeige::Month)),
                    spalte("Menge", "Mengensumme", "Mengensumme,Nummer", BetragLeer),
                    gefiltert(spalte("Erzeugnis 1", "Info", "Info,Nummer")),
                    spalte("Menge 2", "Mengensumme2", "Mengensumme2,Nummer", BetragLeer),
@@ -223,15 +223,15 @@ const QList<Grid> &grids()
                   vorgaenge};
         l << Grid{QStringLiteral("grdWartungen"),
                   {spalte("Nummer", "Nummer", "Nummer,Datum1"),
-                   spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Datum)),
+                   spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Date)),
                    gefiltert(spalte("Fahrzeug", "info2", "Info2,Nummer", BetragLeer), "Info2"),
                    spalte("Bh", "Bh", "Bh,Nummer"), gefiltert(spalte("Wartungsarbeit", "info", "Info,Nummer"), "Info")},
                   {},
                   vorgaenge};
         l << Grid{QStringLiteral("grdTankungen"),
                   {spalte("Nummer", "Nummer", "Nummer,Datum1,Zeit"),
-                   spalte("Datum", "Datum1", "Datum1,Zeit,Nummer", regel(Anzeige::Datum)),
-                   spalte("Zeit", "Zeit", "Zeit,Nummer", regel(Anzeige::Zeit)),
+                   spalte("Datum", "Datum1", "Datum1,Zeit,Nummer", regel(Anzeige::Date)),
+                   spalte("Zeit", "Zeit", "Zeit,Nummer", regel(Anzeige::Time)),
                    gefiltert(spalte("Fahrzeug", "info2", "Info2,Nummer"), "Info2"),
                    spalte("Bh", "Bh", "Bh,Nummer", muster("###,###,##0", true)),
                    spalte("Liter", "Mengensumme", "Mengensumme", BetragLeer),
@@ -249,7 +249,7 @@ const QList<Grid> &grids()
         const Anzeige euro = muster("###,##0.00 €");
         l << Grid{QStringLiteral("grdVertrag"),
                   {gefiltert(spalte("Nummer", "Nummer", "Nummer,Datum"), "nummer"),
-                   gefiltert(spalte("Datum", "Datum", "Datum,Nummer", regel(Anzeige::Datum))),
+                   gefiltert(spalte("Datum", "Datum", "Datum,Nummer", regel(Anzeige::Date))),
                    gefiltert(spalte("Erntejahr", "Erntejahr", "Erntejahr,Datum,Nummer")),
                    gefiltert(spalte("Lieferant", "LieferantBezeichnung", "LieferantBezeichnung")),
                    gefiltert(spalte("Artikel", "ArtikelBezeichnung", "ArtikelBezeichnung")),
@@ -268,12 +268,12 @@ const QList<Grid> &grids()
              gefiltert(spalte("LagerstelleBezeichnung", "LagerstelleBezeichnung", "LagerstelleBezeichnung,Nummer")),
              gefiltert(spalte("ProbenehmerBezeichnung", "ProbenehmerBezeichnung", "ProbenehmerBezeichnung,Nummer")),
              gefiltert(spalte("DatumProbennahme", "DatumProbennahme", "DatumProbennahme,Nummer",
-                              regel(Anzeige::Datum, true))),
+                              regel(Anzeige::Date, true))),
              gefiltert(spalte("UhrzeitProbennahme", "UhrzeitProbennahme", "UhrzeitProbennahme,DatumProbennahme",
                               regel(Anzeige::SampleTime, true))),
              gefiltert(spalte("UntersucherBezeichnung", "UntersucherBezeichnung", "UntersucherBezeichnung,Nummer")),
              gefiltert(spalte("DatumUntersuchung", "DatumUntersuchung", "DatumUntersuchung,Nummer",
-                              regel(Anzeige::Datum, true))),
+                              regel(Anzeige::Date, true))),
              gefiltert(spalte("StundenUntersuchung", "StundenUntersuchung",
                               "DatumUntersuchung,StundenUntersuchung,MinutenUntersuchung")),
              gefiltert(spalte("MinutenUntersuchung", "MinutenUntersuchung",
@@ -291,9 +291,9 @@ const QList<Grid> &grids()
                               "ArbeitsbereichNummer,ArbeitsbereichBezeichnung")),
              gefiltert(spalte("ArbeitsbereichBezeichnung", "ArbeitsbereichBezeichnung",
                               "ArbeitsbereichBezeichnung,ArbeitsbereichNummer")),
-             spalte("Datum", "Datum", "Datum,UhrzeitVon", regel(Anzeige::Datum, true)),
-             gefiltert(spalte("UhrzeitVon", "UhrzeitVon", "UhrzeitVon,Datum", regel(Anzeige::Zeit, true))),
-             gefiltert(spalte("UhrzeitBis", "UhrzeitBis", "UhrzeitBis,Datum", regel(Anzeige::Zeit, true))),
+             spalte("Datum", "Datum", "Datum,UhrzeitVon", regel(Anzeige::Date, true)),
+             gefiltert(spalte("UhrzeitVon", "UhrzeitVon", "UhrzeitVon,Datum", regel(Anzeige::Time, true))),
+             gefiltert(spalte("UhrzeitBis", "UhrzeitBis", "UhrzeitBis,Datum", regel(Anzeige::Time, true))),
              gefiltert(spalte("Arbeitszeit", "Arbeitszeit", "Arbeitszeit,Datum", muster("##0.00"))),
              spalte("Erfassung", "manuell", "", erfassung),
              gefiltert(spalte("Anmerkung", "Anmerkung", "Anmerkung,MitarbeiterKürzel"))},
@@ -534,23 +534,23 @@ QString mitte(const QString &t, int von, int n)
 
 std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert)
 {
-    if (a.art == Anzeige::Wert)
+    if (a.kind == Anzeige::AsStored)
         return std::nullopt;
-    if (a.art == Anzeige::Bild || wert.isNull())
+    if (a.kind == Anzeige::Picture || wert.isNull())
         return QString();
     if (a.emptyOnNull && istNull(wert))
         return QString();
     const QString t = alsText(wert);
-    switch (a.art) {
-    case Anzeige::Datum:
+    switch (a.kind) {
+    case Anzeige::Date:
         return mitte(t, 7, 2) + u'.' + mitte(t, 5, 2) + u'.' + mitte(t, 1, 4);
     case Anzeige::ShortDate:
         return mitte(t, 7, 2) + u'.' + mitte(t, 5, 2) + u'.' + mitte(t, 3, 2);
-    case Anzeige::Zeit:
+    case Anzeige::Time:
         return mitte(t, 1, 2) + u':' + mitte(t, 3, 2);
     case Anzeige::SampleTime:
         return mitte(t, 1, 2) + u':' + mitte(t, 3, 2) + u':' + t.right(2);
-    case Anzeige::Monat: {
+    case Anzeige::Month: {
         // A month that is none shows nothing.
         bool ok = false;
         const int monat = mitte(t, 5, 2).toInt(&ok);
@@ -558,18 +558,18 @@ std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert)
             return QString();
         return g().Monatsnamen[monat] + u'.' + mitte(t, 1, 4);
     }
-    case Anzeige::Muster: {
+    case Anzeige::Pattern: {
         if (wert.metaType() == QMetaType::fromType<Currency>())
-            return Format::muster(wert.value<Currency>(), a.muster);
+            return Format::muster(wert.value<Currency>(), a.pattern);
         bool ok = false;
         const double d =
             wert.typeId() == QMetaType::QString ? wert.toString().trimmed().toDouble(&ok) : wert.toDouble(&ok);
         if (!ok)
             return std::nullopt;
-        return Format::muster(d, a.muster);
+        return Format::muster(d, a.pattern);
     }
-    case Anzeige::Werte:
-        for (const auto &[w, text] : a.werte)
+    case Anzeige::Values:
+        for (const auto &[w, text] : a.values)
             if (t == w)
                 return text;
         return a.otherwise;
@@ -602,7 +602,7 @@ void filterAnhaengen(SqlFilter &filter, const Column &spalte, const QString &tex
         if (text == QLatin1String("0") || text == QLatin1String("1"))
             filter.add(name + QStringLiteral(" = ?"), {text.toInt()});
         return;
-    case Filter::Muster: {
+    case Filter::Pattern: {
         // Only blanks are trimmed; a tab or an inner blank is part of the text.
         qsizetype anfang = 0, ende = text.size();
         while (anfang < ende && text[anfang] == u' ')

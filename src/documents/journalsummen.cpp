@@ -286,7 +286,7 @@ void Rechner::abbrechen()
     }
 }
 
-void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, ConversionResult fertig)
+void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, AnswerHandler fertig)
 {
     abbrechen();
     const std::optional<Abfrage> a = abfrage(art, filter);

@@ -54,13 +54,13 @@ class Rechner : public QObject
 {
     Q_OBJECT
 public:
-    using ConversionResult = std::function<void(const DbError &fehler, const QVariantList &zeile)>;
+    using AnswerHandler = std::function<void(const DbError &fehler, const QVariantList &zeile)>;
     explicit Rechner(QObject *parent = nullptr);
     // Waits for the aggregate running: its answer is dropped.
     ~Rechner() override;
     // The aggregate of kind `art` under `filter` over the file at `pfad`; `fertig` gets the
     // aggregate's row or the failure.
-    void starten(const QString &pfad, int art, const SqlFilter &filter, ConversionResult fertig);
+    void starten(const QString &pfad, int art, const SqlFilter &filter, AnswerHandler fertig);
     // Drops the answer of the aggregate running and stops it.
     void abbrechen();
     bool laeuft() const { return m_offen; }

@@ -157,20 +157,20 @@ QVariant bild(bool richtung, int wert)
 // A text as wide as the widest a column of that display shows.
 QString breitesterText(const Journalliste::Anzeige &a)
 {
-    switch (a.art) {
-    case Journalliste::Anzeige::Datum:
+    switch (a.kind) {
+    case Journalliste::Anzeige::Date:
         return QStringLiteral("00.00.0000");
     case Journalliste::Anzeige::ShortDate:
         return QStringLiteral("00.00.00");
     case Journalliste::Anzeige::SampleTime:
         return QStringLiteral("00:00:00");
-    case Journalliste::Anzeige::Monat:
+    case Journalliste::Anzeige::Month:
         return QStringLiteral("September.0000");
-    case Journalliste::Anzeige::Muster:
-        return Format::muster(888888.8888, a.muster);
-    case Journalliste::Anzeige::Werte: {
+    case Journalliste::Anzeige::Pattern:
+        return Format::muster(888888.8888, a.pattern);
+    case Journalliste::Anzeige::Values: {
         QString breitester;
-        for (const auto &w : a.werte)
+        for (const auto &w : a.values)
             if (w.second.size() > breitester.size())
                 breitester = w.second;
         return breitester;
@@ -262,11 +262,11 @@ vorgaenge::vorgaenge(QWidget *parent)
         grd->setFormatter([grd, g](int spalte, const QVariant &wert) -> std::optional<QString> {
             // A number format the window set (the measured values') replaces the column's rule.
             if (const QString format = grd->zahlenformat(spalte); !format.isEmpty())
-                return Journalliste::anzeigen({Journalliste::Anzeige::Muster, format, false, {}, {}}, wert);
+                return Journalliste::anzeigen({Journalliste::Anzeige::Pattern, format, false, {}, {}}, wert);
             return Journalliste::anzeigen(g->spalten.value(spalte).anzeige, wert);
         });
         grd->setPictureSource([g](int spalte, const QVariant &wert) -> QVariant {
-            if (g->spalten.value(spalte).anzeige.art != Journalliste::Anzeige::Bild || wert.isNull())
+            if (g->spalten.value(spalte).anzeige.kind != Journalliste::Anzeige::Picture || wert.isNull())
                 return {};
             return bild(g->spalten.value(spalte).feld == QStringLiteral("Richtung"), wert.toInt());
         });
@@ -417,7 +417,7 @@ void vorgaenge::showEvent(QShowEvent *event)
                                     QStringLiteral("fehler"), Fehlernummer::von(e), e.text),
                           MessageTitle(2), Dialogs::Icon::Critical);
         m_entladen = true;
-        QMetaObject::invokeMethod(WindowPlacement::frameOf(this), &QWidget::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(Windows::frameOf(this), &QWidget::close, Qt::QueuedConnection);
     }
 }
 
@@ -440,7 +440,7 @@ void vorgaenge::Form_Load()
     gl.KonvertierungAbziehen = 0;
     jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaLaden(name, grd); });
     // The size until the user's is stored.
-    WindowPlacement::frameOf(this)->resize(WindowPlacement::SmallWidth, WindowPlacement::SmallHeight);
+    Windows::frameOf(this)->resize(Windows::SmallWidth, Windows::SmallHeight);
     FensterstatusLaden(this, 1, 0);
     baumAufbauen();
     gl.JournalAktion = 3;
@@ -549,7 +549,7 @@ void vorgaenge::Form_Activate()
         m_aktivierungNachLaden = true;
         return;
     }
-    QWidget *rahmen = WindowPlacement::frameOf(this);
+    QWidget *rahmen = Windows::frameOf(this);
     if (rahmen != this && (rahmen->isMinimized() || rahmen->isMaximized()))
         rahmen->showNormal();
     Anzeige();
@@ -620,7 +620,7 @@ bool vorgaenge::eventFilter(QObject *watched, QEvent *event)
 void vorgaenge::cmdschliessen_Click()
 {
     g().Eingabeart.clear();
-    WindowPlacement::frameOf(this)->close();
+    Windows::frameOf(this)->close();
 }
 
 void vorgaenge::closeEvent(QCloseEvent *event)

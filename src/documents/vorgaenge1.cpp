@@ -349,7 +349,7 @@ void vorgaenge1::buildForm()
     PositionRows::Hooks h;
     h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) { zeileFuellen(z, p, art); };
     h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
-    h.clearPicture = [this](int z) { zeileLeeren(z); };
+    h.clearRow = [this](int z) { zeileLeeren(z); };
     h.onPaint = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
     h.pruefen = [this] {
         Kontrolle();
@@ -363,7 +363,7 @@ void vorgaenge1::buildForm()
     m_zeilen = new PositionRows(m_positionen, vsb1, std::move(h), this);
     zeilenbefehleEinrichten();
     for (int i = 0; i < PositionRows::RowCount; ++i) {
-        m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i], txtmenge[i],
+        m_zeilen->setRowFields(i, {cboArtikel[i], cbolagerstelle[i], cboustsatz[i], txtTM[i], txtanzahl[i], txtmenge[i],
                                 txtPreis[i], txtrabatt[i], txtbetrag[i]});
         // The number fields have enter handlers of their own.
         for (QWidget *f : {cboArtikel[i], cbolagerstelle[i], cboustsatz[i]})
@@ -1322,7 +1322,7 @@ void vorgaenge1::adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &ze
     if (!a)
         return;
     for (int i = 0; i < 6; ++i)
-        zeilen[i]->setText(a->positionRows[i]);
+        zeilen[i]->setText(a->lines[i]);
 }
 
 void vorgaenge1::DruckvorgabenLaden()
@@ -1492,10 +1492,10 @@ void vorgaenge1::artikeldatenladen(int Index)
     // The head's sum discounts apply to the position only where its article takes them.
     schritt([&] {
         p.summenrabattprozent1 = p.summenrabattfaehig1 == 1
-                                     ? VoucherSums::readBack(txtsummenrabattprozent1->value().value_or(Currency()))
+                                     ? DocumentTotals::readBack(txtsummenrabattprozent1->value().value_or(Currency()))
                                      : Currency();
         p.summenrabattprozent2 = p.summenrabattfaehig2 == 1
-                                     ? VoucherSums::readBack(txtsummenrabattprozent2->value().value_or(Currency()))
+                                     ? DocumentTotals::readBack(txtsummenrabattprozent2->value().value_or(Currency()))
                                      : Currency();
     });
     schritt([&] { ArtikelTextAnzeigen(Index); });
@@ -1629,7 +1629,7 @@ void vorgaenge1::zeileLeeren(int z)
 void vorgaenge1::zeileSpeichern(int z, Belegposition &p)
 {
     // Values are read as they show, to two decimals; what lies beyond is cut off.
-    const auto wert = [](NumberField *f) { return VoucherSums::readBack(f->value().value_or(Currency())); };
+    const auto wert = [](NumberField *f) { return DocumentTotals::readBack(f->value().value_or(Currency())); };
     p.position = panPos[z]->text().toInt();
     p.artikel = cboArtikel[z]->tag().toLongLong();
     p.tm = wert(txtTM[z]);
@@ -1644,7 +1644,7 @@ void vorgaenge1::zeileSpeichern(int z, Belegposition &p)
 
 void vorgaenge1::zeileGeholt(int zeile)
 {
-    m_zeilen->setZeileBearbeitet(zeile, 1);
+    m_zeilen->setRowEdited(zeile, 1);
     m_positionen.setPositionAktuell(zeile + 1);
     g().KontrolleGlobal = 1;
 }
@@ -1721,10 +1721,10 @@ void vorgaenge1::Neu()
     });
     s([&] {
         m_positionen.neu(gl.StdLNrEinheiten);
-        m_zeilen->deleteEdited();
+        m_zeilen->clearEdited();
     });
     if (aktion() == JournalLink::Neu)
-        s([&] { m_zeilen->felderanzeige(); });
+        s([&] { m_zeilen->showFirstRows(); });
     const QList<std::tuple<DataControl *, QString, bool (vorgaenge1::*)(qint64)>> verweise{
         {datsteuergruppe, QStringLiteral("select * from Steuergruppen where aktiv <> 0 order by Nummer"),
          &vorgaenge1::textanzeigesteuergruppe},
@@ -1795,7 +1795,7 @@ void vorgaenge1::Laden()
     if (fehler || !gelesen) {
         // The rows show the empty array, never the rows of the record shown before; the
         // address list the kind offers, as before any document was read.
-        m_zeilen->felderanzeige();
+        m_zeilen->showFirstRows();
         if (m_adresslisteOffen) {
             m_adresslisteOffen = false;
             try {
@@ -1848,7 +1848,7 @@ void vorgaenge1::Laden()
         if (e)
             throw NumberedError(e.nummer, e.text);
     });
-    s([&] { m_zeilen->felderanzeige(); });
+    s([&] { m_zeilen->showFirstRows(); });
     s([&] {
         PreisKommastellen = PositionPricing::kommastellenPreis(kopf.KommastellenPreis);
         PreisFormat(PreisKommastellen);
@@ -2056,7 +2056,7 @@ void vorgaenge1::Kontrolle()
     if (!weiter())
         return;
     for (int i = 0; i < PositionRows::RowCount; ++i) {
-        if (!m_zeilen->rowActive(i) || m_zeilen->ZeileBearbeitet(i) != 1)
+        if (!m_zeilen->rowActive(i) || m_zeilen->rowEdited(i) != 1)
             continue;
         const Belegposition &p = m_positionen[m_positionen.PositionErsteZeile() + i];
         ArtikelEingabeAlt = cboArtikel[i]->text();
@@ -2094,5 +2094,5 @@ void vorgaenge1::Kontrolle()
 
 void vorgaenge1FensterRegistrieren()
 {
-    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new vorgaenge1(parent); });
+    RecordEditor::registerEditor(Form, [](QWidget *parent) -> RecordEditor * { return new vorgaenge1(parent); });
 }

@@ -110,9 +110,9 @@ public:
     void artikeldatenladen(int Index);
 
     // The rows: fill, store, enable (PositionRows).
-    void felderanzeige() { m_zeilen->felderanzeige(); }
-    void felderladen() { m_zeilen->felderladen(); }
-    void felderspeichern() { m_zeilen->felderspeichern(); }
+    void felderanzeige() { m_zeilen->showFirstRows(); }
+    void felderladen() { m_zeilen->refillRows(); }
+    void felderspeichern() { m_zeilen->storeRows(); }
 
     // Captions of the head references and the row look-ups: the row of that key in the list
     // the data control holds, shown; false when the list does not hold it.
@@ -272,7 +272,7 @@ private:
     void felderVerdrahten();
     // The leave of a row's number field: gate, range, the row's values derived, totals.
     void zeileVerlassen(int Index, PositionPricing::Feld feld);
-    NumberField *zeilenfeld(int Index, PositionPricing::Feld feld) const;
+    NumberField *numberField(PositionPricing::Feld feld, int Index) const;
     bool positionsfeldBetreten(int Index, QWidget *feld);
     // The leave of a head amount: gate, range, then the follow-up step and the totals.
     void kopfbetragVerlassen(NumberField *feld, Currency unten, Currency oben, const std::function<void()> &danach);
@@ -318,7 +318,7 @@ private:
     // A befehl button was pressed with the mouse: its click waits for the leave check.
     bool m_befehlGedrueckt = false;
     // The totals as last shown; the save stores them.
-    VoucherSums m_summen;
+    DocumentTotals m_summen;
 };
 
 // Registers the document editor with the journal's editors.

@@ -65,7 +65,7 @@ QString exportArt(int art, Currency brutto)
     case 14:
         return QStringLiteral("Eingangslieferschein");
     default:
-        if (const QString t = VoucherConversion::BelegartText(art); !t.isEmpty())
+        if (const QString t = DocumentConversion::BelegartText(art); !t.isEmpty())
             return t;
         return QStringLiteral("Vorgang");
     }

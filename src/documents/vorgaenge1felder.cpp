@@ -256,26 +256,26 @@ void vorgaenge1::Berechnen()
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(PlantDb::plantDatabase(), &fehler);
     // Outside the visible rows the array counts, inside them what the fields show.
-    QVector<VoucherSums::Position> positionen = VoucherSums::positionsOf(m_positionen);
-    for (int r = 0; r < m_zeilen->positionRows(); ++r) {
+    QVector<DocumentTotals::Position> positionen = DocumentTotals::positionsOf(m_positionen);
+    for (int r = 0; r < m_zeilen->rowCount(); ++r) {
         const int i = m_positionen.PositionErsteZeile() + r - 1;
         if (!m_zeilen->rowActive(r) || i >= positionen.size())
             continue;
-        VoucherSums::Position &p = positionen[i];
+        DocumentTotals::Position &p = positionen[i];
         const QString tag = cboustsatz[r]->tag();
         p.ustsatz = tag.isEmpty() ? std::nullopt : std::optional<qint64>(tag.toLongLong());
         const std::optional<Currency> b = txtbetrag[r]->value();
-        p.wert = b ? std::optional<Currency>(VoucherSums::readBack(*b)) : std::nullopt;
+        p.wert = b ? std::optional<Currency>(DocumentTotals::readBack(*b)) : std::nullopt;
         p.mengeist = txtmenge[r]->value();
         p.tm = txtTM[r]->value();
     }
-    VoucherSums::Head kopf;
+    DocumentTotals::Head kopf;
     kopf.netto = NettoPreise == 1;
-    kopf.anzahlung = VoucherSums::readBack(wert(txtanzahlung));
+    kopf.anzahlung = DocumentTotals::readBack(wert(txtanzahlung));
     kopf.bezahlt = wert(txtbetragbezahlt);
     kopf.stdTaxRate = g().StdLNrSteuersaetze;
     kopf.discountWord = text(QStringLiteral("Rabatt"));
-    m_summen = VoucherSums::berechnen(positionen, tabellen, kopf);
+    m_summen = DocumentTotals::berechnen(positionen, tabellen, kopf);
     if (fehler)
         m_summen.fehler = fehler;
 
@@ -285,7 +285,7 @@ void vorgaenge1::Berechnen()
     const std::array<NumberField *, 4> grossAmount{txtUstBrutto1, txtUstBrutto2, txtUstBrutto3, txtUstBrutto4};
     const std::array<NumberField *, 4> tara{txtUstTara1, txtUstTara2, txtUstTara3, txtUstTara4};
     for (int n = 0; n < 4; ++n) {
-        const VoucherSums::VatRow &u = m_summen.ust[n];
+        const DocumentTotals::VatRow &u = m_summen.ust[n];
         saetze[n]->setText(u.vatRateText);
         saetze[n]->setProperty("Tag", QString::number(u.schluessel));
         texte[n]->setText(u.text);
@@ -310,23 +310,15 @@ void vorgaenge1::Berechnen()
 
 // ---- Position fields ------------------------------------------------------------------------
 
-NumberField *vorgaenge1::zeilenfeld(int Index, Feld feld) const
+NumberField *vorgaenge1::numberField(Feld feld, int Index) const
 {
-    switch (feld) {
-    case Feld::Anzahl:
-        return txtanzahl[Index];
-    case Feld::Menge:
-        return txtmenge[Index];
-    case Feld::TM:
-        return txtTM[Index];
-    case Feld::Preis:
-        return txtPreis[Index];
-    case Feld::Betrag:
-        return txtbetrag[Index];
-    case Feld::Rabatt:
-        return txtrabatt[Index];
-    }
-    return nullptr;
+    return rowNumberField<Feld>({{Feld::Anzahl, &txtanzahl},
+                                 {Feld::Menge, &txtmenge},
+                                 {Feld::TM, &txtTM},
+                                 {Feld::Preis, &txtPreis},
+                                 {Feld::Betrag, &txtbetrag},
+                                 {Feld::Rabatt, &txtrabatt}},
+                                feld, Index);
 }
 
 bool vorgaenge1::positionsfeldBetreten(int Index, QWidget *feld)
@@ -344,7 +336,7 @@ bool vorgaenge1::positionsfeldBetreten(int Index, QWidget *feld)
         focusField(cboArtikel[Index]);
         return false;
     }
-    m_zeilen->setZeileBearbeitet(Index, 1);
+    m_zeilen->setRowEdited(Index, 1);
     gl.KontrolleGlobal = 1;
     m_positionen.setPositionAktuell(Index + 1);
     if (feld != txtTM[Index])
@@ -402,7 +394,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
 {
     if (!strictChecks())
         return;
-    NumberField *f = zeilenfeld(Index, feld);
+    NumberField *f = numberField(feld, Index);
     if (!PositionPricing::inRange(feld, wert(f))) {
         ungueltigeEingabe(f);
         return;
@@ -439,7 +431,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
     }
     // A derived value its field cannot hold is refused with that field's message.
     if (abgelehnt) {
-        ungueltigeEingabe(zeilenfeld(Index, *abgelehnt));
+        ungueltigeEingabe(numberField(*abgelehnt, Index));
         return;
     }
     const Currency PositionRow::*glieder[] = {&PositionRow::anzahl, &PositionRow::menge,  &PositionRow::tm,
@@ -452,7 +444,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
                                                   : Feld::Preis;
     for (int k = 0; k < 6; ++k)
         if (felder[k] != feld && (felder[k] == regel || row.*glieder[k] != vorher.*glieder[k]))
-            zeilenfeld(Index, felder[k])->setValue(row.*glieder[k]);
+            numberField(felder[k], Index)->setValue(row.*glieder[k]);
     Berechnen();
     g().KontrolleGlobal = 1;
 }
@@ -477,7 +469,7 @@ void vorgaenge1::kopfbetragVerlassen(NumberField *feld, Currency unten, Currency
 {
     if (!strictChecks())
         return;
-    const Currency v = VoucherSums::readBack(wert(feld));
+    const Currency v = DocumentTotals::readBack(wert(feld));
     if (v < unten || v > oben) {
         ungueltigeEingabe(feld);
         return;
@@ -498,7 +490,7 @@ void vorgaenge1::txtanzahlung_LostFocus()
 void vorgaenge1::summenrabattVerlassen(NumberField *feld, int welcher)
 {
     kopfbetragVerlassen(feld, Currency(), Currency::fromInt(100), [this, feld, welcher] {
-        const Currency prozent = VoucherSums::readBack(wert(feld));
+        const Currency prozent = DocumentTotals::readBack(wert(feld));
         for (int i = 1; i <= std::max(1, m_positionen.PositionenAnzahl()); ++i) {
             Belegposition &p = m_positionen[i];
             if (welcher == 1 && p.summenrabattfaehig1 == 1)

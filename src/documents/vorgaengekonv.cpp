@@ -108,7 +108,7 @@ std::optional<QList<Quelle>> quellenLesen(const QList<qint64> &schluessel)
         Quelle q;
         q.kunde = kopf->Kunde;
         q.adresse = adresseVon(*kopf);
-        QString art = VoucherConversion::BelegartText(kopf->Art);
+        QString art = DocumentConversion::BelegartText(kopf->Art);
         if (art.isEmpty())
             art = QStringLiteral("Beleg");
         q.zeile = QStringLiteral("%1 %2 vom %3 (%4)")
@@ -148,7 +148,7 @@ void VorgaengeKonv::Form_Load()
 
 void VorgaengeKonv::Form_Activate()
 {
-    WindowPlacement::showNormally(this);
+    Windows::showNormally(this);
     chkVerarbeitet->setChecked(true);
     chkabziehen->setChecked(false);
     const int art = g().JournalArt;
@@ -168,7 +168,7 @@ void VorgaengeKonv::showEvent(QShowEvent *event)
     if (m_gezeigt)
         return;
     m_gezeigt = true;
-    WindowPlacement::toolWindow(this);
+    Windows::toolWindow(this);
     FensterPositionieren(this);
     Form_Activate();
     cboBelegeart->setFocus(Qt::OtherFocusReason);
@@ -231,7 +231,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     if (!quellenPruefen(quellen, journal->aktuellerAusserhalbAuswahl()))
         return;
     WaitCursor warten;
-    VoucherConversion::Optionen optionen;
+    DocumentConversion::Optionen optionen;
     optionen.processed = chkVerarbeitet->isChecked();
     optionen.reference = chkverweis->isChecked();
     DbError offen;
@@ -242,7 +242,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         return;
     }
     const DocumentStore::ConvertResult neu =
-        VoucherConversion::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
+        DocumentConversion::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
                                            Clock::today().toString(QStringLiteral("yyyyMMdd")));
     // What stood in the way follows the message that nothing was converted.
     QString grund;

@@ -136,14 +136,14 @@ void VorgaengeRe::showEvent(QShowEvent *event)
     if (m_gezeigt)
         return;
     m_gezeigt = true;
-    WindowPlacement::toolWindow(this);
+    Windows::toolWindow(this);
     FensterPositionieren(this);
 }
 
 void VorgaengeRe::Form_Activate()
 {
     BelegnummerVorschlagen();
-    WindowPlacement::showNormally(this);
+    Windows::showNormally(this);
 }
 
 void VorgaengeRe::BelegnummerVorschlagen()

@@ -296,14 +296,14 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
     return n;
 }
 
-VoucherSums::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, PositionArray &positionen,
+DocumentTotals::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, PositionArray &positionen,
                                                        DocumentError *fehler)
 {
     *fehler = {};
     const SumTables tabellen = SumTables::read(db, fehler);
     if (*fehler)
         return {};
-    QVector<VoucherSums::StoredRow> zeilen;
+    QVector<DocumentTotals::StoredRow> zeilen;
     Currency menge, mengeTM;
     try {
         for (int i = 1; i <= positionen.PositionenAnzahl(); ++i) {
@@ -360,8 +360,8 @@ VoucherSums::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
         *fehler = DocumentErrors::overflowError(e);
         return {};
     }
-    VoucherSums::StoredTotals t =
-        VoucherSums::recompute(zeilen, tabellen, NettoBeleg != 0, Currency(), g().StdLNrSteuersaetze, fehler);
+    DocumentTotals::StoredTotals t =
+        DocumentTotals::recompute(zeilen, tabellen, NettoBeleg != 0, Currency(), g().StdLNrSteuersaetze, fehler);
     if (*fehler)
         return {};
     t.Mengensumme = menge;
@@ -369,7 +369,7 @@ VoucherSums::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db, P
     return t;
 }
 
-Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlDatabase &db, double nummer,
+Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDatabase &db, double nummer,
                                                                      qint64 adresse, const Beleg &beleg,
                                                                      PositionArray &positionen, DocumentError *fehler,
                                                                      qint64 *lnummer)
@@ -378,7 +378,7 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
     const auto scheitern = [&](const DocumentError &e) {
         if (fehler)
             *fehler = e;
-        return ConversionResult::Fehler;
+        return InvoiceOutcome::Fehler;
     };
     try {
         TransactionGuard tx(db);
@@ -386,7 +386,7 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
             throw e;
         DocumentStore::SaveRequest req;
         DocumentHead &k = req.kopf;
-        static_cast<VoucherSums::StoredTotals &>(k) = preisen(db, positionen, &f);
+        static_cast<DocumentTotals::StoredTotals &>(k) = preisen(db, positionen, &f);
         if (f)
             return scheitern(f);
         const std::array<int, 2> kreis = DocumentStore::numberRange(beleg.art);
@@ -394,7 +394,7 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
         run(q, QStringLiteral("select 1 from \"Vorgänge\" where Art in (?, ?) and nummer = ? limit 1"),
             {kreis[0], kreis[1], nummer});
         if (q.next())
-            return ConversionResult::NummerVergeben;
+            return InvoiceOutcome::NummerVergeben;
         q.finish();
 
         k.Aktiv = 1;
@@ -411,7 +411,7 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
         if (adresszeilen->missingCountry)
             return scheitern(
                 DocumentErrors::keinDatensatz(QStringLiteral("Staat %1").arg(*adresszeilen->missingCountry)));
-        k.InvoiceAddress = adresszeilen->positionRows;
+        k.InvoiceAddress = adresszeilen->lines;
         run(q,
             QStringLiteral(
                 "select zahlungsziel, Standort, Tour, Bankverbindung, Mitarbeiter from Kunden where Lnummer = ?"),
@@ -524,7 +524,7 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
         case Outcome::Saved:
             break;
         case Outcome::NumberTaken:
-            return ConversionResult::NummerVergeben;
+            return InvoiceOutcome::NummerVergeben;
         case Outcome::RecordGone:
             return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Vorgang %1").arg(nummer)));
         case Outcome::Failed:
@@ -542,7 +542,7 @@ Wiegungsverrechnung::ConversionResult Wiegungsverrechnung::Speichern(const QSqlD
             throw e;
         if (lnummer)
             *lnummer = r.lnummer;
-        return ConversionResult::Gespeichert;
+        return InvoiceOutcome::Gespeichert;
     } catch (const DbError &e) {
         return scheitern({Fehlernummer::von(e), e.text});
     } catch (const Abbruch &a) {
@@ -561,12 +561,12 @@ void Wiegungsverrechnung::Berechnung(const QSqlDatabase &db, const SqlFilter &fi
     }
     DocumentError fehler;
     switch (Speichern(db, nummer, adresse, beleg, positionen, &fehler)) {
-    case ConversionResult::Gespeichert:
+    case InvoiceOutcome::Gespeichert:
         break;
-    case ConversionResult::NummerVergeben:
+    case InvoiceOutcome::NummerVergeben:
         melden({Meldung::NummerVergeben, nummer, adresse, {}});
         break;
-    case ConversionResult::Fehler:
+    case InvoiceOutcome::Fehler:
         melden({Meldung::Fehler, nummer, adresse, fehler});
         break;
     }

@@ -80,11 +80,11 @@ public:
     // Prices the positions (dry matter, tier price, bonus or deduction, value) and returns the
     // head's totals; a position of quantity 0, an eleventh VAT rate or a missing unit row is an
     // error, and then nothing else is valid.
-    VoucherSums::StoredTotals preisen(const QSqlDatabase &db, PositionArray &positionen, DocumentError *fehler);
+    DocumentTotals::StoredTotals preisen(const QSqlDatabase &db, PositionArray &positionen, DocumentError *fehler);
 
-    enum class ConversionResult { Gespeichert, NummerVergeben, Fehler };
+    enum class InvoiceOutcome { Gespeichert, NummerVergeben, Fehler };
     // Writes the document `nummer` for `adresse` from the built positions, all or nothing.
-    ConversionResult Speichern(const QSqlDatabase &db, double nummer, qint64 adresse, const Beleg &beleg,
+    InvoiceOutcome Speichern(const QSqlDatabase &db, double nummer, qint64 adresse, const Beleg &beleg,
                                PositionArray &positionen, DocumentError *fehler = nullptr, qint64 *lnummer = nullptr);
 
     // One address: the positions, then the document unless there is no weighing; refusals and

@@ -216,7 +216,7 @@ void AusBaum::closeEvent(QCloseEvent *event)
 
 void AusBaum::frameActivated()
 {
-    if (QWidget *r = WindowPlacement::frameOf(this); r != this)
+    if (QWidget *r = Windows::frameOf(this); r != this)
         r->setWindowState(r->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     DoEvents();
 }

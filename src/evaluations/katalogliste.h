@@ -46,11 +46,11 @@ private:
 };
 
 // The members, one line each.
-#define FERMO_KATALOGLISTE(Klasse, WindowPlacement)                                                                    \
+#define FERMO_KATALOGLISTE(Klasse, Windows)                                                                    \
     class Klasse : public Katalogliste                                                                                 \
     {                                                                                                                  \
     public:                                                                                                            \
-        explicit Klasse(QWidget *parent = nullptr) : Katalogliste(*parameter(QStringLiteral(WindowPlacement)), parent) \
+        explicit Klasse(QWidget *parent = nullptr) : Katalogliste(*parameter(QStringLiteral(Windows)), parent) \
         {                                                                                                              \
         }                                                                                                              \
     };

@@ -106,7 +106,7 @@ void befuellung::buildForm()
         txtmengeist[i]->setFormat(vier);
         txtmengeist[i]->setRange(-zahl(u"99999999,9999"), zahl(u"999999999,9999"));
         txtTM[i]->setObjectName(QStringLiteral("txtTM_%1").arg(i));
-        positionRows()->setFelder(i, {cboArtikel[i], txtTM[i], txtmengesoll[i], txtmengeist[i], cbolagerstelle[i]});
+        positionRows()->setRowFields(i, {cboArtikel[i], txtTM[i], txtmengesoll[i], txtmengeist[i], cbolagerstelle[i]});
         cboArtikel[i]->setTag(QStringLiteral("-1"));
         cbolagerstelle[i]->setTag(QStringLiteral("-1"));
         onGotFocus(f, [this, i] { txtmengesoll_GotFocus(i); });
@@ -115,7 +115,7 @@ void befuellung::buildForm()
         connect(f, &EntryField::invalidEntry, this, [this, f] { noteRejectedEntry(f, elementName(Zahl::Soll)); });
         // A refused typed value is reported under the feeding's own element names.
         for (Zahl z : {Zahl::Ist, Zahl::TM}) {
-            NumberField *n = zahlfeld(z, i);
+            NumberField *n = numberField(z, i);
             disconnect(n, &EntryField::invalidEntry, this, nullptr);
             connect(n, &EntryField::invalidEntry, this, [this, n, z] { noteRejectedEntry(n, elementName(z)); });
         }
@@ -171,17 +171,9 @@ void befuellung::buildForm()
     });
 }
 
-NumberField *befuellung::zahlfeld(Zahl z, int Index) const
+NumberField *befuellung::numberField(Zahl z, int Index) const
 {
-    switch (z) {
-    case Zahl::Soll:
-        return txtmengesoll[Index];
-    case Zahl::Ist:
-        return txtmengeist[Index];
-    case Zahl::TM:
-        break;
-    }
-    return txtTM[Index];
+    return rowNumberField<Zahl>({{Zahl::Soll, &txtmengesoll}, {Zahl::Ist, &txtmengeist}, {Zahl::TM, &txtTM}}, z, Index);
 }
 
 QString befuellung::elementName(Zahl z)
@@ -239,8 +231,8 @@ void befuellung::Neu()
         }
     }
     positionArray().neu(gl.StdLNrEinheiten);
-    positionRows()->deleteEdited();
-    positionRows()->setZeileBearbeitet(0, 1);
+    positionRows()->clearEdited();
+    positionRows()->setRowEdited(0, 1);
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Neu)
         runEditorStep(QStringLiteral("neu"), [this] { felderanzeige(); });
@@ -295,7 +287,7 @@ void befuellung::Laden()
                 p->mengeist = -p->mengeist;
             }
         }
-        positionRows()->deleteEdited();
+        positionRows()->clearEdited();
         felderanzeige();
         MengenFormat(MengenStellen);
         Berechnen();
@@ -515,7 +507,7 @@ void befuellung::zahlBetreten(Zahl z, int Index)
 
 void befuellung::zahlVerlassen(Zahl z, int Index)
 {
-    NumberField *f = zahlfeld(z, Index);
+    NumberField *f = numberField(z, Index);
     if (!leaveCheckStarts(f, elementName(z)))
         return;
     const std::optional<Currency> v = f->value();
@@ -686,7 +678,7 @@ void befuellung::Kontrolle()
     QList<std::function<void()>> schritte{[this] { txtbelegnummer_LostFocus(); }, [this] { txtdatum_LostFocus(); },
                                           [this] { cbomischer_LostFocus(); }};
     for (int r = 0; r < RowCount; ++r) {
-        if (!positionRows()->rowActive(r) || positionRows()->ZeileBearbeitet(r) != 1)
+        if (!positionRows()->rowActive(r) || positionRows()->rowEdited(r) != 1)
             continue;
         // The row is checked as it stands: a component that resolves as shown loads nothing anew.
         schritte << [this, r] {
@@ -753,6 +745,6 @@ void befuellung::checkFields()
 
 void befuellungFensterRegistrieren()
 {
-    RecordEditor::registerImport(befuellung::schalterwerte().form,
+    RecordEditor::registerEditor(befuellung::schalterwerte().form,
                                  [](QWidget *parent) -> RecordEditor * { return new befuellung(parent); });
 }

@@ -64,7 +64,8 @@ protected:
 private:
     enum class Zahl { Soll, Ist, TM };
     void buildForm();
-    NumberField *zahlfeld(Zahl z, int Index) const;
+    using Belegformular::numberField;
+    NumberField *numberField(Zahl z, int Index) const;
     static QString elementName(Zahl z);
     void zahlBetreten(Zahl z, int Index);
     void zahlVerlassen(Zahl z, int Index);

@@ -231,10 +231,10 @@ int BioVorluxImport::buchen()
     return anzahl;
 }
 
-BioVorluxImport::ConversionResult BioVorluxImport::ausfuehren(const std::function<void(const Fehler &)> &melden)
+BioVorluxImport::RunResult BioVorluxImport::ausfuehren(const std::function<void(const Fehler &)> &melden)
 {
     protokoll(QStringLiteral("Beginn Import ") + Striche);
-    ConversionResult ergebnis;
+    RunResult ergebnis;
     try {
         gespraech();
         ergebnis.neuerTag = m_neuerTag;

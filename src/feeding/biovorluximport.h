@@ -51,7 +51,7 @@ public:
         // The component just received, for an unknown one.
         QString komponente;
     };
-    struct ConversionResult
+    struct RunResult
     {
         std::optional<Fehler> fehler;
         bool neuerTag = false;
@@ -74,7 +74,7 @@ public:
 
     // The whole run. On a failure `melden` is told first; then the controller gets the end of
     // the transfer, the line is closed and the abort is logged.
-    ConversionResult ausfuehren(const std::function<void(const Fehler &)> &melden = {});
+    RunResult ausfuehren(const std::function<void(const Fehler &)> &melden = {});
 
     // The two phases, for callers that time or inspect them apart. Both throw on failure.
     void gespraech();

@@ -164,7 +164,7 @@ std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
     if (t.beginError())
         throw t.beginError();
     const bool aendern = f.aktion == 3;
-    const std::optional<qint64> schluessel = StockDocumentHead::writeSetting(db, aendern ? 3 : f.aktion, f.lnummer,
+    const std::optional<qint64> schluessel = StockDocumentHead::writeHead(db, aendern ? 3 : f.aktion, f.lnummer,
                                                                              kopf(db, f), f.stamps == Stamps::ByAction);
     if (!schluessel)
         return std::nullopt;

@@ -107,7 +107,7 @@ void Ladelauf::funkdisplayinit()
     Warten(0.1);
     if (!self)
         return;
-    senden(FP::pictureFont(3, 2, 2));
+    senden(FP::fontCommand(3, 2, 2));
     if (m_host.FunkdisplayFreigabe != 0) {
         senden(FP::textLinks(95, 60, QStringLiteral("kg")));
     } else {
@@ -125,9 +125,9 @@ void Ladelauf::funkdisplayinit()
     senden(FP::touchTI());
     senden(FP::touchTS());
     if (m_host.FunkdisplayFreigabe != 0) {
-        senden(FP::pictureFont(3, 1, 2));
+        senden(FP::fontCommand(3, 1, 2));
         senden(FP::touchTaste(7, 16, FP::TasteStart, 2, QStringLiteral("Start")));
-        senden(FP::pictureFont(3, 2, 3));
+        senden(FP::fontCommand(3, 2, 3));
         senden(FP::touchTaste(23, 32, FP::KeyNext, 2, QStringLiteral(">>")));
     }
     m_host.timer(JT::Funkdisplay)->start();
@@ -169,7 +169,7 @@ void Ladelauf::funkdisplaystart()
 
 void Ladelauf::funkdisplaygewichtanzeige()
 {
-    senden(FP::pictureFont(3, 3, 6));
+    senden(FP::fontCommand(3, 3, 6));
     QString text(5, u' ');
     if (const int p = FunkdisplayPosition; p != 0)
         text = (text + QString::number(FunkdisplayMenge[p] + anteil(p))).right(5);
@@ -178,7 +178,7 @@ void Ladelauf::funkdisplaygewichtanzeige()
 
 void Ladelauf::funkdisplaymaterialanzeige()
 {
-    senden(FP::pictureFont(3, 2, 3));
+    senden(FP::fontCommand(3, 2, 3));
     QString text(10, u' ');
     if (const int p = FunkdisplayPosition; p != 0)
         text = (FunkdisplayKurzbezeichnung[p].trimmed() + text).left(10);
@@ -278,7 +278,7 @@ void Ladelauf::taste(quint8 code)
 {
     if (code == FP::TasteStart && FunkdisplayPosition != 0) {
         funkdisplaystop();
-        senden(FP::pictureFont(3, 1, 2));
+        senden(FP::fontCommand(3, 1, 2));
         senden(FP::textLinks(124, 12, QStringLiteral("Start")));
         FunkdisplayPosition = 0;
         funkdisplaygewichtanzeige();
@@ -301,7 +301,7 @@ void Ladelauf::taste(quint8 code)
 
 void Ladelauf::timermischerwaage_Timer()
 {
-    if (m_waage.readSetting() && FunkdisplayPosition > 0)
+    if (m_waage.poll() && FunkdisplayPosition > 0)
         funkdisplaygewichtanzeige();
 }
 
@@ -318,7 +318,7 @@ void Ladelauf::timerpausierungskontrolle_Timer()
     Warten(3);
     if (!self)
         return;
-    senden(FP::pictureFont(3, 1, 2));
+    senden(FP::fontCommand(3, 1, 2));
     senden(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
     FunkdisplayPosition = 1;
     FunkdisplayStartgewicht[1] = FunkdisplayGewicht();

@@ -32,7 +32,7 @@ CatalogueParameters senderParameter()
 // stored with a preset its user did not choose.
 LookupFamily preset(LookupFamily f)
 {
-    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.armed = LookupFamily::Armed::ClearWindow;
     // The articles grow with the plant: read as the list is shown.
     f.longList = true;
     return f;
@@ -58,7 +58,7 @@ LookupFamily nummern(const QString &tabelle)
     LookupFamily f = Families::numberFamily(tabelle, {});
     f.anzeige = LookupFamily::Anzeige::N4;
     f.secondKey = LookupFamily::SecondKey::Number4;
-    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.armed = LookupFamily::Armed::ClearWindow;
     f.longList = true;
     return f;
 }

@@ -345,12 +345,12 @@ public:
     // Runs it with `werte` for its parameters; returns the rows it changed. Throws DbError.
     int run(const QVariantList &werte)
     {
-        return gemeldet([&] { return m_c->runImport(werte); });
+        return gemeldet([&] { return m_c->execute(werte); });
     }
     // A read: binds `werte`, then `next` gives the rows. Throws DbError.
     void beginnen(const QVariantList &werte)
     {
-        gemeldet([&] { m_c->bindControl(werte); });
+        gemeldet([&] { m_c->bind(werte); });
     }
     bool next(QVariantList &zeile)
     {
@@ -361,7 +361,7 @@ public:
             return true;
         });
     }
-    QStringList spalten() const { return m_c->gridColumns(); }
+    QStringList spalten() const { return m_c->columnNames(); }
 
 private:
     std::unique_ptr<SqlCursor> m_c;

@@ -1386,7 +1386,7 @@ void artikel::Form_Load()
 
 void artikel::Form_Activate()
 {
-    if (QWidget *r = WindowPlacement::frameOf(this); r->isMinimized() || r->isMaximized())
+    if (QWidget *r = Windows::frameOf(this); r->isMinimized() || r->isMaximized())
         r->showNormal();
     cmdok->setDefault(g().EnterAlsTab == 0);
     tabArtikel->setCurrentIndex(0);
@@ -1427,7 +1427,7 @@ void artikel::cmdschliessen_Click()
         if (SchliessenSperre == 1)
             return;
         SchliessenSperre = 1;
-        if (!WindowPlacement::frameOf(this)->close())
+        if (!Windows::frameOf(this)->close())
             SchliessenSperre = 0;
         return;
     }

@@ -608,7 +608,7 @@ void Katalogformular::cmdschliessen_Click()
         exitsperre1 = 1;
         // The master-data window closes this editor with itself; the editor object lives on
         // until this handler has returned (closing deletes later).
-        QWidget *zu = m_baum ? WindowPlacement::frameOf(m_baum) : WindowPlacement::frameOf(this);
+        QWidget *zu = m_baum ? Windows::frameOf(m_baum) : Windows::frameOf(this);
         if (!zu->close())
             exitsperre1 = 0;
         return;
@@ -624,13 +624,13 @@ void Katalogformular::cmdschliessen_Click()
 
 QWidget *Katalogformular::rahmenStamm() const
 {
-    return m_baum ? WindowPlacement::frameOf(m_baum) : nullptr;
+    return m_baum ? Windows::frameOf(m_baum) : nullptr;
 }
 
 void Katalogformular::positionieren()
 {
     if (QWidget *b = rahmenStamm())
-        WindowPlacement::placeBeside(const_cast<Katalogformular *>(this), b->geometry());
+        Windows::placeBeside(const_cast<Katalogformular *>(this), b->geometry());
 }
 
 void Katalogformular::Form_Load()
@@ -677,7 +677,7 @@ void Katalogformular::Form_Load()
 
 void Katalogformular::Form_Activate()
 {
-    if (QWidget *r = WindowPlacement::frameOf(this); r->isMinimized() || r->isMaximized())
+    if (QWidget *r = Windows::frameOf(this); r->isMinimized() || r->isMaximized())
         r->showNormal();
     standardSchaltflaeche();
     try {
@@ -705,10 +705,10 @@ void Katalogformular::standardSchaltflaeche()
 void Katalogformular::Timer1_Timer()
 {
     QWidget *haupt =
-        WindowPlacement::frameOf(this)->parentWidget() ? WindowPlacement::frameOf(this)->window() : nullptr;
+        Windows::frameOf(this)->parentWidget() ? Windows::frameOf(this)->window() : nullptr;
     if (!haupt)
         return;
-    if (float(haupt->height() - px(1500)) > float(WindowPlacement::frameOf(this)->height()))
+    if (float(haupt->height() - px(1500)) > float(Windows::frameOf(this)->height()))
         positionieren();
 }
 

@@ -441,7 +441,7 @@ void kunden::Form_Load()
 
 void kunden::Form_Activate()
 {
-    if (QWidget *r = WindowPlacement::frameOf(this); r->isMinimized() || r->isMaximized())
+    if (QWidget *r = Windows::frameOf(this); r->isMinimized() || r->isMaximized())
         r->showNormal();
     cmdok->setDefault(g().EnterAlsTab == 0);
     tabKunden->setCurrentIndex(SeiteAdressen);
@@ -517,7 +517,7 @@ void kunden::Form_KeyPress(int &KeyAscii)
     const QPointer<kunden> selbst(this);
     cmdschliessen_Click();
     // A window that stays shows the address as stored, not what Escape dropped.
-    if (selbst && verworfen && WindowPlacement::frameOf(this)->isVisible() && !datkunden->isEmpty())
+    if (selbst && verworfen && Windows::frameOf(this)->isVisible() && !datkunden->isEmpty())
         ladenkunden();
 }
 
@@ -579,7 +579,7 @@ void kunden::cmdschliessen_Click()
             return;
         exitsperre1 = 1;
         // The window object lives on until this handler has returned (closing deletes later).
-        if (!WindowPlacement::frameOf(this)->close())
+        if (!Windows::frameOf(this)->close())
             exitsperre1 = 0;
         return;
     }
@@ -1206,7 +1206,7 @@ void kunden::ladenkunden()
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
         s([&] {
             const qint64 ref = notNull<qint64>(wert(m_felder[f].spalte));
-            familie(f).loadList(*dat[f], *cbo[f], ref);
+            familie(f).loadRecordList(*dat[f], *cbo[f], ref);
         });
     s([&] { SpeicherStatusBenutzer = 0; });
     s([&] { txtkundenkuerzel->setText(notNull<QString>(wert(QStringLiteral("kürzel"))).trimmed()); });

@@ -30,7 +30,7 @@ LookupFamily ParentLookup::katalogFamilie(const QString &tabelle)
     f.suchenBedingung = QStringLiteral("aktiv <> 0");
     f.anzeige = LookupFamily::Anzeige::N3;
     f.secondKey = LookupFamily::SecondKey::Number3Rounded;
-    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.armed = LookupFamily::Armed::ClearWindow;
     return f;
 }
 

@@ -256,7 +256,7 @@ QMdiArea *stamm::bereich() const
 stamm *stamm::oeffnen(QMdiArea *bereich)
 {
     if (stamm *s = offen()) {
-        QWidget *r = WindowPlacement::frameOf(s);
+        QWidget *r = Windows::frameOf(s);
         if (r->isMinimized())
             r->showNormal();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(r))
@@ -311,7 +311,7 @@ void stamm::Form_Load()
         if (sub->windowFlags() != werkzeug)
             sub->setWindowFlags(werkzeug);
     }
-    WindowPlacement::frameOf(this)->show();
+    Windows::frameOf(this)->show();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->mdiArea()->setActiveSubWindow(sub);
     knotensetzen(g().StammdatenKnoten);
@@ -445,7 +445,7 @@ bool stamm::formulareentladen()
 {
     if (!m_editor)
         return true;
-    QWidget *r = WindowPlacement::frameOf(m_editor);
+    QWidget *r = Windows::frameOf(m_editor);
     if (!r->close())
         return false;
     m_editor = nullptr;
@@ -460,7 +460,7 @@ void stamm::auswahlLeeren()
 
 void stamm::Form_Activate()
 {
-    QWidget *r = WindowPlacement::frameOf(this);
+    QWidget *r = Windows::frameOf(this);
     if (r->isMinimized())
         r->showNormal();
 }
@@ -470,7 +470,7 @@ void stamm::Form_KeyPress(int &KeyAscii)
     if (KeyAscii != 27)
         return;
     KeyAscii = 0;
-    WindowPlacement::frameOf(this)->close();
+    Windows::frameOf(this)->close();
 }
 
 void stamm::tvstammdaten_NodeClick(QTreeWidgetItem *node)

@@ -40,7 +40,7 @@ LookupFamily adressen(const QString &rolle)
     f.ladenBedingung = QStringLiteral("%1 or lnummer = ?").arg(rollenZeilen);
     f.oeffnenBedingung = f.ladenBedingung;
     f.suchenBedingung = rollenZeilen;
-    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.armed = LookupFamily::Armed::ClearWindow;
     f.codeColumn = LookupFamily::Switches::FilterArtikel;
     f.codeFilter = LookupFamily::Switches::FilterArtikel;
     f.messageMaster = false;

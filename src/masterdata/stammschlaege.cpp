@@ -43,7 +43,7 @@ LookupFamily eigentuemerFamilie()
     f.ladenBedingung = Eigentuemerlisten::laden;
     f.oeffnenBedingung = Eigentuemerlisten::launch;
     f.suchenBedingung = Eigentuemerlisten::suchen;
-    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.armed = LookupFamily::Armed::ClearWindow;
     f.codeColumn = LookupFamily::Switches::FilterArtikel;
     f.codeFilter = LookupFamily::Switches::FilterArtikel;
     f.messageMaster = false;

@@ -29,7 +29,7 @@ LookupFamily kulturFamilie()
     f.ladenBedingung = QStringLiteral("Zuordnungvertrag = 1 or lnummer = ?");
     f.oeffnenBedingung = QStringLiteral("(%1) or lnummer = ?").arg(aktiv);
     f.suchenBedingung = f.neuBedingung;
-    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.armed = LookupFamily::Armed::ClearWindow;
     f.messageMaster = false;
     return f;
 }

@@ -70,8 +70,8 @@ void ChartPlantReader::periode(const QString &von, const QString &bis, const QVe
     Anweisung q(m_db, QStringLiteral("SELECT Datum, Stunde%1 FROM MesswerteStunde WHERE Datum BETWEEN ?1 AND ?2 "
                                      "ORDER BY Datum, Stunde, Lnummer")
                           .arg(spalten));
-    q.bindControl(1, von);
-    q.bindControl(2, bis);
+    q.bind(1, von);
+    q.bind(2, bis);
     const int anzahl = int(nummern.size());
     std::vector<ChartStundenZeile> *tag = nullptr;
     QByteArray tagDatum;
@@ -95,8 +95,8 @@ ChartPlantReader::Bewegungen ChartPlantReader::bewegungenLesen(const QString &be
     Anweisung q(m_db, QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
                                      "WHERE %1 AND Datum BETWEEN ?1 AND ?2 ORDER BY Datum, position, Lnummer")
                           .arg(bedingung));
-    q.bindControl(1, m_von);
-    q.bindControl(2, m_bis);
+    q.bind(1, m_von);
+    q.bind(2, m_bis);
     Bewegungen b;
     std::vector<ChartBewegung> *tag = nullptr;
     QByteArray tagDatum;

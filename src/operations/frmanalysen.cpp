@@ -646,5 +646,5 @@ void frmAnalysen::Speichern()
 
 void analysenFensterRegistrieren()
 {
-    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new frmAnalysen(parent); });
+    RecordEditor::registerEditor(Form, [](QWidget *parent) -> RecordEditor * { return new frmAnalysen(parent); });
 }

@@ -305,5 +305,5 @@ QWidget *frmArbeitszeit::fieldOfColumn(const QString &column) const
 
 void arbeitszeitFensterRegistrieren()
 {
-    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new frmArbeitszeit(parent); });
+    RecordEditor::registerEditor(Form, [](QWidget *parent) -> RecordEditor * { return new frmArbeitszeit(parent); });
 }

@@ -177,7 +177,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> gespeichert =
-            StockDocumentHead::writeSetting(db, aktion, lnummer, headColumns(db, kopf), true);
+            StockDocumentHead::writeHead(db, aktion, lnummer, headColumns(db, kopf), true);
         if (!gespeichert)
             return std::nullopt;
         const qint64 schluessel = *gespeichert;

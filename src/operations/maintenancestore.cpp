@@ -33,7 +33,7 @@ VoucherSwitches schalterwerte()
     s.mengensumme = VoucherSwitches::Mengensumme::Kilograms;
     s.stampsChange = true;
     s.newDate = VoucherSwitches::NewDate::Today;
-    s.copyDate = VoucherSwitches::CopyDate::Gespeichert;
+    s.copyDate = VoucherSwitches::CopyDate::Stored;
     s.messages = VoucherSwitches::Messages::TextKey;
     s.inputRow = false;
     s.lastRowRemovable = true;

@@ -295,5 +295,5 @@ void Messwerte::Speichern()
 
 void messwerteFensterRegistrieren()
 {
-    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new Messwerte(parent); });
+    RecordEditor::registerEditor(Form, [](QWidget *parent) -> RecordEditor * { return new Messwerte(parent); });
 }

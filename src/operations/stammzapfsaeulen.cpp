@@ -29,7 +29,7 @@ LookupFamily tankstellenArtikel()
     f.ladenBedingung = QStringLiteral("TankstellenArtikel = 1 or lnummer = ?");
     f.oeffnenBedingung = aktive + QStringLiteral(" or lnummer = ?");
     f.suchenBedingung = f.neuBedingung;
-    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.armed = LookupFamily::Armed::ClearWindow;
     return f;
 }
 

@@ -176,7 +176,7 @@ void Tanken::buildForm()
     PositionRows::Hooks h;
     h.onFill = [this](int z, Belegposition &p, PositionRows::Filling) { zeileFuellen(z, p); };
     h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
-    h.clearPicture = [this](int z) { zeileLeeren(z); };
+    h.clearRow = [this](int z) { zeileLeeren(z); };
     h.onPaint = [this](int z, const Belegposition &p) { zeileMalen(z, p); };
     h.pruefen = [this] {
         Kontrolle();
@@ -185,7 +185,7 @@ void Tanken::buildForm()
     h.berechnen = [this] { Berechnen(); };
     m_zeilen = new PositionRows(m_pos, vsb1, std::move(h), this);
     for (int i = 0; i < PositionRows::RowCount; ++i)
-        m_zeilen->setFelder(i, {cboArtikel[i], cbolagerstelle[i], txtmenge[i], txtPreis[i], txtbetrag[i]});
+        m_zeilen->setRowFields(i, {cboArtikel[i], cbolagerstelle[i], txtmenge[i], txtPreis[i], txtbetrag[i]});
 
     lookupsEinrichten();
 
@@ -288,11 +288,11 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &look
                 m_fahrzeugAlt = tagSchluessel(cbo);
             if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
                 m_artikelAlt[z] = tagSchluessel(cbo);
-                m_zeilen->setZeileBearbeitet(z, 1);
+                m_zeilen->setRowEdited(z, 1);
                 m_pos.setPositionAktuell(z + 1);
             }
             if (const int z = cbolagerstelle.indexOf(cbo); z >= 0)
-                m_zeilen->setZeileBearbeitet(z, 1);
+                m_zeilen->setRowEdited(z, 1);
             n(cbo).familie.OpenList(n(cbo).bindung);
         });
     });
@@ -541,7 +541,7 @@ void Tanken::Berechnen()
 bool Tanken::zeileBetreten(int z, bool menge)
 {
     if (!cboArtikel[z]->text().trimmed().isEmpty()) {
-        m_zeilen->setZeileBearbeitet(z, 1);
+        m_zeilen->setRowEdited(z, 1);
         g().KontrolleGlobal = 1;
         m_pos.setPositionAktuell(z + 1);
         return true;
@@ -811,11 +811,11 @@ void Tanken::Neu()
         txtanmerkung->clear();
     }
     m_pos.neu(0);
-    m_zeilen->deleteEdited();
-    m_zeilen->setZeileBearbeitet(0, 1);
+    m_zeilen->clearEdited();
+    m_zeilen->setRowEdited(0, 1);
     m_lnummer = 0;
     if (aktion() == JournalLink::Neu) {
-        m_zeilen->felderanzeige();
+        m_zeilen->showFirstRows();
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
         Berechnen();
@@ -854,8 +854,8 @@ void Tanken::Laden()
         anzeigen(cbopreisliste, k.preisliste, true);
         BruttoNetto();
         txtanmerkung->setText(k.werbetext);
-        m_zeilen->deleteEdited();
-        m_zeilen->felderanzeige();
+        m_zeilen->clearEdited();
+        m_zeilen->showFirstRows();
         MengenFormat(MengenStellen);
         PreisFormat(PreisStellen);
         txtsummebetrag->setValue(k.betragssumme);
@@ -886,7 +886,7 @@ void Tanken::Kontrolle()
     if (!weiter())
         return;
     for (int z = 0; z < PositionRows::RowCount; ++z) {
-        if (!m_zeilen->rowActive(z) || m_zeilen->ZeileBearbeitet(z) != 1)
+        if (!m_zeilen->rowActive(z) || m_zeilen->rowEdited(z) != 1)
             continue;
         lookupVerlassen(cboArtikel[z]);
         if (!weiter())
@@ -950,7 +950,7 @@ void Tanken::Speichern()
 
 void Tanken::prepareSave()
 {
-    m_zeilen->felderspeichern();
+    m_zeilen->storeRows();
     Berechnen();
 }
 
@@ -961,5 +961,5 @@ void Tanken::abbrechen()
 
 void tankenFensterRegistrieren()
 {
-    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new Tanken(parent); });
+    RecordEditor::registerEditor(Form, [](QWidget *parent) -> RecordEditor * { return new Tanken(parent); });
 }

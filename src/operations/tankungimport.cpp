@@ -300,7 +300,7 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     ColumnValues felder = FuellingStore::headColumns(db, k);
     StockDocumentHead::mergeColumnValues(felder, {{QStringLiteral("mengensumme2"), einzelpreis.toSql()}});
     // No record stamps: the dispenser, not a user, made the record.
-    const std::optional<qint64> kopf = StockDocumentHead::writeSetting(db, aktion, b.lnummer, felder, false);
+    const std::optional<qint64> kopf = StockDocumentHead::writeHead(db, aktion, b.lnummer, felder, false);
     if (!kopf)
         throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
     b.lnummer = *kopf;

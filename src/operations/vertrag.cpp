@@ -269,7 +269,7 @@ void Vertrag::zeilenAufbauen()
     PositionRows::Hooks h;
     h.onFill = [this](int z, Belegposition &p, PositionRows::Filling art) { zeileFuellen(z, p, art); };
     h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
-    h.clearPicture = [this](int z) { zeileLeeren(z); };
+    h.clearRow = [this](int z) { zeileLeeren(z); };
     h.onPaint = [this](int z, const Belegposition &) { zeileMalen(z); };
     h.pruefen = [this] {
         Kontrolle();
@@ -278,7 +278,7 @@ void Vertrag::zeilenAufbauen()
     h.berechnen = [this] { Berechnen(); };
     m_zeilen = new PositionRows(m_pos, vsb1, std::move(h), this);
     for (int i = 0; i < RowCount; ++i)
-        m_zeilen->setFelder(i, {cboSchlag[i], cbosorte[i], txtFlaeche[i], txtmenge[i]});
+        m_zeilen->setRowFields(i, {cboSchlag[i], cbosorte[i], txtFlaeche[i], txtmenge[i]});
 }
 
 void Vertrag::kopfLookup(LookupCombo *c, DataControl *d, const LookupFamily &f)
@@ -432,10 +432,10 @@ void Vertrag::Neu()
     neuePosition(1);
     m_pos.setPositionErsteZeile(1);
     m_pos.setPositionAktuell(1);
-    m_zeilen->deleteEdited();
-    m_zeilen->setZeileBearbeitet(0, 1);
+    m_zeilen->clearEdited();
+    m_zeilen->setRowEdited(0, 1);
     if (aktion() == JournalLink::Neu)
-        runEditorStep(teil, [this] { m_zeilen->felderanzeige(); });
+        runEditorStep(teil, [this] { m_zeilen->showFirstRows(); });
 }
 
 void Vertrag::neuePosition(int index)
@@ -501,8 +501,8 @@ void Vertrag::Laden()
     StellenMenge = k.kommastellenMenge;
     StellenPreis = k.kommastellenPreis;
     PreisFormat(StellenPreis);
-    m_zeilen->deleteEdited();
-    runEditorStep(teil, [this] { m_zeilen->felderanzeige(); });
+    m_zeilen->clearEdited();
+    runEditorStep(teil, [this] { m_zeilen->showFirstRows(); });
     MengenFormat(StellenMenge);
     endLoad();
 }
@@ -609,7 +609,7 @@ void Vertrag::zeileMalen(int z)
 
 void Vertrag::cboSchlag_GotFocus(int index)
 {
-    m_zeilen->setZeileBearbeitet(index, 1);
+    m_zeilen->setRowEdited(index, 1);
     g().KontrolleGlobal = 1;
     m_pos.setPositionAktuell(index + 1);
     cboSchlag[index]->setToolTip(QString());
@@ -622,7 +622,7 @@ void Vertrag::cboSchlag_GotFocus(int index)
 
 void Vertrag::cbosorte_GotFocus(int index)
 {
-    m_zeilen->setZeileBearbeitet(index, 1);
+    m_zeilen->setRowEdited(index, 1);
     g().KontrolleGlobal = 1;
     m_pos.setPositionAktuell(index + 1);
     cbosorte[index]->setToolTip(QString());
@@ -654,7 +654,7 @@ void Vertrag::cbosorte_LostFocus(int index)
 void Vertrag::wert_GotFocus(int index, NumberField *feld)
 {
     if (!cboSchlag[index]->text().isEmpty()) {
-        m_zeilen->setZeileBearbeitet(index, 1);
+        m_zeilen->setRowEdited(index, 1);
         g().KontrolleGlobal = 1;
         m_pos.setPositionAktuell(index + 1);
         feld->setToolTip(QString());
@@ -893,19 +893,19 @@ void Vertrag::Kontrolle()
         [this] { tm_LostFocus(txttmabschlag); }};
     for (int z = 0; z < RowCount; ++z) {
         schritte << [this, z] {
-            if (m_zeilen->rowActive(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+            if (m_zeilen->rowActive(z) && m_zeilen->rowEdited(z) == 1)
                 cboSchlag_LostFocus(z);
         };
         schritte << [this, z] {
-            if (m_zeilen->rowActive(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+            if (m_zeilen->rowActive(z) && m_zeilen->rowEdited(z) == 1)
                 cbosorte_LostFocus(z);
         };
         schritte << [this, z] {
-            if (m_zeilen->rowActive(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+            if (m_zeilen->rowActive(z) && m_zeilen->rowEdited(z) == 1)
                 wert_LostFocus(z, txtFlaeche[z]);
         };
         schritte << [this, z] {
-            if (m_zeilen->rowActive(z) && m_zeilen->ZeileBearbeitet(z) == 1)
+            if (m_zeilen->rowActive(z) && m_zeilen->rowEdited(z) == 1)
                 wert_LostFocus(z, txtmenge[z]);
         };
     }
@@ -1014,5 +1014,5 @@ bool Vertrag::eventFilter(QObject *watched, QEvent *event)
 
 void vertragFensterRegistrieren()
 {
-    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new Vertrag(parent); });
+    RecordEditor::registerEditor(Form, [](QWidget *parent) -> RecordEditor * { return new Vertrag(parent); });
 }

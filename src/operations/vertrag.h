@@ -126,7 +126,7 @@ private:
     qint64 aktuellerSchluessel(const DataControl *d) const;
     void artikelVorgaben();
     void checkFields() override { Kontrolle(); }
-    void prepareSave() override { m_zeilen->felderspeichern(); }
+    void prepareSave() override { m_zeilen->storeRows(); }
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;
     void neuePosition(int index);

@@ -319,7 +319,7 @@ void Wartung::Laden()
         showNumbered(cboFahrzeug, datFahrzeug, k->fahrzeug);
         txtBh->setValue(k->bh);
         txtanmerkung->setText(k->anmerkung);
-        positionRows()->deleteEdited();
+        positionRows()->clearEdited();
         felderanzeige();
         MengenFormat(MengenStellen);
         Berechnen();
@@ -335,7 +335,7 @@ void Wartung::Kontrolle()
                                           [this] { cboFahrzeug_LostFocus(); }, [this] { txtBh_LostFocus(); },
                                           [this] { cboWartungen_LostFocus(); }};
     for (int r = 0; r < RowCount; ++r) {
-        if (!positionRows()->rowActive(r) || positionRows()->ZeileBearbeitet(r) != 1)
+        if (!positionRows()->rowActive(r) || positionRows()->rowEdited(r) != 1)
             continue;
         schritte << [this, r] {
             ArtikelTextAlt = cboArtikel[r]->text();
@@ -387,6 +387,6 @@ void Wartung::Speichern()
 
 void wartungFensterRegistrieren()
 {
-    RecordEditor::registerImport(MaintenanceStore::schalterwerte().form,
+    RecordEditor::registerEditor(MaintenanceStore::schalterwerte().form,
                                  [](QWidget *parent) -> RecordEditor * { return new Wartung(parent); });
 }

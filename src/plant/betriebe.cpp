@@ -508,7 +508,7 @@ void Betriebe::aenderung()
 bool Betriebe::andereFensterSchliessen()
 {
     QList<QPointer<QWidget>> andere;
-    for (QWidget *w : WindowPlacement::loadedWindows())
+    for (QWidget *w : Windows::loadedWindows())
         if (w != this && !w->isAncestorOf(this))
             andere << w;
     // Closing one may take others with it (the master-data window its editor): each is looked
@@ -516,7 +516,7 @@ bool Betriebe::andereFensterSchliessen()
     for (const QPointer<QWidget> &w : andere) {
         if (!w)
             continue;
-        QWidget *rahmen = WindowPlacement::frameOf(w);
+        QWidget *rahmen = Windows::frameOf(w);
         // Also a window that otherwise only hides until the program ends.
         w->setAttribute(Qt::WA_DeleteOnClose);
         rahmen->setAttribute(Qt::WA_DeleteOnClose);
@@ -811,7 +811,7 @@ void Betriebe::cmddatenpfad_Click()
         return;
     }
     QString fehler;
-    if (!File::writeRow(File::PfadDat, neu, &fehler)) {
+    if (!File::writeLine(File::PfadDat, neu, &fehler)) {
         dialogs().message(
             QStringLiteral("Sonstiger Fehler bei der Eingabe des Datenpfades!\n\nDer bisherige Datenpfad ") +
                 gl.Datenpfad + QStringLiteral(" wird weiterhin verwendet.\n\n") + fehler + u'.',

@@ -120,7 +120,7 @@ void Betriebeneu::cmdok_Click()
     Globals &gl = g();
     using Betriebsverwaltung::NameFehler;
     const NameFehler f = Betriebsverwaltung::neuerBetriebPruefen(txtname->text(), gl.Datenpfad);
-    if (f != NameFehler::NoFilter) {
+    if (f != NameFehler::Keiner) {
         const QString k = Betriebsverwaltung::schluessel(f);
         dialogs().message(textlesen(FensterName, QStringLiteral("txtname"), {}, k + u'1') + QStringLiteral("\n\n") +
                               textlesen(FensterName, QStringLiteral("txtname"), {}, k + u'2'),

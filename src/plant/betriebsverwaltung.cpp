@@ -41,7 +41,7 @@ NameFehler neuerBetriebPruefen(const QString &name, const QString &datenordner)
     const QString gross = name.toUpper();
     if (gross.contains(QStringLiteral("STAMMDATEN")) || gross.contains(QStringLiteral("LEERDATEN")))
         return NameFehler::Stamm;
-    return NameFehler::NoFilter;
+    return NameFehler::Keiner;
 }
 
 QString schluessel(NameFehler f)
@@ -53,7 +53,7 @@ QString schluessel(NameFehler f)
         return QStringLiteral("vorhanden");
     case NameFehler::Stamm:
         return QStringLiteral("stamm");
-    case NameFehler::NoFilter:
+    case NameFehler::Keiner:
         break;
     }
     return {};

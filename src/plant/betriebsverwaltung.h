@@ -13,7 +13,7 @@ QStringList zuLoeschendeDateien(const QString &ordner, const QString &name);
 
 // Why a name typed for a new plant is refused.
 enum class NameFehler {
-    NoFilter,
+    Keiner,
     Leer,      // keys fehler1, fehler2
     Vorhanden, // a character other than 0-9, A-Z, a-z and blank, or the plant exists: vorhanden1, vorhanden2
     Stamm      // holds STAMMDATEN or LEERDATEN: stamm1, stamm2

@@ -106,7 +106,7 @@ void keingabe::cmd1_Click()
             QStringLiteral("Soll beim nächsten Programmstart der erste Stammdatenbetrieb geladen werden?"),
             gl.MeldungTitel3, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
             Dialogs::Answer::No) == Dialogs::Answer::Yes)
-        File::writeRow(File::FermoDat, File::MasterDataGeneral);
+        File::writeLine(File::FermoDat, File::MasterDataGeneral);
     beenden({});
 }
 

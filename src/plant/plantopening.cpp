@@ -116,7 +116,7 @@ bool betriebBeschaedigt(const QString &text, Angebot angebot = Angebot::MitReorg
     }
     if (andererBetriebWaehlen())
         return false;
-    File::writeRow(File::FermoDat, File::MasterDataGeneral);
+    File::writeLine(File::FermoDat, File::MasterDataGeneral);
     Upcall::programmBeenden(0);
     return false;
 }

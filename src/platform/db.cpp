@@ -840,7 +840,7 @@ struct Schreiblog
 {
     static constexpr int Kapazitaet = 512;
     quint64 lastHandover = 0;
-    std::deque<std::pair<quint64, RowChange>> plantEntries;
+    std::deque<std::pair<quint64, RowChange>> entries;
     sqlite3 *h = nullptr;
 };
 QMutex schreiblogSperre;
@@ -854,9 +854,9 @@ void schreibHook(void *arg, int op, const char *, const char *table, sqlite3_int
     c.art = op == SQLITE_INSERT ? RowChange::Insert : op == SQLITE_DELETE ? RowChange::Delete : RowChange::Update;
     c.table = QByteArray(table);
     c.rowid = rowid;
-    log->plantEntries.emplace_back(++log->lastHandover, std::move(c));
-    while (log->plantEntries.size() > size_t(Schreiblog::Kapazitaet))
-        log->plantEntries.pop_front();
+    log->entries.emplace_back(++log->lastHandover, std::move(c));
+    while (log->entries.size() > size_t(Schreiblog::Kapazitaet))
+        log->entries.pop_front();
 }
 
 std::shared_ptr<Schreiblog> schreiblog(const QSqlDatabase &db)
@@ -904,10 +904,10 @@ std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const Ro
     // Rows the engine counts as changed that the hook never saw (a table emptied at once).
     if (sqlite3_total_changes64(log->h) - qint64(log->lastHandover) != mark.rest)
         return std::nullopt;
-    if (log->lastHandover >= mark.log && (log->plantEntries.empty() || log->plantEntries.front().first > mark.log))
+    if (log->lastHandover >= mark.log && (log->entries.empty() || log->entries.front().first > mark.log))
         return std::nullopt;
     QList<RowChange> out;
-    for (const auto &[nummer, c] : log->plantEntries)
+    for (const auto &[nummer, c] : log->entries)
         if (nummer >= mark.log)
             out << c;
     return out;

@@ -94,7 +94,7 @@ SqlCursor::~SqlCursor()
     sqlite3_finalize(m_st);
 }
 
-void SqlCursor::bindControl(int i, const QString &s)
+void SqlCursor::bind(int i, const QString &s)
 {
     pruefen(sqlite3_bind_text(m_st, i, s.toUtf8().constData(), -1, SQLITE_TRANSIENT));
 }
@@ -110,7 +110,7 @@ bool SqlCursor::bindsNull(const QVariant &v)
     return false;
 }
 
-void SqlCursor::bindControl(const QVariantList &werte)
+void SqlCursor::bind(const QVariantList &werte)
 {
     sqlite3_reset(m_st);
     // The texts bound last are no longer the statement's before they are freed.
@@ -168,9 +168,9 @@ int SqlCursor::bindAsDriver(sqlite3_stmt *st, int i, const QVariant &v)
     });
 }
 
-int SqlCursor::runImport(const QVariantList &werte)
+int SqlCursor::execute(const QVariantList &werte)
 {
-    bindControl(werte);
+    bind(werte);
     const int rc = sqlite3_step(m_st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const NumberedError e(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
@@ -214,7 +214,7 @@ QVariant SqlCursor::readAsDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisi
     });
 }
 
-QStringList SqlCursor::gridColumns() const
+QStringList SqlCursor::columnNames() const
 {
     QStringList namen;
     for (int i = 0; i < sqlite3_column_count(m_st); ++i)

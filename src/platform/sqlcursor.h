@@ -27,21 +27,21 @@ public:
     SqlCursor &operator=(const SqlCursor &) = delete;
 
     // Parameters count from 1.
-    void bindControl(int i, const QString &s);
+    void bind(int i, const QString &s);
     // From the start again, with `werte` bound from the first parameter on as the database driver
     // binds them: NULL for a null value or a null text, integers, doubles and blobs as they are,
     // amounts as stored, text for anything else; any parameters after them NULL.
-    void bindControl(const QVariantList &werte);
+    void bind(const QVariantList &werte);
     // Runs a statement that writes with `werte`; the rows it changed.
-    int runImport(const QVariantList &werte);
+    int execute(const QVariantList &werte);
     bool next();
     // The current row as the driver reads it: integers as qint64, doubles, blobs, texts, NULL as a
     // null text.
     QVariantList werte() const;
-    QStringList gridColumns() const;
+    QStringList columnNames() const;
     // Whether the driver binds the value as NULL.
     static bool bindsNull(const QVariant &v);
-    // Binds `v` at parameter `i` of a statement of the engine as `bindControl` does, a text as UTF-16
+    // Binds `v` at parameter `i` of a statement of the engine as `bind` does, a text as UTF-16
     // that SQLite copies.
     static int bindAsDriver(sqlite3_stmt *st, int i, const QVariant &v);
     // Column `i` of the current row of a statement of the engine as `werte` reads it, a float as

@@ -326,7 +326,7 @@ void formulare::Form_Activate()
 {
     if (!m_geladen)
         Form_Load();
-    if (QWidget *r = WindowPlacement::frameOf(this); r->isMinimized())
+    if (QWidget *r = Windows::frameOf(this); r->isMinimized())
         r->showNormal();
     cmdok->setDefault(g().EnterAlsTab == 0);
     // A new form or copy being entered keeps its page, fields and focus.
@@ -546,7 +546,7 @@ void formulare::cmdschliessen_Click()
     if (exitsperre1 == 1)
         return;
     exitsperre1 = 1;
-    if (!WindowPlacement::frameOf(this)->close())
+    if (!Windows::frameOf(this)->close())
         exitsperre1 = 0;
 }
 

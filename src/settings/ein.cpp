@@ -59,7 +59,7 @@ void ein::showEvent(QShowEvent *event)
 
 void ein::Form_Load()
 {
-    WindowPlacement::toolWindow(this);
+    Windows::toolWindow(this);
     // While a page locks the tree, the frame holds the focus of an active navigator; Escape must
     // close it from there too.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -80,7 +80,7 @@ void ein::Form_Load()
     knotenAnlegen(QStringLiteral("Magnetschloss"), QStringLiteral("Magnetschloss"), wurzel);
     wurzel->setExpanded(true);
     tveinstellungen->scrollToItem(wurzel->child(wurzel->childCount() - 1));
-    WindowPlacement::frameOf(this)->show();
+    Windows::frameOf(this)->show();
     knotensetzen(g().EinstellungenKnoten);
 }
 
@@ -147,7 +147,7 @@ bool ein::eventFilter(QObject *watched, QEvent *event)
 
 void ein::frameActivated()
 {
-    WindowPlacement::showNormally(this);
+    Windows::showNormally(this);
     DoEvents();
 }
 

@@ -89,7 +89,7 @@ LookupFamily katalog(const QString &tabelle, const QString &zeile1, const QStrin
     f.suchenBedingung = QStringLiteral("aktiv = -1 or aktiv = 1");
     f.anzeige = LookupFamily::Anzeige::N3;
     f.secondKey = LookupFamily::SecondKey::Number3Rounded;
-    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.armed = LookupFamily::Armed::ClearWindow;
     f.jetMuster = true;
     f.messageFixed = {zeile1, zeile2};
     return f;
@@ -113,7 +113,7 @@ LookupFamily adressen(const QString &rolle)
     f.suchenBedingung = QStringLiteral("aktiv = -1 or (%1 = 1 and aktiv = 1)").arg(rolle);
     f.anzeige = LookupFamily::Anzeige::KN;
     f.secondKey = LookupFamily::SecondKey::Kuerzel;
-    f.armed = LookupFamily::Armed::DeleteWindow;
+    f.armed = LookupFamily::Armed::ClearWindow;
     f.jetMuster = true;
     // The addresses grow with the plant: read as the list is shown.
     f.longList = true;

@@ -38,7 +38,7 @@ namespace Router {
 
 namespace {
 
-enum class Art { Vorgang, WindowPlacement, Ende, Grafik, Auswertung, System };
+enum class Art { Vorgang, Fenster, Ende, Grafik, Auswertung, System };
 
 // A row's prerequisite: queries that must each find a row, and the message element when one
 // finds none.
@@ -105,12 +105,12 @@ const QList<Zeile> &tabelle()
              Art::Vorgang,
              "Eingangsrechnungen",
              {{AktiveLieferanten, AktiveArtikel}, {k, k}}},
-            {13, {"eingabebetrieb", "Betrieb anlegen"}, Art::WindowPlacement, WindowName::Plants},
-            {14, {"eingabestammdaten"}, Art::WindowPlacement, WindowName::MasterData},
-            {15, {"eingabekunden"}, Art::WindowPlacement, WindowName::Addresses},
-            {16, {"eingabeartikel"}, Art::WindowPlacement, WindowName::Articles},
-            {17, {"eingabeeinstellung"}, Art::WindowPlacement, WindowName::Settings},
-            {18, {"eingabeformulare"}, Art::WindowPlacement, WindowName::FormSettings},
+            {13, {"eingabebetrieb", "Betrieb anlegen"}, Art::Fenster, WindowName::Plants},
+            {14, {"eingabestammdaten"}, Art::Fenster, WindowName::MasterData},
+            {15, {"eingabekunden"}, Art::Fenster, WindowName::Addresses},
+            {16, {"eingabeartikel"}, Art::Fenster, WindowName::Articles},
+            {17, {"eingabeeinstellung"}, Art::Fenster, WindowName::Settings},
+            {18, {"eingabeformulare"}, Art::Fenster, WindowName::FormSettings},
             {19, {"eingabeende"}, Art::Ende, ""},
             {20,
              {"Auswertung_Grafik", "symauswertunggrafik"},
@@ -448,7 +448,7 @@ void ausfuehren(MDI0 &mdi, const QString &werkzeug)
     case Art::Vorgang:
         vorgang(z);
         break;
-    case Art::WindowPlacement:
+    case Art::Fenster:
         fensterZeigen(z);
         break;
     case Art::Ende:

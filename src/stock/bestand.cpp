@@ -22,6 +22,6 @@ bestand::bestand(QWidget *parent) : Belegformular(schalterwerte(), QStringLitera
 
 void bestandFensterRegistrieren()
 {
-    RecordEditor::registerImport(bestand::schalterwerte().form,
+    RecordEditor::registerEditor(bestand::schalterwerte().form,
                                  [](QWidget *parent) -> RecordEditor * { return new bestand(parent); });
 }

@@ -14,7 +14,7 @@ VoucherSwitches eigen::schalterwerte()
     s.mengensumme = VoucherSwitches::Mengensumme::Raw;
     s.stampsChange = false;
     s.newDate = VoucherSwitches::NewDate::LastVoucher;
-    s.copyDate = VoucherSwitches::CopyDate::Gespeichert;
+    s.copyDate = VoucherSwitches::CopyDate::Stored;
     s.messages = VoucherSwitches::Messages::Literal;
     s.titleWithoutArticle = 2;
     s.inputRow = true;
@@ -36,6 +36,6 @@ QString eigen::literalMessage(const QString &element) const
 
 void eigenFensterRegistrieren()
 {
-    RecordEditor::registerImport(eigen::schalterwerte().form,
+    RecordEditor::registerEditor(eigen::schalterwerte().form,
                                  [](QWidget *parent) -> RecordEditor * { return new eigen(parent); });
 }

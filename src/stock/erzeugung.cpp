@@ -109,9 +109,9 @@ void erzeugung::buildForm()
     PositionRows::Hooks h;
     h.onFill = [this](int z, Belegposition &p, PositionRows::Filling) { zeileFuellen(z, p); };
     h.speichern = [this](int z, Belegposition &p) { zeileSpeichern(z, p); };
-    h.clearPicture = [this](int z) {
+    h.clearRow = [this](int z) {
         panPos[z]->clear();
-        for (QWidget *f : m_zeilen->felder(z)) {
+        for (QWidget *f : m_zeilen->rowFields(z)) {
             if (auto *n = qobject_cast<NumberField *>(f))
                 n->setValue(std::nullopt);
             else if (auto *t = qobject_cast<TimeField *>(f))
@@ -132,7 +132,7 @@ void erzeugung::buildForm()
                                                  {cboartikel1, cboartikel2},
                                                  {cboartikel2, txtzeit1[0]}};
     for (int i = 0; i < RowCount; ++i) {
-        m_zeilen->setFelder(i, {txtzeit1[i], txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
+        m_zeilen->setRowFields(i, {txtzeit1[i], txtzaehlerstand1[i], txtmenge1[i], txteinheitenh1[i], txteinheitent1[i],
                                 txtzeit2[i], txtzaehlerstand2[i], txtmenge2[i], txteinheitenh2[i], txteinheitent2[i]});
         enter << std::pair<QWidget *, QWidget *>{txtzeit1[i], txtzaehlerstand1[i]}
               << std::pair<QWidget *, QWidget *>{txtzaehlerstand1[i], txtzeit2[i]}
@@ -282,7 +282,7 @@ void erzeugung::cbomonat_Click()
         m_tage.setAnzahl(ProductionStore::tageImMonat(monat(), jahr() > 0 ? jahr() : Clock::today().year()));
     else
         m_tage.setAnzahl(m_tage.PositionenAnzahl());
-    m_zeilen->deleteEdited();
+    m_zeilen->clearEdited();
     felderanzeige();
 }
 
@@ -327,7 +327,7 @@ void erzeugung::Neu()
     }
     m_tage.setAnzahl(0);
     m_tage.setAnzahl(31);
-    m_zeilen->deleteEdited();
+    m_zeilen->clearEdited();
     // Until a product names its unit, its unit columns keep their general heads.
     for (QLabel *l :
          {panueeinheiten1, panueeinheitenh1, panueeinheitent1, panueeinheiten2, panueeinheitenh2, panueeinheitent2})
@@ -467,24 +467,24 @@ void erzeugung::zeileSpeichern(int z, Belegposition &p)
 
 void erzeugung::zeileGeholt(int z)
 {
-    m_zeilen->setZeileBearbeitet(z, 1);
+    m_zeilen->setRowEdited(z, 1);
     g().KontrolleGlobal = 1;
     m_tage.setPositionAktuell(z + 1);
 }
 
 void erzeugung::felderanzeige()
 {
-    m_zeilen->felderanzeige();
+    m_zeilen->showFirstRows();
 }
 
 void erzeugung::felderladen()
 {
-    m_zeilen->felderladen();
+    m_zeilen->refillRows();
 }
 
 void erzeugung::felderspeichern()
 {
-    m_zeilen->felderspeichern();
+    m_zeilen->storeRows();
 }
 
 void erzeugung::Berechnen()
@@ -561,7 +561,7 @@ void erzeugung::Kontrolle()
             return;
     }
     for (int i = 0; i < RowCount; ++i) {
-        if (!m_zeilen->rowActive(i) || m_zeilen->ZeileBearbeitet(i) != 1)
+        if (!m_zeilen->rowActive(i) || m_zeilen->rowEdited(i) != 1)
             continue;
         for (int p = 1; p <= 2; ++p) {
             m_zeilen->LadeSperre = 1;
@@ -852,5 +852,5 @@ void erzeugung::Speichern()
 
 void erzeugungFensterRegistrieren()
 {
-    RecordEditor::registerImport(Form, [](QWidget *parent) -> RecordEditor * { return new erzeugung(parent); });
+    RecordEditor::registerEditor(Form, [](QWidget *parent) -> RecordEditor * { return new erzeugung(parent); });
 }

@@ -214,7 +214,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> schluessel =
-            StockDocumentHead::writeSetting(db, aktion, lnummer, kopfFelder(db, kopf), true);
+            StockDocumentHead::writeHead(db, aktion, lnummer, kopfFelder(db, kopf), true);
         if (!schluessel)
             return std::nullopt;
         if (aktion == 3)

@@ -13,6 +13,6 @@ repr::repr(QWidget *parent) : eigen(schalterwerte(), QStringLiteral("Neue Reprä
 
 void reprFensterRegistrieren()
 {
-    RecordEditor::registerImport(repr::schalterwerte().form,
+    RecordEditor::registerEditor(repr::schalterwerte().form,
                                  [](QWidget *parent) -> RecordEditor * { return new repr(parent); });
 }

@@ -12,7 +12,7 @@ VoucherSwitches schwund::schalterwerte()
     s.mengensumme = VoucherSwitches::Mengensumme::Raw;
     s.stampsChange = false;
     s.newDate = VoucherSwitches::NewDate::LastVoucher;
-    s.copyDate = VoucherSwitches::CopyDate::Gespeichert;
+    s.copyDate = VoucherSwitches::CopyDate::Stored;
     s.messages = VoucherSwitches::Messages::Literal;
     s.titleWithoutArticle = 2;
     s.inputRow = true;
@@ -29,6 +29,6 @@ QString schwund::literalMessage(const QString &element) const
 
 void schwundFensterRegistrieren()
 {
-    RecordEditor::registerImport(schwund::schalterwerte().form,
+    RecordEditor::registerEditor(schwund::schalterwerte().form,
                                  [](QWidget *parent) -> RecordEditor * { return new schwund(parent); });
 }

@@ -166,7 +166,7 @@ void Belegformular::buildForm(const QString &titel)
         runEditorStep(QStringLiteral("laden"), [&] { fillRow(z, p, art); });
     };
     h.speichern = [this](int z, Belegposition &p) { saveRow(z, p); };
-    h.clearPicture = [this](int z) { clearRow(z); };
+    h.clearRow = [this](int z) { clearRow(z); };
     h.onPaint = [this](int z, const Belegposition &p) { paintRow(z, p); };
     h.pruefen = [this] {
         Kontrolle();
@@ -175,7 +175,7 @@ void Belegformular::buildForm(const QString &titel)
     h.berechnen = [this] { Berechnen(); };
     m_positionRows = new PositionRows(m_positions, vsb1, std::move(h), this);
     for (int i = 0; i < RowCount; ++i)
-        m_positionRows->setFelder(i, {cboArtikel[i], txtTM[i], cboustsatz[i], txtanzahl[i], txtmenge[i], txtPreis[i],
+        m_positionRows->setRowFields(i, {cboArtikel[i], txtTM[i], cboustsatz[i], txtanzahl[i], txtmenge[i], txtPreis[i],
                                       txtbetrag[i], cbolagerstelle[i]});
     setUpRowCommands();
 
@@ -345,20 +345,14 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
 
 NumberField *Belegformular::numberField(Feld feld, int Index) const
 {
-    switch (feld) {
-    case Feld::Anzahl:
-        return txtanzahl[Index];
-    case Feld::Menge:
-        return txtmenge[Index];
-    case Feld::TM:
-        return txtTM[Index];
-    case Feld::Preis:
-        return txtPreis[Index];
-    case Feld::Betrag:
-    case Feld::Rabatt:
-        break;
-    }
-    return txtbetrag[Index];
+    // A voucher row has no discount field: its discount is read where its amount is.
+    return rowNumberField<Feld>({{Feld::Anzahl, &txtanzahl},
+                                 {Feld::Menge, &txtmenge},
+                                 {Feld::TM, &txtTM},
+                                 {Feld::Preis, &txtPreis},
+                                 {Feld::Betrag, &txtbetrag},
+                                 {Feld::Rabatt, &txtbetrag}},
+                                feld, Index);
 }
 
 QString Belegformular::elementOf(Feld feld, bool zweites) const
@@ -791,7 +785,7 @@ bool Belegformular::withoutArticle(int Index)
 
 void Belegformular::rowEntered(int Index)
 {
-    m_positionRows->setZeileBearbeitet(Index, 1);
+    m_positionRows->setRowEdited(Index, 1);
     g().KontrolleGlobal = 1;
     m_positions.setPositionAktuell(Index + 1);
 }
@@ -1029,27 +1023,27 @@ void Belegformular::paintRow(int z, const Belegposition &)
 
 void Belegformular::felderaktivieren(int Index)
 {
-    m_positionRows->felderaktivieren(Index);
+    m_positionRows->enableRow(Index);
 }
 
 void Belegformular::FelderDeaktivieren(int Index)
 {
-    m_positionRows->FelderDeaktivieren(Index);
+    m_positionRows->disableRow(Index);
 }
 
 void Belegformular::felderanzeige()
 {
-    m_positionRows->felderanzeige();
+    m_positionRows->showFirstRows();
 }
 
 void Belegformular::felderladen()
 {
-    m_positionRows->felderladen();
+    m_positionRows->refillRows();
 }
 
 void Belegformular::felderspeichern()
 {
-    m_positionRows->felderspeichern();
+    m_positionRows->storeRows();
 }
 
 void Belegformular::vsb1_Change()
@@ -1246,8 +1240,8 @@ void Belegformular::Neu()
     m_positions.neu(gl.StdLNrEinheiten);
     if (!m_switches.inputRow)
         m_positions.setAnzahl(0);
-    m_positionRows->deleteEdited();
-    m_positionRows->setZeileBearbeitet(0, 1);
+    m_positionRows->clearEdited();
+    m_positionRows->setRowEdited(0, 1);
     m_lnummer = 0;
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Neu)
@@ -1278,7 +1272,7 @@ void Belegformular::Laden()
         MengenFormat(MengenStellen);
         PreisStellen = k->kommastellenPreis;
         PreisFormat(PreisStellen);
-        if (aktion() != JournalLink::Kopieren || m_switches.copyDate == VoucherSwitches::CopyDate::Gespeichert)
+        if (aktion() != JournalLink::Kopieren || m_switches.copyDate == VoucherSwitches::CopyDate::Stored)
             txtdatum->setValue(k->datum1);
         runQuery(datPreisliste,
                  QStringLiteral("select * from Preislisten where aktiv <> 0 or lnummer = ? order by nummer"),
@@ -1290,7 +1284,7 @@ void Belegformular::Laden()
             textanzeigesteuergruppe(k->steuergruppe);
         }
         txtanmerkung->setText(k->info);
-        m_positionRows->deleteEdited();
+        m_positionRows->clearEdited();
         felderanzeige();
         // The rows shown now take the voucher's decimals too.
         MengenFormat(MengenStellen);
@@ -1318,7 +1312,7 @@ void Belegformular::Kontrolle()
             return;
     }
     for (int r = 0; r < RowCount; ++r) {
-        if (!m_positionRows->rowActive(r) || m_positionRows->ZeileBearbeitet(r) != 1)
+        if (!m_positionRows->rowActive(r) || m_positionRows->rowEdited(r) != 1)
             continue;
         const Belegposition &p = element(r);
         // The row is checked as it stands: an article that resolves as shown loads nothing anew.

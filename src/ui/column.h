@@ -10,22 +10,22 @@
 // and the sum rows work on.
 struct CellDisplay
 {
-    enum Art {
-        Wert,       // as stored
-        Datum,      // "yyyymmdd" as "dd.mm.yyyy"
+    enum Kind {
+        AsStored,   // as stored
+        Date,       // "yyyymmdd" as "dd.mm.yyyy"
         ShortDate,  // "yyyymmdd" as "dd.mm.yy"
-        Zeit,       // "hhmmss" as "hh:mm"
+        Time,       // "hhmmss" as "hh:mm"
         SampleTime, // "hhmmss" as "hh:mm:ss"
-        Monat,      // "yyyymmdd" as the month's name, a point and the year
-        Muster,     // a number pattern ("###,###,##0.00"); a value that is no number as stored
-        Werte,      // listed values as their texts (compared exactly), others as stored
-        Bild,       // a picture for 0 and 1, no text
+        Month,      // "yyyymmdd" as the month's name, a point and the year
+        Pattern,    // a number pattern ("###,###,##0.00"); a value that is no number as stored
+        Values,     // listed values as their texts (compared exactly), others as stored
+        Picture,    // a picture for 0 and 1, no text
     };
-    Art art = Wert;
-    QString muster;
+    Kind kind = AsStored;
+    QString pattern;
     // The number 0, or the text "0", shows as an empty cell.
     bool emptyOnNull = false;
-    QList<std::pair<QString, QString>> werte;
+    QList<std::pair<QString, QString>> values;
     // What every value the list does not name shows; none keeps it as stored.
     std::optional<QString> otherwise;
 };
@@ -33,7 +33,7 @@ struct CellDisplay
 // How a filter cell narrows the list.
 enum class ColumnFilter {
     NoFilter, // text typed there adds nothing
-    Muster,   // the stored value, taken as text, begins with the typed text (with * and ? as wildcards)
+    Pattern,  // the stored value, taken as text, begins with the typed text (with * and ? as wildcards)
     Flag,     // exactly "0" or "1" compares the column with that number; anything else adds nothing
 };
 

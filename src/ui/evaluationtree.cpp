@@ -44,7 +44,7 @@ QRect geometry()
     QWidget *t = tree();
     if (!t || !t->isVisible())
         t = WindowFactory::open(WindowName::EvaluationTree);
-    return t ? WindowPlacement::frameOf(t)->geometry() : QRect();
+    return t ? Windows::frameOf(t)->geometry() : QRect();
 }
 
 void close()

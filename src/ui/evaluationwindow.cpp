@@ -35,7 +35,7 @@ void EvaluationWindow::keyPressEvent(QKeyEvent *event)
 
 void EvaluationWindow::positionieren()
 {
-    WindowPlacement::placeBeside(this, EvaluationTree::geometry());
+    Windows::placeBeside(this, EvaluationTree::geometry());
 }
 
 void EvaluationWindow::cmdschliessen_Click()
@@ -45,13 +45,13 @@ void EvaluationWindow::cmdschliessen_Click()
 
 void EvaluationWindow::Timer1_Timer()
 {
-    if (WindowPlacement::mainWindowHigher(this))
+    if (Windows::mainWindowHigher(this))
         positionieren();
 }
 
 void EvaluationWindow::frameActivated()
 {
-    WindowPlacement::showNormally(this);
+    Windows::showNormally(this);
     Timer1->stop();
 }
 

@@ -100,7 +100,7 @@ QString grossGetrimmt(const QString &s)
 
 } // namespace
 
-namespace WindowPlacement {
+namespace Windows {
 
 QList<QWidget *> loadedWindows()
 {
@@ -186,18 +186,18 @@ void setScreenWidthOverride(std::optional<int> width)
     screenWidthOverride() = width;
 }
 
-} // namespace WindowPlacement
+} // namespace Windows
 
 void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster)
 {
     if (!frm)
         return;
-    const int breite = WindowPlacement::screenWidth();
-    QWidget *frame = hauptfenster == 1 ? frm : WindowPlacement::frameOf(frm);
+    const int breite = Windows::screenWidth();
+    QWidget *frame = hauptfenster == 1 ? frm : Windows::frameOf(frm);
     if (breite <= 1023) {
         frame->move(0, 0);
         if (mitGroesse == 1)
-            frame->resize(WindowPlacement::SmallWidth, WindowPlacement::SmallHeight);
+            frame->resize(Windows::SmallWidth, Windows::SmallHeight);
         if (hauptfenster == 1)
             maximieren(frm);
         return;
@@ -232,8 +232,8 @@ void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster)
         if (size.width() > 0 && size.height() > 0)
             frame->resize(size);
     }
-    const QPoint p(gespeichert(section, QStringLiteral("Left"), WindowPlacement::Abstand),
-                   gespeichert(section, QStringLiteral("Top"), WindowPlacement::Abstand));
+    const QPoint p(gespeichert(section, QStringLiteral("Left"), Windows::Abstand),
+                   gespeichert(section, QStringLiteral("Top"), Windows::Abstand));
     frame->move(eingepasst(p, frame->size(), sichtbarerBereich(frame)));
 }
 
@@ -241,7 +241,7 @@ void FensterstatusSpeichern(QWidget *frm, int hauptfenster)
 {
     if (!frm)
         return;
-    QWidget *frame = hauptfenster == 1 ? frm : WindowPlacement::frameOf(frm);
+    QWidget *frame = hauptfenster == 1 ? frm : Windows::frameOf(frm);
     if (frame->isMinimized() || frm->isMinimized())
         return;
     SettingsStore &s = SettingsStore::instance();
@@ -263,7 +263,7 @@ void FensterPositionieren(QWidget *frm)
 {
     if (!frm)
         return;
-    QWidget *frame = WindowPlacement::frameOf(frm);
+    QWidget *frame = Windows::frameOf(frm);
     auto *sub = qobject_cast<QMdiSubWindow *>(frame);
     QMdiArea *area = sub ? sub->mdiArea() : nullptr;
     int left = 0;
@@ -276,15 +276,15 @@ void FensterPositionieren(QWidget *frm)
                 w->windowTitle() == frm->windowTitle())
                 continue;
             if (other->x() >= left)
-                left = other->x() + WindowPlacement::Abstand;
+                left = other->x() + Windows::Abstand;
             if (other->y() >= top)
-                top = other->y() + WindowPlacement::Abstand;
+                top = other->y() + Windows::Abstand;
         }
     }
     if (left == 0)
-        left = WindowPlacement::Abstand;
+        left = Windows::Abstand;
     if (top == 0)
-        top = WindowPlacement::Abstand;
+        top = Windows::Abstand;
     if (area) {
         // The viewport is what the tool bars and the menu leave free.
         const QSize usable = area->viewport()->size();
@@ -353,7 +353,7 @@ void ReportEinstellungSpeichern(const QWidget *frm, const QString &bericht, int 
 
 bool AndereFensterOffen(int modus)
 {
-    const QList<QWidget *> windows = WindowPlacement::loadedWindows();
+    const QList<QWidget *> windows = Windows::loadedWindows();
     if (modus == 1) {
         return std::any_of(windows.begin(), windows.end(),
                            [](QWidget *w) { return grossGetrimmt(w->objectName()) == WindowName::Journal.toUpper(); });
@@ -373,7 +373,7 @@ bool AndereFensterOffen(int modus)
 bool FensterZuerstSchliessen(const QString &name, const QString &titel)
 {
     const QString wanted = grossGetrimmt(name);
-    const QList<QWidget *> windows = WindowPlacement::loadedWindows();
+    const QList<QWidget *> windows = Windows::loadedWindows();
     const bool open = std::any_of(windows.begin(), windows.end(),
                                   [&](QWidget *w) { return grossGetrimmt(w->objectName()).startsWith(wanted); });
     if (open && !titel.trimmed().isEmpty()) {

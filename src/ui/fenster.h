@@ -12,7 +12,7 @@ class QWidget;
 
 // Window places, grid sort columns, report choices and grid layouts kept per user. Positions are
 // kept in pixels; the old twip distances are converted at 15 twips per pixel.
-namespace WindowPlacement {
+namespace Windows {
 inline constexpr int Abstand = 24;       // 360 twips: cascade step and default position
 inline constexpr int SmallWidth = 983;   // 14745 twips
 inline constexpr int SmallHeight = 557;  // 8355 twips
@@ -35,7 +35,7 @@ void showNormally(QWidget *frm);
 // The screen width in pixels the placement rules look at; tests set it.
 int screenWidth();
 void setScreenWidthOverride(std::optional<int> width);
-} // namespace WindowPlacement
+} // namespace Windows
 
 // Restores a window's place (and with `mitGroesse` 1 its size), or with `hauptfenster` 1 the main
 // window's place and state, depending on the screen width. A stored value that is not a number

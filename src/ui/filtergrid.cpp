@@ -415,7 +415,7 @@ public:
                     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
                     return;
                 }
-                anstatt(overlayShown(*layout, opt, rect, ort));
+                anstatt(visibleText(*layout, opt, rect, ort));
             } else {
                 ort = QPointF(rect.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
                                                             layout->boundingRect().size().toSize(), rect)
@@ -483,7 +483,7 @@ private:
     // cell's height shows, the last one elided with an ellipsis when text is left over or less
     // than half the next line would show, each line elided that is wider than the room; and
     // where the style places it (`ort`).
-    static QString overlayShown(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRect &rect, QPointF &ort)
+    static QString visibleText(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRect &rect, QPointF &ort)
     {
         int last = -1;
         zeilenLegen(layout, rect.width(), opt.displayAlignment.testFlag(Qt::AlignVCenter) ? rect.height() : -1, &last);

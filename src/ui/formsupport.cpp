@@ -249,7 +249,7 @@ QString ListenauswahlAlsListe(const QListWidget *lst)
     return parts.join(u',');
 }
 
-QString platzhalter(int anzahl)
+QString placeholders(int anzahl)
 {
     return QStringList(anzahl, QStringLiteral("?")).join(u',');
 }

@@ -94,6 +94,6 @@ QList<qint64> ListChoiceKeys(const QListWidget *lst);
 // The same joined by ","; "" when nothing is selected.
 QString ListenauswahlAlsListe(const QListWidget *lst);
 // "?,?,?" for an "in (...)" of that many bound values.
-QString platzhalter(int anzahl);
+QString placeholders(int anzahl);
 
 void VorgaengeFensterOeffnen();

@@ -131,12 +131,12 @@ void LookupFamily::NewList(const LookupBinding &b, std::optional<qint64> standar
 void LookupFamily::LoadList(const LookupBinding &b, qint64 lnummer) const
 {
     if (b.combo)
-        loadList(*b.data, *b.combo, lnummer);
+        loadRecordList(*b.data, *b.combo, lnummer);
     else
         fillList(*b.data, ladenBedingung, {lnummer});
 }
 
-void LookupFamily::loadList(DataControl &d, LookupCombo &cbo, qint64 lnummer) const
+void LookupFamily::loadRecordList(DataControl &d, LookupCombo &cbo, qint64 lnummer) const
 {
     if (!longList || cbo.dataControl() != &d) {
         fillList(d, ladenBedingung, {lnummer});
@@ -581,7 +581,7 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     fehler = 1;
     if (b.tab)
         b.tab->setCurrentIndex(b.seite);
-    if (armed == Armed::Global || armed == Armed::DeleteWindow)
+    if (armed == Armed::Global || armed == Armed::ClearWindow)
         kontrolle = 0;
     QStringList rows = messageFixed;
     if (rows.isEmpty()) {
@@ -717,7 +717,7 @@ const LookupFamily &Einheit()
 {
     static const F f = [] {
         F f = numberFamily(QStringLiteral("Einheiten"), QStringLiteral("cboEinheit"));
-        f.armed = F::Armed::DeleteWindow;
+        f.armed = F::Armed::ClearWindow;
         f.messageMaster = true;
         return f;
     }();
@@ -821,7 +821,7 @@ const LookupFamily &KostenstelleMatrix()
         F f = numberFamily(QStringLiteral("Kostenstellen"), {});
         f.neuBedingung = QStringLiteral("aktiv <> 0");
         f.secondKey = F::SecondKey::Number3Rounded;
-        f.armed = F::Armed::DeleteWindow;
+        f.armed = F::Armed::ClearWindow;
         f.rawTextMode = true;
         return f;
     }();
@@ -864,7 +864,7 @@ F katalog(const QString &tabelle, const QString &element)
     f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv")};
     f.neuBedingung = QStringLiteral("aktiv <> 0");
     f.secondKey = F::SecondKey::Number3Rounded;
-    f.armed = F::Armed::DeleteWindow;
+    f.armed = F::Armed::ClearWindow;
     return f;
 }
 } // namespace
@@ -905,7 +905,7 @@ const LookupFamily &Lieferant()
         F f = addressFamily(QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungLieferant = 1)"));
         f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv"),
                          QStringLiteral("ZuordnungLieferant")};
-        f.armed = F::Armed::DeleteWindow;
+        f.armed = F::Armed::ClearWindow;
         f.codeColumn = F::Switches::Aus;
         f.codeFilter = F::Switches::Aus;
         f.messageMaster = false;
@@ -939,7 +939,7 @@ const LookupFamily &KundenKatalog(const QString &tabelle)
             F f = numberFamily(QString::fromUtf8(t), QString::fromUtf8(element));
             f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv")};
             f.secondKey = F::SecondKey::Number3Rounded;
-            f.armed = F::Armed::DeleteWindow;
+            f.armed = F::Armed::ClearWindow;
             f.rawTextMode = true;
             h.insert(f.tabelle, f);
         }
@@ -958,7 +958,7 @@ const LookupFamily &KundenMitarbeiter()
         f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv"),
                          QStringLiteral("ZuordnungMitarbeiter")};
         f.searchOrder = quoted(f.numberColumnName);
-        f.armed = F::Armed::DeleteWindow;
+        f.armed = F::Armed::ClearWindow;
         f.codeColumn = F::Switches::Aus;
         f.codeFilter = F::Switches::Aus;
         f.messageMaster = false;

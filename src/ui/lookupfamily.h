@@ -47,7 +47,7 @@ struct LookupFamily
     enum class SecondKey { Number3, Number3Rounded, Number3Integer, Number4, Kuerzel };
     // Which flags arm the leave check: the program-wide ones, or the window's `Kontrolle` and
     // `Fehler` (re-armed on success and either kept or cleared on failure, or left alone).
-    enum class Armed { Global, KeepWindow, DeleteWindow, WindowUnchanged };
+    enum class Armed { Global, KeepWindow, ClearWindow, WindowUnchanged };
     // A program-wide setting: off, FilterArtikel or FilterKunde.
     enum class Switches { Aus, FilterArtikel, FilterKunde };
 
@@ -94,7 +94,7 @@ struct LookupFamily
     // character typed is matched as itself.
     bool jetMuster = false;
     // A list that grows with the plant (addresses): the list of a loaded record holds the
-    // record's own row until the combo needs the whole list (see `loadList`), and a list is
+    // record's own row until the combo needs the whole list (see `loadRecordList`), and a list is
     // read in chunks as it is shown, its count when it is needed.
     bool longList = false;
 
@@ -103,7 +103,7 @@ struct LookupFamily
     void NewList(const LookupBinding &b) const;
     // The list of a new record that is to show the row of key `standard` (none: the list's
     // first row). Of a long list that holds the row only that row is read at once, and the combo
-    // reads the rest when it first needs it, as of a loaded record's list (see `loadList`);
+    // reads the rest when it first needs it, as of a loaded record's list (see `loadRecordList`);
     // the list is then the one `NewList` gives, standing on that row once it was shown.
     // Otherwise `NewList`.
     void NewList(const LookupBinding &b, std::optional<qint64> standard) const;
@@ -121,7 +121,7 @@ struct LookupFamily
     // is read at once, and the combo reads the rest when its list is first shown, a row of it is
     // chosen or a check resolves a text; the list is then the one a whole read gives, standing
     // on the same row.
-    void loadList(DataControl &d, LookupCombo &cbo, qint64 lnummer) const;
+    void loadRecordList(DataControl &d, LookupCombo &cbo, qint64 lnummer) const;
     int anzeigen(qint64 lnummer, DataControl &d, LookupCombo &cbo) const;
     QString displayText(const DataControl &d, int row) const;
     // The first row matching the text by name, then by the second key; -1 when none.

@@ -10,16 +10,16 @@
 #include <algorithm>
 
 PositionRows::PositionRows(PositionArray &positions, QScrollBar *vsb, Hooks hooks, QObject *parent)
-    : QObject(parent), m_positions(positions), m_vsb(vsb), m_hooks(std::move(hooks)), m_felder(positions.visibleRows()),
+    : QObject(parent), m_positions(positions), m_vsb(vsb), m_hooks(std::move(hooks)), m_fields(positions.visibleRows()),
       m_aktiv(positions.visibleRows(), false), m_bearbeitet(positions.visibleRows(), 0)
 {
     if (m_vsb)
         connect(m_vsb, &QScrollBar::valueChanged, this, [this] { vsb_Change(); });
 }
 
-void PositionRows::setFelder(int zeile, const QList<QWidget *> &felder)
+void PositionRows::setRowFields(int zeile, const QList<QWidget *> &felder)
 {
-    m_felder[zeile] = felder;
+    m_fields[zeile] = felder;
 }
 
 QColor PositionRows::inputColour()
@@ -57,12 +57,12 @@ void PositionRows::onFill(int zeile, Filling art)
         m_hooks.onPaint(zeile, p);
 }
 
-void PositionRows::felderanzeige()
+void PositionRows::showFirstRows()
 {
     LadeSperre = 1;
     ScrollFreigabe = 0;
     const int anzahl = m_positions.PositionenAnzahl();
-    const int n = positionRows();
+    const int n = rowCount();
     if (m_vsb) {
         const QSignalBlocker sperre(m_vsb);
         m_vsb->setMinimum(1);
@@ -78,19 +78,19 @@ void PositionRows::felderanzeige()
         // Enabled before it is painted, so the fill's colours are those of a row in use.
         m_aktiv[i] = true;
         onFill(i, Filling::Anzeige);
-        felderaktivieren(i);
+        enableRow(i);
     }
     for (int r = gezeigt; r < n; ++r)
-        FelderDeaktivieren(r);
+        disableRow(r);
     LadeSperre = 0;
     if (m_hooks.berechnen)
         m_hooks.berechnen();
 }
 
-void PositionRows::felderladen()
+void PositionRows::refillRows()
 {
     LadeSperre = 1;
-    const int gezeigt = std::min(m_positions.PositionenAnzahl(), positionRows());
+    const int gezeigt = std::min(m_positions.PositionenAnzahl(), rowCount());
     for (int i = 0; i < gezeigt; ++i)
         onFill(i, Filling::Laden);
     LadeSperre = 0;
@@ -98,9 +98,9 @@ void PositionRows::felderladen()
         m_hooks.berechnen();
 }
 
-void PositionRows::felderspeichern()
+void PositionRows::storeRows()
 {
-    for (int r = 0; r < positionRows(); ++r) {
+    for (int r = 0; r < rowCount(); ++r) {
         if (!m_aktiv[r])
             return;
         if (m_bearbeitet[r] != 1)
@@ -111,10 +111,10 @@ void PositionRows::felderspeichern()
     }
 }
 
-void PositionRows::felderaktivieren(int zeile)
+void PositionRows::enableRow(int zeile)
 {
     m_aktiv[zeile] = true;
-    for (QWidget *f : std::as_const(m_felder[zeile])) {
+    for (QWidget *f : std::as_const(m_fields[zeile])) {
         f->setEnabled(true);
         colourField(f, weiss(), textColour());
     }
@@ -122,13 +122,13 @@ void PositionRows::felderaktivieren(int zeile)
         m_hooks.onPaint(zeile, m_positions[m_positions.PositionErsteZeile() + zeile]);
 }
 
-void PositionRows::FelderDeaktivieren(int zeile)
+void PositionRows::disableRow(int zeile)
 {
     m_aktiv[zeile] = false;
-    if (m_hooks.clearPicture)
-        m_hooks.clearPicture(zeile);
+    if (m_hooks.clearRow)
+        m_hooks.clearRow(zeile);
     const QColor grau = fromVbColor(g().Feldfarbe);
-    for (QWidget *f : std::as_const(m_felder[zeile])) {
+    for (QWidget *f : std::as_const(m_fields[zeile])) {
         f->setEnabled(false);
         colourField(f, grau, grau);
     }
@@ -150,9 +150,9 @@ void PositionRows::vsb_Change()
     }
     if (m_hooks.beforePaging)
         m_hooks.beforePaging();
-    felderspeichern();
+    storeRows();
     m_positions.setPositionErsteZeile(m_vsb->value());
-    felderladen();
+    refillRows();
     m_vsb->setEnabled(true);
 }
 
@@ -162,7 +162,7 @@ bool PositionRows::checkAndSave(const std::function<bool()> &pruefung)
 {
     if (m_commands.switches.checkFirst && pruefung && !pruefung())
         return false;
-    felderspeichern();
+    storeRows();
     return true;
 }
 
@@ -188,13 +188,13 @@ void PositionRows::insertNewRow()
     const bool angehaengt = m_commands.onAppend ? m_commands.onAppend() : m_positions.add(0);
     if (!angehaengt)
         return;
-    felderanzeige();
+    showFirstRows();
     // The new position comes into view at the bottom.
     if (m_vsb)
         m_vsb->setValue(m_vsb->maximum());
     if (m_commands.onFormats)
         m_commands.onFormats();
-    for (int z = positionRows() - 1; z >= 0; --z) {
+    for (int z = rowCount() - 1; z >= 0; --z) {
         if (!m_aktiv[z])
             continue;
         if (m_commands.switches.newRowEntered)
@@ -213,15 +213,15 @@ void PositionRows::deleteRow()
         return;
     if (einzige)
         return;
-    felderspeichern();
+    storeRows();
     if (n == 1)
         m_positions.setAnzahl(0);
     else if (!m_positions.removeCurrent())
         return;
     if (m_commands.switches.renumberAfterDelete)
         m_positions.renumber();
-    deleteEdited();
-    felderanzeige();
+    clearEdited();
+    showFirstRows();
     if (m_commands.onFormats)
         m_commands.onFormats();
     QWidget *erstes = m_commands.rowField && m_aktiv[0] ? m_commands.rowField(0) : nullptr;
@@ -244,7 +244,7 @@ void PositionRows::moveRow(int richtung)
     // Only inside the visible rows: a position at their edge stays, also when others lie beyond.
     if (richtung < 0 && aktuell < 2)
         return;
-    if (richtung > 0 && (aktuell >= positionRows() || m_positions.currentIndex() >= m_positions.PositionenAnzahl()))
+    if (richtung > 0 && (aktuell >= rowCount() || m_positions.currentIndex() >= m_positions.PositionenAnzahl()))
         return;
     if (!checkAndSave(m_commands.moveCheck ? m_commands.moveCheck : m_hooks.pruefen))
         return;
@@ -253,7 +253,7 @@ void PositionRows::moveRow(int richtung)
     if (!bewegt)
         return;
     const int ziel = aktuell + richtung;
-    felderladen();
+    refillRows();
     // The focus moves with the position; the row it enters is the current one.
     if (m_commands.rowField)
         focusField(m_commands.rowField(ziel - 1));

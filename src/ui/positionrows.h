@@ -11,7 +11,23 @@
 #include <functional>
 
 #include <QScrollBar>
+#include <initializer_list>
+#include <utility>
+class NumberField;
 class QWidget;
+
+// A row's number field, the one accessor of every window with position rows: among the window's
+// field lists by kind (one field per visible row each), the list of `kind`, at `row`. Null for a
+// kind the window has no list of.
+template <class Kind>
+NumberField *rowNumberField(std::initializer_list<std::pair<Kind, const QVector<NumberField *> *>> lists, Kind kind,
+                            int row)
+{
+    for (const auto &[k, fields] : lists)
+        if (k == kind)
+            return fields->at(row);
+    return nullptr;
+}
 
 // How one window's row commands differ from the others': its switches, kept together so that
 // every difference between the windows is read in one place.
@@ -41,9 +57,9 @@ class PositionRows : public QObject
 {
     Q_OBJECT
 public:
-    // The rows of the documents and vouchers; `positionRows()` gives those of this instance.
+    // The most rows of the documents and vouchers; `rowCount()` gives the visible rows of this instance.
     static constexpr int RowCount = PositionArray::VisibleRows;
-    int positionRows() const { return m_positions.visibleRows(); }
+    int rowCount() const { return m_positions.visibleRows(); }
 
     // A row filled anew after the array changed, or again after the rows were moved: the window's
     // lists of a row may differ between the two.
@@ -54,7 +70,7 @@ public:
         std::function<void(int zeile, Belegposition &p, Filling art)> onFill;
         std::function<void(int zeile, Belegposition &p)> speichern;
         // Empties the texts and captions of a row that shows no position.
-        std::function<void(int zeile)> clearPicture;
+        std::function<void(int zeile)> clearRow;
         // The colours of a row that shows a position, over the enabled-row colours.
         std::function<void(int zeile, const Belegposition &p)> onPaint;
         // The check of the entered rows; false stops scrolling before anything is stored.
@@ -104,27 +120,27 @@ public:
     void moveRowDown();
 
     // The fields of a row the user enters; enabling and the disabled colour apply to them all.
-    void setFelder(int zeile, const QList<QWidget *> &felder);
-    const QList<QWidget *> &felder(int zeile) const { return m_felder[zeile]; }
+    void setRowFields(int zeile, const QList<QWidget *> &felder);
+    const QList<QWidget *> &rowFields(int zeile) const { return m_fields[zeile]; }
 
     // Back to position 1: the rows of the first positions filled and enabled, the others emptied
     // and disabled, the scroll range set.
-    void felderanzeige();
+    void showFirstRows();
     // The enabled rows filled again for the current first row (after scrolling or a move).
-    void felderladen();
+    void refillRows();
     // The entered rows stored into their elements; stops at the first row without a position.
-    void felderspeichern();
-    void felderaktivieren(int zeile);
-    void FelderDeaktivieren(int zeile);
+    void storeRows();
+    void enableRow(int zeile);
+    void disableRow(int zeile);
 
     // The scroll bar moved: when the check passes, the rows are stored and show the new first
     // row; when it fails, the bar goes back to the rows on show and stays usable.
     void vsb_Change();
 
     bool rowActive(int zeile) const { return m_aktiv[zeile]; }
-    int ZeileBearbeitet(int zeile) const { return m_bearbeitet[zeile]; }
-    void setZeileBearbeitet(int zeile, int wert) { m_bearbeitet[zeile] = wert; }
-    void deleteEdited() { m_bearbeitet.fill(0); }
+    int rowEdited(int zeile) const { return m_bearbeitet[zeile]; }
+    void setRowEdited(int zeile, int wert) { m_bearbeitet[zeile] = wert; }
+    void clearEdited() { m_bearbeitet.fill(0); }
 
     // 1 while rows are filled: the totals do nothing meanwhile.
     int LadeSperre = 0;
@@ -152,7 +168,7 @@ private:
     QPointer<QScrollBar> m_vsb;
     Hooks m_hooks;
     CommandHooks m_commands;
-    QVector<QList<QWidget *>> m_felder;
+    QVector<QList<QWidget *>> m_fields;
     QVector<bool> m_aktiv;
     QVector<int> m_bearbeitet;
 };

@@ -56,7 +56,7 @@ RecordEditor::~RecordEditor() = default;
 
 // ---- Registry -------------------------------------------------------------------------------
 
-void RecordEditor::registerImport(const QString &name, Factory fabrik)
+void RecordEditor::registerEditor(const QString &name, Factory fabrik)
 {
     WindowFactory::registerWindow(
         name, [fabrik = std::move(fabrik)](QWidget *parent) -> QWidget * { return fabrik(parent); },
@@ -81,7 +81,7 @@ void RecordEditor::unloadEditors(const QStringList &namen)
 void RecordEditor::Form_Activate()
 {
     beforeActivation();
-    QWidget *frame = WindowPlacement::frameOf(this);
+    QWidget *frame = Windows::frameOf(this);
     if (frame != this && (frame->isMinimized() || frame->isMaximized()))
         frame->showNormal();
     if (QPushButton *ok = knopf(QStringLiteral("cmdok")))
@@ -191,7 +191,7 @@ void RecordEditor::Form_KeyPress(int &KeyAscii)
         abbrechen();
         break;
     case EscapeKey::Schliessen:
-        WindowPlacement::frameOf(this)->close();
+        Windows::frameOf(this)->close();
         break;
     case EscapeKey::Nothing:
         break;
@@ -554,7 +554,7 @@ void RecordEditor::reloadRecord()
 void RecordEditor::recordMissing()
 {
     ProtokollSchreiben(
-        objectName() + QStringLiteral(": Fehler ") + QString::number(SaveConflict::Geloescht) + QStringLiteral(": ") +
+        objectName() + QStringLiteral(": Fehler ") + QString::number(SaveConflict::DeletedCode) + QStringLiteral(": ") +
         SaveConflict::deleted(QStringLiteral("%1 %2").arg(recordParts().value(0).table).arg(schluessel())).text);
     dialogs().message(
         textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),

@@ -29,7 +29,7 @@ class QPushButton;
 //
 // What an instance does:
 //  - name itself (the window name of its kind, JournalKinds::editorOf) and register a factory
-//    with `registerImport` at start;
+//    with `registerEditor` at start;
 //  - give its first entry field (`firstField`), and its `Laden` and `Neu`: Laden reads the record
 //    `schluessel()` for `aktion()` (change, copy: a new record dated today, cancel: a new record
 //    with the quantities negated), Neu prepares a new record with the next number;
@@ -80,7 +80,7 @@ public:
     // The registry of the editors: by window name, made at the first open and kept while the
     // program runs (closing one only hides it with what it shows); the journal unloads them.
     using Factory = std::function<RecordEditor *(QWidget *parent)>;
-    static void registerImport(const QString &name, Factory fabrik);
+    static void registerEditor(const QString &name, Factory fabrik);
     // The editor of that name, made when it does not exist, captioned and shown modeless in
     // front; its activation then carries out a pending hand-over. Null when none is registered.
     static RecordEditor *launch(const QString &name, const QString &titel);

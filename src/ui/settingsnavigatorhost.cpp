@@ -78,7 +78,7 @@ QWidget *navigator()
 QRect geometry()
 {
     QWidget *n = navigator();
-    return n ? WindowPlacement::frameOf(n)->geometry() : QRect();
+    return n ? Windows::frameOf(n)->geometry() : QRect();
 }
 
 void setTreeEnabled(bool enabled)

@@ -44,12 +44,12 @@ void SettingsPage::SpeicherStatusSetzen()
 
 void SettingsPage::positionieren()
 {
-    WindowPlacement::placeBeside(this, SettingsNavigatorHost::geometry());
+    Windows::placeBeside(this, SettingsNavigatorHost::geometry());
 }
 
 void SettingsPage::Timer1_Timer()
 {
-    if (WindowPlacement::mainWindowHigher(this))
+    if (Windows::mainWindowHigher(this))
         positionieren();
 }
 
@@ -103,7 +103,7 @@ bool SettingsPage::enterInChain(QObject *watched, QEvent *event, const QList<QWi
 
 void SettingsPage::frameActivated()
 {
-    WindowPlacement::showNormally(this);
+    Windows::showNormally(this);
     Timer1->stop();
     if (SpeicherStatus == 0)
         Laden();
@@ -128,7 +128,7 @@ void SettingsPage::showEvent(QShowEvent *event)
     if (m_placed)
         return;
     m_placed = true;
-    WindowPlacement::toolWindow(this);
+    Windows::toolWindow(this);
     positionieren();
     Laden();
 }

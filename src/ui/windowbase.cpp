@@ -164,11 +164,11 @@ void WindowBase::reportError(const QString &aktion, const StepError &e)
 
 bool WindowBase::reportSaveConflict(const StepError &e)
 {
-    if (e.number != SaveConflict::Geaendert && e.number != SaveConflict::Geloescht)
+    if (e.number != SaveConflict::ChangedCode && e.number != SaveConflict::DeletedCode)
         return false;
     ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(e.number) + QStringLiteral(": ") +
                        e.text);
-    if (e.number == SaveConflict::Geloescht) {
+    if (e.number == SaveConflict::DeletedCode) {
         dialogs().message(
             textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {}, QStringLiteral("gelöscht")),
             MessageTitle(2), Dialogs::Icon::Critical);

@@ -142,7 +142,7 @@ QWidget *create(const QString &name, QWidget *parent)
 
 QWidget *find(const QString &name)
 {
-    const QList<QWidget *> windows = WindowPlacement::loadedWindows();
+    const QList<QWidget *> windows = Windows::loadedWindows();
     for (QWidget *w : windows)
         if (w->objectName() == name)
             return w;

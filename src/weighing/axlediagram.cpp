@@ -41,10 +41,10 @@ double schritt(double m)
     return 100000;
 }
 
-ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double hoehe,
+DiagramLayout berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double hoehe,
                            const Einstellungen &e, int achse)
 {
-    ConversionResult out;
+    DiagramLayout out;
     const int n = int(punkte.size());
     int k = 0;
     double summe = 0, groesster = 0;
@@ -112,10 +112,10 @@ ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double bre
     return out;
 }
 
-ConversionResult zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e,
+DiagramLayout zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e,
                           int achse)
 {
-    const ConversionResult erg = berechnen(punkte, bild.breite(), bild.pictureHeightTwips(), e, achse);
+    const DiagramLayout erg = berechnen(punkte, bild.breite(), bild.pictureHeightTwips(), e, achse);
     bild.clearPicture();
     bild.setPictureFont(QStringLiteral("Arial"), 7);
     if (!erg.zeichnen)

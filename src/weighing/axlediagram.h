@@ -48,7 +48,7 @@ struct Figuren
     bool operator==(const Figuren &) const = default;
 };
 
-struct ConversionResult
+struct DiagramLayout
 {
     bool zeichnen = false; // at least two points
     double skalaOben = 0;  // 1.1 times the largest reading
@@ -61,11 +61,11 @@ struct ConversionResult
 
 // The label step for the largest reading.
 double schritt(double groessterWert);
-ConversionResult berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double hoehe,
+DiagramLayout berechnen(const QVector<AxleWeights::Punkt> &punkte, double breite, double hoehe,
                            const Einstellungen &e, int achse);
 // Clears the picture and draws the curve (nothing more with fewer than two points; the axes
 // alone when nothing can be scaled). Returns what it computed.
-ConversionResult zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e,
+DiagramLayout zeichnen(PictureBox &bild, const QVector<AxleWeights::Punkt> &punkte, const Einstellungen &e,
                           int achse);
 
 } // namespace AxleDiagram

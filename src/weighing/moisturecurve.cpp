@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString WindowPlacement = QStringLiteral("Wiegungen");
+const QString Windows = QStringLiteral("Wiegungen");
 
 // Two decimals, half away from zero, as the moisture is shown and stored.
 double zweiStellen(double v)
@@ -35,7 +35,7 @@ QVector<MoistureCurve::Paar> MoistureCurve::paare(qint64 kalibrierung) const
     return out;
 }
 
-MoistureCurve::ConversionResult MoistureCurve::berechnen(const QVector<Paar> &paare, double messwert)
+MoistureCurve::MoistureFit MoistureCurve::berechnen(const QVector<Paar> &paare, double messwert)
 {
     if (messwert == 0)
         return {};
@@ -65,7 +65,7 @@ MoistureCurve::ConversionResult MoistureCurve::berechnen(const QVector<Paar> &pa
     return {f, Status::Ok, {}};
 }
 
-MoistureCurve::ConversionResult MoistureCurve::BerechnenFM(qint64 kalibrierung, double messwert) const
+MoistureCurve::MoistureFit MoistureCurve::BerechnenFM(qint64 kalibrierung, double messwert) const
 {
     if (messwert == 0 || kalibrierung == g().StdLNrKalibrierung)
         return {};
@@ -108,7 +108,7 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
     const Currency hundert = Currency::fromInt(100);
     do {
         const double messwert = Currency::fromSql(q.value(1)).toDouble();
-        const ConversionResult e = eingebaut ? ConversionResult{} : berechnen(kurve, messwert);
+        const MoistureFit e = eingebaut ? MoistureFit{} : berechnen(kurve, messwert);
         if (e.status != Status::Ok && out.erstesProblem.status == Status::Ok)
             out.erstesProblem = e;
         const Currency ftm = trockenmasse(e.feuchtigkeit);
@@ -129,17 +129,17 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
     return out;
 }
 
-QString MoistureCurve::meldung(const ConversionResult &e)
+QString MoistureCurve::meldung(const MoistureFit &e)
 {
     switch (e.status) {
     case Status::Ok:
         return {};
     case Status::KeinePaare:
-        return textlesen(WindowPlacement, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("2"));
+        return textlesen(Windows, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("2"));
     case Status::Unplausibel:
-        return textlesen(WindowPlacement, QStringLiteral("BerechnenFM"), {}, QStringLiteral("FM"));
+        return textlesen(Windows, QStringLiteral("BerechnenFM"), {}, QStringLiteral("FM"));
     case Status::Fehler:
-        return textlesen(WindowPlacement, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("3")) + u'\n' +
+        return textlesen(Windows, QStringLiteral("cboKalibrierung"), {}, QStringLiteral("3")) + u'\n' +
                e.fehler;
     }
     return {};

@@ -19,7 +19,7 @@ public:
         Unplausibel, // the moisture came out above 99.9
         Fehler,      // the pairs could not be read, or a segment has two equal readings
     };
-    struct ConversionResult
+    struct MoistureFit
     {
         double feuchtigkeit = 0;
         Status status = Status::Ok;
@@ -36,9 +36,9 @@ public:
 
     // The moisture of a reading on the curve `kalibrierung` (`BerechnenFM`): 0 for a reading of 0
     // and for the built-in curve, whose pairs are not read.
-    ConversionResult BerechnenFM(qint64 kalibrierung, double messwert) const;
+    MoistureFit BerechnenFM(qint64 kalibrierung, double messwert) const;
     // The same on pairs already read, in ascending order of the reading.
-    static ConversionResult berechnen(const QVector<Paar> &paare, double messwert);
+    static MoistureFit berechnen(const QVector<Paar> &paare, double messwert);
     // The pairs of a curve in ascending order of the reading. Throws DbError.
     QVector<Paar> paare(qint64 kalibrierung) const;
 
@@ -47,7 +47,7 @@ public:
     struct Neuberechnung
     {
         int geschrieben = 0;
-        ConversionResult erstesProblem;
+        MoistureFit erstesProblem;
     };
     // Rewrites `FTM` and `NettoTM` of every weighing of the curve (`WiegungenNeuBerechnen`), all
     // in one transaction; `TM` and the reading stay. A curve without pairs writes nothing. A row
@@ -58,7 +58,7 @@ public:
     static Currency trockenmasse(double feuchtigkeit);
 
     // The text of the message of a status on form `Wiegungen` (empty for Ok).
-    static QString meldung(const ConversionResult &e);
+    static QString meldung(const MoistureFit &e);
 
 private:
     QSqlDatabase m_db;

@@ -60,7 +60,7 @@ QList<std::pair<QString, QVariant>> berechnet(const QSqlDatabase &db, const Save
         zeile(db, QStringLiteral("SELECT verrechnungtm, Einheit FROM Artikel WHERE lnummer = ?"), {a.artikel});
     Wiegungsrechnung::Eingabe e = a.rechnung;
     e.verrechnungTM = !artikel.isNull(0) && artikel.value(0).toInt() == 1;
-    const Wiegungsrechnung::ConversionResult r = Wiegungsrechnung::compute(e);
+    const Wiegungsrechnung::WeighingFigures r = Wiegungsrechnung::compute(e);
     f.append({QStringLiteral("Leergewicht"), QVariant::fromValue(r.leergewicht)});
     f.append({QStringLiteral("Nettogewicht"), QVariant::fromValue(r.nettogewicht)});
 

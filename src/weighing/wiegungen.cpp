@@ -462,7 +462,7 @@ int Wiegungen::leergewichtmodus() const
     if (optw3->isChecked())
         return Wiegungsrechnung::FromTareWeighing;
     if (optw4->isChecked())
-        return Wiegungsrechnung::Leerverwiegung;
+        return Wiegungsrechnung::IsTareWeighing;
     return Wiegungsrechnung::NotAssigned;
 }
 
@@ -473,7 +473,7 @@ void Wiegungen::leerverwiegunganzeigen()
     const QList<QWidget *> fahrzeugtaren{txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3};
     switch (modus) {
     case Wiegungsrechnung::NotAssigned:
-    case Wiegungsrechnung::Leerverwiegung:
+    case Wiegungsrechnung::IsTareWeighing:
         panleergewicht->setText(QString());
         txtleergewichtsumme->setValue(Currency());
         for (QWidget *w : fahrzeugtaren)
@@ -939,5 +939,5 @@ void Wiegungen::WiegungSpeichern()
 
 void wiegungenRegistrieren()
 {
-    RecordEditor::registerImport(Fenstername, [](QWidget *parent) { return new Wiegungen(parent); });
+    RecordEditor::registerEditor(Fenstername, [](QWidget *parent) { return new Wiegungen(parent); });
 }

@@ -100,7 +100,7 @@ void Wiegungen::bilderAuflisten()
     picbilder->setVisible(true);
     WiegungBilder.clear();
     if (!OhneBilder)
-        WiegungBilder = Wiegungsbilder::fillList(scaleSettings().WiegungBildpfad, qint64(NummerGeladen)).mid(0, 1000);
+        WiegungBilder = Wiegungsbilder::pictureFiles(scaleSettings().WiegungBildpfad, qint64(NummerGeladen)).mid(0, 1000);
     const QSignalBlocker still(hsb1);
     hsb1->setMinimum(1);
     if (WiegungBilder.isEmpty()) {

@@ -259,7 +259,7 @@ void Wiegungen::AnzeigeDiagramm()
     })([&] {
         const QSqlDatabase db = PlantDb::databaseOrError();
         const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
-        const AxleDiagram::ConversionResult erg =
+        const AxleDiagram::DiagramLayout erg =
             AxleDiagram::zeichnen(*picDiagramm, AxleWeights::punkte(db, achse), diagrammEinstellungen(),
                                   datgewichte->field(QStringLiteral("Achse")).toInt());
         if (!erg.figuren)

@@ -461,7 +461,7 @@ void Wiegungen::befehleEinrichten()
     connect(cmdprotokoll, &QPushButton::clicked, this, [this] {
         if (JournalLink *j = JournalLink::journal())
             j->vorschau();
-        if (QWidget *r = WindowPlacement::frameOf(this))
+        if (QWidget *r = Windows::frameOf(this))
             r->activateWindow();
     });
 }

@@ -34,7 +34,7 @@ qint64 tagZahl(const LookupCombo *c)
 
 double Wiegungen::BerechnenFM(qint64 kalibrierung, double messwert)
 {
-    const MoistureCurve::ConversionResult e =
+    const MoistureCurve::MoistureFit e =
         MoistureCurve(PlantDb::plantDatabase()).BerechnenFM(kalibrierung, messwert);
     if (e.status == MoistureCurve::Status::KeinePaare)
         g().FehlerGlobal = 1;

@@ -2,10 +2,10 @@
 
 #include <QtTest>
 
-using Pos = VoucherSums::Position;
+using Pos = DocumentTotals::Position;
 using Fields = QMap<QString, QString>;
-Q_DECLARE_METATYPE(QVector<VoucherSums::Position>)
-Q_DECLARE_METATYPE(QVector<VoucherSums::StoredRow>)
+Q_DECLARE_METATYPE(QVector<DocumentTotals::Position>)
+Q_DECLARE_METATYPE(QVector<DocumentTotals::StoredRow>)
 
 namespace {
 
@@ -69,30 +69,30 @@ SumTables tables()
 }
 
 // Every result as the fields show it; a VAT row as "vatRateText|text|grossAmount|equal|tara|key".
-Fields render(const VoucherSums &s)
+Fields render(const DocumentTotals &s)
 {
     Fields f;
     for (int n = 0; n < 4; ++n) {
         const auto &r = s.ust[n];
         f[QStringLiteral("ust%1").arg(n + 1)] = QStringList{r.vatRateText,
                                                             r.text,
-                                                            VoucherSums::text(r.grossAmount),
+                                                            DocumentTotals::text(r.grossAmount),
                                                             r.equal,
-                                                            VoucherSums::text(r.tara),
+                                                            DocumentTotals::text(r.tara),
                                                             QString::number(r.schluessel)}
                                                     .join(u'|');
     }
-    f["zw1"] = VoucherSums::text(s.subtotal1);
-    f["zw2"] = VoucherSums::text(s.subtotal2);
-    f["rabatt1"] = VoucherSums::text(s.sumDiscountAmount1);
-    f["rabatt2"] = VoucherSums::text(s.sumDiscountAmount2);
+    f["zw1"] = DocumentTotals::text(s.subtotal1);
+    f["zw2"] = DocumentTotals::text(s.subtotal2);
+    f["rabatt1"] = DocumentTotals::text(s.sumDiscountAmount1);
+    f["rabatt2"] = DocumentTotals::text(s.sumDiscountAmount2);
     f["panRabatt1"] = s.panRabatt1;
     f["panRabatt2"] = s.panRabatt2;
-    f["netto"] = VoucherSums::text(s.nettosumme);
-    f["ust"] = VoucherSums::text(s.ustsumme);
-    f["brutto"] = VoucherSums::text(s.bruttosumme);
-    f["rest"] = VoucherSums::text(s.remainingAmount);
-    f["offen"] = VoucherSums::text(s.outstanding);
+    f["netto"] = DocumentTotals::text(s.nettosumme);
+    f["ust"] = DocumentTotals::text(s.ustsumme);
+    f["brutto"] = DocumentTotals::text(s.bruttosumme);
+    f["rest"] = DocumentTotals::text(s.remainingAmount);
+    f["offen"] = DocumentTotals::text(s.outstanding);
     f["summe"] = s.quantitySum.toString(4);
     f["summeTM"] = s.summeTM.toString(4);
     f["fehler"] = QString::number(s.fehler.nummer);
@@ -210,7 +210,7 @@ private slots:
         QFETCH(QString, anzahlung);
         QFETCH(QString, bezahlt);
         QFETCH(Fields, expected);
-        const VoucherSums s = VoucherSums::berechnen(
+        const DocumentTotals s = DocumentTotals::berechnen(
             positionen, tables(), {netto, *Currency::parse(anzahlung), *Currency::parse(bezahlt), 1, "Rabatt"});
         const Fields actual = render(s);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
@@ -248,20 +248,20 @@ private slots:
         QFETCH(bool, netto);
         QFETCH(QVector<Pos>, positionen);
         QFETCH(QStringList, expected);
-        const VoucherSums s = VoucherSums::berechnen(positionen, tables(), {netto, {}, {}, 1, "Rabatt"});
+        const DocumentTotals s = DocumentTotals::berechnen(positionen, tables(), {netto, {}, {}, 1, "Rabatt"});
         QCOMPARE(s.fehler.nummer, 0);
         const auto t = [](Currency v) { return v.toString(4, true); };
-        QCOMPARE((QStringList{VoucherSums::text(s.ust[0].tara), VoucherSums::text(s.ustsumme),
-                              VoucherSums::text(s.nettosumme), VoucherSums::text(s.bruttosumme)}),
+        QCOMPARE((QStringList{DocumentTotals::text(s.ust[0].tara), DocumentTotals::text(s.ustsumme),
+                              DocumentTotals::text(s.nettosumme), DocumentTotals::text(s.bruttosumme)}),
                  expected);
         QCOMPARE(s.ust[0].tara, s.ust[0].tara.rounded(2));
         QCOMPARE(s.nettosumme + s.ustsumme, s.bruttosumme);
 
-        QVector<VoucherSums::StoredRow> zeilen;
+        QVector<DocumentTotals::StoredRow> zeilen;
         for (const Pos &p : positionen)
             zeilen.append({*p.ustsatz, p.einheit, *p.wert, {}, {}, {}, {}});
         DocumentError fehler;
-        const auto stored = VoucherSums::recompute(zeilen, tables(), netto, {}, 1, &fehler);
+        const auto stored = DocumentTotals::recompute(zeilen, tables(), netto, {}, 1, &fehler);
         QCOMPARE(fehler.nummer, 0);
         QCOMPARE(
             (QStringList{t(stored.UstWert[0]), t(stored.ustsumme), t(stored.Nettosumme), t(stored.Bruttosumme),
@@ -274,10 +274,10 @@ private slots:
     void recompute_data()
     {
         QTest::addColumn<bool>("netto");
-        QTest::addColumn<QVector<VoucherSums::StoredRow>>("zeilen");
+        QTest::addColumn<QVector<DocumentTotals::StoredRow>>("zeilen");
         QTest::addColumn<QStringList>("expected");
 
-        using R = VoucherSums::StoredRow;
+        using R = DocumentTotals::StoredRow;
         QTest::newRow("net 20 %") << true << QVector<R>{R{6, 2, c("100"), c("4"), c("0"), {}, {}}}
                                   << QStringList{"6,1,1,1", "100,0000", "20,0000",  "100,0000",
                                                  "20,0000", "120,0000", "100,0000", "4,0000"};
@@ -294,10 +294,10 @@ private slots:
     void recompute()
     {
         QFETCH(bool, netto);
-        QFETCH(QVector<VoucherSums::StoredRow>, zeilen);
+        QFETCH(QVector<DocumentTotals::StoredRow>, zeilen);
         QFETCH(QStringList, expected);
         DocumentError fehler;
-        const auto t = VoucherSums::recompute(zeilen, tables(), netto, c("0"), 1, &fehler);
+        const auto t = DocumentTotals::recompute(zeilen, tables(), netto, c("0"), 1, &fehler);
         QCOMPARE(fehler.nummer, 0);
         QStringList keys;
         for (qint64 k : t.UstLn)

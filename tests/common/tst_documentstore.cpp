@@ -250,7 +250,7 @@ private:
     {
         DocumentError e;
         const SumTables t = SumTables::read(db(), &e);
-        h.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(a), t,
+        h.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
                                             {h.netto != 0, h.Anzahlung, h.Bezahlt, g().StdLNrSteuersaetze, "Rabatt"}));
     }
 
@@ -857,7 +857,7 @@ private slots:
         QVERIFY(r.ok());
         exec("update Bewegungen set summenrabattprozent1 = 34500, summenrabattprozent2 = 10000 where Vorgang = ?",
              {r.lnummer});
-        std::optional<VoucherSums::StoredTotals> sums;
+        std::optional<DocumentTotals::StoredTotals> sums;
         QVERIFY(!DocumentStore::totalsOfRows(db(), r.lnummer, &sums));
         QVERIFY(sums);
         QCOMPARE(sums->ZwSumme2, h.ZwSumme2);
@@ -1000,8 +1000,8 @@ private slots:
         QVERIFY(!DocumentStore::addressLines(db(), meier, &a));
         QVERIFY(a);
         for (int i = 0; i < 6; ++i) {
-            QCOMPARE(a->positionRows[i], zeilen[i]);
-            QVERIFY(!a->positionRows[i].isNull());
+            QCOMPARE(a->lines[i], zeilen[i]);
+            QVERIFY(!a->lines[i].isNull());
         }
         QCOMPARE(a->missingCountry.value_or(0), fehlenderStaat);
         // No such address: nothing, and no error.

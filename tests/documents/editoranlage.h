@@ -147,7 +147,7 @@ public:
     {
         DocumentError fehler;
         const SumTables t = SumTables::read(PlantDb::plantDatabase(), &fehler);
-        r.kopf.takeTotals(VoucherSums::berechnen(VoucherSums::positionsOf(a), t,
+        r.kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
                                                  {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
         const DocumentStore::SaveResult s = DocumentStore::save(r, a);
         if (!s.ok())

@@ -117,11 +117,11 @@ struct Testeditoren
 {
     Testeditoren()
     {
-        RecordEditor::registerImport(QStringLiteral("vorgänge1"), [](QWidget *p) {
+        RecordEditor::registerEditor(QStringLiteral("vorgänge1"), [](QWidget *p) {
             return new Testeditor(QStringLiteral("vorgänge1"), QStringLiteral("Vorgänge"), QStringLiteral("Kundenname"),
                                   p);
         });
-        RecordEditor::registerImport(QStringLiteral("Wiegungen"), [](QWidget *p) {
+        RecordEditor::registerEditor(QStringLiteral("Wiegungen"), [](QWidget *p) {
             return new Testeditor(QStringLiteral("Wiegungen"), QStringLiteral("Wiegungen"), QStringLiteral("Anmerkung"),
                                   p);
         });

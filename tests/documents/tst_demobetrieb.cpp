@@ -135,7 +135,7 @@ public:
         Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
             return Texte::textOrEmpty(form, element, QString(), property);
         });
-        WindowPlacement::setScreenWidthOverride(1280);
+        Windows::setScreenWidthOverride(1280);
         buehne.haupt.resize(1400, 900);
         vorgaenge1FensterRegistrieren();
         auswertungenFensterRegistrieren();
@@ -151,7 +151,7 @@ public:
         Report::ReportEngine::setProgressBoxFactory({});
         Report::setTextProvider({});
         ReportHost::reset();
-        WindowPlacement::setScreenWidthOverride(std::nullopt);
+        Windows::setScreenWidthOverride(std::nullopt);
     }
 
     // An evaluation opened through its node of the evaluation tree, as the user opens it.
@@ -351,7 +351,7 @@ private slots:
             const int art = kopf.value(1).toInt();
             zeilen.addBindValue(k);
             QVERIFY(zeilen.exec());
-            QVector<VoucherSums::Position> positionen;
+            QVector<DocumentTotals::Position> positionen;
             while (zeilen.next()) {
                 const auto z = [&](int i) { return Currency::fromSql(zeilen.value(i)); };
                 QVERIFY2(zeilen.value(0).toLongLong() != ohneSatz, qPrintable(QStringLiteral("Beleg %1").arg(k)));
@@ -359,8 +359,8 @@ private slots:
                 positionen.append({zeilen.value(0).toLongLong(), zeilen.value(1).toLongLong(), z(2), z(3), z(4), z(5), z(6)});
             }
             QVERIFY(!positionen.isEmpty());
-            const VoucherSums s =
-                VoucherSums::berechnen(positionen, tabellen, {kopf.value(2).toInt() != 0, {}, {}, ohneSatz, {}});
+            const DocumentTotals s =
+                DocumentTotals::berechnen(positionen, tabellen, {kopf.value(2).toInt() != 0, {}, {}, ohneSatz, {}});
             QVERIFY(!s.fehler);
             const QString beleg = QStringLiteral("Beleg %1 (Art %2)").arg(k).arg(art);
             QVERIFY2(c(3) == s.nettosumme && c(4) == s.ustsumme && c(5) == s.bruttosumme && c(6) == s.quantitySum,

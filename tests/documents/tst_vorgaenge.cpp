@@ -123,7 +123,7 @@ private slots:
         const auto klausel = [&](Journalliste::Wertart art) {
             SqlFilter f;
             Column s{QStringLiteral("Name"), QStringLiteral("name")};
-            s.filter = Journalliste::Filter::Muster;
+            s.filter = Journalliste::Filter::Pattern;
             Journalliste::filterAnhaengen(f, s, getippt, art);
             return f;
         };

@@ -365,7 +365,7 @@ private slots:
             w->cboKunde->setText(QString());
         if (fehler == "artikel") {
             w->cboArtikel[0]->setText(QString());
-            w->zeilen().setZeileBearbeitet(0, 1);
+            w->zeilen().setRowEdited(0, 1);
         }
         // A row not entered since it was filled is not checked again.
         w->cboArtikel[1]->setTag(QString());

@@ -280,7 +280,7 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(QString, meldung);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
-        w->zeilen().deleteEdited();
+        w->zeilen().clearEdited();
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         WindowFixture::betreten(w->findChild<QWidget *>(feld), WindowFixture::Eingabe::Klick);
         QCOMPARE(anlage->env.dialogs().pending(), 0);

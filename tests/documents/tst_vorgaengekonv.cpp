@@ -82,7 +82,7 @@ class tst_vorgaengekonv : public QObject
     static DocumentStore::ConvertResult umwandeln(int ziel, const QList<qint64> &quellen, bool processed,
                                                   bool reference)
     {
-        const DocumentStore::ConvertResult e = VoucherConversion::BelegeUmwandeln(
+        const DocumentStore::ConvertResult e = DocumentConversion::BelegeUmwandeln(
             PlantDb::plantDatabase(), ziel, quellen, {processed, reference}, HeuteText);
         if (!e.ok())
             qWarning("%s", qPrintable(e.fehler.text));
@@ -126,7 +126,7 @@ class tst_vorgaengekonv : public QObject
     {
         const std::optional<DocumentHead> kopf = DocumentStore::readHead(vorgang);
         QVERIFY2(kopf, was);
-        std::optional<VoucherSums::StoredTotals> soll;
+        std::optional<DocumentTotals::StoredTotals> soll;
         QVERIFY2(!DocumentStore::totalsOfRows(PlantDb::plantDatabase(), vorgang, &soll), was);
         QVERIFY2(soll, was);
         QVERIFY2(kopf->Nettosumme == soll->Nettosumme, was);
@@ -384,7 +384,7 @@ private slots:
         const QString zeilen = abbild(QStringLiteral("Bewegungen"));
         exec(
             QStringLiteral("CREATE TEMP TRIGGER stoerung %1 BEGIN SELECT RAISE(ABORT, 'gestört'); END").arg(ausloeser));
-        const DocumentStore::ConvertResult e = VoucherConversion::BelegeUmwandeln(
+        const DocumentStore::ConvertResult e = DocumentConversion::BelegeUmwandeln(
             PlantDb::plantDatabase(), 7, {anlage->angebot, anlage->rechnung}, {true, true}, HeuteText);
         exec(QStringLiteral("DROP TRIGGER temp.stoerung"));
         QCOMPARE(e.outcome, DocumentStore::SaveResult::Outcome::Failed);
@@ -671,17 +671,17 @@ private slots:
         QCOMPARE(aktuell(j), angebot);
 
         // Each step: target, the quantity typed for the first row (none: taken whole), caption.
-        struct DeviceStep
+        struct ConversionStep
         {
             int ziel;
             const char *menge;
             QString titel;
         };
-        const QList<DeviceStep> schritte{{3, nullptr, QStringLiteral("Bestellung")},
+        const QList<ConversionStep> schritte{{3, nullptr, QStringLiteral("Bestellung")},
                                          {4, teilweise ? "4" : nullptr, QStringLiteral("Lieferschein")},
                                          {7, teilweise ? "3" : nullptr, QStringLiteral("Rechnung")}};
         QList<qint64> belege{angebot};
-        for (const DeviceStep &schritt : schritte) {
+        for (const ConversionStep &schritt : schritte) {
             vorgaenge1 *w = konvertieren(j, schritt.ziel, abziehen);
             QVERIFY(w);
             QCOMPARE(w->windowTitle(), schritt.titel + (abziehen ? " fertigstellen, Mengen beim zugrundeliegenden "

@@ -155,7 +155,7 @@ private slots:
         PositionArray p;
         QCOMPARE(v.positionenBilden(db(), filter(a->auswahl()), a->adressen[0], beleg(), p), 1);
         DocumentError f;
-        const VoucherSums::StoredTotals t = v.preisen(db(), p, &f);
+        const DocumentTotals::StoredTotals t = v.preisen(db(), p, &f);
         QVERIFY(!f);
         QCOMPARE(p[1].preis, c(preis.toUtf8()));
         QCOMPARE(p[1].wert, c(wert.toUtf8()));
@@ -183,7 +183,7 @@ private slots:
         PositionArray p;
         v.positionenBilden(db(), filter(a->auswahl()), a->adressen[0], beleg(), p);
         DocumentError f;
-        VoucherSums::StoredTotals t = v.preisen(db(), p, &f);
+        DocumentTotals::StoredTotals t = v.preisen(db(), p, &f);
         QVERIFY(!f);
         QCOMPARE(t.UstLn,
                  (std::array<qint64, 4>{3, g().StdLNrSteuersaetze, g().StdLNrSteuersaetze, g().StdLNrSteuersaetze}));

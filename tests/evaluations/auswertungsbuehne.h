@@ -28,7 +28,7 @@ public:
         : WindowFixture({}, {.jetzt = QDateTime(QDate(2024, 12, 16), QTime(9, 0)),
                              .standardwerte = false})
     {
-        WindowPlacement::setScreenWidthOverride(1280);
+        Windows::setScreenWidthOverride(1280);
         buehne.haupt.resize(1400, 900);
         auswertungenFensterRegistrieren();
         g().Rechte = Rights();
@@ -40,7 +40,7 @@ public:
         QCoreApplication::processEvents();
         buehne.schliessen();
         Report::PrinterCatalog::install(nullptr);
-        WindowPlacement::setScreenWidthOverride(std::nullopt);
+        Windows::setScreenWidthOverride(std::nullopt);
     }
 
     using ReportSetup::exec;

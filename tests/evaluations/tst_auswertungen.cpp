@@ -127,13 +127,13 @@ private slots:
         QPointer<QWidget> liste = WindowFactory::find(QStringLiteral("AusBezirke"));
         QVERIFY(liste);
         QCOMPARE(b->tvAusBaum->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("Bezirke"));
-        const QRect r = WindowPlacement::frameOf(b)->geometry();
-        QCOMPARE(WindowPlacement::frameOf(liste)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
+        const QRect r = Windows::frameOf(b)->geometry();
+        QCOMPARE(Windows::frameOf(liste)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
 
         // A moved list returns beside the tree while another window is active.
-        WindowPlacement::frameOf(liste)->move(600, 300);
+        Windows::frameOf(liste)->move(600, 300);
         static_cast<EvaluationWindow *>(liste.data())->Timer1_Timer();
-        QCOMPARE(WindowPlacement::frameOf(liste)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
+        QCOMPARE(Windows::frameOf(liste)->pos(), QPoint(r.x() + r.width() + 1, r.y()));
 
         // Showing the open tree again changes nothing.
         g().Auswertungsart = QStringLiteral("Touren");
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(touren);
         QPointer<QWidget> eigene = EvaluationTree::show(QStringLiteral("AusMitarbeiter"));
         QVERIFY(eigene);
-        WindowPlacement::frameOf(b)->move(40, 50);
+        Windows::frameOf(b)->move(40, 50);
         QPointer<QWidget> baumFenster = b;
         QTest::mouseClick(touren->cmdschliessen, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -172,9 +172,9 @@ private slots:
         WindowFactory::open(QStringLiteral("AusTouren"));
         QTRY_VERIFY(baum());
         QCoreApplication::processEvents();
-        QCOMPARE(WindowPlacement::frameOf(baum())->pos(), QPoint(40, 50));
+        QCOMPARE(Windows::frameOf(baum())->pos(), QPoint(40, 50));
         int anzahl = 0;
-        for (QWidget *w : WindowPlacement::loadedWindows())
+        for (QWidget *w : Windows::loadedWindows())
             anzahl += w->objectName() == QLatin1String("AusTouren");
         QCOMPARE(anzahl, 1);
         QTest::keyClick(baum()->tvAusBaum, Qt::Key_Escape);

@@ -32,10 +32,10 @@ Currency wert(const NumberField *f)
     return f->value().value_or(Currency());
 }
 
-class WindowPlacement : public FeedingPlant
+class Windows : public FeedingPlant
 {
 public:
-    WindowPlacement() : FeedingPlant({Editor})
+    Windows() : FeedingPlant({Editor})
     {
         befuellungFensterRegistrieren();
         zeigen();
@@ -94,7 +94,7 @@ private slots:
         QFETCH(double, nummer);
         QFETCH(bool, lesbar);
         QFETCH(int, erwartet);
-        WindowPlacement a;
+        Windows a;
         a.beleg(1, 1);
         const qint64 eigener = a.beleg(2, 1);
         if (!lesbar)
@@ -120,7 +120,7 @@ private slots:
     // into the row, the sums in kg, and the save of the head with one movement pair.
     void neu()
     {
-        WindowPlacement a;
+        Windows a;
         a.beleg(5, 1);
         befuellung *w = a.oeffnen(JournalLink::Neu);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(6));
@@ -180,7 +180,7 @@ private slots:
         QFETCH(QString, getippt);
         QFETCH(bool, eigeneEingebaut);
         QFETCH(QString, gezeigt);
-        WindowPlacement a;
+        Windows a;
         if (eigeneEingebaut)
             a.exec("update Artikel set lagerstelle = ? where \"kürzel\" = 'MAIS'", {g().StdLNrLagerstellen});
         befuellung *w = a.oeffnen(JournalLink::Neu);
@@ -220,7 +220,7 @@ private slots:
         QFETCH(QString, datum);
         QFETCH(int, vorzeichen);
         QFETCH(int, koepfe);
-        WindowPlacement a;
+        Windows a;
         a.exec("update Einstellungen set biovorluxverwenden = 1");
         const qint64 k = a.beleg(3, 2);
         befuellung *w = a.oeffnen(aktion, k);
@@ -267,7 +267,7 @@ private slots:
         QFETCH(bool, tmLeeren);
         QFETCH(QString, tmIst);
         QFETCH(QString, tmSoll);
-        WindowPlacement a;
+        Windows a;
         a.exec("update Einstellungen set biovorluxverwenden = 1");
         befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 10));
         QCOMPARE(w->vsb1->maximum(), 3);
@@ -359,7 +359,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, ergebnis);
         QFETCH(QString, meldung);
-        WindowPlacement a;
+        Windows a;
         befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
         auto *f = w->findChild<LookupCombo *>(feld);
         QVERIFY(f);
@@ -418,7 +418,7 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(QString, text);
         QFETCH(QString, meldung);
-        WindowPlacement a;
+        Windows a;
         a.exec("update Einstellungen set biovorluxverwenden = 1");
         befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
         w->MengenFormat(4);
@@ -465,7 +465,7 @@ private slots:
         QFETCH(bool, steuerung);
         QFETCH(QString, von);
         QFETCH(QString, nach);
-        WindowPlacement a;
+        Windows a;
         g().EnterAlsTab = 1;
         a.exec("update Einstellungen set biovorluxverwenden = ?", {steuerung ? 1 : 0});
         befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 2));
@@ -487,7 +487,7 @@ private slots:
     // A row field entered before its component says so and sends the focus to the component.
     void ohneKomponente()
     {
-        WindowPlacement a;
+        Windows a;
         befuellung *w = a.oeffnen(JournalLink::Neu);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("zuerst eine Komponente"));
         w->txtTM[0]->setFocus();
@@ -500,7 +500,7 @@ private slots:
     // nothing is written.
     void nummer()
     {
-        WindowPlacement a;
+        Windows a;
         a.beleg(8, 1);
         const qint64 k = a.beleg(3, 1);
         for (int aktion : {int(JournalLink::Neu), int(JournalLink::Aendern)}) {
@@ -520,7 +520,7 @@ private slots:
     // ">>" with a failing check says "Fehler" after the field's own message; "<<" says nothing more.
     void blaetternMitFehler()
     {
-        WindowPlacement a;
+        Windows a;
         befuellung *w = a.oeffnen(JournalLink::Aendern, a.beleg(3, 1));
         for (QPushButton *b : {w->cmdweiter, w->cmdzurueck}) {
             a.env.dialogs().clear();
@@ -547,7 +547,7 @@ private slots:
     // nothing and finds OK disabled; without a mixer a new feeding cannot start.
     void fehlschlaege()
     {
-        WindowPlacement a;
+        Windows a;
         const qint64 k = a.beleg(3, 2);
         befuellung *w = a.oeffnen(JournalLink::Aendern, k);
         w->txtmengeist[0]->setValue(c("9"));

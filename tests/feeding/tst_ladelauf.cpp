@@ -406,10 +406,10 @@ private slots:
         host->launch(g);
         qunsetenv("FERMO_SERIAL_COM7");
         qunsetenv("FERMO_SERIAL_COM8");
-        const QByteArray ruhe = FP::loeschen() + FP::pictureFont(3, 2, 2) +
+        const QByteArray ruhe = FP::loeschen() + FP::fontCommand(3, 2, 2) +
                                 FP::textLinks(95, 60, QStringLiteral("kg")) + FP::touchTR() + FP::touchTI() +
-                                FP::touchTS() + FP::pictureFont(3, 1, 2) +
-                                FP::touchTaste(7, 16, 1, 2, QStringLiteral("Start")) + FP::pictureFont(3, 2, 3) +
+                                FP::touchTS() + FP::fontCommand(3, 1, 2) +
+                                FP::touchTaste(7, 16, 1, 2, QStringLiteral("Start")) + FP::fontCommand(3, 2, 3) +
                                 FP::touchTaste(23, 32, 2, 2, QStringLiteral(">>"));
         QTRY_COMPARE(anzeige.empfangen.toHex(' '), ruhe.toHex(' '));
 
@@ -428,9 +428,9 @@ private slots:
         QTRY_COMPARE(sim.an(90, 33, 'R'), QStringLiteral("  300"));
         const qsizetype bisher = anzeige.empfangen.size();
         QVERIFY(anzeige.senden("\x01"));
-        const QByteArray ende = FP::pictureFont(3, 1, 2) + FP::textLinks(124, 12, QStringLiteral("Start")) +
-                                FP::pictureFont(3, 3, 6) + FP::textRight(90, 33, QStringLiteral("     ")) +
-                                FP::pictureFont(3, 2, 3) + FP::textLinks(0, 0, QString(10, u' '));
+        const QByteArray ende = FP::fontCommand(3, 1, 2) + FP::textLinks(124, 12, QStringLiteral("Start")) +
+                                FP::fontCommand(3, 3, 6) + FP::textRight(90, 33, QStringLiteral("     ")) +
+                                FP::fontCommand(3, 2, 3) + FP::textLinks(0, 0, QString(10, u' '));
         QTRY_COMPARE(anzeige.empfangen.mid(bisher).toHex(' '), ende.toHex(' '));
         QCOMPARE(zeilen(), (QStringList{"MAIS 1 0.5", "MAIS 1 0.5", "GUELLE 2 300", "GUELLE 2 300"}));
         QCOMPARE(pause.befehle.last(), FeedingPause::PauseAus);

@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(wert("select group_concat(Name) from Adressen").toString(), QStringLiteral("Alt"));
         QCOMPARE(dat.recordCount(), 1);
         QCOMPARE(dat.value(0, "Name").toString(), QStringLiteral("Alt"));
-        QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
+        QCOMPARE(dat.modus(), DataControl::Modus::Browse);
     }
 };
 

@@ -853,7 +853,7 @@ void TestArtikel::fenster()
     QCOMPARE(liste(w), (QStringList{"B1", "A1"}));
     QCOMPARE(w->nurLesenRecht(), 0);
     // Its frame closes it as well.
-    WindowPlacement::frameOf(w)->close();
+    Windows::frameOf(w)->close();
     QTRY_VERIFY(!WindowFactory::find(WindowName::Articles));
 }
 

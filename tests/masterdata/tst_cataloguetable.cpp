@@ -217,7 +217,7 @@ void TestCatalogueTable::speichern()
 
     // The list shows the saved row: a new one at the end, a change in its place, with the stamp
     // written before it (the row is read again when it is edited).
-    QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
+    QCOMPARE(dat.modus(), DataControl::Modus::Browse);
     QCOMPARE(dat.recordCount(), neu ? 3 : 2);
     const int zeile = neu ? 2 : 1;
     QCOMPARE(dat.value(zeile, "bezeichnung").toString(), QStringLiteral("Scheune"));
@@ -268,7 +268,7 @@ void TestCatalogueTable::doppelteNummer()
     }
     QCOMPARE(PlantTest::rows(p.db(), "Gebinde"), vorher); // no stamp either
     QCOMPARE(dat.recordCount(), 2);
-    QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
+    QCOMPARE(dat.modus(), DataControl::Modus::Browse);
 }
 
 // A failure after the row was written (the engine refusing the change, the stamp of a new row, an
@@ -302,7 +302,7 @@ void TestCatalogueTable::allesOderNichts()
     QVERIFY_THROWS_EXCEPTION(DbError,
                              t.save(dat, neu ? Save::Insert : Save::Change, r, [&] { dat.setField(feld, 3); }));
     QCOMPARE(PlantTest::rows(p.db(), "Lagerstellen"), vorher);
-    QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
+    QCOMPARE(dat.modus(), DataControl::Modus::Browse);
     QCOMPARE(namen(dat), (QStringList{"Silo", "Halle"}));
     // Nothing is left open: the next save goes through.
     t.save(dat, Save::Insert, {3, "Scheune", 1, {}});

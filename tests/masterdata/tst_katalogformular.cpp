@@ -77,8 +77,8 @@ namespace {
 // 1024 pixels every window takes the small screen's size.
 struct BreiterBildschirm
 {
-    BreiterBildschirm() { WindowPlacement::setScreenWidthOverride(1280); }
-    ~BreiterBildschirm() { WindowPlacement::setScreenWidthOverride(std::nullopt); }
+    BreiterBildschirm() { Windows::setScreenWidthOverride(1280); }
+    ~BreiterBildschirm() { Windows::setScreenWidthOverride(std::nullopt); }
 };
 
 QStringList knoten(stamm *s)
@@ -196,7 +196,7 @@ void TestKatalogformular::stammFenster()
     QTRY_VERIFY(stamm::instanz() && stamm::instanz()->editor());
     stamm *s = stamm::instanz();
     QCOMPARE(w, s);
-    QVERIFY(!(WindowPlacement::frameOf(s)->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(Windows::frameOf(s)->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(s->editor()->objectName(), QStringLiteral("stammeinheiten"));
     QCOMPARE(s->tvstammdaten->currentItem()->text(0), QStringLiteral("Einheiten"));
     QCOMPARE(WindowFactory::open("stamm"), s); // one window
@@ -488,7 +488,7 @@ void TestKatalogformular::rahmenSchliessenImEintrag()
     ed->cmdneu->click();
     QCoreApplication::processEvents();
     QVERIFY(!stamm::instanz()->tvstammdaten->isEnabled());
-    QVERIFY(WindowPlacement::frameOf(ed)->close());
+    QVERIFY(Windows::frameOf(ed)->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!stamm::instanz()->editor());
     QVERIFY(stamm::instanz()->tvstammdaten->isEnabled());
@@ -999,15 +999,15 @@ void TestKatalogformular::folgtDemBaum()
     KatalogAnlage a;
     a.haupt.resize(1400, 1000);
     auto *ed = a.editor<Katalogformular>("Gebinde");
-    QWidget *baum = WindowPlacement::frameOf(stamm::instanz());
+    QWidget *baum = Windows::frameOf(stamm::instanz());
     auto *baumSub = qobject_cast<QMdiSubWindow *>(baum);
     QVERIFY(baumSub);
     a.haupt.mdiArea()->setActiveSubWindow(baumSub);
     QCoreApplication::processEvents();
     QVERIFY(ed->Timer1->isActive());
     baum->move(baum->x() + 40, baum->y() + 30);
-    QTRY_COMPARE(WindowPlacement::frameOf(ed)->pos(), QPoint(baum->x() + baum->width() + 1, baum->y()));
-    a.haupt.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(WindowPlacement::frameOf(ed)));
+    QTRY_COMPARE(Windows::frameOf(ed)->pos(), QPoint(baum->x() + baum->width() + 1, baum->y()));
+    a.haupt.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(Windows::frameOf(ed)));
     QCoreApplication::processEvents();
     QVERIFY(!ed->Timer1->isActive());
 }
@@ -1054,7 +1054,7 @@ void TestKatalogformular::instanzen()
     QCOMPARE(ed->grd->caption(), schluessel);
     QCOMPARE(ed->cbo->itemText(2), QStringLiteral("Alle"));
     // Beside the tree, tops aligned.
-    QWidget *baum = WindowPlacement::frameOf(stamm::instanz()), *rahmen = WindowPlacement::frameOf(ed);
+    QWidget *baum = Windows::frameOf(stamm::instanz()), *rahmen = Windows::frameOf(ed);
     QCOMPARE(rahmen->x(), baum->x() + baum->width() + 1);
     QCOMPARE(rahmen->y(), baum->y());
     auto &d = a.env.dialogs();

@@ -152,11 +152,11 @@ void TestKatalogInstanzen::instanzen()
         QCOMPARE(s->knotenMitSchluessel(knoten) != nullptr, typBiogas ? biogas : handel);
         if (typBiogas && biogas) {
             // The biogas tree asks for the digit of the node's code.
-            WindowPlacement::frameOf(s)->close();
+            Windows::frameOf(s)->close();
             g().Rechte = Rights(rechte(code, u'0'), true);
             s = a.oeffnen(QStringLiteral("Stammdaten"));
             QCOMPARE(s->knotenMitSchluessel(knoten) != nullptr, false);
-            WindowPlacement::frameOf(s)->close();
+            Windows::frameOf(s)->close();
             g().Rechte = Rights(rechte(code, u'1'), true);
             s = a.oeffnen(QStringLiteral("Stammdaten"));
             QVERIFY(s->knotenMitSchluessel(knoten));

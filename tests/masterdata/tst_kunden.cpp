@@ -357,7 +357,7 @@ void TestKunden::leereListe()
     QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("07"));
     // A stored sort key that is no column's sorts by number.
     SortierungSpeichern(QStringLiteral("grdKunden"), QStringLiteral("Name; drop table Kunden"));
-    WindowPlacement::frameOf(k)->close();
+    Windows::frameOf(k)->close();
     QCoreApplication::processEvents();
     k = a->oeffnen();
     QCOMPARE(k->Sortierung, QStringLiteral("Kürzel"));
@@ -550,7 +550,7 @@ void TestKunden::seiteBeiFehler()
     QCOMPARE(a->wert("select Ort from Kunden where Lnummer = ?", {a8}).toString(), QStringLiteral("Ulm"));
     // The window stays open too.
     a->env.dialogs().expectMessage(Dialogs::Answer::Ok, fehler1("cbokundentour"));
-    WindowPlacement::frameOf(k)->close();
+    Windows::frameOf(k)->close();
     QCoreApplication::processEvents();
     QVERIFY(k->isVisible());
     WindowFixture::tippen(k->cbo[kunden::Tour], "11", nullptr, WindowFixture::ersetzt());

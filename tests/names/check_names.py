@@ -1,11 +1,19 @@
 #!/usr/bin/env python3
-"""Our own names are English; German names are the prescribed ones.
+"""Our own names are English, German names are the prescribed ones, and one name means one thing.
 
-Lists the identifiers declared in the headers of src/ui, src/common and src/platform (classes,
-structs, enums and their values, functions, members, type aliases, namespaces), splits each into
-words (camelCase, snake_case) and fails on a German word that is not part of a prescribed name
-(prescribed-names.txt: the names of tables, columns, windows, controls, routines and text keys) or
-of a deliberate exception (allowed-names.txt, each with its reason).
+Lists the identifiers declared in src/ui, src/common and src/platform (classes, structs, enums and
+their values, functions, members, type aliases, namespaces): everything a header declares and what
+a source file declares outside its function bodies. Splits each into words (camelCase, snake_case)
+and fails on a German word that is not part of a prescribed name (prescribed-names.txt: the names
+of tables, columns, windows, controls, routines and text keys; one that is a plain word of the
+language, such as Zeile or Wert, counts only as a whole name) or of a deliberate exception
+(allowed-names.txt, each with its reason). german-names-to-rename.txt lists the old own German
+names still to rename; it only shrinks.
+
+A name of two or more words that the headers declare has one owner (class, namespace or enum):
+the same name in two owners fails unless one-owner-names.txt gives it with its reason (one thing
+under one name, such as the common outcome values of the saves). Constructors and overrides of a
+base's function are not counted.
 
     check_names.py <source root>      check the tree
     check_names.py --self-test <root> the check finds a new German name in a copy of the tree
@@ -62,11 +70,46 @@ def tokens(text):
             yield m.group("id") or m.group("op")
 
 
-def declared(text):
-    """The identifiers a header declares (a good approximation: enough for names)."""
+def scope_of(head):
+    """What a brace opens, from the tokens since the last statement: ("namespace"|"class"|"enum",
+    name) for a named scope, ("namespace", "") for an unnamed namespace, ("body", "") else."""
+    for k in range(len(head) - 1, -1, -1):
+        t = head[k]
+        if t == "namespace":
+            return ("namespace", head[k + 1] if k + 1 < len(head) and head[k + 1][0].isalpha() else "")
+        if t in ("class", "struct", "union", "enum") and (k == 0 or head[k - 1] not in ("<", ",")):
+            rest = [x for x in head[k + 1:] if x not in ("class", "struct")]
+            name = rest[0] if rest and (rest[0][0].isalpha() or rest[0][0] == "_") else ""
+            return ("enum" if t == "enum" or k and head[k - 1] == "enum" else "class", name)
+    return ("body", "")
+
+
+def is_override(toks, i):
+    """Whether the function declared at token i overrides a base's (override or final after its
+    parameters)."""
+    depth = 0
+    for t in toks[i + 1:]:
+        if t == "(":
+            depth += 1
+        elif t == ")":
+            depth -= 1
+        elif depth == 0 and t in (";", "{", "="):
+            return False
+        elif depth == 0 and t in ("override", "final"):
+            return True
+    return False
+
+
+def declared(text, bodies=True):
+    """The identifiers a file declares (a good approximation: enough for names), each with its
+    owner (the enclosing classes, namespaces and enums, joined by ::) and whether it overrides a
+    base's function. With `bodies` False, what function bodies declare is left out (the locals of
+    a source file)."""
     toks = list(tokens(text))
     found = []
     enum_depth = []          # brace depths of open enum bodies
+    scopes = []              # (kind, name) of each open brace
+    head = []                # tokens since the last statement boundary
     depth = 0
     parens = 0               # parameters and conditions are no declarations of the header
     pending_enum = False
@@ -78,9 +121,12 @@ def declared(text):
         elif t in (")", "]"):
             parens = max(0, parens - 1)
         if parens and t not in ("(", "["):
+            head.append(t)
             continue
         if t == "{":
             depth += 1
+            scopes.append(scope_of(head))
+            head = []
             if pending_enum:
                 enum_depth.append(depth)
                 pending_enum = False
@@ -89,9 +135,21 @@ def declared(text):
             if enum_depth and enum_depth[-1] == depth:
                 enum_depth.pop()
             depth -= 1
+            if scopes:
+                scopes.pop()
+            head = []
             continue
         if t == ";":
             pending_enum = False
+            head = []
+            continue
+        head.append(t)
+        in_body = any(k == "body" for k, _ in scopes)
+        if in_body and not bodies:
+            continue
+        owner = "::".join(n or "(unnamed)" for k, n in scopes if k != "body")
+        if t == ":" and prev in ("public", "private", "protected", "signals", "slots", "Q_SIGNALS", "Q_SLOTS"):
+            head = []
         if t == "enum":
             pending_enum = True
         if not (t[0].isalpha() or t[0] == "_") or t in KEYWORDS:
@@ -99,18 +157,18 @@ def declared(text):
         if re.fullmatch(r"[A-Z0-9_]+", t) and len(t) > 1 and nxt == "(":
             continue                                   # a macro
         if enum_depth and enum_depth[-1] == depth and prev in ("{", ","):
-            found.append(t)
+            found.append((t, owner, False))
         elif prev in ("class", "struct", "union", "namespace", "enum") and nxt != ";":
-            found.append(t)
+            found.append((t, owner, False))
         elif prev == "using" and nxt == "=":
-            found.append(t)
+            found.append((t, owner, False))
         elif prev == "~":
             continue
         elif (prev in (">", "*", "&", "&&") or (prev[0].isalpha() or prev[0] == "_")
               and prev not in ("return", "case", "goto", "throw", "new", "delete", "co_return",
                                "typename", "using", "operator", "sizeof", "decltype")) \
                 and nxt in ("(", ";", "=", "{", "["):
-            found.append(t)
+            found.append((t, owner, nxt == "(" and is_override(toks, i)))
     return found
 
 
@@ -127,6 +185,16 @@ class Checker:
         self.english = load_list(ENGLISH_LIST)
         self.prescribed = load_names(os.path.join(HERE, "prescribed-names.txt"))
         self.allowed = load_names(os.path.join(HERE, "allowed-names.txt"))
+        self.shared = load_names(os.path.join(HERE, "one-owner-names.txt"))
+        self.pending = self.load_pending(os.path.join(HERE, "german-names-to-rename.txt"))
+
+    @staticmethod
+    def load_pending(path):
+        if not os.path.exists(path):
+            return set()
+        with open(path, encoding="utf-8") as f:
+            return {tuple(line.rstrip("\n").split("\t")[:2]) for line in f
+                    if line.strip() and not line.startswith("#")}
 
     def is_german(self, word):
         w = fold(word)
@@ -149,13 +217,23 @@ class Checker:
     def is_prescribed(self, name):
         return fold(name) in self.prescribed or fold(name) in self.allowed
 
+    def is_plain_word(self, name):
+        """A prescribed name that is a plain word of the language (`Zeile`, `Wert`, `Laden`): it is
+        prescribed as a whole name, never as a part that makes an own name prescribed."""
+        w = fold(name)
+        return w in self.german and w not in self.english
+
+    def is_compound_prescribed(self, name):
+        return self.is_prescribed(name) and not self.is_plain_word(name)
+
     def _head_and_tail(self, head, tail):
         if not hasattr(self, "_heads"):
             self._heads = {}
             for p in self.prescribed:
                 self._heads.setdefault(p[:3], []).append(p)
         return any(p.startswith(head) and p.endswith(tail) and len(p) > len(head) + len(tail)
-                   and p[len(head)].isalpha() for p in self._heads.get(head[:3], []))
+                   and p[len(head)].isalpha() and not self.is_plain_word(p)
+                   for p in self._heads.get(head[:3], []))
 
     def own_german_words(self, identifier):
         """The German words of an identifier outside its prescribed parts, or []."""
@@ -163,7 +241,7 @@ class Checker:
         if self.is_prescribed(name):
             return []
         ws = words(name)
-        if ws and ws[0] in ("set", "is", "has", "on") and self.is_prescribed("".join(ws[1:])):
+        if ws and ws[0] in ("set", "is", "has", "on") and self.is_compound_prescribed("".join(ws[1:])):
             return []
         # a family of prescribed routines, named by their common head and tail
         # (EinheitVorgang for EinheitPruefenVorgang, EinheitSuchenVorgang, ...)
@@ -179,53 +257,96 @@ class Checker:
                     break
         return [w for w, k in zip(ws, keep) if k and self.is_german(w)]
 
-    def check(self, root):
-        failures = []
-        seen = set()
+    def declarations(self, root):
+        """(name, owner, overrides, file) of every declaration of the three folders: all of a
+        header's, a source file's outside its function bodies."""
+        out = []
         for folder in FOLDERS:
             base = os.path.join(root, folder)
             for dirpath, _, files in sorted(os.walk(base)):
                 for f in sorted(files):
-                    if not f.endswith(".h"):
+                    if not f.endswith((".h", ".cpp")):
                         continue
                     path = os.path.join(dirpath, f)
                     with open(path, encoding="utf-8") as h:
-                        names = declared(h.read())
+                        text = h.read()
                     rel = os.path.relpath(path, root)
-                    for n in names:
-                        if (n, rel) in seen:
-                            continue
-                        seen.add((n, rel))
-                        bad = self.own_german_words(n)
-                        if bad:
-                            failures.append(f"{rel}: {n} (German: {', '.join(bad)})")
-        return failures
+                    for name, owner, overrides in declared(text, bodies=f.endswith(".h")):
+                        out.append((name, owner, overrides, rel))
+        return out
+
+    def check(self, root):
+        failures = []
+        seen = set()
+        decls = self.declarations(root)
+        pending_found = set()
+        for n, _, _, rel in decls:
+            if (n, rel) in seen:
+                continue
+            seen.add((n, rel))
+            bad = self.own_german_words(n)
+            if bad and (rel, n) in self.pending:
+                pending_found.add((rel, n))
+            elif bad:
+                failures.append(f"{rel}: {n} (German: {', '.join(bad)})")
+        # The list of names still to rename only shrinks: a renamed one leaves it.
+        for rel, n in sorted(self.pending - pending_found):
+            failures.append(f"{rel}: {n} is no German name of that file any more: take it off "
+                            "tests/names/german-names-to-rename.txt")
+        return failures + self.shared_names(decls)
+
+    def shared_names(self, decls):
+        """A name of two or more words that the headers declare has one owner: one thing, one
+        name. Constructors, overrides of a base's function and the names of one-owner-names.txt
+        (each with its reason) are not counted."""
+        owners = {}
+        for n, owner, overrides, rel in decls:
+            if not rel.endswith(".h") or overrides or n.startswith("m_"):
+                continue
+            if owner.split("::")[-1] == n or "(unnamed)" in owner:
+                continue
+            if len(words(n)) < 2 or fold(n) in self.shared:
+                continue
+            owners.setdefault(n, {}).setdefault(owner or "(global)", rel)
+        return [f"{n}: one name for {len(o)} things ({', '.join(f'{w} in {r}' for w, r in sorted(o.items()))})"
+                for n, o in sorted(owners.items()) if len(o) > 1]
 
 
 def self_test(root):
     checker = Checker()
     errors = []
-    cases = [("ok", "struct LayoutHelper { void layOutRows(int rowCount); int m_width = 0; };", None),
-             ("method", "class X { public: void zeilenLegen(); };", "zeilenLegen"),
-             ("member", "class X { bool m_abgekoppelt = false; };", "m_abgekoppelt"),
-             ("enumerator", "enum class Mode { Plain, Spaeter };", "Spaeter"),
-             ("compound class", "class ZellenDelegate;\nclass ZellenDelegate {};", "ZellenDelegate"),
-             ("prescribed", "class X { void Speichern(); };", None)]
-    for label, code, expected in cases:
+    cases = [("ok", "x.h", "struct LayoutHelper { void layOutRows(int rowCount); int m_width = 0; };", None),
+             ("method", "x.h", "class X { public: void zeilenLegen(); };", "zeilenLegen"),
+             ("member", "x.h", "class X { bool m_abgekoppelt = false; };", "m_abgekoppelt"),
+             ("enumerator", "x.h", "enum class Mode { Plain, Spaeter };", "Spaeter"),
+             ("compound class", "x.h", "class ZellenDelegate;\nclass ZellenDelegate {};", "ZellenDelegate"),
+             ("prescribed", "x.h", "class X { void Speichern(); };", None),
+             # a plain word that is prescribed as a whole name makes no own name prescribed
+             ("plain word", "x.h", "class X { void setZeile(int z); };", "setZeile"),
+             ("source file", "x.cpp", "namespace {\nint zeilenSammeln(int n)\n{\n    int zeile = n;\n"
+              "    return zeile;\n}\n} // namespace", "zeilenSammeln"),
+             ("source locals", "x.cpp", "int rowTotal(int n)\n{\n    const int zeilen = n;\n    return zeilen;\n}",
+              None),
+             ("one owner", "x.h", "class Journal { void loadRows(); };\nnamespace Scale { void loadRows(); }",
+              "loadRows: one name for 2 things"),
+             ("override", "x.h", "class Base { virtual void loadRows(); };\n"
+              "class Derived : public Base { void loadRows() override; Derived(); };", None)]
+    for label, name, code, expected in cases:
         with tempfile.TemporaryDirectory() as tmp:
             for folder in FOLDERS:
                 src = os.path.join(root, folder)
                 if os.path.isdir(src):
                     shutil.copytree(src, os.path.join(tmp, folder))
-            with open(os.path.join(tmp, "src/ui/x.h"), "w", encoding="utf-8") as f:
+            with open(os.path.join(tmp, "src/ui", name), "w", encoding="utf-8") as f:
                 f.write("#pragma once\n// zeilenLegen in a comment is not a declaration\n"
                         'inline const char* text = "Zeilen legen";\n' + code + "\n")
             failures = checker.check(tmp)
-            hits = [l for l in failures if l.startswith(os.path.join("src", "ui", "x.h") + ":")]
+            here = os.path.join("src", "ui", name)
+            hits = [l for l in failures if here in l]
             if expected is None and hits:
                 errors.append(f"{label}: unexpected {hits}")
-            if expected is not None and not any(f": {expected} (" in l for l in hits):
-                errors.append(f"{label}: {expected} in src/ui/x.h not reported ({hits})")
+            if expected is not None and not any(l.startswith(expected) or f": {expected} (" in l for l in hits):
+                errors.append(f"{label}: {expected} in {here} not reported ({hits})")
             if len(failures) != len(hits):
                 errors.append(f"{label}: the tree itself fails: {failures[:3]}")
     for e in errors:
@@ -242,8 +363,9 @@ def main():
     for l in failures:
         print(l)
     if failures:
-        print(f"{len(failures)} own names are German: name them in English, or add a prescribed "
-              "name to tests/names/allowed-names.txt with its reason")
+        print(f"{len(failures)} names fail: name a German one in English (or add a prescribed name "
+              "to tests/names/allowed-names.txt with its reason), give one of two things of the same "
+              "name another name (or one thing under one name its reason in one-owner-names.txt)")
     sys.exit(1 if failures else 0)
 
 

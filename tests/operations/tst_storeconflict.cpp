@@ -142,7 +142,7 @@ private slots:
             return;
         }
         QVERIFY(!gespeichert);
-        QCOMPARE(fehler, anderswo == u"changed" ? SaveConflict::Geaendert : SaveConflict::Geloescht);
+        QCOMPARE(fehler, anderswo == u"changed" ? SaveConflict::ChangedCode : SaveConflict::DeletedCode);
         QCOMPARE(Anderswo::zeilen(s.zeilen, {k}), vorher);
     }
 };

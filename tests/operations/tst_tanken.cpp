@@ -613,7 +613,7 @@ void tst_tanken::fehlschlagBehaeltAlteZeilen()
     w = a.oeffnen(JournalLink::Aendern, quelle);
     Anlage::tippen(w->txtBh, QStringLiteral("77"), w->cboFahrzeug);
     // The line's article vanishes before the save.
-    w->zeilen()->felderspeichern();
+    w->zeilen()->storeRows();
     w->positionen()[1].artikel = 99999;
     a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht gespeichert"));
     w->Speichern();
@@ -641,7 +641,7 @@ void tst_tanken::nurLesen()
     w = a.oeffnen(JournalLink::Aendern, quelle);
     QVERIFY(!w->cmdok->isEnabled());
     Anlage::tippen(w->txtmenge[0], QStringLiteral("55"), w->cbolagerstelle[0]);
-    w->zeilen()->felderspeichern();
+    w->zeilen()->storeRows();
     w->Speichern();
     QCOMPARE(Currency::fromSql(a.bewegungen(quelle)[0][2]), Currency::fromInt(10));
 }
@@ -748,7 +748,7 @@ void tst_tanken::zeilenbefehle()
     if (abgelehnt) {
         // A quantity out of range in another line the check visits.
         w->txtmenge[0]->setValue(c("1000000000"));
-        w->zeilen()->setZeileBearbeitet(0, 1);
+        w->zeilen()->setRowEdited(0, 1);
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Menge muss"));
     }
     QTest::mouseClick(hinauf ? w->cmdoben : w->cmdunten, Qt::LeftButton);

@@ -761,7 +761,7 @@ void tst_vertrag::nurLesen()
     QVERIFY(!w->cmdok->isEnabled());
     Anlage::tippen(w->txtFlaeche[0], QStringLiteral("55"), w->txtmenge[0]);
     Anlage::tippen(w->txtPreis, QStringLiteral("99"), w->txtmenge[0]);
-    w->zeilen()->felderspeichern();
+    w->zeilen()->storeRows();
     QCOMPARE(w->Speichern(), 0);
     QCOMPARE(a.flaechen(k), QList<int>{1});
     QCOMPARE(Currency::fromSql(a.wert("select Preis from Vertraege where lnummer = ?", {k})), Currency::fromInt(40));

@@ -349,8 +349,8 @@ void tst_betriebe::neuerName_data()
     using F = Betriebsverwaltung::NameFehler;
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("fehler");
-    QTest::newRow("letters, digits, blanks") << "Hof Berger 2" << int(F::NoFilter);
-    QTest::newRow("outer blanks") << "  Hof Berger  " << int(F::NoFilter);
+    QTest::newRow("letters, digits, blanks") << "Hof Berger 2" << int(F::Keiner);
+    QTest::newRow("outer blanks") << "  Hof Berger  " << int(F::Keiner);
     QTest::newRow("blanks only") << "   " << int(F::Leer);
     QTest::newRow("empty") << "" << int(F::Leer);
     QTest::newRow("umlaut") << "Höfe" << int(F::Vorhanden);
@@ -362,7 +362,7 @@ void tst_betriebe::neuerName_data()
     QTest::newRow("Stammdaten") << "Neue stammdaten" << int(F::Stamm);
     QTest::newRow("Leerdaten") << "LEERDATEN2" << int(F::Stamm);
     // Listed names the list hides later; allowed as specified.
-    QTest::newRow("Beispiel") << "Beispiel" << int(F::NoFilter);
+    QTest::newRow("Beispiel") << "Beispiel" << int(F::Keiner);
 }
 
 void tst_betriebe::neuerName()

@@ -196,7 +196,7 @@ void tst_kennwortfenster::eingabeDreiFehlversuche()
 {
     QFETCH(bool, ja);
     Welt w;
-    QVERIFY(File::writeRow(File::FermoDat, QStringLiteral("Hof.0001")));
+    QVERIFY(File::writeLine(File::FermoDat, QStringLiteral("Hof.0001")));
     keingabe frm(Kennwort::KennwortHashBilden(QStringLiteral("richtig")));
     frm.Form_Load();
     for (int i = 0; i < 2; ++i) {

@@ -748,7 +748,7 @@ private slots:
         QVERIFY(!Db::openExisting(makeDb(QStringLiteral("texte.0001")), QStringLiteral("p")));
         const QSqlDatabase db = Db::connection(QStringLiteral("p"));
         QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO t (id, x) VALUES (1, ?)"), {text}));
-        SqlCursor(db, QStringLiteral("INSERT INTO t (id, x) VALUES (2, ?)")).runImport({text});
+        SqlCursor(db, QStringLiteral("INSERT INTO t (id, x) VALUES (2, ?)")).execute({text});
         QCOMPARE(column(db, QStringLiteral("SELECT typeof(x) || hex(x) FROM t WHERE id = 2")),
                  column(db, QStringLiteral("SELECT typeof(x) || hex(x) FROM t WHERE id = 1")));
         SqlCursor c(db, QStringLiteral("SELECT x FROM t WHERE id = 1"));

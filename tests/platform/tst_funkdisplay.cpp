@@ -31,7 +31,7 @@ private slots:
         QTest::addColumn<QByteArray>("befehl");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("clear") << FP::loeschen() << hex("1B 44 4C");
-        QTest::newRow("font") << FP::pictureFont(3, 3, 6) << hex("1B 46 03 03 06");
+        QTest::newRow("font") << FP::fontCommand(3, 3, 6) << hex("1B 46 03 03 06");
         QTest::newRow("quantity 120 right")
             << FP::textRight(90, 33, QStringLiteral("  120")) << hex("1B 5A 52 5A 21 20 20 31 32 30 00");
         QTest::newRow("Start over the key")
@@ -136,10 +136,10 @@ private slots:
         line.open(3, MixerScale::Setting);
         MixerScale waage(line);
         line.antworten(strom);
-        QCOMPARE(waage.readSetting(), gewicht != 0);
+        QCOMPARE(waage.poll(), gewicht != 0);
         QCOMPARE(waage.Mischergewicht, gewicht);
         QCOMPARE(waage.MischerAnzahl, offen);
-        QVERIFY(!waage.readSetting());
+        QVERIFY(!waage.poll());
     }
 
     // A telegram that has not wholly arrived is no reading yet: it waits for its rest. Silence and
@@ -148,17 +148,17 @@ private slots:
     {
         FakeSerialLine line;
         MixerScale waage(line);
-        QVERIFY(!waage.readSetting());
+        QVERIFY(!waage.poll());
         line.open(3, MixerScale::Setting);
-        QVERIFY(!waage.readSetting());
+        QVERIFY(!waage.poll());
         const QByteArray t = telegramm("1234.0");
         for (qsizetype i = 1; i < t.size(); ++i) {
             line.antworten(t.mid(i - 1, 1));
-            waage.readSetting();
+            waage.poll();
             QCOMPARE(waage.MischerAnzahl, 0);
         }
         line.antworten(t.right(1));
-        waage.readSetting();
+        waage.poll();
         QCOMPARE(waage.MischerAnzahl, 1);
         QCOMPARE(waage.MischerSumme, 1234);
     }
@@ -186,7 +186,7 @@ private slots:
         QTimer poll;
         poll.setInterval(100);
         connect(&poll, &QTimer::timeout, this, [&] {
-            if (!waage.readSetting())
+            if (!waage.poll())
                 return;
             mittel << waage.Mischergewicht;
             if (!gefolgt && waage.Mischergewicht == 2000)
@@ -230,8 +230,8 @@ private slots:
         anzeige.horchen();
 
         Funkdisplay display(anzeigeLeitung);
-        const QByteArray gesendet = FP::pictureFont(3, 1, 2) + FP::textLinks(122, 12, QStringLiteral(" Stop "));
-        display.send(FP::pictureFont(3, 1, 2));
+        const QByteArray gesendet = FP::fontCommand(3, 1, 2) + FP::textLinks(122, 12, QStringLiteral(" Stop "));
+        display.send(FP::fontCommand(3, 1, 2));
         display.send(FP::textLinks(122, 12, QStringLiteral(" Stop ")));
         QTRY_COMPARE(anzeige.empfangen.toHex(' '), gesendet.toHex(' '));
         QCOMPARE(sim.an(122, 12), QStringLiteral(" Stop "));
@@ -245,7 +245,7 @@ private slots:
         MixerScale waage(mischerLeitung);
         QVERIFY(mischer.senden(telegramm("  2500.0").repeated(10)));
         bool fertig = false;
-        QTRY_VERIFY(fertig || (fertig = waage.readSetting()));
+        QTRY_VERIFY(fertig || (fertig = waage.poll()));
         QCOMPARE(waage.Mischergewicht, 2500);
     }
 };

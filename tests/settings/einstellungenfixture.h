@@ -65,7 +65,7 @@ public:
     explicit EinstellungenFixture(const QStringList &drucker = {})
         : WindowFixture({}, {.jetzt = std::nullopt, .standardwerte = false})
     {
-        WindowPlacement::setScreenWidthOverride(1280);
+        Windows::setScreenWidthOverride(1280);
         Report::PrinterCatalog::install(std::make_unique<NamedPrinters>(drucker));
         buehne.haupt.resize(1400, 900);
         einstellungenFensterRegistrieren();
@@ -78,7 +78,7 @@ public:
         SettingsNavigatorHost::close();
         QCoreApplication::processEvents();
         resetUpcalls();
-        WindowPlacement::setScreenWidthOverride(std::nullopt);
+        Windows::setScreenWidthOverride(std::nullopt);
         Report::PrinterCatalog::install(nullptr);
     }
 

@@ -111,8 +111,8 @@ private slots:
         auto *d = EinstellungenFixture::seite<EinDrucker>(QStringLiteral("EinDrucker"));
         QVERIFY(d);
         // Beside the navigator, level with its top.
-        const QRect nav = WindowPlacement::frameOf(n)->geometry();
-        QCOMPARE(WindowPlacement::frameOf(d)->geometry().topLeft(), QPoint(nav.right() + 2, nav.top()));
+        const QRect nav = Windows::frameOf(n)->geometry();
+        QCOMPARE(Windows::frameOf(d)->geometry().topLeft(), QPoint(nav.right() + 2, nav.top()));
 
         // The page's close button in its close role closes the navigator with the page; the next
         // opening shows the page shown last.
@@ -166,8 +166,8 @@ private slots:
         QTest::mouseClick(d->txtbezeichnung[2], Qt::LeftButton);
         QTRY_VERIFY(!n->tveinstellungen->isEnabled());
         QTest::mouseClick(n, Qt::LeftButton, {}, QPoint(1, 1));
-        QTRY_VERIFY(WindowPlacement::frameOf(n)->isAncestorOf(QApplication::focusWidget()) ||
-                    WindowPlacement::frameOf(n) == QApplication::focusWidget());
+        QTRY_VERIFY(Windows::frameOf(n)->isAncestorOf(QApplication::focusWidget()) ||
+                    Windows::frameOf(n) == QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!EinstellungenFixture::navigator());
         QVERIFY(EinstellungenFixture::geladeneSeiten().isEmpty());

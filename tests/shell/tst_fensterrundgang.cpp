@@ -238,7 +238,7 @@ private slots:
         QVERIFY(EvaluationTree::tree());
         QWidget *fokus = QApplication::focusWidget();
         QVERIFY2(fokus && auswertung->isAncestorOf(fokus), qPrintable(fokus ? fokus->objectName() : QStringLiteral("-")));
-        QCOMPARE(m_mdi->mdiArea()->activeSubWindow(), WindowPlacement::frameOf(auswertung));
+        QCOMPARE(m_mdi->mdiArea()->activeSubWindow(), Windows::frameOf(auswertung));
 
         // Enter on another node of the tree opens its evaluation with the focus in it.
         const QString erste = auswertung->objectName();
@@ -294,7 +294,7 @@ private slots:
         QCoreApplication::processEvents();
         if (!w || !WindowFactory::find(name)) {
             QStringList offen;
-            for (QWidget *f : WindowPlacement::loadedWindows())
+            for (QWidget *f : Windows::loadedWindows())
                 offen << f->objectName();
             QSKIP(qPrintable(QStringLiteral("does not open without more: %1 %2 [%3]").arg(w ? "w" : "-").arg(m_dialoge->texte.join(u'|')).arg(offen.join(u','))));
         }
@@ -304,7 +304,7 @@ private slots:
             m_ketten.insert(name, kette);
         else
             QCOMPARE(kette, m_ketten.value(name));
-        QWidget *rahmen = WindowPlacement::frameOf(w);
+        QWidget *rahmen = Windows::frameOf(w);
         // FERMO_WALK_SHOTS names a folder that takes a picture of every window walked, to look at.
         if (const QString bilder = qEnvironmentVariable("FERMO_WALK_SHOTS"); !bilder.isEmpty())
             rahmen->grab().save(QDir(bilder).filePath(name + QStringLiteral(".png")));
@@ -526,7 +526,7 @@ private slots:
     void cleanup()
     {
         // What one window left open does not stand in the next one's way.
-        for (QWidget *w : WindowPlacement::loadedWindows())
+        for (QWidget *w : Windows::loadedWindows())
             if (!w->objectName().isEmpty())
                 WindowFactory::unload(w->objectName());
         for (QWidget *w : QApplication::topLevelWidgets())

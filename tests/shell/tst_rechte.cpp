@@ -133,7 +133,7 @@ public:
     }
     ~Welt()
     {
-        for (QWidget *w : WindowPlacement::loadedWindows())
+        for (QWidget *w : Windows::loadedWindows())
             if (!w->objectName().isEmpty())
                 WindowFactory::unload(w->objectName());
         QCoreApplication::processEvents();
@@ -175,7 +175,7 @@ QStringList offeneFenster()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList namen;
-    for (QWidget *w : WindowPlacement::loadedWindows())
+    for (QWidget *w : Windows::loadedWindows())
         namen << w->objectName();
     namen.sort();
     return namen;

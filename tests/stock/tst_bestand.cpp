@@ -547,7 +547,7 @@ private slots:
         anlage->exec("update Einheiten set kurzbezeichnung = 'Fünf-Zentner-Einheit' where lnummer = ?",
                      {anlage->einheit});
         bestand *w = anlage->oeffnen(JournalLink::Neu);
-        QWidget *rahmen = WindowPlacement::frameOf(w);
+        QWidget *rahmen = Windows::frameOf(w);
         QCoreApplication::processEvents();
         const int breite = rahmen->width();
         QVERIFY2(rahmen->minimumSizeHint().width() <= 1000, qPrintable(QString::number(rahmen->minimumSizeHint().width())));
@@ -584,7 +584,7 @@ private slots:
             w->txtTM[2]->setValue(c("1000"));
         if (fehler == QLatin1String("artikel"))
             w->cboArtikel[2]->setText(QString());
-        w->positionRows()->setZeileBearbeitet(2, 1);
+        w->positionRows()->setRowEdited(2, 1);
         if (!meldung.isEmpty())
             anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
         w->vsb1->setValue(5);

@@ -140,16 +140,16 @@ private slots:
     void fensterstatus()
     {
         anlage = std::make_unique<Anlage>();
-        WindowPlacement::setScreenWidthOverride(1920);
-        auto zurueck = qScopeGuard([] { WindowPlacement::setScreenWidthOverride(std::nullopt); });
+        Windows::setScreenWidthOverride(1920);
+        auto zurueck = qScopeGuard([] { Windows::setScreenWidthOverride(std::nullopt); });
         erzeugung *w = anlage->oeffnen(JournalLink::Neu);
-        WindowPlacement::frameOf(w)->move(70, 40);
-        QVERIFY(WindowPlacement::frameOf(w)->close());
+        Windows::frameOf(w)->move(70, 40);
+        QVERIFY(Windows::frameOf(w)->close());
         QCoreApplication::processEvents();
         QCOMPARE(SettingsStore::instance().getText(QStringLiteral("erzeugung_Settings"), QStringLiteral("Left")),
                  QStringLiteral("70"));
         w = anlage->oeffnen(JournalLink::Neu);
-        QCOMPARE(WindowPlacement::frameOf(w)->pos(), QPoint(70, 40));
+        QCOMPARE(Windows::frameOf(w)->pos(), QPoint(70, 40));
     }
 
     // The save's check on its own: a new month needs a free number, a change one only when its

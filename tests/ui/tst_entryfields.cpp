@@ -36,9 +36,9 @@ QString wert(const EntryField *f)
 
 // A window with the field under test and a plain line after it, shown and active, so that Tab
 // and Enter move the focus as they do in the program.
-struct WindowPlacement
+struct Windows
 {
-    explicit WindowPlacement(EntryField *f) : feld(f)
+    explicit Windows(EntryField *f) : feld(f)
     {
         auto *l = new QVBoxLayout(&w);
         l->addWidget(feld);
@@ -184,7 +184,7 @@ private slots:
             t->setValue(start);
             feld = t;
         }
-        WindowPlacement f(feld);
+        Windows f(feld);
         QVERIFY(f.ok);
         QSignalSpy ungueltig(feld, &EntryField::invalidEntry);
         f.tippen(tasten);
@@ -222,7 +222,7 @@ private slots:
         QFETCH(QString, tasten);
         QFETCH(QString, wert);
         EntryField *feld = zeit ? static_cast<EntryField *>(new TimeField) : new DateField;
-        WindowPlacement f(feld);
+        Windows f(feld);
         QVERIFY(f.ok);
         feld->end(false);
         QTest::keyClicks(feld, tasten);
@@ -250,7 +250,7 @@ private slots:
         QFETCH(QString, tasten);
         QFETCH(QString, wert);
         EntryField *feld = zeit ? static_cast<EntryField *>(new TimeField) : new DateField;
-        WindowPlacement f(feld);
+        Windows f(feld);
         QVERIFY(f.ok);
         QCOMPARE(QApplication::focusWidget(), feld);
         if (auto *t = qobject_cast<TimeField *>(feld))
@@ -280,7 +280,7 @@ private slots:
         QFETCH(bool, ausgewaehlt);
         auto *n = new NumberField;
         n->setValue(Currency());
-        WindowPlacement f(n);
+        Windows f(n);
         QVERIFY(f.ok);
         f.danach->setFocus();
         n->setFocus(Qt::FocusReason(grund));
@@ -303,7 +303,7 @@ private slots:
         n->setFormat("###,##0.00");
         n->setRange(Currency(), Currency::fromInt(100));
         n->setValue(Currency::fromInt(5));
-        WindowPlacement f(n);
+        Windows f(n);
         QVERIFY(f.ok);
         QSignalSpy ungueltig(n, &EntryField::invalidEntry);
         f.tippen("200");
@@ -371,7 +371,7 @@ private slots:
         n->setExcessDecimals(NumberField::ExcessDecimals(modus));
         n->setLeadingNumber(fuehrend);
         n->setValue(Currency::fromInt(5));
-        WindowPlacement f(n);
+        Windows f(n);
         QVERIFY(f.ok);
         QSignalSpy ungueltig(n, &EntryField::invalidEntry);
         f.tippen(tasten);
@@ -416,7 +416,7 @@ private slots:
         auto *n = new NumberField;
         n->setFormat(muster);
         n->setValue(betrag(wert));
-        WindowPlacement f(n);
+        Windows f(n);
         QVERIFY(f.ok);
         QCOMPARE(n->text(), text);
         f.danach->setFocus();
@@ -429,7 +429,7 @@ private slots:
         auto *n = new NumberField;
         n->setFormat("###,###,##0.0000");
         n->setValue(Currency::parse(u"1234,5678"));
-        WindowPlacement f(n);
+        Windows f(n);
         QVERIFY(f.ok);
         f.danach->setFocus();
         QCOMPARE(n->text(), "1.234,5678");
@@ -455,7 +455,7 @@ private slots:
     {
         auto *n = new NumberField;
         n->setValue(Currency::parse(u"1"));
-        WindowPlacement f(n);
+        Windows f(n);
         QVERIFY(f.ok);
         QList<int> gesehen;
         connect(n, &EntryField::keyPress, n, [&](int &taste) {
@@ -484,7 +484,7 @@ private slots:
     void codeSetTextIsNoEdit()
     {
         auto *n = new NumberField;
-        WindowPlacement f(n);
+        Windows f(n);
         QVERIFY(f.ok);
         auto *d = new DateField(&f.w);
         auto *t = new TimeField(&f.w);
@@ -542,7 +542,7 @@ private slots:
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
         auto *d = new DateField;
         d->setRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
-        WindowPlacement f(d);
+        Windows f(d);
         QVERIFY(f.ok);
         QTest::keyClick(d, Qt::Key_F4);
         QCalendarWidget *k = d->calendar();

@@ -106,7 +106,7 @@ private slots:
     }
     void cleanup()
     {
-        WindowPlacement::setScreenWidthOverride(std::nullopt);
+        Windows::setScreenWidthOverride(std::nullopt);
         f->buehne.schliessen();
         f.reset();
     }
@@ -178,32 +178,32 @@ private slots:
         QFETCH(int, mitGroesse);
         QFETCH(QRect, expected);
         QFETCH(bool, mainMaximised);
-        WindowPlacement::setScreenWidthOverride(screen);
+        Windows::setScreenWidthOverride(screen);
         QWidget *w = child("kunden");
-        WindowPlacement::frameOf(w)->move(100, 90);
+        Windows::frameOf(w)->move(100, 90);
         FensterstatusLaden(w, mitGroesse, 0);
-        QCOMPARE(WindowPlacement::frameOf(w)->geometry(), expected);
+        QCOMPARE(Windows::frameOf(w)->geometry(), expected);
         QCOMPARE(main->isMaximized(), mainMaximised);
     }
 
     void fensterstatusRoundTrip()
     {
-        WindowPlacement::setScreenWidthOverride(1920);
+        Windows::setScreenWidthOverride(1920);
         QWidget *w = child("kunden");
-        WindowPlacement::frameOf(w)->setGeometry(50, 60, 400, 300);
+        Windows::frameOf(w)->setGeometry(50, 60, 400, 300);
         FensterstatusSpeichern(w, 0);
         QCOMPARE(SettingsStore::instance().getText("kunden_Settings", "Left"), QStringLiteral("50"));
-        WindowPlacement::frameOf(w)->setGeometry(0, 0, 200, 100);
+        Windows::frameOf(w)->setGeometry(0, 0, 200, 100);
         FensterstatusLaden(w, 0, 0);
-        QCOMPARE(WindowPlacement::frameOf(w)->geometry(), QRect(50, 60, 200, 100));
+        QCOMPARE(Windows::frameOf(w)->geometry(), QRect(50, 60, 200, 100));
         FensterstatusLaden(w, 1, 0);
-        QCOMPARE(WindowPlacement::frameOf(w)->geometry(), QRect(50, 60, 400, 300));
+        QCOMPARE(Windows::frameOf(w)->geometry(), QRect(50, 60, 400, 300));
     }
 
     void fensterstatusMinimisedSavesNothing()
     {
         QWidget *w = child("kunden");
-        WindowPlacement::frameOf(w)->showMinimized();
+        Windows::frameOf(w)->showMinimized();
         FensterstatusSpeichern(w, 0);
         QVERIFY(SettingsStore::instance().keys("kunden_Settings").isEmpty());
     }
@@ -223,12 +223,12 @@ private slots:
         QFETCH(QString, left);
         QFETCH(QString, top);
         QFETCH(QPoint, expected);
-        WindowPlacement::setScreenWidthOverride(1920);
+        Windows::setScreenWidthOverride(1920);
         SettingsStore::instance().save("kunden_Settings", "Left", left);
         SettingsStore::instance().save("kunden_Settings", "Top", top);
         QWidget *w = child("kunden");
         FensterstatusLaden(w, 0, 0);
-        const QRect r = WindowPlacement::frameOf(w)->geometry();
+        const QRect r = Windows::frameOf(w)->geometry();
         if (expected.x() >= 0) {
             QCOMPARE(r.topLeft(), expected);
         } else {
@@ -251,7 +251,7 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(bool, maximised);
-        WindowPlacement::setScreenWidthOverride(1920);
+        Windows::setScreenWidthOverride(1920);
         SettingsStore &s = SettingsStore::instance();
         if (!state.isEmpty()) {
             s.save("Mdi0_Settings", "WindowStateSettings", state);
@@ -272,7 +272,7 @@ private slots:
     // size it had.
     void fensterstatusMainWindowCoversTheWorkArea()
     {
-        WindowPlacement::setScreenWidthOverride(1920);
+        Windows::setScreenWidthOverride(1920);
         SettingsStore &s = SettingsStore::instance();
         s.save("Mdi0_Settings", "WindowStateSettings", "2");
         s.save("Mdi0_Settings", "Width", "640");
@@ -306,36 +306,36 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(area->viewport()->width(), 1000);
         QWidget *w = child("neben", QSize(breite, 200));
-        WindowPlacement::frameOf(w)->setMinimumWidth(mindestens);
-        WindowPlacement::placeBeside(w, QRect(0, 10, 200, 300));
-        QCOMPARE(WindowPlacement::frameOf(w)->geometry(), erwartet);
+        Windows::frameOf(w)->setMinimumWidth(mindestens);
+        Windows::placeBeside(w, QRect(0, 10, 200, 300));
+        QCOMPARE(Windows::frameOf(w)->geometry(), erwartet);
     }
 
     void fensterPositionierenCascades()
     {
         QWidget *a = child("kunden");
-        WindowPlacement::frameOf(a)->move(24, 24);
+        Windows::frameOf(a)->move(24, 24);
         QWidget *b = child("artikel");
-        WindowPlacement::frameOf(b)->move(48, 100);
+        Windows::frameOf(b)->move(48, 100);
         QWidget *texts = child("frmtexte");
-        WindowPlacement::frameOf(texts)->move(500, 500);
+        Windows::frameOf(texts)->move(500, 500);
         QWidget *same = child("zweites", QSize(300, 200), "neu");
-        WindowPlacement::frameOf(same)->move(400, 400);
+        Windows::frameOf(same)->move(400, 400);
         QWidget *fresh = child("neu");
         FensterPositionieren(fresh);
-        QCOMPARE(WindowPlacement::frameOf(fresh)->pos(), QPoint(72, 124));
+        QCOMPARE(Windows::frameOf(fresh)->pos(), QPoint(72, 124));
     }
 
     void fensterPositionierenFirstAndTooLarge()
     {
         QWidget *first = child("kunden");
-        WindowPlacement::frameOf(first)->move(300, 300);
+        Windows::frameOf(first)->move(300, 300);
         FensterPositionieren(first);
-        QCOMPARE(WindowPlacement::frameOf(first)->pos(), QPoint(24, 24));
+        QCOMPARE(Windows::frameOf(first)->pos(), QPoint(24, 24));
         const QSize big = area->viewport()->size();
         QWidget *large = child("gross", QSize(big.width() - 10, big.height() - 10));
         FensterPositionieren(large);
-        QCOMPARE(WindowPlacement::frameOf(large)->pos(), QPoint(0, 0));
+        QCOMPARE(Windows::frameOf(large)->pos(), QPoint(0, 0));
     }
 
     void formZentrieren()
@@ -723,15 +723,15 @@ private slots:
         QCOMPARE(bool(erst), bleibt);
         QCOMPARE(WindowFactory::find("probe"), erst.data());
         if (bleibt)
-            QVERIFY(!WindowPlacement::frameOf(erst)->isVisible());
+            QVERIFY(!Windows::frameOf(erst)->isVisible());
 
         QWidget *zweit = WindowFactory::open("probe");
         QCOMPARE(gemacht, bleibt ? 1 : 2);
         QCOMPARE(zweit == erst, bleibt);
         QCOMPARE(feld(zweit)->text(), bleibt ? QStringLiteral("Stand") : QString());
-        QTRY_VERIFY(zweit->isVisible() && WindowPlacement::frameOf(zweit)->isVisible());
+        QTRY_VERIFY(zweit->isVisible() && Windows::frameOf(zweit)->isVisible());
         if (!dialog)
-            QCOMPARE(area->activeSubWindow(), WindowPlacement::frameOf(zweit));
+            QCOMPARE(area->activeSubWindow(), Windows::frameOf(zweit));
 
         // It ends with the main window.
         QPointer<QWidget> letzt = zweit;

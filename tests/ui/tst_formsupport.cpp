@@ -156,14 +156,14 @@ void TestFormSupport::datenOeffnen_data()
     QTest::addColumn<bool>("ergebnis");
     QTest::addColumn<int>("zeile");
     QTest::addColumn<int>("zustand");
-    QTest::newRow("load") << "load" << true << true << true << true << 0 << int(DataControl::Modus::NoFilter);
-    QTest::newRow("LOAD last") << "LOAD" << true << false << true << true << 2 << int(DataControl::Modus::NoFilter);
-    QTest::newRow("load empty") << "Load" << false << true << true << false << -1 << int(DataControl::Modus::NoFilter);
-    QTest::newRow("edit") << "edit" << true << false << true << true << 2 << int(DataControl::Modus::Bearbeiten);
-    QTest::newRow("edit empty") << "EDIT" << false << true << false << false << -1 << int(DataControl::Modus::NoFilter);
-    QTest::newRow("add") << "add" << true << true << false << true << 0 << int(DataControl::Modus::Neu);
-    QTest::newRow("add empty") << "ADD" << false << false << false << true << -1 << int(DataControl::Modus::Neu);
-    QTest::newRow("other") << "open" << true << true << false << false << 0 << int(DataControl::Modus::NoFilter);
+    QTest::newRow("load") << "load" << true << true << true << true << 0 << int(DataControl::Modus::Browse);
+    QTest::newRow("LOAD last") << "LOAD" << true << false << true << true << 2 << int(DataControl::Modus::Browse);
+    QTest::newRow("load empty") << "Load" << false << true << true << false << -1 << int(DataControl::Modus::Browse);
+    QTest::newRow("edit") << "edit" << true << false << true << true << 2 << int(DataControl::Modus::Edit);
+    QTest::newRow("edit empty") << "EDIT" << false << true << false << false << -1 << int(DataControl::Modus::Browse);
+    QTest::newRow("add") << "add" << true << true << false << true << 0 << int(DataControl::Modus::New);
+    QTest::newRow("add empty") << "ADD" << false << false << false << true << -1 << int(DataControl::Modus::New);
+    QTest::newRow("other") << "open" << true << true << false << false << 0 << int(DataControl::Modus::Browse);
 }
 
 void TestFormSupport::datenOeffnen()
@@ -213,7 +213,7 @@ void TestFormSupport::datenOeffnenFehler()
     QVERIFY(DatenOeffnen("Artikel", dat, "select * from Artikel where Kürzel = 'A'", "LOAD", true, false));
     connect(&dat, &DataControl::validate, [](int, bool &cancel) { cancel = true; });
     QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel where Kürzel = 'B'", "EDIT", true, false), false);
-    QCOMPARE(dat.modus(), DataControl::Modus::NoFilter);
+    QCOMPARE(dat.modus(), DataControl::Modus::Browse);
     QCOMPARE(dat.field("Kürzel").toString(), QStringLiteral("A"));
     QCOMPARE(DatenOeffnen("Artikel", dat, "select * from Artikel", "LOAD", true, false), false);
     QCOMPARE(env.dialogs().shown().size(), 1);
@@ -255,7 +255,7 @@ void TestFormSupport::dataControlValidate()
     dat.edit();
     ablehnen = true;
     QVERIFY(!dat.refresh());
-    QCOMPARE(dat.modus(), DataControl::Modus::Bearbeiten);
+    QCOMPARE(dat.modus(), DataControl::Modus::Edit);
     // Closing the window offers the row too.
     QVERIFY(!dat.schliessen());
     ablehnen = false;
@@ -444,7 +444,7 @@ void TestFormSupport::listenauswahl()
     lst.item(3)->setSelected(true);
     QCOMPARE(ListenauswahlAlsListe(&lst), QStringLiteral("40,30,10"));
     QCOMPARE(ListChoiceKeys(&lst), (QList<qint64>{40, 30, 10}));
-    QCOMPARE(platzhalter(3), QStringLiteral("?,?,?"));
+    QCOMPARE(placeholders(3), QStringLiteral("?,?,?"));
 }
 
 void TestFormSupport::pflichtUndBereich_data()

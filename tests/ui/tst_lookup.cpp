@@ -858,7 +858,7 @@ void TestLookup::schliessenFragtDatenelemente()
     behalten = false;
     QVERIFY(w.close());
     QVERIFY(!w.isVisible());
-    QCOMPARE(aktionen, (QList<int>{DataControl::Schliessen, DataControl::Schliessen}));
+    QCOMPARE(aktionen, (QList<int>{DataControl::Close, DataControl::Close}));
 
     // The same inside the main window's area.
     QMdiArea bereich;

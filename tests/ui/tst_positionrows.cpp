@@ -34,13 +34,13 @@ struct RowCount
             fuellungen << art;
         };
         h.speichern = [this](int z, Belegposition &p) { p.position = felder[z]->text().toInt(); };
-        h.clearPicture = [this](int z) { felder[z]->clear(); };
+        h.clearRow = [this](int z) { felder[z]->clear(); };
         h.pruefen = [this] { return pruefungGeht; };
         h.berechnen = [this] { ++berechnet; };
         zeilen = std::make_unique<PositionRows>(positionen, vsb, std::move(h));
         for (int r = 0; r < PositionRows::RowCount; ++r)
-            zeilen->setFelder(r, {felder[r]});
-        zeilen->felderanzeige();
+            zeilen->setRowFields(r, {felder[r]});
+        zeilen->showFirstRows();
     }
     QStringList gezeigt() const
     {
@@ -122,7 +122,7 @@ private slots:
         RowCount z(11);
         z.pruefungGeht = pruefungGeht;
         z.felder[1]->setText(QStringLiteral("20"));
-        z.zeilen->setZeileBearbeitet(1, 1);
+        z.zeilen->setRowEdited(1, 1);
         z.vsb->setValue(4);
         QVERIFY(z.vsb->isEnabled());
         if (pruefungGeht) {
@@ -130,13 +130,13 @@ private slots:
             QCOMPARE(z.positionen[2].position, 20);
             QCOMPARE(z.gezeigt().join(u','), QStringLiteral("4,5,6,7,8,9,10,11"));
             QCOMPARE(z.fuellungen.last(), PositionRows::Filling::Laden);
-            QCOMPARE(z.zeilen->ZeileBearbeitet(1), 0);
+            QCOMPARE(z.zeilen->rowEdited(1), 0);
         } else {
             QCOMPARE(z.vsb->value(), 1);
             QCOMPARE(z.positionen.PositionErsteZeile(), 1);
             QCOMPARE(z.positionen[2].position, 2);
             QCOMPARE(z.felder[1]->text(), QStringLiteral("20"));
-            QCOMPARE(z.zeilen->ZeileBearbeitet(1), 1);
+            QCOMPARE(z.zeilen->rowEdited(1), 1);
         }
     }
 
@@ -147,15 +147,15 @@ private slots:
         RowCount z(3);
         for (int r = 0; r < PositionRows::RowCount; ++r)
             z.felder[r]->setText(QString::number(100 + r));
-        z.zeilen->setZeileBearbeitet(0, 1);
-        z.zeilen->setZeileBearbeitet(2, 1);
-        z.zeilen->setZeileBearbeitet(5, 1);
-        z.zeilen->felderspeichern();
+        z.zeilen->setRowEdited(0, 1);
+        z.zeilen->setRowEdited(2, 1);
+        z.zeilen->setRowEdited(5, 1);
+        z.zeilen->storeRows();
         QCOMPARE(z.positionen[1].position, 100);
         QCOMPARE(z.positionen[2].position, 2);
         QCOMPARE(z.positionen[3].position, 102);
-        QCOMPARE(z.zeilen->ZeileBearbeitet(0), 0);
-        QCOMPARE(z.zeilen->ZeileBearbeitet(5), 1);
+        QCOMPARE(z.zeilen->rowEdited(0), 0);
+        QCOMPARE(z.zeilen->rowEdited(5), 1);
     }
 };
 

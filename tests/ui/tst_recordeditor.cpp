@@ -379,7 +379,7 @@ private slots:
     // its activation; unloading ends it.
     void registry()
     {
-        RecordEditor::registerImport(QStringLiteral("Betriebe"), [](QWidget *p) {
+        RecordEditor::registerEditor(QStringLiteral("Betriebe"), [](QWidget *p) {
             auto *w = new Probe;
             w->setParent(p);
             return w;

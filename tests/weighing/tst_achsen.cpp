@@ -292,7 +292,7 @@ private slots:
         for (int i = 0; i < p.size(); ++i)
             p[i].zeit = 450 * (i + 1);
         AxleDiagram::Einstellungen e{1, 3000, 2, Currency::fromInt(14), Currency::fromInt(10), Currency::fromInt(5)};
-        const AxleDiagram::ConversionResult r = AxleDiagram::berechnen(p, 6000, 4500, e, achse);
+        const AxleDiagram::DiagramLayout r = AxleDiagram::berechnen(p, 6000, 4500, e, achse);
         if (erwartet == QLatin1String("none")) {
             QVERIFY(r.zeichnen);
             QVERIFY(!r.figuren);
@@ -318,7 +318,7 @@ private slots:
         PictureBox bild;
         bild.resize(300, 200);
         const QVector<AxleWeights::Punkt> p = punkteAus(QStringLiteral("1000:1 2000:0 1000:1 1000:1"));
-        const AxleDiagram::ConversionResult r = AxleDiagram::zeichnen(bild, p, {}, 2);
+        const AxleDiagram::DiagramLayout r = AxleDiagram::zeichnen(bild, p, {}, 2);
         QVERIFY(r.figuren);
         const AxleDiagram::Raster ra(bild.breite(), bild.pictureHeightTwips(), 4, false);
         // Whether the pixel of a point or one beside it has the colour (a dot is 4 pixels wide,

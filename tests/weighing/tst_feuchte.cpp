@@ -109,7 +109,7 @@ private slots:
         QFETCH(double, feuchtigkeit);
         QFETCH(QString, meldung);
         const MoistureCurve c(PlantDb::plantDatabase());
-        const MoistureCurve::ConversionResult e = c.BerechnenFM(kurve(paare), messwert);
+        const MoistureCurve::MoistureFit e = c.BerechnenFM(kurve(paare), messwert);
         QCOMPARE(e.feuchtigkeit, feuchtigkeit);
         QCOMPARE(schluessel(e.status), meldung);
         if (meldung != QLatin1String("ok"))
@@ -122,7 +122,7 @@ private slots:
         anlage->exec(QStringLiteral("INSERT INTO Kalibrierungswerte (Kalibrierung, Messwert, Feuchtigkeit) "
                                     "VALUES (?, 1000000, 200000), (?, 2000000, 300000)"),
                      {g().StdLNrKalibrierung, g().StdLNrKalibrierung});
-        const MoistureCurve::ConversionResult e =
+        const MoistureCurve::MoistureFit e =
             MoistureCurve(PlantDb::plantDatabase()).BerechnenFM(g().StdLNrKalibrierung, 150);
         QCOMPARE(e.feuchtigkeit, 0.0);
         QCOMPARE(e.status, MoistureCurve::Status::Ok);

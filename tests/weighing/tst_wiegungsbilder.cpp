@@ -131,12 +131,12 @@ private slots:
         for (const char *n : {"00012001.bmp", "00012002.BMP", "00012000.bmp", "100012001.bmp", "000120010.bmp",
                               "00012abc.bmp", "00012001.jpg"})
             datei(QString::fromLatin1(n));
-        QStringList zwoelf = Wiegungsbilder::fillList(ordner->path(), 12);
+        QStringList zwoelf = Wiegungsbilder::pictureFiles(ordner->path(), 12);
         zwoelf.sort();
         QCOMPARE(zwoelf, QStringList({"00012000.bmp", "00012001.bmp", "00012002.BMP"}));
-        QCOMPARE(Wiegungsbilder::fillList(ordner->path(), 100012), QStringList({"100012001.bmp"}));
-        QCOMPARE(Wiegungsbilder::fillList(ordner->path(), 10001), QStringList());
-        QCOMPARE(Wiegungsbilder::fillList(QStringLiteral(" "), 12), QStringList());
+        QCOMPARE(Wiegungsbilder::pictureFiles(ordner->path(), 100012), QStringList({"100012001.bmp"}));
+        QCOMPARE(Wiegungsbilder::pictureFiles(ordner->path(), 10001), QStringList());
+        QCOMPARE(Wiegungsbilder::pictureFiles(QStringLiteral(" "), 12), QStringList());
     }
 
     // The request button of a plant without the second scale takes picture 1 of the weighing in

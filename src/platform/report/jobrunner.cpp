@@ -262,9 +262,9 @@ JobRunner::Block JobRunner::rowBlock(Context &ctx, QStringList *cells, QList<QDa
 JobRunner::Block JobRunner::headingBlock(const Context &ctx)
 {
     Block b;
-    const Band *band = ctx.table->band(BandKind::Ueberschrift);
+    const Band *band = ctx.table->band(BandKind::Title);
     if (!band)
-        band = m_tpl.band(BandKind::Ueberschrift);
+        band = m_tpl.band(BandKind::Title);
     double top = 0;
     if (band) {
         const double bottom = addItems(b.items, band->items, QPointF(ctx.x, 0), NoClip, band->compact);
@@ -437,11 +437,11 @@ void JobRunner::openPage()
     m_flowTop = p.margins.top();
     m_flowBottom = p.size.height() - p.margins.bottom();
     for (const Band &b : m_tpl.bands) {
-        if (b.kind == BandKind::Kopf && onThisPage(b)) {
+        if (b.kind == BandKind::Header && onThisPage(b)) {
             const double bottom =
                 addItems(m_doc.pages.last().items, b.items, QPointF(0, 0), p.size.height(), b.compact);
             m_flowTop = std::max(m_flowTop, b.height >= 0 ? b.height : bottom);
-        } else if (b.kind == BandKind::Fuss && onThisPage(b)) {
+        } else if (b.kind == BandKind::Footer && onThisPage(b)) {
             double top = b.height >= 0 ? p.size.height() - b.height : m_flowBottom;
             for (const Item &it : b.items)
                 top = std::min({top, it.y, it.kind == Item::Kind::Line ? it.y2 : it.y});
@@ -461,7 +461,7 @@ void JobRunner::openPage()
 void JobRunner::closePage()
 {
     for (const Band &b : m_tpl.bands) {
-        if (b.kind == BandKind::Fuss && onThisPage(b))
+        if (b.kind == BandKind::Footer && onThisPage(b))
             addItems(m_doc.pages.last().items, b.items, QPointF(0, 0), m_tpl.page.size.height(), b.compact);
     }
     m_pageOpen = false;

@@ -290,7 +290,7 @@ bool TemplateParser::statement(const QString &k, const QList<Token> &tokens, int
     if (k == u"INCLUDE")
         return top ? include(tokens) : misplaced();
     if (k == u"KOPF" || k == u"FUSS")
-        return top ? band(k == u"KOPF" ? BandKind::Kopf : BandKind::Fuss, tokens, m_t->bands, indent, true)
+        return top ? band(k == u"KOPF" ? BandKind::Header : BandKind::Footer, tokens, m_t->bands, indent, true)
                    : misplaced();
     if (k == u"UEBERTRAG" || k == u"ÜBERTRAG" || k == u"UEBERSCHRIFT" || k == u"ÜBERSCHRIFT" || k == u"SUMME") {
         if (!top && !inTable)
@@ -298,7 +298,7 @@ bool TemplateParser::statement(const QString &k, const QList<Token> &tokens, int
         QList<Band> &into = top ? m_t->bands : parent->table->bands;
         BandKind kind = BandKind::Total;
         if (k.contains(u"SCHRIFT"))
-            kind = BandKind::Ueberschrift;
+            kind = BandKind::Title;
         else if (k.contains(u"TRAG")) {
             const QString where = tokens.value(1).key;
             if (where != u"top" && where != u"bottom")
@@ -734,7 +734,7 @@ bool TemplateParser::include(const QList<Token> &tokens)
     if (!p.parse(text, path, inner, &m_error))
         return false;
     for (const Band &b : inner.bands) {
-        if (b.kind == BandKind::Kopf || b.kind == BandKind::Fuss)
+        if (b.kind == BandKind::Header || b.kind == BandKind::Footer)
             m_t->bands.append(b);
     }
     // The page bands stand where the included template's page puts its margins; a template

@@ -140,12 +140,12 @@ struct Item
     QImage image;
 };
 
-enum class BandKind { Kopf, Fuss, CarryTop, CarryBottom, Ueberschrift, Total };
+enum class BandKind { Header, Footer, CarryTop, CarryBottom, Title, Total };
 enum class PageSelect { Every, First, Next };
 
 struct Band
 {
-    BandKind kind = BandKind::Kopf;
+    BandKind kind = BandKind::Header;
     PageSelect pages = PageSelect::Every;
     double height = -1;
     // Rows of items that all stay hidden take no room: the rows below them move up.

@@ -32,7 +32,7 @@ QByteArray loeschen()
     return command("DL");
 }
 
-QByteArray pictureFont(quint8 p1, quint8 p2, quint8 p3)
+QByteArray fontCommand(quint8 p1, quint8 p2, quint8 p3)
 {
     return command("F") + char(p1) + char(p2) + char(p3);
 }

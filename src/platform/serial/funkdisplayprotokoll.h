@@ -22,7 +22,7 @@ constexpr quint8 KeyNext = 0x02;
 // Numeric parameters are one byte each (0 is an ordinary value there); a text parameter is
 // Windows-1252, one byte per character, ended by NUL.
 QByteArray loeschen();
-QByteArray pictureFont(quint8 p1, quint8 p2, quint8 p3);
+QByteArray fontCommand(quint8 p1, quint8 p2, quint8 p3);
 QByteArray textLinks(quint8 x, quint8 y, const QString &text);
 QByteArray textRight(quint8 x, quint8 y, const QString &text);
 // The three touch set-up commands, in the order the display needs them.

@@ -48,7 +48,7 @@ qint64 MixerScale::averageOf(qint64 sum)
     return q * 10;
 }
 
-bool MixerScale::readSetting()
+bool MixerScale::poll()
 {
     if (!m_line.isOpen())
         return false;

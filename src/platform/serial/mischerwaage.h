@@ -25,7 +25,7 @@ public:
     // One poll: reads every whole telegram received, in order; what stands before an STX is
     // dropped, and so is a telegram cut off by the next STX. True when it completed at least one
     // group of ten, so that `Mischergewicht` is new.
-    bool readSetting();
+    bool poll();
 
     // The weight text as a whole number: blanks, tabs and line ends are skipped wherever they
     // stand, then a sign, digits and one "." are read up to the first other character; an exact

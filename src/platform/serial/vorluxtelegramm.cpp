@@ -25,7 +25,7 @@ QByteArray checksum(const QByteArray &bytes)
     return p;
 }
 
-QByteArray frameOf(quint8 command, const QByteArray &daten)
+QByteArray telegram(quint8 command, const QByteArray &daten)
 {
     QByteArray r;
     r.reserve(daten.size() + 5);
@@ -39,28 +39,28 @@ QByteArray frameOf(quint8 command, const QByteArray &daten)
 
 QByteArray telegramStart()
 {
-    return frameOf(0xF6, {});
+    return telegram(0xF6, {});
 }
 
 QByteArray telegramEnd()
 {
-    return frameOf(0xF7, {});
+    return telegram(0xF7, {});
 }
 
 QByteArray dateRequest(int tag)
 {
-    return frameOf(0xF1, '0' + ziffern(tag, 3));
+    return telegram(0xF1, '0' + ziffern(tag, 3));
 }
 
 QByteArray fillingRequest(int eintrag, int tag)
 {
-    return frameOf(0xF2, '0' + ziffern(eintrag, 3) + '0' + ziffern(tag, 3));
+    return telegram(0xF2, '0' + ziffern(eintrag, 3) + '0' + ziffern(tag, 3));
 }
 
 QByteArray komponente(int slot, const QString &name)
 {
     const QByteArray n = Files::toCp1252(name).left(NameLength).leftJustified(NameLength, ' ');
-    return frameOf(0xF3, ziffern(slot, 2) + n);
+    return telegram(0xF3, ziffern(slot, 2) + n);
 }
 
 bool answerValid(const QByteArray &antwort, int laenge)

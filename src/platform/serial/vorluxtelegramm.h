@@ -26,7 +26,7 @@ constexpr int NameLength = 10;
 // The two characters 48 + high and 48 + low nibble of the byte sum modulo 256 ("0".."?").
 QByteArray checksum(const QByteArray &bytes);
 // STX, command, data, checksum, ETX.
-QByteArray frameOf(quint8 command, const QByteArray &daten);
+QByteArray telegram(quint8 command, const QByteArray &daten);
 
 QByteArray telegramStart();
 QByteArray telegramEnd();

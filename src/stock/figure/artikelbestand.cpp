@@ -124,7 +124,7 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
                                        "FROM Bewegungen WHERE Belegeart <> %1 AND Lagerbewegung = 1 AND Datum <= ?%2")
                             .arg(Inventur)
                             .arg(bedingung));
-        c.bindControl(1, stichtag);
+        c.bind(1, stichtag);
         while (c.next()) {
             const qint64 a = c.integerAt(0).value_or(0);
             const auto s = staende.find(a);
