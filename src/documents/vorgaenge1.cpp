@@ -1712,6 +1712,9 @@ void vorgaenge1::Neu()
     s([&] {
         cboKunde->setText(QString());
         cboKunde->setTag(QString());
+        // No address yet: the first one chosen brings its data, also the one the document shown
+        // before had.
+        KundeTextAlt.clear();
         txtlieferdatum->setValue(QString());
         txtadresse->clear();
     });
@@ -1751,6 +1754,14 @@ void vorgaenge1::Neu()
     };
     for (const auto &[dat, sql, anzeige] : verweise)
         ersteZeile(dat, sql, anzeige);
+    // Net or gross prices follow the price list shown, not the document shown before; a list
+    // without the mark (the built-in one) is gross.
+    s([&] {
+        if (m_imLaden || datPreisliste->isEmpty())
+            return;
+        NettoPreise = datPreisliste->field(QStringLiteral("netto")).toInt() == 1 ? 1 : 0;
+        UeberschriftNetto();
+    });
     s([&] {
         txtletztezahlungam->setValue(QString());
         chkzahlungabgeschlossen->setChecked(false);

@@ -1,7 +1,9 @@
 // Document chains through the real journal, its dialogs and the editor, in both program types:
 // weighings invoiced by the run into delivery notes and converted on into invoices move the stock
 // exactly once under every state of the four stock switches; a cancellation of each invoice kind
-// names the invoice it reverses, on the plant and on paper, and a second one is refused.
+// names the invoice it reverses, on the plant and on paper, and a second one is refused; a new
+// document in the editor that showed every other kind before starts as the session's first one.
+#include "editoreingabe.h"
 #include "wiegungsanlage.h"
 
 #include "report/reporttest.h"
@@ -130,6 +132,37 @@ class tst_belegketten : public QObject
         r.kopf.Lagerbewegung = 1;
         r.bar = art == 8 || art == 18;
         return Anlage::speichern(r, p);
+    }
+
+    // What a new document of the address shows once its first row is typed: the head's look-ups,
+    // net or gross with its captions, the payment kind, the stock box, the copies, the date, the
+    // sum discount, and the row's price and amount.
+    QStringList neuerBeleg(int art, qint64 adresse)
+    {
+        vorgaenge1 *w = a->oeffnen(art, JournalLink::Neu);
+        if (adresse != 0)
+            WindowFixture::tippen(w->cboKunde,
+                                  a->wert("select Namenszeile from Kunden where Lnummer = ?", {adresse}).toString(),
+                                  nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Mais"), nullptr, WindowFixture::geklickt());
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("3"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QStringList t;
+        for (LookupCombo *f : {w->cbosteuergruppe, w->cbopreisliste, w->cbozahlungsziel, w->cbostandort,
+                               w->cbovertreter, w->cbotour, w->cbobankverbindung})
+            t << f->objectName() + u'=' + f->tag() + u' ' + f->text();
+        t << QStringLiteral("netto %1: %2, %3").arg(w->NettoPreise).arg(w->panuepreis->text(), w->panuebetrag->text());
+        t << (w->optbar->isVisibleTo(w)
+                  ? QStringLiteral("bar %1, ziel %2").arg(w->optbar->isChecked()).arg(w->optziel->isChecked())
+                  : QStringLiteral("ohne Zahlungsart"))
+          << QStringLiteral("lager %1").arg(w->chkRe->isChecked());
+        for (NumberField *k : {w->txtkopien1, w->txtkopien2, w->txtkopien3})
+            t << k->objectName() + u'=' + wertText(k);
+        t << w->txtdatum->value() << wertText(w->txtsummenrabattprozent1) << wertText(w->txtsummenrabattprozent2);
+        t << wertText(w->txtPreis[0]) + u' ' + wertText(w->txtbetrag[0]);
+        WindowFixture::betreten(w->cmdabbrechen, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        return t;
     }
 
 private slots:
@@ -333,6 +366,74 @@ private slots:
         QCOMPARE(bestand(a->mais), nachStorno);
         // The invoice of the other payment kind can still be cancelled.
         QCOMPARE(a->id("select count(*) from \"Vorgänge\" where StornoZu = ?", {zwilling}), 0);
+    }
+
+    // The same editor shows a stored document of every kind, each on a gross price list of its
+    // own; after each one a new document starts as the session's first one did: for an address
+    // without a price list of its own the plant's price list, net, and the presets of its kind;
+    // before an address is typed the built-in rows, net or gross as the list shown says.
+    void neuerBelegWieDerErste_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<bool>("ohneAdresse");
+        for (const int typ : {7, 3})
+            for (const int art : {1, 4, 7, 17})
+                for (const bool ohne : {false, true})
+                    QTest::addRow("%s, kind %d%s", typ == 7 ? "biogas" : "merchandise", art,
+                                  ohne ? ", no address typed" : "")
+                        << typ << art << ohne;
+    }
+    void neuerBelegWieDerErste()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, art);
+        QFETCH(bool, ohneAdresse);
+        g().ProgramTypeNr = programmtyp;
+        g().Programmtyp = programmtyp == 3 ? QStringLiteral("Warenwirtschaft") : QStringLiteral("Biogas");
+        {
+            QFile f(QDir(a->env.programDir()).filePath(QStringLiteral("Reporte/Vorgänge_Reservierungen_Formular.lst")));
+            f.open(QIODevice::WriteOnly);
+        }
+        const qint64 adresse = a->adressen[0];
+        a->exec("update Kunden set preisliste = ? where Lnummer = ?", {g().StdLNrPreislisten, adresse});
+        const qint64 anlageliste = a->id("select preisliste from Einstellungen");
+        a->exec("insert into Preislisten (Nummer, Bezeichnung, aktiv, netto) values (9, 'Brutto', 1, 0)");
+        const qint64 brutto = a->id("select Lnummer from Preislisten where Nummer = 9");
+        a->exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, 80000, 0, 0, 0)",
+                {a->mais, brutto});
+
+        // The last invoice of each sequence is a cash one, and stays the last: the documents shown
+        // have lower numbers.
+        rechnung(18, 60, adresse);
+        const QStringList erster = neuerBeleg(art, ohneAdresse ? 0 : adresse);
+        if (ohneAdresse) {
+            // The built-in rows, net or gross as the price list shown says.
+            const QString liste =
+                a->wert("select netto from Preislisten where Lnummer = ?", {g().StdLNrPreislisten}).toInt() == 1
+                    ? QStringLiteral("netto 1: Nettopreis, Nettobetrag")
+                    : QStringLiteral("netto 0: Bruttopreis, Bruttobetrag");
+            QVERIFY2(erster.at(1).startsWith(QStringLiteral("cbopreisliste=%1 ").arg(g().StdLNrPreislisten)),
+                     qPrintable(erster.join(u'\n')));
+            QCOMPARE(erster.at(7), liste);
+        } else {
+            QVERIFY2(erster.at(1).startsWith(QStringLiteral("cbopreisliste=%1 ").arg(anlageliste)),
+                     qPrintable(erster.join(u'\n')));
+            QCOMPARE(erster.at(7), QStringLiteral("netto 1: Nettopreis, Nettobetrag"));
+            QCOMPARE(erster.last(), QStringLiteral("5,0000 15,0000"));
+        }
+        for (const int andere : {1, 2, 3, 4, 7, 8, 13, 14, 17, 18}) {
+            const qint64 beleg = a->speichern(andere, 20 + andere, 2, 2);
+            a->exec("update \"Vorgänge\" set preisliste = ?, netto = 0, Kunde = ? where Lnummer = ?",
+                    {brutto, adresse, beleg});
+            vorgaenge1 *w = a->oeffnen(andere == 8 || andere == 18 ? andere - 1 : andere, JournalLink::Aendern, beleg);
+            QCOMPARE(w->schluessel(), beleg);
+            QCOMPARE(w->cbopreisliste->tag().toLongLong(), brutto);
+            QCOMPARE(w->NettoPreise, 0);
+            QCOMPARE(neuerBeleg(art, ohneAdresse ? 0 : adresse), erster);
+            QCOMPARE(a->env.dialogs().pending(), 0);
+        }
+        QCOMPARE(a->env.dialogs().texts(), QStringList());
     }
 };
 

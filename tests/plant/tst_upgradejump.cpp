@@ -253,22 +253,27 @@ private slots:
     }
 
     // The same business recorded before and after the feedings' withdrawals changed their sign:
-    // 14 containers of 10 bought, one taken out by a feeding. Upgraded, both plants give the same
-    // stock, by count and by quantity.
+    // 14 containers of 10 bought, one taken out by a feeding. Upgraded by the jump or step by
+    // step, both plants give the same stock, by count and by quantity.
     void feedingWithdrawalsCountAsToday_data()
     {
         QTest::addColumn<int>("start");
         QTest::addColumn<QString>("withdrawal"); // count, quantity of the feeding's row out (stored)
         QTest::addColumn<QString>("flag");       // the stock-movement column where the version has it
-        QTest::newRow("old sign, version 84") << 84 << "-10000, -100000" << "";
-        QTest::newRow("old sign, version 85") << 85 << "-10000, -100000" << ", 1";
-        QTest::newRow("today's sign, version 86") << 86 << "10000, 100000" << ", 1";
+        QTest::addColumn<bool>("stepwise");
+        for (const bool stepwise : {false, true}) {
+            const char *weg = stepwise ? "step by step" : "jump";
+            QTest::addRow("old sign, version 84, %s", weg) << 84 << "-10000, -100000" << "" << stepwise;
+            QTest::addRow("old sign, version 85, %s", weg) << 85 << "-10000, -100000" << ", 1" << stepwise;
+            QTest::addRow("today's sign, version 86, %s", weg) << 86 << "10000, 100000" << ", 1" << stepwise;
+        }
     }
     void feedingWithdrawalsCountAsToday()
     {
         QFETCH(int, start);
         QFETCH(QString, withdrawal);
         QFETCH(QString, flag);
+        QFETCH(bool, stepwise);
         const QString article = "(SELECT Lnummer FROM Artikel WHERE kürzel = 'MS')";
         const QString place = "(SELECT Lnummer FROM Lagerstellen WHERE Aktiv = -1)";
         const QString columns = QString("Vorgang, Richtung, laufnummer, Datum, Zeit, Belegeart, artikel, lagerstelle, "
@@ -283,7 +288,14 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QSqlDatabase db = Db::connection("jump");
-        QVERIFY(Upgrade::runJump(db));
+        if (stepwise)
+            for (int v = start + 1; v <= current(); ++v) {
+                const auto f = Upgrade::runChain(db, v);
+                QVERIFY2(!f, qPrintable(f ? QString("step %1: %2").arg(f->version).arg(f->error.text) : QString()));
+            }
+        else
+            QVERIFY(Upgrade::runJump(db));
+        QCOMPARE(Upgrade::storedVersion(db), std::optional<int>(current()));
         QSqlQuery q(db);
         QVERIFY(!Db::query(q, "SELECT " + article + ", " + place));
         QVERIFY(q.next());
