@@ -130,7 +130,8 @@ public:
     // it then stands on is loaded for a change. At the end of the list the button of that
     // direction is disabled and the record shown stays; false then.
     bool browse(int richtung);
-    // The journal gets the focus (OK and cancel).
+    // The journal gets the focus (OK and cancel), and the window, still loaded, leaves the work
+    // area's sight until the journal opens it again.
     void toJournal();
     // OK: the record is checked and saved, then the journal gets the focus.
     virtual void cmdok_Click() final;

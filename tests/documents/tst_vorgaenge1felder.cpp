@@ -3,6 +3,7 @@
 // the head fields' defaults and checks, and the keys.
 #include "editoreingabe.h"
 #include "ui/accesskeys.h"
+#include "ui/lookupcombo.h"
 
 #include <QSignalSpy>
 #include <QSqlRecord>
@@ -497,19 +498,32 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(anlage->env.dialogs().texts(), QStringList());
     }
+    // An empty article or address left by Shift+Tab or cancelled says nothing; left forward by
+    // Tab it is refused with its message and keeps the focus.
     void leereZeileVerlassen_data()
     {
+        QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("wie");
-        QTest::newRow("Shift+Tab") << "zurueck";
-        QTest::newRow("cancel by a click") << "klick";
-        QTest::newRow("cancel by its letter") << "buchstabe";
+        QTest::addColumn<QString>("meldung");
+        for (const char *feld : {"cboArtikel_0", "cboKunde"}) {
+            const QString f = QString::fromLatin1(feld);
+            QTest::addRow("%s, Shift+Tab", feld) << f << "zurueck" << "";
+            QTest::addRow("%s, cancel by a click", feld) << f << "klick" << "";
+            QTest::addRow("%s, cancel by its letter", feld) << f << "buchstabe" << "";
+        }
+        QTest::newRow("cboKunde, Tab") << "cboKunde" << "vor" << "Die Adresse ist nicht vorhanden.";
     }
     void leereZeileVerlassen()
     {
+        QFETCH(QString, feld);
         QFETCH(QString, wie);
+        QFETCH(QString, meldung);
         vorgaenge1 *w = anlage->oeffnen(1, JournalLink::Neu);
-        QTest::mouseClick(w->cboArtikel[0]->lineEdit(), Qt::LeftButton);
+        auto *cbo = w->findChild<LookupCombo *>(feld);
+        QVERIFY(cbo);
+        QTest::mouseClick(cbo->lineEdit(), Qt::LeftButton);
         WindowFixture::warten();
+        QVERIFY(cbo->text().isEmpty());
         if (wie == u"klick") {
             QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
         } else if (wie == u"buchstabe") {
@@ -517,12 +531,19 @@ private slots:
                             Qt::AltModifier);
             QTest::qWait(300);
         } else {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            if (!meldung.isEmpty())
+                anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                            wie == u"zurueck" ? Qt::ShiftModifier : Qt::NoModifier);
             WindowFixture::warten();
-            QVERIFY(!w->cboArtikel[0]->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(cbo->isAncestorOf(QApplication::focusWidget()), !meldung.isEmpty());
         }
         WindowFixture::warten();
-        QCOMPARE(anlage->env.dialogs().texts(), QStringList());
+        const QStringList texte = anlage->env.dialogs().texts();
+        if (meldung.isEmpty())
+            QCOMPARE(texte, QStringList());
+        else
+            QVERIFY2(texte.size() == 1 && texte.first().startsWith(meldung), qPrintable(texte.join(u'|')));
     }
 
     // "n" in a number field of a row adds a row and never shows; "." becomes ",".

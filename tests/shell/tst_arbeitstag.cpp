@@ -588,6 +588,87 @@ private slots:
         QCOMPARE(p.env.dialogs().texts(), QStringList());
     }
 
+    // The reused editor after OK, Abbrechen and Escape: still loaded, out of sight, so the work
+    // area shows nothing of a record the journal has moved on from; the journal's next command
+    // shows it again on that command's record under its caption. OK over an order the conversion
+    // changed meanwhile cannot be pressed, and the new note opened again saves without a word.
+    void wiederverwendet_data() { beideTypen(); }
+    void wiederverwendet()
+    {
+        QFETCH(QString, typ);
+        Programm p(typ);
+        p.tagBeginnen();
+        if (QTest::currentTestFailed())
+            return;
+        QMdiArea *flaeche = p.mdi->findChild<QMdiArea *>();
+        const auto gezeigt = [&] {
+            QStringList namen;
+            for (QMdiSubWindow *s : flaeche->subWindowList())
+                if (s->isVisible() && s->widget())
+                    namen << s->widget()->objectName();
+            namen.sort();
+            return namen;
+        };
+        const QStringList nurJournal{p.journal->objectName()};
+        p.knoten(QStringLiteral("Bestellungen"));
+        // Enter on to the price and twice after it goes along the chain and stores nothing.
+        p.neu({{"cboKunde", "LI"}, {"cboArtikel_0", "ZE"}, {"txtmenge_0", "3"}}, [&] {
+            QTest::keyClick(fokus(), Qt::Key_Return);
+            QWidget *f = fokus();
+            QVERIFY(f);
+            QCOMPARE((f->objectName() == u"eingabe" ? f->parentWidget() : f)->objectName(), QStringLiteral("txtPreis_0"));
+            for (int i = 0; i < 2; ++i) {
+                QTest::keyClick(fokus(), Qt::Key_Return);
+                QTest::qWait(100);
+            }
+            QVERIFY(p.imEditor());
+            QCOMPARE(zeilen(QStringLiteral("select count(*) from \"Vorgänge\"")), QStringList{"0"});
+        });
+        QVERIFY(p.editor());
+        QCOMPARE(gezeigt(), nurJournal);
+        const qint64 bestellung = p.aktuell();
+
+        // The order again by the journal's change command; Escape leaves it.
+        auto *j = qobject_cast<vorgaenge *>(p.journal);
+        QVERIFY(j);
+        // "&Ändern": Alt and Ä.
+        QCOMPARE(AccessKeys::letter(j->cmdaendern->text()), QChar(u'ä'));
+        const auto aendern = [] { QTest::keyClick(fokus(), Qt::Key_Adiaeresis, Qt::AltModifier); };
+        aendern();
+        QVERIFY(QTest::qWaitFor([&] { return p.imEditor(); }));
+        QCOMPARE(p.editor()->windowTitle(), QStringLiteral("Bestellung ändern"));
+        QTest::keyClick(fokus(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return p.imJournal(); }));
+        QCOMPARE(gezeigt(), nurJournal);
+
+        // The order made a delivery note: the editor shows the note; Abbrechen by its letter.
+        QVERIFY(p.konvertierenOeffnen());
+        QTest::keyClick(fokus(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return !WindowFactory::find(QStringLiteral("VorgängeKonv")) && p.imEditor(); }));
+        QCOMPARE(p.editor()->windowTitle(), QStringLiteral("Lieferschein fertigstellen"));
+        auto *abbrechen = p.editor()->findChild<QPushButton *>(QStringLiteral("cmdabbrechen"));
+        QVERIFY(abbrechen);
+        alt(abbrechen->text());
+        QVERIFY(QTest::qWaitFor([&] { return p.imJournal(); }));
+        QCOMPARE(gezeigt(), nurJournal);
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+
+        // The note opened again by the change command: the editor shows it under its caption,
+        // and OK stores it without a word of another workstation.
+        const qint64 lieferschein = p.aktuell();
+        QVERIFY(lieferschein != bestellung);
+        QCOMPARE(zeilen(QStringLiteral("select Art from \"Vorgänge\" where lnummer = %1").arg(lieferschein)),
+                 QStringList{"4"});
+        aendern();
+        QVERIFY(QTest::qWaitFor([&] { return p.imEditor(); }));
+        QCOMPARE(qobject_cast<RecordEditor *>(p.editor())->schluessel(), lieferschein);
+        QCOMPARE(p.editor()->windowTitle(), QStringLiteral("Lieferschein ändern"));
+        QTest::keyClick(fokus(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return p.imJournal(); }));
+        QCOMPARE(gezeigt(), nurJournal);
+        QCOMPARE(p.env.dialogs().texts(), QStringList());
+    }
+
     // A delivery note of 150 invoiced 100 by each combination of the dialog's two boxes, the boxes
     // ticked by their letters: the invoice holds 100, and what was not invoiced is still open on
     // the note when its quantities were taken off; without that the note keeps all of them.

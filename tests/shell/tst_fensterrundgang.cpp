@@ -471,12 +471,33 @@ private slots:
                                     .arg(cbo->objectName(), cbo->lineEdit()->selectedText(), cbo->text())));
         }
 
+        const auto zurueck = qScopeGuard([alt = std::exchange(g().EnterAlsTab, 1)] { g().EnterAlsTab = alt; });
+        // Where Enter steps on as Tab, a look-up it reaches shows its text selected too.
+        for (QWidget *stopp : stopps) {
+            if (qobject_cast<QAbstractButton *>(stopp) || qobject_cast<QAbstractItemView *>(stopp) ||
+                !WindowFactory::find(name) || !stopp->isVisible())
+                continue;
+            stopp->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            if (QApplication::focusWidget() != stopp)
+                continue;
+            QTest::keyClick(stopp, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QWidget *jetzt = QApplication::focusWidget();
+            auto *cbo = jetzt && jetzt != stopp ? qobject_cast<LookupCombo *>(jetzt->parentWidget()) : nullptr;
+            if (!cbo || !w->isAncestorOf(cbo) || cbo->text().isEmpty() || cbo->isAncestorOf(stopp))
+                continue;
+            QVERIFY2(cbo->lineEdit()->selectedText() == cbo->text(),
+                     qPrintable(QStringLiteral("%1 entered by Enter: \"%2\" of \"%3\" selected")
+                                    .arg(cbo->objectName(), cbo->lineEdit()->selectedText(), cbo->text())));
+        }
+
         // Enter, stepping on as Tab, at the last field of a position row and once more after it
         // never presses OK: it goes to the next row or on along the chain.
         auto *ok = w->findChild<QPushButton *>(QStringLiteral("cmdok"));
         if (!ok)
             return;
-        const auto zurueck = qScopeGuard([alt = std::exchange(g().EnterAlsTab, 1)] { g().EnterAlsTab = alt; });
         static const QRegularExpression zeilenfeld(QStringLiteral("^(txtPreis|txtbetrag|txtrabatt|cbolagerstelle)_0$"));
         for (QWidget *stopp : stopps) {
             QWidget *feld = qobject_cast<LookupCombo *>(stopp->parentWidget()) ? stopp->parentWidget() : stopp;
