@@ -769,7 +769,7 @@ void RecordEditor::toJournal()
     // An editor the journal opened stays loaded for the journal's next command, out of sight:
     // what it holds is the record as it was, which the journal's list may have changed since (a
     // conversion, a delete), and neither its caption nor its OK may speak for that record any more.
-    QWidget *frame = WindowPlacement::frameOf(this);
+    QWidget *frame = Windows::frameOf(this);
     if (m_handover.editor == objectName() && frame != this && frame->isVisible() &&
         !frame->testAttribute(Qt::WA_DeleteOnClose))
         hide();
