@@ -199,10 +199,10 @@ public:
         const char *column;
         Kind kind;
         QWidget *control;
-        const Format *format = nullptr;         // Number
-        Lookup *lookup = nullptr;               // Key
-        void (artikel::*reaction)() = nullptr;  // Flag: what a changed value of the box sets off
-        QWidget *other = nullptr;               // Option
+        const Format *format = nullptr;        // Number
+        Lookup *lookup = nullptr;              // Key
+        void (artikel::*reaction)() = nullptr; // Flag: what a changed value of the box sets off
+        QWidget *other = nullptr;              // Option
     };
     // The stored fields in the order the load shows them.
     const QList<StoredField> &storedFields() const { return m_fields; }

@@ -107,7 +107,9 @@ void artikel::declareFields()
     const auto flag = [](Section s, const char *column, QCheckBox *c, void (artikel::*reaction)() = nullptr) {
         return Field{s, column, Kind::Flag, c, nullptr, nullptr, reaction};
     };
-    const auto caption = [this](const char *column, Kind kind) { return Field{Section::Settings, column, kind, txtText}; };
+    const auto caption = [this](const char *column, Kind kind) {
+        return Field{Section::Settings, column, kind, txtText};
+    };
     // In the order the load shows them: a section's fields, then what the load derives from them.
     m_fields = {
         plain(Section::General, "kürzel", Kind::Code, txtKuerzel),
