@@ -52,6 +52,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 DbError keinDatensatz()
@@ -69,6 +71,17 @@ QString klar(double v)
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
+// The Tab stops of a form from its first to its last: the form puts them one after the other into
+// the focus chain, each followed by focus children of its own.
+QList<QWidget *> formStops(QWidget *first, QWidget *last)
+{
+    QList<QWidget *> r{first};
+    for (QWidget *w = first->nextInFocusChain(); w && w != first && r.last() != last; w = w->nextInFocusChain())
+        if (std::none_of(r.cbegin(), r.cend(), [w](const QWidget *stop) { return stop->isAncestorOf(w); }))
+            r << w;
+    return r;
+}
+
 // The number patterns by number of decimals, 0 to 4.
 const QString Muster[] = {QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
                           QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
@@ -79,10 +92,12 @@ const QString Muster[] = {QStringLiteral("###,###,##0"), QStringLiteral("###,###
 artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
 {
     setupUi(this);
+    m_formStops = formStops(grdArtikel, txtBarCode);
+    // The scroll bar is a stop of the form; it takes the focus only while there are more price
+    // lists than rows (anzeigepreislisten).
+    vsbpreislisten->setFocusPolicy(Qt::NoFocus);
     setObjectName(WindowName::Articles);
     setWindowTitle(QStringLiteral("Artikel"));
-
-
 
     panpreisliste = {panpreisliste_0, panpreisliste_1, panpreisliste_2, panpreisliste_3,
                      panpreisliste_4};
@@ -1284,55 +1299,20 @@ void artikel::closeEvent(QCloseEvent *event)
 
 QList<QWidget *> artikel::tabOrder() const
 {
-    QList<QWidget *> r{grdArtikel};
-    for (int i = 0; i < 2; ++i)
-        r << grdArtikel->filterCell(i);
-    r << QList<QWidget *>{cboArtikel, cmdArtikel, cmdneu,        cmdkopieren, cmdloeschen,
-                          cmdexport,  cmdok,      cmdschliessen, tabArtikel};
-    // The general page.
-    r << QList<QWidget *>{chkaktiv,
-                          txtKuerzel,
-                          txtbezeichnung,
-                          txtKurzbezeichnung,
-                          chkverkaufsartikel,
-                          chkZusatzKomponente,
-                          chkVerbrauch,
-                          chkkomponente,
-                          chkTankstelle,
-                          chkerzeugnis,
-                          chkZuordnungVertrag,
-                          txtBezeichnungVertrag,
-                          txtAmaBezeichnung,
-                          txttextbiovorlux,
-                          chkartikeltm,
-                          txtTM,
-                          txtkommamenge,
-                          cboartikelgruppe,
-                          cboEinheit,
-                          cbolagerstelle,
-                          cbogebinde1,
-                          txtinhalt1,
-                          chkfix1,
-                          cbogebinde2,
-                          txtinhalt2,
-                          chkfix2,
-                          cbogebinde3,
-                          txtinhalt3,
-                          chkfix3};
-    // Prices.
-    r << QList<QWidget *>{txtkommapreis, optverrechnung1, optverrechnung2, txtmenge1,
-                          txtmenge2,     txtmenge3,       txtDatumVon,     txtDatumBis};
-    for (int i = 0; i < 5; ++i)
-        r << QList<QWidget *>{txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]};
-    r << QList<QWidget *>{vsbpreislisten, chkSummenRabatt1, chkSummenRabatt2, chkTM,
-                          chktmbasis,     txttmbasis,       txttmzuschlag,    txttmabschlag};
-    // Settings.
-    r << QList<QWidget *>{cboLieferant,    cbostandort,      txtzeile,       txtspalte,           txtText,
-                          txtschrift,      cmdschrift,       txthintergrund, cmdhintergrund,      txtbild,
-                          cmdbild,         txtFarbe,         cmdFarbe,       chkSummierung,       chknullwerteanzeigen,
-                          cbopunktgroesse, cbostrichstaerke, txtSollWert,    cbopunktgroessesoll, cbostrichstaerkesoll};
-    // Text and remark.
-    r << QList<QWidget *>{cboFontname, cboFontSize, rtfArtikelText, txtanmerkung, txtBarCode};
+    // The form's stops with what is made at run time: the filter cells after the list; the tab
+    // control stands before the first field of its pages.
+    QList<QWidget *> r;
+    bool tab = false;
+    for (QWidget *w : m_formStops) {
+        if (!tab && tabArtikel->isAncestorOf(w)) {
+            r << tabArtikel;
+            tab = true;
+        }
+        r << w;
+        if (w == grdArtikel)
+            for (int i = 0; i < 2; ++i)
+                r << grdArtikel->filterCell(i);
+    }
     return r;
 }
 

@@ -343,6 +343,8 @@ private:
     bool showsStoredArticle() const;
     Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
     QList<StoredField> m_fields;
+    // The Tab stops of the form (artikel.ui), in its order.
+    QList<QWidget *> m_formStops;
     QHash<QWidget *, std::function<QWidget *()>> m_enter;
     QHash<QWidget *, QString> m_captionBase;
     mutable QHash<QString, QString> m_tierTexts;
