@@ -189,6 +189,49 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
     for (NumberField *f : {txtinhalt1, txtinhalt2, txtinhalt3, txtmenge1, txtmenge2, txtmenge3})
         f->setExcessDecimals(NumberField::ExcessDecimals::Keep);
 
+    registerFields();
+    setUpEditing();
+
+    // Events.
+    connect(cmdschliessen, &QPushButton::clicked, this, &artikel::cmdschliessen_Click);
+    connect(cmdexport, &QPushButton::clicked, this, &artikel::cmdexport_Click);
+    connect(cboArtikel, &QComboBox::currentIndexChanged, this, &artikel::cboArtikel_Click);
+    connect(chkTM, &QCheckBox::clicked, this, &artikel::chkTM_Click);
+    connect(chktmbasis, &QCheckBox::clicked, this, &artikel::chktmbasis_Click);
+    connect(vsbpreislisten, &QScrollBar::valueChanged, this, &artikel::vsbpreislisten_Change);
+    connect(grdArtikel, &FilterGrid::filterChange, this, &artikel::AnzeigeArtikel);
+    connect(grdArtikel, &FilterGrid::headClick, this, &artikel::grdArtikel_HeadClick);
+    connect(grdArtikel, &FilterGrid::rowActivate, this, &artikel::grdArtikel_DblClick);
+    connect(grdArtikel, &FilterGrid::rowPicked, this, &artikel::rowChosen);
+    connect(datArtikel, &DataControl::reposition, this, &artikel::datArtikel_Reposition);
+    connect(datArtikel, &DataControl::validate, this, [this](int aktion, bool &cancel) {
+        int action = aktion;
+        datArtikel_Validate(action, 0);
+        cancel = action == 0;
+    });
+    onGotFocus(grdArtikel, [this] { grdArtikel_GotFocus(); });
+    onLostFocus(grdArtikel, [this] { grdArtikel_LostFocus(); });
+    grdArtikel->installEventFilter(this);
+    for (int i = 0; i < 2; ++i)
+        grdArtikel->filterCell(i)->installEventFilter(this);
+    const auto taste = [this](Qt::Key key, std::function<void()> handler) {
+        auto *k = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(k, &QShortcut::activated, this, std::move(handler));
+    };
+    taste(Qt::Key_Escape, [this] {
+        int k = 27;
+        Form_KeyPress(k);
+    });
+    taste(Qt::Key_F1, [this] {
+        int k = 112;
+        Form_KeyDown(k, 0);
+    });
+}
+
+artikel::~artikel() = default;
+
+void artikel::registerFields()
+{
     // The other entry fields and where Enter goes from each.
     registerField(chkaktiv, chkverkaufsartikel);
     registerField(txtKuerzel, txtbezeichnung);
@@ -277,46 +320,7 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
     registerField(txtanmerkung);
     registerField(txtBarCode);
     setEnterTarget(txtBarCode, [this] { return okOrList(); });
-
-    setUpEditing();
-
-    // Events.
-    connect(cmdschliessen, &QPushButton::clicked, this, &artikel::cmdschliessen_Click);
-    connect(cmdexport, &QPushButton::clicked, this, &artikel::cmdexport_Click);
-    connect(cboArtikel, &QComboBox::currentIndexChanged, this, &artikel::cboArtikel_Click);
-    connect(chkTM, &QCheckBox::clicked, this, &artikel::chkTM_Click);
-    connect(chktmbasis, &QCheckBox::clicked, this, &artikel::chktmbasis_Click);
-    connect(vsbpreislisten, &QScrollBar::valueChanged, this, &artikel::vsbpreislisten_Change);
-    connect(grdArtikel, &FilterGrid::filterChange, this, &artikel::AnzeigeArtikel);
-    connect(grdArtikel, &FilterGrid::headClick, this, &artikel::grdArtikel_HeadClick);
-    connect(grdArtikel, &FilterGrid::rowActivate, this, &artikel::grdArtikel_DblClick);
-    connect(grdArtikel, &FilterGrid::rowPicked, this, &artikel::rowChosen);
-    connect(datArtikel, &DataControl::reposition, this, &artikel::datArtikel_Reposition);
-    connect(datArtikel, &DataControl::validate, this, [this](int aktion, bool &cancel) {
-        int action = aktion;
-        datArtikel_Validate(action, 0);
-        cancel = action == 0;
-    });
-    onGotFocus(grdArtikel, [this] { grdArtikel_GotFocus(); });
-    onLostFocus(grdArtikel, [this] { grdArtikel_LostFocus(); });
-    grdArtikel->installEventFilter(this);
-    for (int i = 0; i < 2; ++i)
-        grdArtikel->filterCell(i)->installEventFilter(this);
-    const auto taste = [this](Qt::Key key, std::function<void()> handler) {
-        auto *k = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(k, &QShortcut::activated, this, std::move(handler));
-    };
-    taste(Qt::Key_Escape, [this] {
-        int k = 27;
-        Form_KeyPress(k);
-    });
-    taste(Qt::Key_F1, [this] {
-        int k = 112;
-        Form_KeyDown(k, 0);
-    });
 }
-
-artikel::~artikel() = default;
 
 // ---- look-up fields --------------------------------------------------------------------------
 

@@ -277,6 +277,8 @@ private:
     // The entry fields' shared handlers: entering arms the checks, leaving rearms them, Enter
     // moves to the field the window names.
     void FeldBetreten();
+    // The entry fields other than the look-ups, with where Enter goes from each.
+    void registerFields();
     void registerField(QWidget *field, QWidget *next = nullptr);
     void setEnterTarget(QWidget *field, std::function<QWidget *()> target);
     QWidget *okOrList() const;
