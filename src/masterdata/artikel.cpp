@@ -52,26 +52,14 @@
 #include <QToolBar>
 #include <QUrl>
 
-namespace {
+#include <algorithm>
 
-// The load passes over a statement whose value the control refuses.
-NumberedError ungueltig()
-{
-    return {Fehlernummer::InvalidPropertyValue, QStringLiteral("Ungültiger Eigenschaftswert")};
-}
+namespace {
 
 DbError keinDatensatz()
 {
     return DbError::make(DbError::Kind::Other, Fehlernummer::NoCurrentRecord,
                          QStringLiteral("Kein aktueller Datensatz."));
-}
-
-// A stored number as the number fields hold it.
-Currency betrag(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    return Currency::fromDouble(notNull<double>(v));
 }
 
 // A number written plainly: a point before the decimals it has, no grouping ("2.5", "1000").
@@ -81,6 +69,17 @@ QString klar(double v)
     while (s.contains(u'.') && (s.endsWith(u'0') || s.endsWith(u'.')))
         s.chop(1);
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+// The Tab stops of a form from its first to its last: the form puts them one after the other into
+// the focus chain, each followed by focus children of its own.
+QList<QWidget *> formStops(QWidget *first, QWidget *last)
+{
+    QList<QWidget *> r{first};
+    for (QWidget *w = first->nextInFocusChain(); w && w != first && r.last() != last; w = w->nextInFocusChain())
+        if (std::none_of(r.cbegin(), r.cend(), [w](const QWidget *stop) { return stop->isAncestorOf(w); }))
+            r << w;
+    return r;
 }
 
 // The number patterns by number of decimals, 0 to 4.
@@ -93,10 +92,12 @@ const QString Muster[] = {QStringLiteral("###,###,##0"), QStringLiteral("###,###
 artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
 {
     setupUi(this);
+    m_formStops = formStops(grdArtikel, txtBarCode);
+    // The scroll bar is a stop of the form; it takes the focus only while there are more price
+    // lists than rows (anzeigepreislisten).
+    vsbpreislisten->setFocusPolicy(Qt::NoFocus);
     setObjectName(WindowName::Articles);
     setWindowTitle(QStringLiteral("Artikel"));
-
-
 
     panpreisliste = {panpreisliste_0, panpreisliste_1, panpreisliste_2, panpreisliste_3,
                      panpreisliste_4};
@@ -150,37 +151,6 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
     // Numbers of thousands of rows tell nothing; the current row shows by its colour.
     grdArtikel->verticalHeader()->hide();
 
-    // Number fields: the design's patterns and bounds; the decimals of an article replace the
-    // patterns of the quantities and prices.
-    const auto zahl = [](NumberField *f, const char *anzeige, const char *bearbeiten, const char *min,
-                         const char *max) {
-        f->setDisplayFormat(QString::fromUtf8(anzeige));
-        f->setEditFormat(QString::fromUtf8(bearbeiten));
-        f->setRange(Currency::parse(QString::fromUtf8(min)), Currency::parse(QString::fromUtf8(max)));
-    };
-    zahl(txtTM, "##0.00", "##0.00", "0", "999,99");
-    zahl(txtkommamenge, "0", "0", "0", "4");
-    zahl(txtkommapreis, "0", "0", "0", "4");
-    for (NumberField *f : {txtinhalt1, txtinhalt2, txtinhalt3, txtmenge1, txtmenge2, txtmenge3})
-        zahl(f, "###,###,##0.0000", "###,###,##0.0000", "0", "999999999,9999");
-    for (int i = 0; i < 5; ++i)
-        for (NumberField *f : {txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]})
-            zahl(f, "###,##0.0000", "###,##0.0000", "0", "999999,9999");
-    zahl(txttmbasis, "##0.00", "##0.00", "0", "100");
-    zahl(txttmzuschlag, "###,###,##0.####", "###,###,##0.0000", "-999,9999", "999,9999");
-    zahl(txttmabschlag, "###,###,##0.####", "###,###,##0.0000", "-999,9999", "999,9999");
-    zahl(txtzeile, "#0", "#0", "0", "99");
-    zahl(txtspalte, "#0", "#0", "0", "99");
-    // Row and column are read as the number their text begins with ("3abc" is row 3).
-    for (NumberField *f : {txtzeile, txtspalte}) {
-        f->setLeadingNumber(true);
-        f->setExcessDecimals(NumberField::ExcessDecimals::Cut);
-    }
-    // A quantity's decimals only change how it shows: the field takes what a value holds.
-    for (NumberField *f : {txtinhalt1, txtinhalt2, txtinhalt3, txtmenge1, txtmenge2, txtmenge3})
-        f->setExcessDecimals(NumberField::ExcessDecimals::Keep);
-    zahl(txtSollWert, "###,###,##0.####", "###,###,##0.0000", "-999999999,9999", "999999999,9999");
-
     // The look-up fields, each with its list, the page its message shows and where Enter goes.
     namespace A = Families::Artikelfenster;
     registerLookup(m_artikelgruppe, cboartikelgruppe, datartikelgruppe, A::Artikelgruppe(), 0, cboEinheit);
@@ -201,6 +171,67 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
         captionContainer2(d.field(QStringLiteral("nummer")), d.field(QStringLiteral("bezeichnung")));
     };
 
+    // The stored fields with the formats of their number fields; the decimals of an article
+    // replace the patterns of the quantities and prices.
+    declareFields();
+    for (int i = 0; i < 5; ++i)
+        for (NumberField *f : {txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]}) {
+            f->setDisplayFormat(QStringLiteral("###,##0.0000"));
+            f->setEditFormat(QStringLiteral("###,##0.0000"));
+            f->setRange(Currency::parse(QStringLiteral("0")), Currency::parse(QStringLiteral("999999,9999")));
+        }
+    // Row and column are read as the number their text begins with ("3abc" is row 3).
+    for (NumberField *f : {txtzeile, txtspalte}) {
+        f->setLeadingNumber(true);
+        f->setExcessDecimals(NumberField::ExcessDecimals::Cut);
+    }
+    // A quantity's decimals only change how it shows: the field takes what a value holds.
+    for (NumberField *f : {txtinhalt1, txtinhalt2, txtinhalt3, txtmenge1, txtmenge2, txtmenge3})
+        f->setExcessDecimals(NumberField::ExcessDecimals::Keep);
+
+    registerFields();
+    setUpEditing();
+
+    // Events.
+    connect(cmdschliessen, &QPushButton::clicked, this, &artikel::cmdschliessen_Click);
+    connect(cmdexport, &QPushButton::clicked, this, &artikel::cmdexport_Click);
+    connect(cboArtikel, &QComboBox::currentIndexChanged, this, &artikel::cboArtikel_Click);
+    connect(chkTM, &QCheckBox::clicked, this, &artikel::chkTM_Click);
+    connect(chktmbasis, &QCheckBox::clicked, this, &artikel::chktmbasis_Click);
+    connect(vsbpreislisten, &QScrollBar::valueChanged, this, &artikel::vsbpreislisten_Change);
+    connect(grdArtikel, &FilterGrid::filterChange, this, &artikel::AnzeigeArtikel);
+    connect(grdArtikel, &FilterGrid::headClick, this, &artikel::grdArtikel_HeadClick);
+    connect(grdArtikel, &FilterGrid::rowActivate, this, &artikel::grdArtikel_DblClick);
+    connect(grdArtikel, &FilterGrid::rowPicked, this, &artikel::rowChosen);
+    connect(datArtikel, &DataControl::reposition, this, &artikel::datArtikel_Reposition);
+    connect(datArtikel, &DataControl::validate, this, [this](int aktion, bool &cancel) {
+        int action = aktion;
+        datArtikel_Validate(action, 0);
+        cancel = action == 0;
+    });
+    onGotFocus(grdArtikel, [this] { grdArtikel_GotFocus(); });
+    onLostFocus(grdArtikel, [this] { grdArtikel_LostFocus(); });
+    grdArtikel->installEventFilter(this);
+    for (int i = 0; i < 2; ++i)
+        grdArtikel->filterCell(i)->installEventFilter(this);
+    const auto taste = [this](Qt::Key key, std::function<void()> handler) {
+        auto *k = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(k, &QShortcut::activated, this, std::move(handler));
+    };
+    taste(Qt::Key_Escape, [this] {
+        int k = 27;
+        Form_KeyPress(k);
+    });
+    taste(Qt::Key_F1, [this] {
+        int k = 112;
+        Form_KeyDown(k, 0);
+    });
+}
+
+artikel::~artikel() = default;
+
+void artikel::registerFields()
+{
     // The other entry fields and where Enter goes from each.
     registerField(chkaktiv, chkverkaufsartikel);
     registerField(txtKuerzel, txtbezeichnung);
@@ -289,46 +320,7 @@ artikel::artikel(QWidget *parent) : WindowBase(WindowName::Articles, parent)
     registerField(txtanmerkung);
     registerField(txtBarCode);
     setEnterTarget(txtBarCode, [this] { return okOrList(); });
-
-    setUpEditing();
-
-    // Events.
-    connect(cmdschliessen, &QPushButton::clicked, this, &artikel::cmdschliessen_Click);
-    connect(cmdexport, &QPushButton::clicked, this, &artikel::cmdexport_Click);
-    connect(cboArtikel, &QComboBox::currentIndexChanged, this, &artikel::cboArtikel_Click);
-    connect(chkTM, &QCheckBox::clicked, this, &artikel::chkTM_Click);
-    connect(chktmbasis, &QCheckBox::clicked, this, &artikel::chktmbasis_Click);
-    connect(vsbpreislisten, &QScrollBar::valueChanged, this, &artikel::vsbpreislisten_Change);
-    connect(grdArtikel, &FilterGrid::filterChange, this, &artikel::AnzeigeArtikel);
-    connect(grdArtikel, &FilterGrid::headClick, this, &artikel::grdArtikel_HeadClick);
-    connect(grdArtikel, &FilterGrid::rowActivate, this, &artikel::grdArtikel_DblClick);
-    connect(grdArtikel, &FilterGrid::rowPicked, this, &artikel::rowChosen);
-    connect(datArtikel, &DataControl::reposition, this, &artikel::datArtikel_Reposition);
-    connect(datArtikel, &DataControl::validate, this, [this](int aktion, bool &cancel) {
-        int action = aktion;
-        datArtikel_Validate(action, 0);
-        cancel = action == 0;
-    });
-    onGotFocus(grdArtikel, [this] { grdArtikel_GotFocus(); });
-    onLostFocus(grdArtikel, [this] { grdArtikel_LostFocus(); });
-    grdArtikel->installEventFilter(this);
-    for (int i = 0; i < 2; ++i)
-        grdArtikel->filterCell(i)->installEventFilter(this);
-    const auto taste = [this](Qt::Key key, std::function<void()> handler) {
-        auto *k = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(k, &QShortcut::activated, this, std::move(handler));
-    };
-    taste(Qt::Key_Escape, [this] {
-        int k = 27;
-        Form_KeyPress(k);
-    });
-    taste(Qt::Key_F1, [this] {
-        int k = 112;
-        Form_KeyDown(k, 0);
-    });
 }
-
-artikel::~artikel() = default;
 
 // ---- look-up fields --------------------------------------------------------------------------
 
@@ -959,30 +951,11 @@ void artikel::txtPreis_GotFocus(int Index)
 void artikel::clearFields(bool mitPreiszeilen)
 {
     m_shown.reset();
-    for (QLineEdit *e : {txtKuerzel, txtbezeichnung, txtKurzbezeichnung, txtBezeichnungVertrag, txtAmaBezeichnung,
-                         txttextbiovorlux, txtBarCode, txtschrift, txtbild})
-        e->clear();
-    for (LookupCombo *c : {cboartikelgruppe, cboEinheit, cbolagerstelle, cbogebinde1, cbogebinde2, cbogebinde3,
-                           cboLieferant, cbostandort}) {
-        c->setText(QString());
-        c->setTag(QString());
-    }
-    for (NumberField *f :
-         {txtTM, txtkommamenge, txtinhalt1, txtinhalt2, txtinhalt3, txtkommapreis, txtmenge1, txtmenge2, txtmenge3,
-          txttmbasis, txttmzuschlag, txttmabschlag, txtzeile, txtspalte, txtSollWert})
-        f->setValue(std::nullopt);
-    for (QCheckBox *c : {chkaktiv, chkartikeltm, chkfix1, chkfix2, chkfix3, chkTM, chkSummenRabatt1, chkSummenRabatt2,
-                         chktmbasis, chkverkaufsartikel, chkkomponente, chkZusatzKomponente, chkerzeugnis,
-                         chkTankstelle, chkVerbrauch, chkZuordnungVertrag, chkSummierung, chknullwerteanzeigen}) {
-        const QSignalBlocker still(c);
-        c->setTristate(false);
-        c->setChecked(false);
-    }
-    for (QRadioButton *o : {optverrechnung1, optverrechnung2}) {
-        o->setAutoExclusive(false);
-        o->setChecked(false);
-        o->setAutoExclusive(true);
-    }
+    for (const StoredField &f : std::as_const(m_fields))
+        clearField(f);
+    // What the window derives from the stored fields: the caption's font name, the captions of
+    // the measure and the tier headings.
+    txtschrift->clear();
     for (QWidget *w : std::initializer_list<QWidget *>{optverrechnung1, optverrechnung2, txtinhalteinheit1,
                                                        txtinhalteinheit2, txtinhalteinheit3, txtmenge1bezeichnung,
                                                        txtmenge2bezeichnung, txtmenge3bezeichnung})
@@ -990,15 +963,6 @@ void artikel::clearFields(bool mitPreiszeilen)
     setMeasureCaption(panPreis, QStringLiteral("Preis"));
     for (QLabel *l : {panpreis1, panpreis2, panpreis3})
         l->clear();
-    for (QComboBox *c : {cbopunktgroesse, cbostrichstaerke, cbopunktgroessesoll, cbostrichstaerkesoll})
-        c->setCurrentIndex(-1);
-    txtText->clear();
-    txtText->setFont(m_designFont);
-    txtText->setPalette(m_designPalette);
-    txthintergrund->setColor(Qt::white);
-    txtFarbe->setColor(Qt::white);
-    txtanmerkung->clear();
-    rtfArtikelText->clear();
     if (mitPreiszeilen)
         clearPriceRows();
 }
@@ -1040,51 +1004,12 @@ void artikel::ladenartikel()
     SpeicherStatus = 0;
     // The price rows are shown anew by the load itself; only a load that stops before shows none.
     clearFields(false);
-    bool preiszeilenGezeigt = false;
     Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); },
             {Fehlernummer::NullValue, Fehlernummer::InvalidPropertyValue});
+    using Section = StoredField::Section;
     const QSqlDatabase db = PlantDb::plantDatabase();
     qint64 schluessel = 0;
-    const auto wert = [this](const char *feld) { return m_record->field(QString::fromUtf8(feld)); };
-    // The steps on one field's value: a Null skips the step without raising error 94, which
-    // would cost as much as the rest of the step for each of the many empty fields of an article.
-    const auto feld = [&wert](const char *name) { return [&wert, name] { return wert(name); }; };
-    const auto haken = [&](QCheckBox *c, const char *name, const std::function<void()> &klick = {}) {
-        s(feld(name), [&](const QVariant &w) {
-            const int v = w.value<int>();
-            if (v < 0 || v > 2)
-                throw ungueltig();
-            const Qt::CheckState vorher = c->checkState();
-            c->setTristate(v == 2);
-            c->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
-            if (klick && c->checkState() != vorher)
-                klick();
-        });
-    };
-    const auto zahl = [&](NumberField *f, const char *name) {
-        s(feld(name), [&](const QVariant &v) { f->setValue(betrag(v)); });
-    };
-    const auto liste = [&](QComboBox *c, const char *name) {
-        s(feld(name), [&](const QVariant &w) {
-            const int v = w.value<int>();
-            if (v < 0 || v >= c->count())
-                throw ungueltig();
-            c->setCurrentIndex(v);
-        });
-    };
-    const auto textfeld = [&](auto *f, const char *name) {
-        s(feld(name), [&](const QVariant &v) {
-            if constexpr (requires { f->setPlainText(QString()); })
-                f->setPlainText(v.value<QString>());
-            else
-                f->setText(v.value<QString>());
-        });
-    };
-    const auto reference = [&](const char *name, int (artikel::*anzeigen)(qint64)) {
-        s(feld(name), [&](const QVariant &v) { (this->*anzeigen)(v.value<qint64>()); });
-    };
-
-    // 1. The article on the list's current row.
+    // The article on the list's current row.
     s([&] {
         schluessel = datArtikel->field(QStringLiteral("lnummer")).toLongLong();
         m_record->setDatabase(db);
@@ -1093,189 +1018,108 @@ void artikel::ladenartikel()
         if (m_record->isEmpty())
             throw keinDatensatz();
     });
-    // 2. The look-up lists: the active rows and the one the article refers to.
-    s([&] { m_artikelgruppe.family->LoadList(m_artikelgruppe.binding, wert("Artikelgruppe").toLongLong()); });
-    s([&] { m_einheit.family->LoadList(m_einheit.binding, wert("Einheit").toLongLong()); });
-    s([&] { m_gebinde1.family->LoadList(m_gebinde1.binding, wert("gebinde1").toLongLong()); });
-    s([&] { m_gebinde2.family->LoadList(m_gebinde2.binding, wert("gebinde2").toLongLong()); });
-    s([&] { m_gebinde3.family->LoadList(m_gebinde3.binding, wert("gebinde3").toLongLong()); });
-    s([&] { m_lieferant.family->LoadList(m_lieferant.binding, wert("Lieferant").toLongLong()); });
-    s([&] { m_standort.family->LoadList(m_standort.binding, wert("Standort").toLongLong()); });
-    s([&] { m_lagerstelle.family->LoadList(m_lagerstelle.binding, wert("lagerstelle").toLongLong()); });
-    // 3. Names and flags of the general page.
-    s(feld("kürzel"), [&](const QVariant &v) { txtKuerzel->setText(v.value<QString>().trimmed()); });
-    haken(chkaktiv, "Aktiv");
-    haken(chkartikeltm, "artikeltm");
-    haken(chkfix1, "Fix1");
-    haken(chkfix2, "Fix2");
-    haken(chkfix3, "Fix3");
-    textfeld(txtbezeichnung, "bezeichnung");
-    textfeld(txtKurzbezeichnung, "kurzbezeichnung");
-    textfeld(txtAmaBezeichnung, "Amabezeichnung");
-    textfeld(txtBarCode, "barcode");
-    zahl(txtTM, "TM");
-    haken(chkTM, "verrechnungtm", [this] { chkTM_Click(); });
-    // 4. Group and unit.
-    reference("Artikelgruppe", &artikel::textanzeigeartikelgruppe);
-    reference("Einheit", &artikel::TextAnzeigeEinheit);
-    // 5. Decimals, and the patterns of the quantities and prices by them.
-    const auto ganz = [](NumberField *f) {
+    // The look-up lists: the active rows and the one the article refers to.
+    for (const StoredField &f : std::as_const(m_fields))
+        if (f.kind == StoredField::Kind::Key)
+            s([&] {
+                f.lookup->family->LoadList(f.lookup->binding,
+                                           m_record->field(QString::fromUtf8(f.column)).toLongLong());
+            });
+    loadSection(s, Section::General);
+    loadSection(s, Section::GroupAndUnit);
+    loadSection(s, Section::Decimals);
+    loadDecimals(s);
+    loadSection(s, Section::Containers);
+    loadSection(s, Section::PriceMeasure);
+    loadSection(s, Section::Tiers);
+    loadTierHeadings(s);
+    loadMeasureCaptions(s);
+    if (!loadPriceRows(s, schluessel))
+        clearPriceRows();
+    loadSection(s, Section::Settings);
+    s([&] { txtschrift->setText(QFontInfo(txtText->font()).family()); });
+    loadSection(s, Section::Rest);
+    if (!s.ended()) {
+        endLoad();
+        m_shown = ShownArticle{schluessel, Preiszeilen, recordFields()};
+    }
+}
+
+void artikel::loadDecimals(Steps &s)
+{
+    // The patterns of the quantities and prices by the decimals just shown.
+    const auto whole = [](NumberField *f) {
         const std::optional<Currency> v = f->value();
         if (!v)
             throw NumberedError::nullValue();
         return int(CIntChecked(v->toDouble()));
     };
-    zahl(txtkommamenge, "kommamenge");
-    zahl(txtkommapreis, "kommapreis");
-    s([&] { MengenFormat(ganz(txtkommamenge)); });
-    s([&] { PreisFormat(ganz(txtkommapreis)); });
-    // 6. Containers.
-    reference("gebinde1", &artikel::textanzeigegebinde1);
-    reference("gebinde2", &artikel::textanzeigegebinde2);
-    reference("gebinde3", &artikel::textanzeigegebinde3);
-    zahl(txtinhalt1, "Inhalt1");
-    zahl(txtinhalt2, "Inhalt2");
-    zahl(txtinhalt3, "Inhalt3");
-    // 7. Price per unit, or per first container for any other value.
-    s([&] {
-        const QVariant v = wert("Verrechnungeinheit");
-        (!v.isNull() && v.toInt() == 1 ? optverrechnung1 : optverrechnung2)->setChecked(true);
-    });
-    // 8. Quantity tiers and the headings of their prices.
-    zahl(txtmenge1, "menge1");
-    zahl(txtmenge2, "menge2");
-    zahl(txtmenge3, "Menge3");
+    s([&] { MengenFormat(whole(txtkommamenge)); });
+    s([&] { PreisFormat(whole(txtkommapreis)); });
+}
+
+void artikel::loadTierHeadings(Steps &s)
+{
     s([&] { panpreis1->setText(tierHeading(1, txtmenge1)); });
     s([&] { panpreis2->setText(tierHeading(2, txtmenge2)); });
     s([&] { panpreis3->setText(tierHeading(3, txtmenge3)); });
-    // 9. What the contents and the price are measured in. A reference that names no row (or
-    // none at all) ends the load.
-    qint64 nummer1 = 0;
-    qint64 nummer2 = 0;
-    // The rows come from the look-up lists just read, which hold every row an article refers to.
-    const auto katalog = [&](const DataControl *liste, const char *feld) {
-        const QVariant key = wert(feld);
+}
+
+void artikel::loadMeasureCaptions(Steps &s)
+{
+    // What the contents and the price are measured in. A reference that names no row (or none at
+    // all) ends the load. The rows come from the look-up lists just read, which hold every row
+    // an article refers to.
+    const auto row = [this](const DataControl *liste, const char *feld) {
+        const QVariant key = m_record->field(QString::fromUtf8(feld));
         for (int r = 0; !key.isNull() && r < liste->recordCount(); ++r)
             if (liste->value(r, QStringLiteral("lnummer")).toLongLong() == key.toLongLong())
                 return std::pair{liste->value(r, QStringLiteral("nummer")).toLongLong(),
                                  liste->value(r, QStringLiteral("bezeichnung")).toString().trimmed()};
         throw keinDatensatz();
     };
+    qint64 nummer1 = 0;
+    qint64 nummer2 = 0;
     s([&] {
-        const auto [nummer, name] = katalog(datgebinde2, "gebinde2");
+        const auto [nummer, name] = row(datgebinde2, "gebinde2");
         nummer2 = nummer;
         setMeasureCaption(txtinhalteinheit3, nummer2 == 0 ? QString() : name);
     });
     s([&] {
-        const auto [nummer, name] = katalog(datgebinde1, "gebinde1");
+        const auto [nummer, name] = row(datgebinde1, "gebinde1");
         nummer1 = nummer;
         setMeasureCaption(txtinhalteinheit2, nummer1 == 0 || nummer2 == 0 ? QString() : name);
         captionMeasure(optverrechnung2, nullptr, nummer1 != 0, name);
     });
     s([&] {
-        const auto [nummer, name] = katalog(datEinheit, "Einheit");
+        const auto [nummer, name] = row(datEinheit, "Einheit");
         setMeasureCaption(txtinhalteinheit1, nummer == 0 || nummer1 == 0 ? QString() : name);
         captionMeasure(optverrechnung1, nullptr, nummer != 0, name);
     });
     s([&] { BeschriftungTM(); });
-    // 10. One price row per active price list; without any the load cannot go on.
+}
+
+bool artikel::loadPriceRows(Steps &s, qint64 key)
+{
+    // One price row per active price list; without any the load cannot go on.
     s([&] {
         PreiszeilenAnzahl = 0;
         ErstePreiszeile = 1;
         AktuellePreiszeile = 1;
     });
     s([&] {
-        const QVector<Preiszeile> zeilen = ArticleTable::priceRows(db, schluessel);
+        const QVector<Preiszeile> zeilen = ArticleTable::priceRows(PlantDb::plantDatabase(), key);
         if (zeilen.isEmpty())
             throw keinDatensatz();
         Preiszeilen = zeilen;
         PreiszeilenAnzahl = int(zeilen.size());
     });
+    bool shown = false;
     s([&] {
         anzeigepreislisten();
-        preiszeilenGezeigt = true;
+        shown = true;
     });
-    if (!preiszeilenGezeigt)
-        clearPriceRows();
-    // 11. Discounts, presets, the dry-matter basis and the kind.
-    haken(chkSummenRabatt1, "summenrabattfähig1");
-    haken(chkSummenRabatt2, "summenrabattfähig2");
-    reference("Lieferant", &artikel::TextAnzeigeLieferant);
-    reference("Standort", &artikel::textanzeigestandort);
-    reference("lagerstelle", &artikel::TextAnzeigeLagerstelle);
-    haken(chktmbasis, "Verrechnungtmbasis", [this] { chktmbasis_Click(); });
-    zahl(txttmbasis, "TMBasis");
-    zahl(txttmzuschlag, "Zuschlagtmbasis");
-    zahl(txttmabschlag, "Abschlagtmbasis");
-    haken(chkverkaufsartikel, "Verkaufsartikel");
-    haken(chkkomponente, "Komponente");
-    haken(chkZusatzKomponente, "Zusatzkomponente");
-    haken(chkerzeugnis, "Erzeugnis");
-    haken(chkTankstelle, "TankstellenArtikel");
-    haken(chkVerbrauch, "VerbrauchsArtikel");
-    haken(chkZuordnungVertrag, "Zuordnungvertrag");
-    textfeld(txtBezeichnungVertrag, "bezeichnungvertrag");
-    // 12. The article's button on the cash desk: row, column, caption in its font and colour,
-    // background and picture.
-    zahl(txtzeile, "Zeile");
-    zahl(txtspalte, "Spalte");
-    textfeld(txtText, "Text");
-    const auto schrift = [&](const std::function<void(QFont &)> &aendern) {
-        QFont f = txtText->font();
-        aendern(f);
-        txtText->setFont(f);
-    };
-    s([&] {
-        const QVariant name = wert("Schriftname");
-        if (!name.isNull() && !name.toString().trimmed().isEmpty())
-            schrift([&](QFont &f) { f.setFamily(name.toString()); });
-    });
-    s([&] {
-        const Currency groesse = betrag(wert("Schriftgröße"));
-        if (groesse == Currency())
-            return;
-        if (groesse < Currency())
-            throw ungueltig();
-        schrift([&](QFont &f) { f.setPointSizeF(groesse.toDouble()); });
-    });
-    s(feld("Schriftfett"), [&](const QVariant &v) { schrift([&](QFont &f) { f.setBold(v.value<int>() != 0); }); });
-    s(feld("Schriftkursiv"), [&](const QVariant &v) { schrift([&](QFont &f) { f.setItalic(v.value<int>() != 0); }); });
-    s(feld("Schriftunterstrichen"),
-      [&](const QVariant &v) { schrift([&](QFont &f) { f.setUnderline(v.value<int>() != 0); }); });
-    s(feld("Schriftdurchgestrichen"),
-      [&](const QVariant &v) { schrift([&](QFont &f) { f.setStrikeOut(v.value<int>() != 0); }); });
-    s(feld("Schriftfarbe"), [&](const QVariant &v) {
-        QPalette p = txtText->palette();
-        p.setColor(QPalette::Text, fromVbColor(v.value<qint64>()));
-        txtText->setPalette(p);
-    });
-    s([&] { txtschrift->setText(QFontInfo(txtText->font()).family()); });
-    s(feld("Hintergrundfarbe"), [&](const QVariant &v) { txthintergrund->setVbColor(v.value<qint64>()); });
-    textfeld(txtbild, "bild");
-    // 13. The name on the feeding controller and the remark.
-    textfeld(txttextbiovorlux, "Bezeichnungbiovorlux");
-    textfeld(txtanmerkung, "Anmerkung");
-    // 14. The article's series in the charts.
-    s(feld("GrafikFarbe"), [&](const QVariant &v) { txtFarbe->setVbColor(v.value<qint64>()); });
-    haken(chkSummierung, "GrafikAufsumWert");
-    haken(chknullwerteanzeigen, "nullwerteanzeigen");
-    liste(cbopunktgroesse, "punktgröße");
-    liste(cbostrichstaerke, "strichstärke");
-    zahl(txtSollWert, "GrafikSollwert");
-    liste(cbopunktgroessesoll, "Punktgrößesoll");
-    liste(cbostrichstaerkesoll, "Strichstärkesoll");
-    // 15. The article text.
-    s([&] {
-        const QVariant t = wert("artikeltext");
-        if (t.isNull())
-            rtfArtikelText->clear();
-        else
-            RichText::read(t.toString(), *rtfArtikelText->document());
-    });
-    if (!s.ended()) {
-        endLoad();
-        m_shown = ShownArticle{schluessel, Preiszeilen, recordFields()};
-    }
+    return shown;
 }
 
 // ---- window ------------------------------------------------------------------------------------
@@ -1459,55 +1303,20 @@ void artikel::closeEvent(QCloseEvent *event)
 
 QList<QWidget *> artikel::tabOrder() const
 {
-    QList<QWidget *> r{grdArtikel};
-    for (int i = 0; i < 2; ++i)
-        r << grdArtikel->filterCell(i);
-    r << QList<QWidget *>{cboArtikel, cmdArtikel, cmdneu,        cmdkopieren, cmdloeschen,
-                          cmdexport,  cmdok,      cmdschliessen, tabArtikel};
-    // The general page.
-    r << QList<QWidget *>{chkaktiv,
-                          txtKuerzel,
-                          txtbezeichnung,
-                          txtKurzbezeichnung,
-                          chkverkaufsartikel,
-                          chkZusatzKomponente,
-                          chkVerbrauch,
-                          chkkomponente,
-                          chkTankstelle,
-                          chkerzeugnis,
-                          chkZuordnungVertrag,
-                          txtBezeichnungVertrag,
-                          txtAmaBezeichnung,
-                          txttextbiovorlux,
-                          chkartikeltm,
-                          txtTM,
-                          txtkommamenge,
-                          cboartikelgruppe,
-                          cboEinheit,
-                          cbolagerstelle,
-                          cbogebinde1,
-                          txtinhalt1,
-                          chkfix1,
-                          cbogebinde2,
-                          txtinhalt2,
-                          chkfix2,
-                          cbogebinde3,
-                          txtinhalt3,
-                          chkfix3};
-    // Prices.
-    r << QList<QWidget *>{txtkommapreis, optverrechnung1, optverrechnung2, txtmenge1,
-                          txtmenge2,     txtmenge3,       txtDatumVon,     txtDatumBis};
-    for (int i = 0; i < 5; ++i)
-        r << QList<QWidget *>{txtPreis[i], txtpreis1[i], txtpreis2[i], txtpreis3[i]};
-    r << QList<QWidget *>{vsbpreislisten, chkSummenRabatt1, chkSummenRabatt2, chkTM,
-                          chktmbasis,     txttmbasis,       txttmzuschlag,    txttmabschlag};
-    // Settings.
-    r << QList<QWidget *>{cboLieferant,    cbostandort,      txtzeile,       txtspalte,           txtText,
-                          txtschrift,      cmdschrift,       txthintergrund, cmdhintergrund,      txtbild,
-                          cmdbild,         txtFarbe,         cmdFarbe,       chkSummierung,       chknullwerteanzeigen,
-                          cbopunktgroesse, cbostrichstaerke, txtSollWert,    cbopunktgroessesoll, cbostrichstaerkesoll};
-    // Text and remark.
-    r << QList<QWidget *>{cboFontname, cboFontSize, rtfArtikelText, txtanmerkung, txtBarCode};
+    // The form's stops with what is made at run time: the filter cells after the list; the tab
+    // control stands before the first field of its pages.
+    QList<QWidget *> r;
+    bool tab = false;
+    for (QWidget *w : m_formStops) {
+        if (!tab && tabArtikel->isAncestorOf(w)) {
+            r << tabArtikel;
+            tab = true;
+        }
+        r << w;
+        if (w == grdArtikel)
+            for (int i = 0; i < 2; ++i)
+                r << grdArtikel->filterCell(i);
+    }
     return r;
 }
 

@@ -37,6 +37,7 @@ class QTabWidget;
 class QTextEdit;
 class QToolBar;
 class RichTextTools;
+class Steps;
 
 // The article window: the articles in a filtered, sorted list on the left, the current one on four
 // pages on the right (names and kind, prices per price list, presets and settings, text), changed in
@@ -49,6 +50,14 @@ class artikel : public WindowBase, public EditState, public Ui::artikel
 {
     Q_OBJECT
 public:
+    // One look-up field: its family, its binding and what a match writes besides the field.
+    struct Lookup
+    {
+        const LookupFamily *family = nullptr;
+        LookupBinding binding;
+        std::function<void(const DataControl &)> afterMatch;
+    };
+
     explicit artikel(QWidget *parent = nullptr);
     ~artikel() override;
 
@@ -149,6 +158,64 @@ public:
     // Right of the signed-on user taken at the last activation: -1 read only, 0 may change.
     int nurLesenRecht() const { return m_NurLesenRecht; }
 
+    // One stored field of the article: the control that shows it, its column of `Artikel`, and
+    // how the two meet. The window's load, save and clear are made from the table of them.
+    struct StoredField
+    {
+        enum class Kind {
+            Code,    // a text shown and written without its surrounding blanks
+            Text,    // a text as typed
+            Trimmed, // a text written without its surrounding blanks
+            Number,  // a number field, with its format
+            Key,     // a look-up field's key
+            Flag,    // a box: 0, 1, or 2 for its third state
+            Choice,  // a list's entry from 0; none is written as 0
+            Colour,  // a colour swatch's stored colour
+            Option,  // 1 while the control's option is chosen, else 0 (its partner `other`)
+            // The caption's font and colour, all shown by the caption field.
+            FontName,
+            FontSize,
+            Bold,
+            Italic,
+            Underline,
+            StrikeOut,
+            FontColour,
+            RichText, // the article text
+        };
+        // How a number field shows its value and what a save writes of it.
+        struct Format
+        {
+            enum class Stored { Amount, Whole, TwoDecimals };
+            const char *display;
+            const char *edit;
+            const char *minimum;
+            const char *maximum;
+            Stored stored;
+        };
+        // The parts of the load, in its order; each is followed by what the load derives from it.
+        enum class Section { General, GroupAndUnit, Decimals, Containers, PriceMeasure, Tiers, Settings, Rest };
+
+        Section section;
+        const char *column;
+        Kind kind;
+        QWidget *control;
+        const Format *format = nullptr;        // Number
+        Lookup *lookup = nullptr;              // Key
+        void (artikel::*reaction)() = nullptr; // Flag: what a changed value of the box sets off
+        QWidget *other = nullptr;              // Option
+    };
+    // The stored fields in the order the load shows them.
+    const QList<StoredField> &storedFields() const { return m_fields; }
+    // A column of `Artikel` the window does not show, with why, and what every save writes to it.
+    struct UnshownColumn
+    {
+        enum class Written { Nothing, Zero, EmptyText };
+        const char *column;
+        const char *reason;
+        Written written = Written::Nothing;
+    };
+    static const QList<UnshownColumn> &unshownColumns();
+
     // The fixed controls are the form's (artikel.ui); these are made in code, under the names the
     // texts and the shared routines use.
     DataControl *datArtikel;
@@ -202,13 +269,6 @@ protected:
     void frameActivated() override;
 
 private:
-    // One look-up field: its family, its binding and what a match writes besides the field.
-    struct Lookup
-    {
-        const LookupFamily *family = nullptr;
-        LookupBinding binding;
-        std::function<void(const DataControl &)> afterMatch;
-    };
     void registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, const LookupFamily &family, int page,
                         QWidget *next);
     void leaveLookup(Lookup &n);
@@ -217,6 +277,8 @@ private:
     // The entry fields' shared handlers: entering arms the checks, leaving rearms them, Enter
     // moves to the field the window names.
     void FeldBetreten();
+    // The entry fields other than the look-ups, with where Enter goes from each.
+    void registerFields();
     void registerField(QWidget *field, QWidget *next = nullptr);
     void setEnterTarget(QWidget *field, std::function<QWidget *()> target);
     QWidget *okOrList() const;
@@ -230,6 +292,20 @@ private:
     void captionContainer2(const QVariant &nummer, const QVariant &name);
     void captionMeasure(QRadioButton *option, QLineEdit *content, bool assigned, const QString &name);
 
+    // The table of the stored fields, their formats set; made once by the constructor.
+    void declareFields();
+    // The load of one section of the table, and of one field.
+    void loadSection(Steps &s, StoredField::Section section);
+    void loadField(Steps &s, const StoredField &f);
+    void clearField(const StoredField &f);
+    // What a save writes of the field; nothing for an empty number field, which leaves its column.
+    void saveField(const StoredField &f, QList<QPair<QString, QVariant>> &into);
+    // The load's steps after the table's first parts: the patterns, the tier headings, the
+    // captions of the measure and the price rows. False when the price rows could not be shown.
+    void loadDecimals(Steps &s);
+    void loadTierHeadings(Steps &s);
+    void loadMeasureCaptions(Steps &s);
+    bool loadPriceRows(Steps &s, qint64 key);
     // Everything an article shows, emptied before a load and while no article is listed.
     void clearFields(bool withPriceRows = true);
     void clearPriceRows();
@@ -268,6 +344,9 @@ private:
     std::optional<ShownArticle> m_shown;
     bool showsStoredArticle() const;
     Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
+    QList<StoredField> m_fields;
+    // The Tab stops of the form (artikel.ui), in its order.
+    QList<QWidget *> m_formStops;
     QHash<QWidget *, std::function<QWidget *()>> m_enter;
     QHash<QWidget *, QString> m_captionBase;
     mutable QHash<QString, QString> m_tierTexts;

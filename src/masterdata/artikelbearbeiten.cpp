@@ -78,11 +78,6 @@ bool outside(const NumberField *f, double minimum, double maximum)
     return v && (v->toDouble() < minimum || v->toDouble() > maximum);
 }
 
-int checkValue(const QCheckBox *c)
-{
-    return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
-}
-
 } // namespace
 
 void artikel::setUpEditing()
@@ -528,106 +523,6 @@ void artikel::loeschenartikel()
 }
 
 // ---- save --------------------------------------------------------------------------------------
-
-QList<QPair<QString, QVariant>> artikel::recordFields()
-{
-    QList<QPair<QString, QVariant>> f;
-    const auto feld = [&f](const char *spalte, const QVariant &wert) {
-        f << qMakePair(QString::fromUtf8(spalte), wert);
-    };
-    // An empty number field leaves its column as it is.
-    const auto zahl = [&](const char *spalte, NumberField *n) {
-        n->commit();
-        if (n->value())
-            feld(spalte, QVariant::fromValue(*n->value()));
-    };
-    const auto ganz = [&](const char *spalte, NumberField *n) {
-        n->commit();
-        if (n->value())
-            feld(spalte, qint64(std::trunc(n->value()->toDouble())));
-    };
-    const auto schluessel = [&](const char *spalte, LookupCombo *c) { feld(spalte, c->tag().toLongLong()); };
-    const auto haken = [&](const char *spalte, QCheckBox *c) { feld(spalte, checkValue(c)); };
-    const auto wahr = [](bool b) { return b ? -1 : 0; };
-    feld("status", 0);
-    haken("Aktiv", chkaktiv);
-    haken("artikeltm", chkartikeltm);
-    haken("Fix1", chkfix1);
-    haken("Fix2", chkfix2);
-    haken("Fix3", chkfix3);
-    feld("kürzel", txtKuerzel->text().trimmed());
-    feld("bezeichnung", txtbezeichnung->text().trimmed());
-    feld("kurzbezeichnung", txtKurzbezeichnung->text().trimmed());
-    feld("Amabezeichnung", txtAmaBezeichnung->text().trimmed());
-    for (const char *t : {"text1", "text2", "text3"})
-        feld(t, QString(QLatin1String("")));
-    feld("barcode", txtBarCode->text().trimmed());
-    txtTM->commit();
-    if (txtTM->value()) {
-        // Two decimals, further ones cut off.
-        QString t = QString::number(txtTM->value()->toDouble(), 'f', 4).replace(u'.', u',');
-        feld("TM", QVariant::fromValue(Currency::fromDouble(ZahlAusText2(t))));
-    }
-    schluessel("Artikelgruppe", cboartikelgruppe);
-    schluessel("Einheit", cboEinheit);
-    ganz("kommamenge", txtkommamenge);
-    ganz("kommapreis", txtkommapreis);
-    schluessel("gebinde1", cbogebinde1);
-    schluessel("gebinde2", cbogebinde2);
-    schluessel("gebinde3", cbogebinde3);
-    zahl("Inhalt1", txtinhalt1);
-    zahl("Inhalt2", txtinhalt2);
-    zahl("Inhalt3", txtinhalt3);
-    feld("Verrechnungeinheit", optverrechnung1->isChecked() ? 1 : 0);
-    zahl("menge1", txtmenge1);
-    zahl("menge2", txtmenge2);
-    zahl("Menge3", txtmenge3);
-    schluessel("Lieferant", cboLieferant);
-    schluessel("Standort", cbostandort);
-    schluessel("lagerstelle", cbolagerstelle);
-    haken("Verkaufsartikel", chkverkaufsartikel);
-    haken("Komponente", chkkomponente);
-    haken("Zusatzkomponente", chkZusatzKomponente);
-    haken("Erzeugnis", chkerzeugnis);
-    haken("TankstellenArtikel", chkTankstelle);
-    haken("VerbrauchsArtikel", chkVerbrauch);
-    haken("Zuordnungvertrag", chkZuordnungVertrag);
-    feld("bezeichnungvertrag", txtBezeichnungVertrag->text());
-    haken("verrechnungtm", chkTM);
-    haken("Verrechnungtmbasis", chktmbasis);
-    zahl("TMBasis", txttmbasis);
-    zahl("Zuschlagtmbasis", txttmzuschlag);
-    zahl("Abschlagtmbasis", txttmabschlag);
-    ganz("Zeile", txtzeile);
-    ganz("Spalte", txtspalte);
-    feld("Text", txtText->toPlainText());
-    const QFont schrift = txtText->font();
-    feld("Schriftname", schrift.family());
-    feld("Schriftgröße", QVariant::fromValue(Currency::fromDouble(
-                             schrift.pointSizeF() > 0 ? schrift.pointSizeF() : QFontInfo(schrift).pointSizeF())));
-    feld("Schriftfarbe", toVbColor(txtText->palette().color(QPalette::Text)));
-    feld("Schriftfett", wahr(schrift.bold()));
-    feld("Schriftkursiv", wahr(schrift.italic()));
-    feld("Schriftunterstrichen", wahr(schrift.underline()));
-    feld("Schriftdurchgestrichen", wahr(schrift.strikeOut()));
-    feld("Hintergrundfarbe", txthintergrund->vbColor());
-    feld("bild", txtbild->text().trimmed());
-    feld("Bezeichnungbiovorlux", txttextbiovorlux->text().trimmed());
-    haken("summenrabattfähig1", chkSummenRabatt1);
-    haken("summenrabattfähig2", chkSummenRabatt2);
-    feld("Anmerkung", txtanmerkung->toPlainText());
-    feld("GrafikFarbe", txtFarbe->vbColor());
-    haken("GrafikAufsumWert", chkSummierung);
-    haken("nullwerteanzeigen", chknullwerteanzeigen);
-    feld("punktgröße", std::max(cbopunktgroesse->currentIndex(), 0));
-    feld("strichstärke", std::max(cbostrichstaerke->currentIndex(), 0));
-    ganz("GrafikSollwert", txtSollWert);
-    feld("Punktgrößesoll", std::max(cbopunktgroessesoll->currentIndex(), 0));
-    feld("Strichstärkesoll", std::max(cbostrichstaerkesoll->currentIndex(), 0));
-    feld("artikeltext", rtfArtikelText->toPlainText().isEmpty() ? QString(QLatin1String(""))
-                                                                : RichText::write(*rtfArtikelText->document()));
-    return f;
-}
 
 namespace {
 

@@ -96,14 +96,6 @@ void setFeldText(QWidget *w, const QString &t)
         static_cast<QLineEdit *>(w)->setText(t);
 }
 
-int breite(QString Adresssatz::*member)
-{
-    for (const AdressSpalte &s : Adressspalten())
-        if (s.text == member)
-            return s.breite;
-    return 0;
-}
-
 qint64 schluessel(const LookupCombo *c)
 {
     return qint64(Val(c->tag()));
@@ -168,6 +160,85 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     for (int i = 0; i < spalten.size(); ++i)
         grdKunden->setColumnWidth(i, breiten[i]);
 
+    setUpLookups();
+    optkundengeschlecht = new QButtonGroup(this);
+    optkundengeschlecht->setObjectName(QStringLiteral("gruppeGeschlecht"));
+    for (QRadioButton *o : {optkundenmaennlich, optkundenweiblich, optkundenjur})
+        optkundengeschlecht->addButton(o);
+    for (QWidget *f : {static_cast<QWidget *>(txtkundenkuerzel), static_cast<QWidget *>(txtkundenname),
+                       static_cast<QWidget *>(txtkundenplz)})
+        requiredFieldColour(f);
+    txtKosten->setFormat(QStringLiteral("###,##0.00"));
+    txtKosten->setRange(Currency::fromInt(0), Currency::parse(QStringLiteral("999999.99")));
+    // The field keeps its value when it refuses an entry; the leave check reports it.
+    connect(txtKosten, &EntryField::invalidEntry, this, [this] { m_kostenAbgelehnt = true; });
+    txtkundenanmerkung->setTabChangesFocus(true);
+    tabKunden->setTabEnabled(SeiteBenutzer, false);
+
+    declareFields();
+
+    // Commands and the list.
+    connect(cmdok, &QPushButton::clicked, this, &kunden::cmdok_Click);
+    connect(cmdschliessen, &QPushButton::clicked, this, &kunden::cmdschliessen_Click);
+    onMousePress(cmdschliessen, [this] { abbruchEntschaerfen(); });
+    connect(cmdEMail, &QPushButton::clicked, this, &kunden::cmdEMail_Click);
+    connect(cmdinternet, &QPushButton::clicked, this, &kunden::cmdinternet_Click);
+    connect(cboKunden, &QComboBox::currentIndexChanged, this, &kunden::cboKunden_Click);
+    connect(grdKunden, &FilterGrid::filterChange, this, &kunden::grdKunden_FilterChange);
+    connect(grdKunden, &FilterGrid::headClick, this, &kunden::grdKunden_HeadClick);
+    connect(grdKunden, &FilterGrid::rowActivate, this, &kunden::grdKunden_DblClick);
+    connect(grdKunden, &FilterGrid::rowPicked, this, &kunden::zeileGewaehlt);
+    connect(datkunden, &DataControl::reposition, this, &kunden::datkunden_Reposition);
+    connect(datkunden, &DataControl::validate, this, [this](int aktion, bool &cancel) {
+        int action = aktion;
+        datkunden_Validate(action, 0);
+        cancel = action == 0;
+    });
+    onGotFocus(grdKunden, [this] { grdKunden_GotFocus(); });
+    onLostFocus(grdKunden, [this] { grdKunden_LostFocus(); });
+    grdKunden->installEventFilter(this);
+    for (int i = 0; i < spalten.size(); ++i)
+        grdKunden->filterCell(i)->installEventFilter(this);
+
+    // The role boxes answer a click; code that sets them calls the same reaction.
+    for (QCheckBox *c : {chkkundenkunde, chkkundenlieferant, chkkundeninteressent, chkEigentuemer, chkFahrer, chkFirma})
+        connect(c, &QCheckBox::clicked, this, &kunden::chkRolle_Click);
+    connect(chkMitarbeiter, &QCheckBox::clicked, this, &kunden::chkMitarbeiter_Click);
+    connect(cmdneu, &QPushButton::clicked, this, &kunden::cmdneu_Click);
+    connect(cmdkopieren, &QPushButton::clicked, this, &kunden::cmdkopieren_Click);
+    connect(cmdloeschen, &QPushButton::clicked, this, &kunden::cmdloeschen_Click);
+    // The account's boxes react to a value set by the program as to a click.
+    connect(chkAdministrator, &QCheckBox::toggled, this, &kunden::chkAdministrator_Click);
+    connect(cmdBenutzerLoeschen, &QPushButton::clicked, this, &kunden::cmdBenutzerLoeschen_Click);
+
+    connectFields();
+    setUpEnterKeys();
+
+    auto taste = [this](int key, std::function<void()> f) {
+        auto *s = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, std::move(f));
+    };
+    taste(Qt::Key_Escape, [this] {
+        int k = 27;
+        Form_KeyPress(k);
+    });
+    taste(Qt::Key_F1, [this] {
+        int k = 112;
+        Form_KeyDown(k, 0);
+    });
+    taste(Qt::Key_F5, [this] {
+        int k = 116;
+        Form_KeyDown(k, 0);
+    });
+    TabOrder::apply(TabOrder::stops(tabReihenfolge(), tabKunden));
+    // The form's layouts still hold the sizes the controls had before they got their texts.
+    for (QLayout *l : findChildren<QLayout *>())
+        l->invalidate();
+    setFixedSize(sizeHint());
+}
+
+void kunden::setUpLookups()
+{
     // The look-up fields: list, columns, the column that holds the key, and the page.
     const struct
     {
@@ -204,55 +275,10 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
         cbo[f]->setListField(QStringLiteral("Bezeichnung"));
         m_felder[f] = Feld{&fam, QString::fromUtf8(n.spalte), n.seite};
     }
+}
 
-    optkundengeschlecht = new QButtonGroup(this);
-    optkundengeschlecht->setObjectName(QStringLiteral("gruppeGeschlecht"));
-    for (QRadioButton *o : {optkundenmaennlich, optkundenweiblich, optkundenjur})
-        optkundengeschlecht->addButton(o);
-    for (QWidget *f : {static_cast<QWidget *>(txtkundenkuerzel), static_cast<QWidget *>(txtkundenname),
-                       static_cast<QWidget *>(txtkundenplz)})
-        requiredFieldColour(f);
-    txtKosten->setFormat(QStringLiteral("###,##0.00"));
-    txtKosten->setRange(Currency::fromInt(0), Currency::parse(QStringLiteral("999999.99")));
-    // The field keeps its value when it refuses an entry; the leave check reports it.
-    connect(txtKosten, &EntryField::invalidEntry, this, [this] { m_kostenAbgelehnt = true; });
-    txtkundenanmerkung->setTabChangesFocus(true);
-    tabKunden->setTabEnabled(SeiteBenutzer, false);
-
-    // Commands and the list.
-    connect(cmdok, &QPushButton::clicked, this, &kunden::cmdok_Click);
-    connect(cmdschliessen, &QPushButton::clicked, this, &kunden::cmdschliessen_Click);
-    onMousePress(cmdschliessen, [this] { abbruchEntschaerfen(); });
-    connect(cmdEMail, &QPushButton::clicked, this, &kunden::cmdEMail_Click);
-    connect(cmdinternet, &QPushButton::clicked, this, &kunden::cmdinternet_Click);
-    connect(cboKunden, &QComboBox::currentIndexChanged, this, &kunden::cboKunden_Click);
-    connect(grdKunden, &FilterGrid::filterChange, this, &kunden::grdKunden_FilterChange);
-    connect(grdKunden, &FilterGrid::headClick, this, &kunden::grdKunden_HeadClick);
-    connect(grdKunden, &FilterGrid::rowActivate, this, &kunden::grdKunden_DblClick);
-    connect(grdKunden, &FilterGrid::rowPicked, this, &kunden::zeileGewaehlt);
-    connect(datkunden, &DataControl::reposition, this, &kunden::datkunden_Reposition);
-    connect(datkunden, &DataControl::validate, this, [this](int aktion, bool &cancel) {
-        int action = aktion;
-        datkunden_Validate(action, 0);
-        cancel = action == 0;
-    });
-    onGotFocus(grdKunden, [this] { grdKunden_GotFocus(); });
-    onLostFocus(grdKunden, [this] { grdKunden_LostFocus(); });
-    grdKunden->installEventFilter(this);
-    for (int i = 0; i < spalten.size(); ++i)
-        grdKunden->filterCell(i)->installEventFilter(this);
-
-    // The role boxes answer a click; code that sets them calls the same reaction.
-    for (QCheckBox *c : {chkkundenkunde, chkkundenlieferant, chkkundeninteressent, chkEigentuemer, chkFahrer, chkFirma})
-        connect(c, &QCheckBox::clicked, this, &kunden::chkRolle_Click);
-    connect(chkMitarbeiter, &QCheckBox::clicked, this, &kunden::chkMitarbeiter_Click);
-    connect(cmdneu, &QPushButton::clicked, this, &kunden::cmdneu_Click);
-    connect(cmdkopieren, &QPushButton::clicked, this, &kunden::cmdkopieren_Click);
-    connect(cmdloeschen, &QPushButton::clicked, this, &kunden::cmdloeschen_Click);
-    // The account's boxes react to a value set by the program as to a click.
-    connect(chkAdministrator, &QCheckBox::toggled, this, &kunden::chkAdministrator_Click);
-    connect(cmdBenutzerLoeschen, &QPushButton::clicked, this, &kunden::cmdBenutzerLoeschen_Click);
-
+void kunden::connectFields()
+{
     // Entering a field marks what the save writes (the address, or its address rows); leaving it
     // runs its check. The look-up fields have handlers of their own.
     const QHash<QWidget *, std::function<void()>> pruefungen{
@@ -303,7 +329,10 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
         m_tasten.insert(cbo[f]->lineEdit(), cbo[f]);
         cbo[f]->lineEdit()->installEventFilter(this);
     }
+}
 
+void kunden::setUpEnterKeys()
+{
     // Where Enter moves while it is to act as Tab: on along the page's order, but from the number
     // past the activity box and from every gender option to the salutation; the rows decided when
     // the key is pressed are in `naechstes`.
@@ -330,28 +359,6 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
             c->lineEdit()->installEventFilter(this);
         }
     }
-
-    auto taste = [this](int key, std::function<void()> f) {
-        auto *s = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, std::move(f));
-    };
-    taste(Qt::Key_Escape, [this] {
-        int k = 27;
-        Form_KeyPress(k);
-    });
-    taste(Qt::Key_F1, [this] {
-        int k = 112;
-        Form_KeyDown(k, 0);
-    });
-    taste(Qt::Key_F5, [this] {
-        int k = 116;
-        Form_KeyDown(k, 0);
-    });
-    TabOrder::apply(TabOrder::stops(tabReihenfolge(), tabKunden));
-    // The form's layouts still hold the sizes the controls had before they got their texts.
-    for (QLayout *l : findChildren<QLayout *>())
-        l->invalidate();
-    setFixedSize(sizeHint());
 }
 
 kunden::~kunden() = default;
@@ -1159,34 +1166,150 @@ bool kunden::textanzeige(int feld, qint32 key)
 
 // ---- load and save -------------------------------------------------------------------------------
 
+const QList<kunden::UnshownColumn> &kunden::unshownColumns()
+{
+    static const QList<UnshownColumn> columns{
+        {"Kunden", "Lnummer", "the address's key"},
+        {"Kunden", "status", "every save writes 0"},
+        {"Kunden", "Namenszeile", "made by the save from name, first name and title"},
+        {"Kunden", "LNrAnlage", "the record stamp, written by the store"},
+        {"Kunden", "DatumAnlage", "the record stamp, written by the store"},
+        {"Kunden", "UhrzeitAnlage", "the record stamp, written by the store"},
+        {"Kunden", "LNrAenderung", "the record stamp, written by the store"},
+        {"Kunden", "DatumAenderung", "the record stamp, written by the store"},
+        {"Kunden", "UhrzeitAenderung", "the record stamp, written by the store"},
+        {"Adressen", "Lnummer", "the row's key"},
+        {"Adressen", "Kunde", "the address the row belongs to, written by the save"},
+        {"Adressen", "nummer", "the row's place among the address's rows, written by the save"},
+        {"Adressen", "status", "every save writes 0"},
+        {"Adressen", "Aktiv", "the address's activity box, written by the save"},
+    };
+    return columns;
+}
+
+void kunden::declareFields()
+{
+    using K = StoredField::Kind;
+    const auto rowColumn = [](const QString &spalte) {
+        for (const AdressSpalte &s : Adressspalten())
+            if (s.spalte == spalte)
+                return &s;
+        return static_cast<const AdressSpalte *>(nullptr);
+    };
+    const auto plain = [](K kind, QWidget *control, const char *column) {
+        return StoredField{kind, control, QString::fromUtf8(column)};
+    };
+    m_fields = {plain(K::Code, txtkundenkuerzel, "kürzel")};
+    for (const auto &[box, column] :
+         std::initializer_list<std::pair<QCheckBox *, const char *>>{{chkkundenaktiv, "Aktiv"},
+                                                                     {chkkundenkunde, "Zuordnungkunde"},
+                                                                     {chkkundenlieferant, "ZuordnungLieferant"},
+                                                                     {chkFahrer, "ZuordnungFahrer"},
+                                                                     {chkFirma, "ZuordnungFirma"},
+                                                                     {chkkundeninteressent, "Zuordnunginteressent"},
+                                                                     {chkEigentuemer, "zuordnungeigentuemer"},
+                                                                     {chkMitarbeiter, "ZuordnungMitarbeiter"}})
+        m_fields << plain(K::Flag, box, column);
+    for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
+        m_fields << StoredField{K::Key, cbo[f], m_felder[f].spalte, f};
+    for (int k = 0; k < 8; ++k)
+        m_fields << StoredField{K::Form, cboLLFilter[k], QString::fromUtf8(Formulare[k].spalte), k};
+    m_fields << plain(K::Amount, txtKosten, "kosten") << plain(K::Note, txtkundenanmerkung, "Anmerkung")
+             << plain(K::Trimmed, txtschluesselcode, "Schlüsselcode");
+    // The first address row, in the order it is shown.
+    const auto row = [&](QWidget *control, const char *column) {
+        m_fields << StoredField{K::RowText, control, QString::fromUtf8(column), -1,
+                                rowColumn(QString::fromUtf8(column))};
+    };
+    m_fields << StoredField{K::Gender, optkundenmaennlich, QStringLiteral("Geschlecht"), -1,
+                            rowColumn(QStringLiteral("Geschlecht"))};
+    row(cbokundenanrede, "Anrede");
+    row(cbokundentitel, "Titel");
+    row(txtkundenvorname, "Vorname");
+    row(txtkundenname, "Name");
+    row(txtkundennamezusatz, "Namezusatz");
+    row(txtkundenstrasse, "Straße");
+    row(txtkundenplz, "Plz");
+    row(txtkundenort, "Ort");
+    for (int f : {Staat, Land, Bezirk})
+        m_fields << StoredField{K::RowKey, cbo[f], m_felder[f].spalte, f, rowColumn(m_felder[f].spalte)};
+    row(cbokundenbriefanrede, "Briefanrede");
+    row(cbokundenbranche, "Branche");
+    row(txtkundenkontaktperson, "Kontaktperson");
+    row(txtkundengeschaeftszeit, "Geschäftszeit");
+    row(txtbank, "Bank");
+    row(txtBLZ, "BLZ");
+    row(txtkontonummer, "Kontonummer");
+    row(txtIBAN, "IBAN");
+    row(txtBIC, "BIC");
+    row(txtBetriebNr, "BetriebNr");
+    row(txtkundenuid, "UID");
+    row(txtkundentelefon, "Telefon");
+    row(txtkundentelefax, "Telefax");
+    row(txtkundenmobil, "Mobil");
+    row(txtkundenemail, "EMail");
+    row(txtkundeninternet, "Internet");
+}
+
+void kunden::clearField(const StoredField &f)
+{
+    using K = StoredField::Kind;
+    switch (f.kind) {
+    case K::Code:
+    case K::Trimmed:
+    case K::RowText:
+        setFeldText(f.control, QString());
+        break;
+    case K::Flag:
+        static_cast<QCheckBox *>(f.control)->setChecked(false);
+        break;
+    case K::Key:
+    case K::RowKey:
+        cbo[f.lookup]->setText(QString());
+        cbo[f.lookup]->setTag(QString());
+        break;
+    case K::Form: {
+        auto *c = static_cast<QComboBox *>(f.control);
+        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+        break;
+    }
+    case K::Amount:
+        txtKosten->clear();
+        txtKosten->setValue(std::nullopt);
+        break;
+    case K::Note:
+        txtkundenanmerkung->clear();
+        break;
+    case K::Gender:
+        optkundengeschlecht->setExclusive(false);
+        for (QAbstractButton *o : optkundengeschlecht->buttons())
+            o->setChecked(false);
+        optkundengeschlecht->setExclusive(true);
+        break;
+    }
+}
+
 void kunden::emptyFields()
 {
-    for (QLineEdit *e : findChildren<QLineEdit *>())
-        if (!grdKunden->isAncestorOf(e) && !qobject_cast<QComboBox *>(e->parentWidget()))
-            e->clear();
-    for (QComboBox *c : {cbokundenanrede, cbokundentitel, cbokundenbriefanrede, cbokundenbranche})
-        c->setEditText(QString());
-    for (LookupCombo *c : cbo) {
-        c->setText(QString());
-        c->setTag(QString());
-    }
-    for (QComboBox *c : cboLLFilter)
-        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-    for (QCheckBox *c : {chkkundenaktiv, chkkundenkunde, chkkundenlieferant, chkkundeninteressent, chkEigentuemer,
-                         chkMitarbeiter, chkFahrer, chkFirma})
-        c->setChecked(false);
-    optkundengeschlecht->setExclusive(false);
-    for (QAbstractButton *o : optkundengeschlecht->buttons())
-        o->setChecked(false);
-    optkundengeschlecht->setExclusive(true);
-    txtKosten->setValue(std::nullopt);
+    for (const StoredField &f : std::as_const(m_fields))
+        clearField(f);
     m_kostenAbgelehnt = false;
-    txtkundenanmerkung->clear();
     Adresssaetze = {Adresssatz()};
     Adressanzahl = 0;
     AdresseAktuell = 1;
     kostenAnzeigen();
     rechteLeeren();
+}
+
+void kunden::setFlag(QCheckBox *box, bool value)
+{
+    if (box->isChecked() == value)
+        return;
+    box->setChecked(value);
+    if (box == chkMitarbeiter)
+        chkMitarbeiter_Click();
+    else if (box != chkkundenaktiv)
+        chkRolle_Click();
 }
 
 void kunden::ladenkunden()
@@ -1203,58 +1326,64 @@ void kunden::ladenkunden()
         m_zeile->refresh();
     });
     auto wert = [this](const QString &feld) { return m_zeile->field(feld); };
-    for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        s([&] {
-            const qint64 ref = notNull<qint64>(wert(m_felder[f].spalte));
-            familie(f).loadRecordList(*dat[f], *cbo[f], ref);
-        });
+    using K = StoredField::Kind;
+    for (const StoredField &f : std::as_const(m_fields))
+        if (f.kind == K::Key)
+            s([&] { familie(f.lookup).loadRecordList(*dat[f.lookup], *cbo[f.lookup], notNull<qint64>(wert(f.column))); });
     s([&] { SpeicherStatusBenutzer = 0; });
-    s([&] { txtkundenkuerzel->setText(notNull<QString>(wert(QStringLiteral("kürzel"))).trimmed()); });
-    const QList<QPair<QCheckBox *, const char *>> flaggen{
-        {chkkundenaktiv, "Aktiv"},
-        {chkkundenkunde, "Zuordnungkunde"},
-        {chkkundenlieferant, "ZuordnungLieferant"},
-        {chkFahrer, "ZuordnungFahrer"},
-        {chkFirma, "ZuordnungFirma"},
-        {chkkundeninteressent, "Zuordnunginteressent"},
-        {chkEigentuemer, "zuordnungeigentuemer"},
-        {chkMitarbeiter, "ZuordnungMitarbeiter"},
-    };
-    for (const auto &[box, spalte] : flaggen)
+    for (const StoredField &f : std::as_const(m_fields)) {
+        if (f.ofRow())
+            continue;
         s([&] {
-            const int v = notNull<int>(wert(QString::fromUtf8(spalte)));
-            if (v != 0 && v != 1)
-                throw NumberedError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
-            if (box->isChecked() == (v == 1))
-                return;
-            // A box whose value changes reacts as to a click.
-            box->setChecked(v == 1);
-            if (box == chkMitarbeiter)
-                chkMitarbeiter_Click();
-            else if (box != chkkundenaktiv)
-                chkRolle_Click();
+            switch (f.kind) {
+            case K::Code:
+                setFeldText(f.control, notNull<QString>(wert(f.column)).trimmed());
+                break;
+            case K::Trimmed:
+                setFeldText(f.control, notNull<QString>(wert(f.column)));
+                break;
+            case K::Flag: {
+                const int v = notNull<int>(wert(f.column));
+                if (v != 0 && v != 1)
+                    throw NumberedError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
+                setFlag(static_cast<QCheckBox *>(f.control), v == 1);
+                break;
+            }
+            case K::Key:
+                textanzeige(f.lookup, qint32(notNull<qint64>(wert(f.column))));
+                break;
+            case K::Form: {
+                auto *c = static_cast<QComboBox *>(f.control);
+                const QString name = notNull<QString>(wert(f.column));
+                const int i = c->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                if (!name.isEmpty() && i >= 0)
+                    c->setCurrentIndex(i);
+                break;
+            }
+            case K::Amount:
+                txtKosten->setValue(notNull<Currency>(wert(f.column)));
+                break;
+            case K::Note:
+                txtkundenanmerkung->setPlainText(notNull<QString>(wert(f.column)));
+                break;
+            case K::RowText:
+            case K::RowKey:
+            case K::Gender:
+                // Shown from the address rows, read below.
+                break;
+            }
         });
-    for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        s([&] { textanzeige(f, qint32(notNull<qint64>(wert(m_felder[f].spalte)))); });
-    for (int k = 0; k < 8; ++k)
-        s([&] {
-            const QString name = notNull<QString>(wert(QString::fromUtf8(Formulare[k].spalte)));
-            const int i = cboLLFilter[k]->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (!name.isEmpty() && i >= 0)
-                cboLLFilter[k]->setCurrentIndex(i);
-        });
-    s([&] { txtKosten->setValue(notNull<Currency>(wert(QStringLiteral("kosten")))); });
-    s([&] { txtkundenanmerkung->setPlainText(notNull<QString>(wert(QStringLiteral("Anmerkung")))); });
-    s([&] { txtschluesselcode->setText(notNull<QString>(wert(QStringLiteral("Schlüsselcode")))); });
+    }
     s([&] {
         Adressanzahl = 0;
         AdresseAktuell = 1;
     });
-    for (int f : {Staat, Land, Bezirk})
-        s([&] {
-            dat[f]->setRecordSource(
-                QStringLiteral("select * from %1 where aktiv = 1 order by nummer").arg(quoted(familie(f).tabelle)));
-        });
+    for (const StoredField &f : std::as_const(m_fields))
+        if (f.kind == K::RowKey)
+            s([&] {
+                dat[f.lookup]->setRecordSource(QStringLiteral("select * from %1 where aktiv = 1 order by nummer")
+                                                   .arg(quoted(familie(f.lookup).tabelle)));
+            });
     s([&] { LadenBenutzerRechte(notNull<qint64>(wert(QStringLiteral("Lnummer")))); });
     s([&] {
         const bool mitarbeiter = notNull<int>(wert(QStringLiteral("ZuordnungMitarbeiter"))) == 1;
@@ -1273,56 +1402,28 @@ void kunden::ladenkunden()
         endLoad();
 }
 
-// The text members of an address row and the fields that show them, in the order they are shown.
-static QList<QPair<QString Adresssatz::*, QWidget *>> textfelder(const kunden &k, bool vorRegion)
-{
-    using A = Adresssatz;
-    if (vorRegion)
-        return {{&A::Anrede, k.cbokundenanrede},
-                {&A::Titel, k.cbokundentitel},
-                {&A::Vorname, k.txtkundenvorname},
-                {&A::Name, k.txtkundenname},
-                {&A::Namezusatz, k.txtkundennamezusatz},
-                {&A::Strasse, k.txtkundenstrasse},
-                {&A::Plz, k.txtkundenplz},
-                {&A::Ort, k.txtkundenort}};
-    return {{&A::Briefanrede, k.cbokundenbriefanrede},
-            {&A::Branche, k.cbokundenbranche},
-            {&A::Kontaktperson, k.txtkundenkontaktperson},
-            {&A::Geschaeftszeit, k.txtkundengeschaeftszeit},
-            {&A::Bank, k.txtbank},
-            {&A::BLZ, k.txtBLZ},
-            {&A::Kontonummer, k.txtkontonummer},
-            {&A::IBAN, k.txtIBAN},
-            {&A::BIC, k.txtBIC},
-            {&A::BetriebNr, k.txtBetriebNr},
-            {&A::UID, k.txtkundenuid},
-            {&A::Telefon, k.txtkundentelefon},
-            {&A::Telefax, k.txtkundentelefax},
-            {&A::Mobil, k.txtkundenmobil},
-            {&A::EMail, k.txtkundenemail},
-            {&A::Internet, k.txtkundeninternet}};
-}
-
 void kunden::anzeigekundenadressen()
 {
+    using K = StoredField::Kind;
     if (Adressanzahl >= 1) {
         const Adresssatz &a = Adresssaetze[1];
-        const qint32 region[] = {a.Staat, a.Land, a.Bezirk};
-        for (int f : {Staat, Land, Bezirk})
-            familie(f).fillList(*dat[f], familie(f).ladenBedingung, {region[f]});
-        if (a.Geschlecht == 1)
-            optkundenmaennlich->setChecked(true);
-        else if (a.Geschlecht == 2)
-            optkundenweiblich->setChecked(true);
-        else if (a.Geschlecht == 3)
-            optkundenjur->setChecked(true);
-        for (const auto &[m, feld] : textfelder(*this, true))
-            setFeldText(feld, (a.*m).trimmed());
-        for (int f : {Staat, Land, Bezirk})
-            textanzeige(f, region[f]);
-        for (const auto &[m, feld] : textfelder(*this, false))
-            setFeldText(feld, (a.*m).trimmed());
+        for (const StoredField &f : std::as_const(m_fields))
+            if (f.kind == K::RowKey)
+                familie(f.lookup).fillList(*dat[f.lookup], familie(f.lookup).ladenBedingung, {a.*f.row->schluessel});
+        for (const StoredField &f : std::as_const(m_fields)) {
+            if (f.kind == K::Gender) {
+                if (a.Geschlecht == 1)
+                    optkundenmaennlich->setChecked(true);
+                else if (a.Geschlecht == 2)
+                    optkundenweiblich->setChecked(true);
+                else if (a.Geschlecht == 3)
+                    optkundenjur->setChecked(true);
+            } else if (f.kind == K::RowText) {
+                setFeldText(f.control, (a.*f.row->text).trimmed());
+            } else if (f.kind == K::RowKey) {
+                textanzeige(f.lookup, a.*f.row->schluessel);
+            }
+        }
     }
     AdresseAktuell = 1;
 }
@@ -1331,46 +1432,60 @@ void kunden::speichernkundenadressen()
 {
     if (SpeicherStatusAdressen != 1)
         return;
+    using K = StoredField::Kind;
     Adresssatz &a = Adresssaetze[AdresseAktuell];
-    if (optkundenmaennlich->isChecked())
-        a.Geschlecht = 1;
-    else if (optkundenweiblich->isChecked())
-        a.Geschlecht = 2;
-    else if (optkundenjur->isChecked())
-        a.Geschlecht = 3;
-    for (bool vorRegion : {true, false})
-        for (const auto &[m, feld] : textfelder(*this, vorRegion))
-            a.*m = Adresssatz::fest(feldText(feld).trimmed(), breite(m));
-    a.Staat = qint32(schluessel(cbo[Staat]));
-    a.Land = qint32(schluessel(cbo[Land]));
-    a.Bezirk = qint32(schluessel(cbo[Bezirk]));
+    for (const StoredField &f : std::as_const(m_fields)) {
+        if (f.kind == K::Gender) {
+            if (optkundenmaennlich->isChecked())
+                a.Geschlecht = 1;
+            else if (optkundenweiblich->isChecked())
+                a.Geschlecht = 2;
+            else if (optkundenjur->isChecked())
+                a.Geschlecht = 3;
+        } else if (f.kind == K::RowText) {
+            a.*f.row->text = Adresssatz::fest(feldText(f.control).trimmed(), f.row->breite);
+        } else if (f.kind == K::RowKey) {
+            a.*f.row->schluessel = qint32(schluessel(cbo[f.lookup]));
+        }
+    }
     SpeicherStatusAdressen = 0;
 }
 
 QList<QPair<QString, QVariant>> kunden::kundenFelder() const
 {
-    auto flag = [](const QCheckBox *c) { return QVariant(c->isChecked() ? 1 : 0); };
-    QList<QPair<QString, QVariant>> f{
-        {QStringLiteral("status"), 0},
-        {QStringLiteral("Aktiv"), flag(chkkundenaktiv)},
-        {QStringLiteral("kürzel"), txtkundenkuerzel->text().trimmed()},
-        {QStringLiteral("Zuordnungkunde"), flag(chkkundenkunde)},
-        {QStringLiteral("ZuordnungLieferant"), flag(chkkundenlieferant)},
-        {QStringLiteral("ZuordnungMitarbeiter"), flag(chkMitarbeiter)},
-        {QStringLiteral("zuordnungeigentuemer"), flag(chkEigentuemer)},
-        {QStringLiteral("Zuordnunginteressent"), flag(chkkundeninteressent)},
-        {QStringLiteral("ZuordnungFahrer"), flag(chkFahrer)},
-        {QStringLiteral("ZuordnungFirma"), flag(chkFirma)},
-    };
-    for (int n = Kundengruppe1; n < NachschlagAnzahl; ++n)
-        f << qMakePair(m_felder[n].spalte, QVariant(schluessel(cbo[n])));
-    for (int k = 0; k < 8; ++k)
-        f << qMakePair(QString::fromUtf8(Formulare[k].spalte), QVariant(cboLLFilter[k]->currentText()));
-    f << qMakePair(QStringLiteral("Anmerkung"), QVariant(txtkundenanmerkung->toPlainText()));
-    const std::optional<Currency> kosten = txtKosten->value();
-    f << qMakePair(QStringLiteral("kosten"), kosten ? QVariant::fromValue(*kosten) : QVariant());
-    f << qMakePair(QStringLiteral("Schlüsselcode"), QVariant(txtschluesselcode->text().trimmed()));
-    return f;
+    using K = StoredField::Kind;
+    QList<QPair<QString, QVariant>> r{{QStringLiteral("status"), 0}};
+    for (const StoredField &f : m_fields) {
+        switch (f.kind) {
+        case K::Code:
+        case K::Trimmed:
+            r << qMakePair(f.column, QVariant(feldText(f.control).trimmed()));
+            break;
+        case K::Flag:
+            r << qMakePair(f.column, QVariant(static_cast<const QCheckBox *>(f.control)->isChecked() ? 1 : 0));
+            break;
+        case K::Key:
+            r << qMakePair(f.column, QVariant(schluessel(cbo[f.lookup])));
+            break;
+        case K::Form:
+            r << qMakePair(f.column, QVariant(static_cast<const QComboBox *>(f.control)->currentText()));
+            break;
+        case K::Amount: {
+            const std::optional<Currency> kosten = txtKosten->value();
+            r << qMakePair(f.column, kosten ? QVariant::fromValue(*kosten) : QVariant());
+            break;
+        }
+        case K::Note:
+            r << qMakePair(f.column, QVariant(txtkundenanmerkung->toPlainText()));
+            break;
+        case K::RowText:
+        case K::RowKey:
+        case K::Gender:
+            // The save copies the first address row.
+            break;
+        }
+    }
+    return r;
 }
 
 void kunden::speichernkunden()
@@ -1531,27 +1646,16 @@ void kunden::neukunden()
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
         familie(f).fillList(*dat[f], familie(f).neuBedingung, {});
     txtkundenkuerzel->clear();
-    // A box whose value changes reacts as to a click; Kunde comes first, so that no role is
-    // defaulted in between.
-    auto setze = [this](QCheckBox *box, bool wert) {
-        if (box->isChecked() == wert)
-            return;
-        box->setChecked(wert);
-        if (box == chkMitarbeiter)
-            chkMitarbeiter_Click();
-        else if (box != chkkundenaktiv)
-            chkRolle_Click();
-    };
-    setze(chkkundenaktiv, true);
-    setze(chkkundenkunde, true);
+    // Kunde comes first, so that no role is defaulted in between.
+    setFlag(chkkundenaktiv, true);
+    setFlag(chkkundenkunde, true);
     for (QCheckBox *c : {chkkundenlieferant, chkkundeninteressent, chkMitarbeiter, chkEigentuemer, chkFirma, chkFahrer})
-        setze(c, false);
+        setFlag(c, false);
     optkundenmaennlich->setChecked(true);
     tabKunden->setTabEnabled(SeiteBenutzer, false);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{cbokundenanrede, cbokundentitel, txtkundenvorname, txtkundenname,
-                                          txtkundennamezusatz, txtkundenstrasse, txtkundenplz, txtkundenort})
-        setFeldText(w, QString());
+    for (const StoredField &f : std::as_const(m_fields))
+        if (f.kind == StoredField::Kind::RowText)
+            setFeldText(f.control, QString());
     auto ersteZeile = [this](int f) {
         if (!dat[f]->isEmpty())
             textanzeige(f, qint32(dat[f]->value(0, QStringLiteral("Lnummer")).toLongLong()));
@@ -1563,8 +1667,6 @@ void kunden::neukunden()
             familie(f).NewList(bindung(f));
         ersteZeile(f);
     }
-    for (const auto &[m, feld] : textfelder(*this, false))
-        setFeldText(feld, QString());
     txtKosten->setValue(Currency::fromInt(0));
     QSqlQuery q(db);
     if (const DbError e = Db::query(q, QStringLiteral("select steuergruppe, preisliste, zahlungsziel, Bankverbindung, "
@@ -1681,28 +1783,29 @@ AddressTable::RewriteRules kunden::rewriteRules() const
         const Auswahlfeld *a = auswahlfeld(*this, qobject_cast<const QComboBox *>(feld));
         return a && t.size() > a->laenge ? t.left(a->laenge) : t;
     };
+    using K = StoredField::Kind;
     QHash<int, QWidget *> felder;
-    const QList<AdressSpalte> &spalten = Adressspalten();
-    for (bool vorRegion : {true, false})
-        for (const auto &[m, feld] : textfelder(*this, vorRegion))
-            for (int i = 0; i < spalten.size(); ++i)
-                if (spalten[i].text == m)
-                    felder.insert(i, feld);
+    for (const StoredField &f : m_fields)
+        if (f.kind == K::RowText)
+            felder.insert(int(f.row - Adressspalten().data()), f.control);
     r.field = [felder, behalten](int spalte, const QString &t) {
         const QWidget *feld = felder.value(spalte);
         return feld ? behalten(feld, t) : t;
     };
     r.number = [this, behalten](const QString &t) { return behalten(txtkundenkuerzel, t); };
     r.keyCode = [this, behalten](const QString &t) { return behalten(txtschluesselcode, t); };
-    for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        r.references << qMakePair(m_felder[f].spalte, familie(f).tabelle);
-    for (int f : {Staat, Land, Bezirk})
-        r.rowReferences << qMakePair(m_felder[f].spalte, familie(f).tabelle);
-    for (int k = 0; k < 8; ++k) {
-        QStringList eintraege;
-        for (int i = 0; i < cboLLFilter[k]->count(); ++i)
-            eintraege << cboLLFilter[k]->itemText(i);
-        r.forms << qMakePair(QString::fromUtf8(Formulare[k].spalte), eintraege);
+    for (const StoredField &f : m_fields) {
+        if (f.kind == K::Key)
+            r.references << qMakePair(f.column, familie(f.lookup).tabelle);
+        else if (f.kind == K::RowKey)
+            r.rowReferences << qMakePair(f.column, familie(f.lookup).tabelle);
+        else if (f.kind == K::Form) {
+            const auto *c = static_cast<const QComboBox *>(f.control);
+            QStringList eintraege;
+            for (int i = 0; i < c->count(); ++i)
+                eintraege << c->itemText(i);
+            r.forms << qMakePair(f.column, eintraege);
+        }
     }
     // A document of its own makes of a note what the note field does. The field gives back
     // every text as it was given but for the few characters it reads as line breaks or blanks

@@ -163,6 +163,42 @@ public:
     LookupBinding bindung(int feld) const;
     const LookupFamily &familie(int feld) const;
 
+    // One stored field of the address: the control that shows it, its column and how the two
+    // meet. The load, save and clear of an address are made from the table of them.
+    struct StoredField
+    {
+        enum class Kind {
+            Code,    // a text shown and written without its surrounding blanks
+            Trimmed, // a text written without its surrounding blanks
+            Flag,    // a box: 0 or 1
+            Key,     // a look-up field's key (`lookup` its Nachschlag)
+            Form,    // a report form by its name (`lookup` the document kind, 0 to 7)
+            Amount,  // a number field's amount
+            Note,    // a text as typed
+            // The fields of the first address row: a text, a look-up key, the gender options.
+            RowText,
+            RowKey,
+            Gender,
+        };
+        Kind kind;
+        QWidget *control;
+        QString column;                    // of `Kunden`; for the row kinds of `Adressen`
+        int lookup = -1;                   // Key, RowKey, Form
+        const AdressSpalte *row = nullptr; // the row kinds
+        bool ofRow() const { return kind == Kind::RowText || kind == Kind::RowKey || kind == Kind::Gender; }
+    };
+    // The stored fields in the order the load shows them: those of `Kunden`, then those of the
+    // first address row.
+    const QList<StoredField> &storedFields() const { return m_fields; }
+    // A column of `Kunden` or `Adressen` the window does not show, with why.
+    struct UnshownColumn
+    {
+        const char *table;
+        const char *column;
+        const char *reason;
+    };
+    static const QList<UnshownColumn> &unshownColumns();
+
     // The fixed controls are the form's (kunden.ui); these are made in code, under the names the
     // texts and the shared routines use.
     DataControl *datkunden;
@@ -231,6 +267,16 @@ private:
     void zeileGewaehlt(int zeile);
     void zurZeile();
     QWidget *naechstes(QWidget *von) const;
+    // The table of the stored fields, made once by the constructor.
+    void declareFields();
+    // The look-up fields with their lists; the handlers of entering and leaving the fields; the
+    // keys a field hands on to where Enter moves.
+    void setUpLookups();
+    void connectFields();
+    void setUpEnterKeys();
+    void clearField(const StoredField &f);
+    // A box set to a stored or a new address's value; when it changes it reacts as to a click.
+    void setFlag(QCheckBox *box, bool value);
     // The fields of the pages "Adressen" and "Zuordnung" in the order Enter and Tab walk them.
     QList<QWidget *> adressenFelder() const;
     QList<QWidget *> zuordnungFelder() const;
@@ -259,6 +305,7 @@ private:
 
     DataControl *m_zeile = nullptr; // the whole row of the address being loaded
     std::array<Feld, NachschlagAnzahl> m_felder{};
+    QList<StoredField> m_fields;
     QHash<QWidget *, QWidget *> m_enterKette;
     QHash<QObject *, QWidget *> m_tasten; // the widget a key reaches, to the field it belongs to
     bool m_geladen = false;

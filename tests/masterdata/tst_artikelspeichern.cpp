@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -54,6 +55,8 @@ private slots:
     void einstellungenDialoge();
     void artikeltext();
     void grafikNichtLesbar();
+    void fieldTable();
+    void copyKeepsEveryField();
 };
 
 namespace {
@@ -824,6 +827,101 @@ void TestArtikelSpeichern::grafikNichtLesbar()
     }
     QCOMPARE(a.env.dialogs().pending(), 0);
     QVERIFY(w->rtfArtikelText->toPlainText().isEmpty());
+}
+
+// Every column of `Artikel` is a stored field of the window or one it does not show, never both.
+void TestArtikelSpeichern::fieldTable()
+{
+    ArtikelAnlage a;
+    a.artikelAnlegen("A1", "Apfel");
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    QStringList covered;
+    for (const artikel::StoredField &f : w->storedFields())
+        covered << QString::fromUtf8(f.column).toLower();
+    for (const artikel::UnshownColumn &c : artikel::unshownColumns()) {
+        QVERIFY2(!covered.contains(QString::fromUtf8(c.column).toLower()), c.column);
+        QVERIFY(qstrlen(c.reason) > 0);
+        covered << QString::fromUtf8(c.column).toLower();
+    }
+    covered.sort();
+    QSqlQuery q(a.db());
+    QVERIFY(q.exec(QStringLiteral("pragma table_info(Artikel)")));
+    QStringList schema;
+    while (q.next())
+        schema << q.value(1).toString().toLower();
+    schema.sort();
+    QCOMPARE(covered, schema);
+}
+
+// An article copied as it was loaded stores every field as the original holds it.
+void TestArtikelSpeichern::copyKeepsEveryField()
+{
+    ArtikelAnlage a;
+    const qint64 k = a.artikelAnlegen("7", "Apfel");
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    using K = artikel::StoredField::Kind;
+    using Stored = artikel::StoredField::Format::Stored;
+    // Every field other than the number and the look-ups a value of its own; the tiers rise.
+    int n = 0;
+    for (const artikel::StoredField &f : w->storedFields()) {
+        ++n;
+        QVariant v;
+        switch (f.kind) {
+        case K::Text:
+        case K::Trimmed:
+            v = QStringLiteral("w%1").arg(n);
+            break;
+        case K::Number:
+            v = f.format->stored == Stored::Whole ? QVariant(n % 4 + 1) : Currency::fromDouble(n + 0.25).toSql();
+            break;
+        case K::Flag:
+            // The two ways of settling by dry matter exclude each other.
+            v = qstrcmp(f.column, "Verrechnungtmbasis") == 0 ? 0 : 1;
+            break;
+        case K::Choice:
+            v = 2;
+            break;
+        case K::Colour:
+        case K::FontColour:
+            v = 0x00A000 + n;
+            break;
+        case K::Option:
+            v = 0;
+            break;
+        case K::FontName:
+            v = QStringLiteral("Liberation Serif");
+            break;
+        case K::FontSize:
+            v = Currency::fromDouble(12).toSql();
+            break;
+        case K::Bold:
+        case K::Italic:
+        case K::Underline:
+        case K::StrikeOut:
+            v = -1;
+            break;
+        case K::RichText:
+            v = QString(QLatin1String(""));
+            break;
+        case K::Code:
+        case K::Key:
+            continue;
+        }
+        a.exec(QStringLiteral("update Artikel set \"%1\" = ? where lnummer = ?").arg(QString::fromUtf8(f.column)),
+               {v, k});
+    }
+    w->ladenartikel();
+    w->cmdkopieren->click();
+    w->cmdok->click();
+    QCOMPARE(a.env.dialogs().texts(), QStringList());
+    const qint64 kopie = a.wert("select lnummer from Artikel where \"kürzel\" = '8'").toLongLong();
+    QVERIFY(kopie > 0 && kopie != k);
+    for (const artikel::StoredField &f : w->storedFields())
+        if (f.kind != K::Code)
+            QVERIFY2(spalte(a, kopie, QString::fromUtf8(f.column)) == spalte(a, k, QString::fromUtf8(f.column)),
+                     f.column);
 }
 
 QTEST_MAIN(TestArtikelSpeichern)

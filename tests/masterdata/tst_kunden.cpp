@@ -151,6 +151,8 @@ private slots:
     void tabDurchAlle();
     void schliessen();
     void escapeNachFehler();
+    void fieldTable();
+    void unchangedSaveWritesTheSame();
 
 private:
     std::unique_ptr<KundenAnlage> a;
@@ -1395,6 +1397,108 @@ void TestKunden::escapeNachFehler()
     k->txtkundenname->setCursorPosition(0);
     QTest::keyClick(k->txtkundenname, Qt::Key_Q, Qt::AltModifier);
     QCOMPARE(k->txtkundenname->text(), name);
+}
+
+namespace {
+
+// The columns of a table of the plant, in lower case.
+QStringList columnsOf(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    QStringList r;
+    if (q.exec(QStringLiteral("pragma table_info(\"%1\")").arg(table)))
+        while (q.next())
+            r << q.value(1).toString().toLower();
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+// Every column of `Kunden` and `Adressen` is a stored field of the window (the address columns
+// of `Kunden` are the copy of the first address row) or one it does not show, never both.
+void TestKunden::fieldTable()
+{
+    kunden *k = a->oeffnen();
+    for (const QString table : {QStringLiteral("Kunden"), QStringLiteral("Adressen")}) {
+        QStringList covered;
+        for (const kunden::StoredField &f : k->storedFields())
+            if (f.ofRow() || table == u"Kunden")
+                covered << f.column.toLower();
+        for (const kunden::UnshownColumn &c : kunden::unshownColumns())
+            if (table == QString::fromUtf8(c.table)) {
+                QVERIFY2(!covered.contains(QString::fromUtf8(c.column).toLower()), c.column);
+                QVERIFY(qstrlen(c.reason) > 0);
+                covered << QString::fromUtf8(c.column).toLower();
+            }
+        covered.sort();
+        QCOMPARE(covered, columnsOf(a->db(), table));
+    }
+}
+
+// An address saved as it was loaded writes every stored field as it was.
+void TestKunden::unchangedSaveWritesTheSame()
+{
+    kunden *k = a->oeffnen();
+    using K = kunden::StoredField::Kind;
+    // Every field other than the number and the look-ups a value of its own.
+    int n = 0;
+    for (const kunden::StoredField &f : k->storedFields()) {
+        QVariant v;
+        switch (f.kind) {
+        case K::Trimmed:
+        case K::Note:
+        case K::RowText:
+            v = QStringLiteral("w%1").arg(++n);
+            break;
+        case K::Flag:
+            v = 1;
+            break;
+        case K::Amount:
+            v = Currency::fromDouble(12.5).toSql();
+            break;
+        case K::Gender:
+            v = 2;
+            break;
+        case K::Form: {
+            // A name the chooser offers: another is written as its first entry.
+            const auto *c = static_cast<const QComboBox *>(f.control);
+            v = c->itemText(c->count() - 1);
+            break;
+        }
+        case K::Code:
+        case K::Key:
+        case K::RowKey:
+            continue;
+        }
+        const QString sql = QStringLiteral("update %1 set \"%2\" = ? where %3 = ?")
+                                .arg(f.ofRow() ? "Adressen" : "Kunden", f.column, f.ofRow() ? "Kunde" : "Lnummer");
+        a->exec(sql, {v, a6});
+        if (f.ofRow())
+            a->exec(QStringLiteral("update Kunden set \"%1\" = ? where Lnummer = ?").arg(f.column), {v, a6});
+    }
+    const auto stored = [&] {
+        QStringList r;
+        for (const kunden::StoredField &f : k->storedFields()) {
+            r << f.column + u'=' +
+                     a->wert(QStringLiteral("select \"%1\" from Kunden where Lnummer = ?").arg(f.column), {a6})
+                         .toString();
+            if (f.ofRow())
+                r << f.column + u'=' +
+                         a->wert(QStringLiteral("select \"%1\" from Adressen where Kunde = ?").arg(f.column), {a6})
+                             .toString();
+        }
+        return r;
+    };
+    const QStringList before = stored();
+    zeile(k, zeileVon(k, "6"));
+    QCOMPARE(k->txtkundenname->text(), a->wert("select Name from Adressen where Kunde = ?", {a6}).toString());
+    k->SpeicherStatus = 1;
+    k->SpeicherStatusAdressen = 1;
+    k->speichernkunden();
+    QCOMPARE(k->SpeicherFehler, 0);
+    QCOMPARE(a->wert("select count(*) from Kunden where Lnummer = ? and DatumAenderung is not null", {a6}).toInt(), 1);
+    QCOMPARE(stored(), before);
 }
 
 QTEST_MAIN(TestKunden)
