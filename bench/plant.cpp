@@ -97,8 +97,9 @@ QString openedPlant(const QString &folder)
 
 // What the opening of a plant at version 0 does before its settings are read, as the program
 // opens it: the check of every page, the chain, the widened fields, the added fields and the
-// speed indexes. Its time, or -1.
-double wholeOpening(const QString &base, const QString &folder)
+// speed indexes. Its time, or -1. With `inPlace` the chain runs on the plant itself, as the
+// opening does where another workstation has the plant open.
+double wholeOpening(const QString &base, const QString &folder, bool inPlace = false)
 {
     const QString plant = openedPlant(folder);
     QFile::remove(plant);
@@ -111,14 +112,22 @@ double wholeOpening(const QString &base, const QString &folder)
     QElapsedTimer t;
     t.start();
     DbError e;
-    const QSqlDatabase db = PlantDb::plantDatabase(&e);
-    if (!e)
-        e = PlantCheck::soundPlant(db, plant);
-    if (!e && Upgrade::DatenbankAnpassen1(db, plant) != Upgrade::Outcome::Completed)
+    Upgrade::Outcome o = Upgrade::Outcome::Completed;
+    {
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
+        if (!e)
+            e = PlantCheck::soundPlant(db, plant);
+        if (!e && inPlace)
+            o = Upgrade::DatenbankAnpassen1(db, plant);
+    }
+    if (!e && !inPlace)
+        o = betriebAnpassen(plant);
+    if (!e && o != Upgrade::Outcome::Completed)
         e = DbError::make(DbError::Kind::Other, 0, QStringLiteral("the chain did not complete"));
-    if (!e && Upgrade::storedVersion(db).value_or(0) >= Upgrade::Registry::instance().currentVersion()) {
-        Upgrade::ensureAddedFields(db);
-        Upgrade::ensureSpeedIndexes(db);
+    const QSqlDatabase opened = e ? QSqlDatabase() : PlantDb::plantDatabase(&e);
+    if (!e && Upgrade::storedVersion(opened).value_or(0) >= Upgrade::Registry::instance().currentVersion()) {
+        Upgrade::ensureAddedFields(opened);
+        Upgrade::ensureSpeedIndexes(opened);
     }
     const double ms = t.nsecsElapsed() / 1e6;
     PlantDb::schliessen();
@@ -527,8 +536,10 @@ int upgradeBench(const QString &folder, int rows)
     }
     // The chain and the whole opening again, taking turns with the floor, so that all three meet
     // the same load of the machine.
-    QList<double> chains{upgradeMs}, openings, floors;
+    QList<double> chains{upgradeMs}, openings, inPlace, floors;
     for (int i = 0; i < 3; ++i) {
+        if (const double ms = wholeOpening(base, folder, true); ms >= 0)
+            inPlace << ms;
         if (const double ms = wholeOpening(base, folder); ms >= 0)
             openings << ms;
         const QString floorFile = folder + QStringLiteral("/floor.0001");
@@ -558,6 +569,10 @@ int upgradeBench(const QString &folder, int rows)
                   {{QStringLiteral("one pass into the upgraded structure"), floorMs},
                    {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
                   QStringLiteral("(check, chain, widened fields, added fields, speed indexes)"));
+    if (!inPlace.isEmpty())
+        ratioLine(QStringLiteral("the same on the plant itself"), median(inPlace),
+                  {{QStringLiteral("one pass into the upgraded structure"), floorMs}},
+                  QStringLiteral("(where another workstation has the plant open)"));
     ratioLine(
         QStringLiteral("upgrade from version 0"), upgradeMs,
         {{QStringLiteral("VACUUM INTO of the upgraded file"), vacuumMs},
