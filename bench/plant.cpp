@@ -2,7 +2,9 @@
 #include "benchsupport.h"
 #include "registry.h"
 
+#include "common/betrieb.h"
 #include "masterdata/artikel.h"
+#include "plant/plantcheck.h"
 #include "plant/plantopening.h"
 #include "plant/schema.h"
 #include "plant/upgrade.h"
@@ -17,8 +19,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +87,162 @@ int statementProfile(unsigned, void *threshold, void *statement, void *nanosecon
         sqlite3_free(sql);
     }
     return 0;
+}
+
+// The plant file the whole opening leaves in `folder` (its last run).
+QString openedPlant(const QString &folder)
+{
+    return folder + QStringLiteral("/open.0001");
+}
+
+// What the opening of a plant at version 0 does before its settings are read, as the program
+// opens it: the check of every page, the chain, the widened fields, the added fields and the
+// speed indexes. Its time, or -1. With `inPlace` the chain runs on the plant itself, as the
+// opening does where another workstation has the plant open.
+double wholeOpening(const QString &base, const QString &folder, bool inPlace = false)
+{
+    const QString plant = openedPlant(folder);
+    QFile::remove(plant);
+    if (!QFile::copy(base, plant))
+        return -1;
+    QFile::setPermissions(plant, QFile::permissions(plant) | QFile::WriteOwner);
+    resetGlobals();
+    g().Datenpfad = folder;
+    g().Betriebsdatei = QFileInfo(plant).fileName();
+    QElapsedTimer t;
+    t.start();
+    DbError e;
+    Upgrade::Outcome o = Upgrade::Outcome::Completed;
+    {
+        const QSqlDatabase db = PlantDb::plantDatabase(&e);
+        if (!e)
+            e = PlantCheck::soundPlant(db, plant);
+        if (!e && inPlace)
+            o = Upgrade::DatenbankAnpassen1(db, plant);
+    }
+    if (!e && !inPlace)
+        o = betriebAnpassen(plant);
+    if (!e && o != Upgrade::Outcome::Completed)
+        e = DbError::make(DbError::Kind::Other, 0, QStringLiteral("the chain did not complete"));
+    const QSqlDatabase opened = e ? QSqlDatabase() : PlantDb::plantDatabase(&e);
+    if (!e && Upgrade::storedVersion(opened).value_or(0) >= Upgrade::Registry::instance().currentVersion()) {
+        Upgrade::ensureAddedFields(opened);
+        Upgrade::ensureSpeedIndexes(opened);
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    PlantDb::schliessen();
+    if (e) {
+        std::fprintf(stderr, "opening: %s\n", qPrintable(e.text));
+        return -1;
+    }
+    return ms;
+}
+
+// The floor of any upgrade: a new file in the structure of `upgraded` (the plant as the whole
+// opening leaves it), the version-0 file attached and only read, every table's rows copied
+// across once (the fields both have), the indexes built once, one sync.
+double onePassFloor(const QString &v0, const QString &upgraded, const QString &target)
+{
+    QList<std::pair<QString, QString>> objects; // type, sql
+    QStringList tables;
+    {
+        const QString read = QStringLiteral("floor_structure");
+        Db::openExisting(upgraded, read, Db::Options{true});
+        QSqlQuery q(Db::connection(read));
+        q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE "
+                              "'sqlite\\_%' ESCAPE '\\' AND type IN ('table', 'index') ORDER BY rowid"));
+        while (q.next()) {
+            objects.append({q.value(0).toString(), q.value(2).toString()});
+            if (q.value(0).toString() == u"table")
+                tables << q.value(1).toString();
+        }
+        // An index whose first field holds one value in every row (a field the old file lacks,
+        // or one that names the same row throughout) takes the rows in their order while they
+        // are copied, more cheaply than a scan and sort of the table after them.
+        Db::exec(Db::connection(read), QStringLiteral("ATTACH DATABASE ? AS alt"), {v0});
+        for (auto &[type, sql] : objects) {
+            if (type != u"index")
+                continue;
+            QSqlQuery i(Db::connection(read));
+            i.exec(QStringLiteral("SELECT m.tbl_name, (SELECT name FROM pragma_index_info(m.name) WHERE seqno = 0) "
+                                  "FROM sqlite_master m WHERE m.sql = '%1'")
+                       .arg(QString(sql).replace(u'\'', QStringLiteral("''"))));
+            if (!i.next())
+                continue;
+            const QString table = i.value(0).toString(), field = i.value(1).toString();
+            QSqlQuery o(Db::connection(read));
+            o.prepare(QStringLiteral("SELECT 1 FROM pragma_table_info(?, 'alt') WHERE name = ? COLLATE NOCASE"));
+            o.addBindValue(table);
+            o.addBindValue(field);
+            o.exec();
+            bool one = !o.next();
+            if (!one) {
+                o.exec(QStringLiteral("SELECT count(DISTINCT %1) <= 1 FROM alt.%2").arg(quoted(field), quoted(table)));
+                one = o.next() && o.value(0).toBool();
+            }
+            if (one)
+                type = QStringLiteral("early");
+        }
+        q.finish();
+        Db::close(read);
+    }
+    const QString conn = QStringLiteral("floor");
+    QElapsedTimer t;
+    t.start();
+    if (DbError e = Db::create(target, conn)) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text));
+        return -1;
+    }
+    {
+        const QSqlDatabase db = Db::connection(conn);
+        // The rows of a sound plant pass their checks already: none of them is made again.
+        for (const char *sql :
+             {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA foreign_keys = OFF",
+              "PRAGMA ignore_check_constraints = ON", "PRAGMA cache_size = -262144", "PRAGMA temp_store = MEMORY"})
+            Db::exec(db, QString::fromLatin1(sql));
+        Db::exec(db, QStringLiteral("ATTACH DATABASE ? AS alt"), {v0});
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("BEGIN"));
+        for (const auto &[type, sql] : std::as_const(objects))
+            if (type == u"table" && !q.exec(sql))
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        for (const auto &[type, sql] : std::as_const(objects))
+            if (type == u"early" && !q.exec(sql))
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        for (const QString &table : std::as_const(tables)) {
+            QStringList own, old;
+            q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?, 'alt')"));
+            q.addBindValue(table);
+            q.exec();
+            while (q.next())
+                old << q.value(0).toString().toLower();
+            q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?, 'main')"));
+            q.addBindValue(table);
+            q.exec();
+            while (q.next())
+                if (old.contains(q.value(0).toString().toLower()))
+                    own << quoted(q.value(0).toString());
+            if (own.isEmpty())
+                continue;
+            if (!q.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM alt.%1")
+                            .arg(quoted(table), own.join(QStringLiteral(", ")))))
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        }
+        for (const auto &[type, sql] : std::as_const(objects))
+            if (type == u"index" && !q.exec(sql))
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        q.exec(QStringLiteral("COMMIT"));
+        q.finish();
+        Db::exec(db, QStringLiteral("DETACH DATABASE alt"));
+    }
+    Db::close(conn);
+    // The one sync.
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return t.nsecsElapsed() / 1e6;
 }
 
 // FERMO_BENCH_STEPS=1: the same upgrade one step at a time (the way a failed jump is redone), with
@@ -361,9 +522,11 @@ int upgradeBench(const QString &folder, int rows)
         QElapsedTimer r;
         r.start();
         TransactionGuard tx(db);
-        for (const QString &table : {QStringLiteral("Vorgänge"), QStringLiteral("Bewegungen"), QStringLiteral("Wiegungen")})
-            for (const QString &sql : {QStringLiteral("CREATE TABLE bench_rewrite AS SELECT * FROM %1"),
-                                       QStringLiteral("DROP TABLE %1"), QStringLiteral("ALTER TABLE bench_rewrite RENAME TO %1")})
+        for (const QString &table :
+             {QStringLiteral("Vorgänge"), QStringLiteral("Bewegungen"), QStringLiteral("Wiegungen")})
+            for (const QString &sql :
+                 {QStringLiteral("CREATE TABLE bench_rewrite AS SELECT * FROM %1"), QStringLiteral("DROP TABLE %1"),
+                  QStringLiteral("ALTER TABLE bench_rewrite RENAME TO %1")})
                 if (DbError e = Db::exec(db, sql.arg(quoted(table))))
                     std::fprintf(stderr, "%s\n", qPrintable(e.text));
         if (DbError e = tx.commit())
@@ -371,6 +534,45 @@ int upgradeBench(const QString &folder, int rows)
         rewriteMs = r.nsecsElapsed() / 1e6;
         Db::close(conn);
     }
+    // The chain and the whole opening again, taking turns with the floor, so that all three meet
+    // the same load of the machine.
+    QList<double> chains{upgradeMs}, openings, inPlace, floors;
+    for (int i = 0; i < 3; ++i) {
+        if (const double ms = wholeOpening(base, folder, true); ms >= 0)
+            inPlace << ms;
+        if (const double ms = wholeOpening(base, folder); ms >= 0)
+            openings << ms;
+        const QString floorFile = folder + QStringLiteral("/floor.0001");
+        QFile::remove(floorFile);
+        floors << onePassFloor(base, openedPlant(folder), floorFile);
+        QFile::remove(floorFile);
+        if (i == 2)
+            break;
+        const QString again = folder + QStringLiteral("/chain.0001");
+        QFile::remove(again);
+        vacuumInto(base, again);
+        Db::openExisting(again, conn);
+        QElapsedTimer c;
+        c.start();
+        if (Upgrade::runChain(Db::connection(conn), 1 << 30, again))
+            std::fprintf(stderr, "the chain failed again\n");
+        chains << c.nsecsElapsed() / 1e6;
+        Db::close(conn);
+        QFile::remove(again);
+    }
+    const double floorMs = median(floors);
+    ratioLine(QStringLiteral("upgrade chain from version 0"), median(chains),
+              {{QStringLiteral("one pass into the upgraded structure"), floorMs},
+               {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}});
+    if (!openings.isEmpty())
+        ratioLine(QStringLiteral("opening of a version-0 plant"), median(openings),
+                  {{QStringLiteral("one pass into the upgraded structure"), floorMs},
+                   {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
+                  QStringLiteral("(check, chain, widened fields, added fields, speed indexes)"));
+    if (!inPlace.isEmpty())
+        ratioLine(QStringLiteral("the same on the plant itself"), median(inPlace),
+                  {{QStringLiteral("one pass into the upgraded structure"), floorMs}},
+                  QStringLiteral("(where another workstation has the plant open)"));
     ratioLine(
         QStringLiteral("upgrade from version 0"), upgradeMs,
         {{QStringLiteral("VACUUM INTO of the upgraded file"), vacuumMs},

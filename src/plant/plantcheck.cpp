@@ -158,6 +158,12 @@ bool damaged(const DbError &e)
     return e.kind == DbError::Kind::NotADatabase || (e.code & 0xff) == SQLITE_CORRUPT;
 }
 
+void ownReplacement(const QString &path)
+{
+    if (const QString jetzt = stand(path); !jetzt.isEmpty())
+        SettingsStore::instance().save(Abschnitt, schluessel(path), jetzt);
+}
+
 DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortschritt)
 {
     QSqlQuery q(db);

@@ -26,4 +26,9 @@ bool damaged(const DbError &e);
 // which `damaged` holds; any other error (a file locked by a writer) is the opening's to report.
 DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortschritt = nullptr);
 
+// The file the program itself put at `path` in place of a plant it had found sound (its upgraded
+// copy, synced): trusted as that plant was, so that the next opening does not read it page by
+// page.
+void ownReplacement(const QString &path);
+
 } // namespace PlantCheck

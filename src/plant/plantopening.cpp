@@ -28,6 +28,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -71,6 +72,9 @@ void text(const QSqlQuery &q, const QString &name, QString &target)
 }
 
 using PlantCheck::damaged;
+
+DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorher);
+qint64 aenderungszaehler(const QString &path);
 
 enum class Angebot { MitReorganisation, OhneReorganisation };
 
@@ -265,13 +269,13 @@ bool andererBetriebWaehlen()
 bool BetriebOeffnen()
 {
     Globals &gl = g();
-    // The upgrade chain runs on the plant's own connection, which holds the plant's lock (no
-    // other workstation replaces the file while it is upgraded or read), once the file is known
-    // to be a sound plant: the chain would take a damage for a failed step. A file that cannot
-    // be opened at all, a plant being replaced elsewhere included, gets the chain's own messages.
+    // The upgrade chain runs once the file is known to be a sound plant (the chain would take a
+    // damage for a failed step), while this program holds the plant's lock: no other workstation
+    // replaces the file while it is upgraded or read. A file that cannot be opened at all, a
+    // plant being replaced elsewhere included, gets the chain's own messages.
+    const QString pfad = PlantDb::pfad();
     bool beschaedigt = false;
     {
-        const QString pfad = PlantDb::pfad();
         DbError e;
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e) {
@@ -283,9 +287,9 @@ bool BetriebOeffnen()
             fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
             return false;
         }
-        if (!beschaedigt && !fortsetzen(Upgrade::DatenbankAnpassen1(db, pfad)))
-            return false;
     }
+    if (!beschaedigt && !fortsetzen(betriebAnpassen(pfad)))
+        return false;
     // What the message offers works on the file, which no connection of the check may hold.
     if (beschaedigt)
         return betriebBeschaedigt(beschaedigtText());
@@ -382,6 +386,88 @@ DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorhe
 }
 
 } // namespace
+
+namespace {
+
+// A page-by-page copy of the plant at `plant` into the new file `kopie`, open afterwards under
+// `name`; the plant is opened only to be read.
+DbError seitenKopieren(const QString &plant, const QString &kopie, const QString &name)
+{
+    QFile::remove(kopie);
+    if (DbError e = Db::create(kopie, name))
+        return e;
+    const QString quelle = QStringLiteral("fermo_anpassen_quelle");
+    DbError e = Db::openExisting(plant, quelle, Db::Options{true});
+    if (!e) {
+        sqlite3 *ziel = Db::rawHandle(Db::connection(name));
+        sqlite3_backup *b = sqlite3_backup_init(ziel, "main", Db::rawHandle(Db::connection(quelle)), "main");
+        int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(ziel);
+        if (b) {
+            const int fertig = sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE)
+                rc = fertig;
+        }
+        if (rc != SQLITE_OK && rc != SQLITE_DONE)
+            e = DbError::fromSqlite(sqlite3_extended_errcode(ziel), QString::fromUtf8(sqlite3_errmsg(ziel)));
+        Db::close(quelle);
+    }
+    if (e) {
+        Db::close(name);
+        QFile::remove(kopie);
+    }
+    return e;
+}
+
+} // namespace
+
+Upgrade::Outcome betriebAnpassen(const QString &pfad)
+{
+    const int vorher = Upgrade::storedVersion(PlantDb::plantDatabase()).value_or(0);
+    if (vorher >= Upgrade::Registry::instance().currentVersion())
+        return Upgrade::DatenbankAnpassen1(PlantDb::plantDatabase(), pfad);
+    // The copy replaces the plant by a rename, which a workstation that has the plant open would
+    // not follow: there, and where no lock or copy can be made beside the plant, the chain runs
+    // on the plant itself, each of its transactions whole or not at all.
+    DbError e;
+    const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(pfad, &e);
+    const QString ordner = allein ? File::temporaryFolder() : QString();
+    if (!allein || ordner.isEmpty())
+        return Upgrade::DatenbankAnpassen1(PlantDb::plantDatabase(), pfad);
+    const qint64 zaehler = aenderungszaehler(pfad);
+    const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
+    const QString name = QStringLiteral("fermo_anpassen");
+    if ((e = seitenKopieren(pfad, kopie, name)))
+        return Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, vorher, e, pfad});
+    Upgrade::Outcome o;
+    int nachher = vorher;
+    {
+        const QSqlDatabase kopieDb = Db::connection(name);
+        // Until the copy is synced and renamed over the plant, it is this opening's alone: a
+        // crash leaves the plant as it was, and the copy is made again at the next opening.
+        Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        Db::exec(kopieDb, QStringLiteral("PRAGMA synchronous = OFF"));
+        o = Upgrade::DatenbankAnpassen1(kopieDb, pfad);
+        nachher = Upgrade::storedVersion(kopieDb).value_or(vorher);
+        if (nachher >= Upgrade::Registry::instance().currentVersion()) {
+            Upgrade::ensureAddedFields(kopieDb);
+            Upgrade::ensureSpeedIndexes(kopieDb);
+        }
+        Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    Db::close(name);
+    // The steps done before a failed one stay, as they do on the plant itself.
+    if (nachher > vorher) {
+        if ((e = ersetzen(kopie, pfad, zaehler))) {
+            QFile::remove(kopie);
+            return o == Upgrade::Outcome::EndProgram
+                       ? o
+                       : Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, vorher, e, pfad});
+        }
+        PlantCheck::ownReplacement(pfad);
+    }
+    QFile::remove(kopie);
+    return o;
+}
 
 namespace {
 

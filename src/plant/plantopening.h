@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plant/upgrade.h"
 #include "platform/dberror.h"
 
 #include <QString>
@@ -9,6 +10,13 @@ class Progress;
 // Opens the plant: upgrade chain, plant settings into the shared values, built-in rows, plant
 // password. Reports its failures itself; false when the plant could not be opened.
 bool BetriebOeffnen();
+// The opening's upgrade of the open plant at `pfad` (`PlantDb::pfad()`), found sound:
+// `DatenbankAnpassen1` with its messages. A plant behind the chain is upgraded in a copy beside
+// it, where it also gets the added fields and speed indexes; the plant is only read until the
+// copy, synced, replaces it in one step (as the compaction does), and the plant connection is
+// opened anew on its next use. Where another workstation has the plant open, the chain runs on
+// the plant itself.
+Upgrade::Outcome betriebAnpassen(const QString &pfad);
 // The plant-password check; `kennwort` is the working password (`BetriebKennwort`). A failure of
 // the check is reported and the caller goes on.
 void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort);

@@ -639,7 +639,17 @@ DbError doAddField(const QSqlDatabase &db, const QString &table, const Field &f)
             deferred->queued << f;
             return {};
         }
-        return Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table), columnDefinition(f)));
+        // Every row gets Null, which passes the checks made from the field's type: SQLite's own
+        // check of every row of the table against them is left out.
+        const bool nullEverywhere = f.defaultValue.isNull() && !f.required;
+        if (nullEverywhere)
+            if (DbError e = Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = ON")))
+                return e;
+        const DbError added =
+            Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table), columnDefinition(f)));
+        if (nullEverywhere)
+            Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        return added;
     }
     if (deferred) {
         addQueuedOf(db, table);
@@ -1017,6 +1027,24 @@ DbError addQueuedFields(const QSqlDatabase &db)
 DbError ensureIndex(const QSqlDatabase &db, const QString &table, const Index &i)
 {
     return createIndexObject(db, table, i, true);
+}
+
+DbError ensureIndexes(const QSqlDatabase &db, const QList<std::pair<QString, Index>> &indexes)
+{
+    QSet<QString> present;
+    {
+        QSqlQuery q(db);
+        if (DbError e = Db::query(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+            return e;
+        while (q.next())
+            present.insert(q.value(0).toString().toLower());
+    }
+    DbError first;
+    for (const auto &[table, index] : indexes)
+        if (!present.contains(indexObjectName(table, index.name).toLower()))
+            if (DbError e = createIndexObject(db, table, index, true); e && !first)
+                first = e;
+    return first;
 }
 
 const Field *Table::field(const QString &n) const

@@ -532,12 +532,9 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Arbeitszeit"),
          {QStringLiteral("ArbeitsbereichDatum"), {QStringLiteral("Arbeitsbereich"), QStringLiteral("Datum")}}},
     };
-    // One a file cannot take keeps none of the others from it.
-    DbError first;
-    for (const auto &[table, index] : indexes)
-        if (DbError e = Schema::ensureIndex(db, table, index); e && !first)
-            first = e;
-    return first;
+    // Each one made is the sort of a whole table: in memory, with the chain's page cache.
+    const ChainConnection sorts(db);
+    return Schema::ensureIndexes(db, indexes);
 }
 
 DbError ensureAddedFields(const QSqlDatabase &db)

@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +47,14 @@ void setPassword(const QString &path, const QString &kennwort)
                       {kennwort.isEmpty() ? QString() : Kennwort::KennwortHashBilden(kennwort)}));
     Db::close(c);
 }
+
+// The texts a check tells its box.
+struct Mitschrift : Progress
+{
+    QStringList texte;
+    void report(const QString &text, int) override { texte << text; }
+    bool stopRequested() override { return false; }
+};
 
 } // namespace
 
@@ -246,6 +255,46 @@ private slots:
         QCOMPARE(g().LetztesJahr, Clock::today().year() + 1);
     }
 
+    // An old plant is upgraded in a copy that replaces it once it is whole: the plant's own file
+    // is only read. Where another workstation has the plant open, it would not follow a new file:
+    // the chain runs on the plant itself.
+    void betriebOeffnenUpgradesACopy_data()
+    {
+        QTest::addColumn<bool>("openElsewhere");
+        QTest::newRow("alone") << false;
+        QTest::newRow("open at another workstation") << true;
+    }
+    void betriebOeffnenUpgradesACopy()
+    {
+        QFETCH(bool, openElsewhere);
+        const QString plant = inData("Alt.0001");
+        const int old = currentVersion() - 3;
+        QVERIFY(!Upgrade::createPlantAtVersion(plant, old, QStringLiteral("alt")));
+        Db::close(QStringLiteral("alt"));
+        // The file as it was, under a second name of the same file.
+        const QString before = inData("Alt.vorher");
+        QCOMPARE(::link(QFile::encodeName(plant).constData(), QFile::encodeName(before).constData()), 0);
+        const QByteArray bytes = readAll(plant);
+        std::unique_ptr<FileLock> elsewhere;
+        if (openElsewhere) {
+            elsewhere = std::make_unique<FileLock>(FileLock::lockFileFor(QFileInfo(plant).absoluteFilePath()));
+            QCOMPARE(elsewhere->lock(FileLock::Mode::Shared), FileLock::Result::Locked);
+        }
+        g().Betriebsdatei = QStringLiteral("Alt.0001");
+        QVERIFY(BetriebOeffnen());
+        QCOMPARE(Upgrade::storedVersion(PlantDb::plantDatabase()), currentVersion());
+        const bool sameFile = readAll(before) == readAll(plant);
+        QCOMPARE(sameFile, openElsewhere);
+        if (!openElsewhere)
+            QCOMPARE(readAll(before), bytes);
+        // The upgraded plant is trusted as the one it was made from: the next opening does not
+        // read it page by page.
+        PlantDb::schliessen();
+        Mitschrift mitschrift;
+        QVERIFY(!PlantCheck::soundPlant(PlantDb::plantDatabase(), plant, &mitschrift));
+        QVERIFY2(mitschrift.texte.isEmpty(), qPrintable(mitschrift.texte.join(u'|')));
+    }
+
     void betriebOeffnenStopsWhenTheUpgradeFails()
     {
         makePlant(inData("Hof.0001"), {}, currentVersion());
@@ -384,12 +433,7 @@ private slots:
             QVERIFY(QFile::remove(inData("Hof.0001")));
             QVERIFY(QFile::rename(inData("Kopie.0001"), inData("Hof.0001")));
         }
-        struct Mitschrift : Progress
-        {
-            QStringList texte;
-            void report(const QString &text, int) override { texte << text; }
-            bool stopRequested() override { return false; }
-        } mitschrift;
+        Mitschrift mitschrift;
         DbError e;
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         QVERIFY(!e);
