@@ -8,7 +8,8 @@
 
 #include <QSqlQuery>
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 namespace Stammauswahl {
 
@@ -26,8 +27,8 @@ QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const
     // temporary tree: the stored values come through the index of the active mark and the
     // column, and are trimmed of blanks, told apart and ordered here. TRIM gives a text without a
     // collation of its own, whatever the value's storage class: the texts are told apart and
-    // ordered by their bytes.
-    std::set<QByteArray> werte;
+    // ordered by their bytes, once all are read.
+    std::vector<QByteArray> werte;
     try {
         SqlCursor c(db, QStringLiteral("SELECT %2 FROM %1 WHERE aktiv = 1")
                             .arg(Db::quotedName(master), Db::quotedName(spalte)));
@@ -48,11 +49,13 @@ QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const
             while (bis > von && roh[bis - 1] == ' ')
                 --bis;
             if (bis > von)
-                werte.insert(vorher.mid(von, bis - von));
+                werte.push_back(vorher.mid(von, bis - von));
         }
     } catch (const NumberedError &e) {
         throw DbError::fromSqlite(e.number(), e.description());
     }
+    std::sort(werte.begin(), werte.end());
+    werte.erase(std::unique(werte.begin(), werte.end()), werte.end());
     QStringList out;
     out.reserve(qsizetype(werte.size()));
     for (const QByteArray &w : werte)
