@@ -594,25 +594,15 @@ DbError kopiePruefen(const QString &kopie, Progress *fortschritt)
     DbError e;
     const QString check = QStringLiteral("fermo_reorganisieren_pruefen");
     e = Db::openExisting(kopie, check, Db::Options{true});
+    bool stop = false;
     if (!e) {
-        QSqlQuery q(Db::connection(check));
-        qint64 seiten = 1;
-        if (!Db::query(q, QStringLiteral("PRAGMA page_count")) && q.next())
-            seiten = std::max<qint64>(1, q.value(0).toLongLong());
-        q.finish();
         StepProgress schritt(fortschritt, QStringLiteral("Kopie prüfen"), 60, 90);
-        bool stop = false;
-        {
-            // The check reads every page once: how far it is shows by the pages read.
-            Db::StatementTicks ticken(Db::connection(check), [&] {
-                return schritt.tick(std::min(0.99, double(ticken.pagesRead()) / double(seiten)));
-            });
-            e = Db::query(q, QStringLiteral("PRAGMA quick_check"));
-            stop = ticken.stopped();
-            if (!e && !stop && (!q.next() || q.value(0).toString() != u"ok"))
-                e = DbError::make(DbError::Kind::NotADatabase, 11, QStringLiteral("Die Kopie ist fehlerhaft"));
-            q.finish();
-        }
+        const Db::PageCheck c =
+            Db::checkEveryPage(Db::connection(check), [&](double anteil) { return schritt.tick(anteil); });
+        stop = c.stopped;
+        e = c.error;
+        if (!e && !stop && !c.sound)
+            e = DbError::make(DbError::Kind::NotADatabase, 11, QStringLiteral("Die Kopie ist fehlerhaft"));
         Db::close(check);
         if (stop)
             return gestoppt();

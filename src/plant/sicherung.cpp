@@ -511,19 +511,14 @@ Fehler datenbankPruefen(const QString &datei, const QString &anzeige, StepProgre
         return beschaedigt;
     Fehler f;
     {
-        QSqlQuery q(Db::connection(name));
-        // The check reads every page once; how far it is shows by the pages read against all.
-        qint64 seiten = 1;
-        if (!Db::query(q, QStringLiteral("PRAGMA page_count")) && q.next())
-            seiten = std::max<qint64>(1, q.value(0).toLongLong());
-        q.finish();
-        Db::StatementTicks ticken(Db::connection(name), [&] {
-            return !schritt || schritt->tick(std::min(0.99, double(ticken.pagesRead()) / double(seiten)));
+        const Db::PageCheck c = Db::checkEveryPage(Db::connection(name), [&](double anteil) {
+            return !schritt || schritt->tick(anteil);
         });
-        // Every page is read and checked; the restored plant is opened through the opening, which
-        // checks it again where it changed.
-        if (Db::query(q, QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != u"ok")
-            f = ticken.stopped() ? Gestoppt : beschaedigt;
+        QSqlQuery q(Db::connection(name));
+        if (c.stopped)
+            f = Gestoppt;
+        else if (!c.sound)
+            f = beschaedigt;
         else if (Db::query(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
                            {QStringLiteral("Betrieb2")}) ||
                  !q.next())

@@ -686,6 +686,24 @@ qint64 StatementTicks::pagesRead() const
     return cacheMisses() - m_missesBefore;
 }
 
+PageCheck checkEveryPage(const QSqlDatabase &db, const std::function<bool(double share)> &share)
+{
+    PageCheck c;
+    QSqlQuery q(db);
+    qint64 seiten = 1;
+    if (!query(q, QStringLiteral("PRAGMA page_count")) && q.next())
+        seiten = std::max<qint64>(1, q.value(0).toLongLong());
+    q.finish();
+    {
+        StatementTicks ticken(db, [&] { return share(std::min(0.99, double(ticken.pagesRead()) / double(seiten))); });
+        c.error = query(q, QStringLiteral("PRAGMA quick_check"));
+        c.stopped = ticken.stopped();
+        c.sound = !c.error && !c.stopped && q.next() && q.value(0).toString() == u"ok";
+        q.finish();
+    }
+    return c;
+}
+
 StatementTicks::~StatementTicks()
 {
     if (m_h)

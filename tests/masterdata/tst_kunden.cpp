@@ -1420,7 +1420,7 @@ QStringList columnsOf(const QSqlDatabase &db, const QString &table)
 void TestKunden::fieldTable()
 {
     kunden *k = a->oeffnen();
-    for (const QString table : {QStringLiteral("Kunden"), QStringLiteral("Adressen")}) {
+    for (const QString &table : {QStringLiteral("Kunden"), QStringLiteral("Adressen")}) {
         QStringList covered;
         for (const kunden::StoredField &f : k->storedFields())
             if (f.ofRow() || table == u"Kunden")
