@@ -89,6 +89,21 @@ int statementProfile(unsigned, void *threshold, void *statement, void *nanosecon
     return 0;
 }
 
+// The explicit indexes of the plant at `path`.
+int indexCount(const QString &path)
+{
+    const QString conn = QStringLiteral("index_count");
+    int n = -1;
+    if (!Db::openExisting(path, conn, Db::Options{true})) {
+        QSqlQuery q(Db::connection(conn));
+        if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")) &&
+            q.next())
+            n = q.value(0).toInt();
+    }
+    Db::close(conn);
+    return n;
+}
+
 // The plant file the whole opening leaves in `folder` (its last run).
 QString openedPlant(const QString &folder)
 {
@@ -536,15 +551,19 @@ int upgradeBench(const QString &folder, int rows)
     }
     // The chain and the whole opening again, taking turns with the floor, so that all three meet
     // the same load of the machine.
-    QList<double> chains{upgradeMs}, openings, inPlace, floors;
+    // Two floors: into the structure the chain leaves (its indexes), and into the structure the
+    // whole opening leaves (the speed indexes and added fields as well).
+    QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors;
     for (int i = 0; i < 3; ++i) {
         if (const double ms = wholeOpening(base, folder, true); ms >= 0)
             inPlace << ms;
         if (const double ms = wholeOpening(base, folder); ms >= 0)
             openings << ms;
         const QString floorFile = folder + QStringLiteral("/floor.0001");
-        QFile::remove(floorFile);
-        floors << onePassFloor(base, openedPlant(folder), floorFile);
+        for (auto [structure, into] : {std::pair{copy, &floors}, std::pair{openedPlant(folder), &openedFloors}}) {
+            QFile::remove(floorFile);
+            *into << onePassFloor(base, structure, floorFile);
+        }
         QFile::remove(floorFile);
         if (i == 2)
             break;
@@ -560,18 +579,22 @@ int upgradeBench(const QString &folder, int rows)
         Db::close(conn);
         QFile::remove(again);
     }
-    const double floorMs = median(floors);
+    const double floorMs = median(floors), openedFloorMs = median(openedFloors);
+    const int chainIndexes = indexCount(copy), openedIndexes = indexCount(openedPlant(folder));
+    const QString intoChain = QStringLiteral("one pass into the upgraded structure");
+    const QString intoOpened = QStringLiteral("the same with the speed indexes");
     ratioLine(QStringLiteral("upgrade chain from version 0"), median(chains),
-              {{QStringLiteral("one pass into the upgraded structure"), floorMs},
-               {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}});
+              {{intoChain, floorMs}, {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
+              QStringLiteral("(%1 indexes)").arg(chainIndexes));
     if (!openings.isEmpty())
         ratioLine(QStringLiteral("opening of a version-0 plant"), median(openings),
-                  {{QStringLiteral("one pass into the upgraded structure"), floorMs},
+                  {{intoChain, floorMs},
+                   {intoOpened, openedFloorMs},
                    {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
-                  QStringLiteral("(check, chain, widened fields, added fields, speed indexes)"));
+                  QStringLiteral("(check, chain, widened fields, added fields, speed indexes: %1)").arg(openedIndexes));
     if (!inPlace.isEmpty())
         ratioLine(QStringLiteral("the same on the plant itself"), median(inPlace),
-                  {{QStringLiteral("one pass into the upgraded structure"), floorMs}},
+                  {{intoChain, floorMs}, {intoOpened, openedFloorMs}},
                   QStringLiteral("(where another workstation has the plant open)"));
     ratioLine(
         QStringLiteral("upgrade from version 0"), upgradeMs,

@@ -446,6 +446,8 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad)
         // crash leaves the plant as it was, and the copy is made again at the next opening.
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = MEMORY"));
         Db::exec(kopieDb, QStringLiteral("PRAGMA synchronous = OFF"));
+        // The chain's page cache kept for what follows it, which reads the tables it rewrote.
+        const Upgrade::ChainConnection chain(kopieDb);
         o = Upgrade::DatenbankAnpassen1(kopieDb, pfad);
         nachher = Upgrade::storedVersion(kopieDb).value_or(vorher);
         if (nachher >= Upgrade::Registry::instance().currentVersion()) {

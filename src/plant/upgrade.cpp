@@ -290,55 +290,39 @@ bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString 
     return !tx.commit();
 }
 
-// The chain's connection while it runs:
-// - a larger page cache: its steps rewrite whole tables, and a plant that fits the cache is
-//   written once at the commit instead of spilled page by page;
-// - no log of each row written: a list open on the plant reads it again after the chain anyway;
-// - temporary tables and sorts in memory: the values set aside for a big table's rebuild and the
-//   sorts of its indexes would otherwise go through a temporary file page by page.
-class ChainConnection
-{
-public:
-    explicit ChainConnection(const QSqlDatabase &db) : m_db(db), m_rewrite(db)
-    {
-        QSqlQuery q(m_db);
-        if (!Db::query(q, QStringLiteral("PRAGMA cache_size")) && q.next())
-            m_before = q.value(0);
-        q.finish();
-        Db::exec(m_db, QStringLiteral("PRAGMA cache_size = -262144"));
-        // A change of the setting drops every temporary table of the connection: it is made only
-        // while the connection has none.
-        if (noTemporaryTables() && !Db::query(q, QStringLiteral("PRAGMA temp_store")) && q.next()) {
-            m_tempStore = q.value(0);
-            q.finish();
-            Db::exec(m_db, QStringLiteral("PRAGMA temp_store = MEMORY"));
-        }
-    }
-    ~ChainConnection()
-    {
-        if (m_before.isValid())
-            Db::exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(m_before.toLongLong()));
-        if (m_tempStore.isValid() && noTemporaryTables())
-            Db::exec(m_db, QStringLiteral("PRAGMA temp_store = %1").arg(m_tempStore.toLongLong()));
-    }
-    ChainConnection(const ChainConnection &) = delete;
-    ChainConnection &operator=(const ChainConnection &) = delete;
-
-private:
-    bool noTemporaryTables() const
-    {
-        QSqlQuery q(m_db);
-        return !Db::query(q, QStringLiteral("SELECT count(*) FROM temp.sqlite_master")) && q.next() &&
-               q.value(0).toInt() == 0;
-    }
-
-    QSqlDatabase m_db;
-    const Db::RowLogPause m_rewrite;
-    QVariant m_before;
-    QVariant m_tempStore;
-};
-
 } // namespace
+
+ChainConnection::ChainConnection(const QSqlDatabase &db) : m_db(db), m_rewrite(db)
+{
+    QSqlQuery q(m_db);
+    if (!Db::query(q, QStringLiteral("PRAGMA cache_size")) && q.next())
+        m_before = q.value(0);
+    q.finish();
+    Db::exec(m_db, QStringLiteral("PRAGMA cache_size = -262144"));
+    // A change of the setting drops every temporary table of the connection: it is made only
+    // while the connection has none.
+    if (noTemporaryTables() && !Db::query(q, QStringLiteral("PRAGMA temp_store")) && q.next()) {
+        m_tempStore = q.value(0);
+        q.finish();
+        Db::exec(m_db, QStringLiteral("PRAGMA temp_store = MEMORY"));
+    }
+}
+
+ChainConnection::~ChainConnection()
+{
+    if (m_before.isValid())
+        Db::exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(m_before.toLongLong()));
+    if (m_tempStore.isValid() && noTemporaryTables())
+        Db::exec(m_db, QStringLiteral("PRAGMA temp_store = %1").arg(m_tempStore.toLongLong()));
+}
+
+bool ChainConnection::noTemporaryTables() const
+{
+    QSqlQuery q(m_db);
+    return !Db::query(q, QStringLiteral("SELECT count(*) FROM temp.sqlite_master")) && q.next() &&
+           q.value(0).toInt() == 0;
+}
+
 
 std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path,
                                Schema::Transaction::KeyCheck check)
@@ -546,7 +530,12 @@ DbError ensureAddedFields(const QSqlDatabase &db)
     Schema::Transaction tx(db);
     if (tx.beginError())
         return tx.beginError();
-    if (DbError e = Schema::apply(db, Schema::Change::addField(vorgaenge, Schema::longField(storno))))
+    // The new field is empty in every row, which its range check lets pass: the old rows' checks
+    // are not evaluated again while SQLite reads the table through.
+    Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    const DbError e = Schema::apply(db, Schema::Change::addField(vorgaenge, Schema::longField(storno)));
+    Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+    if (e)
         return e;
     return tx.commit();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "plant/schema.h"
+#include "platform/rowchanges.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -177,6 +179,30 @@ bool runJump(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {
 // of every table, or of those the step changed.
 std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path = {},
                                Schema::Transaction::KeyCheck check = Schema::Transaction::KeyCheck::All);
+
+// The chain's connection while it runs (and while whatever follows it on the same file runs):
+// - a larger page cache: its steps rewrite whole tables, and a plant that fits the cache is
+//   written once at the commit instead of spilled page by page;
+// - no log of each row written: a list open on the plant reads it again after the chain anyway;
+// - temporary tables and sorts in memory: the values set aside for a big table's rebuild and the
+//   sorts of its indexes would otherwise go through a temporary file page by page.
+// The settings before are back at its end; nested, the inner one keeps the outer one's cache.
+class ChainConnection
+{
+public:
+    explicit ChainConnection(const QSqlDatabase &db);
+    ~ChainConnection();
+    ChainConnection(const ChainConnection &) = delete;
+    ChainConnection &operator=(const ChainConnection &) = delete;
+
+private:
+    bool noTemporaryTables() const;
+
+    QSqlDatabase m_db;
+    const Db::RowLogPause m_rewrite;
+    QVariant m_before;
+    QVariant m_tempStore;
+};
 
 // Indexes outside the specified structure that keep reads of a big plant fast; a plant at the
 // current version has them.

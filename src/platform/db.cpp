@@ -860,6 +860,8 @@ struct Schreiblog
     quint64 lastHandover = 0;
     std::deque<std::pair<quint64, RowChange>> entries;
     sqlite3 *h = nullptr;
+    // Pauses alive: the log goes on when the outermost ends.
+    int pauses = 0;
 };
 QMutex schreiblogSperre;
 QHash<sqlite3 *, std::shared_ptr<Schreiblog>> schreiblogs;
@@ -934,7 +936,8 @@ std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const Ro
 RowLogPause::RowLogPause(const QSqlDatabase &db) : m_db(db)
 {
     if (const std::shared_ptr<Schreiblog> log = schreiblog(db)) {
-        sqlite3_update_hook(log->h, nullptr, nullptr);
+        if (log->pauses++ == 0)
+            sqlite3_update_hook(log->h, nullptr, nullptr);
         m_paused = true;
     }
 }
@@ -943,8 +946,9 @@ RowLogPause::~RowLogPause()
 {
     if (!m_paused)
         return;
-    // The connection may have been closed and its handle given to another meanwhile.
-    if (const std::shared_ptr<Schreiblog> log = schreiblog(m_db))
+    // The connection may have been closed and its handle given to another meanwhile, whose log
+    // was never paused.
+    if (const std::shared_ptr<Schreiblog> log = schreiblog(m_db); log && log->pauses > 0 && --log->pauses == 0)
         sqlite3_update_hook(log->h, schreibHook, log.get());
 }
 

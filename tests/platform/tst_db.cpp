@@ -377,7 +377,13 @@ private slots:
         const Db::RowChangeMark vorPause = Db::rowChangeMark(eins);
         {
             const Db::RowLogPause pause(eins);
+            {
+                // A pause within a pause: the log stays paused until the outer one ends.
+                const Db::RowLogPause innen(eins);
+            }
+            const Db::RowChangeMark inPause = Db::rowChangeMark(eins);
             QVERIFY(!Db::exec(eins, QStringLiteral("UPDATE t SET x = 'g' WHERE rowid = 3")));
+            QCOMPARE(text(Db::rowChangesSince(eins, inPause)), QStringLiteral("none"));
         }
         const Db::RowChangeMark nachPause = Db::rowChangeMark(eins);
         QVERIFY(!Db::exec(eins, QStringLiteral("UPDATE t SET x = 'h' WHERE rowid = 4")));
