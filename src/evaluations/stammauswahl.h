@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 // The widget-free part of the master-data evaluations: which catalogue rows a selection list
 // offers, and the writers of the selection mark `Status` of a master table. Table and column
 // names come from the windows' fixed tables, never from input; every value is bound.
@@ -27,8 +30,24 @@ QList<Eintrag> verwendeteZeilen(const QSqlDatabase &db, const QString &katalog, 
                                 const QString &ordnung, const QString &master, const QString &referenz,
                                 bool jedeZeile = false, int limit = -1);
 
+// Distinct texts in the order of their bytes, held as the bytes read: a list of thousands becomes
+// strings only as far as it is shown.
+class Texte
+{
+public:
+    qsizetype size() const { return qsizetype(m_stellen.size()); }
+    // The first `anzahl` texts (every one for -1).
+    QStringList erste(qsizetype anzahl = -1) const;
+
+private:
+    friend Texte verwendeteTexte(const QSqlDatabase &, const QString &, const QString &);
+    QByteArray m_bytes;
+    // Where each text begins in `m_bytes`, and its length.
+    std::vector<std::pair<qsizetype, qsizetype>> m_stellen;
+};
+
 // The distinct texts of `spalte` in the active rows of `master`, trimmed, none empty, in order.
-QStringList verwendeteTexte(const QSqlDatabase &db, const QString &master, const QString &spalte);
+Texte verwendeteTexte(const QSqlDatabase &db, const QString &master, const QString &spalte);
 
 // The take-over: every mark of `tabelle` to 0, then the rows of `auswahl` to 1, in one
 // transaction. A selection that matches nothing leaves every mark at 0 and runs no query for it.

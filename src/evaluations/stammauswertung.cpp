@@ -185,7 +185,7 @@ void Stammauswertung::listeFuellen(int i)
         if (!d.katalog) {
             // Texts used by thousands of rows (every postcode of a large customer base): read once,
             // shown as far as the list is seen, each entry keyed by its place in the order.
-            auto texte = std::make_shared<std::optional<QStringList>>();
+            auto texte = std::make_shared<std::optional<Stammauswahl::Texte>>();
             listen[i]->fillWhenNeeded([this, i, texte](int limit) -> std::optional<FilterList::Entries> {
                 if (!*texte) {
                     try {
@@ -196,9 +196,8 @@ void Stammauswertung::listeFuellen(int i)
                         return std::nullopt;
                     }
                 }
-                const QStringList &alle = **texte;
                 FilterList::Entries e;
-                e.texts = limit < 0 ? alle : alle.mid(0, limit);
+                e.texts = (*texte)->erste(limit);
                 e.keys.reserve(e.texts.size());
                 for (qsizetype k = 0; k < e.texts.size(); ++k)
                     e.keys << k;

@@ -104,24 +104,37 @@ private slots:
         QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("Allgemein_Kunden_Liste"));
     }
 
+    void postleitzahlenWieVorher_data()
+    {
+        QTest::addColumn<QVariantList>("werte");
+        QTest::addColumn<QStringList>("darunter");
+        QVariantList gemischt;
+        for (const char *t : {" 4020", "4020 ", "4020", "  4020  ", "a-11", "A-11", "a-11", "ÄB", "äb", "Ab", "ab",
+                              "\t5\t", "5", "ß", "ẞ", "ss", " ", "", "  x y  ", "x y", "Ö", "o", "z"})
+            gemischt << QString::fromUtf8(t);
+        QTest::addRow("case, accents, blobs")
+            << gemischt + QVariantList{QByteArray(" b1 "), QByteArray("  ")} << QStringList{"b1", "ẞ"};
+        // Postcodes of digits: the index gives them in the order of their bytes, repeats side by side.
+        QTest::addRow("digits") << QVariantList{"2000", "1010", "1010 ", "2000", "0999", "1010", "30", "3"}
+                                << QStringList{"0999", "30"};
+    }
     // The postcode list is the former statement's, row for row: blanks trimmed, values equal
     // after trimming once, case and umlauts told apart by their bytes, Nulls, empty and blank
     // texts and inactive rows left out, a blob read as its text.
     void postleitzahlenWieVorher()
     {
+        QFETCH(QVariantList, werte);
+        QFETCH(QStringList, darunter);
         int n = 0;
         const auto plz = [&](const QVariant &wert, int aktiv = 1) {
             p->insert("INSERT INTO Kunden (kürzel, Name, aktiv, status, Plz) VALUES (?, 'P', ?, 0, ?)",
                       {QStringLiteral("PLZ%1").arg(++n), aktiv, wert});
         };
-        for (const char *t : {" 4020", "4020 ", "4020", "  4020  ", "a-11", "A-11", "a-11", "ÄB", "äb", "Ab", "ab",
-                              "\t5\t", "5", "ß", "ẞ", "ss", " ", "", "  x y  ", "x y", "Ö", "o", "z"})
-            plz(QString::fromUtf8(t));
+        for (const QVariant &t : std::as_const(werte))
+            plz(t);
         plz(QVariant(QMetaType::fromType<QString>()));
         plz(QStringLiteral("9999"), 0);
         plz(QStringLiteral(" 9998"), -1);
-        plz(QByteArray(" b1 "));
-        plz(QByteArray("  "));
         plz(QStringLiteral("4020"));
 
         QSqlQuery q(p->plant());
@@ -129,9 +142,11 @@ private slots:
         QStringList vorher;
         while (q.next())
             vorher << q.value(0).toString();
-        QVERIFY(vorher.contains(QStringLiteral("b1")) && vorher.contains(QStringLiteral("ẞ")));
+        for (const QString &t : std::as_const(darunter))
+            QVERIFY2(vorher.contains(t), qPrintable(t));
         QVERIFY(!vorher.contains(QStringLiteral("9999")));
-        QCOMPARE(Stammauswahl::verwendeteTexte(p->plant(), QStringLiteral("Kunden"), QStringLiteral("Plz")), vorher);
+        QCOMPARE(Stammauswahl::verwendeteTexte(p->plant(), QStringLiteral("Kunden"), QStringLiteral("Plz")).erste(),
+                 vorher);
         auto *w = oeffnen();
         QVERIFY(w);
         QCOMPARE(eintraege(w->listen[3]), vorher);
