@@ -549,12 +549,13 @@ int upgradeBench(const QString &folder, int rows)
         rewriteMs = r.nsecsElapsed() / 1e6;
         Db::close(conn);
     }
-    // The chain and the whole opening again, taking turns with the floor, so that all three meet
-    // the same load of the machine.
-    // Two floors: into the structure the chain leaves (its indexes), and into the structure the
-    // whole opening leaves (the speed indexes and added fields as well).
+    // The chain and the whole opening again, taking turns with the floors, so that all of them
+    // meet the same load of the machine; five turns, as a loaded machine spreads single runs
+    // widely. Two floors: into the structure the chain leaves (its indexes), and into the
+    // structure the whole opening leaves (the speed indexes and added fields as well).
+    constexpr int Turns = 5;
     QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < Turns; ++i) {
         if (const double ms = wholeOpening(base, folder, true); ms >= 0)
             inPlace << ms;
         if (const double ms = wholeOpening(base, folder); ms >= 0)
@@ -565,7 +566,7 @@ int upgradeBench(const QString &folder, int rows)
             *into << onePassFloor(base, structure, floorFile);
         }
         QFile::remove(floorFile);
-        if (i == 2)
+        if (i == Turns - 1)
             break;
         const QString again = folder + QStringLiteral("/chain.0001");
         QFile::remove(again);
