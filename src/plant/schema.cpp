@@ -1039,20 +1039,13 @@ DbError ensureIndexes(const QSqlDatabase &db, const QList<std::pair<QString, Ind
         while (q.next())
             present.insert(q.value(0).toString().toLower());
     }
-    QList<const std::pair<QString, Index> *> missing;
-    for (const auto &i : indexes)
-        if (!present.contains(indexObjectName(i.first, i.second.name).toLower()))
-            missing << &i;
-    if (missing.isEmpty())
-        return {};
-    // All in one transaction: one commit, and on the plant itself one sync, for all of them.
-    TransactionGuard tx(db);
-    DbError first = tx.beginError();
-    for (const auto *i : std::as_const(missing))
-        if (DbError e = createIndexObject(db, i->first, i->second, true); e && !first)
-            first = e;
-    if (DbError e = tx.commit(); e && !first)
-        first = e;
+    // Each one on its own, unless the caller holds a transaction: on a plant that other
+    // workstations have open, their saves wait for one index at a time, never for all of them.
+    DbError first;
+    for (const auto &[table, index] : indexes)
+        if (!present.contains(indexObjectName(table, index.name).toLower()))
+            if (DbError e = createIndexObject(db, table, index, true); e && !first)
+                first = e;
     return first;
 }
 

@@ -285,9 +285,8 @@ DbError addQueuedFields(const QSqlDatabase &db);
 // Creates an index outside any step unless one of that name is there; for indexes that only
 // serve speed and that a plant gets whatever version it came from.
 DbError ensureIndex(const QSqlDatabase &db, const QString &table, const Index &i);
-// The same for each (table, index) of `indexes`, the plant's indexes read once and the missing ones
-// made in one transaction; the first error, an index a file cannot take keeping none of the others
-// from it.
+// The same for each (table, index) of `indexes`, the plant's indexes read once; the first error,
+// an index a file cannot take keeping none of the others from it.
 DbError ensureIndexes(const QSqlDatabase &db, const QList<std::pair<QString, Index>> &indexes);
 
 // Creates the bookkeeping of this layer in a new database (called by createTable when missing).

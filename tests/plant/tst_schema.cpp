@@ -173,39 +173,6 @@ private slots:
         QCOMPARE(value("SELECT count(*) FROM T WHERE k = 'ÄPFEL'").toInt(), 1);
     }
 
-    // The speed indexes a plant lacks are made together, in one write of the file; one the file
-    // cannot take is named and keeps none of the others from it; a plant that has them all is
-    // not written.
-    void missingIndexesAreMadeInOneWrite()
-    {
-        Table t = keyedTable("T", {integer("a"), text("b", 10)});
-        t.indexes << Index{"a", {"a"}, false, false};
-        QVERIFY(!applyAll({Change::createTable(t)}));
-        const auto changeCounter = [&] {
-            QFile f(env->tempPath(QStringLiteral("s.db")));
-            if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
-                return -1;
-            const QByteArray b = f.read(4);
-            return (uchar(b[0]) << 24) | (uchar(b[1]) << 16) | (uchar(b[2]) << 8) | uchar(b[3]);
-        };
-        const QList<std::pair<QString, Index>> wanted{{"T", Index{"a", {"a"}, false, false}},
-                                                      {"T", Index{"b", {"b"}, false, false}},
-                                                      {"U", Index{"a", {"a"}, false, false}},
-                                                      {"T", Index{"ba", {"b", "a"}, false, false}}};
-        const int before = changeCounter();
-        const DbError e = ensureIndexes(db, wanted);
-        QVERIFY(e);
-        QVERIFY2(e.text.contains("U"), qPrintable(e.text));
-        QCOMPARE(changeCounter(), before + 1);
-        QCOMPARE(value("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
-                       "AND tbl_name = 'T' AND sql IS NOT NULL ORDER BY name)")
-                     .toString(),
-                 QStringLiteral("T.a T.b T.ba"));
-        const QList<std::pair<QString, Index>> present{wanted[0], wanted[1], wanted[3]};
-        QVERIFY(!ensureIndexes(db, present));
-        QCOMPARE(changeCounter(), before + 1);
-    }
-
     // A rebuilt table keeps its rows, its indexes, its relations and its key counter.
     void rebuildKeepsEverything()
     {
