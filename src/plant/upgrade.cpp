@@ -323,7 +323,6 @@ bool ChainConnection::noTemporaryTables() const
            q.value(0).toInt() == 0;
 }
 
-
 std::optional<Failure> runStep(const QSqlDatabase &db, const Step &step, const QString &path,
                                Schema::Transaction::KeyCheck check)
 {
