@@ -111,10 +111,11 @@ QString openedPlant(const QString &folder)
 }
 
 // What the opening of a plant at version 0 does before its settings are read, as the program
-// opens it: the check of every page, the chain, the widened fields, the added fields and the
-// speed indexes. Its time, or -1. With `inPlace` the chain runs on the plant itself, as the
-// opening does where another workstation has the plant open.
-double wholeOpening(const QString &base, const QString &folder, bool inPlace = false)
+// opens it: the check of every page, the chain, the widened fields and the added fields, the
+// speed indexes handed to the thread that makes them afterwards. Its time, or -1; `later` gets
+// how much longer the speed indexes took. With `inPlace` the chain runs on the plant itself, as
+// the opening does where another workstation has the plant open.
+double wholeOpening(const QString &base, const QString &folder, bool inPlace = false, double *later = nullptr)
 {
     const QString plant = openedPlant(folder);
     QFile::remove(plant);
@@ -142,9 +143,14 @@ double wholeOpening(const QString &base, const QString &folder, bool inPlace = f
     const QSqlDatabase opened = e ? QSqlDatabase() : PlantDb::plantDatabase(&e);
     if (!e && Upgrade::storedVersion(opened).value_or(0) >= Upgrade::Registry::instance().currentVersion()) {
         Upgrade::ensureAddedFields(opened);
-        Upgrade::ensureSpeedIndexes(opened);
+        Upgrade::speedIndexesLater(opened, plant);
     }
     const double ms = t.nsecsElapsed() / 1e6;
+    // The speed indexes made afterwards, while the plant is open.
+    if (later) {
+        Db::waitForLater(plant);
+        *later = t.nsecsElapsed() / 1e6 - ms;
+    }
     PlantDb::schliessen();
     if (e) {
         std::fprintf(stderr, "opening: %s\n", qPrintable(e.text));
@@ -554,12 +560,15 @@ int upgradeBench(const QString &folder, int rows)
     // widely. Two floors: into the structure the chain leaves (its indexes), and into the
     // structure the whole opening leaves (the speed indexes and added fields as well).
     constexpr int Turns = 5;
-    QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors;
+    QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors, laterIndexes;
     for (int i = 0; i < Turns; ++i) {
-        if (const double ms = wholeOpening(base, folder, true); ms >= 0)
+        double later = 0;
+        if (const double ms = wholeOpening(base, folder, true, &later); ms >= 0)
             inPlace << ms;
-        if (const double ms = wholeOpening(base, folder); ms >= 0)
+        if (const double ms = wholeOpening(base, folder, false, &later); ms >= 0) {
             openings << ms;
+            laterIndexes << later;
+        }
         const QString floorFile = folder + QStringLiteral("/floor.0001");
         for (auto [structure, into] : {std::pair{copy, &floors}, std::pair{openedPlant(folder), &openedFloors}}) {
             QFile::remove(floorFile);
@@ -592,7 +601,10 @@ int upgradeBench(const QString &folder, int rows)
                   {{intoChain, floorMs},
                    {intoOpened, openedFloorMs},
                    {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
-                  QStringLiteral("(check, chain, widened fields, added fields, speed indexes: %1)").arg(openedIndexes));
+                  QStringLiteral("(check, chain, widened fields, added fields; the speed indexes, %1 indexes in "
+                                 "all, made while the plant is open in %2 ms more)")
+                      .arg(openedIndexes)
+                      .arg(median(laterIndexes), 0, 'f', 1));
     if (!inPlace.isEmpty())
         ratioLine(QStringLiteral("the same on the plant itself"), median(inPlace),
                   {{intoChain, floorMs}, {intoOpened, openedFloorMs}},

@@ -303,10 +303,11 @@ bool BetriebOeffnen()
         // Only a plant that reads sound gets them, and only at the structure they were made for.
         // Without the indexes the plant works, only slower, and without the added fields a
         // cancellation keeps no reference; a file that cannot take them now gets them at a later
-        // opening.
+        // opening. The indexes are sorts of whole tables, which nobody need wait for: they are
+        // made while the plant is already at work.
         if (Upgrade::storedVersion(db).value_or(0) >= Upgrade::Registry::instance().currentVersion()) {
             Upgrade::ensureAddedFields(db);
-            Upgrade::ensureSpeedIndexes(db);
+            Upgrade::speedIndexesLater(db, pfad);
         }
     } catch (const DbError &e) {
         error = e;
@@ -446,14 +447,12 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad)
         // crash leaves the plant as it was, and the copy is made again at the next opening.
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = MEMORY"));
         Db::exec(kopieDb, QStringLiteral("PRAGMA synchronous = OFF"));
-        // The chain's page cache kept for what follows it, which reads the tables it rewrote.
+        // The chain's page cache kept for the added fields, which read the tables it rewrote.
         const Upgrade::ChainConnection chain(kopieDb);
         o = Upgrade::DatenbankAnpassen1(kopieDb, pfad);
         nachher = Upgrade::storedVersion(kopieDb).value_or(vorher);
-        if (nachher >= Upgrade::Registry::instance().currentVersion()) {
+        if (nachher >= Upgrade::Registry::instance().currentVersion())
             Upgrade::ensureAddedFields(kopieDb);
-            Upgrade::ensureSpeedIndexes(kopieDb);
-        }
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = DELETE"));
     }
     Db::close(name);

@@ -150,18 +150,22 @@ QList<Relation> relationsOf(const QSqlDatabase &db, const QString &foreignTable)
 }
 
 // The index `i` of `table`, built on `on` when given (a rebuild's new table, named for `table`).
-DbError createIndexObject(const QSqlDatabase &db, const QString &table, const Index &i, bool unlessPresent = false,
-                          const QString &on = {})
+QString createIndexSql(const QString &table, const Index &i, bool unlessPresent = false, const QString &on = {})
 {
     QStringList cols;
     for (const QString &c : i.fields)
         cols << quoted(c);
-    return Db::exec(db, QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)%6")
-                            .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
-                                 unlessPresent ? QStringLiteral("IF NOT EXISTS ") : QString(),
-                                 quoted(indexObjectName(table, i.name)), quoted(on.isEmpty() ? table : on),
-                                 cols.join(QStringLiteral(", ")),
-                                 i.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.where));
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)%6")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
+             unlessPresent ? QStringLiteral("IF NOT EXISTS ") : QString(), quoted(indexObjectName(table, i.name)),
+             quoted(on.isEmpty() ? table : on), cols.join(QStringLiteral(", ")),
+             i.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.where);
+}
+
+DbError createIndexObject(const QSqlDatabase &db, const QString &table, const Index &i, bool unlessPresent = false,
+                          const QString &on = {})
+{
+    return Db::exec(db, createIndexSql(table, i, unlessPresent, on));
 }
 
 // The condition of a partial index as its definition `sql` states it, or empty.
@@ -1029,8 +1033,10 @@ DbError ensureIndex(const QSqlDatabase &db, const QString &table, const Index &i
     return createIndexObject(db, table, i, true);
 }
 
-DbError ensureIndexes(const QSqlDatabase &db, const QList<std::pair<QString, Index>> &indexes)
+DbError missingIndexes(const QSqlDatabase &db, const QList<std::pair<QString, Index>> &indexes,
+                       QStringList &statements)
 {
+    statements.clear();
     QSet<QString> present;
     {
         QSqlQuery q(db);
@@ -1039,13 +1045,23 @@ DbError ensureIndexes(const QSqlDatabase &db, const QList<std::pair<QString, Ind
         while (q.next())
             present.insert(q.value(0).toString().toLower());
     }
+    for (const auto &[table, index] : indexes)
+        if (!present.contains(indexObjectName(table, index.name).toLower()))
+            statements << createIndexSql(table, index, true);
+    return {};
+}
+
+DbError ensureIndexes(const QSqlDatabase &db, const QList<std::pair<QString, Index>> &indexes)
+{
+    QStringList statements;
+    if (DbError e = missingIndexes(db, indexes, statements))
+        return e;
     // Each one on its own, unless the caller holds a transaction: on a plant that other
     // workstations have open, their saves wait for one index at a time, never for all of them.
     DbError first;
-    for (const auto &[table, index] : indexes)
-        if (!present.contains(indexObjectName(table, index.name).toLower()))
-            if (DbError e = createIndexObject(db, table, index, true); e && !first)
-                first = e;
+    for (const QString &sql : std::as_const(statements))
+        if (DbError e = Db::exec(db, sql); e && !first)
+            first = e;
     return first;
 }
 

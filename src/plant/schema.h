@@ -288,6 +288,10 @@ DbError ensureIndex(const QSqlDatabase &db, const QString &table, const Index &i
 // The same for each (table, index) of `indexes`, the plant's indexes read once; the first error,
 // an index a file cannot take keeping none of the others from it.
 DbError ensureIndexes(const QSqlDatabase &db, const QList<std::pair<QString, Index>> &indexes);
+// The statements that make those of `indexes` that the plant lacks (each CREATE INDEX IF NOT
+// EXISTS, so that it may run again), or the error of reading the plant's indexes.
+DbError missingIndexes(const QSqlDatabase &db, const QList<std::pair<QString, Index>> &indexes,
+                       QStringList &statements);
 
 // Creates the bookkeeping of this layer in a new database (called by createTable when missing).
 DbError ensureCatalogue(const QSqlDatabase &db);

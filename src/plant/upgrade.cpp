@@ -396,9 +396,8 @@ std::pair<QString, Schema::Index> adressenNachSpalte(const QString &spalte)
             {QStringLiteral("Aktiv") + spalte,
              {QStringLiteral("Aktiv"), spalte, QStringLiteral("Name"), QStringLiteral("Vorname")}}};
 }
-} // namespace
 
-DbError ensureSpeedIndexes(const QSqlDatabase &db)
+const QList<std::pair<QString, Schema::Index>> &speedIndexes()
 {
     // Reads that must not grow with the plant: the year range of the documents at every
     // opening; the journal by kind and number or period, the weighings by date, the stock
@@ -515,9 +514,25 @@ DbError ensureSpeedIndexes(const QSqlDatabase &db)
         {QStringLiteral("Arbeitszeit"),
          {QStringLiteral("ArbeitsbereichDatum"), {QStringLiteral("Arbeitsbereich"), QStringLiteral("Datum")}}},
     };
+    return indexes;
+}
+
+} // namespace
+
+DbError ensureSpeedIndexes(const QSqlDatabase &db)
+{
     // Each one made is the sort of a whole table: in memory, with the chain's page cache.
     const ChainConnection sorts(db);
-    return Schema::ensureIndexes(db, indexes);
+    return Schema::ensureIndexes(db, speedIndexes());
+}
+
+DbError speedIndexesLater(const QSqlDatabase &db, const QString &path)
+{
+    QStringList statements;
+    if (DbError e = Schema::missingIndexes(db, speedIndexes(), statements))
+        return e;
+    Db::runLater(path, statements);
+    return {};
 }
 
 DbError ensureAddedFields(const QSqlDatabase &db)

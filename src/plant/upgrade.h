@@ -207,6 +207,9 @@ private:
 // Indexes outside the specified structure that keep reads of a big plant fast; a plant at the
 // current version has them.
 DbError ensureSpeedIndexes(const QSqlDatabase &db);
+// The same made after the opening, on a thread of their own that gives way to every write of the
+// plant (`Db::runLater`): the plant works without them, only slower, until they are there.
+DbError speedIndexesLater(const QSqlDatabase &db, const QString &path);
 // Fields outside the specified structure that this program keeps in a plant (a cancellation's
 // reference to the document it reverses): nullable, so a program that does not know them reads
 // and writes the rows as before. A plant at the current version gets them at its opening;

@@ -1526,6 +1526,9 @@ void close(const QString &connectionName)
     if (!QSqlDatabase::contains(connectionName))
         return;
     const QString datei = filePathOf(connectionName);
+    // What runs later on the file ends with the last connection on it.
+    if (!datei.isEmpty() && connectionsOn(datei) == QStringList{connectionName})
+        stopLater(datei);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (sqlite3 *h = rawHandle(db)) {
@@ -1584,6 +1587,7 @@ QStringList connectionsOn(const QString &path)
 
 QStringList closeAllOn(const QString &path)
 {
+    stopLater(path);
     const QStringList names = connectionsOn(path);
     for (const QString &name : names)
         close(name);

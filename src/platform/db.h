@@ -162,6 +162,20 @@ private:
     std::atomic<bool> m_gaveWay{false};
 };
 
+// Statements that only make a file faster (indexes made where they are missing), run after the
+// opening on a thread of their own, one after the other, each in a transaction of its own, so
+// that nobody waits for them at the opening. Each gives way: a connection of this program that
+// waits to write the file, or to read it while one of them is written, stops the one running,
+// which runs again after a pause; another workstation's save waits for one of them at most. The
+// close of the file's last connection (and `closeAllOn`) stops them, as does the end of the
+// program; what is left is made at a later opening. A statement must be one that may run again
+// (CREATE INDEX IF NOT EXISTS).
+void runLater(const QString &path, const QStringList &statements);
+// Waits until the statements given for the file are done, or have given up.
+void waitForLater(const QString &path);
+// Stops them; the one running is undone.
+void stopLater(const QString &path);
+
 // What a connection sees of the rows of its database: two stamps are equal only while no row
 // changed, through this connection or another. A result read under a stamp holds as long as the
 // stamp does. A connection not set up as ours gives a stamp equal to no other.

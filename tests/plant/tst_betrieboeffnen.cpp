@@ -227,6 +227,10 @@ private slots:
                   currentVersion());
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         QVERIFY(BetriebOeffnen());
+        // They are made while the plant is already open; a plan is made from the structure the
+        // connection last read, which a read brings up to date.
+        Db::waitForLater(PlantDb::pfad());
+        QVERIFY(!Db::exec(PlantDb::plantDatabase(), QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")));
         QSqlQuery plan(PlantDb::plantDatabase());
         QVERIFY(!Db::query(plan, "EXPLAIN QUERY PLAN " + read));
         QStringList details;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -405,6 +406,40 @@ private slots:
         QVERIFY(Db::isOpen(QStringLiteral("b1")));
         // The file can be replaced now.
         QVERIFY(QFile::remove(a));
+    }
+
+    // Statements run later are made, give way to a write of the program at once, run again after
+    // it, and stop, undone, when the file's connections are closed.
+    void laterStatements()
+    {
+        const QString p = makeDb(QStringLiteral("later.0001"));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("own")));
+        const QSqlDatabase db = Db::connection(QStringLiteral("own"));
+        QVERIFY(!Db::exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                             "WHERE i < 2000) INSERT INTO t (x) SELECT i FROM n")));
+        Db::runLater(p, {QStringLiteral("CREATE INDEX IF NOT EXISTS tx ON t (x)")});
+        Db::waitForLater(p);
+        QCOMPARE(column(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")),
+                 QStringList{QStringLiteral("tx")});
+
+        // One row counted from eight billion: it holds the file's write lock far longer than the test.
+        Db::runLater(p, {QStringLiteral("CREATE TABLE IF NOT EXISTS slow AS SELECT count(*) AS n FROM t a, t b, t c")});
+        QTest::qWait(300);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO t (x) VALUES ('saved')")));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(800); // it runs again
+        clock.restart();
+        Db::closeAllOn(p);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!Db::openExisting(p, QStringLiteral("after")));
+        const QSqlDatabase after = Db::connection(QStringLiteral("after"));
+        QCOMPARE(column(after, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'slow'")),
+                 QStringList{QStringLiteral("0")});
+        QCOMPARE(column(after, QStringLiteral("SELECT count(*) FROM t")), QStringList{QStringLiteral("2001")});
+        // Nothing stays locked.
+        QVERIFY(!Db::exec(after, QStringLiteral("INSERT INTO t (x) VALUES ('again')")));
     }
 
     void collationOrder_data()
