@@ -134,7 +134,7 @@ double wholeOpening(const QString &base, const QString &folder, bool inPlace = f
         if (!e)
             e = PlantCheck::soundPlant(db, plant);
         if (!e && inPlace)
-            o = Upgrade::DatenbankAnpassen1(db, plant);
+            o = Upgrade::DatenbankAnpassen1(db, plant, Upgrade::addedFieldChanges(db));
     }
     if (!e && !inPlace)
         o = betriebAnpassen(plant);

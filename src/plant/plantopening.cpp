@@ -432,8 +432,11 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad)
     DbError e;
     const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(pfad, &e);
     const QString ordner = allein ? File::temporaryFolder() : QString();
-    if (!allein || ordner.isEmpty())
-        return Upgrade::DatenbankAnpassen1(PlantDb::plantDatabase(), pfad);
+    // The chain's last transaction gives the plant the added fields too.
+    if (!allein || ordner.isEmpty()) {
+        const QSqlDatabase db = PlantDb::plantDatabase();
+        return Upgrade::DatenbankAnpassen1(db, pfad, Upgrade::addedFieldChanges(db));
+    }
     const qint64 zaehler = aenderungszaehler(pfad);
     const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
     const QString name = QStringLiteral("fermo_anpassen");
@@ -447,10 +450,9 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad)
         // crash leaves the plant as it was, and the copy is made again at the next opening.
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = MEMORY"));
         Db::exec(kopieDb, QStringLiteral("PRAGMA synchronous = OFF"));
-        // The chain's page cache kept for the added fields, which read the tables it rewrote.
-        const Upgrade::ChainConnection chain(kopieDb);
-        o = Upgrade::DatenbankAnpassen1(kopieDb, pfad);
+        o = Upgrade::DatenbankAnpassen1(kopieDb, pfad, Upgrade::addedFieldChanges(kopieDb));
         nachher = Upgrade::storedVersion(kopieDb).value_or(vorher);
+        // Where the chain went step by step, the added fields come on their own.
         if (nachher >= Upgrade::Registry::instance().currentVersion())
             Upgrade::ensureAddedFields(kopieDb);
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = DELETE"));

@@ -261,7 +261,8 @@ std::optional<Failure> stepWork(const QSqlDatabase &db, const Step &step, const 
 // The whole jump in one transaction, its foreign keys checked once at the end: a plant several
 // versions behind is rewritten once instead of once per step, and its big tables are rebuilt
 // once. Whether it worked; when it did not, nothing of it stays.
-bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString &path)
+bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString &path,
+          const QList<Schema::Change> &atTheEnd = {})
 {
     Schema::Transaction tx(db, Schema::Transaction::KeyCheck::All);
     if (tx.beginError())
@@ -287,6 +288,10 @@ bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString 
         if (stepWork(db, *step, path, &tx, merged == mergedRows.constEnd() ? nullptr : &merged.value()))
             return false;
     }
+    // A field added to a big table here waits for the table's rebuild at the commit, which gives
+    // it its checks without reading the table once more.
+    if (!atTheEnd.isEmpty() && (Schema::apply(db, atTheEnd) || tx.endOfUnit()))
+        return false;
     return !tx.commit();
 }
 
@@ -366,7 +371,8 @@ bool runJump(const QSqlDatabase &db, int upTo, const QString &path)
     return jump(db, due, path);
 }
 
-std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString &path)
+std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString &path,
+                                const QList<Schema::Change> &atTheEnd)
 {
     QList<const Step *> due;
     if (auto f = dueSteps(db, upTo, path, due))
@@ -376,7 +382,7 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
     const ChainConnection chain(db);
     // Anything that fails the jump is found again step by step from the start, so that the
     // failing step is named and the plant stays at the version before it.
-    if (due.size() > 1 && jump(db, due, path))
+    if (due.size() > 1 && jump(db, due, path, due.last()->number + 1 >= upTo ? atTheEnd : QList<Schema::Change>{}))
         return std::nullopt;
     // A step checks the foreign keys of what it changed; the last one checks them all, so that
     // the plant it leaves is as sound as the full check after every step made it.
@@ -535,11 +541,19 @@ DbError speedIndexesLater(const QSqlDatabase &db, const QString &path)
     return {};
 }
 
-DbError ensureAddedFields(const QSqlDatabase &db)
+QList<Schema::Change> addedFieldChanges(const QSqlDatabase &db)
 {
     const QString vorgaenge = QStringLiteral("Vorgänge");
     const QString storno = QString::fromLatin1(DocumentStore::ReversalColumn);
     if (!Schema::hasTable(db, vorgaenge) || Schema::hasField(db, vorgaenge, storno))
+        return {};
+    return {Schema::Change::addField(vorgaenge, Schema::longField(storno))};
+}
+
+DbError ensureAddedFields(const QSqlDatabase &db)
+{
+    const QList<Schema::Change> changes = addedFieldChanges(db);
+    if (changes.isEmpty())
         return {};
     Schema::Transaction tx(db);
     if (tx.beginError())
@@ -547,7 +561,7 @@ DbError ensureAddedFields(const QSqlDatabase &db)
     // The new field is empty in every row, which its range check lets pass: the old rows' checks
     // are not evaluated again while SQLite reads the table through.
     Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-    const DbError e = Schema::apply(db, Schema::Change::addField(vorgaenge, Schema::longField(storno)));
+    const DbError e = Schema::apply(db, changes);
     Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
     if (e)
         return e;
@@ -598,7 +612,7 @@ DbError widenColumns(const QSqlDatabase &db)
     return tx.commit();
 }
 
-Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path)
+Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path, const QList<Schema::Change> &atTheEnd)
 {
     const Registry &r = Registry::instance();
     const auto handle = [&](const Failure &f) {
@@ -619,7 +633,7 @@ Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path)
         return s && s->onFailure ? s->onFailure(f) : generalFailure(f);
     };
 
-    if (auto f = runChain(db, 1 << 30, path))
+    if (auto f = runChain(db, 1 << 30, path, atTheEnd))
         return handle(*f);
     // Best effort, as the speed indexes: a file that cannot take it now gets it at a later opening.
     // The failure goes to the activity log, so that a plant that never gets widened is seen there.

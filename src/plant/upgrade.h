@@ -157,8 +157,9 @@ Outcome firstStretchFailure(const Failure &f);
 // again. On `EndProgram` the caller ends the program without the backup reminder.
 Outcome DatenbankAnpassen1(const QString &path);
 // The same on a connection the caller holds (outside any transaction); `path` names the file in
-// messages.
-Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path);
+// messages. `atTheEnd` (the opening's added fields) goes into the transaction of a jump that
+// reaches the current version, where the rebuilds of the big tables take it.
+Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path, const QList<Schema::Change> &atTheEnd = {});
 
 // The version stores, on the plant connection (inside the caller's transaction).
 DbError DatenbankversionSpeichern(const QSqlDatabase &db, int version);
@@ -170,7 +171,8 @@ std::optional<int> storedVersion(const QSqlDatabase &db, DbError *error = nullpt
 // Returns the failure, if any. More than one due step are tried first as one jump (`runJump`);
 // when that fails, they run one by one from the start, so that a failure names its step and the
 // plant keeps the version before it.
-std::optional<Failure> runChain(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {});
+std::optional<Failure> runChain(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {},
+                                const QList<Schema::Change> &atTheEnd = {});
 // The due steps below `upTo` in one transaction, the rebuilds of their tables waiting for its
 // end (`Schema::Transaction::deferRebuilds`) and their foreign keys checked once there. Whether it
 // was done; when not, nothing of it stays.
@@ -215,6 +217,8 @@ DbError speedIndexesLater(const QSqlDatabase &db, const QString &path);
 // and writes the rows as before. A plant at the current version gets them at its opening;
 // nothing changes where they are there already.
 DbError ensureAddedFields(const QSqlDatabase &db);
+// The changes that give the plant the added fields it lacks.
+QList<Schema::Change> addedFieldChanges(const QSqlDatabase &db);
 
 // Fields that plants made before their declaration was widened still hold narrower get the wide
 // type, their values kept; every opening runs it (`DatenbankAnpassen1`), and it changes nothing

@@ -291,6 +291,27 @@ private slots:
         QCOMPARE(sameFile, openElsewhere);
         if (!openElsewhere)
             QCOMPARE(readAll(before), bytes);
+        // The added field came with the chain's last transaction, declared and checked as a plant
+        // made new has it, the last of the documents' fields.
+        const auto addedField = [](const QSqlDatabase &db) {
+            QSqlQuery q(db);
+            if (Db::query(q, "SELECT type || ' ' || \"notnull\" || ' ' || ifnull(dflt_value, '-') || ' ' || "
+                             "(cid = (SELECT max(cid) FROM pragma_table_xinfo('Vorgänge'))) FROM "
+                             "pragma_table_xinfo('Vorgänge') WHERE name = 'StornoZu'") ||
+                !q.next())
+                return QString();
+            return q.value(0).toString();
+        };
+        QVERIFY(!Upgrade::createPlantAtVersion(inData("Neu.0001"), currentVersion(), QStringLiteral("neu")));
+        QCOMPARE(addedField(PlantDb::plantDatabase()), addedField(Db::connection(QStringLiteral("neu"))));
+        QVERIFY(!addedField(PlantDb::plantDatabase()).isEmpty());
+        Db::close(QStringLiteral("neu"));
+        QSqlQuery definition(PlantDb::plantDatabase());
+        QVERIFY(!Db::query(definition, "SELECT sql FROM sqlite_master WHERE name = 'Vorgänge'") && definition.next());
+        QVERIFY2(definition.value(0).toString().contains(
+                     QStringLiteral("CHECK (\"StornoZu\" BETWEEN -2147483648 AND 2147483647)")),
+                 qPrintable(definition.value(0).toString()));
+        definition.finish();
         // The upgraded plant is trusted as the one it was made from: the next opening does not
         // read it page by page.
         PlantDb::schliessen();
