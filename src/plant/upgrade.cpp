@@ -382,7 +382,8 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
     const ChainConnection chain(db);
     // Anything that fails the jump is found again step by step from the start, so that the
     // failing step is named and the plant stays at the version before it.
-    if (due.size() > 1 && jump(db, due, path, due.last()->number + 1 >= upTo ? atTheEnd : QList<Schema::Change>{}))
+    const bool toTheEnd = due.last()->number + 1 >= Registry::instance().currentVersion();
+    if (due.size() > 1 && jump(db, due, path, toTheEnd ? atTheEnd : QList<Schema::Change>{}))
         return std::nullopt;
     // A step checks the foreign keys of what it changed; the last one checks them all, so that
     // the plant it leaves is as sound as the full check after every step made it.

@@ -306,6 +306,20 @@ private slots:
         QCOMPARE(addedField(PlantDb::plantDatabase()), addedField(Db::connection(QStringLiteral("neu"))));
         QVERIFY(!addedField(PlantDb::plantDatabase()).isEmpty());
         Db::close(QStringLiteral("neu"));
+        // The chain alone gives it where it is asked to, and only up to the current version.
+        for (const int upTo : {currentVersion() - 1, currentVersion()}) {
+            const QString again = inData(QStringLiteral("Wieder%1.0001").arg(upTo));
+            QFile copy(again);
+            QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+            copy.close();
+            QVERIFY(!Db::openExisting(again, QStringLiteral("wieder")));
+            const QSqlDatabase db = Db::connection(QStringLiteral("wieder"));
+            QVERIFY(!Upgrade::runChain(db, upTo, again, Upgrade::addedFieldChanges(db)));
+            QCOMPARE(addedField(db).isEmpty(), upTo < currentVersion());
+            if (upTo == currentVersion())
+                QCOMPARE(addedField(db), addedField(PlantDb::plantDatabase()));
+            Db::close(QStringLiteral("wieder"));
+        }
         QSqlQuery definition(PlantDb::plantDatabase());
         QVERIFY(!Db::query(definition, "SELECT sql FROM sqlite_master WHERE name = 'Vorgänge'") && definition.next());
         QVERIFY2(definition.value(0).toString().contains(
