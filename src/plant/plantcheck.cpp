@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace PlantCheck {
@@ -127,18 +129,25 @@ DbError seitenPruefen(const QString &path, Progress *fortschritt)
     leser.onProgress(Schritte, [&getan] { ++getan; });
     DbError e;
     QVariantList zeile;
-    std::atomic<bool> fertig{false};
+    std::mutex sperre;
+    std::condition_variable ende;
+    bool fertig = false;
     if (fortschritt)
         fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"), 0);
     std::thread faden([&] {
         e = leser.firstRow(QStringLiteral("PRAGMA quick_check(1)"), {}, &zeile);
+        const std::lock_guard l(sperre);
         fertig = true;
+        ende.notify_all();
     });
-    while (!fertig) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    // The box hears of the check every few hundredths of a second, and the opening goes on as
+    // soon as it is done.
+    for (std::unique_lock l(sperre); !ende.wait_for(l, std::chrono::milliseconds(40), [&] { return fertig; });) {
+        l.unlock();
         if (fortschritt)
             fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
                                 std::min(99, int(100 * double(getan) / gesamt)));
+        l.lock();
     }
     faden.join();
     leser.onProgress(0, {});
