@@ -47,29 +47,29 @@ struct Run
             }
             connection->giveWayToWriters(true);
         }
-        for (const QString &sql : std::as_const(statements)) {
-            for (int attempt = 1;; ++attempt) {
-                QVariantList row;
-                const DbError e = connection->firstRow(sql, {}, &row);
-                std::unique_lock l(mutex);
-                if (stop)
-                    break;
-                // A statement that gave way or met a lock runs again; any other failure (a full
-                // disk, a damaged page) leaves it to a later opening.
-                const int code = e.code & 0xff;
-                if (!e || attempt >= Tries ||
-                    !(connection->gaveWay() || code == SQLITE_BUSY || code == SQLITE_LOCKED))
-                    break;
-                wake.wait_for(l, Pause, [this] { return stop; });
-                if (stop)
-                    break;
-            }
-            const std::lock_guard l(mutex);
-            if (stop)
+        for (const QString &sql : std::as_const(statements))
+            if (!runOne(sql))
                 break;
-        }
         const std::lock_guard l(mutex);
         connection.reset();
+    }
+
+    // Runs one statement until it is done, fails for good, or the run is stopped; whether the
+    // run goes on. A statement that gave way or met a lock runs again after a pause; any other
+    // failure (a full disk, a damaged page) leaves it to a later opening.
+    bool runOne(const QString &sql)
+    {
+        for (int attempt = 1;; ++attempt) {
+            QVariantList row;
+            const DbError e = connection->firstRow(sql, {}, &row);
+            std::unique_lock l(mutex);
+            const int code = e.code & 0xff;
+            if (stop || !e || attempt >= Tries ||
+                !(connection->gaveWay() || code == SQLITE_BUSY || code == SQLITE_LOCKED))
+                return !stop;
+            if (wake.wait_for(l, Pause, [this] { return stop; }))
+                return false;
+        }
     }
 
     void halt()
