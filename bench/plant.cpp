@@ -129,15 +129,18 @@ double wholeOpening(const QString &base, const QString &folder, bool inPlace = f
     t.start();
     DbError e;
     Upgrade::Outcome o = Upgrade::Outcome::Completed;
+    // In a copy, the chain runs while the plant is still being checked.
+    std::unique_ptr<PlantCheck::PageCheck> check;
     {
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantCheck::soundPlant(db, plant);
+            e = PlantCheck::soundPlant(db, plant, nullptr, inPlace ? nullptr : &check);
         if (!e && inPlace)
             o = Upgrade::DatenbankAnpassen1(db, plant, Upgrade::addedFieldChanges(db));
     }
     if (!e && !inPlace)
-        o = betriebAnpassen(plant);
+        o = betriebAnpassen(plant, check.get());
+    check.reset();
     if (!e && o != Upgrade::Outcome::Completed)
         e = DbError::make(DbError::Kind::Other, 0, QStringLiteral("the chain did not complete"));
     const QSqlDatabase opened = e ? QSqlDatabase() : PlantDb::plantDatabase(&e);

@@ -111,55 +111,93 @@ void verbindung(Db::ConnectionEvent ereignis, const QString &name, const QString
     v = {};
 }
 
-// The whole-file check on a connection of its own, on a thread of its own, while this thread
-// tells `fortschritt` how far it has got: the engine's steps against the file's pages.
-DbError seitenPruefen(const QString &path, Progress *fortschritt)
+} // namespace
+
+// The whole-file check on a connection of its own, on a thread of its own, while the thread that
+// waits for it tells `fortschritt` how far it has got: the engine's steps against the file's pages.
+struct PageCheck::Lauf
 {
+    QString pfad, vorher;
     Db::Reader leser;
-    if (DbError e = leser.open(path))
-        return e;
-    QVariantList seiten;
-    if (DbError e = leser.firstRow(QStringLiteral("PRAGMA page_count"), {}, &seiten))
-        return e;
-    constexpr int Schritte = 1000;
-    // About as many engine steps per page as the check of a ten-year plant takes.
-    constexpr double SchritteJeSeite = 800;
-    const double gesamt = std::max(1.0, seiten.value(0).toDouble() * SchritteJeSeite / Schritte);
+    double gesamt = 1;
     std::atomic<qint64> getan{0};
-    leser.onProgress(Schritte, [&getan] { ++getan; });
-    DbError e;
+    DbError fehler;
     QVariantList zeile;
     std::mutex sperre;
     std::condition_variable ende;
     bool fertig = false;
-    if (fortschritt)
-        fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"), 0);
-    std::thread faden([&] {
-        e = leser.firstRow(QStringLiteral("PRAGMA quick_check(1)"), {}, &zeile);
-        const std::lock_guard l(sperre);
-        fertig = true;
-        ende.notify_all();
-    });
-    // The box hears of the check every few hundredths of a second, and the opening goes on as
-    // soon as it is done.
-    for (std::unique_lock l(sperre); !ende.wait_for(l, std::chrono::milliseconds(40), [&] { return fertig; });) {
-        l.unlock();
-        if (fortschritt)
-            fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
-                                std::min(99, int(100 * double(getan) / gesamt)));
-        l.lock();
+    std::thread faden;
+};
+
+PageCheck::PageCheck() : m_lauf(std::make_unique<Lauf>()) {}
+
+PageCheck::~PageCheck()
+{
+    // Nobody waits for the result any more.
+    if (m_lauf->faden.joinable()) {
+        m_lauf->leser.interrupt();
+        m_lauf->faden.join();
     }
-    faden.join();
-    leser.onProgress(0, {});
-    if (e)
+}
+
+DbError PageCheck::start(const QString &path, const QString &vorher)
+{
+    Lauf &l = *m_lauf;
+    l.pfad = path;
+    l.vorher = vorher;
+    if (DbError e = l.leser.open(path))
         return e;
-    if (zeile.value(0).toString() != u"ok")
-        return DbError::make(DbError::Kind::Other, SQLITE_CORRUPT,
-                             QStringLiteral("Die Datei „%1“ ist beschädigt: %2")
-                                 .arg(QDir::toNativeSeparators(path), zeile.value(0).toString()));
+    QVariantList seiten;
+    if (DbError e = l.leser.firstRow(QStringLiteral("PRAGMA page_count"), {}, &seiten))
+        return e;
+    constexpr int Schritte = 1000;
+    // About as many engine steps per page as the check of a ten-year plant takes.
+    constexpr double SchritteJeSeite = 800;
+    l.gesamt = std::max(1.0, seiten.value(0).toDouble() * SchritteJeSeite / Schritte);
+    l.leser.onProgress(Schritte, [&l] { ++l.getan; });
+    l.faden = std::thread([&l] {
+        l.fehler = l.leser.firstRow(QStringLiteral("PRAGMA quick_check(1)"), {}, &l.zeile);
+        const std::lock_guard g(l.sperre);
+        l.fertig = true;
+        l.ende.notify_all();
+    });
     return {};
 }
 
+DbError PageCheck::wait(Progress *fortschritt)
+{
+    Lauf &l = *m_lauf;
+    if (!l.faden.joinable())
+        return m_ergebnis;
+    if (fortschritt)
+        fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
+                            std::min(99, int(100 * double(l.getan) / l.gesamt)));
+    // The box hears of the check every few hundredths of a second, and the caller goes on as soon
+    // as it is done.
+    for (std::unique_lock g(l.sperre); !l.ende.wait_for(g, std::chrono::milliseconds(40), [&] { return l.fertig; });) {
+        g.unlock();
+        if (fortschritt)
+            fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
+                                std::min(99, int(100 * double(l.getan) / l.gesamt)));
+        g.lock();
+    }
+    l.faden.join();
+    l.leser.onProgress(0, {});
+    if (l.fehler)
+        m_ergebnis = l.fehler;
+    else if (l.zeile.value(0).toString() != u"ok")
+        m_ergebnis = DbError::make(DbError::Kind::Other, SQLITE_CORRUPT,
+                                   QStringLiteral("Die Datei „%1“ ist beschädigt: %2")
+                                       .arg(QDir::toNativeSeparators(l.pfad), l.zeile.value(0).toString()));
+    // Only a file that did not change while it was read counts as checked.
+    else if (!l.vorher.isEmpty() && stand(l.pfad) == l.vorher) {
+        SettingsStore::instance().save(Abschnitt, schluessel(l.pfad), l.vorher);
+        vertrauen(l.pfad, l.vorher);
+    }
+    return m_ergebnis;
+}
+
+namespace {
 } // namespace
 
 bool damaged(const DbError &e)
@@ -173,7 +211,8 @@ void ownReplacement(const QString &path)
         SettingsStore::instance().save(Abschnitt, schluessel(path), jetzt);
 }
 
-DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortschritt)
+DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortschritt,
+                   std::unique_ptr<PageCheck> *later)
 {
     QSqlQuery q(db);
     for (const QString &tabelle : {QStringLiteral("Betrieb2"), QStringLiteral("Betrieb1")}) {
@@ -209,13 +248,15 @@ DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortsc
         return {};
     }
     vertrauen() = {};
-    if (DbError e = seitenPruefen(path, fortschritt))
+    auto pruefung = std::make_unique<PageCheck>();
+    if (DbError e = pruefung->start(path, vorher))
         return e;
-    // Only a file that did not change while it was read counts as checked.
-    if (!vorher.isEmpty() && stand(path) == vorher) {
-        SettingsStore::instance().save(Abschnitt, schluessel(path), vorher);
-        vertrauen(path, vorher);
+    if (later) {
+        *later = std::move(pruefung);
+        return {};
     }
+    if (DbError e = pruefung->wait(fortschritt))
+        return e;
     return {};
 }
 

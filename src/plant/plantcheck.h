@@ -5,10 +5,35 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
 class Progress;
 
 // Whether a file is a plant that can be worked on, checked before anything writes to it.
 namespace PlantCheck {
+
+// The check of every page of a plant file, on a thread of its own and on a connection of its own,
+// which only reads the file.
+class PageCheck
+{
+public:
+    PageCheck();
+    PageCheck(const PageCheck &) = delete;
+    PageCheck &operator=(const PageCheck &) = delete;
+    // Stops a check nobody waited for.
+    ~PageCheck();
+    // Starts the check of `path`, whose state was `vorher` (the file is trusted afterwards only
+    // while it stays so); an error when the file cannot be read at all.
+    DbError start(const QString &path, const QString &vorher);
+    // Waits until the check is done, `fortschritt` hearing how far it has got: a damage, any other
+    // error of reading, or none. Asked again, the same.
+    DbError wait(Progress *fortschritt = nullptr);
+
+private:
+    struct Lauf;
+    std::unique_ptr<Lauf> m_lauf;
+    DbError m_ergebnis;
+};
 
 // A file that is no database at all, a truncated one, one whose pages are damaged, or a database
 // that is not a plant.
@@ -24,7 +49,11 @@ bool damaged(const DbError &e);
 // program's settings). A file another program changed, a copied or restored one, or one left by a
 // crash is read page by page; `fortschritt` hears how far that has got. A damage is an error for
 // which `damaged` holds; any other error (a file locked by a writer) is the opening's to report.
-DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortschritt = nullptr);
+// With `later`, the reading of every page, where it is due, is started and handed over instead
+// of awaited (nothing where it is not due): the caller waits for it before it relies on the file
+// or writes to it.
+DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortschritt = nullptr,
+                   std::unique_ptr<PageCheck> *later = nullptr);
 
 // The file the program itself put at `path` in place of a plant it had found sound (its upgraded
 // copy, synced): trusted as that plant was, so that the next opening does not read it page by

@@ -274,25 +274,28 @@ bool BetriebOeffnen()
     // replaces the file while it is upgraded or read. A file that cannot be opened at all, a
     // plant being replaced elsewhere included, gets the chain's own messages.
     const QString pfad = PlantDb::pfad();
-    bool beschaedigt = false;
+    // The reading of every page, where it is due, goes on while a plant behind the chain is
+    // upgraded in a copy; whatever writes to the plant itself waits for it.
+    std::unique_ptr<PlantCheck::PageCheck> pruefung;
     {
         DbError e;
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
-        if (!e) {
-            SpaeteAnzeige box(QStringLiteral("Betrieb öffnen"));
-            e = PlantCheck::soundPlant(db, pfad, &box);
-        }
-        beschaedigt = damaged(e);
-        if (e && !beschaedigt) {
+        if (!e)
+            e = PlantCheck::soundPlant(db, pfad, nullptr, &pruefung);
+        if (damaged(e))
+            return betriebBeschaedigt(beschaedigtText());
+        if (e) {
             fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
             return false;
         }
     }
-    if (!beschaedigt && !fortsetzen(betriebAnpassen(pfad)))
-        return false;
+    const Upgrade::Outcome angepasst = betriebAnpassen(pfad, pruefung.get());
+    pruefung.reset();
     // What the message offers works on the file, which no connection of the check may hold.
-    if (beschaedigt)
+    if (angepasst == Upgrade::Outcome::Damaged)
         return betriebBeschaedigt(beschaedigtText());
+    if (!fortsetzen(angepasst))
+        return false;
     DbError error;
     QString emailadresse;
     try {
@@ -390,11 +393,65 @@ DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorhe
 
 namespace {
 
-// A page-by-page copy of the plant at `plant` into the new file `kopie`, open afterwards under
-// `name`; the plant is opened only to be read.
+// The bytes of the plant at `plant` in the new file `kopie`, while a read transaction keeps every
+// writer out: a file whose whole state lies in itself (no journal beside it, not in write-ahead
+// mode) is copied by the system, without its pages passing through the engine. False where that
+// is not so, or the copy failed; the caller then copies page by page.
+bool dateiKopieren(const QString &plant, const QString &kopie)
+{
+    for (const char *beiDatei : {"-journal", "-wal"})
+        if (QFileInfo::exists(plant + QLatin1String(beiDatei)))
+            return false;
+    Db::Reader leser;
+    QVariantList zeile;
+    if (leser.open(plant) || leser.firstRow(QStringLiteral("BEGIN"), {}, &zeile) ||
+        leser.firstRow(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &zeile))
+        return false;
+    QFile quelle(plant);
+    if (!quelle.open(QIODevice::ReadOnly))
+        return false;
+    // The header's read and write versions: 2 is the write-ahead mode.
+    const QByteArray kopf = quelle.read(20);
+    if (kopf.size() < 20 || kopf[18] != 1 || kopf[19] != 1)
+        return false;
+    const int von = quelle.handle();
+    const int nach = ::open(QFile::encodeName(kopie).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (nach < 0)
+        return false;
+    const qint64 groesse = quelle.size();
+    loff_t a = 0, b = 0;
+    bool ok = true;
+    while (ok && a < groesse) {
+        const ssize_t n = ::copy_file_range(von, &a, nach, &b, size_t(groesse - a), 0);
+        ok = n > 0;
+    }
+    // Where the system cannot copy within the kernel, the bytes pass through here.
+    if (!ok && a == 0) {
+        ok = ::ftruncate(nach, 0) == 0 && quelle.seek(0);
+        QByteArray block;
+        while (ok && !(block = quelle.read(1 << 20)).isEmpty())
+            ok = ::write(nach, block.constData(), size_t(block.size())) == block.size();
+        ok = ok && quelle.atEnd();
+    }
+    ok = ::close(nach) == 0 && ok;
+    leser.firstRow(QStringLiteral("COMMIT"), {}, &zeile);
+    if (!ok)
+        QFile::remove(kopie);
+    return ok;
+}
+
+// A copy of the plant at `plant` in the new file `kopie`, open afterwards under `name`; the
+// plant is opened only to be read.
 DbError seitenKopieren(const QString &plant, const QString &kopie, const QString &name)
 {
     QFile::remove(kopie);
+    if (dateiKopieren(plant, kopie)) {
+        DbError e = Db::openExisting(kopie, name);
+        if (!e)
+            return e;
+        Db::close(name);
+        QFile::remove(kopie);
+    }
     if (DbError e = Db::create(kopie, name))
         return e;
     const QString quelle = QStringLiteral("fermo_anpassen_quelle");
@@ -418,14 +475,41 @@ DbError seitenKopieren(const QString &plant, const QString &kopie, const QString
     }
     return e;
 }
+} // namespace
+
+namespace {
+
+// The outcome of the check of every page where it still runs: none when the file is sound,
+// Damaged, or the message of a file that cannot be read and its outcome. Its box shows only once
+// the wait takes longer than a moment.
+std::optional<Upgrade::Outcome> pruefungAbwarten(PlantCheck::PageCheck *pruefung, const QString &pfad)
+{
+    if (!pruefung)
+        return std::nullopt;
+    DbError e;
+    {
+        SpaeteAnzeige box(QStringLiteral("Betrieb öffnen"));
+        e = pruefung->wait(&box);
+    }
+    if (damaged(e))
+        return Upgrade::Outcome::Damaged;
+    if (e)
+        return Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad});
+    return std::nullopt;
+}
 
 } // namespace
 
-Upgrade::Outcome betriebAnpassen(const QString &pfad)
+Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pruefung)
 {
     const int vorher = Upgrade::storedVersion(PlantDb::plantDatabase()).value_or(0);
+    const auto aufDerAnlage = [&](const QList<Schema::Change> &amEnde) {
+        if (const auto o = pruefungAbwarten(pruefung, pfad))
+            return *o;
+        return Upgrade::DatenbankAnpassen1(PlantDb::plantDatabase(), pfad, amEnde);
+    };
     if (vorher >= Upgrade::Registry::instance().currentVersion())
-        return Upgrade::DatenbankAnpassen1(PlantDb::plantDatabase(), pfad);
+        return aufDerAnlage({});
     // The copy replaces the plant by a rename, which a workstation that has the plant open would
     // not follow: there, and where no lock or copy can be made beside the plant, the chain runs
     // on the plant itself, each of its transactions whole or not at all.
@@ -433,31 +517,51 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad)
     const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(pfad, &e);
     const QString ordner = allein ? File::temporaryFolder() : QString();
     // The chain's last transaction gives the plant the added fields too.
-    if (!allein || ordner.isEmpty()) {
-        const QSqlDatabase db = PlantDb::plantDatabase();
-        return Upgrade::DatenbankAnpassen1(db, pfad, Upgrade::addedFieldChanges(db));
-    }
+    if (!allein || ordner.isEmpty())
+        return aufDerAnlage(Upgrade::addedFieldChanges(PlantDb::plantDatabase()));
+    // The copy is upgraded while the plant is still being checked; before anything is said of a
+    // failure, and before the copy replaces the plant, the check must have found it sound.
+    const auto beschaedigt = [&] {
+        const auto o = pruefungAbwarten(pruefung, pfad);
+        pruefung = nullptr;
+        return o;
+    };
     const qint64 zaehler = aenderungszaehler(pfad);
     const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
     const QString name = QStringLiteral("fermo_anpassen");
-    if ((e = seitenKopieren(pfad, kopie, name)))
+    if ((e = seitenKopieren(pfad, kopie, name))) {
+        if (const auto o = beschaedigt())
+            return *o;
         return Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, vorher, e, pfad});
+    }
     Upgrade::Outcome o;
     int nachher = vorher;
+    std::optional<Upgrade::Outcome> geprueft;
     {
         const QSqlDatabase kopieDb = Db::connection(name);
         // Until the copy is synced and renamed over the plant, it is this opening's alone: a
         // crash leaves the plant as it was, and the copy is made again at the next opening.
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = MEMORY"));
         Db::exec(kopieDb, QStringLiteral("PRAGMA synchronous = OFF"));
-        o = Upgrade::DatenbankAnpassen1(kopieDb, pfad, Upgrade::addedFieldChanges(kopieDb));
+        o = Upgrade::DatenbankAnpassen1(kopieDb, pfad, Upgrade::addedFieldChanges(kopieDb), [&] {
+            if (!geprueft && pruefung)
+                geprueft = beschaedigt();
+            return geprueft.has_value();
+        });
         nachher = Upgrade::storedVersion(kopieDb).value_or(vorher);
         // Where the chain went step by step, the added fields come on their own.
-        if (nachher >= Upgrade::Registry::instance().currentVersion())
+        if (o != Upgrade::Outcome::Damaged && nachher >= Upgrade::Registry::instance().currentVersion())
             Upgrade::ensureAddedFields(kopieDb);
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = DELETE"));
     }
     Db::close(name);
+    if (!geprueft && pruefung)
+        geprueft = beschaedigt();
+    // A damaged plant, or one that could not be read through, keeps nothing of the copy.
+    if (geprueft) {
+        QFile::remove(kopie);
+        return *geprueft;
+    }
     // The steps done before a failed one stay, as they do on the plant itself.
     if (nachher > vorher) {
         if ((e = ersetzen(kopie, pfad, zaehler))) {

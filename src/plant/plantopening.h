@@ -6,6 +6,9 @@
 #include <QString>
 
 class Progress;
+namespace PlantCheck {
+class PageCheck;
+}
 
 // Opens the plant: upgrade chain, plant settings into the shared values, built-in rows, plant
 // password. Reports its failures itself; false when the plant could not be opened.
@@ -15,8 +18,10 @@ bool BetriebOeffnen();
 // it, where it also gets the added fields and speed indexes; the plant is only read until the
 // copy, synced, replaces it in one step (as the compaction does), and the plant connection is
 // opened anew on its next use. Where another workstation has the plant open, the chain runs on
-// the plant itself.
-Upgrade::Outcome betriebAnpassen(const QString &pfad);
+// the plant itself. `pruefung`, the check of every page of the plant where it still runs, is
+// awaited before anything writes to the plant or a failure is reported: a plant it finds
+// damaged keeps nothing of the chain, and the outcome is Damaged without a message.
+Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pruefung = nullptr);
 // The plant-password check; `kennwort` is the working password (`BetriebKennwort`). A failure of
 // the check is reported and the caller goes on.
 void KennwortAbfragen(const QString &datei, const QString &gespeichert, QString &kennwort);

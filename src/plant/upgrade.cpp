@@ -372,7 +372,7 @@ bool runJump(const QSqlDatabase &db, int upTo, const QString &path)
 }
 
 std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString &path,
-                                const QList<Schema::Change> &atTheEnd)
+                                const QList<Schema::Change> &atTheEnd, const std::function<bool()> &giveUp)
 {
     QList<const Step *> due;
     if (auto f = dueSteps(db, upTo, path, due))
@@ -383,8 +383,14 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
     // Anything that fails the jump is found again step by step from the start, so that the
     // failing step is named and the plant stays at the version before it.
     const bool toTheEnd = due.last()->number + 1 >= Registry::instance().currentVersion();
-    if (due.size() > 1 && jump(db, due, path, toTheEnd ? atTheEnd : QList<Schema::Change>{}))
-        return std::nullopt;
+    if (due.size() > 1) {
+        if (jump(db, due, path, toTheEnd ? atTheEnd : QList<Schema::Change>{}))
+            return std::nullopt;
+        if (giveUp && giveUp())
+            return failure(Failure::Where::Step, due.first()->number,
+                           DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Anpassung wurde aufgegeben")),
+                           path);
+    }
     // A step checks the foreign keys of what it changed; the last one checks them all, so that
     // the plant it leaves is as sound as the full check after every step made it.
     for (const Step *step : std::as_const(due))
@@ -613,10 +619,13 @@ DbError widenColumns(const QSqlDatabase &db)
     return tx.commit();
 }
 
-Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path, const QList<Schema::Change> &atTheEnd)
+Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path, const QList<Schema::Change> &atTheEnd,
+                           const std::function<bool()> &damaged)
 {
     const Registry &r = Registry::instance();
     const auto handle = [&](const Failure &f) {
+        if (damaged && damaged())
+            return Outcome::Damaged;
         const Stretch *s = r.stretchOf(f.version);
         if (f.where == Failure::Where::StoringVersion || f.where == Failure::Where::StoringProgramVersion) {
             // The step and its version are one change: neither is kept, and the chain stops here
@@ -634,7 +643,7 @@ Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path, const QL
         return s && s->onFailure ? s->onFailure(f) : generalFailure(f);
     };
 
-    if (auto f = runChain(db, 1 << 30, path, atTheEnd))
+    if (auto f = runChain(db, 1 << 30, path, atTheEnd, damaged))
         return handle(*f);
     // Best effort, as the speed indexes: a file that cannot take it now gets it at a later opening.
     // The failure goes to the activity log, so that a plant that never gets widened is seen there.

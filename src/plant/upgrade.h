@@ -106,6 +106,7 @@ enum class Outcome {
     Completed,  // every due step ran (or none was due)
     Stopped,    // the chain stopped at a failed step; the plant opens at the version reached
     EndProgram, // the caller must end the program (`ProgrammBeenden` with 0)
+    Damaged,    // the file proved damaged before a failure was reported; nothing was said
 };
 
 struct Stretch
@@ -158,8 +159,11 @@ Outcome firstStretchFailure(const Failure &f);
 Outcome DatenbankAnpassen1(const QString &path);
 // The same on a connection the caller holds (outside any transaction); `path` names the file in
 // messages. `atTheEnd` (the opening's added fields) goes into the transaction of a jump that
-// reaches the current version, where the rebuilds of the big tables take it.
-Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path, const QList<Schema::Change> &atTheEnd = {});
+// reaches the current version, where the rebuilds of the big tables take it. `damaged`, where
+// given, is asked before a failure is reported: when it holds, the outcome is Damaged instead,
+// without a message (a chain that works on a copy while the file is still being checked).
+Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path, const QList<Schema::Change> &atTheEnd = {},
+                           const std::function<bool()> &damaged = {});
 
 // The version stores, on the plant connection (inside the caller's transaction).
 DbError DatenbankversionSpeichern(const QSqlDatabase &db, int version);
@@ -170,9 +174,11 @@ std::optional<int> storedVersion(const QSqlDatabase &db, DbError *error = nullpt
 // Without messages: runs every due step from the stored version while it is below `upTo`.
 // Returns the failure, if any. More than one due step are tried first as one jump (`runJump`);
 // when that fails, they run one by one from the start, so that a failure names its step and the
-// plant keeps the version before it.
+// plant keeps the version before it, unless `giveUp`, asked then, holds (the file proved damaged
+// meanwhile): the failure is then the jump's, of its first step.
 std::optional<Failure> runChain(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {},
-                                const QList<Schema::Change> &atTheEnd = {});
+                                const QList<Schema::Change> &atTheEnd = {},
+                                const std::function<bool()> &giveUp = {});
 // The due steps below `upTo` in one transaction, the rebuilds of their tables waiting for its
 // end (`Schema::Transaction::deferRebuilds`) and their foreign keys checked once there. Whether it
 // was done; when not, nothing of it stays.

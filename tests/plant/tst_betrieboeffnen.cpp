@@ -416,6 +416,43 @@ private slots:
         QVERIFY(DbError::fromSqlite(11, "database disk image is malformed").text.startsWith(u"Die Datenbank ist besch"));
     }
 
+    void betriebOeffnenDamagedBehindTheChain_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("seite");
+        QTest::newRow("version 0, data page") << 0 << "Kunden";
+        QTest::newRow("last step due, data page") << currentVersion() - 1 << "Kunden";
+        QTest::newRow("last step due, settings") << currentVersion() - 1 << "Betrieb1";
+    }
+    // A plant behind the chain is upgraded in a copy while its pages are still being read: its
+    // damage is said as at any other opening, never as a failed step, and neither the plant nor
+    // a copy keeps anything of the chain.
+    void betriebOeffnenDamagedBehindTheChain()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, seite);
+        const QString plant = inData("Hof.0001");
+        QVERIFY(!Upgrade::createPlantAtVersion(plant, version, QStringLiteral("alt")));
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(!Db::exec(Db::connection(QStringLiteral("alt")),
+                              QStringLiteral("INSERT INTO Kunden (Name) VALUES ('Kunde %1')").arg(i)));
+        Db::close(QStringLiteral("alt"));
+        damageTable(plant, seite);
+        const QByteArray before = readAll(plant);
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        dlg().expectMessage(Dialogs::Answer::Cancel,
+                            QStringLiteral("Die Datenbank Hof.0001 ist beschädigt und kann nicht verwendet werden."));
+        dlg().expectOpenFile(QString());
+        QVERIFY(!BetriebOeffnen());
+        QCOMPARE(dlg().pending(), 0);
+        QCOMPARE(std::count_if(dlg().shown().cbegin(), dlg().shown().cend(),
+                               [](const auto &s) { return s.kind == u"message"; }),
+                 1);
+        QCOMPARE(ended, 1);
+        QCOMPARE(readAll(plant), before);
+        QVERIFY(Files::findNoCase(File::temporaryFolder(), QStringLiteral("ANPASSUNG.SIC")).isEmpty());
+    }
+
     // A plant found sound is not read page by page again while it stays as it was; a damage
     // written into it afterwards, in place and under its old size, is found all the same.
     void betriebOeffnenSoundPlantDamagedLater()
