@@ -940,9 +940,12 @@ bool isBigTable(const QSqlDatabase &db, const QString &table)
 }
 
 DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
-                      const QVariantList &bound, bool &taken, const QString &joins)
+                      const QVariantList &bound, bool &taken, const QString &joins, const QString &refuse,
+                      bool *refused)
 {
     taken = false;
+    if (refused)
+        *refused = false;
     DeferredTable *t = deferredTable(db, table);
     if (!t || !t->big || values.isEmpty())
         return {};
@@ -981,6 +984,13 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<
     const QString aside = QStringLiteral("%1_%2").arg(RebuildName).arg(++deferredFor(db)->asides);
     const QString into = QStringLiteral("temp.") + quoted(aside);
     DbError e = Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(into));
+    // A row that meets `refuse` is marked in the same pass, which reads the rows it joins anyway.
+    const QString mark = QStringLiteral("schema_refused");
+    if (!refuse.isEmpty()) {
+        columns << mark;
+        names << mark;
+        expressions << QStringLiteral("CASE WHEN %1 THEN 1 END").arg(refuse);
+    }
     if (!e)
         e = Db::exec(db, QStringLiteral("CREATE TEMP TABLE %1 (k INTEGER PRIMARY KEY, %2)")
                              .arg(quoted(aside), columns.join(QStringLiteral(", "))));
@@ -990,6 +1000,16 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<
                          .arg(into, names.join(QStringLiteral(", ")), expressions.join(QStringLiteral(", ")),
                               quoted(t->name), joins),
                      bound);
+    if (!e && !refuse.isEmpty()) {
+        QSqlQuery q(db);
+        e = Db::query(q, QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1").arg(into, mark));
+        if (!e && q.next()) {
+            q.finish();
+            if (refused)
+                *refused = true;
+            return Db::exec(db, QStringLiteral("DROP TABLE %1").arg(into));
+        }
+    }
     if (!e)
         e = checkFields(db, t->name, fields, into);
     if (e) {

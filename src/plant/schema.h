@@ -261,8 +261,11 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QStrin
 // over the row, with `bound` for its placeholders. Either every field is taken or none is.
 // `joins` (" LEFT JOIN ...") adds to each row the rows its values read, each joined once for the
 // pass rather than looked up once per value; a row that meets more than one of them fails.
+// `refuse`, an SQL condition over the row and its joins, is looked at in the same pass: where any
+// row meets it, nothing is taken and `refused` tells so.
 DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
-                      const QVariantList &bound, bool &taken, const QString &joins = {});
+                      const QVariantList &bound, bool &taken, const QString &joins = {}, const QString &refuse = {},
+                      bool *refused = nullptr);
 
 // While the rebuilds of a big table wait (`Transaction::deferRebuilds`): every row's `field`, added
 // while they wait, gets the value of the first of `cases` whose condition (an SQL condition over

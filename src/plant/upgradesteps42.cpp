@@ -330,8 +330,9 @@ struct Unusual
     QStringList others;
 };
 
-// The query for the passes of `parts` together: the weighings read once for all their conditions.
-QString unusualQuery(const QList<Unusual> &parts)
+// The query for the passes of `parts` together: the weighings read once for all their conditions
+// (with `weighings`; without, the other tables' queries alone).
+QString unusualQuery(const QList<Unusual> &parts, bool weighings = true)
 {
     QStringList weighing, queries;
     for (const Unusual &u : parts) {
@@ -339,7 +340,8 @@ QString unusualQuery(const QList<Unusual> &parts)
             weighing << QLatin1Char('(') + u.weighing + QLatin1Char(')');
         queries << u.others;
     }
-    queries.prepend(QStringLiteral("SELECT 1 FROM Wiegungen w WHERE ") + weighing.join(QStringLiteral(" OR ")));
+    if (weighings)
+        queries.prepend(QStringLiteral("SELECT 1 FROM Wiegungen w WHERE ") + weighing.join(QStringLiteral(" OR ")));
     return queries.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
 }
 
@@ -672,22 +674,43 @@ DbError weighingRows49To61(const QSqlDatabase &db)
     };
     NamedRows lookedUp(false), joined(true);
     const QList<std::pair<QString, QString>> values = valuesBy(lookedUp), joinedValues = valuesBy(joined);
-    const QString unusual =
-        unusualQuery({unusual49(), unusual54, unusual61,
-                      {{},
-                       {QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', 'null')")}}});
-    bool atRebuild = false;
-    return setBased(
-        db, unusual, QStringLiteral("UPDATE Wiegungen SET ") + assignments(values), storageValues49(storage),
-        stepByStep, [&]() -> std::optional<DbError> {
-            // The fields get their columns before the set-aside, which a savepoint cannot undo.
-            if (DbError e = Schema::addQueuedFields(db))
-                return e;
-            if (DbError e = Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), joinedValues,
-                                                  storageValues49(storage), atRebuild, joined.joins()))
-                return e;
-            return atRebuild ? std::optional<DbError>(DbError{}) : std::nullopt;
-        });
+    const QList<Unusual> parts{
+        unusual49(),
+        unusual54,
+        unusual61,
+        {{}, {QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', 'null')")}}};
+    const QString unusual = unusualQuery(parts);
+    // In a jump the pass that sets the values aside finds an unusual weighing itself, with the
+    // rows it joins anyway, rather than the weighings being read once more for it: the
+    // conditions of the query above, each look-up of a key made by its join.
+    if (Schema::rebuildsWait(db)) {
+        QSqlQuery q(db);
+        const bool plain = !Db::query(q, unusualQuery(parts, false)) && !q.next();
+        q.finish();
+        if (!plain)
+            return stepByStep();
+        QString refuse = QStringLiteral(
+            "typeof(Wiegungen.fahrer) <> 'integer' OR d.Lnummer IS NULL OR typeof(Wiegungen.Leergewichtverwenden) "
+            "NOT IN ('integer', 'null')");
+        for (int k = 1; k <= 3; ++k)
+            refuse += QStringLiteral(" OR typeof(Wiegungen.Fahrzeug%1) <> 'integer' OR f%1.Lnummer IS NULL").arg(k);
+        refuse += QStringLiteral(
+            " OR typeof(Wiegungen.Adresse) <> 'integer' OR a.Lnummer IS NULL OR (a.preisliste IS NOT NULL AND "
+            "(typeof(a.preisliste) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Preislisten p WHERE p.lnummer = "
+            "a.preisliste) OR typeof(Wiegungen.artikel) <> 'integer')) OR typeof(Wiegungen.artikel) NOT IN "
+            "('integer', 'null')");
+        // The fields get their columns before the set-aside, which a savepoint cannot undo.
+        bool atRebuild = false, refused = false;
+        if (Schema::addQueuedFields(db) ||
+            Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), joinedValues, storageValues49(storage), atRebuild,
+                                  joined.joins(), refuse, &refused) ||
+            refused)
+            return stepByStep();
+        if (atRebuild)
+            return {};
+    }
+    return setBased(db, unusual, QStringLiteral("UPDATE Wiegungen SET ") + assignments(values),
+                    storageValues49(storage), stepByStep);
 }
 
 // --- steps 63 to 68: clean-ups and dry-matter sums ---------------------------------------------

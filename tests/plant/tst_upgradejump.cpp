@@ -186,6 +186,11 @@ private slots:
         QTest::newRow("small plant from version 0") << 0 << yearsOfWork(30);
         QTest::newRow("big tables from version 0") << 0 << yearsOfWork(big);
         QTest::newRow("weighing costs from version 43") << 43 << weighingCosts(big);
+        // Weighings the pass that sets the values aside must leave to the steps' row passes: a flag
+        // stored as a fraction, a vehicle that is gone.
+        QTest::newRow("unusual weighing costs from version 43")
+            << 43
+            << weighingCosts(big) + QStringList{"UPDATE Wiegungen SET Leergewichtverwenden = 1.25 WHERE nummer = 5"};
         QTest::newRow("dry-matter billing from version 61") << 61 << dryMatterBilling(big);
         QTest::newRow("small weighing costs from version 43") << 43 << weighingCosts(40);
         QTest::newRow("accounts from version 105")
