@@ -169,16 +169,17 @@ DbError PageCheck::wait(Progress *fortschritt)
     Lauf &l = *m_lauf;
     if (!l.faden.joinable())
         return m_ergebnis;
-    if (fortschritt)
-        fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
-                            std::min(99, int(100 * double(l.getan) / l.gesamt)));
+    const auto melden = [&] {
+        if (fortschritt)
+            fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
+                                std::min(99, int(100 * double(l.getan) / l.gesamt)));
+    };
+    melden();
     // The box hears of the check every few hundredths of a second, and the caller goes on as soon
     // as it is done.
     for (std::unique_lock g(l.sperre); !l.ende.wait_for(g, std::chrono::milliseconds(40), [&] { return l.fertig; });) {
         g.unlock();
-        if (fortschritt)
-            fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
-                                std::min(99, int(100 * double(l.getan) / l.gesamt)));
+        melden();
         g.lock();
     }
     l.faden.join();
@@ -196,9 +197,6 @@ DbError PageCheck::wait(Progress *fortschritt)
     }
     return m_ergebnis;
 }
-
-namespace {
-} // namespace
 
 bool damaged(const DbError &e)
 {
@@ -255,9 +253,7 @@ DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortsc
         *later = std::move(pruefung);
         return {};
     }
-    if (DbError e = pruefung->wait(fortschritt))
-        return e;
-    return {};
+    return pruefung->wait(fortschritt);
 }
 
 } // namespace PlantCheck

@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -475,9 +476,6 @@ DbError seitenKopieren(const QString &plant, const QString &kopie, const QString
     }
     return e;
 }
-} // namespace
-
-namespace {
 
 // The outcome of the check of every page where it still runs: none when the file is sound,
 // Damaged, or the message of a file that cannot be read and its outcome. Its box shows only once
@@ -521,33 +519,30 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
         return aufDerAnlage(Upgrade::addedFieldChanges(PlantDb::plantDatabase()));
     // The copy is upgraded while the plant is still being checked; before anything is said of a
     // failure, and before the copy replaces the plant, the check must have found it sound.
+    // Whether it did not: `geprueft` then holds the outcome.
+    std::optional<Upgrade::Outcome> geprueft;
     const auto beschaedigt = [&] {
-        const auto o = pruefungAbwarten(pruefung, pfad);
-        pruefung = nullptr;
-        return o;
+        if (pruefung)
+            geprueft = pruefungAbwarten(std::exchange(pruefung, nullptr), pfad);
+        return geprueft.has_value();
     };
     const qint64 zaehler = aenderungszaehler(pfad);
     const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
     const QString name = QStringLiteral("fermo_anpassen");
     if ((e = seitenKopieren(pfad, kopie, name))) {
-        if (const auto o = beschaedigt())
-            return *o;
+        if (beschaedigt())
+            return *geprueft;
         return Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, vorher, e, pfad});
     }
     Upgrade::Outcome o;
     int nachher = vorher;
-    std::optional<Upgrade::Outcome> geprueft;
     {
         const QSqlDatabase kopieDb = Db::connection(name);
         // Until the copy is synced and renamed over the plant, it is this opening's alone: a
         // crash leaves the plant as it was, and the copy is made again at the next opening.
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = MEMORY"));
         Db::exec(kopieDb, QStringLiteral("PRAGMA synchronous = OFF"));
-        o = Upgrade::DatenbankAnpassen1(kopieDb, pfad, Upgrade::addedFieldChanges(kopieDb), [&] {
-            if (!geprueft && pruefung)
-                geprueft = beschaedigt();
-            return geprueft.has_value();
-        });
+        o = Upgrade::DatenbankAnpassen1(kopieDb, pfad, Upgrade::addedFieldChanges(kopieDb), beschaedigt);
         nachher = Upgrade::storedVersion(kopieDb).value_or(vorher);
         // Where the chain went step by step, the added fields come on their own.
         if (o != Upgrade::Outcome::Damaged && nachher >= Upgrade::Registry::instance().currentVersion())
@@ -555,10 +550,8 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = DELETE"));
     }
     Db::close(name);
-    if (!geprueft && pruefung)
-        geprueft = beschaedigt();
     // A damaged plant, or one that could not be read through, keeps nothing of the copy.
-    if (geprueft) {
+    if (beschaedigt()) {
         QFile::remove(kopie);
         return *geprueft;
     }

@@ -382,8 +382,8 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
     const ChainConnection chain(db);
     // Anything that fails the jump is found again step by step from the start, so that the
     // failing step is named and the plant stays at the version before it.
-    const bool toTheEnd = due.last()->number + 1 >= Registry::instance().currentVersion();
     if (due.size() > 1) {
+        const bool toTheEnd = due.last()->number + 1 >= Registry::instance().currentVersion();
         if (jump(db, due, path, toTheEnd ? atTheEnd : QList<Schema::Change>{}))
             return std::nullopt;
         if (giveUp && giveUp())

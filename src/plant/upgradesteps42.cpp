@@ -176,17 +176,12 @@ QVariant fitted(const QVariant &v, int size)
 // of a type the statement might read differently. Then, or when the statement fails (an amount
 // out of range), the pass runs row by row, which stops at the first failing row in its order with
 // that row's message. The statement runs inside a savepoint, so a failure leaves no row of it.
-// `instead`, when given, first tries the statement's work another way: it gives nothing when it
-// did not take the work, and a failure of it counts as the statement's.
 DbError setBased(const QSqlDatabase &db, const QString &unusual, const QString &statement, const QVariantList &values,
-                 const std::function<DbError()> &rowByRow, const std::function<std::optional<DbError>()> &instead = {})
+                 const std::function<DbError()> &rowByRow)
 {
     QSqlQuery q(db);
     const bool plain = !Db::query(q, unusual) && !q.next();
     q.finish();
-    if (plain && instead)
-        if (const auto done = instead())
-            return *done ? rowByRow() : DbError{};
     if (plain && !Db::exec(db, QStringLiteral("SAVEPOINT set_based"))) {
         if (!Db::exec(db, statement, values))
             return Db::exec(db, QStringLiteral("RELEASE set_based"));
@@ -322,39 +317,65 @@ private:
 const QString net49 = QStringLiteral("CASE WHEN Wiegungen.Leergewichtverwenden = 1 THEN "
                                      "currency_sub(Wiegungen.Gesamtgewicht, Wiegungen.Leergewicht) ELSE 0 END");
 
-// What makes a weighing pass's statement uncertain (`setBased`): a condition on a weighing `w`
-// (or none), and queries of other tables.
+// What makes a weighing pass's statement uncertain (`setBased`): a condition on a weighing (or
+// none), and queries of other tables.
 struct Unusual
 {
     QString weighing;
     QStringList others;
 };
 
+// How the conditions read a weighing: the probe reads the weighings as `w` and looks a key up in
+// a list of the keys made once, not once per weighing; the pass that sets values aside in a jump
+// reads them as `Wiegungen`, with the rows their keys name joined (`NamedRows`). A key that is an
+// integer is in the list exactly when its join meets a row.
+struct WeighingRead
+{
+    bool joined = false;
+
+    QString field(const QString &name) const
+    {
+        return (joined ? QStringLiteral("Wiegungen.") : QStringLiteral("w.")) + name;
+    }
+    // A key that is no integer or names no row of `table` (joined as `alias`).
+    QString keyMissing(const QString &key, const QString &table, const QString &alias) const
+    {
+        return QStringLiteral("typeof(%1) <> 'integer' OR %2")
+            .arg(field(key), joined ? alias + QStringLiteral(".Lnummer IS NULL")
+                                    : QStringLiteral("%1 NOT IN (SELECT lnummer FROM %2)").arg(field(key), table));
+    }
+};
+
+// The weighings' conditions of `parts` as one.
+QString weighingCondition(const QList<Unusual> &parts)
+{
+    QStringList weighing;
+    for (const Unusual &u : parts)
+        if (!u.weighing.isEmpty())
+            weighing << QLatin1Char('(') + u.weighing + QLatin1Char(')');
+    return weighing.join(QStringLiteral(" OR "));
+}
+
 // The query for the passes of `parts` together: the weighings read once for all their conditions
 // (with `weighings`; without, the other tables' queries alone).
 QString unusualQuery(const QList<Unusual> &parts, bool weighings = true)
 {
-    QStringList weighing, queries;
-    for (const Unusual &u : parts) {
-        if (!u.weighing.isEmpty())
-            weighing << QLatin1Char('(') + u.weighing + QLatin1Char(')');
+    QStringList queries;
+    for (const Unusual &u : parts)
         queries << u.others;
-    }
     if (weighings)
-        queries.prepend(QStringLiteral("SELECT 1 FROM Wiegungen w WHERE ") + weighing.join(QStringLiteral(" OR ")));
+        queries.prepend(QStringLiteral("SELECT 1 FROM Wiegungen w WHERE ") + weighingCondition(parts));
     return queries.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1");
 }
 
-Unusual unusual49()
+Unusual unusual49(WeighingRead w = {})
 {
-    // A key's look-up in a list of the keys made once, not one probe per weighing; a key that is
-    // an integer is found in it exactly when a probe finds it.
-    QString weighing = QStringLiteral("typeof(w.fahrer) <> 'integer' OR w.fahrer NOT IN (SELECT lnummer FROM Kunden) "
-                                      "OR typeof(w.Leergewichtverwenden) NOT IN ('integer', 'null')");
+    QString weighing = w.keyMissing(QStringLiteral("fahrer"), QStringLiteral("Kunden"), QStringLiteral("d")) +
+                       QStringLiteral(" OR typeof(%1) NOT IN ('integer', 'null')")
+                           .arg(w.field(QStringLiteral("Leergewichtverwenden")));
     for (int k = 1; k <= 3; ++k)
-        weighing += QStringLiteral(" OR typeof(w.Fahrzeug%1) <> 'integer' OR w.Fahrzeug%1 NOT IN "
-                                   "(SELECT lnummer FROM Fahrzeuge)")
-                        .arg(k);
+        weighing += QStringLiteral(" OR ") + w.keyMissing(QStringLiteral("Fahrzeug%1").arg(k),
+                                                          QStringLiteral("Fahrzeuge"), QStringLiteral("f%1").arg(k));
     return {weighing,
             {QStringLiteral("SELECT 1 FROM Kunden WHERE ") + mayBeCutDifferently(QStringLiteral("kürzel")) +
              QStringLiteral(" OR ") + mayBeCutDifferently(QStringLiteral("Namenszeile"))}};
@@ -446,12 +467,20 @@ Step step49()
 // --- steps 51 to 56: second scale, plots, weighing prices, fuelling work table -----------------
 
 // Step 54's price of a weighing's article in its address's price list, as SQL (`setBased`).
-const Unusual unusual54{
-    QStringLiteral("typeof(w.Adresse) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = w.Adresse) "
-                   "OR EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = w.Adresse AND k.preisliste IS NOT NULL AND "
-                   "(typeof(k.preisliste) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Preislisten p WHERE p.lnummer = "
-                   "k.preisliste) OR typeof(w.artikel) <> 'integer'))"),
-    {}};
+Unusual unusual54(WeighingRead w = {})
+{
+    // The address's price list, of the address found by a probe or joined as `a`.
+    const QString list = QStringLiteral("%1.preisliste IS NOT NULL AND (typeof(%1.preisliste) <> 'integer' OR NOT "
+                                        "EXISTS (SELECT 1 FROM Preislisten p WHERE p.lnummer = %1.preisliste) OR "
+                                        "typeof(%2) <> 'integer')")
+                             .arg(w.joined ? QStringLiteral("a") : QStringLiteral("k"), w.field(QStringLiteral("artikel")));
+    if (w.joined)
+        return {QStringLiteral("typeof(Wiegungen.Adresse) <> 'integer' OR a.Lnummer IS NULL OR (%1)").arg(list), {}};
+    return {QStringLiteral("typeof(w.Adresse) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = "
+                           "w.Adresse) OR EXISTS (SELECT 1 FROM Kunden k WHERE k.lnummer = w.Adresse AND %1)")
+                .arg(list),
+            {}};
+}
 QString price54(NamedRows &named)
 {
     return named.value(
@@ -497,7 +526,7 @@ DbError rows54(const QSqlDatabase &db)
             });
     };
     NamedRows named(false);
-    return setBased(db, unusualQuery({unusual54}),
+    return setBased(db, unusualQuery({unusual54()}),
                     QStringLiteral("UPDATE Wiegungen SET Preis = ") + price54(named), {}, rowByRow);
 }
 
@@ -562,9 +591,11 @@ Currency commercial(const Currency &c)
 
 // Step 61's net dry matter and amount as SQL (`setBased`), from the net weight and the price as
 // `net` and `price` give them. The values are written where `found61` holds.
-const Unusual unusual61{
-    QStringLiteral("typeof(w.artikel) NOT IN ('integer', 'null')"),
-    {QStringLiteral("SELECT 1 FROM Artikel WHERE typeof(VerrechnungTM) NOT IN ('integer', 'null')")}};
+Unusual unusual61(WeighingRead w = {})
+{
+    return {QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(w.field(QStringLiteral("artikel"))),
+            {QStringLiteral("SELECT 1 FROM Artikel WHERE typeof(VerrechnungTM) NOT IN ('integer', 'null')")}};
+}
 QString found61(NamedRows &named)
 {
     return QStringLiteral("Wiegungen.artikel IS NOT NULL AND %1 IS NOT NULL")
@@ -627,7 +658,7 @@ DbError rows61(const QSqlDatabase &db)
     NamedRows named(false);
     const auto [netDry, amount] = amounts61(QStringLiteral("Nettogewicht"), QStringLiteral("Preis"), named);
     return setBased(
-        db, unusualQuery({unusual61}),
+        db, unusualQuery({unusual61()}),
         QStringLiteral("UPDATE Wiegungen SET NettoTM = %1, Betrag = %2 WHERE %3").arg(netDry, amount, found61(named)),
         {}, rowByRow);
 }
@@ -674,36 +705,28 @@ DbError weighingRows49To61(const QSqlDatabase &db)
     };
     NamedRows lookedUp(false), joined(true);
     const QList<std::pair<QString, QString>> values = valuesBy(lookedUp), joinedValues = valuesBy(joined);
-    const QList<Unusual> parts{
-        unusual49(),
-        unusual54,
-        unusual61,
-        {{}, {QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', 'null')")}}};
+    const auto partsRead = [](WeighingRead w) {
+        return QList<Unusual>{
+            unusual49(w),
+            unusual54(w),
+            unusual61(w),
+            {{}, {QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', 'null')")}}};
+    };
+    const QList<Unusual> parts = partsRead({});
     const QString unusual = unusualQuery(parts);
     // In a jump the pass that sets the values aside finds an unusual weighing itself, with the
-    // rows it joins anyway, rather than the weighings being read once more for it: the
-    // conditions of the query above, each look-up of a key made by its join.
+    // rows it joins anyway, rather than the weighings being read once more for it.
     if (Schema::rebuildsWait(db)) {
         QSqlQuery q(db);
         const bool plain = !Db::query(q, unusualQuery(parts, false)) && !q.next();
         q.finish();
         if (!plain)
             return stepByStep();
-        QString refuse = QStringLiteral(
-            "typeof(Wiegungen.fahrer) <> 'integer' OR d.Lnummer IS NULL OR typeof(Wiegungen.Leergewichtverwenden) "
-            "NOT IN ('integer', 'null')");
-        for (int k = 1; k <= 3; ++k)
-            refuse += QStringLiteral(" OR typeof(Wiegungen.Fahrzeug%1) <> 'integer' OR f%1.Lnummer IS NULL").arg(k);
-        refuse += QStringLiteral(
-            " OR typeof(Wiegungen.Adresse) <> 'integer' OR a.Lnummer IS NULL OR (a.preisliste IS NOT NULL AND "
-            "(typeof(a.preisliste) <> 'integer' OR NOT EXISTS (SELECT 1 FROM Preislisten p WHERE p.lnummer = "
-            "a.preisliste) OR typeof(Wiegungen.artikel) <> 'integer')) OR typeof(Wiegungen.artikel) NOT IN "
-            "('integer', 'null')");
         // The fields get their columns before the set-aside, which a savepoint cannot undo.
         bool atRebuild = false, refused = false;
         if (Schema::addQueuedFields(db) ||
             Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), joinedValues, storageValues49(storage), atRebuild,
-                                  joined.joins(), refuse, &refused) ||
+                                  joined.joins(), weighingCondition(partsRead({true})), &refused) ||
             refused)
             return stepByStep();
         if (atRebuild)
