@@ -4,6 +4,7 @@
 #include "platform/db.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -345,6 +346,128 @@ DbError checkFields(const QSqlDatabase &db, const QString &table, const QList<Fi
     return q.next() ? checkFailed(table) : DbError{};
 }
 
+// Where the SQL text of a table's definition ends its column definitions, which is where SQLite's
+// ALTER TABLE adds one: at the comma before its first table constraint, or at its closing
+// parenthesis; -1 where the text does not read as expected.
+qsizetype endOfColumns(const QString &sql)
+{
+    QList<std::pair<qsizetype, qsizetype>> items; // each between the parentheses: from, to
+    int depth = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < sql.size() && (items.isEmpty() || depth > 0); ++i) {
+        const QChar c = sql.at(i);
+        const QStringView two = QStringView(sql).mid(i, 2);
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            // A quote doubled inside reads as two quoted pieces, which is as good here.
+            i = sql.indexOf(c == u'[' ? QChar(u']') : c, i + 1);
+            if (i < 0)
+                return -1;
+        } else if (two == u"--" || two == u"/*") {
+            return -1;
+        } else if (c == u'(') {
+            if (++depth == 1)
+                start = i + 1;
+        } else if (c == u',' && depth == 1) {
+            items.append({start, i});
+            start = i + 1;
+        } else if (c == u')') {
+            if (depth == 1)
+                items.append({start, i});
+            if (--depth < 0)
+                return -1;
+        }
+    }
+    if (depth != 0 || items.isEmpty())
+        return -1;
+    for (const auto &[from, to] : std::as_const(items)) {
+        const QString item = sql.mid(from, to - from).trimmed();
+        for (const char *word : {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"}) {
+            const qsizetype n = qstrlen(word);
+            if (item.startsWith(QLatin1String(word), Qt::CaseInsensitive) &&
+                (item.size() == n || !item.at(n).isLetterOrNumber()))
+                return from == items.first().first ? -1 : from - 1;
+        }
+    }
+    return items.last().second;
+}
+
+// The schema format of the plant's file as its header states it (SQLite raises it with the first
+// column added with a default), or 0 where it cannot be read.
+int fileFormat(const QSqlDatabase &db)
+{
+    const char *path = sqlite3_db_filename(Db::rawHandle(db), "main");
+    if (!path || !*path)
+        return 0;
+    QFile f(QString::fromUtf8(path));
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(44))
+        return 0;
+    const QByteArray b = f.read(4);
+    return b.size() == 4 ? (uchar(b[0]) << 24) | (uchar(b[1]) << 16) | (uchar(b[2]) << 8) | uchar(b[3]) : 0;
+}
+
+// Adds columns at the end of a table's columns, with `definitions` as their SQL. Several go in by
+// one change of the table's stored definition, just as SQLite's ALTER TABLE changes it for each,
+// so that SQLite reads the whole structure again once rather than once per column; one, or any
+// the ALTER TABLE would refuse or treat otherwise (a name taken, a required field without a
+// default, a key, a file whose format predates columns with defaults), by the ALTER TABLE.
+DbError addColumns(const QSqlDatabase &db, const QString &table, const QList<Field> &fields,
+                   const QStringList &definitions)
+{
+    const auto oneByOne = [&] {
+        for (const QString &definition : definitions)
+            if (DbError e = Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table), definition)))
+                return e;
+        return DbError{};
+    };
+    if (fields.size() < 2 || fileFormat(db) < 4)
+        return oneByOne();
+    QSet<QString> names;
+    for (const Field &f : fields) {
+        const QString name = f.name.toLower();
+        if (f.type == Type::Counter || (f.required && f.defaultValue.isNull()) || names.contains(name))
+            return oneByOne();
+        names.insert(name);
+    }
+    QString stored, sql;
+    qlonglong version = 0;
+    {
+        QSqlQuery q(db);
+        if (DbError e = Db::query(q, QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"), {table}))
+            return e;
+        while (q.next())
+            if (names.contains(q.value(0).toString().toLower()))
+                return oneByOne();
+        if (DbError e = Db::query(q,
+                                  QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                                 "COLLATE NOCASE"),
+                                  {table}))
+            return e;
+        if (!q.next())
+            return oneByOne();
+        stored = q.value(0).toString();
+        sql = q.value(1).toString();
+        if (DbError e = Db::query(q, QStringLiteral("PRAGMA schema_version")))
+            return e;
+        if (!q.next())
+            return oneByOne();
+        version = q.value(0).toLongLong();
+    }
+    const qsizetype at = endOfColumns(sql);
+    if (at < 0)
+        return oneByOne();
+    QString changed = sql;
+    changed.insert(at, QStringLiteral(", ") + definitions.join(QStringLiteral(", ")));
+    DbError e = Db::exec(db, QStringLiteral("PRAGMA writable_schema = ON"));
+    if (!e)
+        e = Db::exec(db, QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
+                     {changed, stored});
+    // The changed version makes every connection, this one too, read the structure anew.
+    if (!e)
+        e = Db::exec(db, QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+    Db::exec(db, QStringLiteral("PRAGMA writable_schema = OFF"));
+    return e;
+}
+
 // The fields queued for a table become its columns.
 DbError addQueued(const QSqlDatabase &db, DeferredTable &t)
 {
@@ -379,18 +502,21 @@ DbError addQueued(const QSqlDatabase &db, DeferredTable &t)
         if (d)
             d->addingQueued = wasAdding;
     });
-    for (const Field &f : queued) {
-        if (!t.big) {
+    if (!t.big) {
+        for (const Field &f : queued)
             if (DbError e = Db::exec(
                     db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(t.name), columnDefinition(f))))
                 return e;
-            continue;
-        }
+        return {};
+    }
+    QStringList definitions;
+    for (const Field &f : queued)
+        definitions << columnDefinition(f, false, claimed.value(f.name.toLower()));
+    if (DbError e = addColumns(db, t.name, queued, definitions))
+        return e;
+    for (const Field &f : queued) {
         const QString key = f.name.toLower();
         const QString literal = claimed.value(key);
-        if (DbError e = Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                         .arg(quoted(t.name), columnDefinition(f, false, literal))))
-            return e;
         const bool checked = !checkExpressions(f, {}).isEmpty();
         if (checked)
             t.unchecked << f;

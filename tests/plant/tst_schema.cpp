@@ -287,6 +287,56 @@ private slots:
         QCOMPARE(value("SELECT count(*) FROM Gross WHERE Stufe = 7 AND Kennung = 'ab'").toInt(), BigTableRows + 10);
     }
 
+    // Fields a unit adds to a big table while its rebuild waits go in together, and the table's
+    // stored definition reads as SQLite's own ALTER TABLE for each leaves it: before the table's
+    // constraints where it has any, the values every row got as defaults.
+    void fieldsAddedTogetherReadAsAlterTable_data()
+    {
+        QTest::addColumn<bool>("related");
+        QTest::newRow("with a relation") << true;
+        QTest::newRow("without constraints") << false;
+    }
+    void fieldsAddedTogetherReadAsAlterTable()
+    {
+        QFETCH(bool, related);
+        bigPlant();
+        if (related)
+            QVERIFY(!applyAll({relate("Eltern", "Gross", "Eltern")}));
+        QVERIFY(!Db::exec(db, "VACUUM INTO ?", {env->tempPath("vorher.db")}));
+        const auto definition = [&] { return value("SELECT sql FROM sqlite_master WHERE name = 'Gross'").toString(); };
+        QString together, firstRow;
+        {
+            Transaction tx(db, Transaction::KeyCheck::All);
+            tx.deferRebuilds({"Gross"});
+            QVERIFY(!apply(db, {Change::addField("Gross", byte("Stufe")),
+                                Change::addField("Gross", text("Kennung", 4, false)),
+                                Change::addField("Gross", currency("Betrag"))}));
+            QVERIFY(!fillAll(db, "Gross", {{"Stufe", 7}, {"Kennung", QString("a'b")}}));
+            QVERIFY(!tx.addQueuedFields());
+            together = definition();
+            firstRow = value("SELECT Stufe || '/' || Kennung || '/' || typeof(Betrag) || '/' || Name FROM Gross "
+                             "ORDER BY Lnummer LIMIT 1")
+                           .toString();
+            QCOMPARE(value("PRAGMA integrity_check").toString(), QString("ok"));
+            tx.rollback();
+        }
+        QVERIFY(!definition().contains("Stufe"));
+        Db::close("s");
+        QVERIFY(!Db::openExisting(env->tempPath("vorher.db"), "alter"));
+        {
+            const QSqlDatabase alter = Db::connection("alter");
+            for (const char *column :
+                 {"\"Stufe\" TINYINT DEFAULT 7", "\"Kennung\" NONEMPTY TEXT(4) DEFAULT 'a''b' COLLATE \"DE\"",
+                  "\"Betrag\" CURRENCY"})
+                QVERIFY(!Db::exec(alter, QString("ALTER TABLE Gross ADD COLUMN %1").arg(column)));
+            QSqlQuery q(alter);
+            QVERIFY(!Db::query(q, "SELECT sql FROM sqlite_master WHERE name = 'Gross'") && q.next());
+            QCOMPARE(together, q.value(0).toString());
+        }
+        Db::close("alter");
+        QCOMPARE(firstRow, QString("7/a'b/null/Zeile"));
+    }
+
     // While rebuilds wait, the relations read back are those of the catalogue after every change
     // to it: made, renamed with their table, dropped, or written by a statement of its own.
     void relationsWhileRebuildsWait()
