@@ -457,13 +457,16 @@ DbError addColumns(const QSqlDatabase &db, const QString &table, const QList<Fie
         return oneByOne();
     QString changed = sql;
     changed.insert(at, QStringLiteral(", ") + definitions.join(QStringLiteral(", ")));
-    DbError e = Db::exec(db, QStringLiteral("PRAGMA writable_schema = ON"));
-    if (!e)
-        e = Db::exec(db, QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
-                     {changed, stored});
+    // Where the definitions cannot be written so (a connection that guards them), nothing has
+    // changed yet, and the ALTER TABLEs do it.
+    if (Db::exec(db, QStringLiteral("PRAGMA writable_schema = ON")) ||
+        Db::exec(db, QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
+                 {changed, stored})) {
+        Db::exec(db, QStringLiteral("PRAGMA writable_schema = OFF"));
+        return oneByOne();
+    }
     // The changed version makes every connection, this one too, read the structure anew.
-    if (!e)
-        e = Db::exec(db, QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+    const DbError e = Db::exec(db, QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
     Db::exec(db, QStringLiteral("PRAGMA writable_schema = OFF"));
     return e;
 }

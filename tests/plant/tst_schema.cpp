@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace Schema;
 
@@ -293,13 +294,19 @@ private slots:
     void fieldsAddedTogetherReadAsAlterTable_data()
     {
         QTest::addColumn<bool>("related");
-        QTest::newRow("with a relation") << true;
-        QTest::newRow("without constraints") << false;
+        QTest::addColumn<bool>("guarded");
+        QTest::newRow("with a relation") << true << false;
+        QTest::newRow("without constraints") << false << false;
+        // A connection that refuses writes to the stored definitions takes them one by one.
+        QTest::newRow("definitions guarded") << true << true;
     }
     void fieldsAddedTogetherReadAsAlterTable()
     {
         QFETCH(bool, related);
+        QFETCH(bool, guarded);
         bigPlant();
+        if (guarded)
+            QCOMPARE(sqlite3_db_config(Db::rawHandle(db), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr), SQLITE_OK);
         if (related)
             QVERIFY(!applyAll({relate("Eltern", "Gross", "Eltern")}));
         QVERIFY(!Db::exec(db, "VACUUM INTO ?", {env->tempPath("vorher.db")}));
