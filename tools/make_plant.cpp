@@ -902,7 +902,9 @@ private:
         QString vorher = hhmmss(stunde, stunde == 23 ? 59 : 0);
         const std::optional<ProductionStore::Last> letzter = ProductionStore::letzterBeleg(m_db);
         double nummer = letzter ? letzter->nummer : 0;
-        for (QDate m = QDate(first().year(), first().month(), 1).addMonths(1); m <= m_last; m = m.addMonths(1)) {
+        // From the month of the first day on, as the hours are: its days before the first one
+        // produce nothing, as they have no hours.
+        for (QDate m = QDate(first().year(), first().month(), 1); m <= m_last; m = m.addMonths(1)) {
             const int tage = m.year() == m_last.year() && m.month() == m_last.month() ? m_last.day() : m.daysInMonth();
             PositionArray t;
             t.neu(g().StdLNrEinheiten);
