@@ -409,7 +409,8 @@ int fileFormat(const QSqlDatabase &db)
 // one change of the table's stored definition, just as SQLite's ALTER TABLE changes it for each,
 // so that SQLite reads the whole structure again once rather than once per column; one, or any
 // the ALTER TABLE would refuse or treat otherwise (a name taken, a required field without a
-// default, a key, a file whose format predates columns with defaults), by the ALTER TABLE.
+// default, a key, a file whose format predates columns with defaults), by the ALTER TABLE. The
+// change tests no row: a definition with a check the rows must pass goes in on its own.
 DbError addColumns(const QSqlDatabase &db, const QString &table, const QList<Field> &fields,
                    const QStringList &definitions)
 {
@@ -457,18 +458,22 @@ DbError addColumns(const QSqlDatabase &db, const QString &table, const QList<Fie
         return oneByOne();
     QString changed = sql;
     changed.insert(at, QStringLiteral(", ") + definitions.join(QStringLiteral(", ")));
+    // The definitions stay writable no longer than this change: where that cannot be undone, the
+    // unit fails rather than go on with them open.
+    const auto closed = [&] { return Db::exec(db, QStringLiteral("PRAGMA writable_schema = OFF")); };
     // Where the definitions cannot be written so (a connection that guards them), nothing has
     // changed yet, and the ALTER TABLEs do it.
     if (Db::exec(db, QStringLiteral("PRAGMA writable_schema = ON")) ||
         Db::exec(db, QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
                  {changed, stored})) {
-        Db::exec(db, QStringLiteral("PRAGMA writable_schema = OFF"));
+        if (DbError e = closed())
+            return e;
         return oneByOne();
     }
     // The changed version makes every connection, this one too, read the structure anew.
     const DbError e = Db::exec(db, QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
-    Db::exec(db, QStringLiteral("PRAGMA writable_schema = OFF"));
-    return e;
+    const DbError off = closed();
+    return e ? e : off;
 }
 
 // The fields queued for a table become its columns.
@@ -505,18 +510,14 @@ DbError addQueued(const QSqlDatabase &db, DeferredTable &t)
         if (d)
             d->addingQueued = wasAdding;
     });
-    if (!t.big) {
-        for (const Field &f : queued)
-            if (DbError e = Db::exec(
-                    db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(t.name), columnDefinition(f))))
-                return e;
-        return {};
-    }
+    // A small table gets its one field whole; a big one's checks and values wait for its rebuild.
     QStringList definitions;
     for (const Field &f : queued)
-        definitions << columnDefinition(f, false, claimed.value(f.name.toLower()));
+        definitions << (t.big ? columnDefinition(f, false, claimed.value(f.name.toLower())) : columnDefinition(f));
     if (DbError e = addColumns(db, t.name, queued, definitions))
         return e;
+    if (!t.big)
+        return {};
     for (const Field &f : queued) {
         const QString key = f.name.toLower();
         const QString literal = claimed.value(key);
@@ -1123,6 +1124,10 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<
     if (!e)
         e = Db::exec(db, QStringLiteral("CREATE TEMP TABLE %1 (k INTEGER PRIMARY KEY, %2)")
                              .arg(quoted(aside), columns.join(QStringLiteral(", "))));
+    // The marked rows are listed as they go in, so that none is looked for in every row again.
+    if (!e && !refuse.isEmpty())
+        e = Db::exec(db, QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3) WHERE %3 IS NOT NULL")
+                             .arg(quoted(aside + QLatin1Char('_') + mark), quoted(aside), mark));
     if (!e)
         e = Db::exec(db,
                      QStringLiteral("INSERT INTO %1 (k, %2) SELECT %4.rowid, %3 FROM main.%4%5")

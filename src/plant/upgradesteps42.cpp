@@ -713,7 +713,6 @@ DbError weighingRows49To61(const QSqlDatabase &db)
             {{}, {QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', 'null')")}}};
     };
     const QList<Unusual> parts = partsRead({});
-    const QString unusual = unusualQuery(parts);
     // In a jump the pass that sets the values aside finds an unusual weighing itself, with the
     // rows it joins anyway, rather than the weighings being read once more for it.
     if (Schema::rebuildsWait(db)) {
@@ -722,7 +721,9 @@ DbError weighingRows49To61(const QSqlDatabase &db)
         q.finish();
         if (!plain)
             return stepByStep();
-        // The fields get their columns before the set-aside, which a savepoint cannot undo.
+        // The fields get their columns before the set-aside, which a savepoint cannot undo. A
+        // failure of either, as one of the statement, leaves the values to the steps one by one,
+        // which name the failing weighing.
         bool atRebuild = false, refused = false;
         if (Schema::addQueuedFields(db) ||
             Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), joinedValues, storageValues49(storage), atRebuild,
@@ -732,7 +733,7 @@ DbError weighingRows49To61(const QSqlDatabase &db)
         if (atRebuild)
             return {};
     }
-    return setBased(db, unusual, QStringLiteral("UPDATE Wiegungen SET ") + assignments(values),
+    return setBased(db, unusualQuery(parts), QStringLiteral("UPDATE Wiegungen SET ") + assignments(values),
                     storageValues49(storage), stepByStep);
 }
 
