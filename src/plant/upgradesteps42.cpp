@@ -305,11 +305,29 @@ public:
             m_joins << join;
         return QStringLiteral("CASE WHEN %1.Lnummer IS NULL THEN NULL ELSE %2 END").arg(alias, value);
     }
-    QString joins() const { return m_joins.join(QString()); }
+    // `field` of the first row of `table` (by its order of entry) that meets `condition`, an SQL
+    // condition over it as `p` and over the rows the keys name, or `otherwise` where none does.
+    // Joined (as `alias`), the row is found once for the pass rather than twice per value.
+    QString first(const QString &table, const QString &alias, const QString &condition, const QString &field,
+                  const QString &otherwise)
+    {
+        if (!m_joined)
+            return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 p WHERE %2) THEN (SELECT p.%3 FROM %1 p WHERE %2 "
+                                  "ORDER BY p.rowid LIMIT 1) ELSE %4 END")
+                .arg(table, condition, field, otherwise);
+        const QString join =
+            QStringLiteral(" LEFT JOIN %1 %2 ON %2.rowid = (SELECT min(p.rowid) FROM %1 p WHERE %3)").arg(table, alias,
+                                                                                                        condition);
+        if (!m_after.contains(join))
+            m_after << join;
+        return QStringLiteral("CASE WHEN %1.rowid IS NULL THEN %2 ELSE %1.%3 END").arg(alias, otherwise, field);
+    }
+    // The rows a condition of `first` reads are joined before it.
+    QString joins() const { return (m_joins + m_after).join(QString()); }
 
 private:
     bool m_joined;
-    QStringList m_joins;
+    QStringList m_joins, m_after;
 };
 
 // Step 49's values for every weighing as SQL (`setBased`). The net weight is its own piece: a
@@ -483,12 +501,12 @@ Unusual unusual54(WeighingRead w = {})
 }
 QString price54(NamedRows &named)
 {
-    return named.value(
-        QStringLiteral("Kunden"), QStringLiteral("a"), QStringLiteral("Adresse"),
-        QStringLiteral("CASE WHEN a.preisliste IS NULL THEN 0 WHEN EXISTS (SELECT 1 FROM Preise p WHERE p.Preisliste "
-                       "= a.preisliste AND p.Artikel = Wiegungen.artikel) THEN (SELECT p.preis FROM Preise p WHERE "
-                       "p.Preisliste = a.preisliste AND p.Artikel = Wiegungen.artikel ORDER BY p.rowid LIMIT 1) ELSE "
-                       "0 END"));
+    const QString price =
+        named.first(QStringLiteral("Preise"), QStringLiteral("pr"),
+                    QStringLiteral("p.Preisliste = a.preisliste AND p.Artikel = Wiegungen.artikel"),
+                    QStringLiteral("preis"), QStringLiteral("0"));
+    return named.value(QStringLiteral("Kunden"), QStringLiteral("a"), QStringLiteral("Adresse"),
+                       QStringLiteral("CASE WHEN a.preisliste IS NULL THEN 0 ELSE %1 END").arg(price));
 }
 
 DbError rows54(const QSqlDatabase &db)
