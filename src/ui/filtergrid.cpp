@@ -344,13 +344,38 @@ protected:
         p.setPen(palette().color(QPalette::ButtonText));
         QHeaderView *h = m_ansicht->horizontalHeader();
         FilterGridModel *m = m_grid->columnModel();
+        const QFontMetrics fm = p.fontMetrics();
+        const auto leer = [&](int i) { return i >= m_texte.size() || h->isSectionHidden(i) || m_texte[i].isEmpty(); };
         for (int i = 0; i < h->count() && i < m_texte.size(); ++i) {
-            if (h->isSectionHidden(i) || m_texte[i].isEmpty())
+            if (leer(i))
                 continue;
-            const QRect r(h->sectionViewportPosition(i) + 3, 2, h->sectionSize(i) - 6, height() - 3);
+            QRect r(h->sectionViewportPosition(i) + 3, 2, h->sectionSize(i) - 6, height() - 3);
             const QVariant a = m ? m->index(0, i).data(Qt::TextAlignmentRole) : QVariant();
             const int horizontal = a.isValid() ? (a.toInt() & Qt::AlignHorizontal_Mask) : int(Qt::AlignLeft);
-            p.drawText(r, horizontal | Qt::AlignTop, m_texte[i]);
+            QStringList zeilen = m_texte[i].split(QLatin1Char('\n'));
+            int breite = 0;
+            for (const QString &z : std::as_const(zeilen))
+                breite = std::max(breite, fm.horizontalAdvance(z));
+            // A sum wider than its column (the years of a large plant add up) reaches over the
+            // empty columns beside it, away from the side it is aligned to, rather than losing
+            // digits; where they do not give room enough, it is shortened visibly.
+            const bool rechts = horizontal & (Qt::AlignRight | Qt::AlignTrailing);
+            for (int v = h->visualIndex(i) + (rechts ? -1 : 1); breite > r.width() && v >= 0 && v < h->count();
+                 v += rechts ? -1 : 1) {
+                const int j = h->logicalIndex(v);
+                if (!leer(j))
+                    break;
+                if (h->isSectionHidden(j))
+                    continue;
+                if (rechts)
+                    r.setLeft(h->sectionViewportPosition(j) + 3);
+                else
+                    r.setRight(h->sectionViewportPosition(j) + h->sectionSize(j) - 4);
+            }
+            if (breite > r.width())
+                for (QString &z : zeilen)
+                    z = fm.elidedText(z, Qt::ElideRight, r.width());
+            p.drawText(r, horizontal | Qt::AlignTop, zeilen.join(QLatin1Char('\n')));
         }
     }
 

@@ -223,6 +223,54 @@ private slots:
         QVERIFY(!fuss->isVisible());
     }
 
+    // A sum wider than its column reaches over the empty column beside it, whole; beside a column
+    // with a text of its own it stays in its column, shortened, instead of covering that text.
+    void breiteSumme()
+    {
+        FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}, {"Betrag", "betrag"}});
+        g->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        g->setColumnWidth(1, 120);
+        g->setColumnWidth(2, 40);
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        g->setFooterRows(2);
+        g->setFooterText(0, QStringLiteral("Summe:\nMittelwert:"));
+        const QString summe = QStringLiteral("4.356.150,50\n1.234,56");
+        g->setFooterText(2, summe);
+        QCoreApplication::processEvents();
+        auto *fuss = g->findChild<QWidget *>(QStringLiteral("fusszeile"));
+        QVERIFY(fuss);
+        const int links = g->horizontalHeader()->sectionViewportPosition(2);
+        const int rechts = links + g->columnWidth(2);
+        // The columns of `bild` from `von` to `bis` in which the text colour shows.
+        const auto gemalt = [&](const QImage &bild, int von, int bis) {
+            const QColor schrift = fuss->palette().color(QPalette::ButtonText);
+            QList<int> spalten;
+            for (int x = std::max(0, von); x < std::min(bis, bild.width()); ++x)
+                for (int y = 3; y < bild.height(); ++y)
+                    if (qAbs(qGray(bild.pixel(x, y)) - qGray(schrift.rgb())) < 60) {
+                        spalten << x;
+                        break;
+                    }
+            return spalten;
+        };
+        const QImage weit = fuss->grab().toImage();
+        const QList<int> ganz = gemalt(weit, links - 120, rechts);
+        QVERIFY(!ganz.isEmpty());
+        // Whole: as wide as the sum's widest line, ending inside its own column.
+        QVERIFY2(ganz.last() - ganz.first() + 4 >= fuss->fontMetrics().horizontalAdvance("4.356.150,50"),
+                 qPrintable(QString("painted from %1 to %2").arg(ganz.first()).arg(ganz.last())));
+        QVERIFY(ganz.first() < links && ganz.last() < rechts);
+
+        g->setFooterText(1, QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        const QImage eng = fuss->grab().toImage();
+        const int xEnde = g->horizontalHeader()->sectionViewportPosition(1) + 3 +
+                          fuss->fontMetrics().horizontalAdvance("x") + 2;
+        QVERIFY2(gemalt(eng, xEnde, links + 1).isEmpty(), "the sum covers its neighbour's text");
+        QVERIFY(!gemalt(eng, links, rechts).isEmpty());
+    }
+
     // Fixed columns keep their place while the others scroll; their filter cells are the pane's.
     void festeSpalten()
     {
