@@ -357,25 +357,35 @@ protected:
             for (const QString &z : std::as_const(zeilen))
                 breite = std::max(breite, fm.horizontalAdvance(z));
             // A sum wider than its column (the years of a large plant add up) reaches over the
-            // empty columns beside it, away from the side it is aligned to, rather than losing
-            // digits; where they do not give room enough, it is shortened visibly.
+            // empty columns beside it rather than losing digits: first away from the side it is
+            // aligned to; where that is not room enough, the other way too, then against the end
+            // it reached first. Where they do not give room enough, it is shortened visibly.
             const bool rechts = horizontal & (Qt::AlignRight | Qt::AlignTrailing);
-            for (int v = h->visualIndex(i) + (rechts ? -1 : 1); breite > r.width() && v >= 0 && v < h->count();
-                 v += rechts ? -1 : 1) {
-                const int j = h->logicalIndex(v);
-                if (!leer(j))
-                    break;
-                if (h->isSectionHidden(j))
-                    continue;
-                if (rechts)
-                    r.setLeft(h->sectionViewportPosition(j) + 3);
-                else
-                    r.setRight(h->sectionViewportPosition(j) + h->sectionSize(j) - 4);
+            const auto reichen = [&](bool nachLinks) {
+                const int schritt = nachLinks ? -1 : 1;
+                for (int v = h->visualIndex(i) + schritt; breite > r.width() && v >= 0 && v < h->count();
+                     v += schritt) {
+                    const int j = h->logicalIndex(v);
+                    if (!leer(j))
+                        break;
+                    if (h->isSectionHidden(j))
+                        continue;
+                    if (nachLinks)
+                        r.setLeft(h->sectionViewportPosition(j) + 3);
+                    else
+                        r.setRight(h->sectionViewportPosition(j) + h->sectionSize(j) - 4);
+                }
+            };
+            reichen(rechts);
+            int ausrichtung = horizontal;
+            if (breite > r.width()) {
+                reichen(!rechts);
+                ausrichtung = rechts ? Qt::AlignLeft : Qt::AlignRight;
             }
             if (breite > r.width())
                 for (QString &z : zeilen)
                     z = fm.elidedText(z, Qt::ElideRight, r.width());
-            p.drawText(r, horizontal | Qt::AlignTop, zeilen.join(QLatin1Char('\n')));
+            p.drawText(r, ausrichtung | Qt::AlignTop, zeilen.join(QLatin1Char('\n')));
         }
     }
 

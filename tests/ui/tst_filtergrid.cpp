@@ -227,7 +227,7 @@ private slots:
     // with a text of its own it stays in its column, shortened, instead of covering that text.
     void breiteSumme()
     {
-        FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}, {"Betrag", "betrag"}});
+        FilterGrid *g = neuesGrid({{"Nr", "lnummer"}, {"Name", "name"}, {"Betrag", "betrag"}, {"Ort", "ort"}});
         g->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         g->setColumnWidth(1, 120);
         g->setColumnWidth(2, 40);
@@ -269,6 +269,17 @@ private slots:
                           fuss->fontMetrics().horizontalAdvance("x") + 2;
         QVERIFY2(gemalt(eng, xEnde, links + 1).isEmpty(), "the sum covers its neighbour's text");
         QVERIFY(!gemalt(eng, links, rechts).isEmpty());
+
+        // Aligned left with a text on its right, it reaches over the empty column on its left,
+        // whole, and ends in its own column.
+        g->setColumnAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+        g->setFooterText(1, QString());
+        g->setFooterText(3, QStringLiteral("y"));
+        QCoreApplication::processEvents();
+        const QList<int> links2 = gemalt(fuss->grab().toImage(), links - 120, rechts + 1);
+        QVERIFY(!links2.isEmpty());
+        QVERIFY(links2.last() - links2.first() + 4 >= fuss->fontMetrics().horizontalAdvance("4.356.150,50"));
+        QVERIFY(links2.first() < links && links2.last() < rechts);
     }
 
     // Fixed columns keep their place while the others scroll; their filter cells are the pane's.
