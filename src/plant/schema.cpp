@@ -411,6 +411,55 @@ int fileFormat(const QSqlDatabase &db)
 // the ALTER TABLE would refuse or treat otherwise (a name taken, a required field without a
 // default, a key, a file whose format predates columns with defaults), by the ALTER TABLE. The
 // change tests no row: a definition with a check the rows must pass goes in on its own.
+// The stored name and definition of `table`; none where it has none.
+DbError storedDefinition(const QSqlDatabase &db, const QString &table, QString &stored, QString &sql)
+{
+    stored.clear();
+    sql.clear();
+    QSqlQuery q(db);
+    if (DbError e = Db::query(
+            q, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+            {table}))
+        return e;
+    if (q.next()) {
+        stored = q.value(0).toString();
+        sql = q.value(1).toString();
+    }
+    return {};
+}
+
+// The stored definition of the table `stored` becomes `sql`, which names the same columns in the
+// same order with the same types: no row is read or written. Where the definitions cannot be
+// written so (a connection that guards them), nothing has changed and `refused` is set.
+DbError writeDefinition(const QSqlDatabase &db, const QString &stored, const QString &sql, bool &refused)
+{
+    refused = false;
+    qlonglong version = 0;
+    {
+        QSqlQuery q(db);
+        if (DbError e = Db::query(q, QStringLiteral("PRAGMA schema_version")))
+            return e;
+        if (!q.next()) {
+            refused = true;
+            return {};
+        }
+        version = q.value(0).toLongLong();
+    }
+    // The definitions stay writable no longer than this change: where that cannot be undone, the
+    // unit fails rather than go on with them open.
+    const auto closed = [&] { return Db::exec(db, QStringLiteral("PRAGMA writable_schema = OFF")); };
+    if (Db::exec(db, QStringLiteral("PRAGMA writable_schema = ON")) ||
+        Db::exec(db, QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
+                 {sql, stored})) {
+        refused = true;
+        return closed();
+    }
+    // The changed version makes every connection, this one too, read the structure anew.
+    const DbError e = Db::exec(db, QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+    const DbError off = closed();
+    return e ? e : off;
+}
+
 DbError addColumns(const QSqlDatabase &db, const QString &table, const QList<Field> &fields,
                    const QStringList &definitions)
 {
@@ -429,8 +478,6 @@ DbError addColumns(const QSqlDatabase &db, const QString &table, const QList<Fie
             return oneByOne();
         names.insert(name);
     }
-    QString stored, sql;
-    qlonglong version = 0;
     {
         QSqlQuery q(db);
         if (DbError e = Db::query(q, QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"), {table}))
@@ -438,42 +485,21 @@ DbError addColumns(const QSqlDatabase &db, const QString &table, const QList<Fie
         while (q.next())
             if (names.contains(q.value(0).toString().toLower()))
                 return oneByOne();
-        if (DbError e = Db::query(q,
-                                  QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? "
-                                                 "COLLATE NOCASE"),
-                                  {table}))
-            return e;
-        if (!q.next())
-            return oneByOne();
-        stored = q.value(0).toString();
-        sql = q.value(1).toString();
-        if (DbError e = Db::query(q, QStringLiteral("PRAGMA schema_version")))
-            return e;
-        if (!q.next())
-            return oneByOne();
-        version = q.value(0).toLongLong();
     }
-    const qsizetype at = endOfColumns(sql);
+    QString stored, sql;
+    if (DbError e = storedDefinition(db, table, stored, sql))
+        return e;
+    const qsizetype at = stored.isEmpty() ? -1 : endOfColumns(sql);
     if (at < 0)
         return oneByOne();
     QString changed = sql;
     changed.insert(at, QStringLiteral(", ") + definitions.join(QStringLiteral(", ")));
-    // The definitions stay writable no longer than this change: where that cannot be undone, the
-    // unit fails rather than go on with them open.
-    const auto closed = [&] { return Db::exec(db, QStringLiteral("PRAGMA writable_schema = OFF")); };
     // Where the definitions cannot be written so (a connection that guards them), nothing has
     // changed yet, and the ALTER TABLEs do it.
-    if (Db::exec(db, QStringLiteral("PRAGMA writable_schema = ON")) ||
-        Db::exec(db, QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
-                 {changed, stored})) {
-        if (DbError e = closed())
-            return e;
-        return oneByOne();
-    }
-    // The changed version makes every connection, this one too, read the structure anew.
-    const DbError e = Db::exec(db, QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
-    const DbError off = closed();
-    return e ? e : off;
+    bool refused = false;
+    if (DbError e = writeDefinition(db, stored, changed, refused))
+        return e;
+    return refused ? oneByOne() : DbError{};
 }
 
 // The fields queued for a table become its columns.
@@ -691,6 +717,65 @@ DbError rebuild(const QSqlDatabase &db, const Table &target, const QStringList &
                                  {name, *seq, name}))
             return e;
     }
+    return {};
+}
+
+// A big table whose rows need not be copied for its rebuild, as nothing is set aside for it: its
+// rows get the values waiting for them by one update, which writes every row whole, so that none
+// reads a default standing in for its value any more; its definition then becomes the one the
+// rebuild gives it, in place, and the indexes of its new relations are built. That spares the
+// copy of every row and of every index where the rows grow by a few fields and nothing is set
+// aside for them: rows that outgrow their pages one by one cost more than the copy. The values
+// passed their checks already, and the key check at the end of the transaction reads the
+// relations. Whether it was settled so (`done`).
+DbError settleInPlace(const QSqlDatabase &db, DeferredTable &t, const QHash<QString, QString> &later, bool &done)
+{
+    constexpr qsizetype FewFields = 8;
+    done = false;
+    if (!t.big || !t.asides.isEmpty() || t.added.size() > FewFields || fileFormat(db) < 4)
+        return {};
+    const auto target = readTable(db, t.name);
+    if (!target)
+        return missingTable(t.name);
+    QString stored, sql;
+    if (DbError e = storedDefinition(db, t.name, stored, sql))
+        return e;
+    if (stored.isEmpty())
+        return missingTable(t.name);
+    QStringList sets;
+    for (const Field &f : target->fields)
+        if (const auto v = later.constFind(f.name.toLower()); v != later.constEnd())
+            sets << QStringLiteral("%1 = %2").arg(quoted(f.name), v.value());
+    if (sets.isEmpty())
+        for (const Field &f : target->fields)
+            if (t.standIns.contains(f.name.toLower())) {
+                sets << QStringLiteral("%1 = %1").arg(quoted(f.name));
+                break;
+            }
+    if (!sets.isEmpty()) {
+        if (DbError e = Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = ON")))
+            return e;
+        const DbError updated =
+            Db::exec(db, QStringLiteral("UPDATE main.%1 SET %2").arg(quoted(stored), sets.join(QStringLiteral(", "))));
+        Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        if (updated)
+            return updated;
+    }
+    const QString wanted = createTableSql(stored, *target, relationsOf(db, stored));
+    if (wanted != sql) {
+        // Where the definition cannot be written so, the rebuild follows; the values it computes
+        // again from the same fields are those the rows hold now.
+        bool refused = false;
+        if (DbError e = writeDefinition(db, stored, wanted, refused))
+            return e;
+        if (refused)
+            return {};
+    }
+    for (const Index &i : std::exchange(t.indexes, {}))
+        if (DbError e = createIndexObject(db, stored, i))
+            return e;
+    settled(db, stored);
+    done = true;
     return {};
 }
 
@@ -1768,11 +1853,15 @@ DbError Transaction::rebuildDeferred()
         // Values set aside for the rebuild were checked when they were set aside.
         // Each table set aside is joined by the key once, rather than looked up once per field.
         const QHash<QString, QString> later = std::exchange(t->later, {});
+        bool inPlace = false;
+        if (DbError e = settleInPlace(m_db, *t, later, inPlace))
+            return e;
         QString joins;
         for (const QString &aside : t->asides)
             joins += QStringLiteral(" LEFT JOIN temp.%1 ON %1.k = %2.rowid").arg(quoted(aside), quoted(t->name));
-        if (DbError e = rebuildSame(m_db, t->name, {}, true, later, joins))
-            return e;
+        if (!inPlace)
+            if (DbError e = rebuildSame(m_db, t->name, {}, true, later, joins))
+                return e;
         for (const QString &aside : std::exchange(t->asides, {}))
             if (DbError e = Db::exec(m_db, QStringLiteral("DROP TABLE temp.%1").arg(quoted(aside))))
                 return e;
