@@ -1680,6 +1680,24 @@ struct ReadColumns
             r->other = true;
         return SQLITE_OK;
     }
+
+    // Prepares `sql` without running it; false where it does not prepare. The transaction's
+    // record of statements, where there is one, keeps its place.
+    bool read(const QSqlDatabase &db, const QString &sql)
+    {
+        sqlite3 *handle = Db::rawHandle(db);
+        sqlite3_set_authorizer(handle, &ReadColumns::callback, this);
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &statement, nullptr);
+        sqlite3_finalize(statement);
+        const Deferred *d = deferredFor(db);
+        if (d && d->log)
+            sqlite3_set_authorizer(handle, &Transaction::ChangeLog::callback, d->log);
+        else
+            sqlite3_set_authorizer(handle, nullptr, nullptr);
+        return rc == SQLITE_OK;
+    }
 };
 
 } // namespace
@@ -1718,16 +1736,9 @@ DbError fillCasesAtRebuild(const QSqlDatabase &db, const QString &table, const Q
         for (const auto &c : cases)
             conditions << QStringLiteral("(%1)").arg(c.first);
         ReadColumns probe;
-        sqlite3 *handle = Db::rawHandle(db);
-        sqlite3_set_authorizer(handle, &ReadColumns::callback, &probe);
-        sqlite3_stmt *statement = nullptr;
-        const QByteArray sql = QStringLiteral("SELECT %1 FROM main.%2")
-                                   .arg(conditions.join(QStringLiteral(", ")), quoted(t->name))
-                                   .toUtf8();
-        const int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr);
-        sqlite3_finalize(statement);
-        sqlite3_set_authorizer(handle, &Transaction::ChangeLog::callback, d->log);
-        if (rc != SQLITE_OK || probe.other)
+        if (!probe.read(db, QStringLiteral("SELECT %1 FROM main.%2")
+                                .arg(conditions.join(QStringLiteral(", ")), quoted(t->name))) ||
+            probe.other)
             return {};
         for (const auto &[from, column] : std::as_const(probe.columns)) {
             if (from != t->name.toLower() || t->later.contains(column) || column == key || column == u"k")
@@ -1755,6 +1766,68 @@ DbError fillCasesAtRebuild(const QSqlDatabase &db, const QString &table, const Q
     t->readLater.unite(reads);
     t->rebuild = true;
     taken = true;
+    return {};
+}
+
+DbError narrowCopies(const QSqlDatabase &db, const QString &select, const QStringList &tables,
+                     QHash<QString, QString> &copies)
+{
+    copies.clear();
+    ReadColumns probe;
+    if (!probe.read(db, select) || probe.other)
+        return {};
+    sqlite3 *handle = Db::rawHandle(db);
+    const auto dropAll = [&] {
+        for (const QString &copy : std::as_const(copies))
+            Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoted(copy)));
+        copies.clear();
+    };
+    for (const QString &table : tables) {
+        const QString lower = table.toLower();
+        if (copies.contains(lower))
+            continue;
+        // Only a table whose key is its row number: the copy finds each row by it as the table
+        // does, and no key names two rows.
+        const QByteArray name = table.toUtf8();
+        const char *type = nullptr, *collation = nullptr;
+        int notNull = 0, primary = 0, counter = 0;
+        if (sqlite3_table_column_metadata(handle, "main", name.constData(), "Lnummer", &type, &collation, &notNull,
+                                          &primary, &counter) != SQLITE_OK ||
+            !primary || qstricmp(type, "INTEGER") != 0)
+            continue;
+        bool skip = false;
+        for (const auto &[from, column] : std::as_const(probe.columns))
+            if (from == lower && column == u"rowid")
+                skip = true;
+        QStringList names{QStringLiteral("\"Lnummer\"")}, columns{QStringLiteral("\"Lnummer\" INTEGER PRIMARY KEY")};
+        for (const auto &[from, column] : std::as_const(probe.columns)) {
+            if (from != lower || column == u"lnummer")
+                continue;
+            const QByteArray field = column.toUtf8();
+            if (sqlite3_table_column_metadata(handle, "main", name.constData(), field.constData(), &type, &collation,
+                                              &notNull, &primary, &counter) != SQLITE_OK) {
+                skip = true; // a name the copy could not give the same way
+                break;
+            }
+            // The same declared type and collation: each value stays as it is stored, and compares
+            // as it does in the table.
+            names << quoted(column);
+            columns << QStringLiteral("%1 %2 COLLATE %3")
+                           .arg(quoted(column), QString::fromUtf8(type ? type : ""),
+                                quoted(QString::fromUtf8(collation ? collation : "BINARY")));
+        }
+        if (skip)
+            continue;
+        const QString copy = QStringLiteral("%1_narrow_%2").arg(RebuildName).arg(copies.size() + 1);
+        copies.insert(lower, copy);
+        if (DbError e = Db::exec(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                                         .arg(quoted(copy), columns.join(QStringLiteral(", "))));
+            e || (e = Db::exec(db, QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %2 FROM main.%3")
+                                       .arg(quoted(copy), names.join(QStringLiteral(", ")), quoted(table))))) {
+            dropAll();
+            return e;
+        }
+    }
     return {};
 }
 

@@ -278,6 +278,14 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<
 DbError fillCasesAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field,
                            const QList<std::pair<QString, QVariant>> &cases, const QVariant &otherwise, bool &taken);
 
+// For one pass over a big table that joins small tables by their keys: of each of `tables`, a
+// temporary copy of its key and of the fields `select` (a query over them) reads, with the same
+// types and collations, so that the pass reads short rows instead of the tables' whole rows.
+// `copies` gets each copy's name (by the table's name in lower case); a table whose key is not
+// its row number, or a query that cannot be read so, gets none. The caller drops the copies.
+DbError narrowCopies(const QSqlDatabase &db, const QString &select, const QStringList &tables,
+                     QHash<QString, QString> &copies);
+
 // Whether `table` holds at least `BigTableRows` rows.
 bool isBigTable(const QSqlDatabase &db, const QString &table);
 // Whether a transaction on the connection keeps tables' rebuilds waiting.

@@ -11,6 +11,7 @@
 #include "platform/db.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -300,7 +301,7 @@ public:
         const QString on = QStringLiteral("%1.Lnummer = Wiegungen.%2").arg(alias, key);
         if (!m_joined)
             return QStringLiteral("(SELECT %1 FROM %2 %3 WHERE %4)").arg(value, table, alias, on);
-        const QString join = QStringLiteral(" LEFT JOIN %1 %2 ON %3").arg(table, alias, on);
+        const Join join{table, alias, on};
         if (!m_joins.contains(join))
             m_joins << join;
         return QStringLiteral("CASE WHEN %1.Lnummer IS NULL THEN NULL ELSE %2 END").arg(alias, value);
@@ -322,12 +323,37 @@ public:
             m_after << join;
         return QStringLiteral("CASE WHEN %1.rowid IS NULL THEN %2 ELSE %1.%3 END").arg(alias, otherwise, field);
     }
-    // The rows a condition of `first` reads are joined before it.
-    QString joins() const { return (m_joins + m_after).join(QString()); }
+    // The rows a condition of `first` reads are joined before it; a table of `copies` (by its
+    // name in lower case) is read through its copy (`Schema::narrowCopies`).
+    QString joins(const QHash<QString, QString> &copies = {}) const
+    {
+        QString out;
+        for (const Join &j : m_joins)
+            out += QStringLiteral(" LEFT JOIN %1 %2 ON %3")
+                       .arg(copies.contains(j.table.toLower()) ? QStringLiteral("temp.") +
+                                                                     quoted(copies.value(j.table.toLower()))
+                                                               : j.table,
+                            j.alias, j.on);
+        return out + m_after.join(QString());
+    }
+    // The tables joined by their keys.
+    QStringList keyed() const
+    {
+        QStringList out;
+        for (const Join &j : m_joins)
+            out << j.table;
+        return out;
+    }
 
 private:
+    struct Join
+    {
+        QString table, alias, on;
+        bool operator==(const Join &) const = default;
+    };
     bool m_joined;
-    QStringList m_joins, m_after;
+    QList<Join> m_joins;
+    QStringList m_after;
 };
 
 // Step 49's values for every weighing as SQL (`setBased`). The net weight is its own piece: a
@@ -743,9 +769,26 @@ DbError weighingRows49To61(const QSqlDatabase &db)
         // failure of either, as one of the statement, leaves the values to the steps one by one,
         // which name the failing weighing.
         bool atRebuild = false, refused = false;
-        if (Schema::addQueuedFields(db) ||
-            Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), joinedValues, storageValues49(storage), atRebuild,
-                                  joined.joins(), weighingCondition(partsRead({true})), &refused) ||
+        if (Schema::addQueuedFields(db))
+            return stepByStep();
+        // The pass reads the few fields it needs of the rows its keys name from short copies
+        // rather than from those tables' whole rows.
+        const QString refuse = weighingCondition(partsRead({true}));
+        QStringList read{refuse};
+        for (const auto &v : joinedValues)
+            read << v.second;
+        QHash<QString, QString> copies;
+        if (Schema::narrowCopies(db,
+                                 QStringLiteral("SELECT %1 FROM main.Wiegungen%2")
+                                     .arg(read.join(QStringLiteral(", ")), joined.joins()),
+                                 joined.keyed(), copies))
+            return stepByStep();
+        const auto dropCopies = qScopeGuard([&] {
+            for (const QString &copy : std::as_const(copies))
+                Db::exec(db, QStringLiteral("DROP TABLE temp.%1").arg(quoted(copy)));
+        });
+        if (Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), joinedValues, storageValues49(storage), atRebuild,
+                                  joined.joins(copies), refuse, &refused) ||
             refused)
             return stepByStep();
         if (atRebuild)
