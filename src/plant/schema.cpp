@@ -1702,6 +1702,20 @@ struct ReadColumns
 
 } // namespace
 
+namespace {
+
+// The key field of a waiting table, which nothing may write until its rebuild.
+void knowKey(const QSqlDatabase &db, DeferredTable &t)
+{
+    if (t.key.isEmpty())
+        if (const auto structure = readTableAsIs(db, t.name))
+            for (const Field &k : structure->fields)
+                if (k.type == Type::Counter)
+                    t.key = k.name.toLower();
+}
+
+} // namespace
+
 DbError fillCasesAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field,
                            const QList<std::pair<QString, QVariant>> &cases, const QVariant &otherwise, bool &taken)
 {
@@ -1757,14 +1771,61 @@ DbError fillCasesAtRebuild(const QSqlDatabase &db, const QString &table, const Q
             whens << QStringLiteral("WHEN (%1) THEN %2").arg(cases[i].first, literals[i + 1]);
         value = QStringLiteral("CASE %1 ELSE %2 END").arg(whens.join(QLatin1Char(' ')), value);
     }
-    if (t->key.isEmpty())
-        if (const auto structure = readTableAsIs(db, t->name))
-            for (const Field &k : structure->fields)
-                if (k.type == Type::Counter)
-                    t->key = k.name.toLower();
+    knowKey(db, *t);
     t->later.insert(key, value);
     t->readLater.unite(reads);
     t->rebuild = true;
+    taken = true;
+    return {};
+}
+
+DbError setAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field, const QString &value,
+                     bool &taken)
+{
+    taken = false;
+    Deferred *d = deferredFor(db);
+    DeferredTable *t = d ? deferredTable(db, table) : nullptr;
+    if (!t || !t->big || !t->rebuild || !d->log || d->broken)
+        return {};
+    if (DbError e = addQueued(db, *t))
+        return e;
+    const QString key = field.toLower();
+    if (t->later.contains(key) || t->readLater.contains(key))
+        return {};
+    const auto structure = readTableAsIs(db, t->name);
+    if (!structure)
+        return missingTable(t->name);
+    const Field *stored = structure->field(field);
+    if (!stored || stored->type == Type::Counter)
+        return {};
+    // The field's checks are those of its own definition, not of a default standing in for it.
+    Field own = t->standIns.value(key, *stored);
+    for (const Field &u : std::as_const(t->added))
+        if (sameName(u.name, field))
+            own = u;
+    // The fields the value reads: only the table's own, none with a value waiting as well; the
+    // field itself reads what the rows hold now, which stays so until the rebuild.
+    ReadColumns probe;
+    if (!probe.read(db, QStringLiteral("SELECT %1 FROM main.%2").arg(value, quoted(t->name))) || probe.other)
+        return {};
+    QSet<QString> reads;
+    for (const auto &[from, column] : std::as_const(probe.columns)) {
+        if (from != t->name.toLower() || t->later.contains(column) || column == u"k" || column == u"rowid")
+            return {};
+        if (column != key)
+            reads.insert(column);
+    }
+    // The values pass the field's checks, as in the update they would have had to: a value that
+    // reads no field once.
+    if (DbError e = checkFields(db, t->name, {own},
+                                reads.isEmpty() && !probe.columns.contains({t->name.toLower(), key})
+                                    ? QStringLiteral("(SELECT %1 AS %2)").arg(value, quoted(own.name))
+                                    : QStringLiteral("(SELECT %1 AS %2 FROM main.%3)")
+                                          .arg(value, quoted(own.name), quoted(t->name))))
+        return e;
+    knowKey(db, *t);
+    t->later.insert(key, value);
+    t->readLater.unite(reads);
     taken = true;
     return {};
 }

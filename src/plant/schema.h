@@ -286,6 +286,16 @@ DbError fillCasesAtRebuild(const QSqlDatabase &db, const QString &table, const Q
 DbError narrowCopies(const QSqlDatabase &db, const QString &select, const QStringList &tables,
                      QHash<QString, QString> &copies);
 
+// While the rebuild of a big table waits and is due anyway (`Transaction::deferRebuilds`): every
+// row's `field`, one the table has, gets `value` (an SQL expression over the row's own fields, the
+// field itself included), which the rebuild evaluates and writes instead of an update rewriting
+// every row now. The values are checked against the field now. Anything that would make the
+// value read other values then (a change of a field it reads) or that might see `field` before
+// (as for `fillAtRebuild`) fails the commit. A value that reads another table or a field whose
+// value waits as well is not taken (`taken` false): the caller updates the rows itself.
+DbError setAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field, const QString &value,
+                     bool &taken);
+
 // Whether `table` holds at least `BigTableRows` rows.
 bool isBigTable(const QSqlDatabase &db, const QString &table);
 // Whether a transaction on the connection keeps tables' rebuilds waiting.

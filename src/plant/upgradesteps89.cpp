@@ -663,9 +663,17 @@ QList<Step> steps()
     // A Null dry matter of the moisture meter is no 0 and stays Null. A weighing whose dry matter
     // is the same 0 already is left as it is (every weighing older than the dry-matter field).
     s << versionOnly(Step{101, {}, [](const QSqlDatabase &db) {
-                              return Db::exec(db, QStringLiteral("UPDATE Wiegungen SET FTM = TM WHERE FTM = 0 AND NOT "
-                                                                 "(TM IS FTM COLLATE BINARY AND typeof(TM) = "
-                                                                 "typeof(FTM))"));
+                              const QString replaced =
+                                  QStringLiteral("FTM = 0 AND NOT (TM IS FTM COLLATE BINARY AND typeof(TM) = "
+                                                 "typeof(FTM))");
+                              // In a jump the weighings' rebuild at its end writes the values.
+                              bool atRebuild = false;
+                              if (DbError e = Schema::setAtRebuild(
+                                      db, QStringLiteral("Wiegungen"), QStringLiteral("FTM"),
+                                      QStringLiteral("CASE WHEN %1 THEN TM ELSE FTM END").arg(replaced), atRebuild);
+                                  e || atRebuild)
+                                  return e;
+                              return Db::exec(db, QStringLiteral("UPDATE Wiegungen SET FTM = TM WHERE ") + replaced);
                           }});
     s << versionOnly(Step{102, {Change::addField(QStringLiteral("Bewegungen"), noteEmptyOk("Artikeltext"))}});
     s << versionOnly(Step{103, {Change::addField(QStringLiteral("Artikel"), noteEmptyOk("Artikeltext"))}});
@@ -680,7 +688,14 @@ QList<Step> steps()
               relation(QStringLiteral("KundenSystem"), QStringLiteral("Kunden"), QStringLiteral("System"),
                        QStringLiteral("Kunde"))}});
     s << step105() << step106();
-    s << Step{107, {}, [](const QSqlDatabase &db) { return Upgrade::setAll(db, n("Vorgänge"), {{"Aktiv", 1}}); }};
+    s << Step{107, {}, [](const QSqlDatabase &db) {
+                  bool atRebuild = false;
+                  if (DbError e = Schema::setAtRebuild(db, n("Vorgänge"), QStringLiteral("Aktiv"), QStringLiteral("1"),
+                                                       atRebuild);
+                      e || atRebuild)
+                      return e;
+                  return Upgrade::setAll(db, n("Vorgänge"), {{"Aktiv", 1}});
+              }};
     s << Step{108, {Change::addField(QStringLiteral("AusWiegungen"), lng("NummerLong"))}};
     s << step109() << step110();
     s << Step{111,

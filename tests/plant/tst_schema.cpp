@@ -589,6 +589,79 @@ private slots:
         QCOMPARE(Db::exec(db, "UPDATE Gross SET Stufe = 300 WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
     }
 
+    // A field the table had before the rebuilds waited gets a value over the row at a rebuild that
+    // is due anyway, as the update then would have given it, unless a field the value reads
+    // changes or the field is seen before; a value that reads another table, or a rebuild not
+    // due, is left to the caller.
+    void heldFieldAtRebuild_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("kind"); // of the failure, -1 for none
+        const int none = -1, refused = int(DbError::Kind::Other);
+        const QString own = "CASE WHEN Name = 'a' THEN 'x' ELSE Name || 'y' END";
+        const QString parent = "CASE WHEN Eltern = 1 THEN 'x' ELSE Name END";
+        QTest::newRow("nothing else") << own << "" << true << true << none;
+        QTest::newRow("a field the value does not read written")
+            << own << "UPDATE Gross SET Eltern = 2 WHERE Lnummer = 3" << true << true << none;
+        QTest::newRow("a field the value reads written")
+            << parent << "UPDATE Gross SET Eltern = 2 WHERE Lnummer = 3" << true << true << refused;
+        QTest::newRow("the field read") << own << "SELECT count(*) FROM Gross WHERE Name = 'a'" << true << true
+                                        << refused;
+        QTest::newRow("the field written") << own << "UPDATE Gross SET Name = 'q' WHERE Lnummer = 1" << true << true
+                                           << refused;
+        QTest::newRow("a row added") << own << "INSERT INTO Gross (Eltern) VALUES (2)" << true << true << refused;
+        QTest::newRow("a value that reads another table")
+            << "(SELECT max(Nummer) FROM Eltern) || Name" << "" << true << false << none;
+        QTest::newRow("a rebuild not due") << own << "" << false << false << none;
+        QTest::newRow("a value beyond the field's check")
+            << "Name || 'abcdefghijk'" << "" << true << false << int(DbError::Kind::Constraint);
+    }
+    void heldFieldAtRebuild()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, after);
+        QFETCH(bool, due);
+        QFETCH(bool, taken);
+        QFETCH(int, kind);
+        bigPlant();
+        QVERIFY(!Db::exec(db, "UPDATE Gross SET Name = CASE Lnummer % 3 WHEN 0 THEN 'a' WHEN 1 THEN 'b' ELSE NULL END, "
+                              "Eltern = 1 + Lnummer % 2"));
+        QVERIFY(!Db::exec(db, QString("CREATE TABLE Soll AS SELECT Lnummer AS k, %1 AS v FROM Gross").arg(expression)));
+        const QString before = everything();
+        DbError e;
+        bool took = false;
+        {
+            Transaction tx(db, Transaction::KeyCheck::All);
+            tx.deferRebuilds({"Gross"});
+            bool stufe = false;
+            e = apply(db, Change::addField("Gross", byte("Stufe")));
+            if (!e && due)
+                e = fillAtRebuild(db, "Gross", "Stufe", "Lnummer % 5", stufe);
+            if (!e)
+                e = setAtRebuild(db, "Gross", "Name", expression, took);
+            if (!e && !took)
+                e = Db::exec(db, "UPDATE Gross SET Name = " + expression); // as the caller does then
+            if (!e && !after.isEmpty())
+                e = Db::exec(db, after);
+            e = endAndCommit(tx, e);
+        }
+        QCOMPARE(took, taken);
+        QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
+        if (kind != -1) {
+            QCOMPARE(everything(), before);
+            return;
+        }
+        QCOMPARE(value("SELECT count(*) FROM Gross g JOIN Soll s ON s.k = g.Lnummer WHERE g.Name IS s.v AND "
+                       "typeof(g.Name) = typeof(s.v)"),
+                 value("SELECT count(*) FROM Gross"));
+        // The field has its check still.
+        QCOMPARE(Db::exec(db, "UPDATE Gross SET Name = 'elf Zeichen' WHERE Lnummer = 2").kind,
+                 DbError::Kind::Constraint);
+    }
+
     // Several fields at once, with and without checks, in two big tables: every row gets, column
     // by column, the storage class and value an update of the same expressions gives it, values
     // of a joined row included (Null for a row that meets none). Fields the rebuild cannot take
