@@ -37,6 +37,20 @@ private:
         return e;
     }
 
+    // The outcome of values left to a waiting rebuild: whether they were `taken`, the commit's
+    // failure `kind` (-1 for none), and after a failure the plant as `before`. Whether the rows
+    // are to be looked at.
+    bool outcomeIs(bool took, bool taken, const DbError &e, int kind, const QString &before)
+    {
+        [&] {
+            QCOMPARE(took, taken);
+            QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
+            if (kind != -1)
+                QCOMPARE(everything(), before);
+        }();
+        return kind == -1 && !QTest::currentTestFailed();
+    }
+
     DbError applyAll(const QList<Change> &changes)
     {
         Transaction tx(db);
@@ -574,12 +588,8 @@ private slots:
                 e = Db::exec(db, after);
             e = endAndCommit(tx, e);
         }
-        QCOMPARE(took, taken);
-        QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
-        if (kind != -1) {
-            QCOMPARE(everything(), before);
+        if (!outcomeIs(took, taken, e, kind, before))
             return;
-        }
         const QString expected = QString("CASE WHEN Name = 'a' THEN 1 WHEN %1 THEN 2 ELSE 0 END").arg(condition);
         QCOMPARE(value(QString("SELECT count(*) FROM Gross WHERE Stufe IS %1 AND typeof(Stufe) = 'integer'")
                            .arg(expected)),
@@ -648,12 +658,8 @@ private slots:
                 e = Db::exec(db, after);
             e = endAndCommit(tx, e);
         }
-        QCOMPARE(took, taken);
-        QCOMPARE(int(e.kind), kind == -1 ? int(DbError::Kind::None) : kind);
-        if (kind != -1) {
-            QCOMPARE(everything(), before);
+        if (!outcomeIs(took, taken, e, kind, before))
             return;
-        }
         QCOMPARE(value("SELECT count(*) FROM Gross g JOIN Soll s ON s.k = g.Lnummer WHERE g.Name IS s.v AND "
                        "typeof(g.Name) = typeof(s.v)"),
                  value("SELECT count(*) FROM Gross"));
