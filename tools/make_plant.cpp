@@ -1753,8 +1753,16 @@ private:
         for (const auto &[art, w] : gewichte)
             summe += w;
         QHash<int, double> nummern;
+        QSet<int> filled;
+        // The last business document is an invoice of the plant's last day where its month has
+        // none by then, so that the month the plant ends in shows one whatever day it ends on.
+        const auto business = [&](int i) { return m_s.trade ? i % 13 != 10 : i % 13 < 10; };
+        int last = m_s.documents - 1;
+        while (last >= 0 && !business(last))
+            --last;
+        bool invoiced = false;
         for (int i = 0; i < m_s.documents; ++i) {
-            const QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.documents));
+            QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.documents));
             const int slot = i % 13;
             // A trade writes a stock voucher where the plant counts its silos or books its
             // production, and documents in the other two places.
@@ -1781,8 +1789,31 @@ private:
                     w -= g;
                 }
             }
+            if (i == last && !invoiced) {
+                art = 7;
+                d = m_last;
+            }
+            if (art == 7 && d.year() == m_last.year() && d.month() == m_last.month())
+                invoiced = true;
             const bool kauf = art >= 13;
-            const Address &a = kauf ? m_suppliers[below(m_suppliers.size())] : m_customers[below(m_customers.size())];
+            const QList<Address> &partner = kauf ? m_suppliers : m_customers;
+            const Address *a = &partner[below(partner.size())];
+            // The first document of a kind goes to the address that fills the most lines of the
+            // address block, so that each of the kind's address columns shows a value, whichever
+            // addresses the day's draw gives the others.
+            if (!filled.contains(art)) {
+                filled.insert(art);
+                qsizetype most = -1;
+                for (const Address &p : partner) {
+                    const auto block = addressLines(p.key);
+                    const qsizetype n = std::count_if(block.cbegin(), block.cend(),
+                                                      [](const QString &l) { return !l.trimmed().isEmpty(); });
+                    if (n > most) {
+                        most = n;
+                        a = &p;
+                    }
+                }
+            }
             QList<Line> lines;
             const int n = std::max(1, m_s.positions + below(3) - 1);
             // Silage sold or bought by its dry matter now and then, in every kind.
@@ -1799,7 +1830,7 @@ private:
                     lines.back().lagerstelle = ::g().StdLNrLagerstellen;
             }
             double &nummer = nummern[DocumentStore::numberRange(art)[0]];
-            const qint64 key = businessDocument(art, ++nummer, d, a, lines);
+            const qint64 key = businessDocument(art, ++nummer, d, *a, lines);
             // Now and then a credit invoice is cancelled on its day: the credit note the
             // journal's cancellation makes of it.
             if (m_s.trade && art == 7 && m_kindCount.value(art) % 10 == 7)
