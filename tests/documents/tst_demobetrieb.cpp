@@ -982,12 +982,13 @@ private slots:
         QVERIFY2(strom > 1e6 && std::abs(strom - stunden) < stunden * 0.02,
                  qPrintable(QStringLiteral("%1 kWh produced, %2 kWh in the hours").arg(strom).arg(stunden)));
 
-        // The last month of electricity and heat opened from the journal: both products, and the
-        // month's first day with the kWh of its hours.
+        // The last month of electricity and heat whose first day has passed whole, opened from the
+        // journal: both products, and the month's first day with the kWh of its hours.
         DemoSitzung s(typ, {Editor, QStringLiteral("erzeugung")});
         erzeugungFensterRegistrieren();
         const qint64 beleg = s.id(QStringLiteral("SELECT v.Lnummer FROM \"Vorgänge\" v JOIN Bewegungen b ON b.Vorgang = "
                                                  "v.Lnummer AND b.position = 1 WHERE v.Art = 40 AND b.artikel = %1 "
+                                                 "AND v.Datum1 < (SELECT max(Datum) FROM MesswerteStunde) "
                                                  "ORDER BY v.Datum1 DESC LIMIT 1")
                                       .arg(artikel("STROM")));
         auto *w = s.oeffnen<erzeugung>(QStringLiteral("erzeugung"), 40, JournalLink::Aendern, beleg,
