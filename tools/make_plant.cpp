@@ -1753,6 +1753,24 @@ private:
         for (const auto &[art, w] : gewichte)
             summe += w;
         QHash<int, double> nummern;
+        // The first document of a kind goes to the address that fills the most lines of the address
+        // block, so that each of the kind's address columns shows a value, whichever addresses the
+        // day's draw gives the others.
+        const auto fullest = [&](const QList<Address> &partner) {
+            const Address *best = &partner.first();
+            qsizetype most = -1;
+            for (const Address &p : partner) {
+                const auto block = addressLines(p.key);
+                const qsizetype n =
+                    std::count_if(block.cbegin(), block.cend(), [](const QString &l) { return !l.trimmed().isEmpty(); });
+                if (n > most) {
+                    most = n;
+                    best = &p;
+                }
+            }
+            return best;
+        };
+        const Address *fullestCustomer = fullest(m_customers), *fullestSupplier = fullest(m_suppliers);
         QSet<int> filled;
         // The last business document is an invoice of the plant's last day where its month has
         // none by then, so that the month the plant ends in shows one whatever day it ends on.
@@ -1765,18 +1783,15 @@ private:
             QDate d = first().addDays(qint64(i) * days() / std::max(1, m_s.documents));
             const int slot = i % 13;
             // A trade writes a stock voucher where the plant counts its silos or books its
-            // production, and documents in the other two places.
-            if (m_s.trade && slot == 10) {
-                stockVoucher(d, i / 13, nummern);
+            // production, and documents in the other two places; the plant's production has
+            // documents of its own, a month each.
+            if (!business(i)) {
+                if (m_s.trade)
+                    stockVoucher(d, i / 13, nummern);
+                else if (slot == 10 && i / 13 % 12 == 0)
+                    stockTaking(d, ++nummern[20]);
                 continue;
             }
-            if (!m_s.trade && slot == 10 && i / 13 % 12 == 0) {
-                stockTaking(d, ++nummern[20]);
-                continue;
-            }
-            // The plant's production has documents of its own, a month each.
-            if (!m_s.trade && slot >= 10)
-                continue;
             // Every kind in turn at first, so that a small plant has each of them; then by weight.
             int art = gewichte[(i / 13 * 10 + slot) % 10].first;
             if (i >= 13 * 4) {
@@ -1798,21 +1813,9 @@ private:
             const bool kauf = art >= 13;
             const QList<Address> &partner = kauf ? m_suppliers : m_customers;
             const Address *a = &partner[below(partner.size())];
-            // The first document of a kind goes to the address that fills the most lines of the
-            // address block, so that each of the kind's address columns shows a value, whichever
-            // addresses the day's draw gives the others.
             if (!filled.contains(art)) {
                 filled.insert(art);
-                qsizetype most = -1;
-                for (const Address &p : partner) {
-                    const auto block = addressLines(p.key);
-                    const qsizetype n = std::count_if(block.cbegin(), block.cend(),
-                                                      [](const QString &l) { return !l.trimmed().isEmpty(); });
-                    if (n > most) {
-                        most = n;
-                        a = &p;
-                    }
-                }
+                a = kauf ? fullestSupplier : fullestCustomer;
             }
             QList<Line> lines;
             const int n = std::max(1, m_s.positions + below(3) - 1);
