@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
 
@@ -1525,6 +1526,105 @@ QString lower(const char *s)
     return QString::fromUtf8(s).toLower();
 }
 
+// The declared type and collation of a field of a table in the main file, or false.
+bool columnOf(sqlite3 *handle, const QString &table, const QString &field, QString &type, QString &collation)
+{
+    const char *t = nullptr, *c = nullptr;
+    int notNull = 0, primary = 0, counter = 0;
+    if (sqlite3_table_column_metadata(handle, "main", table.toUtf8().constData(), field.toUtf8().constData(), &t, &c,
+                                      &notNull, &primary, &counter) != SQLITE_OK)
+        return false;
+    type = QString::fromUtf8(t ? t : "");
+    collation = QString::fromUtf8(c ? c : "BINARY");
+    return true;
+}
+
+// Whether every reference of `table` names a row, found without reading each of its rows where
+// that can be done: each of its references is one whole-number field naming the one key field of
+// its table, which is a whole number too, and an index of `table` starts with the field, so that
+// the field's distinct values are read from the index, each by one seek from the one before,
+// and each is looked up once. A plant's references mostly hold a few values over many rows.
+// False where a reference cannot be checked so, holds many distinct values, or names no row:
+// SQLite's own check of the table then reads every row and names the first broken reference.
+bool referencesMetByIndexes(const QSqlDatabase &db, const QString &table)
+{
+    constexpr int ManyValues = 1000;
+    sqlite3 *handle = Db::rawHandle(db);
+    struct Key
+    {
+        QString from, parent, to;
+    };
+    QList<Key> keys;
+    {
+        QSqlQuery q(db);
+        if (Db::query(q,
+                      QStringLiteral("SELECT id, \"from\", \"table\", \"to\" FROM pragma_foreign_key_list(?, 'main') "
+                                     "ORDER BY id, seq"),
+                      {table}))
+            return false;
+        QSet<int> ids;
+        while (q.next()) {
+            if (ids.contains(q.value(0).toInt()))
+                return false; // a reference of several fields
+            ids.insert(q.value(0).toInt());
+            keys << Key{q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+        }
+        if (q.lastError().isValid())
+            return false;
+    }
+    // Both fields compare as whole numbers: the value, as the reference reads it, names a row
+    // exactly when the key field equals it.
+    const auto wholeNumber = [](const QString &type) { return type.contains(QLatin1String("INT"), Qt::CaseInsensitive); };
+    for (const Key &k : std::as_const(keys)) {
+        QString type, collation;
+        if (!columnOf(handle, table, k.from, type, collation) || !wholeNumber(type))
+            return false;
+        // The referred table's one key field (a reference to another field could be refused as
+        // one to no key at all).
+        QStringList keyFields;
+        {
+            QSqlQuery q(db);
+            if (Db::query(q, QStringLiteral("SELECT name FROM pragma_table_info(?, 'main') WHERE pk > 0"), {k.parent}))
+                return false;
+            while (q.next())
+                keyFields << q.value(0).toString();
+        }
+        if (keyFields.size() != 1 || (!k.to.isEmpty() && !sameName(k.to, keyFields.first())))
+            return false;
+        QString keyType, keyCollation;
+        if (!columnOf(handle, k.parent, keyFields.first(), keyType, keyCollation) ||
+            keyType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0 ||
+            keyCollation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+            return false;
+        // An index over every row that starts with the field and orders it as the field compares.
+        bool indexed = false;
+        {
+            QSqlQuery q(db);
+            if (Db::query(q,
+                          QStringLiteral("SELECT 1 FROM pragma_index_list(?, 'main') l, pragma_index_xinfo(l.name, 'main') x WHERE "
+                                         "l.partial = 0 AND x.seqno = 0 AND x.name = ? COLLATE NOCASE AND "
+                                         "x.coll = ? COLLATE NOCASE LIMIT 1"),
+                          {table, k.from, collation}))
+                return false;
+            indexed = q.next();
+        }
+        if (!indexed)
+            return false;
+        const QString field = quoted(k.from), from = QStringLiteral("main.") + quoted(table);
+        QSqlQuery q(db);
+        if (Db::query(q,
+                      QStringLiteral("WITH RECURSIVE d(v) AS (SELECT min(%1) FROM %2 UNION ALL SELECT (SELECT min(%1) "
+                                     "FROM %2 WHERE %1 > d.v) FROM d WHERE d.v IS NOT NULL LIMIT %5) "
+                                     "SELECT count(*), count(CASE WHEN NOT EXISTS (SELECT 1 FROM main.%3 WHERE %4 = "
+                                     "d.v) THEN 1 END) FROM d WHERE d.v IS NOT NULL")
+                          .arg(field, from, quoted(k.parent), quoted(keyFields.first()))
+                          .arg(ManyValues + 2)) ||
+            !q.next() || q.value(0).toInt() > ManyValues || q.value(1).toInt() != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // What the statements of a transaction changed, as SQLite's authorizer reports them while they
@@ -2029,23 +2129,25 @@ DbError Transaction::commit()
     // The tables in the order SQLite's own full check visits them, so that the first broken
     // reference reported is the one a full check would report.
     QStringList tables;
-    if (m_check == KeyCheck::Changed) {
-        const QSet<QString> wanted = m_log->toCheck(foreignKeys(m_db));
-        QSqlQuery t(m_db);
-        if (!wanted.isEmpty() &&
-            !Db::query(t,
-                       QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'")))
-            while (t.next())
-                if (wanted.contains(t.value(0).toString().toLower()))
-                    tables << t.value(0).toString();
-    } else {
-        tables << QString();
-    }
     DbError e;
+    const QSet<QString> wanted =
+        m_check == KeyCheck::Changed ? m_log->toCheck(foreignKeys(m_db)) : QSet<QString>();
+    if (m_check == KeyCheck::All || !wanted.isEmpty()) {
+        QSqlQuery t(m_db);
+        e = Db::query(t, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'"));
+        while (!e && t.next())
+            if (m_check == KeyCheck::All || wanted.contains(t.value(0).toString().toLower()))
+                tables << t.value(0).toString();
+        if (!e)
+            e = DbError::fromQt(t.lastError());
+    }
     for (const QString &table : std::as_const(tables)) {
+        if (e)
+            break;
+        if (referencesMetByIndexes(m_db, table))
+            continue;
         QSqlQuery q(m_db);
-        e = Db::query(q, table.isEmpty() ? QStringLiteral("PRAGMA foreign_key_check")
-                                         : QStringLiteral("PRAGMA foreign_key_check(%1)").arg(quoted(table)));
+        e = Db::query(q, QStringLiteral("PRAGMA foreign_key_check(%1)").arg(quoted(table)));
         if (!e && q.next())
             e = DbError::make(DbError::Kind::ForeignKey, 787,
                               QStringLiteral("Ein Datensatz der Tabelle '%1' verweist auf einen fehlenden Datensatz "

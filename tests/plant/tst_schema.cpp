@@ -812,6 +812,56 @@ private slots:
             QCOMPARE(e.kind, DbError::Kind::ForeignKey);
     }
 
+    // The full check of a big table's references, which reads an indexed reference's values from
+    // its index, finds what SQLite's check of every row finds, and names it as that does.
+    void fullKeyCheckFindsWhatEveryRowShows_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("sound") << "";
+        QTest::newRow("empty references") << "UPDATE Gross SET Eltern = NULL WHERE Lnummer % 3 = 0";
+        QTest::newRow("a number that names no row") << "UPDATE Gross SET Eltern = 99 WHERE Lnummer = 7";
+        QTest::newRow("below every row") << "UPDATE Gross SET Eltern = -5 WHERE Lnummer = 8";
+        QTest::newRow("a fraction") << "UPDATE Gross SET Eltern = 1.5 WHERE Lnummer = 9";
+        // Values an old plant may hold past the field's check.
+        QTest::newRow("a text") << "PRAGMA ignore_check_constraints = ON; UPDATE Gross SET Eltern = 'eins' WHERE "
+                                   "Lnummer = 10; PRAGMA ignore_check_constraints = OFF";
+        QTest::newRow("a blob") << "PRAGMA ignore_check_constraints = ON; UPDATE Gross SET Eltern = x'01' WHERE "
+                                   "Lnummer = 11; PRAGMA ignore_check_constraints = OFF";
+        QTest::newRow("many values, all named")
+            << "INSERT INTO Eltern (Nummer) SELECT Lnummer FROM Gross WHERE Lnummer <= 1500; "
+               "UPDATE Gross SET Eltern = Lnummer % 1500 + 1";
+        QTest::newRow("many values, the last names no row")
+            << "INSERT INTO Eltern (Nummer) SELECT Lnummer FROM Gross WHERE Lnummer <= 1500; "
+               "UPDATE Gross SET Eltern = Lnummer % 1500 + 1; UPDATE Gross SET Eltern = 5000 WHERE Lnummer = 3";
+        QTest::newRow("unindexed, names no row")
+            << "DROP INDEX \"Gross.ElternGross\"; UPDATE Gross SET Eltern = 99 WHERE Lnummer = 7";
+    }
+    void fullKeyCheckFindsWhatEveryRowShows()
+    {
+        QFETCH(QString, damage);
+        bigPlant();
+        QVERIFY(!applyAll({relate("Eltern", "Gross", "Eltern")}));
+        QCOMPARE(value("SELECT count(*) FROM sqlite_master WHERE name = 'Gross.ElternGross'").toInt(), 1);
+        QVERIFY(!Db::exec(db, "PRAGMA foreign_keys = OFF"));
+        for (const QString &sql : damage.split("; ", Qt::SkipEmptyParts))
+            QVERIFY2(!Db::exec(db, sql), qPrintable(sql));
+        QString expected;
+        {
+            QSqlQuery q(db);
+            QVERIFY(!Db::query(q, "PRAGMA foreign_key_check"));
+            if (q.next())
+                expected = QStringLiteral("Ein Datensatz der Tabelle '%1' verweist auf einen fehlenden Datensatz der "
+                                          "Tabelle '%2'")
+                               .arg(q.value(0).toString(), q.value(2).toString());
+        }
+        Transaction tx(db, Transaction::KeyCheck::All);
+        QVERIFY(!Db::exec(db, "UPDATE Eltern SET Name = 'x' WHERE Lnummer = 1"));
+        const DbError e = tx.commit();
+        QCOMPARE(e.text, expected);
+        if (!expected.isEmpty())
+            QCOMPARE(e.kind, DbError::Kind::ForeignKey);
+    }
+
     void renames()
     {
         QVERIFY(
