@@ -510,9 +510,9 @@ DbError addQueued(const QSqlDatabase &db, DeferredTable &t)
     const QHash<QString, QString> claimed = std::exchange(t.claimed, {});
     if (queued.isEmpty())
         return {};
-    if (!t.big && (queued.size() > 1 || !claimed.isEmpty())) {
-        // A small table takes its new fields, values and checks in one rebuild: cheaper than an
-        // ALTER TABLE per field, each of which makes SQLite read every definition again.
+    if (!t.big) {
+        // A small table takes its new fields, values and checks in one rebuild, even a single
+        // field: cheaper than an ALTER TABLE, which makes SQLite read every definition again.
         auto table = readTableAsIs(db, t.name);
         if (!table)
             return missingTable(t.name);
@@ -537,14 +537,12 @@ DbError addQueued(const QSqlDatabase &db, DeferredTable &t)
         if (d)
             d->addingQueued = wasAdding;
     });
-    // A small table gets its one field whole; a big one's checks and values wait for its rebuild.
+    // A big table's checks and values wait for its rebuild.
     QStringList definitions;
     for (const Field &f : queued)
-        definitions << (t.big ? columnDefinition(f, false, claimed.value(f.name.toLower())) : columnDefinition(f));
+        definitions << columnDefinition(f, false, claimed.value(f.name.toLower()));
     if (DbError e = addColumns(db, t.name, queued, definitions))
         return e;
-    if (!t.big)
-        return {};
     for (const Field &f : queued) {
         const QString key = f.name.toLower();
         const QString literal = claimed.value(key);
