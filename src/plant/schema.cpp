@@ -985,16 +985,14 @@ DbError doCreateRelation(const QSqlDatabase &db, const Relation &r)
     for (const Relation &have : readRelations(db))
         if (sameName(have.name, r.name))
             return fail(3012, QStringLiteral("Die Beziehung '%1' ist bereits vorhanden").arg(r.name));
-    const auto primary = readTable(db, r.table);
-    if (!primary)
-        return missingTable(r.table);
-    if (!primary->field(r.field))
-        return missingField(r.table, r.field);
-    const auto foreign = readTable(db, r.foreignTable);
-    if (!foreign)
-        return missingTable(r.foreignTable);
-    if (!foreign->field(r.foreignField))
-        return missingField(r.foreignTable, r.foreignField);
+    // Both fields are there (queued ones too); the structures need not be read whole, which a
+    // transaction over many steps would do for every relation it makes.
+    for (const auto &[table, field] : {std::pair{r.table, r.field}, std::pair{r.foreignTable, r.foreignField}}) {
+        if (!hasTable(db, table))
+            return missingTable(table);
+        if (!hasField(db, table, field))
+            return missingField(table, field);
+    }
     if (DbError e = Db::exec(db,
                              QStringLiteral("INSERT INTO %1 (name, tbl, field, foreign_tbl, foreign_field) "
                                             "VALUES (?, ?, ?, ?, ?)")
@@ -1002,7 +1000,7 @@ DbError doCreateRelation(const QSqlDatabase &db, const Relation &r)
                              {r.name, r.table, r.field, r.foreignTable, r.foreignField}))
         return e;
     const Index index{r.name, {r.foreignField}, false, false};
-    if (DeferredTable *d = deferredTable(db, foreign->name)) {
+    if (DeferredTable *d = deferredTable(db, r.foreignTable)) {
         d->rebuild = true;
         // A big table's index is built once, by the rebuild.
         if (d->big) {
