@@ -1522,8 +1522,10 @@ QString lower(const char *s)
     return QString::fromUtf8(s).toLower();
 }
 
-// The declared type and collation of a field of a table in the main file, or false.
-bool columnOf(sqlite3 *handle, const QString &table, const QString &field, QString &type, QString &collation)
+// The declared type and collation of a field of a table in the main file, and whether it is the
+// table's key, or false.
+bool columnOf(sqlite3 *handle, const QString &table, const QString &field, QString &type, QString &collation,
+              bool *key = nullptr)
 {
     const char *t = nullptr, *c = nullptr;
     int notNull = 0, primary = 0, counter = 0;
@@ -1532,6 +1534,8 @@ bool columnOf(sqlite3 *handle, const QString &table, const QString &field, QStri
         return false;
     type = QString::fromUtf8(t ? t : "");
     collation = QString::fromUtf8(c ? c : "BINARY");
+    if (key)
+        *key = primary != 0;
     return true;
 }
 
@@ -1568,9 +1572,14 @@ bool referencesMetByIndexes(const QSqlDatabase &db, const QString &table)
         if (q.lastError().isValid())
             return false;
     }
+    // A small table's own check reads its few rows faster than the index could be asked.
+    if (!keys.isEmpty() && !isBigTable(db, table))
+        return false;
     // Both fields compare as whole numbers: the value, as the reference reads it, names a row
     // exactly when the key field equals it.
-    const auto wholeNumber = [](const QString &type) { return type.contains(QLatin1String("INT"), Qt::CaseInsensitive); };
+    const auto wholeNumber = [](const QString &type) {
+        return type.contains(QLatin1String("INT"), Qt::CaseInsensitive);
+    };
     for (const Key &k : std::as_const(keys)) {
         QString type, collation;
         if (!columnOf(handle, table, k.from, type, collation) || !wholeNumber(type))
@@ -1596,11 +1605,13 @@ bool referencesMetByIndexes(const QSqlDatabase &db, const QString &table)
         bool indexed = false;
         {
             QSqlQuery q(db);
-            if (Db::query(q,
-                          QStringLiteral("SELECT 1 FROM pragma_index_list(?, 'main') l, pragma_index_xinfo(l.name, 'main') x WHERE "
-                                         "l.partial = 0 AND x.seqno = 0 AND x.name = ? COLLATE NOCASE AND "
-                                         "x.coll = ? COLLATE NOCASE LIMIT 1"),
-                          {table, k.from, collation}))
+            if (Db::query(
+                    q,
+                    QStringLiteral(
+                        "SELECT 1 FROM pragma_index_list(?, 'main') l, pragma_index_xinfo(l.name, 'main') x WHERE "
+                        "l.partial = 0 AND x.seqno = 0 AND x.name = ? COLLATE NOCASE AND "
+                        "x.coll = ? COLLATE NOCASE LIMIT 1"),
+                    {table, k.from, collation}))
                 return false;
             indexed = q.next();
         }
@@ -1945,12 +1956,10 @@ DbError narrowCopies(const QSqlDatabase &db, const QString &select, const QStrin
             continue;
         // Only a table whose key is its row number: the copy finds each row by it as the table
         // does, and no key names two rows.
-        const QByteArray name = table.toUtf8();
-        const char *type = nullptr, *collation = nullptr;
-        int notNull = 0, primary = 0, counter = 0;
-        if (sqlite3_table_column_metadata(handle, "main", name.constData(), "Lnummer", &type, &collation, &notNull,
-                                          &primary, &counter) != SQLITE_OK ||
-            !primary || qstricmp(type, "INTEGER") != 0)
+        QString type, collation;
+        bool primary = false;
+        if (!columnOf(handle, table, QStringLiteral("Lnummer"), type, collation, &primary) || !primary ||
+            type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0)
             continue;
         bool skip = false;
         for (const auto &[from, column] : std::as_const(probe.columns))
@@ -1960,18 +1969,14 @@ DbError narrowCopies(const QSqlDatabase &db, const QString &select, const QStrin
         for (const auto &[from, column] : std::as_const(probe.columns)) {
             if (from != lower || column == u"lnummer")
                 continue;
-            const QByteArray field = column.toUtf8();
-            if (sqlite3_table_column_metadata(handle, "main", name.constData(), field.constData(), &type, &collation,
-                                              &notNull, &primary, &counter) != SQLITE_OK) {
+            if (!columnOf(handle, table, column, type, collation)) {
                 skip = true; // a name the copy could not give the same way
                 break;
             }
             // The same declared type and collation: each value stays as it is stored, and compares
             // as it does in the table.
             names << quoted(column);
-            columns << QStringLiteral("%1 %2 COLLATE %3")
-                           .arg(quoted(column), QString::fromUtf8(type ? type : ""),
-                                quoted(QString::fromUtf8(collation ? collation : "BINARY")));
+            columns << QStringLiteral("%1 %2 COLLATE %3").arg(quoted(column), type, quoted(collation));
         }
         if (skip)
             continue;
@@ -2126,8 +2131,7 @@ DbError Transaction::commit()
     // reference reported is the one a full check would report.
     QStringList tables;
     DbError e;
-    const QSet<QString> wanted =
-        m_check == KeyCheck::Changed ? m_log->toCheck(foreignKeys(m_db)) : QSet<QString>();
+    const QSet<QString> wanted = m_check == KeyCheck::Changed ? m_log->toCheck(foreignKeys(m_db)) : QSet<QString>();
     if (m_check == KeyCheck::All || !wanted.isEmpty()) {
         QSqlQuery t(m_db);
         e = Db::query(t, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'"));
@@ -2136,10 +2140,10 @@ DbError Transaction::commit()
                 tables << t.value(0).toString();
         if (!e)
             e = DbError::fromQt(t.lastError());
+        if (e)
+            tables.clear();
     }
     for (const QString &table : std::as_const(tables)) {
-        if (e)
-            break;
         if (referencesMetByIndexes(m_db, table))
             continue;
         QSqlQuery q(m_db);
