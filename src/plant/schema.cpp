@@ -269,6 +269,10 @@ struct DeferredTable
     // Fields (lower case) that values left for the rebuild read from the row itself
     // (`fillCasesAtRebuild`): they must keep their values until then.
     QSet<QString> readLater;
+    // Values the rebuild computes as it copies the rows (`computeAtRebuild`): the rows they read,
+    // joined to each row, from copies made for them and dropped after the rebuild.
+    QString joins;
+    QStringList copies;
 };
 
 struct Deferred
@@ -315,8 +319,8 @@ DeferredTable *deferredTable(const QSqlDatabase &db, const QString &table)
     auto it = d->tables.find(key);
     if (it == d->tables.end()) {
         d->order << key;
-        it = d->tables.insert(key,
-                              DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}});
+        it = d->tables.insert(
+            key, DeferredTable{table, d->big.contains(key), false, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}});
     }
     return &it.value();
 }
@@ -731,7 +735,7 @@ DbError settleInPlace(const QSqlDatabase &db, DeferredTable &t, const QHash<QStr
 {
     constexpr qsizetype FewFields = 8;
     done = false;
-    if (!t.big || !t.asides.isEmpty() || t.added.size() > FewFields || fileFormat(db) < 4)
+    if (!t.big || !t.asides.isEmpty() || !t.joins.isEmpty() || t.added.size() > FewFields || fileFormat(db) < 4)
         return {};
     const auto target = readTable(db, t.name);
     if (!target)
@@ -1937,8 +1941,140 @@ DbError setAtRebuild(const QSqlDatabase &db, const QString &table, const QString
     return {};
 }
 
+DbError anyRowMeets(const QSqlDatabase &db, const QString &table, const QString &joins, const QString &condition,
+                    bool &met)
+{
+    met = false;
+    const QString lower = table.toLower();
+    ReadColumns probe;
+    QStringList distinct;
+    if (probe.read(db, QStringLiteral("SELECT 1 FROM main.%1%2 WHERE %3").arg(quoted(table), joins, condition)) &&
+        !probe.other) {
+        sqlite3 *handle = Db::rawHandle(db);
+        for (const auto &[from, column] : std::as_const(probe.columns)) {
+            if (from != lower)
+                continue;
+            QString type, collation;
+            // Fields compared other than as stored, or the row number, leave the rows to be read
+            // one by one.
+            if (column == u"rowid" || !columnOf(handle, table, column, type, collation) ||
+                collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0) {
+                distinct.clear();
+                break;
+            }
+            distinct << quoted(column) << QStringLiteral("typeof(%1)").arg(quoted(column));
+        }
+    }
+    // Rows whose fields read the same values and types meet the condition alike: each such
+    // combination is looked at once.
+    const QString rows = distinct.isEmpty() ? QStringLiteral("main.%1").arg(quoted(table))
+                                            : QStringLiteral("(SELECT DISTINCT %1 FROM main.%2) AS %2")
+                                                  .arg(distinct.join(QStringLiteral(", ")), quoted(table));
+    QSqlQuery q(db);
+    if (DbError e = Db::query(q, QStringLiteral("SELECT 1 FROM %1%2 WHERE %3 LIMIT 1").arg(rows, joins, condition)))
+        return e;
+    met = q.next();
+    return DbError::fromQt(q.lastError());
+}
+
+DbError computeAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
+                         const QVariantList &bound, const QString &joins, const QStringList &copies, bool &taken,
+                         const QString &refuse, bool *refused)
+{
+    taken = false;
+    if (refused)
+        *refused = false;
+    Deferred *d = deferredFor(db);
+    DeferredTable *t = d ? deferredTable(db, table) : nullptr;
+    if (!t || !t->big || !d->log || d->broken || values.isEmpty() || !t->joins.isEmpty())
+        return {};
+    if (DbError e = addQueued(db, *t))
+        return e;
+    // The same fields as `fillAtRebuild` takes; a placeholder only as a whole value, which
+    // becomes the literal of its bound value.
+    QList<std::pair<Field, QString>> fields;
+    qsizetype next = 0;
+    for (const auto &[field, value] : values) {
+        const QString name = field.toLower();
+        const auto f =
+            std::find_if(t->added.cbegin(), t->added.cend(), [&](const Field &u) { return sameName(u.name, field); });
+        if (f == t->added.cend() || t->standIns.contains(name) || t->later.contains(name) ||
+            t->readLater.contains(name) ||
+            std::any_of(fields.cbegin(), fields.cend(), [&](const auto &g) { return sameName(g.first.name, field); }))
+            return {};
+        QString expression = value;
+        if (value.trimmed() == u"?") {
+            expression = literalOf(bound.value(next++));
+            if (expression.isEmpty() || next > bound.size())
+                return {};
+        } else if (value.contains(u'?')) {
+            return {};
+        }
+        fields.append({*f, expression});
+    }
+    if (next != bound.size())
+        return {};
+    // What the values read: the row's own fields, which keep their values until the rebuild (its
+    // key as well: nothing may write it then), and the copies handed over, which nothing else
+    // writes; no other table.
+    QStringList expressions;
+    for (const auto &[f, expression] : std::as_const(fields))
+        expressions << expression;
+    ReadColumns probe;
+    if (!probe.read(db, QStringLiteral("SELECT %1 FROM main.%2%3")
+                            .arg(expressions.join(QStringLiteral(", ")), quoted(t->name), joins)) ||
+        probe.other)
+        return {};
+    QSet<QString> own, snapshots;
+    for (const QString &c : copies)
+        snapshots.insert(c.toLower());
+    knowKey(db, *t);
+    for (const auto &[from, column] : std::as_const(probe.columns)) {
+        if (from == t->name.toLower()) {
+            if (column == u"rowid")
+                return {};
+            own.insert(column);
+        } else if (!snapshots.contains(from)) {
+            return {};
+        }
+    }
+    // A value that reads nothing is checked now; the others pass their checks in every row, which
+    // is looked at with `refuse` in one pass now, as the values would be read then.
+    QStringList failing;
+    if (!refuse.isEmpty())
+        failing << QStringLiteral("(%1)").arg(refuse);
+    for (const auto &[f, expression] : std::as_const(fields)) {
+        ReadColumns one;
+        if (!one.read(db, QStringLiteral("SELECT ") + expression) || !one.columns.isEmpty()) {
+            for (const QString &c : checkExpressions(f, QStringLiteral("(%1)").arg(expression)))
+                failing << QStringLiteral("NOT (%1)").arg(c);
+        } else if (DbError e = checkFields(db, t->name, {f},
+                                           QStringLiteral("(SELECT %1 AS %2)").arg(expression, quoted(f.name)))) {
+            return e;
+        }
+    }
+    if (!failing.isEmpty()) {
+        bool met = false;
+        if (DbError e = anyRowMeets(db, t->name, joins, failing.join(QStringLiteral(" OR ")), met))
+            return e;
+        if (met) {
+            if (refused)
+                *refused = true;
+            return {};
+        }
+    }
+    for (const auto &[f, expression] : std::as_const(fields))
+        t->later.insert(f.name.toLower(), expression);
+    t->readLater.unite(own);
+    t->joins = joins;
+    t->copies = copies;
+    t->rebuild = true;
+    taken = true;
+    return {};
+}
+
 DbError narrowCopies(const QSqlDatabase &db, const QString &select, const QStringList &tables,
-                     QHash<QString, QString> &copies)
+                     QHash<QString, QString> &copies, const QStringList &indexed)
 {
     copies.clear();
     ReadColumns probe;
@@ -1980,12 +2116,49 @@ DbError narrowCopies(const QSqlDatabase &db, const QString &select, const QStrin
         }
         if (skip)
             continue;
-        const QString copy = QStringLiteral("%1_narrow_%2").arg(RebuildName).arg(copies.size() + 1);
+        // Named apart from the copies of every other pass: some stay until a rebuild.
+        static int made = 0;
+        const QString copy = QStringLiteral("%1_narrow_%2").arg(RebuildName).arg(++made);
         copies.insert(lower, copy);
         if (DbError e = Db::exec(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)")
                                          .arg(quoted(copy), columns.join(QStringLiteral(", "))));
             e || (e = Db::exec(db, QStringLiteral("INSERT INTO temp.%1 (%2) SELECT %2 FROM main.%3")
                                        .arg(quoted(copy), names.join(QStringLiteral(", ")), quoted(table))))) {
+            dropAll();
+            return e;
+        }
+        // A table searched by other fields than its key keeps the indexes of those fields, so that
+        // its copy is searched as it is.
+        if (!indexed.contains(table, Qt::CaseInsensitive))
+            continue;
+        QList<std::pair<QString, QStringList>> indexes; // name, its fields as the index orders them
+        QSet<QString> beyond;                           // indexes of fields the copy lacks
+        QSqlQuery q(db);
+        DbError e =
+            Db::query(q,
+                      QStringLiteral("SELECT l.name, x.name, x.coll, x.desc FROM pragma_index_list(?, 'main') l "
+                                     "JOIN pragma_index_xinfo(l.name, 'main') x WHERE l.partial = 0 AND "
+                                     "x.key = 1 ORDER BY l.seq, x.seqno"),
+                      {table});
+        while (!e && q.next()) {
+            const QString index = q.value(0).toString();
+            if (indexes.isEmpty() || indexes.last().first != index)
+                indexes.append({index, {}});
+            if (q.value(1).isNull() || !names.contains(quoted(q.value(1).toString()), Qt::CaseInsensitive))
+                beyond.insert(index);
+            else
+                indexes.last().second << QStringLiteral("%1 COLLATE %2%3")
+                                             .arg(quoted(q.value(1).toString()), quoted(q.value(2).toString()),
+                                                  q.value(3).toBool() ? QStringLiteral(" DESC") : QString());
+        }
+        q.finish();
+        int built = 0;
+        for (const auto &[index, fields] : std::as_const(indexes))
+            if (!e && !beyond.contains(index))
+                e = Db::exec(db, QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")
+                                     .arg(quoted(QStringLiteral("%1_%2").arg(copy).arg(++built)), quoted(copy),
+                                          fields.join(QStringLiteral(", "))));
+        if (e) {
             dropAll();
             return e;
         }
@@ -2094,10 +2267,12 @@ DbError Transaction::rebuildDeferred()
         QString joins;
         for (const QString &aside : t->asides)
             joins += QStringLiteral(" LEFT JOIN temp.%1 ON %1.k = %2.rowid").arg(quoted(aside), quoted(t->name));
+        joins += t->joins;
         if (!inPlace)
             if (DbError e = rebuildSame(m_db, t->name, {}, true, later, joins))
                 return e;
-        for (const QString &aside : std::exchange(t->asides, {}))
+        t->joins.clear();
+        for (const QString &aside : std::exchange(t->asides, {}) + std::exchange(t->copies, {}))
             if (DbError e = Db::exec(m_db, QStringLiteral("DROP TABLE temp.%1").arg(quoted(aside))))
                 return e;
     }

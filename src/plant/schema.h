@@ -278,13 +278,34 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<
 DbError fillCasesAtRebuild(const QSqlDatabase &db, const QString &table, const QString &field,
                            const QList<std::pair<QString, QVariant>> &cases, const QVariant &otherwise, bool &taken);
 
+// While the rebuild of a big table waits (`Transaction::deferRebuilds`): every row's fields, each
+// added while it waits, get `values` (SQL expressions over the row and the rows `joins` adds; a
+// value that is a placeholder alone takes the next of `bound`), which the rebuild computes as it
+// copies the rows, instead of a pass now. The joins read only the temporary tables of `copies`,
+// which the caller hands over when the values are taken (`taken`): nothing else may write them,
+// and the rebuild drops them. The row's own fields that the values read must keep their values
+// until then, as for `fillCasesAtRebuild`. The values are checked against their fields now, in
+// one pass (`anyRowMeets`) that also looks for a row meeting `refuse`, an SQL condition over the
+// row and its joins: where a row fails a check or meets it, nothing is taken and `refused` tells
+// so. Where the values cannot be left so (`taken` false), the caller sets them itself.
+DbError computeAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
+                         const QVariantList &bound, const QString &joins, const QStringList &copies, bool &taken,
+                         const QString &refuse = {}, bool *refused = nullptr);
+
+// Whether any row of `table`, with the rows `joins` adds to it, meets `condition` (`met`). Where
+// the fields of the table that they read compare as they are stored, each combination of their
+// values and types is looked at once rather than every row.
+DbError anyRowMeets(const QSqlDatabase &db, const QString &table, const QString &joins, const QString &condition,
+                    bool &met);
+
 // For one pass over a big table that joins small tables by their keys: of each of `tables`, a
 // temporary copy of its key and of the fields `select` (a query over them) reads, with the same
 // types and collations, so that the pass reads short rows instead of the tables' whole rows.
 // `copies` gets each copy's name (by the table's name in lower case); a table whose key is not
-// its row number, or a query that cannot be read so, gets none. The caller drops the copies.
+// its row number, or a query that cannot be read so, gets none. The copy of a table of `indexed`
+// gets its indexes over the fields it copies as well. The caller drops the copies.
 DbError narrowCopies(const QSqlDatabase &db, const QString &select, const QStringList &tables,
-                     QHash<QString, QString> &copies);
+                     QHash<QString, QString> &copies, const QStringList &indexed = {});
 
 // While the rebuild of a big table waits and is due anyway (`Transaction::deferRebuilds`): every
 // row's `field`, one the table has, gets `value` (an SQL expression over the row's own fields, the

@@ -316,9 +316,7 @@ public:
             return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 p WHERE %2) THEN (SELECT p.%3 FROM %1 p WHERE %2 "
                                   "ORDER BY p.rowid LIMIT 1) ELSE %4 END")
                 .arg(table, condition, field, otherwise);
-        const QString join =
-            QStringLiteral(" LEFT JOIN %1 %2 ON %2.rowid = (SELECT min(p.rowid) FROM %1 p WHERE %3)").arg(table, alias,
-                                                                                                        condition);
+        const Join join{table, alias, condition};
         if (!m_after.contains(join))
             m_after << join;
         return QStringLiteral("CASE WHEN %1.rowid IS NULL THEN %2 ELSE %1.%3 END").arg(alias, otherwise, field);
@@ -327,20 +325,31 @@ public:
     // name in lower case) is read through its copy (`Schema::narrowCopies`).
     QString joins(const QHash<QString, QString> &copies = {}) const
     {
+        const auto read = [&](const QString &table) {
+            return copies.contains(table.toLower()) ? QStringLiteral("temp.") + quoted(copies.value(table.toLower()))
+                                                    : table;
+        };
         QString out;
         for (const Join &j : m_joins)
-            out += QStringLiteral(" LEFT JOIN %1 %2 ON %3")
-                       .arg(copies.contains(j.table.toLower()) ? QStringLiteral("temp.") +
-                                                                     quoted(copies.value(j.table.toLower()))
-                                                               : j.table,
-                            j.alias, j.on);
-        return out + m_after.join(QString());
+            out += QStringLiteral(" LEFT JOIN %1 %2 ON %3").arg(read(j.table), j.alias, j.on);
+        for (const Join &j : m_after)
+            out += QStringLiteral(" LEFT JOIN %1 %2 ON %2.rowid = (SELECT min(p.rowid) FROM %1 p WHERE %3)")
+                       .arg(read(j.table), j.alias, j.on);
+        return out;
     }
     // The tables joined by their keys.
     QStringList keyed() const
     {
         QStringList out;
         for (const Join &j : m_joins)
+            out << j.table;
+        return out;
+    }
+    // The tables whose first row meeting a condition is joined.
+    QStringList searched() const
+    {
+        QStringList out;
+        for (const Join &j : m_after)
             out << j.table;
         return out;
     }
@@ -353,7 +362,7 @@ private:
     };
     bool m_joined;
     QList<Join> m_joins;
-    QStringList m_after;
+    QList<Join> m_after; // `on` holds the condition
 };
 
 // Step 49's values for every weighing as SQL (`setBased`). The net weight is its own piece: a
@@ -720,8 +729,9 @@ Step step61()
 // or changes what they read. The pass hands 49's net weight and 54's price to 61's amounts as
 // the steps would have stored them: both are integers or Null, which their columns keep as they
 // are; a price of another type stored in `Preise` sends the pass to the steps one by one.
-// The values are read in one pass now and written by the weighings' rebuild at the jump's end,
-// instead of every weighing being rewritten here and again there.
+// In a jump the weighings' rebuild at its end computes the values as it copies the weighings,
+// from copies of the rows they read as those are here, instead of every weighing being rewritten
+// here and again there.
 DbError weighingRows49To61(const QSqlDatabase &db)
 {
     if (!Upgrade::hasRows(db, QStringLiteral("Wiegungen")))
@@ -757,36 +767,47 @@ DbError weighingRows49To61(const QSqlDatabase &db)
             {{}, {QStringLiteral("SELECT 1 FROM Preise WHERE typeof(preis) NOT IN ('integer', 'null')")}}};
     };
     const QList<Unusual> parts = partsRead({});
-    // In a jump the pass that sets the values aside finds an unusual weighing itself, with the
-    // rows it joins anyway, rather than the weighings being read once more for it.
+    // In a jump an unusual weighing is looked for with the rows the values join anyway.
     if (Schema::rebuildsWait(db)) {
         QSqlQuery q(db);
         const bool plain = !Db::query(q, unusualQuery(parts, false)) && !q.next();
         q.finish();
         if (!plain)
             return stepByStep();
-        // The fields get their columns before the set-aside, which a savepoint cannot undo. A
-        // failure of either, as one of the statement, leaves the values to the steps one by one,
-        // which name the failing weighing.
+        // The fields get their columns before the values are left to the rebuild, which a
+        // savepoint cannot undo. A failure of either, as one of the statement, leaves the values
+        // to the steps one by one, which name the failing weighing.
         bool atRebuild = false, refused = false;
         if (Schema::addQueuedFields(db))
             return stepByStep();
-        // The pass reads the few fields it needs of the rows its keys name from short copies
-        // rather than from those tables' whole rows.
+        // The values read the few fields they need of the rows the weighings name from short
+        // copies rather than from those tables' whole rows.
         const QString refuse = weighingCondition(partsRead({true}));
         QStringList read{refuse};
         for (const auto &v : joinedValues)
             read << v.second;
         QHash<QString, QString> copies;
-        if (Schema::narrowCopies(db,
-                                 QStringLiteral("SELECT %1 FROM main.Wiegungen%2")
-                                     .arg(read.join(QStringLiteral(", ")), joined.joins()),
-                                 joined.keyed(), copies))
+        if (Schema::narrowCopies(
+                db,
+                QStringLiteral("SELECT %1 FROM main.Wiegungen%2").arg(read.join(QStringLiteral(", ")), joined.joins()),
+                joined.keyed() + joined.searched(), copies, joined.searched()))
             return stepByStep();
-        const auto dropCopies = qScopeGuard([&] {
+        auto dropCopies = qScopeGuard([&] {
             for (const QString &copy : std::as_const(copies))
                 Db::exec(db, QStringLiteral("DROP TABLE temp.%1").arg(quoted(copy)));
         });
+        // The weighings' rebuild at the jump's end computes the values as it copies them, from
+        // the copies of the rows they read as those are now; an unusual weighing is looked for
+        // with the values' checks, among the weighings that read different values.
+        if (Schema::computeAtRebuild(db, QStringLiteral("Wiegungen"), joinedValues, storageValues49(storage),
+                                     joined.joins(copies), copies.values(), atRebuild, refuse, &refused) ||
+            refused)
+            return stepByStep();
+        if (atRebuild) {
+            dropCopies.dismiss();
+            return {};
+        }
+        // Otherwise they are set aside for the rebuild in one pass now.
         if (Schema::fillAtRebuild(db, QStringLiteral("Wiegungen"), joinedValues, storageValues49(storage), atRebuild,
                                   joined.joins(copies), refuse, &refused) ||
             refused)

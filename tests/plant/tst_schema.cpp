@@ -782,6 +782,173 @@ private slots:
         QCOMPARE(Db::exec(db, "UPDATE Zweit2 SET Lang = 'lang' WHERE Lnummer = 2").kind, DbError::Kind::Constraint);
     }
 
+    // Values a rebuild computes as it copies the rows, from the row and from copies of the rows it
+    // names as they were when the values were left to it: every row gets what an update then would
+    // have given it. A field the values read written, the field seen or a row added before the
+    // rebuild fails the commit; a value beyond its field's check or a row meeting the refusal
+    // leaves the values to the caller, as does a join of a table that is no copy.
+    void computedAtRebuild_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("expression"); // of Kennung, over the row and its parent `e`
+        QTest::addColumn<QString>("refuse");
+        QTest::addColumn<bool>("copied"); // whether the parent is read from its copy
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("kind"); // of the commit's failure, -1 for none
+        const int none = -1, broken = int(DbError::Kind::Other);
+        const QString own = "CASE WHEN e.Lnummer IS NULL THEN NULL ELSE e.Name || (Gross.Lnummer % 3) END";
+        QTest::newRow("nothing else") << "" << own << "" << true << true << false << none;
+        QTest::newRow("the parent changed afterwards")
+            << "UPDATE Eltern SET Name = 'neu'" << own << "" << true << true << false << none;
+        QTest::newRow("another field written")
+            << "UPDATE Gross SET Name = 'y' WHERE Lnummer = 3" << own << "" << true << true << false << none;
+        QTest::newRow("a field the values read written")
+            << "UPDATE Gross SET Eltern = 2 WHERE Lnummer = 3" << own << "" << true << true << false << broken;
+        QTest::newRow("the field read") << "SELECT count(*) FROM Gross WHERE Kennung = 'x'" << own << "" << true << true
+                                        << false << broken;
+        QTest::newRow("a row added") << "INSERT INTO Gross (Eltern) VALUES (2)" << own << "" << true << true << false
+                                     << broken;
+        QTest::newRow("a value beyond its check") << ""
+                                                  << "e.Name || 'elf Zeichen'"
+                                                  << "" << true << false << true << none;
+        QTest::newRow("a row meeting the refusal") << "" << own << "e.Nummer = 2" << true << false << true << none;
+        QTest::newRow("a refusal no row meets") << "" << own << "e.Nummer = 3" << true << true << false << none;
+        QTest::newRow("a table that is no copy") << "" << own << "" << false << false << false << none;
+    }
+    void computedAtRebuild()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, expression);
+        QFETCH(QString, refuse);
+        QFETCH(bool, copied);
+        QFETCH(bool, taken);
+        QFETCH(bool, refused);
+        QFETCH(int, kind);
+        bigPlant();
+        // Rows that name either parent, a missing one or none.
+        QVERIFY(!Db::exec(db, "UPDATE Eltern SET Name = CASE Nummer WHEN 1 THEN 'eins' ELSE 'zwei' END"));
+        QVERIFY(!Db::exec(db, "UPDATE Gross SET Eltern = CASE Lnummer % 4 WHEN 0 THEN 2 WHEN 1 THEN 99 WHEN 2 THEN "
+                              "NULL ELSE 1 END"));
+        QVERIFY(!Db::exec(db, QString("CREATE TABLE Soll AS SELECT Gross.Lnummer AS k, %1 AS v FROM Gross LEFT JOIN "
+                                      "Eltern e ON e.Lnummer = Gross.Eltern")
+                                  .arg(expression)));
+        const QString before = everything();
+        DbError e;
+        bool took = false, wasRefused = false;
+        {
+            Transaction tx(db, Transaction::KeyCheck::All);
+            tx.deferRebuilds({"Gross"});
+            e = apply(db,
+                      {Change::addField("Gross", text("Kennung", 10)), Change::addField("Gross", longField("Stelle"))});
+            QHash<QString, QString> copies;
+            if (!e)
+                e = narrowCopies(db,
+                                 QString("SELECT %1 FROM main.Gross LEFT JOIN Eltern e ON e.Lnummer = Gross.Eltern")
+                                     .arg(QStringList{expression, refuse.isEmpty() ? "1" : refuse}.join(", ")),
+                                 {"Eltern"}, copies);
+            const QString parent = copied ? "temp.\"" + copies.value("eltern") + "\"" : QString("Eltern");
+            if (!e)
+                e = computeAtRebuild(db, "Gross", {{"Kennung", expression}, {"Stelle", "?"}}, {7},
+                                     QString(" LEFT JOIN %1 e ON e.Lnummer = Gross.Eltern").arg(parent),
+                                     copies.values(), took, refuse, &wasRefused);
+            if (!e && !took)
+                for (const QString &copy : std::as_const(copies))
+                    e = Db::exec(db, QString("DROP TABLE temp.\"%1\"").arg(copy));
+            if (!e && !after.isEmpty())
+                e = Db::exec(db, after);
+            e = endAndCommit(tx, e);
+        }
+        QCOMPARE(wasRefused, refused);
+        QCOMPARE(value("SELECT count(*) FROM temp.sqlite_master"), QVariant(0));
+        if (!outcomeIs(took, taken, e, kind, before) || !taken)
+            return;
+        QCOMPARE(value("SELECT count(*) FROM Gross g JOIN Soll s ON s.k = g.Lnummer WHERE g.Kennung IS s.v AND "
+                       "typeof(g.Kennung) = typeof(s.v) AND g.Stelle IS 7"),
+                 value("SELECT count(*) FROM Gross"));
+        QCOMPARE(value("SELECT count(DISTINCT coalesce(Kennung, 'Null')) FROM Gross"), QVariant(7));
+        // The field has its check again.
+        QCOMPARE(Db::exec(db, "UPDATE Gross SET Kennung = 'elf Zeichen' WHERE Lnummer = 2").kind,
+                 DbError::Kind::Constraint);
+    }
+
+    // The copy of a table searched by other fields than its key is searched by the indexes of
+    // those fields, as the table is; an index of a field the copy lacks is not made.
+    void copiesKeepTheirIndexes_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QStringList>("indexes"); // of the copy, by their fields
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("both fields read") << "p.Nummer, p.Name" << QStringList{"name,nummer", "nummer"} << true;
+        QTest::newRow("one field read") << "p.Nummer" << QStringList{"nummer"} << true;
+        QTest::newRow("a table searched by its key alone") << "p.Nummer" << QStringList{} << false;
+    }
+    void copiesKeepTheirIndexes()
+    {
+        QFETCH(QString, read);
+        QFETCH(QStringList, indexes);
+        QFETCH(bool, indexed);
+        QVERIFY(!applyAll({Change::createTable(parent())}));
+        QVERIFY(!Db::exec(db, "CREATE INDEX ElternNummer ON Eltern (Nummer)"));
+        QVERIFY(!Db::exec(db, "CREATE INDEX ElternNameNummer ON Eltern (Name COLLATE BINARY DESC, Nummer)"));
+        QHash<QString, QString> copies;
+        QVERIFY(!narrowCopies(db, QString("SELECT %1 FROM Eltern p").arg(read), {"Eltern"}, copies,
+                              indexed ? QStringList{"Eltern"} : QStringList{}));
+        QVERIFY(copies.contains("eltern"));
+        QStringList made;
+        QSqlQuery q(db);
+        QVERIFY(!Db::query(q,
+                           "SELECT group_concat(x.name, ',') FROM pragma_index_list(?, 'temp') l, "
+                           "pragma_index_xinfo(l.name, 'temp') x WHERE x.key = 1 GROUP BY l.name ORDER BY 1",
+                           {copies.value("eltern")}));
+        while (q.next())
+            made << q.value(0).toString();
+        QCOMPARE(made, indexes);
+        if (indexes.size() > 1)
+            QCOMPARE(value("SELECT x.coll || x.desc FROM pragma_index_list(?, 'temp') l, pragma_index_xinfo(l.name, "
+                           "'temp') x WHERE x.key = 1 AND x.name = 'name'",
+                           {copies.value("eltern")})
+                         .toString(),
+                     QString("BINARY1"));
+    }
+
+    // Whether any row meets a condition, read over the distinct values of the fields it reads, is
+    // what reading every row finds: values that compare equal but differ in type, and fields that
+    // compare without case, told apart.
+    void anyRowMeetsAsEveryRow_data()
+    {
+        QTest::addColumn<QString>("rows"); // of T (x, y)
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<bool>("met");
+        // Each condition reads a joined row as well, so that SQLite cannot look at it before the
+        // rows are told apart.
+        const QString mixed = "(1, 'a'), (1.0, 'a'), ('1', 'a'), (NULL, 'a')";
+        QTest::newRow("a real beside equal whole numbers") << mixed << "typeof(T.x) = 'real' OR P.k < 0" << true;
+        QTest::newRow("a text beside equal whole numbers") << mixed << "typeof(T.x) = 'text' OR P.k < 0" << true;
+        QTest::newRow("a type no row holds") << mixed << "typeof(T.x) = 'blob' OR P.k < 0" << false;
+        QTest::newRow("a case the field does not tell apart") << "(1, 'a'), (1, 'A')"
+                                                              << "T.y = 'A' COLLATE BINARY OR P.k < 0" << true;
+        QTest::newRow("a row that names no joined row") << "(1, 'a'), (2, 'a'), (3, 'a')"
+                                                        << "P.k IS NULL" << true;
+        QTest::newRow("every row names a joined row") << "(1, 'a'), (2, 'a'), (2, 'b')"
+                                                      << "P.k IS NULL" << false;
+    }
+    void anyRowMeetsAsEveryRow()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, condition);
+        QFETCH(bool, met);
+        QVERIFY(!Db::exec(db, "CREATE TABLE T (x, y TEXT COLLATE NOCASE)"));
+        QVERIFY(!Db::exec(db, "CREATE TABLE P (k INTEGER PRIMARY KEY)"));
+        QVERIFY(!Db::exec(db, "INSERT INTO P VALUES (1), (2)"));
+        QVERIFY(!Db::exec(db, "INSERT INTO T VALUES " + rows));
+        const QString joins = " LEFT JOIN P ON P.k = T.x";
+        bool found = !met;
+        QVERIFY(!anyRowMeets(db, "T", joins, condition, found));
+        QCOMPARE(found, met);
+        QCOMPARE(value(QString("SELECT count(*) > 0 FROM T%1 WHERE %2").arg(joins, condition)).toBool(), met);
+    }
+
     // A change checks the references it can have broken: rows it wrote, and rows that referred to
     // rows it deleted. A broken reference elsewhere is no business of it.
     void keyCheckOfWhatChanged_data()
