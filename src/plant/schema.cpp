@@ -1155,6 +1155,23 @@ bool isBigTable(const QSqlDatabase &db, const QString &table)
            q.next() && q.value(0).toInt() >= BigTableRows;
 }
 
+namespace {
+
+// Of the fields added while a table's rebuild waits, `field`, where the rebuild may give it values
+// left to it: none where a default stands in for its value, or a value left already writes or
+// reads it.
+const Field *leftToRebuild(const DeferredTable &t, const QString &field)
+{
+    const QString name = field.toLower();
+    const auto f =
+        std::find_if(t.added.cbegin(), t.added.cend(), [&](const Field &u) { return sameName(u.name, field); });
+    if (f == t.added.cend() || t.standIns.contains(name) || t.later.contains(name) || t.readLater.contains(name))
+        return nullptr;
+    return &*f;
+}
+
+} // namespace
+
 DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<std::pair<QString, QString>> &values,
                       const QVariantList &bound, bool &taken, const QString &joins, const QString &refuse,
                       bool *refused)
@@ -1173,11 +1190,8 @@ DbError fillAtRebuild(const QSqlDatabase &db, const QString &table, const QList<
     QList<Field> fields;
     QStringList names, columns;
     for (const auto &[field, value] : values) {
-        const QString name = field.toLower();
-        const auto f =
-            std::find_if(t->added.cbegin(), t->added.cend(), [&](const Field &u) { return sameName(u.name, field); });
-        if (f == t->added.cend() || t->standIns.contains(name) || t->later.contains(name) ||
-            t->readLater.contains(name) || names.contains(quoted(f->name), Qt::CaseInsensitive))
+        const Field *f = leftToRebuild(*t, field);
+        if (!f || names.contains(quoted(f->name), Qt::CaseInsensitive))
             return {};
         fields << *f;
         names << quoted(f->name);
@@ -1995,17 +2009,16 @@ DbError computeAtRebuild(const QSqlDatabase &db, const QString &table, const QLi
     QList<std::pair<Field, QString>> fields;
     qsizetype next = 0;
     for (const auto &[field, value] : values) {
-        const QString name = field.toLower();
-        const auto f =
-            std::find_if(t->added.cbegin(), t->added.cend(), [&](const Field &u) { return sameName(u.name, field); });
-        if (f == t->added.cend() || t->standIns.contains(name) || t->later.contains(name) ||
-            t->readLater.contains(name) ||
+        const Field *f = leftToRebuild(*t, field);
+        if (!f ||
             std::any_of(fields.cbegin(), fields.cend(), [&](const auto &g) { return sameName(g.first.name, field); }))
             return {};
         QString expression = value;
         if (value.trimmed() == u"?") {
-            expression = literalOf(bound.value(next++));
-            if (expression.isEmpty() || next > bound.size())
+            if (next >= bound.size())
+                return {};
+            expression = literalOf(bound.at(next++));
+            if (expression.isEmpty())
                 return {};
         } else if (value.contains(u'?')) {
             return {};
