@@ -27,6 +27,15 @@ std::unique_ptr<FileLock> &gemeinsam()
     return l;
 }
 
+// Gives the open plant's lock back; its lock file goes where no other workstation holds it.
+void giveLockBack()
+{
+    if (std::unique_ptr<FileLock> &l = gemeinsam()) {
+        l->unlockAndTidy();
+        l.reset();
+    }
+}
+
 QString sperrdatei(const QString &path)
 {
     return FileLock::lockFileFor(QFileInfo(path).absoluteFilePath());
@@ -77,7 +86,7 @@ QSqlDatabase databaseOrError()
 void schliessen()
 {
     Db::close(ConnectionName);
-    gemeinsam().reset();
+    giveLockBack();
 }
 
 DbError holdLock()
@@ -86,7 +95,7 @@ DbError holdLock()
     std::unique_ptr<FileLock> &l = gemeinsam();
     if (l && l->fileName() == sperrdatei(path))
         return {};
-    l.reset();
+    giveLockBack();
     // A missing plant is the opening's error; no lock file is left for it.
     if (!QFileInfo(path).isFile())
         return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/settingsstore.h"
+
 #include <QString>
 
 #include <optional>
@@ -27,7 +29,7 @@ inline const QString Schemen = QStringLiteral("Schemen");
 
 // The environment variable that names the program-data folder in place of the user's data
 // location (tests, the bench, a second set of plants).
-inline constexpr const char *DataFolderVariable = "FERMO_DATA_DIR";
+inline constexpr const char *DataFolderVariable = SettingsStore::DataFolderVariable;
 
 // The program-data folder: the folder `FERMO_DATA_DIR` names when set, else the program's folder
 // in the user's data location.

@@ -1,5 +1,6 @@
 #include "vorgaenge.h"
 
+#include "platform/systemshell.h"
 #include "platform/collationkey.h"
 #include "ui_vorgaenge.h"
 
@@ -33,7 +34,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -48,7 +48,6 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -582,8 +581,7 @@ void vorgaenge::Form_KeyDown(int KeyCode, int Shift)
 {
     Q_UNUSED(Shift)
     if (KeyCode == 112)
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(Files::resolve(g().installFolder, QStringLiteral("vorgänge.HTM"))));
+        systemShell().openHelpPage(g().installFolder, QStringLiteral("vorgänge.HTM"));
 }
 
 void vorgaenge::Form_KeyPress(int &KeyAscii)

@@ -9,6 +9,7 @@
 #include "common/steps.h"
 #include "common/texte.h"
 #include "common/zahlen.h"
+#include "platform/systemshell.h"
 #include "platform/dberror.h"
 #include "platform/files.h"
 #include "platform/globals.h"
@@ -34,7 +35,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -50,7 +50,6 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -1247,7 +1246,7 @@ void artikel::Form_KeyDown(int &KeyCode, int)
 {
     if (KeyCode != 112)
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, QStringLiteral("artikel.HTM"))));
+    systemShell().openHelpPage(g().installFolder, QStringLiteral("artikel.HTM"));
 }
 
 void artikel::Form_KeyPress(int &KeyAscii)

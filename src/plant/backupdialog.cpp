@@ -4,17 +4,16 @@
 
 #include "common/betrieb.h"
 #include "common/progress.h"
+#include "platform/systemshell.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlRecord>
-#include <QUrl>
 
 BackupDialog::BackupDialog(const QString &name, const QString &titel, const QString &hilfeseite, QWidget *parent)
     : QDialog(parent), m_helpPage(hilfeseite)
@@ -111,7 +110,7 @@ void BackupDialog::reject()
 void BackupDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_helpPage)));
+        systemShell().openHelpPage(g().installFolder, m_helpPage);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -19,6 +19,7 @@
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "common/zahlen.h"
+#include "platform/systemshell.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -33,7 +34,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -46,7 +46,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
-#include <QUrl>
 
 #include <vector>
 
@@ -616,8 +615,7 @@ bool Betriebe::eventFilter(QObject *watched, QEvent *event)
 void Betriebe::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(Files::resolve(g().installFolder, QStringLiteral("Betriebe.HTM"))));
+        systemShell().openHelpPage(g().installFolder, QStringLiteral("Betriebe.HTM"));
         return;
     }
     if (event->key() == Qt::Key_Escape) {

@@ -116,6 +116,21 @@ void FileLock::removeFile()
     unlock();
 }
 
+void FileLock::unlockAndTidy()
+{
+    if (m_fd < 0)
+        return;
+    // Turning the own lock into an exclusive one succeeds only while nobody else holds one; a
+    // program that opened the file meanwhile finds it gone once it has its lock and makes a new one.
+    int error = 0;
+    const QByteArray path = QFile::encodeName(m_file);
+    struct stat open, named;
+    if (setLock(m_fd, Mode::Exclusive, error) && ::fstat(m_fd, &open) == 0 && ::stat(path.constData(), &named) == 0 &&
+        open.st_dev == named.st_dev && open.st_ino == named.st_ino)
+        ::unlink(path.constData());
+    unlock();
+}
+
 #else
 
 // Without a lock of the operating system the program works as it did before the lock existed.
@@ -135,6 +150,11 @@ void FileLock::removeFile()
 {
     if (m_fd >= 0 && m_mode == Mode::Exclusive)
         QFile::remove(m_file);
+    unlock();
+}
+
+void FileLock::unlockAndTidy()
+{
     unlock();
 }
 

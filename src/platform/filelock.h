@@ -35,6 +35,9 @@ public:
     // Deletes the lock file while the lock is held exclusively (the guarded file is gone), then
     // gives the lock back. A program waiting for it finds the file gone and makes a new one.
     void removeFile();
+    // Gives the lock back and deletes the lock file where no other holder has a lock on it, so a
+    // plant that nobody has open leaves no lock file beside it.
+    void unlockAndTidy();
 
     // The lock file of `path`: a hidden file beside it.
     static QString lockFileFor(const QString &path);

@@ -1,5 +1,6 @@
 #include "settingsstore.h"
 
+#include <QDir>
 #include <QSettings>
 
 namespace {
@@ -34,6 +35,12 @@ void SettingsStore::useDefault()
 {
     if (m_settings)
         m_settings->sync();
+    const QString dataFolder = qEnvironmentVariable(DataFolderVariable);
+    if (!dataFolder.isEmpty()) {
+        m_settings = std::make_unique<QSettings>(
+            QDir(dataFolder).absoluteFilePath(QStringLiteral(FERMO_TITLE ".ini")), QSettings::IniFormat);
+        return;
+    }
     m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                              QStringLiteral("fermo"), QStringLiteral(FERMO_TITLE));
 }

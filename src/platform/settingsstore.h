@@ -13,11 +13,17 @@ class QSettings;
 class SettingsStore
 {
 public:
+    // The environment variable that names the program-data folder in place of the user's data
+    // location. Where it is set, the settings file lives in that folder too
+    // (`<folder>/<program title>.ini`), so a trial with another folder touches no real setting.
+    static constexpr const char *DataFolderVariable = "FERMO_DATA_DIR";
+
     static SettingsStore &instance();
 
     // Keep the settings in this file from now on (tests, or a portable program folder).
     void useFile(const QString &path);
-    // Back to the user's settings for the program title.
+    // Back to the user's settings for the program title (in the folder `DataFolderVariable` names,
+    // where it is set).
     void useDefault();
     QString fileName() const;
 

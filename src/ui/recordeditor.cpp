@@ -16,6 +16,7 @@
 #include "windowfactory.h"
 
 #include "common/texte.h"
+#include "platform/systemshell.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
@@ -28,7 +29,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,7 +36,6 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextEdit>
-#include <QUrl>
 
 RecordEditor::RecordEditor(const QString &name, QWidget *parent) : WindowBase(name, parent)
 {
@@ -48,7 +47,7 @@ RecordEditor::RecordEditor(const QString &name, QWidget *parent) : WindowBase(na
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(f1, &QShortcut::activated, this, [this] {
         if (!m_helpPage.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(Files::resolve(g().installFolder, m_helpPage)));
+            systemShell().openHelpPage(g().installFolder, m_helpPage);
     });
 }
 

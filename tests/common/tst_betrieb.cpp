@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -275,6 +276,34 @@ private slots:
         QCOMPARE(liste.plantEntries.size(), 1);
         QCOMPARE(liste.plantEntries[0].text, QStringLiteral("Stammdaten allgemein"));
         QCOMPARE(readAll(inProgram("PFAD.DAT")), QByteArray("/nicht/da\r\n"));
+    }
+
+    // A plant given back leaves no lock file beside it, unless another workstation still has it
+    // open: then its lock stays and still guards the plant.
+    void closingTidiesTheLockFile_data()
+    {
+        QTest::addColumn<bool>("elsewhereOpen");
+        QTest::newRow("alone") << false;
+        QTest::newRow("open at another workstation") << true;
+    }
+    void closingTidiesTheLockFile()
+    {
+        QFETCH(bool, elsewhereOpen);
+        makePlant(inData("Hof.0001"));
+        g().Datenpfad = env->dataDir();
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        const QString lockFile = FileLock::lockFileFor(inData("Hof.0001"));
+        FileLock elsewhere(lockFile);
+        if (elsewhereOpen)
+            QCOMPARE(elsewhere.lock(FileLock::Mode::Shared), FileLock::Result::Locked);
+        QVERIFY(PlantDb::plantDatabase().isOpen());
+        QVERIFY(QFileInfo::exists(lockFile));
+        PlantDb::schliessen();
+        QCOMPARE(QFileInfo::exists(lockFile), elsewhereOpen);
+        if (elsewhereOpen) {
+            FileLock restore(lockFile);
+            QCOMPARE(restore.lock(FileLock::Mode::Exclusive, 50), FileLock::Result::Busy);
+        }
     }
 
     void stammbetriebMeldungen()

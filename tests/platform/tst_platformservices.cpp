@@ -49,6 +49,22 @@ private slots:
         QVERIFY(s.sections().isEmpty());
     }
 
+    // A trial with its own data folder keeps its settings there too: nothing real is touched.
+    void settingsFollowTheDataFolderVariable()
+    {
+        SettingsStore &s = SettingsStore::instance();
+        const QString folder = env->tempPath(QStringLiteral("probe"));
+        qputenv(SettingsStore::DataFolderVariable, QFile::encodeName(folder));
+        s.useDefault();
+        const QString file = s.fileName();
+        qunsetenv(SettingsStore::DataFolderVariable);
+        s.useDefault();
+        const QString real = s.fileName();
+        s.useFile(env->tempPath(QStringLiteral("settings.ini")));
+        QCOMPARE(file, QDir(folder).filePath(QStringLiteral(FERMO_TITLE ".ini")));
+        QVERIFY(real != file);
+    }
+
     void scriptedDialogsAnswerAndRecord()
     {
         env->dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("löschen"));
@@ -251,6 +267,25 @@ private slots:
         // A folder that takes no file: no lock can be had, which is not someone else's lock.
         FileLock d(FileLock::lockFileFor(env->tempPath(QStringLiteral("fehlt/Hof.0001"))));
         QCOMPARE(d.lock(M::Shared), R::Failed);
+    }
+
+    // The last holder to give its lock back tidies the lock file away; while another holds one,
+    // it stays, and that holder's lock still guards the file.
+    void fileLockTidiedByTheLastHolder()
+    {
+        const QString datei = FileLock::lockFileFor(env->tempPath(QStringLiteral("Aufgeraeumt.0001")));
+        using M = FileLock::Mode;
+        using R = FileLock::Result;
+        FileLock a(datei), b(datei), c(datei);
+        QCOMPARE(a.lock(M::Shared), R::Locked);
+        QCOMPARE(b.lock(M::Shared), R::Locked);
+        a.unlockAndTidy();
+        QVERIFY(!a.isLocked());
+        QVERIFY(QFileInfo::exists(datei));
+        QCOMPARE(c.lock(M::Exclusive, 50), R::Busy);
+        b.unlockAndTidy();
+        QVERIFY(!QFileInfo::exists(datei));
+        QCOMPARE(c.lock(M::Exclusive), R::Locked);
     }
 };
 
