@@ -30,7 +30,7 @@ void copyIfMissing(const QString &from, const QString &to)
 
 QString programDataFolder()
 {
-    const QString own = qEnvironmentVariable(DataFolderVariable);
+    const QString own = qEnvironmentVariable(SettingsStore::DataFolderVariable);
     if (!own.isEmpty())
         return QDir::cleanPath(QDir(own).absolutePath());
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

@@ -27,11 +27,8 @@ inline const QString OwnReports = QStringLiteral("Eigene Reporte");
 inline const QString Exporte = QStringLiteral("Exporte");
 inline const QString Schemen = QStringLiteral("Schemen");
 
-// The environment variable that names the program-data folder in place of the user's data
-// location (tests, the bench, a second set of plants).
-inline constexpr const char *DataFolderVariable = SettingsStore::DataFolderVariable;
-
-// The program-data folder: the folder `FERMO_DATA_DIR` names when set, else the program's folder
+// The program-data folder: the folder `SettingsStore::DataFolderVariable` (`FERMO_DATA_DIR`) names
+// when set (tests, the bench, a second set of plants), else the program's folder
 // in the user's data location.
 QString programDataFolder();
 // Makes the program folder and copies each of `names` from the install folder into it where it

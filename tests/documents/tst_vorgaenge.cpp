@@ -8,6 +8,8 @@
 #include "platform/settingsstore.h"
 #include "ui/datefield.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -614,6 +616,13 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &empfaenger, "oeffnen");
         vorgaenge *w = anlage->oeffnen();
         w->tvvorgaenge->setFocus();
+        // A missing help page opens nothing; an installed one opens.
+        QTest::keyClick(w->tvvorgaenge, Qt::Key_F1);
+        QVERIFY(geoeffnet.isEmpty());
+        {
+            QFile seite(QDir(g().installFolder).filePath(QStringLiteral("vorgänge.HTM")));
+            QVERIFY(seite.open(QIODevice::WriteOnly));
+        }
         QTest::keyClick(w->tvvorgaenge, Qt::Key_F1);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(geoeffnet.size(), 1);

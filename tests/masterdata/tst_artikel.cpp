@@ -15,6 +15,8 @@
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -830,6 +832,11 @@ void TestArtikel::fenster()
     QCOMPARE(w->cbostrichstaerkesoll->count(), 6);
     QCOMPARE(AccessKeys::plain(w->cmdschliessen->text()), QStringLiteral("Schließen"));
 
+    // The help page opens where one is installed.
+    {
+        QFile seite(QDir(g().installFolder).filePath(QStringLiteral("artikel.HTM")));
+        QVERIFY(seite.open(QIODevice::WriteOnly));
+    }
     UrlFang hilfe;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &hilfe, "oeffnen");
     QTest::keyClick(w->grdArtikel, Qt::Key_F1);

@@ -78,11 +78,11 @@ private slots:
 
         const QDir daten(w.env.tempPath("home/fermo"));
         g().Programmpfad.clear();
-        qputenv(File::DataFolderVariable, QFile::encodeName(daten.path()));
+        qputenv(SettingsStore::DataFolderVariable, QFile::encodeName(daten.path()));
         const auto alt = Texte::chooseLanguageHook();
         Texte::chooseLanguageHook() = [](QWidget *) -> std::optional<int> { return 1; };
         const bool gestartet = Start::Main();
-        qunsetenv(File::DataFolderVariable);
+        qunsetenv(SettingsStore::DataFolderVariable);
         QVERIFY(gestartet);
         QCOMPARE(g().Programmpfad, daten.path());
         for (const QString &datei : gefuellt)
