@@ -511,13 +511,8 @@ private:
                               {"Formularebestellung", QStringLiteral(" ")},
                               {"Formularelieferschein", QStringLiteral(" ")},
                               {"FormularERechnung", QStringLiteral(" ")}};
-        // The state the addresses lie in, which the address window offers.
-        const qint64 staat = insert(QStringLiteral("Staaten"), {{"Nummer", 1},
-                                                                {"Bezeichnung", QStringLiteral("Deutschland")},
-                                                                {"kürzel", QStringLiteral("D")},
-                                                                {"Anmerkung", QStringLiteral("")},
-                                                                {"Aktiv", 1},
-                                                                {"Status", 0}});
+        // The state the addresses lie in, as the German template brings it.
+        const qint64 staat = key(QStringLiteral("SELECT Lnummer FROM Staaten WHERE Nummer = 1"));
         // A biogas plant's substrates are examined at a laboratory: its address comes last.
         for (int i = 0; i < m_s.addresses + (m_s.trade ? 0 : 1); ++i) {
             const bool labor = i == m_s.addresses;
