@@ -511,13 +511,8 @@ private:
                               {"Formularebestellung", QStringLiteral(" ")},
                               {"Formularelieferschein", QStringLiteral(" ")},
                               {"FormularERechnung", QStringLiteral(" ")}};
-        // The state the addresses lie in, which the address window offers.
-        const qint64 staat = insert(QStringLiteral("Staaten"), {{"Nummer", 1},
-                                                                {"Bezeichnung", QStringLiteral("Deutschland")},
-                                                                {"kürzel", QStringLiteral("D")},
-                                                                {"Anmerkung", QStringLiteral("")},
-                                                                {"Aktiv", 1},
-                                                                {"Status", 0}});
+        // The state the addresses lie in, as the German template brings it.
+        const qint64 staat = key(QStringLiteral("SELECT Lnummer FROM Staaten WHERE Nummer = 1"));
         // A biogas plant's substrates are examined at a laboratory: its address comes last.
         for (int i = 0; i < m_s.addresses + (m_s.trade ? 0 : 1); ++i) {
             const bool labor = i == m_s.addresses;
@@ -883,20 +878,27 @@ private:
 
     // The plant's production, through the production window's store: electricity and heat on
     // one month's document, as many kWh a day as the hours' readings give, and the digestate on
-    // a document of its own, about four fifths of the day's feeding.
+    // a document of its own, about four fifths of the day's feeding, booked into the digestate's
+    // own storage place, which its sales and removals leave.
     void plantProduction()
     {
         productionMonths(m_products[0], m_products[1], {2500000, 1800000}, 23,
                          [this](const QDate &d, int n) { return std::round(m_hourly[n].value(d)); });
-        productionMonths(m_products[2], g().StdLNrArtikel, {40000, 0}, 23, [this](const QDate &d, int n) {
-            return n ? 0.0 : std::round(m_fed.value(d) * 0.8 * 10) / 10;
-        });
+        productionMonths(
+            m_products[2], g().StdLNrArtikel, {40000, 0}, 23,
+            [this](const QDate &d, int n) { return n ? 0.0 : std::round(m_fed.value(d) * 0.8 * 10) / 10; },
+            digestatePlace());
+    }
+
+    qint64 digestatePlace()
+    {
+        return key(QStringLiteral("SELECT lagerstelle FROM Artikel WHERE Lnummer = ?"), {m_products[2]});
     }
 
     // One production document a month for two products (the second may be the built-in row),
     // read each day at `stunde` o'clock, `menge` giving each product's quantity of a day.
     void productionMonths(qint64 artikel1, qint64 artikel2, std::array<double, 2> start, int stunde,
-                          const std::function<double(const QDate &, int)> &menge)
+                          const std::function<double(const QDate &, int)> &menge, qint64 lagerstelle = 0)
     {
         std::array<Currency, 2> stand{Currency::fromDouble(start[0]), Currency::fromDouble(start[1])};
         QString vorher = hhmmss(stunde, stunde == 23 ? 59 : 0);
@@ -937,6 +939,7 @@ private:
             k.kommastellen = 2;
             k.artikel1 = artikel1;
             k.artikel2 = artikel2;
+            k.lagerstelle = lagerstelle;
             std::tie(k.summe1, k.summe2) = ProductionStore::summen(t);
             const QDate tag = m.addDays(tage - 1);
             Clock::set(QDateTime(tag, std::max(QTime::fromString(zeit, QStringLiteral("HHmmss")),
@@ -1830,7 +1833,8 @@ private:
                 lines << Line{g.key, menge, kauf ? std::round(g.preis * 70) / 100 : salePrice(g, menge)};
                 // A product leaves the place its production books it into.
                 if (m_products.contains(g.key))
-                    lines.back().lagerstelle = ::g().StdLNrLagerstellen;
+                    lines.back().lagerstelle = !m_s.trade && g.key == m_products[2] ? digestatePlace()
+                                                                                    : ::g().StdLNrLagerstellen;
             }
             double &nummer = nummern[DocumentStore::numberRange(art)[0]];
             const qint64 key = businessDocument(art, ++nummer, d, *a, lines);

@@ -189,6 +189,20 @@ void spaltenbreiten(FilterGrid *grd, const Journalliste::Grid &g)
                          grd->fontMetrics().horizontalAdvance(breitesterText(g.spalten[c].anzeige)) + 12}));
 }
 
+// The names, texts and numbers a narrow column cuts are shown whole where the list has room
+// beside its columns, measured on the rows read.
+void namenBreiter(FilterGrid *grd)
+{
+    const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
+    if (!g)
+        return;
+    QList<int> texte;
+    for (int c = 0; c < grd->columnsCount() && c < g->spalten.size(); ++c)
+        if (g->spalten[c].anzeige.kind != Journalliste::Anzeige::Picture)
+            texte << c;
+    grd->widenCutColumns(texte);
+}
+
 // Each grid whose layout is kept, with its scheme name.
 template <class F> void jedesSchema(const QWidget *w, F &&f)
 {
@@ -902,6 +916,9 @@ void vorgaenge::Anzeige()
         fehler(QStringLiteral("anzeige"), e);
     }
     m_angezeigt = gelungen;
+    if (gelungen)
+        if (auto *grd = findChild<FilterGrid *>(art.grid))
+            QTimer::singleShot(0, grd, [grd] { namenBreiter(grd); });
 }
 
 void vorgaenge::SpaltenFilter()

@@ -143,6 +143,7 @@ void befuellung::buildForm()
     txtSumme2TM->setFixedWidth(60);
     // The second row sums the dry matter of the first.
     panuesumme2 = panel(QStringLiteral("panüsumme_1"), QStringLiteral(" Summe TM:"), QFrame::Raised);
+    panuesumme2->setFrameShape(QFrame::NoFrame);
     auto *kg1 = panel(QStringLiteral("panEinheiten_2"), QStringLiteral("kg"), QFrame::Plain);
     panEinheiten2 = panel(QStringLiteral("panEinheiten_3"), QStringLiteral("kg"), QFrame::Plain);
     raster->addWidget(txtSummeTM, RowCount + 1, 2);

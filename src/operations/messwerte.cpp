@@ -38,6 +38,8 @@ void Messwerte::buildForm()
     const Currency grenze = *Currency::parse(u"999999999,9999");
     for (int i = 0; i < MesswerteAnzahl; ++i) {
         QLabel *l = panel(QStringLiteral("panMesswert_%1").arg(i), QString(), fraMesswerte);
+        // A caption beside its field, not a button.
+        l->setFrameShape(QFrame::NoFrame);
         l->setFixedWidth(97);
         auto *f = named<NumberField>(QStringLiteral("txtMesswert_%1").arg(i), fraMesswerte);
         f->setFormat(Wertformat);

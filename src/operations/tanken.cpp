@@ -158,8 +158,9 @@ void Tanken::buildForm()
         cbolagerstelle[i]->setMinimumWidth(150);
         paneinheit[i]->setMinimumWidth(40);
         panpreiseinheit[i]->setMinimumWidth(40);
-        const QList<QWidget *> zeile{cboArtikel[i], cbolagerstelle[i],  txtmenge[i], paneinheit[i],
-                                     txtPreis[i],   panpreiseinheit[i], txtbetrag[i]};
+        // The storage place is the line's last field: Enter in the quantity goes on to it.
+        const QList<QWidget *> zeile{cboArtikel[i],      txtmenge[i],  paneinheit[i],    txtPreis[i],
+                                     panpreiseinheit[i], txtbetrag[i], cbolagerstelle[i]};
         for (int k = 0; k < zeile.size(); ++k)
             raster->addWidget(zeile[k], i + 1, k);
     }
@@ -169,7 +170,7 @@ void Tanken::buildForm()
     // The rows go between the head's last field and the scroll bar of the form's Tab order.
     QList<QWidget *> folge{txtanmerkung};
     for (int i = 0; i < PositionRows::RowCount; ++i)
-        folge << cboArtikel[i] << cbolagerstelle[i] << txtmenge[i] << txtPreis[i] << txtbetrag[i];
+        folge << cboArtikel[i] << txtmenge[i] << txtPreis[i] << txtbetrag[i] << cbolagerstelle[i];
     for (int k = 1; k < folge.size(); ++k)
         setTabOrder(folge[k - 1], folge[k]);
 

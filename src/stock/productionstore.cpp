@@ -240,7 +240,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                     (produkt == 1 ? p.mengeist1 : p.mengeist2).toSql(),
                     gl.StdLNrSteuersaetze,
                     gl.StdLNrKostenstellen,
-                    gl.StdLNrLagerstellen,
+                    kopf.lagerstelle != 0 ? kopf.lagerstelle : gl.StdLNrLagerstellen,
                     produkt == 1 ? kopf.artikel1 : kopf.artikel2,
                 };
                 StoreSave::runPrepared(q, werteZeile);

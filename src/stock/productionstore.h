@@ -73,6 +73,9 @@ struct Kopf
     qint64 artikel2 = 0;
     Currency summe1;
     Currency summe2;
+    // The storage place both products are booked into; 0 is the built-in place, where the
+    // production window books them.
+    qint64 lagerstelle = 0;
 };
 
 // A stored month: its head and, per day, both products (position d = element d).

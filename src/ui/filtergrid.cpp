@@ -2,6 +2,8 @@
 
 #include "common/datacontrol.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
@@ -780,6 +782,25 @@ void FilterGrid::setZahlenformat(int spalte, const QString &format)
 QString FilterGrid::zahlenformat(int spalte) const
 {
     return m_cellFormats.value(spalte);
+}
+
+void FilterGrid::widenCutColumns(const QList<int> &spalten)
+{
+    int frei = viewport()->width() - horizontalHeader()->length();
+    for (const int c : spalten) {
+        if (frei <= 0)
+            break;
+        if (c < 0 || c >= columnsCount() || isColumnHidden(c))
+            continue;
+        // Only the rows on show are measured, so a long list costs no more than a short one.
+        const int breite = columnWidth(c);
+        const int noetig = sizeHintForColumn(c);
+        if (noetig <= breite)
+            continue;
+        const int dazu = std::min(noetig - breite, frei);
+        setColumnWidth(c, breite + dazu);
+        frei -= dazu;
+    }
 }
 
 void FilterGrid::setColumnAlignment(int spalte, Qt::Alignment a)

@@ -139,6 +139,9 @@ public:
     void setZahlenformat(int spalte, const QString &format);
     QString zahlenformat(int spalte) const;
     void setColumnAlignment(int spalte, Qt::Alignment a);
+    // Widens those of `spalten` whose rows on show are cut, as far as the list has room beside
+    // its columns; no column is narrowed and none leaves the view.
+    void widenCutColumns(const QList<int> &spalten);
 
     // The footer under the columns: 0 lines hides it. A text may hold several lines ("\n").
     void setFooterRows(int rows);

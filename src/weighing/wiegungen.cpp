@@ -163,6 +163,11 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent)
     }
     txtleergewichtsumme->setFormat(QStringLiteral("###,##0"));
     txtleergewichtsumme->setReadOnly(true);
+    txtnettogewicht->setFormat(QStringLiteral("###,##0"));
+    txtnettogewicht->setReadOnly(true);
+    // The net weight as the save will store it, kept up with the gross weight, the tare and its mode.
+    connect(txtgewicht1, &QLineEdit::textChanged, this, [this] { nettoAnzeigen(); });
+    connect(txtleergewichtsumme, &QLineEdit::textChanged, this, [this] { nettoAnzeigen(); });
     txtKm->setFormat(QStringLiteral("##0.00"));
     bereich(txtKm, 0, 999.99);
     txtH->setFormat(QStringLiteral("##0.00"));
@@ -504,6 +509,17 @@ void Wiegungen::leerverwiegunganzeigen()
         });
         break;
     }
+    nettoAnzeigen();
+}
+
+void Wiegungen::nettoAnzeigen()
+{
+    Wiegungsrechnung::Eingabe e;
+    e.modus = leergewichtmodus();
+    e.gewicht = txtgewicht1->value().value_or(Currency());
+    e.tareText = txtleergewichtsumme->text();
+    e.leergewicht = txtleergewichtsumme->value().value_or(Currency());
+    txtnettogewicht->setValue(Wiegungsrechnung::compute(e).nettogewicht);
 }
 
 void Wiegungen::Berechnen()

@@ -206,6 +206,8 @@ private:
     void zeitpunktVorgabe(QWidget *feld, const std::function<QString()> &wert,
                           const std::function<void(const QString &)> &setzen);
     void gewichtFarbe();
+    // Gross weight less the tare sum in the modes that subtract a tare, else 0.
+    void nettoAnzeigen();
     // Found once: the weight field's every change colours it, and searching the window each time
     // was a good part of loading a weighing.
     QPointer<QLabel> m_gewichtPanel;

@@ -934,7 +934,8 @@ private slots:
 
     // Production months as the production window reads them: one product in the days 1 to 31,
     // another in 32 to 62, each day on its date; the plant's electricity, heat and digestate
-    // each a product of its own, and the year's electricity what the hours' readings give.
+    // each a product of its own (the digestate at its own place), and the year's electricity
+    // what the hours' readings give.
     void erzeugungWieImFenster_data() { beideTypen(); }
     void erzeugungWieImFenster()
     {
@@ -970,6 +971,13 @@ private slots:
         };
         for (const char *k : {"STROM", "WAERME", "GR"})
             QVERIFY2(erzeugnisse.contains(artikel(k)), k);
+        // The digestate is produced into its own storage place, which its sales then leave.
+        const QString ort = QStringLiteral("SELECT count(*) FROM Bewegungen b JOIN Artikel a ON a.Lnummer = b.artikel "
+                                           "WHERE b.artikel = %1 AND b.Belegeart IN (7, 8, 40) AND b.lagerstelle %2 "
+                                           "a.lagerstelle")
+                                .arg(artikel("GR"));
+        QVERIFY(PlantTest::value(d.db(), ort.arg(QStringLiteral("="))).toInt() > 300);
+        QCOMPARE(PlantTest::value(d.db(), ort.arg(QStringLiteral("<>"))).toInt(), 0);
         const double strom = Currency::fromSql(PlantTest::value(
             d.db(), QStringLiteral("SELECT sum(mengeist) FROM Bewegungen WHERE Belegeart = 40 AND artikel = %1")
                         .arg(artikel("STROM")))).toDouble();

@@ -537,7 +537,8 @@ private slots:
     }
 
     // A ticket whose tare is the vehicles' stored empty weights: their rows show the vehicle and
-    // its empty weight, and no weighing number, date or time, which they do not have.
+    // its empty weight, and no weighing number, date or time, which they do not have; the net
+    // weight stands below.
     void wiegescheinFahrzeugtara()
     {
         anlage->exec(QStringLiteral("INSERT INTO Kunden (aktiv, Name) VALUES (1, 'Fahrer')"));
@@ -550,7 +551,7 @@ private slots:
             "Fahrzeug1 = (SELECT max(lnummer) FROM Fahrzeuge), Fahrzeug2 = (SELECT max(lnummer) FROM Fahrzeuge), "
             "Fahrzeug3 = (SELECT max(lnummer) FROM Fahrzeuge), Fahrzeug1nummer = 7, Fahrzeug1bezeichnung = "
             "'Traktor', Fahrzeug1leergewicht = 72000000, Fahrzeug2nummer = 12, Fahrzeug2bezeichnung = 'Anhänger', "
-            "Fahrzeug2leergewicht = 51000000, Fahrzeug3nummer = 0 WHERE nummer = 2"));
+            "Fahrzeug2leergewicht = 51000000, Fahrzeug3nummer = 0, Nettogewicht = 192000000 WHERE nummer = 2"));
         vorgaenge *w = anlage->oeffnen();
         JournalAnlage::klicken(w, QStringLiteral("Wiegungen"));
         waehlen(w, 2, false);
@@ -559,6 +560,8 @@ private slots:
         const QString text = vorschautext(shown->previews.first());
         QVERIFY2(text.contains(QStringLiteral("|2|20.02.2024|09:00:00|31.500|Traktor|7.200|Anhänger|5.100")),
                  qPrintable(text));
+        // The ticket does the subtraction: the stored net weight under the weights.
+        QVERIFY2(text.contains(QStringLiteral("Nettogewicht: 19.200 kg")), qPrintable(text));
     }
 
     // A contract's supplier values and the purchase VAT rate the tax matrix gives for the

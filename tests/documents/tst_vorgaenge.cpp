@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
 #include "ui/datefield.h"
+#include "ui/fenster.h"
 
 #include <QDir>
 #include <QFile>
@@ -1069,6 +1070,32 @@ private slots:
                               binds + QVariantList{gesamt - 1}));
         QTest::keyClick(grd, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(w->auswahlListe(true).size(), gesamt);
+    }
+
+    // A note longer than its column is shown whole where the list has room beside its columns;
+    // one longer than the room takes the room and no more, so the list does not scroll sideways.
+    void namenGanz_data()
+    {
+        QTest::addColumn<int>("laenge");
+        QTest::addColumn<bool>("ganz");
+        QTest::newRow("room beside the columns") << 1 << true;
+        QTest::newRow("longer than the room") << 5 << false;
+    }
+    void namenGanz()
+    {
+        QFETCH(int, laenge);
+        QFETCH(bool, ganz);
+        const QString lang = QStringLiteral("Landwirtschaftsbetrieb Müller-Lüdenscheidt ").repeated(laenge).trimmed();
+        anlage->exec(QStringLiteral("UPDATE \"Vorgänge\" SET Info = ? WHERE Art = 20 AND nummer = 30"), {lang});
+        vorgaenge *w = anlage->oeffnen();
+        JournalAnlage::klicken(w, QStringLiteral("Bestände"));
+        QTest::qWait(20);
+        FilterGrid *grd = w->JournalGridHolen();
+        QVERIFY(grd);
+        const int name = JournalAnlage::spalte(grd, QStringLiteral("Info"));
+        QVERIFY(grd->columnWidth(name) > 75);
+        QCOMPARE(grd->columnWidth(name) >= grd->fontMetrics().horizontalAdvance(lang), ganz);
+        QVERIFY(grd->horizontalHeader()->length() <= grd->viewport()->width());
     }
 
     // A list that cannot be read: one message, no rows of another condition on show, and the

@@ -181,6 +181,8 @@ private slots:
     void nummerVergeben();
     void ohneAktivePreisliste();
     void eingabereihe();
+    void enterWeiter_data();
+    void enterWeiter();
     void kontrolleAllerFelder();
     void fehlschlagBehaeltAlteZeilen();
     void nurLesen();
@@ -570,6 +572,47 @@ void tst_tanken::eingabereihe()
     QTest::mouseClick(w->cmdabbrechen, Qt::LeftButton);
     QVERIFY(g().Eingabeart.isEmpty());
     QCOMPARE(a.wert("select count(*) from \"Vorgänge\" where Art = 42").toInt(), 1);
+}
+
+// With Enter as Tab a line is walked left to right: the article, the quantity, then the storage
+// place at the line's end (price and amount passed over).
+void tst_tanken::enterWeiter_data()
+{
+    QTest::addColumn<QString>("von");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("nach");
+    QTest::newRow("article to quantity") << "cboArtikel_0" << "Diesel" << "txtmenge_0";
+    QTest::newRow("quantity on to the storage place") << "txtmenge_0" << "10" << "cbolagerstelle_0";
+    QTest::newRow("price to the storage place") << "txtPreis_0" << "" << "cbolagerstelle_0";
+}
+void tst_tanken::enterWeiter()
+{
+    QFETCH(QString, von);
+    QFETCH(QString, text);
+    QFETCH(QString, nach);
+    Anlage a;
+    g().EnterAlsTab = 1;
+    Tanken *w = a.oeffnen(JournalLink::Neu);
+    w->activateWindow();
+    Anlage::tippen(w->cboArtikel[0], QStringLiteral("Diesel"), w->txtmenge[0]);
+    QWidget *feld = w->findChild<QWidget *>(von);
+    QVERIFY(feld);
+    if (!text.isEmpty())
+        Anlage::tippen(feld, text);
+    else
+        Anlage::betreten(feld);
+    auto *cbo = qobject_cast<LookupCombo *>(feld);
+    QTest::keyClick(cbo ? static_cast<QWidget *>(cbo->lineEdit()) : feld, Qt::Key_Return);
+    Anlage::warten();
+    QWidget *jetzt = QApplication::focusWidget();
+    while (jetzt && !qobject_cast<LookupCombo *>(jetzt) && jetzt->parentWidget() &&
+           (jetzt->objectName().isEmpty() || qobject_cast<LookupCombo *>(jetzt->parentWidget())))
+        jetzt = jetzt->parentWidget();
+    QVERIFY(jetzt);
+    QCOMPARE(jetzt->objectName(), nach);
+    // The line reads in the order Enter walks it.
+    QVERIFY(w->cbolagerstelle[0]->x() > w->txtbetrag[0]->x());
+    QVERIFY(w->txtmenge[0]->x() > w->cboArtikel[0]->x());
 }
 
 // A stored quantity out of range that the user typed (so its own leave check does not run again)

@@ -97,6 +97,8 @@ private slots:
     void neuerBetriebAusArbeitskreis();
     void neuerBetriebEnterDurchDieArt_data();
     void neuerBetriebEnterDurchDieArt();
+    void neuerBetriebEscape_data();
+    void neuerBetriebEscape();
     void vorlagenOptionen_data();
     void vorlagenOptionen();
     void datenpfadWechsel();
@@ -455,6 +457,43 @@ void tst_betriebe::neuerBetriebEnterDurchDieArt()
         QTest::keyClick(neu.cmdok, Qt::Key_Return);
     }
     QCOMPARE(wert(datei, QStringLiteral("SELECT Telefon FROM Betrieb1")).toString(), QStringLiteral("1"));
+}
+
+// Escape cancels the new plant from whichever control has the focus while a plant is open; with
+// none open there is nothing to go back to, and the window stays (Cancel still closes it).
+void tst_betriebe::neuerBetriebEscape_data()
+{
+    QTest::addColumn<int>("geladen");
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<bool>("offen");
+    QTest::newRow("name") << 1 << "txtname" << false;
+    QTest::newRow("kind") << 1 << "opt2" << false;
+    QTest::newRow("Ok") << 1 << "cmdok" << false;
+    QTest::newRow("no plant open") << 0 << "txtname" << true;
+}
+
+void tst_betriebe::neuerBetriebEscape()
+{
+    QFETCH(int, geladen);
+    QFETCH(QString, feld);
+    QFETCH(bool, offen);
+    Welt w;
+    anlegen(w.env.programDir(), QStringLiteral("Stammdaten allgemein.0000"));
+    Betriebe &frm = w.laden();
+    KeyboardConventions::install();
+    g().BetriebGeladen = geladen;
+    Betriebeneu neu(&frm);
+    QVERIFY(neu.Form_Load());
+    neu.show();
+    QApplication::setActiveWindow(&neu);
+    QVERIFY(QTest::qWaitForWindowActive(&neu));
+    auto *ziel = neu.findChild<QWidget *>(feld);
+    QVERIFY(ziel);
+    ziel->setFocus();
+    QTest::keyClick(ziel, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(neu.isVisible(), offen);
+    QCOMPARE(neu.result(), int(QDialog::Rejected));
 }
 
 void tst_betriebe::neuerBetriebAusArbeitskreis()

@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(check.value(0).toString(), QString("ok"));
     }
 
-    // What each kind of plant needs first: the country's VAT rates, a complete tax matrix,
+    // What each kind of plant needs first: the country's VAT rates and its state, a complete tax matrix,
     // prices; a biogas plant its storage places and substrates with dry matter.
     void masterData_data()
     {
@@ -146,24 +146,25 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("rates");
         QTest::addColumn<bool>("biogas");
+        QTest::addColumn<QString>("states"); // the active states the address window offers
         QTest::newRow("empty") << "Leerdatenbank.0000"
                                << ""
-                               << "" << false;
+                               << "" << false << "";
         QTest::newRow("Austria, merchandise") << "Stammdaten allgemein.0000"
                                               << "Stammdaten allgemein"
-                                              << "20,10,0,13" << false;
+                                              << "20,10,0,13" << false << "Österreich";
         QTest::newRow("Germany, biogas") << "Stammdaten Biogas Deutschland.0000"
                                          << "Stammdaten Biogas Deutschland"
-                                         << "19,7,0" << true;
+                                         << "19,7,0" << true << "Deutschland";
         QTest::newRow("Austria, biogas") << "Stammdaten Biogas Österreich.0000"
                                          << "Stammdaten Biogas Österreich"
-                                         << "20,10,0,13" << true;
+                                         << "20,10,0,13" << true << "Österreich";
         QTest::newRow("Germany, merchandise") << "Stammdaten Deutschland.0000"
                                               << "Stammdaten Deutschland"
-                                              << "19,7,0" << false;
+                                              << "19,7,0" << false << "Deutschland";
         QTest::newRow("demo plant") << "Demobetrieb.0001"
                                     << "Demobetrieb"
-                                    << "19,7,0" << true;
+                                    << "19,7,0" << true << "Deutschland";
     }
     void masterData()
     {
@@ -175,6 +176,7 @@ private slots:
         QCOMPARE(value("SELECT Betriebname FROM Betrieb1").toString(), name);
         // Currency columns hold ten-thousandths.
         QCOMPARE(column("SELECT Prozent / 10000 FROM Steuersätze WHERE Aktiv = 1 ORDER BY Nummer").join(','), rates);
+        QTEST(column("SELECT Bezeichnung FROM Staaten WHERE Aktiv = 1 ORDER BY Nummer").join(','), "states");
         if (rates.isEmpty()) {
             // The empty template: structure and settings, no master data.
             for (const char *table : {"Artikel", "Artikelgruppen", "Einheiten", "Lagerstellen", "Steuersätze"})

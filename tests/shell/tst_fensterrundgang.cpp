@@ -544,6 +544,32 @@ private slots:
         QTEST(gezeigt.trimmed(), "text");
     }
 
+    // A field's caption reads as a caption, not as a raised button beside its field.
+    void beschriftungen_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"befüllung", "Wartung", "Tanken", "Messwerte"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+    void beschriftungen()
+    {
+        QFETCH(QString, name);
+        QWidget *w = WindowFactory::open(name);
+        QVERIFY(w);
+        QCoreApplication::processEvents();
+        QStringList erhaben;
+        int gezaehlt = 0;
+        for (QLabel *l : w->findChildren<QLabel *>()) {
+            if (!l->text().trimmed().endsWith(u':') && !l->objectName().startsWith(u"panMesswert"))
+                continue;
+            ++gezaehlt;
+            if (l->frameShape() != QFrame::NoFrame)
+                erhaben << l->objectName();
+        }
+        QVERIFY(gezaehlt > 0);
+        QVERIFY2(erhaben.isEmpty(), qPrintable(erhaben.join(u',')));
+    }
+
     void cleanup()
     {
         // What one window left open does not stand in the next one's way.

@@ -410,6 +410,37 @@ private slots:
         QCOMPARE(g().JournalNummer, 4.0);
     }
 
+    // The net weight beside the gross weight follows the weight, the tares and the tare mode as
+    // the save would store it: gross less tares where a tare is subtracted, else 0 (a loaded
+    // weighing: leerverwiegungGeladen).
+    void nettogewicht_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("netto");
+        QTest::newRow("vehicle tares") << 2 << "4.140";
+        QTest::newRow("no tare") << 1 << "0";
+        QTest::newRow("empty weighing not chosen: the sum stays") << 3 << "4.140";
+        QTest::newRow("itself an empty weighing") << 4 << "0";
+    }
+    void nettogewicht()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, netto);
+        Wiegungen *w = neueWiegung();
+        QVERIFY(w);
+        QVERIFY(w->txtnettogewicht->isVisibleTo(w));
+        QCOMPARE(w->txtnettogewicht->focusPolicy(), Qt::NoFocus);
+        WindowFixture::tippen(w->txtgewicht1, QStringLiteral("12340"), nullptr, WindowFixture::ueberschrieben(true));
+        QTest::mouseClick(w->optw2, Qt::LeftButton);
+        WindowFixture::tippen(w->txtfahrzeuggewicht1, QStringLiteral("7000"), nullptr,
+                              WindowFixture::ueberschrieben(true));
+        WindowFixture::tippen(w->txtfahrzeuggewicht2, QStringLiteral("1200"), nullptr,
+                              WindowFixture::ueberschrieben(true));
+        QRadioButton *optionen[] = {w->optw1, w->optw2, w->optw3, w->optw4};
+        optionen[option - 1]->click();
+        QCOMPARE(w->txtnettogewicht->text(), netto);
+    }
+
     // Over 150 addresses and articles the lists are read as they are shown: an address, a driver
     // and an article far down their lists are found by their text as it stands, saved, and shown
     // when the weighing loads.
@@ -1337,6 +1368,7 @@ private slots:
         LookupCombo *cbo = w->cboleerverwiegung;
         QCOMPARE(cbo->text(), QStringLiteral("    5  01.01.2023 07:00  9.000 kg  AB 1"));
         QCOMPARE(w->txtleergewichtsumme->text(), QStringLiteral("9.000"));
+        QCOMPARE(w->txtnettogewicht->text(), QStringLiteral("11.000"));
         w->activateWindow();
         cbo->lineEdit()->setFocus();
         QCoreApplication::processEvents();
@@ -1355,6 +1387,7 @@ private slots:
         cbo->chooseRow(3);
         QCOMPARE(cbo->tag(), QStringLiteral("12"));
         QCOMPARE(cbo->text(), QStringLiteral("   12  02.03.2024 06:00  7.000 kg"));
+        QCOMPARE(w->txtnettogewicht->text(), QStringLiteral("13.000"));
         w->txtKm->setFocus();
         QCoreApplication::processEvents();
         g().FehlerGlobal = 0;
