@@ -6,6 +6,7 @@
 #include "common/betrieb.h"
 #include "common/progress.h"
 #include "common/dateien.h"
+#include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
@@ -198,10 +199,19 @@ void rsichern::cmdok_Click()
         box.reset();
     };
     Upcall::closeReportConnections();
+    const QString nicht = QStringLiteral("ACHTUNG: Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde NICHT wiederhergestellt.");
+    const auto protokoll = [&](bool ok) {
+        ProtokollSchreiben((ok ? QStringLiteral("Rücksicherung: %1 aus %2") : QStringLiteral("Rücksicherung NICHT ausgeführt: %1 aus %2"))
+                               .arg(QFileInfo(m_ziel).fileName(), QDir::toNativeSeparators(pfad.trimmed())));
+    };
+    // The plant stays as it was: the message says so with the reason.
     auto abbruch = [&](const Sicherung::Fehler &f) {
         boxZu();
         laufEnde();
-        dialogs().message(QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),
+        protokoll(false);
+        dialogs().message((f.festplatteVoll() ? QStringLiteral("Ihre Festplatte ist voll.")
+                                              : QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
+                              QStringLiteral("\n\n") + nicht,
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
     };
     // Nobody may have the plant open while it is replaced: a workstation left on the old file
@@ -232,10 +242,10 @@ void rsichern::cmdok_Click()
     }
     boxZu();
     laufEnde();
-    dialogs().message(
-        Fehler == 1
-            ? QStringLiteral("ACHTUNG: Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde NICHT wiederhergestellt.")
-            : QStringLiteral("Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde ordnungsgemäß wiederhergestellt."),
-        gl.MeldungTitel5, Dialogs::Icon::Information);
+    protokoll(Fehler == 0);
+    dialogs().message(Fehler == 1 ? nicht
+                                  : QStringLiteral("Das BF-Jahr ") + n.bfJahr +
+                                        QStringLiteral(" wurde ordnungsgemäß wiederhergestellt."),
+                      gl.MeldungTitel5, Dialogs::Icon::Information);
     accept();
 }
