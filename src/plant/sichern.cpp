@@ -94,6 +94,9 @@ void sichern::Laden()
     txtzeit1->setText(zeitAnzeigen(wert(b2, QStringLiteral("sicherungszeit")).value_or(QString()).toString()));
     if (const auto v = wert(b2, QStringLiteral("Sicherungpfad")))
         txtpfad->setText(v->toString().trimmed());
+    // A plant never backed up anywhere is offered a folder of the user's own.
+    if (txtpfad->text().trimmed().isEmpty())
+        txtpfad->setText(vorgabeZiel());
     if (const auto v = wert(b2, QStringLiteral("Sicherungkomprimieren")))
         chkkomprimieren->setChecked(v->toInt() != 0);
 }
@@ -107,11 +110,24 @@ void sichern::Timer1_Timer()
     txtzeit2->setText(zeitAnzeigen(m_zeit2));
 }
 
+QString sichern::vorgabeZiel()
+{
+    return QDir::home().filePath(QStringLiteral("Datensicherung"));
+}
+
 void sichern::cmdpfad_Click()
 {
     const Globals &gl = g();
-    const QString wahl =
-        dialogs().chooseFolder(QStringLiteral("Sicherungslaufwerk bzw. Ordner wählen"), txtpfad->text());
+    // The chooser starts at the target, or the nearest folder of it there is; never in the
+    // program's own folder.
+    QString start = txtpfad->text().trimmed();
+    if (istLaufwerk(start))
+        start = laufwerk().ordner();
+    while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).absolutePath() != start)
+        start = QFileInfo(start).absolutePath();
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
+    const QString wahl = dialogs().chooseFolder(QStringLiteral("Sicherungslaufwerk bzw. Ordner wählen"), start);
     if (wahl.trimmed().isEmpty()) {
         dialogs().message(QStringLiteral("Sie haben keinen gültigen Ordner festgelegt!\n\nDer bisherige Pfad ") +
                               txtpfad->text() + QStringLiteral(" wird weiterhin verwendet."),
@@ -445,6 +461,10 @@ QString sichern::zielZustand(const QString &ziel, const std::optional<QDateTime>
 void sichern::cmdok_Click()
 {
     const Globals &gl = g();
+    // The folder the window offers is made when it is not there yet; any other target is the
+    // user's, and one that is missing (a drive not plugged in) is reported.
+    if (txtpfad->text().trimmed() == vorgabeZiel())
+        QDir().mkpath(vorgabeZiel());
     if (const Sicherung::Fehler f = pfadkontrolle(txtpfad->text())) {
         laufFehler(f);
         return;

@@ -32,6 +32,9 @@ public:
     void cmdok_Click();
 
     Sicherung::Fehler pfadkontrolle(const QString &ziel);
+    // The target offered to a plant that has none yet: the folder "Datensicherung" in the user's
+    // home folder.
+    static QString vorgabeZiel();
     void reorganisieren(const QString &datei);
     // The consistent copy of the plant that the backup packs or copies, in the run's folder.
     void schnappschuss(const QString &datei);

@@ -330,8 +330,10 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
     // Unbuffered: every piece is on its way to the disk when it is told as done.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return verwerfen(ausGeraet(out, Nummer::PfadZugriffsfehler));
-    // As private as its original from its first byte on.
-    if (!out.setPermissions(in.permissions()))
+    // As private as its original from its first byte on, and writable by its owner (a template
+    // of the install folder may be read-only).
+    if (!out.setPermissions(in.permissions() | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                            QFile::WriteUser))
         return verwerfen(ausGeraet(out, Nummer::ZugriffVerweigert));
     QCryptographicHash h(QCryptographicHash::Sha256);
     const qint64 ganz = in.size();

@@ -109,9 +109,10 @@ bool istLaufwerk(const QString &ziel);
 // A checksum of the file's content (SHA-256).
 std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler = nullptr, StepProgress *schritt = nullptr,
                                      double von = 0, double bis = 1);
-// Copies `quelle` to `ziel` with its rights: the copy is written beside `ziel` under the name
-// `unterwegs(ziel)`, read back and compared, and only then put in place of `ziel` in one step. A
-// file `ziel` before it stays as it was when the copy fails, is stopped or does not compare.
+// Copies `quelle` to `ziel` with its rights (and writable by its owner): the copy is written
+// beside `ziel` under the name `unterwegs(ziel)`, read back and compared, and only then put in
+// place of `ziel` in one step. A file `ziel` before it stays as it was when the copy fails, is
+// stopped or does not compare.
 Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt = nullptr);
 // The name of a file on its way to `ziel`, beside it: hidden, and the same in every run, so that a
 // run cut off leaves at most this one, which the next run to that folder overwrites.

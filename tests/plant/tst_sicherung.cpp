@@ -22,7 +22,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +218,7 @@ private slots:
     void ohneDiskettenlaufwerk();
     void fremdesArchivWirdAbgelehnt_data();
     void fremdesArchivWirdAbgelehnt();
+    void keineDatenbankWirdAbgelehnt_data();
     void keineDatenbankWirdAbgelehnt();
     void abgelehntesArchivNenntDieWahl_data();
     void abgelehntesArchivNenntDieWahl();
@@ -225,6 +229,9 @@ private slots:
     void dateiwahl_data();
     void dateiwahl();
     void zielwahl();
+    void vorgegebenesZiel();
+    void ruecksichernAusDemOrdner_data();
+    void ruecksichernAusDemOrdner();
     void langePfadeBleibenAufDemBildschirm_data();
     void langePfadeBleibenAufDemBildschirm();
 };
@@ -260,6 +267,10 @@ void tst_sicherung::hinUndZurueck()
     QCOMPARE(w.einheiten(), 3);
     QCOMPARE(QFile::permissions(w.hof), rechte);
     QVERIFY(PlantDb::plantDatabase().isOpen());
+    // The restored plant knows the backup it came from: the reminder at the end counts from it.
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).toString(),
+             QStringLiteral("20261217"));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungszeit FROM Betrieb2")).toString(), QStringLiteral("093005"));
     // No working copy stays, in the data folder or on the way.
     QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files),
              (QStringList{"Hof.0001", "Hof0001.ZIP"}.mid(0, zip ? 2 : 1)));
@@ -642,15 +653,37 @@ void tst_sicherung::fremdesArchivWirdAbgelehnt()
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Anger.0001"))));
 }
 
+// A file under a plant's name that is no plant: no database at all, or the database of
+// another program. The user reads it in German; the plant stays.
+void tst_sicherung::keineDatenbankWirdAbgelehnt_data()
+{
+    QTest::addColumn<bool>("sqlite");
+    QTest::newRow("no database") << false;
+    QTest::newRow("another program's database") << true;
+}
+
 void tst_sicherung::keineDatenbankWirdAbgelehnt()
 {
+    QFETCH(bool, sqlite);
     Welt w;
     const QByteArray plant = w.inhalt(w.hof);
     const QString kopie = QDir(w.ziel).filePath(QStringLiteral("Hof.0001"));
-    QFile f(kopie);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    if (sqlite) {
+        {
+            QSqlDatabase fremd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fremd"));
+            fremd.setDatabaseName(kopie);
+            QVERIFY(fremd.open());
+            QSqlQuery q(fremd);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE notizen (text TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO notizen VALUES ('x')")));
+            fremd.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fremd"));
+    } else {
+        QFile f(kopie);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
     PlantDb::schliessen();
     rsichern frm;
     frm.Form_Load();
@@ -661,6 +694,9 @@ void tst_sicherung::keineDatenbankWirdAbgelehnt()
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                   QStringLiteral("ACHTUNG: Das BF-Jahr 0001 wurde NICHT wiederhergestellt."));
     frm.cmdok_Click();
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    for (const QString &t : w.env.dialogs().texts())
+        QVERIFY2(!t.contains(QStringLiteral("table")) && !t.contains(QStringLiteral("database")), qPrintable(t));
     QCOMPARE(w.inhalt(w.hof), plant);
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("rHof.0001"))));
 }
@@ -868,6 +904,74 @@ void tst_sicherung::zielwahl()
     frm.cmdpfad_Click();
     QCOMPARE(frm.txtpfad->text(), QStringLiteral("A:"));
     QVERIFY(frm.chkkomprimieren->isChecked());
+}
+
+// A plant never backed up is offered a folder of the user's, which the backup makes; the chooser
+// starts there, not in the program's folder.
+void tst_sicherung::vorgegebenesZiel()
+{
+    Welt w;
+    const QString heim = w.env.tempPath(QStringLiteral("heim"));
+    QDir().mkpath(heim);
+    const QByteArray vorher = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(heim));
+    const auto zurueck = qScopeGuard([&] { qputenv("HOME", vorher); });
+    const QString vorgabe = QDir(heim).filePath(QStringLiteral("Datensicherung"));
+    {
+        sichern frm;
+        frm.Form_Load();
+        QCOMPARE(frm.txtpfad->text(), vorgabe);
+        w.env.dialogs().expectChooseFolder(QString());
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keinen gültigen Ordner"));
+        frm.cmdpfad_Click();
+        QCOMPARE(w.env.dialogs().shown().first().folder, heim);
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert"));
+        frm.cmdok_Click();
+    }
+    QVERIFY(QFileInfo::exists(QDir(vorgabe).filePath(QStringLiteral("Hof.0001"))));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), vorgabe);
+    // A target typed in is the one taken.
+    const QString getippt = w.env.tempPath(QStringLiteral("getippt"));
+    QDir().mkpath(getippt);
+    sichern frm;
+    frm.Form_Load();
+    frm.txtpfad->selectAll();
+    QTest::keyClicks(frm.txtpfad, getippt);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert"));
+    frm.cmdok_Click();
+    QVERIFY(QFileInfo::exists(QDir(getippt).filePath(QStringLiteral("Hof.0001"))));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), getippt);
+}
+
+// The restore offers the last backup of the plant, which it then takes: the file in the folder
+// of the last backup, or the folder itself, which stands for that file.
+void tst_sicherung::ruecksichernAusDemOrdner_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<bool>("ordnerGetippt");
+    QTest::newRow("copy, as offered") << false << false;
+    QTest::newRow("archive, as offered") << true << false;
+    QTest::newRow("archive, the folder typed") << true << true;
+}
+
+void tst_sicherung::ruecksichernAusDemOrdner()
+{
+    QFETCH(bool, zip);
+    QFETCH(bool, ordnerGetippt);
+    Welt w;
+    w.sichernNach(w.ziel, zip, QStringLiteral("ordnungsgemäß gesichert"));
+    aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
+    rsichern frm;
+    frm.Form_Load();
+    const QString datei = QDir(w.ziel).filePath(zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001"));
+    QCOMPARE(frm.txtpfad->text(), datei);
+    if (ordnerGetippt)
+        frm.txtpfad->setText(w.ziel + u'/');
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("überschreiben?"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß wiederhergestellt"));
+    frm.cmdok_Click();
+    QCOMPARE(w.einheiten(), 3);
 }
 
 // A backup kept deep down a folder tree: the run's status line names it, and the window keeps
