@@ -275,6 +275,11 @@ void tst_sicherung::hinUndZurueck()
     QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files),
              (QStringList{"Hof.0001", "Hof0001.ZIP"}.mid(0, zip ? 2 : 1)));
     QCOMPARE(w.unterwegs(), QStringList());
+    // Both runs are in the activity log.
+    const QString sicherung = QDir(w.ziel).filePath(datei);
+    QCOMPARE(TestEnvironment::activityLog().filter(QStringLiteral("sicherung")),
+             (QStringList{QStringLiteral("Datensicherung: Hof.0001 nach ") + sicherung,
+                          QStringLiteral("Rücksicherung: Hof.0001 aus ") + sicherung}));
 }
 
 void tst_sicherung::fortschritt_data()
