@@ -6,6 +6,7 @@
 #include "registry.h"
 
 #include "common/betrieb.h"
+#include "plant/plantopening.h"
 #include "plant/rsichern.h"
 #include "plant/sichern.h"
 #include "plant/sicherung.h"
@@ -1388,6 +1389,51 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
     return f;
 }
 
+// The whole backup of the plant, packed and as a copy, against the least a consistent backup does:
+// the engine's copy of the plant, packed for the packed one, and that file copied to the target.
+QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
+{
+    const QString eigene = QStringLiteral("dauer-") + datei;
+    QFile::remove(QDir(folder).filePath(eigene));
+    QFile::copy(QDir(folder).filePath(datei), QDir(folder).filePath(eigene));
+    JournalSitzung s(folder, eigene, 0, false);
+    Dialogs::install(std::make_unique<JaDialoge>());
+    const QString ziel = QDir(folder).filePath(QStringLiteral("dauerziel"));
+    const QString boden = QDir(folder).filePath(QStringLiteral("dauerboden"));
+    QList<Figur> f;
+    for (const bool zip : {true, false}) {
+        QDir(ziel).removeRecursively();
+        QDir().mkpath(ziel);
+        QElapsedTimer t;
+        t.start();
+        {
+            sichern frm;
+            frm.Form_Load();
+            frm.txtpfad->setText(ziel);
+            frm.chkkomprimieren->setChecked(zip);
+            frm.cmdok_Click();
+        }
+        const double ms = t.nsecsElapsed() / 1e6;
+        const QString gemacht = QDir(ziel).filePath(zip ? Sicherung::archivName(eigene) : eigene);
+        QDir(boden).removeRecursively();
+        QDir().mkpath(boden);
+        t.restart();
+        const QString kopie = QDir(boden).filePath(eigene);
+        bool ok = !kompaktKopieren(QDir(folder).filePath(eigene), kopie);
+        const QString archiv = QDir(boden).filePath(Sicherung::archivName(eigene));
+        if (zip)
+            ok = ok && !Sicherung::archivieren(kopie, archiv);
+        ok = ok && QFile::copy(zip ? archiv : kopie, QDir(boden).filePath(QStringLiteral("ziel")));
+        const double bare = t.nsecsElapsed() / 1e6;
+        f << Figur{zip ? QStringLiteral("packed backup, whole run") : QStringLiteral("copied backup, whole run"),
+                   QFileInfo::exists(gemacht) && ok ? ms : -1, bare};
+    }
+    QDir(ziel).removeRecursively();
+    QDir(boden).removeRecursively();
+    QFile::remove(QDir(folder).filePath(eigene));
+    return f;
+}
+
 [[maybe_unused]] const bool registered = Bench::add(
     QStringLiteral("decade"),
     {
@@ -1452,6 +1498,10 @@ QList<Figur> adressSortMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-newdocument"),
          QStringLiteral("a new document of a customer kind opened and its customer list dropped down on ten years"),
          [](const QString &folder) { return vergleichen(folder, neuerBelegMessung); }, true},
+        {QStringLiteral("decade-backup-time"),
+         QStringLiteral("the whole backup, packed and as a copy, against the engine's copy packed and copied, on "
+                        "ten years"),
+         [](const QString &folder) { return vergleichen(folder, sicherungsdauerMessung); }, true},
         {QStringLiteral("decade-lookups"),
          QStringLiteral("windows with address and article look-ups opened for a new record on ten years"),
          [](const QString &folder) { return vergleichen(folder, nachschlagMessung); }, true},

@@ -62,6 +62,8 @@
 #include "plant/rsichern.h"
 #include "plant/sichern.h"
 #include "plant/sicherung.h"
+#include "platform/report/progressbox.h"
+#include "platform/report/reportengine.h"
 #include "plant/upgrade.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -1134,6 +1136,34 @@ QString archivZustand(const QString &datei)
     return QString::fromLatin1(d);
 }
 
+// The progress box of a backup that the user stops in the step whose text begins with `schritt`,
+// at the `abfrage`-th time the run asks whether to stop in it.
+class Stopp
+{
+public:
+    Stopp(const QString &schritt, int abfrage)
+    {
+        Report::ReportEngine::setProgressBoxFactory(
+            [schritt, abfrage] { return std::make_unique<Box>(schritt, abfrage); });
+    }
+    ~Stopp() { Report::ReportEngine::setProgressBoxFactory({}); }
+
+private:
+    struct Box : Report::ProgressBox
+    {
+        Box(QString s, int a) : schritt(std::move(s)), abfrage(a) {}
+        QString schritt;
+        int abfrage;
+        bool darin = false;
+        int gefragt = 0;
+        void setCancellable(bool) override {}
+        void open(const QString &) override {}
+        void setText(const QString &text, int) override { darin = darin || text.startsWith(schritt); }
+        bool aborted() override { return darin && ++gefragt >= abfrage; }
+        void close() override {}
+    };
+};
+
 bool sichernNach(const QString &datei)
 {
     QDir().mkpath(sicherungsordner(datei));
@@ -1141,10 +1171,30 @@ bool sichernNach(const QString &datei)
     frm.Form_Load();
     frm.txtpfad->setText(sicherungsordner(datei));
     frm.chkkomprimieren->setChecked(true);
-    // The archive holds the rows as they were when it was made (the plant then notes the backup).
-    const QString vorher = QString::fromLatin1(digest(PlantDb::plantDatabase()));
     frm.cmdok_Click();
-    return archivZustand(datei) == vorher;
+    // The archive holds the rows of the plant as the plant notes the backup it made.
+    return archivZustand(datei) == QString::fromLatin1(digest(PlantDb::plantDatabase()));
+}
+
+// A backup stopped in a step: the backup there before stays as it was, and the plant notes no
+// new backup.
+bool sichernGestoppt(const QString &datei, const QString &schritt, int abfrage)
+{
+    const QString vorher = archivZustand(datei);
+    const QString datum = wert(PlantDb::plantDatabase(), QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).toString();
+    Db::closeAllOn(PlantDb::pfad());
+    const int fehler = g_fehlermeldungen;
+    {
+        const Stopp stopp(schritt, abfrage);
+        sichern frm;
+        frm.Form_Load();
+        frm.txtpfad->setText(sicherungsordner(datei));
+        frm.chkkomprimieren->setChecked(true);
+        frm.cmdok_Click();
+    }
+    // A failure on the way (a full disk) is the program's to report, not a stop.
+    return g_fehlermeldungen == fehler && archivZustand(datei) == vorher &&
+           wert(PlantDb::plantDatabase(), QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).toString() == datum;
 }
 
 // The rows of every table without their own keys, in the order of their contents, hashed: a
@@ -1281,10 +1331,21 @@ struct Pfad
     bool meldet = false;
     // The action writes a backup: a finished archive must hold the plant's rows.
     bool sichert = false;
-    // Tables a failed run may still change: the backup notes its run (date, time, folder) in the
+    // Tables a failed run may still change: the backup notes its run (folder, zip choice) in the
     // plant whether or not the copy succeeded.
     QStringList notiert = {};
+    // The action is a backup the user stops: the backup there before it stays.
+    bool gestoppt = false;
 };
+
+// Whether the archive a check found may stand where backups are found after a run of the path:
+// the one there before the run or, unless the run is stopped, the one it made.
+bool archivErlaubt(const Pfad &p, const QString &archiv, const QString &vorher, const QString &nachher)
+{
+    if (archiv == QLatin1String("broken"))
+        return false;
+    return !p.sichert || archiv == vorher || (!p.gestoppt && archiv == nachher);
+}
 
 // A plant whose last write was cut off inside its commit: the engine's journal holds the pages
 // as they were, the file already some of the new ones. Its next opening rolls them back.
@@ -1319,6 +1380,41 @@ void ausVorlage(const QString &datei)
     if (!QFile::copy(Vorlage, datei))
         scheitern(QStringLiteral("cannot copy the template to ") + datei);
     QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A plant backed up to its backup folder once and changed since.
+void ueberVorigerSicherung(const QString &datei)
+{
+    ausVorlage(datei);
+    Welt w(datei);
+    if (!BetriebOeffnen() || !belegSpeichern(4, 0, 906, 300, 0).ok() || !sichernNach(datei) ||
+        !belegSpeichern(4, 0, 909, 200, 0).ok())
+        scheitern(QStringLiteral("the plant was not backed up and changed"));
+}
+
+// A backup to a zip archive of the plant `vorbereiten` makes.
+Pfad sicherungsPfad(const QString &name, const QString &was, std::function<void(const QString &)> vorbereiten)
+{
+    Pfad p{name, was, std::move(vorbereiten), [](const QString &datei) { return sichernNach(datei); }};
+    p.meldet = true;
+    p.sichert = true;
+    p.notiert = {QStringLiteral("Betrieb2")};
+    return p;
+}
+
+// The backup over a previous one, stopped by the user in one of its steps.
+Pfad gestoppteSicherung(const QString &name, const QString &wo, const QString &schritt, int abfrage)
+{
+    Pfad p{QStringLiteral("backup-stop-") + name, QStringLiteral("a backup over the previous one, stopped ") + wo,
+           ueberVorigerSicherung,
+           [schritt, abfrage](const QString &datei) { return sichernGestoppt(datei, schritt, abfrage); },
+           true,
+           false};
+    p.meldet = true;
+    p.sichert = true;
+    p.notiert = {QStringLiteral("Betrieb2")};
+    p.gestoppt = true;
+    return p;
 }
 
 const QList<Pfad> &pfade()
@@ -1460,24 +1556,27 @@ const QList<Pfad> &pfade()
          false,
          {},
          true},
-        {QStringLiteral("backup"),
-         QStringLiteral("the open plant backed up to a zip archive"),
-         [](const QString &datei) {
-             ausVorlage(datei);
-             Welt w(datei);
-             if (!BetriebOeffnen() || !belegSpeichern(4, 0, 906, 300, 0).ok())
-                 scheitern(QStringLiteral("the plant was not filled"));
-         },
-         [](const QString &datei) { return sichernNach(datei); },
-         true,
-         true,
-         false,
-         false,
-         false,
-         {},
-         true,
-         true,
-         {QStringLiteral("Betrieb2")}},
+        sicherungsPfad(QStringLiteral("backup"), QStringLiteral("the open plant backed up to a zip archive"),
+                       [](const QString &datei) {
+                           ausVorlage(datei);
+                           Welt w(datei);
+                           if (!BetriebOeffnen() || !belegSpeichern(4, 0, 906, 300, 0).ok())
+                               scheitern(QStringLiteral("the plant was not filled"));
+                       }),
+        sicherungsPfad(QStringLiteral("backup-over"),
+                       QStringLiteral("the open plant backed up to a zip archive over its previous backup"),
+                       ueberVorigerSicherung),
+        gestoppteSicherung(QStringLiteral("compaction"), QStringLiteral("in its compaction"),
+                           QStringLiteral("Reorganisieren:"), 1),
+        gestoppteSicherung(QStringLiteral("snapshot"), QStringLiteral("while it takes the snapshot"),
+                           QStringLiteral("Momentaufnahme:"), 1),
+        gestoppteSicherung(QStringLiteral("archive"), QStringLiteral("while it packs and checks the archive"),
+                           QStringLiteral("Komprimieren:"), 1),
+        // A small archive: one question as it is written to the backup folder, one as it is read back.
+        gestoppteSicherung(QStringLiteral("copy"), QStringLiteral("while it copies the archive"),
+                           QStringLiteral("Kopieren:"), 1),
+        gestoppteSicherung(QStringLiteral("check"), QStringLiteral("while it reads the copy back"),
+                           QStringLiteral("Kopieren:"), 2),
         {QStringLiteral("restore"),
          QStringLiteral("the open plant restored from a zip archive of another state"),
          [](const QString &datei) {
@@ -1721,6 +1820,13 @@ int pruefen(const Pfad &p, const QString &datei)
     QStringList reste = ordner.entryList({QStringLiteral("DATEN.SIC"), QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
     for (const QString &f : QDir(ordner.filePath(QStringLiteral(".fermo-temp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         reste << QStringLiteral(".fermo-temp/") + f;
+    // In the backup folder, beside the backups, at most the copy on its way and a probe that the
+    // next backup there overwrites or removes.
+    const QString archivDatei = Sicherung::archivName(QFileInfo(datei).fileName());
+    const QStringList erlaubt{archivDatei, QFileInfo(Sicherung::unterwegs(archivDatei)).fileName()};
+    for (const QString &f : QDir(sicherungsordner(datei)).entryList(QDir::Files | QDir::Hidden))
+        if (!erlaubt.contains(f) && !(f.startsWith(QStringLiteral(".fermo-probe-")) && f.endsWith(QStringLiteral(".DAT"))))
+            reste << QStringLiteral("sicherung/") + f;
     std::printf("leftovers %s\n", qPrintable(reste.join(u',')));
     std::fflush(stdout);
     return 0;
@@ -1876,6 +1982,8 @@ qint64 fehlendeZeilen(const RowCount &vorbild, const RowCount &stand)
 struct Referenz
 {
     QString vorher, nachher;
+    // The backup where backups are found before the run.
+    QString archivVorher;
     // The tables before and after, for a failure to name those that differ.
     QString tabellenVorher, tabellenNachher;
     // The rows after the action without their own keys.
@@ -1897,6 +2005,7 @@ Referenz messen(const QString &n, const QString &basis, const QString &probe)
     Referenz r;
     const Lauf vor = starten(QStringLiteral("--check"), n, probe, {0, -1, {}, 0, {}, false, zeilen});
     r.vorher = zeile(vor, QStringLiteral("digest "));
+    r.archivVorher = zeile(vor, QStringLiteral("archive "));
     r.tabellenVorher = zeile(vor, QStringLiteral("tables "));
     r.versionVorher = zeile(vor, QStringLiteral("version ")).toInt();
     r.zeilenVor = zeilenLesen(zeilen);
@@ -1918,7 +2027,8 @@ Referenz messen(const QString &n, const QString &basis, const QString &probe)
     QFile::remove(zeilen);
     if (r.vorher.isEmpty() || r.nachher.isEmpty() || (pfad(n)->aendertZeilen && r.vorher == r.nachher))
         r.fehler = QStringLiteral("the action changed nothing that can be told apart");
-    else if (pfad(n)->sichert && zeile(nach, QStringLiteral("archive ")) != r.vorher)
+    else if (pfad(n)->sichert &&
+             zeile(nach, QStringLiteral("archive ")) != (pfad(n)->gestoppt ? r.archivVorher : r.nachher))
         r.fehler = QStringLiteral("the finished backup restored does not hold the plant's rows (%1)")
                        .arg(zeile(nach, QStringLiteral("archive ")));
     else if (r.schreibaufrufe == 0)
@@ -2081,7 +2191,7 @@ void killpunkte(Auftrag &a, const Referenz &r, const QString &basis, const QStri
             fehler = QStringLiteral("the structure version %1 is neither the start's nor the end's").arg(version);
         else if (!l.getoetet && d != r.nachher)
             fehler = QStringLiteral("the run ended without being killed but did not finish its action");
-        else if (archiv == QLatin1String("broken") || (p.sichert && archiv != QLatin1String("none") && archiv != r.vorher))
+        else if (!archivErlaubt(p, archiv, r.archivVorher, r.nachher))
             fehler = QStringLiteral("a backup that does not hold the plant's rows stands where backups are found");
         else if (!zeile(c, QStringLiteral("leftovers ")).isEmpty())
             fehler = QStringLiteral("left beside the plant: ") + zeile(c, QStringLiteral("leftovers "));
@@ -2211,8 +2321,7 @@ void erzwungen(Auftrag &a, const Referenz &r, const QString &basis, const QStrin
                 fehler = QStringLiteral("the action failed, and a rerun from the steps it kept ends elsewhere (%1)")
                              .arg(unterschied(r.tabellenNachher, zeile(c2, QStringLiteral("tables "))));
             }
-        } else if (p.sichert && zeile(c, QStringLiteral("archive ")) != QLatin1String("none") &&
-                   zeile(c, QStringLiteral("archive ")) != r.vorher) {
+        } else if (!archivErlaubt(p, zeile(c, QStringLiteral("archive ")), r.archivVorher, r.nachher)) {
             fehler = QStringLiteral("a backup that does not hold the plant's rows stands where backups are found");
         }
         if (fehler.isEmpty())

@@ -1,4 +1,6 @@
 #include "katalogformular.h"
+
+#include "common/protokoll.h"
 #include "common/zahlen.h"
 #include "ui/accesskeys.h"
 #include "ui/formularuebersetzen.h"
@@ -499,7 +501,7 @@ void Katalogformular::loeschen()
         entfernt = true;
         if (const DbError e = tx.commit())
             throw e;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         if (entfernt) {
             // The list let the row go; the database kept it.
             try {
@@ -507,8 +509,20 @@ void Katalogformular::loeschen()
             } catch (const DbError &) {
             }
         }
-        dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")),
-                          MessageTitle(2), Dialogs::Icon::Critical);
+        // "Still referred to" only where a row refers to it; any other failure (another workstation
+        // writing, a full disk) says what it is.
+        if (e.kind == DbError::Kind::ForeignKey) {
+            dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("fehler")),
+                              MessageTitle(2), Dialogs::Icon::Critical);
+        } else {
+            if (!e.engineText.isEmpty())
+                ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(e.code) +
+                                   QStringLiteral(": ") + e.engineText);
+            dialogs().message(textlesen(QStringLiteral("Allgemein"), QStringLiteral("Datensatz"), {},
+                                        QStringLiteral("nichtgelöscht")) +
+                                  QStringLiteral("\n\n") + e.text + u'.',
+                              MessageTitle(2), Dialogs::Icon::Critical);
+        }
     }
 }
 

@@ -1,4 +1,6 @@
 #include "betriebe.h"
+
+#include "common/protokoll.h"
 #include "ui/formularuebersetzen.h"
 #include "ui_betriebe.h"
 
@@ -451,7 +453,10 @@ void Betriebe::aenderung()
         lstbetriebe->setEnabled(true);
         return;
     }
-    auto oeffnen = [this] {
+    const bool gewechselt = datei.compare(gl.Betriebsdatei, Qt::CaseInsensitive) != 0;
+    auto oeffnen = [this, gewechselt] {
+        if (gewechselt)
+            ProtokollSchreiben(QStringLiteral("Betriebswechsel: ") + g().Betriebsdatei);
         LetztenBetriebSpeichern();
         Laden();
         lstbetriebe->setEnabled(true);

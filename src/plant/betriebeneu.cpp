@@ -1,4 +1,6 @@
 #include "betriebeneu.h"
+
+#include "common/protokoll.h"
 #include "ui/formularuebersetzen.h"
 
 #include "betriebe.h"
@@ -149,6 +151,7 @@ void Betriebeneu::cmdok_Click()
     if (m_betriebe)
         m_betriebe->SpeicherStatus = 0;
     gl.Betriebsdatei = neu;
+    ProtokollSchreiben(QStringLiteral("Neuer Betrieb: %1 aus der Vorlage %2").arg(neu, vorlage()));
     datenleeren();
     if (m_betriebe)
         m_betriebe->BetriebeAuflisten();

@@ -1,5 +1,7 @@
 #include "plantopening.h"
 
+#include "common/protokoll.h"
+
 #include "keingabe.h"
 #include "kennwort.h"
 #include "plantcheck.h"
@@ -782,6 +784,11 @@ void DatenbankReorganisieren(int &fehler)
         QGuiApplication::restoreOverrideCursor();
 
     fehler = e ? 1 : 0;
+    ProtokollSchreiben(e ? QStringLiteral("Reorganisation NICHT ausgeführt: %1 (Fehler %2: %3)")
+                               .arg(gl.Betriebsdatei)
+                               .arg(e.code)
+                               .arg(e.engineText.isEmpty() ? e.text : e.engineText)
+                         : QStringLiteral("Reorganisation: ") + gl.Betriebsdatei);
     if (!e)
         return;
     const QString achtung = QStringLiteral("ACHTUNG: Die Reorganisation wurde abgebrochen.");

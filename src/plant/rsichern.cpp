@@ -6,6 +6,7 @@
 #include "common/betrieb.h"
 #include "common/progress.h"
 #include "common/dateien.h"
+#include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
@@ -65,8 +66,28 @@ void rsichern::Laden()
     QSqlRecord b2;
     if (!betrieb2Lesen(b2))
         return;
-    if (const auto v = PlantRow::wert(b2, QStringLiteral("Sicherungpfad")))
-        txtpfad->setText(v->toString().trimmed());
+    const auto v = PlantRow::wert(b2, QStringLiteral("Sicherungpfad"));
+    if (!v)
+        return;
+    // The last backup's folder names the open plant's backup in it, which the restore takes.
+    const QString ordner = v->toString().trimmed();
+    const auto gepackt = PlantRow::wert(b2, QStringLiteral("Sicherungkomprimieren"));
+    const QString datei = sicherungIn(ordner, gepackt && gepackt->toInt() != 0);
+    txtpfad->setText(datei.isEmpty() ? ordner : datei);
+}
+
+QString rsichern::sicherungIn(const QString &ordner, bool gepacktZuerst)
+{
+    if (ordner.isEmpty() || istLaufwerk(ordner) || !QFileInfo(ordner).isDir())
+        return {};
+    const QString plant = QFileInfo(PlantDb::pfad()).fileName();
+    QStringList namen{archivName(plant), plant};
+    if (!gepacktZuerst)
+        std::swap(namen[0], namen[1]);
+    for (const QString &n : namen)
+        if (const QString gefunden = Files::findNoCase(ordner, n); !gefunden.isEmpty())
+            return gefunden;
+    return {};
 }
 
 void rsichern::cmdpfad_Click()
@@ -76,6 +97,13 @@ void rsichern::cmdpfad_Click()
     QString start = txtpfad->text().trimmed();
     if (start.compare(Laufwerk, Qt::CaseInsensitive) == 0)
         start = laufwerk().ordner();
+    // The folder of the backup named, or the nearest folder there is; never the program's own.
+    if (QFileInfo(start).isFile())
+        start = QFileInfo(start).absolutePath();
+    while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).absolutePath() != start)
+        start = QFileInfo(start).absolutePath();
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
     const QString wahl = dialogs().openFile(QStringLiteral("Datensicherung wählen"), start,
                                             QStringLiteral("Datensicherungen (*.zip *.ZIP *.0001 *.0000)"));
     if (wahl.trimmed().isEmpty()) {
@@ -165,6 +193,9 @@ void rsichern::cmdok_Click()
 {
     const Globals &gl = g();
     Fehler = 0;
+    // A folder stands for the open plant's backup in it.
+    if (const QString datei = sicherungIn(txtpfad->text().trimmed(), true); !datei.isEmpty())
+        txtpfad->setText(datei);
     const QString pfad = txtpfad->text();
     if (!gueltigeSicherung(pfad)) {
         Fehler = 1;
@@ -198,10 +229,19 @@ void rsichern::cmdok_Click()
         box.reset();
     };
     Upcall::closeReportConnections();
+    const QString nicht = QStringLiteral("ACHTUNG: Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde NICHT wiederhergestellt.");
+    const auto protokoll = [&](bool ok) {
+        ProtokollSchreiben((ok ? QStringLiteral("Rücksicherung: %1 aus %2") : QStringLiteral("Rücksicherung NICHT ausgeführt: %1 aus %2"))
+                               .arg(QFileInfo(m_ziel).fileName(), QDir::toNativeSeparators(pfad.trimmed())));
+    };
+    // The plant stays as it was: the message says so with the reason.
     auto abbruch = [&](const Sicherung::Fehler &f) {
         boxZu();
         laufEnde();
-        dialogs().message(QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),
+        protokoll(false);
+        dialogs().message((f.festplatteVoll() ? QStringLiteral("Ihre Festplatte ist voll.")
+                                              : QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
+                              QStringLiteral("\n\n") + nicht,
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
     };
     // Nobody may have the plant open while it is replaced: a workstation left on the old file
@@ -232,10 +272,10 @@ void rsichern::cmdok_Click()
     }
     boxZu();
     laufEnde();
-    dialogs().message(
-        Fehler == 1
-            ? QStringLiteral("ACHTUNG: Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde NICHT wiederhergestellt.")
-            : QStringLiteral("Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde ordnungsgemäß wiederhergestellt."),
-        gl.MeldungTitel5, Dialogs::Icon::Information);
+    protokoll(Fehler == 0);
+    dialogs().message(Fehler == 1 ? nicht
+                                  : QStringLiteral("Das BF-Jahr ") + n.bfJahr +
+                                        QStringLiteral(" wurde ordnungsgemäß wiederhergestellt."),
+                      gl.MeldungTitel5, Dialogs::Icon::Information);
     accept();
 }

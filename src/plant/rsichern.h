@@ -27,6 +27,10 @@ public:
     // The plant file the last restore replaced or created.
     QString wiederhergestellt() const { return m_ziel; }
 
+    // The open plant's backup in the folder `ordner`, the archive or the copy as `gepacktZuerst`
+    // says when both are there; empty when neither is.
+    static QString sicherungIn(const QString &ordner, bool gepacktZuerst);
+
 private:
     void dateiFehler(const Sicherung::Fehler &f, const QString &text);
     // A file of the run's own folder.

@@ -7,6 +7,7 @@
 
 #include "common/betrieb.h"
 #include "common/dateien.h"
+#include "common/protokoll.h"
 #include "common/progress.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
@@ -93,6 +94,9 @@ void sichern::Laden()
     txtzeit1->setText(zeitAnzeigen(wert(b2, QStringLiteral("sicherungszeit")).value_or(QString()).toString()));
     if (const auto v = wert(b2, QStringLiteral("Sicherungpfad")))
         txtpfad->setText(v->toString().trimmed());
+    // A plant never backed up anywhere is offered a folder of the user's own.
+    if (txtpfad->text().trimmed().isEmpty())
+        txtpfad->setText(vorgabeZiel());
     if (const auto v = wert(b2, QStringLiteral("Sicherungkomprimieren")))
         chkkomprimieren->setChecked(v->toInt() != 0);
 }
@@ -106,11 +110,24 @@ void sichern::Timer1_Timer()
     txtzeit2->setText(zeitAnzeigen(m_zeit2));
 }
 
+QString sichern::vorgabeZiel()
+{
+    return QDir::home().filePath(QStringLiteral("Datensicherung"));
+}
+
 void sichern::cmdpfad_Click()
 {
     const Globals &gl = g();
-    const QString wahl =
-        dialogs().chooseFolder(QStringLiteral("Sicherungslaufwerk bzw. Ordner wählen"), txtpfad->text());
+    // The chooser starts at the target, or the nearest folder of it there is; never in the
+    // program's own folder.
+    QString start = txtpfad->text().trimmed();
+    if (istLaufwerk(start))
+        start = laufwerk().ordner();
+    while (!start.isEmpty() && !QFileInfo(start).isDir() && QFileInfo(start).absolutePath() != start)
+        start = QFileInfo(start).absolutePath();
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
+    const QString wahl = dialogs().chooseFolder(QStringLiteral("Sicherungslaufwerk bzw. Ordner wählen"), start);
     if (wahl.trimmed().isEmpty()) {
         dialogs().message(QStringLiteral("Sie haben keinen gültigen Ordner festgelegt!\n\nDer bisherige Pfad ") +
                               txtpfad->text() + QStringLiteral(" wird weiterhin verwendet."),
@@ -227,6 +244,13 @@ void sichern::schnappschuss(const QString &datei)
         e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie, m_fortschritt ? &teil : nullptr,
                             SchnappschussWartenMs);
     }
+    // The backup is as private as the plant, and it knows itself as the backup it is: restored, the
+    // plant tells when it was backed up.
+    if (!e && !QFile::setPermissions(kopie, QFile::permissions(PlantDb::pfad())))
+        e = DbError::make(DbError::Kind::Other, Nummer::ZugriffVerweigert,
+                          QStringLiteral("Die Rechte der Momentaufnahme %1 können nicht gesetzt werden").arg(kopie));
+    if (!e)
+        e = vermerken(kopie, true);
     if (!e) {
         m_schnappschuss = kopie;
         return;
@@ -242,8 +266,9 @@ void sichern::schnappschuss(const QString &datei)
 
 QString sichern::quelle(const QString &datei) const
 {
-    if (!m_schnappschuss.isEmpty() && QFileInfo(m_schnappschuss).fileName() == datei)
-        return m_schnappschuss;
+    for (const QString &unterwegs : {m_schnappschuss, m_archiv})
+        if (!unterwegs.isEmpty() && QFileInfo(unterwegs).fileName() == datei)
+            return unterwegs;
     return QDir(g().Datenpfad).filePath(datei);
 }
 
@@ -252,7 +277,6 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
     const Globals &gl = g();
     schritt(QStringLiteral(" Komprimieren: ") + datei, 50);
     Fehler = 0;
-    const QDir daten(gl.Datenpfad);
     // The archive and its check are made in the run's own folder: an archive under its name in
     // the data folder is always a whole and checked one, even after a run cut short.
     const QString ordner = File::temporaryFolder();
@@ -260,16 +284,19 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
         return {Nummer::PfadZugriffsfehler,
                 QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
     const QString neu = QDir(ordner).filePath(archiv);
+    m_archiv.clear();
     // The check is unpacked into a folder of its own: the snapshot it is compared with has the
     // plant's name too.
     const QString pruefordner = QDir(ordner).filePath(QStringLiteral("Sicherung"));
     const QString kopie = QDir(pruefordner).filePath(datei);
-    const auto entfernen = [&] {
-        QFile::remove(neu);
+    QFile::remove(neu);
+    QDir(pruefordner).removeRecursively();
+    bool geprueft = false;
+    const auto aufraeumen = qScopeGuard([&] {
+        if (!geprueft)
+            QFile::remove(neu);
         QDir(pruefordner).removeRecursively();
-    };
-    entfernen();
-    const auto aufraeumen = qScopeGuard(entfernen);
+    });
     if (!QDir().mkpath(pruefordner))
         return {Nummer::PfadZugriffsfehler,
                 QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
@@ -306,7 +333,11 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
         Fehler = 1;
         return {};
     }
-    return ersetzen(neu, daten.filePath(archiv));
+    // The archive waits in the run's folder until its copy at the target is whole and checked:
+    // only then does it take the place of the data folder's archive.
+    geprueft = true;
+    m_archiv = neu;
+    return {};
 }
 
 void sichern::kopierFehler(const Sicherung::Fehler &f)
@@ -338,7 +369,9 @@ void sichern::sicherung(const QString &datei)
             } else {
                 kopierFehler(f);
             }
+            return;
         }
+        m_zielErsetzt = true;
         return;
     }
     if (laufwerk().ordner().isEmpty()) {
@@ -362,17 +395,36 @@ void sichern::sicherung(const QString &datei)
         kopierFehler(f);
 }
 
-void sichern::Speichern()
+QList<QPair<QString, QVariant>> sichern::vermerk(bool mitDatum) const
 {
+    QList<QPair<QString, QVariant>> werte{{QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
+                                          {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}};
+    if (mitDatum)
+        werte << qMakePair(QStringLiteral("sicherungsdatum"), QVariant(m_datum2))
+              << qMakePair(QStringLiteral("sicherungszeit"), QVariant(m_zeit2));
+    return werte;
+}
+
+DbError sichern::vermerken(const QString &kopie, bool mitDatum) const
+{
+    static int zaehler = 0;
+    const QString name = QStringLiteral("fermo_sicherung_vermerk_%1").arg(++zaehler);
+    DbError e = Db::openExisting(kopie, name);
+    if (!e)
+        e = PlantRow::schreiben(Db::connection(name), QStringLiteral("Betrieb2"), vermerk(mitDatum));
+    Db::close(name);
+    return e;
+}
+
+void sichern::Speichern(bool gesichert)
+{
+    // Only a backup made and checked counts as the last one; a failed or stopped run keeps the
+    // target and the zip choice for the next one.
     DbError e;
     {
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"),
-                                    {{QStringLiteral("sicherungsdatum"), m_datum2},
-                                     {QStringLiteral("sicherungszeit"), m_zeit2},
-                                     {QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
-                                     {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}});
+            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"), vermerk(gesichert));
     }
     Db::closeAllOn(PlantDb::pfad());
     if (e)
@@ -381,15 +433,38 @@ void sichern::Speichern()
             g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
+QString sichern::nichtGesichert() const
+{
+    return QStringLiteral("ACHTUNG: Der Betrieb ") + PlantDb::nameWithoutExtension(g().Betriebsdatei) +
+           QStringLiteral(" wurde NICHT gesichert.");
+}
+
 void sichern::laufFehler(const Sicherung::Fehler &f)
 {
-    dialogs().message(QStringLiteral("Fehler %1 beim Sichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text),
+    dialogs().message((f.festplatteVoll() ? QStringLiteral("Ihre Festplatte ist voll.")
+                                          : QStringLiteral("Fehler %1 beim Sichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
+                          QStringLiteral("\n\n") + nichtGesichert(),
                       g().MeldungTitel2, Dialogs::Icon::Critical);
+}
+
+QString sichern::zielZustand(const QString &ziel, const std::optional<QDateTime> &bisher) const
+{
+    const QString pfad = QDir::toNativeSeparators(ziel);
+    if (m_zielErsetzt)
+        return QStringLiteral("Die neue Sicherung %1 ist vollständig und geprüft.").arg(pfad);
+    if (bisher)
+        return QStringLiteral("Die bisherige Sicherung %1 vom %2 ist unverändert erhalten.")
+            .arg(pfad, bisher->toString(QStringLiteral("dd.MM.yyyy, HH:mm 'Uhr'")));
+    return QStringLiteral("Am Sicherungsziel liegt keine Sicherung dieses Betriebes (%1).").arg(pfad);
 }
 
 void sichern::cmdok_Click()
 {
     const Globals &gl = g();
+    // The folder the window offers is made when it is not there yet; any other target is the
+    // user's, and one that is missing (a drive not plugged in) is reported.
+    if (txtpfad->text().trimmed() == vorgabeZiel())
+        QDir().mkpath(vorgabeZiel());
     if (const Sicherung::Fehler f = pfadkontrolle(txtpfad->text())) {
         laufFehler(f);
         return;
@@ -400,6 +475,7 @@ void sichern::cmdok_Click()
     // The run stops between its steps, never inside one that replaces a file: what it made so far
     // is removed, and the plant and the target stay as they were.
     m_gestoppt = false;
+    m_zielErsetzt = false;
     std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Sichern"), true);
     m_fortschritt = &*box;
     const auto boxZu = [&] {
@@ -409,10 +485,21 @@ void sichern::cmdok_Click()
     Upcall::closeReportConnections();
 
     const QString datei = QFileInfo(PlantDb::pfad()).fileName();
-    const auto schnappschussWeg = qScopeGuard([this] {
-        if (!m_schnappschuss.isEmpty())
-            QFile::remove(m_schnappschuss);
-        m_schnappschuss.clear();
+    const bool zip = chkkomprimieren->isChecked();
+    const QString archiv = archivName(datei);
+    // The backup the target holds before this run, which it keeps unless the new one is whole and
+    // checked.
+    const bool diskette = istLaufwerk(txtpfad->text());
+    const QString ziel = QDir(txtpfad->text().trimmed()).filePath(zip ? archiv : datei);
+    std::optional<QDateTime> bisher;
+    if (!diskette && QFileInfo::exists(ziel))
+        bisher = QFileInfo(ziel).lastModified();
+    const auto unterwegsWeg = qScopeGuard([this] {
+        for (QString *f : {&m_schnappschuss, &m_archiv}) {
+            if (!f->isEmpty())
+                QFile::remove(*f);
+            f->clear();
+        }
     });
     reorganisieren(datei);
     // What goes into the backup is one consistent state of the plant, even while another
@@ -421,8 +508,7 @@ void sichern::cmdok_Click()
         schnappschuss(datei);
     if (Fehler == 0)
         gestoppt();
-    if (chkkomprimieren->isChecked()) {
-        const QString archiv = archivName(datei);
+    if (zip) {
         if (Fehler == 0) {
             if (const Sicherung::Fehler f = komprimieren(datei, archiv)) {
                 boxZu();
@@ -433,27 +519,34 @@ void sichern::cmdok_Click()
         }
         if (Fehler == 0 && !gestoppt()) {
             sicherung(archiv);
-            // Stopped while it was copied to the target: the archive made for it goes too, as
-            // a stop leaves no archive of this run anywhere.
-            if (m_gestoppt)
-                QFile::remove(QDir(gl.Datenpfad).filePath(archiv));
+            // The data folder's archive is the one at the target: it is replaced only now.
+            if (Fehler == 0 && !diskette)
+                if (const Sicherung::Fehler f = ersetzen(m_archiv, QDir(gl.Datenpfad).filePath(archiv), false))
+                    kopierFehler(f);
+            if (Fehler == 0)
+                m_archiv.clear();
         }
     } else if (Fehler == 0) {
         sicherung(datei);
     }
-    if (!m_gestoppt)
-        Speichern();
+    const bool gesichert = Fehler == 0 && !m_gestoppt;
+    Speichern(gesichert);
     boxZu();
     laufEnde();
     const QString name = PlantDb::nameWithoutExtension(gl.Betriebsdatei);
-    QString schluss = Fehler == 1
-                          ? QStringLiteral("ACHTUNG: Der Betrieb ") + name + QStringLiteral(" wurde NICHT gesichert.")
-                          : QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert.");
-    if (m_gestoppt)
+    QString schluss =
+        gesichert ? QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert.")
+                  : nichtGesichert();
+    if (m_gestoppt && !m_zielErsetzt)
         schluss = QStringLiteral("Die Sicherung wurde abgebrochen. ") + schluss;
-    else if (m_nichtReorganisiert)
+    if (!gesichert && !diskette)
+        schluss += QStringLiteral("\n\n") + zielZustand(ziel, bisher);
+    if (m_nichtReorganisiert)
         schluss += QStringLiteral("\n\nDer Betrieb ist an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor "
                                   "dem Sichern nicht reorganisiert.");
+    ProtokollSchreiben((gesichert ? QStringLiteral("Datensicherung: %1 nach %2")
+                                  : QStringLiteral("Datensicherung NICHT erstellt: %1 nach %2"))
+                           .arg(gl.Betriebsdatei, diskette ? Laufwerk : QDir::toNativeSeparators(ziel)));
     dialogs().message(schluss, gl.MeldungTitel5, Dialogs::Icon::Information);
     accept();
 }

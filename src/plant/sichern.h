@@ -5,6 +5,13 @@
 #include "sicherung.h"
 #include "backupdialog.h"
 
+#include "platform/dberror.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+#include <optional>
+
 class Progress;
 class QTimer;
 
@@ -25,12 +32,17 @@ public:
     void cmdok_Click();
 
     Sicherung::Fehler pfadkontrolle(const QString &ziel);
+    // The target offered to a plant that has none yet: the folder "Datensicherung" in the user's
+    // home folder.
+    static QString vorgabeZiel();
     void reorganisieren(const QString &datei);
     // The consistent copy of the plant that the backup packs or copies, in the run's folder.
     void schnappschuss(const QString &datei);
     Sicherung::Fehler komprimieren(const QString &datei, const QString &archiv);
     void sicherung(const QString &datei);
-    void Speichern();
+    // Records the run in the plant: its target and zip choice, and its date and time when it made
+    // a backup.
+    void Speichern(bool gesichert);
 
     QTimer *Timer1;
 
@@ -45,6 +57,16 @@ private:
     // The file the backup takes for `datei`: the snapshot of the plant, else the data folder's.
     QString quelle(const QString &datei) const;
     QString m_schnappschuss;
+    // The checked archive of the run, in the run's folder until the target holds its copy.
+    QString m_archiv;
+    // The target holds the new backup, whole and checked.
+    bool m_zielErsetzt = false;
+    QList<QPair<QString, QVariant>> vermerk(bool mitDatum) const;
+    // Writes the run's record into the copy `kopie` of the plant.
+    DbError vermerken(const QString &kopie, bool mitDatum) const;
+    QString nichtGesichert() const;
+    // What the target holds after a run that made no backup.
+    QString zielZustand(const QString &ziel, const std::optional<QDateTime> &bisher) const;
     // The user stopped the run: nothing of it is kept.
     bool m_gestoppt = false;
     bool gestoppt();

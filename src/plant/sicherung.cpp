@@ -1,6 +1,7 @@
 #include "sicherung.h"
 
 #include "common/progress.h"
+#include "common/protokoll.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/settingsstore.h"
@@ -24,6 +25,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Sicherung {
 
@@ -134,19 +138,58 @@ Fehler dateifehler(int nummer, const QString &text)
 
 namespace {
 
+// What the user reads of a failed file step, by its number; the system's own words go to the
+// activity log.
+QString beschreibung(int nummer, const QString &datei)
+{
+    const QString name = QDir::toNativeSeparators(datei);
+    switch (nummer) {
+    case Nummer::FestplatteVoll:
+        return QStringLiteral("Auf dem Datenträger von %1 ist nicht genug Platz frei").arg(name);
+    case Nummer::ZugriffVerweigert:
+        return QStringLiteral("Der Zugriff auf %1 wurde verweigert").arg(name);
+    case Nummer::DateiNichtGefunden:
+        return QStringLiteral("Die Datei %1 wurde nicht gefunden").arg(name);
+    case Nummer::PfadNichtGefunden:
+        return QStringLiteral("Der Pfad von %1 wurde nicht gefunden").arg(name);
+    default:
+        return QStringLiteral("Die Datei %1 kann nicht gelesen oder geschrieben werden").arg(name);
+    }
+}
+
+Fehler systemfehler(int nummer, const QString &datei, const QString &system)
+{
+    ProtokollSchreiben(QStringLiteral("Sicherung: Fehler %1 bei %2: %3").arg(nummer).arg(datei, system));
+    return {nummer, beschreibung(nummer, datei)};
+}
+
+int nummerVon(int e, const QString &datei, int standard)
+{
+    if (e == ENOSPC || e == EDQUOT || e == EFBIG)
+        return Nummer::FestplatteVoll;
+    if (e == EACCES || e == EPERM || e == EROFS)
+        return Nummer::ZugriffVerweigert;
+    if (e == ENOENT)
+        return QFileInfo(datei).absoluteDir().exists() ? Nummer::DateiNichtGefunden : Nummer::PfadNichtGefunden;
+    return standard;
+}
+
 // The old error number for a failed file operation, told by the system's description.
 Fehler ausGeraet(const QFileDevice &f, int standard)
 {
     const QString s = f.errorString();
-    auto hat = [&s](int e) { return s.contains(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive); };
-    if (hat(ENOSPC) || hat(EDQUOT))
-        return {Nummer::FestplatteVoll, s};
-    if (hat(EACCES) || hat(EPERM) || hat(EROFS))
-        return {Nummer::ZugriffVerweigert, s};
-    if (hat(ENOENT))
-        return {QFileInfo(f.fileName()).absoluteDir().exists() ? Nummer::DateiNichtGefunden : Nummer::PfadNichtGefunden,
-                s};
-    return {standard, s};
+    // Qt tells a full disk by its kind of error.
+    int e = f.error() == QFileDevice::ResourceError ? ENOSPC : 0;
+    for (const int kandidat : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOENT})
+        if (!e && s.contains(QString::fromLocal8Bit(std::strerror(kandidat)), Qt::CaseInsensitive))
+            e = kandidat;
+    return systemfehler(nummerVon(e, f.fileName(), standard), f.fileName(), s);
+}
+
+// The last system error of a step on `datei`.
+Fehler ausErrno(int e, const QString &datei, int standard)
+{
+    return systemfehler(nummerVon(e, datei, standard), datei, QString::fromLocal8Bit(std::strerror(e)));
 }
 
 Fehler schreibenGeprueft(const QString &ziel, const QByteArray &daten)
@@ -227,49 +270,105 @@ std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler, StepPr
     return h.result();
 }
 
+namespace {
+
+QByteArray dateiname(const QString &pfad)
+{
+    return QFile::encodeName(pfad);
+}
+
+// Makes the last change of a folder's entries (a file renamed into it) last.
+void ordnerSichern(const QString &ordner)
+{
+    const int fd = ::open(dateiname(ordner).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes what the file holds so far out to the disk.
+Fehler ausschreiben(QFile &out)
+{
+    if (!out.flush())
+        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+    if (::fsync(out.handle()) != 0)
+        return ausErrno(errno, out.fileName(), Nummer::PfadZugriffsfehler);
+    return {};
+}
+
+} // namespace
+
+QString unterwegs(const QString &ziel)
+{
+    const QFileInfo i(ziel);
+    return i.absoluteDir().filePath(u'.' + i.fileName() + QStringLiteral(".neu"));
+}
+
+Fehler umbenennen(const QString &neu, const QString &ziel)
+{
+    if (std::rename(dateiname(neu).constData(), dateiname(ziel).constData()) != 0)
+        return ausErrno(errno, ziel, Nummer::PfadZugriffsfehler);
+    ordnerSichern(QFileInfo(ziel).absolutePath());
+    return {};
+}
+
 Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt)
 {
     QFile in(quelle);
     if (!in.open(QIODevice::ReadOnly))
         return ausGeraet(in, Nummer::DateiNichtGefunden);
-    QSaveFile out(ziel);
-    if (!out.open(QIODevice::WriteOnly))
-        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+    // The copy is written and checked beside its place; a copy there before it stays as it is
+    // until the new one is whole and checked, whatever happens meanwhile.
+    const QString neu = unterwegs(ziel);
+    QFile out(neu);
+    const auto verwerfen = [&](const Fehler &f) {
+        out.close();
+        QFile::remove(neu);
+        return f;
+    };
+    // Unbuffered: every piece is on its way to the disk when it is told as done.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return verwerfen(ausGeraet(out, Nummer::PfadZugriffsfehler));
+    // As private as its original from its first byte on, and writable by its owner (a template
+    // of the install folder may be read-only).
+    if (!out.setPermissions(in.permissions() | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                            QFile::WriteUser))
+        return verwerfen(ausGeraet(out, Nummer::ZugriffVerweigert));
     QCryptographicHash h(QCryptographicHash::Sha256);
     const qint64 ganz = in.size();
     qint64 fertig = 0;
     while (!in.atEnd()) {
         const QByteArray teil = in.read(1 << 20);
-        if (teil.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return ausGeraet(in, Nummer::PfadZugriffsfehler);
-        }
+        if (teil.isEmpty() && in.error() != QFileDevice::NoError)
+            return verwerfen(ausGeraet(in, Nummer::PfadZugriffsfehler));
         h.addData(teil);
-        if (out.write(teil) != teil.size()) {
-            const Fehler f = ausGeraet(out, Nummer::PfadZugriffsfehler);
-            out.cancelWriting();
-            return f;
+        // A write cut short goes on with the rest, so that a full disk is told as such.
+        for (qint64 geschrieben = 0; geschrieben < teil.size();) {
+            const qint64 n = out.write(teil.constData() + geschrieben, teil.size() - geschrieben);
+            if (n <= 0)
+                return verwerfen(ausGeraet(out, Nummer::PfadZugriffsfehler));
+            geschrieben += n;
         }
         fertig += teil.size();
-        if (!weiter(schritt, 0, 0.6, fertig, ganz)) {
-            out.cancelWriting();
-            return Gestoppt;
-        }
+        if (!weiter(schritt, 0, 0.6, fertig, ganz))
+            return verwerfen(Gestoppt);
         if (teil.isEmpty())
             break;
     }
-    if (!out.commit())
-        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+    if (const Fehler f = ausschreiben(out))
+        return verwerfen(f);
+    out.close();
     Fehler f;
-    const auto kopie = pruefsumme(ziel, &f, schritt, 0.6, 1);
-    if (!kopie) {
-        // A copy stopped while it was checked is no copy to keep.
-        if (f.abgebrochen())
-            QFile::remove(ziel);
-        return f;
-    }
+    const auto kopie = pruefsumme(neu, &f, schritt, 0.6, 1);
+    if (!kopie)
+        return verwerfen(f);
     if (*kopie != h.result())
-        return {Nummer::PfadZugriffsfehler, QStringLiteral("Die Kopie stimmt nicht mit dem Original überein")};
+        return verwerfen({Nummer::PfadZugriffsfehler,
+                          QStringLiteral("Die Kopie %1 stimmt nicht mit dem Original überein")
+                              .arg(QDir::toNativeSeparators(ziel))});
+    if (const Fehler f = umbenennen(neu, ziel))
+        return verwerfen(f);
     return {};
 }
 
@@ -280,10 +379,15 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe)
     st = 1;
     if (ordner.trimmed().isEmpty() || !QFileInfo(ordner).isDir())
         return {Nummer::PfadNichtGefunden, QStringLiteral("Pfad nicht gefunden")};
-    // A file of our own name, never one the user may keep there.
-    QTemporaryFile probe(QDir(ordner).filePath(QStringLiteral("fermo-probe-XXXXXX.DAT")));
+    // A file of our own name, never one the user may keep there; one a run cut off left behind
+    // goes now (another workstation's probe lives for a moment only).
+    const QDir dir(ordner);
+    for (const QFileInfo &alt : dir.entryInfoList({QStringLiteral(".fermo-probe-*.DAT")}, QDir::Files | QDir::Hidden))
+        if (alt.lastModified().secsTo(QDateTime::currentDateTime()) > 60)
+            QFile::remove(alt.filePath());
+    QTemporaryFile probe(dir.filePath(QStringLiteral(".fermo-probe-XXXXXX.DAT")));
     if (!probe.open())
-        return ausGeraet(probe, Nummer::PfadZugriffsfehler);
+        return ausErrno(errno, ordner, Nummer::PfadZugriffsfehler);
     const QString name = probe.fileName();
     if (probe.write(inhalt) != inhalt.size() || !probe.flush())
         return ausGeraet(probe, Nummer::PfadZugriffsfehler);
@@ -314,6 +418,7 @@ Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *sc
     const QString name = QFileInfo(datei).fileName();
     bool geschrieben = false;
     bool gestoppt = false;
+    Fehler geraet;
     {
         QuaZip zip(archiv);
         // Without the flag other programs read the name in the DOS code page ("Gr├╢├ƒl").
@@ -322,6 +427,8 @@ Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *sc
             ascii = ascii && c.unicode() < 128;
         zip.setUtf8Enabled(!ascii);
         if (zip.open(QuaZip::mdCreate)) {
+            // As private as the file it holds.
+            QFile::setPermissions(archiv, in.permissions());
             QuaZipFile out(&zip);
             geschrieben = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, datei));
             const qint64 ganz = in.size();
@@ -339,13 +446,22 @@ Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *sc
             }
             out.close();
             geschrieben = geschrieben && out.getZipError() == ZIP_OK;
+            // The file under the archive tells why it could not be written (a full disk).
+            if (const auto *datei = qobject_cast<const QFileDevice *>(zip.getIoDevice());
+                !geschrieben && datei && datei->error() != QFileDevice::NoError)
+                geraet = ausGeraet(*datei, Nummer::PfadZugriffsfehler);
             zip.close();
             geschrieben = geschrieben && zip.getZipError() == ZIP_OK;
         }
     }
+    if (geschrieben) {
+        QFile fertig(archiv);
+        if (!fertig.open(QIODevice::ReadOnly) || ::fsync(fertig.handle()) != 0)
+            geschrieben = false;
+    }
     if (!geschrieben) {
         QFile::remove(archiv);
-        return gestoppt ? Gestoppt : nichtGeschrieben;
+        return gestoppt ? Gestoppt : geraet ? geraet : nichtGeschrieben;
     }
     return {};
 }
@@ -528,20 +644,13 @@ Fehler datenbankPruefen(const QString &datei, const QString &anzeige, StepProgre
     return f;
 }
 
-Fehler ersetzen(const QString &neu, const QString &ziel)
+Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten)
 {
     Db::closeAllOn(ziel);
     // The plant keeps the rights it had: other users of a shared data folder must still open it.
-    if (QFileInfo::exists(ziel))
+    if (rechteBehalten && QFileInfo::exists(ziel))
         QFile::setPermissions(neu, QFile::permissions(ziel));
-    if (std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(ziel).constData()) != 0) {
-        const int e = errno;
-        return {e == ENOSPC                 ? Nummer::FestplatteVoll
-                : e == EACCES || e == EROFS ? Nummer::ZugriffVerweigert
-                                            : Nummer::PfadZugriffsfehler,
-                QString::fromLocal8Bit(std::strerror(e))};
-    }
-    return {};
+    return umbenennen(neu, ziel);
 }
 
 // --- Diskette set -----------------------------------------------------------------------------

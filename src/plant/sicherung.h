@@ -109,9 +109,16 @@ bool istLaufwerk(const QString &ziel);
 // A checksum of the file's content (SHA-256).
 std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler = nullptr, StepProgress *schritt = nullptr,
                                      double von = 0, double bis = 1);
-// Copies `quelle` to `ziel` in one step (the old file stays whole until the copy is complete)
-// and checks the copy by its content.
+// Copies `quelle` to `ziel` with its rights (and writable by its owner): the copy is written
+// beside `ziel` under the name `unterwegs(ziel)`, read back and compared, and only then put in
+// place of `ziel` in one step. A file `ziel` before it stays as it was when the copy fails, is
+// stopped or does not compare.
 Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt = nullptr);
+// The name of a file on its way to `ziel`, beside it: hidden, and the same in every run, so that a
+// run cut off leaves at most this one, which the next run to that folder overwrites.
+QString unterwegs(const QString &ziel);
+// Puts `neu` in place of `ziel` in one step, on the same file system, and makes the step last.
+Fehler umbenennen(const QString &neu, const QString &ziel);
 // Writes, reads back and removes a probe file of our own in `ordner`. `stufe` tells where it
 // failed: 1 writing, 2 reading, 3 deleting.
 Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe = nullptr);
@@ -147,9 +154,9 @@ bool eintragHeisst(const QByteArray &roh, bool utf8, const QString &name);
 Fehler datenbankPruefen(const QString &datei, const QString &anzeige = {}, StepProgress *schritt = nullptr);
 
 // Puts `neu` (a checked file on the same file system) in place of `ziel` in one step, with the
-// rights of `ziel`. Every connection on `ziel` is closed first; the caller holds `ziel`
-// exclusively (`PlantDb::lockExclusive`) when it is a plant.
-Fehler ersetzen(const QString &neu, const QString &ziel);
+// rights of `ziel` (those `neu` has, without `rechteBehalten`). Every connection on `ziel` is closed
+// first; the caller holds `ziel` exclusively (`PlantDb::lockExclusive`) when it is a plant.
+Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten = true);
 
 // --- Diskette set I/O (prompts through `dialogs()`) -------------------------------------------
 // Writes the file as a diskette set. `bitteEinlegen(k)` asks for diskette k (k > 1).

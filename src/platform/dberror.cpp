@@ -9,17 +9,21 @@ namespace {
 std::atomic<quint64> beschaedigungen{0};
 }
 
+const QString DbError::BusyText = QStringLiteral(
+    "Der Betrieb wird gerade an einem anderen Arbeitsplatz geschrieben; bitte versuchen Sie es gleich noch einmal");
+
 quint64 DbError::damagesSeen()
 {
     return beschaedigungen.load();
 }
 
-DbError DbError::make(Kind kind, int code, const QString &text)
+DbError DbError::make(Kind kind, int code, const QString &text, const QString &engineText)
 {
     DbError e;
     e.kind = kind;
     e.code = code;
     e.text = text;
+    e.engineText = engineText;
     return e;
 }
 
@@ -63,21 +67,27 @@ DbError DbError::fromSqlite(int code, const QString &text)
     if (code == SQLITE_READONLY_DBMOVED)
         return make(Kind::ReadOnly, code,
                     QStringLiteral("Die Datenbank wurde an einem anderen Arbeitsplatz ersetzt (reorganisiert, "
-                                   "rückgesichert oder gelöscht). Öffnen Sie den Betrieb bitte erneut"));
+                                   "rückgesichert oder gelöscht). Öffnen Sie den Betrieb bitte erneut"),
+                    text);
     // Nor would "disk I/O error" or "database or disk is full" to a user of the German program.
     if ((code & 0xff) == SQLITE_FULL)
         return make(Kind::DiskFull, code,
-                    QStringLiteral("Der Datenträger ist voll; die Daten konnten nicht geschrieben werden"));
+                    QStringLiteral("Der Datenträger ist voll; die Daten konnten nicht geschrieben werden"), text);
     if ((code & 0xff) == SQLITE_IOERR)
         return make(Kind::Other, code,
                     QStringLiteral("Beim Lesen oder Schreiben der Datenbank ist ein Ein-/Ausgabefehler aufgetreten "
-                                   "(Datenträger voll, entfernt oder Netzwerkverbindung unterbrochen)"));
+                                   "(Datenträger voll, entfernt oder Netzwerkverbindung unterbrochen)"),
+                    text);
+    // "database is locked": another workstation writes to the plant right now, which passes.
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        return make(Kind::Locked, code, BusyText, text);
     // "database disk image is malformed": the file is damaged inside, which no retry mends.
     if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) {
         ++beschaedigungen;
         return make(kindOf(code) == Kind::NotADatabase ? Kind::NotADatabase : Kind::Other, code,
                     QStringLiteral("Die Datenbank ist beschädigt und kann nicht verwendet werden. Spielen Sie bitte "
-                                   "eine Datensicherung zurück oder reorganisieren Sie die Datenbank"));
+                                   "eine Datensicherung zurück oder reorganisieren Sie die Datenbank"),
+                    text);
     }
     return make(kindOf(code) == Kind::None ? Kind::Other : kindOf(code), code, text);
 }

@@ -25,12 +25,18 @@ struct DbError
     Kind kind = Kind::None;
     int code = 0;
     QString text;
+    // The engine's own words where `text` says it in German for the user; they belong in the
+    // activity log, not in a message.
+    QString engineText;
+
+    // What the user reads while another workstation writes to the plant.
+    static const QString BusyText;
 
     bool isError() const { return kind != Kind::None; }
     explicit operator bool() const { return isError(); }
 
     static DbError none() { return {}; }
-    static DbError make(Kind kind, int code, const QString &text);
+    static DbError make(Kind kind, int code, const QString &text, const QString &engineText = {});
     // Maps an SQLite result code (plain or extended) to its kind.
     static DbError fromSqlite(int code, const QString &text);
     static DbError fromQt(const QSqlError &error);

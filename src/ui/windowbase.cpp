@@ -149,6 +149,9 @@ QString WindowBase::text(const QString &element, const QString &teil, const QStr
 
 void WindowBase::reportError(const QString &aktion, const DbError &e)
 {
+    if (!e.engineText.isEmpty())
+        ProtokollSchreiben(objectName() + QStringLiteral(": Fehler ") + QString::number(e.code) + QStringLiteral(": ") +
+                           e.engineText);
     reportError(aktion, StepError{Fehlernummer::von(e), e.text});
 }
 

@@ -9,7 +9,9 @@
 #include "masterdata/stammkostenstellen.h"
 #include "masterdata/stammlagerstellen.h"
 #include "plant/betriebe.h"
+#include "common/betrieb.h"
 #include "platform/clock.h"
+#include "platform/db.h"
 #include "platform/settingsstore.h"
 #include "ui/fenster.h"
 #include "ui/filtergrid.h"
@@ -703,8 +705,20 @@ void TestKatalogformular::loeschenVerweigert()
     QCOMPARE(ed->dat->recordCount(), 2);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Silo"));
     QCOMPARE(ed->Modus, WindowMode::Change);
-    // Deleting the last row of the list makes the row before it current.
+    // A row nothing refers to, while another workstation writes to the plant: the reason is
+    // the other workstation, in German, and the row stays.
     QVERIFY(ed->dat->moveTo(1));
+    QVERIFY(!Db::openExisting(PlantDb::pfad(), QStringLiteral("anderer")));
+    QVERIFY(!Db::exec(Db::connection(QStringLiteral("anderer")), QStringLiteral("BEGIN IMMEDIATE")));
+    d.expectMessage(Dialogs::Answer::Yes, "wirklich");
+    d.expectMessage(Dialogs::Answer::Ok, DbError::BusyText);
+    ed->cmdloeschen->click();
+    QVERIFY(!d.shown().last().text.contains(QStringLiteral("darauf verweisen")));
+    QVERIFY(!d.shown().last().text.contains(QStringLiteral("locked")));
+    QVERIFY(!Db::exec(Db::connection(QStringLiteral("anderer")), QStringLiteral("ROLLBACK")));
+    Db::close(QStringLiteral("anderer"));
+    QCOMPARE(a.zeilen("Lagerstellen"), 3);
+    // Deleting the last row of the list makes the row before it current.
     d.expectMessage(Dialogs::Answer::Yes, "wirklich");
     ed->cmdloeschen->click();
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Silo"));

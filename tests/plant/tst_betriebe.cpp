@@ -413,6 +413,10 @@ void tst_betriebe::neuerBetrieb()
     QCOMPARE(frm.txtbetriebname->text(), QStringLiteral("Hof Berger"));
     QCOMPARE(File::ersteZeile(File::inProgramFolder(File::FermoDat)).value_or(QString()),
              QStringLiteral("Hof Berger.0001"));
+    const QStringList neuIm = TestEnvironment::activityLog().filter(QStringLiteral("Neuer Betrieb"));
+    QCOMPARE(neuIm.size(), 1);
+    QVERIFY2(neuIm.first().startsWith(QStringLiteral("Neuer Betrieb: Hof Berger.0001 aus der Vorlage Stammdaten ")),
+             qPrintable(neuIm.first()));
 }
 
 // Enter after the name stops at the kind, so a plant is never made from a kind that Enter passed
@@ -652,6 +656,8 @@ void tst_betriebe::wechselOhneKonten()
     QVERIFY(!g().Rechte.signedOn());
     QCOMPARE(menus, 2);
     QVERIFY(!TitelzeileSetzen().contains(QStringLiteral("Benutzer")));
+    QCOMPARE(TestEnvironment::activityLog().filter(QStringLiteral("Betriebswechsel")),
+             QStringList{QStringLiteral("Betriebswechsel: Zeller.0001")});
     Q_UNUSED(zeller)
 }
 
@@ -847,6 +853,7 @@ void tst_betriebe::reorganisierenVerwirftEingaben()
     QCOMPARE(frm.SpeicherStatus, 0);
     QCOMPARE(wert(w.hof, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT Betriebname FROM Betrieb1")).toString(), QStringLiteral("Hof"));
+    QVERIFY(TestEnvironment::activityLog().contains(QStringLiteral("Reorganisation: Hof.0001")));
 }
 
 void tst_betriebe::kennwortImStammbetrieb()

@@ -7,6 +7,8 @@
 #include "testlaufwerk.h"
 
 #include "support/recordingprogressbox.h"
+#include "platform/report/progressbox.h"
+#include "platform/report/reportengine.h"
 #include "support/testenvironment.h"
 
 #include "common/dateien.h"
@@ -20,10 +22,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -67,16 +75,20 @@ struct Welt : HofAnlage
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    void sichernNach(const QString &pfad, bool zip, const QString &schluss)
+    // `davor`: a message the run shows before its last one.
+    void sichernNach(const QString &pfad, bool zip, const QString &schluss, const QString &davor = {})
     {
         sichern frm;
         frm.Form_Load();
         frm.txtpfad->setText(pfad);
         frm.chkkomprimieren->setChecked(zip);
-        env.dialogs().expectMessage(Dialogs::Answer::Ok, schluss);
+        if (!davor.isNull())
+            env.dialogs().expectMessage(Dialogs::Answer::Ok, davor);
+        if (!schluss.isNull())
+            env.dialogs().expectMessage(Dialogs::Answer::Ok, schluss);
         frm.cmdok_Click();
     }
-    void ruecksichern(const QString &pfad, bool fragen, const QString &schluss)
+    void ruecksichern(const QString &pfad, bool fragen, const QString &schluss, const QString &davor = {})
     {
         rsichern frm;
         frm.Form_Load();
@@ -86,9 +98,100 @@ struct Welt : HofAnlage
                                         QStringLiteral("Wollen Sie das BF-Jahr 0001 des Betriebes Hof"));
             env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
         }
-        env.dialogs().expectMessage(Dialogs::Answer::Ok, schluss);
+        if (!davor.isNull())
+            env.dialogs().expectMessage(Dialogs::Answer::Ok, davor);
+        if (!schluss.isNull())
+            env.dialogs().expectMessage(Dialogs::Answer::Ok, schluss);
         frm.cmdok_Click();
     }
+};
+
+// The progress box of a run that the case watches: from the step whose text begins with `ab` on,
+// every question whether the user stopped asks `moment` (the number of the question in that
+// step), which presses "Abbrechen" by answering true, or does what the case wants done at that
+// moment.
+class Momente
+{
+public:
+    QString ab;
+    std::function<bool(int abfrage)> moment;
+
+    Momente()
+    {
+        Report::ReportEngine::setProgressBoxFactory([this] { return std::make_unique<Box>(*this); });
+    }
+    ~Momente() { Report::ReportEngine::setProgressBoxFactory({}); }
+    Momente(const Momente &) = delete;
+    Momente &operator=(const Momente &) = delete;
+
+private:
+    struct Box : Report::ProgressBox
+    {
+        explicit Box(Momente &o) : owner(o) {}
+        Momente &owner;
+        bool imSchritt = false;
+        bool stopped = false;
+        int abfragen = 0;
+        void setCancellable(bool) override {}
+        void open(const QString &) override {}
+        void setText(const QString &text, int) override
+        {
+            imSchritt = imSchritt || (!owner.ab.isEmpty() && text.startsWith(owner.ab));
+        }
+        bool aborted() override
+        {
+            if (imSchritt && !stopped && owner.moment)
+                stopped = owner.moment(++abfragen);
+            return stopped;
+        }
+        void close() override {}
+    };
+};
+
+// A folder on a small file system of its own, filled up to the bytes the case leaves free.
+class VollePlatte
+{
+public:
+    // What the folder holds moves onto the new file system.
+    explicit VollePlatte(const QString &ordner) : m_ordner(ordner)
+    {
+        QDir().mkpath(ordner);
+        QTemporaryDir halt;
+        const QStringList namen = QDir(ordner).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &n : namen)
+            QFile::rename(QDir(ordner).filePath(n), halt.filePath(n));
+        m_eingehaengt =
+            ::mount("fermo-test", QFile::encodeName(ordner).constData(), "tmpfs", 0, "size=24m,mode=0700") == 0;
+        for (const QString &n : namen)
+            QFile::copy(halt.filePath(n), QDir(ordner).filePath(n));
+    }
+    ~VollePlatte()
+    {
+        if (m_eingehaengt)
+            ::umount2(QFile::encodeName(m_ordner).constData(), MNT_DETACH);
+    }
+    bool bereit() const { return m_eingehaengt; }
+    qint64 frei() const
+    {
+        struct statvfs s {};
+        return ::statvfs(QFile::encodeName(m_ordner).constData(), &s) == 0 ? qint64(s.f_bavail) * qint64(s.f_frsize) : 0;
+    }
+    // Fills the file system until `uebrig` bytes are left.
+    void fuellen(qint64 uebrig)
+    {
+        QFile f(QDir(m_ordner).filePath(QStringLiteral(".fuellung")));
+        f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+        const QByteArray block(1 << 16, 'x');
+        while (frei() > uebrig) {
+            const qint64 n = std::min<qint64>(block.size(), frei() - uebrig);
+            if (f.write(block.constData(), std::max<qint64>(n, 4096)) <= 0)
+                break;
+        }
+    }
+
+private:
+    QString m_ordner;
+    bool m_eingehaengt = false;
 };
 
 } // namespace
@@ -104,11 +207,18 @@ private slots:
     void fortschritt();
     void abbruch_data();
     void abbruch();
+    void vorherigeSicherungBleibt_data();
+    void vorherigeSicherungBleibt();
+    void rechteDesBetriebes_data();
+    void rechteDesBetriebes();
+    void festplatteVoll_data();
+    void festplatteVoll();
     void disketten();
     void zielFehlt();
     void ohneDiskettenlaufwerk();
     void fremdesArchivWirdAbgelehnt_data();
     void fremdesArchivWirdAbgelehnt();
+    void keineDatenbankWirdAbgelehnt_data();
     void keineDatenbankWirdAbgelehnt();
     void abgelehntesArchivNenntDieWahl_data();
     void abgelehntesArchivNenntDieWahl();
@@ -119,6 +229,9 @@ private slots:
     void dateiwahl_data();
     void dateiwahl();
     void zielwahl();
+    void vorgegebenesZiel();
+    void ruecksichernAusDemOrdner_data();
+    void ruecksichernAusDemOrdner();
     void langePfadeBleibenAufDemBildschirm_data();
     void langePfadeBleibenAufDemBildschirm();
 };
@@ -154,10 +267,19 @@ void tst_sicherung::hinUndZurueck()
     QCOMPARE(w.einheiten(), 3);
     QCOMPARE(QFile::permissions(w.hof), rechte);
     QVERIFY(PlantDb::plantDatabase().isOpen());
+    // The restored plant knows the backup it came from: the reminder at the end counts from it.
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).toString(),
+             QStringLiteral("20261217"));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungszeit FROM Betrieb2")).toString(), QStringLiteral("093005"));
     // No working copy stays, in the data folder or on the way.
     QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files),
              (QStringList{"Hof.0001", "Hof0001.ZIP"}.mid(0, zip ? 2 : 1)));
     QCOMPARE(w.unterwegs(), QStringList());
+    // Both runs are in the activity log.
+    const QString sicherung = QDir(w.ziel).filePath(datei);
+    QCOMPARE(TestEnvironment::activityLog().filter(QStringLiteral("sicherung")),
+             (QStringList{QStringLiteral("Datensicherung: Hof.0001 nach ") + sicherung,
+                          QStringLiteral("Rücksicherung: Hof.0001 aus ") + sicherung}));
 }
 
 void tst_sicherung::fortschritt_data()
@@ -238,6 +360,181 @@ void tst_sicherung::abbruch()
     QCOMPARE(::stat(QFile::encodeName(hof).constData(), &nachher), 0);
     if (stopAt.startsWith(u"Reorganisieren"))
         QCOMPARE(nachher.st_ino, vorher.st_ino);
+}
+
+// A second backup to the folder of the first: the previous backup stays as it was at every moment
+// the run can be stopped or its check fails, the target keeps no file of the run, the plant
+// records no date for it, and the message says which backup the target holds.
+void tst_sicherung::vorherigeSicherungBleibt_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<QString>("wann");
+    for (const bool zip : {false, true}) {
+        const char *art = zip ? "archive" : "copy";
+        for (const char *wann : {"before the copy", "during the copy", "during the check", "the check differs",
+                                 "after the commit"})
+            QTest::addRow("%s, %s", art, wann) << zip << QString::fromLatin1(wann);
+    }
+}
+
+void tst_sicherung::vorherigeSicherungBleibt()
+{
+    QFETCH(bool, zip);
+    QFETCH(QString, wann);
+    Welt w;
+    w.sichernNach(w.ziel, zip, QStringLiteral("ordnungsgemäß gesichert"));
+    const QString datei = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
+    const QString sicherung = QDir(w.ziel).filePath(datei);
+    const QString imDatenordner = QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"));
+    const QByteArray bisher = w.inhalt(sicherung);
+    const QByteArray bisherImDatenordner = w.inhalt(imDatenordner);
+    QVERIFY(!bisher.isEmpty());
+    aendern(w.hof, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (104, 'neu', 1)"));
+    Clock::set(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 0)));
+
+    const QString unterwegs = Sicherung::unterwegs(sicherung);
+    Momente momente;
+    qint64 vorige = -1;
+    if (wann == u"before the copy") {
+        momente.ab = zip ? QStringLiteral("Komprimieren:") : QStringLiteral("Momentaufnahme:");
+        momente.moment = [](int) { return true; };
+    } else if (wann == u"during the copy") {
+        momente.ab = QStringLiteral("Kopieren:");
+        momente.moment = [](int) { return true; };
+    } else if (wann == u"during the check") {
+        // The copy is whole once it grows no more between two questions.
+        momente.ab = QStringLiteral("Kopieren:");
+        momente.moment = [&](int) {
+            const qint64 jetzt = QFileInfo(unterwegs).size();
+            const bool geprueft = jetzt > 0 && jetzt == vorige;
+            vorige = jetzt;
+            return geprueft;
+        };
+    } else if (wann == u"the check differs") {
+        // A byte of the copy changes on its way to the disk.
+        momente.ab = QStringLiteral("Kopieren:");
+        momente.moment = [&](int abfrage) {
+            QFile f(unterwegs);
+            if (abfrage == 1 && f.open(QIODevice::ReadWrite)) {
+                const char c = f.read(1).at(0);
+                f.seek(0);
+                f.write(QByteArray(1, char(c ^ 0x55)));
+            }
+            return false;
+        };
+    } else {
+        // "Abbrechen" pressed once the new backup took the place of the previous one.
+        momente.ab = QStringLiteral("Kopieren:");
+        momente.moment = [&](int) { return w.inhalt(sicherung) != bisher; };
+    }
+    const bool neu = wann == u"after the commit";
+    const QString schluss =
+        neu ? QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert.")
+            : QStringLiteral("ACHTUNG: Der Betrieb Hof wurde NICHT gesichert.\n\nDie bisherige Sicherung %1 vom ")
+                  .arg(sicherung);
+    if (wann == u"the check differs")
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("stimmt nicht mit dem Original überein"));
+    w.sichernNach(w.ziel, zip, schluss);
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    if (!neu)
+        QVERIFY(w.env.dialogs().texts().last().endsWith(u" ist unverändert erhalten."));
+
+    QCOMPARE(w.inhalt(sicherung) == bisher, !neu);
+    if (zip)
+        QCOMPARE(w.inhalt(imDatenordner) == bisherImDatenordner, !neu);
+    QCOMPARE(QDir(w.ziel).entryList(QDir::Files | QDir::Hidden), QStringList{datei});
+    QCOMPARE(w.unterwegs(), QStringList());
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).toString(),
+             neu ? QStringLiteral("20261218") : QStringLiteral("20261217"));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), w.ziel);
+}
+
+// The backup of a plant is as private as the plant: the copy, the archive at the target and the
+// data folder's archive.
+void tst_sicherung::rechteDesBetriebes_data()
+{
+    hinUndZurueck_data();
+}
+
+void tst_sicherung::rechteDesBetriebes()
+{
+    QFETCH(bool, zip);
+    Welt w;
+    const auto privat = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(w.hof, privat));
+    w.sichernNach(w.ziel, zip, QStringLiteral("ordnungsgemäß gesichert"));
+    QStringList dateien{QDir(w.ziel).filePath(zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001"))};
+    if (zip)
+        dateien << QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"));
+    for (const QString &d : dateien)
+        QCOMPARE(QFile::permissions(d), privat);
+}
+
+// A full disk at each step of backup and restore: the user reads it in German with what it means
+// for the plant, nothing is replaced, no date is recorded and no file of the run stays.
+void tst_sicherung::festplatteVoll_data()
+{
+    QTest::addColumn<bool>("zurueck");
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<bool>("amZiel");
+    // The bytes left free: -1 none; else, on the data folder's disk, the size of what the step
+    // before the failing one needs plus this.
+    QTest::addColumn<qint64>("frei");
+    // The failure ends the run at once, in one message.
+    QTest::addColumn<bool>("einzeln");
+    QTest::newRow("backup: the write probe") << false << false << true << qint64(-1) << true;
+    QTest::newRow("backup: the copy") << false << false << true << qint64(64 << 10) << false;
+    QTest::newRow("backup: the archive's copy") << false << true << true << qint64(16 << 10) << false;
+    QTest::newRow("backup: the compaction") << false << false << false << qint64(-1) << false;
+    QTest::newRow("backup: the archive and its check") << false << true << false << qint64(64 << 10) << true;
+    QTest::newRow("restore: the working copy") << true << false << false << qint64(-1) << false;
+    QTest::newRow("restore: unpacking") << true << true << false << qint64(16 << 10) << true;
+}
+
+void tst_sicherung::festplatteVoll()
+{
+    QFETCH(bool, zurueck);
+    QFETCH(bool, zip);
+    QFETCH(bool, amZiel);
+    QFETCH(qint64, frei);
+    QFETCH(bool, einzeln);
+    Welt w;
+    const QString datei = zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001");
+    const QString sicherung = QDir(w.ziel).filePath(datei);
+    // The plant's data folder, or the target, on a disk of its own.
+    PlantDb::schliessen();
+    VollePlatte platte(amZiel ? w.ziel : w.env.dataDir());
+    w.sichernNach(w.ziel, zip, QStringLiteral("ordnungsgemäß gesichert"));
+    if (!platte.bereit())
+        QSKIP("no file system of its own can be mounted here");
+    const QByteArray bisher = w.inhalt(sicherung);
+    const QByteArray plant = w.inhalt(w.hof);
+    platte.fuellen(frei < 0 ? 0 : (zurueck ? bisher.size() : (amZiel ? 0 : plant.size())) + frei);
+    Clock::set(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 0)));
+    const QString nicht = zurueck ? QStringLiteral("ACHTUNG: Das BF-Jahr 0001 wurde NICHT wiederhergestellt.")
+                                  : QStringLiteral("ACHTUNG: Der Betrieb Hof wurde NICHT gesichert.");
+    // A step that fails says so in its own box, and the run's end what became of the plant; a
+    // failure that ends the run at once says both in one.
+    const QString voll = QStringLiteral("Ihre Festplatte ist voll.");
+    const QString schluss = einzeln ? voll + QStringLiteral("\n\n") + nicht : nicht;
+    if (zurueck)
+        w.ruecksichern(sicherung, true, schluss, einzeln ? QString() : voll);
+    else
+        w.sichernNach(w.ziel, zip, schluss, einzeln ? QString() : voll);
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    const QStringList texte = w.env.dialogs().texts();
+    QCOMPARE(texte.size(), 2 + (einzeln ? 0 : 1) + (zurueck ? 2 : 0));
+    QVERIFY2(!texte.join(u'|').contains(QStringLiteral("space")), qPrintable(texte.join(u'|')));
+    QCOMPARE(w.inhalt(sicherung), bisher);
+    QCOMPARE(w.einheiten(), 3);
+    if (zurueck)
+        QCOMPARE(w.inhalt(w.hof), plant);
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).toString(),
+             QStringLiteral("20261217"));
+    QStringList amZielDateien = QDir(w.ziel).entryList(QDir::Files | QDir::Hidden);
+    amZielDateien.removeAll(QStringLiteral(".fuellung"));
+    QCOMPARE(amZielDateien, QStringList{datei});
+    QCOMPARE(w.unterwegs(), QStringList());
 }
 
 void tst_sicherung::sicherungWirdVermerkt()
@@ -361,15 +658,37 @@ void tst_sicherung::fremdesArchivWirdAbgelehnt()
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Anger.0001"))));
 }
 
+// A file under a plant's name that is no plant: no database at all, or the database of
+// another program. The user reads it in German; the plant stays.
+void tst_sicherung::keineDatenbankWirdAbgelehnt_data()
+{
+    QTest::addColumn<bool>("sqlite");
+    QTest::newRow("no database") << false;
+    QTest::newRow("another program's database") << true;
+}
+
 void tst_sicherung::keineDatenbankWirdAbgelehnt()
 {
+    QFETCH(bool, sqlite);
     Welt w;
     const QByteArray plant = w.inhalt(w.hof);
     const QString kopie = QDir(w.ziel).filePath(QStringLiteral("Hof.0001"));
-    QFile f(kopie);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
+    if (sqlite) {
+        {
+            QSqlDatabase fremd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fremd"));
+            fremd.setDatabaseName(kopie);
+            QVERIFY(fremd.open());
+            QSqlQuery q(fremd);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE notizen (text TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO notizen VALUES ('x')")));
+            fremd.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fremd"));
+    } else {
+        QFile f(kopie);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
     PlantDb::schliessen();
     rsichern frm;
     frm.Form_Load();
@@ -380,6 +699,9 @@ void tst_sicherung::keineDatenbankWirdAbgelehnt()
     w.env.dialogs().expectMessage(Dialogs::Answer::Ok,
                                   QStringLiteral("ACHTUNG: Das BF-Jahr 0001 wurde NICHT wiederhergestellt."));
     frm.cmdok_Click();
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    for (const QString &t : w.env.dialogs().texts())
+        QVERIFY2(!t.contains(QStringLiteral("table")) && !t.contains(QStringLiteral("database")), qPrintable(t));
     QCOMPARE(w.inhalt(w.hof), plant);
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("rHof.0001"))));
 }
@@ -587,6 +909,74 @@ void tst_sicherung::zielwahl()
     frm.cmdpfad_Click();
     QCOMPARE(frm.txtpfad->text(), QStringLiteral("A:"));
     QVERIFY(frm.chkkomprimieren->isChecked());
+}
+
+// A plant never backed up is offered a folder of the user's, which the backup makes; the chooser
+// starts there, not in the program's folder.
+void tst_sicherung::vorgegebenesZiel()
+{
+    Welt w;
+    const QString heim = w.env.tempPath(QStringLiteral("heim"));
+    QDir().mkpath(heim);
+    const QByteArray vorher = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(heim));
+    const auto zurueck = qScopeGuard([&] { qputenv("HOME", vorher); });
+    const QString vorgabe = QDir(heim).filePath(QStringLiteral("Datensicherung"));
+    {
+        sichern frm;
+        frm.Form_Load();
+        QCOMPARE(frm.txtpfad->text(), vorgabe);
+        w.env.dialogs().expectChooseFolder(QString());
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("keinen gültigen Ordner"));
+        frm.cmdpfad_Click();
+        QCOMPARE(w.env.dialogs().shown().first().folder, heim);
+        w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert"));
+        frm.cmdok_Click();
+    }
+    QVERIFY(QFileInfo::exists(QDir(vorgabe).filePath(QStringLiteral("Hof.0001"))));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), vorgabe);
+    // A target typed in is the one taken.
+    const QString getippt = w.env.tempPath(QStringLiteral("getippt"));
+    QDir().mkpath(getippt);
+    sichern frm;
+    frm.Form_Load();
+    frm.txtpfad->selectAll();
+    QTest::keyClicks(frm.txtpfad, getippt);
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß gesichert"));
+    frm.cmdok_Click();
+    QVERIFY(QFileInfo::exists(QDir(getippt).filePath(QStringLiteral("Hof.0001"))));
+    QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), getippt);
+}
+
+// The restore offers the last backup of the plant, which it then takes: the file in the folder
+// of the last backup, or the folder itself, which stands for that file.
+void tst_sicherung::ruecksichernAusDemOrdner_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<bool>("ordnerGetippt");
+    QTest::newRow("copy, as offered") << false << false;
+    QTest::newRow("archive, as offered") << true << false;
+    QTest::newRow("archive, the folder typed") << true << true;
+}
+
+void tst_sicherung::ruecksichernAusDemOrdner()
+{
+    QFETCH(bool, zip);
+    QFETCH(bool, ordnerGetippt);
+    Welt w;
+    w.sichernNach(w.ziel, zip, QStringLiteral("ordnungsgemäß gesichert"));
+    aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
+    rsichern frm;
+    frm.Form_Load();
+    const QString datei = QDir(w.ziel).filePath(zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001"));
+    QCOMPARE(frm.txtpfad->text(), datei);
+    if (ordnerGetippt)
+        frm.txtpfad->setText(w.ziel + u'/');
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("überschreiben?"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+    w.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("ordnungsgemäß wiederhergestellt"));
+    frm.cmdok_Click();
+    QCOMPARE(w.einheiten(), 3);
 }
 
 // A backup kept deep down a folder tree: the run's status line names it, and the window keeps

@@ -156,6 +156,8 @@ private slots:
         o.busyTimeoutMs = 50;
         const DbError e = Db::openExisting(p, QStringLiteral("second"), o);
         QCOMPARE(e.kind, DbError::Kind::Locked);
+        // The user reads why in German.
+        QVERIFY2(e.text.endsWith(DbError::BusyText), qPrintable(e.text));
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("second")));
         QVERIFY(!Db::exec(Db::connection(QStringLiteral("holder")), QStringLiteral("ROLLBACK")));
         QCOMPARE(column(Db::connection(QStringLiteral("holder")), QStringLiteral("SELECT count(*) FROM t")),

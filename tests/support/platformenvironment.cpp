@@ -89,16 +89,18 @@ std::optional<QString> ScriptedDialogs::input(const QString &prompt, const QStri
     return e ? e->answerText() : std::nullopt;
 }
 
-QString ScriptedDialogs::openFile(const QString &title, const QString &, const QString &)
+QString ScriptedDialogs::openFile(const QString &title, const QString &folder, const QString &)
 {
     m_shown.append({QStringLiteral("openFile"), {}, title, Icon::None, Buttons::OkCancel});
+    m_shown.last().folder = folder;
     const auto e = take(QStringLiteral("openFile"), title);
     return e ? e->text : QString();
 }
 
-QString ScriptedDialogs::chooseFolder(const QString &title, const QString &)
+QString ScriptedDialogs::chooseFolder(const QString &title, const QString &folder)
 {
     m_shown.append({QStringLiteral("chooseFolder"), {}, title, Icon::None, Buttons::OkCancel});
+    m_shown.last().folder = folder;
     const auto e = take(QStringLiteral("chooseFolder"), title);
     return e ? e->text : QString();
 }

@@ -29,6 +29,8 @@ public:
         // The button a message box offered to Enter; empty means its first button.
         std::optional<Answer> defaultButton;
         QStringList buttonTexts;
+        // The folder a file or folder choice started in.
+        QString folder;
         // What a colour or font choice was offered.
         QColor color;
         QFont font;
