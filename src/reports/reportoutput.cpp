@@ -268,6 +268,11 @@ RowCopy lesenUndSortieren(const QSqlDatabase &db, const QString &sql, const QVar
                           const QString &sortierung, RowCopy::Watch &watch, std::atomic<bool> &sortiert,
                           std::atomic<qint64> &seiten)
 {
+    // The engine sorts a long list within the memory of a few pages; an order it cannot take is
+    // left to the copy, as before.
+    std::optional<QString> ordnung;
+    if (!sortierung.isEmpty())
+        ordnung = RowCopy::sqlOrder(db, sql, werte, sortierung);
     RowCopy rs;
     {
         std::unique_ptr<Db::StatementTicks> ticks;
@@ -275,10 +280,11 @@ RowCopy lesenUndSortieren(const QSqlDatabase &db, const QString &sql, const QVar
             seiten.store(ticks->pagesRead(), std::memory_order_relaxed);
             return !watch.stop.load(std::memory_order_relaxed);
         });
-        rs = RowCopy::read(db, sql, werte, &watch);
+        rs = RowCopy::read(db, ordnung ? QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") ORDER BY ") + *ordnung : sql,
+                           werte, &watch);
     }
     sortiert = true;
-    if (!sortierung.isEmpty())
+    if (!sortierung.isEmpty() && !ordnung)
         rs.sort(sortierung, &watch);
     return rs;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/numberederror.h"
+#include "platform/sqlfilter.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -387,30 +388,62 @@ int compareValues(const QVariant &a, const QVariant &b, Schema::Type type)
 
 } // namespace
 
-bool RowCopy::sort(const QString &order, Watch *watch)
+namespace {
+
+struct SortKey
 {
-    struct Key
-    {
-        int column;
-        bool descending;
-    };
+    int column;
+    bool descending;
+};
+
+// The columns of an order of the data model among `rows`' columns; empty when it names one they
+// lack or is no order at all.
+QList<SortKey> sortKeys(const RowCopy &rows, const QString &order)
+{
     static const QRegularExpression one(
         QStringLiteral(R"re(^\s*(?:\[([^\]]+)\]|"([^"]+)"|([^\s,\[\]"]+))(?:\s+(ASC|DESC))?\s*$)re"),
         QRegularExpression::CaseInsensitiveOption);
-    QList<Key> keys;
+    QList<SortKey> keys;
     for (const QString &part : order.split(u',')) {
         const auto m = one.match(part);
         if (!m.hasMatch())
-            return false;
+            return {};
         QString name = m.captured(1) + m.captured(2) + m.captured(3);
         // "Tabelle.Feld" of a record set that holds one table's columns.
-        int c = indexOf(name);
+        int c = rows.indexOf(name);
         if (c < 0 && name.contains(u'.'))
-            c = indexOf(name.section(u'.', -1));
+            c = rows.indexOf(name.section(u'.', -1));
         if (c < 0)
-            return false;
-        keys << Key{c, m.captured(4).compare(u"DESC", Qt::CaseInsensitive) == 0};
+            return {};
+        keys << SortKey{c, m.captured(4).compare(u"DESC", Qt::CaseInsensitive) == 0};
     }
+    return keys;
+}
+
+} // namespace
+
+std::optional<QString> RowCopy::sqlOrder(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                         const QString &order)
+{
+    // The columns without a row: their names and declared types.
+    const RowCopy none = read(db, QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") LIMIT 0"), values);
+    const QList<SortKey> keys = sortKeys(none, order);
+    if (keys.isEmpty())
+        return std::nullopt;
+    QStringList items;
+    for (const SortKey &k : keys) {
+        const RowColumn &c = none.columns()[k.column];
+        // Numbers by value, texts in the program's order; Null first, as sort() orders them.
+        items << Db::quotedName(c.name) + (!isNumber(c.type) ? QStringLiteral(" COLLATE ") + QLatin1String(Db::Collation)
+                                                          : QString()) +
+                     (k.descending ? QStringLiteral(" DESC") : QString());
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+bool RowCopy::sort(const QString &order, Watch *watch)
+{
+    const QList<SortKey> keys = sortKeys(*this, order);
     if (keys.isEmpty())
         return false;
     // The keys of every row once, then the rows' places in their new order.

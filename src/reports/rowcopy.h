@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The rows of one query, copied at once: the statement is finished before the copy is used, so a
@@ -76,6 +77,11 @@ public:
     // value, texts in the program's collation, Null first. False, and the order unchanged, when the
     // order names a column the rows lack or is no order at all.
     bool sort(const QString &order, Watch *watch = nullptr);
+    // The same order as an ORDER BY over the rows of `sql` taken as a sub-query, so the engine
+    // sorts them with the memory of a few pages: the names checked against the query's columns,
+    // texts in the program's collation. Nothing when sort() would refuse the order.
+    static std::optional<QString> sqlOrder(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                           const QString &order);
 
     RowCopy();
     ~RowCopy();
