@@ -73,6 +73,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QXmlStreamWriter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardItemModel>
@@ -86,6 +88,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include <cstdio>
 #include <memory>
@@ -854,6 +857,66 @@ private:
     int m_percent = -1;
 };
 
+// The floor of a list job: the list's query read bare and its lines drawn by a bare writer, a
+// line a row with one text a column: on a QPdfWriter, 58 rows a page, or as the rows and cells of
+// the spreadsheet's XML.
+double listenBodenMs(const QString &sql, const QVariantList &werte, const QList<double> &breiten, bool pdf,
+                     const QString &datei)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(PlantDb::plantDatabase());
+    q.setForwardOnly(true);
+    if (Db::query(q, sql, werte))
+        return -1;
+    const int spalten = int(breiten.size());
+    if (pdf) {
+        QPdfWriter writer(datei);
+        writer.setResolution(1200);
+        QPainter p(&writer);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(9);
+        p.setFont(font);
+        const double mm = 1200 / 25.4;
+        int aufSeite = 0;
+        while (q.next()) {
+            if (aufSeite == 58) {
+                writer.newPage();
+                aufSeite = 0;
+            }
+            double x = 15;
+            const double y = (20 + aufSeite * 4.5) * mm;
+            for (int c = 0; c < spalten; ++c) {
+                p.drawText(QPointF(x * mm, y), q.value(c).toString());
+                x += breiten.at(c);
+            }
+            ++aufSeite;
+        }
+    } else {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly))
+            return -1;
+        QXmlStreamWriter x(&f);
+        x.setAutoFormatting(true);
+        x.writeStartDocument();
+        x.writeStartElement(QStringLiteral("Workbook"));
+        x.writeStartElement(QStringLiteral("Table"));
+        while (q.next()) {
+            x.writeStartElement(QStringLiteral("Row"));
+            for (int c = 0; c < spalten; ++c) {
+                x.writeStartElement(QStringLiteral("Cell"));
+                x.writeStartElement(QStringLiteral("Data"));
+                x.writeCharacters(q.value(c).toString());
+                x.writeEndElement();
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+        }
+        x.writeEndDocument();
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
 // The four long lists of all years written as PDF and as XLS, as a user prints them: the time,
 // the peak of memory, when the box opened, the longest time it showed no change; then stopped a
 // while into each phase (reading the rows, laying out the rows, writing the file): how long the
@@ -897,7 +960,22 @@ QList<Figur> listeMessung(const char *name, bool schnell)
         };
         double peak = -1;
         const auto [ms, ganz, dateien] = lauf(QString(), 0, &peak);
-        f << Figur{was, dateien == 1 ? ms : -1}
+        // The stock-movement list's floor: its query in the template's order, its eight columns.
+        double boden = -1;
+        if constexpr (std::is_same_v<W, AusLagerbewegung>) {
+            W w;
+            w.show();
+            w.cmdAlle_Click();
+            w.GlobalerFilter();
+            boden = listenBodenMs(
+                QStringLiteral("SELECT Datum, Datum1, Datum2, \"Artikelkürzel\", Artikelbezeichnung, "
+                               "Lagerstellenbezeichnung, mengeist, mengeist FROM (") +
+                    w.AuswahlSQL + QStringLiteral(") ORDER BY Datum COLLATE DE, Zeit COLLATE DE, Lnummer"),
+                w.AuswahlWerte, {19, 19, 19, 18, 32, 22, 23, 23}, modus == Ausgabemodus::Pdf,
+                QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
+            leeren();
+        }
+        f << Figur{was, dateien == 1 ? ms : -1, boden}
           << Figur{was + QStringLiteral(", peak"), dateien == 1 ? peak : -1, -1, -1, "MB"}
           << Figur{was + QStringLiteral(", box shown after"), ganz->offenMs}
           << Figur{was + QStringLiteral(", box longest without a change"), ganz->laengsteRuheMs};
