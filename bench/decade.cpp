@@ -17,6 +17,8 @@
 #include "common/dateien.h"
 #include "common/standardwerte.h"
 #include "common/journalkinds.h"
+#include "common/texte.h"
+#include "platform/report/reporttexts.h"
 #include "evaluations/ausarbeitszeit.h"
 #include "evaluations/ausartikel.h"
 #include "evaluations/ausbefuellungen.h"
@@ -72,6 +74,10 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QXmlStreamWriter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeWidget>
@@ -83,6 +89,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include <cstdio>
 #include <memory>
@@ -771,6 +778,247 @@ QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
     Report::ReportEngine::setProgressBoxFactory({});
     f << Figur{QStringLiteral("restore box, longest without a change"), QFileInfo::exists(archiv) ? stand->laengsteRuheMs : -1};
     QDir(ziel).removeRecursively();
+    return f;
+}
+
+// A list job's box that notes when it opened after the click, each change of its text, bar or
+// step line, and that asks to stop a while after a phase began (by the start of its step line).
+class PhasenUhr : public Report::ProgressBox
+{
+public:
+    struct Stand
+    {
+        const QElapsedTimer *klick = nullptr;
+        QString stopAt; // the phase, by the start of the step line; empty: never stops
+        int nachMs = 0;
+        double offenMs = -1;       // when the box opened, since the click
+        double stopMs = -1;        // when "Abbrechen" was first answered, since the click
+        double zuMs = -1;          // when the box closed, since the click
+        double laengsteRuheMs = 0; // the longest time the box showed no change
+        QString ruhigNach;         // the step line before that time
+        QSet<QString> phasen;      // the step lines' starts seen
+    };
+    explicit PhasenUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
+    void open(const QString &) override
+    {
+        if (m_s->offenMs < 0)
+            m_s->offenMs = jetzt();
+        m_zuletzt = m_s->offenMs;
+    }
+    void setText(const QString &text, int percent) override
+    {
+        if (text == m_text && percent == m_percent)
+            return;
+        geaendert();
+        m_text = text;
+        m_percent = percent;
+    }
+    void setDetail(const QString &detail) override
+    {
+        if (detail == m_detail)
+            return;
+        geaendert();
+        m_detail = detail;
+        const QString phase = detail.section(u':', 0, 0).section(QRegularExpression(QStringLiteral("\\d")), 0, 0).trimmed();
+        m_s->phasen.insert(phase);
+        if (!m_s->stopAt.isEmpty() && detail.startsWith(m_s->stopAt) && m_phaseAb < 0)
+            m_phaseAb = jetzt();
+    }
+    bool aborted() override
+    {
+        const double t = jetzt();
+        if (m_phaseAb >= 0 && t - m_phaseAb >= m_s->nachMs) {
+            if (m_s->stopMs < 0)
+                m_s->stopMs = t;
+            return true;
+        }
+        return false;
+    }
+    void close() override
+    {
+        geaendert();
+        m_s->zuMs = jetzt();
+    }
+
+private:
+    double jetzt() const { return m_s->klick->nsecsElapsed() / 1e6; }
+    void geaendert()
+    {
+        const double t = jetzt();
+        if (t - m_zuletzt > m_s->laengsteRuheMs) {
+            m_s->laengsteRuheMs = t - m_zuletzt;
+            m_s->ruhigNach = m_detail.isEmpty() ? m_text : m_detail;
+        }
+        m_zuletzt = t;
+    }
+    std::shared_ptr<Stand> m_s;
+    double m_zuletzt = 0;
+    double m_phaseAb = -1;
+    QString m_text, m_detail;
+    int m_percent = -1;
+};
+
+// The floor of a list job: the list's query read bare and its lines drawn by a bare writer, a
+// line a row with one text a column: on a QPdfWriter, 58 rows a page, or as the rows and cells of
+// the spreadsheet's XML.
+double listenBodenMs(const QString &sql, const QVariantList &werte, const QList<double> &breiten, bool pdf,
+                     const QString &datei)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(PlantDb::plantDatabase());
+    q.setForwardOnly(true);
+    if (Db::query(q, sql, werte))
+        return -1;
+    const int spalten = int(breiten.size());
+    if (pdf) {
+        QPdfWriter writer(datei);
+        writer.setResolution(1200);
+        QPainter p(&writer);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(9);
+        p.setFont(font);
+        const double mm = 1200 / 25.4;
+        int aufSeite = 0;
+        while (q.next()) {
+            if (aufSeite == 58) {
+                writer.newPage();
+                aufSeite = 0;
+            }
+            double x = 15;
+            const double y = (20 + aufSeite * 4.5) * mm;
+            for (int c = 0; c < spalten; ++c) {
+                p.drawText(QPointF(x * mm, y), q.value(c).toString());
+                x += breiten.at(c);
+            }
+            ++aufSeite;
+        }
+    } else {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly))
+            return -1;
+        QXmlStreamWriter x(&f);
+        x.setAutoFormatting(true);
+        x.writeStartDocument();
+        x.writeStartElement(QStringLiteral("Workbook"));
+        x.writeStartElement(QStringLiteral("Table"));
+        while (q.next()) {
+            x.writeStartElement(QStringLiteral("Row"));
+            for (int c = 0; c < spalten; ++c) {
+                x.writeStartElement(QStringLiteral("Cell"));
+                x.writeStartElement(QStringLiteral("Data"));
+                x.writeCharacters(q.value(c).toString());
+                x.writeEndElement();
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+        }
+        x.writeEndDocument();
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The four long lists of all years written as PDF and as XLS, as a user prints them: the time,
+// the peak of memory, when the box opened, the longest time it showed no change; then stopped a
+// while into each phase (reading the rows, laying out the rows, writing the file): how long the
+// stop took, and that no file was left.
+template <class W>
+QList<Figur> listeMessung(const char *name, bool schnell)
+{
+    QList<Figur> f;
+    const QDir exporte(File::inProgramFolder(File::Exporte));
+    const auto leeren = [&] {
+        for (const QString &e : exporte.entryList(QDir::Files))
+            QFile::remove(exporte.filePath(e));
+    };
+    for (const int modus : {Ausgabemodus::Pdf, Ausgabemodus::Excel}) {
+        const QString was = QStringLiteral("%1 list, all years to %2")
+                                .arg(QLatin1String(name), modus == Ausgabemodus::Pdf ? QStringLiteral("PDF")
+                                                                                    : QStringLiteral("XLS"));
+        const auto lauf = [&](const QString &stopAt, int nachMs, double *peak) {
+            auto stand = std::make_shared<PhasenUhr::Stand>();
+            QElapsedTimer klick;
+            stand->klick = &klick;
+            stand->stopAt = stopAt;
+            stand->nachMs = nachMs;
+            Report::ReportEngine::setProgressBoxFactory([stand] { return std::make_unique<PhasenUhr>(stand); });
+            W w;
+            w.show();
+            QCoreApplication::processEvents();
+            w.cmdAlle_Click();
+            QCoreApplication::processEvents();
+            leeren();
+            if (peak)
+                resetPeakMemory();
+            klick.start();
+            w.druck->cboLL_Click(modus);
+            const double ms = klick.nsecsElapsed() / 1e6;
+            if (peak)
+                *peak = peakMemoryMb();
+            const int dateien = int(exporte.entryList(QDir::Files).size());
+            Report::ReportEngine::setProgressBoxFactory([] { return std::unique_ptr<Report::ProgressBox>(); });
+            return std::tuple{ms, stand, dateien};
+        };
+        double peak = -1;
+        const auto [ms, ganz, dateien] = lauf(QString(), 0, &peak);
+        // The stock-movement list's floor: its query in the template's order, its eight columns.
+        double boden = -1;
+        if constexpr (std::is_same_v<W, AusLagerbewegung>) {
+            W w;
+            w.show();
+            w.cmdAlle_Click();
+            w.GlobalerFilter();
+            boden = listenBodenMs(
+                QStringLiteral("SELECT Datum, Datum1, Datum2, \"Artikelkürzel\", Artikelbezeichnung, "
+                               "Lagerstellenbezeichnung, mengeist, mengeist FROM (") +
+                    w.AuswahlSQL + QStringLiteral(") ORDER BY Datum COLLATE DE, Zeit COLLATE DE, Lnummer"),
+                w.AuswahlWerte, {19, 19, 19, 18, 32, 22, 23, 23}, modus == Ausgabemodus::Pdf,
+                QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
+            leeren();
+        }
+        f << Figur{was, dateien == 1 ? ms : -1, boden}
+          << Figur{was + QStringLiteral(", peak"), dateien == 1 ? peak : -1, -1, -1, "MB"}
+          << Figur{was + QStringLiteral(", box shown after"), ganz->offenMs}
+          << Figur{was + QStringLiteral(", box longest without a change"), ganz->laengsteRuheMs};
+        std::printf("  %s: longest quiet after \"%s\"; phases %s\n", qPrintable(was), qPrintable(ganz->ruhigNach),
+                    qPrintable(QStringList(ganz->phasen.begin(), ganz->phasen.end()).join(QStringLiteral(" | "))));
+        if (schnell)
+            continue;
+        for (const auto &[phase, stopAt] : {std::pair{"reading", "Daten werden"}, std::pair{"rows", "Zeile"},
+                                            std::pair{"writing", "Datei wird"}}) {
+            const auto [sms, stand, rest] = lauf(QString::fromUtf8(stopAt), 300, nullptr);
+            // A phase too short to be stopped in is taken at its first look at the box.
+            const double latenz = stand->stopMs < 0 ? 0 : stand->zuMs - stand->stopMs;
+            f << Figur{was + QStringLiteral(", stopped in ") + QLatin1String(phase), rest == 0 ? latenz : -1};
+        }
+    }
+    return f;
+}
+
+QList<Figur> listenMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    auswertungenVorbereiten(folder);
+    const bool schnell = qEnvironmentVariableIsSet("FERMO_BENCH_LISTS_QUICK");
+    // The box's texts as the program reads them.
+    Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
+        return Texte::textOrEmpty(form, element, QString(), property);
+    });
+    // FERMO_BENCH_LISTS names the lists to measure ("turnover,weighing"); all by default.
+    const QStringList nur = qEnvironmentVariable("FERMO_BENCH_LISTS").split(u',', Qt::SkipEmptyParts);
+    const auto gewaehlt = [&](const char *name) { return nur.isEmpty() || nur.contains(QLatin1String(name)); };
+    QList<Figur> f;
+    if (gewaehlt("stock-movement"))
+        f += listeMessung<AusLagerbewegung>("stock-movement", schnell);
+    if (gewaehlt("turnover"))
+        f += listeMessung<AusUmsaetze>("turnover", schnell);
+    if (gewaehlt("weighing"))
+        f += listeMessung<AusWiegungen>("weighing", schnell);
+    if (gewaehlt("filling"))
+        f += listeMessung<AusBefuellungen>("filling", schnell);
+    Report::setTextProvider({});
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
     return f;
 }
 
@@ -1483,6 +1731,10 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-print"),
          QStringLiteral("the weighing evaluation of all years written as PDF on ten years: time and peak memory"),
          [](const QString &folder) { return vergleichen(folder, druckMessung); }, true},
+        {QStringLiteral("decade-list-jobs"),
+         QStringLiteral("the stock-movement, turnover, weighing and filling lists of all years to PDF and XLS on ten "
+                        "years: time, peak memory, the box's silence, and a stop in each phase"),
+         [](const QString &folder) { return vergleichen(folder, listenMessung); }, true},
         {QStringLiteral("decade-backup"),
          QStringLiteral("the packed backup stopped in each step, and its box and the restore's, on ten years"),
          [](const QString &folder) { return vergleichen(folder, sicherungMessung); }, true},

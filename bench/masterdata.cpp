@@ -799,6 +799,9 @@ int articleSaveBench(const QString &folder)
                        r.value(QStringLiteral("UhrzeitAenderung")), schluessel};
         };
         for (int i = 0; i < 15; ++i) {
+            // A field changed each time: an article saved unchanged is not written at all, while
+            // the floor writes the row and its prices.
+            w.txtBezeichnungVertrag->setText(QStringLiteral("Vertrag %1").arg(i));
             fenster = std::min(fenster, timeMs([&] { w.speichernartikel(); }, 1));
             wieGespeichert();
             bare = std::min(
@@ -1021,15 +1024,23 @@ int preislisteLoeschenBench(const QString &folder)
         return 1;
     }
     bool benutzt = true;
-    const double checkMs =
-        timeMs([&] { benutzt = CatalogueTable::referenced(db, schluessel, CatalogueReferences::priceLists()); }, 5);
-    const double bareMs = timeMs(
-        [&] {
-            for (const CatalogueTable::Reference &r : CatalogueReferences::priceLists())
-                drain(db, QStringLiteral("select 1 from \"%1\" where \"%2\" = ? limit 1").arg(r.table, r.column),
-                      {schluessel});
-        },
-        5);
+    // The check and its floor take turns, the best of five each, so neither reads a file the
+    // other left in the cache alone.
+    double checkMs = 1e100, bareMs = 1e100;
+    for (int i = 0; i < 5; ++i) {
+        checkMs = std::min(
+            checkMs,
+            timeMs([&] { benutzt = CatalogueTable::referenced(db, schluessel, CatalogueReferences::priceLists()); }, 1));
+        bareMs = std::min(
+            bareMs, timeMs(
+                        [&] {
+                            for (const CatalogueTable::Reference &r : CatalogueReferences::priceLists())
+                                drain(db,
+                                      QStringLiteral("select 1 from \"%1\" where \"%2\" = ? limit 1").arg(r.table, r.column),
+                                      {schluessel});
+                        },
+                        1));
+    }
     PlantDb::schliessen();
     ratioLine(QStringLiteral("price-list delete check"), checkMs, {{QStringLiteral("bare EXISTS"), bareMs}});
     return benutzt ? 1 : 0;

@@ -8,8 +8,9 @@
 //                               ending on DATE (yyyy-mm-dd, or yyyy-mm-ddThh:mm for a moment of
 //                               that day; now when not given); no record is later than it
 //
-// SCALE is "demo" (one year of a biogas plant), "decade" (ten years of a busy site), "small" (a
-// few rows of everything, for the tests), all three on the biogas template, or "trade" (one year
+// SCALE is "demo" (one year of a biogas plant), "decade" (ten years of a busy site), "phases" (two
+// years with enough rows for a long list job to show its phases), "small" (a few rows of
+// everything, for the tests), all four on the biogas template, or "trade" (one year
 // of a merchandise business, on the template of a trade in Germany). A base without the rows its
 // scale needs is refused. OUT is replaced only when it is complete.
 #include "common/belegsummen.h"
@@ -98,6 +99,11 @@ std::optional<Scale> scaleNamed(const QString &name)
     if (name == QLatin1String("decade")) {
         s = {10, 20000, 5000, 60, 400, 100000, 13, 250000, 87600, 50000, 20000, 100000, 10000, 200, 1000, 200, 40, true};
         s.spreadAddresses = true;
+        return s;
+    }
+    // Enough rows for a long list job to pass through each of its phases, made in seconds.
+    if (name == QLatin1String("phases")) {
+        s = {2, 300, 200, 10, 20, 3000, 5, 12000, 17520, 400, 300, 6000, 40, 10, 40, 20, 12, true};
         return s;
     }
     if (name == QLatin1String("small")) {
@@ -2412,7 +2418,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3 && args.size() != 4)
-        return fail(QStringLiteral("Aufruf: make_plant demo|decade|small|trade BASE OUT [JJJJ-MM-TT]"));
+        return fail(QStringLiteral("Aufruf: make_plant demo|decade|phases|small|trade BASE OUT [JJJJ-MM-TT]"));
     // The moment the plant is made, which no record is later than: now, the end of the day
     // given, or the moment given.
     QDateTime now = QDateTime::currentDateTime();

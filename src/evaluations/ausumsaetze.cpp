@@ -57,7 +57,11 @@ QString AusUmsaetze::berichtsfilter() const
 
 QString AusUmsaetze::alleAbfrage() const
 {
-    return QStringLiteral("SELECT Datum FROM Bewegungen WHERE Belegeart IN (7, 8, 17, 18) ORDER BY Datum");
+    // One look-up per kind in the index on kind and date.
+    return QStringLiteral("SELECT min(Datum) FROM (SELECT min(Datum) AS Datum FROM Bewegungen WHERE Belegeart = 7 "
+                          "UNION ALL SELECT min(Datum) FROM Bewegungen WHERE Belegeart = 8 "
+                          "UNION ALL SELECT min(Datum) FROM Bewegungen WHERE Belegeart = 17 "
+                          "UNION ALL SELECT min(Datum) FROM Bewegungen WHERE Belegeart = 18)");
 }
 
 void AusUmsaetze::anfangsauswahl()
@@ -179,6 +183,8 @@ void AusUmsaetze::GlobalerFilter()
     case RowCount::Fehler:
         KeineDaten = 1;
         reportError(QString(), fehler);
+        break;
+    case RowCount::Abgebrochen:
         break;
     }
 }

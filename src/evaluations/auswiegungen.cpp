@@ -92,7 +92,8 @@ QString AusWiegungen::berichtsfilter() const
 
 QString AusWiegungen::alleAbfrage() const
 {
-    return QStringLiteral("SELECT Datum FROM Wiegungen ORDER BY Datum");
+    // One look-up in the index on the date.
+    return QStringLiteral("SELECT min(Datum) FROM Wiegungen");
 }
 
 void AusWiegungen::anfangsauswahl()
@@ -210,8 +211,11 @@ void AusWiegungen::GlobalerFilter()
         return;
     }
     StepError fehler;
-    if (zeilenOeffnen([&](const QString &ordnung) { return Wiegungsauswahl::abfrage(db, f, ordnung); },
-                      Wiegungsauswahl::spalten(db), f.binds(), fehler) != RowCount::Da) {
+    const RowCount z = zeilenOeffnen([&](const QString &ordnung) { return Wiegungsauswahl::abfrage(db, f, ordnung); },
+                                     Wiegungsauswahl::spalten(db), f.binds(), fehler);
+    if (z == RowCount::Abgebrochen)
+        return;
+    if (z != RowCount::Da) {
         globalerFilterFehler();
         return;
     }

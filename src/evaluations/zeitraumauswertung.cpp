@@ -20,6 +20,7 @@
 #include "ui/waitcursor.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -168,7 +169,9 @@ void Zeitraumauswertung::cmdAlle_Click()
         reportError(QStringLiteral("cmdAlle"), e);
         return;
     }
-    zeitraumSetzen(q.next() ? q.value(0).toString() : heute(), heute());
+    // An earliest date read by min() is Null where there are no rows.
+    const QString erster = q.next() ? q.value(0).toString() : QString();
+    zeitraumSetzen(erster.isEmpty() ? heute() : erster, heute());
     zeitraumGesetzt();
 }
 
@@ -264,12 +267,21 @@ Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &ord
 {
     ReportHost &h = frmAus9();
     h.datLL1 = RowCopy();
+    const auto boxZu = qScopeGuard([&h] {
+        if (h.datLL1.isEmpty())
+            h.ListLabel1.closeBox();
+    });
     try {
         // The template's order is taken only as names of the rows' columns.
         QString ordnung = SortierungAusVorlage(h.LLVorlage, spalten);
         if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
             ordnung = ordnung.mid(10);
-        h.datLL1 = RecordsetOeffnen(abfrage(ordnung), werte);
+        std::optional<RowCopy> rows = RecordsetLesen(abfrage(ordnung), werte);
+        if (!rows) {
+            KeineDaten = 1;
+            return RowCount::Abgebrochen;
+        }
+        h.datLL1 = std::move(*rows);
     } catch (const DbError &e) {
         fehler = StepError{Fehlernummer::von(e), e.text};
         return RowCount::Fehler;
@@ -285,6 +297,8 @@ void Zeitraumauswertung::listeDrucken()
     const int modus = druck->modus();
     if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Pdf || eingabeAbgewiesen())
         return;
+    // A box the rows' reading opened and no job took over goes before any message.
+    const auto boxZu = qScopeGuard([] { frmAus9().ListLabel1.closeBox(); });
     try {
         WaitCursor warten;
         const QString export_ = vorlageWaehlen();
@@ -296,8 +310,10 @@ void Zeitraumauswertung::listeDrucken()
         zeilenAufbereiten();
         if (KeineDaten == 1)
             return;
-        if (modus == Ausgabemodus::Design)
+        if (modus == Ausgabemodus::Design) {
+            frmAus9().ListLabel1.closeBox();
             LLDesignListe(quelle());
+        }
         else
             LLDruckListe(quelle(), modus, export_);
     } catch (const DbError &e) {

@@ -4,6 +4,7 @@
 #include "reportvalues.h"
 
 #include "platform/formatierung.h"
+#include "platform/report/reporttexts.h"
 
 #include <QScopeGuard>
 
@@ -158,14 +159,22 @@ int LLDruckListe(ReportDataSource *quelle, int modus, const QString &exportName)
     rs.moveFirst();
     e.print();
     const int durchgaenge = quelle ? quelle->passes() : 1;
+    const QString zeilen = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("zeilen"));
+    const qint64 alle = qint64(rs.rowCount()) * durchgaenge;
     int pass = 0;
     while (!rs.eof()) {
         e.setBoxText(QStringLiteral("Printing invoice"), prozent(rs));
+        e.setBoxCount(zeilen, qint64(pass) * rs.rowCount() + rs.position() + 1, alle);
         zeileDeklarieren(quelle, pass);
         int r = e.printFields();
         while (r == Code::Repeat) {
             h.LLFehler = e.print();
             r = e.printFields();
+        }
+        // An abort in the box ends the job at once, without output.
+        if (r == Code::Aborted || h.LLFehler == Code::Aborted) {
+            e.printEnd();
+            return h.LLFehler = Code::Aborted;
         }
         rs.moveNext();
         // The plant diary prints its rows once more in the next pass.

@@ -6,6 +6,7 @@
 #include "common/dateien.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/report/reporttexts.h"
 
 #include <QScopeGuard>
 
@@ -153,10 +154,12 @@ int LLUntertabelleLiefern(bool untertabelle, RowCopy &rs, int index, int tabelle
         const int anteil = int(std::lround(100.0 / std::max(1, e.rootTableCount())));
         // Every row prints; the bar counts them all.
         const int n = rs.rowCount();
+        const QString zeilen = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("zeilen"));
         do {
             if (!untertabelle) {
                 const double prozent = double(anteil) * (rs.position() + 1) / n + double(anteil) * tabellenZaehler;
                 e.setBoxText(h.LLDruckTitel, int(std::lround(prozent)));
+                e.setBoxCount(zeilen, rs.position() + 1, n);
             }
             LLTabellenFelderDefinieren(rs, prefix, true, quelle);
             elternDeklarieren(rs, tabelle, quelle);
@@ -247,10 +250,10 @@ int LLDrucken(ReportDataSource *quelle, int modus, const QString &exportName, co
                 const int index = TabellenIndex(tabelle);
                 if (index < 0)
                     ReportFehler::werfen(ReportFehler::IndexOutOfRange, tabelle);
-                RowCopy rs = RecordsetOeffnen(filter.sql(tabelle), filter.werte());
-                if (!sortierung.isEmpty())
-                    rs.sort(sortierung);
-                r = LLUntertabelleLiefern(false, rs, index, zaehler, quelle);
+                std::optional<RowCopy> rs = RecordsetLesen(filter.sql(tabelle), filter.werte(), sortierung);
+                if (!rs)
+                    return h.LLFehler = Code::Aborted;
+                r = LLUntertabelleLiefern(false, *rs, index, zaehler, quelle);
                 ++zaehler;
             } while (r == Code::TableChange);
             if (r == Code::Aborted)

@@ -11,15 +11,23 @@
 #include "platform/formatierung.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
+#include "platform/report/reporttexts.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSet>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -225,6 +233,137 @@ void LLVerbindungenSchliessen()
 RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte)
 {
     return RowCopy::read(PlantDb::databaseOrError(), sql, werte);
+}
+
+namespace {
+
+// Whether a second connection on the file sees for `sql` what `db` sees: no open transaction,
+// and no TEMP table or view of the connection named in it.
+bool sameView(const QSqlDatabase &db, const QString &sql)
+{
+    sqlite3 *h = Db::rawHandle(db);
+    if (!h || !sqlite3_get_autocommit(h) || Db::filePathOf(db.connectionName()).isEmpty())
+        return false;
+    if (sql.contains(QStringLiteral("temp."), Qt::CaseInsensitive))
+        return false;
+    QSqlQuery q(db);
+    if (Db::query(q, QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type IN ('table', 'view')")))
+        return false;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const QRegularExpression wort(QStringLiteral("(^|[^\\w])") + QRegularExpression::escape(name) +
+                                          QStringLiteral("($|[^\\w])"),
+                                      QRegularExpression::CaseInsensitiveOption |
+                                          QRegularExpression::UseUnicodePropertiesOption);
+        if (sql.contains(wort))
+            return false;
+    }
+    return true;
+}
+
+// The read and the sort of RecordsetLesen on `db`; a stop interrupts the statement.
+// `seiten` counts the pages read from the file: a query that sorts gives its first row only
+// when it has read them all.
+RowCopy lesenUndSortieren(const QSqlDatabase &db, const QString &sql, const QVariantList &werte,
+                          const QString &sortierung, RowCopy::Watch &watch, std::atomic<bool> &sortiert,
+                          std::atomic<qint64> &seiten)
+{
+    // The engine sorts a long list within the memory of a few pages; an order it cannot take is
+    // left to the copy, as before.
+    std::optional<QString> ordnung;
+    if (!sortierung.isEmpty())
+        ordnung = RowCopy::sqlOrder(db, sql, werte, sortierung);
+    RowCopy rs;
+    {
+        std::unique_ptr<Db::StatementTicks> ticks;
+        ticks = std::make_unique<Db::StatementTicks>(db, [&] {
+            seiten.store(ticks->pagesRead(), std::memory_order_relaxed);
+            return !watch.stop.load(std::memory_order_relaxed);
+        });
+        rs = RowCopy::read(db, ordnung ? QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") ORDER BY ") + *ordnung : sql,
+                           werte, &watch);
+    }
+    sortiert = true;
+    if (!sortierung.isEmpty() && !ordnung)
+        rs.sort(sortierung, &watch);
+    return rs;
+}
+
+} // namespace
+
+std::optional<RowCopy> RecordsetLesen(const QString &sql, const QVariantList &werte, const QString &sortierung)
+{
+    ReportHost &h = frmAus9();
+    Report::ReportEngine &e = h.ListLabel1;
+    const QSqlDatabase db = PlantDb::databaseOrError();
+    e.openBox(h.LLDruckTitel);
+    const QString lesen = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("lesen"));
+    const QString sortieren = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("sortieren"));
+    if (!e.hasBox() || !sameView(db, sql)) {
+        e.setBoxDetail(QString(lesen).replace(QStringLiteral("%1"), QStringLiteral("…")));
+        RowCopy rs = RowCopy::read(db, sql, werte);
+        if (!sortierung.isEmpty())
+            rs.sort(sortierung);
+        if (e.boxAborted())
+            return std::nullopt;
+        return rs;
+    }
+    static std::atomic<int> laufend{0};
+    const QString name = QStringLiteral("fermo_liste_%1").arg(++laufend);
+    const QString pfad = Db::filePathOf(db.connectionName());
+    RowCopy::Watch watch;
+    std::atomic<bool> sortiert{false};
+    std::atomic<qint64> seiten{0};
+    qint64 dateiSeiten = 1;
+    {
+        QSqlQuery q(db);
+        if (!Db::query(q, QStringLiteral("PRAGMA page_count")) && q.next())
+            dateiSeiten = std::max<qint64>(1, q.value(0).toLongLong());
+    }
+    std::optional<RowCopy> rows;
+    std::exception_ptr fehler;
+    std::mutex sperre;
+    std::condition_variable fertigMeldung;
+    bool fertig = false;
+    std::thread faden([&] {
+        try {
+            if (const DbError oe = Db::openExisting(pfad, name, Db::Options{true}))
+                throw oe;
+            rows = lesenUndSortieren(Db::connection(name), sql, werte, sortierung, watch, sortiert, seiten);
+        } catch (const RowCopy::Stopped &) {
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        Db::close(name);
+        const std::lock_guard l(sperre);
+        fertig = true;
+        fertigMeldung.notify_all();
+    });
+    // The box counts the rows and lets the events through while the thread reads; a short read
+    // leaves it as it was.
+    QElapsedTimer seit;
+    seit.start();
+    e.setBoxCount(lesen, 0, 0);
+    for (;;) {
+        {
+            std::unique_lock l(sperre);
+            if (fertigMeldung.wait_for(l, std::chrono::milliseconds(25), [&] { return fertig; }))
+                break;
+        }
+        if (seit.elapsed() < 100)
+            continue;
+        if (e.boxAborted())
+            watch.stop = true;
+        else
+            e.setBoxCount(sortiert ? sortieren : lesen, watch.rows.load(std::memory_order_relaxed), 0,
+                          sortiert ? 100 : int(std::min<qint64>(99, seiten * 100 / dateiSeiten)));
+    }
+    faden.join();
+    if (watch.stop || e.boxAborted())
+        return std::nullopt;
+    if (fehler)
+        std::rethrow_exception(fehler);
+    return rows;
 }
 
 // --- Data model ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "reports/reporthost.h"
 
 #include <QDate>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -52,6 +53,15 @@ void LLVerbindungenSchliessen();
 void LLSchemaLesen();
 // A copy of the rows of a query on the plant connection.
 RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte = {});
+// The same for the long list of a job, sorted by `sortierung` (an order of the data model) where
+// one is given, while the job's box (of frmAus9().ListLabel1, opened with `LLDruckTitel` when none
+// is open) counts the rows and reads its "Abbrechen". Where the plant connection holds nothing
+// another connection could not see (no open transaction, no TEMP table) the rows are read on a
+// read connection of their own, on a thread of their own, so the windows repaint meanwhile and an
+// abort stops the statement at once. Nothing when the user aborted; a failure is thrown as in
+// RecordsetOeffnen.
+std::optional<RowCopy> RecordsetLesen(const QString &sql, const QVariantList &werte,
+                                      const QString &sortierung = {});
 
 // --- Data model ----------------------------------------------------------------------------------
 

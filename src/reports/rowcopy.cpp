@@ -2,12 +2,14 @@
 
 #include "platform/db.h"
 #include "platform/numberederror.h"
+#include "platform/sqlfilter.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QMetaType>
 #include <QTemporaryFile>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -261,7 +263,7 @@ RowCopy::RowCopy(RowCopy &&) noexcept = default;
 RowCopy &RowCopy::operator=(const RowCopy &) = default;
 RowCopy &RowCopy::operator=(RowCopy &&) noexcept = default;
 
-RowCopy RowCopy::copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFromValues)
+RowCopy RowCopy::copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFromValues, Watch *watch)
 {
     RowCopy copy;
     copy.m_store = std::make_shared<Store>();
@@ -290,19 +292,24 @@ RowCopy RowCopy::copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFrom
         }
         copy.m_rows.push_back(copy.m_store->append(packed));
         ++copy.m_count;
+        if (watch)
+            watch->rows.store(copy.m_count, std::memory_order_relaxed);
     }
+    // A step that failed (an interrupt, a damaged page) ends the rows early: no half list.
+    if (const DbError e = DbError::fromQt(q.lastError()))
+        throw e;
     q.finish();
     copy.m_columns = std::move(columns);
     return copy;
 }
 
-RowCopy RowCopy::read(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+RowCopy RowCopy::read(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Watch *watch)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (const DbError e = Db::query(q, sql, values))
         throw e;
-    return copyRows(q, columnsOf(q), true);
+    return copyRows(q, columnsOf(q), true, watch);
 }
 
 RowCopy RowCopy::read(QSqlQuery &prepared, const QVariantList &values, QList<RowColumn> &columns)
@@ -381,43 +388,83 @@ int compareValues(const QVariant &a, const QVariant &b, Schema::Type type)
 
 } // namespace
 
-bool RowCopy::sort(const QString &order)
+namespace {
+
+struct SortKey
 {
-    struct Key
-    {
-        int column;
-        bool descending;
-    };
+    int column;
+    bool descending;
+};
+
+// The columns of an order of the data model among `rows`' columns; empty when it names one they
+// lack or is no order at all.
+QList<SortKey> sortKeys(const RowCopy &rows, const QString &order)
+{
     static const QRegularExpression one(
         QStringLiteral(R"re(^\s*(?:\[([^\]]+)\]|"([^"]+)"|([^\s,\[\]"]+))(?:\s+(ASC|DESC))?\s*$)re"),
         QRegularExpression::CaseInsensitiveOption);
-    QList<Key> keys;
+    QList<SortKey> keys;
     for (const QString &part : order.split(u',')) {
         const auto m = one.match(part);
         if (!m.hasMatch())
-            return false;
+            return {};
         QString name = m.captured(1) + m.captured(2) + m.captured(3);
         // "Tabelle.Feld" of a record set that holds one table's columns.
-        int c = indexOf(name);
+        int c = rows.indexOf(name);
         if (c < 0 && name.contains(u'.'))
-            c = indexOf(name.section(u'.', -1));
+            c = rows.indexOf(name.section(u'.', -1));
         if (c < 0)
-            return false;
-        keys << Key{c, m.captured(4).compare(u"DESC", Qt::CaseInsensitive) == 0};
+            return {};
+        keys << SortKey{c, m.captured(4).compare(u"DESC", Qt::CaseInsensitive) == 0};
     }
+    return keys;
+}
+
+} // namespace
+
+std::optional<QString> RowCopy::sqlOrder(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                         const QString &order)
+{
+    // The columns without a row: their names and declared types.
+    const RowCopy none = read(db, QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") LIMIT 0"), values);
+    const QList<SortKey> keys = sortKeys(none, order);
+    if (keys.isEmpty())
+        return std::nullopt;
+    QStringList items;
+    for (const SortKey &k : keys) {
+        const RowColumn &c = none.columns()[k.column];
+        // Numbers by value, texts in the program's order; Null first, as sort() orders them.
+        items << Db::quotedName(c.name) + (!isNumber(c.type) ? QStringLiteral(" COLLATE ") + QLatin1String(Db::Collation)
+                                                          : QString()) +
+                     (k.descending ? QStringLiteral(" DESC") : QString());
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+bool RowCopy::sort(const QString &order, Watch *watch)
+{
+    const QList<SortKey> keys = sortKeys(*this, order);
     if (keys.isEmpty())
         return false;
     // The keys of every row once, then the rows' places in their new order.
     const qsizetype k = keys.size();
     std::vector<QVariant> values(size_t(m_count) * size_t(k));
     for (int r = 0; r < m_count; ++r) {
+        if (watch && r % 1024 == 0) {
+            if (watch->stop.load(std::memory_order_relaxed))
+                throw Stopped{};
+            watch->rows.store(r, std::memory_order_relaxed);
+        }
         const QVector<QVariant> &v = row(r);
         for (qsizetype j = 0; j < k; ++j)
             values[size_t(r) * size_t(k) + size_t(j)] = v[keys[j].column];
     }
     QVector<int> rows(m_count);
     std::iota(rows.begin(), rows.end(), 0);
+    quint32 compared = 0;
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        if (watch && ++compared % 65536 == 0 && watch->stop.load(std::memory_order_relaxed))
+            throw Stopped{};
         for (qsizetype j = 0; j < k; ++j) {
             const int c = compareValues(values[size_t(a) * size_t(k) + size_t(j)],
                                         values[size_t(b) * size_t(k) + size_t(j)], m_columns[keys[j].column].type);
@@ -432,5 +479,7 @@ bool RowCopy::sort(const QString &order)
         sorted.push_back(m_rows[size_t(r)]);
     m_rows = std::move(sorted);
     m_unpacked = -1;
+    if (watch)
+        watch->rows.store(m_count, std::memory_order_relaxed);
     return true;
 }

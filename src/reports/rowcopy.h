@@ -10,7 +10,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The rows of one query, copied at once: the statement is finished before the copy is used, so a
@@ -33,8 +35,22 @@ struct RowColumn
 class RowCopy
 {
 public:
+    // How far a read or a sort running on another thread has got, and the request to stop it: a
+    // sort that sees it throws Stopped (the rows stay as they were); a read is stopped by
+    // interrupting its statement, which fails.
+    struct Watch
+    {
+        std::atomic<qint64> rows{0};
+        std::atomic<bool> stop{false};
+    };
+    struct Stopped
+    {
+    };
+
     // Runs the query with its bound values and copies every row; a failure is thrown as DbError.
-    static RowCopy read(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+    // `watch` counts the rows copied.
+    static RowCopy read(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
+                        Watch *watch = nullptr);
     // The same on a prepared query that is run again with other values; `columns` keeps the columns
     // of its first run, so a look-up repeated for every printed row reads them once.
     static RowCopy read(QSqlQuery &prepared, const QVariantList &values, QList<RowColumn> &columns);
@@ -60,7 +76,12 @@ public:
     // Sorts stably by an order of the data model ("Datum DESC", "Nummer ASC, Name"): numbers by
     // value, texts in the program's collation, Null first. False, and the order unchanged, when the
     // order names a column the rows lack or is no order at all.
-    bool sort(const QString &order);
+    bool sort(const QString &order, Watch *watch = nullptr);
+    // The same order as an ORDER BY over the rows of `sql` taken as a sub-query, so the engine
+    // sorts them with the memory of a few pages: the names checked against the query's columns,
+    // texts in the program's collation. Nothing when sort() would refuse the order.
+    static std::optional<QString> sqlOrder(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                           const QString &order);
 
     RowCopy();
     ~RowCopy();
@@ -71,7 +92,7 @@ public:
 
 private:
     class Store;
-    static RowCopy copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFromValues);
+    static RowCopy copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFromValues, Watch *watch = nullptr);
     const QVector<QVariant> &row(int row) const;
 
     QList<RowColumn> m_columns;

@@ -437,9 +437,11 @@ private slots:
         const QList<QStringList> gedruckt = rows(p->shown->previews.first());
         QCOMPARE(gedruckt.size(), RowCount);
         QCOMPARE(gedruckt.last(), (QStringList{"Vorgänge", QString::number(RowCount)}));
-        QCOMPARE(p->box->percents.size(), RowCount);
-        QCOMPARE(p->box->percents.at(RowCount / 2 - 1), 50);
-        QCOMPARE(p->box->percents.last(), 100);
+        // The bar of the rows after that of reading them.
+        QVERIFY(p->box->percents.size() >= RowCount);
+        const QList<int> zeilen = p->box->percents.mid(p->box->percents.size() - RowCount);
+        QCOMPARE(zeilen.at(RowCount / 2 - 1), 50);
+        QCOMPARE(zeilen.last(), 100);
     }
 
     // A value with an apostrophe is bound: it finds its rows and ends no statement.

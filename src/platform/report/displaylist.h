@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,10 @@ private:
     QList<T> m_tail;              // the entries after them
     bool m_inMemoryOnly = false;
 };
+
+// Told how far an output has got writing a job (`done` of `total` pages or lines); false stops
+// the output, which then leaves no file.
+using WriteStep = std::function<bool(qint64 done, qint64 total)>;
 
 struct DisplayDocument
 {

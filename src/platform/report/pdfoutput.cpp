@@ -7,7 +7,7 @@
 
 namespace Report {
 
-bool PdfOutput::write(const DisplayDocument &doc, const QString &path, QString *error)
+bool PdfOutput::write(const DisplayDocument &doc, const QString &path, QString *error, const WriteStep &step)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -20,9 +20,13 @@ bool PdfOutput::write(const DisplayDocument &doc, const QString &path, QString *
         writer.setResolution(1200);
         writer.setTitle(doc.title);
         writer.setCreator(QStringLiteral(FERMO_TITLE));
-        if (!Renderer::paintDocument(writer, doc)) {
+        bool stopped = false;
+        const WriteStep counted = [&](qint64 done, qint64 total) {
+            return !step || step(done, total) || !(stopped = true);
+        };
+        if (!Renderer::paintDocument(writer, doc, counted)) {
             file.cancelWriting();
-            if (error)
+            if (error && !stopped)
                 *error = file.errorString();
             return false;
         }

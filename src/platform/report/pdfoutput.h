@@ -11,7 +11,9 @@ namespace Report {
 class PdfOutput
 {
 public:
-    static bool write(const DisplayDocument &doc, const QString &path, QString *error = nullptr);
+    // `step` is told each page; where it answers false nothing is written and `error` stays empty.
+    static bool write(const DisplayDocument &doc, const QString &path, QString *error = nullptr,
+                      const WriteStep &step = {});
 };
 
 } // namespace Report

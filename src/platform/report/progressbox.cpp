@@ -33,6 +33,8 @@ public:
         m_dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog->progressText->setText(title);
         m_dialog->cmdabbrechen->setText(text(QStringLiteral("Fortschritt"), QStringLiteral("cmdabbrechen")));
+        // The line of the step stands from the start, so the box keeps its size.
+        m_dialog->progressDetail->setText(QStringLiteral(" "));
         m_dialog->cmdabbrechen->setVisible(m_cancellable);
         QObject::connect(m_dialog->cmdabbrechen, &QPushButton::clicked, [this] { m_aborted = true; });
         // Closing the box is an abort as well.
@@ -56,6 +58,19 @@ public:
         // The bar is set only then: a new value paints the bar at once, each time.
         if (!m_painted.isValid() || m_painted.elapsed() >= 100) {
             m_dialog->progressBar->setValue(percent);
+            m_dialog->repaint();
+            m_painted.start();
+        }
+    }
+
+    void setDetail(const QString &detail) override
+    {
+        if (!m_dialog || detail == m_dialog->progressDetail->text())
+            return;
+        m_dialog->progressDetail->setText(detail.isEmpty() ? QStringLiteral(" ") : detail);
+        if (!m_painted.isValid() || m_painted.elapsed() >= 100) {
+            if (m_percent >= 0)
+                m_dialog->progressBar->setValue(m_percent);
             m_dialog->repaint();
             m_painted.start();
         }

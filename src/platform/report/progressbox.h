@@ -18,6 +18,9 @@ public:
     virtual void setCancellable(bool) {}
     virtual void open(const QString &title) = 0;
     virtual void setText(const QString &text, int percent) = 0;
+    // A line under the text for the step of a long run and how far it has got ("12.345 von
+    // 287.500 Zeilen"); an empty one hides it.
+    virtual void setDetail(const QString &) {}
     // Whether the user has aborted; lets the box see its button now and then.
     virtual bool aborted() = 0;
     virtual void close() = 0;

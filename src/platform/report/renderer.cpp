@@ -20,19 +20,28 @@ QPageLayout layoutOf(const DisplayPage &page)
 
 } // namespace
 
-bool Renderer::paintDocument(QPagedPaintDevice &device, const DisplayDocument &doc)
+bool Renderer::paintDocument(QPagedPaintDevice &device, const DisplayDocument &doc, const WriteStep &step)
 {
     if (!doc.pages.isEmpty())
         device.setPageLayout(layoutOf(doc.pages.first()));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    for (qsizetype i = 0; i < doc.pages.size(); ++i) {
+    const qsizetype pages = doc.pages.size();
+    for (qsizetype i = 0; i < pages; ++i) {
+        if (step && !step(i, pages)) {
+            painter.end();
+            return false;
+        }
         if (i > 0) {
             device.setPageLayout(layoutOf(doc.pages[i]));
             device.newPage();
         }
         paintPage(painter, doc, int(i));
+    }
+    if (step && !step(pages, pages)) {
+        painter.end();
+        return false;
     }
     return painter.end();
 }

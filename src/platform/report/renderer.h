@@ -16,7 +16,8 @@ public:
     // Paints every page onto a paged device (a PDF writer, a printer), each page in its own paper
     // size and without margins, since the items stand where they are on the paper. False when
     // the device cannot be painted on.
-    static bool paintDocument(QPagedPaintDevice &device, const DisplayDocument &doc);
+    // `step` is told each page; where it answers false the painting stops and answers false.
+    static bool paintDocument(QPagedPaintDevice &device, const DisplayDocument &doc, const WriteStep &step = {});
 };
 
 } // namespace Report

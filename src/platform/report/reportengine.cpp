@@ -42,19 +42,26 @@ std::unique_ptr<QTemporaryDir> &temporary()
 
 const QString Preview = QStringLiteral("PRV");
 
-using FileWriter = bool (*)(const DisplayDocument &, const QString &, QString *);
+using FileWriter = bool (*)(const DisplayDocument &, const QString &, QString *, const WriteStep &);
 
 // An export into its file; a failure is said in a message, as the export runs without a dialog.
+// One stopped by its step leaves no file and no message.
 int writeExport(const DisplayDocument &doc, const ExportSettings &settings, QString *written, const QString &extension,
                 FileWriter write)
 {
     QString error;
+    bool stopped = false;
+    const WriteStep step = [&](qint64 done, qint64 total) {
+        return !settings.step || settings.step(done, total) || !(stopped = true);
+    };
     const QString path = ReportEngine::exportPath(settings, extension, &error);
-    if (!path.isEmpty() && write(doc, path, &error)) {
+    if (!path.isEmpty() && write(doc, path, &error, step)) {
         if (written)
             *written = path;
         return Code::Ok;
     }
+    if (stopped)
+        return Code::Aborted;
     dialogs().message(text(QStringLiteral("Export"), QStringLiteral("fehler")) + QStringLiteral("\n") +
                           (path.isEmpty() ? settings.folder : path) + QStringLiteral("\n") + error,
                       g().ProgramTitle, Dialogs::Icon::Critical);
@@ -127,11 +134,13 @@ int ReportEngine::printWithBoxStart(ProjectKind, const QString &templatePath, in
     m_error = TemplateError{};
     Template t = Template::load(templatePath, folders(), &m_error);
     if (m_error) {
+        closeBox();
         m_declarations.jobDone();
         return m_error.code();
     }
     m_target = options == ToPrinter ? QStringLiteral("PRN") : Preview;
     if (m_target != Preview && !hasOutput(m_target)) {
+        closeBox();
         m_declarations.jobDone();
         return Code::UnknownTarget;
     }
@@ -140,21 +149,44 @@ int ReportEngine::printWithBoxStart(ProjectKind, const QString &templatePath, in
     m_runner = std::make_unique<JobRunner>(*m_template, m_declarations, m_model, m_doc);
     m_export = ExportSettings{};
     m_export.templatePath = templatePath;
-    m_aborted = false;
     m_previewReady = false;
+    // A box opened while the rows were read goes on, with an abort asked there.
+    openBox(title);
+    return Code::Ok;
+}
+
+void ReportEngine::openBox(const QString &title)
+{
+    if (m_box)
+        return;
+    m_aborted = false;
+    m_boxText = title;
+    m_countPercent = -1;
     m_box = makeProgressBox();
     if (m_box)
         m_box->open(title);
-    return Code::Ok;
+}
+
+void ReportEngine::closeBox()
+{
+    if (m_runner || !m_box)
+        return;
+    m_box->close();
+    m_box.reset();
+}
+
+bool ReportEngine::boxAborted()
+{
+    if (!m_aborted && m_box && m_box->aborted())
+        m_aborted = true;
+    return m_aborted;
 }
 
 int ReportEngine::running()
 {
     if (!m_runner)
         return Code::NotStarted;
-    if (!m_aborted && m_box && m_box->aborted())
-        m_aborted = true;
-    return m_aborted ? Code::Aborted : Code::Ok;
+    return boxAborted() ? Code::Aborted : Code::Ok;
 }
 
 int ReportEngine::setOptionString(const QString &target)
@@ -241,8 +273,42 @@ int ReportEngine::setBoxText(const QString &text, int percent)
 {
     if (const int rc = running())
         return rc;
+    m_boxText = text;
+    m_countPercent = percent;
     if (m_box)
         m_box->setText(text, percent);
+    return Code::Ok;
+}
+
+int ReportEngine::setBoxDetail(const QString &detail)
+{
+    if (!m_box)
+        return m_runner ? running() : Code::Ok;
+    if (boxAborted())
+        return Code::Aborted;
+    m_box->setDetail(detail);
+    return Code::Ok;
+}
+
+int ReportEngine::setBoxCount(const QString &pattern, qint64 done, qint64 total, int percent)
+{
+    if (!m_box)
+        return m_runner ? running() : Code::Ok;
+    if (boxAborted())
+        return Code::Aborted;
+    if (percent >= 0 && percent != m_countPercent) {
+        m_countPercent = percent;
+        m_box->setText(m_boxText, percent);
+    }
+    // A few times a second is enough for the eye; a run of thousands of rows pays no more.
+    // A new step shows at once.
+    if (!m_counted.isValid() || m_counted.elapsed() >= 200 || done >= total || pattern != m_countPattern) {
+        m_countPattern = pattern;
+        const QLocale de(QLocale::German, QLocale::Germany);
+        m_box->setDetail(QString(pattern).replace(QStringLiteral("%1"), de.toString(done)).replace(QStringLiteral("%2"),
+                                                                                                  de.toString(total)));
+        m_counted.start();
+    }
     return Code::Ok;
 }
 
@@ -268,10 +334,24 @@ int ReportEngine::printEnd()
         if (m_previewReady)
             closeBox();
         else {
+            // The file is written with the box standing: it counts the pages or lines, and an
+            // abort there leaves no file.
+            const QString pattern = text(QStringLiteral("Fortschritt"), m_target == u"XLS" ? QStringLiteral("tabelle")
+                                                                                          : QStringLiteral("seiten"));
+            m_export.step = [this, pattern](qint64 done, qint64 total) {
+                if (m_box && total > 0)
+                    m_box->setText(m_boxText, int(done * 100 / total));
+                return setBoxCount(pattern, done, total) == Code::Ok;
+            };
             const OutputWriter writer = outputs().value(m_target);
             rc = writer ? writer(m_doc, m_export, &m_written) : Code::UnknownTarget;
+            m_export.step = {};
             closeBox();
-            if (rc == Code::Ok && m_export.showResult && !m_written.isEmpty() && showResultHook())
+            if (rc == Code::Aborted) {
+                m_aborted = true;
+                m_doc.clear();
+                m_written.clear();
+            } else if (rc == Code::Ok && m_export.showResult && !m_written.isEmpty() && showResultHook())
                 showResultHook()(m_written);
         }
     }

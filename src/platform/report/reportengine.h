@@ -6,6 +6,7 @@
 #include "platform/report/reportcodes.h"
 #include "platform/report/template.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,9 @@ struct ExportSettings
     bool quiet = true;
     bool showResult = false;
     QString templatePath;
+    // Told how far the output has got; where it answers false the output stops, writes nothing
+    // and answers Aborted without a message.
+    WriteStep step;
 };
 
 // Writes the pages of a finished job; returns 0 or a code (the output reports its own failure).
@@ -95,7 +99,23 @@ public:
     QString currentTableSortOrder() const;
     QString currentTableRelation() const;
     int setBoxText(const QString &text, int percent);
+    // The step under the box's text (see ProgressBox::setDetail); -99 once the user aborted.
+    int setBoxDetail(const QString &detail);
+    // The same for a counted step: `pattern` with %1 and %2 for `done` and `total` in German
+    // grouping, shown a few times a second at most (and always at the end); a `percent` from 0
+    // moves the bar as well.
+    int setBoxCount(const QString &pattern, qint64 done, qint64 total, int percent = -1);
     int printEnd();
+
+    // The job's box opened before the job starts, while its rows are still being read; the next
+    // printWithBoxStart() takes it over. closeBox() closes a box that no job took over, before a
+    // message says why the job does not start (nothing when a job is running).
+    void openBox(const QString &title);
+    void closeBox();
+    bool hasBox() const { return bool(m_box); }
+    // Whether the user has aborted in the box, also before the job started; lets the box see its
+    // button now and then.
+    bool boxAborted();
 
     // --- Dialogs and printers --------------------------------------------------------------------
     // The options dialog of a running job: the target (preview preset as the job set it, paper
@@ -168,6 +188,10 @@ private:
     QStringList m_folders;
     bool m_aborted = false;
     bool m_previewReady = false;
+    QElapsedTimer m_counted; // since the box last showed a counted step
+    QString m_boxText;       // the text the box shows now
+    QString m_countPattern;  // of the counted step it shows
+    int m_countPercent = -1; // the bar a counted step set last
 };
 
 } // namespace Report

@@ -79,8 +79,13 @@ QString sheetName(const QString &title)
 
 } // namespace
 
-bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *error)
+bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *error, const WriteStep &step)
 {
+    const qint64 total = 2 * qint64(doc.records.size());
+    qint64 done = 0;
+    const auto counted = [&] { return !step || ++done % 256 != 0 || step(done, total); };
+    if (step && !step(0, total))
+        return false;
     // The styles stand before the sheet, so the cells are read once before they are written.
     struct Style
     {
@@ -90,6 +95,8 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
     };
     std::map<QString, Style> styles;
     for (const TableRecord &r : doc.records) {
+        if (!counted())
+            return false;
         const bool bold = r.kind != TableRecord::Kind::Row;
         for (qsizetype i = 0; i < r.cells.size(); ++i) {
             const QString &c = r.cells[i];
@@ -138,6 +145,10 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
     x.writeAttribute(Ns, QStringLiteral("Name"), sheetName(doc.title));
     x.writeStartElement(Ns, QStringLiteral("Table"));
     for (const TableRecord &r : doc.records) {
+        if (!counted()) {
+            file.cancelWriting();
+            return false;
+        }
         const bool bold = r.kind != TableRecord::Kind::Row;
         x.writeStartElement(Ns, QStringLiteral("Row"));
         bool first = true;
@@ -169,6 +180,10 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
     x.writeEndElement();
     x.writeEndElement();
     x.writeEndDocument();
+    if (step && !step(total, total)) {
+        file.cancelWriting();
+        return false;
+    }
     if (x.hasError() || !file.commit()) {
         if (error)
             *error = file.errorString();

@@ -15,7 +15,10 @@ namespace Report {
 class XlsOutput
 {
 public:
-    static bool write(const DisplayDocument &doc, const QString &path, QString *error = nullptr);
+    // `step` is told every few hundred lines (each line counts twice: read for the styles, then
+    // written); where it answers false nothing is written and `error` stays empty.
+    static bool write(const DisplayDocument &doc, const QString &path, QString *error = nullptr,
+                      const WriteStep &step = {});
 };
 
 } // namespace Report
