@@ -269,10 +269,12 @@ private slots:
         }
     }
 
-    // "Stornieren" of an invoice in the journal: the credit note keeps the invoice it reverses
-    // and its print names that invoice, not the other invoice of the same address, day and gross
-    // sum; a second cancellation is refused in the journal and, where the editor was opened for
-    // it anyway, by its save.
+    // "Stornieren" of an invoice with a down payment in the journal: the credit note negates the
+    // down payment with the values, in the editor, on the plant and on paper; it keeps the invoice
+    // it reverses and its print names that invoice, not the other invoice of the same address,
+    // day and gross sum; a second cancellation is refused in the journal and, where the editor
+    // was opened for it anyway, by its save; once the invoice is deleted in the journal, the
+    // credit note keeps its reference and still prints as the credit note of that invoice.
     void stornieren_data()
     {
         QTest::addColumn<int>("programmtyp");
@@ -319,12 +321,30 @@ private slots:
         const qint64 zwilling = this->rechnung(andere, 108, adresse);
         QCOMPARE(a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?", {rechnung}),
                  a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?", {zwilling}));
+        // 500,00, 20,00 of it paid in advance: 480,00 due.
+        a->exec("update \"Vorgänge\" set Anzahlung = 200000, EndSumme = Bruttosumme - 200000 where Lnummer = ?",
+                {rechnung});
+        const auto kopf = [&](const char *spalte, qint64 beleg) {
+            return Currency::fromSql(
+                a->wert(QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(QLatin1String(spalte)),
+                        {beleg}));
+        };
+        QCOMPARE(kopf("Bruttosumme", rechnung), c("500"));
         vorgaenge *j = a->journal(programmtyp, knoten);
         zeile(j, rechnung);
         waehlen(j->cboAendern, 1);
         auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
         QVERIFY(w);
         QCOMPARE(w->aktion(), int(JournalLink::Stornieren));
+        const auto betraege = [&] {
+            return QList<Currency>{*w->txtbruttosumme->value(), *w->txtanzahlung->value(), *w->txtrestbetrag->value()};
+        };
+        QCOMPARE(betraege(), (QList<Currency>{c("-500"), c("-20"), c("-480")}));
+        // Leaving the down payment keeps it: it lies between 0 and the credit note's amount.
+        WindowFixture::betreten(w->txtanzahlung, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a->env.dialogs().shown().size(), 0);
+        QCOMPARE(betraege(), (QList<Currency>{c("-500"), c("-20"), c("-480")}));
         // The print saves the new document first.
         w->cmdLL->setProperty("Tag", QStringLiteral("5"));
         QTest::mouseClick(w->cmdLL, Qt::LeftButton);
@@ -333,14 +353,21 @@ private slots:
         const qint64 gutschrift = a->id("select Lnummer from \"Vorgänge\" where StornoZu = ?", {rechnung});
         QVERIFY(gutschrift > 0);
         QCOMPARE(a->id("select count(*) from \"Vorgänge\" where StornoZu is not null"), 1);
-        QCOMPARE(Currency::fromSql(a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?", {gutschrift})),
-                 Currency() - Currency::fromSql(a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?",
-                                                        {rechnung})));
+        for (const char *spalte : {"Bruttosumme", "Anzahlung", "EndSumme"})
+            QCOMPARE(kopf(spalte, gutschrift), Currency() - kopf(spalte, rechnung));
+        QCOMPARE(kopf("EndSumme", gutschrift), c("-480"));
         const double nummer = a->wert("select nummer from \"Vorgänge\" where Lnummer = ?", {gutschrift}).toDouble();
-        const QStringList dateien = QDir(exportordner()).entryList(QDir::Files);
-        QCOMPARE(dateien.size(), 1);
-        const QString text = ReportTest::pdfText(QDir(exportordner()).filePath(dateien.first()));
+        const auto gedruckt = [&] {
+            const QStringList dateien = QDir(exportordner()).entryList(QDir::Files);
+            const QString text =
+                dateien.size() == 1 ? ReportTest::pdfText(QDir(exportordner()).filePath(dateien.first())) : QString();
+            QDir(exportordner()).removeRecursively();
+            return text;
+        };
+        const QString text = gedruckt();
         QVERIFY2(text.contains(storno) && !text.contains(QStringLiteral(" 108")), qPrintable(text));
+        if (art == 7 || art == 8)
+            QVERIFY2(text.contains(QStringLiteral("abzüglich Anzahlung -20,00 EUR Restbetrag -480,00 EUR")), qPrintable(text));
         const Currency nachStorno = bestand(a->mais);
 
         // A second cancellation: the journal refuses it and names the credit note.
@@ -366,29 +393,60 @@ private slots:
         QCOMPARE(bestand(a->mais), nachStorno);
         // The invoice of the other payment kind can still be cancelled.
         QCOMPARE(a->id("select count(*) from \"Vorgänge\" where StornoZu = ?", {zwilling}), 0);
+
+        // The invoice deleted in the journal: the credit note keeps its reference and prints as
+        // the credit note of invoice 107.
+        j = a->journal(programmtyp, knoten);
+        zeile(j, rechnung);
+        a->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich löschen"));
+        QTest::mouseClick(j->cmdloeschen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {rechnung}), 0);
+        QCOMPARE(a->id("select StornoZu from \"Vorgänge\" where Lnummer = ?", {gutschrift}), rechnung);
+        j = a->journal(programmtyp, knoten);
+        zeile(j, gutschrift);
+        waehlen(j->cboAendern, 0);
+        w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QCOMPARE(w->schluessel(), gutschrift);
+        w->cmdLL->setProperty("Tag", QStringLiteral("5"));
+        QTest::mouseClick(w->cmdLL, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const QString nachLoeschen = gedruckt();
+        const QString titel = QStringLiteral("%1 %2").arg(art < 13 ? QStringLiteral("Gutschrift")
+                                                                   : QStringLiteral("Eingangsgutschrift"))
+                                  .arg(nummer);
+        QVERIFY2(nachLoeschen.contains(titel) && nachLoeschen.contains(storno), qPrintable(nachLoeschen));
     }
 
     // The same editor shows a stored document of every kind, each on a gross price list of its
     // own; after each one a new document starts as the session's first one did: for an address
-    // without a price list of its own the plant's price list, net, and the presets of its kind;
-    // before an address is typed the built-in rows, net or gross as the list shown says.
+    // without a price list of its own (the built-in row, or none at all) the plant's price list,
+    // net, and the presets of its kind; before an address is typed the built-in rows, net or
+    // gross as the list shown says.
     void neuerBelegWieDerErste_data()
     {
         QTest::addColumn<int>("programmtyp");
         QTest::addColumn<int>("art");
         QTest::addColumn<bool>("ohneAdresse");
+        QTest::addColumn<bool>("ohneListe"); // the address's price list is empty, not the built-in row
         for (const int typ : {7, 3})
             for (const int art : {1, 4, 7, 17})
-                for (const bool ohne : {false, true})
+                for (const int fall : {0, 1, 2})
                     QTest::addRow("%s, kind %d%s", typ == 7 ? "biogas" : "merchandise", art,
-                                  ohne ? ", no address typed" : "")
-                        << typ << art << ohne;
+                                  fall == 1   ? ", no address typed"
+                                  : fall == 2 ? ", address without a price list"
+                                              : "")
+                        << typ << art << (fall == 1) << (fall == 2);
     }
     void neuerBelegWieDerErste()
     {
         QFETCH(int, programmtyp);
         QFETCH(int, art);
         QFETCH(bool, ohneAdresse);
+        QFETCH(bool, ohneListe);
         g().ProgramTypeNr = programmtyp;
         g().Programmtyp = programmtyp == 3 ? QStringLiteral("Warenwirtschaft") : QStringLiteral("Biogas");
         {
@@ -396,7 +454,8 @@ private slots:
             f.open(QIODevice::WriteOnly);
         }
         const qint64 adresse = a->adressen[0];
-        a->exec("update Kunden set preisliste = ? where Lnummer = ?", {g().StdLNrPreislisten, adresse});
+        a->exec("update Kunden set preisliste = ? where Lnummer = ?",
+                {ohneListe ? QVariant() : QVariant(g().StdLNrPreislisten), adresse});
         const qint64 anlageliste = a->id("select preisliste from Einstellungen");
         a->exec("insert into Preislisten (Nummer, Bezeichnung, aktiv, netto) values (9, 'Brutto', 1, 0)");
         const qint64 brutto = a->id("select Lnummer from Preislisten where Nummer = 9");
