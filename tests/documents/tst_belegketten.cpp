@@ -98,6 +98,19 @@ class tst_belegketten : public QObject
     // OK there and in the editor that completes the new document.
     void konvertieren(vorgaenge *j, int ziel, bool abziehen)
     {
+        vorgaenge1 *w = nullptr;
+        dialogKonvertieren(j, ziel, abziehen, &w);
+        if (QTest::currentTestFailed())
+            return;
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+    }
+    // The conversion dialog of the journal's current document, the target and the subtract box
+    // chosen, OK: the editor that completes the new document.
+    void dialogKonvertieren(vorgaenge *j, int ziel, bool abziehen, vorgaenge1 **editor)
+    {
         waehlen(j->cboRechnung, 0);
         auto *d = qobject_cast<VorgaengeKonv *>(WindowFactory::find(Konv));
         QVERIFY(d);
@@ -109,10 +122,7 @@ class tst_belegketten : public QObject
         auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
         QVERIFY(w);
         QCOMPARE(w->Belegart, ziel);
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
-        QCoreApplication::processEvents();
-        QCOMPARE(a->env.dialogs().pending(), 0);
-        QCOMPARE(g().FehlerGlobal, 0);
+        *editor = w;
     }
     qint64 rechnung(int art, double nummer, qint64 adresse)
     {
@@ -267,6 +277,92 @@ private slots:
                         {ls, re}));
             QCOMPARE(bewegt, s.bewegt ? (s.menge < Currency() ? Currency() - s.menge : s.menge) : Currency());
         }
+    }
+
+    // A conversion in the journal: the journal turns to the node of the new document's kind,
+    // stands on the new document among the others of its kind and opens its editor as
+    // "... fertigstellen"; after the editor's OK, and after a copy of it is saved, the journal
+    // stands on the document saved.
+    void konvertierungOeffnet_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("quelle");
+        QTest::addColumn<QString>("quellknoten");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QString>("zielknoten");
+        QTest::addColumn<QString>("titel");
+        struct Fall
+        {
+            int quelle;
+            const char *quellknoten[2]; // biogas, merchandise
+            int ziel;
+            const char *zielknoten[2];
+            const char *titel;
+        };
+        const Fall faelle[] = {
+            {7, {"Rechnungen", "Zielrechnungen"}, 1, {"Angebote", "Angebote"}, "Angebot"},
+            {1, {"Angebote", "Angebote"}, 2, {"Reservierungen", "Reservierungen"}, "Reservierung"},
+            {1, {"Angebote", "Angebote"}, 3, {"Bestellungen", "Bestellungen"}, "Bestellung"},
+            {1, {"Angebote", "Angebote"}, 4, {"Lieferscheine", "Lieferscheine"}, "Lieferschein"},
+            {4, {"Lieferscheine", "Lieferscheine"}, 7, {"Rechnungen", "Zielrechnungen"}, "Rechnung"},
+            {17, {"Eingangsrechnungen", "Ziel-Eingangsrechnungen"}, 13,
+             {"Lieferantenbestellungen", "Lieferantenbestellungen"}, "Lieferantenbestellung"},
+            {13, {"Lieferantenbestellungen", "Lieferantenbestellungen"}, 14,
+             {"Eingangslieferscheine", "Eingangslieferscheine"}, "Eingangslieferschein"},
+            {14, {"Eingangslieferscheine", "Eingangslieferscheine"}, 17,
+             {"Eingangsrechnungen", "Ziel-Eingangsrechnungen"}, "Eingangsrechnung"},
+        };
+        for (const int typ : {7, 3})
+            for (const Fall &f : faelle)
+                QTest::addRow("%s, %d into %d", typ == 7 ? "biogas" : "merchandise", f.quelle, f.ziel)
+                    << typ << f.quelle << QString::fromUtf8(f.quellknoten[typ == 3]) << f.ziel
+                    << QString::fromUtf8(f.zielknoten[typ == 3]) << QString::fromUtf8(f.titel);
+    }
+    void konvertierungOeffnet()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, quelle);
+        QFETCH(QString, quellknoten);
+        QFETCH(int, ziel);
+        QFETCH(QString, zielknoten);
+        QFETCH(QString, titel);
+        // More documents of the target kind than the list reads at first, the new one last.
+        for (int n = 270; n > 200; --n)
+            a->speichern(ziel, n, 1, 2);
+        const qint64 beleg = a->speichern(quelle, 40, 2, 2);
+        a->exec("update \"Vorgänge\" set Aktiv = 1");
+        vorgaenge *j = a->journal(programmtyp, quellknoten);
+        zeile(j, beleg);
+        vorgaenge1 *w = nullptr;
+        dialogKonvertieren(j, ziel, false, &w);
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 neu = a->id("select max(Lnummer) from \"Vorgänge\"");
+        QCOMPARE(a->id("select Art in (?, ?) from \"Vorgänge\" where Lnummer = ?", {ziel, ziel + 1, neu}), 1);
+        QCOMPARE(j->tvvorgaenge->currentItem()->data(0, Qt::UserRole).toString(), zielknoten);
+        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), neu);
+        QCOMPARE(w->schluessel(), neu);
+        QCOMPARE(w->aktion(), int(JournalLink::Aendern));
+        QCOMPARE(w->windowTitle(), titel + QStringLiteral(" fertigstellen"));
+        QVERIFY(w->isVisible());
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), neu);
+
+        // A copy of it saved: the journal stands on the copy.
+        QTest::mouseClick(j->cmdkopieren, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QCOMPARE(w->aktion(), int(JournalLink::Kopieren));
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const qint64 kopie = a->id("select max(Lnummer) from \"Vorgänge\"");
+        QVERIFY(kopie > neu);
+        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), kopie);
     }
 
     // "Stornieren" of an invoice with a down payment in the journal: the credit note negates the
