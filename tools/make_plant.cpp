@@ -1389,6 +1389,7 @@ private:
         QString bezeichnung;
         QString text; // the position's text the editor takes over
         int rabattfaehig1 = 0, rabattfaehig2 = 0;
+        int verrechnungTm = 0; // charged on its dry matter
     };
     const ArticleRow &articleRow(qint64 artikel)
     {
@@ -1397,7 +1398,7 @@ private:
         QSqlQuery q(m_db);
         if (DbError e = Db::query(
                 q, QStringLiteral("SELECT Artikelgruppe, Einheit, lagerstelle, bezeichnung, Text, \"SummenRabattfähig1\", "
-                                  "\"SummenRabattfähig2\" FROM Artikel WHERE Lnummer = ?"),
+                                  "\"SummenRabattfähig2\", VerrechnungTM FROM Artikel WHERE Lnummer = ?"),
                 {artikel}))
             throw Failure(e.text);
         if (!q.next())
@@ -1405,7 +1406,7 @@ private:
         return *m_articleRows.insert(artikel, ArticleRow{q.value(0).toLongLong(), q.value(1).toLongLong(),
                                                          q.value(2).toLongLong(), q.value(3).toString(),
                                                          q.value(4).toString().trimmed(), q.value(5).toInt(),
-                                                         q.value(6).toInt()});
+                                                         q.value(6).toInt(), q.value(7).toInt()});
     }
 
     // The VAT rate of the tax matrix for an article group and the address's tax group, as the
@@ -1523,8 +1524,10 @@ private:
             p.mengesoll = p.mengeist = Currency::fromDouble(l.menge);
             p.tm = Currency::fromDouble(l.tm);
             p.preis = Currency::fromDouble(l.preis);
-            PositionRow zeile{Currency(), p.mengeist, Currency(), p.preis, Currency(), Currency()};
-            p.wert = PositionPricing::amountFromPrice(zeile, {true, true, false});
+            // An article charged on its dry matter is priced on the dry matter, as the editor prices it.
+            const bool trocken = articleRow(l.artikel).verrechnungTm == 1;
+            PositionRow zeile{Currency(), p.mengeist, p.tm, p.preis, Currency(), Currency()};
+            p.wert = PositionPricing::amountFromPrice(zeile, {true, true, trocken});
             p.anzahleingabe = 0;
             p.preiseingabe = 1;
             p.kostenstelle = gl.StdLNrKostenstellen;
@@ -1978,7 +1981,8 @@ private:
     }
 
     // The cancellation of a document as the editor makes it: the stored head and its rows
-    // read back negated, the totals computed from them, saved under the next number.
+    // read back negated, its down payment too, the totals computed from them, saved under the
+    // next number with the document it reverses.
     void creditNote(qint64 rechnung, double nummer, const QDate &d)
     {
         DocumentError fehler;
@@ -1991,8 +1995,10 @@ private:
             throw Failure(QStringLiteral("document %1: %2").arg(rechnung).arg(e.text));
         DocumentStore::SaveRequest r;
         r.aktion = 6;
+        r.reverses = rechnung;
         r.kopf = *alt;
         r.kopf.nummer = nummer;
+        r.kopf.Anzahlung = Currency() - alt->Anzahlung;
         r.kopf.info = QStringLiteral("Storno zu Rechnung %1").arg(alt->nummer);
         const DocumentTotals summen =
             DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), sumTables(),

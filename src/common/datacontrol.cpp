@@ -547,9 +547,10 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
         for (; gesehen < m_rows.size() && (m_read.isEmpty() || m_read[gesehen / Blockzeilen]); ++gesehen)
             if (equal(m_rows[gesehen]))
                 return gesehen;
+        // Every row seen is the whole list only once the list's count is known.
+        readCount();
         if (gesehen == m_rows.size())
             return -1;
-        readCount();
         // A number the list does not hold (the key of a row of another list) reads nothing more;
         // one it holds reads the chunk its place in the order names.
         const bool betrag = m_currency.value(c);

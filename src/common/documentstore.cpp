@@ -482,16 +482,40 @@ DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mar
     return {};
 }
 
-DbError hasReversalColumn(const QSqlDatabase &db, bool *has)
+static DbError hasHeadColumn(const QSqlDatabase &db, const char *name, bool *has)
 {
     *has = false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (const DbError e = Db::query(q, QStringLiteral("select 1 from pragma_table_info('Vorgänge') where name = ?"),
-                                    {QLatin1String(ReversalColumn)}))
+                                    {QLatin1String(name)}))
         return e;
     *has = q.next();
     return {};
+}
+
+DbError hasReversalColumn(const QSqlDatabase &db, bool *has)
+{
+    return hasHeadColumn(db, ReversalColumn, has);
+}
+
+DbError writeReversal(const QSqlDatabase &db, qint64 reverses, qint64 lnummer)
+{
+    bool spalte = false;
+    if (const DbError e = hasReversalColumn(db, &spalte); e || !spalte)
+        return e;
+    bool nummer = false;
+    if (const DbError e = hasHeadColumn(db, ReversalNumberColumn, &nummer))
+        return e;
+    if (!nummer)
+        return Db::exec(
+            db, QStringLiteral("update \"Vorgänge\" set \"%1\" = ? where Lnummer = ?").arg(QLatin1String(ReversalColumn)),
+            {reverses, lnummer});
+    return Db::exec(db,
+                    QStringLiteral("update \"Vorgänge\" set \"%1\" = ?, \"%2\" = (select nummer from \"Vorgänge\" "
+                                   "where Lnummer = ?) where Lnummer = ?")
+                        .arg(QLatin1String(ReversalColumn), QLatin1String(ReversalNumberColumn)),
+                    {reverses, reverses, lnummer});
 }
 
 DbError reversalOf(const QSqlDatabase &db, qint64 lnummer, std::optional<double> *nummer)
@@ -693,15 +717,8 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
         if (req.aktion == 3)
             check(Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {key}));
         writeRows(db, kopf, key, positions, kopf.Zeit);
-        if (req.aktion == 6 && req.reverses != 0) {
-            bool spalte = false;
-            check(hasReversalColumn(db, &spalte));
-            if (spalte)
-                check(Db::exec(db,
-                               QStringLiteral("update \"Vorgänge\" set \"%1\" = ? where Lnummer = ?")
-                                   .arg(QLatin1String(ReversalColumn)),
-                               {req.reverses, key}));
-        }
+        if (req.aktion == 6 && req.reverses != 0)
+            check(writeReversal(db, req.reverses, key));
         if (gl.KonvertierungUrsprung != 0) {
             recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
             // What was not taken off the source stays open, even where the conversion marked it

@@ -228,8 +228,14 @@ DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bo
 // part of the plant's original structure: the opening adds it, nullable, and a plant without it
 // (or a cancellation stored before it) has no reference.
 inline constexpr char ReversalColumn[] = "StornoZu";
+// Beside it, added the same way, the number that document had when it was cancelled: the
+// cancellation names it after that document was deleted.
+inline constexpr char ReversalNumberColumn[] = "StornoZuNummer";
 // Whether the plant's heads have that column.
 DbError hasReversalColumn(const QSqlDatabase &db, bool *has);
+// Stores in the cancellation `lnummer` which document it reverses, and that document's number,
+// where the plant has the columns.
+DbError writeReversal(const QSqlDatabase &db, qint64 reverses, qint64 lnummer);
 // The number of the cancellation that names `lnummer` as the document it reverses; nothing when
 // none does.
 DbError reversalOf(const QSqlDatabase &db, qint64 lnummer, std::optional<double> *nummer);

@@ -1234,12 +1234,13 @@ void vorgaenge1::KundendatenLaden()
             einstellungen = q.record();
     });
     // The customer's reference when it names a real row (not the built-in one), else the
-    // settings' one; a key the field's list does not hold shows the built-in row.
+    // settings' one (an empty reference names none); a key the field's list does not hold shows
+    // the built-in row.
     const auto reference = [&](const char *tabelle, const char *kundenfeld, const char *einstellungsfeld,
                                const std::function<bool(qint64)> &anzeigen, LookupField &feld) {
         qint64 key = 0;
         schritt([&] {
-            const qint64 kunde = notNull<qint64>(datKunde->field(QString::fromUtf8(kundenfeld)));
+            const qint64 kunde = datKunde->field(QString::fromUtf8(kundenfeld)).toLongLong();
             const QSqlRecord r = zeileLesen(
                 QStringLiteral("select nummer from \"%1\" where lnummer = ?").arg(QString::fromUtf8(tabelle)), kunde);
             key = (r.isEmpty() || r.value(0).toInt() == 0)
@@ -1267,7 +1268,7 @@ void vorgaenge1::KundendatenLaden()
         "Standorte", "Standort", "Standort", [this](qint64 k) { return textanzeigestandort(k); }, m_standort);
     schritt([&] {
         const QSqlRecord r = zeileLesen(QStringLiteral("select lnummer from Kunden where lnummer = ?"),
-                                        notNull<qint64>(datKunde->field(QStringLiteral("Mitarbeiter"))));
+                                        datKunde->field(QStringLiteral("Mitarbeiter")).toLongLong());
         const qint64 key =
             r.isEmpty() ? notNull<qint64>(einstellungen.value(QStringLiteral("Vertreter"))) : r.value(0).toLongLong();
         if (!textanzeigevertreter(key))
@@ -1939,7 +1940,8 @@ void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
         txtSummeTM->setValue(kopf.mengensumme2);
         txtsummenrabattprozent1->setValue(kopf.Rabattprozent1);
         txtsummenrabattprozent2->setValue(kopf.Rabattprozent2);
-        txtanzahlung->setValue(kopf.Anzahlung);
+        // A cancellation reverses the down payment with the values: it owes back what was due.
+        txtanzahlung->setValue(aktion() == JournalLink::Stornieren ? Currency() - kopf.Anzahlung : kopf.Anzahlung);
         chkRe->setChecked(kopf.Lagerbewegung == 1);
     });
     s([&] {

@@ -482,9 +482,11 @@ void vorgaenge1::kopfbetragVerlassen(NumberField *feld, Currency unten, Currency
 
 void vorgaenge1::txtanzahlung_LostFocus()
 {
-    // Never more than the gross total as it shows now.
-    const Currency oben = std::min(*Currency::parse(u"999999999,99"), wert(txtbruttosumme));
-    kopfbetragVerlassen(txtanzahlung, Currency(), oben, {});
+    // Between 0 and the gross total as it shows now, which is below 0 on a credit note.
+    const Currency brutto = wert(txtbruttosumme);
+    const Currency oben = std::min(*Currency::parse(u"999999999,99"), std::max(Currency(), brutto));
+    const Currency unten = std::max(*Currency::parse(u"-99999999,99"), std::min(Currency(), brutto));
+    kopfbetragVerlassen(txtanzahlung, unten, oben, {});
 }
 
 void vorgaenge1::summenrabattVerlassen(NumberField *feld, int welcher)

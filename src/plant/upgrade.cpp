@@ -551,10 +551,14 @@ DbError speedIndexesLater(const QSqlDatabase &db, const QString &path)
 QList<Schema::Change> addedFieldChanges(const QSqlDatabase &db)
 {
     const QString vorgaenge = QStringLiteral("Vorgänge");
-    const QString storno = QString::fromLatin1(DocumentStore::ReversalColumn);
-    if (!Schema::hasTable(db, vorgaenge) || Schema::hasField(db, vorgaenge, storno))
+    if (!Schema::hasTable(db, vorgaenge))
         return {};
-    return {Schema::Change::addField(vorgaenge, Schema::longField(storno))};
+    QList<Schema::Change> changes;
+    for (const Schema::Field &f : {Schema::longField(QString::fromLatin1(DocumentStore::ReversalColumn)),
+                                   Schema::doubleField(QString::fromLatin1(DocumentStore::ReversalNumberColumn))})
+        if (!Schema::hasField(db, vorgaenge, f.name))
+            changes << Schema::Change::addField(vorgaenge, f);
+    return changes;
 }
 
 DbError ensureAddedFields(const QSqlDatabase &db)
@@ -572,6 +576,14 @@ DbError ensureAddedFields(const QSqlDatabase &db)
     Db::exec(db, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
     if (e)
         return e;
+    // Cancellations stored before the number of their invoice was kept with them take it now,
+    // while their invoice is still there to give it.
+    if (const DbError n = Db::exec(db, QStringLiteral("update \"Vorgänge\" set \"%2\" = (select v.nummer from "
+                                                      "\"Vorgänge\" v where v.Lnummer = \"Vorgänge\".\"%1\") "
+                                                      "where \"%1\" is not null and \"%2\" is null")
+                                       .arg(QLatin1String(DocumentStore::ReversalColumn),
+                                            QLatin1String(DocumentStore::ReversalNumberColumn))))
+        return n;
     return tx.commit();
 }
 

@@ -67,11 +67,15 @@ void werteDefinieren(qint64 beleg)
     const int bezug = kopf.eof() ? -1 : kopf.indexOf(QLatin1String(DocumentStore::ReversalColumn));
     const QVariant storniert = bezug < 0 ? QVariant() : kopf.field(bezug);
     if (!storniert.isNull()) {
-        // A cancellation names the document it reverses; one deleted since is named by nobody.
+        // A cancellation names the document it reverses, one deleted since by the number it had
+        // when it was cancelled.
         const RowCopy quelle =
             RecordsetOeffnen(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), {storniert});
+        const int gespeichert = kopf.indexOf(QLatin1String(DocumentStore::ReversalNumberColumn));
         if (!quelle.eof())
             storno = nummerText(quelle.field(0));
+        else if (gespeichert >= 0 && !kopf.field(gespeichert).isNull())
+            storno = nummerText(kopf.field(gespeichert));
     } else if (Currency::fromSql(feld("Bruttosumme")) < Currency()) {
         // A cancellation stored without its reference keeps its invoice's address and dates and
         // negates its amounts; the one whose gross sum it reverses exactly comes first, as an

@@ -119,6 +119,10 @@ private slots:
                 const QString name = ganz.value(zeile, "name").toString();
                 QCOMPARE(n.firstRow("name = ?", {name}, [&](int r) { return n.value(r, "name") == name; }), zeile);
                 QCOMPARE(n.firstRow("name = ?", {"keine"}, [&](int r) { return n.value(r, "name") == "keine"; }), -1);
+                DataControl f;
+                QVERIFY(wartend(f));
+                QVERIFY(f.findFirst("lnummer", k));
+                QCOMPARE(f.currentRow(), zeile);
             }
             DataControl d;
             QVERIFY(wartend(d));

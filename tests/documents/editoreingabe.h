@@ -29,10 +29,17 @@ struct Preisartikel
                "('T1', 'Trester', 1, 't', 2, 2, 2, 1, 0, 0, 0, 1, 300000, 20000, 10000, 1, 350000, 1, 2)");
         p1 = a.wert("select lnummer from Artikel where \"kürzel\" = 'P1'").toLongLong();
         t1 = a.wert("select lnummer from Artikel where \"kürzel\" = 'T1'").toLongLong();
-        const qint64 liste = a.wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
-        a.exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, 100000, "
-               "90000, 0, 70000), (?, ?, 100000, 0, 0, 0)",
-               {p1, liste, t1, liste});
+        // The list a new document starts on, and the settings' one that an address without a
+        // list of its own gives it.
+        for (const char *sql : {"select lnummer from Preislisten where aktiv <> 0 order by Nummer",
+                                "select preisliste from Einstellungen where preisliste not in (select lnummer from "
+                                "Preislisten where aktiv <> 0 order by Nummer limit 1)"}) {
+            const QVariant liste = a.wert(QString::fromUtf8(sql));
+            if (liste.isValid())
+                a.exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values (?, ?, 100000, "
+                       "90000, 0, 70000), (?, ?, 100000, 0, 0, 0)",
+                       {p1, liste, t1, liste});
+        }
     }
     qint64 p1 = 0, t1 = 0;
 };

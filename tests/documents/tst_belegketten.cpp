@@ -98,6 +98,19 @@ class tst_belegketten : public QObject
     // OK there and in the editor that completes the new document.
     void konvertieren(vorgaenge *j, int ziel, bool abziehen)
     {
+        vorgaenge1 *w = nullptr;
+        dialogKonvertieren(j, ziel, abziehen, &w);
+        if (QTest::currentTestFailed())
+            return;
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+    }
+    // The conversion dialog of the journal's current document, the target and the subtract box
+    // chosen, OK: the editor that completes the new document.
+    void dialogKonvertieren(vorgaenge *j, int ziel, bool abziehen, vorgaenge1 **editor)
+    {
         waehlen(j->cboRechnung, 0);
         auto *d = qobject_cast<VorgaengeKonv *>(WindowFactory::find(Konv));
         QVERIFY(d);
@@ -109,10 +122,7 @@ class tst_belegketten : public QObject
         auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
         QVERIFY(w);
         QCOMPARE(w->Belegart, ziel);
-        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
-        QCoreApplication::processEvents();
-        QCOMPARE(a->env.dialogs().pending(), 0);
-        QCOMPARE(g().FehlerGlobal, 0);
+        *editor = w;
     }
     qint64 rechnung(int art, double nummer, qint64 adresse)
     {
@@ -269,10 +279,98 @@ private slots:
         }
     }
 
-    // "Stornieren" of an invoice in the journal: the credit note keeps the invoice it reverses
-    // and its print names that invoice, not the other invoice of the same address, day and gross
-    // sum; a second cancellation is refused in the journal and, where the editor was opened for
-    // it anyway, by its save.
+    // A conversion in the journal: the journal turns to the node of the new document's kind,
+    // stands on the new document among the others of its kind and opens its editor as
+    // "... fertigstellen"; after the editor's OK, and after a copy of it is saved, the journal
+    // stands on the document saved.
+    void konvertierungOeffnet_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<int>("quelle");
+        QTest::addColumn<QString>("quellknoten");
+        QTest::addColumn<int>("ziel");
+        QTest::addColumn<QString>("zielknoten");
+        QTest::addColumn<QString>("titel");
+        struct Fall
+        {
+            int quelle;
+            const char *quellknoten[2]; // biogas, merchandise
+            int ziel;
+            const char *zielknoten[2];
+            const char *titel;
+        };
+        const Fall faelle[] = {
+            {7, {"Rechnungen", "Zielrechnungen"}, 1, {"Angebote", "Angebote"}, "Angebot"},
+            {1, {"Angebote", "Angebote"}, 2, {"Reservierungen", "Reservierungen"}, "Reservierung"},
+            {1, {"Angebote", "Angebote"}, 3, {"Bestellungen", "Bestellungen"}, "Bestellung"},
+            {1, {"Angebote", "Angebote"}, 4, {"Lieferscheine", "Lieferscheine"}, "Lieferschein"},
+            {4, {"Lieferscheine", "Lieferscheine"}, 7, {"Rechnungen", "Zielrechnungen"}, "Rechnung"},
+            {17, {"Eingangsrechnungen", "Ziel-Eingangsrechnungen"}, 13,
+             {"Lieferantenbestellungen", "Lieferantenbestellungen"}, "Lieferantenbestellung"},
+            {13, {"Lieferantenbestellungen", "Lieferantenbestellungen"}, 14,
+             {"Eingangslieferscheine", "Eingangslieferscheine"}, "Eingangslieferschein"},
+            {14, {"Eingangslieferscheine", "Eingangslieferscheine"}, 17,
+             {"Eingangsrechnungen", "Ziel-Eingangsrechnungen"}, "Eingangsrechnung"},
+        };
+        for (const int typ : {7, 3})
+            for (const Fall &f : faelle)
+                QTest::addRow("%s, %d into %d", typ == 7 ? "biogas" : "merchandise", f.quelle, f.ziel)
+                    << typ << f.quelle << QString::fromUtf8(f.quellknoten[typ == 3]) << f.ziel
+                    << QString::fromUtf8(f.zielknoten[typ == 3]) << QString::fromUtf8(f.titel);
+    }
+    void konvertierungOeffnet()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(int, quelle);
+        QFETCH(QString, quellknoten);
+        QFETCH(int, ziel);
+        QFETCH(QString, zielknoten);
+        QFETCH(QString, titel);
+        // More documents of the target kind than the list reads at first, the new one last.
+        for (int n = 270; n > 200; --n)
+            a->speichern(ziel, n, 1, 2);
+        const qint64 beleg = a->speichern(quelle, 40, 2, 2);
+        a->exec("update \"Vorgänge\" set Aktiv = 1");
+        vorgaenge *j = a->journal(programmtyp, quellknoten);
+        zeile(j, beleg);
+        vorgaenge1 *w = nullptr;
+        dialogKonvertieren(j, ziel, false, &w);
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 neu = a->id("select max(Lnummer) from \"Vorgänge\"");
+        QCOMPARE(a->id("select Art in (?, ?) from \"Vorgänge\" where Lnummer = ?", {ziel, ziel + 1, neu}), 1);
+        QCOMPARE(j->tvvorgaenge->currentItem()->data(0, Qt::UserRole).toString(), zielknoten);
+        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), neu);
+        QCOMPARE(w->schluessel(), neu);
+        QCOMPARE(w->aktion(), int(JournalLink::Aendern));
+        QCOMPARE(w->windowTitle(), titel + QStringLiteral(" fertigstellen"));
+        QVERIFY(w->isVisible());
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), neu);
+
+        // A copy of it saved: the journal stands on the copy.
+        QTest::mouseClick(j->cmdkopieren, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QCOMPARE(w->aktion(), int(JournalLink::Kopieren));
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const qint64 kopie = a->id("select max(Lnummer) from \"Vorgänge\"");
+        QVERIFY(kopie > neu);
+        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), kopie);
+    }
+
+    // "Stornieren" of an invoice with a down payment in the journal: the credit note negates the
+    // down payment with the values, in the editor, on the plant and on paper; it keeps the invoice
+    // it reverses and its print names that invoice, not the other invoice of the same address,
+    // day and gross sum; a second cancellation is refused in the journal and, where the editor
+    // was opened for it anyway, by its save; once the invoice is deleted in the journal, the
+    // credit note keeps its reference and still prints as the credit note of that invoice.
     void stornieren_data()
     {
         QTest::addColumn<int>("programmtyp");
@@ -319,12 +417,30 @@ private slots:
         const qint64 zwilling = this->rechnung(andere, 108, adresse);
         QCOMPARE(a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?", {rechnung}),
                  a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?", {zwilling}));
+        // 500,00, 20,00 of it paid in advance: 480,00 due.
+        a->exec("update \"Vorgänge\" set Anzahlung = 200000, EndSumme = Bruttosumme - 200000 where Lnummer = ?",
+                {rechnung});
+        const auto kopf = [&](const char *spalte, qint64 beleg) {
+            return Currency::fromSql(
+                a->wert(QStringLiteral("select %1 from \"Vorgänge\" where Lnummer = ?").arg(QLatin1String(spalte)),
+                        {beleg}));
+        };
+        QCOMPARE(kopf("Bruttosumme", rechnung), c("500"));
         vorgaenge *j = a->journal(programmtyp, knoten);
         zeile(j, rechnung);
         waehlen(j->cboAendern, 1);
         auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
         QVERIFY(w);
         QCOMPARE(w->aktion(), int(JournalLink::Stornieren));
+        const auto betraege = [&] {
+            return QList<Currency>{*w->txtbruttosumme->value(), *w->txtanzahlung->value(), *w->txtrestbetrag->value()};
+        };
+        QCOMPARE(betraege(), (QList<Currency>{c("-500"), c("-20"), c("-480")}));
+        // Leaving the down payment keeps it: it lies between 0 and the credit note's amount.
+        WindowFixture::betreten(w->txtanzahlung, WindowFixture::Eingabe::Klick);
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a->env.dialogs().shown().size(), 0);
+        QCOMPARE(betraege(), (QList<Currency>{c("-500"), c("-20"), c("-480")}));
         // The print saves the new document first.
         w->cmdLL->setProperty("Tag", QStringLiteral("5"));
         QTest::mouseClick(w->cmdLL, Qt::LeftButton);
@@ -333,14 +449,21 @@ private slots:
         const qint64 gutschrift = a->id("select Lnummer from \"Vorgänge\" where StornoZu = ?", {rechnung});
         QVERIFY(gutschrift > 0);
         QCOMPARE(a->id("select count(*) from \"Vorgänge\" where StornoZu is not null"), 1);
-        QCOMPARE(Currency::fromSql(a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?", {gutschrift})),
-                 Currency() - Currency::fromSql(a->wert("select Bruttosumme from \"Vorgänge\" where Lnummer = ?",
-                                                        {rechnung})));
+        for (const char *spalte : {"Bruttosumme", "Anzahlung", "EndSumme"})
+            QCOMPARE(kopf(spalte, gutschrift), Currency() - kopf(spalte, rechnung));
+        QCOMPARE(kopf("EndSumme", gutschrift), c("-480"));
         const double nummer = a->wert("select nummer from \"Vorgänge\" where Lnummer = ?", {gutschrift}).toDouble();
-        const QStringList dateien = QDir(exportordner()).entryList(QDir::Files);
-        QCOMPARE(dateien.size(), 1);
-        const QString text = ReportTest::pdfText(QDir(exportordner()).filePath(dateien.first()));
+        const auto gedruckt = [&] {
+            const QStringList dateien = QDir(exportordner()).entryList(QDir::Files);
+            const QString text =
+                dateien.size() == 1 ? ReportTest::pdfText(QDir(exportordner()).filePath(dateien.first())) : QString();
+            QDir(exportordner()).removeRecursively();
+            return text;
+        };
+        const QString text = gedruckt();
         QVERIFY2(text.contains(storno) && !text.contains(QStringLiteral(" 108")), qPrintable(text));
+        if (art == 7 || art == 8)
+            QVERIFY2(text.contains(QStringLiteral("abzüglich Anzahlung -20,00 EUR Restbetrag -480,00 EUR")), qPrintable(text));
         const Currency nachStorno = bestand(a->mais);
 
         // A second cancellation: the journal refuses it and names the credit note.
@@ -366,29 +489,60 @@ private slots:
         QCOMPARE(bestand(a->mais), nachStorno);
         // The invoice of the other payment kind can still be cancelled.
         QCOMPARE(a->id("select count(*) from \"Vorgänge\" where StornoZu = ?", {zwilling}), 0);
+
+        // The invoice deleted in the journal: the credit note keeps its reference and prints as
+        // the credit note of invoice 107.
+        j = a->journal(programmtyp, knoten);
+        zeile(j, rechnung);
+        a->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("wirklich löschen"));
+        QTest::mouseClick(j->cmdloeschen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(a->id("select count(*) from \"Vorgänge\" where Lnummer = ?", {rechnung}), 0);
+        QCOMPARE(a->id("select StornoZu from \"Vorgänge\" where Lnummer = ?", {gutschrift}), rechnung);
+        j = a->journal(programmtyp, knoten);
+        zeile(j, gutschrift);
+        waehlen(j->cboAendern, 0);
+        w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QCOMPARE(w->schluessel(), gutschrift);
+        w->cmdLL->setProperty("Tag", QStringLiteral("5"));
+        QTest::mouseClick(w->cmdLL, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        const QString nachLoeschen = gedruckt();
+        const QString titel = QStringLiteral("%1 %2").arg(art < 13 ? QStringLiteral("Gutschrift")
+                                                                   : QStringLiteral("Eingangsgutschrift"))
+                                  .arg(nummer);
+        QVERIFY2(nachLoeschen.contains(titel) && nachLoeschen.contains(storno), qPrintable(nachLoeschen));
     }
 
     // The same editor shows a stored document of every kind, each on a gross price list of its
     // own; after each one a new document starts as the session's first one did: for an address
-    // without a price list of its own the plant's price list, net, and the presets of its kind;
-    // before an address is typed the built-in rows, net or gross as the list shown says.
+    // without a price list of its own (the built-in row, or none at all) the plant's price list,
+    // net, and the presets of its kind; before an address is typed the built-in rows, net or
+    // gross as the list shown says.
     void neuerBelegWieDerErste_data()
     {
         QTest::addColumn<int>("programmtyp");
         QTest::addColumn<int>("art");
         QTest::addColumn<bool>("ohneAdresse");
+        QTest::addColumn<bool>("ohneListe"); // the address's price list is empty, not the built-in row
         for (const int typ : {7, 3})
             for (const int art : {1, 4, 7, 17})
-                for (const bool ohne : {false, true})
+                for (const int fall : {0, 1, 2})
                     QTest::addRow("%s, kind %d%s", typ == 7 ? "biogas" : "merchandise", art,
-                                  ohne ? ", no address typed" : "")
-                        << typ << art << ohne;
+                                  fall == 1   ? ", no address typed"
+                                  : fall == 2 ? ", address without a price list"
+                                              : "")
+                        << typ << art << (fall == 1) << (fall == 2);
     }
     void neuerBelegWieDerErste()
     {
         QFETCH(int, programmtyp);
         QFETCH(int, art);
         QFETCH(bool, ohneAdresse);
+        QFETCH(bool, ohneListe);
         g().ProgramTypeNr = programmtyp;
         g().Programmtyp = programmtyp == 3 ? QStringLiteral("Warenwirtschaft") : QStringLiteral("Biogas");
         {
@@ -396,7 +550,8 @@ private slots:
             f.open(QIODevice::WriteOnly);
         }
         const qint64 adresse = a->adressen[0];
-        a->exec("update Kunden set preisliste = ? where Lnummer = ?", {g().StdLNrPreislisten, adresse});
+        a->exec("update Kunden set preisliste = ? where Lnummer = ?",
+                {ohneListe ? QVariant() : QVariant(g().StdLNrPreislisten), adresse});
         const qint64 anlageliste = a->id("select preisliste from Einstellungen");
         a->exec("insert into Preislisten (Nummer, Bezeichnung, aktiv, netto) values (9, 'Brutto', 1, 0)");
         const qint64 brutto = a->id("select Lnummer from Preislisten where Nummer = 9");

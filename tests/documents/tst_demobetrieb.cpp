@@ -10,6 +10,7 @@
 #include "common/dateien.h"
 #include "common/journalkinds.h"
 #include "common/journallink.h"
+#include "common/positionpricing.h"
 #include "common/texte.h"
 #include "documents/journalliste.h"
 #include "documents/vorgaenge1.h"
@@ -376,6 +377,40 @@ private slots:
             QCOMPARE(kopf.value(11).toInt(), bewegt.value(art) ? 1 : 0);
         }
         QVERIFY(belege > 20);
+
+        // A row of an article charged on its dry matter is priced on its dry matter, as the
+        // editor prices it: its amount can be reckoned again from what it prints.
+        QSqlQuery trocken(db);
+        QVERIFY(trocken.exec(QStringLiteral(
+            "SELECT b.Vorgang, b.mengeist, b.TM, b.preis, b.wert FROM Bewegungen b JOIN Artikel a ON a.Lnummer = "
+            "b.artikel JOIN \"Vorgänge\" v ON v.Lnummer = b.Vorgang WHERE v.Art BETWEEN 1 AND 18 AND "
+            "a.VerrechnungTM = 1 AND b.preiseingabe = 1")));
+        int trockenZeilen = 0;
+        while (trocken.next()) {
+            ++trockenZeilen;
+            const auto z = [&](int i) { return Currency::fromSql(trocken.value(i)); };
+            const PositionRow zeile{Currency(), z(1), z(2), z(3), Currency(), Currency()};
+            QVERIFY2(z(4) == PositionPricing::amountFromPrice(zeile, {true, true, true}),
+                     qPrintable(QStringLiteral("Beleg %1: %2 zu %3 % TM zu %4 = %5")
+                                    .arg(trocken.value(0).toLongLong())
+                                    .arg(z(1).toString(2, false), z(2).toString(2, false), z(3).toString(2, false),
+                                         z(4).toString(2, false))));
+        }
+        if (plant.isEmpty() && typ == Biogas)
+            QVERIFY(trockenZeilen > 0);
+
+        // Every credit note keeps the invoice it reverses, by its key and its number, and negates
+        // its amounts and its down payment; no invoice is reversed twice.
+        const auto anzahl = [&](const char *sql) { return PlantTest::value(db, QString::fromUtf8(sql)).toInt(); };
+        const int gutschriften = anzahl("SELECT count(*) FROM \"Vorgänge\" WHERE Art IN (7, 8, 17, 18) AND Bruttosumme < 0");
+        QCOMPARE(anzahl("SELECT count(*) FROM \"Vorgänge\" g WHERE g.Art IN (7, 8, 17, 18) AND g.Bruttosumme < 0 AND "
+                        "EXISTS (SELECT 1 FROM \"Vorgänge\" r WHERE r.Lnummer = g.StornoZu AND r.nummer = "
+                        "g.StornoZuNummer AND r.Bruttosumme = -g.Bruttosumme AND r.Anzahlung = -g.Anzahlung)"),
+                 gutschriften);
+        QCOMPARE(anzahl("SELECT count(DISTINCT StornoZu) FROM \"Vorgänge\""), gutschriften);
+        QCOMPARE(anzahl("SELECT count(*) FROM \"Vorgänge\" WHERE StornoZu IS NOT NULL"), gutschriften);
+        if (plant.isEmpty() && typ == Handel)
+            QVERIFY(gutschriften > 0);
 
         // Times, dates and hours in the form the windows write them.
         const auto zeit = [](const QString &t) {

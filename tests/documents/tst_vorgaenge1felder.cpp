@@ -313,7 +313,8 @@ private slots:
                      "gebinde1, Verrechnungeinheit, Inhalt1, kommapreis, kommamenge) values "
                      "('DU', 'Dünger', 1, 2, 4, 2, 1, 1, 0, 2, 2), ('SA', 'Saat', 1, 4, 3, ?, 1, 1, 0, 2, 2)",
                      {saatlager});
-        const qint64 liste = anlage->wert("select lnummer from Preislisten where aktiv <> 0 order by Nummer").toLongLong();
+        // The settings' list, which the address without a list of its own gives the document.
+        const qint64 liste = anlage->wert("select preisliste from Einstellungen").toLongLong();
         anlage->exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select lnummer, ?, "
                      "case \"kürzel\" when 'DU' then 4500000 else 25000 end, 0, 0, 0 from Artikel "
                      "where \"kürzel\" in ('DU', 'SA')",

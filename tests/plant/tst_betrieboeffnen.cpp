@@ -3,6 +3,7 @@
 #include "plant/kennwort.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"
+#include "plant/schema.h"
 #include "plant/upgrade.h"
 #include <QLabel>
 
@@ -332,6 +333,33 @@ private slots:
         Mitschrift mitschrift;
         QVERIFY(!PlantCheck::soundPlant(PlantDb::plantDatabase(), plant, &mitschrift));
         QVERIFY2(mitschrift.texte.isEmpty(), qPrintable(mitschrift.texte.join(u'|')));
+    }
+
+    // A plant whose credit notes name their invoices by key alone gets the field for the
+    // invoice's number at its opening, filled from the invoices still there: a credit note then
+    // names its invoice after it is deleted.
+    void betriebOeffnenKeepsTheReversedNumber()
+    {
+        const QString c = QStringLiteral("storno");
+        QVERIFY(!Upgrade::createPlantAtVersion(inData("Hof.0001"), currentVersion(), c));
+        {
+            const QSqlDatabase db = Db::connection(c);
+            QVERIFY(!Schema::apply(
+                db, Schema::Change::dropField(QStringLiteral("Vorgänge"), QStringLiteral("StornoZuNummer"))));
+            QVERIFY(!Db::exec(db, "INSERT INTO \"Vorgänge\" (Lnummer, Art, nummer) VALUES (1, 7, 107), (2, 7, 108)"));
+            QVERIFY(!Db::exec(db, "INSERT INTO \"Vorgänge\" (Lnummer, Art, nummer, StornoZu) VALUES (3, 7, 109, 1), "
+                                  "(4, 7, 110, 99)"));
+        }
+        Db::close(c);
+        g().Betriebsdatei = QStringLiteral("Hof.0001");
+        QVERIFY(BetriebOeffnen());
+        QSqlQuery q(PlantDb::plantDatabase());
+        QVERIFY(!Db::query(q, "SELECT Lnummer, StornoZu, StornoZuNummer FROM \"Vorgänge\" ORDER BY Lnummer"));
+        QStringList zeilen;
+        while (q.next())
+            zeilen << QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                     q.value(2).isNull() ? QStringLiteral("-") : q.value(2).toString());
+        QCOMPARE(zeilen, (QStringList{"1  -", "2  -", "3 1 107", "4 99 -"}));
     }
 
     void betriebOeffnenStopsWhenTheUpgradeFails()

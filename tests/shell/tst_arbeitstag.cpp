@@ -306,9 +306,12 @@ private slots:
                    "lagerstelle, gebinde1, Verrechnungeinheit, kommapreis, kommamenge) select 'QS', 'Quarzsand', 1, 's', "
                    "(select min(lnummer) from Artikelgruppen), (select min(lnummer) from Einheiten), "
                    "(select min(lnummer) from Lagerstellen), 1, 1, 2, 2",
+                   // Priced on the list a new document starts on and on the settings' list, which
+                   // the address without a list of its own gives it.
                    "insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) select a.lnummer, "
-                   "(select min(lnummer) from Preislisten where aktiv <> 0), case a.\"kürzel\" when 'ZE' then 125000 "
-                   "else 40000 end, 0, 0, 0 from Artikel a where a.\"kürzel\" in ('ZE', 'QS')"},
+                   "l.lnummer, case a.\"kürzel\" when 'ZE' then 125000 else 40000 end, 0, 0, 0 from Artikel a, "
+                   "Preislisten l where a.\"kürzel\" in ('ZE', 'QS') and (l.lnummer = (select min(lnummer) from "
+                   "Preislisten where aktiv <> 0) or l.lnummer = (select preisliste from Einstellungen))"},
                   [&] {
                       // PDF export without a printer.
                       Report::PrinterCatalog::install(std::make_unique<ReportTest::PdfPrinters>(
