@@ -441,6 +441,9 @@ QString sichern::nichtGesichert() const
 
 void sichern::laufFehler(const Sicherung::Fehler &f)
 {
+    ProtokollSchreiben(QStringLiteral("Datensicherung NICHT erstellt: %1 nach %2 (Fehler %3)")
+                           .arg(g().Betriebsdatei, QDir::toNativeSeparators(txtpfad->text().trimmed()))
+                           .arg(f.nummer));
     dialogs().message((f.festplatteVoll() ? QStringLiteral("Ihre Festplatte ist voll.")
                                           : QStringLiteral("Fehler %1 beim Sichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
                           QStringLiteral("\n\n") + nichtGesichert(),
@@ -520,7 +523,7 @@ void sichern::cmdok_Click()
         if (Fehler == 0 && !gestoppt()) {
             sicherung(archiv);
             // The data folder's archive is the one at the target: it is replaced only now.
-            if (Fehler == 0 && !diskette)
+            if (Fehler == 0)
                 if (const Sicherung::Fehler f = ersetzen(m_archiv, QDir(gl.Datenpfad).filePath(archiv), false))
                     kopierFehler(f);
             if (Fehler == 0)

@@ -294,7 +294,9 @@ private slots:
                 dlg.expectMessage(Dialogs::Answer::Ok,
                                   erfolg ? QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt.")
                                          : QStringLiteral("Fehler 70 beim Rücksichern der Daten.\n\n") +
-                                               AndernortsOffen + u'.');
+                                               AndernortsOffen +
+                                               QStringLiteral(".\n\nACHTUNG: Das BF-Jahr 0001 wurde NICHT "
+                                                              "wiederhergestellt."));
                 frm.cmdok_Click();
             } else {
                 fenster->lstbetriebe->setCurrentRow(fenster->lstbetriebe->currentRow());
