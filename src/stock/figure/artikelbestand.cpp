@@ -117,13 +117,28 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
     }
 
     q.finish();
+    // A movement a converted row took over from its source row counts at that row's moment, so
+    // that a stock-taking saved between the two has counted it.
+    if (DbError e = Db::query(q, QStringLiteral("SELECT count(*) FROM pragma_table_info('Bewegungen') WHERE name IN "
+                                                "('UrsprungDatum', 'UrsprungZeit')")))
+        return e;
+    const bool uebernommen = q.next() && q.value(0).toInt() == 2;
+    q.finish();
     // Every counted movement up to the key date: read straight from SQLite, since each row's dry
     // matter is rounded on its own and the rows are many.
     try {
-        SqlCursor c(db, QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, mengeist, TM "
-                                       "FROM Bewegungen WHERE Belegeart <> %1 AND Lagerbewegung = 1 AND Datum <= ?%2")
-                            .arg(Inventur)
-                            .arg(bedingung));
+        SqlCursor c(db, uebernommen
+                            ? QStringLiteral("SELECT artikel, lagerstelle, coalesce(UrsprungDatum, Datum), "
+                                             "coalesce(UrsprungZeit, Zeit), Richtung, Anzahl, mengeist, TM FROM "
+                                             "Bewegungen WHERE Belegeart <> %1 AND Lagerbewegung = 1 AND "
+                                             "coalesce(UrsprungDatum, Datum) <= ?%2")
+                                  .arg(Inventur)
+                                  .arg(bedingung)
+                            : QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, mengeist, TM "
+                                             "FROM Bewegungen WHERE Belegeart <> %1 AND Lagerbewegung = 1 AND Datum "
+                                             "<= ?%2")
+                                  .arg(Inventur)
+                                  .arg(bedingung));
         c.bind(1, stichtag);
         while (c.next()) {
             const qint64 a = c.integerAt(0).value_or(0);
