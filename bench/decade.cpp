@@ -132,14 +132,17 @@ bool anlagen(const QString &folder)
     }
     if (!QFileInfo::exists(dir.filePath(DekadeDatei)) && !dekadeMachen(dir, install))
         return false;
-    // Both plants as the program's opening leaves them: with the indexes a big plant reads by.
+    // Both plants as the program's opening leaves them: with the added fields and the indexes a
+    // big plant reads by.
     for (const QString &datei : {DemoDatei, DekadeDatei}) {
         g().Datenpfad = folder;
         g().Betriebsdatei = datei;
         DbError e;
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
-        if (!e)
+        if (!e) {
+            Upgrade::ensureAddedFields(db);
             Upgrade::ensureSpeedIndexes(db);
+        }
         PlantDb::schliessen();
     }
     return true;
