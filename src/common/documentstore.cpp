@@ -502,6 +502,17 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
             if (behalten.contains(p.sourceRow)) {
                 link = alt.value(p.sourceRow).taken;
                 link->marked = p.sourceMarked;
+                // A movement that did not pass from the source row follows the head's mark, as a
+                // typed row's does, unless the source row moves the goods itself.
+                if (link->datum.isEmpty()) {
+                    bool quelleBewegt = false;
+                    if (!link->amounts) {
+                        QSqlQuery b(db);
+                        run(b, QStringLiteral("select Lagerbewegung from Bewegungen where Lnummer = ?"), {p.sourceRow});
+                        quelleBewegt = b.next() && b.value(0).toInt() == 1;
+                    }
+                    link->lagerbewegung = quelleBewegt ? 0 : kopf.Lagerbewegung;
+                }
             } else {
                 link = linkOf(db, p, p.takenFromSource, kopf.Lagerbewegung);
             }

@@ -382,6 +382,43 @@ private slots:
         QCOMPARE(bestand(a->mais), Currency::fromInt(-10));
     }
 
+    // An offer converted into a delivery note with "Mengen abziehen": the offer moved nothing, so
+    // the note's rows move the goods by the editor's stock box, which starts as the kind's preset
+    // and which the user may clear.
+    void lagerbewegungImEditor_data()
+    {
+        QTest::addColumn<int>("programmtyp");
+        QTest::addColumn<bool>("abwaehlen");
+        for (const int typ : {7, 3})
+            for (const bool abwaehlen : {false, true})
+                QTest::addRow("%s, %s", qPrintable(programm(typ)), abwaehlen ? "box cleared" : "box kept")
+                    << typ << abwaehlen;
+    }
+    void lagerbewegungImEditor()
+    {
+        QFETCH(int, programmtyp);
+        QFETCH(bool, abwaehlen);
+        schalter(1, 0);
+        const qint64 angebot = beleg(1, 16, {{a->mais, 10, g().StdLNrLagerstellen}});
+        vorgaenge *j = a->journal(programmtyp, QStringLiteral("Angebote"));
+        zeile(j, angebot);
+        const qint64 ls = konvertieren(j, 4, true);
+        QVERIFY(ls > 0);
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(Konv); }));
+        auto *w = qobject_cast<vorgaenge1 *>(WindowFactory::find(Editor));
+        if (!w || !w->isVisible() || w->schluessel() != ls)
+            w = a->oeffnen(4, JournalLink::Aendern, ls);
+        QVERIFY(w->chkRe->isChecked());
+        if (abwaehlen)
+            QTest::mouseClick(w->chkRe, Qt::LeftButton, {}, QPoint(4, w->chkRe->height() / 2));
+        QCOMPARE(w->chkRe->isChecked(), !abwaehlen);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->env.dialogs().pending(), 0);
+        QCOMPARE(bestand(a->mais), abwaehlen ? Currency() : Currency::fromInt(-10));
+        QCOMPARE(summe("select coalesce(sum(mengeist), 0) from Bewegungen where Vorgang = ?", {angebot}), Currency());
+    }
+
     // Workstation 1 opens the conversion dialog on a delivery note; workstation 2 converts the
     // same note meanwhile, on its own connection to the plant file: workstation 1's OK is
     // refused with the other-workstation message, and the note is invoiced once.
