@@ -47,6 +47,7 @@
 #include "operations/frmarbeitszeit.h"
 #include "operations/vertrag.h"
 #include "settings/einst.h"
+#include "stock/figure/artikelbestand.h"
 #include "operations/pictureboxsurface.h"
 #include "platform/report/reportengine.h"
 #include "reports/druckschalter.h"
@@ -139,14 +140,17 @@ bool anlagen(const QString &folder)
     }
     if (!QFileInfo::exists(dir.filePath(DekadeDatei)) && !dekadeMachen(dir, install))
         return false;
-    // Both plants as the program's opening leaves them: with the indexes a big plant reads by.
+    // Both plants as the program's opening leaves them: with the added fields and the indexes a
+    // big plant reads by.
     for (const QString &datei : {DemoDatei, DekadeDatei}) {
         g().Datenpfad = folder;
         g().Betriebsdatei = datei;
         DbError e;
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
-        if (!e)
+        if (!e) {
+            Upgrade::ensureAddedFields(db);
             Upgrade::ensureSpeedIndexes(db);
+        }
         PlantDb::schliessen();
     }
     return true;
@@ -618,6 +622,41 @@ QList<Figur> auswertungsMessung(const QString &folder, const QString &datei)
     ReportHost::reset();
     Report::ReportEngine::setProgressBoxFactory({});
     return f;
+}
+
+// The stock evaluation's figures on the plant's last day: every article with a counted movement,
+// its stock from its places' last stock-takings and the movements after them, against one bare
+// grouped SELECT summing the same counted rows.
+QList<Figur> bestandMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    QSqlQuery q(db);
+    Db::query(q, QStringLiteral("SELECT max(Datum) FROM Bewegungen"));
+    q.next();
+    const QString stichtag = q.value(0).toString();
+    Db::query(q, QStringLiteral("SELECT DISTINCT artikel FROM Bewegungen WHERE Lagerbewegung = 1 ORDER BY artikel"));
+    QList<qint64> artikel;
+    while (q.next())
+        artikel << q.value(0).toLongLong();
+    q.finish();
+    QHash<qint64, Lagerbestand::Stand> staende;
+    bool fehler = false;
+    const double ms = timeMs(
+        [&] {
+            if (Lagerbestand::ArtikelBestaende(db, artikel, stichtag, {}, staende))
+                fehler = true;
+        },
+        3);
+    const double bareMs = timeMs(
+        [&] {
+            drain(db,
+                  QStringLiteral("SELECT artikel, sum(Anzahl), sum(mengeist), sum(mengeist * TM) FROM Bewegungen "
+                                 "WHERE Lagerbewegung = 1 AND Datum <= ? GROUP BY artikel"),
+                  {stichtag});
+        },
+        3);
+    return {{QStringLiteral("stock evaluation of every article"), fehler ? -1 : ms, bareMs, int(artikel.size())}};
 }
 
 // The weighing evaluation of every year of the plant written as PDF, as a user prints it: its
@@ -1741,6 +1780,9 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
         {QStringLiteral("decade-evaluations"),
          QStringLiteral("each evaluation window opened with its filter lists filled on ten years"),
          [](const QString &folder) { return vergleichen(folder, auswertungsMessung); }, true},
+        {QStringLiteral("decade-stock"),
+         QStringLiteral("the stock evaluation's figure of every article on the last day of ten years"),
+         [](const QString &folder) { return vergleichen(folder, bestandMessung); }, true},
         {QStringLiteral("decade-document"),
          QStringLiteral("a document opened from the journal into the editor and saved on ten years"),
          [](const QString &folder) { return vergleichen(folder, belegMessung); }, true},

@@ -117,7 +117,7 @@ int documentFigures(const QSqlDatabase &db, int count)
             DocumentStore::SaveRequest r;
             r.kopf = kopf;
             r.kopf.nummer = ++nummer;
-            const DocumentStore::SaveResult e = DocumentStore::save(r, positionen);
+            const DocumentStore::SaveResult e = DocumentStore::save(db, r, positionen);
             if (!e.ok())
                 std::fprintf(stderr, "save: %s\n", qPrintable(e.fehler.text));
             key = e.lnummer;
@@ -190,7 +190,7 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
     DocumentError fehler;
     r.kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), SumTables::read(db, &fehler),
                                              {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
-    const DocumentStore::SaveResult gespeichert = DocumentStore::save(r, positionen);
+    const DocumentStore::SaveResult gespeichert = DocumentStore::save(db, r, positionen);
     if (!gespeichert.ok()) {
         std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
         return std::nullopt;
@@ -729,6 +729,136 @@ int konvertierungBench(const QString &folder)
     return 0;
 }
 
+// A delivery note of 300 positions that moved stock converted into an invoice with its quantities
+// taken off it and the note marked processed, and the invoice completed as its editor saves it
+// unchanged (loaded by key, saved as a change), against the bare statements that write the same:
+// the invoice's head and rows, each note row's quantities set, the note's mark and totals.
+int lieferscheinKonvertierungBench(const QString &folder)
+{
+    if (!vorlageOeffnen(folder, QStringLiteral("lieferschein.0001")))
+        return 1;
+    StandardwerteLaden();
+    const QSqlDatabase db = PlantDb::plantDatabase();
+    Db::exec(db, QStringLiteral("insert into Kunden (\"kürzel\", Name, aktiv) values ('BENCH', 'Bench', 1)"));
+    const int zeilen = 300;
+    const int laeufe = 5;
+    PositionArray positionen;
+    positionen.neu(g().StdLNrEinheiten);
+    for (int i = 1; i <= zeilen; ++i) {
+        if (i > 1)
+            positionen.add(g().StdLNrEinheiten);
+        Belegposition &p = positionen[i];
+        p.position = i;
+        p.artikel = 2 + i % 5;
+        p.ustsatz = 2 + i % 3;
+        p.einheit = 2;
+        p.anzahl = Currency::fromInt(1 + i % 7);
+        p.mengeist = Currency::fromInt(10 + i % 13);
+        p.preis = Currency::fromInt(3);
+        p.wert = p.mengeist * p.preis;
+        p.lagerstelle = g().StdLNrLagerstellen;
+        p.text = QString::fromUtf8(Words[i % 12]);
+    }
+    DocumentHead kopf;
+    kopf.Art = 4;
+    kopf.Datum1 = QStringLiteral("20240506");
+    {
+        QSqlQuery q(db);
+        Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
+        q.next();
+        kopf.Kunde = q.value(0).toLongLong();
+    }
+    kopf.netto = 1;
+    kopf.Lagerbewegung = 1;
+    for (qint64 *k : {&kopf.steuergruppe, &kopf.preisliste, &kopf.Standort, &kopf.Mitarbeiter, &kopf.Tour,
+                      &kopf.Bankverbindung, &kopf.zahlungsziel})
+        *k = 1;
+    {
+        DocumentError fehler;
+        const SumTables tabellen = SumTables::read(db, &fehler);
+        kopf.takeTotals(DocumentTotals::berechnen(
+            DocumentTotals::positionsOf(positionen), tabellen,
+            {true, Currency(), Currency(), g().StdLNrSteuersaetze, QStringLiteral("Rabatt")}));
+    }
+    QList<qint64> scheine;
+    for (int n = 1; n <= laeufe + 1; ++n) {
+        DocumentStore::SaveRequest r;
+        r.kopf = kopf;
+        r.kopf.nummer = n;
+        const DocumentStore::SaveResult e = DocumentStore::save(db, r, positionen);
+        if (!e.ok()) {
+            std::fprintf(stderr, "delivery note: %s\n", qPrintable(e.fehler.text));
+            return 1;
+        }
+        scheine << e.lnummer;
+    }
+    DocumentConversion::Optionen optionen;
+    optionen.processed = true;
+    optionen.subtract = true;
+    int lauf = 0;
+    bool fehler = false;
+    qint64 rechnung = 0;
+    const double konvMs = timeMs(
+        [&] {
+            const qint64 schein = scheine[lauf++];
+            const DocumentStore::ConvertResult e =
+                DocumentConversion::BelegeUmwandeln(db, 7, {schein}, optionen, QStringLiteral("20240601"));
+            if (!e.ok()) {
+                std::fprintf(stderr, "conversion: %s\n", qPrintable(e.fehler.text));
+                fehler = true;
+                return;
+            }
+            DocumentStore::SaveRequest r;
+            r.aktion = 3;
+            r.kopf = *DocumentStore::readHead(e.lnummer);
+            r.loadedNumber = r.kopf.nummer;
+            PositionArray gelesen;
+            gelesen.neu(g().StdLNrEinheiten);
+            DocumentStore::readPositions(r.kopf, 3, gelesen);
+            if (!DocumentStore::save(db, r, gelesen).ok())
+                fehler = true;
+            rechnung = e.lnummer;
+        },
+        laeufe);
+    const GelesenerBeleg gelesen = belegLesen(db, rechnung);
+    if (fehler || gelesen.zeilen.size() != zeilen) {
+        std::fprintf(stderr, "conversion of the delivery note: %d positions\n", int(gelesen.zeilen.size()));
+        return 1;
+    }
+    // The same invoice written bare: its head and rows, each row of the note set to what is left,
+    // the note marked and its totals written.
+    const BareInsert plan = bareInsertOf(db, gelesen);
+    const qint64 schein = scheine[laeufe];
+    double nummer = 1000;
+    const double bareMs = timeMs(
+        [&] {
+            TransactionGuard tx(db);
+            belegBarEinfuegen(db, plan, ++nummer);
+            QSqlQuery q(db), u(db);
+            Db::query(q, QStringLiteral("select Lnummer, mengeist, Anzahl, wert from Bewegungen where Vorgang = ? "
+                                        "order by laufnummer"),
+                      {schein});
+            u.prepare(QStringLiteral("update Bewegungen set wert = ?, mengesoll = ?, mengeist = ?, Anzahl = ? "
+                                     "where Lnummer = ?"));
+            while (q.next()) {
+                u.bindValue(0, 0);
+                u.bindValue(1, 0);
+                u.bindValue(2, 0);
+                u.bindValue(3, 0);
+                u.bindValue(4, q.value(0));
+                Db::exec(u);
+            }
+            Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = 0, Nettosumme = 0 where Lnummer = ?"),
+                     {schein});
+            tx.commit();
+        },
+        laeufe);
+    ratioLine(QStringLiteral("delivery note converted and completed"), konvMs,
+              {{QStringLiteral("bare statements"), bareMs}}, QString::asprintf("(%d positions)", zeilen));
+    PlantDb::schliessen();
+    return 0;
+}
+
 [[maybe_unused]] const bool registered = Bench::add(
     QStringLiteral("documents"),
     {
@@ -745,6 +875,9 @@ int konvertierungBench(const QString &folder)
          QStringLiteral("the PDF export of a document of 2,000 positions from the editor"), editorPdfBench},
         {QStringLiteral("conversion"), QStringLiteral("50 documents of 200 positions converted into one invoice"),
          konvertierungBench},
+        {QStringLiteral("conversion-note"),
+         QStringLiteral("a delivery note of 300 positions converted into an invoice, subtracted, and completed"),
+         lieferscheinKonvertierungBench},
     });
 
 } // namespace

@@ -608,7 +608,7 @@ DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double numm
     const SumTables t = SumTables::read(PlantDb::plantDatabase(), &e);
     r.kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
                                              {false, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
-    return DocumentStore::save(r, a);
+    return DocumentStore::save(PlantDb::plantDatabase(), r, a);
 }
 
 // A voucher of 30 positions saved new through the vouchers' store, with its window's switches.

@@ -1593,7 +1593,7 @@ private:
         setClock(d, zeit.value_or(t));
         if (m_s.bulk)
             return bulkDocument(k, a, positionen);
-        const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
+        const DocumentStore::SaveResult s = DocumentStore::save(PlantDb::plantDatabase(), r, positionen);
         if (!s.ok())
             throw Failure(QStringLiteral("document %1 of kind %2: %3").arg(nummer).arg(art).arg(s.fehler.text));
         return s.lnummer;
@@ -2007,7 +2007,7 @@ private:
             throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(summen.fehler.text));
         r.kopf.takeTotals(summen);
         setClock(d, QTime(17, below(60)));
-        const DocumentStore::SaveResult s = DocumentStore::save(r, positionen);
+        const DocumentStore::SaveResult s = DocumentStore::save(PlantDb::plantDatabase(), r, positionen);
         if (!s.ok())
             throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(s.fehler.text));
     }

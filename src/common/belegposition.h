@@ -79,6 +79,12 @@ struct Belegposition
     qint64 sorte = 0;
     Currency flaeche;
     Currency menge;
+    // Business documents: the `Bewegungen` row a conversion copied the position from (0 for a
+    // position typed in the editor), whether the position's quantities are taken off that row,
+    // and whether the conversion marked that row's document processed.
+    qint64 sourceRow = 0;
+    bool takenFromSource = false;
+    bool sourceMarked = false;
 
     bool operator==(const Belegposition &) const = default;
 };

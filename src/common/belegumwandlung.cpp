@@ -85,7 +85,16 @@ QString referenceLine(int art, qint64 nummer, const QString &datum1)
 DocumentStore::ConvertResult BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen,
                                              const Optionen &optionen, const QString &heute)
 {
-    return DocumentStore::convert(db, {zielArt, quellen, optionen.processed, optionen.reference, heute});
+    DocumentStore::ConvertRequest r;
+    r.zielArt = zielArt;
+    r.sources = quellen;
+    r.processed = optionen.processed;
+    r.reference = optionen.reference;
+    r.subtract = optionen.subtract;
+    r.today = heute;
+    r.loaded = optionen.loaded;
+    r.forms = optionen.forms;
+    return DocumentStore::convert(db, r);
 }
 
 } // namespace DocumentConversion

@@ -16,6 +16,12 @@ struct Optionen
     bool processed = false;
     // The first position of each source names that source in front of its text.
     bool reference = false;
+    // "Mengen abziehen": the quantities are taken off the sources' rows.
+    bool subtract = false;
+    // The sources as they were read before (see DocumentStore::ConvertRequest).
+    QList<LoadedRecord> loaded;
+    // The new head's print rows.
+    std::optional<DocumentStore::ConvertRequest::Forms> forms;
 };
 
 // The kind's name in reference lines (fixed German texts); empty for a kind without one.

@@ -12,6 +12,8 @@
 #include "platform/db.h"
 #include "platform/globals.h"
 
+#include <QSet>
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -270,36 +272,6 @@ const QString RowInsert = QStringLiteral(
     "select ?, ?, ?, ?, ?, ?, ?, 1, a.Lnummer, '', '', '', ?, a.gebinde1, a.gebinde2, a.gebinde3, 0, ?, ?, ?, ?, ?, "
     "?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, a.Einheit, ?, ?, ?, ?, ?, ? from Artikel a where a.Lnummer = ?");
 
-// Takes a position's quantity off the first row of its article in the source document (lowest
-// running number), never below 0; the value follows the count or the quantity, as that row was
-// entered.
-void reduceSource(const QSqlDatabase &db, qint64 quelle, const Belegposition &p)
-{
-    QSqlQuery q(db);
-    run(q,
-        QStringLiteral("select Lnummer, mengeist, Anzahl, wert, anzahleingabe from Bewegungen "
-                       "where Vorgang = ? and artikel = ? order by laufnummer limit 1"),
-        {quelle, p.artikel});
-    if (!q.next())
-        return;
-    const qint64 zeile = q.value(0).toLongLong();
-    const Currency menge = Currency::fromSql(q.value(1));
-    const Currency anzahl = Currency::fromSql(q.value(2));
-    const Currency wert = Currency::fromSql(q.value(3));
-    const bool mengeEingegeben = !q.value(4).isNull() && q.value(4).toInt() == 0;
-    const Currency m = std::max(menge - p.mengeist, Currency());
-    const Currency a = std::max(anzahl - p.anzahl, Currency());
-    Currency w;
-    if (mengeEingegeben)
-        w = menge == Currency() ? Currency() : Currency::mulDiv(wert, m, menge);
-    else
-        w = anzahl == Currency() ? Currency() : Currency::mulDiv(wert, a, anzahl);
-    w = std::max(w, Currency());
-    q.finish();
-    run(q, QStringLiteral("update Bewegungen set wert = ?, mengesoll = ?, mengeist = ?, Anzahl = ? where Lnummer = ?"),
-        {w.toSql(), m.toSql(), m.toSql(), a.toSql(), zeile});
-}
-
 // The document's totals from its rows as they now stand; nothing without the head or a row.
 std::optional<DocumentTotals::StoredTotals> reckonTotals(const QSqlDatabase &db, qint64 vorgang, const SumTables &tabellen)
 {
@@ -349,60 +321,279 @@ void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tab
     run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(totals(), ", ", " = ?")), v);
 }
 
-void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, const PositionArray &positions,
-               const QString &zeit)
+bool hasColumns(const QSqlDatabase &db)
+{
+    bool has = false;
+    check(DocumentStore::hasSourceColumns(db, &has));
+    return has;
+}
+
+// What a row took off its source row and what its movement carries from there.
+struct Taken
+{
+    qint64 sourceRow = 0;
+    qint64 sourceDocument = 0;
+    // Empty where nothing was taken.
+    std::optional<std::array<Currency, 3>> amounts;
+    // The moment a movement passed on from the source row counts at; empty where none passed.
+    QString datum, zeit;
+    bool marked = false;
+    // The row's own stock mark, decided by its source row; empty: the head's.
+    std::optional<int> lagerbewegung;
+};
+
+// The rows of a document that a conversion copied, as stored: what each took and carries.
+struct OldRow
+{
+    Taken taken;
+    qint64 artikel = 0;
+    Currency menge, anzahl;
+};
+
+QList<OldRow> oldRows(const QSqlDatabase &db, qint64 vorgang)
+{
+    QList<OldRow> out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q,
+        QStringLiteral("select b.Ursprung, s.Vorgang, b.UrsprungMenge, b.UrsprungAnzahl, b.UrsprungWert, "
+                       "b.UrsprungDatum, b.UrsprungZeit, b.UrsprungVerarbeitet, b.Lagerbewegung, b.artikel, "
+                       "b.mengeist, b.Anzahl from Bewegungen b left join Bewegungen s on s.Lnummer = b.Ursprung "
+                       "where b.Vorgang = ? and b.Ursprung is not null"),
+        {vorgang});
+    while (q.next()) {
+        OldRow o;
+        o.taken.sourceRow = q.value(0).toLongLong();
+        o.taken.sourceDocument = q.value(1).toLongLong();
+        if (!q.isNull(2))
+            o.taken.amounts = std::array<Currency, 3>{Currency::fromSql(q.value(2)), Currency::fromSql(q.value(3)),
+                                                      Currency::fromSql(q.value(4))};
+        if (!q.isNull(5)) {
+            o.taken.datum = q.value(5).toString();
+            o.taken.zeit = q.value(6).toString();
+        }
+        o.taken.marked = q.value(7).toInt() == 1;
+        o.taken.lagerbewegung = q.value(8).toInt();
+        o.artikel = q.value(9).toLongLong();
+        o.menge = Currency::fromSql(q.value(10));
+        o.anzahl = Currency::fromSql(q.value(11));
+        out << o;
+    }
+    return out;
+}
+
+// Gives the source row back what a row took off it.
+void giveBack(const QSqlDatabase &db, const Taken &t)
+{
+    if (!t.amounts || t.sourceDocument == 0)
+        return;
+    const auto &[m, a, w] = *t.amounts;
+    check(Db::exec(db,
+                   QStringLiteral("update Bewegungen set mengeist = mengeist + ?, mengesoll = mengesoll + ?, "
+                                  "Anzahl = Anzahl + ?, wert = wert + ? where Lnummer = ?"),
+                   {m.toSql(), m.toSql(), a.toSql(), w.toSql(), t.sourceRow}));
+}
+
+// A position's link to its source row as it is stored now: the row's article, what it holds, how
+// it was entered and whether and when it moves stock. Nothing when the row is gone or holds
+// another article (the position was changed to another article: it is a typed one now).
+std::optional<Taken> linkOf(const QSqlDatabase &db, const Belegposition &p, bool take, int kopfMark)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q,
+        QStringLiteral("select Vorgang, artikel, mengeist, Anzahl, wert, anzahleingabe, Lagerbewegung, "
+                       "coalesce(UrsprungDatum, Datum), coalesce(UrsprungZeit, Zeit) from Bewegungen where Lnummer = ?"),
+        {p.sourceRow});
+    if (!q.next() || q.value(1).toLongLong() != p.artikel)
+        return std::nullopt;
+    Taken t;
+    t.sourceRow = p.sourceRow;
+    t.sourceDocument = q.value(0).toLongLong();
+    t.marked = p.sourceMarked;
+    const bool moves = q.value(6).toInt() == 1;
+    if (take) {
+        const Currency menge = Currency::fromSql(q.value(2));
+        const Currency anzahl = Currency::fromSql(q.value(3));
+        const Currency wert = Currency::fromSql(q.value(4));
+        const bool mengeEingegeben = !q.value(5).isNull() && q.value(5).toInt() == 0;
+        // Never below 0; the value follows the count or the quantity, as the row was entered.
+        const Currency m = std::max(menge - p.mengeist, Currency());
+        const Currency a = std::max(anzahl - p.anzahl, Currency());
+        Currency w;
+        if (mengeEingegeben)
+            w = menge == Currency() ? Currency() : Currency::mulDiv(wert, m, menge);
+        else
+            w = anzahl == Currency() ? Currency() : Currency::mulDiv(wert, a, anzahl);
+        w = std::max(w, Currency());
+        t.amounts = std::array<Currency, 3>{menge - m, anzahl - a, wert - w};
+        if (moves) {
+            t.datum = q.value(7).toString();
+            t.zeit = q.value(8).toString();
+        }
+        q.finish();
+        check(Db::exec(db,
+                       QStringLiteral("update Bewegungen set wert = ?, mengesoll = ?, mengeist = ?, Anzahl = ? "
+                                      "where Lnummer = ?"),
+                       {w.toSql(), m.toSql(), m.toSql(), a.toSql(), p.sourceRow}));
+    }
+    // The movement passes from the source row with what was taken, and only then: the goods a
+    // source row moved leave the stock once.
+    t.lagerbewegung = moves ? (take ? 1 : 0) : kopfMark;
+    return t;
+}
+
+// A source document after its rows were taken from or given back: its totals from its rows, and
+// where the conversion marked it processed, its mark by what is left: open while a row holds a
+// quantity that no conversion took, processed otherwise, and open again once no row of another
+// document comes from it any more.
+void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen);
+
+// Writes the document's rows (the old ones of a change replaced): one per position, in order and
+// numbered 1 to n, with the head's date, kind and sum discounts; a position a conversion copied
+// keeps its source row and takes off it as asked; the source documents are settled after.
+void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, const DocumentHead &kopf, qint64 key,
+               const PositionArray &positions, const QString &zeit, const SumTables &tabellen)
 {
     const Globals &gl = g();
-    const qint64 quelle = gl.KonvertierungUrsprung;
-    const bool abziehen = quelle != 0 && gl.KonvertierungAbziehen != 0;
+    const bool aufzeichnen = hasColumns(db);
+    // What the old rows took, by source row: a position that still holds the same quantities of
+    // that row keeps what it took, the others give it back first.
+    QHash<qint64, OldRow> alt;
+    QHash<qint64, bool> quellen;
+    if (req.aktion == 3 && aufzeichnen)
+        for (const OldRow &o : oldRows(db, key))
+            alt.insert(o.taken.sourceRow, o);
+    QSet<qint64> behalten;
+    for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
+        const Belegposition &p = positions[i];
+        const auto o = alt.constFind(p.sourceRow);
+        if (p.sourceRow != 0 && o != alt.cend() && !behalten.contains(p.sourceRow) && o->artikel == p.artikel &&
+            o->menge == p.mengeist && o->anzahl == p.anzahl && o->taken.amounts.has_value() == p.takenFromSource)
+            behalten.insert(p.sourceRow);
+    }
+    for (const OldRow &o : std::as_const(alt))
+        if (!behalten.contains(o.taken.sourceRow)) {
+            giveBack(db, o.taken);
+            if (o.taken.sourceDocument != 0)
+                quellen[o.taken.sourceDocument] |= o.taken.marked;
+        }
+    if (req.aktion == 3)
+        check(Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {key}));
+
     // The head's discount percentages as the fields give them back, on the rows whose article
     // takes them; 0 on the others.
     const QVariant rabatt1 = DocumentTotals::readBack(kopf.Rabattprozent1).toSql();
     const QVariant rabatt2 = DocumentTotals::readBack(kopf.Rabattprozent2).toSql();
     const QVariant keinRabatt = Currency().toSql();
+    QString sql = RowInsert;
+    if (aufzeichnen)
+        sql.replace(QStringLiteral("Lagerbewegung, Artikeltext) select"),
+                    QStringLiteral("Lagerbewegung, Artikeltext, Ursprung, UrsprungMenge, UrsprungAnzahl, UrsprungWert, "
+                                   "UrsprungDatum, UrsprungZeit, UrsprungVerarbeitet) select"))
+            .replace(QStringLiteral("?, ? from Artikel"), QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ? from Artikel"));
     QSqlQuery q(db);
-    if (!q.prepare(RowInsert))
+    if (!q.prepare(sql))
         check(DbError::fromQt(q.lastError()));
     for (int i = 1; i <= positions.PositionenAnzahl(); ++i) {
         const Belegposition &p = positions[i];
-        const QVariantList values{key,
-                                  DocumentStore::richtung(kopf.Art),
-                                  i,
-                                  kopf.Datum1,
-                                  zeit,
-                                  p.position,
-                                  DocumentStore::belegeart(kopf.Art),
-                                  p.anzahl.toSql(),
-                                  p.mengeist.toSql(),
-                                  p.mengeist.toSql(),
-                                  p.preis.toSql(),
-                                  p.wert.toSql(),
-                                  p.anzahleingabe,
-                                  p.preiseingabe,
-                                  p.ustsatz,
-                                  p.zeilenrabattprozent1.toSql(),
-                                  p.zeilenrabattprozent2.toSql(),
-                                  p.summenrabattfaehig1 == 1 ? rabatt1 : keinRabatt,
-                                  p.summenrabattfaehig2 == 1 ? rabatt2 : keinRabatt,
-                                  p.summenrabattfaehig1,
-                                  p.summenrabattfaehig2,
-                                  p.text.stored(),
-                                  gl.StdLNrKostenstellen,
-                                  p.lagerstelle,
-                                  p.preis.toSql(),
-                                  p.wert.toSql(),
-                                  p.tm.toSql(),
-                                  kopf.Lagerbewegung,
-                                  p.artikeltext.isNull() ? QStringLiteral("") : p.artikeltext,
-                                  p.artikel};
-        if (abziehen)
-            reduceSource(db, quelle, p);
+        std::optional<Taken> link;
+        if (aufzeichnen && p.sourceRow != 0) {
+            if (behalten.contains(p.sourceRow)) {
+                link = alt.value(p.sourceRow).taken;
+                link->marked = p.sourceMarked;
+                // A movement that did not pass from the source row follows the head's mark, as a
+                // typed row's does, unless the source row moves the goods itself.
+                if (link->datum.isEmpty()) {
+                    bool quelleBewegt = false;
+                    if (!link->amounts) {
+                        QSqlQuery b(db);
+                        run(b, QStringLiteral("select Lagerbewegung from Bewegungen where Lnummer = ?"), {p.sourceRow});
+                        quelleBewegt = b.next() && b.value(0).toInt() == 1;
+                    }
+                    link->lagerbewegung = quelleBewegt ? 0 : kopf.Lagerbewegung;
+                }
+            } else {
+                link = linkOf(db, p, p.takenFromSource, kopf.Lagerbewegung);
+            }
+            if (link && link->sourceDocument != 0 && !behalten.contains(p.sourceRow))
+                quellen[link->sourceDocument] |= link->marked;
+        }
+        QVariantList values{key,
+                            DocumentStore::richtung(kopf.Art),
+                            i,
+                            kopf.Datum1,
+                            zeit,
+                            p.position,
+                            DocumentStore::belegeart(kopf.Art),
+                            p.anzahl.toSql(),
+                            p.mengeist.toSql(),
+                            p.mengeist.toSql(),
+                            p.preis.toSql(),
+                            p.wert.toSql(),
+                            p.anzahleingabe,
+                            p.preiseingabe,
+                            p.ustsatz,
+                            p.zeilenrabattprozent1.toSql(),
+                            p.zeilenrabattprozent2.toSql(),
+                            p.summenrabattfaehig1 == 1 ? rabatt1 : keinRabatt,
+                            p.summenrabattfaehig2 == 1 ? rabatt2 : keinRabatt,
+                            p.summenrabattfaehig1,
+                            p.summenrabattfaehig2,
+                            p.text.stored(),
+                            gl.StdLNrKostenstellen,
+                            p.lagerstelle,
+                            p.preis.toSql(),
+                            p.wert.toSql(),
+                            p.tm.toSql(),
+                            link && link->lagerbewegung ? *link->lagerbewegung : kopf.Lagerbewegung,
+                            p.artikeltext.isNull() ? QStringLiteral("") : p.artikeltext};
+        if (aufzeichnen) {
+            const auto leer = [](const QString &t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+            values << (link ? QVariant(link->sourceRow) : QVariant())
+                   << (link && link->amounts ? (*link->amounts)[0].toSql() : QVariant())
+                   << (link && link->amounts ? (*link->amounts)[1].toSql() : QVariant())
+                   << (link && link->amounts ? (*link->amounts)[2].toSql() : QVariant())
+                   << (link ? leer(link->datum) : QVariant()) << (link ? leer(link->zeit) : QVariant())
+                   << (link ? QVariant(link->marked ? 1 : 0) : QVariant());
+        }
+        values << p.artikel;
         for (int v = 0; v < values.size(); ++v)
             q.bindValue(v, values[v]);
         check(Db::exec(q));
         if (q.numRowsAffected() != 1)
             throw Abort{DocumentErrors::keinDatensatz(QStringLiteral("Artikel %1").arg(p.artikel))};
     }
+    // Every source's totals are reckoned again, whether or not anything was taken off it.
+    for (const qint64 s : req.conversionSources)
+        quellen[s] |= false;
+    for (auto it = quellen.cbegin(); it != quellen.cend(); ++it)
+        if (it.key() != key)
+            settleSource(db, it.key(), it.value(), tabellen);
+}
+
+void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen)
+{
+    recomputeSource(db, vorgang, tabellen);
+    if (!marked || !hasColumns(db))
+        return;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    run(q,
+        QStringLiteral("select count(*), max(b.UrsprungMenge is not null) from Bewegungen b join Bewegungen s on "
+                       "s.Lnummer = b.Ursprung where s.Vorgang = ? and b.UrsprungVerarbeitet = 1"),
+        {vorgang});
+    const int verweise = q.next() ? q.value(0).toInt() : 0;
+    const bool abgezogen = verweise > 0 && q.value(1).toInt() == 1;
+    bool offen = verweise == 0;
+    if (abgezogen) {
+        run(q,
+            QStringLiteral("select 1 from Bewegungen where Vorgang = ? and (mengeist <> 0 or Anzahl <> 0) limit 1"),
+            {vorgang});
+        offen = q.next();
+    }
+    q.finish();
+    check(Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = ? where Lnummer = ?"), {offen ? 1 : 0, vorgang}));
 }
 
 } // namespace
@@ -649,16 +840,10 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const Posit
     return r;
 }
 
-SaveResult save(const SaveRequest &req, const PositionArray &positions)
+SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionArray &positions)
 {
     using Outcome = SaveResult::Outcome;
     SaveResult r;
-    DbError failure;
-    const QSqlDatabase db = PlantDb::plantDatabase(&failure);
-    if (failure) {
-        r.fehler = fromDb(failure);
-        return r;
-    }
     const Globals &gl = g();
     const QDateTime jetzt = Clock::now();
     DocumentHead kopf = req.kopf;
@@ -714,21 +899,9 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
             r.outcome = Outcome::RecordGone;
             return r;
         }
-        if (req.aktion == 3)
-            check(Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {key}));
-        writeRows(db, kopf, key, positions, kopf.Zeit);
+        writeRows(db, req, kopf, key, positions, kopf.Zeit, tabellen);
         if (req.aktion == 6 && req.reverses != 0)
             check(writeReversal(db, req.reverses, key));
-        if (gl.KonvertierungUrsprung != 0) {
-            recomputeSource(db, gl.KonvertierungUrsprung, tabellen);
-            // What was not taken off the source stays open, even where the conversion marked it
-            // processed: no quantity leaves the open documents without going into another one.
-            if (gl.KonvertierungAbziehen != 0)
-                check(Db::exec(db,
-                               QStringLiteral("update \"Vorgänge\" set Aktiv = 1 where Lnummer = ? and Aktiv = 0 and "
-                                              "exists (select 1 from Bewegungen where Vorgang = ? and "
-                                              "(mengeist <> 0 or Anzahl <> 0))"),
-                               {gl.KonvertierungUrsprung, gl.KonvertierungUrsprung}));
         }
         changeGuard.beforeCommit();
         check(tx.commit());
@@ -745,8 +918,6 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
         r.fehler = DocumentErrors::overflowError(e);
         return r;
     }
-    g().KonvertierungUrsprung = 0;
-    g().KonvertierungAbziehen = 0;
     return r;
 }
 
@@ -787,6 +958,20 @@ std::optional<DocumentHead> headOn(const QSqlDatabase &db, qint64 lnummer)
     for (int i = 0; i < cols.size(); ++i)
         cols[i].set(kopf, q.value(i));
     return kopf;
+}
+
+// A row's article, dry matter, storage place, VAT rate, count, quantity, price and value, read
+// from columns 1 to 8 of a query of `Bewegungen`.
+void rowAmounts(const QSqlQuery &q, Belegposition &p)
+{
+    p.artikel = q.value(1).toLongLong();
+    p.tm = Currency::fromSql(q.value(2));
+    p.lagerstelle = q.value(3).toLongLong();
+    p.ustsatz = q.value(4).toLongLong();
+    p.anzahl = Currency::fromSql(q.value(5));
+    p.mengeist = Currency::fromSql(q.value(6));
+    p.preis = Currency::fromSql(q.value(7));
+    p.wert = Currency::fromSql(q.value(8));
 }
 
 DocumentError tooManyPositions()
@@ -841,10 +1026,20 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
 {
     DbError failure;
     const QSqlDatabase db = PlantDb::plantDatabase(&failure);
+    // A change keeps what each position a conversion copied took off its source row; a copy or a
+    // cancellation is a document of its own.
+    bool herkunft = false;
+    if (!failure && aktion == 3)
+        failure = hasSourceColumns(db, &herkunft);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!failure)
-        failure = Db::query(q, PositionsSql, {kopf.lnummer});
+    if (!failure) {
+        QString sql = PositionsSql;
+        if (herkunft)
+            sql.replace(QStringLiteral(", b.Text from"),
+                        QStringLiteral(", b.Text, b.Ursprung, b.UrsprungMenge is not null, b.UrsprungVerarbeitet from"));
+        failure = Db::query(q, sql, {kopf.lnummer});
+    }
     if (failure)
         return fromDb(failure);
     const Currency rabatt1 = DocumentTotals::readBack(kopf.Rabattprozent1);
@@ -858,14 +1053,7 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
                 Fehlernummer::Overflow,
                 QStringLiteral("Ein Beleg kann höchstens %1 Positionen enthalten.").arg(PositionArray::MaxPositions)};
         p->position = q.value(0).toInt();
-        p->artikel = q.value(1).toLongLong();
-        p->tm = Currency::fromSql(q.value(2));
-        p->lagerstelle = q.value(3).toLongLong();
-        p->ustsatz = q.value(4).toLongLong();
-        p->anzahl = Currency::fromSql(q.value(5));
-        p->mengeist = Currency::fromSql(q.value(6));
-        p->preis = Currency::fromSql(q.value(7));
-        p->wert = Currency::fromSql(q.value(8));
+        rowAmounts(q, *p);
         if (storno) {
             p->anzahl = -p->anzahl;
             p->mengeist = -p->mengeist;
@@ -890,6 +1078,11 @@ DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray 
             p->text = q.value(21).toString();
         p->summenrabattprozent1 = p->summenrabattfaehig1 == 1 ? rabatt1 : Currency();
         p->summenrabattprozent2 = p->summenrabattfaehig2 == 1 ? rabatt2 : Currency();
+        if (herkunft) {
+            p->sourceRow = q.value(22).toLongLong();
+            p->takenFromSource = p->sourceRow != 0 && q.value(23).toInt() == 1;
+            p->sourceMarked = p->sourceRow != 0 && q.value(24).toInt() == 1;
+        }
     }
     return {};
 }
@@ -904,9 +1097,12 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
     }
     try {
         const QStringList kopfSpalten = tableColumns(db, QStringLiteral("Vorgänge"));
-        const QStringList zeilenSpalten = tableColumns(db, QStringLiteral("Bewegungen"));
         TransactionGuard tx(db);
         check(tx.beginError());
+        // Each source as the dialog read it: one another workstation converted or changed since
+        // is not converted again.
+        for (const LoadedRecord &l : req.loaded)
+            l.ensureUnchanged(db);
         const std::optional<DocumentHead> erste = headOn(db, req.sources.first());
         if (!erste) {
             r.outcome = Outcome::RecordGone;
@@ -927,21 +1123,13 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                 nummer = double(q.value(0).toString().trimmed().toLongLong() + 1);
         }
 
-        // Goods the sources already moved move with the new document only when its save takes them
-        // off the source; until then it moves nothing. Otherwise it starts as a new one of its kind.
-        int lagerbewegung = 0;
-        {
-            bool bewegt = false;
-            check(rowsMoveStock(db, req.sources, &bewegt));
-            std::optional<int> vorgabe;
-            if (!bewegt)
-                check(stockMarkPreset(db, req.zielArt, &vorgabe));
-            lagerbewegung = vorgabe.value_or(0);
-        }
+        // A new document of its kind; the rows whose source rows moved stock decide their own.
+        std::optional<int> vorgabe;
+        check(stockMarkPreset(db, req.zielArt, &vorgabe));
 
         // The new document as a save would be asked for it: the first source's head with the
-        // target's kind, number and date, no totals and no down payment, the sum discounts kept;
-        // the rows of every source after one another. The save's rules run on it.
+        // target's kind, number, date and forms, no totals and no down payment, the sum discounts
+        // kept; the rows of every source after one another. The save's rules run on it.
         SaveRequest neu;
         neu.aktion = 4;
         neu.kopf = *erste;
@@ -952,24 +1140,60 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         neu.kopf.nummer = nummer;
         neu.kopf.Datum1 = req.today;
         neu.kopf.Anzahlung = Currency();
-        neu.kopf.Lagerbewegung = lagerbewegung;
-        const Currency rabatt1 = DocumentTotals::readBack(neu.kopf.Rabattprozent1);
-        const Currency rabatt2 = DocumentTotals::readBack(neu.kopf.Rabattprozent2);
+        neu.kopf.Lagerbewegung = vorgabe.value_or(0);
+        neu.conversionSources = req.sources;
+        neu.subtract = req.subtract;
+        neu.processed = req.processed;
         PositionArray positionen;
         positionen.beginLoad();
+        QList<qint64> ohneZeilen;
         {
-            QSqlQuery q(db);
+            QSqlQuery q(db), k(db);
             q.setForwardOnly(true);
-            // The rules read the positions' articles; the rows themselves are copied whole below.
             for (const qint64 quelle : req.sources) {
-                run(q, QStringLiteral("select artikel from Bewegungen where Vorgang = ? order by Lnummer"), {quelle});
+                run(k, QStringLiteral("select Art, nummer, Datum1, Aktiv from \"Vorgänge\" where Lnummer = ?"), {quelle});
+                if (!k.next()) {
+                    r.outcome = Outcome::RecordGone;
+                    return r;
+                }
+                const QString verweis = req.reference ? DocumentConversion::referenceLine(
+                                                            k.value(0).toInt(), k.value(1).toLongLong(), k.value(2).toString())
+                                                      : QString();
+                // Marked by this conversion only where it was open before.
+                const bool markiert = req.processed && k.value(3).toInt() != 0;
+                k.finish();
+                run(q,
+                    QStringLiteral("select b.Lnummer, b.artikel, b.TM, b.lagerstelle, b.ustsatz, b.Anzahl, b.mengeist, "
+                                   "b.preis, b.wert, b.anzahleingabe, b.preiseingabe, b.zeilenrabattprozent1, "
+                                   "b.zeilenrabattprozent2, b.Artikeltext, b.Text, a.\"SummenRabattfähig1\", "
+                                   "a.\"SummenRabattfähig2\" from Bewegungen b left join Artikel a on a.Lnummer = "
+                                   "b.artikel where b.Vorgang = ? order by b.Lnummer"),
+                    {quelle});
+                bool erstePosition = true;
                 while (q.next()) {
                     Belegposition *p = positionen.appendLoaded();
                     if (!p)
                         throw Abort{tooManyPositions()};
                     p->position = positionen.PositionenAnzahl();
-                    p->artikel = q.value(0).toLongLong();
+                    p->sourceRow = q.value(0).toLongLong();
+                    p->takenFromSource = req.subtract;
+                    p->sourceMarked = markiert;
+                    rowAmounts(q, *p);
+                    p->anzahleingabe = q.value(9).toInt();
+                    p->preiseingabe = q.value(10).toInt();
+                    p->zeilenrabattprozent1 = Currency::fromSql(q.value(11));
+                    p->zeilenrabattprozent2 = Currency::fromSql(q.value(12));
+                    p->artikeltext = q.value(13).toString();
+                    if (!q.isNull(14))
+                        p->text = q.value(14).toString();
+                    p->summenrabattfaehig1 = q.value(15).toInt();
+                    p->summenrabattfaehig2 = q.value(16).toInt();
+                    if (erstePosition && req.reference)
+                        p->artikeltext = DocumentConversion::insertReference(p->artikeltext, verweis);
+                    erstePosition = false;
                 }
+                if (erstePosition && markiert)
+                    ohneZeilen << quelle;
             }
         }
         if (SaveResult geprueft = checkSave(db, neu, positionen); !geprueft.ok()) {
@@ -990,12 +1214,37 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                 if (named(s, "Lnummer"))
                     continue;
                 ziel << quoted(s);
-                if (named(s, "Art") || named(s, "nummer") || named(s, "Datum1") || named(s, "Lagerbewegung")) {
+                QVariant wert;
+                bool gesetzt = true;
+                if (named(s, "Art"))
+                    wert = req.zielArt;
+                else if (named(s, "nummer"))
+                    wert = nummer;
+                else if (named(s, "Datum1"))
+                    wert = req.today;
+                else if (named(s, "Lagerbewegung"))
+                    wert = neu.kopf.Lagerbewegung;
+                else if (named(s, ReversalColumn))
+                    wert = QVariant();
+                else
+                    gesetzt = false;
+                // The forms of a new document of the target kind.
+                for (int i = 0; req.forms && i < 3 && !gesetzt; ++i) {
+                    const QString n = QString::number(i + 1);
+                    if (named(s, qPrintable(QStringLiteral("FormularName") + n))) {
+                        wert = req.forms->names[i];
+                        gesetzt = true;
+                    } else if (named(s, qPrintable(QStringLiteral("Kopien") + n))) {
+                        wert = req.forms->copies[i];
+                        gesetzt = true;
+                    } else if (named(s, qPrintable(QStringLiteral("Vorschau") + n))) {
+                        wert = req.forms->printers[i];
+                        gesetzt = true;
+                    }
+                }
+                if (gesetzt) {
                     quelle << QStringLiteral("?");
-                    werte << (named(s, "Art")      ? QVariant(req.zielArt)
-                              : named(s, "nummer") ? QVariant(nummer)
-                              : named(s, "Datum1") ? QVariant(req.today)
-                                                   : QVariant(lagerbewegung));
+                    werte << wert;
                 } else if (named(s, "Aktiv")) {
                     quelle << QStringLiteral("1");
                 } else if (named(s, "Nettosumme") || named(s, "ustsumme") || named(s, "Bruttosumme") ||
@@ -1017,70 +1266,12 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
             }
             schluessel = q.lastInsertId().toLongLong();
         }
+        // A source without rows is marked as asked: nothing of it goes into the new document.
+        for (const qint64 s : ohneZeilen)
+            check(Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = 0 where Lnummer = ?"), {s}));
 
-        // The rows of one source in stored order, numbered on from those already written, with the
-        // head's stock mark and its sum discounts where their article takes them.
-        QStringList ziel, quelle;
-        QVariantList zeilenWerte;
-        int positionStelle = -1;
-        for (const QString &s : zeilenSpalten) {
-            if (named(s, "Lnummer"))
-                continue;
-            ziel << quoted(s);
-            if (named(s, "Vorgang") || named(s, "Datum") || named(s, "Lagerbewegung")) {
-                quelle << QStringLiteral("?");
-                zeilenWerte << (named(s, "Vorgang") ? QVariant(schluessel)
-                                : named(s, "Datum") ? QVariant(req.today)
-                                                    : QVariant(lagerbewegung));
-            } else if (named(s, "position")) {
-                quelle << QStringLiteral("? + row_number() over (order by b.Lnummer)");
-                positionStelle = int(zeilenWerte.size());
-                zeilenWerte << 0;
-            } else if (named(s, "summenrabattprozent1") || named(s, "summenrabattprozent2")) {
-                const bool eins = named(s, "summenrabattprozent1");
-                quelle << QStringLiteral("case when a.%1 = 1 then ? else 0 end")
-                              .arg(quoted(eins ? QStringLiteral("SummenRabattfähig1")
-                                               : QStringLiteral("SummenRabattfähig2")));
-                zeilenWerte << (eins ? rabatt1 : rabatt2).toSql();
-            } else {
-                quelle << QStringLiteral("b.") + quoted(s);
-            }
-        }
-        const QString zeilenSql = QStringLiteral("insert into Bewegungen (%1) select %2 from Bewegungen b left join "
-                                                 "Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? "
-                                                 "order by b.Lnummer")
-                                      .arg(ziel.join(u','), quelle.join(u','));
-
-        qint64 geschrieben = 0;
-        QSqlQuery z(db);
-        for (const qint64 s : req.sources) {
-            if (req.processed)
-                check(Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = 0 where Lnummer = ?"), {s}));
-            QVariantList werte = zeilenWerte;
-            if (positionStelle >= 0)
-                werte[positionStelle] = geschrieben;
-            werte << s;
-            run(z, zeilenSql, werte);
-            const int anzahl = z.numRowsAffected();
-            if (anzahl <= 0)
-                continue;
-            if (req.reference) {
-                QSqlQuery k(db);
-                run(k, QStringLiteral("select Art, nummer, Datum1 from \"Vorgänge\" where Lnummer = ?"), {s});
-                QString zeile;
-                if (k.next())
-                    zeile = DocumentConversion::referenceLine(k.value(0).toInt(), k.value(1).toLongLong(),
-                                                             k.value(2).toString());
-                run(k, QStringLiteral("select artikeltext from Bewegungen where Vorgang = ? order by Lnummer limit 1"),
-                    {s});
-                const QString alt = k.next() ? k.value(0).toString() : QString();
-                check(Db::exec(db,
-                               QStringLiteral("update Bewegungen set artikeltext = ? where Vorgang = ? and "
-                                              "position = ?"),
-                               {DocumentConversion::insertReference(alt, zeile), schluessel, geschrieben + 1}));
-            }
-            geschrieben += anzahl;
-        }
+        // The rows as the save writes them, each from its source row.
+        writeRows(db, neu, neu.kopf, schluessel, positionen, Clock::now().toString(QStringLiteral("HHmmss")), tabellen);
         // The head shows what its rows hold from the start, whether or not the editor completes it.
         recomputeSource(db, schluessel, tabellen);
         check(tx.commit());
@@ -1090,6 +1281,9 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
     } catch (const Abort &a) {
         r.outcome = Outcome::Failed;
         r.fehler = a.fehler;
+    } catch (const DbError &e) {
+        r.outcome = Outcome::Failed;
+        r.fehler = fromDb(e);
     } catch (const CurrencyError &e) {
         r.outcome = Outcome::Failed;
         r.fehler = DocumentErrors::overflowError(e);
@@ -1099,10 +1293,80 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
 
 DbError remove(const QSqlDatabase &db, qint64 lnummer)
 {
-    return StoreSave::removeInTransaction(db,
-                                          {QStringLiteral("DELETE FROM Bewegungen WHERE Vorgang = ?"),
-                                           QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?")},
-                                          lnummer);
+    TransactionGuard tx(db);
+    if (tx.beginError())
+        return tx.beginError();
+    try {
+        // What the rows took goes back to their source rows, with its movement.
+        QHash<qint64, bool> quellen;
+        if (hasColumns(db))
+            for (const OldRow &o : oldRows(db, lnummer)) {
+                giveBack(db, o.taken);
+                if (o.taken.sourceDocument != 0 && o.taken.sourceDocument != lnummer)
+                    quellen[o.taken.sourceDocument] |= o.taken.marked;
+            }
+        // A refused delete keeps its own error (a relation that still holds rows).
+        for (const QString &sql : {QStringLiteral("DELETE FROM Bewegungen WHERE Vorgang = ?"),
+                                   QStringLiteral("DELETE FROM \"Vorgänge\" WHERE lnummer = ?")})
+            if (const DbError e = Db::exec(db, sql, {lnummer}))
+                return e;
+        if (!quellen.isEmpty()) {
+            DocumentError fehler;
+            const SumTables tabellen = SumTables::read(db, &fehler);
+            if (fehler)
+                return DbError::make(DbError::Kind::Other, fehler.nummer, fehler.text);
+            for (auto it = quellen.cbegin(); it != quellen.cend(); ++it)
+                settleSource(db, it.key(), it.value(), tabellen);
+        }
+    } catch (const Abort &a) {
+        return DbError::make(DbError::Kind::Other, a.fehler.nummer, a.fehler.text);
+    } catch (const CurrencyError &e) {
+        const DocumentError f = DocumentErrors::overflowError(e);
+        return DbError::make(DbError::Kind::Other, f.nummer, f.text);
+    }
+    return tx.commit();
+}
+
+DbError takenFrom(const QSqlDatabase &db, qint64 lnummer, QList<DocumentHead> *sources)
+{
+    sources->clear();
+    bool spalten = false;
+    if (const DbError e = hasSourceColumns(db, &spalten); e || !spalten)
+        return e;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const DbError e = Db::query(q,
+                                    QStringLiteral("select distinct v.Art, v.nummer, v.Datum1 from Bewegungen b "
+                                                   "join Bewegungen s on s.Lnummer = b.Ursprung join \"Vorgänge\" v "
+                                                   "on v.Lnummer = s.Vorgang where b.Vorgang = ? and (b.UrsprungMenge "
+                                                   "is not null or b.UrsprungVerarbeitet = 1) and v.Lnummer <> ? "
+                                                   "order by v.nummer"),
+                                    {lnummer, lnummer}))
+        return e;
+    while (q.next()) {
+        DocumentHead k;
+        k.Art = q.value(0).toInt();
+        k.nummer = q.value(1).toDouble();
+        k.Datum1 = q.value(2).toString();
+        *sources << k;
+    }
+    return {};
+}
+
+DbError hasSourceColumns(const QSqlDatabase &db, bool *has)
+{
+    *has = false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const DbError e = Db::query(q, QStringLiteral("select count(*) from pragma_table_info('Bewegungen') where "
+                                                      "name in (?, ?, ?, ?, ?, ?, ?)"),
+                                    {QLatin1String(SourceRowColumn), QLatin1String(SourceQuantityColumn),
+                                     QLatin1String(SourceCountColumn), QLatin1String(SourceValueColumn),
+                                     QLatin1String(SourceDateColumn), QLatin1String(SourceTimeColumn),
+                                     QLatin1String(SourceMarkColumn)}))
+        return e;
+    *has = q.next() && q.value(0).toInt() == 7;
+    return {};
 }
 
 } // namespace DocumentStore

@@ -105,6 +105,15 @@ struct SaveRequest
     qint64 reverses = 0;
     // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
     LoadedRecord *loadedRecord = nullptr;
+    // A conversion's new document (`convert` sets it): the documents its positions were copied
+    // from, each position naming its row (`Belegposition::sourceRow`); "Mengen abziehen": each
+    // position's quantities are taken off its row; "verarbeitet": the sources are marked
+    // processed, each by what is left of it. A later save of the document (the completing editor)
+    // carries no conversion: its positions keep what they took, and a changed quantity or a
+    // removed position gives its row back the difference.
+    QList<qint64> conversionSources;
+    bool subtract = false;
+    bool processed = false;
 };
 
 struct SaveResult
@@ -142,11 +151,12 @@ struct SaveResult
 // could not be read. Shows nothing and writes nothing.
 SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positions);
 
-// Writes the document in one transaction (joining the caller's, if any) on the plant connection.
-// The positions are elements 1 to PositionenAnzahl, all of them; each must name an article. The
-// conversion state (`KonvertierungUrsprung`, `KonvertierungAbziehen`) is used and, after the
-// commit only, cleared.
-SaveResult save(const SaveRequest &request, const PositionArray &positions);
+// Writes the document in one transaction (joining the caller's, if any) on `db`. The positions
+// are elements 1 to PositionenAnzahl, all of them; each must name an article. A position copied
+// from another document's row by a conversion takes off that row what the request or its earlier
+// save says, and its row then moves stock in place of the source's (at the source row's moment)
+// or not at all; any other position moves stock by the head's mark.
+SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &positions);
 
 // A conversion of documents into one new document of another kind, as the journal's conversion
 // dialog asks for it.
@@ -159,8 +169,23 @@ struct ConvertRequest
     bool processed = false;
     // The first position of each source names that source in front of its text.
     bool reference = false;
+    // "Mengen abziehen": each new row's quantities are taken off the source row it copies.
+    bool subtract = false;
     // The day of the conversion (yyyymmdd): the new head's date and its rows'.
     QString today;
+    // The sources as the dialog read them, in the order of `sources` (none: not checked): a
+    // source another workstation changed since is refused with SaveConflict's error.
+    QList<LoadedRecord> loaded;
+    // The report forms, copies and printer slots of the new head, as a new document of the target
+    // kind gets them; none keeps the first source's.
+    struct Forms
+    {
+        // The heads' FormularName1-3, Kopien1-3 and Vorschau1-3.
+        std::array<QString, 3> names;
+        std::array<int, 3> copies{};
+        std::array<int, 3> printers{};
+    };
+    std::optional<Forms> forms;
 };
 
 struct ConvertResult : SaveResult
@@ -170,14 +195,15 @@ struct ConvertResult : SaveResult
 };
 
 // Makes the new document in one transaction (joining the caller's, if any) on `db`: the head a
-// copy of the first source's with its sum-discount percentages, the rows copies of every source's
-// in stored order and numbered on, the sources marked and the reference lines set as asked. The
-// save's rules (`checkSave`) run on the new head and rows first; the rows take the head's sum
-// discounts where their article takes them, 0 elsewhere; the head's totals are reckoned from the
-// rows. Its stock mark is its kind's preset unless a source's rows already move stock, then none
-// (the editor's save moves it over when it takes the quantities off the source). The first
-// source gone is RecordGone; on any outcome but Saved nothing is written. The rules see the rows
-// as positions carrying their articles and numbers, which is what they read of rows.
+// copy of the first source's with its sum-discount percentages and the target kind's forms, the
+// rows copies of every source's in stored order, numbered on and written by the save's own rows
+// routine (the target kind, the head's sum discounts where their article takes them), each
+// keeping the source row it came from; the quantities taken off those rows when asked, the
+// sources marked and the reference lines set as asked. The save's rules (`checkSave`) run on the
+// new head and rows first; the head's totals are reckoned from the rows. Its stock mark is its
+// kind's preset; a row whose source row moved stock moves it exactly when its quantities were
+// taken off that row. The first source gone is RecordGone, a source changed since it was loaded
+// Failed with SaveConflict's error; on any outcome but Saved nothing is written.
 ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &request);
 
 // The head row by key; nothing, without an error, when there is no such row.
@@ -256,8 +282,30 @@ int belegeart(int art);
 int richtung(int art);
 
 // Deletes the head `lnummer` with its movements in one transaction, for every record kept in
-// `Vorgänge` (documents, vouchers, feedings, fuellings, maintenance, production); the error of a
-// refused delete (a relation that still holds rows: kind ForeignKey).
+// `Vorgänge` (documents, vouchers, feedings, fuellings, maintenance, production); rows a
+// conversion took off other documents' rows give those rows back what they took, and a source the
+// conversion marked processed is open again. The error of a refused delete (a relation that still
+// holds rows: kind ForeignKey).
 DbError remove(const QSqlDatabase &db, qint64 lnummer);
+
+// The documents (kind, number, date) a conversion made the document `lnummer` from and took
+// quantities off or marked processed, which its delete gives back and opens again, in the order
+// of their numbers; none for any other document.
+DbError takenFrom(const QSqlDatabase &db, qint64 lnummer, QList<DocumentHead> *sources);
+
+// The row columns in which a conversion keeps where a row came from: the source row's key, what
+// was taken off it (quantity, count, value; empty when nothing was), the moment of a movement
+// passed on from it, and whether the conversion marked its document processed. Not part of the
+// plant's original structure: the opening adds them, nullable, and a plant without them keeps no
+// conversion record.
+inline constexpr char SourceRowColumn[] = "Ursprung";
+inline constexpr char SourceQuantityColumn[] = "UrsprungMenge";
+inline constexpr char SourceCountColumn[] = "UrsprungAnzahl";
+inline constexpr char SourceValueColumn[] = "UrsprungWert";
+inline constexpr char SourceDateColumn[] = "UrsprungDatum";
+inline constexpr char SourceTimeColumn[] = "UrsprungZeit";
+inline constexpr char SourceMarkColumn[] = "UrsprungVerarbeitet";
+// Whether the plant's rows have those columns.
+DbError hasSourceColumns(const QSqlDatabase &db, bool *has);
 
 } // namespace DocumentStore

@@ -449,8 +449,6 @@ void vorgaenge::Form_Load()
     for (FilterGrid *grd : grids)
         spaltenbreiten(grd, *Journalliste::grid(grd->objectName()));
     gl.ReportFehlerGezeigt = 0;
-    gl.KonvertierungUrsprung = 0;
-    gl.KonvertierungAbziehen = 0;
     jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaLaden(name, grd); });
     // The size until the user's is stored.
     Windows::frameOf(this)->resize(Windows::SmallWidth, Windows::SmallHeight);
@@ -1427,7 +1425,7 @@ void vorgaenge::cboAendern_Click()
     cmdaendern_Click();
 }
 
-void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel)
+void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel, bool abziehen)
 {
     const QString titel = name;
     static const QHash<QString, QString> mehrzahl{{"Angebot", "Angebote"},
@@ -1473,7 +1471,7 @@ void vorgaenge::KonvertierungOeffnen(QString &name, qint64 schluessel)
     cboAendern_Click();
     if (QWidget *editor = WindowFactory::find(QStringLiteral("vorgänge1")))
         editor->setWindowTitle(titel +
-                               (g().KonvertierungAbziehen != 0
+                               (abziehen
                                     ? QStringLiteral(" fertigstellen, Mengen beim zugrundeliegenden Beleg abziehen")
                                     : QStringLiteral(" fertigstellen")));
 }
@@ -1572,7 +1570,6 @@ void vorgaenge::editorOeffnen(int art, int aktion)
 
 void vorgaenge::cmdneu_Click()
 {
-    Globals &gl = g();
     try {
         if (KontrolleKunden() == 0 || KontrolleArtikel() == 0)
             return;
@@ -1603,8 +1600,6 @@ void vorgaenge::cmdneu_Click()
                                   QStringLiteral("vorhanden")));
                 return;
             }
-        gl.KonvertierungUrsprung = 0;
-        gl.KonvertierungAbziehen = 0;
         editorOeffnen(art, JournalLink::Neu);
     } catch (const DbError &e) {
         fehler(QStringLiteral("anzeige"), e);
@@ -1642,15 +1637,12 @@ void vorgaenge::cmdaendern_Click()
 
 void vorgaenge::cmdkopieren_Click()
 {
-    Globals &gl = g();
     WaitCursor s;
     if (datvorgaenge->isEmpty())
         return;
     const int art = uebergabeArt(false);
     if (!darfAendern(art))
         return;
-    gl.KonvertierungUrsprung = 0;
-    gl.KonvertierungAbziehen = 0;
     editorOeffnen(art, JournalLink::Kopieren);
 }
 

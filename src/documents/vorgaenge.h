@@ -73,7 +73,7 @@ public:
     int KontrolleKunden();
     int KontrolleArtikel();
     // Shows a document the conversion made, in its kind's list, and opens it for completion.
-    void KonvertierungOeffnen(QString &name, qint64 schluessel);
+    void KonvertierungOeffnen(QString &name, qint64 schluessel, bool abziehen = false);
     // The current record and the other rows selected in the kind's grid, in the order of their
     // selection; the list's current row does not move.
     QList<qint64> auswahlListe(bool mitAuswahl) const;

@@ -1221,6 +1221,30 @@ QString vorgaenge1::standardFormular(const QSqlDatabase &db, int art, qint64 kun
     return angebot.first();
 }
 
+std::optional<DocumentStore::ConvertRequest::Forms> vorgaenge1::druckvorgaben(const QSqlDatabase &db, int art,
+                                                                               qint64 kunde)
+{
+    const int vorher = formularZeilenVorher(art);
+    if (vorher < 0)
+        return std::nullopt;
+    DocumentStore::ConvertRequest::Forms f;
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, QStringLiteral("select Drucker, Kopien, formular from Einstellungformulare order "
+                                                      "by nummer limit 3 offset ?"),
+                                    {vorher}))
+        throw e;
+    for (int i = 0; i < 3 && q.next(); ++i) {
+        const QString name = q.value(0).toString();
+        f.names[i] = name.isEmpty() && i > 0 ? QStringLiteral(" ") : name;
+        f.copies[i] = q.value(1).toInt();
+        f.printers[i] = q.value(2).toInt();
+    }
+    q.finish();
+    if (const QString erste = standardFormular(db, art, kunde); !erste.isEmpty())
+        f.names[0] = erste;
+    return f;
+}
+
 void vorgaenge1::KundendatenLaden()
 {
     Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
@@ -1853,7 +1877,6 @@ void vorgaenge1::Laden()
             txtbelegnummer->setValue(Currency::fromDouble(kopf.nummer));
     });
     kopfAnzeigen(kopf);
-    s([&] { konvertierungBewegt(); });
     // Positions: the whole document or nothing of it.
     s([&] {
         const DocumentError e = DocumentStore::readPositions(kopf, a, m_positionen);
@@ -1949,21 +1972,6 @@ void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
         txtInfo->setText(kopf.info);
         txtInfo1->setText(kopf.info2);
     });
-}
-
-void vorgaenge1::konvertierungBewegt()
-{
-    // A document being completed from a conversion whose save takes its quantities off a source
-    // that moved them: the movement passes to this document with them.
-    const Globals &gl = g();
-    if (aktion() != JournalLink::Aendern || gl.KonvertierungUrsprung == 0 || gl.KonvertierungAbziehen == 0 ||
-        gl.KonvertierungUrsprung == schluessel())
-        return;
-    bool bewegt = false;
-    if (const DbError e = DocumentStore::rowsMoveStock(PlantDb::databaseOrError(), {gl.KonvertierungUrsprung}, &bewegt))
-        throw e;
-    if (bewegt)
-        chkRe->setChecked(true);
 }
 
 // ---- Checks ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "common/belegsummen.h"
 #include "common/datacontrol.h"
+#include "common/documentstore.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
 #include "ui/lookupfeld.h"
@@ -106,6 +107,11 @@ public:
     // defaults choose it: the address's own form, else the settings' form of the kind, each only
     // where the chooser offers it, else the chooser's first template; empty without a template.
     static QString standardFormular(const QSqlDatabase &db, int art, qint64 kunde);
+    // The three print rows a new document of the kind for the address gets: the first form as
+    // `standardFormular` chooses it, the others, the copies and the printers from the settings of
+    // the kind; nothing for a kind without print defaults.
+    static std::optional<DocumentStore::ConvertRequest::Forms> druckvorgaben(const QSqlDatabase &db, int art,
+                                                                             qint64 kunde);
     // The row's article (its `Tag`) into the row and its position.
     void artikeldatenladen(int Index);
 
@@ -266,7 +272,6 @@ private:
     void zeilenformatSetzen(int z);
     void neuFehler(const struct StepError &e);
     void kopfAnzeigen(const DocumentHead &kopf);
-    void konvertierungBewegt();
     void schriftVorgabe();
     // Handlers of the fields, keys, check boxes and commands connected (vorgaenge1felder.cpp).
     void felderVerdrahten();

@@ -5,6 +5,7 @@
 #include "vorgaenge1.h"
 
 #include "common/datacontrol.h"
+#include "common/betrieb.h"
 #include "common/documentstore.h"
 #include "common/steps.h"
 #include "common/texte.h"
@@ -95,7 +96,7 @@ qint64 vorgaenge1::Speichern()
     k.info2 = txtInfo1->text();
 
     r.loadedRecord = loadedRecord();
-    const DocumentStore::SaveResult s = DocumentStore::save(r, m_positionen);
+    const DocumentStore::SaveResult s = DocumentStore::save(PlantDb::databaseOrError(), r, m_positionen);
     using Outcome = DocumentStore::SaveResult::Outcome;
     if (s.outcome == Outcome::Saved) {
         if (r.bar)

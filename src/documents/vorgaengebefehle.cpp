@@ -5,6 +5,9 @@
 
 #include "auswiegungen.h"
 #include "journalloeschen.h"
+
+#include "common/belegumwandlung.h"
+#include "common/documentstore.h"
 #include "vorgaenge1.h"
 
 #include "common/betrieb.h"
@@ -165,13 +168,32 @@ void vorgaenge::cmdloeschen_Click()
         gl.Eingabeart.clear();
     if (!darfAendern(art))
         return;
+    const QList<qint64> liste = !datvorgaenge->isEmpty() ? auswahlListe(true) : QList<qint64>{};
+    // A converted document gives its sources back what it took off them: the question names them.
+    QStringList quellen;
+    if (!eigeneTabelle)
+        for (const qint64 schluessel : liste) {
+            QList<DocumentHead> genommen;
+            if (const DbError e = DocumentStore::takenFrom(PlantDb::plantDatabase(), schluessel, &genommen)) {
+                warten.restore();
+                fehler(QStringLiteral("anzeige"), e);
+                return;
+            }
+            for (const DocumentHead &k : std::as_const(genommen))
+                if (const QString n = DocumentConversion::referenceLine(k.Art, qint64(k.nummer), k.Datum1);
+                    !quellen.contains(n))
+                    quellen << n;
+        }
     warten.restore();
-    if (dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage")),
-                          MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+    QString frage = text(QStringLiteral("Allgemein"), QStringLiteral("löschen"), QStringLiteral("frage"));
+    if (!quellen.isEmpty())
+        frage += QStringLiteral("\n\n") + text(QStringLiteral("Allgemein"), QStringLiteral("löschen"),
+                                                QStringLiteral("zurück")) +
+                 QStringLiteral("\n") + quellen.join(u'\n');
+    if (dialogs().message(frage, MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
                           Dialogs::Answer::No) != Dialogs::Answer::Yes)
         return;
     WaitCursor loeschen;
-    const QList<qint64> liste = !datvorgaenge->isEmpty() ? auswahlListe(true) : QList<qint64>{};
     if (liste.isEmpty() && art != 43)
         return;
     const QSqlDatabase db = PlantDb::plantDatabase();

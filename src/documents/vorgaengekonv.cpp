@@ -2,11 +2,14 @@
 #include "ui_vorgaengekonv.h"
 
 #include "vorgaenge.h"
+#include "vorgaenge1.h"
 
 #include "common/belegumwandlung.h"
 #include "common/betrieb.h"
 #include "common/documentstore.h"
 #include "common/journallink.h"
+#include "common/loadedrecord.h"
+#include "common/steps.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "platform/clock.h"
@@ -149,6 +152,18 @@ void VorgaengeKonv::Form_Load()
 void VorgaengeKonv::Form_Activate()
 {
     Windows::showNormally(this);
+    // The documents to convert as they stand now: the conversion refuses one that another
+    // workstation changes before the OK.
+    m_gelesen.clear();
+    if (vorgaenge *journal = vorgaenge::instanz())
+        try {
+            const QSqlDatabase db = PlantDb::databaseOrError();
+            for (const qint64 q : journal->auswahlListe(true))
+                m_gelesen[q].take(db, documentParts(), q);
+        } catch (const DbError &) {
+            // Read again at the OK.
+            m_gelesen.clear();
+        }
     chkVerarbeitet->setChecked(true);
     chkabziehen->setChecked(false);
     const int art = g().JournalArt;
@@ -234,6 +249,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     DocumentConversion::Optionen optionen;
     optionen.processed = chkVerarbeitet->isChecked();
     optionen.reference = chkverweis->isChecked();
+    optionen.subtract = chkabziehen->isChecked();
     DbError offen;
     const QSqlDatabase db = PlantDb::plantDatabase(&offen);
     if (offen) {
@@ -241,9 +257,25 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         fehler();
         return;
     }
-    const DocumentStore::ConvertResult neu =
-        DocumentConversion::BelegeUmwandeln(db, cboBelegeart->currentData().toInt(), quellen, optionen,
-                                           Clock::today().toString(QStringLiteral("yyyyMMdd")));
+    const int ziel = cboBelegeart->currentData().toInt();
+    try {
+        // Each source as this dialog found it; one chosen since is read now.
+        for (const qint64 q : quellen) {
+            LoadedRecord l = m_gelesen.value(q);
+            if (!l.isTaken())
+                l.take(db, documentParts(), q);
+            optionen.loaded << l;
+        }
+        if (const std::optional<DocumentHead> kopf = DocumentStore::readHead(quellen.first()))
+            optionen.forms = vorgaenge1::druckvorgaben(db, ziel, kopf->Kunde);
+    } catch (const DbError &e) {
+        warten.restore();
+        ProtokollSchreiben(QStringLiteral("%1: Fehler %2: %3").arg(Fenstername).arg(e.code).arg(e.text));
+        fehler();
+        return;
+    }
+    const DocumentStore::ConvertResult neu = DocumentConversion::BelegeUmwandeln(
+        db, ziel, quellen, optionen, Clock::today().toString(QStringLiteral("yyyyMMdd")));
     // What stood in the way follows the message that nothing was converted.
     QString grund;
     using Outcome = DocumentStore::SaveResult::Outcome;
@@ -265,6 +297,12 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     case Outcome::AlreadyReversed: // a conversion reverses nothing
         break;
     case Outcome::Failed:
+        // A source another workstation converted or changed meanwhile: nothing was converted.
+        if (reportSaveConflict(StepError{neu.fehler.nummer, neu.fehler.text})) {
+            warten.restore();
+            m_gelesen.clear();
+            return;
+        }
         // The engine's own words only in the activity log.
         ProtokollSchreiben(
             QStringLiteral("%1: Fehler %2: %3").arg(Fenstername).arg(neu.fehler.nummer).arg(neu.fehler.text));
@@ -275,10 +313,8 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         fehler(grund);
         return;
     }
-    gl.KonvertierungAbziehen = chkabziehen->isChecked() ? 1 : 0;
-    gl.KonvertierungUrsprung = quellen.first();
     QString art = cboBelegeart->currentText();
-    journal->KonvertierungOeffnen(art, neu.lnummer);
+    journal->KonvertierungOeffnen(art, neu.lnummer, optionen.subtract);
     if (QWidget *editor = WindowFactory::find(QStringLiteral("vorgänge1")))
         if (editor->isVisible())
             WindowFactory::open(QStringLiteral("vorgänge1"));

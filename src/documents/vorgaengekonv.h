@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui_vorgaengekonv.h"
+#include "common/loadedrecord.h"
 #include "ui/windowbase.h"
+
+#include <QHash>
 
 #include <memory>
 
@@ -43,6 +46,8 @@ private:
     bool quellenPruefen(const QList<qint64> &quellen, bool aktuellerAusserhalb);
 
     bool m_gezeigt = false;
+    // The documents to convert as the dialog read them when it was shown.
+    QHash<qint64, LoadedRecord> m_gelesen;
 };
 
 // Registers the dialog with the window factory.

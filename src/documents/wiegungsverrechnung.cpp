@@ -33,27 +33,6 @@ std::optional<Currency> betrag(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<Currency>(Currency::fromSql(v));
 }
 
-// The conversion that a document save applies belongs to the document the editor holds, never
-// to the documents a run writes in between.
-class OhneKonvertierung
-{
-public:
-    OhneKonvertierung() : m_ursprung(g().KonvertierungUrsprung), m_abziehen(g().KonvertierungAbziehen)
-    {
-        g().KonvertierungUrsprung = 0;
-        g().KonvertierungAbziehen = 0;
-    }
-    ~OhneKonvertierung()
-    {
-        g().KonvertierungUrsprung = m_ursprung;
-        g().KonvertierungAbziehen = m_abziehen;
-    }
-
-private:
-    qint64 m_ursprung;
-    int m_abziehen;
-};
-
 } // namespace
 
 struct Wiegungsverrechnung::Artikeldaten
@@ -514,11 +493,7 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
             if (k.FormularName[i].isEmpty())
                 k.FormularName[i] = QStringLiteral(" ");
 
-        DocumentStore::SaveResult r;
-        {
-            OhneKonvertierung ohne;
-            r = DocumentStore::save(req, positionen);
-        }
+        const DocumentStore::SaveResult r = DocumentStore::save(db, req, positionen);
         using Outcome = DocumentStore::SaveResult::Outcome;
         switch (r.outcome) {
         case Outcome::Saved:

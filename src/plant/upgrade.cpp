@@ -479,6 +479,11 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("ArtFahrzeugZapfsäule"),
           {QStringLiteral("Art"), QStringLiteral("Fahrzeug"), QStringLiteral("Zapfsäule")}}},
+        // The rows a conversion copied from a document's rows, found from those: what a delete
+        // gives back and whether a source is still open.
+        {QStringLiteral("Bewegungen"),
+         {QStringLiteral("Ursprung"), {QStringLiteral("Ursprung")}, false, false,
+          QStringLiteral("Ursprung IS NOT NULL")}},
         {QStringLiteral("Vorgänge"),
          {QStringLiteral("TankungenZapfsäule"), {QStringLiteral("Art"), QStringLiteral("Zapfsäule")}, false, false,
           QStringLiteral("Art = 42")}},
@@ -550,14 +555,28 @@ DbError speedIndexesLater(const QSqlDatabase &db, const QString &path)
 
 QList<Schema::Change> addedFieldChanges(const QSqlDatabase &db)
 {
-    const QString vorgaenge = QStringLiteral("Vorgänge");
-    if (!Schema::hasTable(db, vorgaenge))
-        return {};
     QList<Schema::Change> changes;
-    for (const Schema::Field &f : {Schema::longField(QString::fromLatin1(DocumentStore::ReversalColumn)),
-                                   Schema::doubleField(QString::fromLatin1(DocumentStore::ReversalNumberColumn))})
-        if (!Schema::hasField(db, vorgaenge, f.name))
-            changes << Schema::Change::addField(vorgaenge, f);
+    const QString vorgaenge = QStringLiteral("Vorgänge");
+    if (Schema::hasTable(db, vorgaenge))
+        for (const Schema::Field &f : {Schema::longField(QString::fromLatin1(DocumentStore::ReversalColumn)),
+                                       Schema::doubleField(QString::fromLatin1(DocumentStore::ReversalNumberColumn))})
+            if (!Schema::hasField(db, vorgaenge, f.name))
+                changes << Schema::Change::addField(vorgaenge, f);
+    // Where a converted row came from, what it took off there and when its movement counts.
+    const QString bewegungen = QStringLiteral("Bewegungen");
+    if (Schema::hasTable(db, bewegungen)) {
+        const auto name = [](const char *n) { return QString::fromLatin1(n); };
+        const QList<Schema::Field> felder{Schema::longField(name(DocumentStore::SourceRowColumn)),
+                                          Schema::currency(name(DocumentStore::SourceQuantityColumn)),
+                                          Schema::currency(name(DocumentStore::SourceCountColumn)),
+                                          Schema::currency(name(DocumentStore::SourceValueColumn)),
+                                          Schema::text(name(DocumentStore::SourceDateColumn), 8),
+                                          Schema::text(name(DocumentStore::SourceTimeColumn), 6),
+                                          Schema::integer(name(DocumentStore::SourceMarkColumn))};
+        for (const Schema::Field &f : felder)
+            if (!Schema::hasField(db, bewegungen, f.name))
+                changes << Schema::Change::addField(bewegungen, f);
+    }
     return changes;
 }
 

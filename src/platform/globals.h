@@ -107,11 +107,6 @@ struct Globals
     // What the journal opens on ("" = its last kind), and whether it starts that kind's import.
     QString Eingabeart;
     int ImportStarten = 0;
-    // A conversion in progress: the key of the source document (0 = none) and 1 when the
-    // converted quantities are taken off it. The next completed document save uses and clears
-    // them. (Also called `KonvertierungQuelle` and `MengenAbziehen`.)
-    qint64 KonvertierungUrsprung = 0;
-    int KonvertierungAbziehen = 0;
     // The evaluation tree's node to open.
     QString Auswertungsart;
 

@@ -778,8 +778,6 @@ void RecordEditor::abbrechen()
 {
     Globals &gl = g();
     gl.Eingabeart.clear();
-    gl.KonvertierungUrsprung = 0;
-    gl.KonvertierungAbziehen = 0;
     gl.KontrolleGlobal = 0;
     if (QPushButton *b = knopf(QStringLiteral("cmdabbrechen")))
         b->setFocus(Qt::OtherFocusReason);

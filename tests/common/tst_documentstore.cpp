@@ -296,7 +296,7 @@ private:
         r.kopf = h;
         r.loadedNumber = geladen;
         r.bar = h.Art == 8 || h.Art == 18;
-        return DocumentStore::save(r, a);
+        return DocumentStore::save(PlantDb::plantDatabase(), r, a);
     }
 
     qint64 saveNew(int art, double nummer, int positionen = 3)
@@ -749,99 +749,122 @@ private slots:
                 a[a.PositionenAnzahl()].wert = c("1");
             }
         const QString vorher = dump();
-        g().KonvertierungUrsprung = key;
         const SaveResult r = save(3, *h, a, 1);
         QCOMPARE(int(r.outcome), expected);
         QCOMPARE(r.fehler.nummer, nummer);
         QCOMPARE(r.zeile, zeile);
         QCOMPARE(dump(), vorher);
-        QCOMPARE(g().KonvertierungUrsprung, key);
         if (nummer == 3201)
             QVERIFY2(r.fehler.text.contains("FOREIGN KEY"), qPrintable(r.fehler.text));
     }
 
-    // A conversion takes each position's quantity off the first row of its article in the source
-    // and recomputes the source's totals; the converted document is saved as a change.
+    // A conversion with "Mengen abziehen" takes each row's quantity off the source row it copies,
+    // row by row (two rows of one article each their own); the completing save of the new
+    // document with other quantities gives back or takes the difference, a second save takes
+    // nothing more off, and the source's totals follow its rows.
     void conversion_data()
     {
         QTest::addColumn<QStringList>("quelle");     // article:anzahleingabe:Anzahl:mengeist:wert
-        QTest::addColumn<QStringList>("positionen"); // article:Anzahl:mengeist
-        QTest::addColumn<int>("abziehen");
+        QTest::addColumn<QStringList>("positionen"); // article:Anzahl:mengeist of each converted row
+        QTest::addColumn<bool>("abziehen");
         QTest::addColumn<QStringList>("expected"); // Anzahl/mengesoll/mengeist/wert/effektivwert per row
         QTest::addColumn<QString>("nettosumme");
         QTest::newRow("quantity entered: the value follows the quantity")
-            << QStringList{"2:0:5:10:50"} << QStringList{"2:1:4"} << 1 << QStringList{"4/6/6/30/50"} << "30,0000";
+            << QStringList{"2:0:5:10:50"} << QStringList{"2:1:4"} << true << QStringList{"4/6/6/30/50"} << "30,0000";
         QTest::newRow("count entered: the value follows the count")
-            << QStringList{"2:1:5:10:50"} << QStringList{"2:1:4"} << 1 << QStringList{"4/6/6/40/50"} << "40,0000";
+            << QStringList{"2:1:5:10:50"} << QStringList{"2:1:4"} << true << QStringList{"4/6/6/40/50"} << "40,0000";
         QTest::newRow("more than the row holds: never below 0")
-            << QStringList{"2:0:5:10:50"} << QStringList{"2:9:40"} << 1 << QStringList{"0/0/0/0/50"} << "0,0000";
-        QTest::newRow("two positions reduce the first row of their article only")
-            << QStringList{"2:0:0:10:50", "3:0:0:1:1", "2:0:0:10:50"} << QStringList{"2:0:3", "2:0:4"} << 1
-            << QStringList{"0/3/3/15/50", "0/1/1/1/1", "0/10/10/50/50"} << "66,0000";
+            << QStringList{"2:0:5:10:50"} << QStringList{"2:9:40"} << true << QStringList{"0/0/0/0/50"} << "0,0000";
+        QTest::newRow("two rows of one article: each reduces its own row")
+            << QStringList{"2:0:0:10:50", "3:0:0:1:1", "2:0:0:10:50"} << QStringList{"2:0:3", "3:0:1", "2:0:4"}
+            << true << QStringList{"0/7/7/35/50", "0/0/0/0/1", "0/6/6/30/50"} << "65,0000";
         QTest::newRow("quantities not taken off: only the totals recomputed")
-            << QStringList{"2:0:5:10:50"} << QStringList{"2:1:4"} << 0 << QStringList{"5/10/10/50/50"} << "50,0000";
-        QTest::newRow("article not in the source")
-            << QStringList{"2:0:5:10:50"} << QStringList{"4:1:4"} << 1 << QStringList{"5/10/10/50/50"} << "50,0000";
+            << QStringList{"2:0:5:10:50"} << QStringList{"2:1:4"} << false << QStringList{"5/10/10/50/50"}
+            << "50,0000";
+        QTest::newRow("the row changed to another article takes nothing")
+            << QStringList{"2:0:5:10:50"} << QStringList{"4:1:4"} << true << QStringList{"5/10/10/50/50"}
+            << "50,0000";
     }
     void conversion()
     {
         QFETCH(QStringList, quelle);
         QFETCH(QStringList, positionen);
-        QFETCH(int, abziehen);
+        QFETCH(bool, abziehen);
         QFETCH(QStringList, expected);
         QFETCH(QString, nettosumme);
-        const auto build = [](PositionArray &a, const QStringList &spec, bool mitWert) {
-            a.neu(g().StdLNrEinheiten);
-            for (int i = 1; i <= spec.size(); ++i) {
-                if (i > 1)
-                    a.add(g().StdLNrEinheiten);
-                const QStringList f = spec[i - 1].split(u':');
-                Belegposition &p = a[i];
-                p.artikel = f[0].toLongLong();
-                p.ustsatz = 2;
-                p.einheit = 2;
-                p.anzahleingabe = mitWert ? f[1].toInt() : 0;
-                p.anzahl = *Currency::parse(f[mitWert ? 2 : 1]);
-                p.mengeist = *Currency::parse(f[mitWert ? 3 : 2]);
-                p.wert = mitWert ? *Currency::parse(f[4]) : Currency();
-            }
-        };
         PositionArray q;
-        build(q, quelle, true);
+        q.neu(g().StdLNrEinheiten);
+        for (int i = 1; i <= quelle.size(); ++i) {
+            if (i > 1)
+                q.add(g().StdLNrEinheiten);
+            const QStringList f = quelle[i - 1].split(u':');
+            Belegposition &p = q[i];
+            p.artikel = f[0].toLongLong();
+            p.ustsatz = 2;
+            p.einheit = 2;
+            p.anzahleingabe = f[1].toInt();
+            p.anzahl = *Currency::parse(f[2]);
+            p.mengeist = *Currency::parse(f[3]);
+            p.wert = *Currency::parse(f[4]);
+        }
         DocumentHead kopf = head(3, 1, q);
         kopf.Anzahlung = c("7");
         kopf.Rabattprozent1 = kopf.Rabattprozent2 = Currency();
         retotal(kopf, q);
         const SaveResult rq = save(4, kopf, q);
         QVERIFY(rq.ok());
-        PositionArray k;
-        build(k, positionen, false);
-        const SaveResult rk = save(4, head(4, 1, k), k);
-        QVERIFY(rk.ok());
 
-        g().KonvertierungUrsprung = rq.lnummer;
-        g().KonvertierungAbziehen = abziehen;
-        const SaveResult r = save(3, *DocumentStore::readHead(rk.lnummer), k, 1);
+        DocumentStore::ConvertRequest konv;
+        konv.zielArt = 4;
+        konv.sources = {rq.lnummer};
+        konv.subtract = abziehen;
+        konv.today = QStringLiteral("20240502");
+        const DocumentStore::ConvertResult neu = DocumentStore::convert(db(), konv);
+        QVERIFY2(neu.ok(), qPrintable(neu.fehler.text));
+        // The whole rows went over at the conversion.
+        if (abziehen)
+            QCOMPARE(wert("select total(mengeist) from Bewegungen where Vorgang = ?", {rq.lnummer}).toInt(), 0);
+        const DocumentHead h = *DocumentStore::readHead(neu.lnummer);
+        PositionArray k;
+        k.neu(g().StdLNrEinheiten);
+        QVERIFY(!DocumentStore::readPositions(h, 3, k));
+        QCOMPARE(k.PositionenAnzahl(), positionen.size());
+        for (int i = 1; i <= positionen.size(); ++i) {
+            const QStringList f = positionen[i - 1].split(u':');
+            k[i].artikel = f[0].toLongLong();
+            k[i].anzahl = *Currency::parse(f[1]);
+            k[i].mengeist = *Currency::parse(f[2]);
+        }
+        const SaveResult r = save(3, h, k, 1);
         QVERIFY2(r.ok(), qPrintable(r.fehler.text));
         QCOMPARE(column("select (Anzahl / 10000) || '/' || (mengesoll / 10000) || '/' || (mengeist / 10000) || '/' || "
                         "(wert / 10000) || '/' || (effektivwert / 10000) from Bewegungen where Vorgang = ? "
                         "order by laufnummer",
                         {rq.lnummer}),
                  expected);
-        const DocumentHead neu = *DocumentStore::readHead(rq.lnummer);
-        QCOMPARE(neu.Nettosumme.toString(4), nettosumme);
-        QCOMPARE(neu.ustsumme, (neu.Nettosumme * c("0,19")).rounded(2));
-        QCOMPARE(neu.Bruttosumme, neu.Nettosumme + neu.ustsumme);
-        QCOMPARE(neu.EndSumme, neu.Bruttosumme - c("7"));
-        QCOMPARE(neu.UstLn,
+        const DocumentHead alt = *DocumentStore::readHead(rq.lnummer);
+        QCOMPARE(alt.Nettosumme.toString(4), nettosumme);
+        QCOMPARE(alt.ustsumme, (alt.Nettosumme * c("0,19")).rounded(2));
+        QCOMPARE(alt.Bruttosumme, alt.Nettosumme + alt.ustsumme);
+        QCOMPARE(alt.EndSumme, alt.Bruttosumme - c("7"));
+        QCOMPARE(alt.UstLn,
                  (std::array<qint64, 4>{2, g().StdLNrSteuersaetze, g().StdLNrSteuersaetze, g().StdLNrSteuersaetze}));
-        // Cleared by the completed save: a second save takes nothing more off.
-        QCOMPARE(g().KonvertierungUrsprung, 0);
-        QCOMPARE(g().KonvertierungAbziehen, 0);
+        // A second save of the same rows takes nothing more off.
         const QStringList zeilen =
             column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer});
-        QVERIFY(save(3, *DocumentStore::readHead(rk.lnummer), k, 1).ok());
+        PositionArray wieder;
+        wieder.neu(g().StdLNrEinheiten);
+        QVERIFY(!DocumentStore::readPositions(*DocumentStore::readHead(neu.lnummer), 3, wieder));
+        QVERIFY(save(3, *DocumentStore::readHead(neu.lnummer), wieder, 1).ok());
         QCOMPARE(column("select Anzahl || mengeist || wert from Bewegungen where Vorgang = ?", {rq.lnummer}), zeilen);
+        // Deleted, the new document gives its source everything back.
+        QVERIFY(!DocumentStore::remove(db(), neu.lnummer));
+        QCOMPARE(column("select Anzahl || '/' || mengeist || '/' || wert from Bewegungen where Vorgang = ? order by "
+                        "laufnummer",
+                        {rq.lnummer}),
+                 column("select Anzahl || '/' || mengeist || '/' || effektivwert from Bewegungen where Vorgang = ? "
+                        "order by laufnummer",
+                        {rq.lnummer}));
     }
 
     // The totals reckoned from stored rows count a row's sum discounts only where its article
@@ -863,12 +886,21 @@ private slots:
         QCOMPARE(sums->ZwSumme2, h.ZwSumme2);
         QCOMPARE(sums->Bruttosumme, h.Bruttosumme);
 
+        DocumentStore::ConvertRequest konv;
+        konv.zielArt = 4;
+        konv.sources = {r.lnummer};
+        konv.subtract = true;
+        konv.today = QStringLiteral("20240502");
+        const DocumentStore::ConvertResult neu = DocumentStore::convert(db(), konv);
+        QVERIFY(neu.ok());
+        const DocumentHead nh = *DocumentStore::readHead(neu.lnummer);
         PositionArray k;
-        fill(k, 1);
+        k.neu(g().StdLNrEinheiten);
+        QVERIFY(!DocumentStore::readPositions(nh, 3, k));
         k[1].mengeist = c("0,5");
-        g().KonvertierungUrsprung = r.lnummer;
-        g().KonvertierungAbziehen = 1;
-        QVERIFY(save(4, head(4, 1, k), k).ok());
+        for (int i = 2; i <= k.PositionenAnzahl(); ++i)
+            k[i].mengeist = k[i].anzahl = Currency();
+        QVERIFY(save(3, nh, k, 1).ok());
         for (int i = 1; i <= 3; ++i)
             a[i].wert = Currency::fromSql(
                 wert("select wert from Bewegungen where Vorgang = ? and laufnummer = ?", {r.lnummer, i}));
@@ -880,8 +912,8 @@ private slots:
         QCOMPARE(quelle.Bruttosumme, erwartet.Bruttosumme);
     }
 
-    // A failure at any row of a converted document's save leaves both documents and the
-    // conversion state as they were; the next save goes through.
+    // A failure at any row of a converted document's completing save leaves both documents as
+    // they were; the next save goes through.
     void injectedFailureLeavesEverythingAsBefore_data()
     {
         QTest::addColumn<int>("zeile");
@@ -892,15 +924,24 @@ private slots:
     {
         QFETCH(int, zeile);
         const qint64 quelle = saveNew(1, 1, 3);
-        const qint64 beleg = saveNew(4, 1, 3);
+        const Currency erste =
+            Currency::fromSql(wert("select mengeist from Bewegungen where Vorgang = ? and laufnummer = 1", {quelle}));
+        DocumentStore::ConvertRequest konv;
+        konv.zielArt = 4;
+        konv.sources = {quelle};
+        konv.subtract = true;
+        konv.today = QStringLiteral("20240502");
+        const DocumentStore::ConvertResult neu = DocumentStore::convert(db(), konv);
+        QVERIFY(neu.ok());
+        const qint64 beleg = neu.lnummer;
         const DocumentHead h = *DocumentStore::readHead(beleg);
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
         QVERIFY(!DocumentStore::readPositions(h, 3, a));
+        for (int i = 1; i <= 3; ++i)
+            a[i].mengeist = c("0,5");
         a.add(g().StdLNrEinheiten);
         a[4].artikel = 2;
-        g().KonvertierungUrsprung = quelle;
-        g().KonvertierungAbziehen = 1;
         const QString vorher = dump();
         failNthRow(zeile);
         Clock::set(Spaeter);
@@ -908,16 +949,14 @@ private slots:
         QCOMPARE(int(r.outcome), int(Outcome::Failed));
         QVERIFY2(r.fehler.text.contains("eingespielter Fehler"), qPrintable(r.fehler.text));
         QCOMPARE(dump(), vorher);
-        QCOMPARE(g().KonvertierungUrsprung, quelle);
-        QCOMPARE(g().KonvertierungAbziehen, 1);
 
         exec("drop trigger scheitern");
         QVERIFY(save(3, h, a, 1).ok());
         QCOMPARE(wert("select count(*) from Bewegungen where Vorgang = ?", {beleg}).toInt(), 4);
         QCOMPARE(wert("select DatumAenderung from \"Vorgänge\" where Lnummer = ?", {beleg}).toString(), "20240507");
-        QCOMPARE(wert("select mengeist from Bewegungen where Vorgang = ? and laufnummer = 1", {quelle}).toLongLong(),
-                 0);
-        QCOMPARE(g().KonvertierungUrsprung, 0);
+        QCOMPARE(Currency::fromSql(
+                     wert("select mengeist from Bewegungen where Vorgang = ? and laufnummer = 1", {quelle})),
+                 erste - c("0,5"));
     }
 
     void addressLineAndTexts_data()

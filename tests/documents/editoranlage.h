@@ -56,6 +56,27 @@ Currency c(const char *text)
     return t;
 }
 
+// A click on the journal's row of the document, as the user makes it current (with Ctrl: added
+// to the rows selected).
+[[maybe_unused]] void journalZeile(vorgaenge *j, qint64 schluessel, Qt::KeyboardModifiers mit = {})
+{
+    int r = 0;
+    while (r < j->datvorgaenge->recordCount() &&
+           j->datvorgaenge->value(r, QStringLiteral("Lnummer")).toLongLong() != schluessel)
+        ++r;
+    QVERIFY2(r < j->datvorgaenge->recordCount(), "document not in the list");
+    FilterGrid *grd = j->JournalGridHolen();
+    int spalte = 0;
+    while (spalte < grd->columnsCount() &&
+           grd->fixedColumns().contains(grd->columnModel()->gridColumns()[spalte].feld, Qt::CaseInsensitive))
+        ++spalte;
+    const QModelIndex zelle = grd->model()->index(r, spalte);
+    grd->scrollTo(zelle);
+    QTest::mouseClick(grd->viewport(), Qt::LeftButton, mit, grd->visualRect(zelle).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), schluessel);
+}
+
 // A plant with master data, three addresses of each role, the editor's report templates, and
 // stored documents: an offer of three positions with three decimals of quantity, and the
 // invoices 56 (credit) and 57 (cash).
@@ -149,7 +170,7 @@ public:
         const SumTables t = SumTables::read(PlantDb::plantDatabase(), &fehler);
         r.kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
                                                  {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
-        const DocumentStore::SaveResult s = DocumentStore::save(r, a);
+        const DocumentStore::SaveResult s = DocumentStore::save(PlantDb::plantDatabase(), r, a);
         if (!s.ok())
             qFatal("fixture: %s", qPrintable(s.fehler.text));
         return s.lnummer;

@@ -51,24 +51,9 @@ class tst_belegketten : public QObject
             qFatal("stock: %s", qPrintable(e.text));
         return s ? s->menge : Currency();
     }
-    // A click on the journal's row of the document, as the user makes it current.
-    static void zeile(vorgaenge *j, qint64 schluessel)
+    static void zeile(vorgaenge *j, qint64 schluessel, Qt::KeyboardModifiers mit = {})
     {
-        int r = 0;
-        while (r < j->datvorgaenge->recordCount() &&
-               j->datvorgaenge->value(r, QStringLiteral("Lnummer")).toLongLong() != schluessel)
-            ++r;
-        QVERIFY2(r < j->datvorgaenge->recordCount(), "document not in the list");
-        FilterGrid *grd = j->JournalGridHolen();
-        int spalte = 0;
-        while (spalte < grd->columnsCount() &&
-               grd->fixedColumns().contains(grd->columnModel()->gridColumns()[spalte].feld, Qt::CaseInsensitive))
-            ++spalte;
-        const QModelIndex zelle = grd->model()->index(r, spalte);
-        grd->scrollTo(zelle);
-        QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(zelle).center());
-        QCoreApplication::processEvents();
-        QCOMPARE(j->datvorgaenge->field(QStringLiteral("Lnummer")).toLongLong(), schluessel);
+        journalZeile(j, schluessel, mit);
     }
     static void waehlen(QComboBox *liste, int index)
     {

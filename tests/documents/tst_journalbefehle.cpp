@@ -536,9 +536,8 @@ private slots:
     void konvertierung()
     {
         vorgaenge *w = journal(QStringLiteral("Angebote"));
-        g().KonvertierungAbziehen = 1;
         QString name = QStringLiteral("Rechnung");
-        w->KonvertierungOeffnen(name, lnummer(QStringLiteral("Vorgänge"), 10));
+        w->KonvertierungOeffnen(name, lnummer(QStringLiteral("Vorgänge"), 10), true);
         QCOMPARE(name, QStringLiteral("Rechnungen"));
         QCOMPARE(g().JournalArt, 7);
         Testeditor *e = Testeditoren::beleg();

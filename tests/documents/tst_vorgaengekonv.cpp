@@ -245,8 +245,6 @@ private slots:
         anlage = std::make_unique<Anlage>();
         vorgaengeKonvRegistrieren();
         g().MeldungTitel2 = QStringLiteral("Titel2");
-        g().KonvertierungAbziehen = 0;
-        g().KonvertierungUrsprung = 0;
     }
     void cleanup()
     {
@@ -317,7 +315,8 @@ private slots:
             QCOMPARE(Currency::fromSql(q.value(i)), Currency::fromInt(summen[i - 6]));
 
         QCOMPARE(spalte(e.lnummer, QStringLiteral("artikel")), quellArtikel);
-        QCOMPARE(spalte(e.lnummer, QStringLiteral("Belegeart")), quellArten);
+        // The rows are of the new document's kind.
+        QCOMPARE(spalte(e.lnummer, QStringLiteral("Belegeart")), QStringList(quellArten.size(), QStringLiteral("4")));
         QStringList nummern;
         for (int i = 1; i <= quellArtikel.size(); ++i)
             nummern << QString::number(i);
@@ -374,7 +373,7 @@ private slots:
         QTest::newRow("third row") << QStringLiteral("BEFORE INSERT ON Bewegungen WHEN NEW.position = 3");
         QTest::newRow("second source's mark")
             << QStringLiteral("BEFORE UPDATE OF Aktiv ON \"Vorgänge\" WHEN OLD.nummer = 57");
-        QTest::newRow("reference line") << QStringLiteral("BEFORE UPDATE OF artikeltext ON Bewegungen");
+        QTest::newRow("the new head's totals") << QStringLiteral("BEFORE UPDATE OF Nettosumme ON \"Vorgänge\"");
     }
     void fehlschlag()
     {
@@ -589,8 +588,6 @@ private slots:
         QCOMPARE(wert(QStringLiteral("SELECT Aktiv FROM \"Vorgänge\" WHERE Lnummer = ?"), {anlage->angebot}).toInt(),
                  0);
         QCOMPARE(g().JournalArt, 4);
-        QCOMPARE(g().KonvertierungAbziehen, 1);
-        QCOMPARE(g().KonvertierungUrsprung, anlage->angebot);
         QWidget *editor = WindowFactory::find(Editor);
         QVERIFY(editor);
         QCOMPARE(editor->windowTitle(),
@@ -612,11 +609,11 @@ private slots:
         QTest::newRow("offer to order") << 1 << 0 << 3 << QList<int>{1, 1, 1, 1} << 0;
         QTest::newRow("order to invoice") << 3 << 0 << 7 << QList<int>{1, 0, 0, 0} << 1;
         QTest::newRow("order to invoice, delivery-note switch") << 3 << 0 << 7 << QList<int>{0, 1, 0, 0} << 0;
-        QTest::newRow("moving delivery note to invoice") << 4 << 1 << 7 << QList<int>{1, 1, 1, 1} << 0;
-        QTest::newRow("moving invoice copied") << 7 << 1 << 7 << QList<int>{1, 1, 1, 1} << 0;
+        QTest::newRow("moving delivery note to invoice") << 4 << 1 << 7 << QList<int>{1, 1, 1, 1} << 1;
+        QTest::newRow("moving invoice copied") << 7 << 1 << 7 << QList<int>{1, 1, 1, 1} << 1;
         QTest::newRow("supplier order to incoming delivery note") << 13 << 0 << 14 << QList<int>{0, 0, 0, 1} << 1;
         QTest::newRow("moving incoming delivery note to incoming invoice")
-            << 14 << 1 << 17 << QList<int>{1, 1, 1, 1} << 0;
+            << 14 << 1 << 17 << QList<int>{1, 1, 1, 1} << 1;
         QTest::newRow("incoming delivery note to incoming invoice") << 14 << 0 << 17 << QList<int>{0, 0, 1, 0} << 1;
     }
     void lagerbewegung()
@@ -634,7 +631,11 @@ private slots:
         QVERIFY(e.lnummer > 0);
         QCOMPARE(wert(QStringLiteral("SELECT Lagerbewegung FROM \"Vorgänge\" WHERE Lnummer = ?"), {e.lnummer}).toInt(),
                  erwartet);
-        QCOMPARE(spalte(e.lnummer, QStringLiteral("Lagerbewegung")), QStringList(3, QString::number(erwartet)));
+        // The rows of a source that moved the goods move nothing here, since nothing was taken off
+        // it; those of the other source move by the kind's preset.
+        const QString vorgabe = QString::number(erwartet);
+        const QStringList zeilen = quelleBewegt ? QStringList{"0", "0", vorgabe} : QStringList(3, vorgabe);
+        QCOMPARE(spalte(e.lnummer, QStringLiteral("Lagerbewegung")), zeilen);
     }
 
     // Offer, order, delivery note and invoice, each made from the one before in the journal, the
@@ -952,13 +953,13 @@ private slots:
         QFETCH(bool, ohneArtikel);
         QFETCH(QString, grund);
         exec(QStringLiteral("UPDATE \"Vorgänge\" SET Aktiv = 1"));
-        VorgaengeKonv *d = dialog(QStringLiteral("Angebote"));
-        QVERIFY(d);
-        const QString koepfe = abbild(QStringLiteral("Vorgänge"));
         if (ohneArtikel)
             exec(QStringLiteral("UPDATE Bewegungen SET artikel = NULL WHERE Vorgang = ? AND position = 2"),
                  {anlage->angebot});
-        else
+        VorgaengeKonv *d = dialog(QStringLiteral("Angebote"));
+        QVERIFY(d);
+        const QString koepfe = abbild(QStringLiteral("Vorgänge"));
+        if (!ohneArtikel)
             exec(QStringLiteral("CREATE TEMP TRIGGER stoerung BEFORE INSERT ON Bewegungen "
                                 "BEGIN SELECT RAISE(ABORT, 'gestört'); END"));
         anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, Texte::textOrEmpty(QStringLiteral("VorgängeRe"),
@@ -971,7 +972,6 @@ private slots:
             exec(QStringLiteral("DROP TRIGGER temp.stoerung"));
         QCOMPARE(abbild(QStringLiteral("Vorgänge")), koepfe);
         QCOMPARE(g().JournalArt, 1);
-        QCOMPARE(g().KonvertierungUrsprung, 0);
         QVERIFY(WindowFactory::find(Konv));
         QVERIFY(!WindowFactory::find(Editor));
     }

@@ -211,11 +211,9 @@ private slots:
     {
         Probe *w = zeigen();
         g().Eingabeart = QStringLiteral("Angebote");
-        g().KonvertierungUrsprung = 17;
         g().KontrolleGlobal = 1;
         QTest::keyClick(w->txtbetriebname, Qt::Key_Escape);
         QVERIFY(g().Eingabeart.isEmpty());
-        QCOMPARE(g().KonvertierungUrsprung, 0);
         QCOMPARE(g().KontrolleGlobal, 0);
         QCOMPARE(QApplication::focusWidget(), w->cmdabbrechen);
         QCOMPARE(g().EscapeAktiv, 0);

@@ -5,6 +5,7 @@
 #include "platform/sqlcursor.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -118,31 +119,60 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
 
     q.finish();
     // Every counted movement up to the key date: read straight from SQLite, since each row's dry
-    // matter is rounded on its own and the rows are many.
+    // matter is rounded on its own and the rows are many. Before its place's base, a movement is
+    // already in the counted stock.
+    const auto zaehle = [&](const SqlCursor &c, int erste, const QString &datum, const QString &zeit) {
+        const qint64 a = c.integerAt(erste).value_or(0);
+        const auto s = staende.find(a);
+        if (s == staende.end())
+            return;
+        if (!basen.isEmpty()) {
+            const auto b = basen.constFind(Platz{a, c.integerAt(erste + 1).value_or(-1)});
+            if (b != basen.cend() && (datum < b->datum || (datum == b->datum && zeit < b->zeit)))
+                return;
+        }
+        // Then direction, count, quantity and dry matter.
+        const Currency menge = c.betrag(erste + 6).value_or(Currency());
+        const Currency tm = Currency::mulDiv(menge, c.betrag(erste + 7).value_or(Currency()), Currency::fromInt(100));
+        zaehlen(*s, c.betrag(erste + 5).value_or(Currency()), menge, tm,
+                !c.leer(erste + 4) && c.integerAt(erste + 4).value_or(-1) == 0);
+    };
     try {
-        SqlCursor c(db, QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, mengeist, TM "
+        // A movement a converted row took over from its source row counts at that row's moment,
+        // so that a stock-taking saved between the two has counted it. Those rows are few, and
+        // found by the index of their source rows.
+        if (DbError e = Db::query(q, QStringLiteral("SELECT count(*) FROM pragma_table_info('Bewegungen') WHERE name "
+                                                    "IN ('Ursprung', 'UrsprungDatum', 'UrsprungZeit')")))
+            return e;
+        const bool uebernommen = q.next() && q.value(0).toInt() == 3;
+        q.finish();
+        QSet<qint64> verschoben;
+        if (uebernommen) {
+            // The articles and places chosen are looked at here, so that nothing but the index of
+            // the few converted rows is read.
+            const QSet<qint64> plaetze(lagerstellen.cbegin(), lagerstellen.cend());
+            SqlCursor c(db, QStringLiteral("SELECT Lnummer, artikel, lagerstelle, UrsprungDatum, UrsprungZeit, Richtung, "
+                                           "Anzahl, mengeist, TM, Belegeart, Lagerbewegung FROM Bewegungen WHERE "
+                                           "Ursprung IS NOT NULL AND UrsprungDatum IS NOT NULL"));
+            while (c.next()) {
+                if (c.integerAt(9).value_or(0) == Inventur || c.integerAt(10).value_or(0) != 1)
+                    continue;
+                if (!plaetze.isEmpty() && !plaetze.contains(c.integerAt(2).value_or(-1)))
+                    continue;
+                verschoben.insert(c.integerAt(0).value_or(0));
+                const QString datum = c.text(3);
+                if (datum <= stichtag)
+                    zaehle(c, 1, datum, c.text(4));
+            }
+        }
+        SqlCursor c(db, QStringLiteral("SELECT artikel, lagerstelle, Datum, Zeit, Richtung, Anzahl, mengeist, TM%3 "
                                        "FROM Bewegungen WHERE Belegeart <> %1 AND Lagerbewegung = 1 AND Datum <= ?%2")
                             .arg(Inventur)
-                            .arg(bedingung));
+                            .arg(bedingung, verschoben.isEmpty() ? QString() : QStringLiteral(", Lnummer")));
         c.bind(1, stichtag);
-        while (c.next()) {
-            const qint64 a = c.integerAt(0).value_or(0);
-            const auto s = staende.find(a);
-            if (s == staende.end())
-                continue;
-            if (!basen.isEmpty()) {
-                const auto b = basen.constFind(Platz{a, c.integerAt(1).value_or(-1)});
-                if (b != basen.cend()) {
-                    const QString datum = c.text(2);
-                    // Before its place's base, a movement is already in the counted stock.
-                    if (datum < b->datum || (datum == b->datum && c.text(3) < b->zeit))
-                        continue;
-                }
-            }
-            const Currency menge = c.betrag(6).value_or(Currency());
-            const Currency tm = Currency::mulDiv(menge, c.betrag(7).value_or(Currency()), Currency::fromInt(100));
-            zaehlen(*s, c.betrag(5).value_or(Currency()), menge, tm, !c.leer(4) && c.integerAt(4).value_or(-1) == 0);
-        }
+        while (c.next())
+            if (verschoben.isEmpty() || !verschoben.contains(c.integerAt(8).value_or(0)))
+                zaehle(c, 0, c.text(2), c.text(3));
     } catch (const NumberedError &e) {
         return DbError::fromSqlite(e.number(), e.description());
     }
