@@ -902,7 +902,6 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
         writeRows(db, req, kopf, key, positions, kopf.Zeit, tabellen);
         if (req.aktion == 6 && req.reverses != 0)
             check(writeReversal(db, req.reverses, key));
-        }
         changeGuard.beforeCommit();
         check(tx.commit());
         changeGuard.committed();
