@@ -307,3 +307,22 @@ DocumentTotals::StoredTotals DocumentTotals::recompute(const QVector<StoredRow> 
     }
     return t;
 }
+
+void UnitSum::add(qint64 einheit, Currency menge)
+{
+    if (m_unit && *m_unit != einheit)
+        m_mixed = true;
+    m_unit = einheit;
+    m_quantity += menge;
+}
+
+DbError unitShortName(const QSqlDatabase &db, qint64 einheit, QString *name)
+{
+    name->clear();
+    QSqlQuery q(db);
+    if (const DbError e = Db::query(q, QStringLiteral("SELECT kurzbezeichnung FROM Einheiten WHERE Lnummer = ?"), {einheit}))
+        return e;
+    if (q.next())
+        *name = q.value(0).toString().trimmed();
+    return {};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/currency.h"
+#include "platform/dberror.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -29,6 +30,25 @@ namespace DocumentErrors {
 DocumentError overflowError(const CurrencyError &e);
 DocumentError keinDatensatz(const QString &was);
 } // namespace DocumentErrors
+
+// The quantity sum a voucher shows under its rows: rows of one unit add up in that unit; rows of
+// several units have no sum, as their quantities do not add up.
+class UnitSum
+{
+public:
+    void add(qint64 einheit, Currency menge);
+    // The unit of every row added; nothing before the first row and once the units differ.
+    std::optional<qint64> unit() const { return m_mixed ? std::nullopt : m_unit; }
+    bool mixed() const { return m_mixed; }
+    Currency menge() const { return m_quantity; }
+
+private:
+    std::optional<qint64> m_unit;
+    bool m_mixed = false;
+    Currency m_quantity;
+};
+// The short name of a unit (`Einheiten.kurzbezeichnung`); empty for a key that names none.
+DbError unitShortName(const QSqlDatabase &db, qint64 einheit, QString *name);
 
 // The rows of `Steuersätze` and `Einheiten` the totals read: percentage and factor by key. An
 // empty (Null) value is kept as such: an empty percentage never equals another, an empty factor

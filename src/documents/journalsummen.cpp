@@ -60,7 +60,8 @@ Summenzeile summenzeile(int art)
                 {sm("Nettosumme", "Nettosumme"), sm("UstSumme", "Ustsumme"), sm("Bruttosumme", "Bruttosumme"),
                  sm("Anzahlung", "Anzahlung"), sm("Mengensumme", "Mengensumme"), sm("Mengensumme2", "Mengensumme2")}};
     switch (art) {
-    case 20:
+    // A stock-taking's quantities are of its articles' units, which do not add up across
+    // vouchers: its list has no sum row.
     case 25:
     case 40:
         return {vorgaenge, {sm("Mengensumme", "Mengensumme"), sm("Mengensumme2", "Mengensumme2")}};
@@ -192,7 +193,7 @@ std::optional<Abfrage> abfrage(int art, const SqlFilter &filter)
                    filter.binds()};
 }
 
-void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat &format)
+void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat &format, const NurMittel &nurMittel)
 {
     const Summenzeile z = summenzeile(art);
     if (z.tabelle.isEmpty())
@@ -223,10 +224,11 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
             continue;
         }
         const qint64 anzahl = werte.value(w.spalte.toLower()).anzahl;
-        switch (w.art) {
+        const Wert::Art wie = w.art == Wert::SummeUndMittel && nurMittel && nurMittel(w.feld) ? Wert::NurMittel : w.art;
+        switch (wie) {
         case Wert::SummeUndMittel:
         case Wert::NurMittel:
-            t = (w.art == Wert::SummeUndMittel ? quotient(rohsumme(w.spalte), 1, muster) : QString()) + u'\n';
+            t = (wie == Wert::SummeUndMittel ? quotient(rohsumme(w.spalte), 1, muster) : QString()) + u'\n';
             if (anzahl != 0)
                 t += quotient(rohsumme(w.spalte), anzahl, muster);
             break;
@@ -242,7 +244,8 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
     }
 }
 
-DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *t, const Zahlenformat &format)
+DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *t, const Zahlenformat &format,
+                  const NurMittel &nurMittel)
 {
     const std::optional<Abfrage> a = abfrage(art, filter);
     if (!a)
@@ -257,7 +260,7 @@ DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Text
     QVariantList zeile;
     for (int i = 0; i < q.record().count(); ++i)
         zeile << q.value(i);
-    texte(art, zeile, t, format);
+    texte(art, zeile, t, format, nurMittel);
     return {};
 }
 

@@ -35,7 +35,11 @@ int zeilen(int art);
 // The footers of kind `art` for the rows `filter` selects. `format` gives the number pattern the
 // window set for a field (the measured values' decimals); an empty one takes the column's own.
 using Zahlenformat = std::function<QString(const QString &feld)>;
-DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *texte, const Zahlenformat &format = {});
+// True for a field whose values do not add up (a share, a temperature): its footer shows the
+// mean alone.
+using NurMittel = std::function<bool(const QString &feld)>;
+DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *texte, const Zahlenformat &format = {},
+                  const NurMittel &nurMittel = {});
 
 // The one aggregate statement of a kind's sum row; nothing for a kind without one.
 struct Abfrage
@@ -45,7 +49,8 @@ struct Abfrage
 };
 std::optional<Abfrage> abfrage(int art, const SqlFilter &filter);
 // The footers from the aggregate's row, as `berechnen` gives them.
-void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat &format = {});
+void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat &format = {},
+           const NurMittel &nurMittel = {});
 
 // Runs the aggregate of a sum row on a read connection of its own, on a thread of its own, so
 // that a long list shows before its sums are in. One aggregate at a time: a new start stops the

@@ -1034,9 +1034,11 @@ const vorgaenge::Spalten &vorgaenge::spalten(const QString &tabelle)
 void vorgaenge::MesswerteSpalten()
 {
     QSqlQuery q(PlantDb::plantDatabase());
-    if (const DbError e = Db::query(q, QStringLiteral("SELECT nummer, kurzbezeichnung, dezimalstellen FROM Messwerte "
-                                                      "WHERE aktiv = 1 ORDER BY nummer")))
+    if (const DbError e = Db::query(q, QStringLiteral("SELECT m.nummer, m.kurzbezeichnung, m.dezimalstellen, "
+                                                      "e.kurzbezeichnung FROM Messwerte m LEFT JOIN Einheiten e ON "
+                                                      "e.Lnummer = m.Einheit WHERE m.aktiv = 1 ORDER BY m.nummer")))
         throw e;
+    m_nurMittel.clear();
     static const char *const formate[] = {"###,###,##0", "###,###,##0.0", "###,###,##0.00", "###,###,##0.000",
                                           "###,###,##0.0000"};
     while (q.next()) {
@@ -1047,6 +1049,10 @@ void vorgaenge::MesswerteSpalten()
         const QVariant stellen = q.value(2);
         if (!stellen.isNull() && stellen.toInt() >= 0 && stellen.toInt() <= 4)
             grdmesswerte->setZahlenformat(spalte, QString::fromUtf8(formate[stellen.toInt()]));
+        // Hourly shares and temperatures do not add up over hours: their footer is the mean.
+        const QString einheit = q.value(3).toString().trimmed();
+        if (einheit == u"%" || einheit.contains(u'°'))
+            m_nurMittel.insert(QStringLiteral("Messwert%1").arg(q.value(0).toInt()));
     }
 }
 
@@ -1068,6 +1074,8 @@ void vorgaenge::summenZeileBerechnen()
         const int c = grd->spalte(feld);
         return c < 0 ? QString() : grd->zahlenformat(c);
     };
+    const JournalSummen::NurMittel nurMittel = [felder = art == 43 ? m_nurMittel : QSet<QString>()](
+                                                   const QString &feld) { return felder.contains(feld); };
     const auto zeigen = [grd](const JournalSummen::Texte &texte) {
         for (auto it = texte.cbegin(); it != texte.cend(); ++it)
             if (const int c = it.key() == JournalSummen::Beschriftung ? 0 : grd->spalte(it.key()); c >= 0)
@@ -1079,7 +1087,7 @@ void vorgaenge::summenZeileBerechnen()
     if (pfad.isEmpty() || !sqlite3_get_autocommit(Db::rawHandle(db))) {
         m_rechner->abbrechen();
         JournalSummen::Texte texte;
-        const DbError e = JournalSummen::berechnen(db, art, g().JournalFilter, &texte, format);
+        const DbError e = JournalSummen::berechnen(db, art, g().JournalFilter, &texte, format, nurMittel);
         // The label stands even when the query fails; the value cells keep what they showed.
         zeigen(texte);
         if (e)
@@ -1095,8 +1103,8 @@ void vorgaenge::summenZeileBerechnen()
     zeigen(beschriftung);
     m_summenLaufend = fuer;
     m_rechner->starten(pfad, art, g().JournalFilter,
-                       [this, fuer, grd = QPointer<FilterGrid>(grd), format, zeigen](const DbError &e,
-                                                                                   const QVariantList &zeile) {
+                       [this, fuer, grd = QPointer<FilterGrid>(grd), format, nurMittel,
+                        zeigen](const DbError &e, const QVariantList &zeile) {
                            m_summenLaufend.reset();
                            if (e) {
                                fehler(QStringLiteral("anzeige"), e);
@@ -1105,7 +1113,7 @@ void vorgaenge::summenZeileBerechnen()
                            if (!grd)
                                return;
                            JournalSummen::Texte texte;
-                           JournalSummen::texte(fuer.art, zeile, &texte, format);
+                           JournalSummen::texte(fuer.art, zeile, &texte, format, nurMittel);
                            zeigen(texte);
                            m_summenGelesen = fuer;
                        });

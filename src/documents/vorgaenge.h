@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -204,6 +205,8 @@ private:
     void fehler(const QString &aktion, const DbError &e);
     void RechteCodesPruefen(const QString &codes);
     void MesswerteSpalten();
+    // The measured-value columns whose footer is the mean alone (set by `MesswerteSpalten`).
+    QSet<QString> m_nurMittel;
     // What the list set-up does for a kind with a list: caption, grid, import button, the filter
     // cells' clauses, the stored sort order, the kind's own steps, the sum row.
     void listeEinrichten(int art);

@@ -1,5 +1,6 @@
 #include "tanken.h"
 
+#include "common/belegsummen.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/positionpricing.h"
@@ -511,6 +512,8 @@ void Tanken::Berechnen()
     if (m_zeilen->LadeSperre == 1)
         return;
     Currency menge, betrag;
+    UnitSum gezeigt;
+    QString einheit;
     try {
         m_faktoren.clear();
         const int erste = m_pos.PositionErsteZeile();
@@ -520,20 +523,31 @@ void Tanken::Berechnen()
                 if (!m_zeilen->rowActive(z))
                     continue;
                 menge += wert(txtmenge[z]) * faktor(m_pos[i].einheit);
+                gezeigt.add(m_pos[i].einheit, wert(txtmenge[z]));
                 betrag += wert(txtbetrag[z]);
             } else {
                 menge += m_pos[i].mengeist * faktor(m_pos[i].einheit);
+                gezeigt.add(m_pos[i].einheit, m_pos[i].mengeist);
                 betrag += m_pos[i].wert;
             }
         }
+        if (gezeigt.unit())
+            if (const DbError e = unitShortName(PlantDb::databaseOrError(), *gezeigt.unit(), &einheit))
+                throw e;
     } catch (const DbError &e) {
         reportError(QStringLiteral("anzeige"), e);
         return;
     } catch (const CurrencyError &) {
         return;
     }
-    txtSummeMenge->setValue(menge);
-    panSummeEinheit->setText(QStringLiteral("kg"));
+    // The fuelling stores its weight in kilograms; the sum under the rows is in their unit (the
+    // litres of the fuel), none for rows of several units.
+    m_mengensumme = menge;
+    if (gezeigt.mixed())
+        txtSummeMenge->clear();
+    else
+        txtSummeMenge->setValue(gezeigt.menge());
+    panSummeEinheit->setText(einheit);
     txtsummebetrag->setValue(betrag);
 }
 
@@ -939,7 +953,7 @@ void Tanken::Speichern()
     k.mengenStellen = MengenStellen;
     k.preisStellen = PreisStellen;
     k.betragssumme = wert(txtsummebetrag);
-    k.mengensumme = wert(txtSummeMenge);
+    k.mengensumme = m_mengensumme;
     const FuellingStore::SaveResult e =
         FuellingStore::save(PlantDb::databaseOrError(), {aktion(), m_lnummer, k, loadedRecord()}, m_pos);
     if (e.outcome == FuellingStore::SaveResult::Outcome::Saved)

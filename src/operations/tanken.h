@@ -126,6 +126,8 @@ private:
     QVector<DataControl *> datArtikel, datlagerstelle;
     DataControl *datWartung = nullptr, *datFahrzeug = nullptr, *datPreisliste = nullptr;
     QHash<qint64, Currency> m_faktoren;
+    // The quantity sum the fuelling stores: its weight in kilograms, by the units' factors.
+    Currency m_mengensumme;
     qint64 m_lnummer = 0;
     qint64 m_fahrzeugAlt = 0;
     QHash<int, qint64> m_artikelAlt;

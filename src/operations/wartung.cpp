@@ -370,7 +370,7 @@ void Wartung::Speichern()
     k.bh = wert(txtBh);
     k.anmerkung = txtanmerkung->text();
     k.mengenStellen = MengenStellen;
-    k.mengensumme = wert(txtSummeMenge);
+    k.mengensumme = storedQuantitySum();
     VoucherStore::SaveResult e;
     try {
         e = MaintenanceStore::save(PlantDb::databaseOrError(),

@@ -73,6 +73,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,6 +119,15 @@ const QStringList &vorlagen()
     return v;
 }
 
+void exportGeschrieben(const QString &pfad)
+{
+    const QFileInfo datei(pfad);
+    dialogs().message(QStringLiteral("Die Datei \"%1\" wurde im Ordner \"%2\" gespeichert.")
+                          .arg(datei.fileName(), QDir::toNativeSeparators(datei.absolutePath())),
+                      g().ProgramTitle, Dialogs::Icon::Information);
+    Router::urlOeffnen()(QUrl::fromLocalFile(pfad));
+}
+
 void hooksInstallieren()
 {
     Upcalls &u = upcalls();
@@ -145,8 +155,8 @@ void hooksInstallieren()
     Report::setTextProvider([](const QString &form, const QString &element, const QString &property) {
         return Texte::textOrEmpty(form, element, QString(), property);
     });
-    // An export that asks for its result to be shown opens the file as the desktop does.
-    Report::ReportEngine::setShowResult([](const QString &path) { Router::urlOeffnen()(QUrl::fromLocalFile(path)); });
+    // An export that asks for its result to be shown names it, then opens it as the desktop does.
+    Report::ReportEngine::setShowResult(&exportGeschrieben);
     storesRegistrieren();
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();

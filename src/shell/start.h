@@ -18,6 +18,10 @@ const QStringList &vorlagen();
 // program and the benchmark before `Main`, and by tests after their environment is set up.
 void hooksInstallieren();
 
+// After an export the user is told the file's name and folder, then the file opens as the
+// desktop opens it (where no program takes it, the message is what the user has).
+void exportGeschrieben(const QString &pfad);
+
 // The start-up: splash window, languages, templates, main window with the last plant. False
 // when the program was ended during the start (the caller then leaves without an event loop).
 bool Main();

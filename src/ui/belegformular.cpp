@@ -6,6 +6,7 @@
 #include "lookupfamily.h"
 #include "numberfield.h"
 
+#include "common/belegsummen.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/storesave.h"
@@ -1181,6 +1182,8 @@ void Belegformular::Berechnen()
         return *it;
     };
     Currency menge, betrag, tm;
+    UnitSum gezeigt;
+    QString einheit;
     const Currency hundert = Currency::fromInt(100);
     runEditorStep(QStringLiteral("laden"), [&] {
         const int erste = m_positions.PositionErsteZeile();
@@ -1190,18 +1193,27 @@ void Belegformular::Berechnen()
             const bool visible = z >= 0 && z < RowCount;
             if (visible && !m_positionRows->rowActive(z))
                 continue;
-            const Currency m = faktor(p.einheit) * (visible ? wert(txtmenge[z]) : p.mengeist);
+            const Currency zeile = visible ? wert(txtmenge[z]) : p.mengeist;
+            const Currency m = faktor(p.einheit) * zeile;
             menge += m;
+            gezeigt.add(p.einheit, zeile);
             betrag += visible ? wert(txtbetrag[z]) : p.wert;
             if (m_switches.tmColumn)
                 tm += Currency::mulDiv(m, visible ? wert(txtTM[z]) : p.tm, hundert);
         }
+        if (gezeigt.unit())
+            if (const DbError e = unitShortName(PlantDb::databaseOrError(), *gezeigt.unit(), &einheit))
+                throw e;
     });
     TMSumme = tm;
-    txtSummeMenge->setValue(menge);
+    m_mengensumme = menge;
+    // The sum under the rows is in their unit; rows of several units show none.
+    if (gezeigt.mixed())
+        txtSummeMenge->clear();
+    else
+        txtSummeMenge->setValue(gezeigt.menge());
     txtsummebetrag->setValue(betrag);
-    if (kg)
-        panEinheiten->setText(QStringLiteral("kg"));
+    panEinheiten->setText(einheit);
 }
 
 // ---- New and load -----------------------------------------------------------------------------
@@ -1408,7 +1420,7 @@ void Belegformular::Speichern()
     a.kopf.kommastellenmenge = MengenStellen;
     a.kopf.kommastellenPreis = PreisStellen;
     a.kopf.nettosumme = a.kopf.bruttosumme = wert(txtsummebetrag);
-    a.kopf.mengensumme = wert(txtSummeMenge);
+    a.kopf.mengensumme = m_mengensumme;
     a.kopf.mengensumme2 = m_switches.tmColumn ? TMSumme : Currency();
     a.kopf.netto = datPreisliste->currentRow() >= 0 && !datPreisliste->eof()
                        ? datPreisliste->field(QStringLiteral("netto")).toInt()

@@ -69,6 +69,9 @@ public:
     int MengenStellen = 0;
     int PreisStellen = 0;
     Currency TMSumme;
+    // The quantity sum the voucher stores (in kilograms where its kind converts), which the sum
+    // field under the rows shows only where every row has one unit.
+    Currency storedQuantitySum() const { return m_mengensumme; }
     // The article field's text when it last took the focus.
     QString ArtikelTextAlt;
 
@@ -216,4 +219,7 @@ private:
     PositionRows *m_positionRows = nullptr;
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;
+
+private:
+    Currency m_mengensumme;
 };

@@ -24,6 +24,7 @@
 #include "platform/formatierung.h"
 #include "platform/report/printercatalog.h"
 #include "reports/reporthost.h"
+#include "platform/report/reportengine.h"
 #include "shell/start.h"
 #include "stock/figure/artikelbestand.h"
 #include "stock/erzeugung.h"
@@ -278,6 +279,9 @@ private slots:
         // Every editor registered by name, as the program has them; the fixture's main window
         // stays the work area.
         Start::hooksInstallieren();
+        // The program's note on a written export stays with this test: the later ones export
+        // without it.
+        const auto ohneHinweis = qScopeGuard([] { Report::ReportEngine::setShowResult({}); });
         upcalls().mainWindow = [&a]() -> QWidget * { return &a.haupt; };
         // The forms the program folder ships, which the editors look for.
         const QDir formulare(QStringLiteral(FERMO_TEMPLATE_FOLDER "/Reporte"));

@@ -54,7 +54,8 @@ class tst_journalsummen : public QObject
     }
 
     // The footers as the reader thread's aggregate gives them.
-    static JournalSummen::Texte nebenbei(int art, const SqlFilter &filter, const JournalSummen::Zahlenformat &format)
+    static JournalSummen::Texte nebenbei(int art, const SqlFilter &filter, const JournalSummen::Zahlenformat &format,
+                                         const JournalSummen::NurMittel &nurMittel)
     {
         JournalSummen::Rechner rechner;
         std::optional<JournalSummen::Texte> texte;
@@ -63,7 +64,7 @@ class tst_journalsummen : public QObject
                             if (e)
                                 qFatal("%s", qPrintable(e.text));
                             JournalSummen::Texte t;
-                            JournalSummen::texte(art, zeile, &t, format);
+                            JournalSummen::texte(art, zeile, &t, format, nurMittel);
                             texte = t;
                         });
         if (!QTest::qWaitFor([&] { return texte.has_value(); }))
@@ -133,6 +134,14 @@ private slots:
             << 43 << QStringLiteral("MesswerteStunde")
             << QStringList{"Messwert1=1,5;Messwert2=10,4;Messwert50=1", "Messwert1=2,25;Messwert2=10,4", "Messwert1=3"}
             << QStringList{"Messwert1=6,75\n2,25", "Messwert2=21\n10", "Messwert50=1,0000\n1,0000", "Messwert3="};
+        // The hourly values of a share or a temperature do not add up: their mean alone.
+        QTest::newRow("Messwerte: Anteil nur als Mittel")
+            << 43 << QStringLiteral("MesswerteStunde") << QStringList{"Messwert1=1;Messwert3=40", "Messwert1=2;Messwert3=42"}
+            << QStringList{"Messwert1=3,00\n1,50", "Messwert3=\n41,0000"};
+        // Stock-takings of articles of different units: no sum, no mean.
+        QTest::newRow("Bestände ohne Summenzeile")
+            << 20 << v << QStringList{"#Art=20;Mengensumme=200", "#Art=20;Mengensumme=5"}
+            << QStringList{"#=", "Mengensumme="};
         QTest::newRow("Arbeitszeit eine Zeile")
             << 47 << QStringLiteral("Arbeitszeit") << QStringList{"#Arbeitszeit=8", "#Arbeitszeit=4.5"}
             << QStringList{"#=Summe:", "Arbeitszeit=12,50"};
@@ -152,14 +161,17 @@ private slots:
                    : feld == u"Messwert2" ? QStringLiteral("###,###,##0")
                                           : QString();
         };
+        const auto nurMittel = [](const QString &feld) { return feld == u"Messwert3"; };
         JournalSummen::Texte texte;
-        QVERIFY(!JournalSummen::berechnen(db(), art, Journalliste::bedingung(art, 0), &texte, format));
+        QVERIFY(!JournalSummen::berechnen(db(), art, Journalliste::bedingung(art, 0), &texte, format, nurMittel));
         for (const QString &e : erwartet) {
             const QString feld = e.section(u'=', 0, 0);
             QCOMPARE(texte.value(feld), e.section(u'=', 1));
         }
         // The aggregate on the reader thread gives the very same footers.
-        QCOMPARE(nebenbei(art, Journalliste::bedingung(art, 0), format), texte);
+        QCOMPARE(JournalSummen::zeilen(art) == 0, art == 20);
+        if (JournalSummen::zeilen(art) > 0)
+            QCOMPARE(nebenbei(art, Journalliste::bedingung(art, 0), format, nurMittel), texte);
     }
 
     // Only the last start's answer arrives; a cancelled aggregate answers never; a failure of

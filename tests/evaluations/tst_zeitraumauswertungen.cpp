@@ -825,6 +825,12 @@ private slots:
         QCOMPARE(p->env.dialogs().pending(), 0);
         const QString text = pdf(QStringLiteral("Vorgänge_Umsätze_Liste"));
         QCOMPARE(text.isEmpty(), erwartet.isEmpty());
+        // A list with rows has its title and the total of its amounts (2,00 a row).
+        if (!erwartet.isEmpty())
+            QVERIFY2(text.contains(QStringLiteral("Umsätze")) &&
+                         text.contains(QStringLiteral("Summe")) &&
+                         text.contains(QStringLiteral("%1,00").arg(erwartet.size() * 2)),
+                     qPrintable(text));
         // Each article stands in one row only, with its customer.
         for (const QString &zeile : QStringList{"Anton Mais", "Berta Gülle", "Cäsar Altmais"}) {
             const QStringList teile = zeile.split(u' ');

@@ -310,28 +310,28 @@ void tst_tanken::zeilenwerte_data()
     QTest::addColumn<QStringList>("schritte");
     QTest::addColumn<QString>("preis");
     QTest::addColumn<QString>("betrag");
-    QTest::addColumn<QString>("kg");
+    QTest::addColumn<QString>("summe"); // under the rows, in their unit
     QTest::newRow("tier reached exactly") << "Diesel" << QStringList{"m=500"} << "1,3"
                                           << "650"
-                                          << "420";
+                                          << "500";
     QTest::newRow("just below a tier") << "Diesel" << QStringList{"m=499,99"} << "1,4"
                                        << "699,99"
-                                       << "419,9916";
+                                       << "499,99";
     QTest::newRow("below every tier") << "Diesel" << QStringList{"m=99"} << "1,5"
                                       << "148,5"
-                                      << "83,16";
+                                      << "99";
     QTest::newRow("the highest tier") << "Diesel" << QStringList{"m=2000"} << "1,2"
                                       << "2400"
-                                      << "1680";
+                                      << "2000";
     QTest::newRow("a typed price stays across a tier") << "Diesel" << QStringList{"p=1,235", "m=10"} << "1,235"
                                                        << "12,35"
-                                                       << "8,4";
+                                                       << "10";
     QTest::newRow("led by the amount, three price decimals") << "Diesel" << QStringList{"m=3", "b=100"} << "33,333"
                                                              << "100"
-                                                             << "2,52";
+                                                             << "3";
     QTest::newRow("led by the amount, quantity changed") << "Diesel" << QStringList{"b=100", "m=8"} << "12,5"
                                                          << "100"
-                                                         << "6,72";
+                                                         << "8";
     QTest::newRow("led by the amount, no quantity") << "Diesel" << QStringList{"b=100"} << "0"
                                                     << "100"
                                                     << "0";
@@ -341,25 +341,32 @@ void tst_tanken::zeilenwerte_data()
     QTest::newRow("a price typed to more decimals is rounded to the shown ones")
         << "Diesel" << QStringList{"p=1,2346", "m=10"} << "1,235"
         << "12,35"
-        << "8,4";
+        << "10";
 }
 
 // Quantity, price and amount of a line through the real fields, priced by quantity on the
-// header's list, and the sums in kg.
+// header's list, and the sums: the quantity in the line's unit (the fuelling stores its weight
+// in kilograms, see speichernJeAktion).
 void tst_tanken::zeilenwerte()
 {
     QFETCH(QString, artikel);
     QFETCH(QStringList, schritte);
     QFETCH(QString, preis);
     QFETCH(QString, betrag);
-    QFETCH(QString, kg);
+    QFETCH(QString, summe);
     Anlage a;
     Tanken *w = a.oeffnen(JournalLink::Neu);
     Anlage::zeile(w, 0, artikel, schritte);
     QCOMPARE(w->txtPreis[0]->value().value_or(Currency()), *Currency::parse(preis));
     QCOMPARE(w->txtbetrag[0]->value().value_or(Currency()), *Currency::parse(betrag));
     QCOMPARE(w->txtsummebetrag->value().value_or(Currency()), *Currency::parse(betrag));
-    QCOMPARE(w->txtSummeMenge->value().value_or(Currency()), *Currency::parse(kg));
+    QCOMPARE(w->txtSummeMenge->value().value_or(Currency()), *Currency::parse(summe));
+    QCOMPARE(w->panSummeEinheit->text(), artikel == u"Diesel" ? QStringLiteral("l") : QStringLiteral("kg"));
+    // A second line of another unit: litres and kilograms do not add up, so no sum stands.
+    QTest::mouseClick(w->cmdneu, Qt::LeftButton);
+    Anlage::zeile(w, 1, artikel == u"Diesel" ? QStringLiteral("AdBlue") : QStringLiteral("Diesel"), {"m=1"});
+    QVERIFY(w->txtSummeMenge->text().isEmpty());
+    QVERIFY(w->panSummeEinheit->text().isEmpty());
     QCOMPARE(w->cbolagerstelle[0]->tag(), QString::number(a.tank));
     QCOMPARE(a.env.dialogs().pending(), 0);
 }
@@ -469,15 +476,17 @@ void tst_tanken::speichernJeAktion()
     Anlage::zeile(w, 1, QStringLiteral("AdBlue"), {"m=20"});
     QTest::mouseClick(w->cmdneu, Qt::LeftButton);
     Anlage::zeile(w, 2, QStringLiteral("Diesel"), {"m=50", "p=1"});
-    // 100 l and 50 l of 0.84 kg and 20 kg.
-    QCOMPARE(w->txtSummeMenge->value(), std::optional(c("146")));
-    QCOMPARE(w->panSummeEinheit->text(), QStringLiteral("kg"));
+    // Litres and kilograms: no sum under the rows; the fuelling stores their weight, 100 l and
+    // 50 l of 0.84 kg and 20 kg.
+    QVERIFY(w->txtSummeMenge->text().isEmpty());
+    QVERIFY(w->panSummeEinheit->text().isEmpty());
     QTest::mouseClick(w->cmdok, Qt::LeftButton);
     QCOMPARE(a.env.dialogs().pending(), 0);
     QCOMPARE(g().FehlerGlobal, 0);
     const qint64 quelle = a.id("select lnummer from \"Vorgänge\" where Art = 42");
     QCOMPARE(a.wert("select Bruttosumme from \"Vorgänge\" where lnummer = ?", {quelle}).toLongLong(), 2000000LL);
     QCOMPARE(a.wert("select mengensumme2 from \"Vorgänge\" where lnummer = ?", {quelle}).toLongLong(), 13700LL);
+    QCOMPARE(Currency::fromSql(a.wert("select Mengensumme from \"Vorgänge\" where lnummer = ?", {quelle})), c("146"));
     QCOMPARE(a.wert("select info || '/' || info2 || '/' || werbetext || '/' || Zeit || '/' || Bh from \"Vorgänge\" "
                     "where lnummer = ?",
                     {quelle})

@@ -160,12 +160,15 @@ private slots:
         QCOMPARE(w->cbolagerstelle[0]->text(), QStringLiteral(" 93 Werkstatt"));
         QCOMPARE(w->paneinheit[0]->text(), QStringLiteral(" l"));
         QCOMPARE(wert(w->txtmenge[0]), Currency::fromInt(10));
-        QCOMPARE(wert(w->txtSummeMenge), Currency::fromInt(9));
-        QCOMPARE(w->panEinheiten->text(), QStringLiteral("kg"));
+        // The sum under the rows in their unit, litres; the maintenance stores their weight.
+        QCOMPARE(wert(w->txtSummeMenge), Currency::fromInt(10));
+        QCOMPARE(w->panEinheiten->text(), QStringLiteral("l"));
 
         w->cmdok->click();
         QCOMPARE(g().FehlerGlobal, 0);
         const qint64 k = a.kopf(1);
+        QCOMPARE(Currency::fromSql(a.wert(QStringLiteral("select Mengensumme from \"Vorgänge\" where lnummer = ?"), {k})),
+                 Currency::fromInt(9));
         QVERIFY(k != 0);
         QCOMPARE(a.wert("select info || '/' || info2 || '/' || Bh from \"Vorgänge\" where Lnummer = ?", {k}).toString(),
                  QStringLiteral("Oelwechsel/Traktor/") + QString::number(850 * 10000));

@@ -460,7 +460,9 @@ private slots:
             (QStringList{"QS|1|1500000", "ZE|1|80000"}));
 
         // The note to PDF from the journal: the print command's list by its arrow, its last
-        // entry "Pdf" by End and Enter; the file shows the note.
+        // entry "Pdf" by End and Enter; the file shows the note, and the user is told its name
+        // and folder.
+        env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Datei \"Vorgang_1_"));
         ausListe("cmdLLDown", Qt::Key_End);
         const QDir exporte(File::inProgramFolder(File::Exporte));
         QVERIFY(QTest::qWaitFor([&] { return !exporte.entryList(QDir::Files).isEmpty(); }, 20000));
@@ -470,7 +472,10 @@ private slots:
         const QString text = pdfText(exporte.filePath(pdf.first()));
         for (const char *wort : {"Lieferschein 1", "Huber", "Zeolith", "Quarzsand"})
             QVERIFY2(text.contains(QString::fromUtf8(wort)), qPrintable(wort + (": " + text)));
-        QCOMPARE(env.dialogs().texts(), QStringList());
+        QCOMPARE(env.dialogs().texts(),
+                 QStringList{QStringLiteral("Die Datei \"%1\" wurde im Ordner \"%2\" gespeichert.")
+                                 .arg(pdf.first(), QDir::toNativeSeparators(exporte.absolutePath()))});
+        env.dialogs().clear();
 
         // An evaluation from the menu by Alt: it opens with the focus in it.
         const int fenster = mdi->findChild<QMdiArea *>()->subWindowList().size();

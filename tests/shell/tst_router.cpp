@@ -393,6 +393,25 @@ private slots:
         QVERIFY(Start::hauptfenster()->isVisible());
     }
 
+    // An export names its file and folder before the desktop opens it: with no program for the
+    // file, the message is what the user has.
+    void exportTellsItsFile()
+    {
+        Gestartet s;
+        QList<QUrl> geoeffnet;
+        const auto alt = Router::urlOeffnen();
+        Router::urlOeffnen() = [&](const QUrl &u) { geoeffnet << u; };
+        const QString pfad = QDir(s.welt.programm("Exporte")).filePath("Vorgang_57_01.02.2025_2.PDF");
+        s.welt.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                       QStringLiteral("Die Datei \"Vorgang_57_01.02.2025_2.PDF\" wurde im Ordner \"%1\" "
+                                                      "gespeichert.")
+                                           .arg(QDir::toNativeSeparators(s.welt.programm("Exporte"))));
+        Start::exportGeschrieben(pfad);
+        Router::urlOeffnen() = alt;
+        QCOMPARE(s.welt.dialogs().pending(), 0);
+        QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(pfad)});
+    }
+
     void helpAndLinksOpenWithTheDesktop()
     {
         Gestartet s;

@@ -258,10 +258,11 @@ private slots:
         QCOMPARE(wert(w->txtmenge[0]), c("100"));
         QCOMPARE(wert(w->txtPreis[0]), c("9"));
         QCOMPARE(wert(w->txtbetrag[0]), c("900"));
-        QCOMPARE(wert(w->txtSummeMenge), c("50000"));
+        // The sum under the rows is in their unit; the voucher stores its mass in kilograms.
+        QCOMPARE(wert(w->txtSummeMenge), c("100"));
         QCOMPARE(wert(w->txtsummebetrag), c("900"));
         QCOMPARE(w->TMSumme, c("15000"));
-        QCOMPARE(w->panEinheiten->text(), QStringLiteral("kg"));
+        QCOMPARE(w->panEinheiten->text(), QStringLiteral("E5"));
 
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(g().FehlerGlobal, 0);

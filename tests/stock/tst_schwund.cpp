@@ -168,7 +168,10 @@ private slots:
         QTest::mouseClick(w->cmdneu, Qt::LeftButton);
         Anlage::tippen(w->cboArtikel[1], QStringLiteral("GRAS"), w->txtanmerkung);
         Anlage::tippen(w->txtmenge[1], QStringLiteral("7,5"), w->txtanmerkung);
-        QCOMPARE(wert(w->txtSummeMenge), c("20"));
+        // Tonnes and the standard unit do not add up: no sum under the rows (the voucher still
+        // stores the plain sum of its quantities).
+        QVERIFY(w->txtSummeMenge->text().isEmpty());
+        QVERIFY(w->panEinheiten->text().isEmpty());
 
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(g().FehlerGlobal, 0);
