@@ -349,8 +349,21 @@ void recomputeSource(const QSqlDatabase &db, qint64 quelle, const SumTables &tab
     run(q, QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(quotedList(totals(), ", ", " = ?")), v);
 }
 
+// The text of a position as stored; `ohneFuellung` without the blanks that fill it at either end.
+QString positionText(const QString &text, bool ohneFuellung)
+{
+    if (!ohneFuellung)
+        return text;
+    qsizetype a = 0, e = text.size();
+    while (a < e && text[a] == u' ')
+        ++a;
+    while (e > a && text[e - 1] == u' ')
+        --e;
+    return a == e ? QStringLiteral("") : text.mid(a, e - a);
+}
+
 void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, const PositionArray &positions,
-               const QString &zeit)
+               const QString &zeit, bool textOhneFuellung = false)
 {
     const Globals &gl = g();
     const qint64 quelle = gl.KonvertierungUrsprung;
@@ -386,7 +399,7 @@ void writeRows(const QSqlDatabase &db, const DocumentHead &kopf, qint64 key, con
                                   p.summenrabattfaehig2 == 1 ? rabatt2 : keinRabatt,
                                   p.summenrabattfaehig1,
                                   p.summenrabattfaehig2,
-                                  p.text.stored(),
+                                  positionText(p.text.stored(), textOhneFuellung),
                                   gl.StdLNrKostenstellen,
                                   p.lagerstelle,
                                   p.preis.toSql(),
@@ -692,7 +705,7 @@ SaveResult save(const SaveRequest &req, const PositionArray &positions)
         }
         if (req.aktion == 3)
             check(Db::exec(db, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {key}));
-        writeRows(db, kopf, key, positions, kopf.Zeit);
+        writeRows(db, kopf, key, positions, kopf.Zeit, req.textsTrimmed);
         if (req.aktion == 6 && req.reverses != 0) {
             bool spalte = false;
             check(hasReversalColumn(db, &spalte));

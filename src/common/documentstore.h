@@ -105,6 +105,8 @@ struct SaveRequest
     qint64 reverses = 0;
     // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
     LoadedRecord *loadedRecord = nullptr;
+    // The positions' texts are stored without the blanks that fill them (the weighing invoicing).
+    bool textsTrimmed = false;
 };
 
 struct SaveResult

@@ -272,6 +272,19 @@ void storeAxleFigures(const QSqlDatabase &db, qint64 achse, const AxleDiagram::F
                      f.ok});
 }
 
+void storeDryMatter(const QSqlDatabase &db, const QList<DryMatter> &zeilen)
+{
+    TransactionGuard guard(db);
+    if (guard.beginError())
+        throw guard.beginError();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+    for (const DryMatter &z : zeilen)
+        StoreSave::runPrepared(q, {z.ftm.toSql(), z.nettoTM.toSql(), z.lnummer});
+    if (const DbError e = guard.commit())
+        throw e;
+}
+
 QList<LoadedRecord::Part> recordParts()
 {
     return {{QStringLiteral("Wiegungen")},

@@ -20,6 +20,8 @@ class QSqlDatabase;
 // row with its record stamps, all in one transaction on the plant connection.
 namespace WeighingStore {
 
+inline constexpr int Art = 44;
+
 struct SaveRequest
 {
     int aktion = 4;            // 3 change, 4 new, 5 copy, 6 cancel
@@ -92,6 +94,16 @@ SaveResult saveAxle(const QSqlDatabase &db, const AxleRequest &a);
 // The quality figures of an axle as its curve shows them, stored where they differ; they follow
 // from the points, so they are no change of the weighing. Throws DbError.
 void storeAxleFigures(const QSqlDatabase &db, qint64 achse, const AxleDiagram::Figuren &f);
+
+// The dry matter a calibration curve gives a weighing.
+struct DryMatter
+{
+    qint64 lnummer = 0;
+    Currency ftm, nettoTM;
+};
+// Writes `FTM` and `NettoTM` of the weighings given, in one transaction (joined with the
+// caller's, which read what they were computed from). Throws DbError; nothing is written then.
+void storeDryMatter(const QSqlDatabase &db, const QList<DryMatter> &zeilen);
 
 // The parts a weighing is loaded as for the changed-elsewhere check: its row, its axles and their
 // points (the figures an axle's curve stores are not compared).
