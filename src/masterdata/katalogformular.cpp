@@ -387,6 +387,9 @@ void Katalogformular::Laden()
     LoadComplete = false;
     try {
         vorLaden();
+        m_sideRows.clear();
+        if (const QList<LoadedRecord::Part> teile = sideRecordParts(); !teile.isEmpty() && !dat->isEmpty())
+            m_sideRows.take(dat->database(), teile, wert(QStringLiteral("lnummer")).toLongLong());
         // Every field is emptied first, so a Null value never shows what the row before held.
         chkaktiv->setTristate(false);
         chkaktiv->setChecked(false);
@@ -434,6 +437,16 @@ void Katalogformular::NeueNummer()
     txtnummer->setText(QString::number(m_tabelle.nextNumber(dattemp->database())));
 }
 
+QList<LoadedRecord::Part> Katalogformular::sideRecordParts() const
+{
+    QList<LoadedRecord::Part> teile = sideParts();
+    if (!teile.isEmpty())
+        // The row itself by its key alone: the row's own check compares its columns, and a row
+        // deleted meanwhile is said as such.
+        teile.prepend({.table = par.tabelle, .columns = {QStringLiteral("lnummer")}});
+    return teile;
+}
+
 void Katalogformular::Speichern()
 {
     if (!isVisible() || SpeicherStatus == 0 || m_NurLesen == 1)
@@ -452,9 +465,22 @@ void Katalogformular::Speichern()
     zeile.remark = txtanmerkung->toPlainText();
     try {
         Ladesperre = 1;
+        const QList<LoadedRecord::Part> teile = sideRecordParts();
+        LoadedRecord geschrieben;
         m_tabelle.save(
             *dat, Modus == WindowMode::Change ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert, zeile,
-            [this] { speichernExtra(); }, [this](qint64 schluessel) { nachZeileGeschrieben(schluessel); });
+            [this] {
+                if (Modus == WindowMode::Change && m_sideRows.isTaken())
+                    m_sideRows.ensureUnchanged(dat->database());
+                speichernExtra();
+            },
+            [&](qint64 schluessel) {
+                nachZeileGeschrieben(schluessel);
+                if (!teile.isEmpty())
+                    geschrieben.take(dat->database(), teile, schluessel);
+            });
+        // The next save compares with what this one wrote.
+        m_sideRows = std::move(geschrieben);
         Ladesperre = 0;
         SpeicherStatus = 0;
     } catch (const DbError &e) {
