@@ -158,6 +158,7 @@ void Katalogformular::Aktivieren(int zwang)
     txtnummer->setEnabled(ein);
     chkaktiv->setEnabled(ein);
     txtbezeichnung->setEnabled(ein);
+    RecordFields::setEnabled(m_storedFields, ein);
     aktivierenExtra(ein);
     txtanmerkung->setEnabled(ein);
     cmdloeschen->setEnabled(ein && !nurLesen());
@@ -411,6 +412,8 @@ void Katalogformular::Laden()
             txtnummer->setText(par.nummerSpalte.text ? nummer.toString().trimmed()
                                                      : QString::number(nummer.toLongLong()));
         txtbezeichnung->setText(text0(wert(QStringLiteral("bezeichnung"))));
+        for (const RecordField &f : m_storedFields)
+            RecordFields::show(f, wert(QString::fromUtf8(f.column)));
         ladenExtra();
         txtanmerkung->clear();
         const QVariant anmerkung = wert(QStringLiteral("Anmerkung"));
@@ -428,6 +431,8 @@ void Katalogformular::Neu()
     chkaktiv->setChecked(true);
     txtnummer->clear();
     txtbezeichnung->clear();
+    for (const RecordField &f : m_storedFields)
+        RecordFields::preset(f);
     neuExtra();
     txtanmerkung->clear();
 }
@@ -472,6 +477,8 @@ void Katalogformular::Speichern()
             [this] {
                 if (Modus == WindowMode::Change && m_sideRows.isTaken())
                     m_sideRows.ensureUnchanged(dat->database());
+                for (const RecordField &f : m_storedFields)
+                    setzen(QString::fromUtf8(f.column), RecordFields::written(f));
                 speichernExtra();
             },
             [&](qint64 schluessel) {
