@@ -7,6 +7,7 @@
 #include "platform/currency.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace RecordFields {
@@ -43,6 +44,12 @@ void show(const RecordField &f, const QVariant &stored)
     case RecordField::Kind::Flag:
         static_cast<QCheckBox *>(f.control)->setChecked(stored.toInt() == 1);
         return;
+    case RecordField::Kind::Choice: {
+        auto *c = static_cast<QComboBox *>(f.control);
+        const int i = stored.isNull() ? -1 : stored.toInt();
+        c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
+        return;
+    }
     case RecordField::Kind::Key:
         f.lookup->showKey(stored);
         return;
@@ -75,6 +82,8 @@ QVariant written(const RecordField &f)
     }
     case RecordField::Kind::Flag:
         return static_cast<const QCheckBox *>(f.control)->isChecked() ? 1 : 0;
+    case RecordField::Kind::Choice:
+        return static_cast<const QComboBox *>(f.control)->currentIndex();
     case RecordField::Kind::Key: {
         const QVariant k = f.lookup->key();
         if (f.presetWhenEmpty && f.preset && k.isNull())

@@ -33,6 +33,7 @@ struct RecordField
         Date,    // a date field's yyyymmdd; an empty one is written as Null
         Time,    // a time field's hhmmss; an empty one is written as Null
         Flag,    // a box: shown ticked for a stored 1, written as 1 or 0
+        Choice,  // a list's entry from 0; a value outside the list shows none, written as -1
         Key,     // a look-up's key
     };
     const char *column;

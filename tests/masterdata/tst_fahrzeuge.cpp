@@ -87,8 +87,9 @@ class TestFahrzeuge : public QObject
     Q_OBJECT
 private slots:
     void neuUndRundreise();
-    void feldtabelle();
     void neuNachVollem();
+    void feldtabelle_data();
+    void feldtabelle();
     void langeAdresslisten();
     void nachschlagen_data();
     void nachschlagen();
@@ -213,25 +214,38 @@ void TestFahrzeuge::neuUndRundreise()
     QCOMPARE(q.value(0).toInt(), 2);
 }
 
-// Every column of `Fahrzeuge` is a stored field of the window's table, a column of the template
-// itself or a record stamp; every field of the table names a column once, with its control.
+void TestFahrzeuge::feldtabelle_data()
+{
+    QTest::addColumn<QString>("katalog");
+    QTest::newRow("vehicles") << "Fahrzeuge";
+    QTest::newRow("cadastral communities") << "Katastralgemeinde";
+    QTest::newRow("storage places") << "Lagerstellen";
+}
+
+// A catalogue window with a field table holds every column of its table in it, as a column of
+// the template itself or as a record stamp; every field names a column of the table once, with
+// its control.
 void TestFahrzeuge::feldtabelle()
 {
-    FahrzeugAnlage a;
+    QFETCH(QString, katalog);
+    Anlage a(true);
+    auto *ed = a.editor<Katalogformular>(katalog);
+    QVERIFY(ed);
     QStringList spalten;
     QSqlQuery q(a.db());
-    QVERIFY(q.exec("select name from pragma_table_info('Fahrzeuge')"));
+    QVERIFY(q.exec(QStringLiteral("select name from pragma_table_info('%1')").arg(katalog)));
     while (q.next())
         spalten << q.value(0).toString().toLower();
     QVERIFY(!spalten.isEmpty());
     QStringList felder;
-    for (const RecordField &f : a.ed->storedFields()) {
+    for (const RecordField &f : ed->storedFields()) {
         const QString c = QString::fromUtf8(f.column).toLower();
         QVERIFY2(spalten.contains(c), qPrintable(c));
         QVERIFY2(!felder.contains(c), qPrintable(c));
         QVERIFY2(RecordFields::control(f), qPrintable(c));
         felder << c;
     }
+    QVERIFY(!felder.isEmpty());
     const QStringList vorlage{"lnummer", "status", "aktiv", "nummer", "bezeichnung", "anmerkung"};
     const QStringList stempel{"lnranlage",    "datumanlage",    "uhrzeitanlage",
                               "lnraenderung", "datumaenderung", "uhrzeitaenderung"};
