@@ -220,6 +220,7 @@ void TestFahrzeuge::feldtabelle_data()
     QTest::newRow("vehicles") << "Fahrzeuge";
     QTest::newRow("cadastral communities") << "Katastralgemeinde";
     QTest::newRow("storage places") << "Lagerstellen";
+    QTest::newRow("states") << "Staaten";
 }
 
 // A catalogue window with a field table holds every column of its table in it, as a column of
