@@ -649,7 +649,7 @@ bool wiegungSpeichern()
     a.fahrer = g().StdLNrKunden;
     for (qint64 &f : a.fahrzeug)
         f = g().StdLNrFahrzeuge;
-    const WeighingStore::SaveResult r = WeighingStore::save(a);
+    const WeighingStore::SaveResult r = WeighingStore::save(PlantDb::plantDatabase(), a);
     if (r.outcome != WeighingStore::SaveResult::Outcome::Saved)
         std::fprintf(stderr, "weighing: %s\n", qPrintable(r.fehler.text));
     return r.outcome == WeighingStore::SaveResult::Outcome::Saved;

@@ -1347,7 +1347,7 @@ private:
         r.fahrer = fahrer.key;
         Clock::set(QDateTime(d, QTime::fromString(zeit, QStringLiteral("HHmmss"))));
         if (!m_s.bulk) {
-            const WeighingStore::SaveResult s = WeighingStore::save(r);
+            const WeighingStore::SaveResult s = WeighingStore::save(m_db, r);
             if (s.outcome != WeighingStore::SaveResult::Outcome::Saved)
                 throw Failure(QStringLiteral("weighing %1: %2").arg(nummer).arg(s.fehler.text));
             return;

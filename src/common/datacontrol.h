@@ -237,6 +237,14 @@ public:
     // `writeError` and the cell keeps its value. Qt::CheckStateRole writes 1 or 0.
     void setEditingAllowed(bool an);
     bool editable() const { return m_editable; }
+    // Where set, a cell written through the model is handed to `writer` (the record's store) in
+    // place of the table: after `beforeColumnsChange`, `writer(column, value)` writes it (or
+    // leaves it), the row is read again, and the after signals follow. A DbError it throws is
+    // reported by `writeError`.
+    void setCellWriter(std::function<void(int column, const QVariant &value)> writer)
+    {
+        m_cellWriter = std::move(writer);
+    }
     // How a column shows: a list of values with their texts, pictures for values (any value
     // a view can paint as a decoration), a check box for 0 and 1, a number pattern.
     void setValueList(int column, const QList<std::pair<QVariant, QString>> &list);
@@ -353,6 +361,7 @@ private:
     QVector<QVariant> m_buffer;
     QVector<bool> m_changed;
     bool m_editable = false;
+    std::function<void(int, const QVariant &)> m_cellWriter;
     QHash<int, QList<std::pair<QVariant, QString>>> m_valueLists;
     QHash<int, QList<std::pair<QVariant, QVariant>>> m_pictureLists;
     QSet<int> m_kontrollkaestchen;

@@ -113,9 +113,14 @@ bool DataControl::setData(const QModelIndex &index, const QVariant &value, int r
         emit beforeColumnsChange(c, alt, cancel);
         if (cancel)
             return false;
-        edit();
-        setField(m_fields.fieldName(c), neu);
-        update();
+        if (m_cellWriter) {
+            m_cellWriter(c, neu);
+            rereadRow();
+        } else {
+            edit();
+            setField(m_fields.fieldName(c), neu);
+            update();
+        }
         emit afterColumnsChange(c, alt);
         emit afterRowsChange();
         return true;

@@ -449,6 +449,19 @@ std::optional<Taken> linkOf(const QSqlDatabase &db, const Belegposition &p, bool
 // document comes from it any more.
 void settleSource(const QSqlDatabase &db, qint64 vorgang, bool marked, const SumTables &tabellen);
 
+// The text of a position as stored; `ohneFuellung` without the blanks that fill it at either end.
+QString positionText(const QString &text, bool ohneFuellung)
+{
+    if (!ohneFuellung)
+        return text;
+    qsizetype a = 0, e = text.size();
+    while (a < e && text[a] == u' ')
+        ++a;
+    while (e > a && text[e - 1] == u' ')
+        --e;
+    return a == e ? QStringLiteral("") : text.mid(a, e - a);
+}
+
 // Writes the document's rows (the old ones of a change replaced): one per position, in order and
 // numbered 1 to n, with the head's date, kind and sum discounts; a position a conversion copied
 // keeps its source row and takes off it as asked; the source documents are settled after.
@@ -540,7 +553,7 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
                             p.summenrabattfaehig2 == 1 ? rabatt2 : keinRabatt,
                             p.summenrabattfaehig1,
                             p.summenrabattfaehig2,
-                            p.text.stored(),
+                            positionText(p.text.stored(), req.textsTrimmed),
                             gl.StdLNrKostenstellen,
                             p.lagerstelle,
                             p.preis.toSql(),

@@ -114,6 +114,8 @@ struct SaveRequest
     QList<qint64> conversionSources;
     bool subtract = false;
     bool processed = false;
+    // The positions' texts are stored without the blanks that fill them (the weighing invoicing).
+    bool textsTrimmed = false;
 };
 
 struct SaveResult

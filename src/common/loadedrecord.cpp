@@ -5,6 +5,7 @@
 #include "platform/db.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace SaveConflict {
 
@@ -30,35 +31,58 @@ void LoadedRecord::take(const QSqlDatabase &db, const QList<Part> &parts, qint64
     clear();
     m_key = key;
     QList<Rows> rows;
+    QHash<QString, int> spalten;
     for (const Part &p : parts)
-        rows.append(rowsOf(db, p));
+        rows.append(rowsOf(db, p, rows.isEmpty() ? &spalten : nullptr));
     m_parts = parts;
     m_rows = std::move(rows);
+    m_ownColumns = std::move(spalten);
+}
+
+QVariant LoadedRecord::ownValue(const QString &column) const
+{
+    const auto i = m_ownColumns.constFind(column.toLower());
+    if (i == m_ownColumns.cend() || m_rows.isEmpty() || m_rows[0].isEmpty())
+        return {};
+    return m_rows[0][0].value(*i);
 }
 
 void LoadedRecord::clear()
 {
     m_parts.clear();
     m_rows.clear();
+    m_ownColumns.clear();
     m_key = 0;
 }
 
-LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part) const
+LoadedRecord::Rows LoadedRecord::rowsOf(const QSqlDatabase &db, const Part &part, QHash<QString, int> *spalten) const
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString sql;
+    const QString bedingung =
+        part.keysOf.isEmpty() ? QStringLiteral("%2 = ?") : QStringLiteral("%2 in (") + part.keysOf + u')';
     if (part.sumFields.isEmpty()) {
+        QStringList namen;
+        for (const QString &c : part.columns)
+            namen << quoted(c);
         // Ordered by the row id, so that the same rows read again come in the same order.
-        sql = QStringLiteral("select * from %1 where %2 = ? order by rowid");
+        sql = QStringLiteral("select ") + (namen.isEmpty() ? QStringLiteral("*") : namen.join(u',')) +
+              QStringLiteral(" from %1 where ") + bedingung + QStringLiteral(" order by rowid");
     } else {
         QStringList werte{QStringLiteral("count(*)"), QStringLiteral("total(rowid)")};
         for (const QString &s : part.sumFields)
             werte << QStringLiteral("total(%1)").arg(quoted(s));
-        sql = QStringLiteral("select ") + werte.join(QStringLiteral(", ")) + QStringLiteral(" from %1 where %2 = ?");
+        sql = QStringLiteral("select ") + werte.join(QStringLiteral(", ")) + QStringLiteral(" from %1 where ") +
+              bedingung;
     }
     if (const DbError e = Db::query(q, sql.arg(quoted(part.table), quoted(part.keyColumn)), {m_key}))
         throw e;
+    if (spalten && part.sumFields.isEmpty()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            spalten->insert(r.fieldName(i).toLower(), i);
+    }
     Rows rows;
     if (const DbError e = Db::readRows(q, [&rows](QVector<QVariant> &&zeile) {
             rows.append(std::move(zeile));

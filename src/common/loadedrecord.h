@@ -2,6 +2,7 @@
 
 #include "platform/dberror.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -37,6 +38,12 @@ public:
         // and of these columns, not whole: for the many rows of a record whose own row carries
         // the change stamp (a document's positions, which every save writes anew).
         QStringList sumFields = {};
+        // When given, only these columns of the rows are compared (the others are figures the
+        // window stores from them as it shows them).
+        QStringList columns = {};
+        // When given, the rows belong to the record through another part: `keyColumn` holds a
+        // key of the rows this query (binding the record's key) selects.
+        QString keysOf = {};
     };
 
     // Reads the parts of record `key` as they are stored now. Throws DbError.
@@ -51,6 +58,9 @@ public:
     }
     void clear();
     bool isTaken() const { return !m_parts.isEmpty(); }
+    // A column of the record's own row (the first part, when compared whole) as it was taken, by
+    // its name in any case; invalid when there is no such column.
+    QVariant ownValue(const QString &column) const;
 
     // Throws SaveConflict::deleted when the record's own row is no longer stored, and
     // SaveConflict::changed when any part's rows differ from those taken; a failed read throws
@@ -59,12 +69,15 @@ public:
 
 private:
     using Rows = QVector<QVector<QVariant>>;
-    Rows rowsOf(const QSqlDatabase &db, const Part &part) const;
+    // `spalten`, when given, takes the columns of the rows by lower-case name.
+    Rows rowsOf(const QSqlDatabase &db, const Part &part, QHash<QString, int> *spalten = nullptr) const;
     QString where() const;
 
     QList<Part> m_parts;
     qint64 m_key = 0;
     QList<Rows> m_rows;
+    // The columns of the first part's row by lower-case name.
+    QHash<QString, int> m_ownColumns;
 };
 
 // The parts of a record kept in `Vorgänge` with its positions in `Bewegungen`: a business

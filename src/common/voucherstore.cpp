@@ -169,7 +169,7 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
     for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i)
         if (positionArray[i].artikel == 0) {
             e.outcome = SaveResult::Outcome::NoArticle;
-            e.position = i;
+            e.zeile = i;
             return e;
         }
     // A changed voucher is checked too when its number was edited.

@@ -68,12 +68,12 @@ struct SaveResult
         // The changed voucher no longer exists.
         RecordGone,
         Failed,
-        // Element `position` has no article.
+        // Element `zeile` has no article.
         NoArticle,
     };
     Outcome outcome = Outcome::Failed;
     qint64 lnummer = 0;
-    int position = 0;
+    int zeile = 0;
     DbError fehler;
 };
 

@@ -364,6 +364,8 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
         if (DbError e = tx.beginError())
             throw e;
         DocumentStore::SaveRequest req;
+        // The article texts are stored without the blanks that fill the position's text.
+        req.textsTrimmed = true;
         DocumentHead &k = req.kopf;
         static_cast<DocumentTotals::StoredTotals &>(k) = preisen(db, positionen, &f);
         if (f)
@@ -509,10 +511,6 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
         case Outcome::AlreadyReversed: // a new document reverses nothing
             return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Storno %1").arg(r.reversalNumber)));
         }
-        // The article texts are stored without the blanks that fill the position's text.
-        if (DbError e =
-                Db::exec(db, QStringLiteral("update Bewegungen set Text = trim(Text) where Vorgang = ?"), {r.lnummer}))
-            throw e;
         if (DbError e = tx.commit())
             throw e;
         if (lnummer)

@@ -214,7 +214,7 @@ int BioVorluxImport::buchen()
             c.mengeist = FeedingStore::mengeGerundet(tag.eintraege[k].menge / faktor, f.kommastellenmenge);
             f.components.append(c);
         }
-        FeedingStore::write(m_db, f);
+        FeedingStore::saveImported(m_db, f);
         if (const DbError e = t.commit())
             throw e;
         nummer += 1;

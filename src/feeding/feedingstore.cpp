@@ -157,6 +157,24 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
         db, [&] { return checkSave(db, request); }, [&] { return write(db, request.feeding); }, request.loadedRecord);
 }
 
+qint64 saveImported(const QSqlDatabase &db, const Feeding &f)
+{
+    const SaveResult e = save(db, {f, 0, nullptr});
+    switch (e.outcome) {
+    case SaveResult::Outcome::Saved:
+        return e.lnummer;
+    case SaveResult::Outcome::NumberTaken:
+        throw DbError::make(DbError::Kind::Other, 0,
+                            QStringLiteral("Die Nummer %1 ist bereits vergeben; es wurde nichts gespeichert.")
+                                .arg(f.nummer, 0, 'f', 0));
+    case SaveResult::Outcome::RecordGone:
+        throw DbError::make(DbError::Kind::Other, 0, QStringLiteral("Der Datensatz wurde inzwischen gelöscht."));
+    case SaveResult::Outcome::Failed:
+        break;
+    }
+    throw e.fehler;
+}
+
 std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f)
 {
     const Globals &gl = g();

@@ -110,7 +110,8 @@ Component komponente(const Artikelzeile &a, int position);
 // more keep all four).
 Currency mengeGerundet(Currency wert, int kommastellen);
 
-// Writes the document and returns the head's key; nothing when a changed head no longer exists
+// Writes the document without the save's rules (for the demo plant's generator, which numbers
+// its feedings itself; every record write goes through `save`) and returns the head's key; nothing when a changed head no longer exists
 // (then nothing is written). Throws DbError: a head without its movements is never left behind.
 std::optional<qint64> write(const QSqlDatabase &db, const Feeding &f);
 
@@ -141,5 +142,11 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
 // changed head no longer exists, Failed with the error when anything could not be written; then
 // nothing is.
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request);
+
+// An import's booking of a new feeding (the feeding controller's day, the loading run): `save`
+// with nothing loaded, inside the caller's transaction, and its key. Any outcome but Saved throws
+// as a DbError (a number taken as one that says so), so that the caller's transaction books
+// nothing.
+qint64 saveImported(const QSqlDatabase &db, const Feeding &f);
 
 } // namespace FeedingStore

@@ -257,7 +257,7 @@ void Ladelauf::funkdisplaystop()
         f.components.append(c);
     }
     f.mengensumme2 = trocken;
-    FeedingStore::write(db, f);
+    FeedingStore::saveImported(db, f);
     if (const DbError e = t.commit())
         throw e;
 }

@@ -7,6 +7,7 @@
 #include "common/datacontrol.h"
 #include "common/journalimporte.h"
 #include "common/journallink.h"
+#include "common/loadedrecord.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
@@ -124,21 +125,42 @@ void rezept::meldung(const QString &element)
 
 // ---- Load and save ------------------------------------------------------------------------------
 
+namespace {
+
+// The recipe's columns of the settings row that counts (the first), in their order: article and
+// quantity of each step.
+QString rezeptSpalten()
+{
+    QStringList spalten;
+    for (int k = 1; k <= rezept::RowCount; ++k)
+        spalten << QStringLiteral("\"Befüllungsartikel%1\"").arg(k) << QStringLiteral("\"Befüllungsmenge%1\"").arg(k);
+    return spalten.join(u',');
+}
+
+// The recipe as stored now. Throws DbError; 3021 when there is no settings row.
+QVariantList rezeptGespeichert(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (DbError e = Db::query(q, QStringLiteral("select %1 from Einstellungen order by rowid limit 1").arg(rezeptSpalten())))
+        throw e;
+    if (!q.next())
+        throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    QVariantList werte;
+    for (int i = 0; i < 2 * rezept::RowCount; ++i)
+        werte << q.value(i);
+    return werte;
+}
+
+} // namespace
+
 void rezept::Laden()
 {
     try {
-        QSqlQuery q(PlantDb::databaseOrError());
-        QStringList spalten;
-        for (int k = 1; k <= RowCount; ++k)
-            spalten << QStringLiteral("\"Befüllungsartikel%1\"").arg(k)
-                    << QStringLiteral("\"Befüllungsmenge%1\"").arg(k);
-        if (DbError e = Db::query(q, QStringLiteral("select %1 from Einstellungen limit 1").arg(spalten.join(u','))))
-            throw e;
-        if (!q.next())
-            throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+        m_geladen.clear();
+        const QVariantList gespeichert = rezeptGespeichert(PlantDb::databaseOrError());
         for (int i = 0; i < RowCount; ++i) {
             // An empty stored value leaves only its own step out.
-            const QVariant artikel = q.value(2 * i), menge = q.value(2 * i + 1);
+            const QVariant artikel = gespeichert[2 * i], menge = gespeichert[2 * i + 1];
             Belegformular::runQuery(datArtikel[i], FeedingLists::rezeptLaden,
                                     {artikel.isNull() ? QVariant(-1) : artikel});
             if (!artikel.isNull())
@@ -146,6 +168,7 @@ void rezept::Laden()
             if (!menge.isNull())
                 txtmenge[i]->setValue(Currency::fromSql(menge));
         }
+        m_geladen = gespeichert;
     } catch (const DbError &e) {
         dialogs().message(mitFehler(Ladefehler, e), g().MeldungTitel2, Dialogs::Icon::Critical);
     }
@@ -167,6 +190,12 @@ void rezept::Speichern()
             werte << (m ? m->toSql() : QVariant());
         }
         const QSqlDatabase db = PlantDb::databaseOrError();
+        TransactionGuard tx(db);
+        if (tx.beginError())
+            throw tx.beginError();
+        // What another workstation stored since the recipe was loaded is not written over.
+        if (rezeptGespeichert(db) != m_geladen)
+            throw SaveConflict::changed(QStringLiteral("Einstellungen"));
         QSqlQuery q(db);
         // The settings table has one row that counts: the first.
         if (DbError e = Db::query(q,
@@ -177,6 +206,10 @@ void rezept::Speichern()
             throw e;
         if (q.numRowsAffected() != 1)
             throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+        QVariantList geschrieben = rezeptGespeichert(db);
+        if (DbError e = tx.commit())
+            throw e;
+        m_geladen = std::move(geschrieben);
     } catch (const DbError &e) {
         dialogs().message(mitFehler(Speicherfehler, e), g().MeldungTitel2, Dialogs::Icon::Critical);
     }

@@ -62,6 +62,9 @@ private:
 
     FocusDispatcher *m_focus = nullptr;
     QVector<qint64> m_artikel;
+    // The recipe as stored when it was loaded (or last saved): a save over another
+    // workstation's change since is refused.
+    QVariantList m_geladen;
     bool m_gezeigt = false;
 };
 

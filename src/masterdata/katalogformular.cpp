@@ -160,6 +160,7 @@ void Katalogformular::Aktivieren(int zwang)
     txtnummer->setEnabled(ein);
     chkaktiv->setEnabled(ein);
     txtbezeichnung->setEnabled(ein);
+    RecordFields::setEnabled(m_storedFields, ein);
     aktivierenExtra(ein);
     txtanmerkung->setEnabled(ein);
     cmdloeschen->setEnabled(ein && !nurLesen());
@@ -389,6 +390,9 @@ void Katalogformular::Laden()
     LoadComplete = false;
     try {
         vorLaden();
+        m_sideRows.clear();
+        if (const QList<LoadedRecord::Part> teile = sideRecordParts(); !teile.isEmpty() && !dat->isEmpty())
+            m_sideRows.take(dat->database(), teile, wert(QStringLiteral("lnummer")).toLongLong());
         // Every field is emptied first, so a Null value never shows what the row before held.
         chkaktiv->setTristate(false);
         chkaktiv->setChecked(false);
@@ -410,6 +414,8 @@ void Katalogformular::Laden()
             txtnummer->setText(par.nummerSpalte.text ? nummer.toString().trimmed()
                                                      : QString::number(nummer.toLongLong()));
         txtbezeichnung->setText(text0(wert(QStringLiteral("bezeichnung"))));
+        for (const RecordField &f : m_storedFields)
+            RecordFields::show(f, wert(QString::fromUtf8(f.column)));
         ladenExtra();
         txtanmerkung->clear();
         const QVariant anmerkung = wert(QStringLiteral("Anmerkung"));
@@ -427,6 +433,8 @@ void Katalogformular::Neu()
     chkaktiv->setChecked(true);
     txtnummer->clear();
     txtbezeichnung->clear();
+    for (const RecordField &f : m_storedFields)
+        RecordFields::preset(f);
     neuExtra();
     txtanmerkung->clear();
 }
@@ -434,6 +442,16 @@ void Katalogformular::Neu()
 void Katalogformular::NeueNummer()
 {
     txtnummer->setText(QString::number(m_tabelle.nextNumber(dattemp->database())));
+}
+
+QList<LoadedRecord::Part> Katalogformular::sideRecordParts() const
+{
+    QList<LoadedRecord::Part> teile = sideParts();
+    if (!teile.isEmpty())
+        // The row itself by its key alone: the row's own check compares its columns, and a row
+        // deleted meanwhile is said as such.
+        teile.prepend({.table = par.tabelle, .columns = {QStringLiteral("lnummer")}});
+    return teile;
 }
 
 void Katalogformular::Speichern()
@@ -454,9 +472,24 @@ void Katalogformular::Speichern()
     zeile.remark = txtanmerkung->toPlainText();
     try {
         Ladesperre = 1;
+        const QList<LoadedRecord::Part> teile = sideRecordParts();
+        LoadedRecord geschrieben;
         m_tabelle.save(
             *dat, Modus == WindowMode::Change ? CatalogueTable::Save::Change : CatalogueTable::Save::Insert, zeile,
-            [this] { speichernExtra(); }, [this](qint64 schluessel) { nachZeileGeschrieben(schluessel); });
+            [this] {
+                if (Modus == WindowMode::Change && m_sideRows.isTaken())
+                    m_sideRows.ensureUnchanged(dat->database());
+                for (const RecordField &f : m_storedFields)
+                    setzen(QString::fromUtf8(f.column), RecordFields::written(f));
+                speichernExtra();
+            },
+            [&](qint64 schluessel) {
+                nachZeileGeschrieben(schluessel);
+                if (!teile.isEmpty())
+                    geschrieben.take(dat->database(), teile, schluessel);
+            });
+        // The next save compares with what this one wrote.
+        m_sideRows = std::move(geschrieben);
         Ladesperre = 0;
         SpeicherStatus = 0;
     } catch (const DbError &e) {

@@ -3,8 +3,10 @@
 #include "ui_katalogformular.h"
 #include "cataloguetable.h"
 
+#include "common/loadedrecord.h"
 #include "common/windowmode.h"
 #include "platform/currency.h"
+#include "ui/recordfields.h"
 #include "ui/windowbase.h"
 
 #include <QHash>
@@ -158,6 +160,9 @@ public:
     QString Filterbedingung;
     QString Sortierung;
 
+    // The instance's stored fields (see setStoredFields).
+    const QList<RecordField> &storedFields() const { return m_storedFields; }
+
 protected:
     bool canReloadRecord() const override;
     void reloadRecord() override;
@@ -181,6 +186,16 @@ protected:
     // transaction: a DbError it throws undoes the row too and is reported as the save's failure
     // (nothing of the save stays). Rows an instance keeps beside its own are written here.
     virtual void nachZeileGeschrieben(qint64 schluessel) { Q_UNUSED(schluessel) }
+    // The instance's stored fields beyond the template's own, in the order of the load (see
+    // RecordField): each shown after the name (before `ladenExtra`), preset for a new row (before
+    // `neuExtra`), written after the name (before `speichernExtra`) and enabled with the others.
+    void setStoredFields(QList<RecordField> fields) { m_storedFields = std::move(fields); }
+    // The rows an instance keeps beside its row, by the row's key in their `keyColumn` (a
+    // curve's value pairs, an article group's tax matrix): read with the row as it is loaded, and
+    // checked inside the save's transaction, before `speichernExtra`, to be still stored so; rows
+    // another workstation changed or deleted meanwhile refuse the save, as a change of the row
+    // itself does.
+    virtual QList<LoadedRecord::Part> sideParts() const { return {}; }
     // After the user confirmed a delete and before the row goes, with the row's key, inside the
     // delete's transaction: a DbError it throws keeps the row and everything the step deleted.
     virtual void vorZeileLoeschen(qint64 schluessel) { Q_UNUSED(schluessel) }
@@ -296,4 +311,8 @@ private:
     int m_NurLesen = 0;
     int m_NurLesenRecht = 0;
     int m_aktivGeladen = 0; // a stored activity other than 0 and 1, shown greyed
+    // The row's key and the rows of `sideParts` as loaded (see there).
+    QList<LoadedRecord::Part> sideRecordParts() const;
+    LoadedRecord m_sideRows;
+    QList<RecordField> m_storedFields;
 };

@@ -117,6 +117,11 @@ void ParentLookup::neu(const QVariant &standard)
     zeigen(standard);
 }
 
+QWidget *ParentLookup::control() const
+{
+    return cbo;
+}
+
 QVariant ParentLookup::schluessel() const
 {
     bool ok = false;

@@ -3,6 +3,7 @@
 #include "katalogformular.h"
 
 #include "ui/lookupfamily.h"
+#include "ui/recordfields.h"
 
 #include <QVariant>
 
@@ -14,7 +15,7 @@ class LookupCombo;
 // by number; typing a name narrows them by name). Leaving the field resolves the text by exact
 // name, then by the number in its first three characters; what resolves nothing is refused with
 // the window's message under the element of the combo.
-class ParentLookup
+class ParentLookup : public FieldLookup
 {
 public:
     struct Beschreibung
@@ -60,6 +61,12 @@ public:
     void neu(const QVariant &standard);
     // The key a save writes: the parent last shown, Null while none was.
     QVariant schluessel() const;
+
+    // As a field table's look-up (RecordField): the combo, `zeigen`, `neu` and `schluessel`.
+    QWidget *control() const override;
+    void showKey(const QVariant &stored) override { zeigen(stored); }
+    void presetKey(const QVariant &key) override { neu(key); }
+    QVariant key() const override { return schluessel(); }
 
     void GotFocus();
     void Change();

@@ -855,6 +855,11 @@ QList<QWidget *> stammartikelgruppen::tabReihenfolge() const
     return r;
 }
 
+QList<LoadedRecord::Part> stammartikelgruppen::sideParts() const
+{
+    return {{.table = QStringLiteral("Steuertabellen"), .keyColumn = QStringLiteral("artikelgruppe")}};
+}
+
 void stammartikelgruppen::nachZeileGeschrieben(qint64 schluessel)
 {
     speichernsteuergruppen();

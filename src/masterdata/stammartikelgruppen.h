@@ -113,6 +113,7 @@ protected:
     void ladenExtra() override;
     void kontrollierenExtra() override;
     QList<QWidget *> tabReihenfolge() const override;
+    QList<LoadedRecord::Part> sideParts() const override;
     void nachZeileGeschrieben(qint64 schluessel) override;
     void vorZeileLoeschen(qint64 schluessel) override;
     CatalogueTable::NumberMatch zahlFilter() const override { return CatalogueTable::NumberMatch::DecimalPrefix; }

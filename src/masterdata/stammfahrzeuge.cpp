@@ -61,11 +61,6 @@ LookupFamily anhaenger()
     return f;
 }
 
-QVariant schluesselOder(const QVariant &v, qint64 ersatz)
-{
-    return v.isNull() ? QVariant(ersatz) : v;
-}
-
 // The first key of the built-in row of a table; Null when there is none.
 QVariant eingebaut(DataControl &d, const QString &tabelle)
 {
@@ -91,6 +86,39 @@ stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
       anhaenger2(*this, panAnhaenger2, cboanhaenger2, QStringLiteral("Fahrzeuge"), QStringLiteral("Anhänger2"),
                  anhaenger())
 {
+    // The stored fields beyond the template's, in the order of the load, with what a new vehicle
+    // shows: the built-in address, measured value and vehicle, no weight or costs, the tare taken
+    // now, weighed.
+    using K = RecordField::Kind;
+    const auto adresse = [this] { return eingebaut(*dattemp, QStringLiteral("Kunden")); };
+    const auto null = [] { return QVariant::fromValue(Currency::fromInt(0)); };
+    // A trailer field that holds no key names the built-in vehicle, so the vehicle's road train
+    // still joins in every list that reads it.
+    const auto ohneAnhaenger = [] { return QVariant(g().StdLNrFahrzeuge); };
+    setStoredFields({
+        {"zugmaschine", K::Flag, chkZugmaschine},
+        {"Eigentümer", K::Key, nullptr, &eigentuemer, adresse},
+        {"Mitarbeiter", K::Key, nullptr, &mitarbeiter, adresse},
+        {"Messwert", K::Key, nullptr, &messwert, [this] { return eingebaut(*dattemp, QStringLiteral("Messwerte")); }},
+        {"Anhänger1", K::Key, nullptr, &anhaenger1, ohneAnhaenger, true},
+        {"Anhänger2", K::Key, nullptr, &anhaenger2, ohneAnhaenger, true},
+        {"Eigengewicht", K::Amount, txteigengewicht, nullptr, null},
+        {"Eigengewichtdatum", K::Date, txteigengewichtdatum, nullptr,
+         [] { return QVariant(Clock::now().date().toString(QStringLiteral("yyyyMMdd"))); }},
+        {"Eigengewichtuhrzeit", K::Time, txteigengewichtuhrzeit, nullptr,
+         [] { return QVariant(Clock::now().time().toString(QStringLiteral("HHmmss"))); }},
+        {"Kennzeichen", K::Trimmed, txtkennzeichen},
+        {"fixkostenh", K::Amount, txtFixeKosten, nullptr, null},
+        {"variablekostenh", K::Amount, txtVariableKosten, nullptr, null},
+        {"wiegen", K::Flag, chkwiegen, nullptr, [] { return QVariant(1); }},
+        {"verrechnen", K::Flag, chkverrechnen},
+        {"warten", K::Flag, chkwarten},
+        {"Tanken", K::Flag, chktanken},
+        {"TNummer", K::Trimmed, txtTNummer},
+        {"TBezeichnung", K::Trimmed, txtTBezeichnung},
+        {"TPin", K::Trimmed, txtTPin},
+        {"TKey", K::Trimmed, txtTKey},
+    });
     betragsfeld(txteigengewicht, QStringLiteral("###,##0"), Currency::fromInt(999999));
     betragsfeld(txtFixeKosten, QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
     betragsfeld(txtVariableKosten, QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
@@ -193,111 +221,6 @@ void stammFahrzeuge::vorLaden()
 {
     for (ParentLookup *l : lookups())
         l->listeLaden(wert(l->beschreibung().feld));
-}
-
-void stammFahrzeuge::ladenExtra()
-{
-    // Every field is emptied before it is filled, so that nothing of the vehicle shown before
-    // stays where this one holds no value.
-    const auto flag = [this](QCheckBox *c, const char *feld) {
-        c->setChecked(wert(QString::fromUtf8(feld)).toInt() == 1);
-    };
-    flag(chkZugmaschine, "zugmaschine");
-    for (ParentLookup *l : lookups())
-        l->zeigen(wert(l->beschreibung().feld));
-    betragZeigen(txteigengewicht, wert(QStringLiteral("Eigengewicht")));
-    txteigengewichtdatum->setValue(text0(wert(QStringLiteral("Eigengewichtdatum"))));
-    txteigengewichtuhrzeit->setValue(text0(wert(QStringLiteral("Eigengewichtuhrzeit"))));
-    txtkennzeichen->setText(text0(wert(QStringLiteral("Kennzeichen"))));
-    betragZeigen(txtFixeKosten, wert(QStringLiteral("fixkostenh")));
-    betragZeigen(txtVariableKosten, wert(QStringLiteral("variablekostenh")));
-    flag(chkwiegen, "wiegen");
-    flag(chkverrechnen, "verrechnen");
-    flag(chkwarten, "warten");
-    flag(chktanken, "Tanken");
-    txtTNummer->setText(text0(wert(QStringLiteral("TNummer"))));
-    txtTBezeichnung->setText(text0(wert(QStringLiteral("TBezeichnung"))));
-    txtTPin->setText(text0(wert(QStringLiteral("TPin"))));
-    txtTKey->setText(text0(wert(QStringLiteral("TKey"))));
-}
-
-void stammFahrzeuge::neuExtra()
-{
-    chkZugmaschine->setChecked(false);
-    const QVariant adresse = eingebaut(*dattemp, QStringLiteral("Kunden"));
-    eigentuemer.neu(adresse);
-    mitarbeiter.neu(adresse);
-    messwert.neu(eingebaut(*dattemp, QStringLiteral("Messwerte")));
-    anhaenger1.neu(g().StdLNrFahrzeuge);
-    anhaenger2.neu(g().StdLNrFahrzeuge);
-    txteigengewicht->setValue(Currency::fromInt(0));
-    const QDateTime jetzt = Clock::now();
-    txteigengewichtdatum->setValue(jetzt.date().toString(QStringLiteral("yyyyMMdd")));
-    txteigengewichtuhrzeit->setValue(jetzt.time().toString(QStringLiteral("HHmmss")));
-    txtkennzeichen->clear();
-    txtFixeKosten->setValue(Currency::fromInt(0));
-    txtVariableKosten->setValue(Currency::fromInt(0));
-    chkwiegen->setChecked(true);
-    for (QCheckBox *c : {chkverrechnen, chkwarten, chktanken})
-        c->setChecked(false);
-    for (QLineEdit *t : {txtTNummer, txtTBezeichnung, txtTPin, txtTKey})
-        t->clear();
-}
-
-void stammFahrzeuge::speichernExtra()
-{
-    const auto flag = [this](const char *feld, QCheckBox *c) {
-        setzen(QString::fromUtf8(feld), c->isChecked() ? 1 : 0);
-    };
-    const auto text = [this](const char *feld, QLineEdit *t) { setzen(QString::fromUtf8(feld), t->text().trimmed()); };
-    const auto stempel = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
-    flag("zugmaschine", chkZugmaschine);
-    setzen(QStringLiteral("Eigentümer"), eigentuemer.schluessel());
-    setzen(QStringLiteral("Mitarbeiter"), mitarbeiter.schluessel());
-    setzen(QStringLiteral("Messwert"), messwert.schluessel());
-    // A trailer field that holds no key names the built-in vehicle, so the vehicle's road train
-    // still joins in every list that reads it.
-    setzen(QStringLiteral("Anhänger1"), schluesselOder(anhaenger1.schluessel(), g().StdLNrFahrzeuge));
-    setzen(QStringLiteral("Anhänger2"), schluesselOder(anhaenger2.schluessel(), g().StdLNrFahrzeuge));
-    setzen(QStringLiteral("Eigengewicht"), betrag(txteigengewicht));
-    setzen(QStringLiteral("Eigengewichtdatum"), stempel(txteigengewichtdatum->value()));
-    setzen(QStringLiteral("Eigengewichtuhrzeit"), stempel(txteigengewichtuhrzeit->value()));
-    text("Kennzeichen", txtkennzeichen);
-    setzen(QStringLiteral("fixkostenh"), betrag(txtFixeKosten));
-    setzen(QStringLiteral("variablekostenh"), betrag(txtVariableKosten));
-    flag("wiegen", chkwiegen);
-    flag("verrechnen", chkverrechnen);
-    flag("warten", chkwarten);
-    flag("Tanken", chktanken);
-    text("TNummer", txtTNummer);
-    text("TBezeichnung", txtTBezeichnung);
-    text("TPin", txtTPin);
-    text("TKey", txtTKey);
-}
-
-void stammFahrzeuge::aktivierenExtra(bool ein)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{chkZugmaschine,
-                                                       eigentuemer.cbo,
-                                                       mitarbeiter.cbo,
-                                                       messwert.cbo,
-                                                       anhaenger1.cbo,
-                                                       anhaenger2.cbo,
-                                                       txteigengewicht,
-                                                       txteigengewichtdatum,
-                                                       txteigengewichtuhrzeit,
-                                                       txtkennzeichen,
-                                                       txtFixeKosten,
-                                                       txtVariableKosten,
-                                                       chkwiegen,
-                                                       chkverrechnen,
-                                                       chkwarten,
-                                                       chktanken,
-                                                       txtTNummer,
-                                                       txtTBezeichnung,
-                                                       txtTPin,
-                                                       txtTKey})
-        w->setEnabled(ein);
 }
 
 QList<QWidget *> stammFahrzeuge::enterChain() const

@@ -6,7 +6,8 @@
 // The vehicles: the template with owner, driver, measured value and two default trailers chosen
 // in look-up fields, the tare weight with the date and time it was taken, the licence plate, two
 // hourly cost rates, the tractor flag, four use flags and, on a page of its own, what names the
-// vehicle at the fuel dispenser. The window fills and checks its fields itself; the list, the
+// vehicle at the fuel dispenser. Its stored fields are one table (`storedFields`), which the
+// template loads, presets, saves and enables; the window checks them itself; the list, the
 // modes and the commands are the template's.
 //
 // The checks refuse in two ways: number, name and look-up refusals disarm the check of the
@@ -51,10 +52,6 @@ public:
 
 protected:
     void vorLaden() override;
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
 

@@ -27,6 +27,9 @@ stammkg::stammkg(stamm *baum, QWidget *parent) : Katalogformular(kgParameter(), 
     betragsfeld(txtentfernung, QStringLiteral("###,##0.00"), Currency::fromRaw(9999999900));
     betragsfeld(txtFahrzeit, QStringLiteral("##0.00"), Currency::fromRaw(9999900));
     formZeilen(zeilen);
+    const auto null = [] { return QVariant::fromValue(Currency::fromInt(0)); };
+    setStoredFields({{"Entfernung", RecordField::Kind::Amount, txtentfernung, nullptr, null},
+                     {"Fahrzeit", RecordField::Kind::Amount, txtFahrzeit, nullptr, null}});
 
     feldAnmelden(txtentfernung, [this] { txtentfernung_LostFocus(); });
     feldAnmelden(txtFahrzeit, [this] { txtFahrzeit_LostFocus(); });
@@ -52,30 +55,6 @@ void stammkg::txtFahrzeit_LostFocus()
 void stammkg::txtFahrzeit_Error()
 {
     rejectField(txtFahrzeit);
-}
-
-void stammkg::ladenExtra()
-{
-    betragZeigen(txtentfernung, wert(QStringLiteral("Entfernung")));
-    betragZeigen(txtFahrzeit, wert(QStringLiteral("Fahrzeit")));
-}
-
-void stammkg::neuExtra()
-{
-    txtFahrzeit->setValue(Currency::fromInt(0));
-    txtentfernung->setValue(Currency::fromInt(0));
-}
-
-void stammkg::speichernExtra()
-{
-    setzen(QStringLiteral("Entfernung"), QVariant::fromValue(txtentfernung->value().value_or(Currency::fromInt(0))));
-    setzen(QStringLiteral("Fahrzeit"), QVariant::fromValue(txtFahrzeit->value().value_or(Currency::fromInt(0))));
-}
-
-void stammkg::aktivierenExtra(bool ein)
-{
-    txtFahrzeit->setEnabled(ein);
-    txtentfernung->setEnabled(ein);
 }
 
 void stammkg::kontrollierenExtra()

@@ -15,6 +15,8 @@ stammLagerstellen::stammLagerstellen(stamm *baum, QWidget *parent)
                       baum, parent)
 {
     formZeilen(formular<Ui::stammLagerstellen>(*this));
+    setStoredFields({{"Art", RecordField::Kind::Choice, cboart, nullptr,
+                      [] { return QVariant(g().ProgramTypeNr == 7 ? 1 : 0); }}});
     feldAnmelden(cboart, [this] { cboart_LostFocus(); });
 }
 
@@ -40,31 +42,6 @@ void stammLagerstellen::formLoadExtra()
     for (const char *e : {"Standardlagerstelle", "Mischer", "Vermenter"})
         cboart->addItem(text(QString::fromLatin1(e)));
     cboart->setCurrentIndex(-1);
-}
-
-void stammLagerstellen::ladenExtra()
-{
-    cboart->setCurrentIndex(-1);
-    const QVariant art = wert(QStringLiteral("Art"));
-    if (!art.isNull()) {
-        const int i = art.toInt();
-        cboart->setCurrentIndex(i >= 0 && i < cboart->count() ? i : -1);
-    }
-}
-
-void stammLagerstellen::neuExtra()
-{
-    cboart->setCurrentIndex(g().ProgramTypeNr == 7 ? 1 : 0);
-}
-
-void stammLagerstellen::speichernExtra()
-{
-    setzen(QStringLiteral("Art"), cboart->currentIndex());
-}
-
-void stammLagerstellen::aktivierenExtra(bool ein)
-{
-    cboart->setEnabled(ein);
 }
 
 QList<QWidget *> stammLagerstellen::enterChain() const

@@ -17,9 +17,5 @@ public:
 
 protected:
     void formLoadExtra() override;
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     QList<QWidget *> enterChain() const override;
 };

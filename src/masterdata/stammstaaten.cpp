@@ -11,6 +11,7 @@ stammstaaten::stammstaaten(stamm *baum, QWidget *parent)
     auto *zeilen = formular<Ui::stammstaaten>(*this);
     pflichtfeld(txtKuerzel);
     formZeilen(zeilen);
+    setStoredFields({{"kürzel", RecordField::Kind::Trimmed, txtKuerzel}});
     feldAnmelden(txtKuerzel, [this] { txtKuerzel_LostFocus(); });
 }
 
@@ -27,26 +28,6 @@ void stammstaaten::txtKuerzel_KeyPress(int &KeyAscii)
 void stammstaaten::txtKuerzel_LostFocus()
 {
     namePruefen(txtKuerzel, false);
-}
-
-void stammstaaten::ladenExtra()
-{
-    txtKuerzel->setText(text0(wert(QStringLiteral("kürzel"))));
-}
-
-void stammstaaten::neuExtra()
-{
-    txtKuerzel->clear();
-}
-
-void stammstaaten::speichernExtra()
-{
-    setzen(QStringLiteral("kürzel"), txtKuerzel->text().trimmed());
-}
-
-void stammstaaten::aktivierenExtra(bool ein)
-{
-    txtKuerzel->setEnabled(ein);
 }
 
 void stammstaaten::kontrollierenExtra()

@@ -17,10 +17,6 @@ public:
 
 
 protected:
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
 };

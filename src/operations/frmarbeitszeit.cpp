@@ -282,16 +282,7 @@ void frmArbeitszeit::Speichern()
     }
     // A working time has only the common outcomes, and no number of its own: the journal goes to
     // its key.
-    using Outcome = WorkingTimeStore::SaveResult::Outcome;
-    reportSaveOutcome(e, double(e.lnummer), [](Outcome o) {
-        switch (o) {
-        case Outcome::Saved:
-        case Outcome::RecordGone:
-        case Outcome::Failed:
-            break;
-        }
-        return false;
-    });
+    reportSaveOutcome(e, double(e.lnummer));
 }
 
 QWidget *frmArbeitszeit::fieldOfColumn(const QString &column) const

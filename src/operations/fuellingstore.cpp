@@ -55,7 +55,7 @@ ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k)
     w.nettosumme = k.betragssumme;
     w.bruttosumme = k.betragssumme;
     w.mengensumme = k.mengensumme;
-    w.mengensumme2 = mengensumme2(k.betragssumme, k.mengensumme);
+    w.mengensumme2 = k.spenderPreis ? *k.spenderPreis : mengensumme2(k.betragssumme, k.mengensumme);
     w.preisliste = k.preisliste;
     w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
     w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
@@ -177,7 +177,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> gespeichert =
-            StockDocumentHead::writeHead(db, aktion, lnummer, headColumns(db, kopf), true);
+            StockDocumentHead::writeHead(db, aktion, lnummer, headColumns(db, kopf), !kopf.spenderPreis);
         if (!gespeichert)
             return std::nullopt;
         const qint64 schluessel = *gespeichert;
@@ -204,8 +204,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                                      gl.StdLNrSteuersaetze,
                                      gl.StdLNrKostenstellen,
                                      p.lagerstelle,
-                                     p.preis.toSql(),
-                                     p.wert.toSql(),
+                                     kopf.spenderPreis ? Currency().toSql() : p.preis.toSql(),
+                                     kopf.spenderPreis ? Currency().toSql() : p.wert.toSql(),
                                      p.artikel};
             StoreSave::runPrepared(q, zeile);
             if (q.numRowsAffected() != 1)

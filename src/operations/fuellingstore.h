@@ -48,6 +48,9 @@ struct Kopf
     int preisStellen = 0;
     Currency betragssumme;
     Currency mengensumme; // kg
+    // Booked by the dispenser, not a user: no record stamps, the head's average price is the
+    // pump's unit price given here, and each line's effective price and amount stay 0.
+    std::optional<Currency> spenderPreis;
 };
 
 // The head's columns of a fuelling: the built-in address as customer, the pump's and the

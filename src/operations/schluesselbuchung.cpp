@@ -1,11 +1,30 @@
 #include "schluesselbuchung.h"
 
 #include "operations/arbeitszeitstunden.h"
+#include "operations/workingtimestore.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace {
+
+// What a booking of the working-time store left undone, as the error the booking reports.
+DbError gebucht(const WorkingTimeStore::SaveResult &e)
+{
+    switch (e.outcome) {
+    case WorkingTimeStore::SaveResult::Outcome::Saved:
+        return {};
+    case WorkingTimeStore::SaveResult::Outcome::RecordGone:
+        return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
+    case WorkingTimeStore::SaveResult::Outcome::Failed:
+        break;
+    }
+    return e.fehler;
+}
+
+} // namespace
 
 KeyBooking KeyBooking::book(const QSqlDatabase &db, const QString &code, const QDateTime &jetzt)
 {
@@ -46,10 +65,7 @@ KeyBooking KeyBooking::book(const QSqlDatabase &db, const QString &code, const Q
         const qint64 satz = q.value(0).toLongLong();
         b.hundredths = WorkingHours::hundredths(q.value(1).toString(), bis);
         q.finish();
-        if (DbError e = Db::exec(db,
-                                 QStringLiteral("UPDATE Arbeitszeit SET UhrzeitBis = ?, Arbeitszeit = ?, manuell = 0 "
-                                                "WHERE Lnummer = ?"),
-                                 {bis, WorkingHours::toText(b.hundredths), satz}))
+        if (DbError e = gebucht(WorkingTimeStore::keyClose(db, satz, bis, WorkingHours::toText(b.hundredths))))
             return fehler(e);
         b.art = Art::Stop;
     } else {
@@ -63,14 +79,17 @@ KeyBooking KeyBooking::book(const QSqlDatabase &db, const QString &code, const Q
         }
         const QVariantList bereich{q.value(0), q.value(1), q.value(2)};
         q.finish();
-        if (DbError e = Db::exec(
-                db,
-                QStringLiteral("INSERT INTO Arbeitszeit (Status, Mitarbeiter, \"MitarbeiterKürzel\", "
-                               "MitarbeiterNamenszeile, Arbeitsbereich, ArbeitsbereichNummer, "
-                               "ArbeitsbereichBezeichnung, manuell, Datum, UhrzeitVon, UhrzeitBis, Arbeitszeit, "
-                               "Anmerkung) VALUES (0, ?, ?, ?, ?, ?, ?, 0, ?, ?, '', ?, '')"),
-                {mitarbeiter, kuerzel, namenszeile, bereich[0], bereich[1], bereich[2],
-                 jetzt.date().toString(QStringLiteral("yyyyMMdd")), bis, WorkingHours::toText(0)}))
+        WorkingTimeStore::Satz offen;
+        offen.mitarbeiter = mitarbeiter;
+        offen.mitarbeiterKuerzel = kuerzel;
+        offen.mitarbeiterNamenszeile = namenszeile;
+        offen.arbeitsbereich = bereich[0].toLongLong();
+        offen.arbeitsbereichNummer = bereich[1];
+        offen.arbeitsbereichBezeichnung = bereich[2];
+        offen.datum = jetzt.date().toString(QStringLiteral("yyyyMMdd"));
+        offen.uhrzeitVon = bis;
+        offen.arbeitszeit = WorkingHours::toText(0);
+        if (DbError e = gebucht(WorkingTimeStore::keyOpen(db, offen)))
             return fehler(e);
         b.art = Art::Start;
     }

@@ -124,15 +124,6 @@ Currency betrag(Currency menge, Currency einzelpreis)
     return KaufmRunden2(b);
 }
 
-// The movement: one row out of stock, with the article's containers, unit and own storage place.
-QString bewegung()
-{
-    return FuellingStore::bewegungEinfuegen() +
-           QStringLiteral("select ?, 0, 1, ?, ?, 1, ?, 1, Lnummer, '', '', '', 0, gebinde1, gebinde2, gebinde3, 0, ?, "
-                          "?, ?, ?, 0, 1, ?, 0, 0, 0, 0, 0, 0, 0, '', ?, Einheit, lagerstelle, 0, 0, 0, 1 from Artikel "
-                          "where Lnummer = ?");
-}
-
 } // namespace
 
 QString duplikatSuche()
@@ -283,8 +274,23 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     k.preisStellen = preisStellen;
     k.betragssumme = kopfBetrag;
     k.mengensumme = a.menge;
-    const FuellingStore::SaveResult geprueft = FuellingStore::checkSave(db, {aktion, b.lnummer, k});
-    switch (geprueft.outcome) {
+    k.spenderPreis = einzelpreis;
+    // The one line: the pump's article out of the article's storage place.
+    PositionArray zeile;
+    zeile.setAnzahl(1);
+    Belegposition &p = zeile[1];
+    p.position = 1;
+    p.artikel = pumpe.artikel;
+    p.mengeist = a.menge;
+    p.preis = bewegungsPreis;
+    p.wert = bewegungsBetrag;
+    p.anzahleingabe = 0;
+    p.preiseingabe = 1;
+    run(q, QStringLiteral("select lagerstelle from Artikel where Lnummer = ?"), {pumpe.artikel});
+    p.lagerstelle = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    const FuellingStore::SaveResult gespeichert = FuellingStore::save(db, {aktion, b.lnummer, k}, zeile);
+    switch (gespeichert.outcome) {
     case FuellingStore::SaveResult::Outcome::Saved:
         break;
     case FuellingStore::SaveResult::Outcome::NumberTaken:
@@ -293,24 +299,9 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     case FuellingStore::SaveResult::Outcome::RecordGone:
         throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
     case FuellingStore::SaveResult::Outcome::Failed:
-        throw geprueft.fehler;
+        throw gespeichert.fehler;
     }
-
-    // The head as the store writes a fuelling; the average price is the pump's unit price.
-    ColumnValues felder = FuellingStore::headColumns(db, k);
-    StockDocumentHead::mergeColumnValues(felder, {{QStringLiteral("mengensumme2"), einzelpreis.toSql()}});
-    // No record stamps: the dispenser, not a user, made the record.
-    const std::optional<qint64> kopf = StockDocumentHead::writeHead(db, aktion, b.lnummer, felder, false);
-    if (!kopf)
-        throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-    b.lnummer = *kopf;
-    if (aktion == JournalLink::Aendern)
-        run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {b.lnummer});
-    run(q, bewegung(),
-        {b.lnummer, a.datum, a.zeit, FuellingStore::Art, a.menge.toSql(), a.menge.toSql(), bewegungsPreis.toSql(),
-         bewegungsBetrag.toSql(), gl.StdLNrSteuersaetze, gl.StdLNrKostenstellen, pumpe.artikel});
-    if (q.numRowsAffected() != 1)
-        throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Artikel %1 fehlt").arg(pumpe.artikel));
+    b.lnummer = gespeichert.lnummer;
     if (const DbError e = tx.commit())
         throw e;
     return b;

@@ -2,6 +2,8 @@
 
 #include "common/satzschreiben.h"
 
+#include <QSqlQuery>
+
 namespace WorkingTimeStore {
 
 SaveResult checkSave(const QSqlDatabase &, const SaveRequest &)
@@ -50,6 +52,41 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request)
         return schluessel;
     };
     return StoreSave::inTransaction<SaveResult>(db, pruefen, schreiben, request.loadedRecord);
+}
+
+SaveResult keyOpen(const QSqlDatabase &db, const Satz &s)
+{
+    const SaveRequest request{4, 0, s};
+    return StoreSave::inTransaction<SaveResult>(
+        db, [&] { return checkSave(db, request); },
+        [&]() -> std::optional<qint64> {
+            QSqlQuery q(db);
+            StoreSave::run(q,
+                           QStringLiteral("INSERT INTO Arbeitszeit (Status, Mitarbeiter, \"MitarbeiterKürzel\", "
+                                          "MitarbeiterNamenszeile, Arbeitsbereich, ArbeitsbereichNummer, "
+                                          "ArbeitsbereichBezeichnung, manuell, Datum, UhrzeitVon, UhrzeitBis, "
+                                          "Arbeitszeit, Anmerkung) VALUES (0, ?, ?, ?, ?, ?, ?, 0, ?, ?, '', ?, '')"),
+                           {s.mitarbeiter, s.mitarbeiterKuerzel, s.mitarbeiterNamenszeile, s.arbeitsbereich,
+                            s.arbeitsbereichNummer, s.arbeitsbereichBezeichnung, s.datum, s.uhrzeitVon, s.arbeitszeit});
+            return q.lastInsertId().toLongLong();
+        });
+}
+
+SaveResult keyClose(const QSqlDatabase &db, qint64 lnummer, const QString &bis, const QString &arbeitszeit)
+{
+    const SaveRequest request{3, lnummer, {}};
+    return StoreSave::inTransaction<SaveResult>(
+        db, [&] { return checkSave(db, request); },
+        [&]() -> std::optional<qint64> {
+            QSqlQuery q(db);
+            StoreSave::run(q,
+                           QStringLiteral("UPDATE Arbeitszeit SET UhrzeitBis = ?, Arbeitszeit = ?, manuell = 0 "
+                                          "WHERE Lnummer = ?"),
+                           {bis, arbeitszeit, lnummer});
+            if (q.numRowsAffected() < 1)
+                return std::nullopt;
+            return lnummer;
+        });
 }
 
 DbError remove(const QSqlDatabase &db, qint64 lnummer)

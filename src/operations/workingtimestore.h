@@ -47,6 +47,14 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request);
 // for 6). Marked as entered by hand.
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request);
 
+// The key sign-on's rows, booked by the key reader, not entered by hand (`manuell` 0, no record
+// stamps), each in one transaction after the save's check: a new open row of `s` (its end
+// time and remark empty)...
+SaveResult keyOpen(const QSqlDatabase &db, const Satz &s);
+// ...and the close of the open row `lnummer` at `bis` with its hours; RecordGone when the row is
+// no longer stored.
+SaveResult keyClose(const QSqlDatabase &db, qint64 lnummer, const QString &bis, const QString &arbeitszeit);
+
 // Deletes the row `lnummer` in one transaction. Throws nothing; the error of a refused delete.
 DbError remove(const QSqlDatabase &db, qint64 lnummer);
 

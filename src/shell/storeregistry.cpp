@@ -10,7 +10,7 @@
 void storesRegistrieren()
 {
     RecordRemoval::registerStore(MeasuredValueStore::Art, MeasuredValueStore::remove);
-    RecordRemoval::registerStore(44, WeighingStore::remove);
+    RecordRemoval::registerStore(WeighingStore::Art, WeighingStore::remove);
     RecordRemoval::registerStore(ContractStore::Art, ContractStore::remove);
     RecordRemoval::registerStore(AnalysisStore::Art, AnalysisStore::remove);
     RecordRemoval::registerStore(WorkingTimeStore::Art, WorkingTimeStore::remove);

@@ -1453,13 +1453,13 @@ void Belegformular::reportSaveResult(const VoucherStore::SaveResult &e, double n
         case Outcome::NoArticle: {
             // The row without an article is brought into view and refused there.
             const int erste = m_positions.PositionErsteZeile();
-            if (e.position < erste || e.position >= erste + RowCount) {
-                m_positions.setPositionErsteZeile(e.position);
+            if (e.zeile < erste || e.zeile >= erste + RowCount) {
+                m_positions.setPositionErsteZeile(e.zeile);
                 const QSignalBlocker sperre(vsb1);
                 vsb1->setValue(m_positions.PositionErsteZeile());
                 runEditorStep(QStringLiteral("laden"), [this] { felderladen(); });
             }
-            fieldRejected(cboArtikel[e.position - m_positions.PositionErsteZeile()], QStringLiteral("cboartikel"),
+            fieldRejected(cboArtikel[e.zeile - m_positions.PositionErsteZeile()], QStringLiteral("cboartikel"),
                           m_switches.titleWithoutArticle);
             break;
         }

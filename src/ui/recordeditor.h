@@ -288,23 +288,35 @@ protected:
     // save message with `fehler`) are said. True when the record is stored.
     bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const StepError &fehler);
     bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler = {});
-    // The same for a store's result whose outcomes are the common ones only. When the store adds
-    // an outcome of its own, this switch no longer covers it and the build stops where its window
-    // reports it (-Werror=switch): that window then reports with a handler (below).
+    // The same for a store's result whose outcomes are the common ones only (all four, or those
+    // without NumberTaken for a store without numbers). When the store adds an outcome of its own,
+    // the switch no longer covers it and the build stops where its window reports it
+    // (-Werror=switch): that window then reports with a handler (below).
     template <class SaveResult>
         requires requires(SaveResult e) { e.outcome; }
     bool reportSaveOutcome(const SaveResult &e, double nummer)
     {
         using Outcome = decltype(e.outcome);
-        switch (e.outcome) {
-        case Outcome::Saved:
-            return reportSaveOutcome(SaveOutcome::Saved, nummer);
-        case Outcome::NumberTaken:
-            return reportSaveOutcome(SaveOutcome::NumberTaken, nummer);
-        case Outcome::RecordGone:
-            return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
-        case Outcome::Failed:
-            break;
+        if constexpr (requires { Outcome::NumberTaken; }) {
+            switch (e.outcome) {
+            case Outcome::Saved:
+                return reportSaveOutcome(SaveOutcome::Saved, nummer);
+            case Outcome::NumberTaken:
+                return reportSaveOutcome(SaveOutcome::NumberTaken, nummer);
+            case Outcome::RecordGone:
+                return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
+            case Outcome::Failed:
+                break;
+            }
+        } else {
+            switch (e.outcome) {
+            case Outcome::Saved:
+                return reportSaveOutcome(SaveOutcome::Saved, nummer);
+            case Outcome::RecordGone:
+                return reportSaveOutcome(SaveOutcome::RecordGone, nummer);
+            case Outcome::Failed:
+                break;
+            }
         }
         return reportSaveOutcome(SaveOutcome::Failed, nummer, saveError(e.fehler));
     }

@@ -1,5 +1,7 @@
 #include "moisturecurve.h"
 
+#include "weighingstore.h"
+
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -84,6 +86,11 @@ Currency MoistureCurve::trockenmasse(double feuchtigkeit)
 MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibrierung) const
 {
     Neuberechnung out;
+    // Read inside the transaction, so that the figures are written from the readings and net
+    // weights as they are stored.
+    TransactionGuard guard(m_db);
+    if (guard.beginError())
+        throw guard.beginError();
     QSqlQuery q(m_db);
     if (const DbError e = Db::query(q,
                                     QStringLiteral("SELECT lnummer, FMesswert, Nettogewicht, FTM, NettoTM FROM "
@@ -100,11 +107,7 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
         out.erstesProblem = {0, Status::KeinePaare, {}};
         return out;
     }
-    TransactionGuard guard(m_db);
-    if (guard.beginError())
-        throw guard.beginError();
-    QSqlQuery schreiben(m_db);
-    schreiben.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+    QList<WeighingStore::DryMatter> zeilen;
     const Currency hundert = Currency::fromInt(100);
     do {
         const double messwert = Currency::fromSql(q.value(1)).toDouble();
@@ -117,13 +120,11 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
         if (!q.isNull(3) && !q.isNull(4) && Currency::fromSql(q.value(3)) == ftm &&
             Currency::fromSql(q.value(4)) == nettoTM)
             continue;
-        schreiben.bindValue(0, ftm.toSql());
-        schreiben.bindValue(1, nettoTM.toSql());
-        schreiben.bindValue(2, q.value(0));
-        if (const DbError err = Db::exec(schreiben))
-            throw err;
-        ++out.geschrieben;
+        zeilen.append({q.value(0).toLongLong(), ftm, nettoTM});
     } while (q.next());
+    q.finish();
+    WeighingStore::storeDryMatter(m_db, zeilen);
+    out.geschrieben = int(zeilen.size());
     if (const DbError err = guard.commit())
         throw err;
     return out;

@@ -437,6 +437,11 @@ void StammKalibrierung::kontrollierenExtra()
     }
 }
 
+QList<LoadedRecord::Part> StammKalibrierung::sideParts() const
+{
+    return {{.table = QStringLiteral("Kalibrierungswerte"), .keyColumn = QStringLiteral("Kalibrierung")}};
+}
+
 void StammKalibrierung::nachZeileGeschrieben(qint64 schluessel)
 {
     // Inside the save's transaction: the old pairs stay unless the new ones are all written.

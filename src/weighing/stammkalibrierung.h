@@ -68,6 +68,7 @@ protected:
     void neuExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
+    QList<LoadedRecord::Part> sideParts() const override;
     void nachZeileGeschrieben(qint64 schluessel) override;
     void vorZeileLoeschen(qint64 schluessel) override;
     QList<QWidget *> enterChain() const override;

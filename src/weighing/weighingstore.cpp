@@ -1,5 +1,7 @@
 #include "weighingstore.h"
 
+#include "axleweights.h"
+
 #include "common/aenderungstempeln.h"
 #include "common/betrieb.h"
 #include "common/datacontrol.h"
@@ -116,9 +118,9 @@ qint64 schreiben(const QSqlDatabase &db, const SaveRequest &a, const QList<std::
         if (wert.isNull())
             continue;
         const QVariant v = gebunden(wert);
-        if (a.aktion == 3) {
-            const auto alt = a.geladen.constFind(name.toLower());
-            if (alt != a.geladen.cend() && !alt->isNull() && gebunden(*alt) == v)
+        if (a.aktion == 3 && a.loadedRecord) {
+            const QVariant alt = a.loadedRecord->ownValue(name);
+            if (!alt.isNull() && alt == v)
                 continue;
         }
         namen << quoted(name);
@@ -172,40 +174,128 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a)
     return antwort;
 }
 
-SaveResult save(const SaveRequest &a)
+namespace {
+
+// One write of a weighing in one transaction, after the changed-elsewhere check of `loaded`:
+// `schreiben` writes and gives its result; anything but Saved, or an error, leaves the plant as it
+// was. Saved only once the commit went through.
+template <class Write> SaveResult imVorgang(const QSqlDatabase &db, LoadedRecord *loaded, Write &&schreiben)
 {
     SaveResult antwort;
     Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
     schritt([&] {
-        const QSqlDatabase db = PlantDb::databaseOrError();
         TransactionGuard guard(db);
         if (guard.beginError())
             throw guard.beginError();
-        StoreSave::ChangeGuard changeGuard(db, a.loadedRecord);
+        StoreSave::ChangeGuard changeGuard(db, loaded);
         changeGuard.begin();
-        // Checked inside the transaction, so that no other save takes the number meanwhile.
-        if (SaveResult geprueft = checkSave(db, a); geprueft.outcome != SaveResult::Outcome::Saved) {
-            antwort = geprueft;
-            return;
+        SaveResult e = schreiben();
+        if (e.outcome == SaveResult::Outcome::Saved) {
+            changeGuard.beforeCommit();
+            if (const DbError f = guard.commit())
+                throw f;
+            changeGuard.committed();
         }
+        antwort = std::move(e);
+    });
+    return antwort;
+}
+
+} // namespace
+
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a)
+{
+    return imVorgang(db, a.loadedRecord, [&] {
+        // Checked inside the transaction, so that no other save takes the number meanwhile.
+        if (SaveResult geprueft = checkSave(db, a); geprueft.outcome != SaveResult::Outcome::Saved)
+            return geprueft;
+        SaveResult e;
         QList<std::pair<QString, QVariant>> felder = a.felder;
         felder.append(berechnet(db, a));
         const qint64 key = schreiben(db, a, felder);
         if (key == 0) {
-            antwort.outcome = SaveResult::Outcome::RecordGone;
-            return;
+            e.outcome = SaveResult::Outcome::RecordGone;
+            return e;
         }
-        changeGuard.beforeCommit();
-        if (const DbError e = guard.commit())
-            throw e;
-        changeGuard.committed();
-        antwort.outcome = SaveResult::Outcome::Saved;
-        antwort.schluessel = key;
+        e.outcome = SaveResult::Outcome::Saved;
+        e.schluessel = key;
         for (const auto &[name, wert] : felder)
             if (!wert.isNull())
-                antwort.gespeichert.insert(name.toLower(), wert);
+                e.gespeichert.insert(name.toLower(), wert);
+        return e;
     });
-    return antwort;
+}
+
+SaveResult saveAxle(const QSqlDatabase &db, const AxleRequest &a)
+{
+    return imVorgang(db, a.loadedRecord, [&] {
+        SaveResult e;
+        QSqlQuery q(db);
+        StoreSave::run(q, QStringLiteral("SELECT 1 FROM Gewichte WHERE Lnummer = ? AND Wiegung = ?"),
+                       {a.achse, a.wiegung});
+        if (!q.next()) {
+            e.outcome = SaveResult::Outcome::RecordGone;
+            return e;
+        }
+        if (a.verfahren) {
+            StoreSave::run(q, QStringLiteral("UPDATE Gewichte SET Messverfahren = ? WHERE Lnummer = ?"),
+                           {*a.verfahren, a.achse});
+            AxleWeights::PunkteBerechnung(db, a.achse, *a.verfahren);
+        } else {
+            const QVector<AxleWeights::Punkt> punkte = AxleWeights::punkte(db, a.achse);
+            QHash<qint64, int> neu;
+            for (const auto &[punkt, s] : a.status)
+                neu.insert(punkt, s);
+            QVector<int> status(punkte.size());
+            for (qsizetype i = 0; i < punkte.size(); ++i)
+                status[i] = neu.value(punkte[i].lnummer, punkte[i].status);
+            AxleWeights::statusSchreiben(db, punkte, status);
+        }
+        const AxleWeights::Gewichte g = AxleWeights::GewichtBerechnen(db, a.achse);
+        e.outcome = SaveResult::Outcome::Saved;
+        e.schluessel = a.wiegung;
+        e.gespeichert.insert(QStringLiteral("gesamtgewicht"), QVariant::fromValue(g.gesamt));
+        e.gespeichert.insert(QStringLiteral("gewicht"), QVariant::fromValue(g.achse));
+        return e;
+    });
+}
+
+void storeAxleFigures(const QSqlDatabase &db, qint64 achse, const AxleDiagram::Figuren &f)
+{
+    StoreSave::exec(db,
+                    QStringLiteral("UPDATE Gewichte SET Standardabweichung = ?, RegrGerSteigung = ?, "
+                                   "Geschwindigkeit = ?, anzahlmesspunkte = ?, Ok = ? WHERE Lnummer = ? AND NOT "
+                                   "(Standardabweichung IS ? AND RegrGerSteigung IS ? AND Geschwindigkeit IS ? AND "
+                                   "anzahlmesspunkte IS ? AND Ok IS ?)"),
+                    {f.standardabweichung.toSql(), f.steigung.toSql(), f.geschwindigkeit.toSql(), f.anzahl, f.ok,
+                     achse, f.standardabweichung.toSql(), f.steigung.toSql(), f.geschwindigkeit.toSql(), f.anzahl,
+                     f.ok});
+}
+
+void storeDryMatter(const QSqlDatabase &db, const QList<DryMatter> &zeilen)
+{
+    TransactionGuard guard(db);
+    if (guard.beginError())
+        throw guard.beginError();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
+    for (const DryMatter &z : zeilen)
+        StoreSave::runPrepared(q, {z.ftm.toSql(), z.nettoTM.toSql(), z.lnummer});
+    if (const DbError e = guard.commit())
+        throw e;
+}
+
+QList<LoadedRecord::Part> recordParts()
+{
+    return {{QStringLiteral("Wiegungen")},
+            {.table = QStringLiteral("Gewichte"),
+             .keyColumn = QStringLiteral("Wiegung"),
+             .columns = {QStringLiteral("Lnummer"), QStringLiteral("Achse"), QStringLiteral("Gewicht"),
+                         QStringLiteral("Messverfahren")}},
+            {.table = QStringLiteral("MesswerteWaage"),
+             .keyColumn = QStringLiteral("Gewicht"),
+             .columns = {QStringLiteral("Lnummer"), QStringLiteral("status")},
+             .keysOf = QStringLiteral("SELECT Lnummer FROM Gewichte WHERE Wiegung = ?")}};
 }
 
 DbError remove(const QSqlDatabase &db, qint64 lnummer)

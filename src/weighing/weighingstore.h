@@ -3,6 +3,7 @@
 #include "common/loadedrecord.h"
 #include "common/steps.h"
 #include "common/wiegungsrechnung.h"
+#include "axlediagram.h"
 
 #include <QList>
 #include <QString>
@@ -19,16 +20,13 @@ class QSqlDatabase;
 // row with its record stamps, all in one transaction on the plant connection.
 namespace WeighingStore {
 
+inline constexpr int Art = 44;
+
 struct SaveRequest
 {
     int aktion = 4;            // 3 change, 4 new, 5 copy, 6 cancel
     qint64 schluessel = 0;     // the weighing a change writes
     qint64 loadedNumber = 0; // the number a change was loaded with
-    // The stored row a change was loaded from, by lower-case column name: a change writes only the
-    // columns whose value differs from it, so what another workstation stored meanwhile in a
-    // column this save leaves as it was is kept. A change in which no column differs writes
-    // nothing, and the change stamp stays as it was.
-    QVariantMap geladen;
     qint64 nummer = 0;
     // The values taken from the window and the chosen look-up rows; a Null value (a row whose
     // field holds none) leaves its column as it was: its default for a new weighing.
@@ -39,7 +37,10 @@ struct SaveRequest
     qint64 artikel = 0;
     qint64 fahrer = 0;
     qint64 fahrzeug[3] = {};
-    // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
+    // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing. A
+    // change writes only the columns whose value differs from its own row, so that a change in
+    // which no column differs writes nothing and the change stamp stays as it was; a change
+    // given none writes every column given.
     LoadedRecord *loadedRecord = nullptr;
 };
 
@@ -66,7 +67,47 @@ struct SaveResult
 SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a);
 
 // Nothing is written unless everything is.
-SaveResult save(const SaveRequest &a);
+SaveResult save(const QSqlDatabase &db, const SaveRequest &a);
+
+// A change on the axle page of a stored weighing: one axle's method, its points marked by it, or
+// the marks of some of its points. The axle's weight and the weighing's `Gesamtgewicht` follow
+// from the points.
+struct AxleRequest
+{
+    qint64 wiegung = 0;
+    qint64 achse = 0; // the axle's row in `Gewichte`
+    // A new method: the points are marked by it.
+    std::optional<int> verfahren;
+    // Else the marks: a point's key and its status.
+    QList<std::pair<qint64, int>> status;
+    // The weighing as its window loaded it, axles and points included (see
+    // StoreSave::ChangeGuard); none checks nothing.
+    LoadedRecord *loadedRecord = nullptr;
+};
+
+// Writes an axle change with the axle and gross weights in one transaction, after the
+// changed-elsewhere check. Saved with the gross weight written in `gespeichert`
+// ("gesamtgewicht") and the axle's weight ("gewicht"); RecordGone when the axle is no longer
+// stored.
+SaveResult saveAxle(const QSqlDatabase &db, const AxleRequest &a);
+
+// The quality figures of an axle as its curve shows them, stored where they differ; they follow
+// from the points, so they are no change of the weighing. Throws DbError.
+void storeAxleFigures(const QSqlDatabase &db, qint64 achse, const AxleDiagram::Figuren &f);
+
+// The dry matter a calibration curve gives a weighing.
+struct DryMatter
+{
+    qint64 lnummer = 0;
+    Currency ftm, nettoTM;
+};
+// Writes `FTM` and `NettoTM` of the weighings given, in one transaction (joined with the
+// caller's, which read what they were computed from). Throws DbError; nothing is written then.
+void storeDryMatter(const QSqlDatabase &db, const QList<DryMatter> &zeilen);
+
+// The parts a weighing is loaded as for the changed-elsewhere check: its row, its axles and their
+// points (the figures an axle's curve stores are not compared).
+QList<LoadedRecord::Part> recordParts();
 
 // Deletes the weighing `lnummer` with its axle weights and their measured points in one
 // transaction; the error of a refused delete. Its picture files are the caller's, to delete once

@@ -614,7 +614,7 @@ int Wiegungen::TextAnzeigeKalibrierung(qint64 k)
 
 QList<LoadedRecord::Part> Wiegungen::recordParts() const
 {
-    return {{QStringLiteral("Wiegungen")}};
+    return WeighingStore::recordParts();
 }
 
 void Wiegungen::Laden()
@@ -628,11 +628,6 @@ void Wiegungen::Laden()
     if (!s([&] {
             satz.setDatabase(PlantDb::databaseOrError());
             ersteZeile(satz, QStringLiteral("SELECT * FROM Wiegungen WHERE lnummer = ?"), {schluessel()});
-            m_geladen.clear();
-            // By position: the row is wide, and looking each name up again made the read slow.
-            const QStringList namen = satz.fieldNames();
-            for (int i = 0; i < namen.size(); ++i)
-                m_geladen.insert(namen[i].toLower(), satz.data(satz.index(0, i), Qt::EditRole));
         }))
         return;
     const auto feld = [&](const char *name) { return satz.field(QString::fromUtf8(name)); };
@@ -853,8 +848,6 @@ void Wiegungen::WiegungSpeichern()
     a.aktion = aktion();
     a.schluessel = schluessel();
     a.loadedNumber = qint64(NummerGeladen);
-    if (a.aktion == JournalLink::Aendern)
-        a.geladen = m_geladen;
     a.nummer = txtnummer->value() ? txtnummer->value()->toDouble() : 0;
     // The empty weighing of the field is the current row of its list.
     if (!cboleerverwiegung->isHidden() && (datleerverwiegung->currentRow() < 0 || datleerverwiegung->eof()))
@@ -942,12 +935,9 @@ void Wiegungen::WiegungSpeichern()
     a.fahrzeug[2] = tagSchluessel(cbofahrzeug3);
 
     a.loadedRecord = loadedRecord();
-    const WeighingStore::SaveResult antwort = WeighingStore::save(a);
-    if (antwort.outcome == WeighingStore::SaveResult::Outcome::Saved) {
+    const WeighingStore::SaveResult antwort = WeighingStore::save(PlantDb::databaseOrError(), a);
+    if (antwort.outcome == WeighingStore::SaveResult::Outcome::Saved)
         NummerGeladen = double(a.nummer);
-        if (a.aktion == JournalLink::Aendern)
-            m_geladen.insert(antwort.gespeichert);
-    }
     reportSaveOutcome(antwort, double(a.nummer));
 }
 

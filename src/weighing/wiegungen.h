@@ -2,6 +2,7 @@
 
 #include "common/wiegungsrechnung.h"
 #include "textanzeige.h"
+#include "weighingstore.h"
 #include "ui_wiegungen.h"
 
 #include "ui/lookupfamily.h"
@@ -82,20 +83,20 @@ public:
     void AnzeigeGewichte();
     // The points of the current axle row.
     void AnzeigeMesswerte();
-    // Marks the points of an axle by a method; computes no weight.
-    void PunkteBerechnung(qint64 gewichtlnummer, int verfahren);
-    // The weight of the current axle row and the weighing's gross weight, stored and shown.
-    void GewichtBerechnen(qint64 gewichtlnummer);
+    // A change of the current axle row through the weighing's store, which weighs the axle and
+    // the weighing; the row and the gross weight then show what it stored. False, reported,
+    // when it stored nothing.
+    bool achseSpeichern(WeighingStore::AxleRequest a);
     // Draws the current axle's curve and stores its quality figures where they changed.
     void AnzeigeDiagramm();
     // Marks the points under the dragged range of the curve.
     void DiagrammMarkierungBerechnen();
     void datgewichte_Reposition();
     void datMesswerte_Reposition();
-    // The method of an axle changed in its grid: ask, log, mark and weigh, or put it back.
-    void grdgewichte_AfterColUpdate(const QVariant &alt);
-    // A point ticked or cleared by hand.
-    void grdmesswerte_AfterUpdate();
+    // The method of an axle chosen in its grid: ask, log, and mark and weigh; No leaves it.
+    void grdgewichte_AfterColUpdate(int neu);
+    // A point ticked or cleared by hand: stored and weighed.
+    void grdmesswerte_AfterUpdate(int status);
     void picDiagramm_KeyDown(int taste, Qt::KeyboardModifiers umschalt);
     void picDiagramm_KeyUp();
     void picDiagramm_MouseDown(double x);
@@ -248,8 +249,6 @@ private:
     void bilderAuflisten();
     void bereich(NumberField *feld, double von, double bis);
     QString rechnungText(NumberField *feld) const;
-    // The stored row the shown weighing was loaded from (a change writes what differs from it).
-    QVariantMap m_geladen;
     // Reads that row; kept with its prepared statement, since the wide row made preparing the
     // read anew a good part of opening a weighing.
     DataControl *datwiegung = nullptr;

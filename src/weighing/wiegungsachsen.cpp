@@ -2,6 +2,7 @@
 // weighing, the marking of the points, the axle and gross weights, and the curve of an axle.
 #include "axlediagram.h"
 #include "axleweights.h"
+#include "weighingstore.h"
 #include "wiegungen.h"
 
 #include "common/betrieb.h"
@@ -100,11 +101,11 @@ void Wiegungen::achsenEinrichten()
         MessverfahrenAlt = alt.toInt();
         cancel = !achsenSchreibbar();
     });
-    connect(datgewichte, &DataControl::afterColumnsChange, this,
-            [this](int, const QVariant &alt) { grdgewichte_AfterColUpdate(alt); });
+    // What the grids take is written by the weighing's store, with the weights that follow.
+    datgewichte->setCellWriter([this](int, const QVariant &neu) { grdgewichte_AfterColUpdate(neu.toInt()); });
     connect(datMesswerte, &DataControl::beforeColumnsChange, this,
             [this](int, const QVariant &, bool &cancel) { cancel = !achsenSchreibbar(); });
-    connect(datMesswerte, &DataControl::afterRowsChange, this, [this] { grdmesswerte_AfterUpdate(); });
+    datMesswerte->setCellWriter([this](int, const QVariant &neu) { grdmesswerte_AfterUpdate(neu.toInt()); });
     for (DataControl *d : {datgewichte, datMesswerte})
         connect(d, &DataControl::writeError, this,
                 [this](const DbError &e) { reportError(QStringLiteral("achsen"), e); });
@@ -179,70 +180,62 @@ void Wiegungen::datMesswerte_Reposition()
     AnzeigeDiagramm();
 }
 
-void Wiegungen::PunkteBerechnung(qint64 gewichtlnummer, int verfahren)
+bool Wiegungen::achseSpeichern(WeighingStore::AxleRequest a)
 {
     const WaitCursor warten;
-    AxleWeights::PunkteBerechnung(PlantDb::databaseOrError(), gewichtlnummer, verfahren);
-}
-
-void Wiegungen::GewichtBerechnen(qint64 gewichtlnummer)
-{
-    const WaitCursor warten;
-    const AxleWeights::Gewichte gewichte = AxleWeights::GewichtBerechnen(PlantDb::databaseOrError(), gewichtlnummer);
+    a.wiegung = schluessel();
+    a.achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
+    a.loadedRecord = loadedRecord();
+    const WeighingStore::SaveResult e = WeighingStore::saveAxle(PlantDb::databaseOrError(), a);
+    switch (e.outcome) {
+    case WeighingStore::SaveResult::Outcome::Saved:
+        break;
+    case WeighingStore::SaveResult::Outcome::NumberTaken:
+    case WeighingStore::SaveResult::Outcome::RecordGone:
+        recordMissing();
+        return false;
+    case WeighingStore::SaveResult::Outcome::Failed:
+        reportError(QStringLiteral("achsen"), e.fehler);
+        return false;
+    }
+    const int sperre = GewichteSperre;
     GewichteSperre = 1;
     datgewichte->rereadRow();
-    GewichteSperre = 0;
+    GewichteSperre = sperre;
     GewichtBerechnenLaeuft = 1;
-    txtgewicht1->setValue(gewichte.gesamt);
-    // The stored row holds the new gross weight: a later save of the window compares with it.
-    m_geladen.insert(QStringLiteral("gesamtgewicht"), QVariant::fromValue(gewichte.gesamt));
+    txtgewicht1->setValue(e.gespeichert.value(QStringLiteral("gesamtgewicht")).value<Currency>());
     GewichtBerechnenLaeuft = 0;
+    return true;
 }
 
-void Wiegungen::grdgewichte_AfterColUpdate(const QVariant &alt)
+void Wiegungen::grdgewichte_AfterColUpdate(int neu)
 {
-    Q_UNUSED(alt);
-    const int neu = datgewichte->field(QStringLiteral("Messverfahren")).toInt();
     const auto antwort =
         dialogs().message(text(QStringLiteral("grdgewichte"), {}, QStringLiteral("Frage")), MessageTitle(3),
                           Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
-    Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("achsen"), e); });
-    if (antwort != Dialogs::Answer::Yes) {
-        s([&] {
-            datgewichte->edit();
-            datgewichte->setField(QStringLiteral("Messverfahren"), MessverfahrenAlt);
-            datgewichte->update();
-        });
+    // No: the grid shows the stored method again.
+    if (antwort != Dialogs::Answer::Yes)
         return;
-    }
-    const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
     ProtokollSchreiben(QStringLiteral("Wiegung %1, Achse %2, Änderung Messverfahren auf %3")
                            .arg(qint64(NummerGeladen))
                            .arg(datgewichte->field(QStringLiteral("Achse")).toLongLong())
                            .arg(neu));
-    const bool fertig = s([&] {
-        TransactionGuard t(PlantDb::databaseOrError());
-        if (t.beginError())
-            throw t.beginError();
-        PunkteBerechnung(achse, neu);
-        GewichtBerechnen(achse);
-        if (const DbError e = t.commit())
-            throw e;
-    });
-    datMesswerte->setEditingAllowed(neu == 0);
-    if (!fertig)
-        datgewichte->rereadRow();
+    WeighingStore::AxleRequest a;
+    a.verfahren = neu;
+    if (achseSpeichern(a))
+        datMesswerte->setEditingAllowed(neu == 0 && nurLesen() != 1);
     // The points and the curve show the marking just stored.
     AnzeigeMesswerte();
     AnzeigeDiagramm();
 }
 
-void Wiegungen::grdmesswerte_AfterUpdate()
+void Wiegungen::grdmesswerte_AfterUpdate(int status)
 {
     GewichteSperre = 1;
     MesswerteSperre = 1;
-    Steps(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("achsen"), e); })(
-        [&] { GewichtBerechnen(datgewichte->field(QStringLiteral("Lnummer")).toLongLong()); });
+    WeighingStore::AxleRequest a;
+    a.status = {{datMesswerte->field(QStringLiteral("Lnummer")).toLongLong(), status}};
+    achseSpeichern(a);
     AnzeigeDiagramm();
     MesswerteSperre = 0;
     GewichteSperre = 0;
@@ -274,15 +267,11 @@ void Wiegungen::AnzeigeDiagramm()
                                           datgewichte->field(QStringLiteral("Ok")).toInt()};
         if (f == vorher || nurLesen() == 1)
             return;
+        WeighingStore::storeAxleFigures(db, achse, f);
+        const int sperre = GewichteSperre;
         GewichteSperre = 1;
-        datgewichte->edit();
-        datgewichte->setField(QStringLiteral("Standardabweichung"), QVariant::fromValue(f.standardabweichung));
-        datgewichte->setField(QStringLiteral("RegrGerSteigung"), QVariant::fromValue(f.steigung));
-        datgewichte->setField(QStringLiteral("Geschwindigkeit"), QVariant::fromValue(f.geschwindigkeit));
-        datgewichte->setField(QStringLiteral("anzahlmesspunkte"), f.anzahl);
-        datgewichte->setField(QStringLiteral("Ok"), f.ok);
-        datgewichte->update();
-        GewichteSperre = 0;
+        datgewichte->rereadRow();
+        GewichteSperre = sperre;
     });
 }
 
@@ -337,22 +326,17 @@ void Wiegungen::DiagrammMarkierungBerechnen()
 {
     if (!achsenSchreibbar())
         return;
-    const QSqlDatabase db = PlantDb::databaseOrError();
-    const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
-    {
-        TransactionGuard t(db);
-        if (t.beginError())
-            throw t.beginError();
-        const QVector<AxleWeights::Punkt> p = AxleWeights::punkte(db, achse);
-        if (p.size() < 2)
-            return;
-        AxleWeights::statusSchreiben(db, p,
-                                     AxleWeights::ziehenMarkieren(p, picDiagramm->breite(), MarkierungStartX,
-                                                                  MarkierungEndeX, TasteGedrueckt == 1));
-        GewichtBerechnen(achse);
-        if (const DbError e = t.commit())
-            throw e;
-    }
+    const QVector<AxleWeights::Punkt> p =
+        AxleWeights::punkte(PlantDb::databaseOrError(), datgewichte->field(QStringLiteral("Lnummer")).toLongLong());
+    if (p.size() < 2)
+        return;
+    const QVector<int> status =
+        AxleWeights::ziehenMarkieren(p, picDiagramm->breite(), MarkierungStartX, MarkierungEndeX, TasteGedrueckt == 1);
+    WeighingStore::AxleRequest a;
+    for (qsizetype i = 0; i < p.size(); ++i)
+        if (status[i] != p[i].status)
+            a.status.append({p[i].lnummer, status[i]});
+    achseSpeichern(a);
     // The curve and the points show the stored marking.
     MesswerteSperre = 1;
     AnzeigeMesswerte();

@@ -157,8 +157,10 @@ void Wiegungen::messungenAnbieten()
 {
     // The readings of the weighing's day and the days beside it, the built-in row and the one
     // the weighing refers to.
-    const QString datum =
-        aktion() == JournalLink::Aendern ? m_geladen.value(QStringLiteral("datum")).toString() : txtdatum->value();
+    const LoadedRecord *geladen = loadedRecord();
+    const QString datum = aktion() != JournalLink::Aendern ? txtdatum->value()
+                          : geladen                        ? geladen->ownValue(QStringLiteral("datum")).toString()
+                                                           : QString();
     QString sql = QStringLiteral("SELECT * FROM MesswerteTM WHERE Datum = '0' OR lnummer = ?");
     QVariantList werte{tagZahl(cboMesswerte)};
     if (datum.size() == 8) {

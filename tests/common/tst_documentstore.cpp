@@ -659,7 +659,7 @@ private slots:
         auftrag.kopf.nummer = nummer;
         const VoucherStore::SaveResult e = VoucherStore::checkSave(db(), auftrag, a);
         QCOMPARE(int(e.outcome), expected);
-        QCOMPARE(e.position, position);
+        QCOMPARE(e.zeile, position);
         QCOMPARE(bool(e.fehler), !lesbar);
         if (lesbar)
             QCOMPARE(dump(), vorher);

@@ -443,7 +443,7 @@ private slots:
                         {"Vertragslieferung", vertrag},
                         {"Gesamtgewicht", QVariant::fromValue(c(grossAmount))},
                         {"TM", QVariant::fromValue(c("30"))}};
-            const WeighingStore::SaveResult s = WeighingStore::save(r);
+            const WeighingStore::SaveResult s = WeighingStore::save(PlantDb::plantDatabase(), r);
             QVERIFY2(s.outcome == WeighingStore::SaveResult::Outcome::Saved, qPrintable(s.fehler.text));
         };
         wiegen(1, "30000", "12000", 1);

@@ -3,6 +3,8 @@
 // the load and save failures, and the journal's import of kind 25 that opens it.
 #include "feedingplant.h"
 
+#include "support/anderswo.h"
+
 #include "common/journalimporte.h"
 #include "feeding/rezept.h"
 #include "platform/dialogs.h"
@@ -77,7 +79,6 @@ private slots:
         QCOMPARE(r.txtmenge[9]->value(), std::optional<Currency>(Currency::fromInt(10)));
         QCOMPARE(r.txtmenge[0]->displayFormat(), QStringLiteral("###,###,##0.0000"));
         QVERIFY(r.paneinheit[0]->text().isEmpty());
-        a.exec("update Einstellungen set \"Befüllungsmenge3\" = 0");
         r.cmd1->click();
         QVERIFY(!r.isVisible());
         QCOMPARE(r.result(), int(QDialog::Accepted));
@@ -175,6 +176,22 @@ private slots:
         QVERIFY(!r.isVisible());
         QCOMPARE(a.gespeichert("Befüllungsartikel", 4).toLongLong(), a.zus);
         QCOMPARE(Currency::fromSql(a.gespeichert("Befüllungsmenge", 7)), -c("99999999,9999"));
+    }
+
+    // A recipe another workstation stored since the window loaded it is not written over: OK
+    // says so and stores nothing.
+    void anderswoGeaendert()
+    {
+        Rezeptanlage a;
+        rezept r;
+        zeigen(r);
+        Anderswo::ausfuehren({QStringLiteral("update Einstellungen set \"Befüllungsmenge3\" = 0")});
+        r.txtmenge[0]->setValue(c("77"));
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("anderen Arbeitsplatz"));
+        r.cmd1->click();
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        QCOMPARE(Currency::fromSql(a.gespeichert("Befüllungsmenge", 1)), Currency::fromInt(1));
+        QCOMPARE(Currency::fromSql(a.gespeichert("Befüllungsmenge", 3)), Currency());
     }
 
     // A reader keeps the recipe; a failing update keeps all of it and says so; a settings table

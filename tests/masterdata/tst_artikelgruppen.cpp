@@ -1,4 +1,5 @@
 #include "steuerfixture.h"
+#include "support/anderswo.h"
 #include "ui/accesskeys.h"
 
 #include "common/texte.h"
@@ -40,6 +41,7 @@ private slots:
     void fehlerRolltZurueck_data();
     void fehlerRolltZurueck();
     void tabDurchAlle();
+    void matrixAnderswoGeaendert();
 };
 
 namespace {
@@ -635,3 +637,24 @@ void TestArtikelgruppen::tabDurchAlle()
 
 QTEST_MAIN(TestArtikelgruppen)
 #include "tst_artikelgruppen.moc"
+
+// A matrix row another workstation changed since the window loaded the group is not written
+// over: the group's save is refused, and that row stays as the other workstation left it.
+void TestArtikelgruppen::matrixAnderswoGeaendert()
+{
+    SteuerAnlage a;
+    kostenstelleEingebaut(a);
+    auto *ed = a.editor<E>("Artikelgruppen");
+    Anderswo::ausfuehren({QStringLiteral(
+        "update Steuertabellen set zukaufkonto = 999 where artikelgruppe = 2 and steuergruppe = 2")});
+    ed->tab->setCurrentIndex(1);
+    WindowFixture::tippen(ed->txtsteuergruppenverkaufkonto[1], "4711", nullptr, WindowFixture::geloescht());
+    WindowFixture::betreten(ed->txtsteuergruppenverkaufkontoanz[1], WindowFixture::Eingabe::Maus);
+    a.env.dialogs().expectMessage(Dialogs::Answer::No, Anderswo::Geaendert);
+    ed->dat->moveTo(1);
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(a.wert("select verkaufkonto || '|' || zukaufkonto from Steuertabellen where artikelgruppe = 2 and "
+                    "steuergruppe = 2")
+                 .toString(),
+             QStringLiteral("0|999"));
+}

@@ -10,6 +10,7 @@
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/recordfields.h"
 #include "ui/timefield.h"
 
 #include <QCheckBox>
@@ -68,6 +69,17 @@ ParentLookup *nachschlag(stammFahrzeuge *ed, const QString &name)
     return nullptr;
 }
 
+// The list read again and the vehicle `nummer` loaded from it.
+void zeigen(stammFahrzeuge *ed, int nummer)
+{
+    ed->Anzeige();
+    for (int r = 0; r < ed->dat->recordCount(); ++r)
+        if (ed->dat->value(r, QStringLiteral("nummer")).toInt() == nummer)
+            ed->grd->setCurrentIndex(ed->grd->model()->index(r, 0));
+    QCoreApplication::processEvents();
+    ed->Laden();
+}
+
 } // namespace
 
 class TestFahrzeuge : public QObject
@@ -75,6 +87,9 @@ class TestFahrzeuge : public QObject
     Q_OBJECT
 private slots:
     void neuUndRundreise();
+    void neuNachVollem();
+    void feldtabelle_data();
+    void feldtabelle();
     void langeAdresslisten();
     void nachschlagen_data();
     void nachschlagen();
@@ -173,12 +188,7 @@ void TestFahrzeuge::neuUndRundreise()
         QCOMPARE(q.value(i).toString(), erwartet[i].toString());
 
     // Reload: another row first, then the saved one.
-    ed->Anzeige();
-    for (int r = 0; r < ed->dat->recordCount(); ++r)
-        if (ed->dat->value(r, QStringLiteral("nummer")).toInt() == 9)
-            ed->grd->setCurrentIndex(ed->grd->model()->index(r, 0));
-    QCoreApplication::processEvents();
-    ed->Laden();
+    zeigen(ed, 9);
     QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Hänger"));
     QCOMPARE(ed->eigentuemer.cbo->text(), QStringLiteral("12 Meier"));
     QCOMPARE(ed->mitarbeiter.cbo->text(), QStringLiteral("D1 Fahrer"));
@@ -202,6 +212,96 @@ void TestFahrzeuge::neuUndRundreise()
                    QString::number(a.kipper) + " and TKey = 'K-9' and Eigengewichtdatum = '20240229'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 2);
+}
+
+void TestFahrzeuge::feldtabelle_data()
+{
+    QTest::addColumn<QString>("katalog");
+    QTest::newRow("vehicles") << "Fahrzeuge";
+    QTest::newRow("cadastral communities") << "Katastralgemeinde";
+    QTest::newRow("storage places") << "Lagerstellen";
+    QTest::newRow("states") << "Staaten";
+}
+
+// A catalogue window with a field table holds every column of its table in it, as a column of
+// the template itself or as a record stamp; every field names a column of the table once, with
+// its control.
+void TestFahrzeuge::feldtabelle()
+{
+    QFETCH(QString, katalog);
+    Anlage a(true);
+    auto *ed = a.editor<Katalogformular>(katalog);
+    QVERIFY(ed);
+    QStringList spalten;
+    QSqlQuery q(a.db());
+    QVERIFY(q.exec(QStringLiteral("select name from pragma_table_info('%1')").arg(katalog)));
+    while (q.next())
+        spalten << q.value(0).toString().toLower();
+    QVERIFY(!spalten.isEmpty());
+    QStringList felder;
+    for (const RecordField &f : ed->storedFields()) {
+        const QString c = QString::fromUtf8(f.column).toLower();
+        QVERIFY2(spalten.contains(c), qPrintable(c));
+        QVERIFY2(!felder.contains(c), qPrintable(c));
+        QVERIFY2(RecordFields::control(f), qPrintable(c));
+        felder << c;
+    }
+    QVERIFY(!felder.isEmpty());
+    const QStringList vorlage{"lnummer", "status", "aktiv", "nummer", "bezeichnung", "anmerkung"};
+    const QStringList stempel{"lnranlage",    "datumanlage",    "uhrzeitanlage",
+                              "lnraenderung", "datumaenderung", "uhrzeitaenderung"};
+    for (const QString &c : spalten)
+        QVERIFY2(felder.contains(c) || vorlage.contains(c) || stempel.contains(c), qPrintable(c));
+}
+
+// A new vehicle made right after a full one was shown keeps nothing of it: saved with only its
+// name typed, it holds what every new vehicle holds.
+void TestFahrzeuge::neuNachVollem()
+{
+    FahrzeugAnlage a;
+    stammFahrzeuge *ed = a.ed;
+    a.exec("update Fahrzeuge set Eigentümer = ?, Mitarbeiter = ?, Messwert = ?, Anhänger1 = ?, Anhänger2 = ?, "
+           "Eigengewicht = 50000000, Eigengewichtdatum = '20200101', Eigengewichtuhrzeit = '101010', "
+           "Kennzeichen = 'X-1', fixkostenh = 10000, variablekostenh = 20000, wiegen = 0, verrechnen = 1, "
+           "warten = 1, Tanken = 1, TNummer = 'T', TBezeichnung = 'B', TPin = 'P', TKey = 'K', Anmerkung = 'voll' "
+           "where nummer = 8",
+           {a.meier, a.fahrer, a.stunden, a.kipper, a.kipper});
+    zeigen(ed, 8);
+    QCOMPARE(ed->txtkennzeichen->text(), QStringLiteral("X-1"));
+    QVERIFY(ed->chkZugmaschine->isChecked());
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText(QStringLiteral("Neu"));
+    ed->cmdok->click();
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    QSqlQuery q(a.db());
+    QVERIFY(q.exec("select zugmaschine, Eigentümer, Mitarbeiter, Messwert, Anhänger1, Anhänger2, Eigengewicht, "
+                   "Eigengewichtdatum, Eigengewichtuhrzeit, Kennzeichen, fixkostenh, variablekostenh, wiegen, "
+                   "verrechnen, warten, Tanken, TNummer, TBezeichnung, TPin, TKey, ifnull(Anmerkung, 'NULL') "
+                   "from Fahrzeuge where bezeichnung = 'Neu'"));
+    QVERIFY(q.next());
+    const QVariantList erwartet{0,
+                                a.keineAdresse,
+                                a.keineAdresse,
+                                a.keinMesswert,
+                                a.keinFahrzeug,
+                                a.keinFahrzeug,
+                                0,
+                                QStringLiteral("20250303"),
+                                QStringLiteral("070509"),
+                                QString(),
+                                0,
+                                0,
+                                1,
+                                0,
+                                0,
+                                0,
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QStringLiteral("NULL")};
+    for (int i = 0; i < erwartet.size(); ++i)
+        QCOMPARE(q.value(i).toString(), erwartet[i].toString());
 }
 
 // Over 150 owners and drivers the lists are read as they are shown: an owner and a driver far

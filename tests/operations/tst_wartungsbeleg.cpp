@@ -272,7 +272,7 @@ void TestWartungsbeleg::pruefen()
     const SaveResult e = MaintenanceStore::checkSave(
         db, {aktion, eigener ? gespeichert[eigener - 1] : 0, eigener ? double(eigener) : 0, k}, p);
     QCOMPARE(int(e.outcome), erwartet);
-    QCOMPARE(e.position, ohneArtikel);
+    QCOMPARE(e.zeile, ohneArtikel);
     QCOMPARE(bool(e.fehler), !lesbar);
     if (lesbar)
         QCOMPARE(a.wert("select count(*) from Bewegungen").toInt(), 0);

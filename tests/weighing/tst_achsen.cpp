@@ -1,5 +1,7 @@
 #include "wiegungsfixture.h"
 
+#include "support/anderswo.h"
+
 #include "ui/boundgrid.h"
 #include "ui/numberfield.h"
 #include "ui/picturebox.h"
@@ -390,6 +392,75 @@ private slots:
         QVERIFY(m->setData(i, Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(status(a), QStringLiteral("1-3"));
         QCOMPARE(gesamtGespeichert(), QStringLiteral("1670,00"));
+    }
+
+    // OK on a stored weighing saves it whatever its axle page stored before: the store wrote the
+    // axles and the gross weight, so the window's save finds the weighing as it left it.
+    void okNachAchsen_data()
+    {
+        QTest::addColumn<int>("eingriff");
+        QTest::addColumn<QString>("gesamt");
+        QTest::newRow("nothing touched") << 0 << "0,00";
+        QTest::newRow("a point ticked") << 1 << "1670,00";
+        QTest::newRow("the method changed") << 2 << "1000,00";
+    }
+    void okNachAchsen()
+    {
+        QFETCH(int, eingriff);
+        QFETCH(QString, gesamt);
+        anlage->exec(QStringLiteral("UPDATE Wiegungen SET Gesamtgewicht = 0 WHERE lnummer = ?"), {wiegung});
+        achseAnlegen(1, 0, QStringLiteral("1000:1 3000:0 1000:1 1000:0"));
+        Wiegungen *w = oeffnen();
+        QVERIFY(w);
+        if (eingriff == 1) {
+            DataControl *m = w->datMesswerte;
+            QVERIFY(m->setData(m->index(1, m->fieldIndex(QStringLiteral("status"))), Qt::Checked, Qt::CheckStateRole));
+        } else if (eingriff == 2) {
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Messverfahren"));
+            verfahrenWaehlen(w, 1, 1);
+        }
+        QCOMPARE(gesamtGespeichert(), gesamt);
+        w->txtanmerkung->setPlainText(QStringLiteral("nach den Achsen"));
+        w->cmdok_Click();
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(anlage->wert(QStringLiteral("SELECT Anmerkung FROM Wiegungen WHERE lnummer = %1").arg(wiegung))
+                     .toString(),
+                 QStringLiteral("nach den Achsen"));
+        QCOMPARE(gesamtGespeichert(), gesamt);
+    }
+
+    // An axle another workstation changed since the window loaded the weighing is not written
+    // over: a tick and a method change are refused and store nothing.
+    void achseAnderswoGeaendert_data()
+    {
+        QTest::addColumn<bool>("verfahren");
+        QTest::newRow("a point ticked") << false;
+        QTest::newRow("the method changed") << true;
+    }
+    void achseAnderswoGeaendert()
+    {
+        QFETCH(bool, verfahren);
+        const qint64 a = achseAnlegen(1, 0, QStringLiteral("1000:1 3000:0 1000:1 1000:0"));
+        Wiegungen *w = oeffnen();
+        QVERIFY(w);
+        Anderswo::ausfuehren({QStringLiteral("UPDATE MesswerteWaage SET status = 1 WHERE Gewicht = ? AND Messwert = ?")},
+                             {a, Currency::fromInt(3000).toSql()});
+        const QString vorher = gesamtGespeichert();
+        if (verfahren) {
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Yes, QStringLiteral("Messverfahren"));
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("anderen Arbeitsplatz"));
+            verfahrenWaehlen(w, 1, 1);
+        } else {
+            anlage->env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("anderen Arbeitsplatz"));
+            DataControl *m = w->datMesswerte;
+            m->setData(m->index(3, m->fieldIndex(QStringLiteral("status"))), Qt::Checked, Qt::CheckStateRole);
+        }
+        QCOMPARE(anlage->env.dialogs().pending(), 0);
+        QCOMPARE(status(a), QStringLiteral("1-3"));
+        QCOMPARE(anlage->wert(QStringLiteral("SELECT Messverfahren FROM Gewichte WHERE Lnummer = %1").arg(a)).toInt(),
+                 0);
+        QCOMPARE(gesamtGespeichert(), vorher);
     }
 
     // A drag to the right over the curve of a manual axle marks the points under it; without

@@ -2,6 +2,7 @@
 #include "masterdata/vorlagenanlage.h"
 
 #include "common/datacontrol.h"
+#include "support/anderswo.h"
 #include "ui/numberfield.h"
 #include "ui/picturebox.h"
 #include "weighing/calibrationdiagram.h"
@@ -254,6 +255,25 @@ private slots:
         QVERIFY(!ed->dat->schliessen());
         QCOMPARE(a.dialoge().pending(), 0);
         QCOMPARE(a.paare(k), QStringLiteral("100:60 200:80"));
+    }
+
+    // A curve whose pairs another workstation changed since the window loaded it is not written
+    // over: the save is refused and the other pairs stay.
+    void anderswoGeaendert()
+    {
+        KurvenAnlage a;
+        const qint64 k = a.kurve(3, QStringLiteral("Mais"), QStringLiteral("100:60 200:70"));
+        StammKalibrierung *ed = a.oeffnenEditor();
+        QVERIFY(ed);
+        Anderswo::ausfuehren({QStringLiteral("UPDATE Kalibrierungswerte SET Feuchtigkeit = 750000 WHERE "
+                                             "Kalibrierung = ? AND Messwert = 2000000")},
+                             {k});
+        WindowFixture::tippen(ed->txtFeuchtigkeit[1], QStringLiteral("80"), nullptr, WindowFixture::zeichenweise());
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        a.dialoge().expectMessage(Dialogs::Answer::No, Anderswo::Geaendert);
+        QVERIFY(!ed->dat->schliessen());
+        QCOMPARE(a.dialoge().pending(), 0);
+        QCOMPARE(a.paare(k), QStringLiteral("100:60 200:75"));
     }
 
     // A value field takes "." as the decimal comma, refuses values beyond its range with its

@@ -285,7 +285,7 @@ private slots:
                                                  {"trocken", stamm.trocken},
                                                  {"kilo", stamm.kilo},
                                                  {"ohnePreis", stamm.ohnePreis}};
-        const auto antwort = WeighingStore::save(auftrag(modus, artikelNach.value(artikel), stamm.kunde));
+        const auto antwort = WeighingStore::save(PlantDb::plantDatabase(), auftrag(modus, artikelNach.value(artikel), stamm.kunde));
         QCOMPARE(int(antwort.outcome), int(WeighingStore::SaveResult::Outcome::Saved));
         QCOMPARE(gespeichert(QStringLiteral("Leergewicht, Nettogewicht, NettoTM, Preis, Betrag")), erwartet);
         // Hours times the driver's and the vehicles' rates; the built-in vehicle's are 0.
@@ -353,13 +353,13 @@ private slots:
         a.felder = {{QStringLiteral("nummer"), 2},
                     {QStringLiteral("Anmerkung"), QStringLiteral("geändert")},
                     {QStringLiteral("Kopien"), kopien}};
-        const auto antwort = WeighingStore::save(a);
+        const auto antwort = WeighingStore::save(PlantDb::plantDatabase(), a);
         QCOMPARE(int(antwort.outcome), int(WeighingStore::SaveResult::Outcome::Failed));
         QVERIFY(antwort.fehler.number != 0);
         QCOMPARE(gespeichert(QStringLiteral("Anmerkung, DatumAenderung"), 2), QStringLiteral("NULL|20200101"));
         a.aktion = JournalLink::Neu;
         a.nummer = 501;
-        QCOMPARE(int(WeighingStore::save(a).outcome), int(WeighingStore::SaveResult::Outcome::Failed));
+        QCOMPARE(int(WeighingStore::save(PlantDb::plantDatabase(), a).outcome), int(WeighingStore::SaveResult::Outcome::Failed));
         QCOMPARE(anlage->wert(QStringLiteral("SELECT count(*) FROM Wiegungen")).toInt(), 3);
     }
 
