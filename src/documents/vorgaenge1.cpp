@@ -388,7 +388,8 @@ void vorgaenge1::buildForm()
 
 QWidget *vorgaenge1::firstField() const
 {
-    return txtbelegnummer;
+    // A new document begins with its address; the number is proposed and seldom typed.
+    return aktion() == JournalLink::Neu ? static_cast<QWidget *>(cboKunde) : txtbelegnummer;
 }
 
 void vorgaenge1::showEvent(QShowEvent *event)
