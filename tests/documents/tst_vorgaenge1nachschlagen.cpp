@@ -442,6 +442,8 @@ private slots:
         a.exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto, DatumVon, DatumBis) values "
                "(4, 'Handel', 1, 1, '20000101', '20991231')");
         a.exec("insert into Zahlungsziele (nummer, bezeichnung, aktiv) values (6, '30 Tage', 1)");
+        a.exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values ((select lnummer from "
+               "Artikel where \"kürzel\" = 'A1'), (select lnummer from Preislisten where nummer = 4), 70000, 0, 0, 0)");
         a.exec("update Kunden set preisliste = (select lnummer from Preislisten where nummer = 4), steuergruppe = 1, "
                "zahlungsziel = (select lnummer from Zahlungsziele where nummer = 6) where lnummer = ?",
                {a.kunde});
@@ -469,6 +471,13 @@ private slots:
         QCOMPARE(w->cbosteuergruppe->text(), QStringLiteral("  1 Inland"));
         QCOMPARE(w->cbozahlungsziel->text().trimmed(), QStringLiteral("6 30 Tage"));
         QCOMPARE(w->NettoPreise, 1);
+        QCOMPARE(w->panuepreis->text(), QStringLiteral("Nettopreis"));
+        // A row then takes its price from the customer's list.
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("3"), w->txtInfo, WindowFixture::zeichenweise());
+        QCOMPARE(a.env.dialogs().shown().size(), 1);
+        QCOMPARE(w->txtPreis[0]->value(), Currency::fromInt(7));
     }
 
     // A VAT rate entered before its row's article: the message, and the focus to the article.
