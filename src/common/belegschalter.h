@@ -14,7 +14,7 @@ struct VoucherSwitches
     // The date a new voucher proposes.
     enum class NewDate {
         Today,
-        LastVoucher, // the date of the highest-numbered voucher of the kind
+        LastVoucher, // the date of the highest-numbered voucher of the kind, today for the first
     };
     // The date a copied voucher takes.
     enum class CopyDate {

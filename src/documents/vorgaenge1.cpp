@@ -476,6 +476,10 @@ void vorgaenge1::takeOverNew()
 {
     txtdatum->setVisible(true);
     RecordEditor::takeOverNew();
+    // A new document goes on with its address: the number is proposed and seldom typed, and a
+    // code typed first never lands in it.
+    focusField(cboKunde);
+    DoEvents();
 }
 
 void vorgaenge1::afterTakeOver()
@@ -1038,6 +1042,11 @@ void vorgaenge1::lookupsVerdrahten()
         KundeTextAlt = cboKunde->text();
     };
     m_kunde.enterTarget = [this] { return cboArtikel[0]; };
+    // A new document starts in the address: left empty as it was entered for another field the
+    // user clicked, it is checked with the record; Tab past it still asks for it.
+    m_kunde.leaveUnchecked = [this] {
+        return !cboKunde->leftByTab() && cboKunde->text().trimmed().isEmpty() && KundeTextAlt.trimmed().isEmpty();
+    };
 
     for (int i = 0; i < PositionRows::RowCount; ++i) {
         LookupField &a = m_artikel[i];

@@ -11,6 +11,7 @@
 #include "common/zahlen.h"
 #include "platform/systemshell.h"
 #include "platform/dberror.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/richtext.h"
@@ -1127,6 +1128,9 @@ void artikel::FeldBetreten()
 {
     BearbeitungBeginnen(*this);
     EscapeSperre = 0;
+    // An article being changed can be stored by Ok.
+    if (Bearbeitungsmodus == WindowMode::Change && !datArtikel->isEmpty() && m_NurLesenRecht != -1)
+        cmdok->setEnabled(true);
 }
 
 void artikel::registerField(QWidget *feld, QWidget *ziel)
@@ -1289,6 +1293,19 @@ void artikel::closeEvent(QCloseEvent *event)
 {
     // The shown article is offered to its checks before the window goes; a refused field keeps
     // the window open.
+    // A changed article is stored only when the user says so.
+    if (changedSinceLoad()) {
+        const Dialogs::Answer antwort =
+            dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("schliessen"), QStringLiteral("frage")),
+                              MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel);
+        if (antwort == Dialogs::Answer::Cancel) {
+            SchliessenSperre = 0;
+            event->ignore();
+            return;
+        }
+        if (antwort == Dialogs::Answer::No)
+            SpeicherStatus = 0;
+    }
     if ((Bearbeitungsmodus == WindowMode::Idle || Bearbeitungsmodus == WindowMode::Change) &&
         !datArtikel->schliessen()) {
         event->ignore();

@@ -74,6 +74,8 @@ public:
 
     // Writing, new, copy and delete.
     void speichernartikel();
+    // The shown article differs from what its load showed (fields or price rows).
+    bool changedSinceLoad();
     void neuartikel();
     void neueartikelnummer();
     void loeschenartikel();
@@ -277,6 +279,8 @@ private:
     // The entry fields' shared handlers: entering arms the checks, leaving rearms them, Enter
     // moves to the field the window names.
     void FeldBetreten();
+    // Whether `felder` and the price rows are what the load of the shown article showed.
+    bool showsLoadedValues(const QList<QPair<QString, QVariant>> &felder) const;
     // The entry fields other than the look-ups, with where Enter goes from each.
     void registerFields();
     void registerField(QWidget *field, QWidget *next = nullptr);

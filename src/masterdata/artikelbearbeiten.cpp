@@ -542,6 +542,21 @@ bool gleich(const QList<QPair<QString, QVariant>> &a, const QList<QPair<QString,
 
 } // namespace
 
+bool artikel::showsLoadedValues(const QList<QPair<QString, QVariant>> &felder) const
+{
+    return m_shown && m_shown->priceRows == Preiszeilen &&
+           m_shown->key == datArtikel->field(QStringLiteral("lnummer")).toLongLong() && gleich(m_shown->fields, felder);
+}
+
+bool artikel::changedSinceLoad()
+{
+    if (Bearbeitungsmodus != WindowMode::Change || !LoadComplete || SpeicherStatus != 1 || datArtikel->isEmpty() ||
+        m_NurLesenRecht == -1)
+        return false;
+    speichernpreislisten();
+    return !showsLoadedValues(recordFields());
+}
+
 void artikel::speichernartikel()
 {
     if (!isVisible() || m_NurLesenRecht == -1)
@@ -556,8 +571,7 @@ void artikel::speichernartikel()
     speichernpreislisten();
     const auto felder = recordFields();
     // An article that shows what its load showed is not written again: its change stamp stays.
-    if (Bearbeitungsmodus == WindowMode::Change && m_shown && m_shown->priceRows == Preiszeilen &&
-        m_shown->key == datArtikel->field(QStringLiteral("lnummer")).toLongLong() && gleich(m_shown->fields, felder))
+    if (Bearbeitungsmodus == WindowMode::Change && showsLoadedValues(felder))
         return;
     // What is saved is shown as the next load reads it back.
     m_shown.reset();
@@ -635,7 +649,9 @@ void artikel::cmdloeschen_Click()
 
 void artikel::cmdok_Click()
 {
-    if (Bearbeitungsmodus != WindowMode::New && Bearbeitungsmodus != WindowMode::Copy)
+    // A change of the shown article is stored as leaving it would store it, and shown as stored.
+    const bool aendern = Bearbeitungsmodus == WindowMode::Change && !datArtikel->isEmpty();
+    if (!aendern && Bearbeitungsmodus != WindowMode::New && Bearbeitungsmodus != WindowMode::Copy)
         return;
     kontrollierenartikel();
     if (EingabeFehler == 1)
@@ -643,7 +659,10 @@ void artikel::cmdok_Click()
     speichernartikel();
     if (SpeicherFehler == 1)
         return;
-    showStoredRow(Bearbeitungsmodus, *datArtikel, [this] { ladenartikel(); });
+    if (aendern)
+        ladenartikel();
+    else
+        showStoredRow(Bearbeitungsmodus, *datArtikel, [this] { ladenartikel(); });
     funktionenartikel();
     ueberschrift();
 }

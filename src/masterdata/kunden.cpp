@@ -508,6 +508,21 @@ void kunden::Form_KeyPress(int &KeyAscii)
         return;
     EscapeSperre = 1;
     KeyAscii = 0;
+    // A new or copied address that was typed into is dropped only when the user says so.
+    if ((Modus == WindowMode::New || Modus == WindowMode::Copy) && eingabeStand() != m_neuStand) {
+        const Dialogs::Answer antwort =
+            dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("abbrechen"), QStringLiteral("frage")),
+                              MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel);
+        if (antwort == Dialogs::Answer::Cancel) {
+            EscapeSperre = 0;
+            return;
+        }
+        if (antwort == Dialogs::Answer::Yes) {
+            EscapeSperre = 0;
+            cmdok_Click();
+            return;
+        }
+    }
     Fehler = 0;
     // Escape cancels: what was typed into the address on show is neither checked nor saved, and
     // the stored address stays as it was.
@@ -1595,8 +1610,26 @@ void kunden::nummerVorschlagen()
 {
     funktionenkunden();
     sicher(QStringLiteral("laden"), [this] { neuekundennummer(); });
+    m_neuStand = eingabeStand();
     tabKunden->setCurrentIndex(SeiteAdressen);
     txtkundenkuerzel->setFocus(Qt::OtherFocusReason);
+}
+
+QStringList kunden::eingabeStand() const
+{
+    QStringList r;
+    for (const auto &feld : kundenFelder())
+        r << feld.second.toString();
+    r << txtKosten->text();
+    for (const StoredField &f : m_fields) {
+        if (f.kind == StoredField::Kind::RowText)
+            r << feldText(f.control);
+        else if (f.kind == StoredField::Kind::RowKey)
+            r << QString::number(schluessel(cbo[f.lookup]));
+    }
+    for (const QRadioButton *o : {optkundenmaennlich, optkundenweiblich, optkundenjur})
+        r << QString::number(o->isChecked());
+    return r;
 }
 
 void kunden::cmdneu_Click()

@@ -287,6 +287,8 @@ private:
     // Neu and Kopieren: the shown address saved, the mode and caption set; then the number.
     bool eingabeStarten(WindowMode modus);
     void nummerVorschlagen();
+    // What the fields of the address show, to tell whether a new address was typed into.
+    QStringList eingabeStand() const;
     // The rights page: the groups of boxes with their header panels.
     void rechteAufbauen();
     void rechteLeeren();
@@ -309,6 +311,8 @@ private:
     QHash<QWidget *, QWidget *> m_enterKette;
     QHash<QObject *, QWidget *> m_tasten; // the widget a key reaches, to the field it belongs to
     bool m_geladen = false;
+    // The fields of a new or copied address as its entry began.
+    QStringList m_neuStand;
     bool m_kostenAbgelehnt = false;
     int m_NurLesenRecht = 0;
     int m_Mitarbeiter = 0;

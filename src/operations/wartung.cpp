@@ -69,7 +69,7 @@ Wartung::Wartung(QWidget *parent) : Belegformular(MaintenanceStore::schalterwert
     setTabOrder(txtanmerkung, cboArtikel[0]);
     enterChain({{txtdatum, cboWartungen}, {cboWartungen, cboFahrzeug}, {cboFahrzeug, txtBh}, {txtBh, txtanmerkung}});
     for (int i = 0; i < RowCount; ++i)
-        enterChain({{txtmenge[i], cbolagerstelle[i]}, {txtanzahl[i], cbolagerstelle[i]}});
+        enterChain({{txtanzahl[i], txtmenge[i]}, {txtmenge[i], cbolagerstelle[i]}});
 
     onGotFocus(cboWartungen, [this] { cboWartungen_GotFocus(); });
     onLostFocus(cboWartungen, [this] { cboWartungen_LostFocus(); });

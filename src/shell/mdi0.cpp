@@ -113,7 +113,20 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        return KeyboardConventions::pageKey(watched, event) || QMdiArea::eventFilter(watched, event);
+        auto *sub = qobject_cast<QMdiSubWindow *>(watched);
+        const bool aktivVersteckt = sub && event->type() == QEvent::Hide && sub == activeSubWindow();
+        const bool verbraucht = KeyboardConventions::pageKey(watched, event) || QMdiArea::eventFilter(watched, event);
+        // The active window hidden (an editor kept for its journal) hands the front to the one
+        // active before it, as a closed one does.
+        if (aktivVersteckt && (!activeSubWindow() || activeSubWindow() == sub)) {
+            const QList<QMdiSubWindow *> zuletzt = subWindowList(QMdiArea::ActivationHistoryOrder);
+            for (auto it = zuletzt.crbegin(); it != zuletzt.crend(); ++it)
+                if (*it != sub && !(*it)->isHidden()) {
+                    setActiveSubWindow(*it);
+                    break;
+                }
+        }
+        return verbraucht;
     }
 };
 
@@ -130,6 +143,9 @@ MDI0::MDI0(QWidget *parent)
     // Tiled windows keep their minimum size; what does not fit is reached by scrolling.
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window that closes or hides hands the front to the one active before it, not to the
+    // first one opened.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
     resize(1024, 768);
     m_comschloss->setObjectName(QStringLiteral("comschloss"));

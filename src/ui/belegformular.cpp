@@ -1231,11 +1231,12 @@ void Belegformular::Neu()
             PreisFormat(PreisStellen);
             txtanmerkung->clear();
             txtbelegnummer->setValue(Currency::fromDouble(VoucherStore::nextNumber(db, art)));
-            const QString jahresanfang = QString::number(Clock::today().year()) + QStringLiteral("0101");
+            // The first voucher of its kind is dated today, not back at the start of the year.
+            const QString heute = Clock::today().toString(QStringLiteral("yyyyMMdd"));
             if (m_switches.newDate == VoucherSwitches::NewDate::LastVoucher)
-                txtdatum->setValue(VoucherStore::lastDate(db, art).value_or(jahresanfang));
+                txtdatum->setValue(VoucherStore::lastDate(db, art).value_or(heute));
             else
-                txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
+                txtdatum->setValue(heute);
             runQuery(datPreisliste, QStringLiteral("select * from Preislisten where aktiv <> 0 order by nummer"));
             if (!datPreisliste->isEmpty())
                 TextAnzeigePreisliste(datPreisliste->value(0, QStringLiteral("lnummer")).toLongLong());

@@ -142,6 +142,10 @@ void EntryField::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (key != 13 && key != 8 && key != 27) {
+        if (!acceptsCharacter(QChar(key))) {
+            event->accept();
+            return;
+        }
         if (key == code)
             QLineEdit::keyPressEvent(event);
         else

@@ -44,6 +44,9 @@ signals:
 protected:
     // Reads the text as the field's value: 0 when taken, else the Refusal.
     virtual int take(const QString &text) = 0;
+    // Whether a typed character may stand in the field; one that may not is swallowed after the
+    // window's key handler has seen it.
+    virtual bool acceptsCharacter(QChar) const { return true; }
     // The text of the value as the field shows it now (with or without the focus).
     virtual QString shown() const = 0;
     // Shows the value anew, unless the user is editing it.

@@ -53,6 +53,8 @@ void LookupField::wire(RecordEditor &window)
             return;
         if (binding.combo->leftBackwards() && binding.combo->text().trimmed().isEmpty())
             return;
+        if (leaveUnchecked && leaveUnchecked())
+            return;
         gemeldet([this] { leaveLookupField(); });
     });
     QObject::connect(cbo, &LookupCombo::userTextChanged, &window,

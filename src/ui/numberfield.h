@@ -54,6 +54,8 @@ public:
 
 protected:
     int take(const QString &text) override;
+    // A number holds no letters: a code typed into the field by mistake never stands there.
+    bool acceptsCharacter(QChar c) const override { return !c.isLetter(); }
     // `read` with at most `decimals` decimals.
     static std::optional<Currency> readUpTo(const QString &text, const QString &pattern, int decimals);
     QString shown() const override;

@@ -87,6 +87,7 @@ void RecordEditor::Form_Activate()
         ok->setDefault(g().EnterAlsTab == 0);
     if (const auto u = JournalLink::fetch(objectName())) {
         m_handover = *u;
+        ++m_takenOver;
         focusField(firstField());
         takeOver(u->aktion);
         const bool aendern = u->aktion == JournalLink::Aendern;
@@ -764,7 +765,13 @@ void RecordEditor::toJournal()
     JournalLink *j = JournalLink::journal();
     if (!j)
         return;
+    const int vorher = m_takenOver;
     j->focusBack();
+    // The journal's activation may have opened this editor again for the next record of an entry
+    // series: that one stays in front.
+    const Globals &gl = g();
+    if (m_takenOver != vorher || (gl.JournalAktionOffen == 1 && gl.JournalEditor == objectName()))
+        return;
     // An editor the journal opened stays loaded for the journal's next command, out of sight:
     // what it holds is the record as it was, which the journal's list may have changed since (a
     // conversion, a delete), and neither its caption nor its OK may speak for that record any more.

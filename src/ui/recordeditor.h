@@ -387,6 +387,9 @@ private:
     void takeLoadedRecord();
 
     JournalLink::Handover m_handover;
+    // Counts the hand-overs taken, so that one taken while the journal got the focus back (the
+    // next record of an entry series) is seen.
+    int m_takenOver = 0;
     LoadedRecord m_loaded;
     int m_NurLesen = 0;
     EscapeKey m_escape = EscapeKey::Abbrechen;

@@ -176,7 +176,8 @@ private slots:
         QCOMPARE(w->cboFontname->currentText(), QStringLiteral("Arial"));
     }
 
-    // The opening step by action: what is opened, and the stepping buttons.
+    // The opening step by action: what is opened, the stepping buttons, and the field the user
+    // starts in (a new document's address: a code typed first never lands in the number).
     void oeffnungsschritt_data()
     {
         QTest::addColumn<int>("aktion");
@@ -186,18 +187,19 @@ private slots:
         QTest::addColumn<QString>("lieferdatum");
         QTest::addColumn<QString>("anzahl"); // of the first row; a new document's entry row holds 0
         QTest::addColumn<bool>("verarbeitet");
+        QTest::addColumn<QString>("fokus");
         QTest::newRow("change") << 3 << true << 100.0 << "20240510"
                                 << "20240512"
-                                << "1" << true;
+                                << "1" << true << "txtbelegnummer";
         QTest::newRow("new") << 4 << false << 101.0 << "20240603"
                              << ""
-                             << "0" << false;
+                             << "0" << false << "cboKunde";
         QTest::newRow("copy") << 5 << false << 101.0 << "20240603"
                               << ""
-                              << "1" << false;
+                              << "1" << false << "txtbelegnummer";
         QTest::newRow("cancel") << 6 << false << 101.0 << "20240510"
                                 << "20240512"
-                                << "-1" << true;
+                                << "-1" << true << "txtbelegnummer";
     }
     void oeffnungsschritt()
     {
@@ -208,7 +210,11 @@ private slots:
         QFETCH(QString, lieferdatum);
         QFETCH(QString, anzahl);
         QFETCH(bool, verarbeitet);
+        QFETCH(QString, fokus);
         vorgaenge1 *w = anlage->oeffnen(1, aktion, anlage->angebot);
+        QWidget *feld = w->findChild<QWidget *>(fokus);
+        QVERIFY(feld);
+        QTRY_VERIFY(feld == QApplication::focusWidget() || feld->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(w->cmdweiter->isEnabled(), blaettern);
         QCOMPARE(w->cmdzurueck->isEnabled(), blaettern);
         QCOMPARE(w->txtbelegnummer->value(), Currency::fromDouble(nummer));

@@ -144,8 +144,8 @@ private slots:
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("letters in the quantity") << "txtmenge_0"
-                                                 << "abc"
+        QTest::newRow("no number in the quantity") << "txtmenge_0"
+                                                   << "1,2,3"
                                                  << "Sie haben eine ungültige Menge eingegeben.\n\nGeben Sie eine Zahl "
                                                     "zwischen -99.999.999.99 und 999.999.999,99 ein.";
         QTest::newRow("count beyond the field") << "txtanzahl_0"

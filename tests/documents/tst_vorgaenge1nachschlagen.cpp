@@ -8,6 +8,9 @@
 #include "support/anweisungen.h"
 
 
+#include <QMessageBox>
+#include <QTimer>
+
 #include <cstring>
 #include <functional>
 
@@ -36,6 +39,19 @@ struct Vertreterlisten : Anweisungen
     {
     }
 };
+
+// Each message shows a real box over the main window, which takes the activation and gives it
+// back after the box's caller has gone on, as the window manager does.
+void echteMeldung(Anlage &a)
+{
+    a.env.dialogs().whileMessageShown([&a] {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), QStringLiteral("Fehler"), QMessageBox::Ok,
+                        &a.buehne.haupt);
+        QTimer::singleShot(100, &box, &QDialog::accept);
+        box.exec();
+        a.buehne.haupt.activateWindow();
+    });
+}
 
 } // namespace
 
@@ -410,6 +426,60 @@ private slots:
         QCOMPARE(w->txtlieferadresse[4]->text(), QStringLiteral("1234 Dorf"));
     }
 
+    // After a code of no address was refused, the customer chosen from the list by Down and
+    // Enter brings its data into the head, as one typed would: price list, tax group, payment term.
+    void nachAbgelehnterAdresseGewaehlt_data()
+    {
+        QTest::addColumn<int>("enterAlsTab");
+        QTest::newRow("Enter presses Ok") << 0;
+        QTest::newRow("Enter as Tab") << 1;
+    }
+    void nachAbgelehnterAdresseGewaehlt()
+    {
+        QFETCH(int, enterAlsTab);
+        Anlage &a = *anlage;
+        g().EnterAlsTab = enterAlsTab;
+        a.exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto, DatumVon, DatumBis) values "
+               "(4, 'Handel', 1, 1, '20000101', '20991231')");
+        a.exec("insert into Zahlungsziele (nummer, bezeichnung, aktiv) values (6, '30 Tage', 1)");
+        a.exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values ((select lnummer from "
+               "Artikel where \"kürzel\" = 'A1'), (select lnummer from Preislisten where nummer = 4), 70000, 0, 0, 0)");
+        a.exec("update Kunden set preisliste = (select lnummer from Preislisten where nummer = 4), steuergruppe = 1, "
+               "zahlungsziel = (select lnummer from Zahlungsziele where nummer = 6) where lnummer = ?",
+               {a.kunde});
+        vorgaenge1 *w = a.oeffnen(7, JournalLink::Neu);
+        QLineEdit *zeile = w->cboKunde->lineEdit();
+        echteMeldung(a);
+        WindowFixture::tippen(w->cboKunde, QStringLiteral("XY"), nullptr, WindowFixture::geklickt());
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Adresse ist nicht vorhanden"));
+        WindowFixture::betreten(w->txtdatum, WindowFixture::Eingabe::Klick);
+        QTRY_COMPARE(a.env.dialogs().shown().size(), 1);
+        QTest::qWait(300); // whatever the activation and the focus events still do
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        QVERIFY(w->cboKunde->isAncestorOf(QApplication::focusWidget()));
+        zeile->selectAll();
+        QTest::keyClick(zeile, Qt::Key_Delete);
+        QTest::keyClick(zeile, Qt::Key_Down);
+        WindowFixture::warten();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        WindowFixture::warten();
+        if (w->cboKunde->isAncestorOf(QApplication::focusWidget()))
+            WindowFixture::betreten(w->cboArtikel[0], WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 1);
+        QCOMPARE(w->cboKunde->tag(), QString::number(a.kunde));
+        QCOMPARE(w->cbopreisliste->text().trimmed(), QStringLiteral("4 Handel"));
+        QCOMPARE(w->cbosteuergruppe->text(), QStringLiteral("  1 Inland"));
+        QCOMPARE(w->cbozahlungsziel->text().trimmed(), QStringLiteral("6 30 Tage"));
+        QCOMPARE(w->NettoPreise, 1);
+        QCOMPARE(w->panuepreis->text(), QStringLiteral("Nettopreis"));
+        // A row then takes its price from the customer's list.
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("3"), w->txtInfo, WindowFixture::zeichenweise());
+        QCOMPARE(a.env.dialogs().shown().size(), 1);
+        QCOMPARE(w->txtPreis[0]->value(), Currency::fromInt(7));
+    }
+
     // A VAT rate entered before its row's article: the message, and the focus to the article.
     void ustsatzOhneArtikel()
     {
@@ -597,9 +667,10 @@ private slots:
             return std::strstr(sql, "Kunden") &&
                    (std::strstr(sql, "ZuordnungKunde = 1") || std::strstr(sql, "ZuordnungLieferant = 1"));
         });
+        // The new document starts in the address field, which reads the list's first rows once
+        // (the cash invoice keeps the list its set-up left).
         vorgaenge1 *w = a.oeffnen(art, JournalLink::Neu);
-        QCOMPARE(listen.gelesen, 0);
-        QCOMPARE(w->datKunde->recordCount(), 0);
+        QCOMPARE(listen.gelesen, art == 8 ? 0 : 1);
 
         QList<qint64> erwartet = ganz;
         if (schritt == "dropped down") {

@@ -1106,7 +1106,7 @@ private slots:
         QTest::addColumn<QString>("getippt");
         QTest::addColumn<QString>("meldung");
         QTest::newRow("an impossible date") << "txtDatumVon" << "31.02.2024" << "Datum ist ungültig";
-        QTest::newRow("dry matter with letters") << "txtTMVon" << "3a5" << "Trockenmasse ist ungültig";
+        QTest::newRow("dry matter not a number") << "txtTMVon" << "1,2,3" << "Trockenmasse ist ungültig";
         QTest::newRow("dry matter above 100") << "txtTMBis" << "150" << "Trockenmasse ist ungültig";
     }
     // A wrong entry is refused with the field's message; the field keeps its value and shows the

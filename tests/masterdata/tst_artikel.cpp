@@ -70,6 +70,7 @@ private slots:
     void fenster();
     void tabUndEnter();
     void enterInNachschlagefeld();
+    void schliessenSchreibtNurAenderungen_data();
     void schliessenSchreibtNurAenderungen();
 };
 
@@ -945,34 +946,77 @@ void TestArtikel::enterInNachschlagefeld()
     QCOMPARE(a.env.dialogs().texts(), QStringList());
 }
 
-// Escape from a field of the shown article closes the window: what was changed is stored with a
-// new change stamp; the same article only looked at afterwards keeps its row and stamp.
+// Escape from a field of the shown article, or "Schließen", closes the window: a change is stored
+// only when the user says so (with a new change stamp), dropped when not, and "Abbrechen" keeps the
+// window with what was typed; an article only looked at closes without a question and keeps its
+// stamp. Ok, enabled once a field is entered, stores the change and the window stays.
+void TestArtikel::schliessenSchreibtNurAenderungen_data()
+{
+    QTest::addColumn<QString>("weg"); // Escape, Schliessen, Ok
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("antwort"); // -1: no question expected
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<bool>("offen");
+    const int ja = int(Dialogs::Answer::Yes), nein = int(Dialogs::Answer::No), abbrechen = int(Dialogs::Answer::Cancel);
+    QTest::newRow("Escape, yes") << "Escape" << "Apfelmus" << ja << "Apfelmus" << false;
+    QTest::newRow("Escape, no") << "Escape" << "Apfelmus" << nein << "Apfel" << false;
+    QTest::newRow("Escape, cancel") << "Escape" << "Apfelmus" << abbrechen << "Apfel" << true;
+    QTest::newRow("Schließen, yes") << "Schliessen" << "Apfelmus" << ja << "Apfelmus" << false;
+    QTest::newRow("Schließen, no") << "Schliessen" << "Apfelmus" << nein << "Apfel" << false;
+    QTest::newRow("unchanged") << "Escape" << "Apfel" << -1 << "Apfel" << false;
+    QTest::newRow("Ok") << "Ok" << "Apfelmus" << -1 << "Apfelmus" << true;
+}
 void TestArtikel::schliessenSchreibtNurAenderungen()
 {
+    QFETCH(QString, weg);
+    QFETCH(QString, name);
+    QFETCH(int, antwort);
+    QFETCH(QString, gespeichert);
+    QFETCH(bool, offen);
     ArtikelAnlage a;
     const qint64 k = a.artikelAnlegen("A1", "Apfel");
-    const auto schliessen = [&](const QString &name) {
-        artikel *w = a.oeffnen();
-        QVERIFY(w);
-        w->tabArtikel->setCurrentIndex(0);
-        WindowFixture::tippen(w->txtbezeichnung, name, nullptr, WindowFixture::ueberschrieben());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        WindowFixture::warten();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(WindowName::Articles); }, 2000));
-        QCOMPARE(a.env.dialogs().texts(), QStringList());
-    };
-    const auto stempel = [&] {
-        return a.wert("select bezeichnung || '|' || DatumAenderung || '|' || LNrAenderung from Artikel where "
-                      "lnummer = ?",
-                      {k})
-            .toString();
-    };
-    schliessen(QStringLiteral("Apfelmus"));
-    QCOMPARE(stempel(), QStringLiteral("Apfelmus|%1|7").arg(QDate::currentDate().toString(u"yyyyMMdd")));
     a.exec("update Artikel set LNrAenderung = 3, DatumAenderung = '20200101' where lnummer = ?", {k});
-    schliessen(QStringLiteral("Apfelmus"));
-    QCOMPARE(stempel(), QStringLiteral("Apfelmus|20200101|3"));
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    QVERIFY(!w->cmdok->isEnabled());
+    w->tabArtikel->setCurrentIndex(0);
+    WindowFixture::tippen(w->txtbezeichnung, name, nullptr, WindowFixture::ueberschrieben());
+    QVERIFY(w->cmdok->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    WindowFixture::warten();
+    const QString frage = QStringLiteral("Der Artikel wurde geändert. Sollen die Änderungen gespeichert werden?");
+    if (antwort >= 0)
+        a.env.dialogs().expectMessage(Dialogs::Answer(antwort), frage);
+    if (weg == u"Escape")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else if (weg == u"Schliessen")
+        QTest::mouseClick(w->cmdschliessen, Qt::LeftButton);
+    else
+        QTest::mouseClick(w->cmdok, Qt::LeftButton);
+    WindowFixture::warten();
+    if (offen)
+        QVERIFY(WindowFactory::find(WindowName::Articles));
+    else
+        QVERIFY(QTest::qWaitFor([] { return !WindowFactory::find(WindowName::Articles); }, 2000));
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(a.env.dialogs().texts(), antwort >= 0 ? QStringList{frage} : QStringList());
+    const QString stempel = gespeichert == name && name != u"Apfel"
+                                ? QStringLiteral("%1|%2|7").arg(gespeichert, QDate::currentDate().toString(u"yyyyMMdd"))
+                                : gespeichert + QStringLiteral("|20200101|3");
+    QCOMPARE(a.wert("select bezeichnung || '|' || DatumAenderung || '|' || LNrAenderung from Artikel where "
+                    "lnummer = ?",
+                    {k})
+                 .toString(),
+             stempel);
+    if (offen && weg == u"Ok") {
+        QVERIFY(!w->cmdok->isEnabled());
+        QCOMPARE(w->txtbezeichnung->text(), name);
+    }
+    if (offen && weg != u"Ok") {
+        QCOMPARE(w->txtbezeichnung->text(), name);
+        a.env.dialogs().expectMessage(Dialogs::Answer::No, frage);
+        QVERIFY(Windows::frameOf(w)->close());
+    }
 }
 
 QTEST_MAIN(TestArtikel)

@@ -290,7 +290,7 @@ void TestArtikelgruppen::feldpruefungen_data()
     QTest::newRow("share 99,999 cut") << anteil << "99,999" << true << "999900" << true;
     QTest::newRow("share 100") << anteil << "100" << false << "" << true;
     QTest::newRow("share -1") << zukaufAnteil << "-1" << false << "" << true;
-    QTest::newRow("share not a number") << anteil << "abc" << false << "" << true;
+    QTest::newRow("share not a number") << anteil << "1,2,3" << false << "" << true;
     QTest::newRow("rate by its caption") << ust << "  3 0%" << true << "4" << false;
     QTest::newRow("rate typed with a blank before the number") << ust << "  3" << false << "" << true;
     QTest::newRow("rate by number") << ust << "2" << true << "3" << true;

@@ -772,9 +772,9 @@ void TestKunden::pruefungen_data()
     QTest::newRow("post code empty") << "txtkundenplz"
                                      << " "
                                      << "txtkundenplz";
-    QTest::newRow("cost letters") << "txtKosten"
-                                  << "abc"
-                                  << "txtKosten";
+    QTest::newRow("cost no number") << "txtKosten"
+                                    << "1,2,3"
+                                    << "txtKosten";
     QTest::newRow("cost too high") << "txtKosten"
                                    << "1000000"
                                    << "txtKosten";

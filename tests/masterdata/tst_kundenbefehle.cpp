@@ -37,6 +37,8 @@ private slots:
     void neu();
     void ersteAdresse_data();
     void ersteAdresse();
+    void neueAdresseEscape_data();
+    void neueAdresseEscape();
     void kopieren();
     void nurLesen();
     void loeschenVerweigert_data();
@@ -185,6 +187,44 @@ void TestKundenBefehle::ersteAdresse()
     QCOMPARE(a->wert("select count(*) from Kunden where aktiv <> -1").toInt(), 1);
     QCOMPARE(a->wert("select Staat from Adressen").toLongLong(), a->eingebaut("Staaten"));
     QCOMPARE(a->wert("select Bezirk from Kunden where Name = 'Erster'").toLongLong(), a->eingebaut("Bezirke"));
+}
+
+// Escape in a new address that was typed into asks first: Yes saves it, No drops it, Cancel
+// keeps the entry with the focus where it was.
+void TestKundenBefehle::neueAdresseEscape_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<int>("gespeichert");
+    QTest::addColumn<bool>("bleibtNeu");
+    QTest::newRow("yes") << int(Dialogs::Answer::Yes) << 1 << false;
+    QTest::newRow("no") << int(Dialogs::Answer::No) << 0 << false;
+    QTest::newRow("cancel") << int(Dialogs::Answer::Cancel) << 0 << true;
+}
+void TestKundenBefehle::neueAdresseEscape()
+{
+    QFETCH(int, antwort);
+    QFETCH(int, gespeichert);
+    QFETCH(bool, bleibtNeu);
+    kunden *k = a->oeffnen();
+    k->cmdneu->click();
+    QCoreApplication::processEvents();
+    WindowFixture::tippen(k->txtkundenname, "Heidemann", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenstrasse, "Heideweg 1", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenplz, "89073", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenort, "Ulm", nullptr, WindowFixture::ersetzt());
+    const QString frage = textlesen("kunden", "Allgemein", "abbrechen", "frage");
+    QCOMPARE(frage, QStringLiteral("Die neue Adresse ist noch nicht gespeichert. Soll sie gespeichert werden?"));
+    a->env.dialogs().expectMessage(Dialogs::Answer(antwort), frage);
+    QTest::keyClick(k->txtkundenort, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(a->env.dialogs().pending(), 0);
+    QCOMPARE(a->env.dialogs().texts(), QStringList{frage});
+    QCOMPARE(a->wert("select count(*) from Kunden where Name = 'Heidemann'").toInt(), gespeichert);
+    QCOMPARE(k->Modus == WindowMode::New, bleibtNeu);
+    if (bleibtNeu) {
+        QCOMPARE(QApplication::focusWidget(), k->txtkundenort);
+        QCOMPARE(k->txtkundenname->text(), QStringLiteral("Heidemann"));
+    }
 }
 
 void TestKundenBefehle::kopieren()

@@ -67,7 +67,7 @@ void TestSteuerkataloge::prozent_data()
     QTest::newRow("a period is the comma") << "7.5" << qint64(75000) << "7,50";
     QTest::newRow("empty is 0") << "" << qint64(0) << "0,00";
     // The field refuses what is no number and keeps it for correction.
-    QTest::newRow("not a number") << "x1" << qint64(-1) << "x1";
+    QTest::newRow("not a number") << "1,2,3" << qint64(-1) << "1,2,3";
 }
 
 // The percentage is checked on OK and stored with two decimals, more cut off.

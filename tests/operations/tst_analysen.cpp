@@ -666,8 +666,8 @@ void tst_analysen::bereich_data()
                                                << "100000000" << false << "Die Nummer muss";
     QTest::newRow("number empty") << "txtnummer"
                                   << "" << false << "Die Nummer muss";
-    QTest::newRow("number with a letter") << "txtnummer"
-                                          << "12a" << true << "Die Nummer muss";
+    QTest::newRow("number not a number") << "txtnummer"
+                                          << "1,2,3" << true << "Die Nummer muss";
     QTest::newRow("23 hours") << "txthUntersuchung"
                               << "23" << true << "";
     QTest::newRow("24 hours typed") << "txthUntersuchung"

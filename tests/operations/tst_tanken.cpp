@@ -389,9 +389,9 @@ void tst_tanken::bereich_data()
     QTest::newRow("negative hours") << 4 << "-1"
                                     << "Betriebsstunden müssen";
     // What is no number at all gets the field's message too.
-    QTest::newRow("quantity in letters") << 0 << "x1"
+    QTest::newRow("quantity not a number") << 0 << "1,2,3"
                                          << "gültige Menge";
-    QTest::newRow("price in letters") << 1 << "1,2x"
+    QTest::newRow("price not a number") << 1 << "1,2,3"
                                       << "gültigen Preis";
     QTest::newRow("price beyond four decimals") << 1 << "1,23456"
                                                 << "gültigen Preis";

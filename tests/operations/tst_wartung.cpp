@@ -180,6 +180,33 @@ private slots:
                  1);
     }
 
+    // Enter working as Tab walks a row as the user fills it: the count, then the quantity (a
+    // count of 0 leaves it to be typed, and the count follows from the cans), then the storage
+    // place; OK stores the quantity typed.
+    void enterDurchDieZeile()
+    {
+        Anlage a;
+        g().EnterAlsTab = 1;
+        Wartung *w = a.oeffnen(JournalLink::Neu);
+        w->cmdneu->click();
+        QCoreApplication::processEvents();
+        Anlage::tippen(w->cboArtikel[0], QStringLiteral("Motoroel"), w->txtanzahl[0]);
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtanzahl[0]);
+        QTest::keyClicks(w->txtanzahl[0], QStringLiteral("0"));
+        QTest::keyClick(w->txtanzahl[0], Qt::Key_Return);
+        Anlage::warten();
+        QCOMPARE(QApplication::focusWidget(), w->txtmenge[0]);
+        QTest::keyClicks(w->txtmenge[0], QStringLiteral("20"));
+        QTest::keyClick(w->txtmenge[0], Qt::Key_Return);
+        Anlage::warten();
+        QVERIFY(w->cbolagerstelle[0]->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == w->cbolagerstelle[0]);
+        QCOMPARE(a.dialogs().shown().size(), 0);
+        w->cmdok->click();
+        QCOMPARE(g().FehlerGlobal, 0);
+        QCOMPARE(a.bewegungen(a.kopf(1)), QStringLiteral("1:4:20"));
+    }
+
     // What a typed text in each look-up resolves to; "" where it is refused with the field's
     // message.
     void nachschlagen_data()

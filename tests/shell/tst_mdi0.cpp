@@ -195,6 +195,38 @@ private slots:
         erstes->trigger();
         QCOMPARE(w.mdiArea()->activeSubWindow(), subs[0]);
     }
+
+    // A window that closes or hides gives the front back to the window the user worked in before
+    // it, never to the first one opened (the plant window, whose keys would act next).
+    void closedWindowGivesTheFrontBack_data()
+    {
+        QTest::addColumn<bool>("schliessen");
+        QTest::newRow("closed") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void closedWindowGivesTheFrontBack()
+    {
+        QFETCH(bool, schliessen);
+        TestEnvironment env;
+        MDI0 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QList<QMdiSubWindow *> subs;
+        for (const char *titel : {"Betriebe", "Bestände", "Konvertieren"}) {
+            auto *kind = new QLineEdit;
+            kind->setWindowTitle(QString::fromUtf8(titel));
+            subs << w.mdiArea()->addSubWindow(kind);
+            subs.last()->show();
+            w.mdiArea()->setActiveSubWindow(subs.last());
+        }
+        if (schliessen)
+            subs[2]->close();
+        else
+            subs[2]->hide();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.mdiArea()->activeSubWindow(), subs[1]);
+        QVERIFY(subs[1]->isAncestorOf(QApplication::focusWidget()));
+    }
 };
 
 QTEST_MAIN(tst_mdi0)

@@ -14,16 +14,23 @@
 #include "stock/eigen.h"
 #include "stock/repr.h"
 #include "stock/schwund.h"
+#include "common/journaldevicehost.h"
+#include "documents/vorgaenge.h"
+#include "support/fakeserialline.h"
 #include "support/windowfixture.h"
 #include "ui/datefield.h"
 #include "ui/fenster.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
+#include "ui/windowfactory.h"
+#include "ui/windownames.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
@@ -288,6 +295,39 @@ private slots:
         QCOMPARE(b[0].value("anzahleingabe").toInt(), 1);
     }
 
+    // An entry series from the menu: after OK the journal opens the next new voucher, which
+    // stands in front in the work area with the focus in it, not hidden behind the journal.
+    void naechsterDerSerieVorne()
+    {
+        anlage = std::make_unique<Anlage>();
+        JournalDeviceHost::lineFactory() = [] { return std::make_unique<FakeSerialLine>(); };
+        vorgaengeFensterRegistrieren();
+        g().Eingabeart = QStringLiteral("Bestände");
+        QVERIFY(WindowFactory::open(WindowName::Journal));
+        QVERIFY(QTest::qWaitFor([] { return g().JournalAktionOffen == 0 && WindowFactory::find(Editor); }));
+        QCoreApplication::processEvents();
+        auto *w = qobject_cast<bestand *>(WindowFactory::find(Editor));
+        QVERIFY(w);
+        QMdiArea *flaeche = anlage->buehne.flaeche;
+        for (int nummer : {1, 2}) {
+            QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(nummer));
+            QVERIFY(w->isVisible());
+            QCOMPARE(flaeche->activeSubWindow(), Windows::frameOf(w));
+            Anlage::tippen(w->cboArtikel[0], QStringLiteral("MAIS"), w->txtTM[0]);
+            Anlage::tippen(w->txtmenge[0], QStringLiteral("10"), w->txtPreis[0]);
+            QTest::mouseClick(w->cmdok, Qt::LeftButton);
+            QCOMPARE(g().FehlerGlobal, 0);
+            QTRY_COMPARE(anlage->wert("select count(*) from \"Vorgänge\" where Art = 20 and nummer = ?", {nummer}).toInt(),
+                         1);
+            Anlage::warten();
+        }
+        QVERIFY(w->isVisible());
+        QCOMPARE(flaeche->activeSubWindow(), Windows::frameOf(w));
+        QVERIFY(w->isAncestorOf(QApplication::focusWidget()));
+        g().Eingabeart.clear();
+        JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
+    }
+
     // The row's other values from the field left: the container between count and quantity,
     // the tier price, the amount from the price and the price from the amount (commercially
     // rounded to the price decimals), per container or per dry-matter mass.
@@ -393,8 +433,8 @@ private slots:
         QTest::addColumn<QString>("feld");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("count in letters") << "txtanzahl_0"
-                                          << "abc"
+        QTest::newRow("count not a number") << "txtanzahl_0"
+                                          << "1,2,3"
                                           << "ungültige Anzahl";
         QTest::newRow("quantity below row 0's lowest") << "txtmenge_0"
                                                        << "-99999999,9999"

@@ -171,8 +171,8 @@ private slots:
         g() = Globals();
     }
 
-    // From the journal's list of the kind: a new voucher proposes the number, 1 January of this
-    // year, the first price list and tax group (the built-in ones); the row's VAT rate follows the matrix
+    // From the journal's list of the kind: a new voucher proposes the number, today (the first of
+    // its kind), the first price list and tax group (the built-in ones); the row's VAT rate follows the matrix
     // (own consumption only); the save stores the tax group in the head, the row's rate or the
     // built-in one in the movement, no VAT amount, and moves stock.
     void ausDemJournal_data()
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), titel);
         QCOMPARE(wert(w->txtbelegnummer), Currency::fromInt(1));
-        QCOMPARE(w->txtdatum->value(), QStringLiteral("20240101"));
+        QCOMPARE(w->txtdatum->value(), QStringLiteral("20240305"));
         QCOMPARE(Belegformular::tagKey(w->cbopreisliste), g().StdLNrPreislisten);
         QVERIFY(w->cbosteuergruppe->isVisible());
         QCOMPARE(w->cbosteuergruppe->text(), QStringLiteral("  0 nicht zugeordnet"));

@@ -532,7 +532,7 @@ private slots:
                                        << "25:70:00"
                                        << "Ablesezeit";
         QTest::newRow("reading not a number") << "txtzählerstand1_1"
-                                              << "zwei"
+                                              << "1,2,3"
                                               << "Zählerstand";
         QTest::newRow("reading too big") << "txtzählerstand2_1"
                                          << "1000000000"

@@ -189,6 +189,25 @@ private slots:
         JournalDeviceHost::lineFactory() = [] { return std::make_unique<PortLine>(); };
     }
 
+    // A new voucher's date: that of the highest-numbered shrinkage, or today for the first of a
+    // plant, never the start of the year.
+    void neuesDatum_data()
+    {
+        QTest::addColumn<QString>("frueher"); // a stored voucher's date, or none
+        QTest::addColumn<QString>("datum");
+        QTest::newRow("first of the plant") << "" << "20240305";
+        QTest::newRow("after a voucher") << "20231120" << "20231120";
+    }
+    void neuesDatum()
+    {
+        QFETCH(QString, frueher);
+        anlage = std::make_unique<Anlage>();
+        if (!frueher.isEmpty())
+            anlage->beleg(1, frueher.toLatin1().constData());
+        schwund *w = anlage->oeffnen(JournalLink::Neu);
+        QTEST(w->txtdatum->value(), "datum");
+    }
+
     // A copy keeps the stored date and takes the next number; a change keeps both.
     void kopieUndAenderung_data()
     {

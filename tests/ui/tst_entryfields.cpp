@@ -105,7 +105,9 @@ private slots:
         zahl("negative", betrag, "", "", "-0,5", "-0,5000", "-0,50", 0);
         zahl("emptied is Null", betrag, "", "", "<leer>", "", "", 0);
         zahl("a point is no decimal comma", betrag, "", "", "12.5", "5,0000", "", EntryField::NotAValue);
-        zahl("letters", betrag, "", "", "12a", "5,0000", "", EntryField::NotAValue);
+        zahl("letters are not taken", betrag, "", "", "1a2B", "12,0000", "12,00", 0);
+        zahl("a code typed over the value", "########0", "1", "99999999", "105HEIDEH", "105,0000", "105", 0);
+        zahl("only letters keep the value", "0", "0", "4", "Handel", "5,0000", "5", 0);
         zahl("two commas", betrag, "", "", "1,2,3", "5,0000", "", EntryField::NotAValue);
         zahl("more decimals than shown", betrag, "", "", "1,234", "5,0000", "", EntryField::NotAValue);
         zahl("beyond Currency", betrag, "", "", "99999999999999999999", "5,0000", "", EntryField::NotAValue);
@@ -325,7 +327,7 @@ private slots:
         QVERIFY(!n->hasRefusedEntry());
         QCOMPARE(n->value(), Currency::fromInt(50));
         n->setFocus();
-        f.tippen("x");
+        f.tippen("1,2,3");
         QTest::keyClick(n, Qt::Key_Tab);
         QVERIFY(n->hasRefusedEntry());
         n->setValue(Currency::fromInt(7));
@@ -355,7 +357,8 @@ private slots:
             << int(E::Keep) << false << "1,23456" << "5,0000" << int(EntryField::NotAValue);
         QTest::newRow("leading number") << int(E::Cut) << true << "3abc" << "3,0000" << 0;
         QTest::newRow("leading number with a point") << int(E::Cut) << true << "2.75x" << "2,7500" << 0;
-        QTest::newRow("no leading number") << int(E::Cut) << true << "abc" << "0,0000" << 0;
+        // Letters are not typed at all: the value stays.
+        QTest::newRow("no leading number") << int(E::Cut) << true << "abc" << "5,0000" << 0;
         QTest::newRow("leading number over the maximum")
             << int(E::Cut) << true << "1234abc" << "5,0000" << int(EntryField::AboveMaximum);
     }

@@ -201,11 +201,15 @@ void TestLookupFenster::escapeBeiOffenerListe()
     // The number of the built-in row: a text every family takes, so that no check speaks.
     QVERIFY(klickenUndTippen(fall.feld, QStringLiteral("0")));
     QVERIFY(fall.feld->isDroppedDown());
+    // The new address was typed into (its number): dropping it is asked first.
+    const bool gefragt = familie == u"address window";
+    if (gefragt)
+        a.env.dialogs().expectMessage(Dialogs::Answer::No, QStringLiteral("noch nicht gespeichert"));
     QTest::keyClick(fall.feld->lineEdit(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(!fall.feld || !fall.feld->isDroppedDown());
     QVERIFY(fall.abgebrochen());
-    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    QCOMPARE(a.env.dialogs().shown().size(), gefragt ? 1 : 0);
 }
 
 void TestLookupFenster::tippenUndEnter_data()
