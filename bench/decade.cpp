@@ -1026,9 +1026,10 @@ QList<Figur> listeMessung(const char *name, bool schnell)
         for (const auto &[phase, stopAt] : {std::pair{"reading", "Daten werden"}, std::pair{"rows", "Zeile"},
                                             std::pair{"writing", "Datei wird"}}) {
             const auto [sms, stand, rest] = lauf(QString::fromUtf8(stopAt), 300, nullptr);
-            // A phase too short to be stopped in is taken at its first look at the box.
-            const double latenz = stand->stopMs < 0 ? 0 : stand->zuMs - stand->stopMs;
-            f << Figur{was + QStringLiteral(", stopped in ") + QLatin1String(phase), rest == 0 ? latenz : -1};
+            // A phase over before the stop was asked for ends as a whole job (0); a stopped one
+            // leaves no file.
+            const double latenz = stand->stopMs < 0 ? 0 : rest == 0 ? stand->zuMs - stand->stopMs : -1;
+            f << Figur{was + QStringLiteral(", stopped in ") + QLatin1String(phase), latenz};
         }
     }
     return f;

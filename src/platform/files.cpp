@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -127,8 +128,16 @@ BoundedRead readRegularFile(const QString &path, qint64 maxSize, QByteArray &byt
             *error = f.errorString();
         return BoundedRead::Failed;
     }
-    // The file may grow after the check; what is read stays bounded all the same.
-    bytes = f.read(maxSize + 1);
+    // The file may grow after the check; what is read stays bounded all the same. It is read by
+    // what it holds: a read of the whole bound would take that much memory at once.
+    qint64 naechstes = std::min<qint64>(maxSize + 1, qint64(st.st_size) + 1);
+    while (bytes.size() <= maxSize && f.error() == QFileDevice::NoError) {
+        const QByteArray stueck = f.read(naechstes);
+        if (stueck.isEmpty())
+            break;
+        bytes += stueck;
+        naechstes = std::min<qint64>(maxSize + 1 - bytes.size(), 64 * 1024);
+    }
     if (f.error() != QFileDevice::NoError) {
         bytes.clear();
         if (error)

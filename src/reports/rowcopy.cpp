@@ -473,8 +473,7 @@ bool RowCopy::sort(const QString &order, Watch *watch)
         }
         return false;
     });
-    std::vector<qint64> sorted;
-    sorted.reserve(m_rows.size());
+    std::deque<qint64> sorted;
     for (int r : rows)
         sorted.push_back(m_rows[size_t(r)]);
     m_rows = std::move(sorted);

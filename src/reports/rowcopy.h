@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -97,7 +98,9 @@ private:
 
     QList<RowColumn> m_columns;
     std::shared_ptr<Store> m_store;
-    std::vector<qint64> m_rows; // where each row stands in the store, in the order of the copy
+    // Where each row stands in the store, in the order of the copy; grown in blocks, so a copy of
+    // a million rows never holds its places twice while it grows.
+    std::deque<qint64> m_rows;
     int m_count = 0;
     int m_position = 0;
     mutable int m_unpacked = -1;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -142,7 +143,7 @@ private:
 
     qsizetype m_keep;
     std::shared_ptr<SpoolFile> m_file;
-    std::vector<qint64> m_places; // of the entries written to the file, in order
+    std::deque<qint64> m_places; // of the entries written to the file, in order (grown in blocks)
     QList<T> m_tail;              // the entries after them
     bool m_inMemoryOnly = false;
 };
