@@ -1,27 +1,39 @@
 #!/usr/bin/env python3
 """Our own names are English, German names are the prescribed ones, and one name means one thing.
 
-Lists the identifiers declared in src/ui, src/common and src/platform (classes, structs, enums and
-their values, functions, members, type aliases, namespaces): everything a header declares and what
-a source file declares outside its function bodies. Splits each into words (camelCase, snake_case)
-and fails on a German word that is not part of a prescribed name (prescribed-names.txt: the names
-of tables, columns, windows, controls, routines and text keys; one that is a plain word of the
-language, such as Zeile or Wert, counts only as a whole name) or of a deliberate exception
-(allowed-names.txt, each with its reason). german-names-to-rename.txt lists the old own German
-names still to rename; it only shrinks.
+Lists the identifiers declared in every folder of src/ (classes, structs, enums and their values,
+functions, members, type aliases, namespaces): everything a header declares and what a source file
+declares outside its function bodies. Splits each into words (camelCase, snake_case) and fails on a
+German word that is not part of a prescribed name (prescribed-names.txt: the names of tables,
+columns, windows, controls, routines and text keys; one that is a plain word of the language, such
+as Zeile or Wert, counts only as a whole name) or of a deliberate exception (allowed-names.txt, each
+with its reason).
 
 A name of two or more words that the headers declare has one owner (class, namespace or enum):
 the same name in two owners fails unless one-owner-names.txt gives it with its reason (one thing
-under one name, such as the common outcome values of the saves). Constructors and overrides of a
-base's function are not counted.
+under one name, such as the common outcome values of the saves). Constructors, overrides of a
+base's function, prescribed names (the routines and controls of each window) and a window's
+handlers of its controls' events (cmdok_Click) are not counted.
+
+Two bounded lists hold the old names still to rename: german-names-to-rename.txt those of the
+shared folders (ui, common, platform), area-names-to-rename.txt those of the area folders
+(file<TAB>name for a German name of that file, *<TAB>name for a name of several owners). Each
+file gives its number of lines (`# bound: N`), which the check compares: a line added fails, and
+a line that leaves (its name renamed) lowers the number with it, so a list only shrinks.
 
     check_names.py <source root>      check the tree
-    check_names.py --self-test <root> the check finds a new German name in a copy of the tree
+    check_names.py --self-test <root> the check's own cases, on a copy of the tree
 """
 import os, re, shutil, sys, tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FOLDERS = ("src/ui", "src/common", "src/platform")
+SHARED = ("src/ui", "src/common", "src/platform")
+PENDING_LISTS = ("german-names-to-rename.txt", "area-names-to-rename.txt")
+BOUND = re.compile(r"^# bound: (\d+)\s*$")
+# The events a window's handler of a control is named after (cmdok_Click)
+EVENTS = set("""Activate AfterColUpdate AfterUpdate Change Click DblClick Deactivate Error FilterChange
+FocusChange GotFocus HeadClick KeyDown KeyPress KeyUp Load LostFocus MouseDown MouseMove MouseUp
+NodeClick Reposition Resize RowActivate RowColChange Timer Unload Validate""".split())
 GERMAN_LIST = "/usr/share/dict/ngerman"      # Debian package wngerman
 ENGLISH_LIST = "/usr/share/dict/american-english"  # Debian package wamerican
 
@@ -43,11 +55,18 @@ def fold(word):
             .replace("ß", "ss"))
 
 
+_WORD_LISTS = {}
+_DECLARED = {}      # a file's declarations by its text, for the self-test's many runs
+
+
 def load_list(path):
+    if path in _WORD_LISTS:
+        return _WORD_LISTS[path]
     if not os.path.exists(path):
         sys.exit(f"check_names: word list {path} is missing (scripts/setup installs it)")
     with open(path, encoding="utf-8", errors="replace") as f:
-        return {fold(line.strip()) for line in f if line.strip() and "'" not in line}
+        _WORD_LISTS[path] = {fold(line.strip()) for line in f if line.strip() and "'" not in line}
+    return _WORD_LISTS[path]
 
 
 def load_names(path):
@@ -179,22 +198,50 @@ def words(identifier):
     return out
 
 
+class PendingList:
+    """A bounded list of old names still to rename: its entries, and what is wrong with its bound."""
+    def __init__(self, path):
+        self.name = os.path.basename(path)
+        self.entries = set()
+        self.errors = []
+        if not os.path.exists(path):
+            return
+        bound = None
+        lines = 0
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                m = BOUND.match(line)
+                if m:
+                    bound = int(m.group(1))
+                if not line.strip() or line.startswith("#"):
+                    continue
+                lines += 1
+                entry = tuple(line.rstrip("\n").split("\t")[:2])
+                if entry in self.entries:
+                    self.errors.append(f"tests/names/{self.name}: {entry[1]} of {entry[0]} is listed twice")
+                self.entries.add(entry)
+        if bound is None:
+            self.errors.append(f"tests/names/{self.name}: no '# bound: N' line")
+        elif lines > bound:
+            self.errors.append(f"tests/names/{self.name}: {lines} lines for a bound of {bound}: the list "
+                               "only shrinks, a new name is named in English instead")
+        elif lines < bound:
+            self.errors.append(f"tests/names/{self.name}: {lines} lines for a bound of {bound}: lower "
+                               f"its bound to {lines}")
+
+
 class Checker:
-    def __init__(self):
+    def __init__(self, lists=HERE):
         self.german = load_list(GERMAN_LIST)
         self.english = load_list(ENGLISH_LIST)
-        self.prescribed = load_names(os.path.join(HERE, "prescribed-names.txt"))
-        self.allowed = load_names(os.path.join(HERE, "allowed-names.txt"))
-        self.shared = load_names(os.path.join(HERE, "one-owner-names.txt"))
-        self.pending = self.load_pending(os.path.join(HERE, "german-names-to-rename.txt"))
-
-    @staticmethod
-    def load_pending(path):
-        if not os.path.exists(path):
-            return set()
-        with open(path, encoding="utf-8") as f:
-            return {tuple(line.rstrip("\n").split("\t")[:2]) for line in f
-                    if line.strip() and not line.startswith("#")}
+        self.prescribed = load_names(os.path.join(lists, "prescribed-names.txt"))
+        self.allowed = load_names(os.path.join(lists, "allowed-names.txt"))
+        self.shared = load_names(os.path.join(lists, "one-owner-names.txt"))
+        self.lists = [PendingList(os.path.join(lists, n)) for n in PENDING_LISTS]
+        self.pending = {}
+        for l in self.lists:
+            for entry in l.entries:
+                self.pending[entry] = l.name
 
     def is_german(self, word):
         w = fold(word)
@@ -258,97 +305,184 @@ class Checker:
         return [w for w, k in zip(ws, keep) if k and self.is_german(w)]
 
     def declarations(self, root):
-        """(name, owner, overrides, file) of every declaration of the three folders: all of a
-        header's, a source file's outside its function bodies."""
+        """(name, owner, overrides, file) of every declaration of src/: all of a header's, a source
+        file's outside its function bodies."""
         out = []
-        for folder in FOLDERS:
-            base = os.path.join(root, folder)
-            for dirpath, _, files in sorted(os.walk(base)):
-                for f in sorted(files):
-                    if not f.endswith((".h", ".cpp")):
-                        continue
-                    path = os.path.join(dirpath, f)
-                    with open(path, encoding="utf-8") as h:
-                        text = h.read()
-                    rel = os.path.relpath(path, root)
-                    for name, owner, overrides in declared(text, bodies=f.endswith(".h")):
-                        out.append((name, owner, overrides, rel))
+        for dirpath, dirs, files in os.walk(os.path.join(root, "src")):
+            dirs.sort()
+            for f in sorted(files):
+                if not f.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dirpath, f)
+                with open(path, encoding="utf-8") as h:
+                    text = h.read()
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                key = (text, f.endswith(".h"))
+                if key not in _DECLARED:
+                    _DECLARED[key] = declared(text, bodies=f.endswith(".h"))
+                for name, owner, overrides in _DECLARED[key]:
+                    out.append((name, owner, overrides, rel))
         return out
 
     def check(self, root):
         failures = []
         seen = set()
         decls = self.declarations(root)
-        pending_found = set()
+        found = set()
         for n, _, _, rel in decls:
             if (n, rel) in seen:
                 continue
             seen.add((n, rel))
             bad = self.own_german_words(n)
             if bad and (rel, n) in self.pending:
-                pending_found.add((rel, n))
+                found.add((rel, n))
             elif bad:
                 failures.append(f"{rel}: {n} (German: {', '.join(bad)})")
-        # The list of names still to rename only shrinks: a renamed one leaves it.
-        for rel, n in sorted(self.pending - pending_found):
-            failures.append(f"{rel}: {n} is no German name of that file any more: take it off "
-                            "tests/names/german-names-to-rename.txt")
-        return failures + self.shared_names(decls)
+        for n, owners in self.several_owners(decls):
+            if ("*", n) in self.pending:
+                found.add(("*", n))
+            else:
+                failures.append(f"{n}: one name for {len(owners)} things "
+                                f"({', '.join(f'{w} in {r}' for w, r in sorted(owners.items()))})")
+        # A list of names still to rename only shrinks: a renamed one leaves it.
+        for entry in sorted(set(self.pending) - found):
+            rel, n = entry
+            what = "name of several owners" if rel == "*" else f"German name of {rel}"
+            failures.append(f"{rel}: {n} is no {what} any more: take it off "
+                            f"tests/names/{self.pending[entry]} and lower its bound")
+        for l in self.lists:
+            failures += l.errors
+        return failures
 
-    def shared_names(self, decls):
-        """A name of two or more words that the headers declare has one owner: one thing, one
-        name. Constructors, overrides of a base's function and the names of one-owner-names.txt
-        (each with its reason) are not counted."""
+    def several_owners(self, decls):
+        """The names of two or more words that the headers declare in more than one owner, each
+        with its owners: one thing, one name. Constructors, overrides of a base's function,
+        prescribed names, a window's event handlers and the names of one-owner-names.txt (each
+        with its reason) are not counted."""
         owners = {}
         for n, owner, overrides, rel in decls:
             if not rel.endswith(".h") or overrides or n.startswith("m_"):
                 continue
             if owner.split("::")[-1] == n or "(unnamed)" in owner:
                 continue
-            if len(words(n)) < 2 or fold(n) in self.shared:
+            if len(words(n)) < 2 or fold(n) in self.shared or self.is_prescribed(n):
+                continue
+            if "_" in n and n.rsplit("_", 1)[1] in EVENTS:
                 continue
             owners.setdefault(n, {}).setdefault(owner or "(global)", rel)
-        return [f"{n}: one name for {len(o)} things ({', '.join(f'{w} in {r}' for w, r in sorted(o.items()))})"
-                for n, o in sorted(owners.items()) if len(o) > 1]
+        return [(n, o) for n, o in sorted(owners.items()) if len(o) > 1]
+
+
+# The check's own cases. A tree case adds one file to a copy of the tree: (label, file, code,
+# what the check reports on it, or None). A list case adds a German name to the tree and edits a
+# list: (label, list, file, code, edit, what the check reports).
+TREE_CASES = [
+    ("english", "src/ui/x.h", "struct LayoutHelper { void layOutRows(int rowCount); int m_width = 0; };", None),
+    ("method", "src/ui/x.h", "class X { public: void zeilenLegen(); };", "zeilenLegen"),
+    ("member", "src/common/x.h", "class X { bool m_abgekoppelt = false; };", "m_abgekoppelt"),
+    ("enumerator", "src/platform/x.h", "enum class Mode { Plain, Spaeter };", "Spaeter"),
+    ("compound class", "src/ui/x.h", "class ZellenDelegate;\nclass ZellenDelegate {};", "ZellenDelegate"),
+    ("prescribed", "src/ui/x.h", "class X { void Speichern(); };", None),
+    # a plain word that is prescribed as a whole name makes no own name prescribed
+    ("plain word", "src/ui/x.h", "class X { void setZeile(int z); };", "setZeile"),
+    ("source file", "src/ui/x.cpp", "namespace {\nint zeilenSammeln(int n)\n{\n    int zeile = n;\n"
+     "    return zeile;\n}\n} // namespace", "zeilenSammeln"),
+    ("source locals", "src/ui/x.cpp", "int rowTotal(int n)\n{\n    const int zeilen = n;\n    return zeilen;\n}",
+     None),
+    ("area header", "src/masterdata/x.h", "class X { public: void zeilenLegen(); };", "zeilenLegen"),
+    ("area source", "src/weighing/x.cpp", "namespace {\nint zeilenSammeln(int n)\n{\n    return n;\n}\n}",
+     "zeilenSammeln"),
+    ("area subfolder", "src/stock/figure/x.h", "struct Bestandszeile { int m_menge = 0; };", "Bestandszeile"),
+    ("area local type", "src/documents/x.cpp", "namespace {\nstruct Kopfzeile { int rows; };\n}", "Kopfzeile"),
+    ("prescribed in an area", "src/documents/x.h", "class X { void Speichern(); void cmdok_Click(); "
+     "void MengenFormat(); };", None),
+    ("one owner", "src/ui/x.h", "class Journal { void loadRows(); };\nnamespace Scale { void loadRows(); }",
+     "loadRows: one name for 2 things"),
+    ("one owner in an area", "src/masterdata/x.h", "struct ArticleField { int width; };\n"
+     "class Articles { struct StoredColumn {}; };\nclass Addresses { struct StoredColumn {}; };",
+     "StoredColumn: one name for 2 things"),
+    ("override", "src/ui/x.h", "class Base { virtual void loadRows(); };\n"
+     "class Derived : public Base { void loadRows() override; Derived(); };", None),
+    # each window's routines and handlers of its controls are the window's own
+    ("windows' handlers", "src/settings/x.h", "class A { void cmdSave_Click(); void Form_Load(); "
+     "void MengenFormat(); };\nclass B { void cmdSave_Click(); void Form_Load(); void MengenFormat(); };", None),
+]
+
+LIST_CASES = [
+    ("line added to the shared list", "german-names-to-rename.txt", "src/ui/x.h",
+     "class X { void zeilenLegen(); };", "add src/ui/x.h\tzeilenLegen", "lines for a bound of"),
+    ("line added to the area list", "area-names-to-rename.txt", "src/plant/x.h",
+     "class X { void zeilenLegen(); };", "add src/plant/x.h\tzeilenLegen", "lines for a bound of"),
+    ("name of several owners added", "area-names-to-rename.txt", "src/plant/x.h",
+     "class A { void loadRows(); };\nclass B { void loadRows(); };", "add *\tloadRows", "lines for a bound of"),
+    ("bound kept as a line leaves", "german-names-to-rename.txt", "src/ui/x.h", "class X {};", "bound +1",
+     "lower its bound to"),
+    ("renamed name left on the list", "area-names-to-rename.txt", "src/plant/x.h", "class X {};",
+     "swap src/plant/nothere.cpp\tgibtEsNicht", "gibtEsNicht is no German name of src/plant/nothere.cpp"),
+    ("listed twice", "area-names-to-rename.txt", "src/plant/x.h", "class X {};", "double", "is listed twice"),
+]
+
+
+def edit_list(path, edit):
+    """Edits a bounded list: adds a line, raises its bound by one, swaps its last entry for another
+    (the bound kept), or lists its last entry twice (the bound raised with it)."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    entries = [i for i, l in enumerate(lines) if l.strip() and not l.startswith("#")]
+    bound = next(i for i, l in enumerate(lines) if BOUND.match(l))
+    def raise_bound():
+        lines[bound] = f"# bound: {int(BOUND.match(lines[bound]).group(1)) + 1}"
+    if edit.startswith("add "):
+        lines.append(edit[4:])
+    elif edit == "bound +1":
+        raise_bound()
+    elif edit.startswith("swap "):
+        lines[entries[-1]] = edit[5:]
+    elif edit == "double":
+        lines.append(lines[entries[-1]])
+        raise_bound()
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def self_test(root):
-    checker = Checker()
     errors = []
-    cases = [("ok", "x.h", "struct LayoutHelper { void layOutRows(int rowCount); int m_width = 0; };", None),
-             ("method", "x.h", "class X { public: void zeilenLegen(); };", "zeilenLegen"),
-             ("member", "x.h", "class X { bool m_abgekoppelt = false; };", "m_abgekoppelt"),
-             ("enumerator", "x.h", "enum class Mode { Plain, Spaeter };", "Spaeter"),
-             ("compound class", "x.h", "class ZellenDelegate;\nclass ZellenDelegate {};", "ZellenDelegate"),
-             ("prescribed", "x.h", "class X { void Speichern(); };", None),
-             # a plain word that is prescribed as a whole name makes no own name prescribed
-             ("plain word", "x.h", "class X { void setZeile(int z); };", "setZeile"),
-             ("source file", "x.cpp", "namespace {\nint zeilenSammeln(int n)\n{\n    int zeile = n;\n"
-              "    return zeile;\n}\n} // namespace", "zeilenSammeln"),
-             ("source locals", "x.cpp", "int rowTotal(int n)\n{\n    const int zeilen = n;\n    return zeilen;\n}",
-              None),
-             ("one owner", "x.h", "class Journal { void loadRows(); };\nnamespace Scale { void loadRows(); }",
-              "loadRows: one name for 2 things"),
-             ("override", "x.h", "class Base { virtual void loadRows(); };\n"
-              "class Derived : public Base { void loadRows() override; Derived(); };", None)]
-    for label, name, code, expected in cases:
-        with tempfile.TemporaryDirectory() as tmp:
-            for folder in FOLDERS:
-                src = os.path.join(root, folder)
-                if os.path.isdir(src):
-                    shutil.copytree(src, os.path.join(tmp, folder))
-            with open(os.path.join(tmp, "src/ui", name), "w", encoding="utf-8") as f:
-                f.write("#pragma once\n// zeilenLegen in a comment is not a declaration\n"
-                        'inline const char* text = "Zeilen legen";\n' + code + "\n")
-            failures = checker.check(tmp)
-            here = os.path.join("src", "ui", name)
-            hits = [l for l in failures if here in l]
-            if expected is None and hits:
-                errors.append(f"{label}: unexpected {hits}")
-            if expected is not None and not any(l.startswith(expected) or f": {expected} (" in l for l in hits):
-                errors.append(f"{label}: {expected} in {here} not reported ({hits})")
-            if len(failures) != len(hits):
-                errors.append(f"{label}: the tree itself fails: {failures[:3]}")
+    preamble = ("#pragma once\n// zeilenLegen in a comment is not a declaration\n"
+                'inline const char* text = "Zeilen legen";\n')
+    with tempfile.TemporaryDirectory() as tmp:
+        tree = os.path.join(tmp, "tree")
+        lists = os.path.join(tmp, "lists")
+        shutil.copytree(os.path.join(root, "src"), os.path.join(tree, "src"))
+        shutil.copytree(HERE, lists, ignore=shutil.ignore_patterns("*.py", "__pycache__"))
+        if Checker(lists).check(tree):
+            errors.append("the tree itself fails")
+        def run(label, name, code, list_name=None, edit=None):
+            path = os.path.join(tree, name)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(preamble + code + "\n")
+            if list_name:
+                shutil.copy(os.path.join(lists, list_name), os.path.join(tmp, "saved"))
+                edit_list(os.path.join(lists, list_name), edit)
+            try:
+                return Checker(lists).check(tree)
+            finally:
+                os.remove(path)
+                if list_name:
+                    shutil.copy(os.path.join(tmp, "saved"), os.path.join(lists, list_name))
+        for label, name, code, expected in TREE_CASES:
+            failures = run(label, name, code)
+            if expected is None and failures:
+                errors.append(f"{label}: unexpected {failures[:3]}")
+            elif expected is not None and not any(
+                    (l.startswith(f"{name}: {expected} (") or l.startswith(expected)) and name in l
+                    for l in failures):
+                errors.append(f"{label}: {expected} in {name} not reported ({failures[:3]})")
+            elif expected is not None and len(failures) != 1:
+                errors.append(f"{label}: more than {expected} reported: {failures[:3]}")
+        for label, list_name, name, code, edit, expected in LIST_CASES:
+            failures = run(label, name, code, list_name, edit)
+            if not any(expected in l for l in failures):
+                errors.append(f"{label}: '{expected}' not reported ({failures[:3]})")
     for e in errors:
         print(e)
     return 1 if errors else 0
