@@ -185,7 +185,8 @@ def declared(text, bodies=True):
             continue
         elif (prev in (">", "*", "&", "&&") or (prev[0].isalpha() or prev[0] == "_")
               and prev not in ("return", "case", "goto", "throw", "new", "delete", "co_return",
-                               "typename", "using", "operator", "sizeof", "decltype")) \
+                               "typename", "using", "operator", "sizeof", "decltype",
+                               "public", "protected", "private", "virtual")) \
                 and nxt in ("(", ";", "=", "{", "["):
             found.append((t, owner, nxt == "(" and is_override(toks, i)))
     return found
@@ -401,6 +402,9 @@ TREE_CASES = [
     ("one owner in an area", "src/masterdata/x.h", "struct ArticleField { int width; };\n"
      "class Articles { struct StoredColumn {}; };\nclass Addresses { struct StoredColumn {}; };",
      "StoredColumn: one name for 2 things"),
+    # a base class is named, not declared
+    ("base classes", "src/ui/x.h", "namespace A { class X : public LayoutBase {}; }\n"
+     "namespace B { class Y : protected Zeilenbasis {}; }", None),
     ("override", "src/ui/x.h", "class Base { virtual void loadRows(); };\n"
      "class Derived : public Base { void loadRows() override; Derived(); };", None),
     # each window's routines and handlers of its controls are the window's own
