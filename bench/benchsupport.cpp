@@ -1,13 +1,13 @@
 #include "benchsupport.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/documentstore.h"
 #include "common/journallink.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
-#include "common/standardwerte.h"
+#include "common/stockdocumenthead.h"
 #include "common/upcalls.h"
-#include "common/vorgangskopf.h"
 #include "documents/vorgaenge1.h"
 #include "masterdata/artikel.h"
 #include "platform/currency.h"
@@ -287,7 +287,7 @@ GelesenerBeleg belegLesen(const QSqlDatabase &db, qint64 key)
     QSqlQuery q(db);
     Db::query(q, QStringLiteral("select * from \"Vorgänge\" where Lnummer = ?"), {key});
     if (q.next())
-        b.kopf = q.record();
+        b.headRecord = q.record();
     Db::query(q, QStringLiteral("select * from Bewegungen where Vorgang = ? order by laufnummer"), {key});
     while (q.next())
         b.zeilen << q.record();
@@ -338,15 +338,15 @@ BareInsert bareInsertOf(const QSqlDatabase &db, const GelesenerBeleg &b)
         return QStringLiteral("insert into \"%1\" (%2) values (%3)").arg(table, names.join(u','), marks.join(u','));
     };
     BareInsert plan;
-    const int n = b.kopf.indexOf(QStringLiteral("nummer"));
-    QList<int> kopfFelder = belegt(QStringLiteral("Vorgänge"), {b.kopf});
+    const int n = b.headRecord.indexOf(QStringLiteral("nummer"));
+    QList<int> kopfFelder = belegt(QStringLiteral("Vorgänge"), {b.headRecord});
     if (!kopfFelder.contains(n))
         kopfFelder << n;
-    plan.headSql = insertSql(QStringLiteral("Vorgänge"), b.kopf, kopfFelder);
+    plan.headSql = insertSql(QStringLiteral("Vorgänge"), b.headRecord, kopfFelder);
     for (int j = 0; j < kopfFelder.size(); ++j) {
         if (kopfFelder[j] == n)
             plan.numberAt = j;
-        plan.head << b.kopf.value(kopfFelder[j]);
+        plan.head << b.headRecord.value(kopfFelder[j]);
     }
     if (b.zeilen.isEmpty())
         return plan;

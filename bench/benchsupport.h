@@ -2,9 +2,9 @@
 // start in and the plants they open.
 #pragma once
 
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/stockdocumenthead.h"
 #include "common/upcalls.h"
-#include "common/vorgangskopf.h"
 #include "masterdata/artikel.h"
 #include "masterdata/stamm.h"
 #include "plant/upgrade.h"
@@ -13,9 +13,9 @@
 #include "platform/globals.h"
 #include "platform/report/reportdialogs.h"
 #include "platform/settingsstore.h"
-#include "support/silentdialogs.h"
 #include "shell/mdi0.h"
 #include "shell/start.h"
+#include "support/silentdialogs.h"
 #include "weighing/axlediagram.h"
 
 #include <QDir>
@@ -276,7 +276,7 @@ bool vorlageOeffnen(const QString &folder, const QString &datei);
 // number in one transaction with one prepared statement each: the floor of a document save.
 struct GelesenerBeleg
 {
-    QSqlRecord kopf;
+    QSqlRecord headRecord;
     QList<QSqlRecord> zeilen;
 };
 

@@ -4,7 +4,7 @@
 
 #include "platform/currency.h"
 #include "platform/db.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/richtext.h"
 #include "ui/windowfactory.h"
 

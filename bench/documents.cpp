@@ -2,25 +2,25 @@
 #include "benchsupport.h"
 #include "registry.h"
 
-#include "common/voucherstore.h"
-#include "common/belegumwandlung.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/dateien.h"
+#include "common/defaults.h"
+#include "common/documentconversion.h"
 #include "common/documentstore.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/positionarray.h"
-#include "common/standardwerte.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
+#include "common/voucherstore.h"
 #include "documents/journalsummen.h"
 #include "documents/vorgaenge1.h"
 #include "documents/wiegungenfiltern.h"
-#include "masterdata/artikel.h"
 #include "masterdata/addresstable.h"
+#include "masterdata/artikel.h"
 #include "operations/chart.h"
-#include "operations/measuredvaluestore.h"
-#include "operations/fuellingstore.h"
 #include "operations/contractstore.h"
+#include "operations/fuellingstore.h"
+#include "operations/measuredvaluestore.h"
 #include "plant/schema.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
@@ -115,8 +115,8 @@ int documentFigures(const QSqlDatabase &db, int count)
     const double saveMs = timeMs(
         [&] {
             DocumentStore::SaveRequest r;
-            r.kopf = kopf;
-            r.kopf.nummer = ++nummer;
+            r.head = kopf;
+            r.head.nummer = ++nummer;
             const DocumentStore::SaveResult e = DocumentStore::save(db, r, positionen);
             if (!e.ok())
                 std::fprintf(stderr, "save: %s\n", qPrintable(e.fehler.text));
@@ -175,21 +175,21 @@ std::optional<qint64> editorBeleg(const QSqlDatabase &db, int anzahl, double num
         p.wert = p.mengeist * Currency::fromInt(3);
     }
     DocumentStore::SaveRequest r;
-    r.kopf.Art = 1;
-    r.kopf.nummer = nummer;
-    r.kopf.Datum1 = QStringLiteral("20240506");
+    r.head.Art = 1;
+    r.head.nummer = nummer;
+    r.head.Datum1 = QStringLiteral("20240506");
     {
         QSqlQuery q(db);
         Db::query(q, QStringLiteral("select Lnummer from Kunden where \"kürzel\" = 'BENCH'"));
         q.next();
-        r.kopf.Kunde = q.value(0).toLongLong();
+        r.head.Kunde = q.value(0).toLongLong();
     }
-    for (qint64 *k : {&r.kopf.steuergruppe, &r.kopf.preisliste, &r.kopf.Standort, &r.kopf.Mitarbeiter, &r.kopf.Tour,
-                      &r.kopf.Bankverbindung, &r.kopf.zahlungsziel})
+    for (qint64 *k : {&r.head.steuergruppe, &r.head.preisliste, &r.head.Standort, &r.head.Mitarbeiter, &r.head.Tour,
+                      &r.head.Bankverbindung, &r.head.zahlungsziel})
         *k = 1;
     DocumentError fehler;
-    r.kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), SumTables::read(db, &fehler),
-                                             {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+    r.head.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), SumTables::read(db, &fehler),
+                                                {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
     const DocumentStore::SaveResult gespeichert = DocumentStore::save(db, r, positionen);
     if (!gespeichert.ok()) {
         std::fprintf(stderr, "editor bench: %s\n", qPrintable(gespeichert.fehler.text));
@@ -598,7 +598,7 @@ int konvertierungBench(const QString &folder)
         }
         tx.commit();
     }
-    DocumentConversion::Optionen optionen;
+    DocumentConversion::Options optionen;
     optionen.processed = true;
     optionen.reference = true;
     qint64 neu = 0;
@@ -619,7 +619,7 @@ int konvertierungBench(const QString &folder)
     // The same invoice written bare, as the conversion writes it: its head, each source marked and
     // its rows copied by one INSERT ... SELECT, the reference line read from the source and written
     // into its first row, the rows' amounts read back and the totals written to the head.
-    const BareInsert kopf = bareInsertOf(db, {gelesen.kopf, {}});
+    const BareInsert kopf = bareInsertOf(db, {gelesen.headRecord, {}});
     QStringList ziel, quelle;
     {
         QSqlQuery c(db);
@@ -663,7 +663,7 @@ int konvertierungBench(const QString &folder)
     QStringList setzen;
     for (const QString &n : std::as_const(summen)) {
         setzen << u'"' + n + QStringLiteral("\" = ?");
-        summenWerte << gelesen.kopf.value(n);
+        summenWerte << gelesen.headRecord.value(n);
     }
     const QString summenSql =
         QStringLiteral("update \"Vorgänge\" set %1 where Lnummer = ?").arg(setzen.join(QStringLiteral(", ")));
@@ -783,8 +783,8 @@ int lieferscheinKonvertierungBench(const QString &folder)
     QList<qint64> scheine;
     for (int n = 1; n <= laeufe + 1; ++n) {
         DocumentStore::SaveRequest r;
-        r.kopf = kopf;
-        r.kopf.nummer = n;
+        r.head = kopf;
+        r.head.nummer = n;
         const DocumentStore::SaveResult e = DocumentStore::save(db, r, positionen);
         if (!e.ok()) {
             std::fprintf(stderr, "delivery note: %s\n", qPrintable(e.fehler.text));
@@ -792,7 +792,7 @@ int lieferscheinKonvertierungBench(const QString &folder)
         }
         scheine << e.lnummer;
     }
-    DocumentConversion::Optionen optionen;
+    DocumentConversion::Options optionen;
     optionen.processed = true;
     optionen.subtract = true;
     int lauf = 0;
@@ -810,11 +810,11 @@ int lieferscheinKonvertierungBench(const QString &folder)
             }
             DocumentStore::SaveRequest r;
             r.aktion = 3;
-            r.kopf = *DocumentStore::readHead(e.lnummer);
-            r.loadedNumber = r.kopf.nummer;
+            r.head = *DocumentStore::readHead(e.lnummer);
+            r.loadedNumber = r.head.nummer;
             PositionArray gelesen;
             gelesen.neu(g().StdLNrEinheiten);
-            DocumentStore::readPositions(r.kopf, 3, gelesen);
+            DocumentStore::readPositions(r.head, 3, gelesen);
             if (!DocumentStore::save(db, r, gelesen).ok())
                 fehler = true;
             rechnung = e.lnummer;

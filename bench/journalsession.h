@@ -4,8 +4,8 @@
 
 #include "benchsupport.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
@@ -13,10 +13,10 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
-#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,37 +2,37 @@
 #include "benchsupport.h"
 #include "registry.h"
 
-#include "common/voucherstore.h"
-#include "common/belegumwandlung.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/datum.h"
+#include "common/dates.h"
+#include "common/defaults.h"
+#include "common/documentconversion.h"
+#include "common/plantdb.h"
 #include "common/positionarray.h"
-#include "common/standardwerte.h"
+#include "common/stockdocumenthead.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
-#include "common/vorgangskopf.h"
+#include "common/voucherstore.h"
 #include "common/wiegungsbilder.h"
 #include "documents/journalliste.h"
 #include "documents/journalsummen.h"
-#include "masterdata/artikel.h"
 #include "masterdata/addresstable.h"
+#include "masterdata/artikel.h"
 #include "operations/chart.h"
 #include "operations/chartdrawing.h"
 #include "operations/chartplantreader.h"
+#include "operations/contractstore.h"
 #include "operations/frmanalysen.h"
+#include "operations/fuellingstore.h"
+#include "operations/maintenancestore.h"
+#include "operations/measuredvaluestore.h"
 #include "operations/messwerte.h"
 #include "operations/pictureboxsurface.h"
-#include "operations/measuredvaluestore.h"
-#include "operations/fuellingstore.h"
 #include "operations/tankungimport.h"
-#include "operations/contractstore.h"
-#include "operations/maintenancestore.h"
 #include "plant/upgrade.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "platform/textfile.h"
 #include "platform/vbcolor.h"
@@ -234,7 +234,7 @@ int tankenBench(const QString &folder)
     }
 
     PositionArray zeilen;
-    zeilen.setAnzahl(200);
+    zeilen.setCount(200);
     for (int i = 1; i <= 200; ++i) {
         zeilen[i].artikel = diesel;
         zeilen[i].mengeist = Currency::fromInt(i);
@@ -390,7 +390,7 @@ int tankungImportBench(const QString &folder)
     // file names, then head and movement in a transaction.
     StockDocumentHead::Werte w;
     w.art = 42;
-    const ColumnValues felder = StockDocumentHead::felder(db, w);
+    const ColumnValues felder = StockDocumentHead::columns(db, w);
     QStringList namen, marken;
     for (const auto &f : felder) {
         namen << u'"' + f.first + u'"';
@@ -510,7 +510,7 @@ int wartungBench(const QString &folder)
     q.finish();
     const int anzahl = 500;
     PositionArray positionen;
-    positionen.setAnzahl(anzahl);
+    positionen.setCount(anzahl);
     for (int i = 1; i <= anzahl; ++i) {
         positionen[i].position = i;
         positionen[i].artikel = oel;
@@ -525,7 +525,7 @@ int wartungBench(const QString &folder)
     kopf.bh = Currency::fromInt(812);
     StockDocumentHead::Werte w;
     w.art = MaintenanceStore::Art;
-    const ColumnValues felder = StockDocumentHead::felder(db, w);
+    const ColumnValues felder = StockDocumentHead::columns(db, w);
     QStringList namen, marken;
     for (const auto &f : felder) {
         namen << u'"' + f.first + u'"';
@@ -952,7 +952,7 @@ int vertragBench(const QString &folder)
     q.finish();
     const int n = ContractStore::MaxPositionen;
     PositionArray pos;
-    pos.setAnzahl(n);
+    pos.setCount(n);
     for (int i = 1; i <= n; ++i) {
         pos[i].schlag = schlaege[i % 50];
         pos[i].sorte = g().StdLNrSorten;

@@ -50,7 +50,7 @@ struct PlainWindow::Steuer
     // first screen a grid on show reads, and the texts a table shows.
     QStringList spalten;
     QList<int> breiten;
-    int kopf = 0;
+    int headerHeight = 0;
     const DataControl *liste = nullptr;
     QList<QStringList> zeilen;
     // A tree: its items and which of them are open, in the order of an iterator over them.
@@ -101,7 +101,7 @@ Steuer notieren(const QWidget *w)
             s.spalten << m->headerData(c, Qt::Horizontal).toString();
             s.breiten << g->columnWidth(c);
         }
-        s.kopf = g->horizontalHeader()->height();
+        s.headerHeight = g->horizontalHeader()->height();
         if (g->isVisible())
             s.liste = g->dataElement();
     } else if (const auto *tw = qobject_cast<const QTreeWidget *>(w)) {
@@ -224,7 +224,7 @@ QWidget *bauen(const Steuer &s, QWidget *eltern, Raster &raster)
         for (qsizetype c = 0; c < s.breiten.size(); ++c) {
             t->setColumnWidth(int(c), s.breiten[c]);
             auto *zelle = new QLineEdit(t);
-            zelle->setGeometry(x, 0, s.breiten[c], std::max(1, s.kopf / 2));
+            zelle->setGeometry(x, 0, s.breiten[c], std::max(1, s.headerHeight / 2));
             x += s.breiten[c];
         }
         if (s.liste && s.sichtbar)

@@ -2,7 +2,7 @@
 #include "benchsupport.h"
 #include "registry.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "masterdata/artikel.h"
 #include "plant/plantcheck.h"
 #include "plant/plantopening.h"

@@ -2,7 +2,7 @@
 #include "benchsupport.h"
 #include "registry.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "plant/plantcheck.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"

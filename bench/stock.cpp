@@ -2,22 +2,22 @@
 #include "benchsupport.h"
 #include "registry.h"
 
-#include "common/voucherstore.h"
-#include "common/belegumwandlung.h"
-#include "common/betrieb.h"
+#include "common/defaults.h"
+#include "common/documentconversion.h"
+#include "common/plantdb.h"
 #include "common/positionarray.h"
-#include "common/standardwerte.h"
 #include "common/texte.h"
+#include "common/voucherstore.h"
 #include "documents/journalliste.h"
-#include "masterdata/artikel.h"
 #include "masterdata/addresstable.h"
-#include "operations/measuredvaluestore.h"
-#include "operations/fuellingstore.h"
+#include "masterdata/artikel.h"
 #include "operations/contractstore.h"
+#include "operations/fuellingstore.h"
 #include "operations/maintenancestore.h"
+#include "operations/measuredvaluestore.h"
 #include "platform/currency.h"
 #include "platform/db.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "stock/bestand.h"
 #include "stock/eigen.h"
@@ -113,8 +113,8 @@ int erzeugungBench(const QString &folder)
     PositionArray tage(16);
     int nummer = 0;
     const auto monatFuellen = [&](int jahr, int monat) {
-        tage.setAnzahl(0);
-        tage.setAnzahl(ProductionStore::tageImMonat(monat, jahr));
+        tage.setCount(0);
+        tage.setCount(ProductionStore::tageImMonat(monat, jahr));
         for (int d = 1; d <= tage.PositionenAnzahl(); ++d) {
             tage[d].zeit1 = QStringLiteral("060000");
             tage[d].zaehlerstand1 = Currency::fromInt(jahr * 10000 + monat * 100 + d);
@@ -225,7 +225,7 @@ int bestandBench(const QString &folder, const VoucherSwitches &switches = bestan
     const int count = 1000;
     PositionArray positionen;
     positionen.neu(g().StdLNrEinheiten);
-    positionen.setAnzahl(count);
+    positionen.setCount(count);
     for (int i = 1; i <= count; ++i) {
         Belegposition &p = positionen[i];
         p.artikel = artikel;
@@ -241,14 +241,14 @@ int bestandBench(const QString &folder, const VoucherSwitches &switches = bestan
     }
     VoucherStore::SaveRequest a;
     a.switches = switches;
-    a.kopf.art = a.switches.art;
-    a.kopf.datum1 = QStringLiteral("20240305");
-    a.kopf.preisliste = g().StdLNrPreislisten;
+    a.head.art = a.switches.art;
+    a.head.datum1 = QStringLiteral("20240305");
+    a.head.preisliste = g().StdLNrPreislisten;
     double nummer = 0;
     qint64 key = 0;
     const double saveMs = timeMs(
         [&] {
-            a.kopf.nummer = ++nummer;
+            a.head.nummer = ++nummer;
             const VoucherStore::SaveResult e = VoucherStore::save(db, a, positionen);
             if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
                 std::fprintf(stderr, "voucher save: %s\n", qPrintable(e.fehler.text));
@@ -259,7 +259,7 @@ int bestandBench(const QString &folder, const VoucherSwitches &switches = bestan
     const GelesenerBeleg gelesen = belegLesen(db, key);
     const BareInsert plan = bareInsertOf(db, gelesen);
     const double bareInsertMs =
-        timeMs([&] { belegBarEinfuegen(db, plan, gelesen.kopf.value(QStringLiteral("nummer")).toDouble()); }, 5);
+        timeMs([&] { belegBarEinfuegen(db, plan, gelesen.headRecord.value(QStringLiteral("nummer")).toDouble()); }, 5);
     PositionArray geladen;
     const double loadMs = timeMs(
         [&] {

@@ -26,17 +26,18 @@
 //                              rows a kill between them loses, and on a resumable one whose
 //                              rerun skips the rest the rows it never books (the tests run this too)
 // Internal modes, each one process: --prepare PATH FILE, --driver PATH FILE, --check PATH FILE.
-#include "common/voucherstore.h"
-#include "common/belegumwandlung.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/dateien.h"
+#include "common/defaults.h"
+#include "common/documentconversion.h"
+#include "common/documentstore.h"
+#include "common/file.h"
 #include "common/journaldevicehost.h"
 #include "common/journallink.h"
-#include "common/documentstore.h"
+#include "common/plantdb.h"
 #include "common/positionarray.h"
-#include "common/standardwerte.h"
+#include "common/texte.h"
 #include "common/upcalls.h"
+#include "common/voucherstore.h"
 #include "documents/wiegungenfiltern.h"
 #include "documents/wiegungsverrechnung.h"
 #include "feeding/befuellung.h"
@@ -45,40 +46,39 @@
 #include "masterdata/addresstable.h"
 #include "masterdata/stammkostenstellen.h"
 #include "operations/analysisstore.h"
-#include "operations/frmarbeitszeit.h"
-#include "operations/schluesselbuchung.h"
-#include "operations/measuredvaluestore.h"
-#include "operations/fuellingstore.h"
-#include "operations/tankungimport.h"
 #include "operations/contractstore.h"
-#include "platform/textfile.h"
+#include "operations/frmarbeitszeit.h"
+#include "operations/fuellingstore.h"
 #include "operations/maintenancestore.h"
-#include "weighing/weighingstore.h"
-#include "stock/bestand.h"
-#include "stock/eigen.h"
-#include "stock/repr.h"
-#include "stock/schwund.h"
+#include "operations/measuredvaluestore.h"
+#include "operations/schluesselbuchung.h"
+#include "operations/tankungimport.h"
 #include "plant/plantopening.h"
 #include "plant/rsichern.h"
 #include "plant/sichern.h"
 #include "plant/sicherung.h"
-#include "platform/report/progressbox.h"
-#include "platform/report/reportengine.h"
 #include "plant/upgrade.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "common/texte.h"
+#include "platform/report/progressbox.h"
+#include "platform/report/reportengine.h"
 #include "platform/serial/vorluxtelegramm.h"
 #include "platform/settingsstore.h"
+#include "platform/textfile.h"
 #include "platform/waiter.h"
+#include "stock/bestand.h"
+#include "stock/eigen.h"
+#include "stock/repr.h"
+#include "stock/schwund.h"
 #include "support/editorstage.h"
 #include "support/fakefeedingpause.h"
 #include "support/fakeserialline.h"
 #include "support/silentdialogs.h"
 #include "support/vorluxsimulator.h"
 #include "ui/timefield.h"
+#include "weighing/weighingstore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -587,27 +587,27 @@ DocumentStore::SaveResult belegSpeichern(int aktion, qint64 lnummer, double numm
         const std::optional<DocumentHead> alt = DocumentStore::readHead(lnummer, &e);
         if (!alt)
             scheitern(QStringLiteral("no document to change: ") + e.text);
-        r.kopf = *alt;
+        r.head = *alt;
         r.loadedNumber = alt->nummer;
     } else {
-        r.kopf.Art = 4;
-        r.kopf.nummer = nummer;
-        r.kopf.Datum1 = QStringLiteral("20240506");
-        r.kopf.Kunde = g().StdLNrKunden;
-        r.kopf.steuergruppe = g().StdLNrSteuergruppen;
-        r.kopf.preisliste = g().StdLNrPreislisten;
-        r.kopf.Standort = g().StdLNrStandorte;
-        r.kopf.Mitarbeiter = g().StdLNrKunden;
-        r.kopf.Tour = g().StdLNrTouren;
-        r.kopf.Bankverbindung = g().StdLNrBankverbindungen;
-        r.kopf.zahlungsziel = g().StdLNrZahlungsziele;
-        r.kopf.Lagerbewegung = 1;
+        r.head.Art = 4;
+        r.head.nummer = nummer;
+        r.head.Datum1 = QStringLiteral("20240506");
+        r.head.Kunde = g().StdLNrKunden;
+        r.head.steuergruppe = g().StdLNrSteuergruppen;
+        r.head.preisliste = g().StdLNrPreislisten;
+        r.head.Standort = g().StdLNrStandorte;
+        r.head.Mitarbeiter = g().StdLNrKunden;
+        r.head.Tour = g().StdLNrTouren;
+        r.head.Bankverbindung = g().StdLNrBankverbindungen;
+        r.head.zahlungsziel = g().StdLNrZahlungsziele;
+        r.head.Lagerbewegung = 1;
     }
-    r.kopf.info = QStringLiteral("Lauf %1").arg(versatz);
+    r.head.info = QStringLiteral("Lauf %1").arg(versatz);
     DocumentError e;
     const SumTables t = SumTables::read(PlantDb::plantDatabase(), &e);
-    r.kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
-                                             {false, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+    r.head.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
+                                                {false, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
     return DocumentStore::save(PlantDb::plantDatabase(), r, a);
 }
 
@@ -620,11 +620,11 @@ bool belegSpeichern(const VoucherSwitches &switches)
     VoucherStore::SaveRequest auftrag;
     auftrag.switches = switches;
     auftrag.aktion = 4;
-    auftrag.kopf.art = switches.art;
-    auftrag.kopf.nummer = VoucherStore::nextNumber(db, switches.art);
-    auftrag.kopf.datum1 = QStringLiteral("20240506");
-    auftrag.kopf.preisliste = g().StdLNrPreislisten;
-    auftrag.kopf.info = QStringLiteral("Lauf");
+    auftrag.head.art = switches.art;
+    auftrag.head.nummer = VoucherStore::nextNumber(db, switches.art);
+    auftrag.head.datum1 = QStringLiteral("20240506");
+    auftrag.head.preisliste = g().StdLNrPreislisten;
+    auftrag.head.info = QStringLiteral("Lauf");
     return VoucherStore::save(db, auftrag, a).outcome == VoucherStore::SaveResult::Outcome::Saved;
 }
 
@@ -749,9 +749,9 @@ bool vertragSpeichern(int positionen)
     // PositionArray::neu names neither, and the save then finds no field row to copy).
     PositionArray a;
     a.neu(g().StdLNrEinheiten);
-    a.setAnzahl(0);
+    a.setCount(0);
     for (int i = 1; i <= positionen; ++i) {
-        a.setAnzahl(i);
+        a.setCount(i);
         Belegposition &p = a[i];
         p = Belegposition();
         p.position = i;
@@ -1452,7 +1452,7 @@ const QList<Pfad> &pfade()
                                          "ORDER BY nummer"));
              while (q.next())
                  quellen << q.value(0).toLongLong();
-             DocumentConversion::Optionen o;
+             DocumentConversion::Options o;
              o.processed = true;
              o.reference = true;
              return DocumentConversion::BelegeUmwandeln(db, 7, quellen, o, QStringLiteral("20240506")).ok();
@@ -1823,7 +1823,7 @@ int pruefen(const Pfad &p, const QString &datei)
     // In the backup folder, beside the backups, at most the copy on its way and a probe that the
     // next backup there overwrites or removes.
     const QString archivDatei = Sicherung::archivName(QFileInfo(datei).fileName());
-    const QStringList erlaubt{archivDatei, QFileInfo(Sicherung::unterwegs(archivDatei)).fileName()};
+    const QStringList erlaubt{archivDatei, QFileInfo(Sicherung::pendingName(archivDatei)).fileName()};
     for (const QString &f : QDir(sicherungsordner(datei)).entryList(QDir::Files | QDir::Hidden))
         if (!erlaubt.contains(f) && !(f.startsWith(QStringLiteral(".fermo-probe-")) && f.endsWith(QStringLiteral(".DAT"))))
             reste << QStringLiteral("sicherung/") + f;

@@ -13,32 +13,32 @@
 // everything, for the tests), all four on the biogas template, or "trade" (one year
 // of a merchandise business, on the template of a trade in Germany). A base without the rows its
 // scale needs is refused. OUT is replaced only when it is complete.
-#include "common/belegsummen.h"
-#include "common/betrieb.h"
+#include "common/defaults.h"
 #include "common/documentstore.h"
+#include "common/documenttotals.h"
+#include "common/plantdb.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
-#include "common/standardwerte.h"
 #include "common/voucherstore.h"
-#include "masterdata/adresssatz.h"
 #include "feeding/feedingstore.h"
+#include "masterdata/adresssatz.h"
 #include "operations/analysisstore.h"
 #include "operations/arbeitszeitstunden.h"
 #include "operations/contractstore.h"
 #include "operations/fuellingstore.h"
 #include "operations/maintenancestore.h"
-#include "stock/bestand.h"
-#include "stock/eigen.h"
-#include "stock/productionstore.h"
-#include "stock/repr.h"
-#include "stock/schwund.h"
-#include "platform/clock.h"
 #include "plant/upgrade.h"
+#include "platform/clock.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
 #include "platform/globals.h"
 #include "platform/sqlfilter.h"
+#include "stock/bestand.h"
+#include "stock/eigen.h"
+#include "stock/productionstore.h"
+#include "stock/repr.h"
+#include "stock/schwund.h"
 #include "weighing/weighingstore.h"
 
 #include <QCoreApplication>
@@ -916,7 +916,7 @@ private:
             const int tage = m.year() == m_last.year() && m.month() == m_last.month() ? m_last.day() : m.daysInMonth();
             PositionArray t;
             t.neu(g().StdLNrEinheiten);
-            t.setAnzahl(tage);
+            t.setCount(tage);
             QString zeit;
             for (int i = 1; i <= tage; ++i) {
                 Belegposition &p = t[i];
@@ -1514,7 +1514,7 @@ private:
         const Globals &gl = g();
         PositionArray positionen;
         positionen.neu(gl.StdLNrEinheiten);
-        positionen.setAnzahl(int(lines.size()));
+        positionen.setCount(int(lines.size()));
         for (int i = 0; i < lines.size(); ++i) {
             const Line &l = lines[i];
             Belegposition &p = articlePosition(positionen, i + 1, l.artikel, a.steuergruppe);
@@ -1535,7 +1535,7 @@ private:
         DocumentStore::SaveRequest r;
         r.aktion = 4;
         r.bar = art == 8 || art == 18;
-        DocumentHead &k = r.kopf;
+        DocumentHead &k = r.head;
         k.Art = art;
         k.nummer = nummer;
         k.Datum1 = day(d);
@@ -1996,16 +1996,16 @@ private:
         DocumentStore::SaveRequest r;
         r.aktion = 6;
         r.reverses = rechnung;
-        r.kopf = *alt;
-        r.kopf.nummer = nummer;
-        r.kopf.Anzahlung = Currency() - alt->Anzahlung;
-        r.kopf.info = QStringLiteral("Storno zu Rechnung %1").arg(alt->nummer);
+        r.head = *alt;
+        r.head.nummer = nummer;
+        r.head.Anzahlung = Currency() - alt->Anzahlung;
+        r.head.info = QStringLiteral("Storno zu Rechnung %1").arg(alt->nummer);
         const DocumentTotals summen =
             DocumentTotals::berechnen(DocumentTotals::positionsOf(positionen), sumTables(),
-                                   {r.kopf.netto != 0, r.kopf.Anzahlung, {}, g().StdLNrSteuersaetze, {}});
+                                      {r.head.netto != 0, r.head.Anzahlung, {}, g().StdLNrSteuersaetze, {}});
         if (summen.fehler)
             throw Failure(QStringLiteral("credit note %1: %2").arg(nummer).arg(summen.fehler.text));
-        r.kopf.takeTotals(summen);
+        r.head.takeTotals(summen);
         setClock(d, QTime(17, below(60)));
         const DocumentStore::SaveResult s = DocumentStore::save(PlantDb::plantDatabase(), r, positionen);
         if (!s.ok())
@@ -2032,7 +2032,7 @@ private:
                 waren << m_goods[below(m_goods.size())];
         PositionArray positionen;
         positionen.neu(g().StdLNrEinheiten);
-        positionen.setAnzahl(int(waren.size()));
+        positionen.setCount(int(waren.size()));
         Currency menge, betrag, trocken;
         for (int i = 0; i < waren.size(); ++i) {
             const Good &w = waren[i];
@@ -2057,17 +2057,17 @@ private:
         VoucherStore::SaveRequest r;
         r.switches = switches;
         r.aktion = 4;
-        r.kopf.art = art;
-        r.kopf.nummer = ++nummern[art];
-        r.kopf.datum1 = day(d);
-        r.kopf.kommastellenmenge = 2;
-        r.kopf.kommastellenPreis = 2;
-        r.kopf.nettosumme = r.kopf.bruttosumme = betrag;
-        r.kopf.mengensumme = menge;
-        r.kopf.mengensumme2 = trocken;
-        r.kopf.netto = 1;
-        r.kopf.preisliste = numbered("Preislisten", 1);
-        r.kopf.info = art == 20   ? QStringLiteral("Inventur %1").arg(d.toString(QStringLiteral("MM/yyyy")))
+        r.head.art = art;
+        r.head.nummer = ++nummern[art];
+        r.head.datum1 = day(d);
+        r.head.kommastellenmenge = 2;
+        r.head.kommastellenPreis = 2;
+        r.head.nettosumme = r.head.bruttosumme = betrag;
+        r.head.mengensumme = menge;
+        r.head.mengensumme2 = trocken;
+        r.head.netto = 1;
+        r.head.preisliste = numbered("Preislisten", 1);
+        r.head.info = art == 20   ? QStringLiteral("Inventur %1").arg(d.toString(QStringLiteral("MM/yyyy")))
                       : art == 27 ? QStringLiteral("Bruch und Verderb")
                       : art == 28 ? QStringLiteral("Hofbedarf")
                                   : QStringLiteral("Kundengeschenk");
@@ -2076,7 +2076,7 @@ private:
         setClock(d, QTime(17, 30));
         const VoucherStore::SaveResult s = VoucherStore::save(m_db, r, positionen);
         if (s.outcome != VoucherStore::SaveResult::Outcome::Saved)
-            throw Failure(QStringLiteral("voucher %1 of kind %2: %3").arg(r.kopf.nummer).arg(art).arg(s.fehler.text));
+            throw Failure(QStringLiteral("voucher %1 of kind %2: %3").arg(r.head.nummer).arg(art).arg(s.fehler.text));
     }
 
     void stockTaking(const QDate &d, double nummer)
@@ -2212,7 +2212,7 @@ private:
             if (passend.isEmpty() && !m_consumables.isEmpty())
                 passend << m_consumables[below(m_consumables.size())];
             const int n = int(passend.size());
-            positionen.setAnzahl(std::max(1, n));
+            positionen.setCount(std::max(1, n));
             Currency summe;
             for (int z = 1; z <= n; ++z) {
                 Belegposition &p = positionen[z];
@@ -2256,7 +2256,7 @@ private:
             const int jahr = first().year() + 1 + i % m_s.years;
             PositionArray positionen;
             positionen.neu(g().StdLNrEinheiten);
-            positionen.setAnzahl(std::max<int>(1, int(felder.size())));
+            positionen.setCount(std::max<int>(1, int(felder.size())));
             Currency flaeche;
             for (int p = 0; p < felder.size(); ++p) {
                 const Field &f = felder[p];

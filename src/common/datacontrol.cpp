@@ -4,7 +4,7 @@
 
 #include "platform/currency.h"
 #include "platform/db.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -50,18 +50,18 @@ QVariant currencyOf(const QVariant &stored)
 // A chunked list keeps track of its rows in blocks of a screen's rows or more: its first read
 // is one block, which is what a grid shows at first; a row asked for later is read with the
 // blocks after it, a few screens at a time.
-constexpr int Blockzeilen = 64;
-constexpr int Stueckzeilen = 4 * Blockzeilen;
+constexpr int BlockRows = 64;
+constexpr int ChunkRows = 4 * BlockRows;
 
 // A query that limits its rows itself is read whole.
-bool begrenzt(const QString &sql)
+bool hasLimit(const QString &sql)
 {
     static const QRegularExpression limit(QStringLiteral("\\blimit\\b"), QRegularExpression::CaseInsensitiveOption);
     return limit.match(sql).hasMatch();
 }
 
 // Where the statement's own ORDER BY begins (outside brackets, quotes and names), or -1.
-qsizetype ordnungsStelle(const QString &sql)
+qsizetype orderByPosition(const QString &sql)
 {
     static const QRegularExpression orderBy(QStringLiteral("\\Gorder\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
     qsizetype stelle = -1;
@@ -92,21 +92,21 @@ qsizetype ordnungsStelle(const QString &sql)
 }
 
 // A term of a statement's ORDER BY that names a column plainly.
-struct Ordnungsglied
+struct OrderTerm
 {
     QString name;
-    bool absteigend = false;
+    bool descending = false;
 };
 
-// The terms of the ORDER BY at `order` (see ordnungsStelle), or nullopt when one of them is
+// The terms of the ORDER BY at `order` (see orderByPosition), or nullopt when one of them is
 // more than a plain name with its direction.
-std::optional<QList<Ordnungsglied>> ordnungsglieder(const QString &sql, qsizetype order)
+std::optional<QList<OrderTerm>> orderTerms(const QString &sql, qsizetype order)
 {
     static const QRegularExpression by(QStringLiteral("\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression term(
         QStringLiteral(R"re(^\s*(?:"([^"]+)"|\[([^\]]+)\]|([\p{L}_][\p{L}\p{N}_]*))(?:\s+(ASC|DESC))?\s*$)re"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    QList<Ordnungsglied> glieder;
+    QList<OrderTerm> glieder;
     for (const QString &t : sql.mid(order).section(by, 1).split(u',')) {
         const auto m = term.match(t);
         if (!m.hasMatch())
@@ -120,23 +120,24 @@ std::optional<QList<Ordnungsglied>> ordnungsglieder(const QString &sql, qsizetyp
 // Where the rows of the value `wert` of the list's one order term stand: the number of rows
 // before them and their own number, each counted through an index of the term where there is
 // one. Nulls come first when ascending and last when descending, as the engine orders them.
-std::optional<std::pair<int, int>> stelleZaehlen(const QSqlDatabase &db, const QString &basis, const QVariantList &binds,
-                                                 const QString &feld, bool absteigend, const QVariant &wert)
+std::optional<std::pair<int, int>> countPosition(const QSqlDatabase &db, const QString &basis,
+                                                 const QVariantList &binds, const QString &feld, bool descending,
+                                                 const QVariant &wert)
 {
     const QString zaehlen = QStringLiteral("(SELECT count(*) FROM (%1) WHERE %2)").arg(basis);
     QString sql;
     QVariantList werte;
     if (wert.isNull()) {
         sql = QStringLiteral("SELECT %1, %2")
-                  .arg(absteigend ? zaehlen.arg(feld + QStringLiteral(" IS NOT NULL")) : QStringLiteral("0"),
+                  .arg(descending ? zaehlen.arg(feld + QStringLiteral(" IS NOT NULL")) : QStringLiteral("0"),
                        zaehlen.arg(feld + QStringLiteral(" IS NULL")));
-        werte = absteigend ? binds + binds : binds;
+        werte = descending ? binds + binds : binds;
     } else {
-        const QString vor = zaehlen.arg(feld + (absteigend ? QStringLiteral(" > ?") : QStringLiteral(" < ?")));
+        const QString vor = zaehlen.arg(feld + (descending ? QStringLiteral(" > ?") : QStringLiteral(" < ?")));
         sql = QStringLiteral("SELECT %1, %2")
-                  .arg(absteigend ? vor : zaehlen.arg(feld + QStringLiteral(" IS NULL")) + QStringLiteral(" + ") + vor,
+                  .arg(descending ? vor : zaehlen.arg(feld + QStringLiteral(" IS NULL")) + QStringLiteral(" + ") + vor,
                        zaehlen.arg(feld + QStringLiteral(" = ?")));
-        werte = (absteigend ? binds : binds + binds) + QVariantList{wert} + binds + QVariantList{wert};
+        werte = (descending ? binds : binds + binds) + QVariantList{wert} + binds + QVariantList{wert};
     }
     std::optional<std::pair<int, int>> stelle;
     if (const DbError e = Db::queryKept(db, sql, werte, [&](QSqlQuery &q) {
@@ -253,11 +254,11 @@ bool DataControl::refresh()
     // Taken before the rows are read: a write after it shows in the log.
     m_stand = Db::changeStamp(m_db);
     m_mark = Db::rowChangeMark(m_db);
-    if (m_chunked && !begrenzt(m_sql)) {
+    if (m_chunked && !hasLimit(m_sql)) {
         // A short list is read whole in one statement; of a longer one its first rows, the
         // count, and the chunk the current row stood in: a list refreshed after a save shows
         // the same place at once.
-        constexpr int Erste = Blockzeilen;
+        constexpr int Erste = BlockRows;
         static_assert(Erste + 1 == FirstRows);
         const int vorher = m_current;
         const bool selbeListe = m_listSql == m_sql && m_listBinds == m_binds;
@@ -266,7 +267,7 @@ bool DataControl::refresh()
         beginResetModel();
         m_current = -1;
         m_modus = Modus::Browse;
-        const auto chunks = [](int rows) { return (rows + Blockzeilen - 1) / Blockzeilen; };
+        const auto chunks = [](int rows) { return (rows + BlockRows - 1) / BlockRows; };
         try {
             // The rows of the list before are freed once the new ones are on show.
             freeLater(std::exchange(m_rows, QVector<QVector<QVariant>>(Erste + 1)));
@@ -292,7 +293,7 @@ bool DataControl::refresh()
                 const int anzahl = countRows();
                 m_rows.resize(anzahl);
                 m_read = QVector<bool>(chunks(anzahl), false);
-                for (int k = 0; k < Erste / Blockzeilen && k < m_read.size(); ++k)
+                for (int k = 0; k < Erste / BlockRows && k < m_read.size(); ++k)
                     m_read[k] = true;
                 m_unread = int(std::count(m_read.cbegin(), m_read.cend(), false));
                 // Only the same list again has its current row at that place: a new order or
@@ -404,13 +405,13 @@ bool DataControl::readChangedRows()
     // The columns of the order, each a plain name of the list.
     static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const qsizetype order = ordnungsStelle(m_sql);
+    const qsizetype order = orderByPosition(m_sql);
     QList<int> ordnungsSpalten;
     if (order >= 0) {
-        const auto glieder = ordnungsglieder(m_sql, order);
+        const auto glieder = orderTerms(m_sql, order);
         if (!glieder)
             return false;
-        for (const Ordnungsglied &t : *glieder) {
+        for (const OrderTerm &t : *glieder) {
             const int c = fieldIndex(t.name);
             if (c < 0)
                 return false;
@@ -430,7 +431,7 @@ bool DataControl::readChangedRows()
     for (const qint64 key : std::as_const(schluessel)) {
         int r = -1;
         for (int z = 0; z < m_rows.size() && r < 0; ++z)
-            if ((m_read.isEmpty() || m_read[z / Blockzeilen]) && m_rows[z].size() > k && !m_rows[z][k].isNull() &&
+            if ((m_read.isEmpty() || m_read[z / BlockRows]) && m_rows[z].size() > k && !m_rows[z][k].isNull() &&
                 m_rows[z][k].toLongLong() == key)
                 r = z;
         QSqlQuery q(m_db);
@@ -544,7 +545,7 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
     // reading the list. A row of a block read further down may have an earlier match above it.
     const int erster = [&] {
         int gesehen = 0;
-        for (; gesehen < m_rows.size() && (m_read.isEmpty() || m_read[gesehen / Blockzeilen]); ++gesehen)
+        for (; gesehen < m_rows.size() && (m_read.isEmpty() || m_read[gesehen / BlockRows]); ++gesehen)
             if (equal(m_rows[gesehen]))
                 return gesehen;
         // Every row seen is the whole list only once the list's count is known.
@@ -560,7 +561,7 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
             const QString feld = quoted(m_fields.fieldName(c));
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            const qsizetype order = ordnungsStelle(m_sql);
+            const qsizetype order = orderByPosition(m_sql);
             if (const auto bereich = order >= 0 ? orderRange(order, feld, binds) : std::nullopt) {
                 // The first row holding the value stands among the rows of its order, after
                 // those ordered before it.
@@ -587,8 +588,8 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
                 // Rows of equal order may come in another sequence: the chunk is read, and the row
                 // looked for there first.
                 if (stelle >= 0 && stelle < m_rows.size()) {
-                    const int ab = stelle / Stueckzeilen * Stueckzeilen;
-                    for (int r = ab; r < std::min(int(m_rows.size()), ab + Stueckzeilen); ++r)
+                    const int ab = stelle / ChunkRows * ChunkRows;
+                    for (int r = ab; r < std::min(int(m_rows.size()), ab + ChunkRows); ++r)
                         if (equal(zeile(r)))
                             return r;
                 }
@@ -636,7 +637,7 @@ bool DataControl::rowKey(int column) const
 
 qsizetype DataControl::orderByStart(const QString &sql)
 {
-    return ordnungsStelle(sql);
+    return orderByPosition(sql);
 }
 
 int DataControl::firstRow(const QString &kandidaten, const QVariantList &werte,
@@ -653,7 +654,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
         int k = 0;
         while (k < m_read.size() && m_read[k])
             ++k;
-        oben = std::min(oben, k * Blockzeilen);
+        oben = std::min(oben, k * BlockRows);
     }
     for (int r = 0; r < oben; ++r)
         if (passt(r))
@@ -681,16 +682,16 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
                 return r;
         return -1;
     };
-    const qsizetype order = ordnungsStelle(m_sql);
+    const qsizetype order = orderByPosition(m_sql);
     const int k = fieldIndex(QStringLiteral("lnummer"));
     if (order < 0 || k < 0)
         return alle();
     const QString basis = m_sql.left(order);
     const QString schluessel = quoted(m_fields.fieldName(k));
-    const auto glieder = ordnungsglieder(m_sql, order);
-    const std::optional<Ordnungsglied> glied =
-        glieder && glieder->size() == 1 && fieldIndex(glieder->first().name) >= 0 ? std::optional(glieder->first())
-                                                                                  : std::nullopt;
+    const auto glieder = orderTerms(m_sql, order);
+    const std::optional<OrderTerm> glied = glieder && glieder->size() == 1 && fieldIndex(glieder->first().name) >= 0
+                                               ? std::optional(glieder->first())
+                                               : std::nullopt;
     // The candidates, mostly none or one, with their keys and their values of the order: asked
     // through the indexes of the condition, without numbering the list.
     constexpr int Wenige = 16;
@@ -729,7 +730,7 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
             readCount();
             QList<std::pair<int, int>> bereiche;
             for (const auto &z : std::as_const(kandidatenZeilen)) {
-                const auto b = stelleZaehlen(m_db, basis, m_binds, quoted(glied->name), glied->absteigend, z.second);
+                const auto b = countPosition(m_db, basis, m_binds, quoted(glied->name), glied->descending, z.second);
                 if (!b)
                     return alle();
                 if (!bereiche.contains(*b))
@@ -769,10 +770,10 @@ int DataControl::firstRow(const std::function<Candidates()> &machen, const std::
         zeile(stelle);
         int r = stelle;
         // The rows read with it: those from its block on.
-        const int ab = stelle / Blockzeilen * Blockzeilen;
+        const int ab = stelle / BlockRows * BlockRows;
         if (m_rows[r][k] != key) {
             r = -1;
-            for (int z = ab; z < std::min(int(m_rows.size()), ab + Stueckzeilen) && r < 0; ++z)
+            for (int z = ab; z < std::min(int(m_rows.size()), ab + ChunkRows) && r < 0; ++z)
                 if (m_rows[z].size() > k && m_rows[z][k] == key)
                     r = z;
             if (r < 0)
@@ -844,20 +845,20 @@ QVariant DataControl::value(int row, int i) const
 std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype order, const QString &feld,
                                                            const QVariantList &binds) const
 {
-    const auto glieder = ordnungsglieder(m_sql, order);
+    const auto glieder = orderTerms(m_sql, order);
     if (!glieder)
         return std::nullopt;
     // Each term compared as the order compares it: column with column of the same kind, so
     // that neither value is converted, Nulls first when ascending and last when descending.
     QStringList werte, vor, equal;
     for (qsizetype i = 0; i < glieder->size(); ++i) {
-        const Ordnungsglied &t = (*glieder)[i];
+        const OrderTerm &t = (*glieder)[i];
         if (fieldIndex(t.name) < 0)
             return std::nullopt;
         const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
         const QString z = QStringLiteral("fermo_z.fermo_%1").arg(i);
         werte << QStringLiteral("%1 AS fermo_%2").arg(quoted(t.name)).arg(i);
-        const QString davor = t.absteigend ? QStringLiteral("((%2 IS NULL AND %1 IS NOT NULL) OR %1 > %2)").arg(b, z)
+        const QString davor = t.descending ? QStringLiteral("((%2 IS NULL AND %1 IS NOT NULL) OR %1 > %2)").arg(b, z)
                                            : QStringLiteral("(%2 IS NOT NULL AND (%1 IS NULL OR %1 < %2))").arg(b, z);
         vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
         equal << QStringLiteral("%1 IS %2").arg(b, z);
@@ -885,18 +886,18 @@ void DataControl::readRange(int ab, int bis) const
 {
     if (m_read.isEmpty() || ab >= bis)
         return;
-    int erster = ab / Blockzeilen;
-    const int letzter = (bis - 1) / Blockzeilen;
+    int erster = ab / BlockRows;
+    const int letzter = (bis - 1) / BlockRows;
     while (erster <= letzter && m_read[erster])
         ++erster;
     if (erster <= letzter)
-        readPiece(erster * Blockzeilen, (letzter + 1 - erster) * Blockzeilen);
+        readPiece(erster * BlockRows, (letzter + 1 - erster) * BlockRows);
 }
 
 const QVector<QVariant> &DataControl::zeile(int row) const
 {
-    if (!m_read.isEmpty() && !m_read[row / Blockzeilen])
-        readPiece(row / Blockzeilen * Blockzeilen, Stueckzeilen);
+    if (!m_read.isEmpty() && !m_read[row / BlockRows])
+        readPiece(row / BlockRows * BlockRows, ChunkRows);
     return m_rows[row];
 }
 
@@ -912,7 +913,7 @@ int DataControl::countRows() const
     z.setForwardOnly(true);
     // Counted without the order: the rows are the same, and the engine counts them from the
     // smallest index instead of sorting them all first.
-    const qsizetype order = ordnungsStelle(m_sql);
+    const qsizetype order = orderByPosition(m_sql);
     if (const DbError e = Db::query(
             z, QStringLiteral("SELECT count(*) FROM (%1)").arg(order < 0 ? m_sql : m_sql.left(order)), m_binds))
         throw e;
@@ -932,10 +933,10 @@ void DataControl::readCount() const
     auto *self = const_cast<DataControl *>(this);
     self->beginInsertRows({}, bekannt, anzahl - 1);
     m_rows.resize(anzahl);
-    m_read.resize((anzahl + Blockzeilen - 1) / Blockzeilen, false);
+    m_read.resize((anzahl + BlockRows - 1) / BlockRows, false);
     // A block of which only the first rows were read is read again whole.
-    if (bekannt % Blockzeilen != 0)
-        m_read[bekannt / Blockzeilen] = false;
+    if (bekannt % BlockRows != 0)
+        m_read[bekannt / BlockRows] = false;
     m_unread = int(std::count(m_read.cbegin(), m_read.cend(), false));
     self->endInsertRows();
 }
@@ -961,26 +962,26 @@ void DataControl::readRest() const
     readCount();
     for (int k = 0; k < m_read.size(); ++k)
         if (!m_read[k]) {
-            readPiece(k * Blockzeilen, -1);
+            readPiece(k * BlockRows, -1);
             return;
         }
 }
 
 std::optional<QString> DataControl::fromBack() const
 {
-    const qsizetype order = ordnungsStelle(m_sql);
+    const qsizetype order = orderByPosition(m_sql);
     const int k = fieldIndex(QStringLiteral("lnummer"));
     if (order < 0 || k < 0)
         return std::nullopt;
-    const auto glieder = ordnungsglieder(m_sql, order);
+    const auto glieder = orderTerms(m_sql, order);
     if (!glieder)
         return std::nullopt;
     // The order turned round; rows of equal order come in the sequence of their keys, as the
     // engine hands them out in the list's own order.
     QStringList terme;
     bool schluessel = false;
-    for (const Ordnungsglied &g : *glieder) {
-        terme << quoted(g.name) + (g.absteigend ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    for (const OrderTerm &g : *glieder) {
+        terme << quoted(g.name) + (g.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
         schluessel = schluessel || g.name.compare(m_fields.fieldName(k), Qt::CaseInsensitive) == 0;
     }
     if (!schluessel)
@@ -992,10 +993,10 @@ int DataControl::readPiece(int ab, int anzahl) const
 {
     // The rows up to the end of a long list are read from its end: an offset would walk every
     // row before them.
-    if (anzahl > 0 && ab >= Stueckzeilen && ab + anzahl >= m_rows.size() && !m_fields.isEmpty())
+    if (anzahl > 0 && ab >= ChunkRows && ab + anzahl >= m_rows.size() && !m_fields.isEmpty())
         if (const std::optional<QString> sql = fromBack())
-            return readEnd(*sql, std::max(Blockzeilen,
-                                          std::min(ab, int(m_rows.size()) - Stueckzeilen) / Blockzeilen * Blockzeilen));
+            return readEnd(*sql,
+                           std::max(BlockRows, std::min(ab, int(m_rows.size()) - ChunkRows) / BlockRows * BlockRows));
 
     const QString sql = m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
     QVariantList binds = m_binds;
@@ -1032,7 +1033,7 @@ int DataControl::readPiece(int ab, int anzahl) const
     int r = ab;
     if (r < m_rows.size())
         if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
-                if (!m_read[r / Blockzeilen]) {
+                if (!m_read[r / BlockRows]) {
                     for (int i = 0; i < n; ++i)
                         if (m_currency[i])
                             row[i] = currencyOf(row[i]);
@@ -1043,7 +1044,7 @@ int DataControl::readPiece(int ab, int anzahl) const
             throw e;
     // Rows the count promised that are gone meanwhile stay empty; the chunks are read.
     const int bis = anzahl < 0 ? int(m_rows.size()) : std::min(int(m_rows.size()), ab + anzahl);
-    for (int k = ab / Blockzeilen; k * Blockzeilen < bis; ++k)
+    for (int k = ab / BlockRows; k * BlockRows < bis; ++k)
         if (!m_read[k]) {
             m_read[k] = true;
             --m_unread;
@@ -1067,7 +1068,7 @@ int DataControl::readEnd(const QString &sql, int ab) const
     int r = end;
     if (const DbError e = Db::readRows(q, [&](QVector<QVariant> &&row) {
             --r;
-            if (!m_read[r / Blockzeilen]) {
+            if (!m_read[r / BlockRows]) {
                 for (int i = 0; i < n; ++i)
                     if (m_currency[i])
                         row[i] = currencyOf(row[i]);
@@ -1077,7 +1078,7 @@ int DataControl::readEnd(const QString &sql, int ab) const
         }))
         throw e;
     // Rows the count promised that are gone meanwhile stay empty, at the front; the chunks are read.
-    for (int k = ab / Blockzeilen; k * Blockzeilen < end; ++k)
+    for (int k = ab / BlockRows; k * BlockRows < end; ++k)
         if (!m_read[k]) {
             m_read[k] = true;
             --m_unread;

@@ -4,7 +4,7 @@
 #include "loadedrecord.h"
 
 #include "platform/currency.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 void DataControl::setEditingAllowed(bool an)
 {

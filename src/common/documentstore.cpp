@@ -1,11 +1,11 @@
 #include "documentstore.h"
 
-#include "aenderungstempeln.h"
-#include "belegumwandlung.h"
-#include "betrieb.h"
 #include "datacontrol.h"
+#include "documentconversion.h"
+#include "plantdb.h"
 #include "positionarray.h"
 #include "sqlidentifier.h"
+#include "stampvalues.h"
 #include "storesave.h"
 
 #include "platform/clock.h"
@@ -212,7 +212,7 @@ void copyAddress(const QSqlDatabase &db, DocumentHead &kopf)
     QSqlQuery q(db);
     run(q, QStringLiteral("select \"kürzel\", Name, Vorname, Titel from Kunden where Lnummer = ?"), {kopf.Kunde});
     if (!q.next())
-        throw Abort{DocumentErrors::keinDatensatz(QStringLiteral("Adresse %1").arg(kopf.Kunde))};
+        throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Adresse %1").arg(kopf.Kunde))};
     kopf.Kundenkuerzel = q.value(0).toString().trimmed();
     QStringList teile;
     for (int i = 1; i <= 3; ++i)
@@ -233,7 +233,7 @@ bool numberTaken(const QSqlDatabase &db, const DocumentHead &kopf)
 qint64 writeHead(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, const DocumentHead &kopf)
 {
     // An empty advertising field leaves the stored text as it is; blanks store an empty text.
-    const bool werbetext = !req.kopf.werbetext.isEmpty();
+    const bool werbetext = !req.head.werbetext.isEmpty();
     QList<Column> cols;
     QVariantList values;
     for (const Column &c : written()) {
@@ -575,7 +575,7 @@ void writeRows(const QSqlDatabase &db, const DocumentStore::SaveRequest &req, co
             q.bindValue(v, values[v]);
         check(Db::exec(q));
         if (q.numRowsAffected() != 1)
-            throw Abort{DocumentErrors::keinDatensatz(QStringLiteral("Artikel %1").arg(p.artikel))};
+            throw Abort{DocumentErrors::noSuchRecord(QStringLiteral("Artikel %1").arg(p.artikel))};
     }
     // Every source's totals are reckoned again, whether or not anything was taken off it.
     for (const qint64 s : req.conversionSources)
@@ -788,7 +788,7 @@ DbError rowsMoveStock(const QSqlDatabase &db, const QList<qint64> &vorgaenge, bo
 namespace {
 
 // Runs `step` with the tables of the totals, its failure as the result.
-DocumentError mitTabellen(const QSqlDatabase &db, const std::function<void(const SumTables &)> &step)
+DocumentError withSumTables(const QSqlDatabase &db, const std::function<void(const SumTables &)> &step)
 {
     DocumentError fehler;
     const SumTables tabellen = SumTables::read(db, &fehler);
@@ -809,12 +809,12 @@ DocumentError mitTabellen(const QSqlDatabase &db, const std::function<void(const
 DocumentError totalsOfRows(const QSqlDatabase &db, qint64 lnummer, std::optional<DocumentTotals::StoredTotals> *sums)
 {
     sums->reset();
-    return mitTabellen(db, [&](const SumTables &t) { *sums = reckonTotals(db, lnummer, t); });
+    return withSumTables(db, [&](const SumTables &t) { *sums = reckonTotals(db, lnummer, t); });
 }
 
 DocumentError recomputeTotals(const QSqlDatabase &db, qint64 lnummer)
 {
-    return mitTabellen(db, [&](const SumTables &t) { recomputeSource(db, lnummer, t); });
+    return withSumTables(db, [&](const SumTables &t) { recomputeSource(db, lnummer, t); });
 }
 
 SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const PositionArray &positions)
@@ -828,9 +828,9 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &req, const Posit
             return r;
         }
     DocumentHead kopf;
-    kopf.Art = req.kopf.Art;
-    kopf.nummer = req.kopf.nummer;
-    kopf.lnummer = req.aktion == 3 ? req.kopf.lnummer : 0;
+    kopf.Art = req.head.Art;
+    kopf.nummer = req.head.nummer;
+    kopf.lnummer = req.aktion == 3 ? req.head.lnummer : 0;
     try {
         if ((req.aktion != 3 || kopf.nummer != req.loadedNumber) && numberTaken(db, kopf)) {
             r.outcome = Outcome::NumberTaken;
@@ -859,7 +859,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &req, const PositionAr
     SaveResult r;
     const Globals &gl = g();
     const QDateTime jetzt = Clock::now();
-    DocumentHead kopf = req.kopf;
+    DocumentHead kopf = req.head;
     kopf.status = 0;
     kopf.weitergeleitet = 0;
     // A document without a delivery date of its own is delivered on its date, and prints,
@@ -1104,7 +1104,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
     using Outcome = SaveResult::Outcome;
     ConvertResult r;
     if (req.sources.isEmpty()) {
-        r.fehler = DocumentErrors::keinDatensatz(QStringLiteral("Beleg"));
+        r.fehler = DocumentErrors::noSuchRecord(QStringLiteral("Beleg"));
         return r;
     }
     try {
@@ -1144,15 +1144,15 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
         // kept; the rows of every source after one another. The save's rules run on it.
         SaveRequest neu;
         neu.aktion = 4;
-        neu.kopf = *erste;
-        static_cast<DocumentTotals::StoredTotals &>(neu.kopf) = {};
-        neu.kopf.lnummer = 0;
-        neu.kopf.Art = req.zielArt;
-        neu.kopf.Aktiv = 1;
-        neu.kopf.nummer = nummer;
-        neu.kopf.Datum1 = req.today;
-        neu.kopf.Anzahlung = Currency();
-        neu.kopf.Lagerbewegung = vorgabe.value_or(0);
+        neu.head = *erste;
+        static_cast<DocumentTotals::StoredTotals &>(neu.head) = {};
+        neu.head.lnummer = 0;
+        neu.head.Art = req.zielArt;
+        neu.head.Aktiv = 1;
+        neu.head.nummer = nummer;
+        neu.head.Datum1 = req.today;
+        neu.head.Anzahlung = Currency();
+        neu.head.Lagerbewegung = vorgabe.value_or(0);
         neu.conversionSources = req.sources;
         neu.subtract = req.subtract;
         neu.processed = req.processed;
@@ -1235,7 +1235,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
                 else if (named(s, "Datum1"))
                     wert = req.today;
                 else if (named(s, "Lagerbewegung"))
-                    wert = neu.kopf.Lagerbewegung;
+                    wert = neu.head.Lagerbewegung;
                 else if (named(s, ReversalColumn))
                     wert = QVariant();
                 else
@@ -1283,7 +1283,7 @@ ConvertResult convert(const QSqlDatabase &db, const ConvertRequest &req)
             check(Db::exec(db, QStringLiteral("update \"Vorgänge\" set Aktiv = 0 where Lnummer = ?"), {s}));
 
         // The rows as the save writes them, each from its source row.
-        writeRows(db, neu, neu.kopf, schluessel, positionen, Clock::now().toString(QStringLiteral("HHmmss")), tabellen);
+        writeRows(db, neu, neu.head, schluessel, positionen, Clock::now().toString(QStringLiteral("HHmmss")), tabellen);
         // The head shows what its rows hold from the start, whether or not the editor completes it.
         recomputeSource(db, schluessel, tabellen);
         check(tx.commit());

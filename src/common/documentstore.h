@@ -1,6 +1,6 @@
 #pragma once
 
-#include "belegsummen.h"
+#include "documenttotals.h"
 #include "loadedrecord.h"
 
 #include "platform/currency.h"
@@ -95,7 +95,7 @@ struct SaveRequest
     // The journal's action: 3 change, 4 new, 5 copy, 6 cancel.
     int aktion = 4;
     // The head as the window shows it; `lnummer` is the key of a changed document.
-    DocumentHead kopf;
+    DocumentHead head;
     // The number a changed document was loaded with: a changed number is checked too.
     double loadedNumber = 0;
     // The cash option is set: the amount due is paid today.
@@ -218,7 +218,7 @@ std::optional<DocumentHead> readHead(qint64 lnummer, DocumentError *error = null
 // (their flags stay 0). A document of more positions than an array holds is refused whole.
 // The statement `readPositions` reads a document's rows with (bound: the head's key).
 extern const QString PositionsSql;
-DocumentError readPositions(const DocumentHead &kopf, int aktion, PositionArray &positions,
+DocumentError readPositions(const DocumentHead &head, int aktion, PositionArray &positions,
                             QList<int> *withoutArticle = nullptr);
 
 // The number a new document of a kind gets: the highest of its sequence plus 1 (1 for an empty

@@ -1,6 +1,6 @@
 #include "journaldevicehost.h"
 
-#include "dienste.h"
+#include "services.h"
 
 #include "platform/serialports.h"
 
@@ -22,7 +22,7 @@ QHash<int, TimerRegistration> &timerHandlers()
     return h;
 }
 
-QHash<int, JournalDeviceHost::Handler> &schrittHandlers()
+QHash<int, JournalDeviceHost::Handler> &stepHandlers()
 {
     static QHash<int, JournalDeviceHost::Handler> h;
     return h;
@@ -143,9 +143,9 @@ void JournalDeviceHost::registerTimer(Timer timer, Handler handler, FailureHandl
 void JournalDeviceHost::registerStep(DeviceStep s, Handler handler)
 {
     if (handler)
-        schrittHandlers().insert(int(s), std::move(handler));
+        stepHandlers().insert(int(s), std::move(handler));
     else
-        schrittHandlers().remove(int(s));
+        stepHandlers().remove(int(s));
 }
 
 JournalDeviceHost::LineFactory &JournalDeviceHost::lineFactory()
@@ -181,7 +181,7 @@ QTimer *JournalDeviceHost::timer(Timer t) const
 
 void JournalDeviceHost::runDeviceStep(DeviceStep s)
 {
-    if (const Handler h = schrittHandlers().value(int(s)))
+    if (const Handler h = stepHandlers().value(int(s)))
         h(*this);
 }
 

@@ -15,8 +15,8 @@
 namespace JournalKinds {
 
 // Group kinds of the tree's roots.
-inline constexpr int Verkauf = 9;
-inline constexpr int Zukauf = 19;
+inline constexpr int SalesGroup = 9;
+inline constexpr int PurchaseGroup = 19;
 inline constexpr int Intern = 39;
 
 struct Node

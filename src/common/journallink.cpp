@@ -1,7 +1,7 @@
 #include "journallink.h"
 
-#include "betrieb.h"
 #include "journalkinds.h"
+#include "plantdb.h"
 
 #include "platform/db.h"
 #include "platform/globals.h"

@@ -7,7 +7,7 @@ PositionArray::PositionArray(int visible) : m_visible(std::max(1, visible))
     m_elements.resize(2);
 }
 
-void PositionArray::setAnzahl(int anzahl)
+void PositionArray::setCount(int anzahl)
 {
     anzahl = std::clamp(anzahl, 0, int(MaxPositions));
     m_elements.resize(std::max(anzahl, 1) + 1);

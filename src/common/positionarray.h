@@ -21,7 +21,7 @@ public:
 
     // The elements 1 to `anzahl`, keeping those that remain; the ones added are empty, their
     // `position` their index. The rows go back to the first element.
-    void setAnzahl(int anzahl);
+    void setCount(int anzahl);
 
     // A new record: one entry row (number 1, count and price entered, the built-in unit, a blank
     // text), every former element dropped.

@@ -9,7 +9,7 @@ using Feld = PositionPricing::Feld;
 
 // The chains below multiply up to four raw values; within the fields' ranges they stay far
 // inside 128 bits, but a derived value fed back in could leave them, which must not wrap.
-i128 mal(i128 a, i128 b)
+i128 times(i128 a, i128 b)
 {
     i128 r;
     if (__builtin_mul_overflow(a, b, &r))
@@ -17,9 +17,9 @@ i128 mal(i128 a, i128 b)
     return r;
 }
 
-constexpr i128 hundertRaw = 100 * Currency::Scale;
+constexpr i128 HundredRaw = 100 * Currency::Scale;
 
-Currency zahl(const char *text)
+Currency amountOf(const char *text)
 {
     return *Currency::parse(QString::fromLatin1(text));
 }
@@ -29,19 +29,19 @@ struct Range
     Currency von, bis;
 };
 
-Range bereich(Feld feld)
+Range rangeOf(Feld feld)
 {
     switch (feld) {
     case Feld::Anzahl:
     case Feld::Preis:
-        return {zahl("-99999"), zahl("99999")};
+        return {amountOf("-99999"), amountOf("99999")};
     case Feld::Menge:
     case Feld::Betrag:
-        return {zahl("-99999999,99"), zahl("999999999,99")};
+        return {amountOf("-99999999,99"), amountOf("999999999,99")};
     case Feld::TM:
-        return {Currency(), zahl("999,99")};
-    case Feld::Rabatt:
-        return {Currency(), zahl("99,99")};
+        return {Currency(), amountOf("999,99")};
+    case Feld::Discount:
+        return {Currency(), amountOf("99,99")};
     }
     return {};
 }
@@ -50,17 +50,17 @@ Range bereich(Feld feld)
 
 Currency PositionPricing::lowerLimit(Feld feld)
 {
-    return bereich(feld).von;
+    return rangeOf(feld).von;
 }
 
 Currency PositionPricing::upperBound(Feld feld)
 {
-    return bereich(feld).bis;
+    return rangeOf(feld).bis;
 }
 
 bool PositionPricing::inRange(Feld feld, Currency wert)
 {
-    const Range b = bereich(feld);
+    const Range b = rangeOf(feld);
     return wert >= b.von && wert <= b.bis;
 }
 
@@ -113,18 +113,18 @@ Currency PositionPricing::tmBasisPrice(Currency preis, Currency tm, const Pricin
     const Currency faktor = tm > artikel.tmBasis ? artikel.zuschlagTmBasis : artikel.abschlagTmBasis;
     const i128 t = tm.raw();
     const i128 m = artikel.tmBasis.raw();
-    const i128 klammer = mal(t, Currency::Scale) + mal(t - m, i128(faktor.raw()) - Currency::Scale);
-    return Currency::fromRawQuotient(mal(preis.raw(), klammer), mal(m, Currency::Scale));
+    const i128 klammer = times(t, Currency::Scale) + times(t - m, i128(faktor.raw()) - Currency::Scale);
+    return Currency::fromRawQuotient(times(preis.raw(), klammer), times(m, Currency::Scale));
 }
 
 Currency PositionPricing::amountFromPrice(const PositionRow &row, const PositionCharging &charging)
 {
     // P * B / 100 * (100 - D) [* T / 100] in raw units, divided once at the end.
-    i128 zaehler = mal(mal(row.preis.raw(), basis(row, charging).raw()), hundertRaw - row.rabatt.raw());
+    i128 zaehler = times(times(row.preis.raw(), basis(row, charging).raw()), HundredRaw - row.discount.raw());
     i128 nenner = i128(10'000'000'000LL);
     if (charging.verrechnungTm) {
-        zaehler = mal(zaehler, row.tm.raw());
-        nenner = mal(nenner, 1'000'000);
+        zaehler = times(zaehler, row.tm.raw());
+        nenner = times(nenner, 1'000'000);
     }
     return Currency::fromRawQuotient(zaehler, nenner).rounded(2);
 }
@@ -138,18 +138,18 @@ std::optional<Currency> PositionPricing::priceFromAmount(const PositionRow &row,
     if (kommastellen < 0 || kommastellen > 4)
         return std::nullopt;
     // A / B * 100 / (100 - D) [* 100 / T] in raw units.
-    i128 zaehler = mal(row.betrag.raw(), 10'000'000'000LL);
-    i128 nenner = mal(b.raw(), hundertRaw - row.rabatt.raw());
+    i128 zaehler = times(row.betrag.raw(), 10'000'000'000LL);
+    i128 nenner = times(b.raw(), HundredRaw - row.discount.raw());
     if (charging.verrechnungTm) {
-        zaehler = mal(zaehler, hundertRaw);
-        nenner = mal(nenner, row.tm.raw());
+        zaehler = times(zaehler, HundredRaw);
+        nenner = times(nenner, row.tm.raw());
     }
     return Currency::fromRawQuotient(zaehler, nenner).rounded(kommastellen);
 }
 
 std::optional<Feld> PositionPricing::leaveField(Feld feld, PositionRow &row, const PositionCharging &charging,
                                                 const PricingArticle &artikel, const PriceLookup &preiszeile,
-                                                int kommastellenPreis, const RangeCheck &bereich)
+                                                int kommastellenPreis, const RangeCheck &rangeOf)
 {
     PositionRow neu = row;
     Feld rechnet = feld;
@@ -157,7 +157,7 @@ std::optional<Feld> PositionPricing::leaveField(Feld feld, PositionRow &row, con
     // range it would have left.
     auto pruefen = [&](Feld f, Currency wert) {
         rechnet = f;
-        if (!(bereich ? bereich(f, wert) : inRange(f, wert)))
+        if (!(rangeOf ? rangeOf(f, wert) : inRange(f, wert)))
             throw CurrencyError::overflow();
     };
     try {

@@ -17,7 +17,7 @@ struct PositionRow
     Currency tm;     // dry matter in percent
     Currency preis;  // unit price
     Currency betrag; // amount of the row
-    Currency rabatt; // line discount in percent
+    Currency discount; // line discount in percent
 };
 
 // The position's flags that choose how a row is valued.
@@ -52,7 +52,7 @@ struct PriceRow
 class PositionPricing
 {
 public:
-    enum class Feld { Anzahl, Menge, TM, Preis, Betrag, Rabatt };
+    enum class Feld { Anzahl, Menge, TM, Preis, Betrag, Discount };
 
     // The range a field accepts, both bounds included.
     static Currency lowerLimit(Feld feld);

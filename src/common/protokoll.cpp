@@ -1,7 +1,7 @@
 #include "protokoll.h"
 
-#include "betrieb.h"
-#include "dateien.h"
+#include "file.h"
+#include "plantdb.h"
 
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -34,11 +34,11 @@ const QString ConnectionName = QStringLiteral("fermo_protokoll");
 const QString Tabelle = QStringLiteral("CREATE TABLE IF NOT EXISTS Protokoll (status INTEGER, Benutzer TEXT, "
                                        "Datum TEXT, Zeit TEXT, Text TEXT)");
 
-constexpr QFile::Permissions NurBesitzer = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
 // A log that is not a database is moved out of the way under a name not yet taken, so that
 // nothing of it is lost and a fresh log can start. The user learns of it once in a run.
-void beiseitelegen(const QString &path)
+void setAside(const QString &path)
 {
     static bool gemeldet = false;
     QString ziel = path + QStringLiteral(".defekt");
@@ -71,14 +71,14 @@ bool anlegen()
     bool neu = !QFileInfo::exists(path);
     DbError e = neu ? Db::create(path, ConnectionName) : Db::openExisting(path, ConnectionName);
     if (e && e.kind == DbError::Kind::NotADatabase) {
-        beiseitelegen(path);
+        setAside(path);
         neu = !QFileInfo::exists(path);
         if (!neu)
             return false;
         e = Db::create(path, ConnectionName);
     }
     if (neu)
-        QFile::setPermissions(path, NurBesitzer);
+        QFile::setPermissions(path, OwnerOnly);
     if (e)
         return false;
     const DbError t = Db::exec(Db::connection(ConnectionName), Tabelle);
@@ -108,37 +108,37 @@ namespace {
 
 // The connection entries are written through, kept on the log file as it was when opened: a file
 // removed, replaced or cut off since is opened (and made) anew.
-struct Schreiber
+struct LogWriter
 {
     QString pfad;
-    Files::Identity datei;
-    Db::Reader verbindung;
+    Files::Identity file;
+    Db::Reader logConnection;
 };
 
-Schreiber &schreiber()
+LogWriter &logWriter()
 {
-    static Schreiber s;
+    static LogWriter s;
     return s;
 }
 
-bool oeffnen(const QString &path)
+bool openLog(const QString &path)
 {
-    Schreiber &s = schreiber();
+    LogWriter &s = logWriter();
     s.pfad.clear();
-    if (!Protokoll::anlegen() || s.verbindung.openForWriting(path))
+    if (!Protokoll::anlegen() || s.logConnection.openForWriting(path))
         return false;
     s.pfad = path;
-    s.datei = Files::identity(path);
+    s.file = Files::identity(path);
     return true;
 }
 
-bool nochOffen(const QString &path)
+bool isStillOpen(const QString &path)
 {
-    const Schreiber &s = schreiber();
-    if (s.pfad.isEmpty() || s.pfad != path || !s.verbindung.isOpen())
+    const LogWriter &s = logWriter();
+    if (s.pfad.isEmpty() || s.pfad != path || !s.logConnection.isOpen())
         return false;
     const Files::Identity jetzt = Files::identity(path);
-    return jetzt.size > 0 && jetzt.sameFile(s.datei);
+    return jetzt.size > 0 && jetzt.sameFile(s.file);
 }
 
 } // namespace
@@ -146,8 +146,8 @@ bool nochOffen(const QString &path)
 void ProtokollSchreiben(const QString &text)
 {
     const QString path = Protokoll::pfad();
-    const bool behalten = nochOffen(path);
-    if (!behalten && !oeffnen(path))
+    const bool behalten = isStillOpen(path);
+    if (!behalten && !openLog(path))
         return;
     const QDateTime now = Clock::now();
     const QVariantList werte{benutzer(), now.date().toString(QStringLiteral("yyyyMMdd")),
@@ -157,9 +157,9 @@ void ProtokollSchreiben(const QString &text)
     // Each entry is committed on its own. An entry the kept connection cannot write (the file
     // spoilt or its table gone in the meantime) is written once more as on a first entry.
     QVariantList zeile;
-    const DbError e = schreiber().verbindung.firstRow(insert, werte, &zeile);
-    if (e && e.kind != DbError::Kind::Locked && behalten && oeffnen(path))
-        schreiber().verbindung.firstRow(insert, werte, &zeile);
+    const DbError e = logWriter().logConnection.firstRow(insert, werte, &zeile);
+    if (e && e.kind != DbError::Kind::Locked && behalten && openLog(path))
+        logWriter().logConnection.firstRow(insert, werte, &zeile);
 }
 
 bool ImportProtokollSchreiben(const QString &bezeichnung, const QString &daten)

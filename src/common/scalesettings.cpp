@@ -32,13 +32,13 @@ namespace {
 // A 16-bit or a 32-bit whole number, a text, a money value or a floating-point value.
 struct Int16
 {
-    int ScaleSettings::*ziel;
+    int ScaleSettings::*target;
 };
 struct Int32
 {
-    qint32 ScaleSettings::*ziel;
+    qint32 ScaleSettings::*target;
 };
-using Ziel = std::variant<Int16, Int32, QString ScaleSettings::*, Currency ScaleSettings::*, double ScaleSettings::*>;
+using Target = std::variant<Int16, Int32, QString ScaleSettings::*, Currency ScaleSettings::*, double ScaleSettings::*>;
 
 // The row of a table as a record, or the error of a table without one.
 QSqlRecord ersteZeile(const QSqlDatabase &db, const QString &tabelle)
@@ -59,7 +59,7 @@ QVariant spalte(const QSqlRecord &r, const QString &name)
     return r.value(i);
 }
 
-qint64 ganzzahl(const QVariant &v, qint64 min, qint64 max)
+qint64 integerIn(const QVariant &v, qint64 min, qint64 max)
 {
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -68,7 +68,7 @@ qint64 ganzzahl(const QVariant &v, qint64 min, qint64 max)
     return qint64(std::llround(d));
 }
 
-void readSetting(const QSqlRecord &r, const QString &name, ScaleSettings &s, const Ziel &ziel)
+void readSetting(const QSqlRecord &r, const QString &name, ScaleSettings &s, const Target &target)
 {
     const QVariant v = spalte(r, name);
     if (v.isNull())
@@ -77,10 +77,11 @@ void readSetting(const QSqlRecord &r, const QString &name, ScaleSettings &s, con
         [&](auto &&z) {
             using T = std::decay_t<decltype(z)>;
             if constexpr (std::is_same_v<T, Int16>)
-                s.*(z.ziel) = int(ganzzahl(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+                s.*(z.target) =
+                    int(integerIn(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
             else if constexpr (std::is_same_v<T, Int32>)
-                s.*(z.ziel) =
-                    qint32(ganzzahl(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+                s.*(z.target) =
+                    qint32(integerIn(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
             else if constexpr (std::is_same_v<T, QString ScaleSettings::*>)
                 s.*z = v.toString();
             else if constexpr (std::is_same_v<T, Currency ScaleSettings::*>)
@@ -88,7 +89,7 @@ void readSetting(const QSqlRecord &r, const QString &name, ScaleSettings &s, con
             else
                 s.*z = Currency::fromSql(v).toDouble();
         },
-        ziel);
+        target);
 }
 
 } // namespace
@@ -102,7 +103,7 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
     QSqlRecord waage;
     if (!step([&] { waage = ersteZeile(db, QStringLiteral("EinstellungenWaage")); }))
         return fehler;
-    QList<std::pair<QString, Ziel>> columns{
+    QList<std::pair<QString, Target>> columns{
         {"Waage", Int16{&S::WaageGeraet}},
         {"Lichtschranken", Int16{&S::WaageLichtschranken}},
         {"Drucker1", &S::WaageDrucker1},
@@ -130,22 +131,22 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
         {"Intervall", Int16{&S::WaageAnzeigeIntervall}},
         {"Abstand", Int16{&S::WaageLichtschrankenAbstand}},
     };
-    for (const auto &[name, ziel] : columns)
-        if (!step([&] { readSetting(waage, name, s, ziel); }) && step.ended())
+    for (const auto &[name, target] : columns)
+        if (!step([&] { readSetting(waage, name, s, target); }) && step.ended())
             return fehler;
     for (int n = 1; n <= 13; ++n)
         if (!step([&] {
                 const QVariant v = spalte(waage, QStringLiteral("Drucken%1").arg(n));
                 if (v.isNull())
                     throw NumberedError::nullValue();
-                s.WaageDrucken[n] = int(ganzzahl(v, -32768, 32767));
+                s.WaageDrucken[n] = int(integerIn(v, -32768, 32767));
             }) &&
             step.ended())
             return fehler;
-    const QList<std::pair<QString, Ziel>> qualitaet{
+    const QList<std::pair<QString, Target>> qualitaet{
         {"Q1", Int16{&S::WaageQ1}}, {"Q2", &S::WaageQ2}, {"Q3", &S::WaageQ3}, {"Q4", &S::WaageQ4}};
-    for (const auto &[name, ziel] : qualitaet)
-        if (!step([&] { readSetting(waage, name, s, ziel); }) && step.ended())
+    for (const auto &[name, target] : qualitaet)
+        if (!step([&] { readSetting(waage, name, s, target); }) && step.ended())
             return fehler;
 
     QSqlRecord einstellungen;
@@ -162,12 +163,12 @@ std::optional<StepError> EinstellungenLaden(const QSqlDatabase &db, ScaleSetting
         step([&] { readSetting(einstellungen, QStringLiteral("TalvikBildPfad"), s, &S::WiegungBildpfad); });
         return fehler;
     }
-    const QList<std::pair<QString, Ziel>> bild{{"Bildfortlaufend", Int16{&S::WiegungBildfortlaufend}},
-                                               {"Bildachse", Int16{&S::WiegungBildachse}},
-                                               {"Bildabstand", Int16{&S::WiegungBildabstand}},
-                                               {"Bildpfad", &S::WiegungBildpfad}};
-    for (const auto &[name, ziel] : bild)
-        if (!step([&] { readSetting(waage, name, s, ziel); }) && step.ended())
+    const QList<std::pair<QString, Target>> bild{{"Bildfortlaufend", Int16{&S::WiegungBildfortlaufend}},
+                                                 {"Bildachse", Int16{&S::WiegungBildachse}},
+                                                 {"Bildabstand", Int16{&S::WiegungBildabstand}},
+                                                 {"Bildpfad", &S::WiegungBildpfad}};
+    for (const auto &[name, target] : bild)
+        if (!step([&] { readSetting(waage, name, s, target); }) && step.ended())
             return fehler;
     return fehler;
 }

@@ -19,7 +19,7 @@ namespace {
 
 const QString ConnectionName = QStringLiteral("texte");
 
-QString &offeneDatei()
+QString &openFile()
 {
     static QString path;
     return path;
@@ -33,77 +33,77 @@ MissHandler &missHandler()
 
 // The install folder the open text database was found in: the database is part of the install
 // and the program never writes it, so it is looked for once per folder and kept open.
-QString &offenerOrdner()
+QString &openFolder()
 {
-    static QString ordner;
-    return ordner;
+    static QString folder;
+    return folder;
 }
 
 QSqlDatabase plantDatabase()
 {
-    if (offenerOrdner() == g().installFolder && !offeneDatei().isEmpty() && Db::isOpen(ConnectionName))
+    if (openFolder() == g().installFolder && !openFile().isEmpty() && Db::isOpen(ConnectionName))
         return Db::connection(ConnectionName);
     const QString path = Files::findNoCase(g().installFolder, QString::fromLatin1(FileName));
     if (path.isEmpty())
         throw DbError::make(
             DbError::Kind::MissingFile, 0,
             QStringLiteral("Die Textdatenbank '%1' fehlt im Programmordner").arg(QString::fromLatin1(FileName)));
-    if (!Db::isOpen(ConnectionName) || offeneDatei() != path) {
+    if (!Db::isOpen(ConnectionName) || openFile() != path) {
         Db::close(ConnectionName);
-        offeneDatei().clear();
+        openFile().clear();
         Db::Options o;
         o.readOnly = true;
         if (const DbError e = Db::openExisting(path, ConnectionName, o))
             throw e;
-        offeneDatei() = path;
+        openFile() = path;
     }
-    offenerOrdner() = g().installFolder;
+    openFolder() = g().installFolder;
     return Db::connection(ConnectionName);
 }
 
 struct TextMatch
 {
-    bool gefunden = false;
+    bool found = false;
     QVariant sprache;
-    QVariant deutsch;
+    QVariant german;
 };
 
 // One row of a form's texts, its keys as the collation compares them.
-struct Eintrag
+struct TextRow
 {
     QByteArray element, teil, eigenschaft;
-    QVariant sprache, deutsch;
+    QVariant sprache, german;
 };
 
 struct Formular
 {
-    QVector<Eintrag> rows;
+    QVector<TextRow> rows;
     // The rows of each element (by its collation key) in the stored order: a window asks for
     // hundreds of keys of a form of hundreds of rows.
-    QHash<QByteArray, QVector<int>> nachElement;
+    QHash<QByteArray, QVector<int>> byElement;
 };
 
 // The texts read from the open text database in the language they were read for: the rows of
 // each form asked for (the table has no index the collation could use) and the match of each
 // key as it was asked (a window asks for the same keys at every switch of what it shows).
-struct Gelesen
+struct ReadTexts
 {
-    QString ordner; // the install folder whose text database they were read from
+    QString folder; // the install folder whose text database they were read from
     QString spalte;
     QHash<QString, Formular> formulare;
-    QHash<QString, TextMatch> treffer;
+    QHash<QString, TextMatch> hits;
 };
 
-Gelesen &gelesen()
+ReadTexts &readTexts()
 {
-    static Gelesen g;
+    static ReadTexts g;
     return g;
 }
 
 // The rows of a form in the stored order.
 const Formular &formRows(const QString &spalte, const QString &formular)
 {
-    Gelesen &gl = gelesen();
+    ReadTexts &gl = readTexts();
     const auto it = gl.formulare.constFind(formular);
     if (it != gl.formulare.constEnd())
         return *it;
@@ -122,8 +122,7 @@ const Formular &formRows(const QString &spalte, const QString &formular)
         f.rows.append({q.value(0).toString().toUtf8(), q.value(1).toString().toUtf8(),
                                q.value(2).toString().toUtf8(), q.value(3), q.value(4)});
     for (int i = 0; i < f.rows.size(); ++i)
-        f.nachElement[Db::collationKey(f.rows[i].element.constData(), int(f.rows[i].element.size()))]
-            << i;
+        f.byElement[Db::collationKey(f.rows[i].element.constData(), int(f.rows[i].element.size()))] << i;
     return *gl.formulare.insert(formular, std::move(f));
 }
 
@@ -135,49 +134,49 @@ bool equal(const QByteArray &gespeichert, const QByteArray &gesucht)
 
 // The key is matched as the look-up rules say; of several rows the one without a part comes
 // first, then the stored order.
-TextMatch nachschlagen(const QString &spalte, const QString &formular, const QString &element, const QString &teil,
-                       const QString &eigenschaft, bool teilLeer)
+TextMatch lookUp(const QString &spalte, const QString &formular, const QString &element, const QString &teil,
+                 const QString &eigenschaft, bool teilLeer)
 {
     const QByteArray e = element.toUtf8(), t = teil.toUtf8(), p = eigenschaft.toUtf8();
-    const auto passt = [&](const Eintrag &z) {
+    const auto passt = [&](const TextRow &z) {
         if (teilLeer)
             return z.teil.isEmpty() && equal(z.eigenschaft, p);
         if (!teil.isEmpty())
             return equal(z.teil, t) && equal(z.eigenschaft, p);
         return eigenschaft.isEmpty() || equal(z.eigenschaft, p);
     };
-    const Eintrag *gefunden = nullptr;
+    const TextRow *found = nullptr;
     const Formular &f = formRows(spalte, formular.isNull() ? QStringLiteral("") : formular);
-    for (const int i : f.nachElement.value(Db::collationKey(e.constData(), int(e.size())))) {
-        const Eintrag &z = f.rows[i];
+    for (const int i : f.byElement.value(Db::collationKey(e.constData(), int(e.size())))) {
+        const TextRow &z = f.rows[i];
         if (!passt(z))
             continue;
         if (z.teil.isEmpty()) {
-            gefunden = &z;
+            found = &z;
             break;
         }
-        if (!gefunden)
-            gefunden = &z;
+        if (!found)
+            found = &z;
     }
     TextMatch m;
-    if (gefunden) {
-        m.gefunden = true;
-        m.sprache = gefunden->sprache;
-        m.deutsch = gefunden->deutsch;
+    if (found) {
+        m.found = true;
+        m.sprache = found->sprache;
+        m.german = found->german;
     }
     return m;
 }
 
-TextMatch suchen(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
-                 bool teilLeer = false)
+TextMatch findText(const QString &formular, const QString &element, const QString &teil, const QString &eigenschaft,
+                   bool teilLeer = false)
 {
     const QString spalte = languageColumn(g().SpracheNr);
-    Gelesen &gl = gelesen();
-    if (gl.spalte != spalte || gl.ordner != g().installFolder) {
+    ReadTexts &gl = readTexts();
+    if (gl.spalte != spalte || gl.folder != g().installFolder) {
         gl.formulare.clear();
-        gl.treffer.clear();
+        gl.hits.clear();
         gl.spalte = spalte;
-        gl.ordner = g().installFolder;
+        gl.folder = g().installFolder;
     }
     // The key as asked: the same words in another case or another part are looked up once more.
     QString schluessel;
@@ -190,14 +189,14 @@ TextMatch suchen(const QString &formular, const QString &element, const QString 
     schluessel += u'\n';
     schluessel += eigenschaft;
     schluessel += teilLeer ? u'1' : u'0';
-    if (const auto it = gl.treffer.constFind(schluessel); it != gl.treffer.constEnd())
+    if (const auto it = gl.hits.constFind(schluessel); it != gl.hits.constEnd())
         return *it;
-    const TextMatch m = nachschlagen(spalte, formular, element, teil, eigenschaft, teilLeer);
-    gl.treffer.insert(schluessel, m);
+    const TextMatch m = lookUp(spalte, formular, element, teil, eigenschaft, teilLeer);
+    gl.hits.insert(schluessel, m);
     return m;
 }
 
-void protokollieren(const QString &text)
+void logText(const QString &text)
 {
     ProtokollSchreiben(text);
 }
@@ -214,14 +213,14 @@ QString textlesen(const QString &formular, const QString &element, const QString
                   int fehlernummer, const QString &fehlertext, int protokoll)
 {
     const QString f = formular.trimmed(), e = element.trimmed(), t = teil.trimmed(), p = eigenschaft.trimmed();
-    const TextMatch hit = suchen(f, e, t, p);
+    const TextMatch hit = findText(f, e, t, p);
     QString text;
-    if (hit.gefunden)
-        text = !hit.sprache.isNull() ? hit.sprache.toString() : hit.deutsch.toString();
-    if ((!hit.gefunden || hit.deutsch.toString().isEmpty()) && missHandler())
+    if (hit.found)
+        text = !hit.sprache.isNull() ? hit.sprache.toString() : hit.german.toString();
+    if ((!hit.found || hit.german.toString().isEmpty()) && missHandler())
         missHandler()(QStringLiteral("(%1, %2, %3, %4)").arg(f, e, t, p));
-    if (protokoll == 1 && hit.gefunden && !hit.sprache.isNull())
-        protokollieren(hit.sprache.toString());
+    if (protokoll == 1 && hit.found && !hit.sprache.isNull())
+        logText(hit.sprache.toString());
     if (fehlernummer != 0)
         text += QStringLiteral("\n\n%1: %2").arg(fehlernummer).arg(fehlertext.trimmed());
     return text;
@@ -230,8 +229,8 @@ QString textlesen(const QString &formular, const QString &element, const QString
 std::optional<QString> languageText(const QString &formular, const QString &element, const QString &teil,
                                     const QString &eigenschaft, bool teilLeer)
 {
-    const TextMatch t = suchen(formular, element, teil, eigenschaft, teilLeer);
-    if (!t.gefunden || t.sprache.isNull())
+    const TextMatch t = findText(formular, element, teil, eigenschaft, teilLeer);
+    if (!t.found || t.sprache.isNull())
         return std::nullopt;
     return t.sprache.toString();
 }
@@ -291,10 +290,10 @@ MissHandler setMissHandler(MissHandler handler)
 
 void schliessen()
 {
-    gelesen() = Gelesen();
+    readTexts() = ReadTexts();
     Db::close(ConnectionName);
-    offeneDatei().clear();
-    offenerOrdner().clear();
+    openFile().clear();
+    openFolder().clear();
 }
 
 } // namespace Texte

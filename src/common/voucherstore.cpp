@@ -21,12 +21,12 @@ using StoreSave::run;
 struct Spalte
 {
     QString name;
-    QString ausdruck = QStringLiteral("?");
+    QString expression = QStringLiteral("?");
     QVariant wert = {};
 };
 
-QList<Spalte> bewegung(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p,
-                       const QString &zeit)
+QList<Spalte> movementColumns(const SaveRequest &a, qint64 vorgang, int laufnummer, const Belegposition &p,
+                              const QString &zeit)
 {
     const Globals &gl = g();
     const VoucherSwitches &s = a.switches;
@@ -34,10 +34,10 @@ QList<Spalte> bewegung(const SaveRequest &a, qint64 vorgang, int laufnummer, con
         {"Vorgang", "?", vorgang},
         {"Richtung", "?", s.richtung},
         {"laufnummer", "?", laufnummer},
-        {"Datum", "?", a.kopf.datum1},
+        {"Datum", "?", a.head.datum1},
         {"Zeit", "?", zeit},
         {"position", "?", p.position},
-        {"Belegeart", "?", a.kopf.art},
+        {"Belegeart", "?", a.head.art},
         {"Art", "?", 1},
         {"artikel", "a.Lnummer"},
         {"charge", "?", QStringLiteral("")},
@@ -89,7 +89,7 @@ QString einfuegen(const QList<Spalte> &z)
     QStringList namen, ausdruecke;
     for (const Spalte &s : z) {
         namen << QLatin1Char('"') + s.name + QLatin1Char('"');
-        ausdruecke << s.ausdruck;
+        ausdruecke << s.expression;
     }
     return QStringLiteral("insert into Bewegungen (%1) select %2 from Artikel a where a.Lnummer = ?")
         .arg(namen.join(u','), ausdruecke.join(u','));
@@ -121,14 +121,14 @@ const QString RowsSql = QStringLiteral(
     "b.anzahleingabe, b.preiseingabe, b.lagerstelle, a.Verrechnungeinheit, a.VerrechnungTM, b.ustsatz from Bewegungen "
     "b left join Artikel a on a.Lnummer = b.artikel where b.Vorgang = ? order by b.position, b.laufnummer");
 
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionArray)
+std::optional<LoadedHead> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionArray)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     run(q, HeadSql, {lnummer});
     if (!q.next())
         return std::nullopt;
-    Kopf k;
+    LoadedHead k;
     k.nummer = q.value(0).toDouble();
     k.kommastellenmenge = q.value(1).toInt();
     k.kommastellenPreis = q.value(2).toInt();
@@ -173,15 +173,15 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &a, const Positio
             return e;
         }
     // A changed voucher is checked too when its number was edited.
-    return StockDocumentHead::checkNumber<SaveResult>(db, a.aktion != 3 || a.kopf.nummer != a.loadedNumber, a.kopf.art,
-                                                      a.kopf.nummer, a.aktion == 3 ? a.lnummer : 0);
+    return StockDocumentHead::checkNumber<SaveResult>(db, a.aktion != 3 || a.head.nummer != a.loadedNumber, a.head.art,
+                                                      a.head.nummer, a.aktion == 3 ? a.lnummer : 0);
 }
 
 SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArray &positionArray)
 {
     const auto pruefen = [&] { return checkSave(db, a, positionArray); };
     const auto write = [&]() -> std::optional<qint64> {
-        ColumnValues kopf = StockDocumentHead::felder(db, a.kopf);
+        ColumnValues kopf = StockDocumentHead::columns(db, a.head);
         StockDocumentHead::mergeColumnValues(kopf, a.headExtra);
         const std::optional<qint64> schluessel =
             StockDocumentHead::writeHead(db, a.aktion, a.lnummer, kopf, a.switches.stampsChange);
@@ -196,7 +196,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
         QString sql;
         for (int i = 1; i <= positionArray.PositionenAnzahl(); ++i) {
             const Belegposition &p = positionArray[i];
-            const QList<Spalte> z = bewegung(a, *schluessel, i, p, zeit);
+            const QList<Spalte> z = movementColumns(a, *schluessel, i, p, zeit);
             if (sql.isEmpty()) {
                 sql = einfuegen(z);
                 if (!q.prepare(sql))
@@ -204,7 +204,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a, const PositionArra
             }
             int b = 0;
             for (const Spalte &s : z)
-                if (s.ausdruck == QLatin1String("?"))
+                if (s.expression == QLatin1String("?"))
                     q.bindValue(b++, s.wert);
             q.bindValue(b, p.artikel);
             if (DbError f = Db::exec(q))

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "belegschalter.h"
 #include "loadedrecord.h"
 #include "positionarray.h"
-#include "vorgangskopf.h"
+#include "stockdocumenthead.h"
+#include "voucherswitches.h"
 
 #include "platform/dberror.h"
 
@@ -23,7 +23,7 @@ double nextNumber(const QSqlDatabase &db, int art);
 std::optional<QString> lastDate(const QSqlDatabase &db, int art);
 
 // The head values a window shows of a stored voucher.
-struct Kopf
+struct LoadedHead
 {
     double nummer = 0;
     int kommastellenmenge = 0;
@@ -37,7 +37,7 @@ struct Kopf
 // The head `lnummer` and its movements in `position` order into `positions` (after its `neu`),
 // each with its VAT rate and how its article is priced now; a cancellation negates count, quantity and amount,
 // not the price. Nothing when the head does not exist. Throws DbError.
-std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positions);
+std::optional<LoadedHead> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positions);
 // The statements `load` reads the head and the movements with (bound: the head's key).
 extern const QString HeadSql;
 extern const QString RowsSql;
@@ -50,7 +50,7 @@ struct SaveRequest
     // The key of a changed voucher, and the number it was loaded with.
     qint64 lnummer = 0;
     double loadedNumber = 0;
-    StockDocumentHead::Werte kopf;
+    StockDocumentHead::Werte head;
     // Columns an instance adds to the head and to each movement; one named as a column the
     // voucher writes anyway takes that column's place.
     ColumnValues headExtra;

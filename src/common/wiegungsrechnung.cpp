@@ -1,6 +1,6 @@
 #include "wiegungsrechnung.h"
 
-#include "zahlen.h"
+#include "numbers.h"
 
 namespace Wiegungsrechnung {
 

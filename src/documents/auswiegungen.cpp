@@ -37,7 +37,7 @@ DbError lesen(const QSqlDatabase &db, qint64 lnummer, QSqlRecord *out)
     return {};
 }
 
-int taramodus(const QSqlRecord &r)
+int tareMode(const QSqlRecord &r)
 {
     return r.value(QStringLiteral("Leergewichtverwenden")).toInt();
 }
@@ -64,9 +64,9 @@ DbError kontrolle(const QSqlDatabase &db, const QList<qint64> &auswahl, int *cod
     if (auswahl.size() == 1) {
         if (const DbError e = lesen(db, auswahl[0], &r))
             return e;
-        switch (taramodus(r)) {
+        switch (tareMode(r)) {
         case 0:
-            *code = OhneTara;
+            *code = WithoutTare;
             break;
         case 3:
             *code = Leerverwiegung;
@@ -80,8 +80,8 @@ DbError kontrolle(const QSqlDatabase &db, const QList<qint64> &auswahl, int *cod
         for (const qint64 k : auswahl) {
             if (const DbError e = lesen(db, k, &r))
                 return e;
-            if (taramodus(r) == 1) {
-                *code = FahrzeugTara;
+            if (tareMode(r) == 1) {
+                *code = VehicleTare;
                 return {};
             }
         }
@@ -134,7 +134,7 @@ DbError speichern(const QSqlDatabase &db, const QList<qint64> &auswahl)
             QSqlRecord r;
             if ((fehler = lesen(db, auswahl[i], &r)))
                 break;
-            const int modus = taramodus(r);
+            const int modus = tareMode(r);
             const int status = (i == 0 || modus == 1) ? 0 : 1;
             fehler = Db::exec(db, einfuegen,
                               {status, text({}), kurz(r.value(QStringLiteral("IDWaage"))),

@@ -14,8 +14,8 @@ namespace AusWiegungen {
 
 // Result codes of the check.
 inline constexpr int Ok = 0;
-inline constexpr int OhneTara = 1;
-inline constexpr int FahrzeugTara = 2;
+inline constexpr int WithoutTare = 1;
+inline constexpr int VehicleTare = 2;
 inline constexpr int Anzahl = 3;
 inline constexpr int Leerverwiegung = 10;
 

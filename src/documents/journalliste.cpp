@@ -2,7 +2,7 @@
 
 #include "platform/currency.h"
 #include "platform/db.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 
 #include <QRegularExpression>
@@ -31,9 +31,9 @@ Anzeige werte(std::initializer_list<std::pair<const char *, const char *>> l)
     return a;
 }
 const Anzeige Betrag = muster("###,###,##0.00");
-const Anzeige BetragLeer = muster("###,###,##0.00", true);
+const Anzeige AmountOrEmpty = muster("###,###,##0.00", true);
 // The empty cell of a weighing whose reference names the built-in row.
-const Anzeige OhneZuordnung = werte({{"nicht zugeordnet", ""}});
+const Anzeige UnassignedText = werte({{"nicht zugeordnet", ""}});
 
 Column spalte(const char *caption, const char *feld, const char *sortierung = "", Anzeige a = {})
 {
@@ -49,7 +49,7 @@ Column gefiltert(Column s, const char *filterColumn = nullptr)
 }
 
 // The columns of the business documents' grids; column 0 shows the kind by `arten`.
-QList<Column> belegSpalten(std::initializer_list<std::pair<const char *, const char *>> arten)
+QList<Column> documentColumns(std::initializer_list<std::pair<const char *, const char *>> arten)
 {
     QList<Column> s{
         spalte("Art", "Art", "Art,Datum1", werte(arten)),
@@ -92,7 +92,7 @@ QList<Column> messwertSpalten()
 }
 
 // Every field of the general list captioned with its name; only the first sorts.
-QList<Column> vorgangSpalten()
+QList<Column> recordColumns()
 {
     QStringList namen{"Lnummer", "Status", "Aktiv", "Art",          "Nummer",
                       "Datum1",  "Datum2", "Kunde", "Kundenkürzel", "Kundenname"};
@@ -114,7 +114,7 @@ QList<Column> vorgangSpalten()
 }
 
 // Number, date and note of the vouchers without a list filter of their own.
-QList<Column> kurzSpalten()
+QList<Column> shortColumns()
 {
     return {spalte("Nummer", "Nummer", "Nummer,Datum1"),
             spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Date)),
@@ -122,16 +122,16 @@ QList<Column> kurzSpalten()
 }
 
 // Stock-taking and feedings: the quantity key is written as each list writes it.
-QList<Column> mengenSpalten(const char *mengenSortierung, const char *infoCaption)
+QList<Column> quantityColumns(const char *mengenSortierung, const char *infoCaption)
 {
     return {spalte("Nummer", "Nummer", "Nummer,Datum1"),
             spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Date)),
-            spalte("Menge", "Mengensumme", mengenSortierung, BetragLeer),
-            spalte("Menge 2", "Mengensumme2", "Mengensumme2,Nummer", BetragLeer),
+            spalte("Menge", "Mengensumme", mengenSortierung, AmountOrEmpty),
+            spalte("Menge 2", "Mengensumme2", "Mengensumme2,Nummer", AmountOrEmpty),
             gefiltert(spalte(infoCaption, "Info", "Info,Nummer"))};
 }
 
-QList<Column> wiegungSpalten()
+QList<Column> weighingColumns()
 {
     const auto bild = regel(Anzeige::Picture);
     const auto ganz = muster("###,###,##0");
@@ -140,18 +140,19 @@ QList<Column> wiegungSpalten()
         spalte("Nummer", "Nummer", "Nummer"),
         spalte("Datum", "Datum", "Datum,Zeit,Nummer", regel(Anzeige::ShortDate)),
         spalte("Zeit", "Zeit", "Zeit,Datum,Nummer", regel(Anzeige::Time)),
-        gefiltert(spalte("Artikel", "Artikelbezeichnung", "Artikelnummer,Nummer", OhneZuordnung), "artikelbezeichnung"),
+        gefiltert(spalte("Artikel", "Artikelbezeichnung", "Artikelnummer,Nummer", UnassignedText),
+                  "artikelbezeichnung"),
         spalte("Gewicht", "Gesamtgewicht", "Gesamtgewicht,Nummer", ganz),
-        gefiltert(spalte("Kunde/Lieferant", "Adressebezeichnung", "Adressenummer,Nummer", OhneZuordnung),
+        gefiltert(spalte("Kunde/Lieferant", "Adressebezeichnung", "Adressenummer,Nummer", UnassignedText),
                   "adressebezeichnung"),
-        gefiltert(spalte("Schlag", "Schlagbezeichnung", "Schlagnummer,Nummer", OhneZuordnung), "schlagbezeichnung"),
-        gefiltert(spalte("Sonstige Zuordnung", "Zuordnungbezeichnung", "Zuordnungnummer,Nummer", OhneZuordnung),
+        gefiltert(spalte("Schlag", "Schlagbezeichnung", "Schlagnummer,Nummer", UnassignedText), "schlagbezeichnung"),
+        gefiltert(spalte("Sonstige Zuordnung", "Zuordnungbezeichnung", "Zuordnungnummer,Nummer", UnassignedText),
                   "zuordnungbezeichnung"),
-        gefiltert(spalte("Fahrzeug 1", "Fahrzeug1bezeichnung", "Fahrzeug1nummer,Nummer", OhneZuordnung),
+        gefiltert(spalte("Fahrzeug 1", "Fahrzeug1bezeichnung", "Fahrzeug1nummer,Nummer", UnassignedText),
                   "fahrzeug1bezeichnung"),
-        gefiltert(spalte("Fahrzeug 2", "Fahrzeug2bezeichnung", "Fahrzeug2nummer,Nummer", OhneZuordnung),
+        gefiltert(spalte("Fahrzeug 2", "Fahrzeug2bezeichnung", "Fahrzeug2nummer,Nummer", UnassignedText),
                   "fahrzeug2bezeichnung"),
-        gefiltert(spalte("Fahrzeug 3", "Fahrzeug3bezeichnung", "Fahrzeug3nummer,Nummer", OhneZuordnung),
+        gefiltert(spalte("Fahrzeug 3", "Fahrzeug3bezeichnung", "Fahrzeug3nummer,Nummer", UnassignedText),
                   "fahrzeug3bezeichnung"),
         spalte("Leergewicht", "Leergewicht", "Leergewicht,Nummer", muster("###,###,##0", true)),
         spalte("Ok", "Ok", "Ok,Nummer", bild),
@@ -192,7 +193,7 @@ const QList<Grid> &grids()
         const QStringList belegFest{"Art", "Nummer", "Datum1", "Datum2"};
         QList<Grid> l;
         const auto beleg = [&](const char *name, std::initializer_list<std::pair<const char *, const char *>> arten) {
-            l << Grid{QString::fromUtf8(name), belegSpalten(arten), belegFest, vorgaenge};
+            l << Grid{QString::fromUtf8(name), documentColumns(arten), belegFest, vorgaenge};
         };
         beleg("grdAngebote", {{"1", "Angebot"}});
         beleg("grdReservierungen", {{"2", "Reservierung"}});
@@ -202,29 +203,29 @@ const QList<Grid> &grids()
         beleg("grdLieferantenBestellungen", {{"13", "Lief. Bestellung"}});
         beleg("grdEingangsLieferscheine", {{"14", "Ein. Lieferschein"}});
         beleg("grdEingangsRechnung", {{"17", "Ziel Eing.Re."}, {"18", "Bar Eing.Re."}});
-        l << Grid{QStringLiteral("grdbestand"), mengenSpalten("Mengensumme,Nummer", "Anmerkung"), {}, vorgaenge};
+        l << Grid{QStringLiteral("grdbestand"), quantityColumns("Mengensumme,Nummer", "Anmerkung"), {}, vorgaenge};
         // The vouchers of shrinkage, own consumption and representation: nothing stored, and a
         // double click runs the change command with the function it shows.
         for (const char *name : {"grdschwund", "grdeigen", "grdrepr"}) {
-            QList<Column> s = kurzSpalten();
+            QList<Column> s = shortColumns();
             if (qstrcmp(name, "grdeigen") == 0)
                 s[2].sortierung = QStringLiteral("Info,Nummer");
             l << Grid{QString::fromUtf8(name), s, {}, vorgaenge, false, false};
         }
-        l << Grid{QStringLiteral("grdbefüllungen"), mengenSpalten("MengenSumme,Nummer", "Mischer"), {}, vorgaenge};
+        l << Grid{QStringLiteral("grdbefüllungen"), quantityColumns("MengenSumme,Nummer", "Mischer"), {}, vorgaenge};
         l << Grid{QStringLiteral("grderzeugungen"),
                   {spalte("Nummer", "Nummer", "Nummer,Datum1"),
                    spalte("Monat", "Datum1", "Datum1,Nummer", regel(Anzeige::Month)),
-                   spalte("Menge", "Mengensumme", "Mengensumme,Nummer", BetragLeer),
+                   spalte("Menge", "Mengensumme", "Mengensumme,Nummer", AmountOrEmpty),
                    gefiltert(spalte("Erzeugnis 1", "Info", "Info,Nummer")),
-                   spalte("Menge 2", "Mengensumme2", "Mengensumme2,Nummer", BetragLeer),
+                   spalte("Menge 2", "Mengensumme2", "Mengensumme2,Nummer", AmountOrEmpty),
                    gefiltert(spalte("Erzeugnis 2", "Info2", "Info2,Nummer"))},
                   {},
                   vorgaenge};
         l << Grid{QStringLiteral("grdWartungen"),
                   {spalte("Nummer", "Nummer", "Nummer,Datum1"),
                    spalte("Datum", "Datum1", "Datum1,Nummer", regel(Anzeige::Date)),
-                   gefiltert(spalte("Fahrzeug", "info2", "Info2,Nummer", BetragLeer), "Info2"),
+                   gefiltert(spalte("Fahrzeug", "info2", "Info2,Nummer", AmountOrEmpty), "Info2"),
                    spalte("Bh", "Bh", "Bh,Nummer"), gefiltert(spalte("Wartungsarbeit", "info", "Info,Nummer"), "Info")},
                   {},
                   vorgaenge};
@@ -234,16 +235,16 @@ const QList<Grid> &grids()
                    spalte("Zeit", "Zeit", "Zeit,Nummer", regel(Anzeige::Time)),
                    gefiltert(spalte("Fahrzeug", "info2", "Info2,Nummer"), "Info2"),
                    spalte("Bh", "Bh", "Bh,Nummer", muster("###,###,##0", true)),
-                   spalte("Liter", "Mengensumme", "Mengensumme", BetragLeer),
-                   spalte("Preis", "Mengensumme2", "Mengensumme2", BetragLeer),
-                   spalte("Betrag", "Bruttosumme", "Bruttosumme,Nummer", BetragLeer),
+                   spalte("Liter", "Mengensumme", "Mengensumme", AmountOrEmpty),
+                   spalte("Preis", "Mengensumme2", "Mengensumme2", AmountOrEmpty),
+                   spalte("Betrag", "Bruttosumme", "Bruttosumme,Nummer", AmountOrEmpty),
                    gefiltert(spalte("Wartungsarbeit", "info", "Info,Nummer"), "Info")},
                   {},
                   vorgaenge};
         l << Grid{
             QStringLiteral("grdmesswerte"), messwertSpalten(), {"Datum", "Stunde"}, QStringLiteral("MesswerteStunde")};
         l << Grid{QStringLiteral("grdWiegungen"),
-                  wiegungSpalten(),
+                  weighingColumns(),
                   {"Richtung", "Nummer", "Datum", "Zeit", "Gesamtgewicht", "Ok", "Leergewichtverwenden"},
                   QStringLiteral("Wiegungen")};
         const Anzeige euro = muster("###,##0.00 €");
@@ -301,7 +302,7 @@ const QList<Grid> &grids()
             QStringLiteral("Arbeitszeit")};
         arbeitszeit.nummernfeld = QStringLiteral("lnummer");
         l << arbeitszeit;
-        Grid allgemein{QStringLiteral("grdvorgänge"), vorgangSpalten(), {}, vorgaenge, false, false, true};
+        Grid allgemein{QStringLiteral("grdvorgänge"), recordColumns(), {}, vorgaenge, false, false, true};
         l << allgemein;
         return l;
     }();
@@ -495,7 +496,7 @@ QString abfrage(const QString &tabelle, const SqlFilter &filter, const QString &
 namespace {
 
 // The stored value as the text the display rules cut up.
-QString alsText(const QVariant &v)
+QString asText(const QVariant &v)
 {
     if (v.metaType() == QMetaType::fromType<Currency>())
         return Format::shortText(v.value<Currency>());
@@ -540,7 +541,7 @@ std::optional<QString> anzeigen(const Anzeige &a, const QVariant &wert)
         return QString();
     if (a.emptyOnNull && istNull(wert))
         return QString();
-    const QString t = alsText(wert);
+    const QString t = asText(wert);
     switch (a.kind) {
     case Anzeige::Date:
         return mitte(t, 7, 2) + u'.' + mitte(t, 5, 2) + u'.' + mitte(t, 1, 4);

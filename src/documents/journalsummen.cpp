@@ -2,7 +2,7 @@
 
 #include "platform/currency.h"
 #include "platform/db.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,21 +24,21 @@ const QString Vier = QStringLiteral("###,###,##0.0000");
 struct Wert
 {
     enum Art {
-        SummeUndMittel, // the sum, then the mean
-        NurMittel,      // an empty first line, then the mean (a price)
-        Verhaeltnis,    // `zeile1`, then sum(a) * faktor / sum(b): a weighted mean
-        NurSumme,       // one line: the sum
+        SumAndMean, // the sum, then the mean
+        MeanOnly,   // an empty first line, then the mean (a price)
+        Ratio,      // `zeile1`, then sum(a) * faktor / sum(b): a weighted mean
+        SumOnly,    // one line: the sum
     };
     QString feld; // the grid column's field
-    Art art = SummeUndMittel;
-    QString spalte; // the column summed and counted (Verhaeltnis: the one whose sum must exist)
+    Art art = SumAndMean;
+    QString spalte; // the column summed and counted (Ratio: the one whose sum must exist)
     QString muster = Zwei;
     QString a{}, b{};
     qint64 faktor = 1;
     QString zeile1{};
 };
 
-struct Summenzeile
+struct SumRow
 {
     QString tabelle;
     QList<Wert> werte;
@@ -47,10 +47,10 @@ struct Summenzeile
 
 Wert sm(const char *feld, const char *spalte, const QString &muster = Zwei)
 {
-    return {QString::fromUtf8(feld), Wert::SummeUndMittel, QString::fromUtf8(spalte), muster};
+    return {QString::fromUtf8(feld), Wert::SumAndMean, QString::fromUtf8(spalte), muster};
 }
 
-Summenzeile summenzeile(int art)
+SumRow summenzeile(int art)
 {
     const QString vorgaenge = QStringLiteral("Vorgänge");
     // The lists of business documents; cash invoices stand in the lists of 7 and 17.
@@ -68,7 +68,7 @@ Summenzeile summenzeile(int art)
     case 42: {
         // The price line: the price per litre over the selection, weighted by the litres.
         Wert preis{QStringLiteral("Mengensumme2"),
-                   Wert::Verhaeltnis,
+                   Wert::Ratio,
                    QStringLiteral("Mengensumme2"),
                    Zwei,
                    QStringLiteral("Bruttosumme"),
@@ -78,24 +78,24 @@ Summenzeile summenzeile(int art)
         return {vorgaenge, {sm("Mengensumme", "Mengensumme"), preis, sm("Bruttosumme", "Bruttosumme")}};
     }
     case 43: {
-        Summenzeile z{QStringLiteral("MesswerteStunde"), {}};
+        SumRow z{QStringLiteral("MesswerteStunde"), {}};
         for (int i = 1; i <= 50; ++i) {
             const QString f = QStringLiteral("Messwert%1").arg(i);
-            z.werte << Wert{f, Wert::SummeUndMittel, f, QString()};
+            z.werte << Wert{f, Wert::SumAndMean, f, QString()};
         }
         return z;
     }
     case 44: {
         // Dry matter: the mean weighted by net weight; a price has no sum worth showing.
         Wert tm{QStringLiteral("TM"),
-                Wert::Verhaeltnis,
+                Wert::Ratio,
                 QStringLiteral("TM"),
                 Zwei,
                 QStringLiteral("NettoTM"),
                 QStringLiteral("Nettogewicht"),
                 100,
                 QString()};
-        Wert preis{QStringLiteral("Preis"), Wert::NurMittel, QStringLiteral("Preis")};
+        Wert preis{QStringLiteral("Preis"), Wert::MeanOnly, QStringLiteral("Preis")};
         return {QStringLiteral("Wiegungen"),
                 {sm("Gesamtgewicht", "Gesamtgewicht", Ganz), sm("Leergewicht", "Leergewicht", Ganz), tm, sm("h", "h"),
                  sm("KM", "Km"), sm("FahrzeugKosten1", "FahrzeugKosten1"), sm("FahrzeugKosten2", "FahrzeugKosten2"),
@@ -109,7 +109,7 @@ Summenzeile summenzeile(int art)
     case 47:
         return {
             QStringLiteral("Arbeitszeit"),
-            {{QStringLiteral("Arbeitszeit"), Wert::NurSumme, QStringLiteral("Arbeitszeit"), QStringLiteral("##0.00")}},
+            {{QStringLiteral("Arbeitszeit"), Wert::SumOnly, QStringLiteral("Arbeitszeit"), QStringLiteral("##0.00")}},
             1};
     default:
         return {};
@@ -142,7 +142,7 @@ QString quotient(__int128 zaehler, __int128 nenner, const QString &muster)
     return Format::muster(Currency::fromRaw(qint64(q * einheit)), muster);
 }
 
-struct Aggregat
+struct Aggregate
 {
     QVariant summe;
     qint64 anzahl = 0;
@@ -161,14 +161,14 @@ __int128 roh(const QVariant &summe, bool waehrung)
 
 int zeilen(int art)
 {
-    const Summenzeile z = summenzeile(art);
+    const SumRow z = summenzeile(art);
     return z.tabelle.isEmpty() ? 0 : z.zeilen;
 }
 
 namespace {
 
 // Every column once, in the order the cells name them.
-QStringList spaltenVon(const Summenzeile &z)
+QStringList columnsOf(const SumRow &z)
 {
     QStringList spalten;
     for (const Wert &w : z.werte)
@@ -182,27 +182,27 @@ QStringList spaltenVon(const Summenzeile &z)
 
 std::optional<Abfrage> abfrage(int art, const SqlFilter &filter)
 {
-    const Summenzeile z = summenzeile(art);
+    const SumRow z = summenzeile(art);
     if (z.tabelle.isEmpty())
         return std::nullopt;
     QStringList teile;
-    for (const QString &s : spaltenVon(z))
+    for (const QString &s : columnsOf(z))
         teile << QStringLiteral("SUM(%1), COUNT(%1)").arg(Db::quotedName(s));
     return Abfrage{QStringLiteral("SELECT ") + teile.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                        Db::quotedName(z.tabelle) + filter.whereClause(),
                    filter.binds()};
 }
 
-void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat &format, const NurMittel &nurMittel)
+void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat &format, const MeanOnly &nurMittel)
 {
-    const Summenzeile z = summenzeile(art);
+    const SumRow z = summenzeile(art);
     if (z.tabelle.isEmpty())
         return;
     (*texte)[Beschriftung] = z.zeilen == 2 ? QStringLiteral("Summe:\nMittelwert:") : QStringLiteral("Summe:");
     if (zeile.isEmpty())
         return;
-    const QStringList spalten = spaltenVon(z);
-    QHash<QString, Aggregat> werte;
+    const QStringList spalten = columnsOf(z);
+    QHash<QString, Aggregate> werte;
     QHash<QString, bool> waehrung;
     for (int i = 0; i < spalten.size(); ++i) {
         const QString k = spalten[i].toLower();
@@ -224,20 +224,20 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
             continue;
         }
         const qint64 anzahl = werte.value(w.spalte.toLower()).anzahl;
-        const Wert::Art wie = w.art == Wert::SummeUndMittel && nurMittel && nurMittel(w.feld) ? Wert::NurMittel : w.art;
+        const Wert::Art wie = w.art == Wert::SumAndMean && nurMittel && nurMittel(w.feld) ? Wert::MeanOnly : w.art;
         switch (wie) {
-        case Wert::SummeUndMittel:
-        case Wert::NurMittel:
-            t = (wie == Wert::SummeUndMittel ? quotient(rohsumme(w.spalte), 1, muster) : QString()) + u'\n';
+        case Wert::SumAndMean:
+        case Wert::MeanOnly:
+            t = (wie == Wert::SumAndMean ? quotient(rohsumme(w.spalte), 1, muster) : QString()) + u'\n';
             if (anzahl != 0)
                 t += quotient(rohsumme(w.spalte), anzahl, muster);
             break;
-        case Wert::Verhaeltnis:
+        case Wert::Ratio:
             t = w.zeile1 + u'\n';
             if (const __int128 nenner = rohsumme(w.b); !summe(w.b).isNull() && nenner != 0)
                 t += quotient(rohsumme(w.a) * w.faktor * Currency::Scale, nenner, muster);
             break;
-        case Wert::NurSumme:
+        case Wert::SumOnly:
             t = quotient(rohsumme(w.spalte), 1, muster);
             break;
         }
@@ -245,7 +245,7 @@ void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat 
 }
 
 DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *t, const Zahlenformat &format,
-                  const NurMittel &nurMittel)
+                  const MeanOnly &nurMittel)
 {
     const std::optional<Abfrage> a = abfrage(art, filter);
     if (!a)
@@ -266,26 +266,26 @@ DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Text
 
 Rechner::Rechner(QObject *parent) : QObject(parent)
 {
-    m_faden.setMaxThreadCount(1);
+    m_thread.setMaxThreadCount(1);
     // The reader thread stays for the next aggregate: a node switch follows another.
-    m_faden.setExpiryTimeout(-1);
+    m_thread.setExpiryTimeout(-1);
 }
 
 Rechner::~Rechner()
 {
     abbrechen();
     // Its answer is posted before the job ends and goes with this object.
-    m_faden.waitForDone();
+    m_thread.waitForDone();
 }
 
 void Rechner::abbrechen()
 {
-    ++m_auftrag;
+    ++m_job;
     m_offen = false;
-    const std::lock_guard l(m_sperre);
-    if (m_leser) {
-        m_leser->interrupt();
-        m_unterbrochen = true;
+    const std::lock_guard l(m_mutex);
+    if (m_reader) {
+        m_reader->interrupt();
+        m_interrupted = true;
     }
 }
 
@@ -295,31 +295,31 @@ void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, Ans
     const std::optional<Abfrage> a = abfrage(art, filter);
     if (!a)
         return;
-    const quint64 auftrag = m_auftrag;
+    const quint64 auftrag = m_job;
     m_offen = true;
-    m_faden.start([this, auftrag, pfad, a = *a, fertig = std::move(fertig)] {
+    m_thread.start([this, auftrag, pfad, a = *a, fertig = std::move(fertig)] {
         DbError e;
         QVariantList zeile;
-        if (m_auftrag == auftrag) {
+        if (m_job == auftrag) {
             // The file the connection was opened on may have been replaced since.
-            if (m_verbindungPfad != pfad || !Files::identity(pfad).sameFile(m_verbindungDatei)) {
-                m_verbindungPfad.clear();
+            if (m_connectionPath != pfad || !Files::identity(pfad).sameFile(m_connectionFile)) {
+                m_connectionPath.clear();
                 e = m_verbindung.open(pfad);
                 if (!e) {
                     m_verbindung.giveWayToWriters(true);
-                    m_verbindungPfad = pfad;
-                    m_verbindungDatei = Files::identity(pfad);
+                    m_connectionPath = pfad;
+                    m_connectionFile = Files::identity(pfad);
                 }
             }
             if (!e) {
                 {
-                    const std::lock_guard l(m_sperre);
-                    m_leser = &m_verbindung;
-                    m_unterbrochen = false;
+                    const std::lock_guard l(m_mutex);
+                    m_reader = &m_verbindung;
+                    m_interrupted = false;
                 }
                 // A save that waits for the aggregate's read stops it and goes first; the aggregate
                 // runs again after it (its read waits until the save is done).
-                for (int versuch = 0; m_auftrag == auftrag; ++versuch) {
+                for (int versuch = 0; m_job == auftrag; ++versuch) {
                     e = m_verbindung.firstRow(a.sql, a.binds, &zeile);
                     const bool gewichen = m_verbindung.gaveWay() ||
                                           (versuch > 0 && e.kind == DbError::Kind::Locked);
@@ -327,19 +327,19 @@ void Rechner::starten(const QString &pfad, int art, const SqlFilter &filter, Ans
                         break;
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
-                const std::lock_guard l(m_sperre);
-                m_leser = nullptr;
+                const std::lock_guard l(m_mutex);
+                m_reader = nullptr;
                 // A stopped or failed connection is not used again: the next aggregate opens one.
-                if (e || m_unterbrochen)
-                    m_verbindungPfad.clear();
+                if (e || m_interrupted)
+                    m_connectionPath.clear();
             }
         }
-        if (m_auftrag != auftrag)
+        if (m_job != auftrag)
             return;
         QMetaObject::invokeMethod(
             this,
             [this, auftrag, e, zeile, fertig] {
-                if (m_auftrag != auftrag)
+                if (m_job != auftrag)
                     return;
                 m_offen = false;
                 fertig(e, zeile);

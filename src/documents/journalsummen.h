@@ -37,9 +37,9 @@ int zeilen(int art);
 using Zahlenformat = std::function<QString(const QString &feld)>;
 // True for a field whose values do not add up (a share, a temperature): its footer shows the
 // mean alone.
-using NurMittel = std::function<bool(const QString &feld)>;
-DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *texte, const Zahlenformat &format = {},
-                  const NurMittel &nurMittel = {});
+using MeanOnly = std::function<bool(const QString &feld)>;
+DbError berechnen(const QSqlDatabase &db, int art, const SqlFilter &filter, Texte *texte,
+                  const Zahlenformat &format = {}, const MeanOnly &nurMittel = {});
 
 // The one aggregate statement of a kind's sum row; nothing for a kind without one.
 struct Abfrage
@@ -50,7 +50,7 @@ struct Abfrage
 std::optional<Abfrage> abfrage(int art, const SqlFilter &filter);
 // The footers from the aggregate's row, as `berechnen` gives them.
 void texte(int art, const QVariantList &zeile, Texte *texte, const Zahlenformat &format = {},
-           const NurMittel &nurMittel = {});
+           const MeanOnly &nurMittel = {});
 
 // Runs the aggregate of a sum row on a read connection of its own, on a thread of its own, so
 // that a long list shows before its sums are in. One aggregate at a time: a new start stops the
@@ -71,19 +71,19 @@ public:
     bool laeuft() const { return m_offen; }
 
 private:
-    QThreadPool m_faden;
-    std::atomic<quint64> m_auftrag{0};
+    QThreadPool m_thread;
+    std::atomic<quint64> m_job{0};
     bool m_offen = false;
-    std::mutex m_sperre;
-    // The reader of the running aggregate, under m_sperre.
-    Db::Reader *m_leser = nullptr;
-    // Whether the running aggregate was stopped, under m_sperre.
-    bool m_unterbrochen = false;
+    std::mutex m_mutex;
+    // The reader of the running aggregate, under m_mutex.
+    Db::Reader *m_reader = nullptr;
+    // Whether the running aggregate was stopped, under m_mutex.
+    bool m_interrupted = false;
     // The read connection the aggregates run on, used by the reader thread only: kept for the
     // next aggregate on the same file while none failed or was stopped.
     Db::Reader m_verbindung;
-    QString m_verbindungPfad;
-    Files::Identity m_verbindungDatei;
+    QString m_connectionPath;
+    Files::Identity m_connectionFile;
 };
 
 } // namespace JournalSummen

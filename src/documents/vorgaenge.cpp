@@ -7,29 +7,29 @@
 #include "journalliste.h"
 #include "journalsummen.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/documentstore.h"
 #include "common/journaldevicehost.h"
 #include "common/journalkinds.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/recordeditor.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,12 +54,12 @@
 namespace {
 
 const QString Formular = QStringLiteral("vorgänge");
-const QString Einstellungsabschnitt = QStringLiteral("vorgänge_Settings");
-const QString KnotenWert = QStringLiteral("ZuletztVorgänge");
-const QString StandardKnoten = QStringLiteral("Analysen");
+const QString SettingsSection = QStringLiteral("vorgänge_Settings");
+const QString LastNodeKey = QStringLiteral("ZuletztVorgänge");
+const QString DefaultNode = QStringLiteral("Analysen");
 
 // The grids whose layout is kept in "Schemen", by scheme name, in the order of loading.
-const QList<std::pair<const char *, const char *>> Schemata{
+const QList<std::pair<const char *, const char *>> SavedGridLayouts{
     {"Analysen", "grdAnalysen"},
     {"Arbeitszeit", "grdArbeitszeit"},
     {"Befüllungen", "grdbefüllungen"},
@@ -76,9 +76,9 @@ const QList<std::pair<const char *, const char *>> Schemata{
 };
 
 // The record windows the journal opens; closing the journal closes them, in this order.
-const char *const Satzfenster[] = {"frmAnalysen", "frmArbeitszeit", "bestand",    "erzeugung",   "befüllung", "schwund",
-                                   "eigen",       "repr",           "Wartung",    "Tanken",      "Messwerte", "Vertrag",
-                                   "Wiegungen",   "vorgänge1",      "VorgängeRe", "VorgängeKonv"};
+const char *const RecordWindows[] = {
+    "frmAnalysen", "frmArbeitszeit", "bestand",   "erzeugung", "befüllung", "schwund",   "eigen",      "repr",
+    "Wartung",     "Tanken",         "Messwerte", "Vertrag",   "Wiegungen", "vorgänge1", "VorgängeRe", "VorgängeKonv"};
 
 QPointer<vorgaenge> &offen()
 {
@@ -87,7 +87,7 @@ QPointer<vorgaenge> &offen()
 }
 
 // Kinds whose grid the journal's commands work on.
-bool hatAuswahlGrid(int art)
+bool hasChoiceGrid(int art)
 {
     switch (art) {
     case 1:
@@ -154,7 +154,7 @@ QVariant bild(bool richtung, int wert)
 }
 
 // A text as wide as the widest a column of that display shows.
-QString breitesterText(const Journalliste::Anzeige &a)
+QString widestText(const Journalliste::Anzeige &a)
 {
     switch (a.kind) {
     case Journalliste::Anzeige::Date:
@@ -181,17 +181,16 @@ QString breitesterText(const Journalliste::Anzeige &a)
 
 // Wide enough for the whole caption and for what the column's display shows; run again once the
 // captions are translated.
-void spaltenbreiten(FilterGrid *grd, const Journalliste::Grid &g)
+void setColumnWidths(FilterGrid *grd, const Journalliste::Grid &g)
 {
     for (int c = 0; c < grd->columnsCount(); ++c)
-        grd->setColumnWidth(
-            c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
-                         grd->fontMetrics().horizontalAdvance(breitesterText(g.spalten[c].anzeige)) + 12}));
+        grd->setColumnWidth(c, std::max({grd->horizontalHeader()->sectionSizeHint(c), 75,
+                                         grd->fontMetrics().horizontalAdvance(widestText(g.spalten[c].anzeige)) + 12}));
 }
 
 // The names, texts and numbers a narrow column cuts are shown whole where the list has room
 // beside its columns, measured on the rows read.
-void namenBreiter(FilterGrid *grd)
+void widenCutColumns(FilterGrid *grd)
 {
     const Journalliste::Grid *g = Journalliste::grid(grd->objectName());
     if (!g)
@@ -204,9 +203,9 @@ void namenBreiter(FilterGrid *grd)
 }
 
 // Each grid whose layout is kept, with its scheme name.
-template <class F> void jedesSchema(const QWidget *w, F &&f)
+template <class F> void forEachSchema(const QWidget *w, F &&f)
 {
-    for (const auto &[schema, grid] : Schemata) {
+    for (const auto &[schema, grid] : SavedGridLayouts) {
         QString name = QString::fromUtf8(schema);
         if (auto *grd = w->findChild<FilterGrid *>(QString::fromUtf8(grid)))
             f(name, grd);
@@ -216,8 +215,8 @@ template <class F> void jedesSchema(const QWidget *w, F &&f)
 } // namespace
 
 vorgaenge::vorgaenge(QWidget *parent)
-    : WindowBase(WindowName::Journal, parent), m_geraete(new JournalDeviceHost(this)),
-      m_rechner(std::make_unique<JournalSummen::Rechner>())
+    : WindowBase(WindowName::Journal, parent), m_devices(new JournalDeviceHost(this)),
+      m_totalsCalculator(std::make_unique<JournalSummen::Rechner>())
 {
     setupUi(this);
     setWindowTitle(QStringLiteral("Vorgänge"));
@@ -269,7 +268,7 @@ vorgaenge::vorgaenge(QWidget *parent)
         for (const Column &s : g->spalten)
             spalten << Column{s.caption, s.feld};
         grd->bindControl(datvorgaenge, spalten);
-        spaltenbreiten(grd, *g);
+        setColumnWidths(grd, *g);
         grd->setFixedColumns(g->fest);
         grd->hide();
         grd->setFormatter([grd, g](int spalte, const QVariant &wert) -> std::optional<QString> {
@@ -327,11 +326,11 @@ vorgaenge::vorgaenge(QWidget *parent)
     // A node made current (by the arrow keys, a letter, or the press of a click) chooses its kind
     // at once; the click that follows the press chooses nothing more.
     connect(tvvorgaenge, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *i) {
-        m_gewaehlt = i;
+        m_chosenItem = i;
         tvvorgaenge_NodeClick(i);
     });
     connect(tvvorgaenge, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) {
-        if (std::exchange(m_gewaehlt, nullptr) != i)
+        if (std::exchange(m_chosenItem, nullptr) != i)
             tvvorgaenge_NodeClick(i);
     });
     // The user's choice; a choice the program makes runs the handler itself.
@@ -364,14 +363,14 @@ vorgaenge::vorgaenge(QWidget *parent)
     });
 
     // The second scale's display and lamps follow its terminal.
-    connect(m_geraete, &JournalDeviceHost::anzeige, pananzeige, &QLabel::setText);
-    connect(&m_geraete->terminal(), &TalvikTerminal::redVisible, this, [this](bool sichtbar) {
+    connect(m_devices, &JournalDeviceHost::anzeige, pananzeige, &QLabel::setText);
+    connect(&m_devices->terminal(), &TalvikTerminal::redVisible, this, [this](bool sichtbar) {
         QPalette p = panampelrot->palette();
         p.setColor(QPalette::Window, cmdLL->palette().color(QPalette::Button));
         panampelrot->setPalette(p);
         panampelrot->setVisible(sichtbar);
     });
-    connect(&m_geraete->terminal(), &TalvikTerminal::greenVisible, this, [this](bool sichtbar) {
+    connect(&m_devices->terminal(), &TalvikTerminal::greenVisible, this, [this](bool sichtbar) {
         QPalette p = panampelgruen->palette();
         p.setColor(QPalette::Window, QColor(0, 192, 0));
         panampelgruen->setPalette(p);
@@ -382,11 +381,11 @@ vorgaenge::vorgaenge(QWidget *parent)
         p.setColor(QPalette::Window, an ? farbe : cmdLL->palette().color(QPalette::Button));
         panel->setPalette(p);
     };
-    connect(&m_geraete->terminal(), &TalvikTerminal::redLit, this,
+    connect(&m_devices->terminal(), &TalvikTerminal::redLit, this,
             [this, lampe](bool an) { lampe(panampelrot, QColor(255, 0, 0), an); });
-    connect(&m_geraete->terminal(), &TalvikTerminal::greenLit, this,
+    connect(&m_devices->terminal(), &TalvikTerminal::greenLit, this,
             [this, lampe](bool an) { lampe(panampelgruen, QColor(0, 192, 0), an); });
-    connect(m_geraete, &JournalDeviceHost::deviceFailure, this, [this](const DeviceError &e) {
+    connect(m_devices, &JournalDeviceHost::deviceFailure, this, [this](const DeviceError &e) {
         dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("waage"),
                                     QStringLiteral("fehler"), e.number, e.text),
                           MessageTitle(2), Dialogs::Icon::Critical);
@@ -415,13 +414,13 @@ void vorgaengeFensterRegistrieren()
 void vorgaenge::showEvent(QShowEvent *event)
 {
     WindowBase::showEvent(event);
-    if (m_ladeversuch)
+    if (m_loadTried)
         return;
-    m_ladeversuch = true;
+    m_loadTried = true;
     try {
         Form_Load();
-        if (m_aktivierungNachLaden) {
-            m_aktivierungNachLaden = false;
+        if (m_activateAfterLoad) {
+            m_activateAfterLoad = false;
             QMetaObject::invokeMethod(this, &vorgaenge::Form_Activate, Qt::QueuedConnection);
         }
     } catch (const DbError &e) {
@@ -429,7 +428,7 @@ void vorgaenge::showEvent(QShowEvent *event)
         dialogs().message(textlesen(Formular, QStringLiteral("Allgemein"), QStringLiteral("laden"),
                                     QStringLiteral("fehler"), Fehlernummer::von(e), e.text),
                           MessageTitle(2), Dialogs::Icon::Critical);
-        m_entladen = true;
+        m_unloaded = true;
         QMetaObject::invokeMethod(Windows::frameOf(this), &QWidget::close, Qt::QueuedConnection);
     }
 }
@@ -447,13 +446,13 @@ void vorgaenge::Form_Load()
     FensterPositionieren(this);
     formularuebersetzen(this);
     for (FilterGrid *grd : grids)
-        spaltenbreiten(grd, *Journalliste::grid(grd->objectName()));
+        setColumnWidths(grd, *Journalliste::grid(grd->objectName()));
     gl.ReportFehlerGezeigt = 0;
-    jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaLaden(name, grd); });
+    forEachSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaLaden(name, grd); });
     // The size until the user's is stored.
     Windows::frameOf(this)->resize(Windows::SmallWidth, Windows::SmallHeight);
     FensterstatusLaden(this, 1, 0);
-    baumAufbauen();
+    buildTree();
     gl.JournalAktion = 3;
     const QSqlDatabase db = PlantDb::databaseOrError();
     for (DataControl *d : {dateinstellungen, datbetrieb2, datvorgaenge, datvorgaengetemp, datBewegungen,
@@ -466,16 +465,16 @@ void vorgaenge::Form_Load()
     gl.SortierungVertraege = QStringLiteral("Nummer,Datum");
     gl.SortierungArbeitszeit = QStringLiteral("Datum");
     gl.SortierungAnalysen = QStringLiteral("Nummer");
-    periodenlistenFuellen();
-    befehlslistenFuellen();
+    fillPeriodLists();
+    fillCommandLists();
     dateinstellungen->setRecordSource(QStringLiteral("select * from Einstellungen"));
     dateinstellungen->refresh();
-    geraeteOeffnen();
-    QString knoten = SettingsStore::instance().getText(Einstellungsabschnitt, KnotenWert, StandardKnoten);
+    openDevices();
+    QString knoten = SettingsStore::instance().getText(SettingsSection, LastNodeKey, DefaultNode);
     // A stored node that the tree no longer holds (other rights, another program type) is not
     // chosen again: the default, else the tree's first kind with a list.
     if (tvvorgaenge->topLevelItemCount() > 0 && !knotenMitSchluessel(knoten)) {
-        knoten = StandardKnoten;
+        knoten = DefaultNode;
         if (!knotenMitSchluessel(knoten)) {
             for (QTreeWidgetItemIterator it(tvvorgaenge); *it; ++it) {
                 const QString k = (*it)->data(0, Qt::UserRole).toString();
@@ -491,7 +490,7 @@ void vorgaenge::Form_Load()
     ArtAusKnoten(gl.Eingabeart.isEmpty() ? knoten : gl.Eingabeart);
 }
 
-void vorgaenge::geraeteOeffnen()
+void vorgaenge::openDevices()
 {
     JournalDeviceHost::Devices d;
     if (dateinstellungen->recordCount() > 0) {
@@ -506,10 +505,10 @@ void vorgaenge::geraeteOeffnen()
         d.Comporttalvik = zahl("Comporttalvik");
         d.talvikampelverwenden = zahl("talvikampelverwenden");
     }
-    m_geraete->launch(d);
+    m_devices->launch(d);
 }
 
-void vorgaenge::periodenlistenFuellen()
+void vorgaenge::fillPeriodLists()
 {
     const Globals &gl = g();
     const QString alle = text(QStringLiteral("filtereintrag0"));
@@ -537,7 +536,7 @@ void vorgaenge::periodenlistenFuellen()
     fuellen(cboTag, tage, gl.JournalTag);
 }
 
-void vorgaenge::befehlslistenFuellen()
+void vorgaenge::fillCommandLists()
 {
     auto fuellen = [this](QComboBox *liste, std::initializer_list<const char *> elemente) {
         const QSignalBlocker b(liste);
@@ -553,11 +552,11 @@ void vorgaenge::befehlslistenFuellen()
 
 void vorgaenge::Form_Activate()
 {
-    if (m_entladen)
+    if (m_unloaded)
         return;
     // The frame became active before the window was loaded: the activation follows the load.
     if (!m_geladen) {
-        m_aktivierungNachLaden = true;
+        m_activateAfterLoad = true;
         return;
     }
     QWidget *rahmen = Windows::frameOf(this);
@@ -647,27 +646,27 @@ void vorgaenge::closeEvent(QCloseEvent *event)
 
 void vorgaenge::Form_Unload()
 {
-    if (m_entladen)
+    if (m_unloaded)
         return;
-    m_entladen = true;
+    m_unloaded = true;
     // Every step runs, whatever failed before it.
     schritt([this] { FensterstatusSpeichern(this, 0); });
-    schritt([this] { jedesSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaSpeichern(name, grd); }); });
-    schritt([this] { m_geraete->closeTalvik(); });
+    schritt([this] { forEachSchema(this, [](QString &name, FilterGrid *grd) { GridSchemaSpeichern(name, grd); }); });
+    schritt([this] { m_devices->closeTalvik(); });
     schritt([] {
         QStringList namen;
-        for (const char *name : Satzfenster)
+        for (const char *name : RecordWindows)
             namen << QString::fromUtf8(name);
         RecordEditor::unloadEditors(namen);
     });
     JournalLink::signOff(this);
-    schritt([] { SettingsStore::instance().save(Einstellungsabschnitt, KnotenWert, g().JournalKnoten); });
-    schritt([this] { m_geraete->closeRadioDisplay(); });
+    schritt([] { SettingsStore::instance().save(SettingsSection, LastNodeKey, g().JournalKnoten); });
+    schritt([this] { m_devices->closeRadioDisplay(); });
 }
 
 // ---- Kind tree ------------------------------------------------------------------------------
 
-void vorgaenge::baumAufbauen()
+void vorgaenge::buildTree()
 {
     tvvorgaenge->clear();
     const int typ = g().ProgramTypeNr;
@@ -724,7 +723,7 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
     // Each step runs even when one before it failed; nothing is reported.
     {
         WaitCursor s;
-        const QScopedValueRollback wechsel(m_knotenWechsel, true);
+        const QScopedValueRollback wechsel(m_nodeChanging, true);
         schritt([&] {
             if (QTreeWidgetItem *i = knotenMitSchluessel(knoten)) {
                 const QSignalBlocker b(tvvorgaenge);
@@ -743,30 +742,30 @@ void vorgaenge::ArtAusKnoten(const QString &knoten)
             grd->hide();
         // The kind's list is shown once more where the active-state list did not show it or
         // failed; either way the switch ends on the first row of the list.
-        m_angezeigt = false;
+        m_shown = false;
         schritt([this] { FilterEintraegeSetzen(); });
         schritt([this] {
-            if (!m_angezeigt)
+            if (!m_shown)
                 Anzeige();
             else if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
         });
-        if (m_gridNachWechsel)
-            m_gridNachWechsel->show();
-        m_gridNachWechsel = nullptr;
+        if (m_gridAfterChange)
+            m_gridAfterChange->show();
+        m_gridAfterChange = nullptr;
     }
     const bool wiegungen = knoten == QLatin1String("Wiegungen");
-    const bool anzeigen = wiegungen && m_geraete->TalvikAktiv == 1;
+    const bool anzeigen = wiegungen && m_devices->TalvikAktiv == 1;
     pananzeige->setVisible(anzeigen);
     if (anzeigen)
-        m_geraete->timer(JournalDeviceHost::Timer::Timer1)->start();
+        m_devices->timer(JournalDeviceHost::Timer::Timer1)->start();
     else
-        m_geraete->timer(JournalDeviceHost::Timer::Timer1)->stop();
-    if (m_geraete->AmpelAktiv == 1) {
+        m_devices->timer(JournalDeviceHost::Timer::Timer1)->stop();
+    if (m_devices->AmpelAktiv == 1) {
         if (wiegungen)
-            m_geraete->terminal().lightWeighings();
+            m_devices->terminal().lightWeighings();
         else
-            m_geraete->terminal().lightOff();
+            m_devices->terminal().lightOff();
     }
 }
 
@@ -820,14 +819,14 @@ QString &vorgaenge::sortierung(const QString &tabelle) const
 FilterGrid *vorgaenge::JournalGridHolen() const
 {
     const int art = g().JournalArt;
-    if (!hatAuswahlGrid(art))
+    if (!hasChoiceGrid(art))
         return nullptr;
     return findChild<FilterGrid *>(Journalliste::art(art).grid);
 }
 
 void vorgaenge::Anzeige()
 {
-    m_angezeigt = false;
+    m_shown = false;
     if (cbomonat->currentIndex() < 0 || cboTag->currentIndex() < 0)
         return;
     Globals &gl = g();
@@ -873,7 +872,7 @@ void vorgaenge::Anzeige()
         // activation after the load or after a look at another window) is the one just read,
         // with the record found first current.
         const Db::ChangeStamp stand = Db::changeStamp(datvorgaenge->database());
-        if ((m_knotenWechsel || stand == m_gelesenStand) && sql == datvorgaenge->recordSource() &&
+        if ((m_nodeChanging || stand == m_readStamp) && sql == datvorgaenge->recordSource() &&
             gl.JournalFilter == m_gelesen) {
             if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
@@ -881,7 +880,7 @@ void vorgaenge::Anzeige()
                    datvorgaenge->readChangedRows()) {
             // Only rows on show were changed, in place (a record saved): those rows are read
             // again, the list stays, and the sum row follows off the list's way.
-            m_gelesenStand = stand;
+            m_readStamp = stand;
             if (!datvorgaenge->isEmpty())
                 datvorgaenge->moveFirst();
         } else {
@@ -889,7 +888,7 @@ void vorgaenge::Anzeige()
             m_gelesen = SqlFilter();
             datvorgaenge->refresh();
             m_gelesen = gl.JournalFilter;
-            m_gelesenStand = stand;
+            m_readStamp = stand;
             if (erster.isValid())
                 datvorgaenge->findFirst(QStringLiteral("lnummer"), erster);
         }
@@ -902,8 +901,8 @@ void vorgaenge::Anzeige()
         m_gelesen = SqlFilter();
         datvorgaenge->release();
         // The failure is told once: the sums of that list are not looked for.
-        m_rechner->abbrechen();
-        m_summenLaufend.reset();
+        m_totalsCalculator->abbrechen();
+        m_totalsRunning.reset();
         gelungen = false;
         fehler(QStringLiteral("anzeige"), e);
     }
@@ -913,10 +912,10 @@ void vorgaenge::Anzeige()
         gelungen = false;
         fehler(QStringLiteral("anzeige"), e);
     }
-    m_angezeigt = gelungen;
+    m_shown = gelungen;
     if (gelungen)
         if (auto *grd = findChild<FilterGrid *>(art.grid))
-            QTimer::singleShot(0, grd, [grd] { namenBreiter(grd); });
+            QTimer::singleShot(0, grd, [grd] { widenCutColumns(grd); });
 }
 
 void vorgaenge::SpaltenFilter()
@@ -929,7 +928,7 @@ void vorgaenge::SpaltenFilter()
     if (!art.konvertieren)
         cmdimport->hide();
     if (art.eigeneListe && (art.inVorgaengen() || artNr == 43 || artNr == 44))
-        listeEinrichten(artNr);
+        setUpList(artNr);
     FilterWeitere();
 }
 
@@ -938,7 +937,7 @@ void vorgaenge::FilterWeitere()
     const int artNr = g().JournalArt;
     const Journalliste::Art art = Journalliste::art(artNr);
     if (artNr == 45 || artNr == 46 || artNr == 47) {
-        listeEinrichten(artNr);
+        setUpList(artNr);
         return;
     }
     if (art.eigeneListe)
@@ -949,7 +948,7 @@ void vorgaenge::FilterWeitere()
     cmdneu->setEnabled(false);
 }
 
-void vorgaenge::listeEinrichten(int artNr)
+void vorgaenge::setUpList(int artNr)
 {
     Globals &gl = g();
     const Journalliste::Art art = Journalliste::art(artNr);
@@ -957,8 +956,8 @@ void vorgaenge::listeEinrichten(int artNr)
     auto *grd = findChild<FilterGrid *>(art.grid);
     if (!grd)
         return;
-    if (m_knotenWechsel)
-        m_gridNachWechsel = grd;
+    if (m_nodeChanging)
+        m_gridAfterChange = grd;
     else
         grd->show();
     if (artNr == 20) {
@@ -1038,7 +1037,7 @@ void vorgaenge::MesswerteSpalten()
                                                       "e.kurzbezeichnung FROM Messwerte m LEFT JOIN Einheiten e ON "
                                                       "e.Lnummer = m.Einheit WHERE m.aktiv = 1 ORDER BY m.nummer")))
         throw e;
-    m_nurMittel.clear();
+    m_meanOnlyFields.clear();
     static const char *const formate[] = {"###,###,##0", "###,###,##0.0", "###,###,##0.00", "###,###,##0.000",
                                           "###,###,##0.0000"};
     while (q.next()) {
@@ -1052,7 +1051,7 @@ void vorgaenge::MesswerteSpalten()
         // Hourly shares and temperatures do not add up over hours: their footer is the mean.
         const QString einheit = q.value(3).toString().trimmed();
         if (einheit == u"%" || einheit.contains(u'°'))
-            m_nurMittel.insert(QStringLiteral("Messwert%1").arg(q.value(0).toInt()));
+            m_meanOnlyFields.insert(QStringLiteral("Messwert%1").arg(q.value(0).toInt()));
     }
 }
 
@@ -1065,17 +1064,17 @@ void vorgaenge::summenZeileBerechnen()
         return;
     const QSqlDatabase db = PlantDb::databaseOrError();
     const Summen fuer{art, g().JournalFilter, Db::changeStamp(db)};
-    if (m_summenGelesen == fuer || (m_rechner->laeuft() && m_summenLaufend == fuer))
+    if (m_totalsRead == fuer || (m_totalsCalculator->laeuft() && m_totalsRunning == fuer))
         return;
-    m_summenGelesen.reset();
-    m_summenLaufend.reset();
+    m_totalsRead.reset();
+    m_totalsRunning.reset();
     grd->setFooterRows(zeilen);
     const JournalSummen::Zahlenformat format = [grd](const QString &feld) {
         const int c = grd->spalte(feld);
         return c < 0 ? QString() : grd->zahlenformat(c);
     };
-    const JournalSummen::NurMittel nurMittel = [felder = art == 43 ? m_nurMittel : QSet<QString>()](
-                                                   const QString &feld) { return felder.contains(feld); };
+    const JournalSummen::MeanOnly nurMittel = [felder = art == 43 ? m_meanOnlyFields : QSet<QString>()](
+                                                  const QString &feld) { return felder.contains(feld); };
     const auto zeigen = [grd](const JournalSummen::Texte &texte) {
         for (auto it = texte.cbegin(); it != texte.cend(); ++it)
             if (const int c = it.key() == JournalSummen::Beschriftung ? 0 : grd->spalte(it.key()); c >= 0)
@@ -1085,14 +1084,14 @@ void vorgaenge::summenZeileBerechnen()
     // runs here, on this connection.
     const QString pfad = Db::filePathOf(db.connectionName());
     if (pfad.isEmpty() || !sqlite3_get_autocommit(Db::rawHandle(db))) {
-        m_rechner->abbrechen();
+        m_totalsCalculator->abbrechen();
         JournalSummen::Texte texte;
         const DbError e = JournalSummen::berechnen(db, art, g().JournalFilter, &texte, format, nurMittel);
         // The label stands even when the query fails; the value cells keep what they showed.
         zeigen(texte);
         if (e)
             throw e;
-        m_summenGelesen = fuer;
+        m_totalsRead = fuer;
         return;
     }
     // The label at once, the values once the aggregate over the whole selection is in: the rows
@@ -1101,22 +1100,22 @@ void vorgaenge::summenZeileBerechnen()
     JournalSummen::texte(art, {}, &beschriftung);
     grd->clearFooterTexts();
     zeigen(beschriftung);
-    m_summenLaufend = fuer;
-    m_rechner->starten(pfad, art, g().JournalFilter,
-                       [this, fuer, grd = QPointer<FilterGrid>(grd), format, nurMittel,
-                        zeigen](const DbError &e, const QVariantList &zeile) {
-                           m_summenLaufend.reset();
-                           if (e) {
-                               fehler(QStringLiteral("anzeige"), e);
-                               return;
-                           }
-                           if (!grd)
-                               return;
-                           JournalSummen::Texte texte;
-                           JournalSummen::texte(fuer.art, zeile, &texte, format, nurMittel);
-                           zeigen(texte);
-                           m_summenGelesen = fuer;
-                       });
+    m_totalsRunning = fuer;
+    m_totalsCalculator->starten(pfad, art, g().JournalFilter,
+                                [this, fuer, grd = QPointer<FilterGrid>(grd), format, nurMittel,
+                                 zeigen](const DbError &e, const QVariantList &zeile) {
+                                    m_totalsRunning.reset();
+                                    if (e) {
+                                        fehler(QStringLiteral("anzeige"), e);
+                                        return;
+                                    }
+                                    if (!grd)
+                                        return;
+                                    JournalSummen::Texte texte;
+                                    JournalSummen::texte(fuer.art, zeile, &texte, format, nurMittel);
+                                    zeigen(texte);
+                                    m_totalsRead = fuer;
+                                });
 }
 
 // ---- Period ---------------------------------------------------------------------------------
@@ -1182,15 +1181,15 @@ void vorgaenge::zurueck(QComboBox *liste)
     waehlen(liste, i < 2 ? liste->count() - 1 : i - 1);
 }
 
-void vorgaenge::periodeGewaehlt(QComboBox *liste, const char *feld)
+void vorgaenge::periodChosen(QComboBox *liste, const char *feld)
 {
     DatumVonBisLeeren();
     Anzeige();
     if (liste->currentIndex() > 0)
-        periodeSpeichern(feld, liste->currentData().toInt());
+        storePeriod(feld, liste->currentData().toInt());
 }
 
-void vorgaenge::periodeSpeichern(const char *feld, int wert)
+void vorgaenge::storePeriod(const char *feld, int wert)
 {
     DbError e;
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
@@ -1204,17 +1203,17 @@ void vorgaenge::periodeSpeichern(const char *feld, int wert)
 
 void vorgaenge::cbojahr_Click()
 {
-    periodeGewaehlt(cbojahr, "Journaljahr");
+    periodChosen(cbojahr, "Journaljahr");
 }
 
 void vorgaenge::cbomonat_Click()
 {
-    periodeGewaehlt(cbomonat, "Journalmonat");
+    periodChosen(cbomonat, "Journalmonat");
 }
 
 void vorgaenge::cboTag_Click()
 {
-    periodeGewaehlt(cboTag, "JournalTag");
+    periodChosen(cboTag, "JournalTag");
 }
 
 void vorgaenge::cmdjahrealle_Click()
@@ -1546,7 +1545,7 @@ qint64 vorgaenge::aktuellerSchluessel() const
     return datvorgaenge->field(QStringLiteral("lnummer")).toLongLong();
 }
 
-int vorgaenge::uebergabeArt(bool neu) const
+int vorgaenge::handedOverKind(bool neu) const
 {
     const int art = g().JournalArt;
     // A new invoice opens as the editor's invoice kind; a list of cash invoices alone makes it a
@@ -1581,7 +1580,7 @@ void vorgaenge::cmdneu_Click()
     try {
         if (KontrolleKunden() == 0 || KontrolleArtikel() == 0)
             return;
-        const int art = uebergabeArt(true);
+        const int art = handedOverKind(true);
         if (!darfAendern(art))
             return;
         WaitCursor s;
@@ -1621,7 +1620,7 @@ void vorgaenge::cmdaendern_Click()
     WaitCursor s;
     if (datvorgaenge->isEmpty())
         return;
-    const int art = uebergabeArt(false);
+    const int art = handedOverKind(false);
     // A reader opens the record to read it; cancelling writes.
     if (!aendern && !darfAendern(art))
         return;
@@ -1648,7 +1647,7 @@ void vorgaenge::cmdkopieren_Click()
     WaitCursor s;
     if (datvorgaenge->isEmpty())
         return;
-    const int art = uebergabeArt(false);
+    const int art = handedOverKind(false);
     if (!darfAendern(art))
         return;
     editorOeffnen(art, JournalLink::Kopieren);
@@ -1656,10 +1655,10 @@ void vorgaenge::cmdkopieren_Click()
 
 // ---- Grid events ----------------------------------------------------------------------------
 
-void vorgaenge::zeileMerken(FilterGrid *grd)
+void vorgaenge::rememberRow(FilterGrid *grd)
 {
     const Journalliste::Grid *grid = Journalliste::grid(grd->objectName());
-    const int art = uebergabeArt(false);
+    const int art = handedOverKind(false);
     JournalLink::renew(JournalKinds::editorOf(art), art, aktuellerSchluessel());
     if (datvorgaenge->isEmpty())
         return;
@@ -1683,7 +1682,7 @@ void vorgaenge::grd_DblClick(FilterGrid *grd)
 {
     if (grd->filterEditing())
         return;
-    zeileMerken(grd);
+    rememberRow(grd);
     DoEvents();
     if (!cmdaendern->isEnabled())
         return;
@@ -1724,7 +1723,7 @@ void vorgaenge::grd_HeadClick(FilterGrid *grd, int ColIndex)
 
 void vorgaenge::grd_RowColChange(FilterGrid *grd)
 {
-    zeileMerken(grd);
+    rememberRow(grd);
 }
 
 void vorgaenge::positionieren()
@@ -1768,7 +1767,7 @@ void vorgaenge::refreshView()
 
 int vorgaenge::talvikAktiv() const
 {
-    return m_geraete->TalvikAktiv;
+    return m_devices->TalvikAktiv;
 }
 
 void vorgaenge::focusBack()

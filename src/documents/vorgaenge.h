@@ -139,11 +139,11 @@ public:
     void focusBack() override;
     int talvikAktiv() const override;
     void vorschau() override { cmdLL_Click(); }
-    JournalDeviceHost *secondScale() const override { return m_geraete; }
+    JournalDeviceHost *secondScale() const override { return m_devices; }
 
     // The node of the tree with that key, or null.
     QTreeWidgetItem *knotenMitSchluessel(const QString &schluessel) const;
-    JournalDeviceHost &geraete() const { return *m_geraete; }
+    JournalDeviceHost &geraete() const { return *m_devices; }
     // The list that narrows the current kind to one stored `Art` (0 = none).
     int nurArt() const { return m_nurArt; }
 
@@ -180,9 +180,9 @@ private:
     // While an import talks to its device, the journal takes no command and does not close.
     bool m_importLaeuft = false;
     void KnotenHinzufuegen(int ebene, const QString &codes, const QString &eltern, const QString &schluessel);
-    void baumAufbauen();
-    void periodenlistenFuellen();
-    void befehlslistenFuellen();
+    void buildTree();
+    void fillPeriodLists();
+    void fillCommandLists();
     void FilterEintraegeSetzen();
     void SpaltenFilter();
     void FilterWeitere();
@@ -193,26 +193,26 @@ private:
     void JahrMonatTagZuruecksetzen();
     void DatumVonBisLeeren();
     // A period list's choice: the date range emptied, the list queried, a chosen entry stored.
-    void periodeGewaehlt(QComboBox *liste, const char *feld);
-    void periodeSpeichern(const char *feld, int wert);
+    void periodChosen(QComboBox *liste, const char *feld);
+    void storePeriod(const char *feld, int wert);
     // Sets a list's entry as the program does and runs its Click handler.
     void waehlen(QComboBox *liste, int index);
     void weiter(QComboBox *liste);
     void zurueck(QComboBox *liste);
     // The sort list of the kind's table.
     QString &sortierung(const QString &tabelle) const;
-    void geraeteOeffnen();
+    void openDevices();
     void fehler(const QString &aktion, const DbError &e);
     void RechteCodesPruefen(const QString &codes);
     void MesswerteSpalten();
     // The measured-value columns whose footer is the mean alone (set by `MesswerteSpalten`).
-    QSet<QString> m_nurMittel;
+    QSet<QString> m_meanOnlyFields;
     // What the list set-up does for a kind with a list: caption, grid, import button, the filter
     // cells' clauses, the stored sort order, the kind's own steps, the sum row.
-    void listeEinrichten(int art);
+    void setUpList(int art);
     // The hand-over of a command: the kind of the record it opens (the row's own kind in the
     // invoice lists), and the editor of that kind opened with its caption.
-    int uebergabeArt(bool neu) const;
+    int handedOverKind(bool neu) const;
     void editorOeffnen(int art, int aktion);
     // The key of the current record, 0 without one.
     qint64 aktuellerSchluessel() const;
@@ -220,7 +220,7 @@ private:
     bool darfAendern(int art);
     // The current row remembered for the editors and for positioning; errors reported where
     // the grid says so.
-    void zeileMerken(FilterGrid *grd);
+    void rememberRow(FilterGrid *grd);
     // The columns of a table, with those declared CURRENCY.
     struct Spalten
     {
@@ -248,23 +248,23 @@ private:
     // Whether a shipped template is in the plant's own report folder or the program's.
     bool vorlageVorhanden(const QString &name) const;
 
-    JournalDeviceHost *m_geraete;
+    JournalDeviceHost *m_devices;
     int m_nurArt = 0;
     // While a node is chosen; the condition of the rows `datvorgänge` holds.
-    bool m_knotenWechsel = false;
+    bool m_nodeChanging = false;
     // Set by a list shown without a failure: a node switch whose active-state list already showed
     // the new kind's list does not read and show it a second time.
-    bool m_angezeigt = false;
+    bool m_shown = false;
     // The grid a node switch shows once its list is read: shown before, it would take in the
     // previous kind's rows first and then the new ones.
-    QPointer<FilterGrid> m_gridNachWechsel;
+    QPointer<FilterGrid> m_gridAfterChange;
     // The node the keys made current and chose: the click that made it current chooses it no
     // second time.
-    QTreeWidgetItem *m_gewaehlt = nullptr;
+    QTreeWidgetItem *m_chosenItem = nullptr;
     SqlFilter m_gelesen;
     // What the rows on show were read under: a list or sum row asked for again under the same
     // condition while no row changed is the answer already on show.
-    Db::ChangeStamp m_gelesenStand;
+    Db::ChangeStamp m_readStamp;
     struct Summen
     {
         int art = 0;
@@ -272,15 +272,15 @@ private:
         Db::ChangeStamp stand;
         bool operator==(const Summen &) const = default;
     };
-    std::optional<Summen> m_summenGelesen;
+    std::optional<Summen> m_totalsRead;
     // The sum row whose aggregate runs on the reader thread.
-    std::optional<Summen> m_summenLaufend;
-    std::unique_ptr<JournalSummen::Rechner> m_rechner;
+    std::optional<Summen> m_totalsRunning;
+    std::unique_ptr<JournalSummen::Rechner> m_totalsCalculator;
     QHash<QString, Spalten> m_spalten;
     bool m_geladen = false;
-    bool m_ladeversuch = false;
-    bool m_aktivierungNachLaden = false;
-    bool m_entladen = false;
+    bool m_loadTried = false;
+    bool m_activateAfterLoad = false;
+    bool m_unloaded = false;
 };
 
 // Registers the journal "vorgänge" with the window factory.

@@ -1,31 +1,31 @@
 #include "vorgaenge1.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
 #include "common/journalkinds.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/sqlidentifier.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
 #include "platform/vbcolor.h"
 #include "reports/druckerslots.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/fieldlimit.h"
 #include "ui/formularuebersetzen.h"
-#include "ui/langeliste.h"
+#include "ui/longlist.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/reportauswahl.h"
 #include "ui/richtexttools.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,7 +49,7 @@ namespace {
 
 const QString Form = QStringLiteral("vorgänge1");
 // The width of the head's text columns (info, info2, the address lines, werbetext).
-constexpr int KopftextLaenge = 255;
+constexpr int HeadTextLength = 255;
 
 // The window variables kept while the program runs: unloading the window keeps them.
 vorgaenge1Zustand &gemerkt()
@@ -76,7 +76,7 @@ const Art Arten[] = {
     {17, "Vorgänge_Eingangsrechnungen_Formular", "Eingangsrechnung"},
 };
 
-const Art *artVon(int art)
+const Art *kindOf(int art)
 {
     for (const Art &a : Arten)
         if (a.art == art)
@@ -86,29 +86,29 @@ const Art *artVon(int art)
 
 // The row lists read the columns they show and the row captions need: a row is refilled with
 // every scroll, and the master tables are wide.
-const QString ArtikelSpalten =
+const QString ArticleQuery =
     QStringLiteral("select lnummer, \"kürzel\", bezeichnung, Verrechnungeinheit, VerrechnungTM from Artikel where %1 "
                    "order by \"kürzel\"");
-const QString LagerstellenSpalten =
+const QString StoragePlaceQuery =
     QStringLiteral("select lnummer, nummer, bezeichnung from Lagerstellen where %1 order by nummer");
-const QString SaetzeSpalten =
+const QString TaxRateQuery =
     QStringLiteral("select lnummer, Nummer, Bezeichnung, Prozent from \"Steuersätze\" where %1 order by nummer");
 // The representatives: only the columns the field shows and finds by, and the mark of the built-in
 // row it falls back to; the employees of a long-lived plant are thousands of addresses. Their
 // first rows are read along the order's index: the index of the roles would read all of them and
 // sort them for each chunk.
-const QString VertreterSpalten =
+const QString AgentQuery =
     QStringLiteral("select lnummer, \"kürzel\", Namenszeile, aktiv from Kunden where %1 order by \"kürzel\"");
 const QString Vertreter = QStringLiteral("(+aktiv = 1 and ZuordnungMitarbeiter = 1) or +aktiv = -1");
 // A key's row alone: a list with a limit of its own is read whole, without the chunks' set-up.
-const QString EineZeile = QStringLiteral(" limit 1");
-const QString ArtikelNachSchluessel = ArtikelSpalten.arg(QStringLiteral("lnummer = ?")) + EineZeile;
+const QString OneRow = QStringLiteral(" limit 1");
+const QString ArticleByKey = ArticleQuery.arg(QStringLiteral("lnummer = ?")) + OneRow;
 
 // The address columns the customer look-up shows and the document takes from the chosen address
 // (its references, its name and address, its report forms), in the table's order, which is the
 // order the list shows them in. An address has some seventy columns, and a long-lived plant
 // thousands of customers.
-const QStringList &AdressSpalten()
+const QStringList &AddressColumns()
 {
     static const QStringList s =
         QStringLiteral("lnummer,kürzel,steuergruppe,preisliste,zahlungsziel,Bankverbindung,Mitarbeiter,Tour,Standort,"
@@ -119,10 +119,10 @@ const QStringList &AdressSpalten()
     return s;
 }
 
-QString adressAbfrage(const QString &bedingung)
+QString addressQuery(const QString &bedingung)
 {
     QStringList felder;
-    for (const QString &f : AdressSpalten())
+    for (const QString &f : AddressColumns())
         felder << quoted(f);
     return QStringLiteral("select %1 from Kunden where %2").arg(felder.join(QStringLiteral(", ")), bedingung);
 }
@@ -133,7 +133,7 @@ bool barZiel(int art)
 }
 
 // The three-character number of the caption rules: right-aligned, cut to its last three.
-QString nummer3(const QVariant &nummer)
+QString threeDigitNumber(const QVariant &nummer)
 {
     return (QStringLiteral("   ") + QString::number(nummer.toLongLong())).right(3);
 }
@@ -144,7 +144,7 @@ QString feldText(const DataControl *dat, int row, const QString &feld)
 }
 
 // The element a control array's member takes its texts from: its name without the index.
-QString elementname(const QWidget *w)
+QString elementName(const QWidget *w)
 {
     const QString n = w->objectName();
     const int i = n.lastIndexOf(u'_');
@@ -272,8 +272,8 @@ void vorgaenge1::buildForm()
         c->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
     cbovertreter->setColumns({QStringLiteral("kürzel"), QStringLiteral("Namenszeile")});
     // The head's texts take what their columns take.
-    txtInfo->setMaxLength(KopftextLaenge);
-    txtInfo1->setMaxLength(KopftextLaenge);
+    txtInfo->setMaxLength(HeadTextLength);
+    txtInfo1->setMaxLength(HeadTextLength);
     cboLLFilter = {cboLLFilter_0, cboLLFilter_1, cboLLFilter_2};
     for (NumberField *k : {txtkopien1, txtkopien2, txtkopien3})
         k->setFormat(QStringLiteral("##0"));
@@ -282,8 +282,8 @@ void vorgaenge1::buildForm()
     txtlieferadresse = {txtlieferadresse_0, txtlieferadresse_1, txtlieferadresse_2,
                         txtlieferadresse_3, txtlieferadresse_4, txtlieferadresse_5};
     for (QLineEdit *z : txtrechnungsadresse + txtlieferadresse)
-        z->setMaxLength(KopftextLaenge);
-    FieldLimit::set(txtwerbetext, KopftextLaenge);
+        z->setMaxLength(HeadTextLength);
+    FieldLimit::set(txtwerbetext, HeadTextLength);
     panustsatz = neu<QLabel>(QStringLiteral("panustsatz"), panEinheiten);
     // The article text's tool bar, above its editor.
     tbFormat = neu<QToolBar>(QStringLiteral("tbFormat"), panArtikelText);
@@ -370,7 +370,7 @@ void vorgaenge1::buildForm()
             onGotFocus(f, [this, i] { zeileGeholt(i); });
     }
     txtbelegnummer->setRange(Currency::fromInt(1), Currency::fromInt(99999999));
-    lookupsVerdrahten();
+    wireLookups();
     connect(optbar, &QRadioButton::toggled, this, [this](bool an) {
         if (an)
             barzielanzeige();
@@ -380,9 +380,9 @@ void vorgaenge1::buildForm()
             barzielanzeige();
     });
     connect(cborechnungsadresse, &QComboBox::activated, this,
-            [this] { adresseWaehlen(cborechnungsadresse, txtrechnungsadresse); });
+            [this] { chooseAddress(cborechnungsadresse, txtrechnungsadresse); });
     connect(cbolieferadresse, &QComboBox::activated, this,
-            [this] { adresseWaehlen(cbolieferadresse, txtlieferadresse); });
+            [this] { chooseAddress(cbolieferadresse, txtlieferadresse); });
     felderVerdrahten();
 }
 
@@ -424,13 +424,13 @@ void vorgaenge1::prepareWindow()
         cboFontSize->clear();
         for (int s = 8; s <= 74; ++s)
             cboFontSize->addItem(QString::number(s));
-        schriftVorgabe();
+        applyDefaultFont();
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
 }
 
-void vorgaenge1::schriftVorgabe()
+void vorgaenge1::applyDefaultFont()
 {
     cboFontname->setEditable(true);
     cboFontname->setEditText(QStringLiteral("Arial"));
@@ -444,7 +444,7 @@ void vorgaenge1::beforeActivation()
     // The work area may activate the frame before the window shows.
     prepareIfDue();
     ArtikelfehlerIgnorieren = 0;
-    m_uebernommen = false;
+    m_takenOver = false;
 }
 
 void vorgaenge1::afterRightsCheck()
@@ -458,16 +458,16 @@ void vorgaenge1::afterRightsCheck()
 
 void vorgaenge1::beginTakeOver()
 {
-    m_uebernommen = true;
+    m_takenOver = true;
     // Nothing of the record shown before stays; the set-up's presets come after. An action that
     // opens nothing leaves the emptied window, which may not be saved.
     beginLoad();
-    schriftVorgabe();
-    m_kopfFolgt =
+    applyDefaultFont();
+    m_headFollows =
         aktion() == JournalLink::Aendern || aktion() == JournalLink::Kopieren || aktion() == JournalLink::Stornieren;
-    m_adresslisteOffen = false;
+    m_addressListOpen = false;
     BelegartInitialisieren(QStringLiteral("Activate"));
-    m_kopfFolgt = false;
+    m_headFollows = false;
     // The opening step: the focus is in the number field; the events it raised run first.
     DoEvents();
 }
@@ -476,15 +476,11 @@ void vorgaenge1::takeOverNew()
 {
     txtdatum->setVisible(true);
     RecordEditor::takeOverNew();
-    // A new document goes on with its address: the number is proposed and seldom typed, and a
-    // code typed first never lands in it.
-    focusField(cboKunde);
-    DoEvents();
 }
 
 void vorgaenge1::afterTakeOver()
 {
-    if (m_uebernommen)
+    if (m_takenOver)
         return;
     // A later activation: master data changed meanwhile in another window can be chosen.
     try {
@@ -514,7 +510,7 @@ void vorgaenge1::BelegartInitialisieren(const QString &ereignis)
         for (QWidget *w : std::initializer_list<QWidget *>{optbar, pandatum, panlieferdatum, panfinanzkonto})
             w->setProperty("text", text(w->objectName(), {}, QStringLiteral("caption")));
         // A cash invoice the journal hands over is set up as its kind's invoice.
-        if (const Art *a = artVon(DocumentStore::belegeart(Belegart))) {
+        if (const Art *a = kindOf(DocumentStore::belegeart(Belegart))) {
             for (int n = 1; n <= 3; ++n) {
                 int index = n;
                 // Rows 2 and 3 may print no form at all.
@@ -530,8 +526,8 @@ void vorgaenge1::BelegartInitialisieren(const QString &ereignis)
         }
         // A stored document loads its own address in place of the list: reading the list first
         // would read every address for nothing.
-        if (m_kopfFolgt)
-            m_adresslisteOffen = true;
+        if (m_headFollows)
+            m_addressListOpen = true;
         else
             AdresslisteLaden();
     } catch (const DbError &e) {
@@ -624,11 +620,11 @@ void vorgaenge1::KundenLaden(Adressliste liste)
     // Read when the field first needs it (its list shown, a row chosen, a text checked): a new
     // document is often opened and closed again, or its address typed in, which reads its own
     // narrower list. Until then the list holds no row.
-    datKunde->setRecordSource(adressAbfrage(QStringLiteral("0")));
+    datKunde->setRecordSource(addressQuery(QStringLiteral("0")));
     datKunde->refresh();
     cboKunde->setPendingList(std::numeric_limits<qint64>::min(),
                              [dat = QPointer<DataControl>(datKunde),
-                              sql = adressAbfrage(bedingung) + QStringLiteral(" order by \"kürzel\"")] {
+                              sql = addressQuery(bedingung) + QStringLiteral(" order by \"kürzel\"")] {
                                  if (!dat)
                                      return;
                                  dat->setRecordSource(sql);
@@ -638,7 +634,7 @@ void vorgaenge1::KundenLaden(Adressliste liste)
 
 void vorgaenge1::KundenLaden(qint64 kunde)
 {
-    datKunde->setRecordSource(adressAbfrage(QStringLiteral("lnummer = ?")), {kunde});
+    datKunde->setRecordSource(addressQuery(QStringLiteral("lnummer = ?")), {kunde});
     datKunde->refresh();
 }
 
@@ -648,13 +644,13 @@ void vorgaenge1::ArtikelLaden()
     // and most rows are never entered.
     for (int i = 0; i < PositionRows::RowCount; ++i)
         listLater(cboArtikel[i], datArtikel[i], std::numeric_limits<qint64>::min(),
-                  ArtikelSpalten.arg(QStringLiteral("aktiv = 1")));
+                  ArticleQuery.arg(QStringLiteral("aktiv = 1")));
 }
 
 void vorgaenge1::LagerstelleLaden()
 {
     for (DataControl *d : std::as_const(datlagerstelle)) {
-        d->setRecordSource(LagerstellenSpalten.arg(QStringLiteral("aktiv = 1")));
+        d->setRecordSource(StoragePlaceQuery.arg(QStringLiteral("aktiv = 1")));
         d->refresh();
     }
 }
@@ -662,7 +658,7 @@ void vorgaenge1::LagerstelleLaden()
 void vorgaenge1::UstSaetzeLaden()
 {
     for (DataControl *d : std::as_const(datustsatz)) {
-        d->setRecordSource(SaetzeSpalten.arg(QStringLiteral("aktiv = 1")));
+        d->setRecordSource(TaxRateQuery.arg(QStringLiteral("aktiv = 1")));
         d->refresh();
     }
 }
@@ -682,7 +678,7 @@ void vorgaenge1::UeberschriftNetto()
 
 namespace {
 
-QString stellenMuster(int Kommastellen)
+QString decimalsPattern(int Kommastellen)
 {
     QString muster = QStringLiteral("###,###,##0");
     if (Kommastellen > 0)
@@ -692,13 +688,13 @@ QString stellenMuster(int Kommastellen)
 
 } // namespace
 
-void vorgaenge1::formatSetzen(const QVector<NumberField *> &felder, int Kommastellen)
+void vorgaenge1::setFieldFormats(const QVector<NumberField *> &felder, int Kommastellen)
 {
     for (int i = 0; i < PositionRows::RowCount; ++i) {
         if (!cboArtikel[i]->isEnabled())
             continue;
         // The field keeps its value: a pattern only shows it.
-        felder[i]->setFormat(stellenMuster(Kommastellen));
+        felder[i]->setFormat(decimalsPattern(Kommastellen));
     }
 }
 
@@ -706,26 +702,26 @@ void vorgaenge1::MengenFormat(const int &Kommastellen)
 {
     if (Kommastellen < 0 || Kommastellen > 4)
         return;
-    MengenFormatStellen = Kommastellen;
-    formatSetzen(txtanzahl, Kommastellen);
-    formatSetzen(txtmenge, Kommastellen);
+    QuantityFormatDecimals = Kommastellen;
+    setFieldFormats(txtanzahl, Kommastellen);
+    setFieldFormats(txtmenge, Kommastellen);
 }
 
 void vorgaenge1::PreisFormat(const int &Kommastellen)
 {
     if (Kommastellen < 0 || Kommastellen > 4)
         return;
-    PreisFormatStellen = Kommastellen;
-    formatSetzen(txtPreis, Kommastellen);
+    PriceFormatDecimals = Kommastellen;
+    setFieldFormats(txtPreis, Kommastellen);
 }
 
-void vorgaenge1::zeilenformatSetzen(int z)
+void vorgaenge1::setRowFormats(int z)
 {
-    if (MengenFormatStellen >= 0)
+    if (QuantityFormatDecimals >= 0)
         for (NumberField *f : {txtanzahl[z], txtmenge[z]})
-            f->setFormat(stellenMuster(MengenFormatStellen));
-    if (PreisFormatStellen >= 0)
-        txtPreis[z]->setFormat(stellenMuster(PreisFormatStellen));
+            f->setFormat(decimalsPattern(QuantityFormatDecimals));
+    if (PriceFormatDecimals >= 0)
+        txtPreis[z]->setFormat(decimalsPattern(PriceFormatDecimals));
 }
 
 // ---- Captions of references -----------------------------------------------------------------
@@ -736,7 +732,7 @@ enum class Regel { Adresse, Nummer, Satz };
 
 // The row of that key among the rows the data control holds, shown in the look-up; the data
 // control stays on it.
-bool verweisAnzeigen(DataControl *dat, LookupCombo *feld, qint64 key, Regel regel)
+bool showReference(DataControl *dat, LookupCombo *feld, qint64 key, Regel regel)
 {
     if (const int r = dat->rowOf(QStringLiteral("lnummer"), key); r >= 0) {
         dat->moveTo(r);
@@ -746,11 +742,11 @@ bool verweisAnzeigen(DataControl *dat, LookupCombo *feld, qint64 key, Regel rege
             text = feldText(dat, r, QStringLiteral("kürzel")) + u' ' + feldText(dat, r, QStringLiteral("Namenszeile"));
             break;
         case Regel::Nummer:
-            text = nummer3(dat->value(r, QStringLiteral("nummer"))) + u' ' +
+            text = threeDigitNumber(dat->value(r, QStringLiteral("nummer"))) + u' ' +
                    feldText(dat, r, QStringLiteral("bezeichnung"));
             break;
         case Regel::Satz:
-            text = nummer3(dat->value(r, QStringLiteral("nummer"))) + u' ' +
+            text = threeDigitNumber(dat->value(r, QStringLiteral("nummer"))) + u' ' +
                    Format::muster(Currency::fromSql(dat->value(r, QStringLiteral("Prozent"))), QStringLiteral("#0")) +
                    u'%';
             break;
@@ -767,55 +763,54 @@ bool verweisAnzeigen(DataControl *dat, LookupCombo *feld, qint64 key, Regel rege
 bool vorgaenge1::TextAnzeigeKunde(qint64 key)
 {
     cboKunde->completeList();
-    return verweisAnzeigen(datKunde, cboKunde, key, Regel::Adresse);
+    return showReference(datKunde, cboKunde, key, Regel::Adresse);
 }
 bool vorgaenge1::textanzeigevertreter(qint64 key)
 {
     // The list of all representatives (not one narrowed by typing) shows the key's row read alone,
     // unless it is the list's first row, which was read with it.
-    const QString liste = VertreterSpalten.arg(Vertreter);
+    const QString liste = AgentQuery.arg(Vertreter);
     const bool ganzeListe = !cbovertreter->listPending() && datvertreter->recordSource() == liste;
     const bool ersteZeile =
         ganzeListe && !datvertreter->isEmpty() && datvertreter->value(0, QStringLiteral("lnummer")).toLongLong() == key;
     if (!ersteZeile && (ganzeListe || cbovertreter->listPending())) {
         if (!keyRow(datvertreter, cbovertreter,
-                    VertreterSpalten.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)) + EineZeile, liste, {},
-                    key)) {
+                    AgentQuery.arg(QStringLiteral("(%1) and lnummer = ?").arg(Vertreter)) + OneRow, liste, {}, key)) {
             // No representative: the list stands on its first row, its text unchanged.
             datvertreter->setRecordSource(liste);
             datvertreter->refresh();
             return false;
         }
     }
-    return verweisAnzeigen(datvertreter, cbovertreter, key, Regel::Adresse);
+    return showReference(datvertreter, cbovertreter, key, Regel::Adresse);
 }
 bool vorgaenge1::textanzeigesteuergruppe(qint64 key)
 {
-    return verweisAnzeigen(datsteuergruppe, cbosteuergruppe, key, Regel::Nummer);
+    return showReference(datsteuergruppe, cbosteuergruppe, key, Regel::Nummer);
 }
 bool vorgaenge1::TextAnzeigePreisliste(qint64 key)
 {
-    return verweisAnzeigen(datPreisliste, cbopreisliste, key, Regel::Nummer);
+    return showReference(datPreisliste, cbopreisliste, key, Regel::Nummer);
 }
 bool vorgaenge1::textanzeigezahlungsziel(qint64 key)
 {
-    return verweisAnzeigen(datzahlungsziel, cbozahlungsziel, key, Regel::Nummer);
+    return showReference(datzahlungsziel, cbozahlungsziel, key, Regel::Nummer);
 }
 bool vorgaenge1::textanzeigestandort(qint64 key)
 {
-    return verweisAnzeigen(datstandort, cbostandort, key, Regel::Nummer);
+    return showReference(datstandort, cbostandort, key, Regel::Nummer);
 }
 bool vorgaenge1::textanzeigetour(qint64 key)
 {
-    return verweisAnzeigen(dattour, cbotour, key, Regel::Nummer);
+    return showReference(dattour, cbotour, key, Regel::Nummer);
 }
 bool vorgaenge1::textanzeigebankverbindung(qint64 key)
 {
-    return verweisAnzeigen(datbankverbindung, cbobankverbindung, key, Regel::Nummer);
+    return showReference(datbankverbindung, cbobankverbindung, key, Regel::Nummer);
 }
 bool vorgaenge1::textanzeigeustsatz(int Index, qint64 key)
 {
-    return verweisAnzeigen(datustsatz[Index], cboustsatz[Index], key, Regel::Satz);
+    return showReference(datustsatz[Index], cboustsatz[Index], key, Regel::Satz);
 }
 
 bool vorgaenge1::TextAnzeigeArtikel(int Index, qint64 key)
@@ -836,7 +831,7 @@ bool vorgaenge1::TextAnzeigeArtikel(int Index, qint64 key)
 
 bool vorgaenge1::TextAnzeigeLagerstelle(int Index, qint64 key)
 {
-    return verweisAnzeigen(datlagerstelle[Index], cbolagerstelle[Index], key, Regel::Nummer);
+    return showReference(datlagerstelle[Index], cbolagerstelle[Index], key, Regel::Nummer);
 }
 
 // ---- Look-up fields -------------------------------------------------------------------------
@@ -847,7 +842,7 @@ using F = LookupFamily;
 
 // The head references: number and name, the built-in row among the active ones, a text
 // resolved by its exact name or else by the number in its first three characters.
-F kopfFamilie(const QString &tabelle, const QString &element)
+F headFamily(const QString &tabelle, const QString &element)
 {
     F f = Families::numberFamily(tabelle, element);
     f.searchOrder = QStringLiteral("Nummer");
@@ -860,9 +855,9 @@ F kopfFamilie(const QString &tabelle, const QString &element)
 }
 
 // The storage place of a row: active places only, typed names listed alphabetically.
-F lagerstelleFamilie()
+F storagePlaceFamily()
 {
-    F f = kopfFamilie(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
+    F f = headFamily(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
     f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("nummer"), QStringLiteral("bezeichnung")};
     f.oeffnenBedingung = QStringLiteral("aktiv = 1 or lnummer = ?");
     f.openOnlyWithTag = true;
@@ -873,13 +868,13 @@ F lagerstelleFamilie()
 
 // The representative: the built-in row and the active employees, by short name or name line;
 // entering the field does not keep a representative who is no longer one.
-F vertreterFamilie()
+F agentFamily()
 {
     const QString mitarbeiter = QStringLiteral("aktiv = -1 or (aktiv = 1 and ZuordnungMitarbeiter = 1)");
     // The lists by short name read their first rows along its index, as the field's own list
     // does (`Vertreter`); a typed name is looked for among the employees, whose index finds them.
     const QString nachKuerzel = QStringLiteral("+aktiv = -1 or (+aktiv = 1 and ZuordnungMitarbeiter = 1)");
-    F f = kopfFamilie(QStringLiteral("Kunden"), QStringLiteral("cboVertreter"));
+    F f = headFamily(QStringLiteral("Kunden"), QStringLiteral("cboVertreter"));
     f.numberColumnName = QStringLiteral("Kürzel");
     f.nameColumnName = QStringLiteral("Namenszeile");
     f.sortOrder = QStringLiteral("\"Kürzel\"");
@@ -918,9 +913,9 @@ F artikelFamilie()
 }
 
 // The VAT rate of a row: the active rates and the built-in one, by name or by number.
-F ustsatzFamilie()
+F taxRateFamily()
 {
-    F f = kopfFamilie(QStringLiteral("Steuersätze"), QStringLiteral("cboUstSatz"));
+    F f = headFamily(QStringLiteral("Steuersätze"), QStringLiteral("cboUstSatz"));
     f.gridColumns = {QStringLiteral("lnummer"), QStringLiteral("Nummer"), QStringLiteral("Bezeichnung"),
                      QStringLiteral("Prozent")};
     f.neuBedingung = QStringLiteral("aktiv = -1 or aktiv = 1");
@@ -931,7 +926,7 @@ F ustsatzFamilie()
 }
 
 // The roles of the addresses a kind lists; empty for a kind without an address list.
-QString adressRollen(int art)
+QString addressRoles(int art)
 {
     switch (art) {
     case 1:
@@ -954,16 +949,16 @@ QString adressRollen(int art)
 
 } // namespace
 
-void vorgaenge1::adressFamilieSetzen()
+void vorgaenge1::setAddressFamily()
 {
-    const QString rollen = adressRollen(Belegart);
+    const QString rollen = addressRoles(Belegart);
     F &f = m_kunde.lookupFamily;
     f.suchenBedingung = rollen.isEmpty() ? QStringLiteral("1 = 0") : rollen;
     f.oeffnenBedingung =
         m_kunde.binding.combo->tag().trimmed().isEmpty() ? rollen : QStringLiteral("(%1) or lnummer = ?").arg(rollen);
 }
 
-void vorgaenge1::lookupsVerdrahten()
+void vorgaenge1::wireLookups()
 {
     const auto binden = [this](LookupField &n, LookupCombo *cbo, DataControl *dat, QTabWidget *tab, int seite,
                                int index = -1) {
@@ -972,7 +967,7 @@ void vorgaenge1::lookupsVerdrahten()
         n.binding.window = this;
         n.binding.editState = this;
         n.binding.tab = tab;
-        n.binding.seite = seite;
+        n.binding.page = seite;
         n.binding.index = index;
     };
     // A press on these head fields lets an unfinished article pass without its message.
@@ -998,7 +993,7 @@ void vorgaenge1::lookupsVerdrahten()
          true},
     };
     for (const auto &k : kopf) {
-        k.feld->lookupFamily = kopfFamilie(QString::fromUtf8(k.tabelle), QString::fromUtf8(k.element));
+        k.feld->lookupFamily = headFamily(QString::fromUtf8(k.tabelle), QString::fromUtf8(k.element));
         binden(*k.feld, k.cbo, k.dat, tabStamm, k.seite);
         QWidget *weiter = k.weiter;
         k.feld->enterTarget = [weiter] { return weiter; };
@@ -1016,13 +1011,13 @@ void vorgaenge1::lookupsVerdrahten()
             NettoPreise = netto.toInt();
         UeberschriftNetto();
     };
-    m_vertreter.lookupFamily = vertreterFamilie();
+    m_vertreter.lookupFamily = agentFamily();
     binden(m_vertreter, cbovertreter, datvertreter, tabStamm, 0);
     m_vertreter.enterTarget = [this] { return cbotour; };
 
     m_kunde.lookupFamily = artikelFamilie();
     m_kunde.lookupFamily.tabelle = QStringLiteral("Kunden");
-    m_kunde.lookupFamily.gridColumns = AdressSpalten();
+    m_kunde.lookupFamily.gridColumns = AddressColumns();
     m_kunde.lookupFamily.nameColumnName = QStringLiteral("Namenszeile");
     m_kunde.lookupFamily.messageElement = QStringLiteral("cbokunde");
     binden(m_kunde, cboKunde, datKunde, nullptr, 0);
@@ -1030,30 +1025,25 @@ void vorgaenge1::lookupsVerdrahten()
         g().KontrolleGlobal = 1;
         KundeTextAlt = cboKunde->text();
         // The cash kinds keep the list that the set-up or the cash/credit choice left.
-        if (Belegart == 8 || Belegart == 18 || adressRollen(Belegart).isEmpty())
+        if (Belegart == 8 || Belegart == 18 || addressRoles(Belegart).isEmpty())
             return false;
-        adressFamilieSetzen();
+        setAddressFamily();
         return true;
     };
-    QObject::connect(cboKunde, &LookupCombo::userTextChanged, this, [this] { adressFamilieSetzen(); });
+    QObject::connect(cboKunde, &LookupCombo::userTextChanged, this, [this] { setAddressFamily(); });
     m_kunde.onResolved = [this] {
         if (cboKunde->text().trimmed() != KundeTextAlt.trimmed())
             KundendatenLaden();
         KundeTextAlt = cboKunde->text();
     };
     m_kunde.enterTarget = [this] { return cboArtikel[0]; };
-    // A new document starts in the address: left empty as it was entered for another field the
-    // user clicked, it is checked with the record; Tab past it still asks for it.
-    m_kunde.leaveUnchecked = [this] {
-        return !cboKunde->leftByTab() && cboKunde->text().trimmed().isEmpty() && KundeTextAlt.trimmed().isEmpty();
-    };
 
     for (int i = 0; i < PositionRows::RowCount; ++i) {
         LookupField &a = m_artikel[i];
         a.lookupFamily = artikelFamilie();
         binden(a, cboArtikel[i], datArtikel[i], nullptr, 0, i);
         for (DataControl *d : {datlagerstelle[i], datustsatz[i]})
-            d->setShare(m_zeilenlisten);
+            d->setShare(m_rowLists);
         a.binding.stillOnce = &ArtikelfehlerIgnorieren;
         a.anzeigen = [this, i](qint64 key) { TextAnzeigeArtikel(i, key); };
         a.onEnter = [this, i] {
@@ -1072,7 +1062,7 @@ void vorgaenge1::lookupsVerdrahten()
         };
 
         LookupField &l = m_lagerstelle[i];
-        l.lookupFamily = lagerstelleFamilie();
+        l.lookupFamily = storagePlaceFamily();
         binden(l, cbolagerstelle[i], datlagerstelle[i], nullptr, 0, i);
         l.anzeigen = [this, i](qint64 key) { TextAnzeigeLagerstelle(i, key); };
         l.onEnter = [this, i] {
@@ -1082,7 +1072,7 @@ void vorgaenge1::lookupsVerdrahten()
         l.enterTarget = [this, i] { return cboustsatz[i]; };
 
         LookupField &u = m_ustsatz[i];
-        u.lookupFamily = ustsatzFamilie();
+        u.lookupFamily = taxRateFamily();
         binden(u, cboustsatz[i], datustsatz[i], nullptr, 0, i);
         u.anzeigen = [this, i](qint64 key) { textanzeigeustsatz(i, key); };
         u.onEnter = [this, i] {
@@ -1117,7 +1107,7 @@ void vorgaenge1::lookupsVerdrahten()
 namespace {
 
 // One row by its key; an empty record when there is none. A failing query throws.
-QSqlRecord zeileLesen(const QString &sql, const QVariant &key)
+QSqlRecord readRow(const QString &sql, const QVariant &key)
 {
     QSqlQuery q(PlantDb::databaseOrError());
     if (const DbError e = Db::query(q, sql, {key}))
@@ -1126,7 +1116,7 @@ QSqlRecord zeileLesen(const QString &sql, const QVariant &key)
 }
 
 // Street, postcode and town, trimmed and joined by single blanks; an empty part adds none.
-QString adressZusammenfassung(const DataControl &d)
+QString addressSummary(const DataControl &d)
 {
     QStringList teile;
     for (const char *f : {"Straße", "Plz", "Ort"}) {
@@ -1138,7 +1128,7 @@ QString adressZusammenfassung(const DataControl &d)
 }
 
 // The customer's report-form field of a kind (print row 1).
-QString kundenFormularfeld(int art)
+QString addressFormColumn(int art)
 {
     switch (art) {
     case 1:
@@ -1165,7 +1155,7 @@ QString kundenFormularfeld(int art)
 }
 
 // The settings rows before print row 1 of a kind; -1 for a kind without print defaults.
-int formularZeilenVorher(int art)
+int formRowsBefore(int art)
 {
     switch (art) {
     case 1:
@@ -1189,7 +1179,7 @@ int formularZeilenVorher(int art)
 }
 
 // The entry of that whole text, letter case aside; a miss keeps what the list shows.
-void eintragWaehlen(QComboBox *liste, const QString &text)
+void chooseEntry(QComboBox *liste, const QString &text)
 {
     for (int i = 0; i < liste->count(); ++i)
         if (liste->itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
@@ -1202,8 +1192,8 @@ void eintragWaehlen(QComboBox *liste, const QString &text)
 
 QString vorgaenge1::standardFormular(const QSqlDatabase &db, int art, qint64 kunde)
 {
-    const Art *a = artVon(DocumentStore::belegeart(art));
-    const int vorher = formularZeilenVorher(art);
+    const Art *a = kindOf(DocumentStore::belegeart(art));
+    const int vorher = formRowsBefore(art);
     if (!a || vorher < 0)
         return {};
     const QStringList angebot = ReportTemplates(QString::fromUtf8(a->bericht), QString());
@@ -1211,9 +1201,8 @@ QString vorgaenge1::standardFormular(const QSqlDatabase &db, int art, qint64 kun
         return {};
     QSqlQuery q(db);
     QStringList wunsch;
-    if (const DbError e = Db::query(q, QStringLiteral("select %1 from Kunden where Lnummer = ?")
-                                           .arg(quoted(kundenFormularfeld(art))),
-                                    {kunde}))
+    if (const DbError e = Db::query(
+            q, QStringLiteral("select %1 from Kunden where Lnummer = ?").arg(quoted(addressFormColumn(art))), {kunde}))
         throw e;
     if (q.next() && q.value(0).toString().size() > 1)
         wunsch << q.value(0).toString();
@@ -1230,10 +1219,10 @@ QString vorgaenge1::standardFormular(const QSqlDatabase &db, int art, qint64 kun
     return angebot.first();
 }
 
-std::optional<DocumentStore::ConvertRequest::Forms> vorgaenge1::druckvorgaben(const QSqlDatabase &db, int art,
-                                                                               qint64 kunde)
+std::optional<DocumentStore::ConvertRequest::Forms> vorgaenge1::printPresets(const QSqlDatabase &db, int art,
+                                                                             qint64 kunde)
 {
-    const int vorher = formularZeilenVorher(art);
+    const int vorher = formRowsBefore(art);
     if (vorher < 0)
         return std::nullopt;
     DocumentStore::ConvertRequest::Forms f;
@@ -1257,7 +1246,7 @@ std::optional<DocumentStore::ConvertRequest::Forms> vorgaenge1::druckvorgaben(co
 void vorgaenge1::KundendatenLaden()
 {
     Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
-    schritt([&] { txtadresse->setText(u' ' + adressZusammenfassung(*datKunde)); });
+    schritt([&] { txtadresse->setText(u' ' + addressSummary(*datKunde)); });
     QSqlRecord einstellungen;
     schritt([&] {
         QSqlQuery q(PlantDb::databaseOrError());
@@ -1274,13 +1263,13 @@ void vorgaenge1::KundendatenLaden()
         qint64 key = 0;
         schritt([&] {
             const qint64 kunde = datKunde->field(QString::fromUtf8(kundenfeld)).toLongLong();
-            const QSqlRecord r = zeileLesen(
+            const QSqlRecord r = readRow(
                 QStringLiteral("select nummer from \"%1\" where lnummer = ?").arg(QString::fromUtf8(tabelle)), kunde);
             key = (r.isEmpty() || r.value(0).toInt() == 0)
                       ? notNull<qint64>(einstellungen.value(QString::fromUtf8(einstellungsfeld)))
                       : kunde;
             if (!anzeigen(key))
-                eingebauteZeileZeigen(feld);
+                showBuiltInRow(feld);
         });
         return key;
     };
@@ -1290,7 +1279,7 @@ void vorgaenge1::KundendatenLaden()
     const qint64 preisliste = reference(
         "Preislisten", "preisliste", "preisliste", [this](qint64 k) { return TextAnzeigePreisliste(k); }, m_preisliste);
     schritt([&] {
-        const QSqlRecord r = zeileLesen(QStringLiteral("select netto from Preislisten where lnummer = ?"), preisliste);
+        const QSqlRecord r = readRow(QStringLiteral("select netto from Preislisten where lnummer = ?"), preisliste);
         NettoPreise = notNull<int>(r.value(0));
         UeberschriftNetto();
     });
@@ -1300,12 +1289,12 @@ void vorgaenge1::KundendatenLaden()
     reference(
         "Standorte", "Standort", "Standort", [this](qint64 k) { return textanzeigestandort(k); }, m_standort);
     schritt([&] {
-        const QSqlRecord r = zeileLesen(QStringLiteral("select lnummer from Kunden where lnummer = ?"),
-                                        datKunde->field(QStringLiteral("Mitarbeiter")).toLongLong());
+        const QSqlRecord r = readRow(QStringLiteral("select lnummer from Kunden where lnummer = ?"),
+                                     datKunde->field(QStringLiteral("Mitarbeiter")).toLongLong());
         const qint64 key =
             r.isEmpty() ? notNull<qint64>(einstellungen.value(QStringLiteral("Vertreter"))) : r.value(0).toLongLong();
         if (!textanzeigevertreter(key))
-            eingebauteZeileZeigen(m_vertreter);
+            showBuiltInRow(m_vertreter);
     });
     reference(
         "Touren", "Tour", "Tour", [this](qint64 k) { return textanzeigetour(k); }, m_tour);
@@ -1316,11 +1305,11 @@ void vorgaenge1::KundendatenLaden()
         if (Belegart != 6)
             DruckvorgabenLaden();
     });
-    schritt([&] { adressblockFuellen(cborechnungsadresse, txtrechnungsadresse); });
-    schritt([&] { adressblockFuellen(cbolieferadresse, txtlieferadresse); });
+    schritt([&] { fillAddressBlock(cborechnungsadresse, txtrechnungsadresse); });
+    schritt([&] { fillAddressBlock(cbolieferadresse, txtlieferadresse); });
 }
 
-void vorgaenge1::eingebauteZeileZeigen(LookupField &feld)
+void vorgaenge1::showBuiltInRow(LookupField &feld)
 {
     DataControl &d = *feld.binding.data;
     for (int r = 0; r < d.recordCount(); ++r)
@@ -1330,20 +1319,19 @@ void vorgaenge1::eingebauteZeileZeigen(LookupField &feld)
         }
 }
 
-void vorgaenge1::adressblockFuellen(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
+void vorgaenge1::fillAddressBlock(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
 {
     const qint64 kunde = datKunde->field(QStringLiteral("lnummer")).toLongLong();
     {
         const QSignalBlocker sperre(liste);
         liste->clear();
-        liste->addItem(datKunde->field(QStringLiteral("Name")).toString() + u' ' + adressZusammenfassung(*datKunde),
-                       kunde);
+        liste->addItem(datKunde->field(QStringLiteral("Name")).toString() + u' ' + addressSummary(*datKunde), kunde);
         liste->setCurrentIndex(0);
     }
-    adresseWaehlen(liste, zeilen);
+    chooseAddress(liste, zeilen);
 }
 
-void vorgaenge1::adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
+void vorgaenge1::chooseAddress(QComboBox *liste, const QVector<QLineEdit *> &zeilen)
 {
     // The customer is read again by the entry's key: the list may stand elsewhere by now.
     Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
@@ -1361,7 +1349,7 @@ void vorgaenge1::adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &ze
 
 void vorgaenge1::DruckvorgabenLaden()
 {
-    const int vorher = formularZeilenVorher(Belegart);
+    const int vorher = formRowsBefore(Belegart);
     if (vorher < 0)
         return;
     Steps schritt = Steps::resume([this](const StepError &e) { reportError(QStringLiteral("anzeige"), e); });
@@ -1375,9 +1363,9 @@ void vorgaenge1::DruckvorgabenLaden()
     });
     bool kundeGewaehlt = false;
     schritt([&] {
-        const QString formular = notNull<QString>(datKunde->field(kundenFormularfeld(Belegart)));
+        const QString formular = notNull<QString>(datKunde->field(addressFormColumn(Belegart)));
         if (formular.size() > 1) {
-            eintragWaehlen(cboLLFilter[0], formular);
+            chooseEntry(cboLLFilter[0], formular);
             kundeGewaehlt = true;
         }
     });
@@ -1393,7 +1381,7 @@ void vorgaenge1::DruckvorgabenLaden()
                 if (name.isEmpty())
                     cboLLFilter[r]->setCurrentIndex(0);
                 else
-                    eintragWaehlen(cboLLFilter[r], name);
+                    chooseEntry(cboLLFilter[r], name);
             });
         schritt([&] { kopien[r]->setValue(Currency::fromInt(notNull<int>(z.value(QStringLiteral("Kopien"))))); });
         // The printer is stored as its position in the row's list.
@@ -1435,10 +1423,9 @@ void vorgaenge1::artikeldatenladen(int Index)
     QSqlRecord a;
     schritt([&] {
         DataControl *d = datArtikel[Index];
-        d->setRecordSource(ArtikelNachSchluessel, {qint64(Val(cboArtikel[Index]->tag()))});
+        d->setRecordSource(ArticleByKey, {qint64(Val(cboArtikel[Index]->tag()))});
         d->refresh();
-        a = zeileLesen(QStringLiteral("select * from Artikel where lnummer = ?"),
-                       qint64(Val(cboArtikel[Index]->tag())));
+        a = readRow(QStringLiteral("select * from Artikel where lnummer = ?"), qint64(Val(cboArtikel[Index]->tag())));
     });
     const auto feld = [&a](const char *name) { return notNull<QVariant>(a.value(QString::fromUtf8(name))); };
     schritt([&] {
@@ -1471,7 +1458,7 @@ void vorgaenge1::artikeldatenladen(int Index)
         if (!cbolagerstelle[Index]->text().isEmpty())
             return;
         const qint64 lager = feld("lagerstelle").toLongLong();
-        datlagerstelle[Index]->setRecordSource(LagerstellenSpalten.arg(QStringLiteral("lnummer = ?")), {lager});
+        datlagerstelle[Index]->setRecordSource(StoragePlaceQuery.arg(QStringLiteral("lnummer = ?")), {lager});
         datlagerstelle[Index]->refresh();
         if (!datlagerstelle[Index]->isEmpty())
             TextAnzeigeLagerstelle(Index, datlagerstelle[Index]->value(0, QStringLiteral("lnummer")).toLongLong());
@@ -1493,7 +1480,7 @@ void vorgaenge1::artikeldatenladen(int Index)
     });
     schritt([&] {
         const QSqlRecord gb =
-            zeileLesen(QStringLiteral("select lnummer, bezeichnung from Gebinde where lnummer = ?"), feld("gebinde1"));
+            readRow(QStringLiteral("select lnummer, bezeichnung from Gebinde where lnummer = ?"), feld("gebinde1"));
         pangebinde[Index]->setText(u' ' + notNull<QString>(gb.value(1)));
         p.gebinde1 = notNull<qint64>(gb.value(0));
     });
@@ -1502,8 +1489,8 @@ void vorgaenge1::artikeldatenladen(int Index)
             p.anzahleingabe = 0;
     });
     schritt([&] {
-        const QSqlRecord e = zeileLesen(
-            QStringLiteral("select lnummer, kurzbezeichnung from Einheiten where lnummer = ?"), feld("Einheit"));
+        const QSqlRecord e = readRow(QStringLiteral("select lnummer, kurzbezeichnung from Einheiten where lnummer = ?"),
+                                     feld("Einheit"));
         paneinheit[Index]->setText(u' ' + notNull<QString>(e.value(1)));
         p.einheit = notNull<qint64>(e.value(0));
     });
@@ -1558,15 +1545,15 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Filling art
     // reads the first rows of its list.
     const bool eigenerArtikel =
         p.artikel != 0 &&
-        keyRow(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel,
-               ArtikelSpalten.arg(QStringLiteral("(%1) or lnummer = ?").arg(aktiv)), {p.artikel}, p.artikel);
+        keyRow(datArtikel[z], cboArtikel[z], ArticleByKey,
+               ArticleQuery.arg(QStringLiteral("(%1) or lnummer = ?").arg(aktiv)), {p.artikel}, p.artikel);
     if (!eigenerArtikel) {
-        datArtikel[z]->setRecordSource(ArtikelSpalten.arg(aktiv));
+        datArtikel[z]->setRecordSource(ArticleQuery.arg(aktiv));
         datArtikel[z]->refresh();
     }
-    zeilenliste(datlagerstelle[z], LagerstellenSpalten, QStringLiteral("Lagerstellen"), aktiv, p.lagerstelle);
-    zeilenliste(datustsatz[z], SaetzeSpalten, QStringLiteral("Steuersätze"),
-                anzeige ? QStringLiteral("aktiv = -1 or aktiv = 1") : aktiv, p.ustsatz);
+    setRowList(datlagerstelle[z], StoragePlaceQuery, QStringLiteral("Lagerstellen"), aktiv, p.lagerstelle);
+    setRowList(datustsatz[z], TaxRateQuery, QStringLiteral("Steuersätze"),
+               anzeige ? QStringLiteral("aktiv = -1 or aktiv = 1") : aktiv, p.ustsatz);
     panPos[z]->setText(QString::number(p.position));
     if (!eigenerArtikel || !TextAnzeigeArtikel(z, p.artikel)) {
         cboArtikel[z]->setText(QString());
@@ -1613,8 +1600,8 @@ void vorgaenge1::zeileFuellen(int z, Belegposition &p, PositionRows::Filling art
     txtbetrag[z]->setValue(p.wert);
 }
 
-void vorgaenge1::zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
-                             qint64 key)
+void vorgaenge1::setRowList(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
+                            qint64 key)
 {
     // Most rows' own entry is among the rows the condition names, or names no row at all: then the
     // row's list is the condition's alone, which the other rows share. Only a row whose entry is
@@ -1638,7 +1625,7 @@ void vorgaenge1::zeileMalen(int z, const Belegposition &p)
 {
     // A row put into use shows the document's decimals, also one that was out of use when they
     // were last set.
-    zeilenformatSetzen(z);
+    setRowFormats(z);
     const QColor gelb = PositionRows::inputColour(), weiss = PositionRows::weiss(), text = PositionRows::textColour();
     for (QWidget *f : std::initializer_list<QWidget *>{cboArtikel[z], cbolagerstelle[z], cboustsatz[z]})
         PositionRows::colourField(f, gelb, text);
@@ -1685,7 +1672,7 @@ void vorgaenge1::zeileGeholt(int zeile)
 
 // ---- New document ---------------------------------------------------------------------------
 
-void vorgaenge1::neuFehler(const StepError &e)
+void vorgaenge1::newRecordError(const StepError &e)
 {
     dialogs().message(QStringLiteral("Fehler%1 beim Erstellen des Datensatzes der Tabelle: Vorgänge.").arg(e.number),
                       MessageTitle(2), Dialogs::Icon::Critical);
@@ -1694,7 +1681,7 @@ void vorgaenge1::neuFehler(const StepError &e)
 void vorgaenge1::Neu()
 {
     Globals &gl = g();
-    Steps s(Steps::Then::GoOn, [this](const StepError &e) { neuFehler(e); },
+    Steps s(Steps::Then::GoOn, [this](const StepError &e) { newRecordError(e); },
             {Fehlernummer::NullValue, Fehlernummer::InvalidPropertyValue});
     m_zeilen->LadeSperre = 1;
     // A load replaces the address list by the document's own address and gives every row it
@@ -1771,7 +1758,7 @@ void vorgaenge1::Neu()
          &vorgaenge1::textanzeigezahlungsziel},
         {datstandort, QStringLiteral("select * from Standorte where aktiv <> 0 order by Nummer"),
          &vorgaenge1::textanzeigestandort},
-        {datvertreter, VertreterSpalten.arg(Vertreter), &vorgaenge1::textanzeigevertreter},
+        {datvertreter, AgentQuery.arg(Vertreter), &vorgaenge1::textanzeigevertreter},
         {dattour, QStringLiteral("select * from Touren where aktiv <> 0 order by Nummer"),
          &vorgaenge1::textanzeigetour},
     };
@@ -1831,7 +1818,7 @@ void vorgaenge1::Neu()
 void vorgaenge1::Laden()
 {
     beginLoad();
-    schriftVorgabe();
+    applyDefaultFont();
     m_imLaden = true;
     Neu();
     m_imLaden = false;
@@ -1841,8 +1828,8 @@ void vorgaenge1::Laden()
         // The rows show the empty array, never the rows of the record shown before; the
         // address list the kind offers, as before any document was read.
         m_zeilen->showFirstRows();
-        if (m_adresslisteOffen) {
-            m_adresslisteOffen = false;
+        if (m_addressListOpen) {
+            m_addressListOpen = false;
             try {
                 AdresslisteLaden();
             } catch (const DbError &e) {
@@ -1857,7 +1844,7 @@ void vorgaenge1::Laden()
         return;
     }
     const DocumentHead &kopf = *gelesen;
-    m_adresslisteOffen = false;
+    m_addressListOpen = false;
     bool abgebrochen = false;
     Steps s(Steps::Then::GoOn,
             [&](const StepError &e) {
@@ -1882,10 +1869,10 @@ void vorgaenge1::Laden()
             optziel->setChecked(true);
         else if (kopf.Art == 8 || kopf.Art == 18)
             optbar->setChecked(true);
-        if (a == JournalLink::Aendern && artVon(DocumentStore::belegeart(Belegart)))
+        if (a == JournalLink::Aendern && kindOf(DocumentStore::belegeart(Belegart)))
             txtbelegnummer->setValue(Currency::fromDouble(kopf.nummer));
     });
-    kopfAnzeigen(kopf);
+    showHead(kopf);
     // Positions: the whole document or nothing of it.
     s([&] {
         const DocumentError e = DocumentStore::readPositions(kopf, a, m_positionen);
@@ -1944,7 +1931,7 @@ void vorgaenge1::Laden()
         endLoad();
 }
 
-void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
+void vorgaenge1::showHead(const DocumentHead &kopf)
 {
     Steps s(Steps::Then::GoOn, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); },
             {Fehlernummer::NullValue});
@@ -1988,8 +1975,8 @@ void vorgaenge1::kopfAnzeigen(const DocumentHead &kopf)
 void vorgaenge1::feldAbgelehnt(QWidget *feld)
 {
     Globals &gl = g();
-    dialogs().message(text(elementname(feld), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
-                          text(elementname(feld), {}, QStringLiteral("fehler2")),
+    dialogs().message(text(elementName(feld), {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
+                          text(elementName(feld), {}, QStringLiteral("fehler2")),
                       MessageTitle(1), Dialogs::Icon::Critical);
     gl.FehlerGlobal = 1;
     gl.KontrolleGlobal = 0;
@@ -2064,7 +2051,7 @@ void vorgaenge1::txtbetrag_LostFocus(int Index)
 }
 void vorgaenge1::txtrabatt_LostFocus(int Index)
 {
-    zeileVerlassen(Index, PositionPricing::Feld::Rabatt);
+    zeileVerlassen(Index, PositionPricing::Feld::Discount);
 }
 
 void vorgaenge1::Kontrolle()

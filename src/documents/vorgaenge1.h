@@ -2,12 +2,12 @@
 
 #include "ui_vorgaenge1.h"
 
-#include "common/belegsummen.h"
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
+#include "common/documenttotals.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
-#include "ui/lookupfeld.h"
+#include "ui/lookupfield.h"
 #include "ui/positionrows.h"
 #include "ui/recordeditor.h"
 
@@ -51,8 +51,8 @@ struct vorgaenge1Zustand
     // The decimals the rows in use show their counts and quantities, and their prices, with:
     // kept with the decimals themselves, so that a row put into use shows what the document
     // keeps. -1 while the rows carry their design format.
-    int MengenFormatStellen = -1;
-    int PreisFormatStellen = -1;
+    int QuantityFormatDecimals = -1;
+    int PriceFormatDecimals = -1;
     int ArtikelfehlerIgnorieren = 0;
     int Bewegungsrichtung = 0;
     int Belegart = 0;
@@ -110,8 +110,8 @@ public:
     // The three print rows a new document of the kind for the address gets: the first form as
     // `standardFormular` chooses it, the others, the copies and the printers from the settings of
     // the kind; nothing for a kind without print defaults.
-    static std::optional<DocumentStore::ConvertRequest::Forms> druckvorgaben(const QSqlDatabase &db, int art,
-                                                                             qint64 kunde);
+    static std::optional<DocumentStore::ConvertRequest::Forms> printPresets(const QSqlDatabase &db, int art,
+                                                                            qint64 kunde);
     // The row's article (its `Tag`) into the row and its position.
     void artikeldatenladen(int Index);
 
@@ -245,14 +245,14 @@ protected:
 
 private:
     void buildForm();
-    void lookupsVerdrahten();
+    void wireLookups();
     // The address list of the kind taken over, on entering the field and while typing.
-    void adressFamilieSetzen();
+    void setAddressFamily();
     // One address block (invoice or delivery) from the address list's current row.
-    void adressblockFuellen(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
-    void adresseWaehlen(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
+    void fillAddressBlock(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
+    void chooseAddress(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
     // A field whose key its list does not hold shows the built-in row, never what it showed.
-    void eingebauteZeileZeigen(LookupField &feld);
+    void showBuiltInRow(LookupField &feld);
     void ZahlungsoptionenAnzeigen();
     void DruckerLaden();
     void LagerbewegungVorbelegen();
@@ -262,17 +262,17 @@ private:
     void zeileLeeren(int zeile);
     void zeileMalen(int zeile, const Belegposition &p);
     // A row's list: the rows of `tabelle` that `bedingung` names, and the row's own entry `key`.
-    void zeilenliste(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
-                     qint64 key);
+    void setRowList(DataControl *d, const QString &spalten, const QString &tabelle, const QString &bedingung,
+                    qint64 key);
     void feldAbgelehnt(QWidget *feld);
     void zeileGeholt(int zeile);
     // The number fields' patterns for d decimals, in the rows in use.
-    void formatSetzen(const QVector<NumberField *> &felder, int Kommastellen);
+    void setFieldFormats(const QVector<NumberField *> &felder, int Kommastellen);
     // Row z's count, quantity and price in the patterns of the decimals the document keeps.
-    void zeilenformatSetzen(int z);
-    void neuFehler(const struct StepError &e);
-    void kopfAnzeigen(const DocumentHead &kopf);
-    void schriftVorgabe();
+    void setRowFormats(int z);
+    void newRecordError(const struct StepError &e);
+    void showHead(const DocumentHead &kopf);
+    void applyDefaultFont();
     // Handlers of the fields, keys, check boxes and commands connected (vorgaenge1felder.cpp).
     void felderVerdrahten();
     // The leave of a row's number field: gate, range, the row's values derived, totals.
@@ -307,19 +307,19 @@ private:
         m_bankverbindung;
     std::array<LookupField, PositionRows::RowCount> m_artikel, m_lagerstelle, m_ustsatz;
     // The rows' storage-place and VAT-rate lists: rows whose lists are the same read them once.
-    std::shared_ptr<ListShare> m_zeilenlisten = std::make_shared<ListShare>();
+    std::shared_ptr<ListShare> m_rowLists = std::make_shared<ListShare>();
 
     PositionArray m_positionen;
     PositionRows *m_zeilen = nullptr;
     // `Neu` runs as the first step of `Laden`.
     bool m_imLaden = false;
     // While a stored document is taken over: its load reads its own address, not the list.
-    bool m_kopfFolgt = false;
+    bool m_headFollows = false;
     // The kind's address list was left unread for a load that followed.
-    bool m_adresslisteOffen = false;
+    bool m_addressListOpen = false;
     // A hand-over was taken at this activation: the set-up ran and the record is open (or, for
     // an action that opens nothing, the window was emptied).
-    bool m_uebernommen = false;
+    bool m_takenOver = false;
     // A befehl button was pressed with the mouse: its click waits for the leave check.
     bool m_befehlGedrueckt = false;
     // The totals as last shown; the save stores them.

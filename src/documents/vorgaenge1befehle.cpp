@@ -27,7 +27,7 @@
 namespace {
 
 // The tab of the article text, offered only while a row's text is shown.
-constexpr int ArtikelTextSeite = 7;
+constexpr int ArticleTextPage = 7;
 
 } // namespace
 
@@ -50,7 +50,7 @@ void vorgaenge1::prepareSave()
 void vorgaenge1::afterBrowse()
 {
     ArtikelTextZeile = 0;
-    tabStamm->setTabEnabled(ArtikelTextSeite, false);
+    tabStamm->setTabEnabled(ArticleTextPage, false);
 }
 
 void vorgaenge1::zeilenbefehleEinrichten()

@@ -5,14 +5,14 @@
 
 #include "journalliste.h"
 
-#include "common/belegumwandlung.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/documentconversion.h"
 #include "common/documentstore.h"
 #include "common/journallink.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
 #include "platform/dberror.h"
@@ -39,7 +39,7 @@ namespace {
 
 const QString Form = QStringLiteral("vorgänge1");
 // The tab of the print rows, in front after a row was printed.
-constexpr int DruckSeite = 2;
+constexpr int PrintPage = 2;
 
 Currency wertVon(const NumberField *f)
 {
@@ -73,10 +73,10 @@ QString exportArt(int art, Currency brutto)
 
 // What the editor adds to the record variables of its jobs: the amount due in words; and to the
 // positions what every document print adds.
-class BelegDruckquelle : public BelegPositionen
+class DocumentPrintSource : public BelegPositionen
 {
 public:
-    explicit BelegDruckquelle(QString betragInWorten) : m_betrag(std::move(betragInWorten)) {}
+    explicit DocumentPrintSource(QString betragInWorten) : m_betrag(std::move(betragInWorten)) {}
     void extraVariables(Report::ReportEngine &engine) override
     {
         engine.defineVariable(QStringLiteral("Text_Rechnungsbetrag"), m_betrag, Report::ValueType::Text);
@@ -193,7 +193,7 @@ void vorgaenge1::druckweg(int knopf)
             const ReportFilter filter = ReportFilter::bedingung(QStringLiteral(" WHERE [lnummer] IN (?)"), {beleg});
             const Currency betrag =
                 wertVon(txtanzahlung) == Currency() ? wertVon(txtbruttosumme) : wertVon(txtrestbetrag);
-            BelegDruckquelle quelle(BetragInWorten(betrag.toDouble()));
+            DocumentPrintSource quelle(BetragInWorten(betrag.toDouble()));
             LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Kunden"), qint64(Val(cboKunde->tag())));
             LLSatzVariablenDefinieren(false, &quelle, QStringLiteral("Bankverbindungen"),
                                       qint64(Val(cbobankverbindung->tag())));
@@ -263,7 +263,7 @@ void vorgaenge1::druckweg(int knopf)
                                                  : titel->fest);
         JournalLink::handOver({Form, art(), JournalLink::Aendern, beleg});
         Form_Activate();
-        tabStamm->setCurrentIndex(DruckSeite);
+        tabStamm->setCurrentIndex(PrintPage);
     } catch (const DbError &e) {
         warten.restore();
         reportError(QStringLiteral("ll"), e);

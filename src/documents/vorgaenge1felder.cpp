@@ -3,14 +3,14 @@
 
 #include "vorgaenge1.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
@@ -39,8 +39,8 @@ using Feld = PositionPricing::Feld;
 struct Meldung
 {
     const char *element;
-    const char *satz1;
-    const char *satz2;
+    const char *firstSentence;
+    const char *secondSentence;
 };
 const Meldung Messages[] = {
     {"txtanzahl", "Sie haben eine ungültige Anzahl eingegeben.",
@@ -317,7 +317,7 @@ NumberField *vorgaenge1::numberField(Feld feld, int Index) const
                                  {Feld::TM, &txtTM},
                                  {Feld::Preis, &txtPreis},
                                  {Feld::Betrag, &txtbetrag},
-                                 {Feld::Rabatt, &txtrabatt}},
+                                 {Feld::Discount, &txtrabatt}},
                                 feld, Index);
 }
 
@@ -401,7 +401,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
     }
     const int pos = m_positionen.PositionErsteZeile() + Index;
     const Belegposition &p = m_positionen[std::min(pos, std::max(1, m_positionen.PositionenAnzahl()))];
-    const Feld felder[] = {Feld::Anzahl, Feld::Menge, Feld::TM, Feld::Preis, Feld::Betrag, Feld::Rabatt};
+    const Feld felder[] = {Feld::Anzahl, Feld::Menge, Feld::TM, Feld::Preis, Feld::Betrag, Feld::Discount};
     PositionRow row{wert(txtanzahl[Index]), wert(txtmenge[Index]),  wert(txtTM[Index]),
                     wert(txtPreis[Index]),  wert(txtbetrag[Index]), wert(txtrabatt[Index])};
     const PositionRow vorher = row;
@@ -435,7 +435,7 @@ void vorgaenge1::zeileVerlassen(int Index, Feld feld)
         return;
     }
     const Currency PositionRow::*glieder[] = {&PositionRow::anzahl, &PositionRow::menge,  &PositionRow::tm,
-                                              &PositionRow::preis,  &PositionRow::betrag, &PositionRow::rabatt};
+                                              &PositionRow::preis,  &PositionRow::betrag, &PositionRow::discount};
     // The field the rule derives is always written (an empty one shows its 0 then); the others
     // only where the container derivation or the price finding changed them.
     const Feld regel = feld == Feld::Betrag       ? Feld::Preis
@@ -553,7 +553,8 @@ void vorgaenge1::ungueltigeEingabe(QWidget *feld)
     gl.FehlerGlobal = 1;
     if (feld == txtbetragbezahlt || feld == txtletztezahlungam)
         tabStamm->setCurrentIndex(0);
-    dialogs().message(QString::fromUtf8(m->satz1) + QStringLiteral("\n\n") + QString::fromUtf8(m->satz2),
+    dialogs().message(QString::fromUtf8(m->firstSentence) + QStringLiteral("\n\n") +
+                          QString::fromUtf8(m->secondSentence),
                       MessageTitle(1), Dialogs::Icon::Critical);
     gl.KontrolleGlobal = 0;
     focusField(feld);

@@ -5,8 +5,8 @@
 #include "vorgaenge1.h"
 
 #include "common/datacontrol.h"
-#include "common/betrieb.h"
 #include "common/documentstore.h"
+#include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
 #include "platform/dialogs.h"
@@ -40,7 +40,7 @@ qint64 vorgaenge1::Speichern()
     }
     DocumentStore::SaveRequest r;
     r.aktion = aktion();
-    DocumentHead &k = r.kopf;
+    DocumentHead &k = r.head;
     if (r.aktion == JournalLink::Aendern) {
         k.lnummer = schluessel();
         DocumentError fehler;

@@ -17,7 +17,7 @@
 namespace {
 
 // The tab of the article text.
-constexpr int TextSeite = 7;
+constexpr int TextPage = 7;
 
 } // namespace
 
@@ -38,7 +38,7 @@ void vorgaenge1::ArtikelTextAnzeigen(int Index)
     if (ArtikelTextGeaendert == 1)
         ArtikelTextSpeichern();
     ArtikelTextZeile = Index + 1;
-    tabStamm->setTabEnabled(TextSeite, true);
+    tabStamm->setTabEnabled(TextPage, true);
     const int element = m_positionen.PositionErsteZeile() + Index;
     const QString text =
         element <= std::max(1, m_positionen.PositionenAnzahl()) ? m_positionen[element].artikeltext : QString();
@@ -47,7 +47,7 @@ void vorgaenge1::ArtikelTextAnzeigen(int Index)
         return;
     }
     RichText::read(text, *rtfArtikelText->document());
-    tabStamm->setCurrentIndex(TextSeite);
+    tabStamm->setCurrentIndex(TextPage);
 }
 
 void vorgaenge1::ArtikelTextSpeichern()

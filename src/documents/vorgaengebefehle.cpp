@@ -6,14 +6,14 @@
 #include "auswiegungen.h"
 #include "journalloeschen.h"
 
-#include "common/belegumwandlung.h"
+#include "common/documentconversion.h"
 #include "common/documentstore.h"
 #include "vorgaenge1.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/dateien.h"
-#include "common/journalimporte.h"
+#include "common/file.h"
+#include "common/journalimports.h"
+#include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
 #include "platform/clock.h"
@@ -46,11 +46,11 @@
 namespace {
 
 const QString Formular = QStringLiteral("vorgänge");
-const QString Befuellungsformular = QStringLiteral("Vorgänge_Befuellungen_Formular");
-const QString Wiegescheinformular = QStringLiteral("Vorgänge_Wiegungen_Formular");
-const QString Vertragsformular = QStringLiteral("Vorgänge_Vertrag_Formular");
+const QString FillingFormFilter = QStringLiteral("Vorgänge_Befuellungen_Formular");
+const QString WeighingTicketFormFilter = QStringLiteral("Vorgänge_Wiegungen_Formular");
+const QString ContractFormFilter = QStringLiteral("Vorgänge_Vertrag_Formular");
 
-bool istBeleg(int art)
+bool isDocument(int art)
 {
     static const QList<int> belege{1, 2, 3, 4, 7, 8, 13, 14, 17, 18};
     return belege.contains(art);
@@ -59,7 +59,7 @@ bool istBeleg(int art)
 // The form a weighing ticket or a contract prints on. One stored without a form (an older plant,
 // a takeover) prints on the form the document settings give its kind, where a template answers
 // that name, else on the kind's shipped template, as a document without a form does.
-QString formularOderVorgabe(const QVariant &gespeichert, int einstellung, const QString &vorgabe)
+QString formOrDefault(const QVariant &gespeichert, int einstellung, const QString &vorgabe)
 {
     if (!gespeichert.toString().trimmed().isEmpty())
         return gespeichert.toString();
@@ -90,7 +90,7 @@ RowCopy satz(const QString &sql, const QVariant &wert)
 }
 
 // The stored printer position of a row of the form settings; Null when there is no such row.
-QVariant druckerposition(int nummer)
+QVariant printerSetting(int nummer)
 {
     const RowCopy r =
         RecordsetOeffnen(QStringLiteral("SELECT formular FROM Einstellungformulare WHERE Nummer = ?"), {nummer});
@@ -120,12 +120,12 @@ struct vorgaenge::Druckauftrag
 {
     int modus = 0;
     int kopien = 1;
-    QString exportPraefix;
+    QString exportPrefix;
     QString nummer;
     // The table whose row is declared as record variables, and that row.
     QString tabelle;
     qint64 schluessel = 0;
-    bool nurBedingung = true;
+    bool conditionOnly = true;
     // What the job adds to the rows it prints (a document's positions); none for the others.
     ReportDataSource *quelle = nullptr;
 };
@@ -254,7 +254,7 @@ void vorgaenge::nachLoeschen()
 void vorgaenge::cmdimport_Click()
 {
     const int art = g().JournalArt;
-    if (!JournalImports::vorhanden(art))
+    if (!JournalImports::isRegistered(art))
         return;
     WaitCursor warten;
     try {
@@ -404,7 +404,7 @@ bool vorgaenge::belegVorbereiten(Druckauftrag &a, qint64 schluessel, bool suchen
                 text(QStringLiteral("Allgemein"), QStringLiteral("AusWiegungen"), QStringLiteral("fehler5")));
         return false;
     }
-    a.exportPraefix = QStringLiteral("Vorgang_");
+    a.exportPrefix = QStringLiteral("Vorgang_");
     a.nummer = nummerText(feld("nummer"));
     a.tabelle = QStringLiteral("Vorgänge");
     a.schluessel = schluessel;
@@ -431,13 +431,13 @@ bool vorgaenge::befuellungVorbereiten(Druckauftrag &a, qint64 schluessel, bool s
 {
     if (suchen)
         datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
-    if (!vorlageVorhanden(Befuellungsformular)) {
+    if (!vorlageVorhanden(FillingFormFilter)) {
         KeinFormularMeldung();
         return false;
     }
-    QString erweiterung, name = Befuellungsformular;
+    QString erweiterung, name = FillingFormFilter;
     LLVorlagePfad(this, erweiterung, name);
-    a.exportPraefix = QStringLiteral("Befüllung_");
+    a.exportPrefix = QStringLiteral("Befüllung_");
     a.nummer =
         nummerText(satz(QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE lnummer = ?"), schluessel).value(0, 0));
     a.tabelle = QStringLiteral("Vorgänge");
@@ -473,20 +473,20 @@ bool vorgaenge::wiegescheinVorbereiten(Druckauftrag &a)
         ReihenfolgeAusWiegungen();
     if (!SpeichernAusWiegung(anzahl))
         return false;
-    if (!vorlageVorhanden(Wiegescheinformular)) {
+    if (!vorlageVorhanden(WeighingTicketFormFilter)) {
         KeinFormularMeldung();
         return false;
     }
-    QString erweiterung, name = formularOderVorgabe(feld("FormularName"), 26, Wiegescheinformular);
+    QString erweiterung, name = formOrDefault(feld("FormularName"), 26, WeighingTicketFormFilter);
     LLVorlagePfad(this, erweiterung, name);
     if (const QVariant k = feld("Kopien"); !k.isNull())
         a.kopien = k.toInt();
-    druckerAnwenden(26, druckerposition(26));
-    a.exportPraefix = QStringLiteral("Wiegung_");
+    druckerAnwenden(26, printerSetting(26));
+    a.exportPrefix = QStringLiteral("Wiegung_");
     a.nummer = nummerText(feld("nummer"));
     a.tabelle = QStringLiteral("Wiegungen");
     a.schluessel = WiegungenAuswahl.first();
-    a.nurBedingung = false;
+    a.conditionOnly = false;
     return true;
 }
 
@@ -496,7 +496,7 @@ bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool such
         datvorgaenge->findFirst(QStringLiteral("lnummer"), schluessel);
     const RowCopy vertrag = satz(QStringLiteral("SELECT * FROM Vertraege WHERE lnummer = ?"), schluessel);
     const auto feld = [&](const char *name) { return vertrag.field(QString::fromUtf8(name)); };
-    QString erweiterung, name = formularOderVorgabe(feld("FormularName"), 25, Vertragsformular);
+    QString erweiterung, name = formOrDefault(feld("FormularName"), 25, ContractFormFilter);
     LLVorlagePfad(this, erweiterung, name);
     // Stored without copies (as without a form), it prints once.
     a.kopien = feld("Kopien").isNull() ? 1 : zahl(feld("Kopien"));
@@ -504,8 +504,8 @@ bool vorgaenge::vertragVorbereiten(Druckauftrag &a, qint64 schluessel, bool such
         KeinFormularMeldung();
         return false;
     }
-    druckerAnwenden(25, druckerposition(25));
-    a.exportPraefix = QStringLiteral("Vertrag_");
+    druckerAnwenden(25, printerSetting(25));
+    a.exportPrefix = QStringLiteral("Vertrag_");
     a.nummer = nummerText(feld("Nummer"));
     a.tabelle = QStringLiteral("Vertraege");
     a.schluessel = schluessel;
@@ -517,7 +517,7 @@ bool vorgaenge::druckAusfuehren(const Druckauftrag &a)
 {
     ReportHost &h = frmAus9();
     h.LLDruckTitel = Texte::textOrEmpty(QStringLiteral("LL"), QStringLiteral("Drucken"));
-    const ReportFilter filter = a.nurBedingung
+    const ReportFilter filter = a.conditionOnly
                                     ? ReportFilter::bedingung(QStringLiteral(" WHERE [lnummer] IN (?)"), {a.schluessel})
                                     : ReportFilter::keiner();
     LLVerbindungenSchliessen();
@@ -525,8 +525,7 @@ bool vorgaenge::druckAusfuehren(const Druckauftrag &a)
     LLDatenstrukturDefinieren(a.quelle);
     LLSatzVariablenDefinieren(false, nullptr, QStringLiteral("Betrieb1"), 0);
     LLSatzVariablenDefinieren(false, nullptr, a.tabelle, a.schluessel);
-    const QString exportName =
-        a.exportPraefix + a.nummer + u'_' + Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString exportName = a.exportPrefix + a.nummer + u'_' + Clock::today().toString(QStringLiteral("dd.MM.yyyy"));
     switch (a.modus) {
     case Ausgabemodus::Vorschau:
     case Ausgabemodus::Drucken:
@@ -551,7 +550,7 @@ void vorgaenge::cmdLL_Click()
     bool gueltig = false;
     const int modus = cmdLL->property("Tag").toString().toInt(&gueltig);
     // Only the kinds with a print form print; an unknown mode runs no job.
-    if (!istBeleg(art) && art != 25 && art != 44 && art != 45)
+    if (!isDocument(art) && art != 25 && art != 44 && art != 45)
         return;
     if (datvorgaenge->isEmpty())
         return;
@@ -569,7 +568,7 @@ void vorgaenge::cmdLL_Click()
             a.modus = gueltig ? modus : -1;
             const bool suchen = liste.size() > 1;
             bool weiter = false;
-            if (istBeleg(art))
+            if (isDocument(art))
                 weiter = belegVorbereiten(a, schluessel, suchen);
             else if (art == 25)
                 weiter = befuellungVorbereiten(a, schluessel, suchen);

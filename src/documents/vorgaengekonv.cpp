@@ -4,22 +4,22 @@
 #include "vorgaenge.h"
 #include "vorgaenge1.h"
 
-#include "common/belegumwandlung.h"
-#include "common/betrieb.h"
+#include "common/documentconversion.h"
 #include "common/documentstore.h"
 #include "common/journallink.h"
 #include "common/loadedrecord.h"
-#include "common/steps.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
+#include "common/steps.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,7 +89,7 @@ struct Quelle
     QString zeile;
 };
 
-QString adresseVon(const DocumentHead &k)
+QString addressOf(const DocumentHead &k)
 {
     if (!k.Kundenname.trimmed().isEmpty())
         return k.Kundenname.trimmed();
@@ -110,7 +110,7 @@ std::optional<QList<Quelle>> quellenLesen(const QList<qint64> &schluessel)
             return std::nullopt;
         Quelle q;
         q.kunde = kopf->Kunde;
-        q.adresse = adresseVon(*kopf);
+        q.adresse = addressOf(*kopf);
         QString art = DocumentConversion::BelegartText(kopf->Art);
         if (art.isEmpty())
             art = QStringLiteral("Beleg");
@@ -154,15 +154,15 @@ void VorgaengeKonv::Form_Activate()
     Windows::showNormally(this);
     // The documents to convert as they stand now: the conversion refuses one that another
     // workstation changes before the OK.
-    m_gelesen.clear();
+    m_sourcesAsRead.clear();
     if (vorgaenge *journal = vorgaenge::instanz())
         try {
             const QSqlDatabase db = PlantDb::databaseOrError();
             for (const qint64 q : journal->auswahlListe(true))
-                m_gelesen[q].take(db, documentParts(), q);
+                m_sourcesAsRead[q].take(db, documentParts(), q);
         } catch (const DbError &) {
             // Read again at the OK.
-            m_gelesen.clear();
+            m_sourcesAsRead.clear();
         }
     chkVerarbeitet->setChecked(true);
     chkabziehen->setChecked(false);
@@ -243,10 +243,10 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         fehler();
         return;
     }
-    if (!quellenPruefen(quellen, journal->aktuellerAusserhalbAuswahl()))
+    if (!checkSources(quellen, journal->aktuellerAusserhalbAuswahl()))
         return;
     WaitCursor warten;
-    DocumentConversion::Optionen optionen;
+    DocumentConversion::Options optionen;
     optionen.processed = chkVerarbeitet->isChecked();
     optionen.reference = chkverweis->isChecked();
     optionen.subtract = chkabziehen->isChecked();
@@ -261,13 +261,13 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     try {
         // Each source as this dialog found it; one chosen since is read now.
         for (const qint64 q : quellen) {
-            LoadedRecord l = m_gelesen.value(q);
+            LoadedRecord l = m_sourcesAsRead.value(q);
             if (!l.isTaken())
                 l.take(db, documentParts(), q);
             optionen.loaded << l;
         }
         if (const std::optional<DocumentHead> kopf = DocumentStore::readHead(quellen.first()))
-            optionen.forms = vorgaenge1::druckvorgaben(db, ziel, kopf->Kunde);
+            optionen.forms = vorgaenge1::printPresets(db, ziel, kopf->Kunde);
     } catch (const DbError &e) {
         warten.restore();
         ProtokollSchreiben(QStringLiteral("%1: Fehler %2: %3").arg(Fenstername).arg(e.code).arg(e.text));
@@ -300,7 +300,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
         // A source another workstation converted or changed meanwhile: nothing was converted.
         if (reportSaveConflict(StepError{neu.fehler.nummer, neu.fehler.text})) {
             warten.restore();
-            m_gelesen.clear();
+            m_sourcesAsRead.clear();
             return;
         }
         // The engine's own words only in the activity log.
@@ -322,7 +322,7 @@ void VorgaengeKonv::cmdVerbuchen_Click()
     cmdschliessen_Click();
 }
 
-bool VorgaengeKonv::quellenPruefen(const QList<qint64> &quellen, bool aktuellerAusserhalb)
+bool VorgaengeKonv::checkSources(const QList<qint64> &quellen, bool aktuellerAusserhalb)
 {
     if (quellen.size() < 2)
         return true;

@@ -43,11 +43,11 @@ private:
     // Whether the documents may become one and the user wants it: refused with a message when
     // they name different addresses; asked when the current document is not among the rows
     // selected.
-    bool quellenPruefen(const QList<qint64> &quellen, bool aktuellerAusserhalb);
+    bool checkSources(const QList<qint64> &quellen, bool aktuellerAusserhalb);
 
     bool m_gezeigt = false;
     // The documents to convert as the dialog read them when it was shown.
-    QHash<qint64, LoadedRecord> m_gelesen;
+    QHash<qint64, LoadedRecord> m_sourcesAsRead;
 };
 
 // Registers the dialog with the window factory.

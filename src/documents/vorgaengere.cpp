@@ -1,11 +1,11 @@
 #include "vorgaengere.h"
 #include "ui_vorgaengere.h"
 
-#include "common/betrieb.h"
 #include "common/journallink.h"
+#include "common/period.h"
+#include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "common/zeitraum.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -14,7 +14,6 @@
 #include "reports/druckschalter.h"
 #include "reports/reportoutput.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/numberfield.h"
 #include "ui/progressdisplay.h"
@@ -22,6 +21,7 @@
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +70,7 @@ VorgaengeRe::VorgaengeRe(QWidget *parent) : WindowBase(Fenstername, parent)
     const std::array<QPushButton *, WiegungenFiltern::ListenAnzahl> alle{
         cmdArtikel, cmdKunde, cmdSchlag, cmdZuordnung, cmdLagerstelle, cmdFahrzeug, cmdFahrer};
     for (int l = 0; l < WiegungenFiltern::ListenAnzahl; ++l)
-        connect(alle[l], &QPushButton::clicked, this, [this, l] { alleWaehlen(m_listen[l]); });
+        connect(alle[l], &QPushButton::clicked, this, [this, l] { chooseAll(m_listen[l]); });
     connect(cmdAlle, &QPushButton::clicked, this, &VorgaengeRe::cmdAlle_Click);
     connect(cmdHeute, &QPushButton::clicked, this, &VorgaengeRe::cmdHeute_Click);
     connect(cmdMonat, &QPushButton::clicked, this, &VorgaengeRe::cmdMonat_Click);
@@ -168,7 +168,7 @@ void VorgaengeRe::AuswahllistenFuellen()
                 auto *item = new QListWidgetItem(e.text, liste);
                 item->setData(Qt::UserRole, e.schluessel);
             }
-            alleWaehlen(liste);
+            chooseAll(liste);
         }
         txtTMVon->setValue(a.tmVon);
         txtTMBis->setValue(a.tmBis);
@@ -222,7 +222,7 @@ void VorgaengeRe::txtLiDatum_GotFocus()
         txtLiDatum->setValue(txtReDatum->value());
 }
 
-void VorgaengeRe::alleWaehlen(QListWidget *liste)
+void VorgaengeRe::chooseAll(QListWidget *liste)
 {
     if (liste->count() > 0 && liste->item(0)->isSelected())
         liste->item(0)->setSelected(false);

@@ -41,7 +41,7 @@ public:
     void cmdJahr_Click();
     void txtLiDatum_GotFocus();
     // "Alle" of a list: the first entry deselected, then every entry selected from the last.
-    static void alleWaehlen(QListWidget *liste);
+    static void chooseAll(QListWidget *liste);
     void chkart_Click(int index);
     void cmdLL_Click();
     void cmdVerbuchen_Click();

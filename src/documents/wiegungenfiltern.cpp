@@ -16,7 +16,7 @@ namespace {
 
 using StoreSave::run;
 
-struct Stammliste
+struct MasterList
 {
     const char *tabelle;
     const char *anzeige;
@@ -24,7 +24,7 @@ struct Stammliste
 };
 
 // Articles, addresses, fields, assignments, storage places, vehicles, drivers.
-const std::array<Stammliste, ListenAnzahl> Stamm{{{"Artikel", "bezeichnung", "artikel"},
+const std::array<MasterList, ListenAnzahl> Stamm{{{"Artikel", "bezeichnung", "artikel"},
                                                   {"Kunden", "Namenszeile", "Adresse"},
                                                   {"Schläge", "Bezeichnung", "Schlag"},
                                                   {"Zuordnungen", "Bezeichnung", "Zuordnung"},
@@ -33,7 +33,7 @@ const std::array<Stammliste, ListenAnzahl> Stamm{{{"Artikel", "bezeichnung", "ar
                                                   {"Kunden", "Namenszeile", "Fahrer"}}};
 
 // The condition that lists the addresses of the role a kind needs; nothing for another kind.
-std::optional<QString> adressRolle(int art)
+std::optional<QString> addressRole(int art)
 {
     switch (art) {
     case 1:
@@ -94,10 +94,10 @@ Angebot angebot(const QSqlDatabase &db, const QString &von, const QString &bis, 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     for (int l = 0; l < ListenAnzahl; ++l) {
-        const Stammliste &s = Stamm[l];
+        const MasterList &s = Stamm[l];
         QString bedingung = QStringLiteral("1 = 1");
         if (l == Kunde) {
-            const std::optional<QString> rolle = adressRolle(journalArt);
+            const std::optional<QString> rolle = addressRole(journalArt);
             if (!rolle)
                 continue;
             bedingung = *rolle;
@@ -281,7 +281,7 @@ std::optional<QList<qint64>> adressen(const QSqlDatabase &db, const SqlFilter &f
         const qint64 adresse = q.value(0).toLongLong();
         if (!liste.isEmpty() && liste.last() == adresse)
             continue;
-        if (liste.size() == MaxAdressen)
+        if (liste.size() == MaxAddresses)
             return std::nullopt;
         liste.append(adresse);
     }

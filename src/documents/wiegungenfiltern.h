@@ -83,8 +83,8 @@ QString druckAbfrage(const QSqlDatabase &db);
 std::optional<int> richtungLinks(const QSqlDatabase &db);
 
 // The addresses to invoice, in the order of the weighings' address short codes: nothing when no
-// address is selected, no weighing passes or more than `MaxAdressen` addresses would be needed.
-constexpr int MaxAdressen = 100;
+// address is selected, no weighing passes or more than `MaxAddresses` addresses would be needed.
+constexpr int MaxAddresses = 100;
 std::optional<QList<qint64>> adressen(const QSqlDatabase &db, const SqlFilter &filter, const Auswahl &a);
 
 } // namespace WiegungenFiltern

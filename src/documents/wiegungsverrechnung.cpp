@@ -4,9 +4,9 @@
 
 #include "common/datacontrol.h"
 #include "common/documentstore.h"
+#include "common/numbers.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
-#include "common/zahlen.h"
 
 #include "common/storesave.h"
 #include "platform/db.h"
@@ -23,7 +23,7 @@ const Currency Hundert = Currency::fromInt(100);
 
 void abbrechen(const QString &was)
 {
-    throw Wiegungsverrechnung::Abbruch{DocumentErrors::keinDatensatz(was)};
+    throw Wiegungsverrechnung::Abbruch{DocumentErrors::noSuchRecord(was)};
 }
 
 using StoreSave::run;
@@ -129,17 +129,17 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
                                           const Beleg &beleg, PositionArray &positionen)
 {
     m_artikel.clear();
-    m_steuer.clear();
+    m_taxKeys.clear();
     m_einheiten.clear();
     m_gebinde.clear();
-    positionen.setAnzahl(0);
+    positionen.setCount(0);
     if (filter.matchesNothing())
         return 0;
     QVector<Wiegung> gelesen;
     const QVector<Wiegung> *wiegungen = &gelesen;
-    if (m_vorratAktiv) {
-        const auto i = m_vorrat.constFind(adresse);
-        if (i == m_vorrat.cend())
+    if (m_stockActive) {
+        const auto i = m_weighingStock.constFind(adresse);
+        if (i == m_weighingStock.cend())
             return 0;
         wiegungen = &*i;
     } else {
@@ -209,7 +209,7 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
             if (neu) {
                 if (n == PositionArray::MaxPositions)
                     throw Abbruch{{Fehlernummer::Overflow, QStringLiteral("Überlauf")}};
-                positionen.setAnzahl(++n);
+                positionen.setCount(++n);
                 Belegposition &p = positionen[n];
                 const Artikeldaten &a = artikel(db, art);
                 p.position = n;
@@ -236,19 +236,19 @@ int Wiegungsverrechnung::positionenBilden(const QSqlDatabase &db, const SqlFilte
                 p.summenrabattfaehig1 = a.summenrabattfaehig1;
                 p.summenrabattfaehig2 = a.summenrabattfaehig2;
                 const QString steuer = QStringLiteral("%1/%2").arg(a.artikelgruppe).arg(SteuergruppeBeleg);
-                if (!m_steuer.contains(steuer)) {
+                if (!m_taxKeys.contains(steuer)) {
                     run(q,
                         QStringLiteral("select verkaufustsatz, zukaufkst, verkaufkst from Steuertabellen "
                                        "where Artikelgruppe = ? and Steuergruppe = ?"),
                         {a.artikelgruppe, SteuergruppeBeleg});
                     if (!q.next())
                         abbrechen(QStringLiteral("Steuertabelle %1").arg(steuer));
-                    m_steuer.insert(steuer, {q.value(0).toLongLong(), q.value(einkauf ? 1 : 2).toLongLong()});
+                    m_taxKeys.insert(steuer, {q.value(0).toLongLong(), q.value(einkauf ? 1 : 2).toLongLong()});
                     q.finish();
                 }
                 // The sales rate for every kind, as the rate the documents are priced with.
-                p.ustsatz = m_steuer.value(steuer).first;
-                p.kostenstelle = m_steuer.value(steuer).second;
+                p.ustsatz = m_taxKeys.value(steuer).first;
+                p.kostenstelle = m_taxKeys.value(steuer).second;
                 if (!m_einheiten.contains(a.einheit)) {
                     run(q, QStringLiteral("select Lnummer, faktor from Einheiten where Lnummer = ?"), {a.einheit});
                     if (!q.next())
@@ -328,7 +328,7 @@ DocumentTotals::StoredTotals Wiegungsverrechnung::preisen(const QSqlDatabase &db
                     {p.ustsatz, p.einheit, p.wert, p.mengeist, p.tm, p.summenrabattprozent1, p.summenrabattprozent2});
             const auto f = tabellen.faktor.constFind(p.einheit);
             if (f == tabellen.faktor.cend()) {
-                *fehler = DocumentErrors::keinDatensatz(QStringLiteral("Einheit %1").arg(p.einheit));
+                *fehler = DocumentErrors::noSuchRecord(QStringLiteral("Einheit %1").arg(p.einheit));
                 return {};
             }
             const Currency q = p.mengeist * f->value_or(Currency());
@@ -366,7 +366,7 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
         DocumentStore::SaveRequest req;
         // The article texts are stored without the blanks that fill the position's text.
         req.textsTrimmed = true;
-        DocumentHead &k = req.kopf;
+        DocumentHead &k = req.head;
         static_cast<DocumentTotals::StoredTotals &>(k) = preisen(db, positionen, &f);
         if (f)
             return scheitern(f);
@@ -388,17 +388,17 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
         if (DbError e = DocumentStore::addressLines(db, adresse, &adresszeilen))
             throw e;
         if (!adresszeilen)
-            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Adresse %1").arg(adresse)));
+            return scheitern(DocumentErrors::noSuchRecord(QStringLiteral("Adresse %1").arg(adresse)));
         if (adresszeilen->missingCountry)
             return scheitern(
-                DocumentErrors::keinDatensatz(QStringLiteral("Staat %1").arg(*adresszeilen->missingCountry)));
+                DocumentErrors::noSuchRecord(QStringLiteral("Staat %1").arg(*adresszeilen->missingCountry)));
         k.InvoiceAddress = adresszeilen->lines;
         run(q,
             QStringLiteral(
                 "select zahlungsziel, Standort, Tour, Bankverbindung, Mitarbeiter from Kunden where Lnummer = ?"),
             {adresse});
         if (!q.next())
-            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Adresse %1").arg(adresse)));
+            return scheitern(DocumentErrors::noSuchRecord(QStringLiteral("Adresse %1").arg(adresse)));
         const std::array<QVariant, 4> bezuege{q.value(0), q.value(1), q.value(2), q.value(3)};
         const QVariant mitarbeiter = q.value(4);
         q.finish();
@@ -407,7 +407,7 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
         run(q, QStringLiteral("select zahlungsziel, Standort, Tour, Bankverbindung, Vertreter, "
                               "LagerbewegungZukaufRechnung from Einstellungen"));
         if (!q.next())
-            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Einstellungen")));
+            return scheitern(DocumentErrors::noSuchRecord(QStringLiteral("Einstellungen")));
         const std::array<qint64, 4> vorgaben{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
                                              q.value(3).toLongLong()};
         const qint64 vertreter = q.value(4).toLongLong();
@@ -430,7 +430,7 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
                 QStringLiteral("select nummer, Lnummer from %1 where Lnummer = ?").arg(QString::fromUtf8(tabellen[i])),
                 {bezuege[i]});
             if (!q.next())
-                return scheitern(DocumentErrors::keinDatensatz(
+                return scheitern(DocumentErrors::noSuchRecord(
                     QStringLiteral("%1 %2").arg(QString::fromUtf8(tabellen[i])).arg(bezuege[i].toLongLong())));
             if (q.value(0).toInt() != 0)
                 *ziele[i] = q.value(1).toLongLong();
@@ -481,7 +481,7 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
                 {erste + i});
             if (!q.next())
                 return scheitern(
-                    DocumentErrors::keinDatensatz(QStringLiteral("Einstellungformulare %1").arg(erste + i)));
+                    DocumentErrors::noSuchRecord(QStringLiteral("Einstellungformulare %1").arg(erste + i)));
             k.FormularName[i] = q.value(0).isNull() ? QStringLiteral("") : q.value(0).toString();
             k.Kopien[i] = q.value(1).toInt();
             k.Vorschau[i] = q.value(2).toInt();
@@ -503,13 +503,13 @@ Wiegungsverrechnung::InvoiceOutcome Wiegungsverrechnung::Speichern(const QSqlDat
         case Outcome::NumberTaken:
             return InvoiceOutcome::NummerVergeben;
         case Outcome::RecordGone:
-            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Vorgang %1").arg(nummer)));
+            return scheitern(DocumentErrors::noSuchRecord(QStringLiteral("Vorgang %1").arg(nummer)));
         case Outcome::Failed:
             return scheitern(r.fehler);
         case Outcome::NoArticle:
-            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Position %1").arg(r.zeile)));
+            return scheitern(DocumentErrors::noSuchRecord(QStringLiteral("Position %1").arg(r.zeile)));
         case Outcome::AlreadyReversed: // a new document reverses nothing
-            return scheitern(DocumentErrors::keinDatensatz(QStringLiteral("Storno %1").arg(r.reversalNumber)));
+            return scheitern(DocumentErrors::noSuchRecord(QStringLiteral("Storno %1").arg(r.reversalNumber)));
         }
         if (DbError e = tx.commit())
             throw e;
@@ -550,20 +550,20 @@ bool Wiegungsverrechnung::Lauf(const QSqlDatabase &db, const SqlFilter &filter, 
                                Progress *fortschritt)
 {
     // The weighings of every address read at once, in the order each address's own query gives.
-    m_vorrat.clear();
+    m_weighingStock.clear();
     if (!filter.matchesNothing()) {
         try {
             lesen(db, filter, QStringLiteral(" order by Adresse, Artikel, TM, Nummer"),
-                  [&](qint64 adresse, const Wiegung &w) { m_vorrat[adresse] << w; });
+                  [&](qint64 adresse, const Wiegung &w) { m_weighingStock[adresse] << w; });
         } catch (const DbError &e) {
             melden({Meldung::Abbruch, start, adressen.value(0), {Fehlernummer::von(e), e.text}});
             return false;
         }
     }
-    m_vorratAktiv = true;
+    m_stockActive = true;
     const auto ende = qScopeGuard([this] {
-        m_vorratAktiv = false;
-        m_vorrat.clear();
+        m_stockActive = false;
+        m_weighingStock.clear();
     });
     // One transaction for the run with each document a savepoint in it, so that a failing
     // document undoes only itself without paying a commit per document. What is stored so far is

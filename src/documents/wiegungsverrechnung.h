@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/belegsummen.h"
+#include "common/documenttotals.h"
 #include "common/progress.h"
 
 #include "platform/sqlfilter.h"
@@ -112,8 +112,8 @@ private:
     static void lesen(const QSqlDatabase &db, const SqlFilter &filter, const QString &ordnung,
                       const std::function<void(qint64, const Wiegung &)> &zeile);
     // During a run: the filtered weighings of every address, read with one query.
-    QHash<qint64, QVector<Wiegung>> m_vorrat;
-    bool m_vorratAktiv = false;
+    QHash<qint64, QVector<Wiegung>> m_weighingStock;
+    bool m_stockActive = false;
 
     struct Artikeldaten;
     struct Preiszeile;
@@ -122,7 +122,7 @@ private:
 
     QHash<qint64, std::shared_ptr<Artikeldaten>> m_artikel;
     QHash<qint64, std::shared_ptr<Preiszeile>> m_preise;
-    QHash<QString, std::pair<qint64, qint64>> m_steuer;
+    QHash<QString, std::pair<qint64, qint64>> m_taxKeys;
     QHash<qint64, std::pair<qint64, Currency>> m_einheiten;
     QHash<qint64, qint64> m_gebinde;
 };

@@ -5,7 +5,7 @@
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "ui/datefield.h"
 #include "ui/filterlist.h"

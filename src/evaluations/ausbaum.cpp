@@ -14,15 +14,15 @@
 #include "auswiegungen.h"
 #include "katalogliste.h"
 
-#include "common/standardwerte.h"
+#include "common/defaults.h"
 #include "common/texte.h"
 #include "platform/dberror.h"
 #include "platform/globals.h"
 #include "ui/evaluationtree.h"
-#include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/waitcursor.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -35,7 +35,7 @@ const QString Name = WindowName::EvaluationTree;
 
 } // namespace
 
-const QList<AusBaum::Knoten> &AusBaum::knotentabelle()
+const QList<AusBaum::Knoten> &AusBaum::nodeTable()
 {
     static const QList<Knoten> t = {
         {1, "23", "Artikel", "Artikel"},
@@ -89,11 +89,11 @@ const QList<AusBaum::Knoten> &AusBaum::knotentabelle()
 
 QString AusBaum::fensterZu(const QString &schluessel)
 {
-    for (const Knoten &k : knotentabelle()) {
+    for (const Knoten &k : nodeTable()) {
         if (schluessel != QString::fromUtf8(k.schluessel))
             continue;
         const bool ueberschrift =
-            k.ebene == 1 && std::any_of(knotentabelle().begin(), knotentabelle().end(), [&](const Knoten &c) {
+            k.ebene == 1 && std::any_of(nodeTable().begin(), nodeTable().end(), [&](const Knoten &c) {
                 return c.ebene == 2 && schluessel == QString::fromUtf8(c.eltern);
             });
         if (ueberschrift)
@@ -145,7 +145,7 @@ void AusBaum::Form_Load()
     } catch (const DbError &) {
         // Without the text database the German caption stays.
     }
-    for (const Knoten &k : knotentabelle())
+    for (const Knoten &k : nodeTable())
         RechteCodesPruefen(k.ebene, QString::fromUtf8(k.codes), QString::fromUtf8(k.eltern),
                            QString::fromUtf8(k.schluessel));
     knotensetzen(g().Auswertungsart);

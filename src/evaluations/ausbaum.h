@@ -25,7 +25,7 @@ public:
         const char *eltern;
         const char *schluessel;
     };
-    static const QList<Knoten> &knotentabelle();
+    static const QList<Knoten> &nodeTable();
     // The window a node's key opens: "Aus" followed by the key; empty for a heading.
     static QString fensterZu(const QString &schluessel);
 

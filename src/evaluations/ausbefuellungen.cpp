@@ -6,7 +6,7 @@
 #include "reports/reportoutput.h"
 #include "reports/rowcopy.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "ui/datefield.h"
 #include "ui/filterlist.h"

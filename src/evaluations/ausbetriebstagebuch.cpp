@@ -4,7 +4,7 @@
 #include "reports/reportoutput.h"
 #include "reports/reportvalues.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -84,7 +84,7 @@ void AusBetriebstagebuch::cmdLL_Click()
     listeDrucken();
 }
 
-QString AusBetriebstagebuch::monatsschluessel() const
+QString AusBetriebstagebuch::monthKey() const
 {
     return QStringLiteral("%1%2")
         .arg(cbojahr->currentData().toInt(), 4, 10, QLatin1Char('0'))
@@ -102,7 +102,7 @@ void AusBetriebstagebuch::zeilenAufbereiten()
     ArtikelSuchen();
 }
 
-void AusBetriebstagebuch::keineArtikel()
+void AusBetriebstagebuch::noArticles()
 {
     KeineDaten = 1;
     keineDatensaetzeMelden(QStringLiteral("AusLagerbestand"));
@@ -117,19 +117,19 @@ void AusBetriebstagebuch::ArtikelSuchen()
     QSqlQuery q(db);
     DbError e = Db::query(q, QStringLiteral("SELECT 1 FROM Artikel LIMIT 1"));
     if (!e && !q.next()) {
-        keineArtikel();
+        noArticles();
         return;
     }
     if (!e)
-        e = m_monat.read(db, monatsschluessel());
+        e = m_month.read(db, monthKey());
     if (e) {
         KeineDaten = 1;
         reportError(QStringLiteral("speichern"), e);
         return;
     }
-    const QList<qint64> artikel = m_monat.artikel();
+    const QList<qint64> artikel = m_month.artikel();
     if (artikel.isEmpty()) {
-        keineArtikel();
+        noArticles();
         return;
     }
     QVariantList schluessel;
@@ -154,18 +154,18 @@ void AusBetriebstagebuch::ArtikelSuchen()
         KeineDaten = 1;
         reportError(QStringLiteral("speichern"), fehler);
     } else if (z == RowCount::Keine) {
-        keineArtikel();
+        noArticles();
     }
 }
 
 void AusBetriebstagebuch::DatBetriebstagebuch(qint64 artikel, int block)
 {
     Report::ReportEngine &e = frmAus9().ListLabel1;
-    const DiaryMonth::Block b = m_monat.block(artikel, block);
+    const DiaryMonth::Block b = m_month.block(artikel, block);
     declareWindowListRow();
-    const bool gefuettert = m_monat.gefuettert(artikel);
+    const bool gefuettert = m_month.gefuettert(artikel);
     e.defineField(QStringLiteral("Einheit_Kurzbezeichnung"),
-                  gefuettert ? m_einheiten.value(m_monat.einheit(artikel)) : QString(), Report::ValueType::Text);
+                  gefuettert ? m_einheiten.value(m_month.einheit(artikel)) : QString(), Report::ValueType::Text);
     e.defineField(QStringLiteral("Summe1"), ReportValues::numberText(b.summe.toDouble()), Report::ValueType::Number);
     for (int i = 0; i < int(b.mengen.size()); ++i)
         e.defineField(QStringLiteral("Menge_%1").arg(i + 1), ReportValues::numberText(b.mengen[i].toDouble()),

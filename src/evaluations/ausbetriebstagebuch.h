@@ -28,7 +28,7 @@ public:
     void DatBetriebstagebuch(qint64 artikel, int block);
 
     // The month "yyyymm" of the two choosers.
-    QString monatsschluessel() const;
+    QString monthKey() const;
 
     bool declaresRows() const override { return true; }
     void declareRow(qint64 lnummer, int pass) override { DatBetriebstagebuch(lnummer, pass); }
@@ -47,7 +47,7 @@ protected:
 
 private:
     // The plant diary shares the stock evaluation's "nothing found" message.
-    void keineArtikel();
-    DiaryMonth m_monat;
+    void noArticles();
+    DiaryMonth m_month;
     QHash<qint64, QString> m_einheiten;
 };

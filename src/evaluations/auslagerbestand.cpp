@@ -3,7 +3,7 @@
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/numberederror.h"
 #include "stock/figure/artikelbestand.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-ZeitraumArt stichtagsArt()
+ZeitraumArt keyDateKind()
 {
     ZeitraumArt a;
     a.stichtag = true;
@@ -27,7 +27,7 @@ ZeitraumArt stichtagsArt()
 }
 
 // Keys read from the plant, as a list for "IN (...)".
-QString schluesselliste(const QList<qint64> &keys)
+QString keyList(const QList<qint64> &keys)
 {
     QStringList t;
     t.reserve(keys.size());
@@ -39,7 +39,7 @@ QString schluesselliste(const QList<qint64> &keys)
 } // namespace
 
 AusLagerbestand::AusLagerbestand(QWidget *parent)
-    : Lagerauswertung(QStringLiteral("AusLagerbestand"), stichtagsArt(), parent)
+    : Lagerauswertung(QStringLiteral("AusLagerbestand"), keyDateKind(), parent)
 {
     setWindowTitle(QStringLiteral("Auswertung Lagerbestand"));
     Ui::AusLagerbestandKopf::setupUi(headContainer());
@@ -72,7 +72,7 @@ void AusLagerbestand::anfangsauswahl()
 
 void AusLagerbestand::GlobalerFilter()
 {
-    m_staende.clear();
+    m_levels.clear();
     if (cboSortierung->currentIndex() == 0)
         Sortierfeld = QStringLiteral("Artikel.Bezeichnung");
     else if (cboSortierung->currentIndex() == 1)
@@ -86,8 +86,8 @@ void AusLagerbestand::ArtikelSuchen()
     KeineDaten = 0;
     ReportHost &h = frmAus9();
     h.datLL1 = RowCopy();
-    m_staende.clear();
-    m_staendeStichtag.clear();
+    m_levels.clear();
+    m_levelsKeyDate.clear();
     const QString stichtag = txtDatumVon->value();
     if (stichtag.isEmpty()) {
         KeineDaten = 1;
@@ -103,7 +103,7 @@ void AusLagerbestand::ArtikelSuchen()
         QVariantList werte = m_auswahl.artikel.binds();
         werte << stichtag;
         if (!m_auswahl.lagerstellen.isEmpty())
-            sql += QStringLiteral(" AND b.lagerstelle IN (") + schluesselliste(m_auswahl.lagerstellen) + u')';
+            sql += QStringLiteral(" AND b.lagerstelle IN (") + keyList(m_auswahl.lagerstellen) + u')';
         sql += QStringLiteral(") ORDER BY Artikel.Lnummer");
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -116,14 +116,14 @@ void AusLagerbestand::ArtikelSuchen()
         // Every figure in two reads of the movements, whatever the number of articles.
         if (!artikel.isEmpty()) {
             if (const DbError e =
-                    Lagerbestand::ArtikelBestaende(db, artikel, stichtag, m_auswahl.lagerstellen, m_staende))
+                    Lagerbestand::ArtikelBestaende(db, artikel, stichtag, m_auswahl.lagerstellen, m_levels))
                 throw e;
-            m_staendeStichtag = stichtag;
+            m_levelsKeyDate = stichtag;
         }
         if (!chkNullArtikel->isChecked()) {
             const Currency null;
             artikel.removeIf([this, &null](qint64 a) {
-                const Lagerbestand::Stand s = m_staende.value(a);
+                const Lagerbestand::Stand s = m_levels.value(a);
                 return s.anzahl == null && s.menge == null && s.mengeTM == null;
             });
         }
@@ -134,18 +134,17 @@ void AusLagerbestand::ArtikelSuchen()
         }
         const QString ordnung = Sortierfeld == u"Artikel.Kürzel" ? QStringLiteral("Artikel.\"kürzel\"")
                                                                  : QStringLiteral("Artikel.bezeichnung");
-        h.datLL1 =
-            RecordsetOeffnen(QStringLiteral("SELECT * FROM Artikel WHERE Lnummer IN (") + schluesselliste(artikel) +
-                             QStringLiteral(") ORDER BY ") + ordnung + QStringLiteral(", Artikel.Lnummer"));
+        h.datLL1 = RecordsetOeffnen(QStringLiteral("SELECT * FROM Artikel WHERE Lnummer IN (") + keyList(artikel) +
+                                    QStringLiteral(") ORDER BY ") + ordnung + QStringLiteral(", Artikel.Lnummer"));
     } catch (const DbError &e) {
         h.datLL1 = RowCopy();
-        m_staende.clear();
+        m_levels.clear();
         KeineDaten = 1;
         reportError(QStringLiteral("speichern"), e);
         return;
     } catch (const NumberedError &e) {
         h.datLL1 = RowCopy();
-        m_staende.clear();
+        m_levels.clear();
         KeineDaten = 1;
         reportError(QStringLiteral("speichern"), StepError{e.number(), e.description()});
         return;
@@ -160,7 +159,7 @@ void AusLagerbestand::ArtikelSuchen()
 void AusLagerbestand::ArtikelBestand(qint64 artikel)
 {
     std::optional<Lagerbestand::Stand> stand;
-    if (const auto s = m_staende.constFind(artikel); s != m_staende.cend() && m_staendeStichtag == txtDatumVon->value())
+    if (const auto s = m_levels.constFind(artikel); s != m_levels.cend() && m_levelsKeyDate == txtDatumVon->value())
         stand = *s;
     else if (const DbError e = Lagerbestand::ArtikelBestand(PlantDb::plantDatabase(), artikel, txtDatumVon->value(),
                                                             m_auswahl.lagerstellen, stand))

@@ -61,6 +61,6 @@ private:
     Auswahl m_auswahl;
     // The figures of the articles the search found, for its key date: the list job reads each
     // article's figure here instead of reading its movements once more.
-    QHash<qint64, Lagerbestand::Stand> m_staende;
-    QString m_staendeStichtag;
+    QHash<qint64, Lagerbestand::Stand> m_levels;
+    QString m_levelsKeyDate;
 };

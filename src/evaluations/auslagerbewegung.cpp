@@ -2,7 +2,7 @@
 
 #include "reports/reportoutput.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"

@@ -3,7 +3,7 @@
 #include "ausartikel.h"
 #include "preislistenaufbau.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"

@@ -3,7 +3,7 @@
 #include "masterrows.h"
 #include "tankungsaufbau.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "ui/datefield.h"
 #include "ui/filterlist.h"

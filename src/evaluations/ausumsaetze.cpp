@@ -4,7 +4,7 @@
 
 #include "reports/reporthost.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/dberror.h"
 #include "ui/datefield.h"
 #include "ui/filterlist.h"
@@ -184,7 +184,7 @@ void AusUmsaetze::GlobalerFilter()
         KeineDaten = 1;
         reportError(QString(), fehler);
         break;
-    case RowCount::Abgebrochen:
+    case RowCount::Cancelled:
         break;
     }
 }

@@ -3,7 +3,7 @@
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/dberror.h"
 #include "ui/datefield.h"
 #include "ui/filterlist.h"
@@ -213,7 +213,7 @@ void AusWiegungen::GlobalerFilter()
     StepError fehler;
     const RowCount z = zeilenOeffnen([&](const QString &ordnung) { return Wiegungsauswahl::abfrage(db, f, ordnung); },
                                      Wiegungsauswahl::spalten(db), f.binds(), fehler);
-    if (z == RowCount::Abgebrochen)
+    if (z == RowCount::Cancelled)
         return;
     if (z != RowCount::Da) {
         globalerFilterFehler();

@@ -2,7 +2,7 @@
 
 #include "reports/reporthost.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dberror.h"

@@ -4,7 +4,7 @@
 
 #include "reports/reportfilter.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "ui/filterlist.h"
 
@@ -17,8 +17,8 @@
 namespace {
 
 // The kind flags of `Artikel` in the order of the boxes.
-constexpr std::array<const char *, 6> Artspalten{"Verkaufsartikel",    "Komponente",        "Zusatzkomponente",
-                                                 "TankstellenArtikel", "VerbrauchsArtikel", "Erzeugnis"};
+constexpr std::array<const char *, 6> KindColumns{"Verkaufsartikel",    "Komponente",        "Zusatzkomponente",
+                                                  "TankstellenArtikel", "VerbrauchsArtikel", "Erzeugnis"};
 
 // A list's condition on `spalte` when it restricts; none selected leaves `f` matching nothing.
 void listenBedingung(SqlFilter &f, const FilterList *liste, const QString &spalte)
@@ -154,7 +154,7 @@ std::optional<Lagerauswertung::Auswahl> Lagerauswertung::auswahlLesen()
     QStringList arten_;
     for (int i = 0; i < 6; ++i)
         if (arten()[i]->isChecked())
-            arten_ << QStringLiteral("Artikel.%1 = 1").arg(QLatin1String(Artspalten[i]));
+            arten_ << QStringLiteral("Artikel.%1 = 1").arg(QLatin1String(KindColumns[i]));
     if (lstLager->restricts())
         a.lagerstellen = lstLager->selectedKeysLastToFirst();
     const bool keinLager = lstLager->restricts() && a.lagerstellen.isEmpty();

@@ -5,8 +5,8 @@
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
 #include "platform/db.h"
@@ -14,13 +14,13 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
-#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/filterlist.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/reportauswahl.h"
 #include "ui/taborder.h"
 #include "ui/waitcursor.h"
+#include "ui/windows.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,7 +45,7 @@ QString s(const char *t)
 }
 
 // An order list of the fixed tables ("Kürzel,Bezeichnung") as SQL.
-QString ordnungSql(const QString &liste, const QString &tabelle)
+QString orderBySql(const QString &liste, const QString &tabelle)
 {
     QStringList out;
     for (const QString &f : liste.split(u',', Qt::SkipEmptyParts))
@@ -170,14 +170,14 @@ void Stammauswertung::Form_Load()
         cboSortierung->setCurrentIndex(0);
     }
     for (int i = 0; i < listen.size(); ++i) {
-        listeFuellen(i);
+        fillSelectionList(i);
         alle_Click(i);
     }
     listenGeladen();
     tab->setCurrentIndex(0);
 }
 
-void Stammauswertung::listeFuellen(int i)
+void Stammauswertung::fillSelectionList(int i)
 {
     const StammListe &d = m_p.listen[i];
     listen[i]->clear();
@@ -288,7 +288,7 @@ QString Stammauswertung::auswahlOrdnung() const
     const int i = cboSortierung->currentIndex();
     if (i < 0 || i >= m_p.sortierungen.size())
         return {};
-    return ordnungSql(s(m_p.sortierungen[i]), s(m_p.tabelle));
+    return orderBySql(s(m_p.sortierungen[i]), s(m_p.tabelle));
 }
 
 SqlFilter Stammauswertung::druckAuswahl() const
@@ -323,7 +323,7 @@ void Stammauswertung::Anzeige()
         felder << Db::quotedName(s(c.feld));
     dat->setRecordSource(
         QStringLiteral("SELECT %1 FROM %2").arg(felder.join(QStringLiteral(", ")), Db::quotedName(s(m_p.tabelle))) +
-            f.whereClause() + QStringLiteral(" ORDER BY ") + ordnungSql(m_listenSortierung, s(m_p.tabelle)),
+            f.whereClause() + QStringLiteral(" ORDER BY ") + orderBySql(m_listenSortierung, s(m_p.tabelle)),
         f.binds());
     try {
         dat->refresh();
@@ -340,7 +340,7 @@ void Stammauswertung::alle_Click(int liste)
     listen[liste]->selectAll();
 }
 
-bool Stammauswertung::markierenFragen(const QString &element)
+bool Stammauswertung::askToMark(const QString &element)
 {
     return dialogs().message(text(element, {}, QStringLiteral("frage")), g().MeldungTitel3, Dialogs::Icon::Question,
                              Dialogs::Buttons::YesNo, Dialogs::Answer::No) == Dialogs::Answer::Yes;
@@ -350,7 +350,7 @@ void Stammauswertung::cmdUebernehmen_Click()
 {
     WaitCursor warten;
     const SqlFilter auswahl = AuswahlBedingung();
-    if (!markierenFragen(QStringLiteral("cmdUebernehmen")))
+    if (!askToMark(QStringLiteral("cmdUebernehmen")))
         return;
     tab->setCurrentIndex(1);
     if (const DbError e = Stammauswahl::uebernehmen(PlantDb::plantDatabase(), s(m_p.tabelle), auswahl)) {
@@ -362,17 +362,17 @@ void Stammauswertung::cmdUebernehmen_Click()
 
 void Stammauswertung::cmdAktivieren_Click()
 {
-    listeMarkieren(QStringLiteral("cmdAktivieren"), 0, 1);
+    markList(QStringLiteral("cmdAktivieren"), 0, 1);
 }
 
 void Stammauswertung::cmdDeaktivieren_Click()
 {
-    listeMarkieren(QStringLiteral("cmdDeaktivieren"), 1, 0);
+    markList(QStringLiteral("cmdDeaktivieren"), 1, 0);
 }
 
-void Stammauswertung::listeMarkieren(const QString &knopf, int von, int nach)
+void Stammauswertung::markList(const QString &knopf, int von, int nach)
 {
-    if (!markierenFragen(knopf))
+    if (!askToMark(knopf))
         return;
     WaitCursor warten;
     if (const DbError e =
@@ -475,7 +475,7 @@ void Stammauswertung::cmdLL_Click()
     if (modus < Ausgabemodus::Vorschau || modus > Ausgabemodus::Druckereinrichtung)
         return;
     try {
-        etikettenDrucken(modus);
+        printLabels(modus);
     } catch (const DbError &e) {
         reportError(QStringLiteral("Drucken"), e);
     } catch (const NumberedError &e) {
@@ -483,7 +483,7 @@ void Stammauswertung::cmdLL_Click()
     }
 }
 
-void Stammauswertung::etikettenDrucken(int modus)
+void Stammauswertung::printLabels(int modus)
 {
     WaitCursor warten;
     ReportHost &h = frmAus9();

@@ -149,10 +149,10 @@ protected:
 
 private:
     void Form_Load();
-    void listeFuellen(int i);
-    void etikettenDrucken(int modus);
-    bool markierenFragen(const QString &element);
-    void listeMarkieren(const QString &knopf, int von, int nach);
+    void fillSelectionList(int i);
+    void printLabels(int modus);
+    bool askToMark(const QString &element);
+    void markList(const QString &knopf, int von, int nach);
     StammParameter m_p;
     QString m_listenSortierung;
     bool m_geladen = false;

@@ -1,6 +1,6 @@
 #include "tankungsaufbau.h"
 
-#include "common/arbeitstabelle.h"
+#include "common/worktable.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>

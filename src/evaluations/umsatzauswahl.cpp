@@ -41,9 +41,9 @@ QList<Stammauswahl::Eintrag> lesen(const QSqlDatabase &db, const QString &sql, c
 
 // The groups (g) named by the `spalten` of some member (k) of any activity that has turnover (v)
 // in the period, by name. Driven from the period's rows: their members, then those members' groups.
-QList<Stammauswahl::Eintrag> gruppenMitUmsatz(const QSqlDatabase &db, const QString &gruppen, const QString &mitglieder,
-                                              const QStringList &spalten, const QString &umsatz,
-                                              const SqlFilter &periode_)
+QList<Stammauswahl::Eintrag> groupsWithSales(const QSqlDatabase &db, const QString &gruppen, const QString &mitglieder,
+                                             const QStringList &spalten, const QString &umsatz,
+                                             const SqlFilter &periode_)
 {
     if (periode_.matchesNothing())
         return {};
@@ -81,10 +81,10 @@ const QList<Db::TableAlias> &tabellen()
 QList<Stammauswahl::Eintrag> kundengruppen(const QSqlDatabase &db, const Period &z)
 {
     // A customer belongs to a group through any of its three group fields.
-    return gruppenMitUmsatz(db, QStringLiteral("Kundengruppen"), QStringLiteral("Kunden"),
-                            {QStringLiteral("Gruppe1"), QStringLiteral("Gruppe2"), QStringLiteral("Gruppe3")},
-                            QStringLiteral("v.Kunde FROM Vorgänge v WHERE v.Kunde IS NOT NULL"),
-                            periode(z, QStringLiteral("v.Art"), QStringLiteral("v.Datum1")));
+    return groupsWithSales(db, QStringLiteral("Kundengruppen"), QStringLiteral("Kunden"),
+                           {QStringLiteral("Gruppe1"), QStringLiteral("Gruppe2"), QStringLiteral("Gruppe3")},
+                           QStringLiteral("v.Kunde FROM Vorgänge v WHERE v.Kunde IS NOT NULL"),
+                           periode(z, QStringLiteral("v.Art"), QStringLiteral("v.Datum1")));
 }
 
 QList<Stammauswahl::Eintrag> kunden(const QSqlDatabase &db, const Period &z)
@@ -97,10 +97,10 @@ QList<Stammauswahl::Eintrag> kunden(const QSqlDatabase &db, const Period &z)
 
 QList<Stammauswahl::Eintrag> artikelgruppen(const QSqlDatabase &db, const Period &z)
 {
-    return gruppenMitUmsatz(db, QStringLiteral("Artikelgruppen"), QStringLiteral("Artikel"),
-                            {QStringLiteral("Artikelgruppe")},
-                            QStringLiteral("v.Artikel FROM Bewegungen v WHERE v.Artikel IS NOT NULL"),
-                            periode(z, QStringLiteral("v.Belegeart"), QStringLiteral("v.Datum")));
+    return groupsWithSales(db, QStringLiteral("Artikelgruppen"), QStringLiteral("Artikel"),
+                           {QStringLiteral("Artikelgruppe")},
+                           QStringLiteral("v.Artikel FROM Bewegungen v WHERE v.Artikel IS NOT NULL"),
+                           periode(z, QStringLiteral("v.Belegeart"), QStringLiteral("v.Datum")));
 }
 
 QList<Stammauswahl::Eintrag> artikel(const QSqlDatabase &db, const Period &z, std::optional<qint64> gruppe)

@@ -3,10 +3,10 @@
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/period.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
-#include "common/zeitraum.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
@@ -146,7 +146,7 @@ void Zeitraumauswertung::cmdMonat_Click()
     const QDate heute_ = Clock::today();
     const int monat = m_art.journalZeitraum && g().JournalMonat != 0 ? g().JournalMonat : heute_.month();
     const int jahr = m_art.journalZeitraum && g().JournalJahr > 0 ? g().JournalJahr : heute_.year();
-    const Period::Range b = Period::monat(jahr, monat);
+    const Period::Range b = Period::month(jahr, monat);
     // The journal always stands on a month; any other value sets no period.
     if (b.von.isEmpty())
         return;
@@ -276,10 +276,10 @@ Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &ord
         QString ordnung = SortierungAusVorlage(h.LLVorlage, spalten);
         if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
             ordnung = ordnung.mid(10);
-        std::optional<RowCopy> rows = RecordsetLesen(abfrage(ordnung), werte);
+        std::optional<RowCopy> rows = openRecordsetWatched(abfrage(ordnung), werte);
         if (!rows) {
             KeineDaten = 1;
-            return RowCount::Abgebrochen;
+            return RowCount::Cancelled;
         }
         h.datLL1 = std::move(*rows);
     } catch (const DbError &e) {

@@ -85,10 +85,10 @@ protected:
     // Fills `datLL1`; `KeineDaten` 1 (after its message) stops the print.
     virtual void zeilenAufbereiten() {}
 
-    enum class RowCount { Da, Keine, Fehler, Abgebrochen };
+    enum class RowCount { Da, Keine, Fehler, Cancelled };
     // Opens the rows of `abfrage` (given the checked order of the chosen template, or none) into
     // `datLL1`; a failure (`fehler`) leaves `datLL1` empty. The job's box counts the rows as they
-    // come; an abort there leaves `datLL1` empty and `KeineDaten` 1 (Abgebrochen). Unless there
+    // come; an abort there leaves `datLL1` empty and `KeineDaten` 1 (Cancelled). Unless there
     // are rows, the box is closed again before the caller says why.
     RowCount zeilenOeffnen(const std::function<QString(const QString &ordnung)> &abfrage, const QStringList &spalten,
                            const QVariantList &werte, StepError &fehler);

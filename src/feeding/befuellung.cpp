@@ -3,10 +3,10 @@
 #include "feedingstore.h"
 #include "feedinglists.h"
 
-#include "common/voucherstore.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
+#include "common/voucherstore.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -190,14 +190,14 @@ QString befuellung::elementName(Zahl z)
     return QStringLiteral("txtTM");
 }
 
-bool befuellung::zumDatum() const
+bool befuellung::isForDate() const
 {
     return QApplication::focusWidget() == txtdatum;
 }
 
 // ---- New and load -----------------------------------------------------------------------------
 
-void befuellung::mischerFehlt()
+void befuellung::mixerMissing()
 {
     Globals &gl = g();
     dialogs().message(
@@ -227,7 +227,7 @@ void befuellung::Neu()
                 textanzeigemischer(datmischer->value(0, QStringLiteral("lnummer")).toLongLong());
         });
         if (ohneMischer) {
-            mischerFehlt();
+            mixerMissing();
             return;
         }
     }
@@ -399,7 +399,7 @@ void befuellung::cbomischer_Change()
 
 void befuellung::cbomischer_LostFocus()
 {
-    if (zumDatum()) {
+    if (isForDate()) {
         g().FehlerGlobal = 0;
         return;
     }
@@ -417,7 +417,7 @@ void befuellung::cbomischer_LostFocus()
 
 void befuellung::cboArtikel_LostFocus(int Index)
 {
-    if (zumDatum()) {
+    if (isForDate()) {
         g().FehlerGlobal = 0;
         return;
     }
@@ -426,7 +426,7 @@ void befuellung::cboArtikel_LostFocus(int Index)
     // a refused one was not checked, but still takes its component's defaults.
     if (g().KontrolleGlobal == 0)
         return;
-    runEditorStep(QStringLiteral("laden"), [&] { artikelvorgaben(Index); });
+    runEditorStep(QStringLiteral("laden"), [&] { rowDefaultsFromArticle(Index); });
 }
 
 QString befuellung::articleEntry() const
@@ -449,7 +449,7 @@ QString befuellung::storagePlaceTyped() const
     return FeedingLists::lagerstellenGetippt;
 }
 
-void befuellung::artikelvorgaben(int Index)
+void befuellung::rowDefaultsFromArticle(int Index)
 {
     DataControl *d = datArtikel[Index];
     if (d->isEmpty() || d->currentRow() < 0 || d->eof())
@@ -460,10 +460,10 @@ void befuellung::artikelvorgaben(int Index)
         return;
     if (txtTM[Index]->value() == Currency())
         txtTM[Index]->setValue(Currency::fromSql(q.value(0)));
-    eigeneLagerstelle(Index, q.value(1).toLongLong());
+    ownStoragePlace(Index, q.value(1).toLongLong());
 }
 
-void befuellung::eigeneLagerstelle(int Index, qint64 lagerstelle)
+void befuellung::ownStoragePlace(int Index, qint64 lagerstelle)
 {
     if (tagKey(cbolagerstelle[Index]) == g().StdLNrLagerstellen)
         TextAnzeigeLagerstelle(Index, lagerstelle);
@@ -471,7 +471,7 @@ void befuellung::eigeneLagerstelle(int Index, qint64 lagerstelle)
 
 void befuellung::cbolagerstelle_LostFocus(int Index)
 {
-    if (zumDatum()) {
+    if (isForDate()) {
         g().FehlerGlobal = 0;
         return;
     }
@@ -486,13 +486,13 @@ void befuellung::cbolagerstelle_LostFocus(int Index)
         QSqlQuery q =
             abfrage(QStringLiteral("select lagerstelle from Artikel where lnummer = ?"), {tagKey(cboArtikel[Index])});
         if (q.next())
-            eigeneLagerstelle(Index, q.value(0).toLongLong());
+            ownStoragePlace(Index, q.value(0).toLongLong());
     });
 }
 
 // ---- Number fields of a row -------------------------------------------------------------------
 
-void befuellung::zahlBetreten(Zahl z, int Index)
+void befuellung::numberEntered(Zahl z, int Index)
 {
     Globals &gl = g();
     if (cboArtikel[Index]->text().isEmpty()) {
@@ -506,7 +506,7 @@ void befuellung::zahlBetreten(Zahl z, int Index)
     rowEntered(Index);
 }
 
-void befuellung::zahlVerlassen(Zahl z, int Index)
+void befuellung::numberLeft(Zahl z, int Index)
 {
     NumberField *f = numberField(z, Index);
     if (!leaveCheckStarts(f, elementName(z)))
@@ -520,7 +520,7 @@ void befuellung::zahlVerlassen(Zahl z, int Index)
     g().KontrolleGlobal = 1;
 }
 
-void befuellung::zahlTaste(Zahl z, int Index, int &KeyAscii)
+void befuellung::numberKey(Zahl z, int Index, int &KeyAscii)
 {
     if (KeyAscii == 13) {
         if (g().EnterAlsTab != 1)
@@ -538,32 +538,32 @@ void befuellung::zahlTaste(Zahl z, int Index, int &KeyAscii)
 
 void befuellung::number_GotFocus(Feld feld, int Index)
 {
-    zahlBetreten(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index);
+    numberEntered(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index);
 }
 
 void befuellung::number_LostFocus(Feld feld, int Index)
 {
-    zahlVerlassen(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index);
+    numberLeft(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index);
 }
 
 void befuellung::number_KeyPress(Feld feld, int Index, int &KeyAscii)
 {
-    zahlTaste(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index, KeyAscii);
+    numberKey(feld == Feld::TM ? Zahl::TM : Zahl::Ist, Index, KeyAscii);
 }
 
 void befuellung::txtmengesoll_GotFocus(int Index)
 {
-    zahlBetreten(Zahl::Soll, Index);
+    numberEntered(Zahl::Soll, Index);
 }
 
 void befuellung::txtmengesoll_LostFocus(int Index)
 {
-    zahlVerlassen(Zahl::Soll, Index);
+    numberLeft(Zahl::Soll, Index);
 }
 
 void befuellung::txtmengesoll_KeyPress(int Index, int &KeyAscii)
 {
-    zahlTaste(Zahl::Soll, Index, KeyAscii);
+    numberKey(Zahl::Soll, Index, KeyAscii);
 }
 
 // ---- Article data, formats, sums ----------------------------------------------------------------
@@ -690,7 +690,7 @@ void befuellung::Kontrolle()
         for (Zahl z : {Zahl::Soll, Zahl::Ist})
             schritte << [this, r, z] {
                 positionRows()->LadeSperre = 1;
-                zahlVerlassen(z, r);
+                numberLeft(z, r);
                 positionRows()->LadeSperre = 0;
             };
         schritte << [this, r] { cbolagerstelle_LostFocus(r); };

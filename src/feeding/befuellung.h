@@ -67,16 +67,16 @@ private:
     using Belegformular::numberField;
     NumberField *numberField(Zahl z, int Index) const;
     static QString elementName(Zahl z);
-    void zahlBetreten(Zahl z, int Index);
-    void zahlVerlassen(Zahl z, int Index);
-    void zahlTaste(Zahl z, int Index, int &KeyAscii);
+    void numberEntered(Zahl z, int Index);
+    void numberLeft(Zahl z, int Index);
+    void numberKey(Zahl z, int Index, int &KeyAscii);
     // A look-up left towards the date field is not checked.
-    bool zumDatum() const;
+    bool isForDate() const;
     // The component's dry matter and default storage place, where the row has none of its own.
-    void artikelvorgaben(int Index);
+    void rowDefaultsFromArticle(int Index);
     // The component's own storage place in place of the built-in one the row holds.
-    void eigeneLagerstelle(int Index, qint64 lagerstelle);
-    void mischerFehlt();
+    void ownStoragePlace(int Index, qint64 lagerstelle);
+    void mixerMissing();
 
     double m_geladeneNummer = 0;
 };

@@ -2,10 +2,10 @@
 
 #include "feedingstore.h"
 
+#include "common/numbers.h"
 #include "common/progress.h"
 #include "common/storesave.h"
-#include "common/vorluxverkehr.h"
-#include "common/zahlen.h"
+#include "common/vorluxtraffic.h"
 #include "common/zahlermitteln.h"
 #include "platform/db.h"
 #include "platform/files.h"
@@ -23,7 +23,7 @@ namespace {
 const QString Striche = QString(40, u'-');
 
 // The share of the progress the transfer takes; the booking after it is quick.
-constexpr int AbfrageAnteil = 90;
+constexpr int QueryShare = 90;
 
 using VorluxTraffic::protokoll;
 
@@ -100,7 +100,7 @@ void BioVorluxImport::gespraech()
     for (int d = 1; d <= Tage && !m_abgebrochen; ++d) {
         if (m_fortschritt) {
             m_fortschritt->report(QStringLiteral("Tag %1 vom Fütterungsrechner abfragen").arg(d),
-                                  (d - 1) * AbfrageAnteil / Tage);
+                                  (d - 1) * QueryShare / Tage);
             if (m_fortschritt->stopRequested()) {
                 m_gestoppt = true;
                 break;
@@ -173,7 +173,7 @@ int BioVorluxImport::buchen()
         // After a stop in the transfer the days received are booked all the same.
         if (m_fortschritt) {
             m_fortschritt->report(QStringLiteral("Tag %1 buchen").arg(d),
-                                  AbfrageAnteil + (d - 1) * (100 - AbfrageAnteil) / Tage);
+                                  QueryShare + (d - 1) * (100 - QueryShare) / Tage);
             if (!m_gestoppt && m_fortschritt->stopRequested()) {
                 m_gestoppt = true;
                 break;

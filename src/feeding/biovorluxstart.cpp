@@ -2,8 +2,8 @@
 
 #include "biovorluximport.h"
 
-#include "common/betrieb.h"
 #include "common/journallink.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"

@@ -1,6 +1,6 @@
 #include "einbiovorlux.h"
 
-#include "common/einstellungszeile.h"
+#include "common/settingrow.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 #include "einfunkdisplay.h"
 
-#include "common/einstellungszeile.h"
+#include "common/settingrow.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/settingsnavigatorhost.h"
 

@@ -20,7 +20,7 @@
 namespace {
 
 // The journal's timers and a test may both ask at once; each call keeps a name of its own.
-QString neuerVerbindungsname()
+QString newConnectionName()
 {
     static std::atomic<int> zaehler{0};
     return QStringLiteral("fermo-feedingpause-%1").arg(++zaehler);
@@ -29,7 +29,7 @@ QString neuerVerbindungsname()
 // The driver's own text of an error, on one line. It is what tells the causes apart (a login the
 // server refused, a server that is not running): the driver reports every failed connection under
 // one number, and its texts come in the server's and the computer's language.
-QString treibertext(const QSqlError &e)
+QString driverText(const QSqlError &e)
 {
     return e.text().simplified();
 }
@@ -40,10 +40,10 @@ QString treibertext(const QSqlError &e)
 // worked. A step that failed only after the time-out is told as such, whatever the driver says.
 // `wartezeit` is how long the statement took on the open connection, -1 when none ran.
 template <class Arbeit>
-void mitVerbindung(const FeedingPauseSource::Connector &connector, QString &fehler, qint64 &wartezeit, Arbeit arbeit)
+void withConnection(const FeedingPauseSource::Connector &connector, QString &fehler, qint64 &wartezeit, Arbeit arbeit)
 {
     wartezeit = -1;
-    const QString name = neuerVerbindungsname();
+    const QString name = newConnectionName();
     const auto zuSpaet = [](const QElapsedTimer &uhr) {
         return uhr.elapsed() >= FeedingPauseSource::ZeitlimitSekunden * 1000 - 100;
     };
@@ -57,14 +57,14 @@ void mitVerbindung(const FeedingPauseSource::Connector &connector, QString &fehl
             fehler = QStringLiteral("kein Datenbanktreiber");
         } else if (!db.isOpen() && !db.open()) {
             fehler = QStringLiteral("keine Verbindung (%1): %2")
-                         .arg(zuSpaet(uhr) ? zeitlimit : QStringLiteral("abgelehnt"), treibertext(db.lastError()));
+                         .arg(zuSpaet(uhr) ? zeitlimit : QStringLiteral("abgelehnt"), driverText(db.lastError()));
         } else {
             uhr.restart();
             const std::optional<QSqlError> e = arbeit(db);
             wartezeit = uhr.elapsed();
             fehler = !e ? QString()
                         : QStringLiteral("Abfrage gescheitert (%1): %2")
-                              .arg(zuSpaet(uhr) ? zeitlimit : QStringLiteral("abgelehnt"), treibertext(*e));
+                              .arg(zuSpaet(uhr) ? zeitlimit : QStringLiteral("abgelehnt"), driverText(*e));
         }
         db.close();
     } catch (const std::exception &e) {
@@ -79,8 +79,8 @@ void mitVerbindung(const FeedingPauseSource::Connector &connector, QString &fehl
 // more than the first row, so that a long status table never crosses the wire. The attributes go
 // to the driver manager on the statement's handle (Qt hands it out as a void*); other drivers
 // (the tests' stand-in) have no such handle and read the first row alone anyway.
-void anweisungBegrenzen([[maybe_unused]] const QSqlDatabase &db, [[maybe_unused]] const QSqlQuery &q,
-                        [[maybe_unused]] bool eineZeile)
+void limitStatement([[maybe_unused]] const QSqlDatabase &db, [[maybe_unused]] const QSqlQuery &q,
+                    [[maybe_unused]] bool eineZeile)
 {
 #ifdef FERMO_HAVE_ODBC
     const QVariant h = q.result() ? q.result()->handle() : QVariant();
@@ -111,7 +111,7 @@ FeedingPauseSource::Connector FeedingPauseSource::odbc(const QString &datenquell
     };
 }
 
-QString FeedingPauseSource::zeitstempel(const QDateTime &zeit)
+QString FeedingPauseSource::timestamp(const QDateTime &zeit)
 {
     return zeit.toString(QStringLiteral("yyyy-dd-MM HH:mm:ss"));
 }
@@ -134,13 +134,13 @@ void FeedingPauseSource::melden(const QString &fehler)
 void FeedingPauseSource::setzenpausierung(int command)
 {
     QString fehler;
-    mitVerbindung(m_connector, fehler, m_wartezeit, [command](const QSqlDatabase &db) -> std::optional<QSqlError> {
+    withConnection(m_connector, fehler, m_wartezeit, [command](const QSqlDatabase &db) -> std::optional<QSqlError> {
         QSqlQuery q(db);
         if (!q.prepare(QStringLiteral("INSERT INTO dbo.BFLLNG_CMD (timestamp, EINBRINGUNGBFLLNG_AKTDEAKT_VAL0) "
                                       "VALUES (?, ?)")))
             return q.lastError();
-        anweisungBegrenzen(db, q, false);
-        q.addBindValue(zeitstempel(Clock::now()));
+        limitStatement(db, q, false);
+        q.addBindValue(timestamp(Clock::now()));
         q.addBindValue(command);
         if (!q.exec())
             return q.lastError();
@@ -153,7 +153,7 @@ int FeedingPauseSource::abfragepausierung()
 {
     int ergebnis = 0;
     QString fehler;
-    mitVerbindung(m_connector, fehler, m_wartezeit, [&ergebnis](const QSqlDatabase &db) -> std::optional<QSqlError> {
+    withConnection(m_connector, fehler, m_wartezeit, [&ergebnis](const QSqlDatabase &db) -> std::optional<QSqlError> {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         // The feeding control writes `timestamp` of its status rows; it is taken to be a date-time
@@ -163,7 +163,7 @@ int FeedingPauseSource::abfragepausierung()
         if (!q.prepare(QStringLiteral("SELECT EINBRINGUNGBFLLNG_AKTIV_VAL0 FROM dbo.BFLLNG_STAT "
                                       "WHERE timestamp IS NOT NULL ORDER BY timestamp DESC")))
             return q.lastError();
-        anweisungBegrenzen(db, q, true);
+        limitStatement(db, q, true);
         if (!q.exec())
             return q.lastError();
         if (q.next())

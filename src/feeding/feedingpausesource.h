@@ -34,7 +34,7 @@ public:
 
     // The command's time text: year, DAY, month. The feeding control reads it in that order, so
     // it is intended, not the usual year-month-day.
-    static QString zeitstempel(const QDateTime &zeit);
+    static QString timestamp(const QDateTime &zeit);
     // 1 when the status value reports the pause in force (256), 0 for anything else or none.
     static int freigabe(const QVariant &statuswert);
 

@@ -1,8 +1,8 @@
 #include "feedingstore.h"
 
+#include "common/numbers.h"
+#include "common/stockdocumenthead.h"
 #include "common/storesave.h"
-#include "common/vorgangskopf.h"
-#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -46,7 +46,7 @@ ColumnValues kopf(const QSqlDatabase &db, const Feeding &f)
     w.mengensumme2 = f.mengensumme2;
     w.preisliste = gl.StdLNrPreislisten;
     w.info = info;
-    ColumnValues felder = StockDocumentHead::felder(db, w);
+    ColumnValues felder = StockDocumentHead::columns(db, w);
     setzen(felder, QStringLiteral("lagerstelle"), f.mischer);
     setzen(felder, QStringLiteral("Zeit"), f.kopfZeit);
     setzen(felder, QStringLiteral("BezahltAm"), f.bezahltAm);

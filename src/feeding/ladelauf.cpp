@@ -3,10 +3,10 @@
 #include "feedingstore.h"
 #include "feedingpause.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/dienste.h"
 #include "common/journaldevicehost.h"
+#include "common/plantdb.h"
+#include "common/services.h"
 #include "common/steps.h"
 #include "common/storesave.h"
 #include "common/texte.h"
@@ -333,9 +333,9 @@ void Ladelauf::abbrechen(const StepError &fehler)
     m_host.timer(JT::Pausierungskontrolle)->stop();
     FunkdisplayPosition = 0;
     // While the message is open the timers run on; a second failure then adds no second box.
-    if (m_meldet)
+    if (m_reporting)
         return;
-    m_meldet = true;
+    m_reporting = true;
     const QPointer<Ladelauf> self(this);
     setzenpausierung(FeedingPause::PauseAus);
     try {
@@ -348,5 +348,5 @@ void Ladelauf::abbrechen(const StepError &fehler)
                                 QStringLiteral("fehler"), fehler.number, fehler.text),
                       MessageTitle(2), Dialogs::Icon::Critical);
     if (self)
-        m_meldet = false;
+        m_reporting = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/serial/funkdisplayprotokoll.h"
-#include "platform/serial/mischerwaage.h"
+#include "platform/serial/mixerscale.h"
 
 #include <QObject>
 #include <QString>
@@ -79,5 +79,5 @@ private:
     Funkdisplay m_display;
     MixerScale m_waage;
     std::unique_ptr<FeedingPause> m_pause;
-    bool m_meldet = false;
+    bool m_reporting = false;
 };

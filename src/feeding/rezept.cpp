@@ -3,11 +3,11 @@
 #include "biovorluxstart.h"
 #include "feedinglists.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/journalimporte.h"
+#include "common/journalimports.h"
 #include "common/journallink.h"
 #include "common/loadedrecord.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString Ladefehler = QStringLiteral("Fehler beim Laden der Rezeptdaten");
+const QString LoadError = QStringLiteral("Fehler beim Laden der Rezeptdaten");
 const QString Speicherfehler = QStringLiteral("Fehler beim Speichern der Rezeptdaten");
 
 QString mitFehler(const QString &text, const DbError &e)
@@ -90,7 +90,7 @@ rezept::rezept(QWidget *parent) : QDialog(parent), m_artikel(RowCount, -1)
         m_focus->onGotFocus(m, [this, i] { txtmenge_GotFocus(i); });
         m_focus->onLostFocus(m, [this, i] { txtmenge_LostFocus(i); });
         connect(m, &EntryField::keyPress, this, [this, i](int &k) { txtmenge_KeyPress(i, k); });
-        connect(m, &EntryField::invalidEntry, this, [this, i] { mengeAbgelehnt(i); });
+        connect(m, &EntryField::invalidEntry, this, [this, i] { quantityRefused(i); });
     }
     connect(cmd1, &QPushButton::clicked, this, [this] { cmd1_Click(); });
     connect(cmd2, &QPushButton::clicked, this, &QDialog::reject);
@@ -129,7 +129,7 @@ namespace {
 
 // The recipe's columns of the settings row that counts (the first), in their order: article and
 // quantity of each step.
-QString rezeptSpalten()
+QString recipeColumns()
 {
     QStringList spalten;
     for (int k = 1; k <= rezept::RowCount; ++k)
@@ -138,10 +138,11 @@ QString rezeptSpalten()
 }
 
 // The recipe as stored now. Throws DbError; 3021 when there is no settings row.
-QVariantList rezeptGespeichert(const QSqlDatabase &db)
+QVariantList storedRecipe(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    if (DbError e = Db::query(q, QStringLiteral("select %1 from Einstellungen order by rowid limit 1").arg(rezeptSpalten())))
+    if (DbError e =
+            Db::query(q, QStringLiteral("select %1 from Einstellungen order by rowid limit 1").arg(recipeColumns())))
         throw e;
     if (!q.next())
         throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
@@ -156,8 +157,8 @@ QVariantList rezeptGespeichert(const QSqlDatabase &db)
 void rezept::Laden()
 {
     try {
-        m_geladen.clear();
-        const QVariantList gespeichert = rezeptGespeichert(PlantDb::databaseOrError());
+        m_loadedRecipe.clear();
+        const QVariantList gespeichert = storedRecipe(PlantDb::databaseOrError());
         for (int i = 0; i < RowCount; ++i) {
             // An empty stored value leaves only its own step out.
             const QVariant artikel = gespeichert[2 * i], menge = gespeichert[2 * i + 1];
@@ -168,9 +169,9 @@ void rezept::Laden()
             if (!menge.isNull())
                 txtmenge[i]->setValue(Currency::fromSql(menge));
         }
-        m_geladen = gespeichert;
+        m_loadedRecipe = gespeichert;
     } catch (const DbError &e) {
-        dialogs().message(mitFehler(Ladefehler, e), g().MeldungTitel2, Dialogs::Icon::Critical);
+        dialogs().message(mitFehler(LoadError, e), g().MeldungTitel2, Dialogs::Icon::Critical);
     }
 }
 
@@ -194,7 +195,7 @@ void rezept::Speichern()
         if (tx.beginError())
             throw tx.beginError();
         // What another workstation stored since the recipe was loaded is not written over.
-        if (rezeptGespeichert(db) != m_geladen)
+        if (storedRecipe(db) != m_loadedRecipe)
             throw SaveConflict::changed(QStringLiteral("Einstellungen"));
         QSqlQuery q(db);
         // The settings table has one row that counts: the first.
@@ -206,10 +207,10 @@ void rezept::Speichern()
             throw e;
         if (q.numRowsAffected() != 1)
             throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-        QVariantList geschrieben = rezeptGespeichert(db);
+        QVariantList geschrieben = storedRecipe(db);
         if (DbError e = tx.commit())
             throw e;
-        m_geladen = std::move(geschrieben);
+        m_loadedRecipe = std::move(geschrieben);
     } catch (const DbError &e) {
         dialogs().message(mitFehler(Speicherfehler, e), g().MeldungTitel2, Dialogs::Icon::Critical);
     }
@@ -319,7 +320,7 @@ void rezept::cboArtikel_LostFocus(int Index)
     try {
         artikeldatenladen(Index);
     } catch (const DbError &e) {
-        dialogs().message(mitFehler(Ladefehler, e), g().MeldungTitel2, Dialogs::Icon::Critical);
+        dialogs().message(mitFehler(LoadError, e), g().MeldungTitel2, Dialogs::Icon::Critical);
     }
     FeldKontrolle = 1;
 }
@@ -331,7 +332,7 @@ void rezept::txtmenge_GotFocus(int)
     FeldKontrolle = 1;
 }
 
-void rezept::mengeAbgelehnt(int Index)
+void rezept::quantityRefused(int Index)
 {
     FeldFehler = 1;
     meldung(QStringLiteral("txtmengesoll"));
@@ -349,7 +350,7 @@ void rezept::txtmenge_LostFocus(int Index)
     const NumberField *m = txtmenge[Index];
     const std::optional<Currency> v = m->value();
     if (v && ((m->minimum() && *v < *m->minimum()) || (m->maximum() && *v > *m->maximum()))) {
-        mengeAbgelehnt(Index);
+        quantityRefused(Index);
         return;
     }
     FeldKontrolle = 1;

@@ -57,14 +57,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void mengeAbgelehnt(int Index);
+    void quantityRefused(int Index);
     void meldung(const QString &element);
 
     FocusDispatcher *m_focus = nullptr;
     QVector<qint64> m_artikel;
     // The recipe as stored when it was loaded (or last saved): a save over another
     // workstation's change since is refused.
-    QVariantList m_geladen;
+    QVariantList m_loadedRecipe;
     bool m_gezeigt = false;
 };
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr qint64 HoechsteTaste = 999;
+constexpr qint64 HighestKey = 999;
 
 CatalogueParameters senderParameter()
 {
@@ -84,7 +84,7 @@ stammFunksender::stammFunksender(stamm *baum, QWidget *parent)
     artikel.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung")});
     kunde.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Name")});
 
-    betragsfeld(txtsendertaste, QStringLiteral("##0"), Currency::fromInt(HoechsteTaste));
+    betragsfeld(txtsendertaste, QStringLiteral("##0"), Currency::fromInt(HighestKey));
     formZeilen(m_formular);
     m_formular = nullptr;
     for (ParentLookup *l : voreinstellungen())
@@ -108,12 +108,12 @@ qint64 stammFunksender::neueTaste() const
     if (!q.next() || q.value(0).isNull())
         return 1;
     const qint64 hoechste = q.value(0).toLongLong();
-    return hoechste < HoechsteTaste ? hoechste + 1 : 0;
+    return hoechste < HighestKey ? hoechste + 1 : 0;
 }
 
 void stammFunksender::txtsendertaste_LostFocus()
 {
-    betragPruefen(txtsendertaste, HoechsteTaste * 100, true);
+    betragPruefen(txtsendertaste, HighestKey * 100, true);
 }
 
 void stammFunksender::vorLaden()

@@ -2,12 +2,12 @@
 
 #include "cataloguetable.h"
 
-#include "common/aenderungstempeln.h"
 #include "common/datacontrol.h"
+#include "common/numbers.h"
 #include "common/progress.h"
 #include "common/sqlidentifier.h"
+#include "common/stampvalues.h"
 #include "common/storesave.h"
-#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/currency.h"
 #include "platform/db.h"
@@ -138,12 +138,12 @@ QVector<Adresssatz> adressen(const QSqlDatabase &db, qint64 kunde)
 namespace {
 
 // Reads the address rows of a statement over `Adressen` with every column.
-class AdresssatzLeser
+class AddressRowReader
 {
 public:
-    explicit AdresssatzLeser(const QSqlRecord &r) : AdresssatzLeser(namen(r)) {}
+    explicit AddressRowReader(const QSqlRecord &r) : AddressRowReader(namen(r)) {}
     // The statement's column names in their order.
-    explicit AdresssatzLeser(const QStringList &spalten)
+    explicit AddressRowReader(const QStringList &spalten)
     {
         const auto index = [&](const QString &name) {
             for (int i = 0; i < spalten.size(); ++i)
@@ -202,7 +202,7 @@ QVector<Adresssatz> adressen(QSqlQuery &q, qint64 kunde)
     if (const DbError e = Db::exec(q))
         throw e;
     const auto fertig = qScopeGuard([&q] { q.finish(); });
-    const AdresssatzLeser lesen(q.record());
+    const AddressRowReader lesen(q.record());
     QVector<Adresssatz> saetze;
     while (q.next())
         saetze << lesen(q);
@@ -211,7 +211,7 @@ QVector<Adresssatz> adressen(QSqlQuery &q, qint64 kunde)
 
 namespace {
 
-void adressenErsetzen(const QSqlDatabase &db, qint64 kunde, int aktiv, const QVector<Adresssatz> &saetze)
+void replaceAddresses(const QSqlDatabase &db, qint64 kunde, int aktiv, const QVector<Adresssatz> &saetze)
 {
     if (const DbError e = Db::exec(db, QStringLiteral("delete from Adressen where Kunde = ?"), {kunde}))
         throw e;
@@ -236,7 +236,7 @@ void adressenErsetzen(const QSqlDatabase &db, qint64 kunde, int aktiv, const QVe
 
 // The columns the list reads go through its row, so that it shows them at once; the others
 // are written by a statement of their own after the row.
-Felder zeileSetzen(DataControl &dat, const Felder &felder, const Adresssatz &erster)
+Felder setFirstRow(DataControl &dat, const Felder &felder, const Adresssatz &erster)
 {
     Felder alle = felder;
     for (const AdressSpalte &s : Adressspalten())
@@ -252,7 +252,7 @@ Felder zeileSetzen(DataControl &dat, const Felder &felder, const Adresssatz &ers
     return rest;
 }
 
-void restSchreiben(const QSqlDatabase &db, qint64 schluessel, const Felder &rest)
+void writeRest(const QSqlDatabase &db, qint64 schluessel, const Felder &rest)
 {
     if (rest.isEmpty())
         return;
@@ -270,7 +270,7 @@ void restSchreiben(const QSqlDatabase &db, qint64 schluessel, const Felder &rest
 
 } // namespace
 
-const QStringList &rollenspalten()
+const QStringList &roleColumns()
 {
     static const QStringList spalten{
         QStringLiteral("Zuordnungkunde"),       QStringLiteral("ZuordnungLieferant"),
@@ -285,7 +285,7 @@ namespace {
 // Whether writing `neu` into a column that holds `gespeichert` (as read back) leaves the column
 // as it is: both null, or both of one storage class with the same value. Anything the column's
 // affinity might turn into another value counts as a change.
-bool gleichGespeichert(const QVariant &gespeichert, const QVariant &neu)
+bool storedAlike(const QVariant &gespeichert, const QVariant &neu)
 {
     const bool altNull = SqlCursor::bindsNull(gespeichert);
     if (altNull || SqlCursor::bindsNull(neu))
@@ -376,12 +376,12 @@ public:
         QStringList namen{QStringLiteral("Kunde"), QStringLiteral("status"), QStringLiteral("Aktiv")};
         for (const AdressSpalte &s : Adressspalten())
             namen << quoted(s.spalte);
-        m_einfuegenSql = QStringLiteral("insert into Adressen (%1) values (%2)")
-                             .arg(namen.join(u','), QStringList(namen.size(), QStringLiteral("?")).join(u','));
+        m_insertSql = QStringLiteral("insert into Adressen (%1) values (%2)")
+                          .arg(namen.join(u','), QStringList(namen.size(), QStringLiteral("?")).join(u','));
         // The columns a save sets, in its order: the fields', the first address row's, the name
         // line and the change stamp.
         m_felder << QStringLiteral("status") << QStringLiteral("Aktiv") << QStringLiteral("kürzel");
-        m_felder += rollenspalten();
+        m_felder += roleColumns();
         for (const auto &[spalte, table] : m_rules.references)
             m_felder << spalte;
         for (const auto &[spalte, eintraege] : m_rules.forms)
@@ -395,10 +395,10 @@ public:
         for (const auto &[spalte, table] : m_rules.rowReferences)
             for (int i = 0; i < Adressspalten().size(); ++i)
                 if (Adressspalten()[i].schluessel && Adressspalten()[i].spalte == spalte)
-                    m_zeilenVerweise << qMakePair(i, table);
-        m_ohneZeile = AdresssatzLeser(QStringList()).gespeichert({});
+                    m_rowReferences << qMakePair(i, table);
+        m_withoutRow = AddressRowReader(QStringList()).gespeichert({});
         for (int i = 0; i < Adressspalten().size(); ++i)
-            for (auto &[spalte, platz] : m_namensteile)
+            for (auto &[spalte, platz] : m_nameParts)
                 if (Adressspalten()[i].spalte == spalte)
                     platz = i;
         // The rights string an account page would show, by address: the first account row's.
@@ -412,9 +412,9 @@ public:
     // Reads the stored rows of the addresses a batch writes, two statements for all of them.
     // The batch's transaction holds the plant's write lock from before the reads, so what they
     // read is what each address holds when it is written.
-    void stapelLesen(const QList<qint64> &keys)
+    void readBatch(const QList<qint64> &keys)
     {
-        anweisungenVorbereiten();
+        prepareStatements();
         m_kunden.clear();
         m_zeilen.clear();
         QVariantList werte;
@@ -430,17 +430,17 @@ public:
                 QHash<QString, int> nachName;
                 for (int i = 0; i < spalten.size(); ++i)
                     nachName.insert(spalten[i].toLower(), i);
-                m_schluesselSpalte = nachName.value(QStringLiteral("lnummer"), -1);
+                m_keyColumn = nachName.value(QStringLiteral("lnummer"), -1);
                 for (const QString &f : std::as_const(m_felder))
                     m_index << nachName.value(f.toLower(), -1);
             }
             while (q.next(zeile))
-                m_kunden.insert(zeile.value(m_schluesselSpalte).toLongLong(), zeile);
+                m_kunden.insert(zeile.value(m_keyColumn).toLongLong(), zeile);
         }
         Anweisung q(m_db, QStringLiteral("select * from Adressen where Kunde in (%1) order by Kunde, nummer, Lnummer")
                            .arg(platzhalter));
         q.beginnen(werte);
-        const AdresssatzLeser lesen(q.spalten());
+        const AddressRowReader lesen(q.spalten());
         while (q.next(zeile))
             m_zeilen[lesen.kunde(zeile)] << lesen.gespeichert(zeile);
     }
@@ -464,7 +464,7 @@ public:
             return false;
         const auto zeilen = m_zeilen.constFind(key);
         const bool withoutRow = zeilen == m_zeilen.constEnd() || zeilen->isEmpty();
-        const QVariantList erste = withoutRow ? m_ohneZeile : wieGezeigt(zeilen->first());
+        const QVariantList erste = withoutRow ? m_withoutRow : asShown(zeilen->first());
         const int aktiv = felder->at(1).toInt();
         m_loeschen->run({key});
         for (qsizetype z = 0; z < (withoutRow ? 1 : zeilen->size()); ++z) {
@@ -473,9 +473,9 @@ public:
             m_einfuegen->run(werte);
         }
         *felder += erste;
-        const auto teil = [&](int i) { return erste.value(m_namensteile[i].second).toString(); };
+        const auto teil = [&](int i) { return erste.value(m_nameParts[i].second).toString(); };
         *felder << QVariant(Namenszeile(teil(0), teil(1), teil(2)));
-        const StampValues stempel = stempel_();
+        const StampValues stempel = stampNow();
         *felder << stempel.benutzer << QVariant(stempel.datum) << QVariant(stempel.zeit);
         // Only the columns whose value changes are set: the row ends the same, and an index
         // over columns that keep their values is left as it is.
@@ -483,7 +483,7 @@ public:
         QBitArray gesetzt(int(felder->size()));
         for (int i = 0; i < felder->size(); ++i) {
             const QVariant &neu = felder->at(i);
-            if (!gleichGespeichert(gespeichert(i), neu)) {
+            if (!storedAlike(gespeichert(i), neu)) {
                 gesetzt.setBit(i);
                 werte << neu;
             }
@@ -498,9 +498,9 @@ public:
     }
 
     // Opens and ends the savepoint of one address inside the batch's transaction.
-    void teilBeginnen() { m_teil->run({}); }
-    void teilBeenden() { m_teilEnde->run({}); }
-    void teilZuruecknehmen()
+    void beginPart() { m_teil->run({}); }
+    void endPart() { m_teilEnde->run({}); }
+    void rollBackPart()
     {
         m_teilZurueck->run({});
         m_teilEnde->run({});
@@ -509,7 +509,7 @@ public:
     // Ends the batch's writes. The statements live from the batch's reads to its commit only:
     // between two batches the connection may open the plant's file anew (another workstation
     // replaced it), and nothing may stay prepared on the file it had.
-    void stapelBeenden()
+    void endBatch()
     {
         for (auto &[table, l] : m_listen)
             l.suche.reset();
@@ -523,14 +523,14 @@ public:
 
 private:
     // The stamp of now, made anew when the second changes.
-    const StampValues &stempel_()
+    const StampValues &stampNow()
     {
         const qint64 jetzt = Clock::now().toSecsSinceEpoch();
-        if (jetzt != m_stempelZeit) {
-            m_stempel = stampValuesNow();
-            m_stempelZeit = jetzt;
+        if (jetzt != m_stampTime) {
+            m_stamp = stampValuesNow();
+            m_stampTime = jetzt;
         }
-        return m_stempel;
+        return m_stamp;
     }
     QSqlQuery prepared(const QString &sql) const
     {
@@ -547,12 +547,12 @@ private:
             throw e;
     }
 
-    void anweisungenVorbereiten()
+    void prepareStatements()
     {
-        stapelBeenden();
+        endBatch();
         const QSqlDatabase &h = m_db;
         m_loeschen = std::make_unique<Anweisung>(h, QStringLiteral("delete from Adressen where Kunde = ?"));
-        m_einfuegen = std::make_unique<Anweisung>(h, m_einfuegenSql);
+        m_einfuegen = std::make_unique<Anweisung>(h, m_insertSql);
         m_teil = std::make_unique<Anweisung>(h, QStringLiteral("SAVEPOINT adresse"));
         m_teilEnde = std::make_unique<Anweisung>(h, QStringLiteral("RELEASE adresse"));
         m_teilZurueck = std::make_unique<Anweisung>(h, QStringLiteral("ROLLBACK TO adresse"));
@@ -610,11 +610,11 @@ private:
     // The same for the `i`th of `references`.
     bool vorhanden(qsizetype i, qint32 key)
     {
-        if (m_verweisListen.size() <= i)
-            m_verweisListen.resize(i + 1, nullptr);
-        if (!m_verweisListen[i])
-            m_verweisListen[i] = &liste(m_rules.references[i].second);
-        return vorhanden(*m_verweisListen[i], key);
+        if (m_referenceLists.size() <= i)
+            m_referenceLists.resize(i + 1, nullptr);
+        if (!m_referenceLists[i])
+            m_referenceLists[i] = &liste(m_rules.references[i].second);
+        return vorhanden(*m_referenceLists[i], key);
     }
 
     // The stored value of the `i`th column a save sets, in the address's `Kunden` row.
@@ -672,7 +672,7 @@ private:
 
     // The first address row as its fields give it back: texts as the fields keep them,
     // region keys their lists do not hold 0.
-    QVariantList wieGezeigt(QVariantList werte)
+    QVariantList asShown(QVariantList werte)
     {
         const QList<AdressSpalte> &spalten = Adressspalten();
         for (int i = 0; i < spalten.size(); ++i) {
@@ -682,7 +682,7 @@ private:
             const QString gezeigt = werte[i].toString();
             werte[i] = s.gekuerzt((m_rules.field ? m_rules.field(i, gezeigt) : gezeigt).trimmed());
         }
-        for (const auto &[i, table] : std::as_const(m_zeilenVerweise))
+        for (const auto &[i, table] : std::as_const(m_rowReferences))
             if (!vorhanden(liste(table), werte[i].toInt()))
                 werte[i] = qint32(0);
         return werte;
@@ -690,14 +690,14 @@ private:
 
     QSqlDatabase m_db;
     const RewriteRules &m_rules;
-    QString m_einfuegenSql;
+    QString m_insertSql;
     QStringList m_felder;                      // the columns of `Kunden` a save sets, in its order
     QList<int> m_index;                        // their places in the rows read, -1 for none
-    int m_schluesselSpalte = -1;               // the place of the key
-    QList<QPair<int, QString>> m_zeilenVerweise; // the region columns of an address row, with their lists
-    QVariantList m_ohneZeile;                  // what a save writes for an address without a row
+    int m_keyColumn = -1;                      // the place of the key
+    QList<QPair<int, QString>> m_rowReferences; // the region columns of an address row, with their lists
+    QVariantList m_withoutRow;                  // what a save writes for an address without a row
     // The parts of the name line among the address columns.
-    QPair<QString, int> m_namensteile[3]{
+    QPair<QString, int> m_nameParts[3]{
         {QStringLiteral("Name"), -1}, {QStringLiteral("Vorname"), -1}, {QStringLiteral("Titel"), -1}};
     // The batch's writes, prepared when it begins.
     std::unique_ptr<Anweisung> m_loeschen, m_einfuegen, m_teil, m_teilEnde, m_teilZurueck;
@@ -705,11 +705,11 @@ private:
     QHash<qint64, QVariantList> m_kunden;        // the batch's `Kunden` rows by key
     QHash<qint64, QList<QVariantList>> m_zeilen; // what a save writes of the batch's address rows, in order
     QVariantList m_zeile;                        // the `Kunden` row of the address being written
-    StampValues m_stempel;
-    qint64 m_stempelZeit = -1;
+    StampValues m_stamp;
+    qint64 m_stampTime = -1;
     QHash<qint64, QString> m_rechte;
-    std::map<QString, Liste> m_listen; // kept in place: `m_verweisListen` points into it
-    QList<Liste *> m_verweisListen;
+    std::map<QString, Liste> m_listen; // kept in place: `m_referenceLists` points into it
+    QList<Liste *> m_referenceLists;
 };
 
 } // namespace
@@ -751,25 +751,25 @@ RewriteResult rewrite(const QSqlDatabase &db, const QList<qint64> &keys, const R
                 }
             }
             if (i % Stapel == 0) {
-                schreiber.stapelBeenden();
+                schreiber.endBatch();
                 if (const DbError e = abschliessen())
                     throw e;
                 tx.emplace(db);
                 if (tx->beginError())
                     throw tx->beginError();
                 stapelAnfang = i;
-                schreiber.stapelLesen(keys.mid(i, Stapel));
+                schreiber.readBatch(keys.mid(i, Stapel));
             }
             // Each address a savepoint of its own: one the database refuses leaves the ones
             // before it stored.
-            schreiber.teilBeginnen();
+            schreiber.beginPart();
             try {
                 schreiber.write(keys[i]);
             } catch (const DbError &) {
-                schreiber.teilZuruecknehmen();
+                schreiber.rollBackPart();
                 throw;
             }
-            schreiber.teilBeenden();
+            schreiber.endPart();
             ergebnis.done = i + 1;
         }
     } catch (const DbError &e) {
@@ -806,22 +806,22 @@ qint64 speichern(DataControl &dat, Speichern art, const Felder &felder, int akti
             // Stamped first: the edit reads the row again, stamp included. The address rows come
             // before the list's row, so that the list shows a change only once all of it is written.
             AenderungStempeln(QStringLiteral("Kunden"), schluessel, 3);
-            adressenErsetzen(db, schluessel, aktiv, saetze);
+            replaceAddresses(db, schluessel, aktiv, saetze);
             dat.edit();
-            const Felder rest = zeileSetzen(dat, felder, saetze.first());
+            const Felder rest = setFirstRow(dat, felder, saetze.first());
             dat.update();
             geaendert = true;
-            restSchreiben(db, schluessel, rest);
+            writeRest(db, schluessel, rest);
             // The row as stored is the one loaded now, so that the next save compares with it.
             gespeichert = gezeigt.rowAfterCommit(gezeigt.currentRow());
         } else {
             dat.addNew();
-            const Felder rest = zeileSetzen(dat, felder, saetze.first());
+            const Felder rest = setFirstRow(dat, felder, saetze.first());
             schluessel = dat.update();
             angehaengt = true;
-            restSchreiben(db, schluessel, rest);
+            writeRest(db, schluessel, rest);
             AenderungStempeln(QStringLiteral("Kunden"), schluessel, int(art));
-            adressenErsetzen(db, schluessel, aktiv, saetze);
+            replaceAddresses(db, schluessel, aktiv, saetze);
             if (konto)
                 konto(schluessel);
         }
@@ -847,7 +847,7 @@ struct Referenz
     const char *feld;
     const char *text;
 };
-constexpr Referenz Referenzen[] = {
+constexpr Referenz References[] = {
     {"Vorgänge", "Kunde", " Vorgängen als Kunde/Lieferant"},
     {"Artikel", "Lieferant", " Artikeln als Standardlieferant"},
     {"Einstellungen", "Kassakunde", " Einstellung als Standardkunde"},
@@ -883,7 +883,7 @@ QString neueNummer(const QSqlDatabase &db)
 QStringList verweisAbfragen()
 {
     QStringList out;
-    for (const Referenz &r : Referenzen)
+    for (const Referenz &r : References)
         out << QStringLiteral("select count(*) from %1 where %2 = ?")
                    .arg(quoted(QString::fromUtf8(r.tabelle)), quoted(QString::fromUtf8(r.feld)));
     return out;
@@ -897,7 +897,7 @@ QList<Verweis> verweise(const QSqlDatabase &db, qint64 kunde)
         QSqlQuery q = StoreSave::query(db, abfragen[i], {kunde});
         const int n = q.next() ? q.value(0).toInt() : 0;
         if (n > 0)
-            out << Verweis{n, QString::fromUtf8(Referenzen[i].text)};
+            out << Verweis{n, QString::fromUtf8(References[i].text)};
     }
     return out;
 }

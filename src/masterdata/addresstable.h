@@ -61,7 +61,7 @@ QString adressenAbfrage();
 QVector<Adresssatz> adressen(QSqlQuery &vorbereitet, qint64 kunde);
 
 // The role flags of `Kunden` in the order a save sets them.
-const QStringList &rollenspalten();
+const QStringList &roleColumns();
 
 // How a save writes the `Kunden` row: the list's current row changed (stamped as changed), or a
 // new row appended to the list (stamped as made, mode 4 new, 5 copy).

@@ -1,10 +1,10 @@
 #include "articletable.h"
 #include "cataloguetable.h"
 
-#include "common/aenderungstempeln.h"
 #include "common/datacontrol.h"
+#include "common/numbers.h"
 #include "common/sqlidentifier.h"
-#include "common/zahlen.h"
+#include "common/stampvalues.h"
 #include "platform/db.h"
 
 #include <QSqlError>

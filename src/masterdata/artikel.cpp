@@ -4,22 +4,21 @@
 #include "articletable.h"
 #include "cataloguetable.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
-#include "platform/systemshell.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/richtext.h"
+#include "platform/systemshell.h"
 #include "platform/vbcolor.h"
 #include "ui/accesskeys.h"
 #include "ui/colorswatch.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/fieldlimit.h"
 #include "ui/filtergrid.h"
 #include "ui/formularuebersetzen.h"
@@ -31,6 +30,7 @@
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -335,7 +335,7 @@ void artikel::registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, cons
     // A refused field shows its own page, also the first page's unit and group when the record
     // check finds them while another page is shown: the focus cannot reach a page not shown.
     n.binding.tab = tabArtikel;
-    n.binding.seite = page;
+    n.binding.page = page;
     cbo->setDataControl(dat);
     const bool adresse = family.anzeige == LookupFamily::Anzeige::KN;
     cbo->setColumns({family.numberColumnName, family.nameColumnName});
@@ -951,7 +951,7 @@ void artikel::txtPreis_GotFocus(int Index)
 void artikel::clearFields(bool mitPreiszeilen)
 {
     m_shown.reset();
-    for (const StoredField &f : std::as_const(m_fields))
+    for (const StoredArticleField &f : std::as_const(m_fields))
         clearField(f);
     // What the window derives from the stored fields: the caption's font name, the captions of
     // the measure and the tier headings.
@@ -1006,7 +1006,7 @@ void artikel::ladenartikel()
     clearFields(false);
     Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); },
             {Fehlernummer::NullValue, Fehlernummer::InvalidPropertyValue});
-    using Section = StoredField::Section;
+    using Section = StoredArticleField::Section;
     const QSqlDatabase db = PlantDb::plantDatabase();
     qint64 schluessel = 0;
     // The article on the list's current row.
@@ -1019,8 +1019,8 @@ void artikel::ladenartikel()
             throw keinDatensatz();
     });
     // The look-up lists: the active rows and the one the article refers to.
-    for (const StoredField &f : std::as_const(m_fields))
-        if (f.kind == StoredField::Kind::Key)
+    for (const StoredArticleField &f : std::as_const(m_fields))
+        if (f.kind == StoredArticleField::Kind::Key)
             s([&] {
                 f.lookup->family->LoadList(f.lookup->binding,
                                            m_record->field(QString::fromUtf8(f.column)).toLongLong());

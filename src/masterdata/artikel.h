@@ -162,7 +162,7 @@ public:
 
     // One stored field of the article: the control that shows it, its column of `Artikel`, and
     // how the two meet. The window's load, save and clear are made from the table of them.
-    struct StoredField
+    struct StoredArticleField
     {
         enum class Kind {
             Code,    // a text shown and written without its surrounding blanks
@@ -207,16 +207,16 @@ public:
         QWidget *other = nullptr;              // Option
     };
     // The stored fields in the order the load shows them.
-    const QList<StoredField> &storedFields() const { return m_fields; }
+    const QList<StoredArticleField> &storedFields() const { return m_fields; }
     // A column of `Artikel` the window does not show, with why, and what every save writes to it.
-    struct UnshownColumn
+    struct UnshownArticleColumn
     {
         enum class Written { Nothing, Zero, EmptyText };
         const char *column;
         const char *reason;
         Written written = Written::Nothing;
     };
-    static const QList<UnshownColumn> &unshownColumns();
+    static const QList<UnshownArticleColumn> &unshownColumns();
 
     // The fixed controls are the form's (artikel.ui); these are made in code, under the names the
     // texts and the shared routines use.
@@ -299,11 +299,11 @@ private:
     // The table of the stored fields, their formats set; made once by the constructor.
     void declareFields();
     // The load of one section of the table, and of one field.
-    void loadSection(Steps &s, StoredField::Section section);
-    void loadField(Steps &s, const StoredField &f);
-    void clearField(const StoredField &f);
+    void loadSection(Steps &s, StoredArticleField::Section section);
+    void loadField(Steps &s, const StoredArticleField &f);
+    void clearField(const StoredArticleField &f);
     // What a save writes of the field; nothing for an empty number field, which leaves its column.
-    void saveField(const StoredField &f, QList<QPair<QString, QVariant>> &into);
+    void saveField(const StoredArticleField &f, QList<QPair<QString, QVariant>> &into);
     // The load's steps after the table's first parts: the patterns, the tier headings, the
     // captions of the measure and the price rows. False when the price rows could not be shown.
     void loadDecimals(Steps &s);
@@ -348,7 +348,7 @@ private:
     std::optional<ShownArticle> m_shown;
     bool showsStoredArticle() const;
     Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
-    QList<StoredField> m_fields;
+    QList<StoredArticleField> m_fields;
     // The Tab stops of the form (artikel.ui), in its order.
     QList<QWidget *> m_formStops;
     QHash<QWidget *, std::function<QWidget *()>> m_enter;

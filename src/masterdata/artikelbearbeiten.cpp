@@ -4,10 +4,10 @@
 
 #include "articletable.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"

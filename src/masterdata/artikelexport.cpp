@@ -1,7 +1,7 @@
 #include "artikel.h"
 #include "vorluxexport.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"

@@ -3,8 +3,8 @@
 #include "artikel.h"
 
 #include "common/datacontrol.h"
+#include "common/numbers.h"
 #include "common/steps.h"
-#include "common/zahlen.h"
 #include "platform/currency.h"
 #include "platform/richtext.h"
 #include "platform/vbcolor.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using Field = artikel::StoredField;
+using Field = artikel::StoredArticleField;
 using Kind = Field::Kind;
 using Section = Field::Section;
 using Format = Field::Format;
@@ -75,10 +75,10 @@ void setTextOf(QWidget *w, const QString &t)
 
 } // namespace
 
-const QList<artikel::UnshownColumn> &artikel::unshownColumns()
+const QList<artikel::UnshownArticleColumn> &artikel::unshownColumns()
 {
-    using W = UnshownColumn::Written;
-    static const QList<UnshownColumn> columns{
+    using W = UnshownArticleColumn::Written;
+    static const QList<UnshownArticleColumn> columns{
         {"Lnummer", "the article's key"},
         {"status", "every save writes 0", W::Zero},
         {"text1", "every save writes an empty text", W::EmptyText},
@@ -447,9 +447,9 @@ void artikel::saveField(const Field &f, QList<QPair<QString, QVariant>> &into)
 QList<QPair<QString, QVariant>> artikel::recordFields()
 {
     QList<QPair<QString, QVariant>> f;
-    for (const UnshownColumn &c : unshownColumns())
-        if (c.written != UnshownColumn::Written::Nothing)
-            f << qMakePair(QString::fromUtf8(c.column), c.written == UnshownColumn::Written::Zero
+    for (const UnshownArticleColumn &c : unshownColumns())
+        if (c.written != UnshownArticleColumn::Written::Nothing)
+            f << qMakePair(QString::fromUtf8(c.column), c.written == UnshownArticleColumn::Written::Zero
                                                             ? QVariant(0)
                                                             : QVariant(QString(QLatin1String(""))));
     for (const Field &field : std::as_const(m_fields))

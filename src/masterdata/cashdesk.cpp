@@ -1,8 +1,8 @@
 #include "cashdesk.h"
 
-#include "common/zahlen.h"
+#include "common/numbers.h"
 #include "platform/db.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
 #include "cataloguetable.h"
 
-#include "common/aenderungstempeln.h"
 #include "common/datacontrol.h"
 #include "common/sqlidentifier.h"
-#include "platform/db.h"
+#include "common/stampvalues.h"
 #include "plant/schema.h"
+#include "platform/db.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -193,7 +193,7 @@ const QList<CatalogueTable::Reference> &tours()
 
 namespace {
 
-QList<CatalogueTable::Reference> ohneBeziehung(const QString &table)
+QList<CatalogueTable::Reference> referencesWithoutRelation(const QString &table)
 {
     using R = CatalogueTable::Reference;
     const auto t = [](const char *tabelle, const char *spalte) {
@@ -228,7 +228,7 @@ QList<CatalogueTable::Reference> of(const QSqlDatabase &db, const QString &table
         if (r.table.compare(table, Qt::CaseInsensitive) == 0)
             out.append({r.foreignTable, r.foreignField});
     // A plant without such a column has no row that could name this one.
-    for (const CatalogueTable::Reference &r : ohneBeziehung(table)) {
+    for (const CatalogueTable::Reference &r : referencesWithoutRelation(table)) {
         QSqlQuery q(db);
         if (const DbError e = Db::query(
                 q, QStringLiteral("select 1 from pragma_table_info(?) where name = ? collate nocase"), {r.table, r.column}))

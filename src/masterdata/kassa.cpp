@@ -2,8 +2,8 @@
 
 #include "cashdesk.h"
 
-#include "common/betrieb.h"
-#include "common/zahlen.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "platform/vbcolor.h"
 #include "ui/numberfield.h"
 #include "ui/windowfactory.h"
@@ -63,12 +63,12 @@ protected:
         QStylePainter p(this);
         QStyleOptionButton option;
         initStyleOption(&option);
-        option.palette = gemeinsam(option.palette);
+        option.palette = sharedPalette(option.palette);
         p.drawControl(QStyle::CE_PushButton, option);
     }
 
 private:
-    static QPalette gemeinsam(const QPalette &eigene)
+    static QPalette sharedPalette(const QPalette &eigene)
     {
         static QList<QPalette> paletten;
         for (const QPalette &p : std::as_const(paletten))
@@ -85,7 +85,7 @@ private:
 // The sizes of the right-hand column: a keypad key, a wide button, the gap.
 constexpr int K = 752;
 constexpr int B = 1970;
-constexpr int Luecke = 60;
+constexpr int Gap = 60;
 
 } // namespace
 
@@ -207,50 +207,50 @@ void kassa::Form_Load(QSize aussen)
 
 void kassa::anordnen(int W, int H)
 {
-    if (m_angeordnet)
+    if (m_arranged)
         return;
-    m_angeordnet = true;
+    m_arranged = true;
     // The right-hand column, from the bottom up, each control from positions already set.
-    const int schliessenLinks = W - B - Luecke - 150;
-    const int knopfOben = H - 375 - Luecke - 850;
+    const int schliessenLinks = W - B - Gap - 150;
+    const int knopfOben = H - 375 - Gap - 850;
     setzen(cmdschliessen, schliessenLinks, knopfOben, B, 375);
-    const int aLinks = schliessenLinks - B - Luecke;
+    const int aLinks = schliessenLinks - B - Gap;
     setzen(cmda, aLinks, knopfOben, B, 375);
     const QList<QList<QPushButton *>> block{{cmd0, cmd00, cmdkomma, cmdplus, cmdist},
                                             {cmd1, cmd2, cmd3, cmdminus, cmdprozent},
                                             {cmd4, cmd5, cmd6, cmdmal, cmdback},
                                             {cmd7, cmd8, cmd9, cmddiv, cmdc}};
-    int oben = knopfOben - K - Luecke - Luecke;
+    int oben = knopfOben - K - Gap - Gap;
     for (const QList<QPushButton *> &reihe : block) {
         for (int k = 0; k < reihe.size(); ++k)
-            setzen(reihe[k], aLinks + k * (K + Luecke), oben, K, K);
-        oben -= K + Luecke;
+            setzen(reihe[k], aLinks + k * (K + Gap), oben, K, K);
+        oben -= K + Gap;
     }
-    const int siebenOben = oben + K + Luecke;
-    const int anzeigeOben = siebenOben - Luecke - 435;
+    const int siebenOben = oben + K + Gap;
+    const int anzeigeOben = siebenOben - Gap - 435;
     setzen(txtanzeige, aLinks, anzeigeOben, 4000, 435);
-    const int barOben = anzeigeOben - K - Luecke;
+    const int barOben = anzeigeOben - K - Gap;
     setzen(cmdbar, aLinks, barOben, B, K);
-    setzen(cmdlfs, aLinks + Luecke + B, barOben, B, K);
-    const int loeschenOben = barOben - K - Luecke;
+    setzen(cmdlfs, aLinks + Gap + B, barOben, B, K);
+    const int loeschenOben = barOben - K - Gap;
     setzen(cmdloeschen, aLinks, loeschenOben, B, K);
-    setzen(cmdaendern, aLinks + Luecke + B, loeschenOben, B, K);
-    const int summeOben = loeschenOben - 435 - Luecke;
+    setzen(cmdaendern, aLinks + Gap + B, loeschenOben, B, K);
+    const int summeOben = loeschenOben - 435 - Gap;
     setzen(panSumme, aLinks, summeOben, B, 435);
-    setzen(txtSumme, aLinks + Luecke + B, summeOben, B, 435);
-    setzen(grdbon, aLinks, 60, 4000, summeOben - Luecke - Luecke);
-    tastenraster(W, H);
+    setzen(txtSumme, aLinks + Gap + B, summeOben, B, 435);
+    setzen(grdbon, aLinks, 60, 4000, summeOben - Gap - Gap);
+    layOutKeys(W, H);
 }
 
-void kassa::tastenraster(int W, int H)
+void kassa::layOutKeys(int W, int H)
 {
     // Without an article on a place there is no grid to divide.
     if (R < 1 || C < 1)
         return;
-    const int A = W - 4000 - Luecke - Luecke - 200;
+    const int A = W - 4000 - Gap - Gap - 200;
     const int V = H - 850;
-    const qint64 breite = CIntChecked(double(A - (C + 1) * Luecke) / C);
-    const qint64 hoehe = CIntChecked(double(V - (R + 1) * Luecke) / R);
+    const qint64 breite = CIntChecked(double(A - (C + 1) * Gap) / C);
+    const qint64 hoehe = CIntChecked(double(V - (R + 1) * Gap) / R);
     // Keys that would not be a pixel wide or high cannot be shown.
     if (px(int(breite)) < 1 || px(int(hoehe)) < 1)
         return;
@@ -269,7 +269,7 @@ void kassa::tastenraster(int W, int H)
             auto *b = new Taste(this);
             b->setObjectName(QStringLiteral("cmdArtikel_%1").arg(n));
             b->setAutoDefault(false);
-            setzen(b, int((s - 1) * breite + s * Luecke), int((z - 1) * hoehe + z * Luecke), int(breite), int(hoehe));
+            setzen(b, int((s - 1) * breite + s * Gap), int((z - 1) * hoehe + z * Gap), int(breite), int(hoehe));
             cmdArtikel << b;
             const auto k = tasten.constFind({z, s});
             if (k == tasten.constEnd()) {

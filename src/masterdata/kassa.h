@@ -70,8 +70,8 @@ protected:
 private:
     QPushButton *taste(const QString &name, const QString &text, double punkte, const QColor &farbe = {});
     void faerben(int markiert);
-    void tastenraster(int W, int H);
-    bool m_angeordnet = false;
+    void layOutKeys(int W, int H);
+    bool m_arranged = false;
 };
 
 // Registers the cash desk under its window name; nothing in the program opens it.

@@ -1,7 +1,7 @@
 #include "katalogformular.h"
 
+#include "common/numbers.h"
 #include "common/protokoll.h"
-#include "common/zahlen.h"
 #include "ui/accesskeys.h"
 #include "ui/formularuebersetzen.h"
 #include "ui_katalogformular.h"
@@ -11,19 +11,19 @@
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/listrow.h"
 #include "ui/numberfield.h"
 #include "ui/taborder.h"
 #include "ui/waitcursor.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,7 +49,7 @@ namespace {
 // A name whose first three characters read as a number other than 0 ("1", "12 x", "007", ".5").
 // They are read as a leading number is read from a text: blanks, tabs and line feeds count
 // nowhere, so "0 5" reads as 5 and "- 1" as -1.
-bool beginntMitZahl(const QString &getrimmt)
+bool startsWithDigit(const QString &getrimmt)
 {
     QString drei = (getrimmt + QStringLiteral("   ")).left(3);
     static const QRegularExpression leer(QStringLiteral("[ \t\n]"));
@@ -405,7 +405,7 @@ void Katalogformular::Laden()
                 chkaktiv->setChecked(a == 1);
             } else {
                 // Another value shows greyed and is written back as stored until the box is clicked.
-                m_aktivGeladen = a;
+                m_loadedActivity = a;
                 chkaktiv->setCheckState(Qt::PartiallyChecked);
             }
         }
@@ -467,7 +467,7 @@ void Katalogformular::Speichern()
     CatalogueTable::Row zeile;
     zeile.number = txtnummer->text().trimmed().toLongLong();
     zeile.name = txtbezeichnung->text().trimmed();
-    zeile.activity = chkaktiv->checkState() == Qt::PartiallyChecked ? QVariant(m_aktivGeladen)
+    zeile.activity = chkaktiv->checkState() == Qt::PartiallyChecked ? QVariant(m_loadedActivity)
                                                                     : QVariant(chkaktiv->isChecked() ? 1 : 0);
     zeile.remark = txtanmerkung->toPlainText();
     try {
@@ -669,14 +669,14 @@ void Katalogformular::cmdschliessen_Click()
 
 // ---- window set-up, fields and keys ----------------------------------------------------------
 
-QWidget *Katalogformular::rahmenStamm() const
+QWidget *Katalogformular::masterFrame() const
 {
     return m_baum ? Windows::frameOf(m_baum) : nullptr;
 }
 
 void Katalogformular::positionieren()
 {
-    if (QWidget *b = rahmenStamm())
+    if (QWidget *b = masterFrame())
         Windows::placeBeside(const_cast<Katalogformular *>(this), b->geometry());
 }
 
@@ -726,7 +726,7 @@ void Katalogformular::Form_Activate()
 {
     if (QWidget *r = Windows::frameOf(this); r->isMinimized() || r->isMaximized())
         r->showNormal();
-    standardSchaltflaeche();
+    setDefaultButton();
     try {
         m_NurLesen = stamm::BenutzerVerwaltung(this);
     } catch (const DbError &e) {
@@ -744,7 +744,7 @@ void Katalogformular::Form_Deactivate()
     Timer1->start();
 }
 
-void Katalogformular::standardSchaltflaeche()
+void Katalogformular::setDefaultButton()
 {
     cmdok->setDefault(g().EnterAlsTab == 0);
 }
@@ -803,7 +803,7 @@ void Katalogformular::namePruefen(QLineEdit *feld, bool zahlTest, const std::fun
     }
     Fehler = 0;
     const QString t = feld->text().trimmed();
-    if (t.isEmpty() || (zahlTest && beginntMitZahl(t)))
+    if (t.isEmpty() || (zahlTest && startsWithDigit(t)))
         Fehler = 1;
     if (Fehler == 1) {
         if (abgewiesen)
@@ -1026,7 +1026,7 @@ int Katalogformular::seiteEinfuegen(QWidget *seite, const QString &titel)
 void Katalogformular::zahlfeldAnmelden(NumberField *feld, std::function<void()> pruefen)
 {
     connect(feld, &NumberField::invalidEntry, this, [this, feld, pruefen] {
-        m_abgewiesen.insert(feld);
+        m_refused.insert(feld);
         // Refused while the field keeps the focus (Enter): its check reports now. On leaving, the
         // check that follows reports it.
         if (QApplication::focusWidget() == feld)
@@ -1038,7 +1038,7 @@ bool Katalogformular::eingabeAbgewiesen(NumberField *feld)
 {
     // An entry the field still shows as refused is refused at every check, the record check
     // before a save included.
-    return m_abgewiesen.remove(feld) || feld->hasRefusedEntry();
+    return m_refused.remove(feld) || feld->hasRefusedEntry();
 }
 
 NumberField *Katalogformular::betragsfeld(const QString &name, const QString &format, Currency hoechstens)

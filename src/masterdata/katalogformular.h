@@ -295,11 +295,11 @@ private:
     void zurZeile();
     // The fields after the list mode is back: the current row, or empty and disabled.
     void showCurrentRow();
-    void standardSchaltflaeche();
+    void setDefaultButton();
     // The Tab order as the controls that take the focus: the list's filter cells after the list,
     // the tab strip for the tab widget.
     QList<QWidget *> tabStops() const;
-    QWidget *rahmenStamm() const;
+    QWidget *masterFrame() const;
 
     const CatalogueTable m_tabelle{par.tabelle, par.stempeln, par.hoechsteNummer, par.eindeutigeNummer,
                                    par.nummerSpalte};
@@ -307,10 +307,10 @@ private:
     // The next row of page 0 for the fields an instance adds below the form's.
     int m_zeilen = 0;
     QHash<QWidget *, std::function<void(int &)>> m_tasten;
-    QSet<NumberField *> m_abgewiesen;
+    QSet<NumberField *> m_refused;
     int m_NurLesen = 0;
     int m_NurLesenRecht = 0;
-    int m_aktivGeladen = 0; // a stored activity other than 0 and 1, shown greyed
+    int m_loadedActivity = 0; // a stored activity other than 0 and 1, shown greyed
     // The row's key and the rows of `sideParts` as loaded (see there).
     QList<LoadedRecord::Part> sideRecordParts() const;
     LoadedRecord m_sideRows;

@@ -7,12 +7,12 @@
 #include "plant/kennwort.h"
 #include "plant/useraccounts.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/sqlidentifier.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
@@ -21,7 +21,6 @@
 #include "platform/rights.h"
 #include "platform/systemshell.h"
 #include "ui/accesskeys.h"
-#include "ui/fenster.h"
 #include "ui/fieldlimit.h"
 #include "ui/filtergrid.h"
 #include "ui/formsupport.h"
@@ -29,12 +28,13 @@
 #include "ui/listrow.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/progressdisplay.h"
 #include "ui/reportauswahl.h"
 #include "ui/taborder.h"
-#include "ui/progressdisplay.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -62,7 +62,7 @@
 
 namespace {
 
-const QString SortierungSchluessel = QStringLiteral("grdKunden");
+const QString SortKey = QStringLiteral("grdKunden");
 
 // The report form of each document kind: the column of `Kunden` and the templates offered.
 struct Formular
@@ -88,7 +88,7 @@ QString feldText(const QWidget *w)
     return static_cast<const QLineEdit *>(w)->text();
 }
 
-void setFeldText(QWidget *w, const QString &t)
+void setFieldText(QWidget *w, const QString &t)
 {
     if (auto *c = qobject_cast<QComboBox *>(w))
         c->setEditText(t);
@@ -103,16 +103,16 @@ qint64 schluessel(const LookupCombo *c)
 
 // The groups of rights boxes: page of tabBenutzerrechte, column on it, codes, caption; the read
 // and write panels of the evaluation group reach only the codes that offer those boxes.
-struct Rechtegruppe
+struct RightGroup
 {
     int seite;
     int spalte;
     int von;
     int bis;
-    int bisLesen;
+    int lastRead;
     const char *caption;
 };
-constexpr Rechtegruppe Rechtegruppen[6] = {
+constexpr RightGroup RightGroups[6] = {
     {0, 0, 0, 4, 4, " Verkauf"},   {0, 0, 5, 7, 7, "Zukauf"},     {0, 1, 8, 22, 22, " Intern"},
     {1, 0, 31, 45, 45, " Intern"}, {1, 1, 46, 60, 60, " Intern"}, {2, 0, 23, 29, 24, " Intern"},
 };
@@ -128,7 +128,7 @@ bool angeboten(int index)
 }
 
 // The free-text choice fields: the column of the address rows they offer, and their limit.
-struct Auswahlfeld
+struct ChoiceField
 {
     const char *spalte;
     int laenge;
@@ -180,7 +180,7 @@ kunden::kunden(QWidget *parent) : WindowBase(WindowName::Addresses, parent)
     // Commands and the list.
     connect(cmdok, &QPushButton::clicked, this, &kunden::cmdok_Click);
     connect(cmdschliessen, &QPushButton::clicked, this, &kunden::cmdschliessen_Click);
-    onMousePress(cmdschliessen, [this] { abbruchEntschaerfen(); });
+    onMousePress(cmdschliessen, [this] { defuseCancel(); });
     connect(cmdEMail, &QPushButton::clicked, this, &kunden::cmdEMail_Click);
     connect(cmdinternet, &QPushButton::clicked, this, &kunden::cmdinternet_Click);
     connect(cboKunden, &QComboBox::currentIndexChanged, this, &kunden::cboKunden_Click);
@@ -287,7 +287,7 @@ void kunden::connectFields()
         {txtkundenplz, [this] { txtkundenplz_LostFocus(); }},
         {txtKosten, [this] { txtKosten_LostFocus(); }},
     };
-    for (QWidget *w : adressenFelder()) {
+    for (QWidget *w : addressFields()) {
         if (qobject_cast<LookupCombo *>(w))
             continue;
         if (w == chkkundenaktiv) {
@@ -302,12 +302,12 @@ void kunden::connectFields()
     }
     for (QWidget *w :
          std::initializer_list<QWidget *>{txtbenutzername, txtKennwort1, txtKennwort2, txtschluesselcode}) {
-        onGotFocus(w, [this] { kontoEingabe(); });
+        onGotFocus(w, [this] { accountEntry(); });
         onLostFocus(w, [this] { Kontrolle = 1; });
     }
-    onGotFocus(chkAdministrator, [this] { kontoEingabe(); });
+    onGotFocus(chkAdministrator, [this] { accountEntry(); });
     for (QCheckBox *c : chkRecht)
-        onGotFocus(c, [this] { kontoEingabe(); });
+        onGotFocus(c, [this] { accountEntry(); });
     for (QComboBox *c : {cbokundenanrede, cbokundentitel, cbokundenbriefanrede, cbokundenbranche}) {
         onGotFocus(c, [this, c] { auswahl_GotFocus(c); });
         connect(c, &QComboBox::editTextChanged, this, [this, c] { auswahl_Change(c); });
@@ -336,7 +336,7 @@ void kunden::setUpEnterKeys()
     // Where Enter moves while it is to act as Tab: on along the page's order, but from the number
     // past the activity box and from every gender option to the salutation; the rows decided when
     // the key is pressed are in `naechstes`.
-    for (const QList<QWidget *> &seite : {adressenFelder(), zuordnungFelder()})
+    for (const QList<QWidget *> &seite : {addressFields(), zuordnungFelder()})
         for (int i = 0; i + 1 < seite.size(); ++i) {
             QWidget *von = seite[i];
             if (von == chkFirma || von == txtkundeninternet)
@@ -344,7 +344,7 @@ void kunden::setUpEnterKeys()
             QWidget *nach = von == txtkundenkuerzel ? chkkundenkunde : seite[i + 1];
             if (qobject_cast<QRadioButton *>(von))
                 nach = cbokundenanrede;
-            m_enterKette.insert(von, nach);
+            m_enterLinks.insert(von, nach);
         }
     for (QWidget *w : tabReihenfolge()) {
         if (qobject_cast<LookupCombo *>(w) || w == txtkundenanmerkung || qobject_cast<QPushButton *>(w) ||
@@ -376,7 +376,7 @@ LookupBinding kunden::bindung(int feld) const
     b.window = const_cast<kunden *>(this);
     b.editState = const_cast<kunden *>(this);
     b.tab = tabKunden;
-    b.seite = m_felder[feld].seite;
+    b.page = m_felder[feld].seite;
     return b;
 }
 
@@ -433,7 +433,7 @@ void kunden::Form_Load()
             d->setDatabase(db);
     });
     Sortierung = QStringLiteral("Kürzel");
-    Sortierung = AddressTable::sortierung(SortierungLaden(SortierungSchluessel, Sortierung));
+    Sortierung = AddressTable::sortierung(SortierungLaden(SortKey, Sortierung));
     {
         const QSignalBlocker still(cboKunden);
         cboKunden->clear();
@@ -442,7 +442,7 @@ void kunden::Form_Load()
         cboKunden->setCurrentIndex(0);
     }
     cboKunden_Click();
-    kostenAnzeigen();
+    showCosts();
     funktionenkunden();
 }
 
@@ -509,7 +509,7 @@ void kunden::Form_KeyPress(int &KeyAscii)
     EscapeSperre = 1;
     KeyAscii = 0;
     // A new or copied address that was typed into is dropped only when the user says so.
-    if ((Modus == WindowMode::New || Modus == WindowMode::Copy) && eingabeStand() != m_neuStand) {
+    if ((Modus == WindowMode::New || Modus == WindowMode::Copy) && typedState() != m_newRecordState) {
         const Dialogs::Answer antwort =
             dialogs().message(text(QStringLiteral("Allgemein"), QStringLiteral("abbrechen"), QStringLiteral("frage")),
                               MessageTitle(3), Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel);
@@ -585,7 +585,7 @@ void kunden::cmdok_Click()
     });
 }
 
-void kunden::abbruchEntschaerfen()
+void kunden::defuseCancel()
 {
     // Cancelling a new, copied or deleted address checks nothing of what it discards: the leave
     // check of the field the focus comes from is disarmed. Closing an address shown still checks
@@ -717,7 +717,7 @@ void kunden::grdKunden_HeadClick(int ColIndex)
 {
     if (ColIndex >= 0 && ColIndex < AddressTable::spalten().size())
         Sortierung = AddressTable::spalten()[ColIndex].sortierung;
-    SortierungSpeichern(SortierungSchluessel, Sortierung);
+    SortierungSpeichern(SortKey, Sortierung);
     AnzeigeKunden();
 }
 
@@ -787,7 +787,7 @@ void kunden::datkunden_Validate(int &Action, int)
 void kunden::aktivierenkunden(int zwang)
 {
     const bool ein = zwang == 1 || !datkunden->isEmpty();
-    QList<QWidget *> felder = adressenFelder() + zuordnungFelder();
+    QList<QWidget *> felder = addressFields() + zuordnungFelder();
     felder << txtbenutzername << txtKennwort1 << txtKennwort2 << cmdBenutzerLoeschen << txtkundenanmerkung;
     for (QWidget *w : felder)
         w->setEnabled(ein);
@@ -921,11 +921,11 @@ void kunden::chkRolle_Click()
 void kunden::chkMitarbeiter_Click()
 {
     RolleVorbelegen();
-    kostenAnzeigen();
+    showCosts();
     BenutzerverwaltungAktivieren(m_Mitarbeiter == 1 ? -1 : 0, 0);
 }
 
-void kunden::kostenAnzeigen()
+void kunden::showCosts()
 {
     m_Mitarbeiter = chkMitarbeiter->isChecked() ? 1 : 0;
     panKosten->setVisible(m_Mitarbeiter == 1);
@@ -942,7 +942,7 @@ void kunden::EingabeBeginnen()
     Kontrolle = 1;
 }
 
-void kunden::eingabeAdresse()
+void kunden::enterAddress()
 {
     SpeicherStatusAdressen = 1;
     exitsperre1 = 0;
@@ -953,7 +953,7 @@ void kunden::eingabeAdresse()
 void kunden::feldAnmelden(QWidget *feld, bool adresse, std::function<void()> pruefung)
 {
     if (adresse)
-        onGotFocus(feld, [this] { eingabeAdresse(); });
+        onGotFocus(feld, [this] { enterAddress(); });
     else
         onGotFocus(feld, [this] { EingabeBeginnen(); });
     if (pruefung)
@@ -995,7 +995,7 @@ QWidget *kunden::naechstes(QWidget *von) const
             return chkRecht[n];
         return okOderListe();
     }
-    return m_enterKette.value(von);
+    return m_enterLinks.value(von);
 }
 
 void kunden::cbo_KeyPress(int feld, int &KeyAscii)
@@ -1055,7 +1055,7 @@ bool kunden::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-QList<QWidget *> kunden::adressenFelder() const
+QList<QWidget *> kunden::addressFields() const
 {
     return {txtkundenkuerzel,
             chkkundenaktiv,
@@ -1116,7 +1116,7 @@ QList<QWidget *> kunden::tabReihenfolge() const
     for (int i = 0; i < AddressTable::spalten().size(); ++i)
         r << grdKunden->filterCell(i);
     r << tabKunden;
-    for (QWidget *w : adressenFelder()) {
+    for (QWidget *w : addressFields()) {
         r << w;
         // The buttons beside their fields.
         if (w == txtkundenemail)
@@ -1126,7 +1126,7 @@ QList<QWidget *> kunden::tabReihenfolge() const
     }
     r << txtbenutzername << txtKennwort1 << txtKennwort2 << txtschluesselcode << chkAdministrator << cmdBenutzerLoeschen
       << tabBenutzerrechte->tabBar();
-    for (const Rechtegruppe &gr : Rechtegruppen)
+    for (const RightGroup &gr : RightGroups)
         for (int c = gr.von; c <= (gr.bis == 29 ? 30 : gr.bis); ++c)
             r << chkRecht[c] << chkRecht[c + R] << chkRecht[c + 2 * R];
     r << zuordnungFelder();
@@ -1146,7 +1146,7 @@ void kunden::cbo_GotFocus(int feld)
 {
     qint64 key = 0;
     if (feld == Staat || feld == Land || feld == Bezirk) {
-        eingabeAdresse();
+        enterAddress();
         // The list around the row as last loaded or saved, not one chosen since.
         if (Adressanzahl >= 1) {
             const Adresssatz &a = Adresssaetze[1];
@@ -1181,9 +1181,9 @@ bool kunden::textanzeige(int feld, qint32 key)
 
 // ---- load and save -------------------------------------------------------------------------------
 
-const QList<kunden::UnshownColumn> &kunden::unshownColumns()
+const QList<kunden::UnshownAddressColumn> &kunden::unshownColumns()
 {
-    static const QList<UnshownColumn> columns{
+    static const QList<UnshownAddressColumn> columns{
         {"Kunden", "Lnummer", "the address's key"},
         {"Kunden", "status", "every save writes 0"},
         {"Kunden", "Namenszeile", "made by the save from name, first name and title"},
@@ -1204,7 +1204,7 @@ const QList<kunden::UnshownColumn> &kunden::unshownColumns()
 
 void kunden::declareFields()
 {
-    using K = StoredField::Kind;
+    using K = StoredAddressField::Kind;
     const auto rowColumn = [](const QString &spalte) {
         for (const AdressSpalte &s : Adressspalten())
             if (s.spalte == spalte)
@@ -1212,7 +1212,7 @@ void kunden::declareFields()
         return static_cast<const AdressSpalte *>(nullptr);
     };
     const auto plain = [](K kind, QWidget *control, const char *column) {
-        return StoredField{kind, control, QString::fromUtf8(column)};
+        return StoredAddressField{kind, control, QString::fromUtf8(column)};
     };
     m_fields = {plain(K::Code, txtkundenkuerzel, "kürzel")};
     for (const auto &[box, column] :
@@ -1226,18 +1226,18 @@ void kunden::declareFields()
                                                                      {chkMitarbeiter, "ZuordnungMitarbeiter"}})
         m_fields << plain(K::Flag, box, column);
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        m_fields << StoredField{K::Key, cbo[f], m_felder[f].spalte, f};
+        m_fields << StoredAddressField{K::Key, cbo[f], m_felder[f].spalte, f};
     for (int k = 0; k < 8; ++k)
-        m_fields << StoredField{K::Form, cboLLFilter[k], QString::fromUtf8(Formulare[k].spalte), k};
+        m_fields << StoredAddressField{K::Form, cboLLFilter[k], QString::fromUtf8(Formulare[k].spalte), k};
     m_fields << plain(K::Amount, txtKosten, "kosten") << plain(K::Note, txtkundenanmerkung, "Anmerkung")
              << plain(K::Trimmed, txtschluesselcode, "Schlüsselcode");
     // The first address row, in the order it is shown.
     const auto row = [&](QWidget *control, const char *column) {
-        m_fields << StoredField{K::RowText, control, QString::fromUtf8(column), -1,
-                                rowColumn(QString::fromUtf8(column))};
+        m_fields << StoredAddressField{K::RowText, control, QString::fromUtf8(column), -1,
+                                       rowColumn(QString::fromUtf8(column))};
     };
-    m_fields << StoredField{K::Gender, optkundenmaennlich, QStringLiteral("Geschlecht"), -1,
-                            rowColumn(QStringLiteral("Geschlecht"))};
+    m_fields << StoredAddressField{K::Gender, optkundenmaennlich, QStringLiteral("Geschlecht"), -1,
+                                   rowColumn(QStringLiteral("Geschlecht"))};
     row(cbokundenanrede, "Anrede");
     row(cbokundentitel, "Titel");
     row(txtkundenvorname, "Vorname");
@@ -1247,7 +1247,7 @@ void kunden::declareFields()
     row(txtkundenplz, "Plz");
     row(txtkundenort, "Ort");
     for (int f : {Staat, Land, Bezirk})
-        m_fields << StoredField{K::RowKey, cbo[f], m_felder[f].spalte, f, rowColumn(m_felder[f].spalte)};
+        m_fields << StoredAddressField{K::RowKey, cbo[f], m_felder[f].spalte, f, rowColumn(m_felder[f].spalte)};
     row(cbokundenbriefanrede, "Briefanrede");
     row(cbokundenbranche, "Branche");
     row(txtkundenkontaktperson, "Kontaktperson");
@@ -1266,14 +1266,14 @@ void kunden::declareFields()
     row(txtkundeninternet, "Internet");
 }
 
-void kunden::clearField(const StoredField &f)
+void kunden::clearField(const StoredAddressField &f)
 {
-    using K = StoredField::Kind;
+    using K = StoredAddressField::Kind;
     switch (f.kind) {
     case K::Code:
     case K::Trimmed:
     case K::RowText:
-        setFeldText(f.control, QString());
+        setFieldText(f.control, QString());
         break;
     case K::Flag:
         static_cast<QCheckBox *>(f.control)->setChecked(false);
@@ -1306,13 +1306,13 @@ void kunden::clearField(const StoredField &f)
 
 void kunden::emptyFields()
 {
-    for (const StoredField &f : std::as_const(m_fields))
+    for (const StoredAddressField &f : std::as_const(m_fields))
         clearField(f);
     m_kostenAbgelehnt = false;
     Adresssaetze = {Adresssatz()};
     Adressanzahl = 0;
     AdresseAktuell = 1;
-    kostenAnzeigen();
+    showCosts();
     rechteLeeren();
 }
 
@@ -1341,21 +1341,21 @@ void kunden::ladenkunden()
         m_zeile->refresh();
     });
     auto wert = [this](const QString &feld) { return m_zeile->field(feld); };
-    using K = StoredField::Kind;
-    for (const StoredField &f : std::as_const(m_fields))
+    using K = StoredAddressField::Kind;
+    for (const StoredAddressField &f : std::as_const(m_fields))
         if (f.kind == K::Key)
             s([&] { familie(f.lookup).loadRecordList(*dat[f.lookup], *cbo[f.lookup], notNull<qint64>(wert(f.column))); });
     s([&] { SpeicherStatusBenutzer = 0; });
-    for (const StoredField &f : std::as_const(m_fields)) {
+    for (const StoredAddressField &f : std::as_const(m_fields)) {
         if (f.ofRow())
             continue;
         s([&] {
             switch (f.kind) {
             case K::Code:
-                setFeldText(f.control, notNull<QString>(wert(f.column)).trimmed());
+                setFieldText(f.control, notNull<QString>(wert(f.column)).trimmed());
                 break;
             case K::Trimmed:
-                setFeldText(f.control, notNull<QString>(wert(f.column)));
+                setFieldText(f.control, notNull<QString>(wert(f.column)));
                 break;
             case K::Flag: {
                 const int v = notNull<int>(wert(f.column));
@@ -1393,7 +1393,7 @@ void kunden::ladenkunden()
         Adressanzahl = 0;
         AdresseAktuell = 1;
     });
-    for (const StoredField &f : std::as_const(m_fields))
+    for (const StoredAddressField &f : std::as_const(m_fields))
         if (f.kind == K::RowKey)
             s([&] {
                 dat[f.lookup]->setRecordSource(QStringLiteral("select * from %1 where aktiv = 1 order by nummer")
@@ -1419,13 +1419,13 @@ void kunden::ladenkunden()
 
 void kunden::anzeigekundenadressen()
 {
-    using K = StoredField::Kind;
+    using K = StoredAddressField::Kind;
     if (Adressanzahl >= 1) {
         const Adresssatz &a = Adresssaetze[1];
-        for (const StoredField &f : std::as_const(m_fields))
+        for (const StoredAddressField &f : std::as_const(m_fields))
             if (f.kind == K::RowKey)
                 familie(f.lookup).fillList(*dat[f.lookup], familie(f.lookup).ladenBedingung, {a.*f.row->schluessel});
-        for (const StoredField &f : std::as_const(m_fields)) {
+        for (const StoredAddressField &f : std::as_const(m_fields)) {
             if (f.kind == K::Gender) {
                 if (a.Geschlecht == 1)
                     optkundenmaennlich->setChecked(true);
@@ -1434,7 +1434,7 @@ void kunden::anzeigekundenadressen()
                 else if (a.Geschlecht == 3)
                     optkundenjur->setChecked(true);
             } else if (f.kind == K::RowText) {
-                setFeldText(f.control, (a.*f.row->text).trimmed());
+                setFieldText(f.control, (a.*f.row->text).trimmed());
             } else if (f.kind == K::RowKey) {
                 textanzeige(f.lookup, a.*f.row->schluessel);
             }
@@ -1447,9 +1447,9 @@ void kunden::speichernkundenadressen()
 {
     if (SpeicherStatusAdressen != 1)
         return;
-    using K = StoredField::Kind;
+    using K = StoredAddressField::Kind;
     Adresssatz &a = Adresssaetze[AdresseAktuell];
-    for (const StoredField &f : std::as_const(m_fields)) {
+    for (const StoredAddressField &f : std::as_const(m_fields)) {
         if (f.kind == K::Gender) {
             if (optkundenmaennlich->isChecked())
                 a.Geschlecht = 1;
@@ -1468,9 +1468,9 @@ void kunden::speichernkundenadressen()
 
 QList<QPair<QString, QVariant>> kunden::kundenFelder() const
 {
-    using K = StoredField::Kind;
+    using K = StoredAddressField::Kind;
     QList<QPair<QString, QVariant>> r{{QStringLiteral("status"), 0}};
-    for (const StoredField &f : m_fields) {
+    for (const StoredAddressField &f : m_fields) {
         switch (f.kind) {
         case K::Code:
         case K::Trimmed:
@@ -1566,7 +1566,7 @@ void kunden::speichernkunden()
             m_kontoVorhanden = false;
         }
         if (konto)
-            kontoGespeichert(key);
+            accountSaved(key);
     } catch (const DbError &e) {
         SpeicherSperre = 0;
         SpeicherFehler = 1;
@@ -1610,21 +1610,21 @@ void kunden::nummerVorschlagen()
 {
     funktionenkunden();
     sicher(QStringLiteral("laden"), [this] { neuekundennummer(); });
-    m_neuStand = eingabeStand();
+    m_newRecordState = typedState();
     tabKunden->setCurrentIndex(SeiteAdressen);
     txtkundenkuerzel->setFocus(Qt::OtherFocusReason);
 }
 
-QStringList kunden::eingabeStand() const
+QStringList kunden::typedState() const
 {
     QStringList r;
     for (const auto &feld : kundenFelder())
         r << feld.second.toString();
     r << txtKosten->text();
-    for (const StoredField &f : m_fields) {
-        if (f.kind == StoredField::Kind::RowText)
+    for (const StoredAddressField &f : m_fields) {
+        if (f.kind == StoredAddressField::Kind::RowText)
             r << feldText(f.control);
-        else if (f.kind == StoredField::Kind::RowKey)
+        else if (f.kind == StoredAddressField::Kind::RowKey)
             r << QString::number(schluessel(cbo[f.lookup]));
     }
     for (const QRadioButton *o : {optkundenmaennlich, optkundenweiblich, optkundenjur})
@@ -1686,9 +1686,9 @@ void kunden::neukunden()
         setFlag(c, false);
     optkundenmaennlich->setChecked(true);
     tabKunden->setTabEnabled(SeiteBenutzer, false);
-    for (const StoredField &f : std::as_const(m_fields))
-        if (f.kind == StoredField::Kind::RowText)
-            setFeldText(f.control, QString());
+    for (const StoredAddressField &f : std::as_const(m_fields))
+        if (f.kind == StoredAddressField::Kind::RowText)
+            setFieldText(f.control, QString());
     auto ersteZeile = [this](int f) {
         if (!dat[f]->isEmpty())
             textanzeige(f, qint32(dat[f]->value(0, QStringLiteral("Lnummer")).toLongLong()));
@@ -1755,9 +1755,9 @@ void kunden::loeschenkunden()
 
 namespace {
 
-const Auswahlfeld *auswahlfeld(const kunden &k, const QComboBox *feld)
+const ChoiceField *choiceField(const kunden &k, const QComboBox *feld)
 {
-    static constexpr Auswahlfeld felder[] = {{"Anrede", 20}, {"Titel", 20}, {"Briefanrede", 50}, {"Branche", 30}};
+    static constexpr ChoiceField felder[] = {{"Anrede", 20}, {"Titel", 20}, {"Briefanrede", 50}, {"Branche", 30}};
     const QComboBox *reihe[] = {k.cbokundenanrede, k.cbokundentitel, k.cbokundenbriefanrede, k.cbokundenbranche};
     for (int i = 0; i < 4; ++i)
         if (reihe[i] == feld)
@@ -1769,8 +1769,8 @@ const Auswahlfeld *auswahlfeld(const kunden &k, const QComboBox *feld)
 
 void kunden::auswahl_GotFocus(QComboBox *feld)
 {
-    eingabeAdresse();
-    const Auswahlfeld *a = auswahlfeld(*this, feld);
+    enterAddress();
+    const ChoiceField *a = choiceField(*this, feld);
     const QString text = feld->currentText();
     QStringList werte;
     QSqlQuery q(datkunden->database());
@@ -1798,7 +1798,7 @@ void kunden::auswahl_GotFocus(QComboBox *feld)
 
 void kunden::auswahl_Change(QComboBox *feld)
 {
-    const Auswahlfeld *a = auswahlfeld(*this, feld);
+    const ChoiceField *a = choiceField(*this, feld);
     if (!a || feld->currentText().size() <= a->laenge)
         return;
     feld->setEditText(feld->currentText().left(a->laenge));
@@ -1813,12 +1813,12 @@ AddressTable::RewriteRules kunden::rewriteRules() const
     const auto behalten = [this](const QWidget *feld, const QString &t) {
         if (auto *l = qobject_cast<const QLineEdit *>(feld))
             return FieldLimit::cut(t, FieldLimit::limit(l));
-        const Auswahlfeld *a = auswahlfeld(*this, qobject_cast<const QComboBox *>(feld));
+        const ChoiceField *a = choiceField(*this, qobject_cast<const QComboBox *>(feld));
         return a && t.size() > a->laenge ? t.left(a->laenge) : t;
     };
-    using K = StoredField::Kind;
+    using K = StoredAddressField::Kind;
     QHash<int, QWidget *> felder;
-    for (const StoredField &f : m_fields)
+    for (const StoredAddressField &f : m_fields)
         if (f.kind == K::RowText)
             felder.insert(int(f.row - Adressspalten().data()), f.control);
     r.field = [felder, behalten](int spalte, const QString &t) {
@@ -1827,7 +1827,7 @@ AddressTable::RewriteRules kunden::rewriteRules() const
     };
     r.number = [this, behalten](const QString &t) { return behalten(txtkundenkuerzel, t); };
     r.keyCode = [this, behalten](const QString &t) { return behalten(txtschluesselcode, t); };
-    for (const StoredField &f : m_fields) {
+    for (const StoredAddressField &f : m_fields) {
         if (f.kind == K::Key)
             r.references << qMakePair(f.column, familie(f.lookup).tabelle);
         else if (f.kind == K::RowKey)
@@ -1886,7 +1886,7 @@ void kunden::rechteAufbauen()
         return l;
     };
     for (int g = 0; g < 6; ++g) {
-        const Rechtegruppe &gr = Rechtegruppen[g];
+        const RightGroup &gr = RightGroups[g];
         QWidget *seite = seiten[gr.seite];
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(4);
@@ -1933,7 +1933,7 @@ void kunden::rechteAufbauen()
         connect(chkRecht[i], &QCheckBox::toggled, this, [this, i] { chkRecht_Click(i); });
 }
 
-void kunden::kontoEingabe()
+void kunden::accountEntry()
 {
     SpeicherStatusAdressen = 1;
     exitsperre1 = 0;
@@ -1951,7 +1951,7 @@ void kunden::rechteLeeren()
     chkAdministrator->setChecked(false);
     for (QCheckBox *c : chkRecht)
         c->setChecked(false);
-    m_kennwortGespeichert = false;
+    m_passwordSaved = false;
     m_kontoVorhanden = false;
 }
 
@@ -1966,7 +1966,7 @@ void kunden::LadenBenutzerRechte(qint64 key)
         chkAdministrator->setChecked(false);
         for (QCheckBox *c : chkRecht)
             c->setChecked(false);
-        m_kennwortGespeichert = false;
+        m_passwordSaved = false;
         m_kontoVorhanden = false;
         return;
     }
@@ -1976,7 +1976,7 @@ void kunden::LadenBenutzerRechte(qint64 key)
     BenutzerRechte = k.rechte;
     txtKennwort1->clear();
     txtKennwort2->clear();
-    m_kennwortGespeichert = k.kennwort;
+    m_passwordSaved = k.kennwort;
     RechteAnzeigen();
 }
 
@@ -2020,11 +2020,11 @@ void kunden::kontoSchreiben(qint64 key, const QString &hash)
                                   chkAdministrator->isChecked() ? 1 : 0, BenutzerRechte, behalten);
 }
 
-void kunden::kontoGespeichert(qint64 key)
+void kunden::accountSaved(qint64 key)
 {
     m_kontoVorhanden = true;
     if (!txtKennwort1->text().isEmpty())
-        m_kennwortGespeichert = true;
+        m_passwordSaved = true;
     txtKennwort1->clear();
     txtKennwort2->clear();
     dialogs().message(text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("ändern")), MessageTitle(5),
@@ -2042,7 +2042,7 @@ void kunden::SpeichernBenutzerRechte(qint64 key)
         throw DbError::make(DbError::Kind::Other, 0,
                             text(QStringLiteral("Benutzerverwaltung"), {}, QStringLiteral("fremd")));
     kontoSchreiben(key, kennwortHash());
-    kontoGespeichert(key);
+    accountSaved(key);
 }
 
 void kunden::LoeschenBenutzerRechte(qint64 key)
@@ -2054,7 +2054,7 @@ void kunden::LoeschenBenutzerRechte(qint64 key)
 void kunden::kontoPruefen()
 {
     Fehler = 0;
-    const bool kennwort = !txtKennwort1->text().isEmpty() || (txtKennwort2->text().isEmpty() && m_kennwortGespeichert);
+    const bool kennwort = !txtKennwort1->text().isEmpty() || (txtKennwort2->text().isEmpty() && m_passwordSaved);
     const bool name = !txtbenutzername->text().trimmed().isEmpty();
     auto verweigern = [this](const QString &element) {
         Fehler = 1;
@@ -2136,7 +2136,7 @@ void kunden::RechteBereichSetzen(int von, int bis, int art)
         if (art == 3 || art == 4)
             chkRecht[c + 2 * R]->setChecked(neu);
     }
-    kontoEingabe();
+    accountEntry();
 }
 
 void kunden::panel_Click(QLabel *panel)
@@ -2144,13 +2144,13 @@ void kunden::panel_Click(QLabel *panel)
     if (!panel->isEnabled())
         return;
     for (int g = 0; g < 6; ++g) {
-        const Rechtegruppe &gr = Rechtegruppen[g];
+        const RightGroup &gr = RightGroups[g];
         if (panel == panBezeichnung[g])
             RechteBereichSetzen(gr.von, gr.bis, 4);
         else if (panel == panLesen[g])
-            RechteBereichSetzen(gr.von, gr.bisLesen, 1);
+            RechteBereichSetzen(gr.von, gr.lastRead, 1);
         else if (panel == panSchreiben[g])
-            RechteBereichSetzen(gr.von, gr.bisLesen, 2);
+            RechteBereichSetzen(gr.von, gr.lastRead, 2);
         else if (panel == panAuswertung[g])
             RechteBereichSetzen(gr.von, gr.bis, 3);
     }

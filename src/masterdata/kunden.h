@@ -165,7 +165,7 @@ public:
 
     // One stored field of the address: the control that shows it, its column and how the two
     // meet. The load, save and clear of an address are made from the table of them.
-    struct StoredField
+    struct StoredAddressField
     {
         enum class Kind {
             Code,    // a text shown and written without its surrounding blanks
@@ -189,15 +189,15 @@ public:
     };
     // The stored fields in the order the load shows them: those of `Kunden`, then those of the
     // first address row.
-    const QList<StoredField> &storedFields() const { return m_fields; }
+    const QList<StoredAddressField> &storedFields() const { return m_fields; }
     // A column of `Kunden` or `Adressen` the window does not show, with why.
-    struct UnshownColumn
+    struct UnshownAddressColumn
     {
         const char *table;
         const char *column;
         const char *reason;
     };
-    static const QList<UnshownColumn> &unshownColumns();
+    static const QList<UnshownAddressColumn> &unshownColumns();
 
     // The fixed controls are the form's (kunden.ui); these are made in code, under the names the
     // texts and the shared routines use.
@@ -252,13 +252,13 @@ private:
     // The field a GotFocus of entry kind "A" (the address rows count as changed) or "R"
     // (EingabeBeginnen) starts, and what its LostFocus checks; no check sets Kontrolle to 1.
     void feldAnmelden(QWidget *feld, bool adresse, std::function<void()> pruefung = {});
-    void eingabeAdresse();
+    void enterAddress();
     // Before the close button takes the focus (a click or Escape): disarms the pending check
     // while an edit is cancelled.
-    void abbruchEntschaerfen();
+    void defuseCancel();
     // Every field emptied, so that nothing of the address shown before stays.
     void emptyFields();
-    void kostenAnzeigen();
+    void showCosts();
     // The check of a field that must not be empty.
     void pflichtfeldPruefen(QLineEdit *feld);
     // Runs a handler that the window's events call; a database error is reported, the window
@@ -274,11 +274,11 @@ private:
     void setUpLookups();
     void connectFields();
     void setUpEnterKeys();
-    void clearField(const StoredField &f);
+    void clearField(const StoredAddressField &f);
     // A box set to a stored or a new address's value; when it changes it reacts as to a click.
     void setFlag(QCheckBox *box, bool value);
     // The fields of the pages "Adressen" and "Zuordnung" in the order Enter and Tab walk them.
-    QList<QWidget *> adressenFelder() const;
+    QList<QWidget *> addressFields() const;
     QList<QWidget *> zuordnungFelder() const;
     QList<QWidget *> tabReihenfolge() const;
     // The columns of `Kunden` from the fields, in the order the save sets them.
@@ -288,18 +288,18 @@ private:
     bool eingabeStarten(WindowMode modus);
     void nummerVorschlagen();
     // What the fields of the address show, to tell whether a new address was typed into.
-    QStringList eingabeStand() const;
+    QStringList typedState() const;
     // The rights page: the groups of boxes with their header panels.
     void rechteAufbauen();
     void rechteLeeren();
-    void kontoEingabe();
+    void accountEntry();
     // The account rules checked before a save of an employee.
     void kontoPruefen();
     // Writes the account in the save's transaction, with the stored form of a new password.
     void kontoSchreiben(qint64 key, const QString &hash);
     // The stored form of the typed password; empty when none was typed.
     QString kennwortHash() const;
-    void kontoGespeichert(qint64 key);
+    void accountSaved(qint64 key);
     // The message of a save the database refused.
     void speichernFehler(const DbError &e);
     bool kontoWirdGeschrieben() const { return m_Mitarbeiter == 1 && SpeicherStatusBenutzer == 1; }
@@ -307,16 +307,16 @@ private:
 
     DataControl *m_zeile = nullptr; // the whole row of the address being loaded
     std::array<Feld, NachschlagAnzahl> m_felder{};
-    QList<StoredField> m_fields;
-    QHash<QWidget *, QWidget *> m_enterKette;
+    QList<StoredAddressField> m_fields;
+    QHash<QWidget *, QWidget *> m_enterLinks;
     QHash<QObject *, QWidget *> m_tasten; // the widget a key reaches, to the field it belongs to
     bool m_geladen = false;
     // The fields of a new or copied address as its entry began.
-    QStringList m_neuStand;
+    QStringList m_newRecordState;
     bool m_kostenAbgelehnt = false;
     int m_NurLesenRecht = 0;
     int m_Mitarbeiter = 0;
-    bool m_kennwortGespeichert = false;
+    bool m_passwordSaved = false;
     bool m_kontoVorhanden = false;
     // The account rules found an employee without name and password: the save removes his account.
     bool m_kontoEntfernen = false;

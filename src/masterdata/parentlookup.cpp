@@ -76,7 +76,7 @@ void ParentLookup::binden()
     m_bindung.window = &m_fenster;
     m_bindung.editState = &m_fenster;
     m_bindung.tab = m_fenster.tab;
-    m_bindung.seite = 0;
+    m_bindung.page = 0;
 }
 
 int ParentLookup::textanzeige(qint64 schluessel)

@@ -46,7 +46,7 @@ public:
 
     const Beschreibung &beschreibung() const { return m_b; }
     // The tab page shown when the check on leaving refuses the field (the first unless set).
-    void aufSeite(int seite) { m_bindung.seite = seite; }
+    void aufSeite(int seite) { m_bindung.page = seite; }
     // Shows the parent with this key when the current list holds it: 1, else 0 (nothing changed).
     int textanzeige(qint64 schluessel);
     // The list for a loaded row, holding its stored parent (none: the list stays as it is).

@@ -31,16 +31,16 @@
 #include "stammzeitraeume.h"
 #include "stammzuordnungen.h"
 
-#include "common/betrieb.h"
-#include "common/standardwerte.h"
+#include "common/defaults.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -117,7 +117,7 @@ QList<CatalogueEntry> &katalog()
     return t;
 }
 
-CatalogueEntry *eintragMitSchluessel(const QString &schluessel)
+CatalogueEntry *entryWithKey(const QString &schluessel)
 {
     for (CatalogueEntry &e : katalog())
         if (e.schluessel == schluessel)
@@ -140,7 +140,7 @@ int platz(const CatalogueEntry &e, int programmtyp)
 }
 
 // The code whose digit shows the node: only the biogas tree asks for the user's rights.
-QString knotenCode(const CatalogueEntry &e, int programmtyp)
+QString nodeCode(const CatalogueEntry &e, int programmtyp)
 {
     if (programmtyp != 7)
         return {};
@@ -148,7 +148,7 @@ QString knotenCode(const CatalogueEntry &e, int programmtyp)
 }
 
 // The catalogues of a program type's tree, in the tree's order.
-QList<const CatalogueEntry *> baumKatalog(int programmtyp)
+QList<const CatalogueEntry *> treeCatalogue(int programmtyp)
 {
     QList<const CatalogueEntry *> out;
     for (const CatalogueEntry &e : katalog())
@@ -161,7 +161,7 @@ QList<const CatalogueEntry *> baumKatalog(int programmtyp)
 }
 
 // The right codes of every catalogue, back to back: master data as a whole.
-const QString &katalogCodes()
+const QString &catalogueCodes()
 {
     static const QString codes = [] {
         QString c;
@@ -181,13 +181,13 @@ const QList<CatalogueEntry> &stamm::katalogTabelle()
 
 void stamm::editorRegistrieren(const QString &schluessel, Factory f)
 {
-    if (CatalogueEntry *e = eintragMitSchluessel(schluessel))
+    if (CatalogueEntry *e = entryWithKey(schluessel))
         e->fabrik = std::move(f);
 }
 
 bool stamm::editorRegistriert(const QString &schluessel)
 {
-    const CatalogueEntry *e = eintragMitSchluessel(schluessel);
+    const CatalogueEntry *e = entryWithKey(schluessel);
     return e && e->fabrik;
 }
 
@@ -293,8 +293,8 @@ void stamm::Form_Load()
     tvstammdaten->clear();
     knoten = knotenAnlegen({}, QStringLiteral("Stammdaten"));
     const int typ = g().ProgramTypeNr;
-    for (const CatalogueEntry *e : baumKatalog(typ)) {
-        const QString code = knotenCode(*e, typ);
+    for (const CatalogueEntry *e : treeCatalogue(typ)) {
+        const QString code = nodeCode(*e, typ);
         if (code.isEmpty())
             knoten = knotenAnlegen(QStringLiteral("Stammdaten"), e->schluessel);
         else
@@ -401,12 +401,12 @@ void stamm::knotensetzen(const QString &schluessel)
         QApplication::restoreOverrideCursor();
         return;
     }
-    const CatalogueEntry *eintrag = eintragMitSchluessel(schluessel);
+    const CatalogueEntry *eintrag = entryWithKey(schluessel);
     if (k && eintrag && eintrag->fabrik) {
         try {
             // A catalogue without a right code follows the user's general master-data right,
             // never the right another window checked before.
-            const int recht = eintrag->code.isEmpty() ? (g().Rechte.mayWriteSome(katalogCodes()) ? 0 : -1)
+            const int recht = eintrag->code.isEmpty() ? (g().Rechte.mayWriteSome(catalogueCodes()) ? 0 : -1)
                                                       : SchreibrechtPruefen(eintrag->code);
             QWidget *ed = eintrag->fabrik(this);
             m_editor = ed;

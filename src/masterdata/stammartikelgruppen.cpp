@@ -4,10 +4,10 @@
 #include "stamm.h"
 
 #include "common/datacontrol.h"
+#include "common/numbers.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/dialogs.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "platform/vbcolor.h"
 #include "ui/lookupcombo.h"
@@ -31,8 +31,8 @@ namespace {
 
 constexpr int RowCount = 5;
 // The share to settle: 0 to 99,99 percent.
-const Currency AnteilMax = Currency::fromRaw(999900);
-constexpr qint64 KontoMax = 999999;
+const Currency ShareMax = Currency::fromRaw(999900);
+constexpr qint64 AccountMax = 999999;
 
 // Colours of a matrix field, for every state it can be in.
 void faerben(QWidget *w, const QColor &grund, const QColor &schrift)
@@ -45,7 +45,7 @@ void faerben(QWidget *w, const QColor &grund, const QColor &schrift)
     w->setPalette(p);
 }
 
-QString rechts3(int nummer)
+QString rightAligned3(int nummer)
 {
     return (QStringLiteral("   ") + QString::number(nummer)).right(3);
 }
@@ -65,7 +65,7 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
 {
     auto *seite = new QWidget;
     Ui::stammartikelgruppen::setupUi(seite);
-    seiteMatrix = seiteEinfuegen(seite, QStringLiteral("Steuersätze/Konten"));
+    matrixPage = seiteEinfuegen(seite, QStringLiteral("Steuersätze/Konten"));
     // The headings as wide as their column's fields; the longer ones take two lines.
     lblustsatz->setFixedWidth(px(1000));
     lblverrechnen->setFixedWidth(px(800));
@@ -140,15 +140,15 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
         // Events of the row's fields.
         for (const Nachschlag n : {VerkaufUst, VerkaufKst, ZukaufUst, ZukaufKst}) {
             LookupCombo *c = combo(n, r);
-            onGotFocus(c, [this, n, r] { nachschlagBetreten(n, r); });
-            onLostFocus(c, [this, n, r] { nachschlagVerlassen(n, r); });
-            onKeyPress(c->lineEdit(), [this, n, r](int &k) { nachschlagTaste(n, r, k); });
-            connect(c, &LookupCombo::userTextChanged, this, [this, n, r] { nachschlagSuchen(n, r); });
-            connect(c, &LookupCombo::rowChosen, this, [this, n, r] { nachschlagWahl(n, r); });
+            onGotFocus(c, [this, n, r] { lookupEntered(n, r); });
+            onLostFocus(c, [this, n, r] { lookupLeft(n, r); });
+            onKeyPress(c->lineEdit(), [this, n, r](int &k) { lookupKey(n, r, k); });
+            connect(c, &LookupCombo::userTextChanged, this, [this, n, r] { lookupSearch(n, r); });
+            connect(c, &LookupCombo::rowChosen, this, [this, n, r] { lookupChosen(n, r); });
             connect(c, &LookupCombo::keyDown, this, [this, n, r](int key, Qt::KeyboardModifiers) {
                 if (key == Qt::Key_Backspace) {
                     int k = 8;
-                    nachschlagTaste(n, r, k);
+                    lookupKey(n, r, k);
                 }
             });
         }
@@ -158,7 +158,7 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
                 verkauf ? txtsteuergruppenverkaufverrechnen_LostFocus(r)
                         : txtsteuergruppenzukaufverrechnen_LostFocus(r);
             };
-            onGotFocus(f, [this, r] { matrixBetreten(r); });
+            onGotFocus(f, [this, r] { matrixEntered(r); });
             onLostFocus(f, verlassen);
             onKeyPress(f, [this, r, verkauf](int &k) {
                 verkauf ? txtsteuergruppenverkaufverrechnen_KeyPress(r, k)
@@ -186,7 +186,7 @@ stammartikelgruppen::stammartikelgruppen(stamm *baum, QWidget *parent)
             QLineEdit *f = konten[i].first;
             const auto verlassen = konten[i].second;
             const auto taste = kontoTasten[i];
-            onGotFocus(f, [this, r] { matrixBetreten(r); });
+            onGotFocus(f, [this, r] { matrixEntered(r); });
             onLostFocus(f, [this, r, verlassen] { (this->*verlassen)(r); });
             onKeyPress(f, [this, r, taste](int &k) { (this->*taste)(r, k); });
         }
@@ -287,7 +287,7 @@ void stammartikelgruppen::zeigen(int k, int index)
                                            : e.zukaufkst;
         familie(n).LoadList(bindung(n, index), s);
     }
-    pansteuergruppe[index]->setText(rechts3(e.nummer) + u' ' + e.bezeichnung);
+    pansteuergruppe[index]->setText(rightAligned3(e.nummer) + u' ' + e.bezeichnung);
     // A key that names no row (deleted since) shows an empty look-up, never the row shown before.
     auto nachschlag = [this, index](Nachschlag n, qint64 s) {
         combo(n, index)->setText({});
@@ -362,14 +362,14 @@ bool stammartikelgruppen::textanzeige(Nachschlag n, int index, qint64 lnummer)
 
 void stammartikelgruppen::vsbsteuergruppen_Change()
 {
-    if (ScrollenAktiv != 1 || m_blaettert)
+    if (ScrollenAktiv != 1 || m_browsing)
         return;
-    m_blaettert = true;
+    m_browsing = true;
     auto zurueck = [this] {
         // The rows keep what was typed; the bar goes back without paging.
         const QSignalBlocker still(vsbsteuergruppen);
         vsbsteuergruppen->setValue(SteuergruppeErsteZeile);
-        m_blaettert = false;
+        m_browsing = false;
     };
     // The field left for the scroll bar checks itself first, on what it shows.
     Fehler = 0;
@@ -382,7 +382,7 @@ void stammartikelgruppen::vsbsteuergruppen_Change()
     speichernsteuergruppen();
     SteuergruppeErsteZeile = vsbsteuergruppen->value();
     ladensteuergruppen();
-    m_blaettert = false;
+    m_browsing = false;
 }
 
 // ---- the look-ups -------------------------------------------------------------------------------
@@ -451,7 +451,7 @@ LookupBinding stammartikelgruppen::bindung(Nachschlag n, int index)
     b.editState = this;
     b.tab = tab;
     b.index = index;
-    b.seite = seiteMatrix;
+    b.page = matrixPage;
     return b;
 }
 
@@ -474,16 +474,16 @@ qint64 stammartikelgruppen::schluessel(Nachschlag n, int index) const
     return e.zukaufkst;
 }
 
-void stammartikelgruppen::matrixBetreten(int index)
+void stammartikelgruppen::matrixEntered(int index)
 {
     SpeicherStatus = 1;
     ZeileBearbeitet[index] = 1;
     Kontrolle = 1;
 }
 
-void stammartikelgruppen::nachschlagBetreten(Nachschlag n, int index)
+void stammartikelgruppen::lookupEntered(Nachschlag n, int index)
 {
-    matrixBetreten(index);
+    matrixEntered(index);
     try {
         // The list is built from the key in the row store, whatever the field shows meanwhile.
         familie(n).LoadList(bindung(n, index), schluessel(n, index));
@@ -492,7 +492,7 @@ void stammartikelgruppen::nachschlagBetreten(Nachschlag n, int index)
     }
 }
 
-void stammartikelgruppen::nachschlagTaste(Nachschlag n, int index, int &KeyAscii)
+void stammartikelgruppen::lookupKey(Nachschlag n, int index, int &KeyAscii)
 {
     LookupCombo *c = combo(n, index);
     if (KeyAscii == 13 && c->enterRow() >= 0) {
@@ -510,7 +510,7 @@ void stammartikelgruppen::nachschlagTaste(Nachschlag n, int index, int &KeyAscii
         c->deleteSelectedText();
 }
 
-void stammartikelgruppen::nachschlagSuchen(Nachschlag n, int index)
+void stammartikelgruppen::lookupSearch(Nachschlag n, int index)
 {
     try {
         familie(n).Search(bindung(n, index));
@@ -519,7 +519,7 @@ void stammartikelgruppen::nachschlagSuchen(Nachschlag n, int index)
     }
 }
 
-void stammartikelgruppen::nachschlagWahl(Nachschlag n, int index)
+void stammartikelgruppen::lookupChosen(Nachschlag n, int index)
 {
     // The key of the row picked, shown by the caption routine of its look-up.
     LookupCombo *c = combo(n, index);
@@ -527,7 +527,7 @@ void stammartikelgruppen::nachschlagWahl(Nachschlag n, int index)
     textanzeige(n, index, qint64(Val(c->tag())));
 }
 
-void stammartikelgruppen::nachschlagVerlassen(Nachschlag n, int index)
+void stammartikelgruppen::lookupLeft(Nachschlag n, int index)
 {
     try {
         familie(n).Pruefen(bindung(n, index));
@@ -546,110 +546,110 @@ void stammartikelgruppen::enterNach(QWidget *naechstes, int &KeyAscii)
 
 void stammartikelgruppen::cbosteuergruppenverkaufustsatz_GotFocus(int Index)
 {
-    nachschlagBetreten(VerkaufUst, Index);
+    lookupEntered(VerkaufUst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenverkaufustsatz_Change(int Index)
 {
-    nachschlagSuchen(VerkaufUst, Index);
+    lookupSearch(VerkaufUst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenverkaufustsatz_Click(int Index)
 {
-    nachschlagWahl(VerkaufUst, Index);
+    lookupChosen(VerkaufUst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenverkaufustsatz_KeyPress(int Index, int &KeyAscii)
 {
-    nachschlagTaste(VerkaufUst, Index, KeyAscii);
+    lookupKey(VerkaufUst, Index, KeyAscii);
 }
 
 void stammartikelgruppen::cbosteuergruppenverkaufustsatz_LostFocus(int Index)
 {
-    nachschlagVerlassen(VerkaufUst, Index);
+    lookupLeft(VerkaufUst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenverkaufkst_GotFocus(int Index)
 {
-    nachschlagBetreten(VerkaufKst, Index);
+    lookupEntered(VerkaufKst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenverkaufkst_Change(int Index)
 {
-    nachschlagSuchen(VerkaufKst, Index);
+    lookupSearch(VerkaufKst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenverkaufkst_Click(int Index)
 {
-    nachschlagWahl(VerkaufKst, Index);
+    lookupChosen(VerkaufKst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenverkaufkst_KeyPress(int Index, int &KeyAscii)
 {
-    nachschlagTaste(VerkaufKst, Index, KeyAscii);
+    lookupKey(VerkaufKst, Index, KeyAscii);
 }
 
 void stammartikelgruppen::cbosteuergruppenverkaufkst_LostFocus(int Index)
 {
-    nachschlagVerlassen(VerkaufKst, Index);
+    lookupLeft(VerkaufKst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufustsatz_GotFocus(int Index)
 {
-    nachschlagBetreten(ZukaufUst, Index);
+    lookupEntered(ZukaufUst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufustsatz_Change(int Index)
 {
-    nachschlagSuchen(ZukaufUst, Index);
+    lookupSearch(ZukaufUst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufustsatz_Click(int Index)
 {
-    nachschlagWahl(ZukaufUst, Index);
+    lookupChosen(ZukaufUst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufustsatz_KeyPress(int Index, int &KeyAscii)
 {
-    nachschlagTaste(ZukaufUst, Index, KeyAscii);
+    lookupKey(ZukaufUst, Index, KeyAscii);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufustsatz_LostFocus(int Index)
 {
-    nachschlagVerlassen(ZukaufUst, Index);
+    lookupLeft(ZukaufUst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufkst_GotFocus(int Index)
 {
-    nachschlagBetreten(ZukaufKst, Index);
+    lookupEntered(ZukaufKst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufkst_Change(int Index)
 {
-    nachschlagSuchen(ZukaufKst, Index);
+    lookupSearch(ZukaufKst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufkst_Click(int Index)
 {
-    nachschlagWahl(ZukaufKst, Index);
+    lookupChosen(ZukaufKst, Index);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufkst_KeyPress(int Index, int &KeyAscii)
 {
-    nachschlagTaste(ZukaufKst, Index, KeyAscii);
+    lookupKey(ZukaufKst, Index, KeyAscii);
 }
 
 void stammartikelgruppen::cbosteuergruppenzukaufkst_LostFocus(int Index)
 {
-    nachschlagVerlassen(ZukaufKst, Index);
+    lookupLeft(ZukaufKst, Index);
 }
 
 // ---- the shares and the accounts ----------------------------------------------------------------
 
-void stammartikelgruppen::matrixAbweisen(QWidget *feld, const QString &element)
+void stammartikelgruppen::refuseMatrixValue(QWidget *feld, const QString &element)
 {
     Fehler = 1;
-    tab->setCurrentIndex(seiteMatrix);
+    tab->setCurrentIndex(matrixPage);
     dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(element, {}, QStringLiteral("fehler2")),
                       MessageTitle(1), Dialogs::Icon::Critical);
@@ -675,16 +675,16 @@ void stammartikelgruppen::kontoPruefen(QLineEdit *feld, const QString &element)
         QString ziffern = s.left(n);
         while (ziffern.size() > 1 && ziffern.front() == u'0')
             ziffern.remove(0, 1);
-        if (ziffern.size() > 6 || (!ziffern.isEmpty() && ziffern.toLongLong() > KontoMax))
+        if (ziffern.size() > 6 || (!ziffern.isEmpty() && ziffern.toLongLong() > AccountMax))
             Fehler = 1;
     }
     if (Fehler == 1)
-        matrixAbweisen(feld, element);
+        refuseMatrixValue(feld, element);
     else
         Kontrolle = 1;
 }
 
-void stammartikelgruppen::anteilPruefen(NumberField *feld, const QString &element)
+void stammartikelgruppen::checkShare(NumberField *feld, const QString &element)
 {
     if (Kontrolle != 1) {
         Kontrolle = 1;
@@ -694,15 +694,15 @@ void stammartikelgruppen::anteilPruefen(NumberField *feld, const QString &elemen
     Fehler = 0;
     QString t = feld->text(); // the field keeps its text
     const Currency wert = Currency::fromDouble(ZahlAusText2(t));
-    if (eingabeAbgewiesen(feld) || wert < Currency() || wert > AnteilMax)
-        matrixAbweisen(feld, element);
+    if (eingabeAbgewiesen(feld) || wert < Currency() || wert > ShareMax)
+        refuseMatrixValue(feld, element);
     else
         Kontrolle = 1;
 }
 
 void stammartikelgruppen::txtsteuergruppenverkaufverrechnen_GotFocus(int Index)
 {
-    matrixBetreten(Index);
+    matrixEntered(Index);
 }
 
 void stammartikelgruppen::txtsteuergruppenverkaufverrechnen_KeyPress(int Index, int &KeyAscii)
@@ -712,17 +712,17 @@ void stammartikelgruppen::txtsteuergruppenverkaufverrechnen_KeyPress(int Index, 
 
 void stammartikelgruppen::txtsteuergruppenverkaufverrechnen_LostFocus(int Index)
 {
-    anteilPruefen(txtsteuergruppenverkaufverrechnen[Index], QStringLiteral("txtsteuergruppenverkaufverrechnen"));
+    checkShare(txtsteuergruppenverkaufverrechnen[Index], QStringLiteral("txtsteuergruppenverkaufverrechnen"));
 }
 
 void stammartikelgruppen::txtsteuergruppenverkaufverrechnen_Error(int Index)
 {
-    matrixAbweisen(txtsteuergruppenverkaufverrechnen[Index], QStringLiteral("txtsteuergruppenverkaufverrechnen"));
+    refuseMatrixValue(txtsteuergruppenverkaufverrechnen[Index], QStringLiteral("txtsteuergruppenverkaufverrechnen"));
 }
 
 void stammartikelgruppen::txtsteuergruppenzukaufverrechnen_GotFocus(int Index)
 {
-    matrixBetreten(Index);
+    matrixEntered(Index);
 }
 
 void stammartikelgruppen::txtsteuergruppenzukaufverrechnen_KeyPress(int Index, int &KeyAscii)
@@ -732,17 +732,17 @@ void stammartikelgruppen::txtsteuergruppenzukaufverrechnen_KeyPress(int Index, i
 
 void stammartikelgruppen::txtsteuergruppenzukaufverrechnen_LostFocus(int Index)
 {
-    anteilPruefen(txtsteuergruppenzukaufverrechnen[Index], QStringLiteral("txtsteuergruppenzukaufverrechnen"));
+    checkShare(txtsteuergruppenzukaufverrechnen[Index], QStringLiteral("txtsteuergruppenzukaufverrechnen"));
 }
 
 void stammartikelgruppen::txtsteuergruppenzukaufverrechnen_Error(int Index)
 {
-    matrixAbweisen(txtsteuergruppenzukaufverrechnen[Index], QStringLiteral("txtsteuergruppenzukaufverrechnen"));
+    refuseMatrixValue(txtsteuergruppenzukaufverrechnen[Index], QStringLiteral("txtsteuergruppenzukaufverrechnen"));
 }
 
 void stammartikelgruppen::txtsteuergruppenverkaufkonto_GotFocus(int Index)
 {
-    matrixBetreten(Index);
+    matrixEntered(Index);
 }
 
 void stammartikelgruppen::txtsteuergruppenverkaufkonto_KeyPress(int Index, int &KeyAscii)
@@ -757,7 +757,7 @@ void stammartikelgruppen::txtsteuergruppenverkaufkonto_LostFocus(int Index)
 
 void stammartikelgruppen::txtsteuergruppenverkaufkontoanz_GotFocus(int Index)
 {
-    matrixBetreten(Index);
+    matrixEntered(Index);
 }
 
 void stammartikelgruppen::txtsteuergruppenverkaufkontoanz_KeyPress(int Index, int &KeyAscii)
@@ -772,7 +772,7 @@ void stammartikelgruppen::txtsteuergruppenverkaufkontoanz_LostFocus(int Index)
 
 void stammartikelgruppen::txtsteuergruppenzukaufkonto_GotFocus(int Index)
 {
-    matrixBetreten(Index);
+    matrixEntered(Index);
 }
 
 void stammartikelgruppen::txtsteuergruppenzukaufkonto_KeyPress(int Index, int &KeyAscii)
@@ -787,7 +787,7 @@ void stammartikelgruppen::txtsteuergruppenzukaufkonto_LostFocus(int Index)
 
 void stammartikelgruppen::txtsteuergruppenzukaufkontoanz_GotFocus(int Index)
 {
-    matrixBetreten(Index);
+    matrixEntered(Index);
 }
 
 void stammartikelgruppen::txtsteuergruppenzukaufkontoanz_KeyPress(int Index, int &KeyAscii)

@@ -107,7 +107,7 @@ public:
     std::array<int, 5> ZeileBearbeitet{};
     int ScrollenAktiv = 0;
     // The page of the matrix.
-    int seiteMatrix = 1;
+    int matrixPage = 1;
 
 protected:
     void ladenExtra() override;
@@ -129,18 +129,18 @@ private:
     // The key of the element shown in the row, or 0 when the row shows none.
     qint64 schluessel(Nachschlag n, int index) const;
     bool textanzeige(Nachschlag n, int index, qint64 lnummer);
-    void nachschlagBetreten(Nachschlag n, int index);
-    void nachschlagTaste(Nachschlag n, int index, int &KeyAscii);
-    void nachschlagSuchen(Nachschlag n, int index);
-    void nachschlagWahl(Nachschlag n, int index);
-    void nachschlagVerlassen(Nachschlag n, int index);
+    void lookupEntered(Nachschlag n, int index);
+    void lookupKey(Nachschlag n, int index, int &KeyAscii);
+    void lookupSearch(Nachschlag n, int index);
+    void lookupChosen(Nachschlag n, int index);
+    void lookupLeft(Nachschlag n, int index);
 
     // Entering any field of a row marks the row; the template's step of the general fields
     // (close and Escape disarmed) is not taken.
-    void matrixBetreten(int index);
+    void matrixEntered(int index);
     void kontoPruefen(QLineEdit *feld, const QString &element);
-    void anteilPruefen(NumberField *feld, const QString &element);
-    void matrixAbweisen(QWidget *feld, const QString &element);
+    void checkShare(NumberField *feld, const QString &element);
+    void refuseMatrixValue(QWidget *feld, const QString &element);
     // Enter as Tab from a field of row `index` to `naechstes`.
     void enterNach(QWidget *naechstes, int &KeyAscii);
     // The ten fields of a visible row, in the order of the row.
@@ -149,5 +149,5 @@ private:
     Steuergruppenzeile *element(int index);
 
     std::array<bool, 5> m_gefuellt{};
-    bool m_blaettert = false;
+    bool m_browsing = false;
 };

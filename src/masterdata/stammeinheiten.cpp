@@ -1,8 +1,8 @@
 #include "stammeinheiten.h"
 
-#include "common/zahlen.h"
+#include "common/numbers.h"
 #include "platform/currency.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +10,8 @@
 
 namespace {
 // The factor's range: 0.0001 to 999999.9999 kg, in ten-thousandths.
-constexpr qint64 FaktorMin = 1;
-constexpr qint64 FaktorMax = 9999999999;
+constexpr qint64 FactorMin = 1;
+constexpr qint64 FactorMax = 9999999999;
 } // namespace
 
 stammeinheiten::stammeinheiten(stamm *baum, QWidget *parent)
@@ -54,7 +54,7 @@ void stammeinheiten::txtfaktor_LostFocus()
     Fehler = 0;
     QString t = txtfaktor->text(); // the field keeps what was typed
     const Currency wert = Currency::fromDouble(ZahlAusText4(t));
-    if (wert.raw() < FaktorMin || wert.raw() > FaktorMax) {
+    if (wert.raw() < FactorMin || wert.raw() > FactorMax) {
         Fehler = 1;
         int code = -1;
         txtfaktor_OutOfRange(code);

@@ -21,7 +21,7 @@
 
 namespace {
 
-CatalogueParameters fahrzeugParameter()
+CatalogueParameters vehicleParameters()
 {
     return {QStringLiteral("stammFahrzeuge"), QStringLiteral("Fahrzeuge"),    QStringLiteral("Fahrzeuge"),
             QStringLiteral("panFahrzeuge"),   QStringLiteral("tabFahrzeuge"), QStringLiteral("Fahrzeuge")};
@@ -74,7 +74,7 @@ QVariant eingebaut(DataControl &d, const QString &tabelle)
 } // namespace
 
 stammFahrzeuge::stammFahrzeuge(stamm *baum, QWidget *parent)
-    : Katalogformular(fahrzeugParameter(), baum, parent), m_formular(formular<Ui::stammFahrzeuge>(*this)),
+    : Katalogformular(vehicleParameters(), baum, parent), m_formular(formular<Ui::stammFahrzeuge>(*this)),
       eigentuemer(*this, paneigentuemer, cboeigentuemer, QStringLiteral("Kunden"), QStringLiteral("Eigentümer"),
                   adressen(QStringLiteral("ZuordnungEigentuemer"))),
       mitarbeiter(*this, panMitarbeiter, cboMitarbeiter, QStringLiteral("Kunden"), QStringLiteral("Mitarbeiter"),
@@ -285,8 +285,8 @@ void stammFahrzeuge::txtVariableKosten_Error()
     rejectField(txtVariableKosten, false);
 }
 
-void stammFahrzeuge::zeitpunktPruefen(const std::function<QString()> &wert, const std::function<void()> &jetzt,
-                                      const std::function<void()> &fehler)
+void stammFahrzeuge::checkMoment(const std::function<QString()> &wert, const std::function<void()> &jetzt,
+                                 const std::function<void()> &fehler)
 {
     if (Kontrolle == 1) {
         Fehler = 0;
@@ -300,30 +300,29 @@ void stammFahrzeuge::zeitpunktPruefen(const std::function<QString()> &wert, cons
 
 void stammFahrzeuge::txteigengewichtdatum_LostFocus()
 {
-    zeitpunktPruefen([this] { return txteigengewichtdatum->value(); },
-                     [this] { txteigengewichtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd"))); },
-                     [this] { txteigengewichtdatum_Error(); });
+    checkMoment([this] { return txteigengewichtdatum->value(); },
+                [this] { txteigengewichtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd"))); },
+                [this] { txteigengewichtdatum_Error(); });
 }
 
 void stammFahrzeuge::txteigengewichtdatum_Error()
 {
-    zeitpunktFehler(txteigengewichtdatum, QStringLiteral("txtdatum"));
+    momentError(txteigengewichtdatum, QStringLiteral("txtdatum"));
 }
 
 void stammFahrzeuge::txteigengewichtuhrzeit_LostFocus()
 {
-    zeitpunktPruefen(
-        [this] { return txteigengewichtuhrzeit->value(); },
-        [this] { txteigengewichtuhrzeit->setValue(Clock::now().time().toString(QStringLiteral("HHmmss"))); },
-        [this] { txteigengewichtuhrzeit_Error(); });
+    checkMoment([this] { return txteigengewichtuhrzeit->value(); },
+                [this] { txteigengewichtuhrzeit->setValue(Clock::now().time().toString(QStringLiteral("HHmmss"))); },
+                [this] { txteigengewichtuhrzeit_Error(); });
 }
 
 void stammFahrzeuge::txteigengewichtuhrzeit_Error()
 {
-    zeitpunktFehler(txteigengewichtuhrzeit, QStringLiteral("txtzeit"));
+    momentError(txteigengewichtuhrzeit, QStringLiteral("txtzeit"));
 }
 
-void stammFahrzeuge::zeitpunktFehler(QWidget *feld, const QString &element)
+void stammFahrzeuge::momentError(QWidget *feld, const QString &element)
 {
     Fehler = 1;
     tab->setCurrentIndex(0);

@@ -59,9 +59,9 @@ private:
     QList<ParentLookup *> lookups();
     // The leave check of the tare date or time: an empty field takes now; one still empty is
     // refused. It ends armed, whatever happened.
-    void zeitpunktPruefen(const std::function<QString()> &wert, const std::function<void()> &jetzt,
-                          const std::function<void()> &fehler);
+    void checkMoment(const std::function<QString()> &wert, const std::function<void()> &jetzt,
+                     const std::function<void()> &fehler);
     // The date or time message: no icon, the program's title, the check disarmed; the focus back
     // while the field is shown.
-    void zeitpunktFehler(QWidget *feld, const QString &element);
+    void momentError(QWidget *feld, const QString &element);
 };

@@ -9,8 +9,8 @@
 #include <QRadioButton>
 
 namespace {
-const QString VonLeer = QStringLiteral("19800101");
-const QString BisNeu = QStringLiteral("21001231");
+const QString EmptyFrom = QStringLiteral("19800101");
+const QString NewUntil = QStringLiteral("21001231");
 } // namespace
 
 stammpreislisten::stammpreislisten(stamm *baum, QWidget *parent)
@@ -50,25 +50,25 @@ stammpreislisten::stammpreislisten(stamm *baum, QWidget *parent)
 
 void stammpreislisten::txtDatumVon_Error()
 {
-    datumFehler(txtDatumVon);
+    dateError(txtDatumVon);
 }
 
 void stammpreislisten::txtDatumBis_Error()
 {
-    datumFehler(txtDatumBis);
+    dateError(txtDatumBis);
 }
 
 void stammpreislisten::txtDatumVon_LostFocus()
 {
-    datumPruefen(txtDatumVon, VonLeer);
+    checkDate(txtDatumVon, EmptyFrom);
 }
 
 void stammpreislisten::txtDatumBis_LostFocus()
 {
-    datumPruefen(txtDatumBis, Clock::today().toString(QStringLiteral("yyyyMMdd")));
+    checkDate(txtDatumBis, Clock::today().toString(QStringLiteral("yyyyMMdd")));
 }
 
-void stammpreislisten::datumPruefen(DateField *feld, const QString &leer)
+void stammpreislisten::checkDate(DateField *feld, const QString &leer)
 {
     if (Kontrolle != 1) {
         Kontrolle = 1;
@@ -78,12 +78,12 @@ void stammpreislisten::datumPruefen(DateField *feld, const QString &leer)
     if (feld->value().isEmpty())
         feld->setValue(leer);
     if (feld->value().isEmpty())
-        datumFehler(feld);
+        dateError(feld);
     // The date check stays armed after its refusal.
     Kontrolle = 1;
 }
 
-void stammpreislisten::datumFehler(DateField *feld)
+void stammpreislisten::dateError(DateField *feld)
 {
     Fehler = 1;
     dialogs().plainMessage(text(QStringLiteral("txtdatum"), {}, QStringLiteral("fehler1")));
@@ -105,8 +105,8 @@ void stammpreislisten::ladenExtra()
 
 void stammpreislisten::neuExtra()
 {
-    txtDatumVon->setValue(VonLeer);
-    txtDatumBis->setValue(BisNeu);
+    txtDatumVon->setValue(EmptyFrom);
+    txtDatumBis->setValue(NewUntil);
     optnetto->setChecked(true);
 }
 

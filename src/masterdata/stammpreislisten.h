@@ -30,7 +30,7 @@ protected:
 
 private:
     // The leave check of a date field: an empty field takes `leer`; one still empty is refused.
-    void datumPruefen(DateField *feld, const QString &leer);
+    void checkDate(DateField *feld, const QString &leer);
     // The date message: no icon, the program's title; the focus back while the field is shown.
-    void datumFehler(DateField *feld);
+    void dateError(DateField *feld);
 };

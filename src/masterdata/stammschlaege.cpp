@@ -1,7 +1,7 @@
 #include "stammschlaege.h"
 
 #include "common/datacontrol.h"
-#include "common/zahlen.h"
+#include "common/numbers.h"
 #include "platform/currency.h"
 #include "platform/db.h"
 #include "ui/filtergrid.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-CatalogueParameters schlagParameter()
+CatalogueParameters fieldParameters()
 {
     CatalogueParameters p{QStringLiteral("stammschläge"), QStringLiteral("Schläge"),    QStringLiteral("Schläge"),
                           QStringLiteral("panschläge"),   QStringLiteral("tabschläge"), QStringLiteral("schläge")};
@@ -28,21 +28,21 @@ CatalogueParameters schlagParameter()
 // The owner lists. A new field offers the owners; a loaded one every address that is not
 // inactive and its own owner; entering the field the owners and suppliers and the current one;
 // typing narrows the active owners and suppliers (never the built-in row).
-namespace Eigentuemerlisten {
+namespace OwnerLists {
 const QString neu = QStringLiteral("aktiv = -1 or (aktiv <> 0 and ZuordnungEigentuemer = 1)");
 const QString laden = QStringLiteral("aktiv <> 0 or lnummer = ?");
 const QString launch =
     QStringLiteral("aktiv = -1 or (aktiv = 1 and (ZuordnungEigentuemer = 1 or ZuordnungLieferant = 1)) or lnummer = ?");
 const QString suchen = QStringLiteral("aktiv = 1 and (ZuordnungEigentuemer = 1 or ZuordnungLieferant = 1)");
-} // namespace Eigentuemerlisten
+} // namespace OwnerLists
 
-LookupFamily eigentuemerFamilie()
+LookupFamily ownerFamily()
 {
     LookupFamily f = Families::Kunde();
-    f.neuBedingung = Eigentuemerlisten::neu;
-    f.ladenBedingung = Eigentuemerlisten::laden;
-    f.oeffnenBedingung = Eigentuemerlisten::launch;
-    f.suchenBedingung = Eigentuemerlisten::suchen;
+    f.neuBedingung = OwnerLists::neu;
+    f.ladenBedingung = OwnerLists::laden;
+    f.oeffnenBedingung = OwnerLists::launch;
+    f.suchenBedingung = OwnerLists::suchen;
     f.armed = LookupFamily::Armed::ClearWindow;
     f.codeColumn = LookupFamily::Switches::FilterArtikel;
     f.codeFilter = LookupFamily::Switches::FilterArtikel;
@@ -52,7 +52,7 @@ LookupFamily eigentuemerFamilie()
 }
 
 // The leading number of a text, as the number fields read it: no digits count 0.
-qint64 zahlwert(const QLineEdit *t)
+qint64 numberIn(const QLineEdit *t)
 {
     return qint64(Val(t->text().trimmed()));
 }
@@ -66,9 +66,9 @@ bool istNull(const NumberField *f)
 } // namespace
 
 stammschlaege::stammschlaege(stamm *baum, QWidget *parent)
-    : Katalogformular(schlagParameter(), baum, parent), m_formular(formular<Ui::stammschlaege>(*this)),
+    : Katalogformular(fieldParameters(), baum, parent), m_formular(formular<Ui::stammschlaege>(*this)),
       eigentuemer(*this, paneigentuemer, cboeigentuemer, QStringLiteral("Kunden"), QStringLiteral("Eigentümer"),
-                  eigentuemerFamilie()),
+                  ownerFamily()),
       kg(*this, panKg, cboKg, QStringLiteral("Katastralgemeinde"), QStringLiteral("Kg"), Families::Katastralgemeinde())
 {
     // The owner column shows the built-in address as blank; its data stays as stored.
@@ -124,8 +124,8 @@ void stammschlaege::kontrollieren()
 
 void stammschlaege::txtnummer_LostFocus()
 {
-    if (Kontrolle == 1 && zahlwert(txtMFA) == 0)
-        txtMFA->setText(QString::number(zahlwert(txtnummer)));
+    if (Kontrolle == 1 && numberIn(txtMFA) == 0)
+        txtMFA->setText(QString::number(numberIn(txtnummer)));
     Katalogformular::txtnummer_LostFocus();
 }
 
@@ -135,7 +135,7 @@ void stammschlaege::txtMFA_LostFocus()
         Kontrolle = 1;
         return;
     }
-    Fehler = zahlwert(txtMFA) > 9999 ? 1 : 0;
+    Fehler = numberIn(txtMFA) > 9999 ? 1 : 0;
     if (Fehler == 1)
         rejectField(txtMFA);
     else
@@ -152,10 +152,10 @@ void stammschlaege::cboKg_LostFocus()
                 kg.dat->value(zeile, QStringLiteral("Fahrzeit"))};
     }
     if (Fehler == 0)
-        gemeindeUebernehmen();
+        takeOverMunicipality();
 }
 
-void stammschlaege::gemeindeUebernehmen()
+void stammschlaege::takeOverMunicipality()
 {
     if (m_kg.schluessel.isNull() || m_kg.schluessel != kg.schluessel())
         return;
@@ -209,7 +209,7 @@ void stammschlaege::neuExtra()
 
 void stammschlaege::speichernExtra()
 {
-    setzen(QStringLiteral("MFA"), zahlwert(txtMFA));
+    setzen(QStringLiteral("MFA"), numberIn(txtMFA));
     const QVariant besitzer = eigentuemer.schluessel();
     setzen(QStringLiteral("Eigentümer"), besitzer);
     setzen(QStringLiteral("Kg"), kg.schluessel());

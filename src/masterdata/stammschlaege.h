@@ -52,5 +52,5 @@ private:
         QVariant schluessel, entfernung, fahrzeit;
     };
     Aufgeloest m_kg;
-    void gemeindeUebernehmen();
+    void takeOverMunicipality();
 };

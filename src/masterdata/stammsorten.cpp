@@ -12,7 +12,7 @@
 
 namespace {
 
-CatalogueParameters sortenParameter()
+CatalogueParameters varietyParameters()
 {
     return {QStringLiteral("StammSorten"), QStringLiteral("Sorten"),    QStringLiteral("Sorten"),
             QStringLiteral("panSorten"),   QStringLiteral("tabsorten"), QStringLiteral("Sorten")};
@@ -21,7 +21,7 @@ CatalogueParameters sortenParameter()
 // The crops: articles marked for contracts. A new variety offers the active ones and the
 // built-in article; a loaded one every contract article and its own crop; entering the field
 // the active ones and the current choice; typing narrows the active ones and the built-in one.
-LookupFamily kulturFamilie()
+LookupFamily cropFamily()
 {
     LookupFamily f = Families::Artikel(1);
     const QString aktiv = QStringLiteral("aktiv = 1 and Zuordnungvertrag = 1");
@@ -34,20 +34,20 @@ LookupFamily kulturFamilie()
     return f;
 }
 
-constexpr int ZuechterLaenge = 30;
+constexpr int BreederLength = 30;
 
 } // namespace
 
 StammSorten::StammSorten(stamm *baum, QWidget *parent)
-    : Katalogformular(sortenParameter(), baum, parent), m_formular(formular<Ui::StammSorten>(*this)),
-      artikel(*this, panArtikel, cboArtikel, QStringLiteral("Artikel"), QStringLiteral("Kultur"), kulturFamilie())
+    : Katalogformular(varietyParameters(), baum, parent), m_formular(formular<Ui::StammSorten>(*this)),
+      artikel(*this, panArtikel, cboArtikel, QStringLiteral("Artikel"), QStringLiteral("Kultur"), cropFamily())
 {
     // The template's number field, under the name this window's texts know it by.
     txtnummer->setObjectName(QStringLiteral("txtKürzel"));
     artikel.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Bezeichnungvertrag")});
 
     // Longer texts are cut to the column's width, the caret after them.
-    txtzuechter->lineEdit()->setMaxLength(ZuechterLaenge);
+    txtzuechter->lineEdit()->setMaxLength(BreederLength);
     formZeilen(m_formular);
     m_formular = nullptr;
 

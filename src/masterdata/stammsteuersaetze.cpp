@@ -1,6 +1,6 @@
 #include "stammsteuersaetze.h"
 
-#include "common/zahlen.h"
+#include "common/numbers.h"
 #include "ui/numberfield.h"
 
 #include <QLabel>
@@ -11,7 +11,7 @@ namespace {
 const Currency ProzentMax = Currency::fromRaw(999900);
 
 // The percentage as the save and the check read the field's text: two decimals, more cut off.
-Currency prozentAus(const NumberField *feld)
+Currency percentIn(const NumberField *feld)
 {
     QString t = feld->text();
     return Currency::fromDouble(ZahlAusText2(t));
@@ -54,7 +54,7 @@ void stammsteuersaetze::txtprozent_LostFocus()
         return;
     }
     Fehler = 0;
-    const Currency p = prozentAus(txtprozent);
+    const Currency p = percentIn(txtprozent);
     if (eingabeAbgewiesen(txtprozent) || p < Currency() || p > ProzentMax)
         Fehler = 1;
     if (Fehler == 1)
@@ -88,7 +88,7 @@ void stammsteuersaetze::neuExtra()
 
 void stammsteuersaetze::speichernExtra()
 {
-    setzen(QStringLiteral("Prozent"), QVariant::fromValue(prozentAus(txtprozent)));
+    setzen(QStringLiteral("Prozent"), QVariant::fromValue(percentIn(txtprozent)));
 }
 
 void stammsteuersaetze::aktivierenExtra(bool ein)

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 namespace {
-const Currency TageMax = Currency::fromInt(370);
+const Currency DaysMax = Currency::fromInt(370);
 const Currency ProzentMax = Currency::fromInt(100);
 } // namespace
 
@@ -39,10 +39,10 @@ stammZahlungsziele::stammZahlungsziele(stamm *baum, QWidget *parent)
 
 QList<stammZahlungsziele::Zahl> stammZahlungsziele::zahlen() const
 {
-    return {{txtSkontoTage1, "Skontotage1", TageMax}, {txtSkontoprozent1, "Skontoprozent1", ProzentMax},
-            {txtSkontoTage2, "Skontotage2", TageMax}, {txtSkontoProzent2, "Skontoprozent2", ProzentMax},
-            {txtZieltage, "Zieltage", TageMax},       {txtMahntage1, "Mahntage1", TageMax},
-            {txtMahntage2, "Mahntage2", TageMax},     {txtMahntage3, "Mahntage3", TageMax}};
+    return {{txtSkontoTage1, "Skontotage1", DaysMax}, {txtSkontoprozent1, "Skontoprozent1", ProzentMax},
+            {txtSkontoTage2, "Skontotage2", DaysMax}, {txtSkontoProzent2, "Skontoprozent2", ProzentMax},
+            {txtZieltage, "Zieltage", DaysMax},       {txtMahntage1, "Mahntage1", DaysMax},
+            {txtMahntage2, "Mahntage2", DaysMax},     {txtMahntage3, "Mahntage3", DaysMax}};
 }
 
 std::optional<Currency> stammZahlungsziele::wertAus(const NumberField *feld)

@@ -1,6 +1,6 @@
 #include "vorluxexport.h"
 
-#include "common/vorluxverkehr.h"
+#include "common/vorluxtraffic.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/numberederror.h"

@@ -1,6 +1,6 @@
 #include "anmeldung.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
 #include "operations/arbeitszeitstunden.h"
 #include "operations/keyreader.h"

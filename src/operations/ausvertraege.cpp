@@ -1,6 +1,6 @@
 #include "ausvertraege.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
 #include "platform/dberror.h"
@@ -13,10 +13,10 @@
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 #include "ui/evaluationtree.h"
-#include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/waitcursor.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -128,7 +128,7 @@ QList<qint64> AusVertraege::auswahl(const QListWidget *liste) const
     return r;
 }
 
-void AusVertraege::keineVertraege(const QString &form)
+void AusVertraege::noContracts(const QString &form)
 {
     Abbruch = 1;
     dialogs().message(Texte::textlesen(form, QStringLiteral("Allgemein"), {}, QStringLiteral("Datensatz")) +
@@ -143,7 +143,7 @@ std::optional<ReportFilter> AusVertraege::GlobalerFilter()
     const QList<qint64> lieferanten = auswahl(lstLieferant), kulturen = auswahl(lstKultur);
     try {
         if (!Vertragsauswertung::vertraegeVorhanden(PlantDb::databaseOrError(), jahr(), lieferanten, kulturen)) {
-            keineVertraege(objectName());
+            noContracts(objectName());
             return std::nullopt;
         }
         // The template's order is taken only as names of the contract table's columns.
@@ -160,7 +160,7 @@ std::optional<ReportFilter> AusVertraege::GlobalerFilter()
 
 bool AusVertraege::vorbedingung()
 {
-    m_ertraege.reset();
+    m_yields.reset();
     if (druck->modus() == Ausgabemodus::Drucken && Report::PrinterCatalog::instance().count() == 0) {
         Report::PrinterOutput::noPrinterMessage();
         return false;
@@ -184,11 +184,11 @@ void AusVertraege::cmdLL_Click()
         return;
     WaitCursor warten;
     Abbruch = 0;
-    m_druckLaeuft = true;
-    m_zeilenGelesen = false;
+    m_printing = true;
+    m_rowsRead = false;
     const auto ende = qScopeGuard([this] {
-        m_druckLaeuft = false;
-        m_zeilenGelesen = false;
+        m_printing = false;
+        m_rowsRead = false;
     });
     try {
         if (!vorbedingung())
@@ -219,15 +219,15 @@ void AusVertraege::cmdLL_Click()
 void AusVertraege::DatenAufbereiten(Aufbereitung modus)
 {
     // One print reads the lines once: its check and the job's two passes see the same lines.
-    if (!m_zeilenGelesen) {
+    if (!m_rowsRead) {
         QList<qint64> kulturen = auswahl(lstKultur);
         // The crops in the order of their list.
         std::reverse(kulturen.begin(), kulturen.end());
         Datenzeilen = Vertragsauswertung::zeilen(PlantDb::databaseOrError(), jahr(), kulturen, auswahl(lstLieferant));
-        m_zeilenGelesen = m_druckLaeuft;
+        m_rowsRead = m_printing;
     }
     if (Datenzeilen.isEmpty()) {
-        keineVertraege(QStringLiteral("AusBaum"));
+        noContracts(QStringLiteral("AusBaum"));
         return;
     }
     // The plant's data are the same for every line.
@@ -291,9 +291,9 @@ Vertragsauswertung::Ertrag AusVertraege::Berechnung(qint64 lnrVertragDetails, qi
     if (v.isEmpty())
         return {};
     // The year's weighings are summed once per print.
-    if (!m_ertraege)
-        m_ertraege = std::make_unique<Vertragsauswertung::Ertraege>(PlantDb::databaseOrError(), jahr());
-    return m_ertraege->von(lnrSchlag, v.value(0, 0).toLongLong(), v.value(0, 1).toLongLong());
+    if (!m_yields)
+        m_yields = std::make_unique<Vertragsauswertung::Ertraege>(PlantDb::databaseOrError(), jahr());
+    return m_yields->von(lnrSchlag, v.value(0, 0).toLongLong(), v.value(0, 1).toLongLong());
 }
 
 void AusVertraege::rowDeclared(const QString &prefix, const RowCopy &rows)

@@ -58,13 +58,13 @@ private:
     void Form_Load();
     int jahr() const;
     QList<qint64> auswahl(const QListWidget *liste) const;
-    void keineVertraege(const QString &form);
+    void noContracts(const QString &form);
     void DatenSchreiben(int prozent, const Vertragsauswertung::Datenzeile &z);
 
     bool m_geladen = false;
-    bool m_druckLaeuft = false;
-    bool m_zeilenGelesen = false;
-    std::unique_ptr<Vertragsauswertung::Ertraege> m_ertraege;
+    bool m_printing = false;
+    bool m_rowsRead = false;
+    std::unique_ptr<Vertragsauswertung::Ertraege> m_yields;
 };
 
 void ausVertraegeRegistrieren();

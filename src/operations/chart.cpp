@@ -1,8 +1,8 @@
 #include "operations/chart.h"
 
-#include "common/datum.h"
+#include "common/dates.h"
 #include "operations/messwertspalte.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/numberederror.h"
 
 #include <QHash>
@@ -22,20 +22,20 @@ int ganz(const QSqlRecord &r, const QString &feld)
     return r.value(feld).toInt();
 }
 
-bool leeresKuerzel(const QSqlRecord &artikel)
+bool hasEmptyShortName(const QSqlRecord &artikel)
 {
     const QVariant k = artikel.value(QStringLiteral("kürzel"));
     return k.isNull() || k.toString().trimmed().isEmpty() || k.toString().trimmed() == QLatin1String("0");
 }
 
-qint32 schluessel32(qint64 key)
+qint32 key32(qint64 key)
 {
     if (key < std::numeric_limits<qint32>::min() || key > std::numeric_limits<qint32>::max())
         throw NumberedError(Fehlernummer::Overflow, QStringLiteral("Überlauf"));
     return qint32(key);
 }
 
-void extremeErfassen(Skala &a, Currency v)
+void recordExtremes(Skala &a, Currency v)
 {
     const double d = v.toDouble();
     if (d > a.Maximum)
@@ -45,7 +45,7 @@ void extremeErfassen(Skala &a, Currency v)
 }
 
 // a * b * c / (d * e), exact in 128 bits, rounded once to four decimals; all raw amounts.
-Currency produktQuotient(Currency a, Currency b, Currency c, Currency d, qint64 e)
+Currency productQuotient(Currency a, Currency b, Currency c, Currency d, qint64 e)
 {
     __int128 num = 0;
     __int128 den = 0;
@@ -64,8 +64,8 @@ Chart::Chart() : Linien(1), Skalen(1), Zeitpunkte(1), m_werte(1, 0) {}
 
 void Chart::melden(ChartProblem p)
 {
-    if (!m_probleme.contains(p))
-        m_probleme << p;
+    if (!m_problems.contains(p))
+        m_problems << p;
 }
 
 void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
@@ -87,7 +87,7 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
             melde(ChartProblem::EinheitFehlt, einheit.toLongLong());
             return false;
         }
-        l.EinheitLnummer = schluessel32(e->value(QStringLiteral("lnummer")).toLongLong());
+        l.EinheitLnummer = key32(e->value(QStringLiteral("lnummer")).toLongLong());
         l.EinheitBezeichnung = text(e->value(QStringLiteral("bezeichnung")), 30);
         l.EinheitKurzbezeichnung = text(e->value(QStringLiteral("kurzbezeichnung")), 5);
         l.Faktor = Currency::fromSql(e->value(QStringLiteral("faktor")));
@@ -125,14 +125,14 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
         std::optional<QSqlRecord> a = reader.artikel(key);
         if (!a)
             melde(ChartProblem::ArtikelFehlt, key);
-        else if (leeresKuerzel(*a))
+        else if (hasEmptyShortName(*a))
             return std::nullopt;
         return a;
     };
     auto artikelLinie = [&](int art, int n, const QSqlRecord &a) -> std::optional<Linie> {
         Linie l;
         l.Art = art;
-        l.Quelle = schluessel32(g(QStringLiteral("Artikel%1").arg(n)).toLongLong());
+        l.Quelle = key32(g(QStringLiteral("Artikel%1").arg(n)).toLongLong());
         l.Farbe = g(QStringLiteral("FarbeArtikel%1").arg(n)).toInt();
         l.Bezeichnung = text(a.value(QStringLiteral("bezeichnung")), 30);
         l.Kurzbezeichnung = art == 7 ? text(a.value(QStringLiteral("Kurzbezeichnung")), 10)
@@ -160,7 +160,7 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
         Linie l;
         l.Art = 1;
         l.Messwertnummer = nummer;
-        l.Quelle = schluessel32(key);
+        l.Quelle = key32(key);
         l.Farbe = g(QStringLiteral("FarbeMesswert%1").arg(n)).toInt();
         l.Bezeichnung = text(m->value(QStringLiteral("Bezeichnung")), 30);
         l.Kurzbezeichnung = text(m->value(QStringLiteral("Kurzbezeichnung")), 10);
@@ -226,7 +226,7 @@ void Chart::LinienLaden(const QSqlRecord &grafik, ChartSourceReader &reader)
 
     Linien = linien;
     Skalen = skalen;
-    m_probleme = probleme;
+    m_problems = probleme;
     Zeitpunkte = QVector<Zeitpunkt>(1);
     m_werte.assign(1 * (LinienAnzahl() + 1), 0);
 }
@@ -240,7 +240,7 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textWidth)
     QVector<Linie> linien = Linien;
     QVector<Skala> skalen = Skalen;
     QVector<ChartProblem> probleme;
-    for (const ChartProblem &p : m_probleme)
+    for (const ChartProblem &p : m_problems)
         if (p.kind != ChartProblem::FaktorNull && p.kind != ChartProblem::ZeileEinheitFehlt)
             probleme << p;
     auto melde = [&](ChartProblem::Kind k, qint64 key) {
@@ -359,10 +359,10 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textWidth)
                             v += Currency::mulDiv(*b.mengeist, *f, l.Faktor);
                     } else if (l.Art == 6 && b.mengeist && b.tm) {
                         if (const std::optional<Currency> f = zeilenFaktor(b))
-                            v += produktQuotient(*b.mengeist, *b.tm, *f, l.Faktor, 100);
+                            v += productQuotient(*b.mengeist, *b.tm, *f, l.Faktor, 100);
                     }
                     w(mittag, j) = v.raw();
-                    extremeErfassen(skala(j), v);
+                    recordExtremes(skala(j), v);
                 }
             }
         }
@@ -375,7 +375,7 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textWidth)
                         if (b.mengesoll)
                             v += *b.mengesoll;
                         w(mittag, j) = v.raw();
-                        extremeErfassen(skala(j), v);
+                        recordExtremes(skala(j), v);
                     } else if (l.Art == 8) {
                         w(mittag, j) = sollwert(j);
                     }
@@ -418,7 +418,7 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textWidth)
                 }
             }
             if (w(s, j) != KeinWertRaw)
-                extremeErfassen(skala(j), Currency::fromRaw(w(s, j)));
+                recordExtremes(skala(j), Currency::fromRaw(w(s, j)));
         }
     }
 
@@ -438,14 +438,14 @@ void Chart::berechnen(ChartDataReader &reader, const TextBreite &textWidth)
     Skalen = skalen;
     Zeitpunkte = zeitpunkte;
     m_werte = std::move(werte);
-    m_probleme = probleme;
+    m_problems = probleme;
     RandLinks = randLinks;
     RandRechts = Currency::fromInt(100);
 }
 
 namespace {
 
-struct Obergrenze
+struct UpperBound
 {
     double top;
     double unten; // tolerance-scaled lower bound
@@ -453,29 +453,29 @@ struct Obergrenze
 };
 
 // f x T: in double for bounds below 1, in four decimals from 1 on.
-double toleranz(double t)
+double withTolerance(double t)
 {
     if (t < 1)
         return 1.04 * t;
     return (Currency::fromDouble(t) * Currency::fromRaw(10400)).toDouble();
 }
 
-const QVector<Obergrenze> &obergrenzen()
+const QVector<UpperBound> &upperBounds()
 {
-    static const QVector<Obergrenze> tabelle = [] {
-        QVector<Obergrenze> t;
+    static const QVector<UpperBound> tabelle = [] {
+        QVector<UpperBound> t;
         double vorher = 0.0008;
         // Up to 8e14, the largest top the fixed-point grid can still reach.
         for (int e = -3; e <= 14; ++e) {
             for (const char *k : {"1", "2", "5", "8"}) {
                 const double top = QStringLiteral("%1e%2").arg(QLatin1String(k)).arg(e).toDouble();
-                double unten = toleranz(vorher);
-                double oben = toleranz(top);
+                double unten = withTolerance(vorher);
+                double oben = withTolerance(top);
                 if (top == 500)
-                    oben = toleranz(520);
+                    oben = withTolerance(520);
                 if (top == 800)
-                    unten = toleranz(520);
-                t << Obergrenze{top, unten, oben};
+                    unten = withTolerance(520);
+                t << UpperBound{top, unten, oben};
                 vorher = top;
             }
         }
@@ -490,10 +490,10 @@ double Chart::achsenobergrenze(double m)
 {
     if (!(m > 0))
         return 1;
-    const QVector<Obergrenze> &t = obergrenzen();
+    const QVector<UpperBound> &t = upperBounds();
     if (m < t.first().unten)
         return t.first().top;
-    for (const Obergrenze &o : t)
+    for (const UpperBound &o : t)
         if (o.unten <= m && m <= o.oben)
             return o.top;
     return t.last().top;

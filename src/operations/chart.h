@@ -181,7 +181,7 @@ public:
     Legende legende() const;
 
     // Problems of the last loading and computation, each once.
-    const QVector<ChartProblem> &probleme() const { return m_probleme; }
+    const QVector<ChartProblem> &probleme() const { return m_problems; }
 
     // The axis top for the largest value `m` of an axis (at or below 0 when it got no value), and
     // the label format of a top.
@@ -193,5 +193,5 @@ private:
     void melden(ChartProblem p);
 
     std::vector<qint64> m_werte;
-    QVector<ChartProblem> m_probleme;
+    QVector<ChartProblem> m_problems;
 };

@@ -1,30 +1,30 @@
 #include "operations/chartdrawing.h"
 
-#include "common/datum.h"
-#include "platform/formatierung.h"
+#include "common/dates.h"
+#include "platform/format.h"
 #include "platform/vbcolor.h"
 
 #include <array>
 
 namespace {
 
-const QString Schriftart = QStringLiteral("Arial");
-constexpr double Tagesschrift = 7;
-constexpr double Stundenschrift = 6;
+const QString FontName = QStringLiteral("Arial");
+constexpr double DayFontSize = 7;
+constexpr double HourFontSize = 6;
 
 // Coordinates reach the surface in single precision.
-double einfach(double v)
+double asSingle(double v)
 {
     return double(float(v));
 }
 
-double einfach(Currency v)
+double asSingle(Currency v)
 {
-    return einfach(v.toDouble());
+    return asSingle(v.toDouble());
 }
 
 // The offsets of the hours before noon, as three significant digits (not exact 24ths).
-const std::array<Currency, 13> &vormittag()
+const std::array<Currency, 13> &morningHours()
 {
     static const std::array<Currency, 13> f = {
         Currency::fromRaw(-5000), Currency::fromRaw(-4580), Currency::fromRaw(-4170), Currency::fromRaw(-3750),
@@ -34,16 +34,16 @@ const std::array<Currency, 13> &vormittag()
     return f;
 }
 
-class Zeichner
+class Painter
 {
 public:
-    Zeichner(Chart &c, ChartSurface &f) : m_c(c), m_f(f) {}
+    Painter(Chart &c, ChartSurface &f) : m_c(c), m_f(f) {}
 
     ChartGeometrie zeichnen()
     {
         ChartGeometrie &g = m_g;
         m_f.leeren();
-        m_f.setSchrift(Schriftart, Tagesschrift);
+        m_f.setSchrift(FontName, DayFontSize);
         g.Tagesschritt = ChartDrawing::tagesschritt(m_c.Tage);
         g.RandOben = Currency::fromInt(350);
         g.RandUnten = Currency::fromInt(g.Tagesschritt == 1 ? 500 : 350);
@@ -62,9 +62,9 @@ public:
         for (int i = 0; i < m_c.Versatz; ++i)
             VorigerTag(m_c.Arbeitsdatum);
         if (g.Tagesschritt == 1)
-            stundenachse();
+            drawHourAxis();
         else
-            tagesachse();
+            drawDayAxis();
         // A grid from before the last computation (a failed one) has no slots for these days.
         if (m_c.Zeitpunkte.size() == m_c.Tage * 24 + 1)
             for (int j = 1; j <= m_c.LinienAnzahl(); ++j)
@@ -73,9 +73,9 @@ public:
     }
 
 private:
-    double y0() const { return einfach(Currency::fromDouble(m_h) - m_g.RandUnten); }
+    double y0() const { return asSingle(Currency::fromDouble(m_h) - m_g.RandUnten); }
     double xm(int tag) const { return (m_g.XTagNull + m_g.TagBreite * qint64(tag)).toDouble(); }
-    double tagAnfang(int tag) const
+    double dayStart(int tag) const
     {
         return (m_g.XTagNull + m_g.TagBreite * qint64(tag) - m_g.TagBreite / 2).toDouble();
     }
@@ -86,10 +86,10 @@ private:
 
     void linie(double x1, double y1, double x2, double y2)
     {
-        m_f.linie(einfach(x1), einfach(y1), einfach(x2), einfach(y2), Qt::black, 1);
+        m_f.linie(asSingle(x1), asSingle(y1), asSingle(x2), asSingle(y2), Qt::black, 1);
     }
-    void text(double x, double y, const QString &t) { m_f.text(einfach(x), einfach(y), t, Qt::black); }
-    void zentriert(double x, double y, const QString &t) { text(x - m_f.textBreite(t) / 2, y, t); }
+    void text(double x, double y, const QString &t) { m_f.text(asSingle(x), asSingle(y), t, Qt::black); }
+    void centeredText(double x, double y, const QString &t) { text(x - m_f.textBreite(t) / 2, y, t); }
 
     void rahmen()
     {
@@ -140,7 +140,7 @@ private:
                QString::number(m_c.Arbeitsdatum.mid(4, 2).toInt());
     }
 
-    void stundenachse()
+    void drawHourAxis()
     {
         const double breite = m_g.TagBreite.toDouble();
         const double unten = y0();
@@ -151,18 +151,18 @@ private:
         };
         auto beschriften = [&](int tag, std::initializer_list<int> stunden) {
             for (int h : stunden)
-                zentriert(stunde(tag, h), stundenzeile, QString::number(h));
+                centeredText(stunde(tag, h), stundenzeile, QString::number(h));
         };
         for (int tag = m_c.Tage; tag >= 1; --tag) {
-            zentriert(xm(tag), m_h - 250, tagestext());
-            linie(tagAnfang(tag), unten, tagAnfang(tag), unten + 240);
-            m_f.setSchrift(Schriftart, Stundenschrift);
+            centeredText(xm(tag), m_h - 250, tagestext());
+            linie(dayStart(tag), unten, dayStart(tag), unten + 240);
+            m_f.setSchrift(FontName, HourFontSize);
             striche(tag, {6, 18, 12});
             beschriften(tag, {6, 12, 18});
             if (breite > 800) {
                 striche(tag, {3, 21, 9, 15});
                 if (breite > 1200) {
-                    text(tagAnfang(tag) + 10, stundenzeile, QStringLiteral("0"));
+                    text(dayStart(tag) + 10, stundenzeile, QStringLiteral("0"));
                     beschriften(tag, {3, 21, 9, 15});
                     if (breite > 1500) {
                         striche(tag, {11, 13, 10, 14, 8, 16, 7, 17, 5, 19, 4, 20, 2, 22, 1, 23});
@@ -171,20 +171,20 @@ private:
                     }
                 }
             }
-            m_f.setSchrift(Schriftart, Tagesschrift);
+            m_f.setSchrift(FontName, DayFontSize);
             VorigerTag(m_c.Arbeitsdatum);
         }
-        const double ende = tagAnfang(m_c.Tage + 1);
+        const double ende = dayStart(m_c.Tage + 1);
         linie(ende, unten, ende, unten + 60);
     }
 
-    void tagesachse()
+    void drawDayAxis()
     {
         const double unten = y0();
         for (int tag = m_c.Tage; tag >= 1; --tag) {
             const double x = xm(tag);
             if (tag % m_g.Tagesschritt == 0) {
-                zentriert(x, m_h - 250, tagestext());
+                centeredText(x, m_h - 250, tagestext());
                 linie(x, unten, x, unten + 60);
             } else {
                 linie(x, unten, x, unten + 40);
@@ -211,8 +211,8 @@ private:
                 const Currency v = m_c.Werte(slot, j);
                 if (!auchNull && v <= Currency())
                     continue;
-                const double x = einfach(ChartDrawing::x(m_g, tag, h));
-                const double y = einfach(ChartDrawing::y(m_h, m_g, v.toDouble(), m));
+                const double x = asSingle(ChartDrawing::x(m_g, tag, h));
+                const double y = asSingle(ChartDrawing::y(m_h, m_g, v.toDouble(), m));
                 if (l.Punktgroesse > 0)
                     m_f.linie(x, y, x, y, farbe, l.Punktgroesse);
                 if (l.Strichstaerke > 0 && vorher)
@@ -247,7 +247,7 @@ int ChartDrawing::tagesschritt(int tage)
 
 Currency ChartDrawing::stundenfaktor(int h)
 {
-    const std::array<Currency, 13> &f = vormittag();
+    const std::array<Currency, 13> &f = morningHours();
     if (h >= 0 && h <= 12)
         return f[std::size_t(h)];
     if (h > 12 && h <= 24)
@@ -271,5 +271,5 @@ ChartGeometrie ChartDrawing::Anzeige(Chart &chart, ChartSurface &flaeche)
 {
     if (chart.Tage < 1)
         return {};
-    return Zeichner(chart, flaeche).zeichnen();
+    return Painter(chart, flaeche).zeichnen();
 }

@@ -60,9 +60,9 @@ void ChartPlantReader::periode(const QString &von, const QString &bis, const QVe
 {
     m_von = von;
     m_bis = bis;
-    m_stunden.clear();
-    m_fuetterungen.reset();
-    m_erzeugungen.reset();
+    m_hours.clear();
+    m_feedings.reset();
+    m_productions.reset();
     // Column names come from the fixed list of hourly columns, never from the caller's numbers.
     QString spalten;
     for (int n : nummern)
@@ -78,7 +78,7 @@ void ChartPlantReader::periode(const QString &von, const QString &bis, const QVe
     while (q.next()) {
         if (!tag || q.rawAt(0) != tagDatum) {
             tagDatum = q.rawAt(0).toByteArray();
-            tag = &m_stunden[QString::fromUtf8(tagDatum)];
+            tag = &m_hours[QString::fromUtf8(tagDatum)];
         }
         ChartStundenZeile z;
         if (const std::optional<qint64> h = q.integerAt(1))
@@ -90,7 +90,7 @@ void ChartPlantReader::periode(const QString &von, const QString &bis, const QVe
     }
 }
 
-ChartPlantReader::Bewegungen ChartPlantReader::bewegungenLesen(const QString &bedingung)
+ChartPlantReader::Bewegungen ChartPlantReader::readMovements(const QString &bedingung)
 {
     Anweisung q(m_db, QStringLiteral("SELECT Datum, artikel, mengeist, mengesoll, TM, Einheit FROM Bewegungen "
                                      "WHERE %1 AND Datum BETWEEN ?1 AND ?2 ORDER BY Datum, position, Lnummer")
@@ -112,21 +112,21 @@ ChartPlantReader::Bewegungen ChartPlantReader::bewegungenLesen(const QString &be
 
 std::vector<ChartStundenZeile> ChartPlantReader::stunden(const QString &datum)
 {
-    return m_stunden.take(datum);
+    return m_hours.take(datum);
 }
 
 std::vector<ChartBewegung> ChartPlantReader::fuetterungen(const QString &datum)
 {
-    if (!m_fuetterungen)
-        m_fuetterungen = bewegungenLesen(QStringLiteral("Belegeart = 25 AND Richtung = 1"));
-    return m_fuetterungen->take(datum);
+    if (!m_feedings)
+        m_feedings = readMovements(QStringLiteral("Belegeart = 25 AND Richtung = 1"));
+    return m_feedings->take(datum);
 }
 
 std::vector<ChartBewegung> ChartPlantReader::erzeugungen(const QString &datum)
 {
-    if (!m_erzeugungen)
-        m_erzeugungen = bewegungenLesen(QStringLiteral("Belegeart = 40"));
-    return m_erzeugungen->take(datum);
+    if (!m_productions)
+        m_productions = readMovements(QStringLiteral("Belegeart = 40"));
+    return m_productions->take(datum);
 }
 
 std::optional<Currency> ChartPlantReader::einheitFaktor(qint64 lnummer)

@@ -32,14 +32,14 @@ public:
 private:
     using Bewegungen = QHash<QString, std::vector<ChartBewegung>>;
     std::optional<QSqlRecord> zeile(const QString &sql, qint64 lnummer);
-    Bewegungen bewegungenLesen(const QString &bedingung);
+    Bewegungen readMovements(const QString &bedingung);
     std::optional<QString> grenzdatum(const QString &aggregat, const QString &erzeugung);
 
     QSqlDatabase m_db;
     QString m_von;
     QString m_bis;
-    QHash<QString, std::vector<ChartStundenZeile>> m_stunden;
-    std::optional<Bewegungen> m_fuetterungen;
-    std::optional<Bewegungen> m_erzeugungen;
+    QHash<QString, std::vector<ChartStundenZeile>> m_hours;
+    std::optional<Bewegungen> m_feedings;
+    std::optional<Bewegungen> m_productions;
     QHash<qint64, std::optional<Currency>> m_faktoren;
 };

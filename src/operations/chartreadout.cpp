@@ -1,13 +1,13 @@
 #include "operations/chartreadout.h"
 
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <cmath>
 
 namespace {
 
 // Nearest whole number, an exact half to the even neighbour.
-double gerade(double v)
+double roundHalfEven(double v)
 {
     return std::nearbyint(v);
 }
@@ -24,7 +24,7 @@ int ChartReadout::zeigerstunde(const Chart &chart, const ChartGeometrie &g, doub
     const double stundenbreite = g.DiagrammBreite.toDouble() / chart.Tage / 24;
     if (!(stundenbreite > 0))
         return 0;
-    const double s = gerade((Currency::fromDouble(x) - chart.RandLinks).toDouble() / stundenbreite);
+    const double s = roundHalfEven((Currency::fromDouble(x) - chart.RandLinks).toDouble() / stundenbreite);
     // Far outside the plot: any slot beyond the period will do.
     if (s > 1e6)
         return 1000000;
@@ -37,7 +37,7 @@ int ChartReadout::werteslot(int zeigerstunde, bool tageswerte)
 {
     if (!tageswerte)
         return zeigerstunde + 1;
-    const int d = int(gerade((zeigerstunde - 12) / 24.0));
+    const int d = int(roundHalfEven((zeigerstunde - 12) / 24.0));
     return d * 24 + 13;
 }
 
@@ -69,7 +69,7 @@ ChartAblesung ChartReadout::ablesen(const Chart &chart, const ChartGeometrie &g,
         tageswerte = chart.Linien[i].Tageswerte == 1;
     const int q = werteslot(zeiger, tageswerte);
     const double t = tageswerte ? 150 : 100;
-    const double zeigerhoehe = gerade((g.DiagrammHoehe - Currency::fromDouble(y) + g.RandOben).toDouble());
+    const double zeigerhoehe = roundHalfEven((g.DiagrammHoehe - Currency::fromDouble(y) + g.RandOben).toDouble());
     const double dh = g.DiagrammHoehe.toDouble();
 
     a.ausserhalb = false;

@@ -1,7 +1,7 @@
 #include "contractstore.h"
 
-#include "common/satzschreiben.h"
 #include "common/storesave.h"
+#include "common/writerecord.h"
 #include "platform/db.h"
 
 #include <QHash>

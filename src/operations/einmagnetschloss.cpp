@@ -1,6 +1,6 @@
 #include "einmagnetschloss.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 FarbwahlBeimBetreten::FarbwahlBeimBetreten(QWidget *feld, std::function<void()> waehlen)
-    : QObject(feld), m_waehlen(std::move(waehlen))
+    : QObject(feld), m_choose(std::move(waehlen))
 {
     feld->installEventFilter(this);
 }
@@ -28,7 +28,7 @@ bool FarbwahlBeimBetreten::eventFilter(QObject *watched, QEvent *event)
         this,
         [this, lebt] {
             if (lebt)
-                m_waehlen();
+                m_choose();
             m_offen = false;
         },
         Qt::QueuedConnection);

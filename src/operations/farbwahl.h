@@ -25,7 +25,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::function<void()> m_waehlen;
+    std::function<void()> m_choose;
     bool m_offen = false;
 };
 

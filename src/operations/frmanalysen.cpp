@@ -1,7 +1,7 @@
 #include "frmanalysen.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
@@ -38,7 +38,7 @@ QString jetzt()
 
 // The keystroke Alt plus `taste` sent to the window: the enabled command whose caption has that
 // access key is pressed; without one the keystroke does nothing.
-void zugriffstaste(QWidget *fenster, char taste)
+void setAccessKey(QWidget *fenster, char taste)
 {
     const QKeySequence alt(QKeyCombination(Qt::AltModifier, Qt::Key(taste)));
     for (QAbstractButton *b : fenster->findChildren<QAbstractButton *>())
@@ -84,7 +84,7 @@ const LookupFamily &frmAnalysen::untersucherFamilie()
     return f;
 }
 
-const LookupFamily &frmAnalysen::parameterFamilie()
+const LookupFamily &frmAnalysen::parameterFamily()
 {
     static const LookupFamily f = [] {
         LookupFamily f = Families::numberFamily(QStringLiteral("Analyseparameter"), QStringLiteral("cboAParameter"));
@@ -196,7 +196,7 @@ void frmAnalysen::buildForm()
     anbinden(cboProbenehmer, datProbenehmer, probenehmerFamilie());
     anbinden(cboUntersucher, datUntersucher, untersucherFamilie());
     for (int i = 0; i < Slots; ++i)
-        anbinden(cboAParameter[i], datAParameter[i], parameterFamilie());
+        anbinden(cboAParameter[i], datAParameter[i], parameterFamily());
     onGotFocus(cboAnalyse, [this] { cboAnalyse_GotFocus(); });
     onLostFocus(cboAnalyse, [this] { cboAnalyse_LostFocus(); });
     onGotFocus(txtnummer, [] { g().KontrolleGlobal = 1; });
@@ -325,13 +325,13 @@ void frmAnalysen::Neu()
         txtWert[i]->setValue(Currency());
     }
     txtanmerkung->clear();
-    m_analyseBeimEintritt = cboAnalyse->tag();
+    m_analysisOnEntry = cboAnalyse->tag();
 }
 
 void frmAnalysen::AParameter_Laden()
 {
     for (int i = 0; i < Slots; ++i)
-        parameterFamilie().NewList(bindung(cboAParameter[i], datAParameter[i]));
+        parameterFamily().NewList(bindung(cboAParameter[i], datAParameter[i]));
 }
 
 int frmAnalysen::TextAnzeigeAnalyse(qint64 lnummer)
@@ -341,7 +341,7 @@ int frmAnalysen::TextAnzeigeAnalyse(qint64 lnummer)
 
 int frmAnalysen::TextAnzeigeAParameter(qint64 lnummer, int slot)
 {
-    return parameterFamilie().Anzeigen(lnummer, bindung(cboAParameter[slot], datAParameter[slot]));
+    return parameterFamily().Anzeigen(lnummer, bindung(cboAParameter[slot], datAParameter[slot]));
 }
 
 int frmAnalysen::TextAnzeigeProbenehmer(qint64 lnummer)
@@ -393,7 +393,7 @@ void frmAnalysen::Laden()
     liste(probenehmerFamilie(), cboProbenehmer, datProbenehmer, "Probenehmer");
     liste(untersucherFamilie(), cboUntersucher, datUntersucher, "Untersucher");
     for (int i = 0; i < Slots; ++i)
-        liste(parameterFamilie(), cboAParameter[i], datAParameter[i],
+        liste(parameterFamily(), cboAParameter[i], datAParameter[i],
               QStringLiteral("Aparameter%1").arg(i + 1).toUtf8().constData());
     if (aktion() == JournalLink::Aendern)
         if (const auto n = schluesselVon("Nummer"))
@@ -414,13 +414,13 @@ void frmAnalysen::Laden()
             txtWert[i]->setValue(Currency::fromSql(w));
     }
     txtanmerkung->setPlainText(r.value(QStringLiteral("anmerkung")).toString());
-    m_analyseBeimEintritt = cboAnalyse->tag();
+    m_analysisOnEntry = cboAnalyse->tag();
     endLoad();
 }
 
 // ---- Checks -------------------------------------------------------------------------------------
 
-void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bool emptyError)
+void frmAnalysen::rangeLeft(NumberField *feld, const QString &element, bool emptyError)
 {
     if (!leaveCheckStarts(feld, element))
         return;
@@ -436,17 +436,17 @@ void frmAnalysen::bereichVerlassen(NumberField *feld, const QString &element, bo
 void frmAnalysen::txtnummer_LostFocus()
 {
     // Without a number the record could not be found again by the journal's number.
-    bereichVerlassen(txtnummer, QStringLiteral("txtnummer"), true);
+    rangeLeft(txtnummer, QStringLiteral("txtnummer"), true);
 }
 
 void frmAnalysen::txthUntersuchung_LostFocus()
 {
-    bereichVerlassen(txthUntersuchung, QStringLiteral("txthUntersuchung"));
+    rangeLeft(txthUntersuchung, QStringLiteral("txthUntersuchung"));
 }
 
 void frmAnalysen::txtminUntersuchung_LostFocus()
 {
-    bereichVerlassen(txtminUntersuchung, QStringLiteral("txtminUntersuchung"));
+    rangeLeft(txtminUntersuchung, QStringLiteral("txtminUntersuchung"));
 }
 
 void frmAnalysen::txtdatum_LostFocus()
@@ -459,7 +459,7 @@ void frmAnalysen::txtUntersuchungDatum_LostFocus()
     dateLeft(txtUntersuchungDatum, QStringLiteral("txtUntersuchungDatum"));
 }
 
-void frmAnalysen::zeitVerlassen(TimeField *feld, const QString &element)
+void frmAnalysen::timeLeft(TimeField *feld, const QString &element)
 {
     if (!leaveCheckStarts(feld, element))
         return;
@@ -469,17 +469,17 @@ void frmAnalysen::zeitVerlassen(TimeField *feld, const QString &element)
 
 void frmAnalysen::txtzeit_LostFocus()
 {
-    zeitVerlassen(txtzeit, QStringLiteral("txtzeit"));
+    timeLeft(txtzeit, QStringLiteral("txtzeit"));
 }
 
 void frmAnalysen::txtUntersuchungZeit_LostFocus()
 {
-    zeitVerlassen(txtUntersuchungZeit, QStringLiteral("txtUntersuchungZeit"));
+    timeLeft(txtUntersuchungZeit, QStringLiteral("txtUntersuchungZeit"));
 }
 
 void frmAnalysen::cboAnalyse_GotFocus()
 {
-    m_analyseBeimEintritt = cboAnalyse->tag();
+    m_analysisOnEntry = cboAnalyse->tag();
     try {
         Families::AnalyseVorgang().OpenList(bindung(cboAnalyse, datAnalyse));
     } catch (const DbError &) {
@@ -499,13 +499,13 @@ void frmAnalysen::cboAnalyse_LostFocus()
     if (g().FehlerGlobal != 0)
         return;
     // Only a kind chosen anew fills the slots, so that values typed since are never replaced.
-    const bool geaendert = cboAnalyse->tag() != m_analyseBeimEintritt;
-    m_analyseBeimEintritt = cboAnalyse->tag();
+    const bool geaendert = cboAnalyse->tag() != m_analysisOnEntry;
+    m_analysisOnEntry = cboAnalyse->tag();
     if (geaendert && qint64(cboAParameter[0]->tag().toLongLong()) == g().StdLNrAnalyseparameter)
-        befuellen();
+        fillIn();
 }
 
-void frmAnalysen::befuellen()
+void frmAnalysen::fillIn()
 {
     std::array<qint64, Slots> keys{};
     for (int i = 0; i < Slots; ++i)
@@ -524,7 +524,7 @@ void frmAnalysen::befuellen()
 void frmAnalysen::cboAParameter_LostFocus(int index)
 {
     try {
-        parameterFamilie().Pruefen(bindung(cboAParameter[index], datAParameter[index]));
+        parameterFamily().Pruefen(bindung(cboAParameter[index], datAParameter[index]));
     } catch (const DbError &e) {
         g().FehlerGlobal = 1;
         reportError(QStringLiteral("laden"), e);
@@ -543,7 +543,7 @@ void frmAnalysen::txtWert_KeyPress(int index, int &KeyAscii)
 {
     if (KeyAscii == 'n' || KeyAscii == 'N') {
         KeyAscii = 0;
-        zugriffstaste(this, 'N');
+        setAccessKey(this, 'N');
         return;
     }
     if (KeyAscii == 13 && g().EnterAlsTab == 1) {
@@ -560,7 +560,7 @@ void frmAnalysen::txtWert_KeyPress(int index, int &KeyAscii)
 
 void frmAnalysen::txtWert_LostFocus(int index)
 {
-    bereichVerlassen(txtWert[index], QStringLiteral("txtWert"));
+    rangeLeft(txtWert[index], QStringLiteral("txtWert"));
 }
 
 void frmAnalysen::Kontrolle()

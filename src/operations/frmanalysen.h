@@ -73,7 +73,7 @@ public:
     // The families of the window's look-ups.
     static const LookupFamily &probenehmerFamilie();
     static const LookupFamily &untersucherFamilie();
-    static const LookupFamily &parameterFamilie();
+    static const LookupFamily &parameterFamily();
     static const LookupFamily &artikelFamilie();
 
 protected:
@@ -89,13 +89,13 @@ private:
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
     // Runs one step of Neu or Laden; a failure is reported under `teil` and the next step runs.
     // The kind's parameters into the slots and their targets into the values.
-    void befuellen();
+    void fillIn();
     // The range check on leaving a number field; `emptyError`: an empty field is refused too.
-    void bereichVerlassen(NumberField *feld, const QString &element, bool emptyError = false);
-    void zeitVerlassen(TimeField *feld, const QString &element);
+    void rangeLeft(NumberField *feld, const QString &element, bool emptyError = false);
+    void timeLeft(TimeField *feld, const QString &element);
     AnalysisStore::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
 
-    QString m_analyseBeimEintritt;
+    QString m_analysisOnEntry;
 };
 
 void analysenFensterRegistrieren();

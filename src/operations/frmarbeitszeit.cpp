@@ -6,9 +6,9 @@
 #include "frmanalysen.h"
 #include "workingtimestore.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/satzschreiben.h"
+#include "common/plantdb.h"
+#include "common/writerecord.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
@@ -34,7 +34,7 @@ const QString Form = QStringLiteral("frmArbeitszeit");
 
 } // namespace
 
-const LookupFamily &frmArbeitszeit::mitarbeiterFamilie()
+const LookupFamily &frmArbeitszeit::employeeFamily()
 {
     // The employees are the addresses in the employee role, as for the analyses' samplers.
     static const LookupFamily f = [] {
@@ -84,7 +84,7 @@ void frmArbeitszeit::buildForm()
         });
         onLostFocus(c, [this, c, d, &f] { f.Pruefen(bindung(c, d)); });
     };
-    anbinden(cboMitarbeiter, datMitarbeiter, mitarbeiterFamilie());
+    anbinden(cboMitarbeiter, datMitarbeiter, employeeFamily());
     anbinden(cboArbeitsbereich, datArbeitsbereich, Families::ArbeitsbereichVorgang());
 
     onGotFocus(txtdatum, [this] {
@@ -138,7 +138,7 @@ void frmArbeitszeit::beginTakeOver()
 
 int frmArbeitszeit::TextAnzeigeMitarbeiter(qint64 lnummer)
 {
-    return mitarbeiterFamilie().Anzeigen(lnummer, bindung(cboMitarbeiter, datMitarbeiter));
+    return employeeFamily().Anzeigen(lnummer, bindung(cboMitarbeiter, datMitarbeiter));
 }
 
 void frmArbeitszeit::Neu()
@@ -148,7 +148,7 @@ void frmArbeitszeit::Neu()
     const Globals &gl = g();
     const QString teil = QStringLiteral("neu");
     runEditorStep(teil, [&] {
-        mitarbeiterFamilie().NewList(bindung(cboMitarbeiter, datMitarbeiter), gl.StdLNrKunden);
+        employeeFamily().NewList(bindung(cboMitarbeiter, datMitarbeiter), gl.StdLNrKunden);
         TextAnzeigeMitarbeiter(gl.StdLNrKunden);
         cboMitarbeiter->lineEdit()->selectAll();
     });
@@ -187,7 +187,7 @@ void frmArbeitszeit::Laden()
     const QVariant mitarbeiter = r.value(QStringLiteral("Mitarbeiter"));
     if (!mitarbeiter.isNull())
         runEditorStep(teil, [&] {
-            mitarbeiterFamilie().LoadList(bindung(cboMitarbeiter, datMitarbeiter), mitarbeiter.toLongLong());
+            employeeFamily().LoadList(bindung(cboMitarbeiter, datMitarbeiter), mitarbeiter.toLongLong());
             TextAnzeigeMitarbeiter(mitarbeiter.toLongLong());
         });
     const QVariant bereich = r.value(QStringLiteral("Arbeitsbereich"));
@@ -200,7 +200,7 @@ void frmArbeitszeit::Laden()
     txtdatum->setValue(r.value(QStringLiteral("Datum")).toString());
     txtZeitVon->setValue(r.value(QStringLiteral("UhrzeitVon")).toString());
     txtZeitBis->setValue(r.value(QStringLiteral("UhrzeitBis")).toString());
-    stundenZeigen();
+    showHours();
     txtanmerkung->clear();
     const QVariant anmerkung = r.value(QStringLiteral("Anmerkung"));
     if (!anmerkung.isNull())
@@ -208,7 +208,7 @@ void frmArbeitszeit::Laden()
     endLoad();
 }
 
-void frmArbeitszeit::stundenZeigen()
+void frmArbeitszeit::showHours()
 {
     txtArbeitszeit->setValue(
         Currency::fromRaw(qint64(WorkingHours::hundredths(txtZeitVon->value(), txtZeitBis->value())) * 100));
@@ -224,7 +224,7 @@ void frmArbeitszeit::txtZeitBis_LostFocus()
     Globals &gl = g();
     if (gl.KontrolleGlobal == 1)
         gl.FehlerGlobal = 0;
-    stundenZeigen();
+    showHours();
     gl.KontrolleGlobal = 1;
 }
 
@@ -235,7 +235,7 @@ void frmArbeitszeit::Kontrolle()
     if (!commitEntry())
         return;
     const QList<std::function<void()>> schritte{
-        [this] { mitarbeiterFamilie().Pruefen(bindung(cboMitarbeiter, datMitarbeiter)); },
+        [this] { employeeFamily().Pruefen(bindung(cboMitarbeiter, datMitarbeiter)); },
         [this] { Families::ArbeitsbereichVorgang().Pruefen(bindung(cboArbeitsbereich, datArbeitsbereich)); },
         [this] { txtdatum_LostFocus(); },
         [] {

@@ -36,7 +36,7 @@ public:
     // The hours rule: the hours field follows the two times.
     void txtZeitBis_LostFocus();
 
-    static const LookupFamily &mitarbeiterFamilie();
+    static const LookupFamily &employeeFamily();
 
 protected:
     QWidget *firstField() const override;
@@ -50,7 +50,7 @@ protected:
 private:
     void buildForm();
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
-    void stundenZeigen();
+    void showHours();
 };
 
 void arbeitszeitFensterRegistrieren();

@@ -2,8 +2,8 @@
 
 #include "messwertspalte.h"
 
+#include "common/stockdocumenthead.h"
 #include "common/storesave.h"
-#include "common/vorgangskopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -55,11 +55,11 @@ ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k)
     w.nettosumme = k.betragssumme;
     w.bruttosumme = k.betragssumme;
     w.mengensumme = k.mengensumme;
-    w.mengensumme2 = k.spenderPreis ? *k.spenderPreis : mengensumme2(k.betragssumme, k.mengensumme);
+    w.mengensumme2 = k.pumpPrice ? *k.pumpPrice : mengensumme2(k.betragssumme, k.mengensumme);
     w.preisliste = k.preisliste;
     w.info = bezeichnung(db, QStringLiteral("Zapfsäulen"), k.zapfsaeule);
     w.info2 = bezeichnung(db, QStringLiteral("Fahrzeuge"), k.fahrzeug);
-    ColumnValues f = StockDocumentHead::felder(db, w);
+    ColumnValues f = StockDocumentHead::columns(db, w);
     StockDocumentHead::mergeColumnValues(
         f, {{QStringLiteral("werbetext"), k.werbetext.isNull() ? QStringLiteral("") : k.werbetext},
             {QStringLiteral("Fahrzeug"), k.fahrzeug},
@@ -120,7 +120,7 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &positionen, 
     if (!q.next())
         return l;
     l.gefunden = true;
-    Kopf &k = l.kopf;
+    Kopf &k = l.head;
     k.nummer = q.value(0).toDouble();
     k.datum = q.value(1).toString();
     k.zeit = q.value(2).toString();
@@ -177,7 +177,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
         const std::optional<qint64> gespeichert =
-            StockDocumentHead::writeHead(db, aktion, lnummer, headColumns(db, kopf), !kopf.spenderPreis);
+            StockDocumentHead::writeHead(db, aktion, lnummer, headColumns(db, kopf), !kopf.pumpPrice);
         if (!gespeichert)
             return std::nullopt;
         const qint64 schluessel = *gespeichert;
@@ -204,8 +204,8 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                                      gl.StdLNrSteuersaetze,
                                      gl.StdLNrKostenstellen,
                                      p.lagerstelle,
-                                     kopf.spenderPreis ? Currency().toSql() : p.preis.toSql(),
-                                     kopf.spenderPreis ? Currency().toSql() : p.wert.toSql(),
+                                     kopf.pumpPrice ? Currency().toSql() : p.preis.toSql(),
+                                     kopf.pumpPrice ? Currency().toSql() : p.wert.toSql(),
                                      p.artikel};
             StoreSave::runPrepared(q, zeile);
             if (q.numRowsAffected() != 1)

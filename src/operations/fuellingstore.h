@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/positionarray.h"
-#include "platform/currency.h"
+#include "common/stockdocumenthead.h"
 #include "common/storesave.h"
-#include "common/vorgangskopf.h"
+#include "platform/currency.h"
 #include "platform/dberror.h"
 
 #include <QSqlDatabase>
@@ -50,7 +50,7 @@ struct Kopf
     Currency mengensumme; // kg
     // Booked by the dispenser, not a user: no record stamps, the head's average price is the
     // pump's unit price given here, and each line's effective price and amount stay 0.
-    std::optional<Currency> spenderPreis;
+    std::optional<Currency> pumpPrice;
 };
 
 // The head's columns of a fuelling: the built-in address as customer, the pump's and the
@@ -60,7 +60,7 @@ ColumnValues headColumns(const QSqlDatabase &db, const Kopf &k);
 struct Geladen
 {
     bool gefunden = false;
-    Kopf kopf;
+    Kopf head;
 };
 // Reads the head `lnummer` and its lines into `positionen` (after `neu`); `storniert` negates
 // quantity and amount, never the price. Throws DbError.

@@ -1,8 +1,8 @@
 #include "operations/grafik.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/datum.h"
+#include "common/dates.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "operations/chartplantreader.h"
 #include "operations/chartreadout.h"
@@ -11,13 +11,13 @@
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/vbcolor.h"
-#include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/picturebox.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -42,28 +42,28 @@ int px(double twips)
     return int(std::lround(twips / TwipsProPixel));
 }
 
-void platzieren(QWidget *w, double links, double oben, double breite, double hoehe)
+void place(QWidget *w, double links, double oben, double breite, double hoehe)
 {
     w->setGeometry(px(links), px(oben), std::max(1, px(breite)), std::max(1, px(hoehe)));
 }
 
 // Design widths of the top row and the read-out panel that the layout reads.
-constexpr double PangrafikBreite = 1275;
-constexpr double CbografikBreite = 3615;
-constexpr double PantageBreite = 1935;
-constexpr double CbotageBreite = 735;
-constexpr double Pantage1Breite = 675;
+constexpr double ChartLabelWidth = 1275;
+constexpr double CbografikWidth = 3615;
+constexpr double DaysLabelWidth = 1935;
+constexpr double CbotageWidth = 735;
+constexpr double DaysSuffixWidth = 675;
 constexpr double PicLinks = 60;
-constexpr double PicOben = 420;
-constexpr double PaninfodatumBreite = 1000;
-constexpr double FarbeBreite = 150;
-constexpr double SchliessenBreite = 1575;
+constexpr double PicTop = 420;
+constexpr double ReadoutLineWidth = 1000;
+constexpr double ColourWidth = 150;
+constexpr double CloseWidth = 1575;
 // The client area as designed.
-constexpr double DesignBreite = 14160;
-constexpr double DesignHoehe = 8565;
+constexpr double DesignWidth = 14160;
+constexpr double DesignHeight = 8565;
 
 const QString AktiveGrafiken = QStringLiteral("Select * from Grafiken where aktiv = 1 order by nummer");
-const QColor Fadenkreuz(192, 192, 192);
+const QColor CrossHairColour(192, 192, 192);
 constexpr int Line1 = 0;
 constexpr int Line2 = 1;
 
@@ -142,8 +142,8 @@ void grafik::buildForm()
     paninfo->setFrameShadow(QFrame::Raised);
     paninfodatum = anzeige(QStringLiteral("paninfodatum"), {}, paninfo);
     paninfozeit = anzeige(QStringLiteral("paninfozeit"), {}, paninfo);
-    platzieren(paninfodatum, 15, 15, PaninfodatumBreite, 240);
-    platzieren(paninfozeit, 15, 240, PaninfodatumBreite, 240);
+    place(paninfodatum, 15, 15, ReadoutLineWidth, 240);
+    place(paninfozeit, 15, 240, ReadoutLineWidth, 240);
     for (int i = 0; i < Legende::Eintraege; ++i) {
         auto *f = anzeige(QStringLiteral("paninfofarbe_%1").arg(i), {}, paninfo);
         f->setAutoFillBackground(true);
@@ -158,14 +158,14 @@ void grafik::buildForm()
     fett.setBold(true);
     cmdschliessen->setFont(fett);
 
-    platzieren(pangrafik, 60, 60, PangrafikBreite, 315);
-    platzieren(cbografik, 1320, 60, CbografikBreite, 315);
-    platzieren(pantage, 4980, 60, PantageBreite, 315);
-    platzieren(cbotage, 6900, 60, CbotageBreite, 315);
-    platzieren(pantage1, 7620, 60, Pantage1Breite, 315);
-    platzieren(paninfo, 60, 6540, 12375, 975);
-    platzieren(cmdschliessen, 12540, 6600, SchliessenBreite, 375);
-    platzieren(picDiagramm, PicLinks, PicOben, 14055, 6075);
+    place(pangrafik, 60, 60, ChartLabelWidth, 315);
+    place(cbografik, 1320, 60, CbografikWidth, 315);
+    place(pantage, 4980, 60, DaysLabelWidth, 315);
+    place(cbotage, 6900, 60, CbotageWidth, 315);
+    place(pantage1, 7620, 60, DaysSuffixWidth, 315);
+    place(paninfo, 60, 6540, 12375, 975);
+    place(cmdschliessen, 12540, 6600, CloseWidth, 375);
+    place(picDiagramm, PicLinks, PicTop, 14055, 6075);
     setMinimumSize(px(MinBreite - RahmenBreite), px(MinHoehe - RahmenHoehe));
     resize(sizeHint());
     setTabOrder(cbografik, cbotage);
@@ -234,7 +234,7 @@ void grafik::showEvent(QShowEvent *event)
         return;
     m_geladen = true;
     handler([this] { Form_Load(); });
-    m_zeichnen = true;
+    m_drawing = true;
     handler([this] { Form_Resize(); });
     cbografik->setFocus(Qt::OtherFocusReason);
 }
@@ -242,7 +242,7 @@ void grafik::showEvent(QShowEvent *event)
 void grafik::resizeEvent(QResizeEvent *event)
 {
     WindowBase::resizeEvent(event);
-    if (m_zeichnen)
+    if (m_drawing)
         handler([this] { Form_Resize(); });
 }
 
@@ -272,7 +272,7 @@ bool grafik::eventFilter(QObject *watched, QEvent *event)
 
 QSize grafik::sizeHint() const
 {
-    return QSize(px(DesignBreite), px(DesignHoehe));
+    return QSize(px(DesignWidth), px(DesignHeight));
 }
 
 double grafik::aussenBreite() const
@@ -313,20 +313,20 @@ void grafik::Form_Load()
     cbotage->addItems(perioden);
     m_fuellen = false;
 
-    picDiagramm->setOverlay(Line1, QLineF(0, 1380, 4020, 1380), Fadenkreuz);
-    picDiagramm->setOverlay(Line2, QLineF(2520, 0, 2520, 3180), Fadenkreuz);
+    picDiagramm->setOverlay(Line1, QLineF(0, 1380, 4020, 1380), CrossHairColour);
+    picDiagramm->setOverlay(Line2, QLineF(2520, 0, 2520, 3180), CrossHairColour);
 
     letztesdatumladen();
     erstesdatumladen();
     chart.Bezugsdatum = LetztesDatum;
     chart.Versatz = 0;
     TageGesamt = int(DatumDifferenz(LetztesDatum, ErstesDatum));
-    grafikLaden();
+    loadChart();
 }
 
-void grafik::grafikLaden()
+void grafik::loadChart()
 {
-    periodeWaehlen();
+    choosePeriod();
     chart.TageswerteAb = datgrafik->isEmpty() || datgrafik->eof() || datgrafik->bof()
                              ? 0
                              : datgrafik->field(QStringLiteral("periodenr")).toInt();
@@ -334,7 +334,7 @@ void grafik::grafikLaden()
     Berechnen();
 }
 
-void grafik::periodeWaehlen()
+void grafik::choosePeriod()
 {
     int perioden = 0;
     if (!datgrafik->isEmpty() && !datgrafik->eof() && !datgrafik->bof())
@@ -343,11 +343,11 @@ void grafik::periodeWaehlen()
     m_fuellen = true;
     cbotage->setCurrentIndex(index >= 0 && perioden >= 1 ? index : 1);
     m_fuellen = false;
-    tageAusListe();
-    tooltipsSetzen();
+    daysFromList();
+    setToolTips();
 }
 
-bool grafik::tageAusListe()
+bool grafik::daysFromList()
 {
     const std::optional<double> v = zahl(cbotage->currentText());
     if (!v) {
@@ -361,7 +361,7 @@ bool grafik::tageAusListe()
     return true;
 }
 
-void grafik::tooltipsSetzen()
+void grafik::setToolTips()
 {
     const QString t = cbotage->currentText().remove(QLatin1Char(' '));
     cmdzurueck1->setToolTip(t + QStringLiteral(" Tage zurück"));
@@ -419,10 +419,10 @@ void grafik::LinienLaden()
         }
     ChartPlantReader r(PlantDb::plantDatabase());
     chart.LinienLaden(satz, r);
-    legendeAnwenden();
+    applyLegend();
 }
 
-void grafik::legendeAnwenden()
+void grafik::applyLegend()
 {
     const Legende l = chart.legende();
     for (int i = 0; i < Legende::Eintraege; ++i) {
@@ -443,7 +443,7 @@ void grafik::legendeAnwenden()
         for (QLabel *w : {paninfofarbe[i], paninfokurzbezeichnung[i], paninfowert[i], paninfoeinheit[i]})
             w->setVisible(da);
     }
-    m_paninfoHoehe = l.hoehe;
+    m_readoutHeight = l.hoehe;
     paninfo->resize(paninfo->width(), px(l.hoehe));
 }
 
@@ -472,29 +472,29 @@ GrafikLayout grafik::layoutBerechnen(double W, double H, double paninfoHoehe)
     l.H = H = std::max(H, double(MinHoehe));
     l.picHoehe = H - 930 - paninfoHoehe - 30;
     l.picBreite = W - 240;
-    l.paninfoBreite = W - 270 - SchliessenBreite;
-    l.paninfoTop = PicOben + l.picHoehe + 60;
-    l.Spaltenbreite = int(std::nearbyint((l.paninfoBreite - PaninfodatumBreite - 15) / 5));
-    const double reihe = PangrafikBreite + CbografikBreite + PantageBreite + CbotageBreite + Pantage1Breite;
+    l.paninfoBreite = W - 270 - CloseWidth;
+    l.paninfoTop = PicTop + l.picHoehe + 60;
+    l.Spaltenbreite = int(std::nearbyint((l.paninfoBreite - ReadoutLineWidth - 15) / 5));
+    const double reihe = ChartLabelWidth + CbografikWidth + DaysLabelWidth + CbotageWidth + DaysSuffixWidth;
     l.Knopfbreite = int(std::nearbyint((W - reihe - 400 - 75) / 6));
     l.knopfLeft[0] = reihe + 120;
     for (std::size_t k = 1; k < l.knopfLeft.size(); ++k)
         l.knopfLeft[k] = l.knopfLeft[k - 1] + l.Knopfbreite + 30;
-    const double b = l.Spaltenbreite - FarbeBreite - 45;
+    const double b = l.Spaltenbreite - ColourWidth - 45;
     l.kurzBreite = b * 0.45;
     l.wertBreite = b * 0.35;
     l.einheitBreite = b * 0.18;
     for (std::size_t i = 0; i < 20; ++i) {
         const int zeile = int(i) / 5;
-        l.farbeLeft[i] = PaninfodatumBreite + 15 + double(i % 5) * l.Spaltenbreite;
-        l.kurzLeft[i] = l.farbeLeft[i] + FarbeBreite + 15;
+        l.farbeLeft[i] = ReadoutLineWidth + 15 + double(i % 5) * l.Spaltenbreite;
+        l.kurzLeft[i] = l.farbeLeft[i] + ColourWidth + 15;
         l.wertLeft[i] = l.kurzLeft[i] + l.kurzBreite;
         l.einheitLeft[i] = l.wertLeft[i] + l.wertBreite + 30;
         l.farbeTop[i] = 60 + 240 * zeile;
         l.zeileTop[i] = 15 + 240 * zeile;
     }
     l.schliessenTop = l.paninfoTop;
-    l.schliessenLeft = PicLinks + l.picBreite - SchliessenBreite;
+    l.schliessenLeft = PicLinks + l.picBreite - CloseWidth;
     l.schliessenHoehe = paninfoHoehe;
     return l;
 }
@@ -503,27 +503,27 @@ void grafik::Form_Resize()
 {
     if (isMinimized() || (parentWidget() && parentWidget()->isMinimized()))
         return;
-    const GrafikLayout l = layoutBerechnen(aussenBreite(), aussenHoehe(), m_paninfoHoehe);
+    const GrafikLayout l = layoutBerechnen(aussenBreite(), aussenHoehe(), m_readoutHeight);
     Spaltenbreite = l.Spaltenbreite;
     Knopfbreite = l.Knopfbreite;
-    platzieren(picDiagramm, PicLinks, PicOben, l.picBreite, l.picHoehe);
-    platzieren(paninfo, PicLinks, l.paninfoTop, l.paninfoBreite, m_paninfoHoehe);
+    place(picDiagramm, PicLinks, PicTop, l.picBreite, l.picHoehe);
+    place(paninfo, PicLinks, l.paninfoTop, l.paninfoBreite, m_readoutHeight);
     const std::array<QPushButton *, 6> knoepfe = {cmdanfang, cmdzurueck1, cmdzurueck, cmdvor, cmdvor1, cmdende};
     for (std::size_t k = 0; k < knoepfe.size(); ++k)
-        platzieren(knoepfe[k], l.knopfLeft[k], 60, l.Knopfbreite, 300);
+        place(knoepfe[k], l.knopfLeft[k], 60, l.Knopfbreite, 300);
     for (std::size_t i = 0; i < 20; ++i) {
-        platzieren(paninfofarbe[int(i)], l.farbeLeft[i], l.farbeTop[i], FarbeBreite, 150);
-        platzieren(paninfokurzbezeichnung[int(i)], l.kurzLeft[i], l.zeileTop[i], l.kurzBreite, 240);
-        platzieren(paninfowert[int(i)], l.wertLeft[i], l.zeileTop[i], l.wertBreite, 240);
-        platzieren(paninfoeinheit[int(i)], l.einheitLeft[i], l.zeileTop[i], l.einheitBreite, 240);
+        place(paninfofarbe[int(i)], l.farbeLeft[i], l.farbeTop[i], ColourWidth, 150);
+        place(paninfokurzbezeichnung[int(i)], l.kurzLeft[i], l.zeileTop[i], l.kurzBreite, 240);
+        place(paninfowert[int(i)], l.wertLeft[i], l.zeileTop[i], l.wertBreite, 240);
+        place(paninfoeinheit[int(i)], l.einheitLeft[i], l.zeileTop[i], l.einheitBreite, 240);
     }
-    platzieren(cmdschliessen, l.schliessenLeft, l.schliessenTop, SchliessenBreite, l.schliessenHoehe);
+    place(cmdschliessen, l.schliessenLeft, l.schliessenTop, CloseWidth, l.schliessenHoehe);
     QLineF waagrecht = picDiagramm->overlay(Line1);
     waagrecht.setP2(QPointF(picDiagramm->breite(), waagrecht.y2()));
-    picDiagramm->setOverlay(Line1, waagrecht, Fadenkreuz);
+    picDiagramm->setOverlay(Line1, waagrecht, CrossHairColour);
     QLineF senkrecht = picDiagramm->overlay(Line2);
     senkrecht.setP2(QPointF(senkrecht.x2(), picDiagramm->pictureHeightTwips()));
-    picDiagramm->setOverlay(Line2, senkrecht, Fadenkreuz);
+    picDiagramm->setOverlay(Line2, senkrecht, CrossHairColour);
     if (isVisible())
         Anzeige();
 }
@@ -587,7 +587,7 @@ void grafik::cbografik_Click()
     cbografik->setTag(cbografik->boundText());
     if (!textanzeigegrafik(cbografik->tag().toLongLong()))
         return;
-    grafikLaden();
+    loadChart();
     Form_Resize();
 }
 
@@ -628,13 +628,13 @@ void grafik::cbografik_LostFocus()
                                                        datgrafik->value(gefunden, QStringLiteral("bezeichnung")));
     textanzeigegrafik(lnummer);
     if (!equal) {
-        grafikLaden();
+        loadChart();
         Form_Resize();
     }
     GrafikPruefen = 1;
 }
 
-void grafik::neuRechnen(const std::function<bool()> &aendern)
+void grafik::recompute(const std::function<bool()> &aendern)
 {
     const int tage = chart.Tage;
     const int versatz = chart.Versatz;
@@ -655,15 +655,15 @@ void grafik::neuRechnen(const std::function<bool()> &aendern)
 
 void grafik::cbotage_Click()
 {
-    neuRechnen([this] { return tageAusListe(); });
-    tooltipsSetzen();
+    recompute([this] { return daysFromList(); });
+    setToolTips();
 }
 
 void grafik::typedPeriodeUebernehmen()
 {
     const int vorher = chart.Tage;
-    neuRechnen([this, vorher] { return tageAusListe() && chart.Tage != vorher; });
-    tooltipsSetzen();
+    recompute([this, vorher] { return daysFromList() && chart.Tage != vorher; });
+    setToolTips();
 }
 
 void grafik::cbotage_FocusChange()
@@ -680,9 +680,9 @@ void grafik::cbotage_KeyPress(int KeyAscii)
         cmdschliessen->setFocus(Qt::TabFocusReason);
 }
 
-void grafik::versatzSetzen(int versatz)
+void grafik::setOffset(int versatz)
 {
-    neuRechnen([this, versatz] {
+    recompute([this, versatz] {
         chart.Versatz = versatz;
         return true;
     });
@@ -691,7 +691,7 @@ void grafik::versatzSetzen(int versatz)
 void grafik::cmdanfang_Click()
 {
     erstesdatumladen();
-    versatzSetzen(TageGesamt - chart.Tage + 1);
+    setOffset(TageGesamt - chart.Tage + 1);
 }
 
 void grafik::cmdzurueck1_Click()
@@ -702,32 +702,32 @@ void grafik::cmdzurueck1_Click()
         v = l;
     if (v > TageGesamt)
         v = TageGesamt;
-    versatzSetzen(v);
+    setOffset(v);
 }
 
 void grafik::cmdzurueck_Click()
 {
     if (chart.Versatz < TageGesamt - chart.Tage + 1)
-        versatzSetzen(chart.Versatz + 1);
+        setOffset(chart.Versatz + 1);
 }
 
 void grafik::cmdvor_Click()
 {
     if (chart.Versatz >= 1)
-        versatzSetzen(chart.Versatz - 1);
+        setOffset(chart.Versatz - 1);
 }
 
 void grafik::cmdvor1_Click()
 {
     if (chart.Versatz >= 1)
-        versatzSetzen(std::max(0, chart.Versatz - chart.Tage));
+        setOffset(std::max(0, chart.Versatz - chart.Tage));
 }
 
 void grafik::cmdende_Click()
 {
     letztesdatumladen();
     TageGesamt = int(DatumDifferenz(LetztesDatum, ErstesDatum));
-    neuRechnen([this] {
+    recompute([this] {
         chart.Bezugsdatum = LetztesDatum;
         chart.Versatz = 0;
         return true;
@@ -737,9 +737,9 @@ void grafik::cmdende_Click()
 void grafik::picDiagramm_MouseMove(double X, double Y)
 {
     QLineF waagrecht = picDiagramm->overlay(Line1);
-    picDiagramm->setOverlay(Line1, QLineF(waagrecht.x1(), Y, waagrecht.x2(), Y), Fadenkreuz);
+    picDiagramm->setOverlay(Line1, QLineF(waagrecht.x1(), Y, waagrecht.x2(), Y), CrossHairColour);
     QLineF senkrecht = picDiagramm->overlay(Line2);
-    picDiagramm->setOverlay(Line2, QLineF(X, senkrecht.y1(), X, senkrecht.y2()), Fadenkreuz);
+    picDiagramm->setOverlay(Line2, QLineF(X, senkrecht.y1(), X, senkrecht.y2()), CrossHairColour);
     picDiagramm->setCursor(Qt::CrossCursor);
 
     const ChartAblesung a = ChartReadout::ablesen(chart, geometrie, X, Y);

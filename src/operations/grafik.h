@@ -128,23 +128,23 @@ protected:
 private:
     void buildForm();
     // Selects the period of the current chart (7 when it offers none) and sets `Tage`.
-    void periodeWaehlen();
+    void choosePeriod();
     // `Tage` from the period list's text, kept within 1 .. 999; false for a text that is no number.
-    bool tageAusListe();
-    void tooltipsSetzen();
-    void legendeAnwenden();
-    void grafikLaden();
-    void neuZeichnen();
-    void versatzSetzen(int versatz);
+    bool daysFromList();
+    void setToolTips();
+    void applyLegend();
+    void loadChart();
+    void redraw();
+    void setOffset(int versatz);
     // Changes the period and computes and draws it; a failed computation puts the period back.
-    void neuRechnen(const std::function<bool()> &aendern);
+    void recompute(const std::function<bool()> &aendern);
     void typedPeriodeUebernehmen();
     void handler(const std::function<void()> &f);
 
     bool m_geladen = false;
-    bool m_zeichnen = false;
+    bool m_drawing = false;
     bool m_fuellen = false;
-    int m_paninfoHoehe = 975; // twips
+    int m_readoutHeight = 975; // twips
 };
 
 // Registers the chart window with the window factory.

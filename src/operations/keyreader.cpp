@@ -1,7 +1,7 @@
 #include "keyreader.h"
 
-#include "common/dienste.h"
 #include "common/protokoll.h"
+#include "common/services.h"
 #include "platform/serialline.h"
 #include "platform/waiter.h"
 
@@ -13,11 +13,11 @@
 
 namespace {
 
-const QString Zeitueberschreitung = QStringLiteral("Zeitüberschreitung Kontrolle Magnetschloss");
+const QString TimeoutText = QStringLiteral("Zeitüberschreitung Kontrolle Magnetschloss");
 
 // Pause between looks at the port while a reply trickles in: at 9600 baud a character takes
 // about 1 ms, so a gap this long means the reply is complete.
-constexpr qint64 Nachlauf = 20;
+constexpr qint64 TrailingPauseMs = 20;
 
 // The main window owns its port; the reader talks to it through this line.
 class AttachedPortLine : public SerialLine
@@ -64,14 +64,14 @@ KeyReader &KeyReader::attachedTo(QSerialPort &port)
 
 qsizetype KeyReader::waiting()
 {
-    m_wartend += m_line->readAll();
-    return m_wartend.size();
+    m_waiting += m_line->readAll();
+    return m_waiting.size();
 }
 
 QChar KeyReader::readOne()
 {
-    const QChar c = QChar::fromLatin1(m_wartend.at(0));
-    m_wartend.remove(0, 1);
+    const QChar c = QChar::fromLatin1(m_waiting.at(0));
+    m_waiting.remove(0, 1);
     return c;
 }
 
@@ -99,31 +99,31 @@ QString KeyReader::KontrolleSchloss()
             readOne();
             if (expired(flush, 1))
                 return QString();
-            if (m_wartend.isEmpty())
-                Waiter::wait(Nachlauf);
+            if (m_waiting.isEmpty())
+                Waiter::wait(TrailingPauseMs);
         }
         m_line->write("SETUP");
         const qint64 setup = startOfWait();
         while (waiting() == 0) {
             if (expired(setup, 3))
-                return Zeitueberschreitung;
+                return TimeoutText;
             Waiter::wait(10);
         }
-        m_empfang.clear();
+        m_received.clear();
         while (waiting() > 0) {
-            m_empfang += readOne();
-            if (m_wartend.isEmpty())
-                Waiter::wait(Nachlauf);
+            m_received += readOne();
+            if (m_waiting.isEmpty())
+                Waiter::wait(TrailingPauseMs);
         }
-        if (m_empfang.size() <= 1) {
-            m_empfang.clear();
+        if (m_received.size() <= 1) {
+            m_received.clear();
             return QString();
         }
         m_line->write("E");
         const qint64 e = startOfWait();
         while (waiting() == 0) {
             if (expired(e, 1))
-                return Zeitueberschreitung;
+                return TimeoutText;
             Waiter::wait(10);
         }
         const qint64 antwort = startOfWait();
@@ -131,10 +131,10 @@ QString KeyReader::KontrolleSchloss()
             readOne();
             if (expired(antwort, 1))
                 return QStringLiteral("Ok");
-            if (m_wartend.isEmpty())
-                Waiter::wait(Nachlauf);
+            if (m_waiting.isEmpty())
+                Waiter::wait(TrailingPauseMs);
         }
-        m_empfang.clear();
+        m_received.clear();
         return QStringLiteral("Ok");
     } catch (const DeviceError &) {
         return QStringLiteral("Sonstiger Fehler beim Initialisieren des Magnetschlosses");
@@ -152,20 +152,20 @@ void KeyReader::AbfrageSchloss()
     } catch (const DeviceError &) {
         return;
     }
-    if (m_empfang.contains(QStringLiteral("Setup")))
-        m_empfang.clear();
-    if (m_empfang.size() > 22)
-        m_empfang.clear();
-    while (!m_wartend.isEmpty())
-        m_empfang += readOne();
-    if (m_empfang.size() == 22 && m_empfang.startsWith(QStringLiteral("CODE"))) {
-        m_empfang = m_empfang.mid(4, 16);
+    if (m_received.contains(QStringLiteral("Setup")))
+        m_received.clear();
+    if (m_received.size() > 22)
+        m_received.clear();
+    while (!m_waiting.isEmpty())
+        m_received += readOne();
+    if (m_received.size() == 22 && m_received.startsWith(QStringLiteral("CODE"))) {
+        m_received = m_received.mid(4, 16);
         BildschirmEinschalten();
-        ProtokollSchreiben(QStringLiteral("    Schlüssel ") + m_empfang.trimmed() + QStringLiteral(" angemeldet."));
+        ProtokollSchreiben(QStringLiteral("    Schlüssel ") + m_received.trimmed() + QStringLiteral(" angemeldet."));
         if (anmeldungZeigen)
             anmeldungZeigen(*this);
-    } else if (m_empfang.size() == 9 && m_empfang.startsWith(QStringLiteral("REMOVED"))) {
+    } else if (m_received.size() == 9 && m_received.startsWith(QStringLiteral("REMOVED"))) {
         ProtokollSchreiben(QStringLiteral("    Schlüssel abgemeldet."));
-        m_empfang.clear();
+        m_received.clear();
     }
 }

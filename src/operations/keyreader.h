@@ -25,9 +25,9 @@ public:
     void AbfrageSchloss();
 
     // The receive buffer; after a sign-on it holds the 16-character key code.
-    QString keyCode() const { return m_empfang; }
+    QString keyCode() const { return m_received; }
     // The sign-on took the code: the next message is then recognised on its own.
-    void keyCodeTaken() { m_empfang.clear(); }
+    void keyCodeTaken() { m_received.clear(); }
 
     // Shows the sign-on window for the code in the buffer.
     std::function<void(KeyReader &)> anmeldungZeigen;
@@ -44,7 +44,7 @@ private:
     static bool expired(qint64 start, int seconds);
 
     SerialLine *m_line;
-    QByteArray m_wartend;
-    QString m_empfang;
+    QByteArray m_waiting;
+    QString m_received;
     bool m_handshake = false;
 };

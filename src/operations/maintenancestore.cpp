@@ -1,7 +1,7 @@
 #include "maintenancestore.h"
 
+#include "common/stockdocumenthead.h"
 #include "common/storesave.h"
-#include "common/vorgangskopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -57,7 +57,7 @@ const QString HeadSql =
 
 std::optional<Kopf> load(const QSqlDatabase &db, qint64 lnummer, bool storno, PositionArray &positionen)
 {
-    const std::optional<VoucherStore::Kopf> beleg = VoucherStore::load(db, lnummer, storno, positionen);
+    const std::optional<VoucherStore::LoadedHead> beleg = VoucherStore::load(db, lnummer, storno, positionen);
     if (!beleg)
         return std::nullopt;
     QSqlQuery q(db);
@@ -87,12 +87,12 @@ VoucherStore::SaveRequest voucher(const SaveRequest &request)
     a.lnummer = request.lnummer;
     a.loadedNumber = request.loadedNumber;
     a.loadedRecord = request.loadedRecord;
-    a.kopf.art = Art;
-    a.kopf.nummer = request.kopf.nummer;
-    a.kopf.datum1 = request.kopf.datum;
-    a.kopf.kommastellenmenge = request.kopf.mengenStellen;
-    a.kopf.mengensumme = request.kopf.mengensumme;
-    a.kopf.preisliste = g().StdLNrPreislisten;
+    a.head.art = Art;
+    a.head.nummer = request.head.nummer;
+    a.head.datum1 = request.head.datum;
+    a.head.kommastellenmenge = request.head.mengenStellen;
+    a.head.mengensumme = request.head.mengensumme;
+    a.head.preisliste = g().StdLNrPreislisten;
     return a;
 }
 
@@ -115,10 +115,10 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
                                     QStringLiteral("Kein Datensatz %1 in %2.").arg(schluessel).arg(tabelle));
             return q.value(0).toString();
         };
-        const Kopf &kopf = request.kopf;
+        const Kopf &kopf = request.head;
         VoucherStore::SaveRequest a = voucher(request);
-        a.kopf.info = name(QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit);
-        a.kopf.info2 = name(QStringLiteral("Fahrzeuge"), kopf.fahrzeug);
+        a.head.info = name(QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit);
+        a.head.info2 = name(QStringLiteral("Fahrzeuge"), kopf.fahrzeug);
         a.headExtra = {{QStringLiteral("Wartungsarbeit"), kopf.wartungsarbeit},
                         {QStringLiteral("Fahrzeug"), kopf.fahrzeug},
                         {QStringLiteral("Bh"), kopf.bh.toSql()},

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/belegschalter.h"
-#include "common/voucherstore.h"
 #include "common/positionarray.h"
+#include "common/voucherstore.h"
+#include "common/voucherswitches.h"
 #include "platform/currency.h"
 
 #include <QSqlDatabase>
@@ -53,7 +53,7 @@ struct SaveRequest
     // The key of a changed record, and the number it was loaded with.
     qint64 lnummer = 0;
     double loadedNumber = 0;
-    Kopf kopf;
+    Kopf head;
     // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.
     LoadedRecord *loadedRecord = nullptr;
 };

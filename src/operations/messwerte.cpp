@@ -1,6 +1,6 @@
 #include "messwerte.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/dberror.h"
@@ -13,11 +13,11 @@
 namespace {
 
 const QString Form = QStringLiteral("Messwerte");
-const QString Wertformat = QStringLiteral("###,###,##0.0000");
+const QString ValueFormat = QStringLiteral("###,###,##0.0000");
 const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
-                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"), Wertformat};
+                         QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"), ValueFormat};
 // The rows stand in three columns: 17, 17 and 16 rows.
-constexpr int ZeilenJeSpalte = 17;
+constexpr int RowsPerColumn = 17;
 
 } // namespace
 
@@ -42,12 +42,12 @@ void Messwerte::buildForm()
         l->setFrameShape(QFrame::NoFrame);
         l->setFixedWidth(97);
         auto *f = named<NumberField>(QStringLiteral("txtMesswert_%1").arg(i), fraMesswerte);
-        f->setFormat(Wertformat);
+        f->setFormat(ValueFormat);
         f->setRange(-grenze, grenze);
         f->setFixedWidth(97);
-        const int spalte = i / ZeilenJeSpalte;
-        raster->addWidget(l, i % ZeilenJeSpalte, spalte * 2);
-        raster->addWidget(f, i % ZeilenJeSpalte, spalte * 2 + 1);
+        const int spalte = i / RowsPerColumn;
+        raster->addWidget(l, i % RowsPerColumn, spalte * 2);
+        raster->addWidget(f, i % RowsPerColumn, spalte * 2 + 1);
         panMesswert << l;
         txtMesswert << f;
     }
@@ -78,7 +78,7 @@ void Messwerte::buildForm()
         f->setEnabled(false);
         f->setBackgroundColor(panMesswert[txtMesswert.indexOf(f)]->palette().color(QPalette::Window));
     }
-    enterFolgeSetzen();
+    setEnterChain();
 }
 
 QWidget *Messwerte::firstField() const
@@ -128,8 +128,8 @@ void Messwerte::ZeilenAufbauen()
             }
         }
         // Enter follows the rows that may be edited.
-        if (folgeNeu || !m_folgeGesetzt)
-            enterFolgeSetzen();
+        if (folgeNeu || !m_chainSet)
+            setEnterChain();
     };
     try {
         const QList<MeasuredValueStore::Definition> defs = MeasuredValueStore::definitionen(PlantDb::databaseOrError());
@@ -152,7 +152,7 @@ void Messwerte::ZeilenAufbauen()
     anwenden();
 }
 
-void Messwerte::enterFolgeSetzen()
+void Messwerte::setEnterChain()
 {
     QWidget *naechstes = cmdok;
     QList<std::pair<QWidget *, QWidget *>> paare;
@@ -163,7 +163,7 @@ void Messwerte::enterFolgeSetzen()
     }
     paare << std::pair<QWidget *, QWidget *>{txtStunde, naechstes};
     enterChain(paare);
-    m_folgeGesetzt = true;
+    m_chainSet = true;
 }
 
 // ---- New and load -------------------------------------------------------------------------------
@@ -172,17 +172,17 @@ void Messwerte::Neu()
 {
     for (int i = 0; i < MesswerteAnzahl; ++i)
         txtMesswert[i]->setValue(Currency());
-    neuOhneWerte();
+    newWithoutValues();
 }
 
-void Messwerte::neuOhneWerte()
+void Messwerte::newWithoutValues()
 {
     const QDateTime jetzt = Clock::now();
     txtStunde->setValue(Currency::fromInt(jetzt.time().hour()));
     txtdatum->setValue(jetzt.date().toString(QStringLiteral("yyyyMMdd")));
     // The captions are emptied by the row building, which sets them anew.
     m_lnummer = 0;
-    m_geladeneStunde.reset();
+    m_loadedHour.reset();
     try {
         ZeilenAufbauen();
     } catch (const DbError &e) {
@@ -190,7 +190,7 @@ void Messwerte::neuOhneWerte()
     }
 }
 
-void Messwerte::werteAnzeigen(const MeasuredValueStore::Stunde &s, bool negieren)
+void Messwerte::showValues(const MeasuredValueStore::Stunde &s, bool negieren)
 {
     if (s.stunde)
         txtStunde->setValue(Currency::fromInt(*s.stunde));
@@ -211,25 +211,25 @@ QList<LoadedRecord::Part> Messwerte::recordParts() const
 void Messwerte::Laden()
 {
     // As Neu, but the values are set once, from the row (0 where it cannot be read).
-    neuOhneWerte();
+    newWithoutValues();
     MeasuredValueStore::Stunde leer;
     leer.werte.fill(Currency());
     try {
         const std::optional<MeasuredValueStore::Stunde> s =
             MeasuredValueStore::load(PlantDb::databaseOrError(), schluessel());
         if (!s) {
-            werteAnzeigen(leer, false);
+            showValues(leer, false);
             recordMissing();
             return;
         }
-        werteAnzeigen(*s, aktion() == JournalLink::Stornieren);
+        showValues(*s, aktion() == JournalLink::Stornieren);
         if (aktion() == JournalLink::Aendern) {
             m_lnummer = schluessel();
-            m_geladeneStunde = s->stunde;
+            m_loadedHour = s->stunde;
         }
         endLoad();
     } catch (const DbError &e) {
-        werteAnzeigen(leer, false);
+        showValues(leer, false);
         reportError(QStringLiteral("laden"), e);
     }
 }
@@ -248,7 +248,7 @@ void Messwerte::Kontrolle()
     }
     const std::optional<Currency> h = txtStunde->value();
     // Hour 24 is kept only by the change of a row stored with it.
-    const bool gespeicherte24 = aktion() == JournalLink::Aendern && m_geladeneStunde == 24;
+    const bool gespeicherte24 = aktion() == JournalLink::Aendern && m_loadedHour == 24;
     if (!h || *h < Currency() || *h > Currency::fromInt(gespeicherte24 ? 24 : 23))
         fieldError(txtStunde, QStringLiteral("txtStunde"));
 }
@@ -273,7 +273,7 @@ void Messwerte::Speichern()
     }
     using Outcome = MeasuredValueStore::SaveResult::Outcome;
     if (e.outcome == Outcome::Saved && a == JournalLink::Aendern)
-        m_geladeneStunde = s.stunde;
+        m_loadedHour = s.stunde;
     reportSaveOutcome(e, 0, [&](Outcome o) {
         switch (o) {
         case Outcome::SlotTaken:

@@ -43,14 +43,14 @@ protected:
 private:
     void buildForm();
     // Neu without setting the values: date and hour of now, the rows built.
-    void neuOhneWerte();
+    void newWithoutValues();
     // Enter moves from the hour and from each value to the next value that may be edited.
-    void enterFolgeSetzen();
-    void werteAnzeigen(const MeasuredValueStore::Stunde &s, bool negieren);
+    void setEnterChain();
+    void showValues(const MeasuredValueStore::Stunde &s, bool negieren);
 
     qint64 m_lnummer = 0;
-    std::optional<int> m_geladeneStunde;
-    bool m_folgeGesetzt = false;
+    std::optional<int> m_loadedHour;
+    bool m_chainSet = false;
 };
 
 void messwerteFensterRegistrieren();

@@ -11,7 +11,7 @@
 namespace {
 
 // What a booking of the working-time store left undone, as the error the booking reports.
-DbError gebucht(const WorkingTimeStore::SaveResult &e)
+DbError bookingError(const WorkingTimeStore::SaveResult &e)
 {
     switch (e.outcome) {
     case WorkingTimeStore::SaveResult::Outcome::Saved:
@@ -65,7 +65,7 @@ KeyBooking KeyBooking::book(const QSqlDatabase &db, const QString &code, const Q
         const qint64 satz = q.value(0).toLongLong();
         b.hundredths = WorkingHours::hundredths(q.value(1).toString(), bis);
         q.finish();
-        if (DbError e = gebucht(WorkingTimeStore::keyClose(db, satz, bis, WorkingHours::toText(b.hundredths))))
+        if (DbError e = bookingError(WorkingTimeStore::keyClose(db, satz, bis, WorkingHours::toText(b.hundredths))))
             return fehler(e);
         b.art = Art::Stop;
     } else {
@@ -89,7 +89,7 @@ KeyBooking KeyBooking::book(const QSqlDatabase &db, const QString &code, const Q
         offen.datum = jetzt.date().toString(QStringLiteral("yyyyMMdd"));
         offen.uhrzeitVon = bis;
         offen.arbeitszeit = WorkingHours::toText(0);
-        if (DbError e = gebucht(WorkingTimeStore::keyOpen(db, offen)))
+        if (DbError e = bookingError(WorkingTimeStore::keyOpen(db, offen)))
             return fehler(e);
         b.art = Art::Start;
     }

@@ -3,7 +3,7 @@
 #include "farbwahl.h"
 
 #include "common/datacontrol.h"
-#include "common/zahlen.h"
+#include "common/numbers.h"
 #include "masterdata/stamm.h"
 #include "ui/colorswatch.h"
 #include "ui/lookupcombo.h"
@@ -52,8 +52,8 @@ stammAnalyseParameter::stammAnalyseParameter(stamm *baum, QWidget *parent)
 
     nachschlagAnmelden(einheit);
     for (NumberField *f : werte()) {
-        feldAnmelden(f, [this, f] { wertPruefen(f); });
-        zahlfeldAnmelden(f, [this, f] { wertPruefen(f); });
+        feldAnmelden(f, [this, f] { checkValue(f); });
+        zahlfeldAnmelden(f, [this, f] { checkValue(f); });
     }
     onGotFocus(txtFarbe, [this] { feldBetreten(); });
     onLostFocus(txtFarbe, [this] { Kontrolle = 1; });
@@ -66,7 +66,7 @@ void stammAnalyseParameter::cmdFarbe_Click()
         txtFarbe->setColor(*c);
 }
 
-void stammAnalyseParameter::wertPruefen(NumberField *feld)
+void stammAnalyseParameter::checkValue(NumberField *feld)
 {
     if (Kontrolle != 1) {
         Kontrolle = 1;
@@ -130,8 +130,7 @@ void stammAnalyseParameter::kontrollierenExtra()
                     if (einheit.LostFocus() == 0)
                         Fehler = 1;
                 },
-                [this] { wertPruefen(txtSollWert); }, [this] { wertPruefen(txtVon); },
-                [this] { wertPruefen(txtBis); }});
+                [this] { checkValue(txtSollWert); }, [this] { checkValue(txtVon); }, [this] { checkValue(txtBis); }});
 }
 
 QList<QWidget *> stammAnalyseParameter::enterChain() const

@@ -17,7 +17,7 @@ public:
 
     void cmdFarbe_Click();
     // The leave check of the target and of both ends of the range: each its own value only.
-    void wertPruefen(NumberField *feld);
+    void checkValue(NumberField *feld);
 
 private:
     // The form, set up before the unit look-up that takes its label and combo from it.

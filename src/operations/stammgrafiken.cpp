@@ -34,7 +34,7 @@ CatalogueParameters katalogParameter()
     return p;
 }
 
-LookupFamily messwertFamilie()
+LookupFamily measuredValueFamily()
 {
     LookupFamily f = ParentLookup::katalogFamilie(QStringLiteral("Messwerte"));
     f.secondKey = LookupFamily::SecondKey::Number3;
@@ -58,7 +58,7 @@ LookupFamily artikelFamilie(const QString &art)
     return f;
 }
 
-QCheckBox *kasten(const QString &name, const QString &text = {})
+QCheckBox *newCheckBox(const QString &name, const QString &text = {})
 {
     auto *c = new QCheckBox(text);
     c->setObjectName(name);
@@ -71,7 +71,7 @@ QString element(const QString &name, int index)
 }
 
 // A stored flag: 1 ticked, 2 greyed (kept as it is), anything else clear.
-void flagZeigen(QCheckBox *c, const QVariant &v)
+void showFlag(QCheckBox *c, const QVariant &v)
 {
     const int n = v.toInt();
     c->setTristate(n == 2);
@@ -83,7 +83,7 @@ int flag(const QCheckBox *c)
     return c->checkState() == Qt::PartiallyChecked ? 2 : c->checkState() == Qt::Checked ? 1 : 0;
 }
 
-void ganzzahlZeigen(NumberField *f, const QVariant &v)
+void showInteger(NumberField *f, const QVariant &v)
 {
     f->setValue(v.isNull() ? std::nullopt : std::optional(Currency::fromInt(v.toLongLong())));
 }
@@ -111,7 +111,7 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
             ParentLookup::Beschreibung{QStringLiteral("Messwerte"), QStringLiteral("Wert") + nr,
                                        QStringLiteral("cboWert") + nr, QStringLiteral("datWert") + nr,
                                        QStringLiteral("panWert") + nr, nr},
-            messwertFamilie()));
+            measuredValueFamily()));
         ParentLookup &l = *m_werte.back();
         l.cbo->setMinimumWidth(px(3600));
         QWidget *zeile = nullptr;
@@ -122,7 +122,7 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
         wertRaster->addWidget(l.pan, n, 0);
         wertRaster->addWidget(l.cbo, n, 1);
         wertRaster->addWidget(zeile, n, 2);
-        chkSollwert << kasten(element(QStringLiteral("chkSollwert"), n - 1), QStringLiteral("anzeigen"));
+        chkSollwert << newCheckBox(element(QStringLiteral("chkSollwert"), n - 1), QStringLiteral("anzeigen"));
         wertRaster->addWidget(chkSollwert.back(), n, 3);
         txtSollWert << farbe(element(QStringLiteral("txtSollWert"), n - 1),
                              element(QStringLiteral("cmdSollwert"), n - 1), zeile, knopf);
@@ -159,11 +159,11 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
         artikelRaster->addWidget(l.cbo, zeile, 1);
         artikelRaster->addWidget(feld, zeile, 2);
         if (!produkt) {
-            chkTM << kasten(element(QStringLiteral("chkTM"), i));
+            chkTM << newCheckBox(element(QStringLiteral("chkTM"), i));
             artikelRaster->addWidget(chkTM.back(), zeile, 3);
             continue;
         }
-        chkSollwert << kasten(element(QStringLiteral("chkSollwert"), i), QStringLiteral("anzeigen"));
+        chkSollwert << newCheckBox(element(QStringLiteral("chkSollwert"), i), QStringLiteral("anzeigen"));
         artikelRaster->addWidget(chkSollwert.back(), zeile, 3);
         txtSollWert << farbe(element(QStringLiteral("txtSollWert"), i), element(QStringLiteral("cmdSollwert"), i), feld,
                              knopf);
@@ -186,16 +186,16 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
     feldAnmelden(txtPerioden, [this] { txtPerioden_LostFocus(txtPerioden); });
     feldAnmelden(txtperiodenr, [this] { txtPerioden_LostFocus(txtperiodenr); });
     for (int n = 1; n <= Messwertzeilen; ++n)
-        lookupAnmelden(cboWert(n), AltWert[n - 1], [this, n] { cboWert_LostFocus(n); });
+        registerLookupField(cboWert(n), AltWert[n - 1], [this, n] { cboWert_LostFocus(n); });
     for (int i = 0; i < Artikelzeilen; ++i) {
-        lookupAnmelden(cboArtikel(i), AltArtikel[i], [this, i] { cboArtikel_LostFocus(i); });
+        registerLookupField(cboArtikel(i), AltArtikel[i], [this, i] { cboArtikel_LostFocus(i); });
         LookupCombo *c = cboArtikel(i).cbo;
-        onKeyPress(c->lineEdit(), [this, c](int &k) { artikelEnter(c, k); });
+        onKeyPress(c->lineEdit(), [this, c](int &k) { articleEnter(c, k); });
     }
     for (QCheckBox *c : kaesten()) {
         feldAnmelden(c, [this] { Kontrolle = 1; });
         if (!enterChain().contains(c))
-            onKeyPress(c, [this, c](int &k) { artikelEnter(c, k); });
+            onKeyPress(c, [this, c](int &k) { articleEnter(c, k); });
     }
     QList<QWidget *> farben;
     for (ColorSwatch *f : farbfelder())
@@ -226,7 +226,7 @@ ColorSwatch *StammGrafiken::farbe(const QString &feld, const QString &knopf, QWi
     return z.feld;
 }
 
-void StammGrafiken::lookupAnmelden(ParentLookup &l, qint64 &alt, std::function<void()> verlassen)
+void StammGrafiken::registerLookupField(ParentLookup &l, qint64 &alt, std::function<void()> verlassen)
 {
     nachschlagAnmelden(l, std::move(verlassen));
     ParentLookup *n = &l;
@@ -377,8 +377,8 @@ void StammGrafiken::vorLaden()
 
 void StammGrafiken::ladenExtra()
 {
-    ganzzahlZeigen(txtPerioden, wert(QStringLiteral("Perioden")));
-    ganzzahlZeigen(txtperiodenr, wert(QStringLiteral("Periodenr")));
+    showInteger(txtPerioden, wert(QStringLiteral("Perioden")));
+    showInteger(txtperiodenr, wert(QStringLiteral("Periodenr")));
     for (int n = 1; n <= Messwertzeilen; ++n) {
         cboWert(n).zeigen(wert(QStringLiteral("Wert%1").arg(n)));
         txtFarbeWert[n - 1]->setVbColor(wert(QStringLiteral("FarbeMesswert%1").arg(n)).toLongLong());
@@ -386,14 +386,14 @@ void StammGrafiken::ladenExtra()
     for (int i = 0; i < Artikelzeilen; ++i) {
         cboArtikel(i).zeigen(wert(QStringLiteral("Artikel%1").arg(i + 1)));
         txtFarbeArtikel[i]->setVbColor(wert(QStringLiteral("FarbeArtikel%1").arg(i + 1)).toLongLong());
-        flagZeigen(chkSollwert[i], wert(QStringLiteral("Sollwert%1").arg(i + 1)));
+        showFlag(chkSollwert[i], wert(QStringLiteral("Sollwert%1").arg(i + 1)));
         txtSollWert[i]->setVbColor(wert(QStringLiteral("FarbeSollwert%1").arg(i + 1)).toLongLong());
         if (i < Befuellungszeilen)
-            flagZeigen(chkTM[i], wert(QStringLiteral("TM%1").arg(i + 1)));
+            showFlag(chkTM[i], wert(QStringLiteral("TM%1").arg(i + 1)));
     }
-    flagZeigen(chkSummeFM, wert(QStringLiteral("SummeFM")));
+    showFlag(chkSummeFM, wert(QStringLiteral("SummeFM")));
     txtFarbeFM->setVbColor(wert(QStringLiteral("FarbeFM")).toLongLong());
-    flagZeigen(chkSummeTM, wert(QStringLiteral("SummeTM")));
+    showFlag(chkSummeTM, wert(QStringLiteral("SummeTM")));
     txtFarbeTM->setVbColor(wert(QStringLiteral("FarbeTM")).toLongLong());
 }
 
@@ -408,7 +408,7 @@ void StammGrafiken::neuExtra()
     for (ColorSwatch *f : farbfelder())
         f->setVbColor(Rot);
     for (QCheckBox *c : kaesten())
-        flagZeigen(c, 0);
+        showFlag(c, 0);
 }
 
 void StammGrafiken::speichernExtra()
@@ -460,7 +460,7 @@ QList<QWidget *> StammGrafiken::enterChain() const
     return r;
 }
 
-void StammGrafiken::artikelEnter(QWidget *von, int &KeyAscii)
+void StammGrafiken::articleEnter(QWidget *von, int &KeyAscii)
 {
     if (g().EnterAlsTab != 1 || KeyAscii != 13)
         return;

@@ -77,8 +77,8 @@ private:
     QList<QPushButton *> farbknoepfe() const;
     QList<QCheckBox *> kaesten() const;
     ColorSwatch *farbe(const QString &feld, const QString &knopf, QWidget *&zeile, QPushButton *&b);
-    void lookupAnmelden(ParentLookup &l, qint64 &alt, std::function<void()> verlassen);
-    void artikelEnter(QWidget *von, int &KeyAscii);
+    void registerLookupField(ParentLookup &l, qint64 &alt, std::function<void()> verlassen);
+    void articleEnter(QWidget *von, int &KeyAscii);
     // The check on leaving a look-up row; a row left with another key than it was entered with
     // takes that row's colour from `spalte` into `felder`, unless the whole check runs.
     void zeileVerlassen(ParentLookup &l, qint64 &alt, const QString &tabelle, const QString &spalte,

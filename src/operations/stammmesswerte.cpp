@@ -85,7 +85,7 @@ QList<QComboBox *> stammMesswerte::groessen() const
     return {cbopunktgroesse, cbostrichstaerke, cbopunktgroessesoll, cbostrichstaerkesoll};
 }
 
-qint64 stammMesswerte::freieNummer() const
+qint64 stammMesswerte::freeNumber() const
 {
     QSqlQuery q(dattemp->database());
     q.setForwardOnly(true);
@@ -102,10 +102,10 @@ qint64 stammMesswerte::freieNummer() const
 
 void stammMesswerte::NeueNummer()
 {
-    txtnummer->setText(QString::number(freieNummer()));
+    txtnummer->setText(QString::number(freeNumber()));
 }
 
-void stammMesswerte::grenzePruefen()
+void stammMesswerte::checkLimit()
 {
     if ((Modus != WindowMode::New && Modus != WindowMode::Copy) ||
         txtnummer->text().trimmed().toLongLong() <= MesswerteAnzahl)
@@ -117,13 +117,13 @@ void stammMesswerte::grenzePruefen()
 void stammMesswerte::cmdneu_Click()
 {
     Katalogformular::cmdneu_Click();
-    grenzePruefen();
+    checkLimit();
 }
 
 void stammMesswerte::cmdkopieren_Click()
 {
     Katalogformular::cmdkopieren_Click();
-    grenzePruefen();
+    checkLimit();
 }
 
 void stammMesswerte::txtnummer_LostFocus()
@@ -148,7 +148,7 @@ void stammMesswerte::txtDezimalstellen_LostFocus()
     betragPruefen(txtDezimalstellen, 400, true);
 }
 
-void stammMesswerte::sollwertFormat()
+void stammMesswerte::targetValueFormat()
 {
     const std::optional<Currency> d = txtDezimalstellen->value();
     if (!d || d->raw() % Currency::fromInt(1).raw() != 0)
@@ -160,7 +160,7 @@ void stammMesswerte::sollwertFormat()
 
 void stammMesswerte::txtSollWert_GotFocus()
 {
-    sollwertFormat();
+    targetValueFormat();
     txtSollWert->setValue(txtSollWert->value());
 }
 
@@ -209,7 +209,7 @@ void stammMesswerte::ladenExtra()
     txtDezimalstellen->setValue(dezimal.isNull() ? std::nullopt
                                                  : std::optional(Currency::fromInt(dezimal.toLongLong())));
     txtKurzbezeichnung->setText(text0(wert(QStringLiteral("Kurzbezeichnung"))));
-    sollwertFormat();
+    targetValueFormat();
     const QVariant soll = wert(QStringLiteral("Sollwert"));
     txtSollWert->setValue(soll.isNull() ? std::nullopt : std::optional(Currency::fromInt(soll.toLongLong())));
     const QStringList felder{QStringLiteral("Punktgröße"), QStringLiteral("Strichstärke"),

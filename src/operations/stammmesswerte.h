@@ -16,7 +16,7 @@ public:
     explicit stammMesswerte(stamm *baum = nullptr, QWidget *parent = nullptr);
 
     // The lowest number from 1 to 50 that no definition holds; 51 when all are taken.
-    qint64 freieNummer() const;
+    qint64 freeNumber() const;
     void NeueNummer() override;
     void cmdneu_Click() override;
     void cmdkopieren_Click() override;
@@ -54,8 +54,8 @@ protected:
 
 private:
     // The target's pattern follows the decimals; an empty or other value leaves it.
-    void sollwertFormat();
+    void targetValueFormat();
     // New and copy stop at 50 definitions.
-    void grenzePruefen();
+    void checkLimit();
     QList<QComboBox *> groessen() const;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qint64 HoechstesIntervall = 999;
+constexpr qint64 HighestInterval = 999;
 
 CatalogueParameters jobParameter()
 {
@@ -50,7 +50,7 @@ StammWartungsarbeit::StammWartungsarbeit(stamm *baum, QWidget *parent)
       fahrzeug(*this, panFahrzeug, cboFahrzeug, QStringLiteral("Fahrzeuge"), QStringLiteral("Fahrzeug"),
                fahrzeuge())
 {
-    betragsfeld(txtIntervall, QStringLiteral("##0"), Currency::fromInt(HoechstesIntervall));
+    betragsfeld(txtIntervall, QStringLiteral("##0"), Currency::fromInt(HighestInterval));
     formZeilen(m_formular);
     m_formular = nullptr;
     for (ParentLookup *l : verweise())
@@ -67,7 +67,7 @@ QList<ParentLookup *> StammWartungsarbeit::verweise()
 
 void StammWartungsarbeit::txtIntervall_LostFocus()
 {
-    betragPruefen(txtIntervall, HoechstesIntervall * 100, true);
+    betragPruefen(txtIntervall, HighestInterval * 100, true);
 }
 
 void StammWartungsarbeit::vorLaden()

@@ -9,7 +9,7 @@
 
 namespace {
 
-CatalogueParameters pumpenParameter()
+CatalogueParameters pumpParameters()
 {
     CatalogueParameters p{QStringLiteral("StammZapfsäulen"), QStringLiteral("Zapfsäulen"),
                           QStringLiteral("Zapfsäulen"),      QStringLiteral("panZapfsäulen"),
@@ -36,7 +36,7 @@ LookupFamily tankstellenArtikel()
 } // namespace
 
 StammZapfsaeulen::StammZapfsaeulen(stamm *baum, QWidget *parent)
-    : Katalogformular(pumpenParameter(), baum, parent), m_formular(formular<Ui::StammZapfsaeulen>(*this)),
+    : Katalogformular(pumpParameters(), baum, parent), m_formular(formular<Ui::StammZapfsaeulen>(*this)),
       artikel(*this, panArtikel, cboArtikel, QStringLiteral("Artikel"), QStringLiteral("Artikel"), tankstellenArtikel())
 {
     txtKuerzel = txtnummer;

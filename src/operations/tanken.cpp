@@ -1,8 +1,8 @@
 #include "tanken.h"
 
-#include "common/belegsummen.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/documenttotals.h"
+#include "common/plantdb.h"
 #include "common/positionpricing.h"
 #include "common/texte.h"
 #include "platform/clock.h"
@@ -287,7 +287,7 @@ void Tanken::lookup(LookupCombo *cbo, DataControl *dat, const LookupFamily &look
     onGotFocus(cbo, [this, cbo] {
         runEditorStep(QStringLiteral("anzeige"), [&] {
             if (cbo == cboFahrzeug)
-                m_fahrzeugAlt = tagSchluessel(cbo);
+                m_previousVehicle = tagSchluessel(cbo);
             if (const int z = cboArtikel.indexOf(cbo); z >= 0) {
                 m_artikelAlt[z] = tagSchluessel(cbo);
                 m_zeilen->setRowEdited(z, 1);
@@ -448,7 +448,7 @@ void Tanken::artikeldatenladen(int index)
     }
 }
 
-void Tanken::formatAnwenden(const QList<NumberField *> &felder, int stellen)
+void Tanken::applyFormats(const QList<NumberField *> &felder, int stellen)
 {
     for (NumberField *f : felder) {
         const std::optional<Currency> v = f->value();
@@ -467,7 +467,7 @@ void Tanken::MengenFormat(int stellen)
             felder << txtmenge[z];
     if (!felder.isEmpty())
         felder << txtSummeMenge;
-    formatAnwenden(felder, stellen);
+    applyFormats(felder, stellen);
 }
 
 void Tanken::PreisFormat(int stellen)
@@ -480,7 +480,7 @@ void Tanken::PreisFormat(int stellen)
             felder << txtPreis[z] << txtbetrag[z];
     if (!felder.isEmpty())
         felder << txtsummebetrag;
-    formatAnwenden(felder, stellen);
+    applyFormats(felder, stellen);
 }
 
 void Tanken::BruttoNetto()
@@ -553,7 +553,7 @@ void Tanken::Berechnen()
 
 // ---- Quantity, price and amount ---------------------------------------------------------------
 
-bool Tanken::zeileBetreten(int z, bool menge)
+bool Tanken::positionRowEntered(int z, bool menge)
 {
     if (!cboArtikel[z]->text().trimmed().isEmpty()) {
         m_zeilen->setRowEdited(z, 1);
@@ -574,7 +574,7 @@ bool Tanken::zeileBetreten(int z, bool menge)
 
 void Tanken::txtmenge_GotFocus(int index)
 {
-    if (!zeileBetreten(index, true))
+    if (!positionRowEntered(index, true))
         return;
     element(index).anzahleingabe = 0;
     zeileMalen(index, element(index));
@@ -582,7 +582,7 @@ void Tanken::txtmenge_GotFocus(int index)
 
 void Tanken::txtPreis_GotFocus(int index)
 {
-    if (!zeileBetreten(index, false))
+    if (!positionRowEntered(index, false))
         return;
     element(index).preiseingabe = 1;
     zeileMalen(index, element(index));
@@ -590,7 +590,7 @@ void Tanken::txtPreis_GotFocus(int index)
 
 void Tanken::txtbetrag_GotFocus(int index)
 {
-    if (!zeileBetreten(index, false))
+    if (!positionRowEntered(index, false))
         return;
     element(index).preiseingabe = 0;
     zeileMalen(index, element(index));
@@ -614,13 +614,13 @@ void Tanken::rejectField(QWidget *feld, const QString &element)
             return;
         }
     if (feld == txtdatum) {
-        datumAbweisen();
+        refuseDate();
         return;
     }
     meldung(feld, element, QStringLiteral("fehler1"), QStringLiteral("fehler2"));
 }
 
-void Tanken::wertVerlassen(int z, Wert w)
+void Tanken::valueLeft(int z, Wert w)
 {
     Globals &gl = g();
     NumberField *felder[] = {txtmenge[z], txtPreis[z], txtbetrag[z]};
@@ -701,17 +701,17 @@ bool Tanken::bereichPruefen(int z, Wert w)
 
 void Tanken::txtmenge_LostFocus(int index)
 {
-    wertVerlassen(index, Wert::Menge);
+    valueLeft(index, Wert::Menge);
 }
 
 void Tanken::txtPreis_LostFocus(int index)
 {
-    wertVerlassen(index, Wert::Preis);
+    valueLeft(index, Wert::Preis);
 }
 
 void Tanken::txtbetrag_LostFocus(int index)
 {
-    wertVerlassen(index, Wert::Betrag);
+    valueLeft(index, Wert::Betrag);
 }
 
 // ---- Head -------------------------------------------------------------------------------------
@@ -756,7 +756,7 @@ void Tanken::txtdatum_LostFocus()
         if (txtdatum->value().trimmed().isEmpty())
             txtdatum->setValue(QString::number(Clock::today().year()).rightJustified(4, u'0') + QStringLiteral("0101"));
         if (txtdatum->value().trimmed().isEmpty()) {
-            datumAbweisen();
+            refuseDate();
             return;
         }
     } else {
@@ -765,7 +765,7 @@ void Tanken::txtdatum_LostFocus()
     gl.KontrolleGlobal = 1;
 }
 
-void Tanken::datumAbweisen()
+void Tanken::refuseDate()
 {
     Globals &gl = g();
     gl.FehlerGlobal = 1;
@@ -852,7 +852,7 @@ void Tanken::Laden()
             recordMissing();
             return;
         }
-        const FuellingStore::Kopf &k = l.kopf;
+        const FuellingStore::Kopf &k = l.head;
         if (aktion() == JournalLink::Aendern) {
             txtbelegnummer->setValue(Currency::fromDouble(k.nummer));
             m_lnummer = schluessel();
@@ -917,7 +917,7 @@ void Tanken::Kontrolle()
                                                     {preis ? Wert::Betrag : Wert::Preis, false}};
         for (const auto &[w, compute] : schritte) {
             if (compute)
-                wertVerlassen(z, w);
+                valueLeft(z, w);
             else
                 bereichPruefen(z, w);
             if (!weiter()) {

@@ -107,18 +107,18 @@ private:
     void zeileMalen(int z, const Belegposition &p);
     Belegposition &element(int z) { return m_pos[m_pos.PositionErsteZeile() + z]; }
     // Entering a number field of a row: false (with its message) while the row has no article.
-    bool zeileBetreten(int z, bool menge);
+    bool positionRowEntered(int z, bool menge);
     enum class Wert { Menge, Preis, Betrag };
-    void wertVerlassen(int z, Wert w);
+    void valueLeft(int z, Wert w);
     // The range of one line field; false after its message.
     bool bereichPruefen(int z, Wert w);
     void meldung(QWidget *feld, const QString &element, const QString &erster, const QString &zweiter);
     // The date's message, its check failed.
-    void datumAbweisen();
+    void refuseDate();
     bool kopfBereich(NumberField *feld, const QString &element, Currency von, Currency bis);
     Currency faktor(qint64 einheit);
     void einheitZeigen(int z, qint64 einheit);
-    void formatAnwenden(const QList<NumberField *> &felder, int stellen);
+    void applyFormats(const QList<NumberField *> &felder, int stellen);
 
     PositionArray m_pos;
     PositionRows *m_zeilen = nullptr;
@@ -129,7 +129,7 @@ private:
     // The quantity sum the fuelling stores: its weight in kilograms, by the units' factors.
     Currency m_mengensumme;
     qint64 m_lnummer = 0;
-    qint64 m_fahrzeugAlt = 0;
+    qint64 m_previousVehicle = 0;
     QHash<int, qint64> m_artikelAlt;
     // The line checks of Kontrolle leave the sums alone.
     bool m_berechnenGesperrt = false;

@@ -2,13 +2,13 @@
 
 #include "fuellingstore.h"
 
-#include "common/betrieb.h"
-#include "common/journalimporte.h"
+#include "common/journalimports.h"
 #include "common/journallink.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
+#include "common/stockdocumenthead.h"
 #include "common/storesave.h"
 #include "common/texte.h"
-#include "common/vorgangskopf.h"
-#include "common/zahlen.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -23,29 +23,29 @@ namespace Tankungimport {
 namespace {
 
 // The old engine's numbers: a line that the cut cannot take apart, a value that is no number.
-constexpr int UngueltigerAufruf = 5;
+constexpr int InvalidCall = 5;
 constexpr int TypenUnvertraeglich = 13;
 constexpr int DateiNichtGefunden = 53;
 
 // The remark field of the fuelling keeps the tag of a vehicle the plant does not know; a longer
 // tag could never be booked.
-constexpr int FahrzeugLaenge = 255;
+constexpr int VehicleLength = 255;
 
 // Steps of the cut: the rest from the second character after its first TAB (no TAB: without its
 // first character), the rest after its first TAB (no TAB: as it is), the text before the first TAB.
-QString nachTabUndZeichen(const QString &rest)
+QString afterTabAndSign(const QString &rest)
 {
     const qsizetype i = rest.indexOf(u'\t');
     return i < 0 ? rest.mid(1) : rest.mid(i + 2);
 }
 
-QString nachTab(const QString &rest)
+QString afterTab(const QString &rest)
 {
     const qsizetype i = rest.indexOf(u'\t');
     return i < 0 ? rest : rest.mid(i + 1);
 }
 
-std::optional<QString> vorTab(const QString &rest)
+std::optional<QString> beforeTab(const QString &rest)
 {
     const qsizetype i = rest.indexOf(u'\t');
     if (i < 0)
@@ -53,7 +53,7 @@ std::optional<QString> vorTab(const QString &rest)
     return rest.left(i);
 }
 
-bool nurZiffern(const QString &t)
+bool digitsOnly(const QString &t)
 {
     for (const QChar c : t)
         if (c < u'0' || c > u'9')
@@ -73,7 +73,7 @@ using StoreSave::run;
 
 // The built-in row, or the one row of the table whose column holds the text (a text that two
 // rows hold names neither).
-struct Treffer
+struct Match
 {
     qint64 lnummer = 0;
     QString bezeichnung;
@@ -81,13 +81,13 @@ struct Treffer
     bool gefunden = false;
 };
 
-Treffer eindeutig(const QSqlDatabase &db, const QString &tabelle, const QString &spalte, const QString &wert,
+Match uniqueMatch(const QSqlDatabase &db, const QString &tabelle, const QString &spalte, const QString &wert,
                   qint64 eingebaut, bool mitArtikel)
 {
     const QString felder =
         mitArtikel ? QStringLiteral("Lnummer, Bezeichnung, Artikel") : QStringLiteral("Lnummer, Bezeichnung, 0");
     QSqlQuery q(db);
-    Treffer t;
+    Match t;
     if (!wert.isEmpty()) {
         run(q,
             QStringLiteral("select %1 from \"%2\" where aktiv <> -1 and \"%3\" = ? collate DE limit 2")
@@ -141,43 +141,42 @@ Schnitt schneiden(const QString &zeile)
     l.replace(u',', u'~');
     Abgabe a;
     a.datum = (l.mid(6, 4) + l.mid(3, 2) + l.mid(0, 2)).trimmed();
-    QString rest = nachTabUndZeichen(l);
+    QString rest = afterTabAndSign(l);
     const QString zeit = rest.left(5).trimmed();
     if (!zeit.isEmpty())
         a.zeit = zeit.mid(0, 2) + zeit.mid(3, 2) + QStringLiteral("00");
-    rest = nachTab(rest);
-    const std::optional<QString> pumpe = vorTab(rest);
+    rest = afterTab(rest);
+    const std::optional<QString> pumpe = beforeTab(rest);
     if (!pumpe)
-        return fehler(UngueltigerAufruf, ohneTabs);
+        return fehler(InvalidCall, ohneTabs);
     a.zapfsaeule = pumpe->trimmed();
-    rest = nachTab(nachTabUndZeichen(rest));
-    const std::optional<QString> bh = vorTab(rest);
+    rest = afterTab(afterTabAndSign(rest));
+    const std::optional<QString> bh = beforeTab(rest);
     if (!bh)
-        return fehler(UngueltigerAufruf, ohneTabs);
-    rest = nachTabUndZeichen(rest);
+        return fehler(InvalidCall, ohneTabs);
+    rest = afterTabAndSign(rest);
     const qsizetype tab = rest.indexOf(u'\t');
     if (tab <= 0)
-        return fehler(UngueltigerAufruf, ohneTabs);
+        return fehler(InvalidCall, ohneTabs);
     a.fahrzeug = rest.left(tab - 1).trimmed();
-    rest = nachTab(rest);
+    rest = afterTab(rest);
     rest.replace(u'~', u'.');
-    const std::optional<QString> menge = vorTab(rest);
+    const std::optional<QString> menge = beforeTab(rest);
     if (!menge)
-        return fehler(UngueltigerAufruf, ohneTabs);
+        return fehler(InvalidCall, ohneTabs);
 
-    if (a.datum.size() != 8 || !nurZiffern(a.datum) ||
+    if (a.datum.size() != 8 || !digitsOnly(a.datum) ||
         !QDate::fromString(a.datum, QStringLiteral("yyyyMMdd")).isValid())
         return fehler(TypenUnvertraeglich, QStringLiteral("Datum fehlt oder ist ungültig"));
-    if (a.zeit.size() != 6 || !nurZiffern(a.zeit) || a.zeit.left(2).toInt() > 23 || a.zeit.mid(2, 2).toInt() > 59)
+    if (a.zeit.size() != 6 || !digitsOnly(a.zeit) || a.zeit.left(2).toInt() > 23 || a.zeit.mid(2, 2).toInt() > 59)
         return fehler(TypenUnvertraeglich, QStringLiteral("Zeit fehlt oder ist ungültig"));
     if (a.zapfsaeule.isEmpty())
         return fehler(TypenUnvertraeglich, QStringLiteral("Zapfsäule fehlt"));
-    if (a.fahrzeug.size() > FahrzeugLaenge)
-        return fehler(TypenUnvertraeglich,
-                      QStringLiteral("Fahrzeug ist länger als %1 Zeichen").arg(FahrzeugLaenge));
+    if (a.fahrzeug.size() > VehicleLength)
+        return fehler(TypenUnvertraeglich, QStringLiteral("Fahrzeug ist länger als %1 Zeichen").arg(VehicleLength));
     const QString stunden = bh->trimmed();
     if (!stunden.isEmpty()) {
-        if (!nurZiffern(stunden) || stunden.size() > 12)
+        if (!digitsOnly(stunden) || stunden.size() > 12)
             return fehler(TypenUnvertraeglich, QStringLiteral("Betriebsstunden sind keine ganze Zahl"));
         a.bh = Currency::fromInt(stunden.toLongLong());
     }
@@ -204,9 +203,9 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
 
     // The pump and the vehicle; what names none of them books the built-in row, the tag kept
     // as the remark.
-    const Treffer pumpe =
-        eindeutig(db, QStringLiteral("Zapfsäulen"), QStringLiteral("Kürzel"), a.zapfsaeule, gl.StdLNrZapfsaeulen, true);
-    const Treffer fahrzeug = eindeutig(db, QStringLiteral("Fahrzeuge"), QStringLiteral("TBezeichnung"), a.fahrzeug,
+    const Match pumpe = uniqueMatch(db, QStringLiteral("Zapfsäulen"), QStringLiteral("Kürzel"), a.zapfsaeule,
+                                    gl.StdLNrZapfsaeulen, true);
+    const Match fahrzeug = uniqueMatch(db, QStringLiteral("Fahrzeuge"), QStringLiteral("TBezeichnung"), a.fahrzeug,
                                        gl.StdLNrFahrzeuge, false);
     const QString werbetext = fahrzeug.gefunden ? QStringLiteral("") : a.fahrzeug;
 
@@ -274,10 +273,10 @@ Buchung buchen(const QSqlDatabase &db, const Abgabe &a)
     k.preisStellen = preisStellen;
     k.betragssumme = kopfBetrag;
     k.mengensumme = a.menge;
-    k.spenderPreis = einzelpreis;
+    k.pumpPrice = einzelpreis;
     // The one line: the pump's article out of the article's storage place.
     PositionArray zeile;
-    zeile.setAnzahl(1);
+    zeile.setCount(1);
     Belegposition &p = zeile[1];
     p.position = 1;
     p.artikel = pumpe.artikel;

@@ -1,7 +1,7 @@
 #include "vertrag.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
 #include "platform/clock.h"
@@ -17,7 +17,7 @@
 #include "reports/vertragsdruck.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"
-#include "ui/lookuproutinen.h"
+#include "ui/lookuproutines.h"
 #include "ui/numberfield.h"
 #include "ui/reportauswahl.h"
 #include "ui/waitcursor.h"
@@ -36,7 +36,7 @@
 namespace {
 
 const QString Form = QStringLiteral("Vertrag");
-const QString Formularfilter = QStringLiteral("Vorgänge_Vertrag_Formular");
+const QString FormFilter = QStringLiteral("Vorgänge_Vertrag_Formular");
 
 Currency zahl(const char *text)
 {
@@ -54,12 +54,12 @@ QString muster(int stellen)
 }
 
 // The ranges of the fields checked on leaving, both bounds included.
-const Currency FlaecheBis = zahl("999999,99");
-const Currency MengeVon = zahl("-99999999,99");
-const Currency MengeBis = zahl("999999999,9999");
+const Currency AreaMax = zahl("999999,99");
+const Currency QuantityMin = zahl("-99999999,99");
+const Currency QuantityMax = zahl("999999999,9999");
 
-LookupFamily zeilenFamilie(const QString &tabelle, const QString &element, LookupFamily::Anzeige anzeige,
-                           LookupFamily::SecondKey zweit)
+LookupFamily rowFamily(const QString &tabelle, const QString &element, LookupFamily::Anzeige anzeige,
+                       LookupFamily::SecondKey zweit)
 {
     LookupFamily f = Families::numberFamily(tabelle, element);
     f.anzeige = anzeige;
@@ -75,12 +75,12 @@ LookupFamily zeilenFamilie(const QString &tabelle, const QString &element, Looku
 
 const LookupFamily &Vertrag::schlagFamilie()
 {
-    static const LookupFamily f = zeilenFamilie(QStringLiteral("Schläge"), QStringLiteral("cboSchlag"),
-                                                LookupFamily::Anzeige::N4, LookupFamily::SecondKey::Number4);
+    static const LookupFamily f = rowFamily(QStringLiteral("Schläge"), QStringLiteral("cboSchlag"),
+                                            LookupFamily::Anzeige::N4, LookupFamily::SecondKey::Number4);
     return f;
 }
 
-const LookupFamily &Vertrag::lieferantFamilie()
+const LookupFamily &Vertrag::supplierFamily()
 {
     // The suppliers grow with the plant: read as the list is shown.
     static const LookupFamily f = [] {
@@ -91,10 +91,10 @@ const LookupFamily &Vertrag::lieferantFamilie()
     return f;
 }
 
-const LookupFamily &Vertrag::sorteFamilie()
+const LookupFamily &Vertrag::varietyFamily()
 {
-    static const LookupFamily f = zeilenFamilie(QStringLiteral("Sorten"), QStringLiteral("cboSorte"),
-                                                LookupFamily::Anzeige::N3, LookupFamily::SecondKey::Number3Rounded);
+    static const LookupFamily f = rowFamily(QStringLiteral("Sorten"), QStringLiteral("cboSorte"),
+                                            LookupFamily::Anzeige::N3, LookupFamily::SecondKey::Number3Rounded);
     return f;
 }
 
@@ -116,7 +116,7 @@ void Vertrag::zeilenbefehleEinrichten()
             return false;
         // Also the first position of a contract stored without any gets the built-in field and
         // variety, which the relations of the positions require.
-        neuePosition(anzahl + 1);
+        newPosition(anzahl + 1);
         return true;
     };
     b.onFormats = [this] { MengenFormat(StellenMenge); };
@@ -156,7 +156,7 @@ void Vertrag::buildForm()
     datLieferant = new DataControl(QStringLiteral("datLieferant"), this);
     datArtikel = new DataControl(QStringLiteral("datArtikel"), this);
     datEinheit = new DataControl(QStringLiteral("datEinheit"), this);
-    kopfLookup(cboLieferant, datLieferant, lieferantFamilie());
+    kopfLookup(cboLieferant, datLieferant, supplierFamily());
     kopfLookup(cboArtikel, datArtikel, Families::Artikel(1));
     kopfLookup(cboEinheit, datEinheit, Families::EinheitVorgang());
     onLostFocus(cboLieferant, [this] { cboLieferant_LostFocus(); });
@@ -297,7 +297,7 @@ void Vertrag::zeilenLookup(int i, bool schlag)
 {
     LookupCombo *c = schlag ? cboSchlag[i] : cbosorte[i];
     DataControl *d = schlag ? datSchlag[i] : datsorte[i];
-    const LookupFamily &f = schlag ? schlagFamilie() : sorteFamilie();
+    const LookupFamily &f = schlag ? schlagFamilie() : varietyFamily();
     c->setDataControl(d);
     c->setColumns({QStringLiteral("Nummer"), QStringLiteral("Bezeichnung")});
     c->setListField(QStringLiteral("Bezeichnung"));
@@ -360,7 +360,7 @@ void Vertrag::prepareWindow()
     }
     jahrWaehlen(gl.JournalJahr, false);
     int index = 0;
-    ReportAuswahlFuellen(this, Formularfilter, {}, index);
+    ReportAuswahlFuellen(this, FormFilter, {}, index);
 }
 
 void Vertrag::jahrWaehlen(int jahr, bool hinzufuegen)
@@ -414,8 +414,8 @@ void Vertrag::Neu()
             txtkopien->setValue(Currency::fromInt(d.kopien));
         });
         runEditorStep(teil, [&] {
-            lieferantFamilie().NewList(bindung(cboLieferant, datLieferant));
-            lieferantFamilie().Anzeigen(gl.StdLNrKunden, bindung(cboLieferant, datLieferant));
+            supplierFamily().NewList(bindung(cboLieferant, datLieferant));
+            supplierFamily().Anzeigen(gl.StdLNrKunden, bindung(cboLieferant, datLieferant));
         });
         runEditorStep(teil, [&] {
             ArtikelListeNeu(bindung(cboArtikel, datArtikel), 1);
@@ -428,8 +428,8 @@ void Vertrag::Neu()
         txtanmerkung->clear();
         txtBesondereVertragsbedingungen->clear();
     }
-    m_pos.setAnzahl(0);
-    neuePosition(1);
+    m_pos.setCount(0);
+    newPosition(1);
     m_pos.setPositionErsteZeile(1);
     m_pos.setPositionAktuell(1);
     m_zeilen->clearEdited();
@@ -438,9 +438,9 @@ void Vertrag::Neu()
         runEditorStep(teil, [this] { m_zeilen->showFirstRows(); });
 }
 
-void Vertrag::neuePosition(int index)
+void Vertrag::newPosition(int index)
 {
-    m_pos.setAnzahl(index);
+    m_pos.setCount(index);
     Belegposition &p = m_pos[index];
     p = Belegposition();
     p.position = index;
@@ -471,7 +471,7 @@ void Vertrag::Laden()
     const ContractStore::Kopf &k = *satz;
     const QString teil = QStringLiteral("laden");
     runEditorStep(teil, [&] {
-        lieferantFamilie().LoadList(bindung(cboLieferant, datLieferant), k.lieferant);
+        supplierFamily().LoadList(bindung(cboLieferant, datLieferant), k.lieferant);
         ArtikelListeLaden(bindung(cboArtikel, datArtikel), k.artikel, 1);
         EinheitListeLaden(bindung(cboEinheit, datEinheit), k.einheit);
     });
@@ -485,7 +485,7 @@ void Vertrag::Laden()
     jahrWaehlen(k.erntejahr, true);
     txtPreis->setValue(k.preis);
     // A reference outside its list keeps the built-in row Neu showed.
-    lieferantFamilie().Anzeigen(k.lieferant, bindung(cboLieferant, datLieferant));
+    supplierFamily().Anzeigen(k.lieferant, bindung(cboLieferant, datLieferant));
     ArtikelAnzeigen(k.artikel, bindung(cboArtikel, datArtikel), 1);
     EinheitAnzeigen(k.einheit, bindung(cboEinheit, datEinheit));
     chkTM->setChecked(k.verrechnungTM != 0);
@@ -523,9 +523,9 @@ void Vertrag::zeilenListe(int index, bool schlag, qint64 eigener)
                                  QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and \"Eigentümer\" = ?)"),
                                  {eigener, aktuellerSchluessel(datLieferant)});
     else
-        sorteFamilie().fillList(*datsorte[index],
-                                QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and Kultur = ?)"),
-                                {eigener, aktuellerSchluessel(datArtikel)});
+        varietyFamily().fillList(*datsorte[index],
+                                 QStringLiteral("aktiv = -1 or lnummer = ? or (aktiv > 0 and Kultur = ?)"),
+                                 {eigener, aktuellerSchluessel(datArtikel)});
 }
 
 void Vertrag::Schlag_Laden()
@@ -646,7 +646,7 @@ void Vertrag::cboSchlag_LostFocus(int index)
 
 void Vertrag::cbosorte_LostFocus(int index)
 {
-    if (sorteFamilie().Pruefen(bindung(cbosorte[index], datsorte[index], index)) != 1)
+    if (varietyFamily().Pruefen(bindung(cbosorte[index], datsorte[index], index)) != 1)
         return;
     g().KontrolleGlobal = 1;
 }
@@ -677,7 +677,7 @@ void Vertrag::wert_LostFocus(int index, NumberField *feld)
         const bool flaeche = feld == txtFlaeche[index];
         const std::optional<Currency> v = feld->value();
         // An empty field passes.
-        if (v && (flaeche ? (*v < Currency() || *v > FlaecheBis) : (*v < MengeVon || *v > MengeBis))) {
+        if (v && (flaeche ? (*v < Currency() || *v > AreaMax) : (*v < QuantityMin || *v > QuantityMax))) {
             fieldError(feld, flaeche ? QStringLiteral("txtFlaeche") : QStringLiteral("txtmenge"));
             return;
         }
@@ -791,7 +791,7 @@ void Vertrag::txtdatum_LostFocus()
 void Vertrag::cboLieferant_LostFocus()
 {
     try {
-        lieferantFamilie().Pruefen(bindung(cboLieferant, datLieferant));
+        supplierFamily().Pruefen(bindung(cboLieferant, datLieferant));
         if (g().FehlerGlobal == 1) {
             PreislisteLieferant = -1;
             return;
@@ -816,14 +816,14 @@ void Vertrag::cboArtikel_LostFocus()
         ArtikelLnummer = g().FehlerGlobal == 1 ? -1 : double(aktuellerSchluessel(datArtikel));
         if (PreislisteLieferant < 0 || ArtikelLnummer < 0)
             return;
-        artikelVorgaben();
+        articleDefaults();
     } catch (const DbError &e) {
         g().FehlerGlobal = 1;
         reportError(QStringLiteral("laden"), e);
     }
 }
 
-void Vertrag::artikelVorgaben()
+void Vertrag::articleDefaults()
 {
     const auto feld = [this](const char *name) { return datArtikel->field(QString::fromUtf8(name)); };
     const auto ganz = [&](const char *name) {

@@ -94,8 +94,8 @@ public:
     qint64 gespeicherterSchluessel() const { return m_lnummer; }
 
     static const LookupFamily &schlagFamilie();
-    static const LookupFamily &lieferantFamilie();
-    static const LookupFamily &sorteFamilie();
+    static const LookupFamily &supplierFamily();
+    static const LookupFamily &varietyFamily();
 
 protected:
     QWidget *firstField() const override;
@@ -124,12 +124,12 @@ private:
     void meldung(QWidget *feld, const QString &element);
     bool bereich(NumberField *feld, const QString &element, Currency von, Currency bis);
     qint64 aktuellerSchluessel(const DataControl *d) const;
-    void artikelVorgaben();
+    void articleDefaults();
     void checkFields() override { Kontrolle(); }
     void prepareSave() override { m_zeilen->storeRows(); }
     void executeSave() override { Speichern(); }
     QList<LoadedRecord::Part> recordParts() const override;
-    void neuePosition(int index);
+    void newPosition(int index);
 
     PositionArray m_pos;
     PositionRows *m_zeilen = nullptr;

@@ -23,7 +23,7 @@ QList<Eintrag> eintraege(const QSqlDatabase &db, const QString &sql, int jahr)
     return r;
 }
 
-QString jahrText(int jahr)
+QString yearText(int jahr)
 {
     return QString::number(jahr);
 }
@@ -71,7 +71,7 @@ std::optional<ReportFilter> filter(int jahr, const QList<qint64> &lieferanten, c
 {
     if (lieferanten.isEmpty() || kulturen.isEmpty())
         return std::nullopt;
-    QVariantList v{jahrText(jahr)};
+    QVariantList v{yearText(jahr)};
     v << werte(lieferanten) << werte(kulturen);
     return ReportFilter::bedingung(
         QStringLiteral(" WHERE [Erntejahr] = ? AND ") +
@@ -87,7 +87,7 @@ bool vertraegeVorhanden(const QSqlDatabase &db, int jahr, const QList<qint64> &l
         return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    QVariantList v{jahrText(jahr)};
+    QVariantList v{yearText(jahr)};
     v << werte(lieferanten) << werte(kulturen);
     run(q,
         QStringLiteral("select 1 from Vertraege where Erntejahr = ? and ") +
@@ -134,7 +134,7 @@ Ertraege::Ertraege(const QSqlDatabase &db, int jahr)
                        "sum(case when Nettogewicht is null or Gesamtgewicht is null or Leergewicht is null or TM is "
                        "null then 1 else 0 end) from Wiegungen where substr(Datum, 1, 4) = ? and "
                        "Leergewichtverwenden in (1, 2) and Vertragslieferung = 1 group by Schlag, artikel, Adresse"),
-        {jahrText(jahr)});
+        {yearText(jahr)});
     while (q.next()) {
         Ertrag e;
         if (q.value(5).toLongLong() == 0) {
@@ -188,7 +188,7 @@ QVector<Datenzeile> zeilen(const QSqlDatabase &db, int jahr, const QList<qint64>
         const QString kuerzel = artikelDa ? art.value(0).toString() : QString();
         const QString bezeichnung = artikelDa ? art.value(1).toString() : QString();
         art.finish();
-        QVariantList v{kultur, jahrText(jahr)};
+        QVariantList v{kultur, yearText(jahr)};
         v << werte(lieferanten);
         run(join, sql, v);
         QHash<qint64, QVector<Datenzeile>> jeGemeinde;

@@ -3,9 +3,9 @@
 #include "fuellingstore.h"
 #include "maintenancestore.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journallink.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -28,7 +28,7 @@ Currency wert(const NumberField *f)
     return f->value().value_or(Currency());
 }
 
-QString nummeriertAnzeigen(const DataControl *d, int r)
+QString numberAndName(const DataControl *d, int r)
 {
     return d->value(r, QStringLiteral("nummer")).toString().rightJustified(3, u' ') + u' ' +
            d->value(r, QStringLiteral("bezeichnung")).toString();
@@ -105,14 +105,14 @@ Wartung::Kopfsuche Wartung::fahrzeug() const
             QStringLiteral("(aktiv = -1 or (aktiv <> 0 and warten = 1))"), QStringLiteral("cboFahrzeug")};
 }
 
-void Wartung::kopfListe(const Kopfsuche &k, qint64 lnummer)
+void Wartung::headList(const Kopfsuche &k, qint64 lnummer)
 {
     runQuery(k.d,
              QStringLiteral("select * from %1 where %2 or lnummer = ? order by nummer").arg(k.tabelle, k.angeboten),
              {lnummer});
 }
 
-void Wartung::kopfGetippt(const Kopfsuche &k)
+void Wartung::headTyped(const Kopfsuche &k)
 {
     const QString t = k.cbo->text().trimmed();
     if (t.size() == 1)
@@ -127,7 +127,7 @@ void Wartung::kopfGetippt(const Kopfsuche &k)
     });
 }
 
-bool Wartung::kopfPruefen(const Kopfsuche &k)
+bool Wartung::checkHead(const Kopfsuche &k)
 {
     const std::optional<int> r = k.cbo->text().trimmed().isEmpty() ? std::nullopt : hit(k.d, k.cbo->text(), false);
     if (!r) {
@@ -136,7 +136,7 @@ bool Wartung::kopfPruefen(const Kopfsuche &k)
     }
     k.d->moveTo(*r);
     k.cbo->setTag(k.d->value(*r, QStringLiteral("lnummer")).toString());
-    k.cbo->setText(nummeriertAnzeigen(k.d, *r));
+    k.cbo->setText(numberAndName(k.d, *r));
     g().KontrolleGlobal = 1;
     return true;
 }
@@ -144,39 +144,39 @@ bool Wartung::kopfPruefen(const Kopfsuche &k)
 void Wartung::cboWartungen_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    runEditorStep(QStringLiteral("laden"), [this] { kopfListe(wartungen(), tagKey(cboWartungen)); });
+    runEditorStep(QStringLiteral("laden"), [this] { headList(wartungen(), tagKey(cboWartungen)); });
 }
 
 void Wartung::cboWartungen_Change()
 {
-    kopfGetippt(wartungen());
+    headTyped(wartungen());
 }
 
 void Wartung::cboWartungen_LostFocus()
 {
     if (strictChecks())
-        kopfPruefen(wartungen());
+        checkHead(wartungen());
 }
 
 void Wartung::cboFahrzeug_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    runEditorStep(QStringLiteral("laden"), [this] { kopfListe(fahrzeug(), tagKey(cboFahrzeug)); });
+    runEditorStep(QStringLiteral("laden"), [this] { headList(fahrzeug(), tagKey(cboFahrzeug)); });
 }
 
 void Wartung::cboFahrzeug_Change()
 {
-    kopfGetippt(fahrzeug());
+    headTyped(fahrzeug());
 }
 
 void Wartung::cboFahrzeug_LostFocus()
 {
     // The hours are proposed for the vehicle shown even when its check was skipped.
-    if (!strictChecks() || kopfPruefen(fahrzeug()))
-        stundenVorbelegen();
+    if (!strictChecks() || checkHead(fahrzeug()))
+        presetHours();
 }
 
-void Wartung::stundenVorbelegen()
+void Wartung::presetHours()
 {
     if (wert(txtBh) != Currency() || tagKey(cboFahrzeug) == 0)
         return;
@@ -283,12 +283,12 @@ void Wartung::Neu()
     runEditorStep(QStringLiteral("neu"), [this] {
         const QSqlDatabase db = PlantDb::databaseOrError();
         const qint64 job = MaintenanceStore::ersteWartungsarbeit(db);
-        kopfListe(wartungen(), job);
+        headList(wartungen(), job);
         cboWartungen->setText(QString());
         cboWartungen->setTag(QString());
         showNumbered(cboWartungen, datWartung, job);
         const qint64 fz = MaintenanceStore::erstesFahrzeug(db);
-        kopfListe(fahrzeug(), fz);
+        headList(fahrzeug(), fz);
         cboFahrzeug->setText(QString());
         cboFahrzeug->setTag(QString());
         showNumbered(cboFahrzeug, datFahrzeug, fz);
@@ -313,9 +313,9 @@ void Wartung::Laden()
         m_geladeneNummer = k->nummer;
         MengenStellen = k->mengenStellen;
         txtdatum->setValue(k->datum);
-        kopfListe(wartungen(), k->wartungsarbeit);
+        headList(wartungen(), k->wartungsarbeit);
         showNumbered(cboWartungen, datWartung, k->wartungsarbeit);
-        kopfListe(fahrzeug(), k->fahrzeug);
+        headList(fahrzeug(), k->fahrzeug);
         showNumbered(cboFahrzeug, datFahrzeug, k->fahrzeug);
         txtBh->setValue(k->bh);
         txtanmerkung->setText(k->anmerkung);

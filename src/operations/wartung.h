@@ -56,10 +56,10 @@ private:
     };
     Kopfsuche wartungen() const;
     Kopfsuche fahrzeug() const;
-    void kopfListe(const Kopfsuche &k, qint64 lnummer);
-    void kopfGetippt(const Kopfsuche &k);
-    bool kopfPruefen(const Kopfsuche &k);
-    void stundenVorbelegen();
+    void headList(const Kopfsuche &k, qint64 lnummer);
+    void headTyped(const Kopfsuche &k);
+    bool checkHead(const Kopfsuche &k);
+    void presetHours();
 
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;

@@ -1,6 +1,6 @@
 #include "workingtimestore.h"
 
-#include "common/satzschreiben.h"
+#include "common/writerecord.h"
 
 #include <QSqlQuery>
 

@@ -2,13 +2,13 @@
 
 #include "plantrow.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/progress.h"
-#include "platform/systemshell.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "platform/systemshell.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -66,16 +66,16 @@ void BackupDialog::laufBeginnen(const QList<QWidget *> &aus)
     m_laeuft = true;
     for (QWidget *w : aus)
         w->setEnabled(false);
-    m_sanduhr = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-    if (m_sanduhr)
+    m_waitCursor = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    if (m_waitCursor)
         QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void BackupDialog::laufEnde()
 {
-    if (m_sanduhr)
+    if (m_waitCursor)
         QApplication::restoreOverrideCursor();
-    m_sanduhr = false;
+    m_waitCursor = false;
     m_laeuft = false;
 }
 

@@ -47,5 +47,5 @@ protected:
 private:
     QString m_helpPage;
     bool m_laeuft = false;
-    bool m_sanduhr = false;
+    bool m_waitCursor = false;
 };

@@ -4,14 +4,14 @@
 #include "kennwort.h"
 #include "plantwindows.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -99,7 +99,7 @@ void Benutzerkonto::cmdok_Click()
                 continue;
             benutzerSetzen(q.record());
             gl.BenutzerKennwort = eingabe;
-            m_angemeldet = true;
+            m_signedOn = true;
             QDialog::accept();
             return;
         }

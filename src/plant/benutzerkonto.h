@@ -30,7 +30,7 @@ public:
 
     // Shows the window modally; false when the program is ending.
     static bool anmelden(QWidget *parent = nullptr);
-    bool angemeldet() const { return m_angemeldet; }
+    bool angemeldet() const { return m_signedOn; }
 
 protected:
     // Activation: the default button and the first field.
@@ -39,5 +39,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool m_angemeldet = false;
+    bool m_signedOn = false;
 };

@@ -16,22 +16,22 @@
 #include "sichern.h"
 #include "sicherung.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
-#include "common/zahlen.h"
-#include "platform/systemshell.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
+#include "platform/systemshell.h"
 #include "ui/formsupport.h"
 #include "ui/roomyrows.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,35 +53,35 @@
 
 namespace {
 
-QPointer<Betriebe> &instanzZeiger()
+QPointer<Betriebe> &instance()
 {
     static QPointer<Betriebe> p;
     return p;
 }
 
-constexpr int SeiteDaten = 0;
-constexpr int SeiteRaender = 1;
-constexpr int SeiteKontrollen = 2;
+constexpr int DataPage = 0;
+constexpr int MarginsPage = 1;
+constexpr int ChecksPage = 2;
 
 } // namespace
 
 Betriebe::Betriebe(QWidget *parent) : WindowBase(WindowName::Plants, parent)
 {
     buildForm();
-    if (!instanzZeiger())
-        instanzZeiger() = this;
+    if (!instance())
+        instance() = this;
 }
 
 Betriebe::~Betriebe() = default;
 
 Betriebe *Betriebe::instanz()
 {
-    return instanzZeiger();
+    return instance();
 }
 
 Betriebe *Betriebe::zeigen()
 {
-    if (Betriebe *frm = instanzZeiger()) {
+    if (Betriebe *frm = instance()) {
         frm->show();
         frm->raise();
         frm->Form_Activate();
@@ -147,7 +147,7 @@ void Betriebe::buildForm()
                {QStringLiteral("EMail"), txtemail},
                {QStringLiteral("Internet"), txtinternet},
                {QStringLiteral("UID"), txtUID}};
-    m_raender = {
+    m_margins = {
         {QStringLiteral("Randhochlinks"), txtrandhochlinks}, {QStringLiteral("Randhochrechts"), txtrandhochrechts},
         {QStringLiteral("Randhochoben"), txtrandhochoben},   {QStringLiteral("Randhochunten"), txtrandhochunten},
         {QStringLiteral("Randquerlinks"), txtrandquerlinks}, {QStringLiteral("Randquerrechts"), txtrandquerrechts},
@@ -183,23 +183,23 @@ void Betriebe::buildForm()
                                     txtUID,
                                     cmdok};
     for (int i = 0; i + 1 < kette.size(); ++i)
-        m_weiter[kette[i]] = kette[i + 1];
+        m_goOn[kette[i]] = kette[i + 1];
     const QList<QWidget *> raender = {
         txtrandhochoben,  txtrandhochlinks,  txtrandhochrechts, txtrandhochunten, txtrandqueroben,
         txtrandquerlinks, txtrandquerrechts, txtrandquerunten,  chkdruckendatum,  cmdok};
     for (int i = 0; i + 1 < raender.size(); ++i)
-        m_weiter[raender[i]] = raender[i + 1];
-    m_weiter[txtkontrollesicherung] = cmdok;
-    m_weiter[optweiter] = chkFilterArtikel;
-    m_weiter[optenter] = chkFilterArtikel;
-    m_weiter[chkFilterArtikel] = chkFilterKunde;
-    m_weiter[chkFilterKunde] = cmdAuswertungPfad;
-    m_weiter[chkVorgaengeStarten] = cmdok;
+        m_goOn[raender[i]] = raender[i + 1];
+    m_goOn[txtkontrollesicherung] = cmdok;
+    m_goOn[optweiter] = chkFilterArtikel;
+    m_goOn[optenter] = chkFilterArtikel;
+    m_goOn[chkFilterArtikel] = chkFilterKunde;
+    m_goOn[chkFilterKunde] = cmdAuswertungPfad;
+    m_goOn[chkVorgaengeStarten] = cmdok;
 
     QList<QWidget *> mitglieder;
     for (const auto &[feld, w] : m_texte)
         mitglieder << w;
-    for (const auto &[feld, w] : m_raender)
+    for (const auto &[feld, w] : m_margins)
         mitglieder << w;
     mitglieder << txtkontrollesicherung << chkdruckendatum << optweiter << optenter << chkFilterArtikel
                << chkFilterKunde << chkVorgaengeStarten << cmdAuswertungPfad;
@@ -260,7 +260,7 @@ void Betriebe::Laden()
         return;
     for (const auto &[feld, w] : m_texte)
         w->clear();
-    for (const auto &[feld, w] : m_raender)
+    for (const auto &[feld, w] : m_margins)
         w->clear();
     txtkontrollesicherung->clear();
 
@@ -299,7 +299,7 @@ void Betriebe::Laden()
         txtAuswertungPfad->setText(auswertungPfad(v->toString()));
     const auto tage = wert(b2, QStringLiteral("Kontrollesicherung"));
     txtkontrollesicherung->setText(QString::number(tage ? tage->toInt() : 0));
-    for (const auto &[feld, w] : m_raender) {
+    for (const auto &[feld, w] : m_margins) {
         const auto v = wert(b1, feld);
         w->setText(QString::number(v ? v->toInt() : 0));
     }
@@ -316,7 +316,7 @@ void Betriebe::Speichern()
     QList<QPair<QString, QVariant>> b1;
     for (const auto &[feld, w] : m_texte)
         b1 << qMakePair(feld, QVariant(w->text().trimmed()));
-    for (const auto &[feld, w] : m_raender) {
+    for (const auto &[feld, w] : m_margins) {
         QString t = w->text().trimmed();
         b1 << qMakePair(feld, t.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(int(ZahlAusText2(t))));
     }
@@ -355,7 +355,7 @@ void Betriebe::kontrollieren()
         txtbetriebname_LostFocus();
 }
 
-bool Betriebe::speicherSchritt()
+bool Betriebe::saveStep()
 {
     kontrollieren();
     if (Fehler == 1)
@@ -364,7 +364,7 @@ bool Betriebe::speicherSchritt()
     return true;
 }
 
-void Betriebe::feldMeldung(const QString &element)
+void Betriebe::fieldMessage(const QString &element)
 {
     dialogs().message(text(element, {}, QStringLiteral("fehler1")) + QStringLiteral("\n\n") +
                           text(element, {}, QStringLiteral("fehler2")),
@@ -382,8 +382,8 @@ void Betriebe::txtbetriebname_LostFocus()
         Kontrolle = 1;
         return;
     }
-    tabbetriebe->setCurrentIndex(SeiteDaten);
-    feldMeldung(QStringLiteral("txtbetriebname"));
+    tabbetriebe->setCurrentIndex(DataPage);
+    fieldMessage(QStringLiteral("txtbetriebname"));
     Kontrolle = 0;
     txtbetriebname->setFocus(Qt::OtherFocusReason);
 }
@@ -404,8 +404,8 @@ void Betriebe::zahlfeld_LostFocus(QLineEdit *feld)
         Kontrolle = 1;
         return;
     }
-    tabbetriebe->setCurrentIndex(tage ? SeiteKontrollen : SeiteRaender);
-    feldMeldung(tage ? QStringLiteral("txtkontrollesicherung") : QStringLiteral("txtrand"));
+    tabbetriebe->setCurrentIndex(tage ? ChecksPage : MarginsPage);
+    fieldMessage(tage ? QStringLiteral("txtkontrollesicherung") : QStringLiteral("txtrand"));
     Kontrolle = 0;
     feld->setFocus(Qt::OtherFocusReason);
 }
@@ -415,7 +415,7 @@ void Betriebe::zahlfeld_LostFocus(QLineEdit *feld)
 namespace {
 
 // The name of the signed-on user's account in the open plant; "" when there is none.
-QString angemeldeterName()
+QString signedOnName()
 {
     const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);
@@ -448,8 +448,8 @@ void Betriebe::aenderung()
     const int nummer = eintrag->data(Qt::UserRole).toInt();
     const QString datei = name + (nummer == 0 ? QStringLiteral(".0000") : QStringLiteral(".0001"));
     // The list names the open plant as the file system spells it.
-    if (datei.compare(gl.Betriebsdatei, Qt::CaseInsensitive) != 0 && !andereFensterSchliessen()) {
-        offenenBetriebZeigen();
+    if (datei.compare(gl.Betriebsdatei, Qt::CaseInsensitive) != 0 && !closeOtherWindows()) {
+        showOpenPlant();
         lstbetriebe->setEnabled(true);
         return;
     }
@@ -470,7 +470,7 @@ void Betriebe::aenderung()
         return;
     }
 
-    const QString alterName = angemeldeterName();
+    const QString alterName = signedOnName();
     gl.Betriebsdatei = datei;
     oeffnen();
     if (gl.ProgramEnds)
@@ -509,7 +509,7 @@ void Betriebe::aenderung()
     TitelzeileSetzen();
 }
 
-bool Betriebe::andereFensterSchliessen()
+bool Betriebe::closeOtherWindows()
 {
     QList<QPointer<QWidget>> andere;
     for (QWidget *w : Windows::loadedWindows())
@@ -530,7 +530,7 @@ bool Betriebe::andereFensterSchliessen()
     return true;
 }
 
-void Betriebe::offenenBetriebZeigen()
+void Betriebe::showOpenPlant()
 {
     for (int i = 0; i < lstbetriebe->count(); ++i) {
         const QListWidgetItem *e = lstbetriebe->item(i);
@@ -569,8 +569,8 @@ void Betriebe::Form_Load()
 
 void Betriebe::Form_Activate()
 {
-    ++m_aktivierung;
-    tabbetriebe->setCurrentIndex(SeiteDaten);
+    ++m_activation;
+    tabbetriebe->setCurrentIndex(DataPage);
     DoEvents();
     txtbetriebname->setFocus(Qt::OtherFocusReason);
     DoEvents();
@@ -588,11 +588,11 @@ void Betriebe::frameActivated()
     // user out of the field they went to, and out of one whose value was just refused.
     if (!m_geladen)
         return;
-    const int nr = ++m_aktivierung;
+    const int nr = ++m_activation;
     QMetaObject::invokeMethod(
         this,
         [this, nr] {
-            if (nr == m_aktivierung)
+            if (nr == m_activation)
                 Form_Activate();
         },
         Qt::QueuedConnection);
@@ -604,7 +604,7 @@ bool Betriebe::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (g().EnterAlsTab == 1) {
-                if (QWidget *weiter = m_weiter.value(qobject_cast<QWidget *>(watched)))
+                if (QWidget *weiter = m_goOn.value(qobject_cast<QWidget *>(watched)))
                     weiter->setFocus(Qt::TabFocusReason);
             } else {
                 // Enter presses the window's default button.
@@ -634,11 +634,11 @@ void Betriebe::closeEvent(QCloseEvent *event)
 {
     // Closed by its frame: the same check and save as the close command; a failed check keeps
     // the window open.
-    if (!m_geschlossen && !g().ProgramEnds && !speicherSchritt()) {
+    if (!m_closed && !g().ProgramEnds && !saveStep()) {
         event->ignore();
         return;
     }
-    m_geschlossen = true;
+    m_closed = true;
     Form_Unload();
     WindowBase::closeEvent(event);
 }
@@ -700,9 +700,9 @@ void Betriebe::chkstamm_Click()
 
 void Betriebe::cmdok_Click()
 {
-    if (!speicherSchritt())
+    if (!saveStep())
         return;
-    m_geschlossen = true;
+    m_closed = true;
     {
         WaitCursor sanduhr;
         close();
@@ -713,7 +713,7 @@ void Betriebe::cmdok_Click()
 
 void Betriebe::cmdbetriebneu_Click()
 {
-    if (!speicherSchritt())
+    if (!saveStep())
         return;
     Betriebeneu frm(this);
     if (frm.Form_Load())
@@ -732,7 +732,7 @@ void Betriebe::cmdbetriebloeschen_Click()
     QListWidgetItem *eintrag = lstbetriebe->currentItem();
     if (!eintrag)
         return;
-    if (!speicherSchritt())
+    if (!saveStep())
         return;
     const QString name = eintrag->text().trimmed();
     auto frage = [](const QString &text, const QString &titel) {
@@ -777,7 +777,7 @@ void Betriebe::cmdbetriebloeschen_Click()
 void Betriebe::cmddatenpfad_Click()
 {
     Globals &gl = g();
-    if (!speicherSchritt())
+    if (!saveStep())
         return;
     const QString antwort =
         dialogs().chooseFolder(text(QStringLiteral("cmddatenpfad"), {}, QStringLiteral("Überschrift")), gl.Datenpfad);

@@ -65,7 +65,7 @@ public:
     // which opens it.
     void BetriebeAuflisten();
     // True once the window has been closed by its command.
-    bool geschlossen() const { return m_geschlossen; }
+    bool geschlossen() const { return m_closed; }
     // Takes the signed-on user's rights: a user who is no administrator, and whom the menus
     // therefore never offer this window, keeps only the backup, the plant list and closing.
     // The window goes by what it took until it takes them again.
@@ -82,26 +82,26 @@ private:
     // form cannot say (validators, the load and save order, focus and key handling).
     void buildForm();
     // `kontrollieren`, then `Speichern` unless the check failed; false when it failed.
-    bool speicherSchritt();
+    bool saveStep();
     // Closes everything that holds the open plant's file.
     void betriebFreigeben();
     // Unloads every other window before another plant opens: none may go on showing the plant
     // or the user before. False when one stays open (it keeps a change it could not store).
-    bool andereFensterSchliessen();
+    bool closeOtherWindows();
     // Selects the open plant's entry again, without switching.
-    void offenenBetriebZeigen();
-    void feldMeldung(const QString &element);
+    void showOpenPlant();
+    void fieldMessage(const QString &element);
     // Switches the commands by the rights taken and by whether the selected plant may go.
     void enableCommands();
 
     QList<QPair<QString, QLineEdit *>> m_texte;
-    QList<QPair<QString, QLineEdit *>> m_raender;
-    QHash<QWidget *, QWidget *> m_weiter;
+    QList<QPair<QString, QLineEdit *>> m_margins;
+    QHash<QWidget *, QWidget *> m_goOn;
     bool m_geladen = false;
     bool m_fuellen = false;
-    bool m_geschlossen = false;
+    bool m_closed = false;
     bool m_restricted = false;
     bool m_deletable = false;
     // Counts the activations, so that a queued one that another has overtaken is dropped.
-    int m_aktivierung = 0;
+    int m_activation = 0;
 };

@@ -8,15 +8,15 @@
 #include "plantrow.h"
 #include "sicherung.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/roomyrows.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,12 +30,12 @@
 #include <QRadioButton>
 
 namespace {
-const QString FensterName = QStringLiteral("Betriebeneu");
+const QString WindowObjectName = QStringLiteral("Betriebeneu");
 }
 
 Betriebeneu::Betriebeneu(Betriebe *betriebe, QWidget *parent) : QDialog(parent), m_betriebe(betriebe)
 {
-    setObjectName(FensterName);
+    setObjectName(WindowObjectName);
     setupUi(this);
     giveRowsRoomForAccents(lstbetriebe);
 
@@ -81,7 +81,7 @@ bool Betriebeneu::betriebeladen()
     const QString ordner = g().Programmpfad;
     if (!QFileInfo(ordner).isDir() || !QFileInfo(ordner).isReadable()) {
         dialogs().message(g().Datenpfad + QStringLiteral("\n\n") +
-                              textlesen(FensterName, QStringLiteral("Allgemein"), QStringLiteral("betriebeladen"),
+                              textlesen(WindowObjectName, QStringLiteral("Allgemein"), QStringLiteral("betriebeladen"),
                                         QStringLiteral("fehler"), Sicherung::Nummer::PfadNichtGefunden,
                                         QStringLiteral("Pfad nicht gefunden")),
                           g().MeldungTitel2, Dialogs::Icon::Critical);
@@ -124,8 +124,9 @@ void Betriebeneu::cmdok_Click()
     const NameFehler f = Betriebsverwaltung::neuerBetriebPruefen(txtname->text(), gl.Datenpfad);
     if (f != NameFehler::Keiner) {
         const QString k = Betriebsverwaltung::schluessel(f);
-        dialogs().message(textlesen(FensterName, QStringLiteral("txtname"), {}, k + u'1') + QStringLiteral("\n\n") +
-                              textlesen(FensterName, QStringLiteral("txtname"), {}, k + u'2'),
+        dialogs().message(textlesen(WindowObjectName, QStringLiteral("txtname"), {}, k + u'1') +
+                              QStringLiteral("\n\n") +
+                              textlesen(WindowObjectName, QStringLiteral("txtname"), {}, k + u'2'),
                           gl.MeldungTitel1, Dialogs::Icon::Critical);
         if (f == NameFehler::Leer)
             txtname->setFocus(Qt::OtherFocusReason);
@@ -142,7 +143,7 @@ void Betriebeneu::cmdok_Click()
         fehler = Sicherung::kopieren(quelle, QDir(gl.Datenpfad).filePath(neu));
     }
     if (fehler) {
-        dialogs().message(textlesen(FensterName, QStringLiteral("Allgemein"), QStringLiteral("speichern"),
+        dialogs().message(textlesen(WindowObjectName, QStringLiteral("Allgemein"), QStringLiteral("speichern"),
                                     QStringLiteral("fehler"), fehler.nummer, fehler.text),
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
         return;
@@ -174,7 +175,7 @@ void Betriebeneu::datenleeren()
                                  {QStringLiteral("Inhaberstrasse"), QString()},
                                  {QStringLiteral("Inhaberort"), QString()}});
     if (e)
-        dialogs().message(textlesen(FensterName, QStringLiteral("Allgemein"), QStringLiteral("datenleeren"),
+        dialogs().message(textlesen(WindowObjectName, QStringLiteral("Allgemein"), QStringLiteral("datenleeren"),
                                     QStringLiteral("fehler"), e.code, e.text),
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
 }
@@ -195,7 +196,7 @@ void Betriebeneu::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-QRadioButton *Betriebeneu::gewaehlteArt() const
+QRadioButton *Betriebeneu::chosenKind() const
 {
     for (QRadioButton *o : {opt1, opt2, opt1a, opt2a, opt3})
         if (o->isChecked())
@@ -213,7 +214,7 @@ bool Betriebeneu::eventFilter(QObject *watched, QEvent *event)
     // The kind decides which template is copied, so Enter never passes it by: from the name it
     // goes to the chosen kind, whether Enter moves on or presses the default button.
     if (watched == txtname) {
-        gewaehlteArt()->setFocus(Qt::TabFocusReason);
+        chosenKind()->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (g().EnterAlsTab != 1)

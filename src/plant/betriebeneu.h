@@ -37,6 +37,6 @@ protected:
 
 private:
     QString vorlage() const;
-    QRadioButton *gewaehlteArt() const;
+    QRadioButton *chosenKind() const;
     Betriebe *m_betriebe;
 };

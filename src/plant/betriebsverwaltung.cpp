@@ -1,6 +1,6 @@
 #include "betriebsverwaltung.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 
 #include <QDir>
 

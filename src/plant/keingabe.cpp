@@ -4,13 +4,13 @@
 #include "kennwort.h"
 #include "plantwindows.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/focusdispatcher.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -90,7 +90,7 @@ void keingabe::cmd1_Click()
     ++Versuche;
     if (Kennwort::KennwortPruefen(m_gespeichert, eingabe)) {
         gl.BetriebKennwort = eingabe;
-        m_akzeptiert = true;
+        m_accepted = true;
         accept();
         return;
     }

@@ -18,7 +18,7 @@ public:
     // The prompt of the password check: true when the entry was right (`BetriebKennwort` set),
     // false when the user gave up and the program is to end.
     static bool abfragen(const QString &panelText, const QString &gespeichert);
-    bool akzeptiert() const { return m_akzeptiert; }
+    bool akzeptiert() const { return m_accepted; }
 
     QLabel *pana;
 
@@ -31,5 +31,5 @@ protected:
 private:
     void beenden(const QString &text);
     QString m_gespeichert;
-    bool m_akzeptiert = false;
+    bool m_accepted = false;
 };

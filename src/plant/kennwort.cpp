@@ -10,15 +10,15 @@ namespace Kennwort {
 namespace {
 
 const QString Schema = QStringLiteral("pbkdf2-sha256");
-constexpr int SaltLaenge = 16;
-constexpr int HashLaenge = 32;
+constexpr int SaltLength = 16;
+constexpr int HashLength = 32;
 // A stored form cannot make the check run for minutes.
-constexpr int HoechsteIterationen = 2000000;
+constexpr int MostIterations = 2000000;
 
-QByteArray ableiten(const QString &kennwort, const QByteArray &salt, int iterationen)
+QByteArray derive(const QString &kennwort, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, kennwort.toUtf8(), salt, iterationen,
-                                              HashLaenge);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, kennwort.toUtf8(), salt, iterations,
+                                              HashLength);
 }
 
 bool gleich(const QByteArray &a, const QByteArray &b)
@@ -33,7 +33,7 @@ bool gleich(const QByteArray &a, const QByteArray &b)
 
 struct Form
 {
-    int iterationen = 0;
+    int iterations = 0;
     QByteArray salt;
     QByteArray hash;
 };
@@ -44,12 +44,12 @@ bool lesen(const QString &gespeichert, Form &f)
     if (teile.size() != 5 || !teile[0].isEmpty() || teile[1] != Schema || !teile[2].startsWith(u"i="))
         return false;
     bool ok = false;
-    f.iterationen = teile[2].mid(2).toInt(&ok);
-    if (!ok || f.iterationen < 1 || f.iterationen > HoechsteIterationen)
+    f.iterations = teile[2].mid(2).toInt(&ok);
+    if (!ok || f.iterations < 1 || f.iterations > MostIterations)
         return false;
     const auto salt = QByteArray::fromBase64Encoding(teile[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto hash = QByteArray::fromBase64Encoding(teile[4].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !hash || salt.decoded.size() != SaltLaenge || hash.decoded.size() != HashLaenge)
+    if (!salt || !hash || salt.decoded.size() != SaltLength || hash.decoded.size() != HashLength)
         return false;
     f.salt = salt.decoded;
     f.hash = hash.decoded;
@@ -60,9 +60,9 @@ bool lesen(const QString &gespeichert, Form &f)
 
 QString KennwortHashBilden(const QString &kennwort)
 {
-    QByteArray salt(SaltLaenge, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), SaltLaenge / 4);
-    const QByteArray hash = ableiten(kennwort, salt, Iterationen);
+    QByteArray salt(SaltLength, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), SaltLength / 4);
+    const QByteArray hash = derive(kennwort, salt, Iterationen);
     return QStringLiteral("$%1$i=%2$%3$%4")
         .arg(Schema)
         .arg(Iterationen)
@@ -83,7 +83,7 @@ bool KennwortPruefen(const QString &gespeichert, const QString &kandidat)
     Form f;
     if (!lesen(form, f))
         return false;
-    return gleich(ableiten(kandidat, f.salt, f.iterationen), f.hash);
+    return gleich(derive(kandidat, f.salt, f.iterations), f.hash);
 }
 
 bool BenutzerKennwortPruefen(const QString &gespeichert, const QString &eingabe)
@@ -91,7 +91,7 @@ bool BenutzerKennwortPruefen(const QString &gespeichert, const QString &eingabe)
     Form f;
     if (!lesen(gespeichert.trimmed(), f))
         return false;
-    return gleich(ableiten(eingabe, f.salt, f.iterationen), f.hash);
+    return gleich(derive(eingabe, f.salt, f.iterations), f.hash);
 }
 
 Regel neuesKennwortPruefen(const QString &kennwort)

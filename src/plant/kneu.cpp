@@ -4,13 +4,13 @@
 #include "kennwort.h"
 #include "plantrow.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/focusdispatcher.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -69,7 +69,7 @@ void kneu::txt2_GotFocus()
     Kontrolle = 1;
 }
 
-bool kneu::ersteEingabePruefen()
+bool kneu::checkFirstEntry()
 {
     const Kennwort::Regel r = Kennwort::neuesKennwortPruefen(txt1->text());
     if (r == Kennwort::Regel::Ok)
@@ -82,7 +82,7 @@ bool kneu::ersteEingabePruefen()
     return false;
 }
 
-bool kneu::wiederholungPruefen()
+bool kneu::checkRepetition()
 {
     if (txt2->text() == txt1->text())
         return true;
@@ -104,7 +104,7 @@ void kneu::txt1_LostFocus()
     Fehler = 0;
     if (QApplication::focusWidget() == cmd2)
         return;
-    if (ersteEingabePruefen())
+    if (checkFirstEntry())
         Kontrolle = 1;
 }
 
@@ -115,7 +115,7 @@ void kneu::txt2_LostFocus()
         return;
     }
     Fehler = 0;
-    if (wiederholungPruefen())
+    if (checkRepetition())
         Kontrolle = 1;
 }
 
@@ -125,7 +125,7 @@ void kneu::cmd1_Click()
     // Both rules again: a check skipped once after a message must not let a password through
     // that the prompt could never accept.
     Fehler = 0;
-    if (!ersteEingabePruefen() || !wiederholungPruefen())
+    if (!checkFirstEntry() || !checkRepetition())
         return;
     KennwortSpeichern();
     accept();

@@ -24,7 +24,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool ersteEingabePruefen();
-    bool wiederholungPruefen();
+    bool checkFirstEntry();
+    bool checkRepetition();
     void KennwortSpeichern();
 };

@@ -1,6 +1,6 @@
 #include "plantcheck.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/progress.h"
 #include "platform/db.h"
 #include "platform/settingsstore.h"
@@ -67,46 +67,46 @@ QString inode(const QString &stand)
 // meets no damage while it holds the file, the state it leaves the file in at the close is
 // recorded as sound; a file left any other way (a crash, a kill, a change by someone else while
 // the program did not hold it) is read page by page at its next opening.
-struct Vertrauen
+struct TrustedFile
 {
     QString pfad; // canonical; empty while nothing is trusted
     QString inode;
-    quint64 schaeden = 0;
+    quint64 damages = 0;
 };
 
-Vertrauen &vertrauen()
+TrustedFile &trust()
 {
-    static Vertrauen v;
+    static TrustedFile v;
     return v;
 }
 
-bool unveraendert(const QString &pfad, const QString &jetzt)
+bool isUnchanged(const QString &pfad, const QString &jetzt)
 {
     return !jetzt.isEmpty() && SettingsStore::instance().getText(Abschnitt, schluessel(pfad)) == jetzt;
 }
 
-void vertrauen(const QString &pfad, const QString &jetzt)
+void trust(const QString &pfad, const QString &jetzt)
 {
-    vertrauen() = {QFileInfo(pfad).canonicalFilePath(), inode(jetzt), DbError::damagesSeen()};
+    trust() = {QFileInfo(pfad).canonicalFilePath(), inode(jetzt), DbError::damagesSeen()};
 }
 
 void verbindung(Db::ConnectionEvent ereignis, const QString &name, const QString &pfad)
 {
     if (name != PlantDb::ConnectionName)
         return;
-    Vertrauen &v = vertrauen();
+    TrustedFile &v = trust();
     const QString jetzt = stand(pfad);
     if (ereignis == Db::ConnectionEvent::Opened) {
         // Opened again within the run (after a backup): trusted while nothing changed the file
         // since the program let go of it.
-        if (unveraendert(pfad, jetzt))
-            vertrauen(pfad, jetzt);
+        if (isUnchanged(pfad, jetzt))
+            trust(pfad, jetzt);
         else
             v = {};
         return;
     }
     // The file the program held, not one another workstation swapped in meanwhile.
-    if (v.pfad == pfad && v.schaeden == DbError::damagesSeen() && !jetzt.isEmpty() && inode(jetzt) == v.inode)
+    if (v.pfad == pfad && v.damages == DbError::damagesSeen() && !jetzt.isEmpty() && inode(jetzt) == v.inode)
         SettingsStore::instance().save(Abschnitt, schluessel(pfad), jetzt);
     v = {};
 }
@@ -120,29 +120,29 @@ struct PageCheck::Lauf
     QString pfad, vorher;
     Db::Reader leser;
     double gesamt = 1;
-    std::atomic<qint64> getan{0};
+    std::atomic<qint64> done{0};
     DbError fehler;
     QVariantList zeile;
     std::mutex sperre;
     std::condition_variable ende;
     bool fertig = false;
-    std::thread faden;
+    std::thread thread;
 };
 
-PageCheck::PageCheck() : m_lauf(std::make_unique<Lauf>()) {}
+PageCheck::PageCheck() : m_run(std::make_unique<Lauf>()) {}
 
 PageCheck::~PageCheck()
 {
     // Nobody waits for the result any more.
-    if (m_lauf->faden.joinable()) {
-        m_lauf->leser.interrupt();
-        m_lauf->faden.join();
+    if (m_run->thread.joinable()) {
+        m_run->leser.interrupt();
+        m_run->thread.join();
     }
 }
 
 DbError PageCheck::start(const QString &path, const QString &vorher)
 {
-    Lauf &l = *m_lauf;
+    Lauf &l = *m_run;
     l.pfad = path;
     l.vorher = vorher;
     if (DbError e = l.leser.open(path))
@@ -154,8 +154,8 @@ DbError PageCheck::start(const QString &path, const QString &vorher)
     // About as many engine steps per page as the check of a ten-year plant takes.
     constexpr double SchritteJeSeite = 800;
     l.gesamt = std::max(1.0, seiten.value(0).toDouble() * SchritteJeSeite / Schritte);
-    l.leser.onProgress(Schritte, [&l] { ++l.getan; });
-    l.faden = std::thread([&l] {
+    l.leser.onProgress(Schritte, [&l] { ++l.done; });
+    l.thread = std::thread([&l] {
         l.fehler = l.leser.firstRow(QStringLiteral("PRAGMA quick_check(1)"), {}, &l.zeile);
         const std::lock_guard g(l.sperre);
         l.fertig = true;
@@ -166,13 +166,13 @@ DbError PageCheck::start(const QString &path, const QString &vorher)
 
 DbError PageCheck::wait(Progress *fortschritt)
 {
-    Lauf &l = *m_lauf;
-    if (!l.faden.joinable())
-        return m_ergebnis;
+    Lauf &l = *m_run;
+    if (!l.thread.joinable())
+        return m_result;
     const auto melden = [&] {
         if (fortschritt)
             fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
-                                std::min(99, int(100 * double(l.getan) / l.gesamt)));
+                                std::min(99, int(100 * double(l.done) / l.gesamt)));
     };
     melden();
     // The box hears of the check every few hundredths of a second, and the caller goes on as soon
@@ -182,20 +182,20 @@ DbError PageCheck::wait(Progress *fortschritt)
         melden();
         g.lock();
     }
-    l.faden.join();
+    l.thread.join();
     l.leser.onProgress(0, {});
     if (l.fehler)
-        m_ergebnis = l.fehler;
+        m_result = l.fehler;
     else if (l.zeile.value(0).toString() != u"ok")
-        m_ergebnis = DbError::make(DbError::Kind::Other, SQLITE_CORRUPT,
-                                   QStringLiteral("Die Datei „%1“ ist beschädigt: %2")
-                                       .arg(QDir::toNativeSeparators(l.pfad), l.zeile.value(0).toString()));
+        m_result = DbError::make(DbError::Kind::Other, SQLITE_CORRUPT,
+                                 QStringLiteral("Die Datei „%1“ ist beschädigt: %2")
+                                     .arg(QDir::toNativeSeparators(l.pfad), l.zeile.value(0).toString()));
     // Only a file that did not change while it was read counts as checked.
     else if (!l.vorher.isEmpty() && stand(l.pfad) == l.vorher) {
         SettingsStore::instance().save(Abschnitt, schluessel(l.pfad), l.vorher);
-        vertrauen(l.pfad, l.vorher);
+        trust(l.pfad, l.vorher);
     }
-    return m_ergebnis;
+    return m_result;
 }
 
 bool damaged(const DbError &e)
@@ -241,11 +241,11 @@ DbError soundPlant(const QSqlDatabase &db, const QString &path, Progress *fortsc
     // the program last had it is not read again.
     Db::setConnectionObserver(verbindung);
     const QString vorher = stand(path);
-    if (unveraendert(path, vorher)) {
-        vertrauen(path, vorher);
+    if (isUnchanged(path, vorher)) {
+        trust(path, vorher);
         return {};
     }
-    vertrauen() = {};
+    trust() = {};
     auto pruefung = std::make_unique<PageCheck>();
     if (DbError e = pruefung->start(path, vorher))
         return e;

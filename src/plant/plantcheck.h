@@ -31,8 +31,8 @@ public:
 
 private:
     struct Lauf;
-    std::unique_ptr<Lauf> m_lauf;
-    DbError m_ergebnis;
+    std::unique_ptr<Lauf> m_run;
+    DbError m_result;
 };
 
 // A file that is no database at all, a truncated one, one whose pages are damaged, or a database

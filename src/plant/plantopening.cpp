@@ -7,10 +7,10 @@
 #include "plantcheck.h"
 #include "rsichern.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/defaults.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/progress.h"
-#include "common/standardwerte.h"
 #include "common/sqlidentifier.h"
 #include "common/upcalls.h"
 #include "plant/templates.h"
@@ -19,8 +19,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/progressdisplay.h"
+#include "ui/windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,21 +77,21 @@ void text(const QSqlQuery &q, const QString &name, QString &target)
 using PlantCheck::damaged;
 
 DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorher);
-qint64 aenderungszaehler(const QString &path);
+qint64 changeCounter(const QString &path);
 
-enum class Angebot { MitReorganisation, OhneReorganisation };
+enum class Angebot { WithReorganization, WithoutReorganization };
 
-std::optional<bool> ruecksichernAngeboten();
-std::optional<bool> reorganisierenAngeboten();
+std::optional<bool> offerRestore();
+std::optional<bool> offerReorganization();
 
 // A damaged plant: the message offers what can bring it back, a restore from a backup and, where
 // the damage lies outside the rows (an index), the compaction; or the user chooses another
 // plant. Without any of them the program ends cleanly, and the next start opens the general
 // master-data template instead of meeting the damaged file again. True when the plant came back
 // and is open.
-bool betriebBeschaedigt(const QString &text, Angebot angebot = Angebot::MitReorganisation)
+bool plantDamaged(const QString &text, Angebot angebot = Angebot::WithReorganization)
 {
-    bool reorganisieren = angebot == Angebot::MitReorganisation;
+    bool reorganisieren = angebot == Angebot::WithReorganization;
     for (;;) {
         Dialogs::Message m;
         m.text = text + QStringLiteral("\n\nStellen Sie den Betrieb bitte mit „Rücksichern“ aus einer Datensicherung "
@@ -108,12 +108,12 @@ bool betriebBeschaedigt(const QString &text, Angebot angebot = Angebot::MitReorg
         const Dialogs::Answer a = dialogs().message(m);
         // Once the plant came back, its opening says what there is to say.
         if (a == (reorganisieren ? Dialogs::Answer::Yes : Dialogs::Answer::Ok)) {
-            if (const std::optional<bool> offen = ruecksichernAngeboten())
+            if (const std::optional<bool> offen = offerRestore())
                 return *offen;
             continue;
         }
         if (reorganisieren && a == Dialogs::Answer::No) {
-            if (const std::optional<bool> offen = reorganisierenAngeboten())
+            if (const std::optional<bool> offen = offerReorganization())
                 return *offen;
             // Compacting once more would meet the same damage.
             reorganisieren = false;
@@ -121,7 +121,7 @@ bool betriebBeschaedigt(const QString &text, Angebot angebot = Angebot::MitReorg
         }
         break;
     }
-    if (andererBetriebWaehlen())
+    if (chooseOtherPlant())
         return false;
     File::writeLine(File::FermoDat, File::MasterDataGeneral);
     Upcall::programmBeenden(0);
@@ -130,7 +130,7 @@ bool betriebBeschaedigt(const QString &text, Angebot angebot = Angebot::MitReorg
 
 // The restore window for the damaged plant; after a restore the plant it brought back is opened
 // (the result of that opening), nothing when nothing was restored.
-std::optional<bool> ruecksichernAngeboten()
+std::optional<bool> offerRestore()
 {
     QString ziel;
     {
@@ -147,7 +147,7 @@ std::optional<bool> ruecksichernAngeboten()
 
 // The compaction of the damaged plant with its progress box; after it the plant is opened again
 // (the result of that opening), nothing when the compaction did not run through.
-std::optional<bool> reorganisierenAngeboten()
+std::optional<bool> offerReorganization()
 {
     Globals &gl = g();
     Upcall::closeReportConnections();
@@ -175,10 +175,10 @@ std::optional<bool> reorganisierenAngeboten()
 }
 
 // The box of a long run that shows only once the run takes longer than a moment.
-class SpaeteAnzeige : public Progress
+class LateProgress : public Progress
 {
 public:
-    explicit SpaeteAnzeige(const QString &titel) : m_titel(titel) { m_uhr.start(); }
+    explicit LateProgress(const QString &titel) : m_titel(titel) { m_uhr.start(); }
     void report(const QString &text, int percent) override
     {
         if (!m_box && m_uhr.elapsed() < 400)
@@ -195,7 +195,7 @@ private:
     std::unique_ptr<ProgressDisplay> m_box;
 };
 
-QString beschaedigtText()
+QString damagedText()
 {
     return QStringLiteral("Die Datenbank ") + g().Betriebsdatei +
            QStringLiteral(" ist beschädigt und kann nicht verwendet werden.");
@@ -250,7 +250,7 @@ void einstellungenLaden(const QSqlDatabase &db, QString &emailadresse)
 
 } // namespace
 
-bool andererBetriebWaehlen()
+bool chooseOtherPlant()
 {
     Globals &gl = g();
     const QString datei =
@@ -286,7 +286,7 @@ bool BetriebOeffnen()
         if (!e)
             e = PlantCheck::soundPlant(db, pfad, nullptr, &pruefung);
         if (damaged(e))
-            return betriebBeschaedigt(beschaedigtText());
+            return plantDamaged(damagedText());
         if (e) {
             fortsetzen(Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, 0, e, pfad}));
             return false;
@@ -296,7 +296,7 @@ bool BetriebOeffnen()
     pruefung.reset();
     // What the message offers works on the file, which no connection of the check may hold.
     if (angepasst == Upgrade::Outcome::Damaged)
-        return betriebBeschaedigt(beschaedigtText());
+        return plantDamaged(damagedText());
     if (!fortsetzen(angepasst))
         return false;
     DbError error;
@@ -319,7 +319,7 @@ bool BetriebOeffnen()
         error = e;
     }
     if (damaged(error))
-        return betriebBeschaedigt(beschaedigtText());
+        return plantDamaged(damagedText());
     if (error) {
         dialogs().message(
             QStringLiteral("Fehler %1 beim Laden der Betriebseinstellungen.\n\n%2.").arg(error.code).arg(error.text),
@@ -365,7 +365,7 @@ bool syncFile(const QString &path)
 }
 
 // The database header's change counter, which every write transaction raises; -1 when unreadable.
-qint64 aenderungszaehler(const QString &path)
+qint64 changeCounter(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
@@ -380,7 +380,7 @@ qint64 aenderungszaehler(const QString &path)
 // the copy was made (a user of another computer): that change would be lost.
 DbError ersetzen(const QString &kopie, const QString &plant, qint64 zaehlerVorher)
 {
-    if (aenderungszaehler(plant) != zaehlerVorher)
+    if (changeCounter(plant) != zaehlerVorher)
         return DbError::make(DbError::Kind::Locked, 5,
                              QStringLiteral("Die Datenbank wurde während der Reorganisation geändert"));
     QFile::setPermissions(kopie, QFile::permissions(plant));
@@ -400,7 +400,7 @@ namespace {
 // writer out: a file whose whole state lies in itself (no journal beside it, not in write-ahead
 // mode) is copied by the system, without its pages passing through the engine. False where that
 // is not so, or the copy failed; the caller then copies page by page.
-bool dateiKopieren(const QString &plant, const QString &kopie)
+bool copyFile(const QString &plant, const QString &kopie)
 {
     for (const char *beiDatei : {"-journal", "-wal"})
         if (QFileInfo::exists(plant + QLatin1String(beiDatei)))
@@ -445,10 +445,10 @@ bool dateiKopieren(const QString &plant, const QString &kopie)
 
 // A copy of the plant at `plant` in the new file `kopie`, open afterwards under `name`; the
 // plant is opened only to be read.
-DbError seitenKopieren(const QString &plant, const QString &kopie, const QString &name)
+DbError copyPages(const QString &plant, const QString &kopie, const QString &name)
 {
     QFile::remove(kopie);
-    if (dateiKopieren(plant, kopie)) {
+    if (copyFile(plant, kopie)) {
         DbError e = Db::openExisting(kopie, name);
         if (!e)
             return e;
@@ -482,13 +482,13 @@ DbError seitenKopieren(const QString &plant, const QString &kopie, const QString
 // The outcome of the check of every page where it still runs: none when the file is sound,
 // Damaged, or the message of a file that cannot be read and its outcome. Its box shows only once
 // the wait takes longer than a moment.
-std::optional<Upgrade::Outcome> pruefungAbwarten(PlantCheck::PageCheck *pruefung, const QString &pfad)
+std::optional<Upgrade::Outcome> awaitPageCheck(PlantCheck::PageCheck *pruefung, const QString &pfad)
 {
     if (!pruefung)
         return std::nullopt;
     DbError e;
     {
-        SpaeteAnzeige box(QStringLiteral("Betrieb öffnen"));
+        LateProgress box(QStringLiteral("Betrieb öffnen"));
         e = pruefung->wait(&box);
     }
     if (damaged(e))
@@ -504,7 +504,7 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
 {
     const int vorher = Upgrade::storedVersion(PlantDb::plantDatabase()).value_or(0);
     const auto aufDerAnlage = [&](const QList<Schema::Change> &amEnde) {
-        if (const auto o = pruefungAbwarten(pruefung, pfad))
+        if (const auto o = awaitPageCheck(pruefung, pfad))
             return *o;
         return Upgrade::DatenbankAnpassen1(PlantDb::plantDatabase(), pfad, amEnde);
     };
@@ -525,13 +525,13 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
     std::optional<Upgrade::Outcome> geprueft;
     const auto beschaedigt = [&] {
         if (pruefung)
-            geprueft = pruefungAbwarten(std::exchange(pruefung, nullptr), pfad);
+            geprueft = awaitPageCheck(std::exchange(pruefung, nullptr), pfad);
         return geprueft.has_value();
     };
-    const qint64 zaehler = aenderungszaehler(pfad);
+    const qint64 zaehler = changeCounter(pfad);
     const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
     const QString name = QStringLiteral("fermo_anpassen");
-    if ((e = seitenKopieren(pfad, kopie, name))) {
+    if ((e = copyPages(pfad, kopie, name))) {
         if (beschaedigt())
             return *geprueft;
         return Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, vorher, e, pfad});
@@ -573,12 +573,12 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
 
 namespace {
 
-DbError kopiePruefen(const QString &kopie, Progress *fortschritt);
+DbError checkCopy(const QString &kopie, Progress *fortschritt);
 
 // The copy of a plant whose index or free page is damaged: every table's rows read from the
 // table itself into a new file, then the indexes, views and triggers built anew there, so that
 // no damaged page but a table's own is read. A damaged data page stays a damage.
-DbError neuAufbauen(const QString &plant, const QString &kopie)
+DbError rebuildInto(const QString &plant, const QString &kopie)
 {
     const QString name = QStringLiteral("fermo_neuaufbau");
     QFile::remove(kopie);
@@ -683,13 +683,13 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
     }
     if (e)
         return e;
-    return kopiePruefen(kopie, fortschritt);
+    return checkCopy(kopie, fortschritt);
 }
 
 namespace {
 
 // The copy must be a whole database before it replaces the plant.
-DbError kopiePruefen(const QString &kopie, Progress *fortschritt)
+DbError checkCopy(const QString &kopie, Progress *fortschritt)
 {
     if (fortschritt)
         fortschritt->report(QStringLiteral("Kopie prüfen"), 60);
@@ -699,7 +699,7 @@ DbError kopiePruefen(const QString &kopie, Progress *fortschritt)
     bool stop = false;
     if (!e) {
         StepProgress schritt(fortschritt, QStringLiteral("Kopie prüfen"), 60, 90);
-        const Db::PageCheck c =
+        const Db::PageCheckResult c =
             Db::checkEveryPage(Db::connection(check), [&](double anteil) { return schritt.tick(anteil); });
         stop = c.stopped;
         e = c.error;
@@ -731,7 +731,7 @@ DbError DatenbankKompaktieren(Progress *fortschritt)
     const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(plant, &e);
     if (e)
         return e;
-    const qint64 zaehler = aenderungszaehler(plant);
+    const qint64 zaehler = changeCounter(plant);
     // In this run's own folder: two workstations compacting two plants of one data folder never
     // meet in one copy.
     const QString ordner = File::temporaryFolder();
@@ -753,9 +753,9 @@ DbError DatenbankKompaktieren(Progress *fortschritt)
     // index) is mended by a copy that builds its indexes anew.
     if (damaged(e) && !(fortschritt && fortschritt->stopRequested())) {
         QFile::remove(kopie);
-        e = neuAufbauen(plant, kopie);
+        e = rebuildInto(plant, kopie);
         if (!e)
-            e = kopiePruefen(kopie, fortschritt);
+            e = checkCopy(kopie, fortschritt);
     }
     if (!e && fortschritt && fortschritt->stopRequested())
         e = gestoppt();
@@ -802,9 +802,9 @@ void DatenbankReorganisieren(int &fehler)
                                          "Festplattenspeicher wie für die Datenbank selbst."),
                           gl.MeldungTitel5, Dialogs::Icon::Information);
     } else if (damaged(e)) {
-        betriebBeschaedigt(QStringLiteral("Die Datenbank des Betriebes ") + gl.Betriebsdatei +
-                               QStringLiteral(" ist beschädigt und kann nicht verwendet werden."),
-                           Angebot::OhneReorganisation);
+        plantDamaged(QStringLiteral("Die Datenbank des Betriebes ") + gl.Betriebsdatei +
+                         QStringLiteral(" ist beschädigt und kann nicht verwendet werden."),
+                     Angebot::WithoutReorganization);
     } else {
         dialogs().message(QStringLiteral("Fehler beim Reorganisieren der Datenbank: ") + gl.Betriebsdatei +
                               QStringLiteral("\nim Datenpfad: ") + gl.Datenpfad + u'\n' + e.text,

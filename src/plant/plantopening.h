@@ -50,4 +50,4 @@ DbError kompaktKopieren(const QString &plant, const QString &kopie, Progress *fo
 
 // After a damaged plant: the user picks another plant file, which becomes the open plant; false
 // when none was opened.
-bool andererBetriebWaehlen();
+bool chooseOtherPlant();

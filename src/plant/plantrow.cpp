@@ -9,7 +9,7 @@
 namespace PlantRow {
 
 namespace {
-bool bekannteTabelle(const QString &tabelle)
+bool isKnownTable(const QString &tabelle)
 {
     return tabelle == u"Betrieb1" || tabelle == u"Betrieb2";
 }
@@ -17,7 +17,7 @@ bool bekannteTabelle(const QString &tabelle)
 
 DbError lesen(const QSqlDatabase &db, const QString &tabelle, QSqlRecord &zeile)
 {
-    if (!bekannteTabelle(tabelle))
+    if (!isKnownTable(tabelle))
         return DbError::make(DbError::Kind::Other, 0, QStringLiteral("Unbekannte Tabelle %1").arg(tabelle));
     QSqlQuery q(db);
     if (DbError e = Db::query(q, QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(tabelle)))
@@ -28,7 +28,7 @@ DbError lesen(const QSqlDatabase &db, const QString &tabelle, QSqlRecord &zeile)
 
 DbError schreiben(const QSqlDatabase &db, const QString &tabelle, const QList<QPair<QString, QVariant>> &werte)
 {
-    if (!bekannteTabelle(tabelle))
+    if (!isKnownTable(tabelle))
         return DbError::make(DbError::Kind::Other, 0, QStringLiteral("Unbekannte Tabelle %1").arg(tabelle));
     QSqlQuery q(db);
     if (DbError e = Db::query(q, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(tabelle)))

@@ -3,7 +3,7 @@
 #include "benutzerkonto.h"
 #include "betriebe.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"

@@ -3,9 +3,9 @@
 
 #include "plantrow.h"
 
-#include "common/betrieb.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/progress.h"
-#include "common/dateien.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
@@ -13,8 +13,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/progressdisplay.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -35,7 +35,7 @@ using namespace Sicherung;
 namespace {
 
 // The backup lies on the diskette set: "A:..." or a file in the drive's folder.
-bool vonDisketten(const QString &pfad)
+bool isFromDiskettes(const QString &pfad)
 {
     const QString t = pfad.trimmed();
     return t.startsWith(Laufwerk, Qt::CaseInsensitive) || istLaufwerk(QFileInfo(t).absolutePath());
@@ -72,11 +72,11 @@ void rsichern::Laden()
     // The last backup's folder names the open plant's backup in it, which the restore takes.
     const QString ordner = v->toString().trimmed();
     const auto gepackt = PlantRow::wert(b2, QStringLiteral("Sicherungkomprimieren"));
-    const QString datei = sicherungIn(ordner, gepackt && gepackt->toInt() != 0);
+    const QString datei = backupIn(ordner, gepackt && gepackt->toInt() != 0);
     txtpfad->setText(datei.isEmpty() ? ordner : datei);
 }
 
-QString rsichern::sicherungIn(const QString &ordner, bool gepacktZuerst)
+QString rsichern::backupIn(const QString &ordner, bool gepacktZuerst)
 {
     if (ordner.isEmpty() || istLaufwerk(ordner) || !QFileInfo(ordner).isDir())
         return {};
@@ -118,7 +118,7 @@ void rsichern::cmdpfad_Click()
     }
 }
 
-void rsichern::dateiFehler(const Sicherung::Fehler &f, const QString &text)
+void rsichern::fileError(const Sicherung::Fehler &f, const QString &text)
 {
     if (f.festplatteVoll())
         dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), g().MeldungTitel2, Dialogs::Icon::Critical);
@@ -127,7 +127,7 @@ void rsichern::dateiFehler(const Sicherung::Fehler &f, const QString &text)
     Fehler = 1;
 }
 
-QString rsichern::arbeitsPfad(const QString &name) const
+QString rsichern::workingPath(const QString &name) const
 {
     return QDir(m_ordner).filePath(name);
 }
@@ -135,16 +135,16 @@ QString rsichern::arbeitsPfad(const QString &name) const
 void rsichern::ruecksicherung(const QString &arbeitskopie)
 {
     const QString quelle = txtpfad->text().trimmed();
-    const QString ziel = arbeitsPfad(arbeitskopie);
+    const QString ziel = workingPath(arbeitskopie);
     Fehler = 0;
     if (QFileInfo::exists(ziel) && !QFile::remove(ziel)) {
-        dateiFehler({Nummer::ZugriffVerweigert, QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(ziel)},
-                    QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
+        fileError({Nummer::ZugriffVerweigert, QStringLiteral("Die Datei %1 kann nicht gelöscht werden").arg(ziel)},
+                  QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
         return;
     }
     schritt(QStringLiteral(" Kopieren: ") + quelle, 0);
     Sicherung::Fehler f;
-    if (!vonDisketten(quelle)) {
+    if (!isFromDiskettes(quelle)) {
         StepProgress teil(m_fortschritt, QStringLiteral("Kopieren: ") + quelle, 0, 40);
         f = Sicherung::kopieren(quelle, ziel, &teil);
     } else {
@@ -156,7 +156,7 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
         });
     }
     if (f)
-        dateiFehler(f, QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
+        fileError(f, QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
 }
 
 Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
@@ -166,27 +166,27 @@ Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
     schritt(QStringLiteral(" Expandieren: ") + gewaehlt, 40);
     const Namen n = namenBilden(gewaehlt);
     // Unpacked beside the plant's folder and checked there; only a whole database replaces it.
-    const QString neu = arbeitsPfad(n.ziel);
+    const QString neu = workingPath(n.ziel);
     StepProgress entpackt(m_fortschritt, QStringLiteral("Expandieren: ") + gewaehlt, 40, 80);
-    if (Sicherung::Fehler f = entpacken(arbeitsPfad(arbeitskopie), n.ziel, neu, gewaehlt, &entpackt))
+    if (Sicherung::Fehler f = entpacken(workingPath(arbeitskopie), n.ziel, neu, gewaehlt, &entpackt))
         return f;
     schritt(QStringLiteral(" Prüfen: ") + gewaehlt, 80);
     StepProgress geprueft(m_fortschritt, QStringLiteral("Prüfen: ") + gewaehlt, 80, 100);
     if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + gewaehlt, &geprueft))
         return f;
-    return ersetzen(neu, m_ziel);
+    return ersetzen(neu, m_target);
 }
 
 void rsichern::kopieren(const QString &arbeitskopie)
 {
-    const QString kopie = arbeitsPfad(arbeitskopie);
+    const QString kopie = workingPath(arbeitskopie);
     schritt(QStringLiteral(" Prüfen: ") + txtpfad->text().trimmed(), 80);
     StepProgress geprueft(m_fortschritt, QStringLiteral("Prüfen: ") + txtpfad->text().trimmed(), 80, 100);
     Sicherung::Fehler f = datenbankPruefen(kopie, txtpfad->text().trimmed(), &geprueft);
     if (!f)
-        f = ersetzen(kopie, m_ziel);
+        f = ersetzen(kopie, m_target);
     if (f)
-        dateiFehler(f, QStringLiteral("Fehler %1 beim Kopieren der Datenbank.\n%2"));
+        fileError(f, QStringLiteral("Fehler %1 beim Kopieren der Datenbank.\n%2"));
 }
 
 void rsichern::cmdok_Click()
@@ -194,7 +194,7 @@ void rsichern::cmdok_Click()
     const Globals &gl = g();
     Fehler = 0;
     // A folder stands for the open plant's backup in it.
-    if (const QString datei = sicherungIn(txtpfad->text().trimmed(), true); !datei.isEmpty())
+    if (const QString datei = backupIn(txtpfad->text().trimmed(), true); !datei.isEmpty())
         txtpfad->setText(datei);
     const QString pfad = txtpfad->text();
     if (!gueltigeSicherung(pfad)) {
@@ -218,7 +218,7 @@ void rsichern::cmdok_Click()
             return;
     }
     // The existing plant keeps its name; a new one takes the name of the backup.
-    m_ziel = vorhanden.isEmpty() ? QDir(gl.Datenpfad).filePath(n.ziel) : vorhanden;
+    m_target = vorhanden.isEmpty() ? QDir(gl.Datenpfad).filePath(n.ziel) : vorhanden;
 
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad});
     // Its steps replace the plant, so the box offers no cancel.
@@ -231,8 +231,9 @@ void rsichern::cmdok_Click()
     Upcall::closeReportConnections();
     const QString nicht = QStringLiteral("ACHTUNG: Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde NICHT wiederhergestellt.");
     const auto protokoll = [&](bool ok) {
-        ProtokollSchreiben((ok ? QStringLiteral("Rücksicherung: %1 aus %2") : QStringLiteral("Rücksicherung NICHT ausgeführt: %1 aus %2"))
-                               .arg(QFileInfo(m_ziel).fileName(), QDir::toNativeSeparators(pfad.trimmed())));
+        ProtokollSchreiben((ok ? QStringLiteral("Rücksicherung: %1 aus %2")
+                               : QStringLiteral("Rücksicherung NICHT ausgeführt: %1 aus %2"))
+                               .arg(QFileInfo(m_target).fileName(), QDir::toNativeSeparators(pfad.trimmed())));
     };
     // The plant stays as it was: the message says so with the reason.
     auto abbruch = [&](const Sicherung::Fehler &f) {
@@ -247,7 +248,7 @@ void rsichern::cmdok_Click()
     // Nobody may have the plant open while it is replaced: a workstation left on the old file
     // could not save any more.
     DbError gesperrt;
-    const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(m_ziel, &gesperrt);
+    const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(m_target, &gesperrt);
     if (gesperrt)
         return abbruch({Nummer::ZugriffVerweigert, gesperrt.text});
     // The copies of the run live in the run's own folder (never under a name of the data
@@ -257,8 +258,8 @@ void rsichern::cmdok_Click()
         return abbruch({Nummer::PfadZugriffsfehler,
                         QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)});
     const auto aufraeumen = qScopeGuard([&] {
-        QFile::remove(arbeitsPfad(n.arbeitskopie));
-        QFile::remove(arbeitsPfad(n.ziel));
+        QFile::remove(workingPath(n.arbeitskopie));
+        QFile::remove(workingPath(n.ziel));
     });
     Fehler = 0;
     ruecksicherung(n.arbeitskopie);

@@ -25,18 +25,18 @@ public:
 
     int Fehler = 0;
     // The plant file the last restore replaced or created.
-    QString wiederhergestellt() const { return m_ziel; }
+    QString wiederhergestellt() const { return m_target; }
 
     // The open plant's backup in the folder `ordner`, the archive or the copy as `gepacktZuerst`
     // says when both are there; empty when neither is.
-    static QString sicherungIn(const QString &ordner, bool gepacktZuerst);
+    static QString backupIn(const QString &ordner, bool gepacktZuerst);
 
 private:
-    void dateiFehler(const Sicherung::Fehler &f, const QString &text);
+    void fileError(const Sicherung::Fehler &f, const QString &text);
     // A file of the run's own folder.
-    QString arbeitsPfad(const QString &name) const;
+    QString workingPath(const QString &name) const;
     // The file the restore replaces or creates.
-    QString m_ziel;
+    QString m_target;
     // The run's folder of the copies on their way.
     QString m_ordner;
 };

@@ -5,10 +5,10 @@
 #include "plantrow.h"
 #include "upgrade.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
-#include "common/protokoll.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/progress.h"
+#include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/clock.h"
@@ -16,9 +16,9 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/progressdisplay.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -39,13 +39,13 @@ using namespace Sicherung;
 
 namespace {
 
-QString datumAnzeigen(const QString &yyyymmdd)
+QString shownDate(const QString &yyyymmdd)
 {
     const QDate d = QDate::fromString(yyyymmdd.trimmed(), QStringLiteral("yyyyMMdd"));
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-QString zeitAnzeigen(const QString &hhmmss)
+QString shownTime(const QString &hhmmss)
 {
     const QString t = hhmmss.trimmed();
     if (t.isEmpty() || t == u"0")
@@ -54,8 +54,8 @@ QString zeitAnzeigen(const QString &hhmmss)
     return z.isValid() ? z.toString(QStringLiteral("HH:mm:ss")) : QString();
 }
 
-const QString Einlegen = QStringLiteral("Legen Sie bitte die Sicherungsdiskette %1 in das Laufwerk A.");
-const QString Ueberschrieben =
+const QString InsertDiskette = QStringLiteral("Legen Sie bitte die Sicherungsdiskette %1 in das Laufwerk A.");
+const QString OverwrittenText =
     QStringLiteral("ACHTUNG: Alle vorhandenen Daten auf der Sicherungsdiskette werden überschrieben.");
 
 } // namespace
@@ -90,13 +90,13 @@ void sichern::Laden()
     if (!betrieb2Lesen(b2))
         return;
     using PlantRow::wert;
-    txtdatum1->setText(datumAnzeigen(wert(b2, QStringLiteral("sicherungsdatum")).value_or(QString()).toString()));
-    txtzeit1->setText(zeitAnzeigen(wert(b2, QStringLiteral("sicherungszeit")).value_or(QString()).toString()));
+    txtdatum1->setText(shownDate(wert(b2, QStringLiteral("sicherungsdatum")).value_or(QString()).toString()));
+    txtzeit1->setText(shownTime(wert(b2, QStringLiteral("sicherungszeit")).value_or(QString()).toString()));
     if (const auto v = wert(b2, QStringLiteral("Sicherungpfad")))
         txtpfad->setText(v->toString().trimmed());
     // A plant never backed up anywhere is offered a folder of the user's own.
     if (txtpfad->text().trimmed().isEmpty())
-        txtpfad->setText(vorgabeZiel());
+        txtpfad->setText(presetTarget());
     if (const auto v = wert(b2, QStringLiteral("Sicherungkomprimieren")))
         chkkomprimieren->setChecked(v->toInt() != 0);
 }
@@ -106,11 +106,11 @@ void sichern::Timer1_Timer()
     const QDateTime jetzt = Clock::now();
     m_datum2 = jetzt.date().toString(QStringLiteral("yyyyMMdd"));
     m_zeit2 = jetzt.time().toString(QStringLiteral("HHmmss"));
-    txtdatum2->setText(datumAnzeigen(m_datum2));
-    txtzeit2->setText(zeitAnzeigen(m_zeit2));
+    txtdatum2->setText(shownDate(m_datum2));
+    txtzeit2->setText(shownTime(m_zeit2));
 }
 
-QString sichern::vorgabeZiel()
+QString sichern::presetTarget()
 {
     return QDir::home().filePath(QStringLiteral("Datensicherung"));
 }
@@ -185,7 +185,7 @@ void sichern::reorganisieren(const QString &datei)
 {
     schritt(QStringLiteral(" Reorganisieren: ") + datei, 0);
     Fehler = 0;
-    m_nichtReorganisiert = false;
+    m_notReorganized = false;
     if (datei.compare(g().Betriebsdatei, Qt::CaseInsensitive) == 0) {
         Db::closeAllOn(PlantDb::pfad());
         QCoreApplication::processEvents();
@@ -203,7 +203,7 @@ void sichern::reorganisieren(const QString &datei)
     // Another workstation has the plant open: it cannot be compacted under it, but it can be
     // backed up all the same, from a snapshot.
     if (e.kind == DbError::Kind::Locked) {
-        m_nichtReorganisiert = true;
+        m_notReorganized = true;
         return;
     }
     if (e.kind == DbError::Kind::DiskFull)
@@ -220,7 +220,7 @@ namespace {
 // or a busy shared folder, or one workstation saving in quick succession, can keep the plant
 // locked longer than a statement waits; the backup is worth the wait and needs no lock of its
 // own once it has begun.
-constexpr int SchnappschussWartenMs = 60000;
+constexpr int SnapshotWaitMs = 60000;
 
 } // namespace
 
@@ -228,7 +228,7 @@ void sichern::schnappschuss(const QString &datei)
 {
     schritt(QStringLiteral(" Momentaufnahme: ") + datei, 25);
     Fehler = 0;
-    m_schnappschuss.clear();
+    m_snapshot.clear();
     const QString ordner = File::temporaryFolder();
     DbError e;
     if (ordner.isEmpty())
@@ -242,7 +242,7 @@ void sichern::schnappschuss(const QString &datei)
         QFile::remove(kopie);
         PartProgress teil(m_fortschritt, QStringLiteral("Momentaufnahme: ") + datei, 25, 50);
         e = kompaktKopieren(QDir(g().Datenpfad).filePath(datei), kopie, m_fortschritt ? &teil : nullptr,
-                            SchnappschussWartenMs);
+                            SnapshotWaitMs);
     }
     // The backup is as private as the plant, and it knows itself as the backup it is: restored, the
     // plant tells when it was backed up.
@@ -250,9 +250,9 @@ void sichern::schnappschuss(const QString &datei)
         e = DbError::make(DbError::Kind::Other, Nummer::ZugriffVerweigert,
                           QStringLiteral("Die Rechte der Momentaufnahme %1 können nicht gesetzt werden").arg(kopie));
     if (!e)
-        e = vermerken(kopie, true);
+        e = recordBackup(kopie, true);
     if (!e) {
-        m_schnappschuss = kopie;
+        m_snapshot = kopie;
         return;
     }
     QFile::remove(kopie);
@@ -261,14 +261,14 @@ void sichern::schnappschuss(const QString &datei)
         Fehler = 1;
         return;
     }
-    kopierFehler({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.text});
+    copyError({e.kind == DbError::Kind::DiskFull ? Nummer::FestplatteVoll : e.code, e.text});
 }
 
 QString sichern::quelle(const QString &datei) const
 {
-    for (const QString &unterwegs : {m_schnappschuss, m_archiv})
-        if (!unterwegs.isEmpty() && QFileInfo(unterwegs).fileName() == datei)
-            return unterwegs;
+    for (const QString &pendingName : {m_snapshot, m_archive})
+        if (!pendingName.isEmpty() && QFileInfo(pendingName).fileName() == datei)
+            return pendingName;
     return QDir(g().Datenpfad).filePath(datei);
 }
 
@@ -284,7 +284,7 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
         return {Nummer::PfadZugriffsfehler,
                 QStringLiteral("Im Datenpfad %1 kann kein Ordner angelegt werden").arg(gl.Datenpfad)};
     const QString neu = QDir(ordner).filePath(archiv);
-    m_archiv.clear();
+    m_archive.clear();
     // The check is unpacked into a folder of its own: the snapshot it is compared with has the
     // plant's name too.
     const QString pruefordner = QDir(ordner).filePath(QStringLiteral("Sicherung"));
@@ -336,11 +336,11 @@ Sicherung::Fehler sichern::komprimieren(const QString &datei, const QString &arc
     // The archive waits in the run's folder until its copy at the target is whole and checked:
     // only then does it take the place of the data folder's archive.
     geprueft = true;
-    m_archiv = neu;
+    m_archive = neu;
     return {};
 }
 
-void sichern::kopierFehler(const Sicherung::Fehler &f)
+void sichern::copyError(const Sicherung::Fehler &f)
 {
     if (f.festplatteVoll())
         dialogs().message(QStringLiteral("Ihre Festplatte ist voll."), g().MeldungTitel2, Dialogs::Icon::Critical);
@@ -367,35 +367,35 @@ void sichern::sicherung(const QString &datei)
                 m_gestoppt = true;
                 Fehler = 1;
             } else {
-                kopierFehler(f);
+                copyError(f);
             }
             return;
         }
-        m_zielErsetzt = true;
+        m_targetReplaced = true;
         return;
     }
     if (laufwerk().ordner().isEmpty()) {
-        kopierFehler(aufDiskettenSchreiben(quelle, {}, {}));
+        copyError(aufDiskettenSchreiben(quelle, {}, {}));
         return;
     }
     const qint64 laenge = QFileInfo(quelle).size();
     dialogs().message(QStringLiteral("Die Daten werden nun auf die Diskette(n) kopiert. Sie benötigen ca. %1 "
                                      "Diskette(n).\n\n")
                               .arg(angekuendigteDisketten(laenge)) +
-                          Einlegen.arg(1) + QStringLiteral("\n\n") + Ueberschrieben,
+                          InsertDiskette.arg(1) + QStringLiteral("\n\n") + OverwrittenText,
                       gl.MeldungTitel5, Dialogs::Icon::Information);
     schritt(QStringLiteral(" Kopieren: ") + angezeigt + QStringLiteral(" -> A:\\") + datei, 75);
     const Upgrade::ProgramVersion v = Upgrade::runningVersion();
     const Sicherung::Fehler f =
         aufDiskettenSchreiben(quelle, {0, 0, v.major, v.minor, v.revision, m_datum2, m_zeit2}, [](int k) {
-            dialogs().message(Einlegen.arg(k) + QStringLiteral("\n\n") + Ueberschrieben, g().MeldungTitel5,
+            dialogs().message(InsertDiskette.arg(k) + QStringLiteral("\n\n") + OverwrittenText, g().MeldungTitel5,
                               Dialogs::Icon::Information);
         });
     if (f)
-        kopierFehler(f);
+        copyError(f);
 }
 
-QList<QPair<QString, QVariant>> sichern::vermerk(bool mitDatum) const
+QList<QPair<QString, QVariant>> sichern::backupRecordValues(bool mitDatum) const
 {
     QList<QPair<QString, QVariant>> werte{{QStringLiteral("Sicherungpfad"), txtpfad->text().trimmed()},
                                           {QStringLiteral("Sicherungkomprimieren"), chkkomprimieren->isChecked() ? 1 : 0}};
@@ -405,13 +405,13 @@ QList<QPair<QString, QVariant>> sichern::vermerk(bool mitDatum) const
     return werte;
 }
 
-DbError sichern::vermerken(const QString &kopie, bool mitDatum) const
+DbError sichern::recordBackup(const QString &kopie, bool mitDatum) const
 {
     static int zaehler = 0;
     const QString name = QStringLiteral("fermo_sicherung_vermerk_%1").arg(++zaehler);
     DbError e = Db::openExisting(kopie, name);
     if (!e)
-        e = PlantRow::schreiben(Db::connection(name), QStringLiteral("Betrieb2"), vermerk(mitDatum));
+        e = PlantRow::schreiben(Db::connection(name), QStringLiteral("Betrieb2"), backupRecordValues(mitDatum));
     Db::close(name);
     return e;
 }
@@ -424,7 +424,7 @@ void sichern::Speichern(bool gesichert)
     {
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"), vermerk(gesichert));
+            e = PlantRow::schreiben(db, QStringLiteral("Betrieb2"), backupRecordValues(gesichert));
     }
     Db::closeAllOn(PlantDb::pfad());
     if (e)
@@ -433,27 +433,28 @@ void sichern::Speichern(bool gesichert)
             g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
-QString sichern::nichtGesichert() const
+QString sichern::notBackedUpLine() const
 {
     return QStringLiteral("ACHTUNG: Der Betrieb ") + PlantDb::nameWithoutExtension(g().Betriebsdatei) +
            QStringLiteral(" wurde NICHT gesichert.");
 }
 
-void sichern::laufFehler(const Sicherung::Fehler &f)
+void sichern::runError(const Sicherung::Fehler &f)
 {
     ProtokollSchreiben(QStringLiteral("Datensicherung NICHT erstellt: %1 nach %2 (Fehler %3)")
                            .arg(g().Betriebsdatei, QDir::toNativeSeparators(txtpfad->text().trimmed()))
                            .arg(f.nummer));
-    dialogs().message((f.festplatteVoll() ? QStringLiteral("Ihre Festplatte ist voll.")
-                                          : QStringLiteral("Fehler %1 beim Sichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
-                          QStringLiteral("\n\n") + nichtGesichert(),
+    dialogs().message((f.festplatteVoll()
+                           ? QStringLiteral("Ihre Festplatte ist voll.")
+                           : QStringLiteral("Fehler %1 beim Sichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
+                          QStringLiteral("\n\n") + notBackedUpLine(),
                       g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
-QString sichern::zielZustand(const QString &ziel, const std::optional<QDateTime> &bisher) const
+QString sichern::targetState(const QString &ziel, const std::optional<QDateTime> &bisher) const
 {
     const QString pfad = QDir::toNativeSeparators(ziel);
-    if (m_zielErsetzt)
+    if (m_targetReplaced)
         return QStringLiteral("Die neue Sicherung %1 ist vollständig und geprüft.").arg(pfad);
     if (bisher)
         return QStringLiteral("Die bisherige Sicherung %1 vom %2 ist unverändert erhalten.")
@@ -466,10 +467,10 @@ void sichern::cmdok_Click()
     const Globals &gl = g();
     // The folder the window offers is made when it is not there yet; any other target is the
     // user's, and one that is missing (a drive not plugged in) is reported.
-    if (txtpfad->text().trimmed() == vorgabeZiel())
-        QDir().mkpath(vorgabeZiel());
+    if (txtpfad->text().trimmed() == presetTarget())
+        QDir().mkpath(presetTarget());
     if (const Sicherung::Fehler f = pfadkontrolle(txtpfad->text())) {
-        laufFehler(f);
+        runError(f);
         return;
     }
     Timer1->stop();
@@ -478,7 +479,7 @@ void sichern::cmdok_Click()
     // The run stops between its steps, never inside one that replaces a file: what it made so far
     // is removed, and the plant and the target stay as they were.
     m_gestoppt = false;
-    m_zielErsetzt = false;
+    m_targetReplaced = false;
     std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Sichern"), true);
     m_fortschritt = &*box;
     const auto boxZu = [&] {
@@ -498,7 +499,7 @@ void sichern::cmdok_Click()
     if (!diskette && QFileInfo::exists(ziel))
         bisher = QFileInfo(ziel).lastModified();
     const auto unterwegsWeg = qScopeGuard([this] {
-        for (QString *f : {&m_schnappschuss, &m_archiv}) {
+        for (QString *f : {&m_snapshot, &m_archive}) {
             if (!f->isEmpty())
                 QFile::remove(*f);
             f->clear();
@@ -516,7 +517,7 @@ void sichern::cmdok_Click()
             if (const Sicherung::Fehler f = komprimieren(datei, archiv)) {
                 boxZu();
                 laufEnde();
-                laufFehler(f);
+                runError(f);
                 return;
             }
         }
@@ -524,10 +525,10 @@ void sichern::cmdok_Click()
             sicherung(archiv);
             // The data folder's archive is the one at the target: it is replaced only now.
             if (Fehler == 0)
-                if (const Sicherung::Fehler f = ersetzen(m_archiv, QDir(gl.Datenpfad).filePath(archiv), false))
-                    kopierFehler(f);
+                if (const Sicherung::Fehler f = ersetzen(m_archive, QDir(gl.Datenpfad).filePath(archiv), false))
+                    copyError(f);
             if (Fehler == 0)
-                m_archiv.clear();
+                m_archive.clear();
         }
     } else if (Fehler == 0) {
         sicherung(datei);
@@ -537,14 +538,14 @@ void sichern::cmdok_Click()
     boxZu();
     laufEnde();
     const QString name = PlantDb::nameWithoutExtension(gl.Betriebsdatei);
-    QString schluss =
-        gesichert ? QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert.")
-                  : nichtGesichert();
-    if (m_gestoppt && !m_zielErsetzt)
+    QString schluss = gesichert
+                          ? QStringLiteral("Der Betrieb ") + name + QStringLiteral(" wurde ordnungsgemäß gesichert.")
+                          : notBackedUpLine();
+    if (m_gestoppt && !m_targetReplaced)
         schluss = QStringLiteral("Die Sicherung wurde abgebrochen. ") + schluss;
     if (!gesichert && !diskette)
-        schluss += QStringLiteral("\n\n") + zielZustand(ziel, bisher);
-    if (m_nichtReorganisiert)
+        schluss += QStringLiteral("\n\n") + targetState(ziel, bisher);
+    if (m_notReorganized)
         schluss += QStringLiteral("\n\nDer Betrieb ist an einem anderen Arbeitsplatz geöffnet und wurde deshalb vor "
                                   "dem Sichern nicht reorganisiert.");
     ProtokollSchreiben((gesichert ? QStringLiteral("Datensicherung: %1 nach %2")

@@ -34,7 +34,7 @@ public:
     Sicherung::Fehler pfadkontrolle(const QString &ziel);
     // The target offered to a plant that has none yet: the folder "Datensicherung" in the user's
     // home folder.
-    static QString vorgabeZiel();
+    static QString presetTarget();
     void reorganisieren(const QString &datei);
     // The consistent copy of the plant that the backup packs or copies, in the run's folder.
     void schnappschuss(const QString &datei);
@@ -52,26 +52,26 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void laufFehler(const Sicherung::Fehler &f);
-    void kopierFehler(const Sicherung::Fehler &f);
+    void runError(const Sicherung::Fehler &f);
+    void copyError(const Sicherung::Fehler &f);
     // The file the backup takes for `datei`: the snapshot of the plant, else the data folder's.
     QString quelle(const QString &datei) const;
-    QString m_schnappschuss;
+    QString m_snapshot;
     // The checked archive of the run, in the run's folder until the target holds its copy.
-    QString m_archiv;
+    QString m_archive;
     // The target holds the new backup, whole and checked.
-    bool m_zielErsetzt = false;
-    QList<QPair<QString, QVariant>> vermerk(bool mitDatum) const;
+    bool m_targetReplaced = false;
+    QList<QPair<QString, QVariant>> backupRecordValues(bool mitDatum) const;
     // Writes the run's record into the copy `kopie` of the plant.
-    DbError vermerken(const QString &kopie, bool mitDatum) const;
-    QString nichtGesichert() const;
+    DbError recordBackup(const QString &kopie, bool mitDatum) const;
+    QString notBackedUpLine() const;
     // What the target holds after a run that made no backup.
-    QString zielZustand(const QString &ziel, const std::optional<QDateTime> &bisher) const;
+    QString targetState(const QString &ziel, const std::optional<QDateTime> &bisher) const;
     // The user stopped the run: nothing of it is kept.
     bool m_gestoppt = false;
     bool gestoppt();
     // The compaction was left out: another workstation has the plant open.
-    bool m_nichtReorganisiert = false;
+    bool m_notReorganized = false;
     QString m_datum2;
     QString m_zeit2;
 };

@@ -100,7 +100,7 @@ QString DiskDrive::ordner() const
 }
 
 namespace {
-std::unique_ptr<DiskDrive> &laufwerkPtr()
+std::unique_ptr<DiskDrive> &driveSlot()
 {
     static std::unique_ptr<DiskDrive> l = std::make_unique<DiskDrive>();
     return l;
@@ -109,12 +109,12 @@ std::unique_ptr<DiskDrive> &laufwerkPtr()
 
 DiskDrive &laufwerk()
 {
-    return *laufwerkPtr();
+    return *driveSlot();
 }
 
 void setLaufwerk(std::unique_ptr<DiskDrive> l)
 {
-    laufwerkPtr() = l ? std::move(l) : std::make_unique<DiskDrive>();
+    driveSlot() = l ? std::move(l) : std::make_unique<DiskDrive>();
 }
 
 bool istLaufwerk(const QString &ziel)
@@ -140,7 +140,7 @@ namespace {
 
 // What the user reads of a failed file step, by its number; the system's own words go to the
 // activity log.
-QString beschreibung(int nummer, const QString &datei)
+QString errorDescription(int nummer, const QString &datei)
 {
     const QString name = QDir::toNativeSeparators(datei);
     switch (nummer) {
@@ -157,13 +157,13 @@ QString beschreibung(int nummer, const QString &datei)
     }
 }
 
-Fehler systemfehler(int nummer, const QString &datei, const QString &system)
+Fehler systemError(int nummer, const QString &datei, const QString &system)
 {
     ProtokollSchreiben(QStringLiteral("Sicherung: Fehler %1 bei %2: %3").arg(nummer).arg(datei, system));
-    return {nummer, beschreibung(nummer, datei)};
+    return {nummer, errorDescription(nummer, datei)};
 }
 
-int nummerVon(int e, const QString &datei, int standard)
+int errorNumberOf(int e, const QString &datei, int standard)
 {
     if (e == ENOSPC || e == EDQUOT || e == EFBIG)
         return Nummer::FestplatteVoll;
@@ -175,7 +175,7 @@ int nummerVon(int e, const QString &datei, int standard)
 }
 
 // The old error number for a failed file operation, told by the system's description.
-Fehler ausGeraet(const QFileDevice &f, int standard)
+Fehler deviceError(const QFileDevice &f, int standard)
 {
     const QString s = f.errorString();
     // Qt tells a full disk by its kind of error.
@@ -183,44 +183,44 @@ Fehler ausGeraet(const QFileDevice &f, int standard)
     for (const int kandidat : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOENT})
         if (!e && s.contains(QString::fromLocal8Bit(std::strerror(kandidat)), Qt::CaseInsensitive))
             e = kandidat;
-    return systemfehler(nummerVon(e, f.fileName(), standard), f.fileName(), s);
+    return systemError(errorNumberOf(e, f.fileName(), standard), f.fileName(), s);
 }
 
 // The last system error of a step on `datei`.
-Fehler ausErrno(int e, const QString &datei, int standard)
+Fehler fromErrno(int e, const QString &datei, int standard)
 {
-    return systemfehler(nummerVon(e, datei, standard), datei, QString::fromLocal8Bit(std::strerror(e)));
+    return systemError(errorNumberOf(e, datei, standard), datei, QString::fromLocal8Bit(std::strerror(e)));
 }
 
 Fehler schreibenGeprueft(const QString &ziel, const QByteArray &daten)
 {
     QSaveFile out(ziel);
     if (!out.open(QIODevice::WriteOnly))
-        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+        return deviceError(out, Nummer::PfadZugriffsfehler);
     if (out.write(daten) != daten.size()) {
-        const Fehler f = ausGeraet(out, Nummer::PfadZugriffsfehler);
+        const Fehler f = deviceError(out, Nummer::PfadZugriffsfehler);
         out.cancelWriting();
         return f;
     }
     if (!out.commit())
-        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+        return deviceError(out, Nummer::PfadZugriffsfehler);
     QFile zurueck(ziel);
     if (!zurueck.open(QIODevice::ReadOnly))
-        return ausGeraet(zurueck, Nummer::PfadZugriffsfehler);
+        return deviceError(zurueck, Nummer::PfadZugriffsfehler);
     if (QCryptographicHash::hash(zurueck.readAll(), QCryptographicHash::Sha256) !=
         QCryptographicHash::hash(daten, QCryptographicHash::Sha256))
         return {Nummer::PfadZugriffsfehler, QStringLiteral("Die Kopie stimmt nicht mit dem Original überein")};
     return {};
 }
 
-Fehler lesenAlles(const QString &pfad, QByteArray &daten)
+Fehler readAll(const QString &pfad, QByteArray &daten)
 {
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly))
-        return ausGeraet(f, Nummer::DateiNichtGefunden);
+        return deviceError(f, Nummer::DateiNichtGefunden);
     daten = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return ausGeraet(f, Nummer::PfadZugriffsfehler);
+        return deviceError(f, Nummer::PfadZugriffsfehler);
     return {};
 }
 
@@ -228,7 +228,7 @@ Fehler lesenAlles(const QString &pfad, QByteArray &daten)
 
 namespace {
 
-const Fehler Gestoppt{Nummer::Abgebrochen, QStringLiteral("Abgebrochen")};
+const Fehler Stopped{Nummer::Abgebrochen, QStringLiteral("Abgebrochen")};
 
 // The share of a step a piece of its work has reached.
 bool weiter(StepProgress *schritt, double von, double bis, qint64 fertig, qint64 ganz)
@@ -244,7 +244,7 @@ std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler, StepPr
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (fehler)
-            *fehler = ausGeraet(f, Nummer::DateiNichtGefunden);
+            *fehler = deviceError(f, Nummer::DateiNichtGefunden);
         return std::nullopt;
     }
     QCryptographicHash h(QCryptographicHash::Sha256);
@@ -254,14 +254,14 @@ std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler, StepPr
         const QByteArray teil = f.read(1 << 20);
         if (teil.isEmpty() && f.error() != QFileDevice::NoError) {
             if (fehler)
-                *fehler = ausGeraet(f, Nummer::PfadZugriffsfehler);
+                *fehler = deviceError(f, Nummer::PfadZugriffsfehler);
             return std::nullopt;
         }
         h.addData(teil);
         fertig += teil.size();
         if (!weiter(schritt, von, bis, fertig, ganz)) {
             if (fehler)
-                *fehler = Gestoppt;
+                *fehler = Stopped;
             return std::nullopt;
         }
         if (teil.isEmpty())
@@ -272,15 +272,15 @@ std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler, StepPr
 
 namespace {
 
-QByteArray dateiname(const QString &pfad)
+QByteArray encodedPath(const QString &pfad)
 {
     return QFile::encodeName(pfad);
 }
 
 // Makes the last change of a folder's entries (a file renamed into it) last.
-void ordnerSichern(const QString &ordner)
+void syncFolder(const QString &ordner)
 {
-    const int fd = ::open(dateiname(ordner).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(encodedPath(ordner).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -288,28 +288,28 @@ void ordnerSichern(const QString &ordner)
 }
 
 // Writes what the file holds so far out to the disk.
-Fehler ausschreiben(QFile &out)
+Fehler flushToDisk(QFile &out)
 {
     if (!out.flush())
-        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+        return deviceError(out, Nummer::PfadZugriffsfehler);
     if (::fsync(out.handle()) != 0)
-        return ausErrno(errno, out.fileName(), Nummer::PfadZugriffsfehler);
+        return fromErrno(errno, out.fileName(), Nummer::PfadZugriffsfehler);
     return {};
 }
 
 } // namespace
 
-QString unterwegs(const QString &ziel)
+QString pendingName(const QString &ziel)
 {
     const QFileInfo i(ziel);
     return i.absoluteDir().filePath(u'.' + i.fileName() + QStringLiteral(".neu"));
 }
 
-Fehler umbenennen(const QString &neu, const QString &ziel)
+Fehler moveInPlace(const QString &neu, const QString &ziel)
 {
-    if (std::rename(dateiname(neu).constData(), dateiname(ziel).constData()) != 0)
-        return ausErrno(errno, ziel, Nummer::PfadZugriffsfehler);
-    ordnerSichern(QFileInfo(ziel).absolutePath());
+    if (std::rename(encodedPath(neu).constData(), encodedPath(ziel).constData()) != 0)
+        return fromErrno(errno, ziel, Nummer::PfadZugriffsfehler);
+    syncFolder(QFileInfo(ziel).absolutePath());
     return {};
 }
 
@@ -317,10 +317,10 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
 {
     QFile in(quelle);
     if (!in.open(QIODevice::ReadOnly))
-        return ausGeraet(in, Nummer::DateiNichtGefunden);
+        return deviceError(in, Nummer::DateiNichtGefunden);
     // The copy is written and checked beside its place; a copy there before it stays as it is
     // until the new one is whole and checked, whatever happens meanwhile.
-    const QString neu = unterwegs(ziel);
+    const QString neu = pendingName(ziel);
     QFile out(neu);
     const auto verwerfen = [&](const Fehler &f) {
         out.close();
@@ -329,34 +329,34 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
     };
     // Unbuffered: every piece is on its way to the disk when it is told as done.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return verwerfen(ausGeraet(out, Nummer::PfadZugriffsfehler));
+        return verwerfen(deviceError(out, Nummer::PfadZugriffsfehler));
     // As private as its original from its first byte on, and writable by its owner (a template
     // of the install folder may be read-only).
     if (!out.setPermissions(in.permissions() | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                             QFile::WriteUser))
-        return verwerfen(ausGeraet(out, Nummer::ZugriffVerweigert));
+        return verwerfen(deviceError(out, Nummer::ZugriffVerweigert));
     QCryptographicHash h(QCryptographicHash::Sha256);
     const qint64 ganz = in.size();
     qint64 fertig = 0;
     while (!in.atEnd()) {
         const QByteArray teil = in.read(1 << 20);
         if (teil.isEmpty() && in.error() != QFileDevice::NoError)
-            return verwerfen(ausGeraet(in, Nummer::PfadZugriffsfehler));
+            return verwerfen(deviceError(in, Nummer::PfadZugriffsfehler));
         h.addData(teil);
         // A write cut short goes on with the rest, so that a full disk is told as such.
         for (qint64 geschrieben = 0; geschrieben < teil.size();) {
             const qint64 n = out.write(teil.constData() + geschrieben, teil.size() - geschrieben);
             if (n <= 0)
-                return verwerfen(ausGeraet(out, Nummer::PfadZugriffsfehler));
+                return verwerfen(deviceError(out, Nummer::PfadZugriffsfehler));
             geschrieben += n;
         }
         fertig += teil.size();
         if (!weiter(schritt, 0, 0.6, fertig, ganz))
-            return verwerfen(Gestoppt);
+            return verwerfen(Stopped);
         if (teil.isEmpty())
             break;
     }
-    if (const Fehler f = ausschreiben(out))
+    if (const Fehler f = flushToDisk(out))
         return verwerfen(f);
     out.close();
     Fehler f;
@@ -367,7 +367,7 @@ Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schrit
         return verwerfen({Nummer::PfadZugriffsfehler,
                           QStringLiteral("Die Kopie %1 stimmt nicht mit dem Original überein")
                               .arg(QDir::toNativeSeparators(ziel))});
-    if (const Fehler f = umbenennen(neu, ziel))
+    if (const Fehler f = moveInPlace(neu, ziel))
         return verwerfen(f);
     return {};
 }
@@ -387,15 +387,15 @@ Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe)
             QFile::remove(alt.filePath());
     QTemporaryFile probe(dir.filePath(QStringLiteral(".fermo-probe-XXXXXX.DAT")));
     if (!probe.open())
-        return ausErrno(errno, ordner, Nummer::PfadZugriffsfehler);
+        return fromErrno(errno, ordner, Nummer::PfadZugriffsfehler);
     const QString name = probe.fileName();
     if (probe.write(inhalt) != inhalt.size() || !probe.flush())
-        return ausGeraet(probe, Nummer::PfadZugriffsfehler);
+        return deviceError(probe, Nummer::PfadZugriffsfehler);
     probe.close();
     st = 2;
     QFile lesen(name);
     if (!lesen.open(QIODevice::ReadOnly))
-        return ausGeraet(lesen, Nummer::PfadZugriffsfehler);
+        return deviceError(lesen, Nummer::PfadZugriffsfehler);
     const QByteArray zurueck = lesen.readLine();
     lesen.close();
     if (!inhalt.startsWith(zurueck))
@@ -449,7 +449,7 @@ Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *sc
             // The file under the archive tells why it could not be written (a full disk).
             if (const auto *datei = qobject_cast<const QFileDevice *>(zip.getIoDevice());
                 !geschrieben && datei && datei->error() != QFileDevice::NoError)
-                geraet = ausGeraet(*datei, Nummer::PfadZugriffsfehler);
+                geraet = deviceError(*datei, Nummer::PfadZugriffsfehler);
             zip.close();
             geschrieben = geschrieben && zip.getZipError() == ZIP_OK;
         }
@@ -461,7 +461,7 @@ Fehler archivieren(const QString &datei, const QString &archiv, StepProgress *sc
     }
     if (!geschrieben) {
         QFile::remove(archiv);
-        return gestoppt ? Gestoppt : geraet ? geraet : nichtGeschrieben;
+        return gestoppt ? Stopped : geraet ? geraet : nichtGeschrieben;
     }
     return {};
 }
@@ -582,7 +582,7 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
                 QStringLiteral("Für %1 (%2 Bytes) ist nicht genug Platz frei").arg(eintrag).arg(angegeben)};
     QSaveFile out(ziel);
     if (!out.open(QIODevice::WriteOnly))
-        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+        return deviceError(out, Nummer::PfadZugriffsfehler);
     char puffer[1 << 16];
     qint64 gelesen = 0;
     for (;;) {
@@ -596,13 +596,13 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
         if (n == 0)
             break;
         if (out.write(puffer, n) != n) {
-            const Fehler f = ausGeraet(out, Nummer::PfadZugriffsfehler);
+            const Fehler f = deviceError(out, Nummer::PfadZugriffsfehler);
             out.cancelWriting();
             return f;
         }
         if (!weiter(schritt, von, bis, gelesen, angegeben)) {
             out.cancelWriting();
-            return Gestoppt;
+            return Stopped;
         }
     }
     in.close();
@@ -612,7 +612,7 @@ Fehler entpacken(const QString &archiv, const QString &eintrag, const QString &z
         return kaputt;
     }
     if (!out.commit())
-        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+        return deviceError(out, Nummer::PfadZugriffsfehler);
     return {};
 }
 
@@ -627,12 +627,11 @@ Fehler datenbankPruefen(const QString &datei, const QString &anzeige, StepProgre
         return beschaedigt;
     Fehler f;
     {
-        const Db::PageCheck c = Db::checkEveryPage(Db::connection(name), [&](double anteil) {
-            return !schritt || schritt->tick(anteil);
-        });
+        const Db::PageCheckResult c =
+            Db::checkEveryPage(Db::connection(name), [&](double anteil) { return !schritt || schritt->tick(anteil); });
         QSqlQuery q(Db::connection(name));
         if (c.stopped)
-            f = Gestoppt;
+            f = Stopped;
         else if (!c.sound)
             f = beschaedigt;
         else if (Db::query(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
@@ -650,14 +649,14 @@ Fehler ersetzen(const QString &neu, const QString &ziel, bool rechteBehalten)
     // The plant keeps the rights it had: other users of a shared data folder must still open it.
     if (rechteBehalten && QFileInfo::exists(ziel))
         QFile::setPermissions(neu, QFile::permissions(ziel));
-    return umbenennen(neu, ziel);
+    return moveInPlace(neu, ziel);
 }
 
 // --- Diskette set -----------------------------------------------------------------------------
 
 namespace {
 
-const Fehler keinLaufwerk{Nummer::LaufwerkNichtBereit, QStringLiteral("Es ist kein DiskDrive eingerichtet")};
+const Fehler noDrive{Nummer::LaufwerkNichtBereit, QStringLiteral("Es ist kein DiskDrive eingerichtet")};
 
 // A diskette before it is written: the probe line in DISK.DAT, then the old piece of this
 // file goes. Nothing else on the diskette is touched.
@@ -681,10 +680,10 @@ struct Kennung
     int anzahl = 0;
 };
 
-Fehler diskDatVon(const QString &ordner, Kennung &k)
+Fehler readDiskDat(const QString &ordner, Kennung &k)
 {
     QByteArray text;
-    if (Fehler f = lesenAlles(QDir(ordner).filePath(DiskDat), text))
+    if (Fehler f = readAll(QDir(ordner).filePath(DiskDat), text))
         return f;
     const auto z = diskDatLesen(text);
     if (!z)
@@ -699,10 +698,10 @@ Fehler aufDiskettenSchreiben(const QString &datei, const DiskDatInhalt &kopf,
                              const std::function<void(int)> &bitteEinlegen)
 {
     if (laufwerk().ordner().isEmpty())
-        return keinLaufwerk;
+        return noDrive;
     QFile in(datei);
     if (!in.open(QIODevice::ReadOnly))
-        return ausGeraet(in, Nummer::DateiNichtGefunden);
+        return deviceError(in, Nummer::DateiNichtGefunden);
     const QString name = QFileInfo(datei).fileName();
     const QList<qint64> stuecke = stueckgroessen(in.size());
     for (int k = 1; k <= stuecke.size(); ++k) {
@@ -714,7 +713,7 @@ Fehler aufDiskettenSchreiben(const QString &datei, const DiskDatInhalt &kopf,
             return f;
         const QByteArray stueck = in.read(stuecke[k - 1]);
         if (stueck.size() != stuecke[k - 1])
-            return ausGeraet(in, Nummer::PfadZugriffsfehler);
+            return deviceError(in, Nummer::PfadZugriffsfehler);
         if (Fehler f = schreibenGeprueft(QDir(ordner).filePath(name), stueck))
             return f;
         DiskDatInhalt d = kopf;
@@ -729,7 +728,7 @@ Fehler aufDiskettenSchreiben(const QString &datei, const DiskDatInhalt &kopf,
 Fehler vonDiskettenLesen(const QString &name, const QString &ziel, const std::function<void(int, bool)> &bitteEinlegen)
 {
     if (laufwerk().ordner().isEmpty())
-        return keinLaufwerk;
+        return noDrive;
     // The first diskette of the set; a wrong one is asked for again with a beep.
     Fehler f;
     Kennung z;
@@ -737,7 +736,7 @@ Fehler vonDiskettenLesen(const QString &name, const QString &ziel, const std::fu
         if (bitteEinlegen)
             bitteEinlegen(1, versuch > 0);
         laufwerk().eingelegt(1);
-        if ((f = diskDatVon(laufwerk().ordner(), z)))
+        if ((f = readDiskDat(laufwerk().ordner(), z)))
             return f;
         if (z.nummer == 1)
             break;
@@ -749,14 +748,14 @@ Fehler vonDiskettenLesen(const QString &name, const QString &ziel, const std::fu
 
     QSaveFile out(ziel);
     if (!out.open(QIODevice::WriteOnly))
-        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+        return deviceError(out, Nummer::PfadZugriffsfehler);
     bool letzte = false;
     for (int k = 1; k <= HoechsteDisketten && !letzte; ++k) {
         for (int versuch = 0; k > 1; ++versuch) {
             if (bitteEinlegen)
                 bitteEinlegen(k, false);
             laufwerk().eingelegt(k);
-            if ((f = diskDatVon(laufwerk().ordner(), z))) {
+            if ((f = readDiskDat(laufwerk().ordner(), z))) {
                 out.cancelWriting();
                 return f;
             }
@@ -768,14 +767,14 @@ Fehler vonDiskettenLesen(const QString &name, const QString &ziel, const std::fu
             }
         }
         QByteArray stueck;
-        if ((f = lesenAlles(QDir(laufwerk().ordner()).filePath(name), stueck))) {
+        if ((f = readAll(QDir(laufwerk().ordner()).filePath(name), stueck))) {
             out.cancelWriting();
             return f;
         }
         letzte = z.nummer == z.anzahl;
         const qint64 anteil = letzte ? stueck.size() : stueck.size() / Blockgroesse * Blockgroesse;
         if (out.write(stueck.constData(), anteil) != anteil) {
-            f = ausGeraet(out, Nummer::PfadZugriffsfehler);
+            f = deviceError(out, Nummer::PfadZugriffsfehler);
             out.cancelWriting();
             return f;
         }
@@ -787,7 +786,7 @@ Fehler vonDiskettenLesen(const QString &name, const QString &ziel, const std::fu
                 QStringLiteral("Der Diskettensatz hat mehr als %1 Disketten").arg(HoechsteDisketten)};
     }
     if (!out.commit())
-        return ausGeraet(out, Nummer::PfadZugriffsfehler);
+        return deviceError(out, Nummer::PfadZugriffsfehler);
     return {};
 }
 

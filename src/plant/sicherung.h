@@ -110,15 +110,15 @@ bool istLaufwerk(const QString &ziel);
 std::optional<QByteArray> pruefsumme(const QString &path, Fehler *fehler = nullptr, StepProgress *schritt = nullptr,
                                      double von = 0, double bis = 1);
 // Copies `quelle` to `ziel` with its rights (and writable by its owner): the copy is written
-// beside `ziel` under the name `unterwegs(ziel)`, read back and compared, and only then put in
+// beside `ziel` under the name `pendingName(ziel)`, read back and compared, and only then put in
 // place of `ziel` in one step. A file `ziel` before it stays as it was when the copy fails, is
 // stopped or does not compare.
 Fehler kopieren(const QString &quelle, const QString &ziel, StepProgress *schritt = nullptr);
 // The name of a file on its way to `ziel`, beside it: hidden, and the same in every run, so that a
 // run cut off leaves at most this one, which the next run to that folder overwrites.
-QString unterwegs(const QString &ziel);
+QString pendingName(const QString &ziel);
 // Puts `neu` in place of `ziel` in one step, on the same file system, and makes the step last.
-Fehler umbenennen(const QString &neu, const QString &ziel);
+Fehler moveInPlace(const QString &neu, const QString &ziel);
 // Writes, reads back and removes a probe file of our own in `ordner`. `stufe` tells where it
 // failed: 1 writing, 2 reading, 3 deleting.
 Fehler schreibprobe(const QString &ordner, const QByteArray &inhalt, int *stufe = nullptr);

@@ -33,13 +33,13 @@ std::optional<ProgramVersion> &versionOverride()
 const QChar LF(10);
 
 // The first row of `Betrieb2`, as the old engine's first move found it.
-const QString FirstBetrieb2 = QStringLiteral("(SELECT rowid FROM Betrieb2 ORDER BY rowid LIMIT 1)");
+const QString FirstPlantRow = QStringLiteral("(SELECT rowid FROM Betrieb2 ORDER BY rowid LIMIT 1)");
 
-DbError updateBetrieb2(const QSqlDatabase &db, const QString &assignments, const QVariantList &values)
+DbError updatePlantRow(const QSqlDatabase &db, const QString &assignments, const QVariantList &values)
 {
     QSqlQuery q(db);
     if (DbError e = Db::query(
-            q, QStringLiteral("UPDATE Betrieb2 SET %1 WHERE rowid = %2").arg(assignments, FirstBetrieb2), values))
+            q, QStringLiteral("UPDATE Betrieb2 SET %1 WHERE rowid = %2").arg(assignments, FirstPlantRow), values))
         return e;
     return q.numRowsAffected() > 0 ? DbError{} : noRow(QStringLiteral("Betrieb2"));
 }
@@ -188,13 +188,13 @@ Outcome generalFailure(const Failure &f)
 
 DbError DatenbankversionSpeichern(const QSqlDatabase &db, int version)
 {
-    return updateBetrieb2(db, QStringLiteral("datenbankversion3 = ?"), {version});
+    return updatePlantRow(db, QStringLiteral("datenbankversion3 = ?"), {version});
 }
 
 DbError ProgrammversionSpeichern(const QSqlDatabase &db)
 {
     const ProgramVersion v = runningVersion();
-    return updateBetrieb2(db, QStringLiteral("programmversion1 = ?, programmversion2 = ?, programmversion3 = ?"),
+    return updatePlantRow(db, QStringLiteral("programmversion1 = ?, programmversion2 = ?, programmversion3 = ?"),
                           {v.major, v.minor, v.revision});
 }
 
@@ -403,7 +403,7 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
 
 namespace {
 // The active (or inactive) addresses in the order of a column of the address list, then by name.
-std::pair<QString, Schema::Index> adressenNachSpalte(const QString &spalte)
+std::pair<QString, Schema::Index> addressesByColumn(const QString &spalte)
 {
     return {QStringLiteral("Kunden"),
             {QStringLiteral("Aktiv") + spalte,
@@ -482,13 +482,20 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
         // The rows a conversion copied from a document's rows, found from those: what a delete
         // gives back and whether a source is still open.
         {QStringLiteral("Bewegungen"),
-         {QStringLiteral("Ursprung"), {QStringLiteral("Ursprung")}, false, false,
+         {QStringLiteral("Ursprung"),
+          {QStringLiteral("Ursprung")},
+          false,
+          false,
           QStringLiteral("Ursprung IS NOT NULL")}},
         {QStringLiteral("Vorgänge"),
-         {QStringLiteral("TankungenZapfsäule"), {QStringLiteral("Art"), QStringLiteral("Zapfsäule")}, false, false,
+         {QStringLiteral("TankungenZapfsäule"),
+          {QStringLiteral("Art"), QStringLiteral("Zapfsäule")},
+          false,
+          false,
           QStringLiteral("Art = 42")}},
         // The address window's list of the active (or inactive) addresses by number and by name.
-        {QStringLiteral("Kunden"), {QStringLiteral("AktivKürzel"), {QStringLiteral("Aktiv"), QStringLiteral("kürzel")}}},
+        {QStringLiteral("Kunden"),
+         {QStringLiteral("AktivKürzel"), {QStringLiteral("Aktiv"), QStringLiteral("kürzel")}}},
         // The address list in its order with the name at hand: a name typed into the filter
         // cell is checked in the index, and only the addresses that match are read.
         {QStringLiteral("Kunden"),
@@ -498,21 +505,21 @@ const QList<std::pair<QString, Schema::Index>> &speedIndexes()
          {QStringLiteral("AktivName"), {QStringLiteral("Aktiv"), QStringLiteral("Name"), QStringLiteral("Vorname")}}},
         // The address list sorted by a click on one of its other headers: each order stepped
         // through in an index, the active mark at hand.
-        adressenNachSpalte(QStringLiteral("Ort")),
+        addressesByColumn(QStringLiteral("Ort")),
         {QStringLiteral("Kunden"),
          {QStringLiteral("AktivStraße"),
           {QStringLiteral("Aktiv"), QStringLiteral("Straße"), QStringLiteral("Ort"), QStringLiteral("Name"),
            QStringLiteral("Vorname")}}},
-        adressenNachSpalte(QStringLiteral("Branche")),
-        adressenNachSpalte(QStringLiteral("Namezusatz")),
-        adressenNachSpalte(QStringLiteral("Kontaktperson")),
-        adressenNachSpalte(QStringLiteral("UID")),
-        adressenNachSpalte(QStringLiteral("Telefon")),
-        adressenNachSpalte(QStringLiteral("Telefax")),
-        adressenNachSpalte(QStringLiteral("Mobil")),
-        adressenNachSpalte(QStringLiteral("EMail")),
-        adressenNachSpalte(QStringLiteral("Internet")),
-        adressenNachSpalte(QStringLiteral("Geschäftszeit")),
+        addressesByColumn(QStringLiteral("Branche")),
+        addressesByColumn(QStringLiteral("Namezusatz")),
+        addressesByColumn(QStringLiteral("Kontaktperson")),
+        addressesByColumn(QStringLiteral("UID")),
+        addressesByColumn(QStringLiteral("Telefon")),
+        addressesByColumn(QStringLiteral("Telefax")),
+        addressesByColumn(QStringLiteral("Mobil")),
+        addressesByColumn(QStringLiteral("EMail")),
+        addressesByColumn(QStringLiteral("Internet")),
+        addressesByColumn(QStringLiteral("Geschäftszeit")),
         // The address evaluation's lists of the regions its addresses name and of their postcodes.
         {QStringLiteral("Kunden"), {QStringLiteral("Staat"), {QStringLiteral("Staat")}}},
         {QStringLiteral("Kunden"), {QStringLiteral("Land"), {QStringLiteral("Land")}}},
@@ -805,16 +812,16 @@ struct FillCasesPass
     QString table;
     QString field;
     Values cases;
-    QVariant sonst;
+    QVariant elseValue;
 
     DbError operator()(const QSqlDatabase &db) const
     {
         bool atRebuild = false;
-        if (DbError e = Schema::fillCasesAtRebuild(db, table, field, cases, sonst, atRebuild))
+        if (DbError e = Schema::fillCasesAtRebuild(db, table, field, cases, elseValue, atRebuild))
             return e;
         if (atRebuild)
             return {};
-        if (DbError e = setAll(db, table, {{field, sonst}}))
+        if (DbError e = setAll(db, table, {{field, elseValue}}))
             return e;
         for (auto c = cases.crbegin(); c != cases.crend(); ++c)
             if (DbError e = setAll(db, table, {{field, c->second}}, c->first))

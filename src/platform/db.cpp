@@ -183,8 +183,8 @@ inline char32_t likeFold(char32_t cp)
 struct PatternChar
 {
     char32_t cp;
-    bool wildcardAny;
-    bool wildcardOne;
+    bool matchesAny;
+    bool matchesOne;
 };
 
 inline PatternChar readPatternChar(const unsigned char *&p, const unsigned char *end, char32_t escape)
@@ -211,7 +211,7 @@ bool likeUtf8(const unsigned char *p, const unsigned char *pend, const unsigned 
         if (p < pend) {
             const unsigned char *pNext = p;
             const PatternChar pc = readPatternChar(pNext, pend, escape);
-            if (pc.wildcardAny) {
+            if (pc.matchesAny) {
                 starP = pNext;
                 starT = t;
                 p = pNext;
@@ -219,7 +219,7 @@ bool likeUtf8(const unsigned char *p, const unsigned char *pend, const unsigned 
             }
             const unsigned char *tNext = t;
             const char32_t tc = decodeUtf8(tNext, tend);
-            if (pc.wildcardOne || likeFold(pc.cp) == likeFold(tc)) {
+            if (pc.matchesOne || likeFold(pc.cp) == likeFold(tc)) {
                 p = pNext;
                 t = tNext;
                 continue;
@@ -235,7 +235,7 @@ bool likeUtf8(const unsigned char *p, const unsigned char *pend, const unsigned 
     }
     while (p < pend) {
         const unsigned char *pNext = p;
-        if (!readPatternChar(pNext, pend, escape).wildcardAny)
+        if (!readPatternChar(pNext, pend, escape).matchesAny)
             return false;
         p = pNext;
     }
@@ -308,7 +308,7 @@ int currencyText(sqlite3_int64 raw, char *buf)
 // jettext(x [, declared type]): a stored value as the text the older engine compared a LIKE
 // pattern with, so that a typed "12,5" finds an amount of 12,50 and "12" no longer finds 1200.
 // With the declared type "CURRENCY" an integer is read as ten-thousandths.
-void jettextFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+void likeTextFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     sqlite3_value *v = argv[0];
     bool currency = false;
@@ -448,19 +448,19 @@ DbError checkFolderWritable(const QString &path)
     return {};
 }
 
-QMutex beobachterSperre;
-Db::ConnectionObserver &beobachter()
+QMutex observerMutex;
+Db::ConnectionObserver &connectionObserver()
 {
     static Db::ConnectionObserver b;
     return b;
 }
 
-void melden(Db::ConnectionEvent ereignis, const QString &name, const QString &pfad)
+void notifyObserver(Db::ConnectionEvent ereignis, const QString &name, const QString &pfad)
 {
     Db::ConnectionObserver b;
     {
-        const QMutexLocker l(&beobachterSperre);
-        b = beobachter();
+        const QMutexLocker l(&observerMutex);
+        b = connectionObserver();
     }
     if (b && !pfad.isEmpty())
         b(ereignis, name, pfad);
@@ -493,12 +493,12 @@ DbError openConnection(const QString &path, const QString &name, const Db::Optio
         QSqlDatabase::removeDatabase(name);
         return error;
     }
-    const QString datei = canonical(path);
+    const QString file = canonical(path);
     {
         QMutexLocker lock(&registryMutex);
-        registry().insert(name, datei);
+        registry().insert(name, file);
     }
-    melden(Db::ConnectionEvent::Opened, name, datei);
+    notifyObserver(Db::ConnectionEvent::Opened, name, file);
     return {};
 }
 
@@ -686,9 +686,9 @@ qint64 StatementTicks::pagesRead() const
     return cacheMisses() - m_missesBefore;
 }
 
-PageCheck checkEveryPage(const QSqlDatabase &db, const std::function<bool(double share)> &share)
+PageCheckResult checkEveryPage(const QSqlDatabase &db, const std::function<bool(double share)> &share)
 {
-    PageCheck c;
+    PageCheckResult c;
     QSqlQuery q(db);
     qint64 seiten = 1;
     if (!query(q, QStringLiteral("PRAGMA page_count")) && q.next())
@@ -811,7 +811,7 @@ bool fileReplaced(const QSqlDatabase &db)
 }
 
 namespace {
-void behaltenVergessen(sqlite3 *h);
+void forgetKeptQueries(sqlite3 *h);
 } // namespace
 
 DbError followReplacedFile(const QSqlDatabase &db)
@@ -829,7 +829,7 @@ DbError followReplacedFile(const QSqlDatabase &db)
         const QRegularExpressionMatch m = busy.match(db.connectOptions());
         // The copies of the connection share its handle: every holder writes to the new file.
         QSqlDatabase same = db;
-        behaltenVergessen(rawHandle(same));
+        forgetKeptQueries(rawHandle(same));
         same.close();
         if (same.open() && !configure(same, m.hasMatch() ? m.captured(1).toInt() : Options{}.busyTimeoutMs))
             return {};
@@ -842,48 +842,48 @@ namespace {
 
 // Per connection of ours a number of its own: the engine may give a closed connection's handle
 // to the next one.
-QMutex verbindungenSperre;
-QHash<sqlite3 *, quint64> verbindungen;
-std::atomic<quint64> naechsteVerbindung{1};
+QMutex connectionsMutex;
+QHash<sqlite3 *, quint64> connectionNumbers;
+std::atomic<quint64> nextConnectionNumber{1};
 
 } // namespace
 
 namespace {
 DbError configureHandle(sqlite3 *h, int busyTimeoutMs);
 
-// The writes of one connection: the latest `Kapazitaet`, numbered from 1. The number of rows the
+// The writes of one connection: the latest `Capacity`, numbered from 1. The number of rows the
 // engine says it changed is kept beside them: a write that passes the hook (a table emptied at
 // once) shows as a difference.
-struct Schreiblog
+struct WriteLog
 {
-    static constexpr int Kapazitaet = 512;
+    static constexpr int Capacity = 512;
     quint64 lastHandover = 0;
     std::deque<std::pair<quint64, RowChange>> entries;
     sqlite3 *h = nullptr;
     // Pauses alive: the log goes on when the outermost ends.
     int pauses = 0;
 };
-QMutex schreiblogSperre;
-QHash<sqlite3 *, std::shared_ptr<Schreiblog>> schreiblogs;
+QMutex writeLogsMutex;
+QHash<sqlite3 *, std::shared_ptr<WriteLog>> writeLogs;
 
-void schreibHook(void *arg, int op, const char *, const char *table, sqlite3_int64 rowid)
+void writeHook(void *arg, int op, const char *, const char *table, sqlite3_int64 rowid)
 {
-    auto *log = static_cast<Schreiblog *>(arg);
-    const QMutexLocker l(&schreiblogSperre);
+    auto *log = static_cast<WriteLog *>(arg);
+    const QMutexLocker l(&writeLogsMutex);
     RowChange c;
     c.art = op == SQLITE_INSERT ? RowChange::Insert : op == SQLITE_DELETE ? RowChange::Delete : RowChange::Update;
     c.table = QByteArray(table);
     c.rowid = rowid;
     log->entries.emplace_back(++log->lastHandover, std::move(c));
-    while (log->entries.size() > size_t(Schreiblog::Kapazitaet))
+    while (log->entries.size() > size_t(WriteLog::Capacity))
         log->entries.pop_front();
 }
 
-std::shared_ptr<Schreiblog> schreiblog(const QSqlDatabase &db)
+std::shared_ptr<WriteLog> writeLogOf(const QSqlDatabase &db)
 {
     sqlite3 *h = rawHandle(db);
-    const QMutexLocker l(&schreiblogSperre);
-    return h ? schreiblogs.value(h) : nullptr;
+    const QMutexLocker l(&writeLogsMutex);
+    return h ? writeLogs.value(h) : nullptr;
 }
 } // namespace
 
@@ -893,34 +893,34 @@ DbError configure(const QSqlDatabase &db, int busyTimeoutMs)
     if (!h)
         return DbError::make(DbError::Kind::Other, -1, QStringLiteral("Keine SQLite-Verbindung"));
     {
-        const QMutexLocker l(&verbindungenSperre);
-        verbindungen.insert(h, naechsteVerbindung++);
+        const QMutexLocker l(&connectionsMutex);
+        connectionNumbers.insert(h, nextConnectionNumber++);
     }
     {
-        auto log = std::make_shared<Schreiblog>();
+        auto log = std::make_shared<WriteLog>();
         log->h = h;
-        const QMutexLocker l(&schreiblogSperre);
-        schreiblogs.insert(h, log);
-        sqlite3_update_hook(h, schreibHook, log.get());
+        const QMutexLocker l(&writeLogsMutex);
+        writeLogs.insert(h, log);
+        sqlite3_update_hook(h, writeHook, log.get());
     }
     return configureHandle(h, busyTimeoutMs);
 }
 
 RowChangeMark rowChangeMark(const QSqlDatabase &db)
 {
-    const std::shared_ptr<Schreiblog> log = schreiblog(db);
+    const std::shared_ptr<WriteLog> log = writeLogOf(db);
     if (!log)
         return {};
-    const QMutexLocker l(&schreiblogSperre);
+    const QMutexLocker l(&writeLogsMutex);
     return {log->lastHandover + 1, sqlite3_total_changes64(log->h) - qint64(log->lastHandover)};
 }
 
 std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const RowChangeMark &mark)
 {
-    const std::shared_ptr<Schreiblog> log = schreiblog(db);
+    const std::shared_ptr<WriteLog> log = writeLogOf(db);
     if (!log || mark == RowChangeMark())
         return std::nullopt;
-    const QMutexLocker l(&schreiblogSperre);
+    const QMutexLocker l(&writeLogsMutex);
     // Rows the engine counts as changed that the hook never saw (a table emptied at once).
     if (sqlite3_total_changes64(log->h) - qint64(log->lastHandover) != mark.rest)
         return std::nullopt;
@@ -935,7 +935,7 @@ std::optional<QList<RowChange>> rowChangesSince(const QSqlDatabase &db, const Ro
 
 RowLogPause::RowLogPause(const QSqlDatabase &db) : m_db(db)
 {
-    if (const std::shared_ptr<Schreiblog> log = schreiblog(db)) {
+    if (const std::shared_ptr<WriteLog> log = writeLogOf(db)) {
         if (log->pauses++ == 0)
             sqlite3_update_hook(log->h, nullptr, nullptr);
         m_paused = true;
@@ -948,76 +948,76 @@ RowLogPause::~RowLogPause()
         return;
     // The connection may have been closed and its handle given to another meanwhile, whose log
     // was never paused.
-    if (const std::shared_ptr<Schreiblog> log = schreiblog(m_db); log && log->pauses > 0 && --log->pauses == 0)
-        sqlite3_update_hook(log->h, schreibHook, log.get());
+    if (const std::shared_ptr<WriteLog> log = writeLogOf(m_db); log && log->pauses > 0 && --log->pauses == 0)
+        sqlite3_update_hook(log->h, writeHook, log.get());
 }
 
 namespace {
 // Per connection of ours, the statements kept prepared, by their text. The connection's number
 // tells apart a handle that the engine gave to a connection opened after this one was closed.
-struct Behalten
+struct KeptQueries
 {
-    static constexpr int Grenze = 32;
-    quint64 verbindung = 0;
+    static constexpr int Limit = 32;
+    quint64 ownerNumber = 0;
     QHash<QString, QSqlQuery> runQuery;
     // The statement that reads the file's data version, asked before most reads of a list.
-    std::optional<QSqlQuery> datenVersion;
+    std::optional<QSqlQuery> dataVersionOf;
     // While a read scope holds it: stepped and not reset, with the version it read.
-    bool gehalten = false;
-    qint64 gehalteneVersion = 0;
+    bool held = false;
+    qint64 heldVersion = 0;
 };
-QMutex behaltenSperre;
+QMutex keptQueriesMutex;
 // Never destroyed: at exit the drivers may be gone before it.
-QHash<sqlite3 *, Behalten> &behalten()
+QHash<sqlite3 *, KeptQueries> &keptQueries()
 {
-    static auto *b = new QHash<sqlite3 *, Behalten>;
+    static auto *b = new QHash<sqlite3 *, KeptQueries>;
     return *b;
 }
 
-quint64 verbindungsnummer(sqlite3 *h)
+quint64 connectionNumber(sqlite3 *h)
 {
-    const QMutexLocker l(&verbindungenSperre);
-    return h ? verbindungen.value(h) : 0;
+    const QMutexLocker l(&connectionsMutex);
+    return h ? connectionNumbers.value(h) : 0;
 }
 
 // Drops what a connection kept; before it closes, so that every statement is finalised.
-void behaltenVergessen(sqlite3 *h)
+void forgetKeptQueries(sqlite3 *h)
 {
-    Behalten weg;
-    const QMutexLocker l(&behaltenSperre);
-    weg = behalten().take(h);
+    KeptQueries weg;
+    const QMutexLocker l(&keptQueriesMutex);
+    weg = keptQueries().take(h);
 }
 
 // What a connection keeps, made anew for a connection opened since on the same handle; under
-// `behaltenSperre`.
-Behalten &behaltenVon(sqlite3 *h, quint64 nummer)
+// `keptQueriesMutex`.
+KeptQueries &keptQueriesOf(sqlite3 *h, quint64 nummer)
 {
-    Behalten &b = behalten()[h];
-    if (b.verbindung != nummer) {
-        b = Behalten();
-        b.verbindung = nummer;
+    KeptQueries &b = keptQueries()[h];
+    if (b.ownerNumber != nummer) {
+        b = KeptQueries();
+        b.ownerNumber = nummer;
     }
     return b;
 }
 
 // The kept statement of that text, taken out while it runs: asked again meanwhile, it is prepared
 // once more.
-QSqlQuery abfrageNehmen(sqlite3 *h, quint64 nummer, const QString &sql)
+QSqlQuery takeQuery(sqlite3 *h, quint64 nummer, const QString &sql)
 {
     QSqlQuery q;
     if (nummer != 0) {
-        const QMutexLocker l(&behaltenSperre);
-        if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer)
+        const QMutexLocker l(&keptQueriesMutex);
+        if (auto b = keptQueries().find(h); b != keptQueries().end() && b->ownerNumber == nummer)
             q = b->runQuery.take(sql);
     }
     return q;
 }
 
-void abfrageAblegen(sqlite3 *h, quint64 nummer, const QString &sql, QSqlQuery &&q)
+void putQueryBack(sqlite3 *h, quint64 nummer, const QString &sql, QSqlQuery &&q)
 {
-    const QMutexLocker l(&behaltenSperre);
-    Behalten &b = behaltenVon(h, nummer);
-    if (b.runQuery.size() >= Behalten::Grenze)
+    const QMutexLocker l(&keptQueriesMutex);
+    KeptQueries &b = keptQueriesOf(h, nummer);
+    if (b.runQuery.size() >= KeptQueries::Limit)
         b.runQuery.clear();
     b.runQuery.insert(sql, std::move(q));
 }
@@ -1028,15 +1028,15 @@ namespace {
 // more than reading it. A query of the driver holds the statement, so that the driver finalises it
 // when the connection closes; it is stepped on the engine itself, which is all it needs. Reset at
 // once, unless `halten`: a read scope keeps it running, and with it the read transaction.
-std::optional<qint64> datenVersion(const QSqlDatabase &db, sqlite3 *h, quint64 nummer, bool halten = false)
+std::optional<qint64> dataVersionOf(const QSqlDatabase &db, sqlite3 *h, quint64 nummer, bool halten = false)
 {
     std::optional<QSqlQuery> q;
     {
-        const QMutexLocker l(&behaltenSperre);
-        if (auto b = behalten().find(h); b != behalten().end() && b->verbindung == nummer) {
-            if (b->gehalten)
-                return halten ? std::nullopt : std::optional<qint64>(b->gehalteneVersion);
-            q = std::exchange(b->datenVersion, std::nullopt);
+        const QMutexLocker l(&keptQueriesMutex);
+        if (auto b = keptQueries().find(h); b != keptQueries().end() && b->ownerNumber == nummer) {
+            if (b->held)
+                return halten ? std::nullopt : std::optional<qint64>(b->heldVersion);
+            q = std::exchange(b->dataVersionOf, std::nullopt);
         }
     }
     sqlite3_stmt *st = q && q->driver() == db.driver() ? statementOf(*q) : nullptr;
@@ -1050,11 +1050,11 @@ std::optional<qint64> datenVersion(const QSqlDatabase &db, sqlite3 *h, quint64 n
         v = sqlite3_column_int64(st, 0);
     if (!halten || !v)
         sqlite3_reset(st);
-    const QMutexLocker l(&behaltenSperre);
-    Behalten &b = behaltenVon(h, nummer);
-    b.datenVersion = std::move(q);
-    b.gehalten = halten && v;
-    b.gehalteneVersion = v.value_or(0);
+    const QMutexLocker l(&keptQueriesMutex);
+    KeptQueries &b = keptQueriesOf(h, nummer);
+    b.dataVersionOf = std::move(q);
+    b.held = halten && v;
+    b.heldVersion = v.value_or(0);
     return v;
 }
 } // namespace
@@ -1062,8 +1062,8 @@ std::optional<qint64> datenVersion(const QSqlDatabase &db, sqlite3 *h, quint64 n
 ReadScope::ReadScope(const QSqlDatabase &db)
 {
     sqlite3 *h = rawHandle(db);
-    const quint64 nummer = verbindungsnummer(h);
-    if (nummer != 0 && datenVersion(db, h, nummer, true)) {
+    const quint64 nummer = connectionNumber(h);
+    if (nummer != 0 && dataVersionOf(db, h, nummer, true)) {
         m_h = h;
         m_connectionId = nummer;
     }
@@ -1073,11 +1073,11 @@ ReadScope::~ReadScope()
 {
     if (!m_h)
         return;
-    const QMutexLocker l(&behaltenSperre);
+    const QMutexLocker l(&keptQueriesMutex);
     // A connection closed meanwhile took its statements with it.
-    if (auto b = behalten().find(m_h); b != behalten().end() && b->verbindung == m_connectionId && b->gehalten) {
-        b->gehalten = false;
-        if (sqlite3_stmt *st = b->datenVersion ? statementOf(*b->datenVersion) : nullptr)
+    if (auto b = keptQueries().find(m_h); b != keptQueries().end() && b->ownerNumber == m_connectionId && b->held) {
+        b->held = false;
+        if (sqlite3_stmt *st = b->dataVersionOf ? statementOf(*b->dataVersionOf) : nullptr)
             sqlite3_reset(st);
     }
 }
@@ -1100,17 +1100,17 @@ ChangeStamp changeStamp(const QSqlDatabase &db)
     sqlite3 *h = rawHandle(db);
     quint64 nummer = 0;
     if (h) {
-        const QMutexLocker l(&verbindungenSperre);
-        nummer = verbindungen.value(h);
+        const QMutexLocker l(&connectionsMutex);
+        nummer = connectionNumbers.value(h);
     }
     if (nummer == 0)
-        return {naechsteVerbindung++, 0, 0};
+        return {nextConnectionNumber++, 0, 0};
     ChangeStamp s{nummer, 0, sqlite3_total_changes64(h)};
     // Writes of other connections show in the file's data version.
-    if (const std::optional<qint64> v = datenVersion(db, h, nummer))
+    if (const std::optional<qint64> v = dataVersionOf(db, h, nummer))
         s.dataVersion = *v;
     else
-        s.connection = naechsteVerbindung++;
+        s.connection = nextConnectionNumber++;
     return s;
 }
 
@@ -1118,10 +1118,10 @@ DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariant
 {
     *exists = false;
     sqlite3 *h = rawHandle(db);
-    const quint64 nummer = verbindungsnummer(h);
+    const quint64 nummer = connectionNumber(h);
     if (nummer == 0)
         return queryKept(db, sql, values, [&](QSqlQuery &q) { *exists = q.next(); });
-    QSqlQuery q = abfrageNehmen(h, nummer, sql);
+    QSqlQuery q = takeQuery(h, nummer, sql);
     sqlite3_stmt *st = q.driver() == db.driver() ? statementOf(q) : nullptr;
     if (!st) {
         q = QSqlQuery(db);
@@ -1144,7 +1144,7 @@ DbError rowExistsKept(const QSqlDatabase &db, const QString &sql, const QVariant
                           : DbError::fromSqlite(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    abfrageAblegen(h, nummer, sql, std::move(q));
+    putQueryBack(h, nummer, sql, std::move(q));
     return e;
 }
 
@@ -1152,12 +1152,12 @@ DbError queryKept(const QSqlDatabase &db, const QString &sql, const QVariantList
                   const std::function<void(QSqlQuery &)> &read)
 {
     sqlite3 *h = rawHandle(db);
-    const quint64 nummer = verbindungsnummer(h);
-    QSqlQuery q = abfrageNehmen(h, nummer, sql);
+    const quint64 nummer = connectionNumber(h);
+    QSqlQuery q = takeQuery(h, nummer, sql);
     const auto zurueck = qScopeGuard([&] {
         q.finish();
         if (nummer != 0 && statementOf(q))
-            abfrageAblegen(h, nummer, sql, std::move(q));
+            putQueryBack(h, nummer, sql, std::move(q));
     });
     if (q.driver() == db.driver() && statementOf(q)) {
         rebind(q, values);
@@ -1177,10 +1177,10 @@ namespace {
 
 // The readers that give way to a writer of their file: while one of them runs a statement, a
 // connection that waits to write that file stops it (the reader runs it again after the write).
-QMutex weichendeSperre;
-QMultiHash<QByteArray, Reader *> weichende;
+QMutex yieldingMutex;
+QMultiHash<QByteArray, Reader *> yieldingReaders;
 
-QByteArray dateiVon(sqlite3 *h)
+QByteArray fileOf(sqlite3 *h)
 {
     const char *f = sqlite3_db_filename(h, "main");
     return f ? QByteArray(f) : QByteArray();
@@ -1190,60 +1190,61 @@ QByteArray dateiVon(sqlite3 *h)
 // and a connection that may write first makes the readers that give way stop their statements.
 struct Warten
 {
-    int zeitMs = 5000;
-    bool schreibt = false;
-    QByteArray datei;
-    QElapsedTimer seit;
+    int timeoutMs = 5000;
+    bool mayWrite = false;
+    QByteArray file;
+    QElapsedTimer waitingSince;
 };
-QMutex wartenSperre;
-QHash<sqlite3 *, std::shared_ptr<Warten>> wartende;
+QMutex waitsMutex;
+QHash<sqlite3 *, std::shared_ptr<Warten>> waits;
 
 int warten(void *arg, int mal)
 {
     auto *w = static_cast<Warten *>(arg);
     if (mal == 0)
-        w->seit.start();
-    if (w->schreibt && !w->datei.isEmpty()) {
-        const QMutexLocker l(&weichendeSperre);
-        for (auto it = weichende.constFind(w->datei); it != weichende.constEnd() && it.key() == w->datei; ++it)
+        w->waitingSince.start();
+    if (w->mayWrite && !w->file.isEmpty()) {
+        const QMutexLocker l(&yieldingMutex);
+        for (auto it = yieldingReaders.constFind(w->file); it != yieldingReaders.constEnd() && it.key() == w->file;
+             ++it)
             it.value()->giveWay();
     }
     static constexpr int Pausen[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    const qint64 bisher = w->seit.elapsed();
-    if (bisher >= w->zeitMs)
+    const qint64 bisher = w->waitingSince.elapsed();
+    if (bisher >= w->timeoutMs)
         return 0;
     const int pause = Pausen[std::min<size_t>(size_t(mal), std::size(Pausen) - 1)];
-    sqlite3_sleep(int(std::min<qint64>(pause, w->zeitMs - bisher)));
+    sqlite3_sleep(int(std::min<qint64>(pause, w->timeoutMs - bisher)));
     return 1;
 }
 
-void wartenEinrichten(sqlite3 *h, int busyTimeoutMs)
+void setUpWaiting(sqlite3 *h, int busyTimeoutMs)
 {
     auto w = std::make_shared<Warten>();
-    w->zeitMs = busyTimeoutMs;
-    w->schreibt = !sqlite3_db_readonly(h, "main");
-    w->datei = dateiVon(h);
+    w->timeoutMs = busyTimeoutMs;
+    w->mayWrite = !sqlite3_db_readonly(h, "main");
+    w->file = fileOf(h);
     {
-        const QMutexLocker l(&wartenSperre);
-        wartende.insert(h, w);
+        const QMutexLocker l(&waitsMutex);
+        waits.insert(h, w);
     }
     sqlite3_busy_handler(h, warten, w.get());
 }
 
-void wartenVergessen(sqlite3 *h)
+void forgetWaiting(sqlite3 *h)
 {
     if (!h)
         return;
     sqlite3_busy_handler(h, nullptr, nullptr);
-    const QMutexLocker l(&wartenSperre);
-    wartende.remove(h);
+    const QMutexLocker l(&waitsMutex);
+    waits.remove(h);
 }
 
 } // namespace
 
 Reader::~Reader()
 {
-    wartenVergessen(m_h);
+    forgetWaiting(m_h);
     sqlite3_close_v2(m_h);
 }
 
@@ -1265,7 +1266,7 @@ DbError Reader::openForWriting(const QString &path, int busyTimeoutMs)
 
 DbError Reader::openWith(const QString &path, bool readOnly, int busyTimeoutMs)
 {
-    wartenVergessen(m_h);
+    forgetWaiting(m_h);
     sqlite3_close_v2(std::exchange(m_h, nullptr));
     const QByteArray uri = uriFor(path, readOnly).toUtf8();
     sqlite3 *h = nullptr;
@@ -1331,16 +1332,16 @@ DbError Reader::firstRow(const QString &sql, const QVariantList &values, QVarian
             return fehler();
     }
     m_gaveWay = false;
-    QByteArray datei;
+    QByteArray file;
     if (m_givesWay) {
-        datei = dateiVon(m_h);
-        const QMutexLocker l(&weichendeSperre);
-        weichende.insert(datei, this);
+        file = fileOf(m_h);
+        const QMutexLocker l(&yieldingMutex);
+        yieldingReaders.insert(file, this);
     }
     const int rc = sqlite3_step(st);
     if (m_givesWay) {
-        const QMutexLocker l(&weichendeSperre);
-        weichende.remove(datei, this);
+        const QMutexLocker l(&yieldingMutex);
+        yieldingReaders.remove(file, this);
     }
     if (rc == SQLITE_DONE)
         return {};
@@ -1392,7 +1393,7 @@ namespace {
 DbError configureHandle(sqlite3 *h, int busyTimeoutMs)
 {
     sqlite3_extended_result_codes(h, 1);
-    wartenEinrichten(h, busyTimeoutMs);
+    setUpWaiting(h, busyTimeoutMs);
     int rc = sqlite3_create_collation_v2(h, Collation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
@@ -1403,7 +1404,7 @@ DbError configureHandle(sqlite3 *h, int busyTimeoutMs)
     for (int args : {1, 2})
         if (rc == SQLITE_OK)
             rc = sqlite3_create_function(h, "jettext", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                         jettextFunction, nullptr, nullptr);
+                                         likeTextFunction, nullptr, nullptr);
     const struct
     {
         const char *name;
@@ -1517,30 +1518,30 @@ bool isOpen(const QString &connectionName)
 
 void setConnectionObserver(ConnectionObserver observer)
 {
-    const QMutexLocker l(&beobachterSperre);
-    beobachter() = std::move(observer);
+    const QMutexLocker l(&observerMutex);
+    connectionObserver() = std::move(observer);
 }
 
 void close(const QString &connectionName)
 {
     if (!QSqlDatabase::contains(connectionName))
         return;
-    const QString datei = filePathOf(connectionName);
+    const QString file = filePathOf(connectionName);
     // What runs later on the file ends with the last connection on it.
-    if (!datei.isEmpty() && connectionsOn(datei) == QStringList{connectionName})
-        stopLater(datei);
+    if (!file.isEmpty() && connectionsOn(file) == QStringList{connectionName})
+        stopLater(file);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (sqlite3 *h = rawHandle(db)) {
-            behaltenVergessen(h);
-            wartenVergessen(h);
+            forgetKeptQueries(h);
+            forgetWaiting(h);
             {
-                const QMutexLocker l(&verbindungenSperre);
-                verbindungen.remove(h);
+                const QMutexLocker l(&connectionsMutex);
+                connectionNumbers.remove(h);
             }
             sqlite3_update_hook(h, nullptr, nullptr);
-            const QMutexLocker l(&schreiblogSperre);
-            schreiblogs.remove(h);
+            const QMutexLocker l(&writeLogsMutex);
+            writeLogs.remove(h);
         }
         db.close();
     }
@@ -1553,7 +1554,7 @@ void close(const QString &connectionName)
         QMutexLocker lock(&txMutex);
         txStates().remove(connectionName);
     }
-    melden(ConnectionEvent::Closed, connectionName, datei);
+    notifyObserver(ConnectionEvent::Closed, connectionName, file);
 }
 
 QString filePathOf(const QString &connectionName)

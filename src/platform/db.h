@@ -91,13 +91,13 @@ private:
 // The engine's check of every page of the connection's file (`PRAGMA quick_check`). It tells
 // `share` how far it has got, the pages read against the file's pages (below 1 until it ends),
 // and stops where `share` answers false.
-struct PageCheck
+struct PageCheckResult
 {
     DbError error;        // the check could not run (nor, once stopped, end)
     bool stopped = false; // `share` stopped it
     bool sound = false;   // it ran to its end and found the file whole
 };
-PageCheck checkEveryPage(const QSqlDatabase &db, const std::function<bool(double share)> &share);
+PageCheckResult checkEveryPage(const QSqlDatabase &db, const std::function<bool(double share)> &share);
 // The declared column type of each result column of an executed query ("CURRENCY", "TEXT(30)"),
 // an empty text for an expression. SQLite keeps the declared type through joins and AS names,
 // where Qt's field type only knows the storage class.

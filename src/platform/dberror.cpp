@@ -6,7 +6,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<quint64> beschaedigungen{0};
+std::atomic<quint64> corruptionsSeen{0};
 }
 
 const QString DbError::BusyText = QStringLiteral(
@@ -14,7 +14,7 @@ const QString DbError::BusyText = QStringLiteral(
 
 quint64 DbError::damagesSeen()
 {
-    return beschaedigungen.load();
+    return corruptionsSeen.load();
 }
 
 DbError DbError::make(Kind kind, int code, const QString &text, const QString &engineText)
@@ -83,7 +83,7 @@ DbError DbError::fromSqlite(int code, const QString &text)
         return make(Kind::Locked, code, BusyText, text);
     // "database disk image is malformed": the file is damaged inside, which no retry mends.
     if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) {
-        ++beschaedigungen;
+        ++corruptionsSeen;
         return make(kindOf(code) == Kind::NotADatabase ? Kind::NotADatabase : Kind::Other, code,
                     QStringLiteral("Die Datenbank ist beschädigt und kann nicht verwendet werden. Spielen Sie bitte "
                                    "eine Datensicherung zurück oder reorganisieren Sie die Datenbank"),

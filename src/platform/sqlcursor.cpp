@@ -13,11 +13,10 @@
 namespace {
 
 // A value bound as the database driver binds it; `text` binds a text.
-template<class Text>
-int wieTreiber(sqlite3_stmt *st, int i, const QVariant &v, const Text &text)
+template <class Text> int bindLikeDriver(sqlite3_stmt *st, int i, const QVariant &v, const Text &text)
 {
     if (v.metaType() == QMetaType::fromType<Currency>())
-        return wieTreiber(st, i, v.value<Currency>().toSql(), text);
+        return bindLikeDriver(st, i, v.value<Currency>().toSql(), text);
     if (SqlCursor::bindsNull(v))
         return sqlite3_bind_null(st, i);
     switch (v.typeId()) {
@@ -50,8 +49,8 @@ int wieTreiber(sqlite3_stmt *st, int i, const QVariant &v, const Text &text)
 }
 
 // A column of the current row as the database driver reads it; `text` reads a text.
-template<class Text>
-QVariant alsTreiberGelesen(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit, const Text &text)
+template <class Text>
+QVariant readLikeDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit, const Text &text)
 {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
@@ -158,12 +157,12 @@ QString SqlCursor::textLesen(int c) const
 
 int SqlCursor::bindVariant(int i, const QVariant &v)
 {
-    return wieTreiber(m_st, i, v, [&](const QString &t) { return bindText(i, t); });
+    return bindLikeDriver(m_st, i, v, [&](const QString &t) { return bindText(i, t); });
 }
 
 int SqlCursor::bindAsDriver(sqlite3_stmt *st, int i, const QVariant &v)
 {
-    return wieTreiber(st, i, v, [&](const QString &t) {
+    return bindLikeDriver(st, i, v, [&](const QString &t) {
         return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
     });
 }
@@ -202,13 +201,13 @@ QVariantList SqlCursor::werte() const
     QVariantList zeile;
     zeile.reserve(n);
     for (int i = 0; i < n; ++i)
-        zeile << alsTreiberGelesen(m_st, i, QSql::HighPrecision, [&] { return textLesen(i); });
+        zeile << readLikeDriver(m_st, i, QSql::HighPrecision, [&] { return textLesen(i); });
     return zeile;
 }
 
 QVariant SqlCursor::readAsDriver(sqlite3_stmt *st, int i, QSql::NumericalPrecisionPolicy genauigkeit)
 {
-    return alsTreiberGelesen(st, i, genauigkeit, [&] {
+    return readLikeDriver(st, i, genauigkeit, [&] {
         return QString(static_cast<const QChar *>(sqlite3_column_text16(st, i)),
                        sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
     });

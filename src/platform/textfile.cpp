@@ -9,17 +9,18 @@ namespace TextFile {
 namespace {
 
 // 0x80 to 0x9F; the rest of the code page is Latin-1.
-constexpr char16_t Hoch[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                               0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                               0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t HighChars[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char zeichen(QChar c)
+char byteOf(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return char(u);
     for (int i = 0; i < 32; ++i)
-        if (Hoch[i] == u)
+        if (HighChars[i] == u)
             return char(0x80 + i);
     return '?';
 }
@@ -32,7 +33,7 @@ QString decode(const QByteArray &bytes)
     QChar *out = s.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(Hoch[b - 0x80]) : QChar(b);
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(HighChars[b - 0x80]) : QChar(b);
     }
     return s;
 }
@@ -41,7 +42,7 @@ QByteArray encode(const QString &text)
 {
     QByteArray b(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
-        b[i] = zeichen(text[i]);
+        b[i] = byteOf(text[i]);
     return b;
 }
 

@@ -14,7 +14,7 @@ namespace Belegdruck {
 namespace {
 
 // The kinds a cancellation of `art` can carry: a cash or credit invoice may change between them.
-QString artenWie(int art)
+QString kindsLike(int art)
 {
     switch (art) {
     case 7:
@@ -84,7 +84,7 @@ void werteDefinieren(qint64 beleg)
             QStringLiteral("SELECT nummer FROM \"Vorgänge\" WHERE Art IN (%1) AND Kunde IS ? AND Datum1 IS ? "
                            "AND Bruttosumme > 0 AND lnummer < ? ORDER BY Bruttosumme = -? DESC, lnummer DESC "
                            "LIMIT 1")
-                .arg(artenWie(feld("Art").toInt())),
+                .arg(kindsLike(feld("Art").toInt())),
             {feld("Kunde"), feld("Datum1"), beleg, feld("Bruttosumme")});
         if (!quelle.eof())
             storno = nummerText(quelle.field(0));

@@ -5,7 +5,7 @@
 
 #include "common/positionpricing.h"
 #include "platform/currency.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 namespace {
 

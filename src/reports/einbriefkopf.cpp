@@ -4,7 +4,7 @@
 #include "reporthost.h"
 #include "reportoutput.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/steps.h"
 #include "common/texte.h"
 #include "platform/dberror.h"

@@ -3,8 +3,8 @@
 #include "formulare1.h"
 #include "formulartabelle.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
@@ -12,12 +12,12 @@
 #include "platform/globals.h"
 #include "platform/systemshell.h"
 #include "ui/accesskeys.h"
-#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/listrow.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,7 +39,7 @@ QString mitFehler(const QString &anfang, const DbError &e)
     return anfang.arg(e.code) + QStringLiteral("\n\n") + e.text + u'.';
 }
 
-void kritisch(const QString &text, int titel)
+void criticalMessage(const QString &text, int titel)
 {
     dialogs().message(text, MessageTitle(titel), Dialogs::Icon::Critical);
 }
@@ -133,7 +133,7 @@ void formulare::anzeigeformulare()
     if (l.ungueltig) {
         // A number filter that is no number: every form but the built-in one, the filters kept.
         QApplication::restoreOverrideCursor();
-        kritisch(QStringLiteral("Sie haben eine ungültige Bedingung eingegeben."), 1);
+        criticalMessage(QStringLiteral("Sie haben eine ungültige Bedingung eingegeben."), 1);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         l = Formulartabelle::alle(Sortierung);
     }
@@ -147,7 +147,8 @@ void formulare::anzeigeformulare()
             neuformulare(); // nothing of a row no longer listed stays in the fields
     } catch (const DbError &e) {
         QApplication::restoreOverrideCursor();
-        kritisch(mitFehler(QStringLiteral("Fehler %1 beim Anzeigen der Datensätze der Tabelle: Formulare."), e), 2);
+        criticalMessage(mitFehler(QStringLiteral("Fehler %1 beim Anzeigen der Datensätze der Tabelle: Formulare."), e),
+                        2);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (spalte >= 0 && datformulare->currentRow() >= 0)
@@ -207,7 +208,7 @@ void formulare::ladenformulare()
         txtanmerkung->setPlainText(wert("Anmerkung").toString());
         AlteNummer = txtnummer->text().toLongLong();
     } catch (const DbError &e) {
-        kritisch(mitFehler(QStringLiteral("Fehler %1 beim Laden des Formulares."), e), 2);
+        criticalMessage(mitFehler(QStringLiteral("Fehler %1 beim Laden des Formulares."), e), 2);
     }
 }
 
@@ -228,7 +229,7 @@ void formulare::loeschenformulare()
             datformulare->refresh();
         } catch (const DbError &) {
         }
-        kritisch(QStringLiteral("Dieses Formular kann nicht gelöscht werden, da es verwendet wird."), 2);
+        criticalMessage(QStringLiteral("Dieses Formular kann nicht gelöscht werden, da es verwendet wird."), 2);
     }
 }
 
@@ -269,12 +270,13 @@ void formulare::speichernformulare()
         Ladesperre = 0;
         SpeicherFehler = 1;
         if (e.kind == DbError::Kind::DuplicateKey) {
-            kritisch(QStringLiteral("Ein Formular mit dieser Nummer existiert bereits.\n\nGeben Sie dem Formular "
-                                    "eine andere Nummer."),
-                     1);
+            criticalMessage(
+                QStringLiteral("Ein Formular mit dieser Nummer existiert bereits.\n\nGeben Sie dem Formular "
+                               "eine andere Nummer."),
+                1);
             txtnummer->setFocus(Qt::OtherFocusReason);
         } else {
-            kritisch(mitFehler(QStringLiteral("Fehler %1 beim Speichern des Formulares."), e), 2);
+            criticalMessage(mitFehler(QStringLiteral("Fehler %1 beim Speichern des Formulares."), e), 2);
         }
     }
 }
@@ -297,7 +299,7 @@ void formulare::Form_Load()
     DbError fehler;
     const QSqlDatabase db = PlantDb::plantDatabase(&fehler);
     if (fehler)
-        kritisch(mitFehler(QStringLiteral("Fehler %1 beim Laden des Formulares."), fehler), 2);
+        criticalMessage(mitFehler(QStringLiteral("Fehler %1 beim Laden des Formulares."), fehler), 2);
     datformulare->setDatabase(db);
     dattemp->setDatabase(db);
     Sortierung = QStringLiteral("Nummer");
@@ -371,11 +373,11 @@ void formulare::feldBetreten()
     Kontrolle = 1;
 }
 
-void formulare::abweisen(QWidget *feld, const QString &meldung)
+void formulare::refuse(QWidget *feld, const QString &meldung)
 {
     Fehler = 1;
     tabformulare->setCurrentIndex(0);
-    kritisch(meldung, 1);
+    criticalMessage(meldung, 1);
     Kontrolle = 0;
     feld->setFocus(Qt::OtherFocusReason);
 }
@@ -397,13 +399,13 @@ void formulare::txtnummer_LostFocus()
     bool ok = true;
     const qint64 n = t.isEmpty() ? 0 : t.toLongLong(&ok);
     if (!ok || n < 0 || n > 999) {
-        abweisen(txtnummer, QStringLiteral("Sie haben eine ungültige Nummer eingegeben.\n\nGeben Sie eine Nummer "
-                                           "zwischen 0 und 999 ein."));
+        refuse(txtnummer, QStringLiteral("Sie haben eine ungültige Nummer eingegeben.\n\nGeben Sie eine Nummer "
+                                         "zwischen 0 und 999 ein."));
         return;
     }
     if (Aktion == 3 && AlteNummer == 0 && n != 0) {
         txtnummer->setText(QStringLiteral("0"));
-        abweisen(txtnummer, QStringLiteral("Das Formular mit der Nummer 0 können Sie nicht ändern."));
+        refuse(txtnummer, QStringLiteral("Das Formular mit der Nummer 0 können Sie nicht ändern."));
         return;
     }
     Kontrolle = 1;
@@ -417,8 +419,8 @@ void formulare::txtbezeichnung_LostFocus()
     }
     Fehler = 0;
     if (txtbezeichnung->text().trimmed().isEmpty()) {
-        abweisen(txtbezeichnung, QStringLiteral("Sie haben eine ungültige Bezeichnung eingegeben.\n\nDie "
-                                                "Bezeichnung muss mindestens aus einem Buchstaben bestehen."));
+        refuse(txtbezeichnung, QStringLiteral("Sie haben eine ungültige Bezeichnung eingegeben.\n\nDie "
+                                              "Bezeichnung muss mindestens aus einem Buchstaben bestehen."));
         return;
     }
     Kontrolle = 1;
@@ -467,17 +469,17 @@ void formulare::cmdneu_Click()
 {
     aktivierenformulare(1);
     neuformulare();
-    eintragBeginnen(4, QStringLiteral("formulare neu anlegen"));
+    beginEntry(4, QStringLiteral("formulare neu anlegen"));
 }
 
 void formulare::cmdkopieren_Click()
 {
     // A copy keeps the shown form's fields; only the number is new.
     if (!datformulare->isEmpty())
-        eintragBeginnen(5, QStringLiteral("formulare neu anlegen/kopieren"));
+        beginEntry(5, QStringLiteral("formulare neu anlegen/kopieren"));
 }
 
-void formulare::eintragBeginnen(int aktion, const QString &titel)
+void formulare::beginEntry(int aktion, const QString &titel)
 {
     Aktion = aktion;
     SpeicherStatus = 1; // the entry itself is the change that OK writes
@@ -486,7 +488,7 @@ void formulare::eintragBeginnen(int aktion, const QString &titel)
     try {
         neueformularnummer();
     } catch (const DbError &e) {
-        kritisch(mitFehler(QStringLiteral("Fehler %1 beim Speichern des Formulares."), e), 2);
+        criticalMessage(mitFehler(QStringLiteral("Fehler %1 beim Speichern des Formulares."), e), 2);
     }
     tabformulare->setCurrentIndex(0);
     txtnummer->setFocus(Qt::OtherFocusReason);

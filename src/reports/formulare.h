@@ -72,9 +72,9 @@ protected:
 private:
     void feldBetreten();
     // New (4) or copy (5): caption, buttons, the proposed number, focus on it.
-    void eintragBeginnen(int aktion, const QString &titel);
+    void beginEntry(int aktion, const QString &titel);
     // A field check's failure: message, first page, checks disarmed, focus back.
-    void abweisen(QWidget *feld, const QString &meldung);
+    void refuse(QWidget *feld, const QString &meldung);
     void enterWeiter(QWidget *von);
     void zurZeile();
     bool m_geladen = false;

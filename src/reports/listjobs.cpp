@@ -3,7 +3,7 @@
 #include "reportjobsteps.h"
 #include "reportvalues.h"
 
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/report/reporttexts.h"
 
 #include <QScopeGuard>
@@ -24,7 +24,7 @@ bool laeuft(int modus)
 }
 
 // A list row: by the window's own declaration where it has one, else every field of the row.
-void zeileDeklarieren(ReportDataSource *quelle, int pass)
+void declareRow(ReportDataSource *quelle, int pass)
 {
     ReportHost &h = frmAus9();
     // A Null field is not declared, so nothing of the row before may stay.
@@ -42,7 +42,7 @@ int prozent(const RowCopy &rs)
 
 // The end of a list or contract job: the table's end, the job's end, and the preview where the
 // mode asks for one.
-int tabelleBeenden(int modus, const QString &ziel)
+int endTable(int modus, const QString &ziel)
 {
     ReportHost &h = frmAus9();
     ReportEngine &e = h.ListLabel1;
@@ -62,7 +62,7 @@ int tabelleBeenden(int modus, const QString &ziel)
 
 // The start of a list or contract job after its first declarations: the printer into the
 // template, the print start; false when the job goes no further.
-bool listeStarten(int modus, const QString &exportName)
+bool startList(int modus, const QString &exportName)
 {
     ReportHost &h = frmAus9();
     if (modus != Ausgabemodus::Druckereinrichtung)
@@ -151,8 +151,8 @@ int LLDruckListe(ReportDataSource *quelle, int modus, const QString &exportName)
     if (!laeuft(modus))
         return h.LLFehler = -1;
     rs.moveFirst();
-    zeileDeklarieren(quelle, 0);
-    if (!listeStarten(modus, exportName))
+    declareRow(quelle, 0);
+    if (!startList(modus, exportName))
         return h.LLFehler;
     const auto beiFehler = qScopeGuard(&verwerfen);
     const QString ziel = e.getOptionString();
@@ -165,7 +165,7 @@ int LLDruckListe(ReportDataSource *quelle, int modus, const QString &exportName)
     while (!rs.eof()) {
         e.setBoxText(QStringLiteral("Printing invoice"), prozent(rs));
         e.setBoxCount(zeilen, qint64(pass) * rs.rowCount() + rs.position() + 1, alle);
-        zeileDeklarieren(quelle, pass);
+        declareRow(quelle, pass);
         int r = e.printFields();
         while (r == Code::Repeat) {
             h.LLFehler = e.print();
@@ -183,13 +183,13 @@ int LLDruckListe(ReportDataSource *quelle, int modus, const QString &exportName)
             rs.moveFirst();
         }
     }
-    return tabelleBeenden(modus, ziel);
+    return endTable(modus, ziel);
 }
 
 int LLDesignListe(ReportDataSource *quelle)
 {
     frmAus9().datLL1.moveFirst();
-    zeileDeklarieren(quelle, 0);
+    declareRow(quelle, 0);
     return designer(Report::ProjectKind::List);
 }
 
@@ -264,13 +264,13 @@ int LLDruckVertraege(ReportDataSource *quelle, int modus, const QString &exportN
         ReportFehler::werfen(ReportFehler::MethodMissing, QStringLiteral("DatenAufbereiten"));
     e.defineFieldStart();
     quelle->prepare(ReportDataSource::Aufbereitung::TestUebergabe);
-    if (!listeStarten(modus, exportName))
+    if (!startList(modus, exportName))
         return h.LLFehler;
     const auto beiFehler = qScopeGuard(&verwerfen);
     const QString ziel = e.getOptionString();
     e.print();
     quelle->prepare(ReportDataSource::Aufbereitung::Live);
-    return tabelleBeenden(modus, ziel);
+    return endTable(modus, ziel);
 }
 
 int LLDesignVertraege(ReportDataSource *quelle)

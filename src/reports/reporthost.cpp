@@ -4,7 +4,7 @@
 #include "reportjobcache.h"
 #include "reportoutput.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/sqlidentifier.h"
 #include "platform/db.h"
 

@@ -3,7 +3,7 @@
 #include "reportjobcache.h"
 #include "reportjobsteps.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/report/reporttexts.h"
@@ -45,13 +45,13 @@ void startFehler(int code)
     dialogs().plainMessage(QStringLiteral("Error during LlPrintWithBoxStart\nError No: ") + QString::number(code));
 }
 
-void vorschauFehler(int code)
+void previewError(int code)
 {
     dialogs().plainMessage(QStringLiteral("Fehler beim Preview erstellen\nError No: ") + QString::number(code));
 }
 
 // The export module of a mode, empty for the modes that write no file.
-QString modul(int modus)
+QString moduleName(int modus)
 {
     return modus == Ausgabemodus::Excel ? QStringLiteral("XLS")
            : modus == Ausgabemodus::Pdf ? QStringLiteral("PDF")
@@ -70,7 +70,7 @@ int starten(Report::ProjectKind kind, int modus, const QString &exportName)
     int rc = e.printWithBoxStart(kind, h.LLVorlage, options, h.LLDruckTitel);
     if (rc == Code::Ok && (modus == Ausgabemodus::Vorschau || modus == Ausgabemodus::Auswahl))
         rc = e.setOptionString(QStringLiteral("PRV"));
-    const QString m = modul(modus);
+    const QString m = moduleName(modus);
     if (rc == Code::Ok && !m.isEmpty()) {
         rc = e.setOptionString(m);
         const QList<std::pair<QString, QString>> parameter{
@@ -105,11 +105,11 @@ void vorschauZeigen(const QString &ziel)
     if (ziel == u"PRV") {
         h.LLFehler = h.ListLabel1.previewDisplay(h.LLVorlage);
         if (h.LLFehler != Code::Ok)
-            vorschauFehler(h.LLFehler);
+            previewError(h.LLFehler);
     }
     h.LLFehler = h.ListLabel1.previewDeleteFiles(h.LLVorlage);
     if (h.LLFehler != Code::Ok)
-        vorschauFehler(h.LLFehler);
+        previewError(h.LLFehler);
 }
 
 } // namespace ReportJob
@@ -120,7 +120,7 @@ namespace {
 
 // The parent and grandparent rows of the current row of `rs` (a row of `tabelle`), declared under
 // their prefixes where the template prints any of their fields.
-void elternDeklarieren(const RowCopy &rs, const QString &tabelle, ReportDataSource *quelle)
+void declareParents(const RowCopy &rs, const QString &tabelle, ReportDataSource *quelle)
 {
     ReportHost &h = frmAus9();
     ReportHost::JobCache &cache = h.jobCache();
@@ -162,7 +162,7 @@ int LLUntertabelleLiefern(bool untertabelle, RowCopy &rs, int index, int tabelle
                 e.setBoxCount(zeilen, rs.position() + 1, n);
             }
             LLTabellenFelderDefinieren(rs, prefix, true, quelle);
-            elternDeklarieren(rs, tabelle, quelle);
+            declareParents(rs, tabelle, quelle);
             int r = e.printFields();
             while (r == Code::Repeat) {
                 e.print();
@@ -250,7 +250,7 @@ int LLDrucken(ReportDataSource *quelle, int modus, const QString &exportName, co
                 const int index = TabellenIndex(tabelle);
                 if (index < 0)
                     ReportFehler::werfen(ReportFehler::IndexOutOfRange, tabelle);
-                std::optional<RowCopy> rs = RecordsetLesen(filter.sql(tabelle), filter.werte(), sortierung);
+                std::optional<RowCopy> rs = openRecordsetWatched(filter.sql(tabelle), filter.werte(), sortierung);
                 if (!rs)
                     return h.LLFehler = Code::Aborted;
                 r = LLUntertabelleLiefern(false, *rs, index, zaehler, quelle);

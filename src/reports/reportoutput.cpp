@@ -3,12 +3,12 @@
 #include "reportjobcache.h"
 #include "reportvalues.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/sqlidentifier.h"
 #include "platform/db.h"
 #include "platform/files.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
 #include "platform/report/reporttexts.h"
@@ -83,7 +83,7 @@ QString BetragInWorten(double betrag)
 {
     static const char *const words[] = {"null ", "eins ",  "zwei ",   "drei ", "vier ",
                                         "fünf ", "sechs ", "sieben ", "acht ", "neun "};
-    const QString figures = Format::zahl(std::fabs(betrag), 2);
+    const QString figures = Format::number(std::fabs(betrag), 2);
     QString out;
     for (int i = 0; i < figures.size(); ++i) {
         const QChar c = figures[i];
@@ -124,11 +124,11 @@ QStringList schemaStand(const QSqlDatabase &db)
 namespace {
 
 // Child table and column, parent table; the parent's key is its primary key.
-struct UngebundeneRelation
+struct UnboundRelation
 {
     QString kind, spalte, eltern;
 };
-const UngebundeneRelation UngebundeneRelationen[] = {
+const UnboundRelation UnboundRelations[] = {
     {QStringLiteral("Bewegungen"), QStringLiteral("Vorgang"), QStringLiteral("Vorgänge")},
     {QStringLiteral("Bewegungen"), QStringLiteral("artikel"), QStringLiteral("Artikel")},
     {QStringLiteral("Bewegungen"), QStringLiteral("Einheit"), QStringLiteral("Einheiten")},
@@ -183,7 +183,7 @@ void LLSchemaLesen()
     // A document's positions name their document and their article in every plant, but the plant
     // structure ties them by no foreign key (old plants would refuse one over stray rows). Forms
     // print them as a sub-table of the document, with the article's name and unit, all the same.
-    for (const auto &[kind, spalte, eltern] : UngebundeneRelationen) {
+    for (const auto &[kind, spalte, eltern] : UnboundRelations) {
         const bool vorhanden = std::any_of(relationen.cbegin(), relationen.cend(), [&](const LLSchemaEintrag &r) {
             return r.FKTabelle == kind && r.FKSpalte.compare(spalte, Qt::CaseInsensitive) == 0 && r.PKTabelle == eltern;
         });
@@ -261,12 +261,11 @@ bool sameView(const QSqlDatabase &db, const QString &sql)
     return true;
 }
 
-// The read and the sort of RecordsetLesen on `db`; a stop interrupts the statement.
+// The read and the sort of openRecordsetWatched on `db`; a stop interrupts the statement.
 // `seiten` counts the pages read from the file: a query that sorts gives its first row only
 // when it has read them all.
-RowCopy lesenUndSortieren(const QSqlDatabase &db, const QString &sql, const QVariantList &werte,
-                          const QString &sortierung, RowCopy::Watch &watch, std::atomic<bool> &sortiert,
-                          std::atomic<qint64> &seiten)
+RowCopy readAndSort(const QSqlDatabase &db, const QString &sql, const QVariantList &werte, const QString &sortierung,
+                    RowCopy::Watch &watch, std::atomic<bool> &sortiert, std::atomic<qint64> &seiten)
 {
     // The engine sorts a long list within the memory of a few pages; an order it cannot take is
     // left to the copy, as before.
@@ -291,7 +290,7 @@ RowCopy lesenUndSortieren(const QSqlDatabase &db, const QString &sql, const QVar
 
 } // namespace
 
-std::optional<RowCopy> RecordsetLesen(const QString &sql, const QVariantList &werte, const QString &sortierung)
+std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantList &werte, const QString &sortierung)
 {
     ReportHost &h = frmAus9();
     Report::ReportEngine &e = h.ListLabel1;
@@ -329,7 +328,7 @@ std::optional<RowCopy> RecordsetLesen(const QString &sql, const QVariantList &we
         try {
             if (const DbError oe = Db::openExisting(pfad, name, Db::Options{true}))
                 throw oe;
-            rows = lesenUndSortieren(Db::connection(name), sql, werte, sortierung, watch, sortiert, seiten);
+            rows = readAndSort(Db::connection(name), sql, werte, sortierung, watch, sortiert, seiten);
         } catch (const RowCopy::Stopped &) {
         } catch (...) {
             fehler = std::current_exception();
@@ -371,7 +370,7 @@ std::optional<RowCopy> RecordsetLesen(const QString &sql, const QVariantList &we
 namespace {
 
 // The first entry whose field equals the text exactly.
-int ersterIndex(const QList<LLSchemaEintrag> &eintraege, QString LLSchemaEintrag::*feld, const QString &wert)
+int firstIndex(const QList<LLSchemaEintrag> &eintraege, QString LLSchemaEintrag::*feld, const QString &wert)
 {
     for (int i = 0; i < eintraege.size(); ++i) {
         if (eintraege[i].*feld == wert)
@@ -384,12 +383,12 @@ int ersterIndex(const QList<LLSchemaEintrag> &eintraege, QString LLSchemaEintrag
 
 int TabellenIndex(const QString &tabelle)
 {
-    return ersterIndex(frmAus9().LLSchemaTabellen, &LLSchemaEintrag::Tabelle, tabelle);
+    return firstIndex(frmAus9().LLSchemaTabellen, &LLSchemaEintrag::Tabelle, tabelle);
 }
 
 int RelationIndex(const QString &relationId)
 {
-    return ersterIndex(frmAus9().LLSchemaRelationen, &LLSchemaEintrag::RelationID, relationId);
+    return firstIndex(frmAus9().LLSchemaRelationen, &LLSchemaEintrag::RelationID, relationId);
 }
 
 QString ElternPraefix(const LLSchemaEintrag &r)

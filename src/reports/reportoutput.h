@@ -60,8 +60,8 @@ RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte = {});
 // read connection of their own, on a thread of their own, so the windows repaint meanwhile and an
 // abort stops the statement at once. Nothing when the user aborted; a failure is thrown as in
 // RecordsetOeffnen.
-std::optional<RowCopy> RecordsetLesen(const QString &sql, const QVariantList &werte,
-                                      const QString &sortierung = {});
+std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantList &werte,
+                                            const QString &sortierung = {});
 
 // --- Data model ----------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #include "reportvalues.h"
 
 #include "platform/currency.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <QDateTime>
 

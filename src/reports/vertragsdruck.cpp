@@ -4,7 +4,7 @@
 #include "reportoutput.h"
 #include "vertragsvariablen.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/globals.h"
 #include "platform/report/reportcodes.h"

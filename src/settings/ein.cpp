@@ -7,12 +7,12 @@
 
 #include "common/texte.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/settingsnavigatorhost.h"
 #include "ui/waitcursor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -29,7 +29,7 @@ constexpr int px(int twips)
     return (twips + 7) / 15;
 }
 
-const QString Wurzel = QStringLiteral("Einstellungen");
+const QString RootNode = QStringLiteral("Einstellungen");
 
 } // namespace
 
@@ -69,7 +69,7 @@ void ein::Form_Load()
     formularuebersetzen(this);
     tveinstellungen->clear();
     const QString form = objectName();
-    knotenAnlegen(Wurzel, Texte::textlesen(form, Wurzel), nullptr);
+    knotenAnlegen(RootNode, Texte::textlesen(form, RootNode), nullptr);
     QTreeWidgetItem *wurzel = tveinstellungen->topLevelItem(0);
     for (const char *k : {"BIO-Vorlux", "Waage-Talwek", "Ferovia-Achslastwaage", "Briefkopf", "Drucker", "Vorgänge"}) {
         const QString key = QString::fromUtf8(k);

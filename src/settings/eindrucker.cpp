@@ -1,6 +1,6 @@
 #include "eindrucker.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -26,7 +26,7 @@ namespace {
 const QString Zeile = QStringLiteral("SELECT rowid AS zeile, BezDr1, NameDr1, BezDr2, NameDr2, BezDr3, NameDr3, "
                                      "BezDr4, NameDr4, BezDr5, NameDr5 FROM Einstellungen ORDER BY rowid LIMIT 1");
 
-QString leerNichtNull(const QString &s)
+QString emptyNotNull(const QString &s)
 {
     return s.isNull() ? QStringLiteral("") : s;
 }
@@ -123,7 +123,7 @@ void EinDrucker::Speichern()
     for (int i = 0; i < Slots; ++i) {
         spalten << QStringLiteral("BezDr%1 = ?").arg(i + 1) << QStringLiteral("NameDr%1 = ?").arg(i + 1);
         // An empty slot is two empty texts, never Null.
-        werte << leerNichtNull(txtbezeichnung[i]->text()) << leerNichtNull(cboDrucker[i]->currentText());
+        werte << emptyNotNull(txtbezeichnung[i]->text()) << emptyNotNull(cboDrucker[i]->currentText());
     }
     const QSqlDatabase db = PlantDb::plantDatabase();
     QSqlQuery q(db);

@@ -1,10 +1,10 @@
 #include "einst.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/sqlidentifier.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -64,7 +64,7 @@ struct Slot
     int reiter;
 };
 
-QList<Slot> slotListe()
+QList<Slot> slotList()
 {
     QList<Slot> out;
     for (const Slotgruppe &g : Slotgruppen)
@@ -124,15 +124,15 @@ LookupFamily adressen(const QString &rolle)
 }
 
 // The column of the settings row each look-up field stands for, by Einst::Nachschlag.
-constexpr const char *Schluesselspalte[] = {"preisliste", "steuergruppe", "zahlungsziel",   "Standort",
-                                            "Vertreter",  "Tour",         "Bankverbindung", "Kassakunde"};
+constexpr const char *KeyColumns[] = {"preisliste", "steuergruppe", "zahlungsziel",   "Standort",
+                                      "Vertreter",  "Tour",         "Bankverbindung", "Kassakunde"};
 
-DbError keineZeile()
+DbError noRowError()
 {
     return DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz"));
 }
 
-bool istEnter(const QKeyEvent *k)
+bool isEnter(const QKeyEvent *k)
 {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 }
@@ -182,7 +182,7 @@ Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
 
     // The slot tabs, by Slotgruppe::reiter.
     const QList<QGridLayout *> reiter{slotsIntern, slotsVerkauf, slotsZukauf};
-    const QList<Slot> s = slotListe();
+    const QList<Slot> s = slotList();
     for (int i = 0; i < Formularslots; ++i) {
         QGridLayout *g = reiter[s[i].reiter - 1];
         QWidget *seite = g->parentWidget();
@@ -221,8 +221,8 @@ Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
     for (int n = 0; n < NachschlagAnzahl; ++n) {
         const auto art = Nachschlag(n);
         LookupCombo *cbo = m_cbo[n];
-        onGotFocus(cbo, [this, art] { nachschlagGotFocus(art); });
-        onLostFocus(cbo, [this, art] { nachschlagLostFocus(art); });
+        onGotFocus(cbo, [this, art] { lookupGotFocus(art); });
+        onLostFocus(cbo, [this, art] { lookupLostFocus(art); });
         connect(cbo, &LookupCombo::userTextChanged, this, [this, art] { m_familie[art].Search(bindung(art)); });
         connect(cbo, &LookupCombo::rowChosen, this, [this, art] { m_familie[art].Take(bindung(art)); });
         // Backspace takes away what completing the text added, before its own character.
@@ -233,17 +233,17 @@ Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
         cbo->lineEdit()->installEventFilter(this);
     }
     for (QCheckBox *c : {chkmahnen, chkVerkaufRe, chkVerkaufLe, chkZukaufLe, chkZukaufRe}) {
-        onGotFocus(c, [this] { feldGotFocus(); });
+        onGotFocus(c, [this] { fieldGotFocus(); });
         onLostFocus(c, [this] { Kontrolle = 1; });
         c->installEventFilter(this);
     }
     for (int i = 0; i < Formularslots; ++i) {
         for (QWidget *w : {static_cast<QWidget *>(cboLLFilter[i]), static_cast<QWidget *>(cboDrucker[i])}) {
-            onGotFocus(w, [this] { feldGotFocus(); });
+            onGotFocus(w, [this] { fieldGotFocus(); });
             onLostFocus(w, [this] { Kontrolle = 1; });
             w->installEventFilter(this);
         }
-        onGotFocus(txtkopien[i], [this] { feldGotFocus(); });
+        onGotFocus(txtkopien[i], [this] { fieldGotFocus(); });
         onLostFocus(txtkopien[i], [this, i] { txtkopien_LostFocus(i); });
         txtkopien[i]->installEventFilter(this);
     }
@@ -267,7 +267,7 @@ Einst::Einst(QWidget *parent) : SettingsPage(QStringLiteral("Einst"), parent)
 
 Einst::~Einst() = default;
 
-QList<std::pair<QCheckBox *, QString>> Einst::schalterSpalten() const
+QList<std::pair<QCheckBox *, QString>> Einst::switchColumns() const
 {
     return {{chkVerkaufRe, QStringLiteral("LagerbewegungVerkaufRechnung")},
             {chkVerkaufLe, QStringLiteral("LagerbewegungVerkaufLieferschein")},
@@ -310,7 +310,7 @@ void Einst::DruckerAuswahlFuellen()
 
 void Einst::FormularAuswahlFuellen()
 {
-    const QList<Slot> s = slotListe();
+    const QList<Slot> s = slotList();
     for (int i = 0; i < Formularslots; ++i) {
         const QSignalBlocker still(cboLLFilter[i]);
         int index = i + 1;
@@ -326,15 +326,15 @@ void Einst::Laden()
         if (const DbError e = Db::query(q, QStringLiteral("SELECT * FROM Einstellungen ORDER BY rowid LIMIT 1")))
             throw e;
         if (!q.next())
-            throw keineZeile();
+            throw noRowError();
         // A key, a switch or a slot value that cannot be shown leaves its field as it was.
         for (Nachschlag n :
              {Kassakunde, Preisliste, Steuergruppe, Zahlungsziel, Standort, Vertreter, Tour, Bankverbindung}) {
-            const QVariant v = q.value(QString::fromUtf8(Schluesselspalte[n]));
+            const QVariant v = q.value(QString::fromUtf8(KeyColumns[n]));
             if (!v.isNull())
                 textanzeige(n, v.toLongLong());
         }
-        for (const auto &[c, spalte] : schalterSpalten()) {
+        for (const auto &[c, spalte] : switchColumns()) {
             const QVariant v = q.value(spalte);
             if (!v.isNull())
                 c->setChecked(v.toInt() != 0);
@@ -346,7 +346,7 @@ void Einst::Laden()
             throw e;
         for (int i = 0; i < Formularslots; ++i) {
             if (!f.next())
-                throw keineZeile();
+                throw noRowError();
             if (!f.isNull(0))
                 if (const int at =
                         cboLLFilter[i]->findText(f.value(0).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -371,7 +371,7 @@ void Einst::kontrollieren()
 {
     for (Nachschlag n :
          {Steuergruppe, Preisliste, Zahlungsziel, Standort, Vertreter, Tour, Bankverbindung, Kassakunde}) {
-        nachschlagLostFocus(n);
+        lookupLostFocus(n);
         if (Fehler == 1)
             return;
     }
@@ -411,17 +411,17 @@ void Einst::Speichern()
         QSqlQuery q(db);
         e = Db::query(q, sql, werte);
         if (!e && q.numRowsAffected() < 1)
-            e = keineZeile();
+            e = noRowError();
     };
     // A field that holds no key leaves its column as it is.
     QStringList spalten;
     QVariantList werte;
     for (int n = 0; n < NachschlagAnzahl; ++n)
         if (!m_cbo[n]->tag().trimmed().isEmpty()) {
-            spalten << quoted(QString::fromUtf8(Schluesselspalte[n])) + QStringLiteral(" = ?");
+            spalten << quoted(QString::fromUtf8(KeyColumns[n])) + QStringLiteral(" = ?");
             werte << qint64(Val(m_cbo[n]->tag()));
         }
-    for (const auto &[c, spalte] : schalterSpalten()) {
+    for (const auto &[c, spalte] : switchColumns()) {
         spalten << quoted(spalte) + QStringLiteral(" = ?");
         werte << (c->isChecked() ? 1 : 0);
     }
@@ -465,13 +465,13 @@ void Einst::txtkopien_LostFocus(int Index)
     Fehler = 0;
     const double kopien = Val(txtkopien[Index]->text());
     if (kopien < 0 || kopien > 99) {
-        kopienAbweisen(Index);
+        refuseCopies(Index);
         return;
     }
     Kontrolle = 1;
 }
 
-void Einst::kopienAbweisen(int index)
+void Einst::refuseCopies(int index)
 {
     Fehler = 1;
     dialogs().message(KopienMeldung.join(QStringLiteral("\n\n")), MessageTitle(1), Dialogs::Icon::Critical);
@@ -480,13 +480,13 @@ void Einst::kopienAbweisen(int index)
     txtkopien[index]->setFocus(Qt::OtherFocusReason);
 }
 
-void Einst::feldGotFocus()
+void Einst::fieldGotFocus()
 {
     Kontrolle = 1;
     feldBetreten();
 }
 
-void Einst::nachschlagGotFocus(Nachschlag n)
+void Einst::lookupGotFocus(Nachschlag n)
 {
     feldBetreten();
     try {
@@ -496,7 +496,7 @@ void Einst::nachschlagGotFocus(Nachschlag n)
     }
 }
 
-void Einst::nachschlagLostFocus(Nachschlag n)
+void Einst::lookupLostFocus(Nachschlag n)
 {
     m_familie[n].Pruefen(bindung(n));
 }
@@ -528,7 +528,7 @@ QWidget *Einst::enterZiel(QWidget *von) const
 
 bool Einst::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1 && istEnter(static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && g().EnterAlsTab == 1 && isEnter(static_cast<QKeyEvent *>(event)))
         if (QWidget *ziel = enterZiel(qobject_cast<QWidget *>(watched))) {
             ziel->setFocus(Qt::TabFocusReason);
             return true;

@@ -62,13 +62,13 @@ protected:
 
 private:
     // The switches with their columns of the settings row, in the order they are loaded.
-    QList<std::pair<QCheckBox *, QString>> schalterSpalten() const;
+    QList<std::pair<QCheckBox *, QString>> switchColumns() const;
     void DruckerAuswahlFuellen();
     void FormularAuswahlFuellen();
-    void nachschlagGotFocus(Nachschlag n);
-    void nachschlagLostFocus(Nachschlag n);
-    void feldGotFocus();
-    void kopienAbweisen(int index);
+    void lookupGotFocus(Nachschlag n);
+    void lookupLostFocus(Nachschlag n);
+    void fieldGotFocus();
+    void refuseCopies(int index);
     // Enter while it is to act as Tab: where the focus goes from `von`; null for no move.
     QWidget *enterZiel(QWidget *von) const;
 

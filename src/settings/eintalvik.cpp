@@ -1,9 +1,9 @@
 #include "eintalvik.h"
 #include "pagecontrols.h"
 
-#include "common/betrieb.h"
-#include "common/dienste.h"
+#include "common/plantdb.h"
 #include "common/scalesettings.h"
+#include "common/services.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -11,8 +11,8 @@
 #include "platform/serial/vorluxtelegramm.h"
 #include "platform/serialline.h"
 #include "platform/serialports.h"
+#include "ui/captureview.h"
 #include "ui/formularuebersetzen.h"
-#include "ui/kamera.h"
 #include "ui/settingsnavigatorhost.h"
 
 #include <QCheckBox>
@@ -30,7 +30,7 @@ namespace {
 const QString Waage = QStringLiteral("frmEinstWaage");
 
 // A list index from a stored value: Null or outside the list leaves the list as it is.
-void indexSetzen(QComboBox *c, const QVariant &v)
+void setIndexOf(QComboBox *c, const QVariant &v)
 {
     if (v.isNull())
         return;
@@ -39,7 +39,7 @@ void indexSetzen(QComboBox *c, const QVariant &v)
         c->setCurrentIndex(i);
 }
 
-QString anzeigeform(int nummer, const QString &bezeichnung)
+QString shownForm(int nummer, const QString &bezeichnung)
 {
     return QString::number(nummer).rightJustified(3, u' ').right(3) + u' ' + bezeichnung.trimmed();
 }
@@ -83,7 +83,7 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
     cboFeuchteMessg->addItems({t(QStringLiteral("26")), QStringLiteral("FEROVIA Feuchtemessgerät")});
     for (QComboBox *c : findChildren<QComboBox *>())
         c->setCurrentIndex(-1);
-    kalibrierungFuellen(QStringLiteral("Aktiv <> 0"), {});
+    fillCalibrations(QStringLiteral("Aktiv <> 0"), {});
 
     for (QWidget *w : std::initializer_list<QWidget *>{cbowaage, cbokamera, cboFeuchteMessg, cbolinks, cborechts,
                                                        cbocomport, cboFCom, cboFahrtrichtung, chkampeltalvik,
@@ -100,11 +100,11 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
             werte << m_kalibrierung;
         }
         const QString text = cboKalibrierung->currentText();
-        kalibrierungFuellen(where, werte);
+        fillCalibrations(where, werte);
         cboKalibrierung->setEditText(text);
     });
-    onLostFocus(cboKalibrierung, [this] { kalibrierungPruefen(); });
-    connect(cboKalibrierung->lineEdit(), &QLineEdit::textEdited, this, &einTalvik::kalibrierungGetippt);
+    onLostFocus(cboKalibrierung, [this] { checkCalibration(); });
+    connect(cboKalibrierung->lineEdit(), &QLineEdit::textEdited, this, &einTalvik::calibrationTyped);
     for (QWidget *w : std::initializer_list<QWidget *>{cbowaage, cbokamera, cboFeuchteMessg, cbolinks, cborechts,
                                                        cbocomport, chkampeltalvik, chkBildErstellen, txtbildordner,
                                                        cboFahrtrichtung, cboKalibrierung, cboFCom})
@@ -112,9 +112,9 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
     for (QRadioButton *o : optZuordnung)
         o->installEventFilter(this);
 
-    connect(cbowaage, &QComboBox::currentIndexChanged, this, &einTalvik::geraeteWahl);
-    connect(cbokamera, &QComboBox::currentIndexChanged, this, &einTalvik::geraeteWahl);
-    connect(cboFeuchteMessg, &QComboBox::currentIndexChanged, this, &einTalvik::geraeteWahl);
+    connect(cbowaage, &QComboBox::currentIndexChanged, this, &einTalvik::deviceChoice);
+    connect(cbokamera, &QComboBox::currentIndexChanged, this, &einTalvik::deviceChoice);
+    connect(cboFeuchteMessg, &QComboBox::currentIndexChanged, this, &einTalvik::deviceChoice);
     connect(cbolinks, &QComboBox::currentIndexChanged, this, [this] { richtung(cbolinks, cborechts); });
     connect(cborechts, &QComboBox::currentIndexChanged, this, [this] { richtung(cborechts, cbolinks); });
     connect(cboKalibrierung, &QComboBox::activated, this, [this](int i) {
@@ -127,10 +127,10 @@ einTalvik::einTalvik(QWidget *parent) : SettingsPage(QStringLiteral("einTalvik")
     connect(cmdformat, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogFormat); });
     connect(cmdquelle, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogQuelle); });
     connect(cmdkomprimierung, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogKomprimierung); });
-    geraeteWahl();
+    deviceChoice();
 }
 
-void einTalvik::kalibrierungFuellen(const QString &where, const QVariantList &werte)
+void einTalvik::fillCalibrations(const QString &where, const QVariantList &werte)
 {
     QSqlQuery q(PlantDb::plantDatabase());
     const QSignalBlocker still(cboKalibrierung);
@@ -141,7 +141,7 @@ void einTalvik::kalibrierungFuellen(const QString &where, const QVariantList &we
             werte))
         return;
     while (q.next())
-        cboKalibrierung->addItem(anzeigeform(q.value(1).toInt(), q.value(2).toString()), q.value(0));
+        cboKalibrierung->addItem(shownForm(q.value(1).toInt(), q.value(2).toString()), q.value(0));
     cboKalibrierung->setCurrentIndex(-1);
 }
 
@@ -157,12 +157,12 @@ bool einTalvik::TextAnzeigeKalibrierung(qint64 lnummer)
 }
 
 // A name exactly as stored, else the number its first three characters read as.
-void einTalvik::kalibrierungPruefen()
+void einTalvik::checkCalibration()
 {
     // The refusal's message box and the focus going back leave the field again.
-    if (m_pruefung)
+    if (m_checking)
         return;
-    const QScopedValueRollback guard(m_pruefung, true);
+    const QScopedValueRollback guard(m_checking, true);
     FeldFehler = 0;
     const QString t = cboKalibrierung->currentText().trimmed();
     int gefunden = -1;
@@ -185,15 +185,15 @@ void einTalvik::kalibrierungPruefen()
     cboKalibrierung->setFocus(Qt::OtherFocusReason);
 }
 
-void einTalvik::kalibrierungGetippt(const QString &text)
+void einTalvik::calibrationTyped(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.size() == 1)
-        m_sucheNachName = !(t.at(0) >= u'0' && t.at(0) <= u'9');
-    if (!m_sucheNachName)
+        m_searchByName = !(t.at(0) >= u'0' && t.at(0) <= u'9');
+    if (!m_searchByName)
         return;
     const int cursor = cboKalibrierung->lineEdit()->cursorPosition();
-    kalibrierungFuellen(QStringLiteral("Aktiv <> 0 AND Bezeichnung LIKE ? ESCAPE '\\'"), {Db::likePrefixPattern(t)});
+    fillCalibrations(QStringLiteral("Aktiv <> 0 AND Bezeichnung LIKE ? ESCAPE '\\'"), {Db::likePrefixPattern(t)});
     cboKalibrierung->setEditText(text);
     cboKalibrierung->lineEdit()->setCursorPosition(cursor);
 }
@@ -251,7 +251,7 @@ bool einTalvik::eventFilter(QObject *watched, QEvent *event)
     return SettingsPage::eventFilter(watched, event);
 }
 
-void einTalvik::geraeteWahl()
+void einTalvik::deviceChoice()
 {
     const int waage = cbowaage->currentIndex();
     tabTalvik->setTabEnabled(1, waage == 2);
@@ -285,15 +285,15 @@ void einTalvik::Laden()
         reportError(QStringLiteral("laden"), f);
         return;
     }
-    indexSetzen(cboFeuchteMessg, w.value(QStringLiteral("Feuchtemessg")));
-    indexSetzen(cbokamera, w.value(QStringLiteral("kamera")));
-    indexSetzen(cboFahrtrichtung, w.value(QStringLiteral("FFahrtrichtung")));
+    setIndexOf(cboFeuchteMessg, w.value(QStringLiteral("Feuchtemessg")));
+    setIndexOf(cbokamera, w.value(QStringLiteral("kamera")));
+    setIndexOf(cboFahrtrichtung, w.value(QStringLiteral("FFahrtrichtung")));
     if (!w.value(QStringLiteral("FKalibrierung")).isNull())
         TextAnzeigeKalibrierung(w.value(QStringLiteral("FKalibrierung")).toLongLong());
     const QVariant z = w.value(QStringLiteral("FZuordnung"));
     if (!z.isNull() && z.toInt() >= 0 && z.toInt() < optZuordnung.size())
         optZuordnung[z.toInt()]->setChecked(true);
-    indexSetzen(cboFCom, w.value(QStringLiteral("FComPort")));
+    setIndexOf(cboFCom, w.value(QStringLiteral("FComPort")));
 
     // With both flags set the axle-load scale wins, as it does in the weighing window: the page
     // shows the scale the plant weighs with, and an OK keeps it.
@@ -307,14 +307,14 @@ void einTalvik::Laden()
         cbowaage->setCurrentIndex(1);
     if (!e.value(QStringLiteral("talvikampelverwenden")).isNull())
         chkampeltalvik->setChecked(e.value(QStringLiteral("talvikampelverwenden")).toInt() != 0);
-    indexSetzen(cbocomport, e.value(QStringLiteral("Comporttalvik")));
-    indexSetzen(cbolinks, e.value(QStringLiteral("TalvikRichtunglinks")));
-    indexSetzen(cborechts, e.value(QStringLiteral("TalvikRichtungrechts")));
+    setIndexOf(cbocomport, e.value(QStringLiteral("Comporttalvik")));
+    setIndexOf(cbolinks, e.value(QStringLiteral("TalvikRichtunglinks")));
+    setIndexOf(cborechts, e.value(QStringLiteral("TalvikRichtungrechts")));
     if (!e.value(QStringLiteral("TalvikBildErstellen")).isNull())
         chkBildErstellen->setChecked(e.value(QStringLiteral("TalvikBildErstellen")).toInt() != 0);
     if (!e.value(QStringLiteral("TalvikBildPfad")).isNull())
         txtbildordner->setText(e.value(QStringLiteral("TalvikBildPfad")).toString());
-    geraeteWahl();
+    deviceChoice();
 }
 
 void einTalvik::Speichern()

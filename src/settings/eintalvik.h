@@ -35,21 +35,21 @@ protected:
 private:
     // Typing in the calibration field: a first digit searches by number, anything else narrows
     // the list to the names that begin with the text.
-    void kalibrierungGetippt(const QString &text);
+    void calibrationTyped(const QString &text);
     // Where Enter goes from a control while `EnterAlsTab` is 1; null: nowhere.
     QWidget *enterZiel(QWidget *von) const;
-    void geraeteWahl();
+    void deviceChoice();
     void richtung(QComboBox *gewaehlt, QComboBox *andere);
-    void kalibrierungFuellen(const QString &where, const QVariantList &werte);
-    void kalibrierungPruefen();
+    void fillCalibrations(const QString &where, const QVariantList &werte);
+    void checkCalibration();
     // A camera button: its question, then on Yes its dialog on the program's capture window.
     void kameraDialog(bool (*dialog)(CaptureView *));
 
     // The calibration the page regards as chosen (the older combo's Tag); 0 for none.
     qint64 m_kalibrierung = 0;
     int FeldFehler = 0;
-    bool m_pruefung = false;
-    bool m_sucheNachName = false;
+    bool m_checking = false;
+    bool m_searchByName = false;
 };
 
 void talvikSeiteRegistrieren();

@@ -1,26 +1,26 @@
 #include "frmeinstwaage.h"
 #include "pagecontrols.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/dienste.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/scalesettings.h"
+#include "common/services.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/amplifiertare.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
 #include "platform/report/printercatalog.h"
 #include "platform/serialports.h"
-#include "ui/fenster.h"
+#include "ui/captureview.h"
 #include "ui/formularuebersetzen.h"
-#include "ui/kamera.h"
 #include "ui/numberfield.h"
 #include "ui/settingsnavigatorhost.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +46,7 @@ QString listentext(int nummer)
     return textlesen(Listen, QStringLiteral("form"), {}, QString::number(nummer));
 }
 
-QCheckBox *kaestchen(const QString &name, const QString &caption, QWidget *parent)
+QCheckBox *newCheckBox(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *c = new QCheckBox(caption, parent);
     c->setObjectName(name);
@@ -69,7 +69,7 @@ bool haken(const QVariant &v)
 }
 
 // The entry whose text reads as the stored rate; none found leaves the list as it is.
-bool baudrate(QComboBox *c, const QVariant &v, int &alt)
+bool setBaudRate(QComboBox *c, const QVariant &v, int &alt)
 {
     const qint64 rate = notNull<qint64>(v);
     for (int i = 0; i < c->count(); ++i)
@@ -91,7 +91,7 @@ void drucker(QComboBox *c, const QString &name)
         }
 }
 
-QString druckerSpalte(const QComboBox *c)
+QString printerColumn(const QComboBox *c)
 {
     return (c->currentText().trimmed() + QString(100, u' ')).left(100);
 }
@@ -111,8 +111,8 @@ struct frmEinstWaage::Wertfeld
     std::optional<std::pair<double, double>> test;
     QString form = Form;
     QString element = feld->objectName();
-    // The two texts of the message are parts "1" and "2"; `eigenschaften` makes them properties.
-    bool eigenschaften = false;
+    // The two texts of the message are parts "1" and "2"; `asProperties` makes them properties.
+    bool asProperties = false;
 };
 
 frmEinstWaage::frmEinstWaage(QWidget *parent)
@@ -162,7 +162,7 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
                                QStringLiteral("voreingestellte Zuordnung"),
                                QStringLiteral("voreingestellte Fahrzeuge")};
     for (int i = 0; i < elemente.size(); ++i) {
-        chkprotokoll << kaestchen(QStringLiteral("chkprotokoll%1").arg(i), elemente[i], fraprotokolldruck);
+        chkprotokoll << newCheckBox(QStringLiteral("chkprotokoll%1").arg(i), elemente[i], fraprotokolldruck);
         protokollForm->addRow(chkprotokoll.last());
     }
 
@@ -181,7 +181,7 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     setTabOrder(cmdok, cmdschliessen);
 
     using W = Wertfeld;
-    m_wertfelder = {
+    m_valueFields = {
         {txtschwellenwertt, QStringLiteral("Schwellenwertt"), WaageMessverstaerker, false, W::Ganz, {{0, 100}}},
         {txtschwellenwert, QStringLiteral("Schwellenwert"), WaageMessverstaerker, false, W::Ganz, {{10, 1000}}},
         {txtabweichung, QStringLiteral("Abweichung"), WaageMessverstaerker, true, W::Ganz, {{0, 100}}, Listen},
@@ -309,7 +309,7 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
         onGotFocus(c, betreten);
         onLostFocus(c, verlassen);
     }
-    for (const Wertfeld &w : m_wertfelder) {
+    for (const Wertfeld &w : m_valueFields) {
         QLineEdit *f = w.feld;
         onGotFocus(f, [this, f] {
             FeldKontrolle = 1;
@@ -317,8 +317,8 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
             feldBetreten();
         });
         onLostFocus(f, [this, f] {
-            if (m_abgelehnt == f) {
-                m_abgelehnt = nullptr;
+            if (m_refused == f) {
+                m_refused = nullptr;
                 bereichMelden(f);
             } else if (wertfeld(f)->test) {
                 feldVerlassen(f);
@@ -337,7 +337,7 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
                 if (QApplication::focusWidget() == n)
                     bereichMelden(n);
                 else
-                    m_abgelehnt = n;
+                    m_refused = n;
             });
             connect(n, &QLineEdit::textEdited, this, [this, n] {
                 if (m_gemeldet == n)
@@ -350,11 +350,11 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
         TextMarkieren(txtbildordner);
         feldBetreten();
     });
-    onLostFocus(txtbildordner, [this] { bildordnerVerlassen(); });
+    onLostFocus(txtbildordner, [this] { pictureFolderLeft(); });
 
     // Code that sets a list runs its handler as a choice would.
     for (QComboBox *c : {cbowaage, cbolichtschranken, cboanzeige, cbokamera, cbodrucker2})
-        connect(c, &QComboBox::currentIndexChanged, this, &frmEinstWaage::seitenSchalten);
+        connect(c, &QComboBox::currentIndexChanged, this, &frmEinstWaage::switchPages);
     connect(cbolinks, &QComboBox::currentIndexChanged, this, [this] { richtung(cbolinks, cborechts); });
     connect(cborechts, &QComboBox::currentIndexChanged, this, [this] { richtung(cborechts, cbolinks); });
     connect(cmdok, &QPushButton::clicked, this, &frmEinstWaage::cmdok_Click);
@@ -363,20 +363,20 @@ frmEinstWaage::frmEinstWaage(QWidget *parent)
     connect(cmdformat, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogFormat); });
     connect(cmdquelle, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogQuelle); });
     connect(cmdkomprimierung, &QPushButton::clicked, this, [this] { kameraDialog(&KameraDialogKomprimierung); });
-    seitenSchalten();
+    switchPages();
 }
 
 frmEinstWaage::~frmEinstWaage() = default;
 
 const frmEinstWaage::Wertfeld *frmEinstWaage::wertfeld(const QWidget *feld) const
 {
-    for (const Wertfeld &w : m_wertfelder)
+    for (const Wertfeld &w : m_valueFields)
         if (w.feld == feld)
             return &w;
     return nullptr;
 }
 
-void frmEinstWaage::seitenSchalten()
+void frmEinstWaage::switchPages()
 {
     const QList<std::pair<QComboBox *, Seite>> geraete{{cbowaage, WaageMessverstaerker},
                                                        {cbolichtschranken, Lichtschranken},
@@ -451,9 +451,9 @@ void frmEinstWaage::feldVerlassen(QWidget *feld)
         FeldKontrolle = 1;
 }
 
-bool frmEinstWaage::eingabenAngenommen()
+bool frmEinstWaage::entriesAccepted()
 {
-    for (const Wertfeld &w : m_wertfelder) {
+    for (const Wertfeld &w : m_valueFields) {
         auto *n = qobject_cast<NumberField *>(w.feld);
         if (!n || !n->isModified())
             continue;
@@ -465,8 +465,8 @@ bool frmEinstWaage::eingabenAngenommen()
         }
         if (n->commit())
             continue;
-        if (m_abgelehnt == n) {
-            m_abgelehnt = nullptr;
+        if (m_refused == n) {
+            m_refused = nullptr;
             bereichMelden(n);
         }
         return false;
@@ -480,7 +480,7 @@ void frmEinstWaage::bereichMelden(QWidget *feld)
     const Wertfeld *w = wertfeld(feld);
     tab1->setCurrentIndex(w->seite);
     const auto teil = [w](const QString &n) {
-        return w->eigenschaften ? textlesen(w->form, w->element, {}, n) : textlesen(w->form, w->element, n);
+        return w->asProperties ? textlesen(w->form, w->element, {}, n) : textlesen(w->form, w->element, n);
     };
     dialogs().message(teil(QStringLiteral("1")) + QStringLiteral("\n\n") + teil(QStringLiteral("2")), MessageTitle(1),
                       Dialogs::Icon::Critical);
@@ -488,7 +488,7 @@ void frmEinstWaage::bereichMelden(QWidget *feld)
     feld->setFocus(Qt::OtherFocusReason);
 }
 
-void frmEinstWaage::bildordnerVerlassen()
+void frmEinstWaage::pictureFolderLeft()
 {
     if (FeldKontrolle != 1) {
         FeldKontrolle = 1;
@@ -510,7 +510,7 @@ void frmEinstWaage::bildordnerVerlassen()
 
 void frmEinstWaage::Laden()
 {
-    m_abgelehnt = nullptr;
+    m_refused = nullptr;
     m_gemeldet = nullptr;
     Steps s(Steps::Then::End, [](const StepError &e) {
         dialogs().message(textlesen(Form, QStringLiteral("laden"), {}, QStringLiteral("1"), e.number, e.text),
@@ -535,7 +535,7 @@ void frmEinstWaage::Laden()
         if (v.isNull())
             ziel = liste->currentIndex();
         else
-            baudrate(liste, v, ziel);
+            setBaudRate(liste, v, ziel);
     };
     const auto zahl = [&feld](NumberField *f, const char *name) {
         const QVariant v = feld(name);
@@ -604,7 +604,7 @@ void frmEinstWaage::Laden()
 
 void frmEinstWaage::Speichern()
 {
-    if (SpeicherStatus == 0 || !eingabenAngenommen())
+    if (SpeicherStatus == 0 || !entriesAccepted())
         return;
     QStringList spalten;
     QVariantList werte;
@@ -642,8 +642,8 @@ void frmEinstWaage::Speichern()
     setze(QStringLiteral("Richtunglinks"), cbolinks->currentIndex());
     setze(QStringLiteral("Richtungrechts"), cborechts->currentIndex());
     setze(QStringLiteral("Lichtschrankentauschen"), an(chklichtschranken));
-    setze(QStringLiteral("Drucker1"), druckerSpalte(cbodrucker1));
-    setze(QStringLiteral("Drucker2"), druckerSpalte(cbodrucker2));
+    setze(QStringLiteral("Drucker1"), printerColumn(cbodrucker1));
+    setze(QStringLiteral("Drucker2"), printerColumn(cbodrucker2));
     setze(QStringLiteral("Messverfahren"), cbomessverfahren->currentIndex());
     for (QLineEdit *f : {static_cast<QLineEdit *>(txtschwellenwertt), static_cast<QLineEdit *>(txtschwellenwert),
                          static_cast<QLineEdit *>(txtabweichung), static_cast<QLineEdit *>(txtfahrzeugende),

@@ -57,23 +57,23 @@ private:
     struct Wertfeld;
     const Wertfeld *wertfeld(const QWidget *feld) const;
     void feldVerlassen(QWidget *feld);
-    void bildordnerVerlassen();
-    void seitenSchalten();
+    void pictureFolderLeft();
+    void switchPages();
     void richtung(QComboBox *gewaehlt, QComboBox *andere);
     void kameraDialog(bool (*dialog)(CaptureView *));
 
     // Where Enter goes from a control while `EnterAlsTab` is 1.
     QHash<QWidget *, QWidget *> m_enter;
 
-    QList<Wertfeld> m_wertfelder;
+    QList<Wertfeld> m_valueFields;
     bool m_richtung = false;
     // A value field that refused an entry as the focus left it.
-    QWidget *m_abgelehnt = nullptr;
+    QWidget *m_refused = nullptr;
     // The value field whose refused entry was last reported and not edited since.
     QWidget *m_gemeldet = nullptr;
     // False while a value field holds an entry it refused: the entry is reported (unless it was
     // just now) and the focus goes back to it, so that no save passes it over.
-    bool eingabenAngenommen();
+    bool entriesAccepted();
 };
 
 void waageSeiteRegistrieren();

@@ -1,10 +1,10 @@
 #include "pagecontrols.h"
 
-#include "common/dienste.h"
+#include "common/services.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "ui/kamera.h"
+#include "ui/captureview.h"
 
 #include <QComboBox>
 #include <QLineEdit>

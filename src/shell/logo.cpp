@@ -3,13 +3,13 @@
 #include "programmbild.h"
 #include "router.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
+#include "ui/windows.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -20,7 +20,7 @@
 
 namespace {
 
-QString versionstext(const QSqlQuery &q, const QString &feld)
+QString versionText(const QSqlQuery &q, const QString &feld)
 {
     QStringList teile;
     for (int i = 1; i <= 3; ++i) {
@@ -66,8 +66,8 @@ std::optional<logo::Versionen> logo::versionenLesen(DbError *error)
         if (!e) {
             const Upgrade::ProgramVersion p = Upgrade::runningVersion();
             v = Versionen{QStringLiteral("%1.%2.%3").arg(p.major).arg(p.minor).arg(p.revision), Programmdatum,
-                          versionstext(q, QStringLiteral("datenbankversion")),
-                          versionstext(q, QStringLiteral("programmversion"))};
+                          versionText(q, QStringLiteral("datenbankversion")),
+                          versionText(q, QStringLiteral("programmversion"))};
         }
     }
     Db::close(name);

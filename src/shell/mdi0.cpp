@@ -9,8 +9,8 @@
 #include "start.h"
 #include "ui/waitcursor.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
@@ -22,9 +22,9 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/serialports.h"
-#include "ui/fenster.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -51,18 +51,18 @@ namespace {
 
 // The value the shipped templates carry for the own-report folder; the start replaces it with
 // the folder beside the program.
-const QString &WerkseitigerAuswertungspfad = Templates::AuswertungPfadVorlage;
+const QString &FactoryReportFolder = Templates::AuswertungPfadVorlage;
 
 // The icon theme the setup installs; it draws the tools where the desktop names no theme of its
 // own, and any tool the desktop's theme has no picture for.
-const QString Symbolthema = QStringLiteral("breeze");
+const QString IconTheme = QStringLiteral("breeze");
 
-const QString Sprachmenue = QStringLiteral("Menü_System_Sprache");
-const QString Fenstermenue = QStringLiteral("Menü_Fenster");
+const QString LanguageMenu = QStringLiteral("Menü_System_Sprache");
+const QString WindowMenu = QStringLiteral("Menü_Fenster");
 
 // Alt pressed and released alone puts the menu bar into keyboard mode, whatever the desktop's
 // style says; the bar draws as the program's style draws it.
-class MenueleisteStil : public QProxyStyle
+class MenuBarStyle : public QProxyStyle
 {
 public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
@@ -89,7 +89,7 @@ public:
     }
 };
 
-void symbolthemaEinrichten()
+void setUpIconTheme()
 {
     // Outside a desktop session Qt looks for themes in its own resources only.
     QStringList pfade = QIcon::themeSearchPaths();
@@ -99,13 +99,13 @@ void symbolthemaEinrichten()
             pfade << p;
     QIcon::setThemeSearchPaths(pfade);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
-        QIcon::setThemeName(Symbolthema);
-    QIcon::setFallbackThemeName(Symbolthema);
+        QIcon::setThemeName(IconTheme);
+    QIcon::setFallbackThemeName(IconTheme);
 }
 
 // The work area takes Ctrl+Tab for a switch between its windows, at the application before the
 // focused control sees it: a window with pages switches its pages by it first.
-class Arbeitsflaeche : public QMdiArea
+class WorkArea : public QMdiArea
 {
 public:
     using QMdiArea::QMdiArea;
@@ -133,12 +133,12 @@ protected:
 } // namespace
 
 MDI0::MDI0(QWidget *parent)
-    : QMainWindow(parent), m_area(new Arbeitsflaeche(this)), m_mnu(new QMenuBar(this)), m_comschloss(new QSerialPort(this)),
+    : QMainWindow(parent), m_area(new WorkArea(this)), m_mnu(new QMenuBar(this)), m_comschloss(new QSerialPort(this)),
       m_timerschloss(new QTimer(this))
 {
     setObjectName(QStringLiteral("MDI0"));
     setWindowTitle(g().ProgramTitle);
-    symbolthemaEinrichten();
+    setUpIconTheme();
     m_area->setObjectName(QStringLiteral("MDIArea"));
     // Tiled windows keep their minimum size; what does not fit is reached by scrolling.
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -156,9 +156,9 @@ MDI0::MDI0(QWidget *parent)
         AbfrageSchloss();
         m_timerschloss->start();
     });
-    layoutBauen();
-    spracheMarkieren();
-    auto *stil = new MenueleisteStil;
+    buildLayout();
+    markLanguage();
+    auto *stil = new MenuBarStyle;
     stil->setParent(m_mnu);
     m_mnu->setStyle(stil);
     qApp->installEventFilter(this);
@@ -170,7 +170,7 @@ MDI0::~MDI0()
     AccessKeys::setMenuLetters({});
 }
 
-void MDI0::layoutBauen()
+void MDI0::buildLayout()
 {
     m_mnu->setObjectName(Menue::Menueleiste);
     setMenuBar(m_mnu);
@@ -181,7 +181,7 @@ void MDI0::layoutBauen()
             continue;
         auto *menu = new QMenu(b.caption, m_mnu);
         menu->setObjectName(b.name);
-        m_menues.insert(b.name, menu);
+        m_menus.insert(b.name, menu);
     }
     for (const Menue::Band &b : layout) {
         QWidget *ziel = nullptr;
@@ -193,10 +193,10 @@ void MDI0::layoutBauen()
             bar->setMovable(false);
             bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
             addToolBar(Qt::TopToolBarArea, bar);
-            m_leisten.insert(b.name, bar);
+            m_toolBars.insert(b.name, bar);
             ziel = bar;
         } else {
-            ziel = m_menues.value(b.name);
+            ziel = m_menus.value(b.name);
         }
         for (const Menue::Werkzeug &w : b.werkzeuge) {
             if (w.name == u"-") {
@@ -207,7 +207,7 @@ void MDI0::layoutBauen()
                 continue;
             }
             QAction *a = nullptr;
-            if (QMenu *popup = m_menues.value(w.popup)) {
+            if (QMenu *popup = m_menus.value(w.popup)) {
                 a = popup->menuAction();
                 popup->setTitle(w.caption);
             } else {
@@ -223,22 +223,22 @@ void MDI0::layoutBauen()
                 if (!symbol.isEmpty())
                     a->setIcon(QIcon::fromTheme(symbol));
             }
-            if (b.name == Sprachmenue) {
+            if (b.name == LanguageMenu) {
                 a->setCheckable(true);
-                if (!m_sprachen)
-                    m_sprachen = new QActionGroup(this);
-                m_sprachen->addAction(a);
+                if (!m_languages)
+                    m_languages = new QActionGroup(this);
+                m_languages->addAction(a);
             }
             ziel->addAction(a);
-            m_werkzeuge.insert(Menue::schluessel(b.name, w.name), a);
+            m_tools.insert(Menue::schluessel(b.name, w.name), a);
         }
     }
-    if (QMenu *fenster = m_menues.value(Fenstermenue))
-        connect(fenster, &QMenu::aboutToShow, this, &MDI0::fensterListeFuellen);
-    menueBuchstabenSetzen();
+    if (QMenu *fenster = m_menus.value(WindowMenu))
+        connect(fenster, &QMenu::aboutToShow, this, &MDI0::fillWindowList);
+    assignMenuLetters();
 }
 
-void MDI0::menueBuchstabenSetzen()
+void MDI0::assignMenuLetters()
 {
     AccessKeys::menus(m_mnu);
     // The windows opened from now on leave the titles' letters to the menus.
@@ -252,16 +252,16 @@ void MDI0::uebersetzen()
     } catch (const DbError &) {
         // Without the text database the German captions stay.
     }
-    menueBuchstabenSetzen();
+    assignMenuLetters();
 }
 
-void MDI0::menueleisteUmschalten()
+void MDI0::toggleMenuBar()
 {
     // The bar's own keyboard mode, which gives the focus back where it was when it ends: Alt
     // going down and up at the window, which the bar watches.
-    if (m_umschalten)
+    if (m_switching)
         return;
-    m_umschalten = true;
+    m_switching = true;
     QKeyEvent frage(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
     frage.ignore();
     QApplication::sendEvent(this, &frage);
@@ -269,22 +269,22 @@ void MDI0::menueleisteUmschalten()
     QApplication::sendEvent(this, &druck);
     QKeyEvent los(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
     QApplication::sendEvent(this, &los);
-    m_umschalten = false;
-    m_altAllein = false;
+    m_switching = false;
+    m_altAlone = false;
 }
 
-void MDI0::fensterListeFuellen()
+void MDI0::fillWindowList()
 {
-    QMenu *menu = m_menues.value(Fenstermenue);
-    qDeleteAll(m_fensterListe);
-    m_fensterListe.clear();
+    QMenu *menu = m_menus.value(WindowMenu);
+    qDeleteAll(m_windowList);
+    m_windowList.clear();
     QList<QMdiSubWindow *> offen;
     for (QMdiSubWindow *sub : m_area->subWindowList())
         if (sub->isVisible() && sub->widget())
             offen << sub;
     if (offen.isEmpty())
         return;
-    m_fensterListe << menu->addSeparator();
+    m_windowList << menu->addSeparator();
     for (qsizetype i = 0; i < offen.size(); ++i) {
         QMdiSubWindow *sub = offen.at(i);
         QString titel = sub->widget()->windowTitle().trimmed();
@@ -305,7 +305,7 @@ void MDI0::fensterListeFuellen()
                 ziel->showNormal();
             m_area->setActiveSubWindow(ziel);
         });
-        m_fensterListe << a;
+        m_windowList << a;
     }
 }
 
@@ -315,34 +315,34 @@ bool MDI0::eventFilter(QObject *watched, QEvent *event)
     // Alt with another key is no Alt alone, also where a shortcut takes that key.
     if ((typ == QEvent::ShortcutOverride || typ == QEvent::KeyPress) &&
         static_cast<QKeyEvent *>(event)->key() != Qt::Key_Alt)
-        m_altAllein = false;
+        m_altAlone = false;
     if (typ == QEvent::KeyPress || typ == QEvent::KeyRelease) {
         const auto *k = static_cast<QKeyEvent *>(event);
         auto *w = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
         // A key event passes the filter once for every widget on its way up: only the first
         // counts, the one for the window's focus control (or the window itself).
-        const bool eigenes = !m_umschalten && w && w->window() == this && (w == focusWidget() || w == this) && m_mnu->isVisible() &&
-                             QApplication::activePopupWidget() == nullptr;
+        const bool eigenes = !m_switching && w && w->window() == this && (w == focusWidget() || w == this) &&
+                             m_mnu->isVisible() && QApplication::activePopupWidget() == nullptr;
         if (eigenes && typ == QEvent::KeyPress) {
             if (k->key() == Qt::Key_Alt && !k->isAutoRepeat()) {
-                m_altAllein = true;
-                m_leisteVorAlt = QApplication::focusWidget() == m_mnu;
+                m_altAlone = true;
+                m_barBeforeAlt = QApplication::focusWidget() == m_mnu;
             } else {
-                m_altAllein = false;
+                m_altAlone = false;
             }
             if (k->key() == Qt::Key_F10 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                menueleisteUmschalten();
+                toggleMenuBar();
                 return true;
             }
-        } else if (eigenes && typ == QEvent::KeyRelease && k->key() == Qt::Key_Alt && m_altAllein) {
-            m_altAllein = false;
+        } else if (eigenes && typ == QEvent::KeyRelease && k->key() == Qt::Key_Alt && m_altAlone) {
+            m_altAlone = false;
             // Where the bar's own handling of Alt did not see the key (a control on the way took
             // it), the bar is switched here.
-            if ((QApplication::focusWidget() == m_mnu) == m_leisteVorAlt)
-                menueleisteUmschalten();
+            if ((QApplication::focusWidget() == m_mnu) == m_barBeforeAlt)
+                toggleMenuBar();
         }
     } else if (typ == QEvent::MouseButtonPress) {
-        m_altAllein = false;
+        m_altAlone = false;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -351,19 +351,19 @@ QWidget *MDI0::band(const QString &name) const
 {
     if (name == Menue::Menueleiste)
         return m_mnu;
-    if (QMenu *m = m_menues.value(name))
+    if (QMenu *m = m_menus.value(name))
         return m;
-    return m_leisten.value(name);
+    return m_toolBars.value(name);
 }
 
 QAction *MDI0::werkzeug(const QString &band, const QString &name) const
 {
-    return m_werkzeuge.value(Menue::schluessel(band, name));
+    return m_tools.value(Menue::schluessel(band, name));
 }
 
 QToolBar *MDI0::symbolleiste(const QString &name) const
 {
-    return m_leisten.value(name);
+    return m_toolBars.value(name);
 }
 
 void MDI0::werkzeugSchalten(const QString &band, const QString &name, bool verfuegbar)
@@ -431,7 +431,7 @@ void MDI0::MDIForm_Load()
     gl.BetriebKennwort = QStringLiteral("ohneSperre");
     if (PlantDb::isHomePlant(gl.Betriebsdatei))
         werkzeugSchalten(QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage"), false);
-    absturzmarkePruefen();
+    checkCrashMark();
     if (Start::beendet())
         return;
     if (gl.BetriebGeladen == 0) {
@@ -450,15 +450,15 @@ void MDI0::MDIForm_Load()
             QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner);
     }
     ProtokollSchreiben(QStringLiteral("Ferovia-Biogas wurde gestartet!"));
-    eigeneReporteKorrigieren();
-    if (!standarddruckerSetzen())
+    correctOwnReports();
+    if (!setDefaultPrinter())
         return;
     // Number, date and time formats are the program's own (set before any window exists); the
     // system's settings are left alone.
-    schlossStarten();
+    startLock();
 }
 
-void MDI0::absturzmarkePruefen()
+void MDI0::checkCrashMark()
 {
     const Globals &gl = g();
     if (!ProgramState::cleanlyEnded() && !gl.CommandRow.toUpper().contains(QStringLiteral("/D"))) {
@@ -485,7 +485,7 @@ void MDI0::absturzmarkePruefen()
     }
 }
 
-void MDI0::eigeneReporteKorrigieren()
+void MDI0::correctOwnReports()
 {
     DbError e;
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
@@ -494,7 +494,7 @@ void MDI0::eigeneReporteKorrigieren()
     QSqlQuery q(db);
     if (Db::query(q, QStringLiteral("SELECT AuswertungPfad FROM Betrieb1 LIMIT 1")) || !q.next())
         return;
-    if (q.value(0).toString().trimmed().compare(WerkseitigerAuswertungspfad, Qt::CaseInsensitive) != 0)
+    if (q.value(0).toString().trimmed().compare(FactoryReportFolder, Qt::CaseInsensitive) != 0)
         return;
     q.finish();
     const QString ordner = File::inProgramFolder(File::OwnReports);
@@ -502,7 +502,7 @@ void MDI0::eigeneReporteKorrigieren()
         g().Auswertungspfad = ordner + u'/';
 }
 
-bool MDI0::standarddruckerSetzen()
+bool MDI0::setDefaultPrinter()
 {
     DbError e;
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
@@ -545,7 +545,7 @@ bool MDI0::standarddruckerSetzen()
     return true;
 }
 
-void MDI0::schlossStarten()
+void MDI0::startLock()
 {
     m_timerschloss->stop();
     DbError e;
@@ -647,9 +647,9 @@ bool MDI0::MnuVerwaltung()
     if (e)
         return false;
     const Menue::Stand s = Menue::MnuVerwaltung(gl.ProgramTypeNr, zeile);
-    for (auto it = m_leisten.cbegin(); it != m_leisten.cend(); ++it)
+    for (auto it = m_toolBars.cbegin(); it != m_toolBars.cend(); ++it)
         it.value()->setVisible(s.sichtbareLeisten.contains(it.key()));
-    for (auto it = m_werkzeuge.cbegin(); it != m_werkzeuge.cend(); ++it) {
+    for (auto it = m_tools.cbegin(); it != m_tools.cend(); ++it) {
         const QString band = it.key().section(u'|', 0, 0);
         werkzeugSchalten(band, it.value()->objectName(), !s.aus.contains(it.key()));
     }
@@ -668,7 +668,7 @@ QList<QToolBar *> MDI0::zeilenanfaenge() const
     QList<QToolBar *> anfaenge;
     int x = 0;
     for (const QString &name : Menue::symbolleisten()) {
-        QToolBar *bar = m_leisten.value(name);
+        QToolBar *bar = m_toolBars.value(name);
         if (bar->isHidden())
             continue;
         const int breite = bar->sizeHint().width();
@@ -687,7 +687,7 @@ void MDI0::SymbolleistePositionieren()
     // in the fixed order without gaps; a hidden bar takes no room.
     const QList<QToolBar *> anfaenge = zeilenanfaenge();
     for (const QString &name : Menue::symbolleisten()) {
-        QToolBar *bar = m_leisten.value(name);
+        QToolBar *bar = m_toolBars.value(name);
         const bool sichtbar = !bar->isHidden();
         removeToolBar(bar);
         if (anfaenge.contains(bar))
@@ -702,7 +702,7 @@ void MDI0::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     QList<QToolBar *> jetzt;
     for (const QString &name : Menue::symbolleisten()) {
-        QToolBar *bar = m_leisten.value(name);
+        QToolBar *bar = m_toolBars.value(name);
         if (!bar->isHidden() && toolBarBreak(bar))
             jetzt << bar;
     }
@@ -710,9 +710,9 @@ void MDI0::resizeEvent(QResizeEvent *event)
         SymbolleistePositionieren();
 }
 
-void MDI0::spracheMarkieren()
+void MDI0::markLanguage()
 {
-    for (QAction *a : m_menues.value(Sprachmenue)->actions())
+    for (QAction *a : m_menus.value(LanguageMenu)->actions())
         a->setChecked(a->objectName() == QStringLiteral("mnusystemsprache%1").arg(g().SpracheNr));
 }
 
@@ -733,7 +733,7 @@ void MDI0::mnu_WerkzeugKlick(const QString &name)
     Router::ausfuehren(*this, name);
     // A refused switch leaves the tick where it was.
     if (selbst)
-        spracheMarkieren();
+        markLanguage();
 }
 
 void MDI0::closeEvent(QCloseEvent *event)

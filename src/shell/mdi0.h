@@ -39,7 +39,7 @@ public:
     // next bar would not fit beside the ones before it, so no tool hides behind the bar's end.
     void SymbolleistePositionieren();
     // Ticks the chosen language (`SpracheNr`) in the language menu.
-    void spracheMarkieren();
+    void markLanguage();
     // The texts of the chosen language in the menus and tool bars, every menu item with its
     // access letter.
     void uebersetzen();
@@ -75,30 +75,30 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void layoutBauen();
-    void absturzmarkePruefen();
-    void eigeneReporteKorrigieren();
-    bool standarddruckerSetzen();
-    void schlossStarten();
+    void buildLayout();
+    void checkCrashMark();
+    void correctOwnReports();
+    bool setDefaultPrinter();
+    void startLock();
     // Every menu item's letter, and the titles' letters kept from the windows' controls.
-    void menueBuchstabenSetzen();
+    void assignMenuLetters();
     // The open child windows at the end of the window menu, the active one ticked.
-    void fensterListeFuellen();
+    void fillWindowList();
     // Switches the menu bar's keyboard mode on or off, as Alt pressed and released alone does.
-    void menueleisteUmschalten();
+    void toggleMenuBar();
     // The bars that start a new dock line at the window's width.
     QList<QToolBar *> zeilenanfaenge() const;
 
     QMdiArea *m_area;
     QMenuBar *m_mnu;
-    QHash<QString, QMenu *> m_menues;
-    QHash<QString, QToolBar *> m_leisten;
-    QHash<QString, QAction *> m_werkzeuge; // by Menue::schluessel
-    QActionGroup *m_sprachen = nullptr;    // the language menu's choices, one ticked
-    QList<QAction *> m_fensterListe;       // the window menu's entries of the open windows
-    bool m_altAllein = false;              // Alt is down and no other key or click came since
-    bool m_leisteVorAlt = false;           // the menu bar had the focus when Alt went down
-    bool m_umschalten = false;             // the bar is being switched
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QToolBar *> m_toolBars;
+    QHash<QString, QAction *> m_tools;   // by Menue::schluessel
+    QActionGroup *m_languages = nullptr; // the language menu's choices, one ticked
+    QList<QAction *> m_windowList;       // the window menu's entries of the open windows
+    bool m_altAlone = false;             // Alt is down and no other key or click came since
+    bool m_barBeforeAlt = false;         // the menu bar had the focus when Alt went down
+    bool m_switching = false;            // the bar is being switched
     QSerialPort *m_comschloss;
     QTimer *m_timerschloss;
 };

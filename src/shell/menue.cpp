@@ -14,7 +14,7 @@ Werkzeug w(const char *name, const char *caption, const char *tooltip = "", cons
 
 const Werkzeug Trenner{QStringLiteral("-"), {}, {}, {}};
 
-QList<Band> baueLayout()
+QList<Band> buildLayout()
 {
     QList<Band> l;
     l << Band{Menueleiste,
@@ -153,48 +153,48 @@ QList<Band> baueLayout()
     return l;
 }
 
-const QString EingabeMenue = QStringLiteral("Menü_Eingabe");
-const QString AuswertungMenue = QStringLiteral("Menü_Auswertung");
-const QString EingabeAllgemein = QStringLiteral("Symbolleiste_Eingabe_Allgemein");
-const QString EingabeBiogas = QStringLiteral("Symbolleiste_Eingabe_Biogas");
-const QString AuswertungAllgemein = QStringLiteral("Symbolleiste_Auswertung_Allgemein");
-const QString AuswertungBiogas = QStringLiteral("Symbolleiste_Auswertung_Biogas");
+const QString EntryMenu = QStringLiteral("Menü_Eingabe");
+const QString EvaluationMenu = QStringLiteral("Menü_Auswertung");
+const QString EntryToolBar = QStringLiteral("Symbolleiste_Eingabe_Allgemein");
+const QString EntryBiogasToolBar = QStringLiteral("Symbolleiste_Eingabe_Biogas");
+const QString EvaluationToolBar = QStringLiteral("Symbolleiste_Auswertung_Allgemein");
+const QString EvaluationBiogasToolBar = QStringLiteral("Symbolleiste_Auswertung_Biogas");
 
 // The bands of the single-code items by their band code.
-QString bandVonCode(const QString &code)
+QString bandOfCode(const QString &code)
 {
     if (code == u"2")
-        return AuswertungMenue;
+        return EvaluationMenu;
     if (code == u"3")
-        return EingabeMenue;
+        return EntryMenu;
     if (code == u"10")
-        return AuswertungAllgemein;
+        return EvaluationToolBar;
     if (code == u"11")
-        return AuswertungBiogas;
+        return EvaluationBiogasToolBar;
     if (code == u"16")
-        return EingabeAllgemein;
+        return EntryToolBar;
     if (code == u"17")
-        return EingabeBiogas;
+        return EntryBiogasToolBar;
     return QString();
 }
 
 // Items only an administrator may use.
 const QList<std::pair<QString, QString>> TabelleA = {
-    {EingabeAllgemein, QStringLiteral("symeingabebetrieb")},
-    {EingabeMenue, QStringLiteral("mnueingabebetrieb")},
-    {EingabeMenue, QStringLiteral("mnueingabeeinstellungen")},
+    {EntryToolBar, QStringLiteral("symeingabebetrieb")},
+    {EntryMenu, QStringLiteral("mnueingabebetrieb")},
+    {EntryMenu, QStringLiteral("mnueingabeeinstellungen")},
     {QStringLiteral("Menü_System"), QStringLiteral("mnusystemsprache")},
     {QStringLiteral("Menü_System"), QStringLiteral("Menü_System_Löschen")},
     {QStringLiteral("Menü_System"), QStringLiteral("Menue_SystemImportWaage")},
 };
 
 // Items governed by one right code: two entry pairs, then two evaluation pairs (band code, tool).
-struct EinzelRecht
+struct SingleRight
 {
     int code;
     std::pair<const char *, const char *> paare[4];
 };
-const EinzelRecht TabelleB[] = {
+const SingleRight SingleRights[] = {
     {23,
      {{"3", "mnueingabeartikel"},
       {"16", "symeingabeartikel"},
@@ -236,51 +236,51 @@ const EinzelRecht TabelleB[] = {
       {"10", "Symbol_Auswertung_Wiegungen"}}},
 };
 
-const char *const Stammdatencodes = "313233343536373839404142434445464748495051525354555657585960";
-const char *const Vorgangscodes = "01020304050607080910111213141516171819202122";
+const char *const MasterDataCodes = "313233343536373839404142434445464748495051525354555657585960";
+const char *const RecordCodes = "01020304050607080910111213141516171819202122";
 
 // Items governed by a list of codes.
-struct ListenRecht
+struct ListRight
 {
     int art;
     const char *codes;
     QString band;
     const char *werkzeug;
 };
-const ListenRecht TabelleC[] = {
-    {1, "09101315172122", EingabeBiogas, ""},
-    {4, "0407", AuswertungMenue, "Menü_Auswertung_Rechnungen"},
-    {4, "0407", AuswertungAllgemein, "Symbol_Auswertung_Rechnungen"},
-    {4, "25", AuswertungMenue, "Menü_Auswertung_Preisliste"},
-    {4, "25", AuswertungAllgemein, "Symbol_Auswertung_Preisliste"},
-    {4, "29", AuswertungMenue, "Menü_Auswertung_Umsaetze"},
-    {4, "29", AuswertungAllgemein, "Symbol_Auswertung_Umsaetze"},
-    {4, "20", AuswertungMenue, "Menü_Auswertung_Vertraege"},
-    {4, "20", AuswertungAllgemein, "Symbol_Auswertung_Vertraege"},
-    {4, "40", AuswertungMenue, "Menü_Auswertung_Grafik"},
-    {4, "40", AuswertungBiogas, "symauswertunggrafik"},
-    {3, Stammdatencodes, EingabeAllgemein, "symeingabestammdaten"},
+const ListRight ListRights[] = {
+    {1, "09101315172122", EntryBiogasToolBar, ""},
+    {4, "0407", EvaluationMenu, "Menü_Auswertung_Rechnungen"},
+    {4, "0407", EvaluationToolBar, "Symbol_Auswertung_Rechnungen"},
+    {4, "25", EvaluationMenu, "Menü_Auswertung_Preisliste"},
+    {4, "25", EvaluationToolBar, "Symbol_Auswertung_Preisliste"},
+    {4, "29", EvaluationMenu, "Menü_Auswertung_Umsaetze"},
+    {4, "29", EvaluationToolBar, "Symbol_Auswertung_Umsaetze"},
+    {4, "20", EvaluationMenu, "Menü_Auswertung_Vertraege"},
+    {4, "20", EvaluationToolBar, "Symbol_Auswertung_Vertraege"},
+    {4, "40", EvaluationMenu, "Menü_Auswertung_Grafik"},
+    {4, "40", EvaluationBiogasToolBar, "symauswertunggrafik"},
+    {3, MasterDataCodes, EntryToolBar, "symeingabestammdaten"},
     // The other two doors to the same window go by the same codes.
-    {3, Stammdatencodes, EingabeMenue, "mnueingabestammdaten"},
-    {3, Stammdatencodes, EingabeBiogas, "mnueingabestammdaten"},
-    {4, Stammdatencodes, AuswertungMenue, "Menü_Auswertung_Stammdaten"},
-    {4, Stammdatencodes, AuswertungAllgemein, "Symbol_Auswertung_Stammdaten"},
-    {3, Vorgangscodes, EingabeMenue, "mnueingabevorgänge"},
-    {5, Vorgangscodes, EingabeAllgemein, "symeingabevorgänge"},
-    {2, "2023242526272809172204293132333435363738394041424344454647484950515253545556575859600407", AuswertungAllgemein,
+    {3, MasterDataCodes, EntryMenu, "mnueingabestammdaten"},
+    {3, MasterDataCodes, EntryBiogasToolBar, "mnueingabestammdaten"},
+    {4, MasterDataCodes, EvaluationMenu, "Menü_Auswertung_Stammdaten"},
+    {4, MasterDataCodes, EvaluationToolBar, "Symbol_Auswertung_Stammdaten"},
+    {3, RecordCodes, EntryMenu, "mnueingabevorgänge"},
+    {5, RecordCodes, EntryToolBar, "symeingabevorgänge"},
+    {2, "2023242526272809172204293132333435363738394041424344454647484950515253545556575859600407", EvaluationToolBar,
      ""},
-    {2, "40", AuswertungBiogas, ""},
+    {2, "40", EvaluationBiogasToolBar, ""},
 };
 
-const char *const EingabeAllgemeinCodes =
+const char *const EntryToolBarCodes =
     "01020304050607080910111213141516171819202122232431313233343536373839404142434445464748495051525354555657585960";
-const char *const Auswertungsmenuecodes =
+const char *const EvaluationMenuCodes =
     "20232425294004091017223132333435363738394041424344454647484950515253545556575859600407";
 
 void MenueRechteSetzen(Stand &s, int art, const QString &codes, const Rights &rechte, const QString &band,
                        const QString &werkzeug)
 {
-    if (rechtGewaehrt(art, codes, rechte))
+    if (rightGranted(art, codes, rechte))
         return;
     switch (art) {
     case 1:
@@ -299,13 +299,13 @@ void MenueRechteSetzen(Stand &s, int art, const QString &codes, const Rights &re
     }
 }
 
-void MenuepunktRechtSetzen(Stand &s, const EinzelRecht &r, const Rights &rechte)
+void MenuepunktRechtSetzen(Stand &s, const SingleRight &r, const Rights &rechte)
 {
     const QChar d = rechte.digit(r.code);
     const bool eingabeAus = d == u'0' || d == u'3';
     const bool auswertungAus = d == u'0' || d == u'1' || d == u'2';
     for (int i = 0; i < 4; ++i) {
-        const QString band = bandVonCode(QString::fromUtf8(r.paare[i].first));
+        const QString band = bandOfCode(QString::fromUtf8(r.paare[i].first));
         if (band.isEmpty())
             continue;
         if ((i < 2 && eingabeAus) || (i >= 2 && auswertungAus))
@@ -317,7 +317,7 @@ void MenuepunktRechtSetzen(Stand &s, const EinzelRecht &r, const Rights &rechte)
 
 const QList<Band> &layout()
 {
-    static const QList<Band> l = baueLayout();
+    static const QList<Band> l = buildLayout();
     return l;
 }
 
@@ -391,7 +391,7 @@ const QStringList &symbolleisten()
     return names;
 }
 
-bool rechtGewaehrt(int art, const QString &codes, const Rights &rechte)
+bool rightGranted(int art, const QString &codes, const Rights &rechte)
 {
     QString gewaehrend;
     if (art == 1 || art == 3 || art == 5)
@@ -411,10 +411,10 @@ bool rechtGewaehrt(int art, const QString &codes, const Rights &rechte)
 Stand MnuVerwaltung(int programmtyp, const std::optional<Benutzerrechte> &zeile)
 {
     Stand s;
-    s.sichtbareLeisten = {EingabeAllgemein, AuswertungAllgemein, QStringLiteral("Symbolleiste_Fenster"),
+    s.sichtbareLeisten = {EntryToolBar, EvaluationToolBar, QStringLiteral("Symbolleiste_Fenster"),
                           QStringLiteral("Symbolleiste_Hilfe"), QStringLiteral("Symbolleiste_Ende")};
     if (programmtyp == 7) {
-        s.sichtbareLeisten << EingabeBiogas << AuswertungBiogas;
+        s.sichtbareLeisten << EntryBiogasToolBar << EvaluationBiogasToolBar;
         s.biogasKnoten = true;
     }
     if (!zeile)
@@ -424,13 +424,13 @@ Stand MnuVerwaltung(int programmtyp, const std::optional<Benutzerrechte> &zeile)
     if (!zeile->admin) {
         for (const auto &[band, werkzeug] : TabelleA)
             s.aus.insert(schluessel(band, werkzeug));
-        MenueRechteSetzen(s, 1, QString::fromLatin1(EingabeAllgemeinCodes), rechte, EingabeAllgemein, {});
+        MenueRechteSetzen(s, 1, QString::fromLatin1(EntryToolBarCodes), rechte, EntryToolBar, {});
     }
-    for (const EinzelRecht &r : TabelleB)
+    for (const SingleRight &r : SingleRights)
         MenuepunktRechtSetzen(s, r, rechte);
-    for (const ListenRecht &r : TabelleC)
+    for (const ListRight &r : ListRights)
         MenueRechteSetzen(s, r.art, QString::fromLatin1(r.codes), rechte, r.band, QString::fromUtf8(r.werkzeug));
-    MenueRechteSetzen(s, 4, QString::fromLatin1(Auswertungsmenuecodes), rechte, Menueleiste,
+    MenueRechteSetzen(s, 4, QString::fromLatin1(EvaluationMenuCodes), rechte, Menueleiste,
                       QStringLiteral("mnuauswertung"));
     return s;
 }

@@ -67,6 +67,6 @@ Stand MnuVerwaltung(int programmtyp, const std::optional<Benutzerrechte> &zeile)
 
 // Whether one of the two-digit codes grants the right that `art` tests (1, 3, 5 entry;
 // 2, 4 evaluation). A code without a digit grants nothing.
-bool rechtGewaehrt(int art, const QString &codes, const Rights &rechte);
+bool rightGranted(int art, const QString &codes, const Rights &rechte);
 
 } // namespace Menue

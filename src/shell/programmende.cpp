@@ -3,16 +3,16 @@
 #include "mdi0.h"
 #include "start.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
-#include "common/datum.h"
+#include "common/dates.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "plant/betriebe.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
-#include "ui/fenster.h"
+#include "ui/windows.h"
 
 #include <QDate>
 #include <QDir>
@@ -39,7 +39,7 @@ bool fensterSchliessen()
 }
 
 // Days since the last backup, or -1 when there never was one; nothing when it cannot be read.
-std::optional<qint64> tageSeitSicherung()
+std::optional<qint64> daysSinceBackup()
 {
     DbError error;
     const QSqlDatabase db = PlantDb::plantDatabase(&error);
@@ -55,12 +55,12 @@ std::optional<qint64> tageSeitSicherung()
     return DatumDifferenz(Clock::today().toString(QStringLiteral("yyyyMMdd")), datum);
 }
 
-bool sicherungGewuenscht()
+bool backupWanted()
 {
     const Globals &gl = g();
     if (gl.Betriebsdatei.isEmpty() || PlantDb::isHomePlant(gl.Betriebsdatei) || gl.Kontrollesicherung <= 0)
         return false;
-    const std::optional<qint64> tage = tageSeitSicherung();
+    const std::optional<qint64> tage = daysSinceBackup();
     if (!tage)
         return false;
     const QString frage = QStringLiteral("\n\nSoll die Datensicherung jetzt gestartet werden?");
@@ -75,7 +75,7 @@ bool sicherungGewuenscht()
            Dialogs::Answer::Yes;
 }
 
-void reportTempDateienLoeschen()
+void removeReportTempFiles()
 {
     const QDir dir(File::inProgramFolder(File::Reporte));
     if (!dir.exists())
@@ -98,7 +98,7 @@ void reportTempDateienLoeschen()
 bool ProgrammBeenden(int sicherungPruefen)
 {
     Globals &gl = g();
-    if (sicherungPruefen == 1 && sicherungGewuenscht()) {
+    if (sicherungPruefen == 1 && backupWanted()) {
         gl.SicherungStarten = 1;
         Betriebe::zeigen();
         return false;
@@ -108,7 +108,7 @@ bool ProgrammBeenden(int sicherungPruefen)
     ProgramState::markEnd();
     if (QWidget *main = Start::hauptfenster())
         FensterstatusSpeichern(main, 1);
-    reportTempDateienLoeschen();
+    removeReportTempFiles();
     Report::ReportEngine::removeTempFiles();
     PlantDb::schliessen();
     Start::beenden();

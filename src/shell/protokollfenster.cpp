@@ -1,17 +1,17 @@
 #include "protokollfenster.h"
 #include "ui/formularuebersetzen.h"
 
+#include "common/period.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
-#include "common/zeitraum.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "ui/fenster.h"
 #include "ui/waitcursor.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -35,7 +35,7 @@ QString heute()
     return Clock::today().toString(QStringLiteral("yyyyMMdd"));
 }
 
-QString zweistellig(int n)
+QString twoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
 }
@@ -64,11 +64,11 @@ Protokoll::Protokoll(QWidget *parent)
     grdProtokoll->setMinimumHeight(grdProtokoll->horizontalHeader()->sizeHint().height() + 16 * zeile);
 
     connect(txtDatumVon, &DateField::valueChanged, this, [this] {
-        if (!m_setzen)
+        if (!m_setting)
             ProtokollAnzeigen();
     });
     connect(txtDatumBis, &DateField::valueChanged, this, [this] {
-        if (!m_setzen)
+        if (!m_setting)
             ProtokollAnzeigen();
     });
     connect(cmdHeute, &QPushButton::clicked, this, &Protokoll::cmdHeute_Click);
@@ -159,10 +159,10 @@ void Protokoll::cmdMonat_Click()
 {
     const int m = Period::journalMonat();
     const QString jahr = QString::number(Period::journalJahr());
-    const QString monat = zweistellig(m);
+    const QString monat = twoDigits(m);
     QString bis;
     if (m >= 1 && m <= 12)
-        bis = jahr + monat + zweistellig(QDate(Period::journalJahr(), m, 1).daysInMonth());
+        bis = jahr + monat + twoDigits(QDate(Period::journalJahr(), m, 1).daysInMonth());
     else
         bis = jahr + monat + u'0'; // no entry lies in such a period
     zeitraumSetzen(jahr + monat + QStringLiteral("01"), bis);

@@ -44,7 +44,7 @@ private:
     QStandardItemModel *m_model;
     QString m_verbindung;
     bool m_geladen = false;
-    bool m_setzen = false;
+    bool m_setting = false;
 };
 
 } // namespace Shell

@@ -6,8 +6,8 @@
 #include "programmende.h"
 #include "ui/waitcursor.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "plant/upgrade.h"
@@ -16,10 +16,10 @@
 #include "platform/files.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
-#include "ui/fenster.h"
+#include "ui/evaluationtree.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
-#include "ui/evaluationtree.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -57,15 +57,15 @@ struct Zeile
     Pruefung pruefung = {};
 };
 
-const QString AktiveKomponenten = QStringLiteral("select 1 from artikel where aktiv = 1 and komponente = 1 limit 1");
-const QString AktiveMischer = QStringLiteral("select 1 from lagerstellen where aktiv = 1 and art = 1 limit 1");
-const QString AktiveErzeugnisse = QStringLiteral("select 1 from artikel where aktiv = 1 and erzeugnis = 1 limit 1");
-const QString AktiveTankartikel =
+const QString ActiveComponents = QStringLiteral("select 1 from artikel where aktiv = 1 and komponente = 1 limit 1");
+const QString ActiveMixers = QStringLiteral("select 1 from lagerstellen where aktiv = 1 and art = 1 limit 1");
+const QString ActiveProducts = QStringLiteral("select 1 from artikel where aktiv = 1 and erzeugnis = 1 limit 1");
+const QString ActiveFuelArticles =
     QStringLiteral("select 1 from artikel where aktiv = 1 and TankstellenArtikel = 1 limit 1");
-const QString AktiveKunden = QStringLiteral("select 1 from Kunden where aktiv = 1 and Zuordnungkunde = 1 limit 1");
-const QString AktiveLieferanten =
+const QString ActiveCustomers = QStringLiteral("select 1 from Kunden where aktiv = 1 and Zuordnungkunde = 1 limit 1");
+const QString ActiveSuppliers =
     QStringLiteral("select 1 from Kunden where aktiv = 1 and ZuordnungLieferant = 1 limit 1");
-const QString AktiveArtikel = QStringLiteral("select 1 from Artikel where aktiv = 1 limit 1");
+const QString ActiveArticles = QStringLiteral("select 1 from Artikel where aktiv = 1 limit 1");
 const QString AktiveGrafiken = QStringLiteral("select 1 from Grafiken where aktiv = 1 limit 1");
 
 const QList<Zeile> &tabelle()
@@ -79,14 +79,14 @@ const QList<Zeile> &tabelle()
              {"eingabebefüllung", "Eingabe_Biogas_Befüllung"},
              Art::Vorgang,
              "Befüllungen",
-             {{AktiveKomponenten, AktiveMischer}, {"artikel", "mischer"}}},
+             {{ActiveComponents, ActiveMixers}, {"artikel", "mischer"}}},
             {4, {"BefuellungImportieren", "Eingabe_Biogas_BefuellungImportieren"}, Art::Vorgang, "Befüllungen"},
             {5, {"Eingabe_Bestand", "Symbolleiste_Eingabe_Bestand"}, Art::Vorgang, "Bestände"},
             {6,
              {"eingabeerzeugung", "Eingabe_Biogas_Erzeugung"},
              Art::Vorgang,
              "Erzeugungen",
-             {{AktiveErzeugnisse}, {"erzeugnis"}}},
+             {{ActiveProducts}, {"erzeugnis"}}},
             {7, {"Eingabe_Messwert"}, Art::Vorgang, "Messwerte"},
             {8, {"EingabeWartung", "Symbolleiste_Eingabe_Wartung"}, Art::Vorgang, "Wartungen"},
             {9, {"EingabeWiegung", "Symbolleiste_Eingabe_Wiegung"}, Art::Vorgang, "Wiegungen"},
@@ -94,17 +94,17 @@ const QList<Zeile> &tabelle()
              {"EingabeTankung", "Symbolleiste_Eingabe_Tanken"},
              Art::Vorgang,
              "Tankungen",
-             {{AktiveTankartikel}, {"Tankung"}}},
+             {{ActiveFuelArticles}, {"Tankung"}}},
             {11,
              {"Eingabe_Rechnungen", "Symbolleiste_Eingabe_Rechnungen"},
              Art::Vorgang,
              "Rechnungen",
-             {{AktiveKunden, AktiveArtikel}, {k, k}}},
+             {{ActiveCustomers, ActiveArticles}, {k, k}}},
             {12,
              {"Eingabe_Eingangsrechnungen", "Symbolleiste_Eingabe_Eingangsrechnungen"},
              Art::Vorgang,
              "Eingangsrechnungen",
-             {{AktiveLieferanten, AktiveArtikel}, {k, k}}},
+             {{ActiveSuppliers, ActiveArticles}, {k, k}}},
             {13, {"eingabebetrieb", "Betrieb anlegen"}, Art::Fenster, WindowName::Plants},
             {14, {"eingabestammdaten"}, Art::Fenster, WindowName::MasterData},
             {15, {"eingabekunden"}, Art::Fenster, WindowName::Addresses},
@@ -158,7 +158,7 @@ const QList<Zeile> &tabelle()
 
 // True when the query finds a row, and when it cannot run at all: the window then opens and
 // reports its own errors.
-bool findet(const QString &sql)
+bool findsRow(const QString &sql)
 {
     DbError e;
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
@@ -173,7 +173,7 @@ bool findet(const QString &sql)
 bool pruefen(const Pruefung &p)
 {
     for (int i = 0; i < p.abfragen.size(); ++i) {
-        if (!findet(p.abfragen[i])) {
+        if (!findsRow(p.abfragen[i])) {
             dialogs().message(
                 Texte::textOrEmpty(QStringLiteral("Allgemein"), p.elemente[i], {}, QStringLiteral("vorhanden")),
                 g().MeldungTitel2, Dialogs::Icon::Critical);
@@ -200,7 +200,7 @@ void vorgang(const Zeile &z)
         w->repaint();
 }
 
-void fensterZeigen(const Zeile &z)
+void showWindow(const Zeile &z)
 {
     if (z.nr == 13) {
         if (AndereFensterOffen(1))
@@ -242,7 +242,7 @@ void auswertung(const Zeile &z)
 
 // The smallest and largest size a child window's frame may take: its contents' minimum (a fixed
 // window's own size) and maximum, plus the frame's title bar and border.
-std::pair<QSize, QSize> rahmenGrenzen(QMdiSubWindow *s)
+std::pair<QSize, QSize> frameLimits(QMdiSubWindow *s)
 {
     QSize mindest = s->minimumSizeHint().expandedTo(s->minimumSize());
     QSize hoechst = s->maximumSize();
@@ -276,7 +276,7 @@ void anordnen(QMdiArea *area, bool nebeneinander)
     QList<std::pair<QSize, QSize>> grenzen;
     for (QMdiSubWindow *s : offen) {
         s->showNormal();
-        grenzen << rahmenGrenzen(s);
+        grenzen << frameLimits(s);
     }
     // The whole area, whether or not the last arrangement left scroll bars on it.
     QSize flaeche = area->contentsRect().size();
@@ -306,7 +306,7 @@ void anordnen(QMdiArea *area, bool nebeneinander)
     }
 }
 
-void symboleAnordnen(QMdiArea *area)
+void arrangeIcons(QMdiArea *area)
 {
     int x = 0;
     for (QMdiSubWindow *s : area->subWindowList()) {
@@ -326,7 +326,7 @@ void taste(int key)
     QCoreApplication::postEvent(ziel, new QKeyEvent(QEvent::KeyRelease, key, Qt::ControlModifier));
 }
 
-void einstellungenLoeschen()
+void removeSettings()
 {
     if (AndereFensterOffen(0))
         return;
@@ -370,7 +370,7 @@ void system(MDI0 &mdi, const Zeile &z)
         loadQtTexts();
         mdi.uebersetzen();
     } else if (z.nr == 42) {
-        einstellungenLoeschen();
+        removeSettings();
     } else if (z.nr >= 43 && z.nr <= 49) {
         WaitCursor s;
         switch (z.nr) {
@@ -384,7 +384,7 @@ void system(MDI0 &mdi, const Zeile &z)
             mdi.mdiArea()->cascadeSubWindows();
             break;
         case 46:
-            symboleAnordnen(mdi.mdiArea());
+            arrangeIcons(mdi.mdiArea());
             break;
         case 47:
             taste(Qt::Key_C);
@@ -449,7 +449,7 @@ void ausfuehren(MDI0 &mdi, const QString &werkzeug)
         vorgang(z);
         break;
     case Art::Fenster:
-        fensterZeigen(z);
+        showWindow(z);
         break;
     case Art::Ende:
         if (!FensterZuerstSchliessen(WindowName::Plants, QStringLiteral("Betriebe")))

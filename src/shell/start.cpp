@@ -7,10 +7,10 @@
 #include "protokollfenster.h"
 #include "router.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
-#include "common/dienste.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
+#include "common/services.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
@@ -26,17 +26,17 @@
 #include "feeding/stammfunksender.h"
 #include "masterdata/kunden.h"
 #include "masterdata/stamm.h"
-#include "operations/ausvertraege.h"
-#include "operations/frmanalysen.h"
 #include "operations/anmeldung.h"
+#include "operations/ausvertraege.h"
 #include "operations/einmagnetschloss.h"
+#include "operations/frmanalysen.h"
 #include "operations/frmarbeitszeit.h"
 #include "operations/grafik.h"
 #include "operations/keyreader.h"
 #include "operations/messwerte.h"
-#include "operations/stammarbeitsbereiche.h"
 #include "operations/stammanalyse.h"
 #include "operations/stammanalyseparameter.h"
+#include "operations/stammarbeitsbereiche.h"
 #include "operations/stammgrafiken.h"
 #include "operations/stammmesswerte.h"
 #include "operations/stammwartungsarbeit.h"
@@ -45,7 +45,6 @@
 #include "operations/tankungimport.h"
 #include "operations/vertrag.h"
 #include "operations/wartung.h"
-#include "shell/storeregistry.h"
 #include "plant/plantwindows.h"
 #include "plant/upgrade.h"
 #include "platform/dialogs.h"
@@ -56,16 +55,17 @@
 #include "reports/formulare.h"
 #include "reports/reportoutput.h"
 #include "settings/ein.h"
+#include "shell/storeregistry.h"
 #include "stock/bestand.h"
 #include "stock/eigen.h"
 #include "stock/erzeugung.h"
 #include "stock/repr.h"
 #include "stock/schwund.h"
 #include "ui/evaluationtree.h"
-#include "ui/fenster.h"
 #include "ui/formsupport.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 #include "weighing/importwaage.h"
 #include "weighing/stammkalibrierung.h"
 #include "weighing/talvikprotokoll.h"
@@ -91,14 +91,14 @@ QPointer<MDI0> &fenster()
     return f;
 }
 
-bool &beendetFlag()
+bool &endedFlag()
 {
     static bool b = false;
     return b;
 }
 
 // The main window's key-reader port speaks the reader's protocol; a key shows the sign-on window.
-void schluessellesenEinrichten()
+void setUpKeyReading()
 {
     auto leser = [](QSerialPort &port) -> KeyReader & {
         KeyReader &r = KeyReader::attachedTo(port);
@@ -119,7 +119,7 @@ const QStringList &vorlagen()
     return v;
 }
 
-void exportGeschrieben(const QString &pfad)
+void reportExportWritten(const QString &pfad)
 {
     const QFileInfo datei(pfad);
     dialogs().message(QStringLiteral("Die Datei \"%1\" wurde im Ordner \"%2\" gespeichert.")
@@ -156,7 +156,7 @@ void hooksInstallieren()
         return Texte::textOrEmpty(form, element, QString(), property);
     });
     // An export that asks for its result to be shown names it, then opens it as the desktop does.
-    Report::ReportEngine::setShowResult(&exportGeschrieben);
+    Report::ReportEngine::setShowResult(&reportExportWritten);
     storesRegistrieren();
     betriebeFensterRegistrieren();
     stammdatenFensterRegistrieren();
@@ -199,7 +199,7 @@ void hooksInstallieren()
     importWaageRegistrieren();
     TalvikAbfrage::registrieren();
     Ladelauf::registrieren();
-    schluessellesenEinrichten();
+    setUpKeyReading();
     magnetschlossSeiteRegistrieren();
     funkdisplaySeiteRegistrieren();
     WindowFactory::registerWindow(WindowName::ActivityLog,
@@ -213,14 +213,14 @@ MDI0 *hauptfenster()
 
 bool beendet()
 {
-    return beendetFlag();
+    return endedFlag();
 }
 
 void beenden()
 {
-    if (beendetFlag())
+    if (endedFlag())
         return;
-    beendetFlag() = true;
+    endedFlag() = true;
     QApplication::closeAllWindows();
     QCoreApplication::quit();
 }
@@ -229,7 +229,7 @@ void zuruecksetzen()
 {
     delete fenster().data();
     fenster() = nullptr;
-    beendetFlag() = false;
+    endedFlag() = false;
 }
 
 bool Main()

@@ -20,7 +20,7 @@ void hooksInstallieren();
 
 // After an export the user is told the file's name and folder, then the file opens as the
 // desktop opens it (where no program takes it, the message is what the user has).
-void exportGeschrieben(const QString &pfad);
+void reportExportWritten(const QString &pfad);
 
 // The start-up: splash window, languages, templates, main window with the last plant. False
 // when the program was ended during the start (the caller then leaves without an event loop).

@@ -1,7 +1,7 @@
 #include "erzeugung.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dberror.h"
@@ -22,7 +22,7 @@
 namespace {
 
 const QString Form = QStringLiteral("erzeugung");
-const QString Tagesformat = QStringLiteral("###,###,##0.0000");
+const QString DayFormat = QStringLiteral("###,###,##0.0000");
 const QStringList Muster{QStringLiteral("###,###,##0"), QStringLiteral("###,###,##0.0"),
                          QStringLiteral("###,###,##0.00"), QStringLiteral("###,###,##0.000"),
                          QStringLiteral("###,###,##0.0000")};
@@ -60,7 +60,7 @@ void erzeugung::buildForm()
     QGridLayout *raster = zeilenLayout;
     const auto zahl = [this](const QString &name, int i, bool p2) {
         auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(name).arg(i), this);
-        f->setFormat(Tagesformat);
+        f->setFormat(DayFormat);
         f->setRange(p2 ? -*Currency::parse(u"999999999,99") : -Grenze, Grenze);
         // The month's decimals only change how a value shows; the field takes what a value holds.
         f->setExcessDecimals(NumberField::ExcessDecimals::Keep);
@@ -258,7 +258,7 @@ void erzeugung::jahrWaehlen(int jahr)
         cbojahr->setCurrentIndex(i);
 }
 
-void erzeugung::monatWaehlen(int monat)
+void erzeugung::chooseMonth(int monat)
 {
     if (cbomonat->currentIndex() == monat - 1)
         cbomonat_Click();
@@ -272,16 +272,16 @@ void erzeugung::cbojahr_Click()
     if (cbomonat->currentIndex() != 1 || m_tage.PositionenAnzahl() == ProductionStore::tageImMonat(2, jahr()))
         return;
     felderspeichern();
-    m_tage.setAnzahl(ProductionStore::tageImMonat(2, jahr()));
+    m_tage.setCount(ProductionStore::tageImMonat(2, jahr()));
     felderanzeige();
 }
 
 void erzeugung::cbomonat_Click()
 {
     if (cbomonat->currentIndex() >= 0)
-        m_tage.setAnzahl(ProductionStore::tageImMonat(monat(), jahr() > 0 ? jahr() : Clock::today().year()));
+        m_tage.setCount(ProductionStore::tageImMonat(monat(), jahr() > 0 ? jahr() : Clock::today().year()));
     else
-        m_tage.setAnzahl(m_tage.PositionenAnzahl());
+        m_tage.setCount(m_tage.PositionenAnzahl());
     m_zeilen->clearEdited();
     felderanzeige();
 }
@@ -325,13 +325,13 @@ void erzeugung::Neu()
             reportError(QStringLiteral("neu"), e);
         }
     }
-    m_tage.setAnzahl(0);
-    m_tage.setAnzahl(31);
+    m_tage.setCount(0);
+    m_tage.setCount(31);
     m_zeilen->clearEdited();
     // Until a product names its unit, its unit columns keep their general heads.
     for (QLabel *l :
          {panueeinheiten1, panueeinheitenh1, panueeinheitent1, panueeinheiten2, panueeinheitenh2, panueeinheitent2})
-        l->setText(m_einheitenKoepfe.try_emplace(l, l->text()).first->second);
+        l->setText(m_unitHeadings.try_emplace(l, l->text()).first->second);
     m_lnummer = 0;
     if (aktion() == JournalLink::Neu)
         felderanzeige();
@@ -401,25 +401,25 @@ void erzeugung::Laden()
             return;
         }
         if (aktion() == JournalLink::Aendern) {
-            txtbelegnummer->setValue(Currency::fromDouble(l.kopf.nummer));
+            txtbelegnummer->setValue(Currency::fromDouble(l.head.nummer));
             m_lnummer = schluessel();
         }
-        m_geladeneNummer = l.kopf.nummer;
-        KommastellenMenge = l.kopf.kommastellen;
+        m_geladeneNummer = l.head.nummer;
+        KommastellenMenge = l.head.kommastellen;
         MengenFormat(KommastellenMenge);
         {
             const QSignalBlocker sperre(cbomonat);
-            cbomonat->setCurrentIndex(l.kopf.monat - 1);
+            cbomonat->setCurrentIndex(l.head.monat - 1);
         }
-        jahrWaehlen(l.kopf.jahr);
+        jahrWaehlen(l.head.jahr);
         bool ok = true;
-        if (l.kopf.artikel1 && !textanzeigeartikel1(l.kopf.artikel1))
+        if (l.head.artikel1 && !textanzeigeartikel1(l.head.artikel1))
             ok = false;
-        if (l.kopf.artikel2 && !textanzeigeartikel2(l.kopf.artikel2))
+        if (l.head.artikel2 && !textanzeigeartikel2(l.head.artikel2))
             ok = false;
         if (ok) {
-            einheitenZeigen(1, l.kopf.artikel1);
-            einheitenZeigen(2, l.kopf.artikel2);
+            showUnits(1, l.head.artikel1);
+            showUnits(2, l.head.artikel2);
         }
         felderanzeige();
         Berechnen();
@@ -575,7 +575,7 @@ void erzeugung::Kontrolle()
 
 // ---- Products -----------------------------------------------------------------------------------
 
-qint64 erzeugung::produktSchluessel(int produkt) const
+qint64 erzeugung::productKey(int produkt) const
 {
     return combo(produkt)->tag().toLongLong();
 }
@@ -588,7 +588,7 @@ void erzeugung::cboartikel_GotFocus(int produkt)
                                   ? QStringLiteral("(aktiv = 1 and erzeugnis = 1) or lnummer = ?")
                                   : QStringLiteral("aktiv = -1 or (aktiv = 1 and erzeugnis = 1) or lnummer = ?");
     d->setRecordSource(QStringLiteral("select * from Artikel where %1 order by \"kürzel\"").arg(bedingung),
-                       {produktSchluessel(produkt)});
+                       {productKey(produkt)});
     d->refresh();
 }
 
@@ -637,7 +637,7 @@ bool erzeugung::textanzeigeartikel2(qint64 key)
     return textanzeigeartikel(2, key);
 }
 
-void erzeugung::einheitenZeigen(int produkt, qint64 artikel)
+void erzeugung::showUnits(int produkt, qint64 artikel)
 {
     QSqlQuery q(PlantDb::databaseOrError());
     if (DbError e = Db::query(q,
@@ -696,7 +696,7 @@ void erzeugung::cboartikel_LostFocus(int produkt)
     c->setText(d->value(hit, QStringLiteral("kürzel")).toString().trimmed() + u' ' +
                d->value(hit, QStringLiteral("bezeichnung")).toString().trimmed());
     try {
-        einheitenZeigen(produkt, key);
+        showUnits(produkt, key);
     } catch (const DbError &e) {
         reportError(QStringLiteral("laden"), e);
     }
@@ -748,7 +748,7 @@ void erzeugung::txtzeit_LostFocus(int produkt, int Index)
         g().KontrolleGlobal = 1;
 }
 
-erzeugung::Vorher erzeugung::vorherigeAblesung(int produkt, int Index)
+erzeugung::Vorher erzeugung::previousReading(int produkt, int Index)
 {
     const auto stand = [produkt](const Belegposition &p) { return produkt == 1 ? p.zaehlerstand1 : p.zaehlerstand2; };
     const auto zeit = [produkt](const Belegposition &p) { return (produkt == 1 ? p.zeit1 : p.zeit2).stored(); };
@@ -771,7 +771,7 @@ erzeugung::Vorher erzeugung::vorherigeAblesung(int produkt, int Index)
         }
     }
     const std::optional<ProductionStore::Ablesung> a = ProductionStore::letzteAblesungVormonat(
-        PlantDb::databaseOrError(), produktSchluessel(produkt), jahr(), monat() > 0 ? monat() : 1);
+        PlantDb::databaseOrError(), productKey(produkt), jahr(), monat() > 0 ? monat() : 1);
     if (a) {
         const int vorJahr = monat() <= 1 ? jahr() - 1 : jahr();
         const int vorMonat = monat() <= 1 ? 12 : monat() - 1;
@@ -803,7 +803,7 @@ void erzeugung::txtzaehlerstand_LostFocus(int produkt, int Index)
                       rate->value() && *rate->value() == Currency();
     if (null && s && *s != Currency()) {
         try {
-            const Vorher v = vorherigeAblesung(produkt, Index);
+            const Vorher v = previousReading(produkt, Index);
             const QString t1 = (produkt == 1 ? txtzeit1[Index] : txtzeit2[Index])->value();
             const ProductionStore::Tageswerte w = ProductionStore::ablesen(*s, v.stand, v.zeit, t1, v.tage);
             menge->setValue(w.menge);
@@ -837,8 +837,8 @@ void erzeugung::Speichern()
     k.jahr = jahr();
     k.monat = monat();
     k.kommastellen = KommastellenMenge;
-    k.artikel1 = produktSchluessel(1);
-    k.artikel2 = produktSchluessel(2);
+    k.artikel1 = productKey(1);
+    k.artikel2 = productKey(2);
     k.summe1 = wert(txtsumme1);
     k.summe2 = wert(txtsumme2);
     const ProductionStore::SaveResult e = ProductionStore::save(

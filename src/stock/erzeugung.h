@@ -91,13 +91,13 @@ private:
     void bereichPruefen(NumberField *feld, const QString &element);
     void listenLaden();
     bool textanzeigeartikel(int produkt, qint64 key);
-    void einheitenZeigen(int produkt, qint64 artikel);
+    void showUnits(int produkt, qint64 artikel);
     LookupCombo *combo(int produkt) const { return produkt == 1 ? cboartikel1 : cboartikel2; }
-    qint64 produktSchluessel(int produkt) const;
+    qint64 productKey(int produkt) const;
     int monat() const;
     int jahr() const;
     void jahrWaehlen(int jahr);
-    void monatWaehlen(int monat);
+    void chooseMonth(int monat);
     // The previous reading of a row: the nearest earlier non-zero reading, with the days between.
     struct Vorher
     {
@@ -105,13 +105,13 @@ private:
         QString zeit;
         int tage = 1;
     };
-    Vorher vorherigeAblesung(int produkt, int Index);
+    Vorher previousReading(int produkt, int Index);
 
     PositionArray m_tage{RowCount};
     PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
     // The unit columns' heads as the window was given them, before a product's unit replaced them.
-    std::map<QLabel *, QString> m_einheitenKoepfe;
+    std::map<QLabel *, QString> m_unitHeadings;
     double m_geladeneNummer = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "productionstore.h"
 
+#include "common/stockdocumenthead.h"
 #include "common/storesave.h"
-#include "common/vorgangskopf.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using StoreSave::run;
 
-QString monatstext(int jahr, int monat)
+QString monthText(int jahr, int monat)
 {
     return QStringLiteral("%1%2").arg(jahr, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
 }
@@ -47,14 +47,14 @@ ColumnValues kopfFelder(const QSqlDatabase &db, const Kopf &k)
     StockDocumentHead::Werte w;
     w.art = Art;
     w.nummer = k.nummer;
-    w.datum1 = monatstext(k.jahr, k.monat) + QStringLiteral("01");
+    w.datum1 = monthText(k.jahr, k.monat) + QStringLiteral("01");
     w.kommastellenmenge = k.kommastellen;
     w.mengensumme = k.summe1;
     w.mengensumme2 = k.summe2;
     w.preisliste = gl.StdLNrPreislisten;
     w.info = bezeichnung(db, k.artikel1);
     w.info2 = k.artikel2 != 0 && k.artikel2 != gl.StdLNrArtikel ? bezeichnung(db, k.artikel2) : QStringLiteral("");
-    return StockDocumentHead::felder(db, w);
+    return StockDocumentHead::columns(db, w);
 }
 
 // Table M: containers and unit from the product's article as it is now.
@@ -103,7 +103,7 @@ std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 ar
     } else {
         --monat;
     }
-    const QString m = monatstext(jahr, monat);
+    const QString m = monthText(jahr, monat);
     QSqlQuery q(db);
     run(q,
         QStringLiteral("select \"Zählerstand\", Zeit, Datum from Bewegungen where Belegeart = ? and artikel = ? "
@@ -116,7 +116,7 @@ std::optional<Ablesung> letzteAblesungVormonat(const QSqlDatabase &db, qint64 ar
 
 std::optional<Fund> monatSuchen(const QSqlDatabase &db, int jahr, int monat)
 {
-    const QString m = monatstext(jahr, monat);
+    const QString m = monthText(jahr, monat);
     QSqlQuery q(db);
     run(q,
         QStringLiteral("select Lnummer, nummer from \"Vorgänge\" where Art = ? and Datum1 >= ? and Datum1 <= ? "
@@ -145,28 +145,28 @@ Geladen load(const QSqlDatabase &db, qint64 lnummer, PositionArray &tage, bool s
     if (!q.next())
         return g;
     g.gefunden = true;
-    g.kopf.nummer = q.value(0).toDouble();
+    g.head.nummer = q.value(0).toDouble();
     const QString datum = q.value(1).toString();
-    g.kopf.jahr = datum.left(4).toInt();
-    g.kopf.monat = datum.mid(4, 2).toInt();
-    g.kopf.kommastellen = q.value(2).toInt();
+    g.head.jahr = datum.left(4).toInt();
+    g.head.monat = datum.mid(4, 2).toInt();
+    g.head.kommastellen = q.value(2).toInt();
     q.finish();
     run(q,
         QStringLiteral("select position, artikel, Zeit, \"Zählerstand\", mengesoll, mengeist from Bewegungen "
                        "where Vorgang = ? order by position"),
         {lnummer});
-    tage.setAnzahl(0);
+    tage.setCount(0);
     const Currency vorzeichen = Currency::fromInt(storniert ? -1 : 1);
     while (q.next()) {
         const int position = q.value(0).toInt();
         if (position == 1)
-            g.kopf.artikel1 = q.value(1).toLongLong();
+            g.head.artikel1 = q.value(1).toLongLong();
         if (position == Produkt2Versatz + 1)
-            g.kopf.artikel2 = q.value(1).toLongLong();
+            g.head.artikel2 = q.value(1).toLongLong();
         const QString zeit = q.value(2).isNull() ? QStringLiteral("000000") : q.value(2).toString();
         if (position <= Produkt2Versatz) {
             // One element per product-1 row, in their order.
-            tage.setAnzahl(tage.PositionenAnzahl() + 1);
+            tage.setCount(tage.PositionenAnzahl() + 1);
             Belegposition &p = tage[tage.PositionenAnzahl()];
             p.position = position;
             p.zeit1 = zeit;
@@ -201,15 +201,15 @@ SaveResult checkSave(const QSqlDatabase &db, const SaveRequest &request)
 {
     const bool aendern = request.aktion == 3;
     // A change keeps its number unchecked only while the number stays as loaded.
-    return StockDocumentHead::checkNumber<SaveResult>(db, !aendern || request.kopf.nummer != request.loadedNumber, Art,
-                                                      request.kopf.nummer, aendern ? request.lnummer : 0);
+    return StockDocumentHead::checkNumber<SaveResult>(db, !aendern || request.head.nummer != request.loadedNumber, Art,
+                                                      request.head.nummer, aendern ? request.lnummer : 0);
 }
 
 SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const PositionArray &tage)
 {
     const int aktion = request.aktion;
     const qint64 lnummer = request.lnummer;
-    const Kopf &kopf = request.kopf;
+    const Kopf &kopf = request.head;
     const auto pruefen = [&] { return checkSave(db, request); };
     const auto schreiben = [&]() -> std::optional<qint64> {
         QSqlQuery q(db);
@@ -221,7 +221,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &request, const Positi
             run(q, QStringLiteral("delete from Bewegungen where Vorgang = ?"), {lnummer});
         const Globals &gl = g();
         const int n = std::min(tage.PositionenAnzahl(), tageImMonat(kopf.monat, kopf.jahr));
-        const QString monat = monatstext(kopf.jahr, kopf.monat);
+        const QString monat = monthText(kopf.jahr, kopf.monat);
         if (!q.prepare(Bewegung))
             throw DbError::fromQt(q.lastError());
         for (int produkt = 1; produkt <= 2; ++produkt) {

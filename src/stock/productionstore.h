@@ -81,7 +81,7 @@ struct Kopf
 // A stored month: its head and, per day, both products (position d = element d).
 struct Geladen
 {
-    Kopf kopf;
+    Kopf head;
     bool gefunden = false;
 };
 // Reads the head and fills `tage`; `storniert` negates the quantities. Throws DbError.
@@ -107,7 +107,7 @@ struct SaveRequest
     int aktion = 4;
     // The head a change rewrites.
     qint64 lnummer = 0;
-    Kopf kopf;
+    Kopf head;
     // The number a change was loaded with.
     double loadedNumber = 0;
     // The record a change was loaded as (see StoreSave::ChangeGuard); none checks nothing.

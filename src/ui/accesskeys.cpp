@@ -22,13 +22,13 @@ namespace AccessKeys {
 
 namespace {
 
-bool taugt(QChar c)
+bool canCarryLetter(QChar c)
 {
     return c.isLetterOrNumber();
 }
 
 // The caption with its letter before the `index`-th character of its plain text.
-QString mitBuchstabe(const QString &ohne, qsizetype index)
+QString withLetterAt(const QString &ohne, qsizetype index)
 {
     QString out;
     out.reserve(ohne.size() + 4);
@@ -42,20 +42,20 @@ QString mitBuchstabe(const QString &ohne, qsizetype index)
     return out;
 }
 
-QString ohneBuchstabe(const QString &ohne)
+QString withoutLetter(const QString &ohne)
 {
-    return mitBuchstabe(ohne, -1);
+    return withLetterAt(ohne, -1);
 }
 
 // Where a caption may take a letter: first the initials of its words, then its other letters.
-QList<qsizetype> kandidaten(const QString &ohne)
+QList<qsizetype> letterPlaces(const QString &ohne)
 {
     QList<qsizetype> anfang;
     QList<qsizetype> rest;
     for (qsizetype i = 0; i < ohne.size(); ++i) {
-        if (!taugt(ohne.at(i)))
+        if (!canCarryLetter(ohne.at(i)))
             continue;
-        if (i == 0 || !taugt(ohne.at(i - 1)))
+        if (i == 0 || !canCarryLetter(ohne.at(i - 1)))
             anfang << i;
         else
             rest << i;
@@ -63,7 +63,7 @@ QList<qsizetype> kandidaten(const QString &ohne)
     return anfang + rest;
 }
 
-bool eigenesFenster(const QWidget *w, const QWidget *frm)
+bool belongsToWindow(const QWidget *w, const QWidget *frm)
 {
     // A dialog or window made inside this one has letters of its own.
     for (const QWidget *p = w; p && p != frm; p = p->parentWidget())
@@ -72,25 +72,25 @@ bool eigenesFenster(const QWidget *w, const QWidget *frm)
     return true;
 }
 
-bool istOk(const QWidget *w)
+bool isOkButton(const QWidget *w)
 {
     static const QRegularExpression ok(QStringLiteral("^cmdok(_\\d+)?$"), QRegularExpression::CaseInsensitiveOption);
     return ok.match(w->objectName()).hasMatch();
 }
 
 // The captions of a window that carry an access letter, its OK first.
-QList<Item> fensterItems(QWidget *frm)
+QList<Item> windowItems(QWidget *frm)
 {
     QList<Item> oks;
     QList<Item> andere;
     const QList<QWidget *> alle = frm->findChildren<QWidget *>();
     for (QWidget *w : alle) {
-        if (!eigenesFenster(w, frm))
+        if (!belongsToWindow(w, frm))
             continue;
         // Tool bars name their tools by pictures; their buttons have no caption of their own.
         if (qobject_cast<QToolBar *>(w->parentWidget()))
             continue;
-        QList<Item> &ziel = istOk(w) ? oks : andere;
+        QList<Item> &ziel = isOkButton(w) ? oks : andere;
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             ziel << Item{[b] { return b->text(); }, [b](const QString &t) { b->setText(t); }};
         } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
@@ -109,7 +109,7 @@ QList<Item> fensterItems(QWidget *frm)
     return oks + andere;
 }
 
-QList<Item> aktionen(const QList<QAction *> &actions)
+QList<Item> actionItems(const QList<QAction *> &actions)
 {
     QList<Item> items;
     for (QAction *a : actions) {
@@ -166,7 +166,7 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
     QList<qsizetype> open;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QChar l = letter(items[i].text());
-        if (!l.isNull() && taugt(l) && !inhaber.contains(l))
+        if (!l.isNull() && canCarryLetter(l) && !inhaber.contains(l))
             inhaber.insert(l, i);
         else if (!ohneNeue || !l.isNull() || items[i].always)
             open << i;
@@ -179,13 +179,13 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
     // where none is free, from a caption that may do without (which then looks for another).
     std::function<void(qsizetype, bool)> vergib = [&](qsizetype i, bool nehmen) {
         const QString ohne = plain(items[i].text());
-        const QList<qsizetype> stellen = kandidaten(ohne);
+        const QList<qsizetype> stellen = letterPlaces(ohne);
         for (const qsizetype k : stellen) {
             const QChar l = ohne.at(k).toLower();
             if (inhaber.contains(l))
                 continue;
             inhaber.insert(l, i);
-            relabel(i, mitBuchstabe(ohne, k));
+            relabel(i, withLetterAt(ohne, k));
             return;
         }
         if (nehmen) {
@@ -195,13 +195,13 @@ void assign(const QList<Item> &items, bool ohneNeue, const QSet<QChar> &vergeben
                 if (j < 0 || items[j].always)
                     continue;
                 inhaber.insert(l, i);
-                relabel(i, mitBuchstabe(ohne, k));
-                relabel(j, ohneBuchstabe(plain(items[j].text())));
+                relabel(i, withLetterAt(ohne, k));
+                relabel(j, withoutLetter(plain(items[j].text())));
                 vergib(j, false);
                 return;
             }
         }
-        relabel(i, ohneBuchstabe(ohne));
+        relabel(i, withoutLetter(ohne));
     };
     for (const qsizetype i : open)
         vergib(i, items[i].always);
@@ -212,7 +212,7 @@ void labelMenu(QMenu *menu)
     if (!menu)
         return;
     const QList<QAction *> actions = menu->actions();
-    assign(aktionen(actions));
+    assign(actionItems(actions));
     for (QAction *a : actions)
         if (a->menu())
             labelMenu(a->menu());
@@ -223,12 +223,12 @@ void menus(QMenuBar *bar)
     if (!bar)
         return;
     const QList<QAction *> actions = bar->actions();
-    assign(aktionen(actions));
+    assign(actionItems(actions));
     for (QAction *a : actions)
         labelMenu(a->menu());
 }
 
-static QSet<QChar> &menueBuchstabenSpeicher()
+static QSet<QChar> &storedMenuLetters()
 {
     static QSet<QChar> buchstaben;
     return buchstaben;
@@ -236,12 +236,12 @@ static QSet<QChar> &menueBuchstabenSpeicher()
 
 QSet<QChar> menuLetters()
 {
-    return menueBuchstabenSpeicher();
+    return storedMenuLetters();
 }
 
 void setMenuLetters(const QSet<QChar> &buchstaben)
 {
-    menueBuchstabenSpeicher() = buchstaben;
+    storedMenuLetters() = buchstaben;
 }
 
 QSet<QChar> titleLetters(const QMenuBar *bar, bool nurErreichbar)
@@ -259,7 +259,7 @@ QSet<QChar> titleLetters(const QMenuBar *bar, bool nurErreichbar)
 void labelWindow(QWidget *frm)
 {
     if (frm)
-        assign(fensterItems(frm), true, menuLetters());
+        assign(windowItems(frm), true, menuLetters());
 }
 
 void labelled(QWidget *control)
@@ -277,7 +277,7 @@ bool press(QWidget *frm, QChar buchstabe, bool ausloesen)
     const QChar l = buchstabe.toLower();
     const QList<QWidget *> alle = frm->findChildren<QWidget *>();
     for (QWidget *w : alle) {
-        if (!eigenesFenster(w, frm) || !w->isVisible() || !w->isEnabled())
+        if (!belongsToWindow(w, frm) || !w->isVisible() || !w->isEnabled())
             continue;
         if (auto *b = qobject_cast<QAbstractButton *>(w); b && letter(b->text()) == l &&
                                                           !qobject_cast<QToolBar *>(b->parentWidget())) {
@@ -327,7 +327,7 @@ bool press(QWidget *frm, QChar buchstabe, bool ausloesen)
 QList<std::pair<QChar, QString>> windowLetters(QWidget *frm)
 {
     QList<std::pair<QChar, QString>> out;
-    for (const Item &i : fensterItems(frm)) {
+    for (const Item &i : windowItems(frm)) {
         const QString t = i.text();
         if (const QChar l = letter(t); !l.isNull())
             out << std::pair{l, plain(t)};

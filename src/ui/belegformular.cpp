@@ -1,18 +1,18 @@
 #include "belegformular.h"
 
 #include "datefield.h"
-#include "langeliste.h"
+#include "longlist.h"
 #include "lookupcombo.h"
 #include "lookupfamily.h"
 #include "numberfield.h"
 
-#include "common/belegsummen.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/documenttotals.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/storesave.h"
 #include "common/texte.h"
 #include "common/voucherstore.h"
-#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -38,7 +38,7 @@ namespace {
 
 using Feld = PositionPricing::Feld;
 
-Currency zahl(const char16_t *text)
+Currency amountOf(const char16_t *text)
 {
     return *Currency::parse(QStringView(text));
 }
@@ -49,7 +49,7 @@ Currency wert(const NumberField *f)
 }
 
 // "  7 Name": the number right-aligned in three places (its last three digits), then the name.
-QString nummeriert(const DataControl *d, int zeile)
+QString numberAndName(const DataControl *d, int zeile)
 {
     const QString n = d->value(zeile, QStringLiteral("nummer")).toString().trimmed();
     return n.rightJustified(3, u' ').right(3) + u' ' +
@@ -57,7 +57,7 @@ QString nummeriert(const DataControl *d, int zeile)
 }
 
 // "  3 19,00%": the number as above, then the percentage in the program's own number format.
-QString steuersatzform(const DataControl *d, int zeile)
+QString taxRateText(const DataControl *d, int zeile)
 {
     return Families::Steuersatz().displayText(*d, zeile);
 }
@@ -67,16 +67,16 @@ const QString Preislisten = QStringLiteral("Preislisten");
 const QString Steuergruppen = QStringLiteral("Steuergruppen");
 const QString Steuersaetze = QStringLiteral("\"Steuersätze\"");
 const QString Lagerstellen = QStringLiteral("Lagerstellen");
-const QString AktivEins = QStringLiteral("aktiv = 1");
-const QString AktivNichtNull = QStringLiteral("aktiv <> 0");
+const QString ActiveIsOne = QStringLiteral("aktiv = 1");
+const QString ActiveNotZero = QStringLiteral("aktiv <> 0");
 
 // A row's article list: the active articles, and the row's own also when it is no longer active.
-const QString ArtikelZeilenliste =
+const QString ArticleRowQuery =
     QStringLiteral("select * from Artikel where aktiv = 1 or lnummer = ? order by \"kürzel\"");
 // One article by its key, read whole (not in chunks: there is one row).
-const QString ArtikelNachSchluessel = QStringLiteral("select * from Artikel where lnummer = ? limit 1");
+const QString ArticleByKey = QStringLiteral("select * from Artikel where lnummer = ? limit 1");
 
-QString artikelform(const DataControl *d, int zeile)
+QString articleText(const DataControl *d, int zeile)
 {
     return d->value(zeile, QStringLiteral("kürzel")).toString().trimmed() + u' ' +
            d->value(zeile, QStringLiteral("bezeichnung")).toString().trimmed();
@@ -251,8 +251,8 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
         return std::pair{c, d};
     };
     // Row 7's lowest count, quantity and price go two decimals further than the other rows'.
-    const Currency unten = i == RowCount - 1 ? -zahl(u"99999999,9999") : -zahl(u"99999999,99");
-    const Currency oben = zahl(u"999999999,9999");
+    const Currency unten = i == RowCount - 1 ? -amountOf(u"99999999,9999") : -amountOf(u"99999999,99");
+    const Currency oben = amountOf(u"999999999,9999");
     const auto feld = [this, i](const char *name, const QString &format, Currency von, Currency bis) {
         auto *f = named<NumberField>(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(i), this);
         f->setFormat(format);
@@ -269,7 +269,7 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     // As many articles as the plant has: the list is read as it is shown.
     datA->setChunked(true);
     datA->setCountOnDemand(true);
-    txtTM << feld("txtTM", QStringLiteral("##0.00"), Currency(), zahl(u"999,99"));
+    txtTM << feld("txtTM", QStringLiteral("##0.00"), Currency(), amountOf(u"999,99"));
     txtTM[i]->setFixedWidth(60);
     auto [ustsatz, datU] = combo("cboustsatz", "nummer", "Nummer", 90);
     cboustsatz << ustsatz;
@@ -280,7 +280,8 @@ void Belegformular::zeileAufbauen(int i, QGridLayout *raster)
     paneinheit << panel("paneinheit");
     txtPreis << feld("txtPreis", vier, unten, oben);
     panpreiseinheit << panel("panpreiseinheit");
-    txtbetrag << feld("txtbetrag", QStringLiteral("###,###,##0.00"), -zahl(u"99999999,99"), zahl(u"999999999,99"));
+    txtbetrag << feld("txtbetrag", QStringLiteral("###,###,##0.00"), -amountOf(u"99999999,99"),
+                      amountOf(u"999999999,99"));
     auto [lager, datL] = combo("cbolagerstelle", "nummer", "Nummer", 110);
     cbolagerstelle << lager;
     datlagerstelle << datL;
@@ -352,7 +353,7 @@ NumberField *Belegformular::numberField(Feld feld, int Index) const
                                  {Feld::TM, &txtTM},
                                  {Feld::Preis, &txtPreis},
                                  {Feld::Betrag, &txtbetrag},
-                                 {Feld::Rabatt, &txtbetrag}},
+                                 {Feld::Discount, &txtbetrag}},
                                 feld, Index);
 }
 
@@ -368,7 +369,7 @@ QString Belegformular::elementOf(Feld feld, bool zweites) const
     case Feld::Preis:
         return QStringLiteral("txtPreis");
     case Feld::Betrag:
-    case Feld::Rabatt:
+    case Feld::Discount:
         break;
     }
     return QStringLiteral("txtbetrag");
@@ -490,17 +491,17 @@ std::optional<int> Belegformular::hit(DataControl *d, const QString &text, bool 
 // its display form; 0 when the list does not hold it (the field keeps its text and key).
 int Belegformular::TextAnzeigeArtikel(int Index, qint64 lnummer)
 {
-    return anzeigen(cboArtikel[Index], datArtikel[Index], lnummer, artikelform);
+    return anzeigen(cboArtikel[Index], datArtikel[Index], lnummer, articleText);
 }
 
 int Belegformular::TextAnzeigeLagerstelle(int Index, qint64 lnummer)
 {
-    return anzeigen(cbolagerstelle[Index], datlagerstelle[Index], lnummer, nummeriert);
+    return anzeigen(cbolagerstelle[Index], datlagerstelle[Index], lnummer, numberAndName);
 }
 
 QString Belegformular::articleEntry() const
 {
-    return ArtikelZeilenliste;
+    return ArticleRowQuery;
 }
 
 QString Belegformular::articleTyped() const
@@ -521,22 +522,22 @@ QString Belegformular::storagePlaceTyped() const
 
 int Belegformular::showNumbered(LookupCombo *cbo, DataControl *d, qint64 lnummer)
 {
-    return anzeigen(cbo, d, lnummer, nummeriert);
+    return anzeigen(cbo, d, lnummer, numberAndName);
 }
 
 int Belegformular::TextAnzeigePreisliste(qint64 lnummer)
 {
-    return anzeigen(cbopreisliste, datPreisliste, lnummer, nummeriert);
+    return anzeigen(cbopreisliste, datPreisliste, lnummer, numberAndName);
 }
 
 int Belegformular::textanzeigesteuergruppe(qint64 lnummer)
 {
-    return anzeigen(cbosteuergruppe, datsteuergruppe, lnummer, nummeriert);
+    return anzeigen(cbosteuergruppe, datsteuergruppe, lnummer, numberAndName);
 }
 
 int Belegformular::textanzeigeustsatz(int Index, qint64 lnummer)
 {
-    return anzeigen(cboustsatz[Index], datustsatz[Index], lnummer, steuersatzform);
+    return anzeigen(cboustsatz[Index], datustsatz[Index], lnummer, taxRateText);
 }
 
 int Belegformular::anzeigen(LookupCombo *cbo, DataControl *d, qint64 lnummer, DisplayForm form)
@@ -613,7 +614,7 @@ void Belegformular::cboArtikel_LostFocus(int Index)
     }
     d->moveTo(*r);
     c->setTag(d->value(*r, QStringLiteral("lnummer")).toString());
-    c->setText(artikelform(d, *r));
+    c->setText(articleText(d, *r));
     if (c->text() != ArtikelTextAlt)
         runEditorStep(QStringLiteral("laden"), [&] { artikeldatenladen(Index); });
     g().KontrolleGlobal = 1;
@@ -650,7 +651,8 @@ void Belegformular::cbolagerstelle_LostFocus(int Index)
 {
     if (!strictChecks())
         return;
-    if (checkNumbers(cbolagerstelle[Index], datlagerstelle[Index], QStringLiteral("cbolagerstelle"), false, nummeriert))
+    if (checkNumbers(cbolagerstelle[Index], datlagerstelle[Index], QStringLiteral("cbolagerstelle"), false,
+                     numberAndName))
         g().KontrolleGlobal = 1;
 }
 
@@ -658,19 +660,19 @@ void Belegformular::cbolagerstelle_LostFocus(int Index)
 void Belegformular::cbopreisliste_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    numberList(datPreisliste, Preislisten, AktivNichtNull, tagKey(cbopreisliste));
+    numberList(datPreisliste, Preislisten, ActiveNotZero, tagKey(cbopreisliste));
 }
 
 void Belegformular::cbopreisliste_Change()
 {
-    searchNumbers(cbopreisliste, datPreisliste, Preislisten, AktivNichtNull);
+    searchNumbers(cbopreisliste, datPreisliste, Preislisten, ActiveNotZero);
 }
 
 void Belegformular::cbopreisliste_LostFocus()
 {
     if (!strictChecks())
         return;
-    if (!checkNumbers(cbopreisliste, datPreisliste, QStringLiteral("cbopreisliste"), true, nummeriert))
+    if (!checkNumbers(cbopreisliste, datPreisliste, QStringLiteral("cbopreisliste"), true, numberAndName))
         return;
     BruttoNetto();
     g().KontrolleGlobal = 1;
@@ -680,19 +682,19 @@ void Belegformular::cbopreisliste_LostFocus()
 void Belegformular::cbosteuergruppe_GotFocus()
 {
     g().KontrolleGlobal = 1;
-    numberList(datsteuergruppe, Steuergruppen, AktivNichtNull, tagKey(cbosteuergruppe));
+    numberList(datsteuergruppe, Steuergruppen, ActiveNotZero, tagKey(cbosteuergruppe));
 }
 
 void Belegformular::cbosteuergruppe_Change()
 {
-    searchNumbers(cbosteuergruppe, datsteuergruppe, Steuergruppen, AktivNichtNull);
+    searchNumbers(cbosteuergruppe, datsteuergruppe, Steuergruppen, ActiveNotZero);
 }
 
 void Belegformular::cbosteuergruppe_LostFocus()
 {
     if (!strictChecks())
         return;
-    if (checkNumbers(cbosteuergruppe, datsteuergruppe, QStringLiteral("cbosteuergruppe"), true, nummeriert))
+    if (checkNumbers(cbosteuergruppe, datsteuergruppe, QStringLiteral("cbosteuergruppe"), true, numberAndName))
         g().KontrolleGlobal = 1;
 }
 
@@ -706,12 +708,12 @@ void Belegformular::cboustsatz_GotFocus(int Index)
         return;
     }
     rowEntered(Index);
-    numberList(datustsatz[Index], Steuersaetze, AktivEins, tagKey(cboustsatz[Index]));
+    numberList(datustsatz[Index], Steuersaetze, ActiveIsOne, tagKey(cboustsatz[Index]));
 }
 
 void Belegformular::cboustsatz_Change(int Index)
 {
-    searchNumbers(cboustsatz[Index], datustsatz[Index], Steuersaetze, AktivEins);
+    searchNumbers(cboustsatz[Index], datustsatz[Index], Steuersaetze, ActiveIsOne);
 }
 
 // An empty rate is looked for as number 0, which the list holds only while it is the row's rate.
@@ -719,7 +721,7 @@ void Belegformular::cboustsatz_LostFocus(int Index)
 {
     if (!strictChecks())
         return;
-    if (checkNumbers(cboustsatz[Index], datustsatz[Index], QStringLiteral("cboustsatz"), false, steuersatzform))
+    if (checkNumbers(cboustsatz[Index], datustsatz[Index], QStringLiteral("cboustsatz"), false, taxRateText))
         g().KontrolleGlobal = 1;
 }
 
@@ -952,12 +954,12 @@ QString Belegformular::unitText(qint64 einheit)
 void Belegformular::fillRow(int z, Belegposition &p, PositionRows::Filling art)
 {
     const bool anzeige = art == PositionRows::Filling::Anzeige;
-    readArticleRow(z, ArtikelZeilenliste, p.artikel);
+    readArticleRow(z, ArticleRowQuery, p.artikel);
     runQuery(datlagerstelle[z],
              QStringLiteral("select * from Lagerstellen where aktiv = 1 or lnummer = ? order by nummer"),
              {p.lagerstelle});
     if (m_switches.ustColumn) {
-        numberList(datustsatz[z], Steuersaetze, AktivEins, p.ustsatz);
+        numberList(datustsatz[z], Steuersaetze, ActiveIsOne, p.ustsatz);
         cboustsatz[z]->setText(QString());
         cboustsatz[z]->setTag(QString());
         if (p.ustsatz != 0)
@@ -1058,7 +1060,7 @@ void Belegformular::artikeldatenladen(int Index)
 {
     Belegposition &p = element(Index);
     DataControl *d = datArtikel[Index];
-    runQuery(d, ArtikelNachSchluessel, {tagKey(cboArtikel[Index])});
+    runQuery(d, ArticleByKey, {tagKey(cboArtikel[Index])});
     const auto feld = [d](const char *name) { return d->field(QString::fromUtf8(name)); };
     if (m_switches.tmColumn && wert(txtTM[Index]) == Currency())
         txtTM[Index]->setValue(Currency::fromSql(feld("TM")));
@@ -1161,7 +1163,7 @@ void Belegformular::ArtikelLaden()
 
 void Belegformular::readArticleRow(int z, const QString &list, qint64 artikel)
 {
-    if (artikel == 0 || !keyRow(datArtikel[z], cboArtikel[z], ArtikelNachSchluessel, list, {artikel}, artikel))
+    if (artikel == 0 || !keyRow(datArtikel[z], cboArtikel[z], ArticleByKey, list, {artikel}, artikel))
         runQuery(datArtikel[z], list, {artikel});
 }
 
@@ -1252,7 +1254,7 @@ void Belegformular::Neu()
     }
     m_positions.neu(gl.StdLNrEinheiten);
     if (!m_switches.inputRow)
-        m_positions.setAnzahl(0);
+        m_positions.setCount(0);
     m_positionRows->clearEdited();
     m_positionRows->setRowEdited(0, 1);
     m_lnummer = 0;
@@ -1270,7 +1272,7 @@ void Belegformular::Laden()
 {
     Neu();
     runEditorStep(QStringLiteral("laden"), [this] {
-        const std::optional<VoucherStore::Kopf> k = VoucherStore::load(
+        const std::optional<VoucherStore::LoadedHead> k = VoucherStore::load(
             PlantDb::databaseOrError(), schluessel(), aktion() == JournalLink::Stornieren, m_positions);
         if (!k) {
             recordMissing();
@@ -1293,7 +1295,7 @@ void Belegformular::Laden()
         TextAnzeigePreisliste(k->preisliste);
         BruttoNetto();
         if (m_switches.taxGroupHead) {
-            numberList(datsteuergruppe, Steuergruppen, AktivNichtNull, k->steuergruppe);
+            numberList(datsteuergruppe, Steuergruppen, ActiveNotZero, k->steuergruppe);
             textanzeigesteuergruppe(k->steuergruppe);
         }
         txtanmerkung->setText(k->info);
@@ -1415,19 +1417,19 @@ void Belegformular::Speichern()
     a.aktion = aktion();
     a.lnummer = m_lnummer;
     a.loadedNumber = m_geladeneNummer;
-    a.kopf.art = art() != 0 ? art() : m_switches.art;
-    a.kopf.nummer = nummer;
-    a.kopf.datum1 = txtdatum->value();
-    a.kopf.kommastellenmenge = MengenStellen;
-    a.kopf.kommastellenPreis = PreisStellen;
-    a.kopf.nettosumme = a.kopf.bruttosumme = wert(txtsummebetrag);
-    a.kopf.mengensumme = m_mengensumme;
-    a.kopf.mengensumme2 = m_switches.tmColumn ? TMSumme : Currency();
-    a.kopf.netto = datPreisliste->currentRow() >= 0 && !datPreisliste->eof()
+    a.head.art = art() != 0 ? art() : m_switches.art;
+    a.head.nummer = nummer;
+    a.head.datum1 = txtdatum->value();
+    a.head.kommastellenmenge = MengenStellen;
+    a.head.kommastellenPreis = PreisStellen;
+    a.head.nettosumme = a.head.bruttosumme = wert(txtsummebetrag);
+    a.head.mengensumme = m_mengensumme;
+    a.head.mengensumme2 = m_switches.tmColumn ? TMSumme : Currency();
+    a.head.netto = datPreisliste->currentRow() >= 0 && !datPreisliste->eof()
                        ? datPreisliste->field(QStringLiteral("netto")).toInt()
                        : 0;
-    a.kopf.preisliste = tagKey(cbopreisliste);
-    a.kopf.info = txtanmerkung->text().trimmed();
+    a.head.preisliste = tagKey(cbopreisliste);
+    a.head.info = txtanmerkung->text().trimmed();
     a.headExtra = extraHeadFields();
     if (m_switches.taxGroupHead)
         a.headExtra.append({QStringLiteral("steuergruppe"), tagKey(cbosteuergruppe)});

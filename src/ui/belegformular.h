@@ -4,11 +4,11 @@
 #include "positionrows.h"
 #include "recordeditor.h"
 
-#include "common/belegschalter.h"
-#include "common/voucherstore.h"
 #include "common/positionarray.h"
 #include "common/positionpricing.h"
-#include "common/vorgangskopf.h"
+#include "common/stockdocumenthead.h"
+#include "common/voucherstore.h"
+#include "common/voucherswitches.h"
 
 #include <QPointer>
 #include <QVector>

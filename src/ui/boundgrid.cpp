@@ -9,7 +9,7 @@
 namespace {
 
 // A value list column is edited with a list of its texts; the value behind the text is written.
-class WertlistenDelegate : public QStyledItemDelegate
+class ValueListDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -50,7 +50,7 @@ public:
 
 BoundGrid::BoundGrid(QWidget *parent) : QTableView(parent)
 {
-    setItemDelegate(new WertlistenDelegate(this));
+    setItemDelegate(new ValueListDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |

@@ -6,8 +6,8 @@
 
 namespace {
 // Widths in average characters: what the label asks for, and what it can shrink to.
-constexpr int WunschZeichen = 40;
-constexpr int MindestZeichen = 8;
+constexpr int PreferredChars = 40;
+constexpr int MinimumChars = 8;
 } // namespace
 
 ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
@@ -19,13 +19,13 @@ ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
 QSize ElidedLabel::sizeHint() const
 {
     const QSize voll = QLabel::sizeHint();
-    return {qMin(voll.width(), fontMetrics().averageCharWidth() * WunschZeichen), voll.height()};
+    return {qMin(voll.width(), fontMetrics().averageCharWidth() * PreferredChars), voll.height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
     const QSize voll = QLabel::minimumSizeHint();
-    return {qMin(voll.width(), fontMetrics().averageCharWidth() * MindestZeichen), voll.height()};
+    return {qMin(voll.width(), fontMetrics().averageCharWidth() * MinimumChars), voll.height()};
 }
 
 QRect ElidedLabel::textRect() const

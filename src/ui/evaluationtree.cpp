@@ -1,7 +1,7 @@
 #include "evaluationtree.h"
 
-#include "fenster.h"
 #include "windownames.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "evaluationwindow.h"
 
 #include "evaluationtree.h"
-#include "fenster.h"
+#include "windows.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

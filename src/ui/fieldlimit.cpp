@@ -14,17 +14,17 @@ namespace FieldLimit {
 namespace {
 
 // QLineEdit's own limit when none is set.
-constexpr int OhneGrenze = 32767;
+constexpr int NoLimit = 32767;
 
 // The limit of one field. An edit is found as the part that differs from the text before it;
 // only that part is cut, so a full field keeps its text when more is typed into its middle.
-class Grenze : public QValidator
+class LengthLimit : public QValidator
 {
 public:
-    Grenze(QLineEdit *field, int limit)
-        : QValidator(field), m_limit(limit), m_vorher(field->text()), m_eigen(field->validator())
+    LengthLimit(QLineEdit *field, int limit)
+        : QValidator(field), m_limit(limit), m_previous(field->text()), m_eigen(field->validator())
     {
-        connect(field, &QLineEdit::textChanged, this, [this](const QString &t) { m_vorher = t; });
+        connect(field, &QLineEdit::textChanged, this, [this](const QString &t) { m_previous = t; });
     }
 
     void setLimit(int limit) { m_limit = limit; }
@@ -35,12 +35,12 @@ public:
         const State s = m_eigen ? m_eigen->validate(input, pos) : Acceptable;
         if (s == Invalid || length(input) <= m_limit)
             return s;
-        const qsizetype n = std::min(input.size(), m_vorher.size());
+        const qsizetype n = std::min(input.size(), m_previous.size());
         qsizetype vorn = 0;
-        while (vorn < n && input[vorn] == m_vorher[vorn])
+        while (vorn < n && input[vorn] == m_previous[vorn])
             ++vorn;
         qsizetype hinten = 0;
-        while (hinten < n - vorn && input[input.size() - 1 - hinten] == m_vorher[m_vorher.size() - 1 - hinten])
+        while (hinten < n - vorn && input[input.size() - 1 - hinten] == m_previous[m_previous.size() - 1 - hinten])
             ++hinten;
         // Never between the halves of a pair that the edit touches.
         if (vorn > 0 && input[vorn - 1].isHighSurrogate())
@@ -69,7 +69,7 @@ public:
 
 private:
     int m_limit;
-    QString m_vorher;
+    QString m_previous;
     QPointer<const QValidator> m_eigen;
 };
 
@@ -102,18 +102,18 @@ QString cut(const QString &text, int limit)
 
 void set(QLineEdit *field, int limit)
 {
-    if (auto *grenze = dynamic_cast<Grenze *>(const_cast<QValidator *>(field->validator())))
+    if (auto *grenze = dynamic_cast<LengthLimit *>(const_cast<QValidator *>(field->validator())))
         grenze->setLimit(limit);
     else
-        field->setValidator(new Grenze(field, limit));
-    field->setMaxLength(OhneGrenze);
+        field->setValidator(new LengthLimit(field, limit));
+    field->setMaxLength(NoLimit);
     if (length(field->text()) > limit)
         field->setText(field->text());
 }
 
 int limit(const QLineEdit *field)
 {
-    if (auto *grenze = dynamic_cast<const Grenze *>(field->validator()))
+    if (auto *grenze = dynamic_cast<const LengthLimit *>(field->validator()))
         return grenze->limit();
     return field->maxLength();
 }
@@ -150,7 +150,7 @@ void set(QPlainTextEdit *field, int limit)
 void applyTo(QWidget *window)
 {
     for (QLineEdit *field : window->findChildren<QLineEdit *>())
-        if (field->maxLength() < OhneGrenze)
+        if (field->maxLength() < NoLimit)
             set(field, field->maxLength());
 }
 

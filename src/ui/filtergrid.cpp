@@ -42,24 +42,24 @@ protected:
             return QHeaderView::sectionSizeFromContents(logicalIndex);
         // Compared at each label: a new font reaches the header's viewport, which sizes the
         // header anew, before the header itself hears of it.
-        if (font() != m_font || style() != m_stil) {
-            m_masse.clear();
+        if (font() != m_font || style() != m_style) {
+            m_sizes.clear();
             m_font = font();
-            m_stil = style();
+            m_style = style();
         }
         const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-        if (const auto i = m_masse.constFind(text); i != m_masse.cend())
+        if (const auto i = m_sizes.constFind(text); i != m_sizes.cend())
             return *i;
         const QSize s = QHeaderView::sectionSizeFromContents(logicalIndex);
-        m_masse.insert(text, s);
+        m_sizes.insert(text, s);
         return s;
     }
 
 private:
     // The sizes measured with this font and style.
-    mutable QHash<QString, QSize> m_masse;
+    mutable QHash<QString, QSize> m_sizes;
     mutable QFont m_font;
-    mutable const QStyle *m_stil = nullptr;
+    mutable const QStyle *m_style = nullptr;
 };
 
 } // namespace
@@ -331,7 +331,7 @@ class FooterRow : public QWidget
 {
 public:
     FooterRow(FilterGrid *grid, QTableView *ansicht, const QVector<QString> &texte, QWidget *parent)
-        : QWidget(parent), m_grid(grid), m_ansicht(ansicht), m_texte(texte)
+        : QWidget(parent), m_grid(grid), m_view(ansicht), m_texte(texte)
     {
         setAutoFillBackground(true);
         setBackgroundRole(QPalette::Button);
@@ -344,7 +344,7 @@ protected:
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(0, 0, width(), 0);
         p.setPen(palette().color(QPalette::ButtonText));
-        QHeaderView *h = m_ansicht->horizontalHeader();
+        QHeaderView *h = m_view->horizontalHeader();
         FilterGridModel *m = m_grid->columnModel();
         const QFontMetrics fm = p.fontMetrics();
         const auto leer = [&](int i) { return i >= m_texte.size() || h->isSectionHidden(i) || m_texte[i].isEmpty(); };
@@ -393,7 +393,7 @@ protected:
 
 private:
     FilterGrid *m_grid;
-    QTableView *m_ansicht;
+    QTableView *m_view;
     const QVector<QString> &m_texte;
 };
 
@@ -405,7 +405,7 @@ namespace {
 // glyphs shapes its text again to draw it. Every other cell (text with line breaks of its own, an
 // icon, a check box, the current cell), and any style whose item painting this has not been
 // compared with, goes to the style unchanged.
-class ZellenDelegate : public QStyledItemDelegate
+class CellDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -416,7 +416,7 @@ public:
         initStyleOption(&opt, index);
         const QWidget *widget = opt.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
-        if (!einfach(opt, style)) {
+        if (!isPlain(opt, style)) {
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
             return;
         }
@@ -442,11 +442,11 @@ public:
         // The text drawn instead of the cell's own, all its lines laid out.
         const auto anstatt = [&](const QString &text) {
             einrichten(gekuerzt, text);
-            zeilenLegen(*gekuerzt, rect.width());
+            layOutLines(*gekuerzt, rect.width());
         };
         if (!opt.text.isEmpty()) {
             einrichten(layout, opt.text);
-            const QTextLine zeile = legen(*layout, rect.width());
+            const QTextLine zeile = layOutLine(*layout, rect.width());
             if (zeile.textLength() != opt.text.size()) {
                 if (!(opt.features & QStyleOptionViewItem::WrapText)) {
                     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
@@ -476,7 +476,7 @@ public:
     }
 
 private:
-    static bool einfach(const QStyleOptionViewItem &opt, const QStyle *style)
+    static bool isPlain(const QStyleOptionViewItem &opt, const QStyle *style)
     {
         constexpr auto andere = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
         if ((opt.features & andere) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
@@ -495,7 +495,7 @@ private:
     // Every line as wide as the text's room, one under the other. With a height, the layout
     // stops at the line after which the next would not fit, and `last` names that line when
     // text is left over (-1 otherwise): as the style lays wrapped text out.
-    static void zeilenLegen(QTextLayout &layout, int breite, int height = -1, int *last = nullptr)
+    static void layOutLines(QTextLayout &layout, int breite, int height = -1, int *last = nullptr)
     {
         if (last)
             *last = -1;
@@ -523,7 +523,7 @@ private:
     static QString visibleText(QTextLayout &layout, const QStyleOptionViewItem &opt, const QRect &rect, QPointF &ort)
     {
         int last = -1;
-        zeilenLegen(layout, rect.width(), opt.displayAlignment.testFlag(Qt::AlignVCenter) ? rect.height() : -1, &last);
+        layOutLines(layout, rect.width(), opt.displayAlignment.testFlag(Qt::AlignVCenter) ? rect.height() : -1, &last);
         const QRect lage = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
                                                layout.boundingRect().size().toSize(), rect);
         ort = QPointF(rect.x(), lage.top());
@@ -565,7 +565,7 @@ private:
     }
 
     // The first line, as wide as the text's room, at the layout's origin.
-    static QTextLine legen(QTextLayout &layout, int breite)
+    static QTextLine layOutLine(QTextLayout &layout, int breite)
     {
         layout.beginLayout();
         QTextLine zeile = layout.createLine();
@@ -603,7 +603,7 @@ FilterGrid::FilterGrid(QWidget *parent) : QTableView(parent), m_header(new Filte
 
 QAbstractItemDelegate *FilterGrid::cellDelegate(QObject *parent)
 {
-    return new ZellenDelegate(parent);
+    return new CellDelegate(parent);
 }
 
 FilterGrid::~FilterGrid() = default;

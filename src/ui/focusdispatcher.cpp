@@ -53,7 +53,7 @@ QWidget *FocusDispatcher::registeredFor(QWidget *w) const
 namespace {
 
 // A move the user chose; the others are made by the program or the window system.
-bool vomBenutzer(Qt::FocusReason grund)
+bool isByUser(Qt::FocusReason grund)
 {
     switch (grund) {
     case Qt::MouseFocusReason:
@@ -85,7 +85,7 @@ void FocusDispatcher::focusChange(QWidget *alt, QWidget *neu)
     const bool neuHier = neu && m_window->isAncestorOf(neu);
     // The window got the activation back and the focus lands elsewhere than on the control a
     // check kept: the user did not leave that control.
-    if (neuHier && m_rejected && !vomBenutzer(m_reason) && registeredFor(neu) != m_rejected &&
+    if (neuHier && m_rejected && !isByUser(m_reason) && registeredFor(neu) != m_rejected &&
         (!altHier || m_reason == Qt::ActiveWindowFocusReason)) {
         giveBack();
         return;

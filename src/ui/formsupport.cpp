@@ -3,7 +3,7 @@
 #include "waitcursor.h"
 #include <QLabel>
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "windowfactory.h"
 #include "windownames.h"
 
@@ -161,7 +161,7 @@ void showPagesHolding(QWidget *control, const QWidget *window)
 }
 
 namespace {
-void feldZurueck(QWidget *frm, QWidget *ctl, QTabWidget *tab, int tabIndex)
+void backToField(QWidget *frm, QWidget *ctl, QTabWidget *tab, int tabIndex)
 {
     if (tab)
         tab->setCurrentIndex(tabIndex);
@@ -178,7 +178,7 @@ int PflichtfeldPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *
     if (!ctl->text().trimmed().isEmpty())
         return 1;
     fehler = 1;
-    feldZurueck(frm, ctl, tab, tabIndex);
+    backToField(frm, ctl, tab, tabIndex);
     return 0;
 }
 
@@ -201,7 +201,7 @@ int ZahlBereichPruefen(QWidget *frm, QLineEdit *ctl, int kontrolle, QTabWidget *
     if (!falsch)
         return 1;
     fehler = 1;
-    feldZurueck(frm, ctl, tab, tabIndex);
+    backToField(frm, ctl, tab, tabIndex);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/aenderungstempeln.h"
+#include "common/stampvalues.h"
 
 #include <QColor>
 #include <QList>

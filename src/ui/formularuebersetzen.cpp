@@ -61,7 +61,7 @@ public:
         return languageText(m_formular, element, teil, eigenschaft, teilLeer);
     }
 
-    template <class F> void setze(const QString &element, const QString &eigenschaft, F apply) const
+    template <class F> void applyText(const QString &element, const QString &eigenschaft, F apply) const
     {
         if (const auto t = text(element, {}, eigenschaft))
             apply(*t);
@@ -69,7 +69,7 @@ public:
 
     void tooltip(QWidget *w, const QString &element) const
     {
-        setze(element, QStringLiteral("tooltiptext"), [w](const QString &t) { w->setToolTip(t); });
+        applyText(element, QStringLiteral("tooltiptext"), [w](const QString &t) { w->setToolTip(t); });
     }
 
     void gridColumns(QAbstractItemModel *model, const QString &element) const
@@ -95,8 +95,8 @@ public:
                 if (a->objectName().isEmpty() || a->isSeparator())
                     continue;
                 const QString e = elementName(a);
-                setze(e, QStringLiteral("caption"), [a](const QString &t) { a->setText(t); });
-                setze(e, QStringLiteral("tooltiptext"), [a](const QString &t) { a->setToolTip(t); });
+                applyText(e, QStringLiteral("caption"), [a](const QString &t) { a->setText(t); });
+                applyText(e, QStringLiteral("tooltiptext"), [a](const QString &t) { a->setToolTip(t); });
             }
         };
         if (auto *bar = qobject_cast<QMenuBar *>(w)) {
@@ -104,14 +104,15 @@ public:
                 QMenu *band = a->menu();
                 if (!band)
                     continue;
-                setze(elementName(band), QStringLiteral("caption"), [band](const QString &t) { band->setTitle(t); });
+                applyText(elementName(band), QStringLiteral("caption"),
+                          [band](const QString &t) { band->setTitle(t); });
                 werkzeuge(band->actions());
             }
         } else if (auto *tb = qobject_cast<QToolBar *>(w)) {
-            setze(elementName(tb), QStringLiteral("caption"), [tb](const QString &t) { tb->setWindowTitle(t); });
+            applyText(elementName(tb), QStringLiteral("caption"), [tb](const QString &t) { tb->setWindowTitle(t); });
             werkzeuge(tb->actions());
         } else if (auto *m = qobject_cast<QMenu *>(w)) {
-            setze(elementName(m), QStringLiteral("caption"), [m](const QString &t) { m->setTitle(t); });
+            applyText(elementName(m), QStringLiteral("caption"), [m](const QString &t) { m->setTitle(t); });
             werkzeuge(m->actions());
         } else {
             throw DbError::make(DbError::Kind::Other, 0,
@@ -128,7 +129,7 @@ public:
             return; // data controls have nothing to show
         static const QStringList labelled{"CMD", "LBL", "DAT", "CHK", "OPT", "FRA"};
         if (labelled.contains(prefix)) {
-            setze(element, QStringLiteral("caption"), [w](const QString &t) {
+            applyText(element, QStringLiteral("caption"), [w](const QString &t) {
                 if (auto *b = qobject_cast<QAbstractButton *>(w))
                     b->setText(t);
                 else if (auto *l = qobject_cast<QLabel *>(w))
@@ -140,7 +141,7 @@ public:
             });
             tooltip(w, element);
         } else if (prefix == QLatin1String("PAN")) {
-            setze(element, QStringLiteral("caption"), [w](const QString &t) {
+            applyText(element, QStringLiteral("caption"), [w](const QString &t) {
                 auto *l = qobject_cast<QLabel *>(w);
                 if (!l) {
                     w->setProperty("caption", t);
@@ -156,7 +157,7 @@ public:
             });
             tooltip(w, element);
         } else if (prefix == QLatin1String("TXT")) {
-            setze(element, QStringLiteral("text"), [w](const QString &t) {
+            applyText(element, QStringLiteral("text"), [w](const QString &t) {
                 if (auto *e = qobject_cast<QLineEdit *>(w))
                     e->setText(t);
                 else if (auto *te = qobject_cast<QTextEdit *>(w))
@@ -211,7 +212,7 @@ private:
 
 // The controls of a window in the order they were made; the parts of a look-up combo and
 // the pages of a tab control's stack are not controls of their own.
-void sammeln(QObject *parent, QList<QObject *> &out)
+void collectControls(QObject *parent, QList<QObject *> &out)
 {
     for (QObject *c : parent->children()) {
         if (c->objectName().isEmpty() && !c->isWidgetType()) {
@@ -219,7 +220,7 @@ void sammeln(QObject *parent, QList<QObject *> &out)
         }
         out << c;
         if (!qobject_cast<LookupCombo *>(c) && !qobject_cast<QMenuBar *>(c) && !qobject_cast<QToolBar *>(c))
-            sammeln(c, out);
+            collectControls(c, out);
     }
 }
 
@@ -238,7 +239,7 @@ void formularuebersetzen(QWidget *frm)
             ProtokollSchreiben(*t);
     }
     QList<QObject *> controls;
-    sammeln(frm, controls);
+    collectControls(frm, controls);
     for (QObject *o : controls)
         if (!o->objectName().trimmed().isEmpty())
             u.controlNamed(o);
@@ -276,7 +277,7 @@ namespace {
 
 // Beside the window that asks (the start's splash), so that what it shows stays in sight: to its
 // right, else below it, on the screen either way.
-void nebenDasFenster(QDialog &dlg, const QWidget *window)
+void placeBesideWindow(QDialog &dlg, const QWidget *window)
 {
     if (!window || !window->isVisible())
         return;
@@ -300,7 +301,7 @@ std::function<std::optional<int>(QWidget *)> &chooseLanguageHook()
 {
     static std::function<std::optional<int>(QWidget *)> hook = [](QWidget *parent) -> std::optional<int> {
         spracheneu dlg(parent);
-        nebenDasFenster(dlg, parent);
+        placeBesideWindow(dlg, parent);
         if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
         return dlg.chosenIndex();

@@ -18,7 +18,7 @@ namespace {
 // focused control's. The window's own focus control is asked, not the application's: a key can
 // reach a window that is not the active one (sent by another program), and it goes to that
 // window's focus control.
-QWidget *fokusziel(QObject *watched)
+QWidget *focusTarget(QObject *watched)
 {
     if (!watched->isWidgetType())
         return nullptr;
@@ -27,7 +27,7 @@ QWidget *fokusziel(QObject *watched)
 }
 
 // The window of the main window's work area the control belongs to.
-QWidget *kindfenster(QWidget *w)
+QWidget *childWindow(QWidget *w)
 {
     for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
         if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()); sub && sub->widget() == p)
@@ -37,7 +37,7 @@ QWidget *kindfenster(QWidget *w)
 
 // The letter of Alt and a character key (Shift aside); a null QChar for anything else. AltGr
 // comes as Ctrl and Alt on some systems and types its character.
-QChar altBuchstabe(const QKeyEvent *k)
+QChar altLetter(const QKeyEvent *k)
 {
     const Qt::KeyboardModifiers m = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     if (m != Qt::AltModifier || k->text().isEmpty() || !k->text().at(0).isPrint())
@@ -45,7 +45,7 @@ QChar altBuchstabe(const QKeyEvent *k)
     return k->text().at(0).toLower();
 }
 
-const QMenuBar *menueleiste(const QWidget *w)
+const QMenuBar *menuBarOf(const QWidget *w)
 {
     const auto *haupt = qobject_cast<const QMainWindow *>(w->window());
     const auto *bar = haupt ? qobject_cast<const QMenuBar *>(haupt->menuWidget()) : nullptr;
@@ -54,18 +54,18 @@ const QMenuBar *menueleiste(const QWidget *w)
 
 // A control took the letter of the Alt held down: its release is not the lone Alt that sends
 // the focus to the menu bar.
-bool altGenutzt = false;
+bool altUsed = false;
 
 // The Alt chords: the shortcut check decides who takes the letter, the key press presses the
 // window's control or drops the key.
 bool altTaste(QWidget *w, QEvent *event)
 {
     const auto *k = static_cast<QKeyEvent *>(event);
-    const QChar l = altBuchstabe(k);
+    const QChar l = altLetter(k);
     if (l.isNull() || QApplication::activePopupWidget())
         return false;
-    QWidget *kind = kindfenster(w);
-    const bool menuTitle = AccessKeys::titleLetters(menueleiste(w)).contains(l);
+    QWidget *kind = childWindow(w);
+    const bool menuTitle = AccessKeys::titleLetters(menuBarOf(w)).contains(l);
     if (event->type() == QEvent::ShortcutOverride) {
         if (menuTitle) {
             // A caption set after the window was made can carry a title's letter: it gives it
@@ -84,22 +84,23 @@ bool altTaste(QWidget *w, QEvent *event)
     }
     // No shortcut took the key: a control of the window, or nothing; never the text of a field.
     if (!menuTitle && kind && AccessKeys::press(kind, l))
-        altGenutzt = true;
+        altUsed = true;
     return true;
 }
 
 // The tab control whose pages the keys switch: the one holding the focus, or else the window's
 // first shown one.
-QTabWidget *reiter(QWidget *w)
+QTabWidget *tabWidgetOf(QWidget *w)
 {
     for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (auto *t = qobject_cast<QTabWidget *>(p); t && t->tabBar()->isVisible())
             return t;
-    QWidget *frame = kindfenster(w);
+    QWidget *frame = childWindow(w);
     if (!frame)
         frame = w->window();
     for (QTabWidget *t : frame->findChildren<QTabWidget *>())
-        if (t->isVisible() && t->tabBar()->isVisible() && t->window() == w->window() && kindfenster(t) == kindfenster(w))
+        if (t->isVisible() && t->tabBar()->isVisible() && t->window() == w->window() &&
+            childWindow(t) == childWindow(w))
             return t;
     return nullptr;
 }
@@ -119,7 +120,7 @@ bool KeyboardConventions::pageKey(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    QWidget *w = fokusziel(watched);
+    QWidget *w = focusTarget(watched);
     if (!w || QApplication::activePopupWidget())
         return false;
     const auto *k = static_cast<QKeyEvent *>(event);
@@ -132,7 +133,7 @@ bool KeyboardConventions::pageKey(QObject *watched, QEvent *event)
         step = -1;
     if (step == 0)
         return false;
-    QTabWidget *tabs = reiter(w);
+    QTabWidget *tabs = tabWidgetOf(w);
     if (!tabs || tabs->count() < 2)
         return false;
     const int alt = tabs->currentIndex();
@@ -180,14 +181,14 @@ bool KeyboardConventions::eventFilter(QObject *watched, QEvent *event)
     }
     const QEvent::Type typ = event->type();
     if ((typ == QEvent::KeyPress || typ == QEvent::KeyRelease) && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt) {
-        const bool genutzt = altGenutzt;
-        altGenutzt = false;
+        const bool genutzt = altUsed;
+        altUsed = false;
         if (typ == QEvent::KeyRelease && genutzt)
             return true;
     }
     if (typ != QEvent::KeyPress && typ != QEvent::ShortcutOverride)
         return false;
-    QWidget *w = fokusziel(watched);
+    QWidget *w = focusTarget(watched);
     if (!w)
         return false;
     // From the first key on, the focus is shown wherever it goes in this window.

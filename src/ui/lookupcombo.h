@@ -52,7 +52,6 @@ public:
     QString tag() const { return m_tag; }
     // The user last left the field by Shift+Tab, going back.
     bool leftBackwards() const { return m_leftBy == Qt::BacktabFocusReason; }
-    bool leftByTab() const { return m_leftBy == Qt::TabFocusReason; }
     void setTag(const QString &tag) { m_tag = tag; }
 
     void dropDown();

@@ -1,18 +1,18 @@
 #include "lookupfamily.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 
 #include "common/datacontrol.h"
+#include "common/numbers.h"
 #include "common/sqlidentifier.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "formsupport.h"
 #include "lookupcombo.h"
 
 #include "platform/collationkey.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 
 #include <QHash>
@@ -39,18 +39,18 @@ bool an(LookupFamily::Switches s)
     }
 }
 
-qint64 tagNummer(const LookupCombo &cbo)
+qint64 comboKey(const LookupCombo &cbo)
 {
     return qint64(Val(cbo.tag()));
 }
 
-QString rechts(const QVariant &nummer, int stellen)
+QString rightAligned(const QVariant &nummer, int stellen)
 {
     return (QString(stellen, u' ') + nummer.toString().trimmed()).right(stellen);
 }
 
 // The window's edit flags, for a family armed by them.
-EditState &fensterFlags(const LookupBinding &b)
+EditState &windowEditState(const LookupBinding &b)
 {
     if (!b.editState)
         throw FormError("Nachschlagefeld ohne die Bearbeitungsmerker des Fensters");
@@ -58,7 +58,7 @@ EditState &fensterFlags(const LookupBinding &b)
 }
 
 // The window's name, the form of a message that is not the catalogues' one.
-QString fensterName(const LookupBinding &b)
+QString messageWindowName(const LookupBinding &b)
 {
     if (!b.window)
         throw FormError("Nachschlagefeld ohne sein Fenster");
@@ -95,8 +95,8 @@ void LookupFamily::NewList(const LookupBinding &b) const
 namespace {
 // The list of `bedingung`, of which `d` holds the row of `key` alone, read whole when the combo
 // first needs it.
-void restSpaeter(const LookupFamily &f, DataControl &d, LookupCombo &cbo, qint64 key, const QString &bedingung,
-                 const QVariantList &binds)
+void loadRestLater(const LookupFamily &f, DataControl &d, LookupCombo &cbo, qint64 key, const QString &bedingung,
+                   const QVariantList &binds)
 {
     cbo.setPendingList(key, [f, dat = QPointer<DataControl>(&d), bedingung, binds] {
         if (dat)
@@ -125,7 +125,7 @@ void LookupFamily::NewList(const LookupBinding &b, std::optional<qint64> standar
         return;
     }
     const qint64 zeile = standard ? *standard : d.value(0, QStringLiteral("lnummer")).toLongLong();
-    restSpaeter(*this, d, *b.combo, zeile, neuBedingung, {});
+    loadRestLater(*this, d, *b.combo, zeile, neuBedingung, {});
 }
 
 void LookupFamily::LoadList(const LookupBinding &b, qint64 lnummer) const
@@ -147,7 +147,7 @@ void LookupFamily::loadRecordList(DataControl &d, LookupCombo &cbo, qint64 lnumm
     for (qsizetype i = ladenBedingung.count(u'?'); i > 0; --i)
         binds << lnummer;
     fillList(d, QStringLiteral("(%1) and lnummer = ?").arg(ladenBedingung), binds << lnummer);
-    restSpaeter(*this, d, cbo, lnummer, ladenBedingung, {lnummer});
+    loadRestLater(*this, d, cbo, lnummer, ladenBedingung, {lnummer});
 }
 
 void LookupFamily::OpenList(const LookupBinding &b) const
@@ -155,11 +155,11 @@ void LookupFamily::OpenList(const LookupBinding &b) const
     if (armed == Armed::Global)
         g().KontrolleGlobal = 1;
     else
-        BearbeitungBeginnen(fensterFlags(b));
+        BearbeitungBeginnen(windowEditState(b));
     if (openOnlyWithTag && b.combo->tag().trimmed().isEmpty())
         return;
     fillList(*b.data, oeffnenBedingung,
-             oeffnenBedingung.contains(u'?') ? QVariantList{tagNummer(*b.combo)} : QVariantList{});
+             oeffnenBedingung.contains(u'?') ? QVariantList{comboKey(*b.combo)} : QVariantList{});
 }
 
 namespace {
@@ -167,8 +167,8 @@ namespace {
 // so that the list of names keeps the order its index gives where no short name was typed. A short
 // name the pattern takes is equal to the text in the column's collation, so the column's index
 // finds it without reading the table.
-bool kuerzelVorhanden(const QString &tabelle, const QString &bedingung, const QString &spalte, const QString &text,
-                      const QString &muster)
+bool shortNameExists(const QString &tabelle, const QString &bedingung, const QString &spalte, const QString &text,
+                     const QString &muster)
 {
     QSqlQuery q(PlantDb::databaseOrError());
     if (const DbError e = Db::query(q,
@@ -194,7 +194,7 @@ void LookupFamily::Search(const LookupBinding &b) const
     const QString pattern = jetMuster ? Db::jetLikePattern(text + u'*') : Db::likePrefixPattern(text);
     const QString whole = Db::likePrefixPattern(text).chopped(1);
     if (cbo->listField().compare(nameColumnName, Qt::CaseInsensitive) == 0 && codeInName &&
-        kuerzelVorhanden(tabelle, suchenBedingung, numberColumnName, text, whole)) {
+        shortNameExists(tabelle, suchenBedingung, numberColumnName, text, whole)) {
         // A text typed as a row's whole short name finds that row as well, on top, as the check
         // on leaving takes it by that name too.
         fillList(*b.data,
@@ -215,7 +215,7 @@ void LookupFamily::Search(const LookupBinding &b) const
 void LookupFamily::Take(const LookupBinding &b) const
 {
     b.combo->setTag(b.combo->boundText());
-    Anzeigen(tagNummer(*b.combo), b);
+    Anzeigen(comboKey(*b.combo), b);
 }
 
 QString LookupFamily::displayText(const DataControl &d, int row) const
@@ -223,14 +223,14 @@ QString LookupFamily::displayText(const DataControl &d, int row) const
     const QString name = d.value(row, nameColumnName).toString().trimmed();
     switch (anzeige) {
     case Anzeige::N3:
-        return rechts(d.value(row, numberColumnName), 3) + u' ' + name;
+        return rightAligned(d.value(row, numberColumnName), 3) + u' ' + name;
     case Anzeige::N4:
-        return rechts(d.value(row, numberColumnName), 4) + u' ' + name;
+        return rightAligned(d.value(row, numberColumnName), 4) + u' ' + name;
     case Anzeige::KN:
         return d.value(row, numberColumnName).toString().trimmed() + u' ' + name;
     case Anzeige::N3Percent:
     case Anzeige::N3PercentDecimal:
-        return rechts(d.value(row, numberColumnName), 3) + u' ' +
+        return rightAligned(d.value(row, numberColumnName), 3) + u' ' +
                Format::muster(Currency::fromSql(d.value(row, QStringLiteral("Prozent"))),
                               anzeige == Anzeige::N3Percent ? QStringLiteral("#0") : QStringLiteral("##0.00")) +
                u'%';
@@ -263,7 +263,7 @@ int LookupFamily::Anzeigen(qint64 lnummer, const LookupBinding &b) const
 namespace {
 // The first primary weight of a text in the collation's order: texts whose first weights differ
 // are ordered by them, whatever follows.
-char32_t erstesGewicht(const QString &s)
+char32_t primaryWeight(const QString &s)
 {
     const QByteArray u = s.toUtf8();
     const QByteArray k = Db::collationKey(u.constData(), int(u.size()));
@@ -274,40 +274,40 @@ char32_t erstesGewicht(const QString &s)
 }
 
 // What trimming removes, as ranges of the collation's order: every text that begins with a
-// blank lies in one of `vorn` (pairs of bounds, the lower one included), and a text followed by
-// blanks lies between itself and itself followed by `hinter`.
-struct Leerzeichen
+// blank lies in one of `leading` (pairs of bounds, the lower one included), and a text followed by
+// blanks lies between itself and itself followed by `trailing`.
+struct BlankRanges
 {
-    QStringList vorn;
-    QString hinter;
+    QStringList leading;
+    QString trailing;
 };
 
-const std::optional<Leerzeichen> &leerzeichen()
+const std::optional<BlankRanges> &blankRanges()
 {
-    static const std::optional<Leerzeichen> l = []() -> std::optional<Leerzeichen> {
-        Leerzeichen r;
+    static const std::optional<BlankRanges> l = []() -> std::optional<BlankRanges> {
+        BlankRanges r;
         char32_t hoechstes = 0;
         for (char32_t c = 0; c <= 0xFFFF; ++c) {
             if (!QChar::isSpace(c))
                 continue;
             const QString w{QChar(char16_t(c))};
-            const char32_t p = erstesGewicht(w);
+            const char32_t p = primaryWeight(w);
             hoechstes = std::max(hoechstes, p);
             // A text longer than the blank and beginning with it sorts after the blank alone,
             // and before any text of a greater first weight.
             QString oben;
             for (char32_t n = c + 1; n <= 0xFFFF && oben.isEmpty(); ++n)
-                if (!QChar::isSurrogate(n) && erstesGewicht(QString(QChar(char16_t(n)))) > p)
+                if (!QChar::isSurrogate(n) && primaryWeight(QString(QChar(char16_t(n)))) > p)
                     oben = QString(QChar(char16_t(n)));
             if (oben.isEmpty())
                 return std::nullopt;
-            if (!r.vorn.isEmpty() && r.vorn.last() == w)
-                r.vorn.last() = oben;
+            if (!r.leading.isEmpty() && r.leading.last() == w)
+                r.leading.last() = oben;
             else
-                r.vorn << w << oben;
+                r.leading << w << oben;
         }
-        r.hinter = QString(QChar(char16_t(0xFFFD)));
-        if (erstesGewicht(r.hinter) <= hoechstes)
+        r.trailing = QString(QChar(char16_t(0xFFFD)));
+        if (primaryWeight(r.trailing) <= hoechstes)
             return std::nullopt;
         return r;
     }();
@@ -315,7 +315,7 @@ const std::optional<Leerzeichen> &leerzeichen()
 }
 
 // Whether a list's statement reads its rows from `tabelle` alone, its columns by their names.
-bool ausTabelle(const QString &sql, const QString &tabelle)
+bool readsTableAlone(const QString &sql, const QString &tabelle)
 {
     if (tabelle.isEmpty())
         return false;
@@ -333,12 +333,12 @@ bool ausTabelle(const QString &sql, const QString &tabelle)
 // that hold it, and those that are stored as no text at all. In the collation's order these are
 // a few ranges, which an index on the field serves: the text followed by nothing or by blanks,
 // the texts that begin with a blank, the numbers (before all texts) and the blobs (after them).
-DataControl::Candidates textKandidaten(const QSqlDatabase &db, const QString &quelle, const QString &tabelle,
+DataControl::Candidates textCandidates(const QSqlDatabase &db, const QString &quelle, const QString &tabelle,
                                        const QString &feld, const QString &text)
 {
     if (text.isEmpty())
         return {QStringLiteral("1"), {}, {}, {}};
-    const std::optional<Leerzeichen> &l = leerzeichen();
+    const std::optional<BlankRanges> &l = blankRanges();
     if (!l)
         return {QStringLiteral("instr(CAST(%1 AS TEXT), ?) > 0 OR typeof(%1) NOT IN ('text', 'null')").arg(quoted(feld)),
                 {text},
@@ -362,7 +362,7 @@ DataControl::Candidates textKandidaten(const QSqlDatabase &db, const QString &qu
         const QString wert = QStringLiteral("%1 COLLATE \"%2\"").arg(quoted(feld), QLatin1String(Db::Collation));
         const QString bereich = QStringLiteral("(%1 >= ? AND %1 < ?)").arg(wert);
         QStringList sonder{QStringLiteral("%1 < ''").arg(wert), QStringLiteral("%1 >= x''").arg(wert)};
-        for (qsizetype i = 0; i + 1 < l->vorn.size(); i += 2)
+        for (qsizetype i = 0; i + 1 < l->leading.size(); i += 2)
             sonder << bereich;
         const QString bedingung = bereich + QStringLiteral(" OR ") + sonder.join(QStringLiteral(" OR "));
         const QString aus = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quoted(tabelle));
@@ -371,9 +371,9 @@ DataControl::Candidates textKandidaten(const QSqlDatabase &db, const QString &qu
                            QStringLiteral("lnummer IN (SELECT lnummer FROM %1 WHERE %2)").arg(quoted(tabelle), bedingung),
                            {}});
     }
-    static const QVariantList vorn(l->vorn.cbegin(), l->vorn.cend());
-    const QVariantList nurText{text, text + l->hinter};
-    const QVariantList werte = nurText + vorn;
+    static const QVariantList leading(l->leading.cbegin(), l->leading.cend());
+    const QVariantList nurText{text, text + l->trailing};
+    const QVariantList werte = nurText + leading;
     DataControl::Candidates k{g->condition, werte, {}, {}};
     // A list's own condition leads the search of its rows, one by one; mostly no row of the whole
     // table is a candidate, which its index on the field shows at once.
@@ -382,7 +382,7 @@ DataControl::Candidates textKandidaten(const QSqlDatabase &db, const QString &qu
     if (quelle != letzteQuelle || tabelle != quelleTabelle) {
         letzteQuelle = quelle;
         quelleTabelle = tabelle;
-        ausIhr = ausTabelle(quelle, tabelle);
+        ausIhr = readsTableAlone(quelle, tabelle);
     }
     if (!ausIhr)
         return k;
@@ -391,7 +391,7 @@ DataControl::Candidates textKandidaten(const QSqlDatabase &db, const QString &qu
     // only when rows changed, and without them the text's own range is all there is to ask.
     if (const Db::ChangeStamp jetzt = Db::changeStamp(db); jetzt != g->stand) {
         bool ja = false;
-        if (const DbError e = Db::rowExistsKept(db, g->sonder, vorn, &ja))
+        if (const DbError e = Db::rowExistsKept(db, g->sonder, leading, &ja))
             throw e;
         g->stand = jetzt;
         g->sonderzeilen = ja;
@@ -404,7 +404,7 @@ DataControl::Candidates textKandidaten(const QSqlDatabase &db, const QString &qu
 
 // Whether a value, as text without the blanks around it, is `t`. A text is compared where it
 // stands: a check goes through every row read of a list.
-bool getrimmtGleich(const QVariant &v, const QString &t)
+bool equalsTrimmed(const QVariant &v, const QString &t)
 {
     if (v.typeId() == QMetaType::QString)
         return QStringView(*static_cast<const QString *>(v.constData())).trimmed() == t;
@@ -413,7 +413,7 @@ bool getrimmtGleich(const QVariant &v, const QString &t)
 
 // The searches of a text in their order: the rows whose name is the text, then those whose
 // second key (a short name or a number) it names.
-struct TextSuche
+struct TextSearch
 {
     QString name;
     QString kuerzel;
@@ -421,9 +421,9 @@ struct TextSuche
     std::optional<double> nummer;
 };
 
-TextSuche textSuche(const LookupFamily &f, const QString &raw)
+TextSearch textSearch(const LookupFamily &f, const QString &raw)
 {
-    TextSuche s;
+    TextSearch s;
     s.name = raw.trimmed();
     const QString zweit = f.rawTextMode ? raw : s.name;
     s.kuerzel = zweit.contains(u' ') ? zweit.section(u' ', 0, 0).trimmed() : zweit.trimmed();
@@ -440,25 +440,25 @@ TextSuche textSuche(const LookupFamily &f, const QString &raw)
 
 // The rows a number search may find (the numbers and every value that is no number), and
 // whether a value is the number.
-QString nummerKandidaten(const QString &feld)
+QString numberCandidates(const QString &feld)
 {
     return QStringLiteral("%1 = ? OR typeof(%1) NOT IN ('integer', 'real', 'null')").arg(quoted(feld));
 }
 
-bool gleicheNummer(const QVariant &nummer, double wert)
+bool isSameNumber(const QVariant &nummer, double wert)
 {
     return !nummer.isNull() && nummer.toDouble() == wert;
 }
 
 // Beyond this many candidates a search reads the list.
-constexpr int WenigeKandidaten = 16;
+constexpr int FewCandidates = 16;
 
 // The keys of the rows of the list of `sql` (with `binds`) among the candidates `c` whose value
 // of `feld` passes `passt`, asked of the table through its indexes; nullopt when there are too
 // many candidates to ask one by one.
-std::optional<QList<qint64>> passendeSchluessel(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
-                                                const QString &feld, const DataControl::Candidates &c,
-                                                const std::function<bool(const QVariant &)> &passt)
+std::optional<QList<qint64>> matchingKeys(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+                                          const QString &feld, const DataControl::Candidates &c,
+                                          const std::function<bool(const QVariant &)> &passt)
 {
     if (!c.precheck.isEmpty()) {
         bool ja = false;
@@ -473,7 +473,7 @@ std::optional<QList<qint64>> passendeSchluessel(const QSqlDatabase &db, const QS
     if (const DbError e = Db::queryKept(db,
                                         QStringLiteral("SELECT lnummer, %1 FROM (%2) WHERE %3 LIMIT %4")
                                             .arg(quoted(feld), order < 0 ? sql : sql.left(order), c.condition)
-                                            .arg(WenigeKandidaten + 1),
+                                            .arg(FewCandidates + 1),
                                         binds + c.binds, [&](QSqlQuery &q) {
                                             while (q.next()) {
                                                 ++kandidaten;
@@ -482,7 +482,7 @@ std::optional<QList<qint64>> passendeSchluessel(const QSqlDatabase &db, const QS
                                             }
                                         }))
         throw e;
-    if (kandidaten > WenigeKandidaten)
+    if (kandidaten > FewCandidates)
         return std::nullopt;
     return schluessel;
 }
@@ -490,11 +490,11 @@ std::optional<QList<qint64>> passendeSchluessel(const QSqlDatabase &db, const QS
 
 int LookupFamily::resolveText(const DataControl &d, const QString &raw) const
 {
-    const TextSuche s = textSuche(*this, raw);
+    const TextSearch s = textSearch(*this, raw);
     const auto gleicherText = [&](const QString &feld, const QString &t) {
         const int spalte = d.fieldIndex(feld);
-        return d.firstRow([&] { return textKandidaten(d.database(), d.recordSource(), tabelle, feld, t); },
-                          [&](int r) { return getrimmtGleich(spalte >= 0 ? d.value(r, spalte) : d.value(r, feld), t); });
+        return d.firstRow([&] { return textCandidates(d.database(), d.recordSource(), tabelle, feld, t); },
+                          [&](int r) { return equalsTrimmed(spalte >= 0 ? d.value(r, spalte) : d.value(r, feld), t); });
     };
     if (const int r = gleicherText(nameColumnName, s.name); r >= 0)
         return r;
@@ -502,19 +502,19 @@ int LookupFamily::resolveText(const DataControl &d, const QString &raw) const
         return gleicherText(numberColumnName, s.kuerzel);
     if (!s.nummer)
         return -1;
-    return d.firstRow(nummerKandidaten(numberColumnName), {*s.nummer},
-                      [&](int r) { return gleicheNummer(d.value(r, numberColumnName), *s.nummer); });
+    return d.firstRow(numberCandidates(numberColumnName), {*s.nummer},
+                      [&](int r) { return isSameNumber(d.value(r, numberColumnName), *s.nummer); });
 }
 
 std::optional<qint64> LookupFamily::soleMatch(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
                                               const QString &raw) const
 {
-    const TextSuche s = textSuche(*this, raw);
+    const TextSearch s = textSearch(*this, raw);
     try {
         const Db::ReadScope read(db);
         const auto text = [&](const QString &feld, const QString &t) {
-            return passendeSchluessel(db, sql, binds, feld, textKandidaten(db, sql, tabelle, feld, t),
-                                      [&](const QVariant &v) { return getrimmtGleich(v, t); });
+            return matchingKeys(db, sql, binds, feld, textCandidates(db, sql, tabelle, feld, t),
+                                [&](const QVariant &v) { return equalsTrimmed(v, t); });
         };
         std::optional<QList<qint64>> k = text(nameColumnName, s.name);
         // No row of that name: the second key decides.
@@ -522,9 +522,9 @@ std::optional<qint64> LookupFamily::soleMatch(const QSqlDatabase &db, const QStr
             if (secondKey == SecondKey::Kuerzel)
                 k = text(numberColumnName, s.kuerzel);
             else if (s.nummer)
-                k = passendeSchluessel(db, sql, binds, numberColumnName,
-                                       {nummerKandidaten(numberColumnName), {*s.nummer}, {}, {}},
-                                       [&](const QVariant &v) { return gleicheNummer(v, *s.nummer); });
+                k = matchingKeys(db, sql, binds, numberColumnName,
+                                 {numberCandidates(numberColumnName), {*s.nummer}, {}, {}},
+                                 [&](const QVariant &v) { return isSameNumber(v, *s.nummer); });
         }
         // Which of several rows comes first only the list's order shows.
         return k && k->size() == 1 ? std::optional<qint64>(k->first()) : std::nullopt;
@@ -552,8 +552,8 @@ std::optional<qint64> LookupFamily::checkedKey(const LookupCombo &cbo, const QSq
 int LookupFamily::Pruefen(const LookupBinding &b) const
 {
     const bool global = armed == Armed::Global;
-    int &kontrolle = global ? g().KontrolleGlobal : fensterFlags(b).Kontrolle;
-    int &fehler = global ? g().FehlerGlobal : fensterFlags(b).Fehler;
+    int &kontrolle = global ? g().KontrolleGlobal : windowEditState(b).Kontrolle;
+    int &fehler = global ? g().FehlerGlobal : windowEditState(b).Fehler;
     if (kontrolle != 1) {
         if (armed != Armed::WindowUnchanged)
             kontrolle = 1;
@@ -580,12 +580,12 @@ int LookupFamily::Pruefen(const LookupBinding &b) const
     }
     fehler = 1;
     if (b.tab)
-        b.tab->setCurrentIndex(b.seite);
+        b.tab->setCurrentIndex(b.page);
     if (armed == Armed::Global || armed == Armed::ClearWindow)
         kontrolle = 0;
     QStringList rows = messageFixed;
     if (rows.isEmpty()) {
-        const QString form = messageMaster ? QStringLiteral("stamm") : fensterName(b);
+        const QString form = messageMaster ? QStringLiteral("stamm") : messageWindowName(b);
         rows = QStringList{textlesen(form, messageElement, {}, QStringLiteral("fehler1")),
                            textlesen(form, messageElement, {}, QStringLiteral("fehler2"))};
     }
@@ -858,7 +858,7 @@ const LookupFamily &Steuersatz()
 namespace Artikelfenster {
 
 namespace {
-F katalog(const QString &tabelle, const QString &element)
+F catalogueFamily(const QString &tabelle, const QString &element)
 {
     F f = numberFamily(tabelle, element);
     f.gridColumns = {QStringLiteral("lnummer"), f.numberColumnName, f.nameColumnName, QStringLiteral("aktiv")};
@@ -871,31 +871,31 @@ F katalog(const QString &tabelle, const QString &element)
 
 const LookupFamily &Artikelgruppe()
 {
-    static const F f = katalog(QStringLiteral("Artikelgruppen"), QStringLiteral("cboartikelgruppe"));
+    static const F f = catalogueFamily(QStringLiteral("Artikelgruppen"), QStringLiteral("cboartikelgruppe"));
     return f;
 }
 
 const LookupFamily &Einheit()
 {
-    static const F f = katalog(QStringLiteral("Einheiten"), QStringLiteral("cboeinheit"));
+    static const F f = catalogueFamily(QStringLiteral("Einheiten"), QStringLiteral("cboeinheit"));
     return f;
 }
 
 const LookupFamily &Gebinde()
 {
-    static const F f = katalog(QStringLiteral("Gebinde"), QStringLiteral("cbogebinde"));
+    static const F f = catalogueFamily(QStringLiteral("Gebinde"), QStringLiteral("cbogebinde"));
     return f;
 }
 
 const LookupFamily &Lagerstelle()
 {
-    static const F f = katalog(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
+    static const F f = catalogueFamily(QStringLiteral("Lagerstellen"), QStringLiteral("cbolagerstelle"));
     return f;
 }
 
 const LookupFamily &Standort()
 {
-    static const F f = katalog(QStringLiteral("Standorte"), QStringLiteral("cbostandort"));
+    static const F f = catalogueFamily(QStringLiteral("Standorte"), QStringLiteral("cbostandort"));
     return f;
 }
 
@@ -972,7 +972,7 @@ const LookupFamily &KundenMitarbeiter()
 
 } // namespace Families
 
-namespace Auswahl {
+namespace GeneralLookup {
 
 QString tabelle(int tabellenNr, const QString &name)
 {
@@ -998,7 +998,7 @@ LookupFamily lookupFamily(const QString &t)
 void AuswahlListeOeffnen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &name)
 {
     lookupFamily(tabelle(tabellenNr, name))
-        .fillList(dat, QStringLiteral("aktiv <> 0 or lnummer = ?"), {tagNummer(cbo)}, QStringLiteral("nummer"));
+        .fillList(dat, QStringLiteral("aktiv <> 0 or lnummer = ?"), {comboKey(cbo)}, QStringLiteral("nummer"));
 }
 
 void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &name)
@@ -1016,7 +1016,7 @@ void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QSt
 void AuswahlUebernehmen(DataControl &dat, LookupCombo &cbo)
 {
     cbo.setTag(cbo.boundText());
-    AuswahlAnzeigen(tagNummer(cbo), dat, cbo, 0);
+    AuswahlAnzeigen(comboKey(cbo), dat, cbo, 0);
 }
 
 int AuswahlAnzeigen(qint64 schluessel, DataControl &dat, LookupCombo &cbo, int modus)
@@ -1054,4 +1054,4 @@ int AuswahlPruefen(QWidget *frm, DataControl &dat, int kontrolle, LookupCombo &c
     return 0;
 }
 
-} // namespace Auswahl
+} // namespace GeneralLookup

@@ -16,7 +16,7 @@ struct EditState;
 // The controls one look-up field acts on, bound once by the window that owns them: the combo and
 // its data control (one row of a control array when `index` is 0 or more), the window (the form
 // of the field's messages), the window's edit flags (needed by the families armed by them) and
-// the tab control whose page `seite` (the first unless set) shows when the check on leaving fails
+// the tab control whose page `page` (the first unless set) shows when the check on leaving fails
 // (no tab control: no page moves).
 struct LookupBinding
 {
@@ -26,7 +26,7 @@ struct LookupBinding
     EditState *editState = nullptr;
     QTabWidget *tab = nullptr;
     int index = -1;
-    int seite = 0;
+    int page = 0;
     // A window flag that lets the next refusal pass silently, once: while it is 1 a failed check
     // clears it and `FehlerGlobal`, shows no message and keeps the focus move.
     int *stillOnce = nullptr;
@@ -195,11 +195,11 @@ const LookupFamily &KundenMitarbeiter();
 
 // The general look-up over one of a few tables, by table number (7 and 8 `Schläge`) or by name
 // (9, from a fixed list). Display mode 0 number and name, 5 article, 6 address.
-namespace Auswahl {
+namespace GeneralLookup {
 QString tabelle(int tabellenNr, const QString &name);
 void AuswahlListeOeffnen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &tabelle = {});
 void AuswahlSuchen(DataControl &dat, int tabellenNr, LookupCombo &cbo, const QString &tabelle = {});
 void AuswahlUebernehmen(DataControl &dat, LookupCombo &cbo);
 int AuswahlAnzeigen(qint64 schluessel, DataControl &dat, LookupCombo &cbo, int modus);
 int AuswahlPruefen(QWidget *frm, DataControl &dat, int kontrolle, LookupCombo &cbo);
-} // namespace Auswahl
+} // namespace GeneralLookup

@@ -1,6 +1,6 @@
 #include "numberfield.h"
 
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <algorithm>
 

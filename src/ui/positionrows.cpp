@@ -215,7 +215,7 @@ void PositionRows::deleteRow()
         return;
     storeRows();
     if (n == 1)
-        m_positions.setAnzahl(0);
+        m_positions.setCount(0);
     else if (!m_positions.removeCurrent())
         return;
     if (m_commands.switches.renumberAfterDelete)

@@ -2,16 +2,16 @@
 
 #include "datefield.h"
 #include "entryfield.h"
-#include "fenster.h"
 #include "formsupport.h"
 #include "formularuebersetzen.h"
 #include "lookupcombo.h"
 #include "numberfield.h"
 #include "timefield.h"
 #include "waitcursor.h"
+#include "windows.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
 #include "windowfactory.h"
 
@@ -400,44 +400,44 @@ void RecordEditor::beginLoad()
 namespace {
 
 // What emptying does with a widget of a class, and whether the widgets inside it belong to it.
-enum class Leeren : quint8 { Nothing, Zahl, Datum, Zeit, Zeile, Nachschlagen, Auswahl, Kasten, Text, Richtext };
+enum class ClearKind : quint8 { Nothing, Number, Date, Time, Line, Lookup, Choice, CheckBox, Text, RichText };
 
-struct Leerart
+struct Clearing
 {
-    Leeren art = Leeren::Nothing;
-    bool eigeneTeile = false;
+    ClearKind art = ClearKind::Nothing;
+    bool hasOwnParts = false;
 };
 
-Leerart leerartVon(const QMetaObject *mo)
+Clearing clearingOf(const QMetaObject *mo)
 {
     // Asked once per class: a load empties every field of the window, and asking each widget
     // its class anew on every load took a good part of opening a record.
-    static QHash<const QMetaObject *, Leerart> bekannt;
+    static QHash<const QMetaObject *, Clearing> bekannt;
     const auto it = bekannt.constFind(mo);
     if (it != bekannt.cend())
         return *it;
     const auto ist = [mo](const QMetaObject &m) { return mo->inherits(&m); };
-    Leerart a;
+    Clearing a;
     if (ist(NumberField::staticMetaObject))
-        a.art = Leeren::Zahl;
+        a.art = ClearKind::Number;
     else if (ist(DateField::staticMetaObject))
-        a.art = Leeren::Datum;
+        a.art = ClearKind::Date;
     else if (ist(TimeField::staticMetaObject))
-        a.art = Leeren::Zeit;
+        a.art = ClearKind::Time;
     else if (ist(QLineEdit::staticMetaObject))
-        a.art = Leeren::Zeile;
+        a.art = ClearKind::Line;
     else if (ist(LookupCombo::staticMetaObject))
-        a.art = Leeren::Nachschlagen;
+        a.art = ClearKind::Lookup;
     else if (ist(QComboBox::staticMetaObject))
-        a.art = Leeren::Auswahl;
+        a.art = ClearKind::Choice;
     else if (ist(QCheckBox::staticMetaObject))
-        a.art = Leeren::Kasten;
+        a.art = ClearKind::CheckBox;
     else if (ist(QPlainTextEdit::staticMetaObject))
-        a.art = Leeren::Text;
+        a.art = ClearKind::Text;
     else if (ist(QTextEdit::staticMetaObject))
-        a.art = Leeren::Richtext;
+        a.art = ClearKind::RichText;
     // Fields inside a list, a look-up or a spin box belong to it.
-    a.eigeneTeile = ist(QAbstractItemView::staticMetaObject) || ist(LookupCombo::staticMetaObject) ||
+    a.hasOwnParts = ist(QAbstractItemView::staticMetaObject) || ist(LookupCombo::staticMetaObject) ||
                     ist(QComboBox::staticMetaObject) || ist(QAbstractSpinBox::staticMetaObject);
     bekannt.insert(mo, a);
     return a;
@@ -445,17 +445,17 @@ Leerart leerartVon(const QMetaObject *mo)
 
 // The widgets below `o` in the order of findChildren, without those inside a widget that owns
 // its parts.
-void leerfelderSammeln(const QObject *o, QList<std::pair<QWidget *, Leeren>> &felder)
+void collectClearableFields(const QObject *o, QList<std::pair<QWidget *, ClearKind>> &felder)
 {
     for (QObject *kind : o->children()) {
         if (!kind->isWidgetType()) {
-            leerfelderSammeln(kind, felder);
+            collectClearableFields(kind, felder);
             continue;
         }
-        const Leerart a = leerartVon(kind->metaObject());
+        const Clearing a = clearingOf(kind->metaObject());
         felder.append({static_cast<QWidget *>(kind), a.art});
-        if (!a.eigeneTeile)
-            leerfelderSammeln(kind, felder);
+        if (!a.hasOwnParts)
+            collectClearableFields(kind, felder);
     }
 }
 
@@ -463,44 +463,44 @@ void leerfelderSammeln(const QObject *o, QList<std::pair<QWidget *, Leeren>> &fe
 
 void RecordEditor::emptyFields()
 {
-    QList<std::pair<QWidget *, Leeren>> felder;
+    QList<std::pair<QWidget *, ClearKind>> felder;
     felder.reserve(256);
-    leerfelderSammeln(this, felder);
+    collectClearableFields(this, felder);
     for (const auto &[w, art] : felder) {
-        if (art == Leeren::Nothing)
+        if (art == ClearKind::Nothing)
             continue;
         const QSignalBlocker b(w);
         switch (art) {
-        case Leeren::Nothing:
+        case ClearKind::Nothing:
             break;
-        case Leeren::Zahl:
+        case ClearKind::Number:
             static_cast<NumberField *>(w)->setValue(std::nullopt);
             break;
-        case Leeren::Datum:
+        case ClearKind::Date:
             static_cast<DateField *>(w)->setValue(QString());
             break;
-        case Leeren::Zeit:
+        case ClearKind::Time:
             static_cast<TimeField *>(w)->setValue(QString());
             break;
-        case Leeren::Zeile:
+        case ClearKind::Line:
             static_cast<QLineEdit *>(w)->clear();
             break;
-        case Leeren::Nachschlagen: {
+        case ClearKind::Lookup: {
             auto *l = static_cast<LookupCombo *>(w);
             l->setText(QString());
             l->setTag(QString());
             break;
         }
-        case Leeren::Auswahl:
+        case ClearKind::Choice:
             static_cast<QComboBox *>(w)->setCurrentIndex(-1);
             break;
-        case Leeren::Kasten:
+        case ClearKind::CheckBox:
             static_cast<QCheckBox *>(w)->setCheckState(Qt::Unchecked);
             break;
-        case Leeren::Text:
+        case ClearKind::Text:
             static_cast<QPlainTextEdit *>(w)->clear();
             break;
-        case Leeren::Richtext:
+        case ClearKind::RichText:
             static_cast<QTextEdit *>(w)->clear();
             break;
         }
@@ -514,7 +514,7 @@ bool RecordEditor::saveAllowed() const
     return m_NurLesen == 0 && LoadComplete;
 }
 
-void RecordEditor::gespeichert(double nummer)
+void RecordEditor::recordSaved(double nummer)
 {
     g().JournalNummer = nummer;
     if (JournalLink *j = JournalLink::journal())
@@ -691,7 +691,7 @@ bool RecordEditor::reportSaveOutcome(SaveOutcome ausgang, double nummer, const S
     switch (ausgang) {
     case SaveOutcome::Saved:
         gl.FehlerGlobal = 0;
-        gespeichert(nummer);
+        recordSaved(nummer);
         return true;
     case SaveOutcome::NumberTaken:
         dialogs().message(

@@ -41,7 +41,7 @@ class QPushButton;
 //  - before it writes, ask `saveAllowed` (false for a read-only user, whose typing is simply
 //    not stored, and after a load that did not complete); write a change by `schluessel()`, and
 //    when no row was updated (the record was deleted meanwhile) call `recordMissing` instead of
-//    writing another row; after a save call `gespeichert` with the record's number;
+//    writing another row; after a save call `recordSaved` with the record's number;
 //  - give the steps of a save as the hooks `checkFields` (its `Kontrolle`),
 //    `prepareSave` (what is taken from the fields first) and `executeSave` (its
 //    `Speichern`, which reports how it ended with `reportSaveOutcome`), and what follows a
@@ -122,7 +122,7 @@ public:
     bool saveAllowed() const;
     // After a save: the journal remembers the record (`JournalNummer`) and shows its list again
     // with it current.
-    void gespeichert(double nummer);
+    void recordSaved(double nummer);
     // The record to be changed was deleted meanwhile: says so, and the activity log notes it;
     // nothing is written.
     void recordMissing();
@@ -284,7 +284,7 @@ protected:
         Failed,
     };
     // Reports the end of a save and sets `FehlerGlobal` by it: a stored record goes to the journal
-    // (`gespeichert` with `nummer`); a number taken, a record deleted meanwhile and a failure (the
+    // (`recordSaved` with `nummer`); a number taken, a record deleted meanwhile and a failure (the
     // save message with `fehler`) are said. True when the record is stored.
     bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const StepError &fehler);
     bool reportSaveOutcome(SaveOutcome ausgang, double nummer, const DbError &fehler = {});

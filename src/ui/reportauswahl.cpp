@@ -1,9 +1,9 @@
 #include "reportauswahl.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
-#include "fenster.h"
+#include "windows.h"
 
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -16,16 +16,16 @@
 
 namespace {
 
-enum class Liste { Ok, Fehlt, Unlesbar };
+enum class FolderState { Ok, Missing, Unreadable };
 
-Liste vorlagenLesen(const QString &folder, const QString &prefix, const QString &lstFilter, const QString &lblFilter,
-                    QStringList &out)
+FolderState readTemplates(const QString &folder, const QString &prefix, const QString &lstFilter,
+                          const QString &lblFilter, QStringList &out)
 {
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.exists())
-        return Liste::Fehlt;
+        return FolderState::Missing;
     if (!info.isDir() || !info.isReadable() || !info.isExecutable())
-        return Liste::Unlesbar;
+        return FolderState::Unreadable;
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files) {
         const QString name = file.trimmed();
@@ -34,20 +34,20 @@ Liste vorlagenLesen(const QString &folder, const QString &prefix, const QString 
         if (lst || lbl)
             out << prefix + name.left(name.size() - 4);
     }
-    return Liste::Ok;
+    return FolderState::Ok;
 }
 
 // The templates of the program's folder, then those of the plant's own report folder.
-Liste vorlagenLesen(const QString &lstFilter, const QString &lblFilter, QStringList &out)
+FolderState readTemplates(const QString &lstFilter, const QString &lblFilter, QStringList &out)
 {
-    Liste result = vorlagenLesen(File::inProgramFolder(File::Reporte), QString(), lstFilter, lblFilter, out);
-    if (result != Liste::Unlesbar)
-        result = vorlagenLesen(File::withoutFinalSeparator(g().Auswertungspfad), QStringLiteral("*** "), lstFilter,
+    FolderState result = readTemplates(File::inProgramFolder(File::Reporte), QString(), lstFilter, lblFilter, out);
+    if (result != FolderState::Unreadable)
+        result = readTemplates(File::withoutFinalSeparator(g().Auswertungspfad), QStringLiteral("*** "), lstFilter,
                                lblFilter, out);
     return result;
 }
 
-void druckenSperren(QWidget *frm)
+void disablePrinting(QWidget *frm)
 {
     for (const char *name : {"cmdLL", "cmdLLDown", "cboLL"}) {
         if (auto *w = frm->findChild<QWidget *>(QLatin1String(name)))
@@ -60,7 +60,7 @@ void druckenSperren(QWidget *frm)
 QStringList ReportTemplates(const QString &lstFilter, const QString &lblFilter)
 {
     QStringList entries;
-    if (vorlagenLesen(lstFilter, lblFilter, entries) == Liste::Unlesbar)
+    if (readTemplates(lstFilter, lblFilter, entries) == FolderState::Unreadable)
         return {};
     return entries;
 }
@@ -97,7 +97,7 @@ void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString 
     }
 
     QStringList entries;
-    const Liste result = vorlagenLesen(lstFilter, lblFilter, entries);
+    const FolderState result = readTemplates(lstFilter, lblFilter, entries);
 
     {
         const QSignalBlocker blocker(chooser);
@@ -108,7 +108,7 @@ void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString 
         chooser->setCurrentIndex(-1);
     }
 
-    if (result == Liste::Unlesbar) {
+    if (result == FolderState::Unreadable) {
         if (gl.ReportFehlerGezeigt == 0) {
             gl.ReportFehlerGezeigt = 1;
             dialogs().message(
@@ -118,11 +118,11 @@ void ReportAuswahlFuellen(QWidget *frm, const QString &lstFilter, const QString 
                 gl.MeldungTitel2, Dialogs::Icon::Critical);
         }
         // Nothing is selected, so printing must not be offered.
-        druckenSperren(frm);
+        disablePrinting(frm);
         return;
     }
     if (entries.isEmpty()) {
-        druckenSperren(frm);
+        disablePrinting(frm);
         // Where the blank entry stands for "no template of its own", no template is no fault.
         if (leerEintrag) {
             chooser->setCurrentIndex(0);

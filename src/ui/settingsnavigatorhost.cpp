@@ -1,7 +1,7 @@
 #include "settingsnavigatorhost.h"
 
-#include "fenster.h"
 #include "windownames.h"
+#include "windows.h"
 
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -10,7 +10,7 @@
 namespace SettingsNavigatorHost {
 namespace {
 
-struct Eintrag
+struct PageEntry
 {
     Page page;
     bool registeredFor = false;
@@ -19,9 +19,9 @@ struct Eintrag
 // The unload order is fixed: the pages of the devices first, then report, printer and document
 // settings, then the radio display and the key reader. The axle-scale page follows the
 // second-scale page.
-QList<Eintrag> &tabelle()
+QList<PageEntry> &tabelle()
 {
-    static QList<Eintrag> t{
+    static QList<PageEntry> t{
         {{QStringLiteral("BIO-Vorlux"), QStringLiteral("einbiovorlux"), QStringLiteral("tabbiovorlux")}},
         {{QStringLiteral("Waage-Talwek"), QStringLiteral("einTalvik"), QStringLiteral("tabTalvik")}},
         {{QStringLiteral("Ferovia-Achslastwaage"), QStringLiteral("frmEinstWaage"), QStringLiteral("tab1")}},
@@ -34,9 +34,9 @@ QList<Eintrag> &tabelle()
     return t;
 }
 
-Eintrag *eintrag(const QString &key)
+PageEntry *entryFor(const QString &key)
 {
-    for (Eintrag &e : tabelle())
+    for (PageEntry &e : tabelle())
         if (e.page.key == key)
             return &e;
     return nullptr;
@@ -48,7 +48,7 @@ const QList<Page> &pages()
 {
     static const QList<Page> p = [] {
         QList<Page> out;
-        for (const Eintrag &e : tabelle())
+        for (const PageEntry &e : tabelle())
             out << e.page;
         return out;
     }();
@@ -57,7 +57,7 @@ const QList<Page> &pages()
 
 void registerPage(const QString &key, WindowFactory::Factory factory)
 {
-    Eintrag *e = eintrag(key);
+    PageEntry *e = entryFor(key);
     if (!e)
         return;
     WindowFactory::registerWindow(e->page.window, std::move(factory));
@@ -66,7 +66,7 @@ void registerPage(const QString &key, WindowFactory::Factory factory)
 
 bool has(const QString &key)
 {
-    const Eintrag *e = eintrag(key);
+    const PageEntry *e = entryFor(key);
     return e && e->registeredFor && WindowFactory::has(e->page.window);
 }
 
@@ -95,7 +95,7 @@ void close()
 
 void unloadPages()
 {
-    for (const Eintrag &e : tabelle())
+    for (const PageEntry &e : tabelle())
         WindowFactory::unload(e.page.window);
 }
 
@@ -103,7 +103,7 @@ QWidget *showPage(const QString &key)
 {
     if (!has(key))
         return nullptr;
-    const Eintrag *e = eintrag(key);
+    const PageEntry *e = entryFor(key);
     QWidget *w = WindowFactory::open(e->page.window);
     if (w && !e->page.tabStrip.isEmpty())
         if (auto *tab = w->findChild<QTabWidget *>(e->page.tabStrip))

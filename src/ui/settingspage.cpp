@@ -1,8 +1,8 @@
 #include "settingspage.h"
 
-#include "fenster.h"
 #include "platform/globals.h"
 #include "settingsnavigatorhost.h"
+#include "windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -29,14 +29,14 @@
 namespace {
 
 // A name as the controls spell it: lower case, umlauts as two letters.
-QString einfach(const QString &name)
+QString simplified(const QString &name)
 {
     QString s = name.toLower();
     s.replace(u'ä', QStringLiteral("ae")).replace(u'ö', QStringLiteral("oe")).replace(u'ü', QStringLiteral("ue"));
     return s.replace(u'ß', QStringLiteral("ss"));
 }
 
-bool eingabefeld(const QWidget *w)
+bool isEntryField(const QWidget *w)
 {
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
@@ -45,14 +45,14 @@ bool eingabefeld(const QWidget *w)
 
 // The input field of the window that shows the column: the control named after it (a prefix
 // such as "txt" or "cbokunden" before the column's name), the shortest such name first.
-QWidget *feldDerSpalte(QWidget *window, const QString &spalte)
+QWidget *fieldNamedAfterColumn(QWidget *window, const QString &spalte)
 {
-    const QString gesucht = einfach(spalte);
+    const QString gesucht = simplified(spalte);
     QWidget *bestes = nullptr;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!eingabefeld(w) || (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget())))
+        if (!isEntryField(w) || (qobject_cast<QLineEdit *>(w) && qobject_cast<QComboBox *>(w->parentWidget())))
             continue;
-        const QString name = einfach(w->objectName());
+        const QString name = simplified(w->objectName());
         if (name.size() <= gesucht.size() || !name.endsWith(gesucht))
             continue;
         bool inListe = false;
@@ -64,7 +64,7 @@ QWidget *feldDerSpalte(QWidget *window, const QString &spalte)
     return bestes;
 }
 
-bool haelt(QLayoutItem *item, const QWidget *w, int tiefe, int &gefunden)
+bool layoutHolds(QLayoutItem *item, const QWidget *w, int tiefe, int &gefunden)
 {
     if (item->widget() == w) {
         gefunden = tiefe;
@@ -72,12 +72,12 @@ bool haelt(QLayoutItem *item, const QWidget *w, int tiefe, int &gefunden)
     }
     if (QLayout *l = item->layout())
         for (int i = 0; i < l->count(); ++i)
-            if (haelt(l->itemAt(i), w, tiefe + 1, gefunden))
+            if (layoutHolds(l->itemAt(i), w, tiefe + 1, gefunden))
                 return true;
     return false;
 }
 
-QString beschriftungstext(const QLabel *l)
+QString labelText(const QLabel *l)
 {
     QString t = l->text();
     t.remove(u'&');
@@ -89,17 +89,17 @@ QString beschriftungstext(const QLabel *l)
 
 // The caption the user reads beside the field: its label (buddy, or the first column of its
 // row in the nearest grid or form), a button's own text.
-QString beschriftung(QWidget *window, QWidget *feld)
+QString captionOf(QWidget *window, QWidget *feld)
 {
     for (QLabel *l : window->findChildren<QLabel *>())
-        if (l->buddy() == feld && !beschriftungstext(l).isEmpty())
-            return beschriftungstext(l);
+        if (l->buddy() == feld && !labelText(l).isEmpty())
+            return labelText(l);
     QString bester;
     int besteTiefe = 1000;
     for (QLayout *layout : window->findChildren<QLayout *>()) {
         for (int i = 0; i < layout->count(); ++i) {
             int tiefe = 0;
-            if (!haelt(layout->itemAt(i), feld, 0, tiefe) || tiefe >= besteTiefe)
+            if (!layoutHolds(layout->itemAt(i), feld, 0, tiefe) || tiefe >= besteTiefe)
                 continue;
             QLayoutItem *links = nullptr;
             if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
@@ -114,9 +114,8 @@ QString beschriftung(QWidget *window, QWidget *feld)
                 if (rolle == QFormLayout::FieldRole)
                     links = form->itemAt(zeile, QFormLayout::LabelRole);
             }
-            if (auto *l = links ? qobject_cast<QLabel *>(links->widget()) : nullptr;
-                l && !beschriftungstext(l).isEmpty()) {
-                bester = beschriftungstext(l);
+            if (auto *l = links ? qobject_cast<QLabel *>(links->widget()) : nullptr; l && !labelText(l).isEmpty()) {
+                bester = labelText(l);
                 besteTiefe = tiefe;
             }
         }
@@ -208,8 +207,8 @@ bool WindowBase::valueTooLong(const StepError &e)
                        e.text);
     QWidget *feld = fieldOfColumn(spalte);
     if (!feld)
-        feld = feldDerSpalte(this, spalte);
-    QString caption = feld ? beschriftung(this, feld) : QString();
+        feld = fieldNamedAfterColumn(this, spalte);
+    QString caption = feld ? captionOf(this, feld) : QString();
     if (caption.isEmpty())
         caption = spalte;
     dialogs().message(QStringLiteral("Der Wert im Feld %1 ist zu lang oder ungültig.").arg(caption), MessageTitle(2),

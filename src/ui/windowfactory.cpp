@@ -3,8 +3,8 @@
 #include "accesskeys.h"
 
 #include "common/upcalls.h"
-#include "fenster.h"
 #include "windowbase.h"
+#include "windows.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -43,10 +43,10 @@ QMdiArea *arbeitsbereich(QWidget *main)
 // A child window that closes or hides itself takes its frame with it, which Qt would leave
 // standing empty: the frame closes, or only hides when the window lives on. A minimised or shaded
 // frame hides its window itself and stays.
-class RahmenMitnehmen : public QObject
+class FrameHidesWithWindow : public QObject
 {
 public:
-    explicit RahmenMitnehmen(QMdiSubWindow *sub) : QObject(sub), m_sub(sub) {}
+    explicit FrameHidesWithWindow(QMdiSubWindow *sub) : QObject(sub), m_sub(sub) {}
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::HideToParent && !m_sub->isMinimized() && !m_sub->isShaded()) {
@@ -65,7 +65,7 @@ private:
 // A child window stands inside the work area as it opens: one that its own placement put past
 // the right or lower edge moves back in, and one larger than the area takes the area's size as
 // far as its contents allow, so its buttons are never out of sight.
-void einpassen(QMdiSubWindow *sub)
+void fitIntoArea(QMdiSubWindow *sub)
 {
     QMdiArea *area = sub->mdiArea();
     if (!area || sub->isMaximized() || sub->isMinimized())
@@ -90,7 +90,7 @@ void einpassen(QMdiSubWindow *sub)
         sub->setGeometry(r);
 }
 
-void nachVorne(QWidget *w)
+void bringToFront(QWidget *w)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
         // A closed window that lives on was hidden with its frame.
@@ -154,7 +154,7 @@ QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
     if (QWidget *w = find(name)) {
         if (vorher)
             vorher(w);
-        nachVorne(w);
+        bringToFront(w);
         return w;
     }
     QWidget *main = Upcall::mainWindow();
@@ -168,23 +168,23 @@ QWidget *open(const QString &name, const std::function<void(QWidget *)> &vorher)
         QMdiSubWindow *sub = area->addSubWindow(w);
         if (bleibt)
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->installEventFilter(new RahmenMitnehmen(sub));
+        w->installEventFilter(new FrameHidesWithWindow(sub));
         // The frame becomes active as it is first shown: that is the window's first activation.
         if (auto *wb = qobject_cast<WindowBase *>(w))
             wb->trackActivation();
         if (vorher)
             vorher(w);
         w->show();
-        einpassen(sub);
+        fitIntoArea(sub);
         // A window that places itself once it is shown (beside its neighbour, at its stored
         // place) is fitted again after that.
-        QTimer::singleShot(0, sub, [sub] { einpassen(sub); });
+        QTimer::singleShot(0, sub, [sub] { fitIntoArea(sub); });
     } else if (vorher) {
         vorher(w);
     }
     // Also the captions a window set as it loaded leave the menu titles' letters alone.
     AccessKeys::labelWindow(w);
-    nachVorne(w);
+    bringToFront(w);
     return w;
 }
 

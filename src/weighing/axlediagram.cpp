@@ -1,6 +1,6 @@
 #include "axlediagram.h"
 
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "ui/picturebox.h"
 
 #include <cmath>

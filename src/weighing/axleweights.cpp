@@ -2,8 +2,8 @@
 
 #include "axlediagram.h"
 
+#include "common/numbers.h"
 #include "common/storesave.h"
-#include "common/zahlen.h"
 #include "platform/db.h"
 #include "platform/numberederror.h"
 

@@ -3,8 +3,8 @@
 
 #include "scaletakeover.h"
 
-#include "common/betrieb.h"
-#include "common/standardwerte.h"
+#include "common/defaults.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
@@ -25,9 +25,9 @@ namespace {
 
 const QString Fenstername = QStringLiteral("ImportWaage");
 // The older program's installation folder, shown as the initial text only.
-const QString Vorgabeordner = QStringLiteral("C:\\Programme\\Ferovia-Achslastwaage");
-const QString Quelldateiname = QStringLiteral("waage.mdb");
-const QString Erfolg = QStringLiteral("Daten wurden erfolgreich importiert!");
+const QString DefaultFolder = QStringLiteral("C:\\Programme\\Ferovia-Achslastwaage");
+const QString SourceFileName = QStringLiteral("waage.mdb");
+const QString SuccessText = QStringLiteral("Daten wurden erfolgreich importiert!");
 
 QString kontrolle(const QString &eigenschaft)
 {
@@ -42,7 +42,7 @@ ImportWaage::ImportWaage(QWidget *parent) : WindowBase(Fenstername, parent)
     setObjectName(Fenstername);
     // The progress panel shows its longest caption whole, and the frame keeps the layout's size.
     int breite = 0;
-    for (const QString &t : {Erfolg, QStringLiteral("Tabelle: Kalibrierung importieren")})
+    for (const QString &t : {SuccessText, QStringLiteral("Tabelle: Kalibrierung importieren")})
         breite = std::max(breite, panfortschritt->fontMetrics().horizontalAdvance(u' ' + t + u' '));
     panfortschritt->setMinimumWidth(breite + 2 * panfortschritt->frameWidth() + 8);
     setFixedSize(sizeHint());
@@ -59,7 +59,7 @@ ImportWaage::~ImportWaage() = default;
 
 void ImportWaage::Form_Load()
 {
-    txtpfad->setText(Vorgabeordner);
+    txtpfad->setText(DefaultFolder);
 }
 
 void ImportWaage::showEvent(QShowEvent *event)
@@ -137,7 +137,7 @@ void ImportWaage::reportError(const TakeoverError &e)
 {
     const QString text =
         e.kind == SourceError::Kind::NotADatabase
-            ? QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden.\n\n%2.").arg(Quelldatei, e.text)
+            ? QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden.\n\n%2.").arg(SourceFile, e.text)
             : QStringLiteral("Fehler %1 bei der Datenübernahme.\n\n%2.").arg(e.number).arg(e.text);
     dialogs().message(text, g().MeldungTitel2, Dialogs::Icon::Critical);
 }
@@ -150,10 +150,10 @@ void ImportWaage::cmdok_Click()
         return;
     }
     WaitCursor sanduhr;
-    Quellordner = ordnerAus(txtpfad->text());
-    Quelldatei = Quelldateiname;
+    SourceFolder = ordnerAus(txtpfad->text());
+    SourceFile = SourceFileName;
     SourceError se;
-    const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(Quellordner, Quelldatei, se);
+    const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(SourceFolder, SourceFile, se);
     if (!quelle) {
         sanduhr.restore();
         reportError({se.kind, se.number, se.text});
@@ -215,7 +215,7 @@ void ImportWaage::cmdok_Click()
         reportError({SourceError::Kind::Other, e.code, e.text});
         return;
     }
-    Fortschritt(Erfolg);
+    Fortschritt(SuccessText);
     sanduhr.restore();
     dialogs().message(QStringLiteral("Die Datenübernahme ist abgeschlossen, das Programm wird jetzt geschlossen."),
                       g().MeldungTitel5, Dialogs::Icon::Information);

@@ -26,8 +26,8 @@ public:
 
     // The source of the run that OK starts: its folder as typed (trimmed, one trailing separator
     // removed, case kept) and the file name, found in that folder without regard to case.
-    QString Quellordner;
-    QString Quelldatei;
+    QString SourceFolder;
+    QString SourceFile;
 
     void Fortschritt(const QString &text);
     int ZielPruefen();

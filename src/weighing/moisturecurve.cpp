@@ -15,7 +15,7 @@ namespace {
 const QString Windows = QStringLiteral("Wiegungen");
 
 // Two decimals, half away from zero, as the moisture is shown and stored.
-double zweiStellen(double v)
+double twoDecimals(double v)
 {
     return Currency::fromDouble(v).rounded(2).toDouble();
 }
@@ -44,13 +44,13 @@ MoistureCurve::MoistureFit MoistureCurve::berechnen(const QVector<Paar> &paare, 
     if (paare.isEmpty())
         return {0, Status::KeinePaare, {}};
     if (paare.size() == 1)
-        return {paare[0].messwert == messwert ? zweiStellen(paare[0].feuchtigkeit) : 0, Status::Ok, {}};
+        return {paare[0].messwert == messwert ? twoDecimals(paare[0].feuchtigkeit) : 0, Status::Ok, {}};
     // The segment: the first pair above the reading and the one before it (the first two below
     // the curve, the last two above it); a pair that meets the reading is taken as it is.
     qsizetype bis = paare.size() - 1;
     for (qsizetype i = 0; i < paare.size(); ++i) {
         if (paare[i].messwert == messwert)
-            return {zweiStellen(paare[i].feuchtigkeit), Status::Ok, {}};
+            return {twoDecimals(paare[i].feuchtigkeit), Status::Ok, {}};
         if (paare[i].messwert > messwert) {
             bis = std::max<qsizetype>(i, 1);
             break;
@@ -60,7 +60,7 @@ MoistureCurve::MoistureFit MoistureCurve::berechnen(const QVector<Paar> &paare, 
     const Paar &b = paare[bis];
     if (b.messwert == a.messwert)
         return {0, Status::Fehler, QStringLiteral("Division durch Null")};
-    const double f = zweiStellen(a.feuchtigkeit + (b.feuchtigkeit - a.feuchtigkeit) / (b.messwert - a.messwert) *
+    const double f = twoDecimals(a.feuchtigkeit + (b.feuchtigkeit - a.feuchtigkeit) / (b.messwert - a.messwert) *
                                                       (messwert - a.messwert));
     if (f > 99.9)
         return {0, Status::Unplausibel, {}};

@@ -36,7 +36,7 @@ struct RowError
 }
 
 // A plant write that failed: a value the column refuses is the row's fault, anything else stops.
-[[noreturn]] void schreibfehler(const QSqlError &qe)
+[[noreturn]] void throwWriteError(const QSqlError &qe)
 {
     const DbError e = DbError::fromQt(qe);
     if (e.kind == DbError::Kind::Constraint)
@@ -152,7 +152,7 @@ struct ScaleTakeover::Einfueger
         for (int i = 0; i < werte.size(); ++i)
             q.bindValue(i, werte[i]);
         if (!q.exec())
-            schreibfehler(q.lastError());
+            throwWriteError(q.lastError());
         return q.lastInsertId().toLongLong();
     }
 };
@@ -180,13 +180,13 @@ SourceRows ScaleTakeover::lesenWo(const QString &tabelle, const QStringList &spa
 
 std::optional<QVariantList> ScaleTakeover::erste(const QString &sql, const QVariantList &werte)
 {
-    auto it = m_abfragen.find(sql);
-    if (it == m_abfragen.end()) {
+    auto it = m_queries.find(sql);
+    if (it == m_queries.end()) {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
             stopp(DbError::fromQt(q.lastError()));
-        it = m_abfragen.insert(sql, q);
+        it = m_queries.insert(sql, q);
     }
     QSqlQuery &q = *it;
     for (int i = 0; i < werte.size(); ++i)
@@ -230,12 +230,12 @@ ScaleTakeover::Einfueger &ScaleTakeover::einfueger(const QString &tabelle, const
     return **it;
 }
 
-void ScaleTakeover::protokollieren(const QString &tabelle, const QVariant &nr, const QString &grund)
+void ScaleTakeover::logLine(const QString &tabelle, const QVariant &nr, const QString &grund)
 {
     const QString zeile =
         textlesen(QStringLiteral("ImportWaage"), QStringLiteral("Protokoll"), {}, QStringLiteral("uebersprungen"))
             .arg(tabelle, nr.isNull() ? QStringLiteral("-") : text(nr).toString(), grund);
-    m_uebersprungen << zeile;
+    m_skipped << zeile;
     ProtokollSchreiben(zeile);
 }
 
@@ -249,7 +249,7 @@ void ScaleTakeover::einheit(const QString &tabelle, const QVariant &nr, const st
     } catch (const RowError &r) {
         Db::exec(m_db, QStringLiteral("ROLLBACK TO zeile"));
         Db::exec(m_db, QStringLiteral("RELEASE zeile"));
-        protokollieren(tabelle, nr, r.grund);
+        logLine(tabelle, nr, r.grund);
         return;
     } catch (...) {
         Db::exec(m_db, QStringLiteral("ROLLBACK TO zeile"));
@@ -305,7 +305,7 @@ void ScaleTakeover::stammschritt(const QString &tabelle, const QStringList &spal
         try {
             nr = nummer(z[0]);
         } catch (const RowError &r) {
-            protokollieren(tabelle, z[0], r.grund);
+            logLine(tabelle, z[0], r.grund);
             continue;
         }
         if (!nr || *nr <= 0 || vorhanden(existiert, schluessel(*nr)))
@@ -650,12 +650,12 @@ void ScaleTakeover::MesswerteImportieren()
         const QDate tag = QDate::fromString(datum, QStringLiteral("yyyyMMdd"));
         static const QRegularExpression ziffern(QStringLiteral("^[0-9]{8}$"));
         if (!ziffern.match(datum).hasMatch() || !tag.isValid()) {
-            protokollieren(tabelle, kennung, QStringLiteral("Datum '%1' ist kein Datum").arg(datum));
+            logLine(tabelle, kennung, QStringLiteral("Datum '%1' ist kein Datum").arg(datum));
             continue;
         }
         static const QRegularExpression uhrzeit(QStringLiteral("^[0-9]{1,6}$"));
         if (!uhrzeit.match(zeit).hasMatch()) {
-            protokollieren(tabelle, kennung, QStringLiteral("Zeit '%1' ist keine Uhrzeit").arg(zeit));
+            logLine(tabelle, kennung, QStringLiteral("Zeit '%1' ist keine Uhrzeit").arg(zeit));
             continue;
         }
         einheit(tabelle, kennung, [&] {
@@ -950,12 +950,12 @@ void ScaleTakeover::WiegungenImportieren()
               << waehrung(z[NettoTM], "NettoTM") << c(0) << c(0) << kurve;
             w << messung;
             const qint64 neu = wiegung(w);
-            achsenImportieren(z[Lnr], neu);
+            importAxles(z[Lnr], neu);
         });
     }
 }
 
-void ScaleTakeover::achsenImportieren(const QVariant &quellWiegung, qint64 wiegung)
+void ScaleTakeover::importAxles(const QVariant &quellWiegung, qint64 wiegung)
 {
     Einfueger &achse =
         einfueger(QStringLiteral("Gewichte"), {"Achse", "Gewicht", "Wiegung", "Messverfahren", "Standardabweichung",

@@ -47,7 +47,7 @@ public:
     void WiegungenImportieren();
 
     // The source rows skipped so far, as written to the activity log.
-    const QStringList &uebersprungen() const { return m_uebersprungen; }
+    const QStringList &uebersprungen() const { return m_skipped; }
 
     // The postcode and town of an address line: split at its first blank, "0000" as the postcode
     // of a line without one.
@@ -75,16 +75,16 @@ private:
                       const std::function<void(const QVariantList &)> &hinzufuegen);
     // Runs one unit of rows; a row the plant refuses undoes the unit and logs it.
     void einheit(const QString &tabelle, const QVariant &nummer, const std::function<void()> &schreiben);
-    void protokollieren(const QString &tabelle, const QVariant &nummer, const QString &grund);
+    void logLine(const QString &tabelle, const QVariant &nummer, const QString &grund);
 
     Bezug bezugNachNummer(QHash<QString, Bezug> &cache, const QString &sql, const QVariant &nummer, qint64 standard,
                           bool mitPlantwerten);
     Bezug bezugNachText(QHash<QString, Bezug> &cache, const QString &sql, const QVariant &text, qint64 standard);
-    void achsenImportieren(const QVariant &quellWiegung, qint64 wiegung);
+    void importAxles(const QVariant &quellWiegung, qint64 wiegung);
 
     SourceDatabase &m_quelle;
     QSqlDatabase m_db;
     QHash<QString, std::shared_ptr<Einfueger>> m_einfueger;
-    QHash<QString, QSqlQuery> m_abfragen;
-    QStringList m_uebersprungen;
+    QHash<QString, QSqlQuery> m_queries;
+    QStringList m_skipped;
 };

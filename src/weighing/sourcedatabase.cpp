@@ -25,7 +25,7 @@ QString quoted(const QString &name)
     return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QString neueVerbindung()
+QString newConnectionName()
 {
     static std::atomic<int> n{0};
     return QStringLiteral("waagequelle%1").arg(++n);
@@ -157,7 +157,7 @@ SourceError SqliteSource::wo(const QString &tableName, const QStringList &column
 
 std::unique_ptr<SourceDatabase> sqliteQuelle(const QString &path, SourceError &error)
 {
-    const QString name = neueVerbindung();
+    const QString name = newConnectionName();
     Db::Options o;
     o.readOnly = true;
     if (const DbError e = Db::openExisting(path, name, o)) {

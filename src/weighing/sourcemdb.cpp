@@ -19,16 +19,16 @@
 
 namespace {
 
-const QString Unlesbar = QStringLiteral("Nicht erkanntes Datenbankformat");
+const QString UnknownFormatText = QStringLiteral("Nicht erkanntes Datenbankformat");
 
 // The open file and the working copy; shared with the reader, which fills the copy table by table.
-struct OffeneDatei
+struct OpenFile
 {
     MdbHandle *mdb = nullptr;
     QTemporaryDir dir;
     QString connection;
 
-    ~OffeneDatei()
+    ~OpenFile()
     {
         if (mdb)
             mdb_close(mdb);
@@ -145,7 +145,7 @@ struct OffeneDatei
 class MdbSource : public SqliteSource
 {
 public:
-    explicit MdbSource(std::shared_ptr<OffeneDatei> file)
+    explicit MdbSource(std::shared_ptr<OpenFile> file)
         : SqliteSource(file->connection, true, [file](const QString &table) { return file->kopieren(table); })
     {
     }
@@ -160,11 +160,11 @@ bool SourceDatabase::mdbLesbar()
 
 std::unique_ptr<SourceDatabase> mdbQuelle(const QString &path, SourceError &error)
 {
-    auto file = std::make_shared<OffeneDatei>();
+    auto file = std::make_shared<OpenFile>();
     file->mdb = mdb_open(path.toLocal8Bit().constData(), MDB_NOFLAGS);
     // A file with a readable header whose catalogue cannot be read is no database either.
     if (!file->mdb || !mdb_read_catalog(file->mdb, MDB_TABLE)) {
-        error = {SourceError::Kind::NotADatabase, SourceFehler::KeinDatenbankformat, Unlesbar};
+        error = {SourceError::Kind::NotADatabase, SourceFehler::KeinDatenbankformat, UnknownFormatText};
         return nullptr;
     }
     static int n = 0;

@@ -4,8 +4,8 @@
 #include "moisturecurve.h"
 
 #include "common/datacontrol.h"
+#include "common/numbers.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "masterdata/stamm.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -27,7 +27,7 @@
 namespace {
 
 const QString Fenstername = QStringLiteral("StammKalibrierung");
-const QColor Aktivfarbe(0xFF, 0xFF, 0xC0); // &HC0FFFF
+const QColor ActiveColour(0xFF, 0xFF, 0xC0); // &HC0FFFF
 
 CatalogueParameters kalibrierParameter()
 {
@@ -79,9 +79,9 @@ StammKalibrierung::StammKalibrierung(stamm *baum, QWidget *parent) : Katalogform
             feld->setProperty("index", i);
             feld->setAlignment(Qt::AlignRight);
             zahlfeldAnmelden(feld, [this, feld, i] { wert_LostFocus(feld, i); });
-            onGotFocus(feld, [this, i] { wertBetreten(i); });
+            onGotFocus(feld, [this, i] { valueEntered(i); });
             onLostFocus(feld, [this, feld, i] { wert_LostFocus(feld, i); });
-            connect(feld, &EntryField::keyPress, this, [this, feld, i](int &k) { wertTaste(feld, i, k); });
+            connect(feld, &EntryField::keyPress, this, [this, feld, i](int &k) { valueKey(feld, i, k); });
         }
         txtMesswert << m;
         txtFeuchtigkeit << f;
@@ -142,7 +142,7 @@ void StammKalibrierung::felderaktivieren(int zeile)
     m_aktiv[zeile] = true;
     for (NumberField *f : {txtMesswert[zeile], txtFeuchtigkeit[zeile]}) {
         f->setEnabled(true);
-        faerben(f, Aktivfarbe, palette().color(QPalette::WindowText));
+        faerben(f, ActiveColour, palette().color(QPalette::WindowText));
     }
 }
 
@@ -216,7 +216,7 @@ void StammKalibrierung::AnzeigeDiagramm()
     CalibrationDiagram::zeichnen(*picDiagramm, p);
 }
 
-void StammKalibrierung::wertBetreten(int zeile)
+void StammKalibrierung::valueEntered(int zeile)
 {
     ZeileBearbeitet[zeile] = 1;
     WertePruefungAktiv = 1;
@@ -253,7 +253,7 @@ void StammKalibrierung::wert_LostFocus(NumberField *feld, int zeile)
     }
 }
 
-void StammKalibrierung::wertTaste(NumberField *feld, int zeile, int &taste)
+void StammKalibrierung::valueKey(NumberField *feld, int zeile, int &taste)
 {
     if (taste == u'.') {
         taste = u',';
@@ -280,7 +280,7 @@ void StammKalibrierung::wertTaste(NumberField *feld, int zeile, int &taste)
     }
 }
 
-bool StammKalibrierung::offenesFeldUebernehmen()
+bool StammKalibrierung::takeOverOpenField()
 {
     // What is typed in a value field that keeps the focus (a key there adds the row) counts.
     auto *feld = qobject_cast<NumberField *>(QApplication::focusWidget());
@@ -296,7 +296,7 @@ bool StammKalibrierung::offenesFeldUebernehmen()
 void StammKalibrierung::cmdNeueZeile_Click()
 {
     DoEvents();
-    if (!offenesFeldUebernehmen())
+    if (!takeOverOpenField())
         return;
     kontrollieren();
     if (Fehler == 1)
@@ -473,10 +473,10 @@ void StammKalibrierung::Speichern()
     m_gespeichert = 0;
     Katalogformular::Speichern();
     if (SpeicherFehler != 1 && m_gespeichert != 0)
-        neuBerechnenFragen(m_gespeichert);
+        askToRecompute(m_gespeichert);
 }
 
-void StammKalibrierung::neuBerechnenFragen(qint64 kurve)
+void StammKalibrierung::askToRecompute(qint64 kurve)
 {
     try {
         const QSqlDatabase db = dat->database();

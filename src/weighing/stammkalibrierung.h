@@ -48,7 +48,7 @@ public:
     void felderladen();
     void felderspeichern();
     // Whether a row shows a pair.
-    bool zeileAktiv(int zeile) const { return m_aktiv[zeile]; }
+    bool isRowActive(int zeile) const { return m_aktiv[zeile]; }
     void AnzeigeDiagramm();
 
     void cmdNeueZeile_Click();
@@ -58,7 +58,7 @@ public:
 
     void Speichern() override;
     // Asks whether the weighings of the curve are to be computed again, and does it.
-    void neuBerechnenFragen(qint64 kurve);
+    void askToRecompute(qint64 kurve);
 
     // Gives the master-data window this editor for its node.
     static void registrieren();
@@ -76,10 +76,10 @@ protected:
     void frameActivated() override;
 
 private:
-    void wertBetreten(int zeile);
-    void wertTaste(NumberField *feld, int zeile, int &taste);
+    void valueEntered(int zeile);
+    void valueKey(NumberField *feld, int zeile, int &taste);
     void bereichMelden(NumberField *feld);
-    bool offenesFeldUebernehmen();
+    bool takeOverOpenField();
     bool m_aktiv[RowCount] = {};
     qint64 m_gespeichert = 0;
 };

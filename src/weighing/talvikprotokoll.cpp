@@ -1,8 +1,8 @@
 #include "talvikprotokoll.h"
 
-#include "common/dienste.h"
 #include "common/journaldevicehost.h"
-#include "common/zahlen.h"
+#include "common/numbers.h"
+#include "common/services.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -2,11 +2,11 @@
 
 #include "axleweights.h"
 
-#include "common/aenderungstempeln.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/storesave.h"
+#include "common/plantdb.h"
 #include "common/sqlidentifier.h"
+#include "common/stampvalues.h"
+#include "common/storesave.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>
@@ -179,7 +179,7 @@ namespace {
 // One write of a weighing in one transaction, after the changed-elsewhere check of `loaded`:
 // `schreiben` writes and gives its result; anything but Saved, or an error, leaves the plant as it
 // was. Saved only once the commit went through.
-template <class Write> SaveResult imVorgang(const QSqlDatabase &db, LoadedRecord *loaded, Write &&schreiben)
+template <class Write> SaveResult inWeighingTransaction(const QSqlDatabase &db, LoadedRecord *loaded, Write &&schreiben)
 {
     SaveResult antwort;
     Steps schritt(Steps::Then::End, [&](const StepError &e) { antwort.fehler = e; }, {});
@@ -205,7 +205,7 @@ template <class Write> SaveResult imVorgang(const QSqlDatabase &db, LoadedRecord
 
 SaveResult save(const QSqlDatabase &db, const SaveRequest &a)
 {
-    return imVorgang(db, a.loadedRecord, [&] {
+    return inWeighingTransaction(db, a.loadedRecord, [&] {
         // Checked inside the transaction, so that no other save takes the number meanwhile.
         if (SaveResult geprueft = checkSave(db, a); geprueft.outcome != SaveResult::Outcome::Saved)
             return geprueft;
@@ -228,7 +228,7 @@ SaveResult save(const QSqlDatabase &db, const SaveRequest &a)
 
 SaveResult saveAxle(const QSqlDatabase &db, const AxleRequest &a)
 {
-    return imVorgang(db, a.loadedRecord, [&] {
+    return inWeighingTransaction(db, a.loadedRecord, [&] {
         SaveResult e;
         QSqlQuery q(db);
         StoreSave::run(q, QStringLiteral("SELECT 1 FROM Gewichte WHERE Lnummer = ? AND Wiegung = ?"),

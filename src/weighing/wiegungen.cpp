@@ -4,27 +4,27 @@
 #include "textanzeige.h"
 #include "weighingstore.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journaldevicehost.h"
 #include "common/journallink.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/scalesettings.h"
 #include "common/sqlidentifier.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/formularuebersetzen.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/reportauswahl.h"
 #include "ui/timefield.h"
 #include "ui/waitcursor.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,7 +43,7 @@
 namespace {
 
 const QString Fenstername = QStringLiteral("Wiegungen");
-const QString Ticketvorlagen = QStringLiteral("Vorgänge_Wiegungen_Formular");
+const QString TicketFormFilter = QStringLiteral("Vorgänge_Wiegungen_Formular");
 
 qint64 tagSchluessel(const LookupCombo *c)
 {
@@ -72,7 +72,7 @@ void ersteZeile(DataControl &d, const QString &sql, const QVariantList &binds = 
 // The columns each look-up's list reads: what its caption shows, what its list condition tests
 // and what the save copies from the chosen row. Plant tables are wide, and reading every column
 // of every list made loading a weighing slower than storing it.
-QString listenSpalten(const QString &tabelle)
+QString listColumns(const QString &tabelle)
 {
     if (tabelle == QLatin1String("Kunden"))
         return QStringLiteral("lnummer, kürzel, Namenszeile, aktiv");
@@ -91,7 +91,7 @@ QString listenSpalten(const QString &tabelle)
 // The stored row of a look-up list: what its caption shows and the save reads.
 QString zeile(const QString &tabelle)
 {
-    return QStringLiteral("SELECT %1 FROM %2 WHERE lnummer = ?").arg(listenSpalten(tabelle), quoted(tabelle));
+    return QStringLiteral("SELECT %1 FROM %2 WHERE lnummer = ?").arg(listColumns(tabelle), quoted(tabelle));
 }
 
 Currency zahl(const QVariant &v)
@@ -166,8 +166,8 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent)
     txtnettogewicht->setFormat(QStringLiteral("###,##0"));
     txtnettogewicht->setReadOnly(true);
     // The net weight as the save will store it, kept up with the gross weight, the tare and its mode.
-    connect(txtgewicht1, &QLineEdit::textChanged, this, [this] { nettoAnzeigen(); });
-    connect(txtleergewichtsumme, &QLineEdit::textChanged, this, [this] { nettoAnzeigen(); });
+    connect(txtgewicht1, &QLineEdit::textChanged, this, [this] { showNetWeight(); });
+    connect(txtleergewichtsumme, &QLineEdit::textChanged, this, [this] { showNetWeight(); });
     txtKm->setFormat(QStringLiteral("##0.00"));
     bereich(txtKm, 0, 999.99);
     txtH->setFormat(QStringLiteral("##0.00"));
@@ -194,7 +194,7 @@ Wiegungen::Wiegungen(QWidget *parent) : RecordEditor(Fenstername, parent)
         cmdrichtung->setProperty("Tag", cmdrichtung->property("Tag").toString() == QLatin1String("links")
                                             ? QStringLiteral("rechts")
                                             : QStringLiteral("links"));
-        richtungAnzeigen();
+        showDirection();
     });
     connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
     connect(cmdImportieren, &QPushButton::clicked, this, [this] { cmdImportieren_Click(); });
@@ -246,7 +246,7 @@ void Wiegungen::prepareWindow()
             {datfahrzeug2, "Fahrzeuge"},      {datfahrzeug3, "Fahrzeuge"}};
         for (const auto &[d, t] : tabellen)
             d->setRecordSource(QStringLiteral("SELECT %1 FROM %2")
-                                   .arg(listenSpalten(QString::fromUtf8(t)), quoted(QString::fromUtf8(t))));
+                                   .arg(listColumns(QString::fromUtf8(t)), quoted(QString::fromUtf8(t))));
     });
     s([this] {
         ersteZeile(*dattemp, QStringLiteral("SELECT * FROM Eigentümer WHERE nummer = 0"));
@@ -265,7 +265,7 @@ void Wiegungen::prepareWindow()
     });
     s([this] {
         datKalibrierung->setRecordSource(QStringLiteral("SELECT %1 FROM Kalibrierung WHERE aktiv <> 0")
-                                             .arg(listenSpalten(QStringLiteral("Kalibrierung"))));
+                                             .arg(listColumns(QStringLiteral("Kalibrierung"))));
         datKalibrierung->refresh();
     });
     s([this] {
@@ -317,7 +317,7 @@ void Wiegungen::prepareWindow()
     });
     s([this] {
         int index = 0;
-        ReportAuswahlFuellen(this, Ticketvorlagen, QString(), index);
+        ReportAuswahlFuellen(this, TicketFormFilter, QString(), index);
     });
     if (!s.ended())
         EinstellungenLaden();
@@ -366,7 +366,7 @@ void Wiegungen::Neu()
             QStringLiteral("SELECT nummer, Vertragslieferung FROM Wiegungen ORDER BY nummer DESC LIMIT 1"));
         dattemp->refresh();
     });
-    richtungAnzeigen();
+    showDirection();
     s([this] {
         if (dattemp->isEmpty()) {
             txtnummer->setValue(Currency::fromInt(1));
@@ -389,31 +389,31 @@ void Wiegungen::Neu()
     // Each look-up shows the first row of its list: the built-in row where the list is by number.
     const QString fahrzeuge = QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1 "
                                              "AND Zugmaschine = %2) ORDER BY Nummer")
-                                  .arg(listenSpalten(QStringLiteral("Fahrzeuge")));
+                                  .arg(listColumns(QStringLiteral("Fahrzeuge")));
     const QList<std::tuple<DataControl *, QString, int (Wiegungen::*)(qint64)>> listen{
         {datArtikel,
          QStringLiteral("SELECT %1 FROM Artikel WHERE aktiv <> 0 ORDER BY kürzel")
-             .arg(listenSpalten(QStringLiteral("Artikel"))),
+             .arg(listColumns(QStringLiteral("Artikel"))),
          &Wiegungen::TextAnzeigeArtikel},
         {datadresse,
          QStringLiteral("SELECT %1 FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel")
-             .arg(listenSpalten(QStringLiteral("Kunden"))),
+             .arg(listColumns(QStringLiteral("Kunden"))),
          &Wiegungen::TextAnzeigeAdresse},
         {datFahrer,
          QStringLiteral("SELECT %1 FROM Kunden WHERE aktiv <> 0 ORDER BY kürzel")
-             .arg(listenSpalten(QStringLiteral("Kunden"))),
+             .arg(listColumns(QStringLiteral("Kunden"))),
          &Wiegungen::TextAnzeigeFahrer},
         {datSchlag,
          QStringLiteral("SELECT %1 FROM Schläge WHERE aktiv <> 0 ORDER BY Nummer")
-             .arg(listenSpalten(QStringLiteral("Schläge"))),
+             .arg(listColumns(QStringLiteral("Schläge"))),
          &Wiegungen::TextAnzeigeSchlag},
         {datlagerstelle,
          QStringLiteral("SELECT %1 FROM Lagerstellen WHERE aktiv <> 0 ORDER BY Nummer")
-             .arg(listenSpalten(QStringLiteral("Lagerstellen"))),
+             .arg(listColumns(QStringLiteral("Lagerstellen"))),
          &Wiegungen::TextAnzeigeLagerstelle},
         {datzuordnung,
          QStringLiteral("SELECT %1 FROM Zuordnungen WHERE aktiv <> 0 ORDER BY Nummer")
-             .arg(listenSpalten(QStringLiteral("Zuordnungen"))),
+             .arg(listColumns(QStringLiteral("Zuordnungen"))),
          &Wiegungen::TextAnzeigeZuordnung},
         {datfahrzeug1, fahrzeuge.arg(1), &Wiegungen::TextAnzeigeFahrzeug1},
         {datfahrzeug2, fahrzeuge.arg(0), &Wiegungen::TextAnzeigeFahrzeug2},
@@ -452,7 +452,7 @@ void Wiegungen::Neu()
     geladenAnzeigen();
 }
 
-void Wiegungen::richtungAnzeigen()
+void Wiegungen::showDirection()
 {
     const bool links = cmdrichtung->property("Tag").toString() == QLatin1String("links");
     cmdrichtung->setText(links ? QStringLiteral("←") : QStringLiteral("→"));
@@ -460,7 +460,7 @@ void Wiegungen::richtungAnzeigen()
     panrichtung->setText(ausgang ? QStringLiteral("Ausgang") : QStringLiteral("Eingang"));
 }
 
-int Wiegungen::leergewichtmodus() const
+int Wiegungen::tareWeightMode() const
 {
     if (optw2->isChecked())
         return Wiegungsrechnung::FromVehicles;
@@ -473,7 +473,7 @@ int Wiegungen::leergewichtmodus() const
 
 void Wiegungen::leerverwiegunganzeigen()
 {
-    const int modus = leergewichtmodus();
+    const int modus = tareWeightMode();
     cboleerverwiegung->setVisible(modus == Wiegungsrechnung::FromTareWeighing);
     const QList<QWidget *> fahrzeugtaren{txtfahrzeuggewicht1, txtfahrzeuggewicht2, txtfahrzeuggewicht3};
     switch (modus) {
@@ -509,13 +509,13 @@ void Wiegungen::leerverwiegunganzeigen()
         });
         break;
     }
-    nettoAnzeigen();
+    showNetWeight();
 }
 
-void Wiegungen::nettoAnzeigen()
+void Wiegungen::showNetWeight()
 {
     Wiegungsrechnung::Eingabe e;
-    e.modus = leergewichtmodus();
+    e.modus = tareWeightMode();
     e.gewicht = txtgewicht1->value().value_or(Currency());
     e.tareText = txtleergewichtsumme->text();
     e.leergewicht = txtleergewichtsumme->value().value_or(Currency());
@@ -538,8 +538,8 @@ void Wiegungen::Berechnen()
 
 // ---- Captions -------------------------------------------------------------------------------
 
-void Wiegungen::listeAufschieben(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
-                                 const Ladeliste &liste)
+void Wiegungen::deferList(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
+                          const Ladeliste &liste)
 {
     dat->setRecordSource(zeile, zeileBinds);
     dat->refresh();
@@ -652,10 +652,10 @@ void Wiegungen::Laden()
     const auto liste = [&](DataControl *dat, const QString &tabelle, const QString &ordnung, qint64 bezug,
                            int (Wiegungen::*anzeige)(qint64)) {
         s([&] {
-            listeAufschieben(dat, zeile(tabelle), {bezug},
-                             {QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
-                                  .arg(listenSpalten(tabelle), tabelle, ordnung),
-                              {bezug}});
+            deferList(dat, zeile(tabelle), {bezug},
+                      {QStringLiteral("SELECT %1 FROM %2 WHERE aktiv <> 0 OR lnummer = ? ORDER BY %3")
+                           .arg(listColumns(tabelle), tabelle, ordnung),
+                       {bezug}});
             (this->*anzeige)(bezug);
         });
     };
@@ -680,17 +680,17 @@ void Wiegungen::Laden()
     for (const auto &[dat, name, anzeige] : fahrzeuge) {
         s([&, dat = dat, name = name, anzeige = anzeige] {
             const qint64 bezug = schluesselVon(name);
-            listeAufschieben(dat, zeile(QStringLiteral("Fahrzeuge")), {bezug},
-                             {QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
-                                             "OR lnummer = ? ORDER BY Nummer")
-                                  .arg(listenSpalten(QStringLiteral("Fahrzeuge"))),
-                              {bezug}});
+            deferList(dat, zeile(QStringLiteral("Fahrzeuge")), {bezug},
+                      {QStringLiteral("SELECT %1 FROM Fahrzeuge WHERE aktiv = -1 OR (aktiv = 1 AND wiegen = 1) "
+                                      "OR lnummer = ? ORDER BY Nummer")
+                           .arg(listColumns(QStringLiteral("Fahrzeuge"))),
+                       {bezug}});
             (this->*anzeige)(bezug);
         });
     }
     s([&] {
         datKalibrierung->setRecordSource(QStringLiteral("SELECT %1 FROM Kalibrierung ORDER BY nummer")
-                                             .arg(listenSpalten(QStringLiteral("Kalibrierung"))));
+                                             .arg(listColumns(QStringLiteral("Kalibrierung"))));
         datKalibrierung->refresh();
         TextAnzeigeKalibrierung(schluesselVon("FKalibrierung"));
     });
@@ -700,11 +700,11 @@ void Wiegungen::Laden()
         cboleerverwiegung->setTag(QString::number(schluesselVon("Leerverwiegung")));
         const qint64 leer = schluesselVon("Leerverwiegung");
         // Numbers are not indexed: a weighing without an empty weighing reads none.
-        const QString spalten = listenSpalten(QStringLiteral("Wiegungen"));
-        listeAufschieben(datleerverwiegung,
-                         leer != 0 ? QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(spalten)
-                                   : QStringLiteral("SELECT %1 FROM Wiegungen LIMIT 0").arg(spalten),
-                         leer != 0 ? QVariantList{leer} : QVariantList{}, leerverwiegungAbfrage());
+        const QString spalten = listColumns(QStringLiteral("Wiegungen"));
+        deferList(datleerverwiegung,
+                  leer != 0 ? QStringLiteral("SELECT %1 FROM Wiegungen WHERE nummer = ?").arg(spalten)
+                            : QStringLiteral("SELECT %1 FROM Wiegungen LIMIT 0").arg(spalten),
+                  leer != 0 ? QVariantList{leer} : QVariantList{}, leerverwiegungAbfrage());
         TextAnzeigeleerverwiegung(leer);
     });
     const std::array<std::pair<NumberField *, const char *>, 3> taren{{{txtfahrzeuggewicht1, "Fahrzeug1leergewicht"},
@@ -742,7 +742,7 @@ void Wiegungen::Laden()
     s([&] {
         cmdrichtung->setProperty("Tag", wert(satz, QStringLiteral("Richtung")).toInt() == 1 ? QStringLiteral("rechts")
                                                                                             : QStringLiteral("links"));
-        richtungAnzeigen();
+        showDirection();
     });
     bilderAuflisten();
     Q_UNUSED(feld);
@@ -752,7 +752,7 @@ void Wiegungen::Laden()
 
 // ---- Save -----------------------------------------------------------------------------------
 
-QString Wiegungen::rechnungText(NumberField *feld) const
+QString Wiegungen::invoiceText(NumberField *feld) const
 {
     return feld->value() ? Format::muster(*feld->value(), feld->displayFormat()) : QString();
 }
@@ -859,7 +859,7 @@ void Wiegungen::WiegungSpeichern()
         return v.isNull() ? QVariant() : QVariant(v.toString().left(laenge).trimmed());
     };
     const Currency gewicht = txtgewicht1->value().value_or(Currency());
-    const int modus = leergewichtmodus();
+    const int modus = tareWeightMode();
     auto &f = a.felder;
     f = {
         {QStringLiteral("status"), 0},
@@ -894,7 +894,7 @@ void Wiegungen::WiegungSpeichern()
         f.append({p + QStringLiteral("bezeichnung"), nullOder(dat, "bezeichnung")});
         f.append({p + QStringLiteral("leergewicht"), QVariant::fromValue(twoDecimals(tara->text()))});
     }
-    const QString tmText = rechnungText(txtTM);
+    const QString tmText = invoiceText(txtTM);
     f += QList<std::pair<QString, QVariant>>{
         {QStringLiteral("zuordnung"), nullOder(datzuordnung, "lnummer")},
         {QStringLiteral("Zuordnungnummer"), nullOder(datzuordnung, "nummer")},
@@ -911,8 +911,8 @@ void Wiegungen::WiegungSpeichern()
         {QStringLiteral("lagerstelleBezeichnung"), shortText(nullOder(datlagerstelle, "bezeichnung"), 30)},
         {QStringLiteral("IDWaage"), qint64(Val(panID->text().remove(u' ')))},
         {QStringLiteral("FKalibrierung"), tagSchluessel(cboKalibrierung)},
-        {QStringLiteral("FMesswert"), QVariant::fromValue(twoDecimals(rechnungText(txtMesswert)))},
-        {QStringLiteral("FTemperatur"), QVariant::fromValue(twoDecimals(rechnungText(txtTemperatur)))},
+        {QStringLiteral("FMesswert"), QVariant::fromValue(twoDecimals(invoiceText(txtMesswert)))},
+        {QStringLiteral("FTemperatur"), QVariant::fromValue(twoDecimals(invoiceText(txtTemperatur)))},
         {QStringLiteral("MesswerteTM"), tagSchluessel(cboMesswerte)},
         {QStringLiteral("Vertragslieferung"), chkvertragslieferung->isChecked() ? 1 : 0},
         // The column takes no empty text: an empty chooser keeps the stored template.

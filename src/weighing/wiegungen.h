@@ -86,7 +86,7 @@ public:
     // A change of the current axle row through the weighing's store, which weighs the axle and
     // the weighing; the row and the gross weight then show what it stored. False, reported,
     // when it stored nothing.
-    bool achseSpeichern(WeighingStore::AxleRequest a);
+    bool saveAxleChange(WeighingStore::AxleRequest a);
     // Draws the current axle's curve and stores its quality figures where they changed.
     void AnzeigeDiagramm();
     // Marks the points under the dragged range of the curve.
@@ -144,7 +144,7 @@ public:
     void cmdabbrechen_Click() { abbrechen(); }
 
     // The tare mode of the chosen option (`Leergewichtverwenden`).
-    int leergewichtmodus() const;
+    int tareWeightMode() const;
 
     // The validation before a save: the leave checks of the look-ups and of kilometres, hours and
     // dry matter in their fixed order, stopping at the first that sets `FehlerGlobal`.
@@ -208,7 +208,7 @@ private:
                           const std::function<void(const QString &)> &setzen);
     void gewichtFarbe();
     // Gross weight less the tare sum in the modes that subtract a tare, else 0.
-    void nettoAnzeigen();
+    void showNetWeight();
     // Found once: the weight field's every change colours it, and searching the window each time
     // was a good part of loading a weighing.
     QPointer<QLabel> m_gewichtPanel;
@@ -228,8 +228,7 @@ private:
     };
     std::map<DataControl *, Ladeliste> m_ladelisten;
     // The list holds the rows of `zeile` until the whole `liste` is needed.
-    void listeAufschieben(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds,
-                          const Ladeliste &liste);
+    void deferList(DataControl *dat, const QString &zeile, const QVariantList &zeileBinds, const Ladeliste &liste);
     Ladeliste leerverwiegungAbfrage() const;
     bool listeVervollstaendigen(DataControl *dat);
     // Whether the check on leaving finds, in the list the load would have read, the row the
@@ -240,7 +239,7 @@ private:
     int anzeigeMitListe(qint64 lnummer, LookupCombo *cbo, DataControl *dat, Beschriftung layout);
     std::map<LookupCombo *, Nachschlag> m_lookups;
 
-    void richtungAnzeigen();
+    void showDirection();
     void bilderEinrichten();
     void kameraStarten();
     // The request's picture: with the live view hidden, it is shown for a moment to be taken.
@@ -248,7 +247,7 @@ private:
     // The picture area after a load: a copy shows the live view, any other the stored pictures.
     void bilderAuflisten();
     void bereich(NumberField *feld, double von, double bis);
-    QString rechnungText(NumberField *feld) const;
+    QString invoiceText(NumberField *feld) const;
     // Reads that row; kept with its prepared statement, since the wide row made preparing the
     // read anew a good part of opening a weighing.
     DataControl *datwiegung = nullptr;

@@ -3,13 +3,13 @@
 #include "wiegungen.h"
 #include "wiegungvorschau.h"
 
-#include "common/dienste.h"
 #include "common/scalesettings.h"
+#include "common/services.h"
 #include "common/wiegungsbilder.h"
 #include "platform/dialogs.h"
-#include "ui/fenster.h"
-#include "ui/kamera.h"
+#include "ui/captureview.h"
 #include "ui/numberfield.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "wiegungen.h"
 
 #include "common/datacontrol.h"
+#include "common/numbers.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/dialogs.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"

@@ -5,8 +5,8 @@
 #include "weighingstore.h"
 #include "wiegungen.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
 #include "common/scalesettings.h"
 #include "common/steps.h"
@@ -26,13 +26,13 @@
 
 namespace {
 
-const QColor Hellgrau(192, 192, 192);
+const QColor LightGrey(192, 192, 192);
 const QColor Gruen(0, 255, 0);
 // The overlay lines of the curve: the cursor's horizontal and vertical line, the drag's start.
 enum { Line1 = 0, Line2 = 1, Line3 = 2 };
 
 // The picture of a quality flag: a filled circle, green for a good axle, red for one that fails.
-QPixmap okBild(const QColor &farbe)
+QPixmap okPicture(const QColor &farbe)
 {
     QPixmap p(12, 12);
     p.fill(Qt::transparent);
@@ -44,7 +44,7 @@ QPixmap okBild(const QColor &farbe)
     return p;
 }
 
-AxleDiagram::Einstellungen diagrammEinstellungen()
+AxleDiagram::Einstellungen diagramSettings()
 {
     const ScaleSettings &s = scaleSettings();
     return {s.WaageLichtschranken, s.WaageLichtschrankenAbstand, s.WaageQ1, s.WaageQ2, s.WaageQ3, s.WaageQ4};
@@ -74,7 +74,7 @@ void Wiegungen::achsenEinrichten()
             datgewichte->setColumnLocked(c, c != m);
         datgewichte->setValueList(m, verfahren);
         datgewichte->setPictureList(datgewichte->fieldIndex(QStringLiteral("Ok")),
-                                    {{0, okBild(QColor(255, 0, 0))}, {1, okBild(QColor(0, 160, 0))}});
+                                    {{0, okPicture(QColor(255, 0, 0))}, {1, okPicture(QColor(0, 160, 0))}});
         datgewichte->setColumnPattern(datgewichte->fieldIndex(QStringLiteral("Gewicht")),
                                       QStringLiteral("###,###,##0"));
         for (const char *f : {"Standardabweichung", "RegrGerSteigung", "Geschwindigkeit"})
@@ -110,8 +110,8 @@ void Wiegungen::achsenEinrichten()
         connect(d, &DataControl::writeError, this,
                 [this](const DbError &e) { reportError(QStringLiteral("achsen"), e); });
 
-    picDiagramm->setOverlay(Line1, {}, Hellgrau);
-    picDiagramm->setOverlay(Line2, {}, Hellgrau);
+    picDiagramm->setOverlay(Line1, {}, LightGrey);
+    picDiagramm->setOverlay(Line2, {}, LightGrey);
     picDiagramm->setOverlay(Line3, {}, Gruen, false);
     connect(picDiagramm, &PictureBox::tasteGedrueckt, this,
             [this](int taste, Qt::KeyboardModifiers m) { picDiagramm_KeyDown(taste, m); });
@@ -180,7 +180,7 @@ void Wiegungen::datMesswerte_Reposition()
     AnzeigeDiagramm();
 }
 
-bool Wiegungen::achseSpeichern(WeighingStore::AxleRequest a)
+bool Wiegungen::saveAxleChange(WeighingStore::AxleRequest a)
 {
     const WaitCursor warten;
     a.wiegung = schluessel();
@@ -222,7 +222,7 @@ void Wiegungen::grdgewichte_AfterColUpdate(int neu)
                            .arg(neu));
     WeighingStore::AxleRequest a;
     a.verfahren = neu;
-    if (achseSpeichern(a))
+    if (saveAxleChange(a))
         datMesswerte->setEditingAllowed(neu == 0 && nurLesen() != 1);
     // The points and the curve show the marking just stored.
     AnzeigeMesswerte();
@@ -235,7 +235,7 @@ void Wiegungen::grdmesswerte_AfterUpdate(int status)
     MesswerteSperre = 1;
     WeighingStore::AxleRequest a;
     a.status = {{datMesswerte->field(QStringLiteral("Lnummer")).toLongLong(), status}};
-    achseSpeichern(a);
+    saveAxleChange(a);
     AnzeigeDiagramm();
     MesswerteSperre = 0;
     GewichteSperre = 0;
@@ -253,7 +253,7 @@ void Wiegungen::AnzeigeDiagramm()
         const QSqlDatabase db = PlantDb::databaseOrError();
         const qint64 achse = datgewichte->field(QStringLiteral("Lnummer")).toLongLong();
         const AxleDiagram::DiagramLayout erg =
-            AxleDiagram::zeichnen(*picDiagramm, AxleWeights::punkte(db, achse), diagrammEinstellungen(),
+            AxleDiagram::zeichnen(*picDiagramm, AxleWeights::punkte(db, achse), diagramSettings(),
                                   datgewichte->field(QStringLiteral("Achse")).toInt());
         if (!erg.figuren)
             return;
@@ -304,7 +304,7 @@ void Wiegungen::picDiagramm_MouseMove(double x, double y)
                                 Gruen, true);
         picDiagramm->setOverlayColour(Line2, Gruen);
     } else {
-        picDiagramm->setOverlayColour(Line2, Hellgrau);
+        picDiagramm->setOverlayColour(Line2, LightGrey);
     }
     picDiagramm->setOverlay(Line1, QLineF(0, y, picDiagramm->breite(), y), picDiagramm->overlayColour(Line1));
     picDiagramm->setOverlay(Line2, QLineF(x, 0, x, picDiagramm->pictureHeightTwips()),
@@ -336,7 +336,7 @@ void Wiegungen::DiagrammMarkierungBerechnen()
     for (qsizetype i = 0; i < p.size(); ++i)
         if (status[i] != p[i].status)
             a.status.append({p[i].lnummer, status[i]});
-    achseSpeichern(a);
+    saveAxleChange(a);
     // The curve and the points show the stored marking.
     MesswerteSperre = 1;
     AnzeigeMesswerte();

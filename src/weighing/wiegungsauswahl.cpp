@@ -2,22 +2,22 @@
 
 #include "wiegungen.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journallink.h"
+#include "common/numbers.h"
+#include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/timefield.h"
 #include "ui/waitcursor.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QHash>

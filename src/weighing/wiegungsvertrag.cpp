@@ -4,8 +4,8 @@
 #include "wiegungen.h"
 
 #include "common/datacontrol.h"
+#include "common/numbers.h"
 #include "common/texte.h"
-#include "common/zahlen.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "ui/lookupcombo.h"

@@ -1,4 +1,4 @@
-#include "common/belegsummen.h"
+#include "common/documenttotals.h"
 
 #include <QtTest>
 

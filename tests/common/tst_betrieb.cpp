@@ -1,8 +1,8 @@
 // Program-folder files, opening, listing and compacting plants, and the program end.
-#include "common/betrieb.h"
-#include "common/dateien.h"
-#include "common/dienste.h"
-#include "common/standardwerte.h"
+#include "common/defaults.h"
+#include "common/file.h"
+#include "common/plantdb.h"
+#include "common/services.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 

@@ -1,8 +1,8 @@
-#include "common/voucherstore.h"
-#include "common/betrieb.h"
+#include "common/defaults.h"
 #include "common/documentstore.h"
+#include "common/plantdb.h"
 #include "common/positionarray.h"
-#include "common/standardwerte.h"
+#include "common/voucherstore.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -293,7 +293,7 @@ private:
     {
         SaveRequest r;
         r.aktion = aktion;
-        r.kopf = h;
+        r.head = h;
         r.loadedNumber = geladen;
         r.bar = h.Art == 8 || h.Art == 18;
         return DocumentStore::save(PlantDb::plantDatabase(), r, a);
@@ -587,8 +587,8 @@ private slots:
             a[i].artikel = 0;
         SaveRequest r;
         r.aktion = aktion;
-        r.kopf = head(1, nummer, a);
-        r.kopf.lnummer = aktion == 3 ? eigener : 0;
+        r.head = head(1, nummer, a);
+        r.head.lnummer = aktion == 3 ? eigener : 0;
         r.loadedNumber = 2;
         const SaveResult e = DocumentStore::checkSave(db(), r, a);
         QCOMPARE(int(e.outcome), expected);
@@ -601,7 +601,7 @@ private slots:
         fill(a, 1);
         exec("alter table \"Vorgänge\" rename to Weg");
         SaveRequest r;
-        r.kopf = head(1, 1, a);
+        r.head = head(1, 1, a);
         const SaveResult e = DocumentStore::checkSave(db(), r, a);
         QCOMPARE(int(e.outcome), int(Outcome::Failed));
         QVERIFY(e.fehler);
@@ -655,8 +655,8 @@ private slots:
         auftrag.aktion = aktion;
         auftrag.lnummer = aktion == 3 ? eigener : 0;
         auftrag.loadedNumber = 2;
-        auftrag.kopf.art = art;
-        auftrag.kopf.nummer = nummer;
+        auftrag.head.art = art;
+        auftrag.head.nummer = nummer;
         const VoucherStore::SaveResult e = VoucherStore::checkSave(db(), auftrag, a);
         QCOMPARE(int(e.outcome), expected);
         QCOMPARE(e.zeile, position);

@@ -26,7 +26,7 @@ PositionRow zeile(const QString &text)
 QString text(const PositionRow &r)
 {
     QStringList w;
-    for (Currency v : {r.anzahl, r.menge, r.tm, r.preis, r.betrag, r.rabatt}) {
+    for (Currency v : {r.anzahl, r.menge, r.tm, r.preis, r.betrag, r.discount}) {
         QString s = v.toString(4);
         while (s.endsWith(u'0'))
             s.chop(1);
@@ -223,10 +223,10 @@ void TestPositionPricing::feldVerlassen_data()
                                                         << "" << true << 4 << "0 2 0 0,1234 0,2469 0" << false << -1;
 
     // The discount moves whichever of the pair was not typed.
-    QTest::newRow("discount with typed price") << Feld::Rabatt << "0 3 0 10 27 20"
+    QTest::newRow("discount with typed price") << Feld::Discount << "0 3 0 10 27 20"
                                                << "pe"
                                                << "" << true << 2 << "0 3 0 10 24 20" << false << -1;
-    QTest::newRow("discount with typed amount") << Feld::Rabatt << "0 3 0 10 27 20"
+    QTest::newRow("discount with typed amount") << Feld::Discount << "0 3 0 10 27 20"
                                                 << "e"
                                                 << "" << true << 2 << "0 3 0 11,25 27 20" << false << -1;
 
@@ -289,9 +289,9 @@ void TestPositionPricing::bereich_data()
     QTest::newRow("price above") << Feld::Preis << "100000" << false;
     QTest::newRow("amount at the bottom") << Feld::Betrag << "-99999999,99" << true;
     QTest::newRow("amount above") << Feld::Betrag << "1000000000" << false;
-    QTest::newRow("discount at the top") << Feld::Rabatt << "99,99" << true;
-    QTest::newRow("discount 100") << Feld::Rabatt << "100" << false;
-    QTest::newRow("discount 0") << Feld::Rabatt << "0" << true;
+    QTest::newRow("discount at the top") << Feld::Discount << "99,99" << true;
+    QTest::newRow("discount 100") << Feld::Discount << "100" << false;
+    QTest::newRow("discount 0") << Feld::Discount << "0" << true;
 }
 
 void TestPositionPricing::bereich()

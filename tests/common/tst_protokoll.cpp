@@ -1,5 +1,5 @@
 // The activity log and the import log.
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
 
 #include "platform/clock.h"

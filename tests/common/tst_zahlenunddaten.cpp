@@ -1,8 +1,8 @@
 // Typed numbers, commercial rounding, German formats, date steps and checksums.
-#include "common/datum.h"
-#include "common/dienste.h"
-#include "common/zahlen.h"
-#include "platform/formatierung.h"
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/services.h"
+#include "platform/format.h"
 
 #include "platform/numberederror.h"
 
@@ -198,20 +198,20 @@ private slots:
         QTest::newRow("number grouped") << Format::muster(1234567.891, "###,###,##0.00") << "1.234.567,89";
         QTest::newRow("number plain") << Format::muster(1234.5, "##0.00") << "1234,50";
         QTest::newRow("number no decimals") << Format::muster(12.5, "##0") << "13";
-        QTest::newRow("negative zero") << Format::zahl(-0.001, 2) << "0,00";
+        QTest::newRow("negative zero") << Format::number(-0.001, 2) << "0,00";
         // Shown as typed: 1.005 is stored just below 1.005, and the old runtime showed it as 1,01.
-        QTest::newRow("number half away") << Format::zahl(1.005, 2) << "1,01";
-        QTest::newRow("negative half away") << Format::zahl(-1.005, 2) << "-1,01";
-        QTest::newRow("carry into the whole") << Format::zahl(9.995, 2, true) << "10,00";
+        QTest::newRow("number half away") << Format::number(1.005, 2) << "1,01";
+        QTest::newRow("negative half away") << Format::number(-1.005, 2) << "-1,01";
+        QTest::newRow("carry into the whole") << Format::number(9.995, 2, true) << "10,00";
         QTest::newRow("carry into a new group") << Format::muster(999999.995, "###,###,##0.00") << "1.000.000,00";
         QTest::newRow("pattern half away") << Format::muster(0.285, "##0.00") << "0,29";
-        QTest::newRow("below the half") << Format::zahl(0.28499, 2) << "0,28";
+        QTest::newRow("below the half") << Format::number(0.28499, 2) << "0,28";
         QTest::newRow("leading zeros") << Format::muster(93005.0, "000000") << "093005";
         QTest::newRow("leading zeros, negative") << Format::muster(-5.0, "00") << "-05";
         QTest::newRow("leading zeros, longer value") << Format::muster(123.0, "00") << "123";
         QTest::newRow("amount with leading zeros") << Format::muster(*Currency::parse(u"7"), "0000") << "0007";
-        QTest::newRow("tiny") << Format::zahl(1e-20, 2) << "0,00";
-        QTest::newRow("large") << Format::zahl(1e20, 0, true) << "100.000.000.000.000.000.000";
+        QTest::newRow("tiny") << Format::number(1e-20, 2) << "0,00";
+        QTest::newRow("large") << Format::number(1e20, 0, true) << "100.000.000.000.000.000.000";
         QTest::newRow("amount half away") << Format::muster(*Currency::parse(u"1,005"), "###,###,##0.00") << "1,01";
         QTest::newRow("amount four") << Format::muster(*Currency::parse(u"-1234,5"), "###,###,##0.0000")
                                      << "-1.234,5000";

@@ -2,11 +2,11 @@
 
 // The document editor's test plant: master data, addresses of each role, report templates,
 // stored documents, and the editor opened in a real work area as the journal hands a record over.
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/documentstore.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"
 #include "documents/vorgaenge1.h"
@@ -133,12 +133,12 @@ public:
             p.preiseingabe = i == 2 ? 0 : 1;
         }
         DocumentStore::SaveRequest r = kopf(art, nummer, kommastellen);
-        r.kopf.Datum2 = QStringLiteral("20240512");
-        r.kopf.Aktiv = 0;
-        r.kopf.info = QStringLiteral("Info %1").arg(nummer);
-        r.kopf.Vorschau = {1, 0, 0};
-        r.kopf.Kopien = {2, 0, 0};
-        r.kopf.Lagerbewegung = 1;
+        r.head.Datum2 = QStringLiteral("20240512");
+        r.head.Aktiv = 0;
+        r.head.info = QStringLiteral("Info %1").arg(nummer);
+        r.head.Vorschau = {1, 0, 0};
+        r.head.Kopien = {2, 0, 0};
+        r.head.Lagerbewegung = 1;
         r.bar = art == 8;
         return speichern(r, a);
     }
@@ -147,20 +147,20 @@ public:
     {
         DocumentStore::SaveRequest r;
         r.aktion = 4;
-        r.kopf.Art = art;
-        r.kopf.nummer = nummer;
-        r.kopf.Datum1 = QStringLiteral("20240510");
-        r.kopf.Kunde = kunde;
-        r.kopf.kommastellenmenge = kommastellen;
-        r.kopf.KommastellenPreis = 2;
-        r.kopf.netto = 1;
-        r.kopf.steuergruppe = g().StdLNrSteuergruppen;
-        r.kopf.preisliste = g().StdLNrPreislisten;
-        r.kopf.Standort = g().StdLNrStandorte;
-        r.kopf.Mitarbeiter = g().StdLNrKunden;
-        r.kopf.Tour = g().StdLNrTouren;
-        r.kopf.Bankverbindung = g().StdLNrBankverbindungen;
-        r.kopf.zahlungsziel = g().StdLNrZahlungsziele;
+        r.head.Art = art;
+        r.head.nummer = nummer;
+        r.head.Datum1 = QStringLiteral("20240510");
+        r.head.Kunde = kunde;
+        r.head.kommastellenmenge = kommastellen;
+        r.head.KommastellenPreis = 2;
+        r.head.netto = 1;
+        r.head.steuergruppe = g().StdLNrSteuergruppen;
+        r.head.preisliste = g().StdLNrPreislisten;
+        r.head.Standort = g().StdLNrStandorte;
+        r.head.Mitarbeiter = g().StdLNrKunden;
+        r.head.Tour = g().StdLNrTouren;
+        r.head.Bankverbindung = g().StdLNrBankverbindungen;
+        r.head.zahlungsziel = g().StdLNrZahlungsziele;
         return r;
     }
     // Stores the document with the totals of its positions, as the editor does.
@@ -168,8 +168,8 @@ public:
     {
         DocumentError fehler;
         const SumTables t = SumTables::read(PlantDb::plantDatabase(), &fehler);
-        r.kopf.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
-                                                 {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
+        r.head.takeTotals(DocumentTotals::berechnen(DocumentTotals::positionsOf(a), t,
+                                                    {true, Currency(), Currency(), g().StdLNrSteuersaetze, "Rabatt"}));
         const DocumentStore::SaveResult s = DocumentStore::save(PlantDb::plantDatabase(), r, a);
         if (!s.ok())
             qFatal("fixture: %s", qPrintable(s.fehler.text));

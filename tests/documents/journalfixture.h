@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
 #include "common/journaldevicehost.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "documents/vorgaenge.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
@@ -67,7 +67,7 @@ public:
             Db::query(q, QStringLiteral("INSERT INTO %1 (nummer, %2) VALUES (?, ?)").arg(t, f),
                       {txtnummer->text().toInt(), txttext->text()});
         }
-        gespeichert(txtnummer->text().toDouble());
+        recordSaved(txtnummer->text().toDouble());
         return true;
     }
 

@@ -9,7 +9,7 @@
 #include "report/reporttest.h"
 #include "reports/reportplant.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/texte.h"
 #include "documents/vorgaengekonv.h"
 #include "documents/vorgaengere.h"
@@ -123,8 +123,8 @@ class tst_belegketten : public QObject
         z.wert = Currency::fromInt(500);
         z.preiseingabe = 1;
         DocumentStore::SaveRequest r = a->kopf(art, nummer, 2);
-        r.kopf.Kunde = adresse;
-        r.kopf.Lagerbewegung = 1;
+        r.head.Kunde = adresse;
+        r.head.Lagerbewegung = 1;
         r.bar = art == 8 || art == 18;
         return Anlage::speichern(r, p);
     }

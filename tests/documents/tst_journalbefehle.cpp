@@ -4,7 +4,7 @@
 #include "documents/journalliste.h"
 #include "platform/currency.h"
 #include "platform/settingsstore.h"
-#include "ui/fenster.h"
+#include "ui/windows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "report/reporttest.h"
 #include "reports/reportplant.h"
 
-#include "common/dateien.h"
-#include "common/journalimporte.h"
+#include "common/file.h"
+#include "common/journalimports.h"
 #include "documents/auswiegungen.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

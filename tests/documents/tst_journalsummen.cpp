@@ -1,6 +1,6 @@
 #include "support/testenvironment.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/zahlermitteln.h"
 #include "documents/auswiegungen.h"
 #include "documents/journalliste.h"
@@ -55,7 +55,7 @@ class tst_journalsummen : public QObject
 
     // The footers as the reader thread's aggregate gives them.
     static JournalSummen::Texte nebenbei(int art, const SqlFilter &filter, const JournalSummen::Zahlenformat &format,
-                                         const JournalSummen::NurMittel &nurMittel)
+                                         const JournalSummen::MeanOnly &nurMittel)
     {
         JournalSummen::Rechner rechner;
         std::optional<JournalSummen::Texte> texte;

@@ -11,7 +11,7 @@
 
 #include "support/anderswo.h"
 
-#include "common/belegumwandlung.h"
+#include "common/documentconversion.h"
 #include "common/voucherstore.h"
 #include "documents/vorgaengekonv.h"
 #include "stock/bestand.h"
@@ -77,13 +77,13 @@ class tst_umwandlungsketten : public QObject
             z.preiseingabe = 1;
         }
         DocumentStore::SaveRequest r = a->kopf(art, nummer, 2);
-        r.kopf.Kunde = a->adressen[0];
-        r.kopf.Datum1 = Clock::today().toString(QStringLiteral("yyyyMMdd"));
-        r.kopf.FormularName = {QStringLiteral("Vorgänge_Lieferscheine_Formular"), QStringLiteral(" "),
+        r.head.Kunde = a->adressen[0];
+        r.head.Datum1 = Clock::today().toString(QStringLiteral("yyyyMMdd"));
+        r.head.FormularName = {QStringLiteral("Vorgänge_Lieferscheine_Formular"), QStringLiteral(" "),
                                QStringLiteral(" ")};
         std::optional<int> mark;
         DocumentStore::stockMarkPreset(PlantDb::plantDatabase(), art, &mark);
-        r.kopf.Lagerbewegung = mark.value_or(0);
+        r.head.Lagerbewegung = mark.value_or(0);
         return Anlage::speichern(r, p);
     }
     // A stock-taking of the article's whole quantity in the main store, saved now.
@@ -91,17 +91,17 @@ class tst_umwandlungsketten : public QObject
     {
         PositionArray p;
         p.neu(g().StdLNrEinheiten);
-        p.setAnzahl(1);
+        p.setCount(1);
         p[1].position = 1;
         p[1].artikel = artikel;
         p[1].mengeist = Currency::fromInt(menge);
         p[1].lagerstelle = g().StdLNrLagerstellen;
         VoucherStore::SaveRequest r;
         r.switches = bestand::schalterwerte();
-        r.kopf.art = r.switches.art;
-        r.kopf.nummer = 1;
-        r.kopf.datum1 = Clock::today().toString(QStringLiteral("yyyyMMdd"));
-        r.kopf.preisliste = g().StdLNrPreislisten;
+        r.head.art = r.switches.art;
+        r.head.nummer = 1;
+        r.head.datum1 = Clock::today().toString(QStringLiteral("yyyyMMdd"));
+        r.head.preisliste = g().StdLNrPreislisten;
         QCOMPARE(VoucherStore::save(PlantDb::plantDatabase(), r, p).outcome, VoucherStore::SaveResult::Outcome::Saved);
     }
     static void zeile(vorgaenge *j, qint64 schluessel, Qt::KeyboardModifiers mit = {})

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/settingsstore.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
+#include "ui/windows.h"
 
 #include <QDir>
 #include <QFile>

@@ -177,7 +177,7 @@ private slots:
     }
 
     // The opening step by action: what is opened, the stepping buttons, and the field the user
-    // starts in (a new document's address: a code typed first never lands in the number).
+    // starts in (the number; a code typed there first gives no letters to it).
     void oeffnungsschritt_data()
     {
         QTest::addColumn<int>("aktion");
@@ -193,7 +193,7 @@ private slots:
                                 << "1" << true << "txtbelegnummer";
         QTest::newRow("new") << 4 << false << 101.0 << "20240603"
                              << ""
-                             << "0" << false << "cboKunde";
+                             << "0" << false << "txtbelegnummer";
         QTest::newRow("copy") << 5 << false << 101.0 << "20240603"
                               << ""
                               << "1" << false << "txtbelegnummer";

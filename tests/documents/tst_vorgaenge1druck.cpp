@@ -7,9 +7,9 @@
 #include "report/reporttest.h"
 #include "reports/reportplant.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/texte.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/report/previewpresenter.h"
 #include "platform/report/reportdialogs.h"
 #include "reports/reporthost.h"

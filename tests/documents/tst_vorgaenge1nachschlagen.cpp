@@ -667,10 +667,9 @@ private slots:
             return std::strstr(sql, "Kunden") &&
                    (std::strstr(sql, "ZuordnungKunde = 1") || std::strstr(sql, "ZuordnungLieferant = 1"));
         });
-        // The new document starts in the address field, which reads the list's first rows once
-        // (the cash invoice keeps the list its set-up left).
         vorgaenge1 *w = a.oeffnen(art, JournalLink::Neu);
-        QCOMPARE(listen.gelesen, art == 8 ? 0 : 1);
+        QCOMPARE(listen.gelesen, 0);
+        QCOMPARE(w->datKunde->recordCount(), 0);
 
         QList<qint64> erwartet = ganz;
         if (schritt == "dropped down") {

@@ -3,7 +3,7 @@
 // it was; and the dialog on the real journal and document editor.
 #include "editoreingabe.h"
 
-#include "common/belegumwandlung.h"
+#include "common/documentconversion.h"
 #include "common/positionarray.h"
 #include "common/texte.h"
 #include "documents/vorgaengekonv.h"
@@ -109,8 +109,8 @@ class tst_vorgaengekonv : public QObject
             p.preiseingabe = 1;
         }
         DocumentStore::SaveRequest r = anlage->kopf(art, 500, 2);
-        r.kopf.Datum1 = QStringLiteral("20240520");
-        r.kopf.Lagerbewegung = lagerbewegung;
+        r.head.Datum1 = QStringLiteral("20240520");
+        r.head.Lagerbewegung = lagerbewegung;
         return Anlage::speichern(r, a);
     }
     static Currency bestand(qint64 artikel)
@@ -429,7 +429,7 @@ private slots:
                 p.wert = i == 1 ? c("157,5") : c("32");
             }
             DocumentStore::SaveRequest r = anlage->kopf(1, 300 + a[1].mengeist.toDouble(), 2);
-            r.kopf.Rabattprozent1 = c(prozent);
+            r.head.Rabattprozent1 = c(prozent);
             return Anlage::speichern(r, a);
         };
         const qint64 erste = angebot("5");

@@ -6,7 +6,7 @@
 #include "report/reporttest.h"
 #include "reports/reportplant.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/texte.h"
 #include "documents/vorgaengere.h"
 #include "platform/report/reportdialogs.h"

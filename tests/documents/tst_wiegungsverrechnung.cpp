@@ -3,8 +3,8 @@
 // document, and the run over several addresses with its refusals and its end at a missing row.
 #include "wiegungsanlage.h"
 
+#include "common/numbers.h"
 #include "common/positionarray.h"
-#include "common/zahlen.h"
 #include "documents/wiegungsverrechnung.h"
 #include "operations/vertragsauswertung.h"
 #include "weighing/weighingstore.h"

@@ -11,9 +11,9 @@
 #include "platform/globals.h"
 #include "platform/report/printercatalog.h"
 #include "ui/evaluationtree.h"
-#include "ui/fenster.h"
 #include "ui/filterlist.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

@@ -13,8 +13,8 @@
 #include "platform/globals.h"
 #include "reports/reporthost.h"
 #include "ui/evaluationtree.h"
-#include "ui/fenster.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QComboBox>
 #include <QMainWindow>

@@ -3,8 +3,8 @@
 // offer, which movements the exported list holds, and the diary's two half-month blocks.
 #include "auswertungsbuehne.h"
 
-#include "common/standardwerte.h"
-#include "common/zeitraum.h"
+#include "common/defaults.h"
+#include "common/period.h"
 #include "evaluations/ausbefuellungen.h"
 #include "evaluations/ausbetriebstagebuch.h"
 #include "feeding/feedingstore.h"

@@ -4,7 +4,7 @@
 // without a message.
 #include "support/windowfixture.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/texte.h"
 #include "evaluations/ausbefuellungen.h"
 #include "evaluations/auslagerbewegung.h"

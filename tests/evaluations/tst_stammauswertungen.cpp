@@ -8,21 +8,21 @@
 #include "support/listenvergleich.h"
 
 #include "common/upcalls.h"
-#include "plant/upgrade.h"
 #include "evaluations/ausartikel.h"
 #include "evaluations/ausbaum.h"
 #include "evaluations/auspreise.h"
 #include "evaluations/masterrows.h"
 #include "evaluations/preislistenaufbau.h"
+#include "plant/upgrade.h"
 #include "platform/clock.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
 #include "reports/reporthost.h"
 #include "ui/evaluationtree.h"
-#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/filterlist.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include "common/datacontrol.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/standardwerte.h"
+#include "common/defaults.h"
+#include "common/plantdb.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"

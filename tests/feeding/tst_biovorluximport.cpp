@@ -1,7 +1,7 @@
 #include "feedingplant.h"
 
-#include "common/dateien.h"
-#include "common/journalimporte.h"
+#include "common/file.h"
+#include "common/journalimports.h"
 #include "common/journallink.h"
 #include "feeding/biovorluximport.h"
 #include "feeding/rezept.h"
@@ -9,8 +9,8 @@
 #include "platform/serial/vorluxtelegramm.h"
 #include "platform/waiter.h"
 #include "support/fakeserialline.h"
-#include "support/recordingprogressbox.h"
 #include "support/ptyterminal.h"
+#include "support/recordingprogressbox.h"
 #include "support/vorluxsimulator.h"
 
 #include <QFile>

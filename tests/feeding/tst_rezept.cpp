@@ -5,7 +5,7 @@
 
 #include "support/anderswo.h"
 
-#include "common/journalimporte.h"
+#include "common/journalimports.h"
 #include "feeding/rezept.h"
 #include "platform/dialogs.h"
 #include "ui/lookupcombo.h"

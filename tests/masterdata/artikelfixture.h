@@ -2,7 +2,7 @@
 
 #include "support/windowfixture.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "masterdata/artikel.h"
 #include "platform/currency.h"

@@ -2,7 +2,7 @@
 
 #include "support/testenvironment.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 

@@ -3,7 +3,7 @@
 #include "eingabe.h"
 #include "support/windowfixture.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "masterdata/kunden.h"
 #include "platform/db.h"

@@ -4,7 +4,7 @@
 
 #include "support/windowfixture.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 
 #include <QDir>

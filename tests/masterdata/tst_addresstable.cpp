@@ -1,13 +1,13 @@
 #include "support/testenvironment.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "masterdata/adresssatz.h"
+#include "common/plantdb.h"
 #include "masterdata/addresstable.h"
+#include "masterdata/adresssatz.h"
+#include "plant/upgrade.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
-#include "plant/upgrade.h"
 
 #include <QDir>
 #include <QFile>

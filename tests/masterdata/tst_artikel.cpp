@@ -10,10 +10,10 @@
 #include "support/anderswo.h"
 #include "ui/colorswatch.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/windows.h"
 
 #include <QDir>
 #include <QFile>

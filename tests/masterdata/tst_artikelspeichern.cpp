@@ -837,9 +837,9 @@ void TestArtikelSpeichern::fieldTable()
     artikel *w = a.oeffnen();
     QVERIFY(w);
     QStringList covered;
-    for (const artikel::StoredField &f : w->storedFields())
+    for (const artikel::StoredArticleField &f : w->storedFields())
         covered << QString::fromUtf8(f.column).toLower();
-    for (const artikel::UnshownColumn &c : artikel::unshownColumns()) {
+    for (const artikel::UnshownArticleColumn &c : artikel::unshownColumns()) {
         QVERIFY2(!covered.contains(QString::fromUtf8(c.column).toLower()), c.column);
         QVERIFY(qstrlen(c.reason) > 0);
         covered << QString::fromUtf8(c.column).toLower();
@@ -861,11 +861,11 @@ void TestArtikelSpeichern::copyKeepsEveryField()
     const qint64 k = a.artikelAnlegen("7", "Apfel");
     artikel *w = a.oeffnen();
     QVERIFY(w);
-    using K = artikel::StoredField::Kind;
-    using Stored = artikel::StoredField::Format::Stored;
+    using K = artikel::StoredArticleField::Kind;
+    using Stored = artikel::StoredArticleField::Format::Stored;
     // Every field other than the number and the look-ups a value of its own; the tiers rise.
     int n = 0;
-    for (const artikel::StoredField &f : w->storedFields()) {
+    for (const artikel::StoredArticleField &f : w->storedFields()) {
         ++n;
         QVariant v;
         switch (f.kind) {
@@ -918,7 +918,7 @@ void TestArtikelSpeichern::copyKeepsEveryField()
     QCOMPARE(a.env.dialogs().texts(), QStringList());
     const qint64 kopie = a.wert("select lnummer from Artikel where \"kürzel\" = '8'").toLongLong();
     QVERIFY(kopie > 0 && kopie != k);
-    for (const artikel::StoredField &f : w->storedFields())
+    for (const artikel::StoredArticleField &f : w->storedFields())
         if (f.kind != K::Code)
             QVERIFY2(spalte(a, kopie, QString::fromUtf8(f.column)) == spalte(a, k, QString::fromUtf8(f.column)),
                      f.column);

@@ -1,6 +1,7 @@
 #include "katalogfixture.h"
 #include "ui/accesskeys.h"
 
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "masterdata/katalogformular.h"
@@ -9,13 +10,12 @@
 #include "masterdata/stammkostenstellen.h"
 #include "masterdata/stammlagerstellen.h"
 #include "plant/betriebe.h"
-#include "common/betrieb.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/settingsstore.h"
-#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/windowfactory.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

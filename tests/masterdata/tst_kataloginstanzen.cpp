@@ -2,8 +2,8 @@
 #include "support/testenvironment.h"
 #include "vorlagenanlage.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "masterdata/cataloguetable.h"
 #include "masterdata/katalogformular.h"
 #include "masterdata/stamm.h"
@@ -17,9 +17,9 @@
 #include "platform/globals.h"
 #include "shell/mdi0.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "support/windowfixture.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "masterdata/katalogformular.h"
 #include "masterdata/stamm.h"
 #include "plant/upgrade.h"

@@ -7,12 +7,12 @@
 #include "platform/currency.h"
 #include "platform/likebounds.h"
 #include "platform/rights.h"
-#include "support/recordingprogressbox.h"
 #include "support/listenvergleich.h"
-#include "ui/fenster.h"
+#include "support/recordingprogressbox.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1422,10 +1422,10 @@ void TestKunden::fieldTable()
     kunden *k = a->oeffnen();
     for (const QString &table : {QStringLiteral("Kunden"), QStringLiteral("Adressen")}) {
         QStringList covered;
-        for (const kunden::StoredField &f : k->storedFields())
+        for (const kunden::StoredAddressField &f : k->storedFields())
             if (f.ofRow() || table == u"Kunden")
                 covered << f.column.toLower();
-        for (const kunden::UnshownColumn &c : kunden::unshownColumns())
+        for (const kunden::UnshownAddressColumn &c : kunden::unshownColumns())
             if (table == QString::fromUtf8(c.table)) {
                 QVERIFY2(!covered.contains(QString::fromUtf8(c.column).toLower()), c.column);
                 QVERIFY(qstrlen(c.reason) > 0);
@@ -1440,10 +1440,10 @@ void TestKunden::fieldTable()
 void TestKunden::unchangedSaveWritesTheSame()
 {
     kunden *k = a->oeffnen();
-    using K = kunden::StoredField::Kind;
+    using K = kunden::StoredAddressField::Kind;
     // Every field other than the number and the look-ups a value of its own.
     int n = 0;
-    for (const kunden::StoredField &f : k->storedFields()) {
+    for (const kunden::StoredAddressField &f : k->storedFields()) {
         QVariant v;
         switch (f.kind) {
         case K::Trimmed:
@@ -1479,7 +1479,7 @@ void TestKunden::unchangedSaveWritesTheSame()
     }
     const auto stored = [&] {
         QStringList r;
-        for (const kunden::StoredField &f : k->storedFields()) {
+        for (const kunden::StoredAddressField &f : k->storedFields()) {
             r << f.column + u'=' +
                      a->wert(QStringLiteral("select \"%1\" from Kunden where Lnummer = ?").arg(f.column), {a6})
                          .toString();

@@ -4,10 +4,10 @@
 #include "common/datacontrol.h"
 #include "masterdata/stammschlaege.h"
 #include "platform/currency.h"
-#include "ui/fenster.h"
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "support/ptyterminal.h"
 #include "support/vorluxsimulator.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "masterdata/vorluxexport.h"
 #include "platform/files.h"
 #include "platform/serial/vorluxtelegramm.h"

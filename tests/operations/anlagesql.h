@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>

@@ -3,11 +3,11 @@
 // copies, loading with inactive references, the kind filling the parameter slots and the
 // refusals of the look-ups.
 #include "../documents/journalfixture.h"
-#include "masterdata/eingabe.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
+#include "masterdata/eingabe.h"
 #include "operations/analysisstore.h"
 #include "operations/frmanalysen.h"
 #include "platform/clock.h"

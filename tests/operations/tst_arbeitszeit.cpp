@@ -1,6 +1,6 @@
 // Working hours and their stored text, and what a key at the reader books on a real plant:
 // the booking itself and the sign-on window that shows it.
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "operations/anmeldung.h"
 #include "operations/arbeitszeitstunden.h"
 #include "operations/keyreader.h"

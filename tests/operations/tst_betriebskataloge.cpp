@@ -6,7 +6,7 @@
 #include "masterdata/vorlagenanlage.h"
 
 #include "common/datacontrol.h"
-#include "common/standardwerte.h"
+#include "common/defaults.h"
 #include "operations/stammwartungsarbeit.h"
 #include "operations/stammzapfsaeulen.h"
 #include "ui/filtergrid.h"

@@ -1,11 +1,11 @@
 // The chart's computed state: series from a definition, the value grid of a period and the
 // value axes, on a reader fed from small tables and on a real plant database.
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "operations/chart.h"
 #include "operations/chartplantreader.h"
 #include "platform/db.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/numberederror.h"
 #include "support/testenvironment.h"
 

@@ -1,11 +1,11 @@
 // The working-time window on a real plant, opened as the journal hands a record over: what each
 // action stores (hours from the two times, manuell, stamps, the remark), and the new record's
 // defaults.
-#include "masterdata/eingabe.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
+#include "masterdata/eingabe.h"
 #include "operations/frmarbeitszeit.h"
 #include "platform/clock.h"
 #include "platform/db.h"

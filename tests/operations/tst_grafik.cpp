@@ -1,9 +1,9 @@
 // The chart window on a real plant in a real work area: what it loads, the chart list, the
 // period list, the six navigation buttons, the read-out under the pointer, the layout's limits
 // and how a failing computation is reported.
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/standardwerte.h"
+#include "common/defaults.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "common/upcalls.h"
 #include "operations/grafik.h"

@@ -1,9 +1,9 @@
 // The hourly readings window on a real plant, opened in a real work area and activated as the
 // journal hands a record over: the value rows built from the definitions, the save of each
 // action against the date-and-hour rule, loading and the Enter moves.
-#include "common/betrieb.h"
+#include "common/defaults.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "operations/measuredvaluestore.h"
 #include "operations/messwerte.h"

@@ -1,13 +1,13 @@
 // The fuelling window on a real plant, opened in a real work area as the journal hands a record
 // over: the operating-hours preset, the quantity, price and amount rules of a line, the sums and
 // the save of each action in one transaction.
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
-#include "operations/tanken.h"
 #include "operations/fuellingstore.h"
+#include "operations/tanken.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -630,7 +630,7 @@ void tst_tanken::kontrolleAllerFelder()
 {
     Anlage a;
     PositionArray zeilen;
-    zeilen.setAnzahl(1);
+    zeilen.setCount(1);
     zeilen[1].artikel = a.diesel;
     zeilen[1].mengeist = c("1000000000");
     zeilen[1].wert = c("100");
@@ -741,7 +741,7 @@ void tst_tanken::pruefen()
     QFETCH(int, erwartet);
     Anlage a;
     PositionArray zeilen;
-    zeilen.setAnzahl(1);
+    zeilen.setCount(1);
     zeilen[1].artikel = a.diesel;
     zeilen[1].mengeist = c("10");
     FuellingStore::Kopf k = a.kopf(1);

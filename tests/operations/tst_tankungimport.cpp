@@ -2,9 +2,9 @@
 // reruns that book nothing twice, Windows-1252 files with every line end, and the faults that end
 // a run while what it booked before stays.
 #include "anlagesql.h"
-#include "common/betrieb.h"
-#include "common/journalimporte.h"
-#include "common/standardwerte.h"
+#include "common/defaults.h"
+#include "common/journalimports.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "operations/fuellingstore.h"
 #include "operations/tankungimport.h"
@@ -487,7 +487,7 @@ void TestTankungimport::befehl()
 {
     Anlage a;
     Tankungimport::registrieren();
-    QVERIFY(JournalImports::vorhanden(FuellingStore::Art));
+    QVERIFY(JournalImports::isRegistered(FuellingStore::Art));
     ScriptedDialogs &d = a.env.dialogs();
     d.expectOpenFile(QString());
     QVERIFY(JournalImports::runImport(FuellingStore::Art));

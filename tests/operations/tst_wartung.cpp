@@ -2,11 +2,11 @@
 // record over: the head's proposals and the hours preset, how typed look-up texts resolve, the
 // row commands, the refused values, and what OK writes.
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
 #include "common/texte.h"
-#include "operations/wartung.h"
 #include "operations/maintenancestore.h"
+#include "operations/wartung.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/rights.h"

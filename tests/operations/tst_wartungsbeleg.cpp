@@ -2,9 +2,9 @@
 // change, copy, cancel), stamps included; a failure part-way keeps the record as it was; the
 // number is free only once per kind; the defaults of a new record.
 #include "anlagesql.h"
-#include "common/betrieb.h"
+#include "common/defaults.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
 #include "operations/maintenancestore.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -72,7 +72,7 @@ public:
     static void positionen(PositionArray &p, const QList<std::pair<int, int>> &zeilen, qint64 artikel,
                            qint64 lagerstelle)
     {
-        p.setAnzahl(int(zeilen.size()));
+        p.setCount(int(zeilen.size()));
         for (int i = 1; i <= zeilen.size(); ++i) {
             p[i].position = i;
             p[i].artikel = artikel;
@@ -175,7 +175,7 @@ void TestWartungsbeleg::speichern()
         QCOMPARE(k->bh, Currency::fromInt(812));
         QCOMPARE(geladen.PositionenAnzahl(), 2);
         if (aktion == JournalLink::Aendern)
-            geladen.setAnzahl(1);
+            geladen.setCount(1);
         MaintenanceStore::Kopf neu = *k;
         if (aktion != JournalLink::Aendern)
             neu.nummer = 2;

@@ -5,7 +5,7 @@
 
 #include "support/windowfixture.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/globals.h"
 

@@ -11,7 +11,7 @@
 #include "plant/sicherung.h"
 
 #include "common/datacontrol.h"
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/upcalls.h"
 #include "platform/dialogs.h"
 #include "platform/filelock.h"
@@ -216,7 +216,7 @@ QByteArray inhalt(const QString &pfad)
 }
 
 // The files below the runs' own folders.
-QStringList unterwegs(const QString &daten)
+QStringList pendingName(const QString &daten)
 {
     QStringList dateien;
     QDirIterator it(QDir(daten).filePath(File::TemporaryFolder), QDir::Files | QDir::Hidden,
@@ -472,7 +472,7 @@ private slots:
                  zeilen / 2);
         QCOMPARE(wert(sicherung, QStringLiteral("SELECT count(*) FROM Ballast")).toInt(), 100);
         QVERIFY(wert(hof, QStringLiteral("SELECT count(*) FROM Paare")).toInt() >= zeilen);
-        QCOMPARE(unterwegs(env->dataDir()).filter(QStringLiteral("Hof")), QStringList());
+        QCOMPARE(pendingName(env->dataDir()).filter(QStringLiteral("Hof")), QStringList());
 
         // Alone on the plant, the backup compacts it again and says nothing of the sort.
         sichern allein;
@@ -522,7 +522,7 @@ private slots:
         QElapsedTimer uhr;
         uhr.start();
         while (!gepackt && anderer.laeuft() && uhr.elapsed() < 60000) {
-            const QStringList dateien = unterwegs(env->dataDir()) << QDir(env->dataDir()).filePath("Hof0001.ZIP");
+            const QStringList dateien = pendingName(env->dataDir()) << QDir(env->dataDir()).filePath("Hof0001.ZIP");
             for (const QString &f : dateien)
                 gepackt = gepackt || (f.endsWith(QStringLiteral(".ZIP")) && QFileInfo(f).size() > 0);
             if (!gepackt)
@@ -534,9 +534,9 @@ private slots:
         QCOMPARE(QDir(env->dataDir()).entryList(QDir::Files), QStringList{QStringLiteral("Hof.0001")});
         QCOMPARE(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!Sicherung::datenbankPruefen(hof));
-        QVERIFY(!unterwegs(env->dataDir()).isEmpty());
+        QVERIFY(!pendingName(env->dataDir()).isEmpty());
         File::clearTemporaryFolder();
-        QCOMPARE(unterwegs(env->dataDir()), QStringList());
+        QCOMPARE(pendingName(env->dataDir()), QStringList());
     }
 
     // A backup or restore ended at its last moment (its closing message up, its copies still on
@@ -569,11 +569,11 @@ private slots:
         anderer.abstuerzen();
 
         qint64 liegt = 0;
-        for (const QString &f : unterwegs(env->dataDir()))
+        for (const QString &f : pendingName(env->dataDir()))
             liegt += QFileInfo(f).size();
-        QVERIFY2(liegt > 10000000, qPrintable(unterwegs(env->dataDir()).join(u',')));
+        QVERIFY2(liegt > 10000000, qPrintable(pendingName(env->dataDir()).join(u',')));
         File::clearTemporaryFolder();
-        QCOMPARE(unterwegs(env->dataDir()), QStringList());
+        QCOMPARE(pendingName(env->dataDir()), QStringList());
         QVERIFY(!Sicherung::datenbankPruefen(hof));
     }
 
@@ -595,7 +595,7 @@ private slots:
 
         anderer.abstuerzen();
         File::clearTemporaryFolder();
-        QCOMPARE(unterwegs(env->dataDir()), QStringList());
+        QCOMPARE(pendingName(env->dataDir()), QStringList());
     }
 };
 

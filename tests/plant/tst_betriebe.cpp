@@ -1,9 +1,9 @@
 #include "betriebefixture.h"
-#include "ui/accesskeys.h"
 #include "common/upcalls.h"
 #include "plant/plantopening.h"
 #include "shell/programmende.h"
-#include "ui/fenster.h"
+#include "ui/accesskeys.h"
+#include "ui/windows.h"
 
 #include "plant/benutzerkonto.h"
 #include "plant/betriebe.h"
@@ -19,7 +19,7 @@
 #include "support/smallplant.h"
 #include "support/testenvironment.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "platform/globals.h"
 #include "ui/formsupport.h"
 

@@ -7,8 +7,8 @@
 #include "plant/upgrade.h"
 #include <QLabel>
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/progress.h"
 #include "common/upcalls.h"
 #include "masterdata/addresstable.h"

@@ -9,7 +9,7 @@
 
 #include "support/testenvironment.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/upcalls.h"
 #include "platform/globals.h"
 

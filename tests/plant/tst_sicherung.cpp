@@ -11,7 +11,7 @@
 #include "platform/report/reportengine.h"
 #include "support/testenvironment.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "platform/clock.h"
 #include "platform/globals.h"
 #include "platform/settingsstore.h"
@@ -60,7 +60,7 @@ struct Welt : HofAnlage
         return Betriebefixture::wert(hof, QStringLiteral("SELECT count(*) FROM Einheiten WHERE Nummer > 100")).toInt();
     }
     // The files of the runs' own folders, which a run leaves empty.
-    QStringList unterwegs() const
+    QStringList pendingName() const
     {
         QStringList dateien;
         QDirIterator it(QDir(env.dataDir()).filePath(File::TemporaryFolder), QDir::Files, QDirIterator::Subdirectories);
@@ -253,7 +253,7 @@ void tst_sicherung::hinUndZurueck()
     // The archive stays in the data folder; its check is gone.
     QCOMPARE(QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Hof0001.ZIP"))), zip);
     QVERIFY(!QFileInfo::exists(QDir(w.env.dataDir()).filePath(QStringLiteral("Sicherung"))));
-    QCOMPARE(w.unterwegs(), QStringList());
+    QCOMPARE(w.pendingName(), QStringList());
 
     aendern(w.hof, QStringLiteral("DELETE FROM Einheiten WHERE Nummer > 101"));
     QCOMPARE(w.einheiten(), 1);
@@ -274,7 +274,7 @@ void tst_sicherung::hinUndZurueck()
     // No working copy stays, in the data folder or on the way.
     QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files),
              (QStringList{"Hof.0001", "Hof0001.ZIP"}.mid(0, zip ? 2 : 1)));
-    QCOMPARE(w.unterwegs(), QStringList());
+    QCOMPARE(w.pendingName(), QStringList());
     // Both runs are in the activity log.
     const QString sicherung = QDir(w.ziel).filePath(datei);
     QCOMPARE(TestEnvironment::activityLog().filter(QStringLiteral("sicherung")),
@@ -351,7 +351,7 @@ void tst_sicherung::abbruch()
     QCOMPARE(w.env.dialogs().pending(), 0);
     QCOMPARE(QDir(w.ziel).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files), QStringList{"Hof.0001"});
-    QCOMPARE(w.unterwegs(), QStringList());
+    QCOMPARE(w.pendingName(), QStringList());
     QCOMPARE(w.einheiten(), 3);
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT ifnull(sicherungsdatum, '') FROM Betrieb2")).toString(), QString());
     // Stopped inside the compaction, the plant is the file it was: the compacted copy never
@@ -392,7 +392,7 @@ void tst_sicherung::vorherigeSicherungBleibt()
     aendern(w.hof, QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (104, 'neu', 1)"));
     Clock::set(QDateTime(QDate(2026, 12, 18), QTime(10, 0, 0)));
 
-    const QString unterwegs = Sicherung::unterwegs(sicherung);
+    const QString pendingName = Sicherung::pendingName(sicherung);
     Momente momente;
     qint64 vorige = -1;
     if (wann == u"before the copy") {
@@ -405,7 +405,7 @@ void tst_sicherung::vorherigeSicherungBleibt()
         // The copy is whole once it grows no more between two questions.
         momente.ab = QStringLiteral("Kopieren:");
         momente.moment = [&](int) {
-            const qint64 jetzt = QFileInfo(unterwegs).size();
+            const qint64 jetzt = QFileInfo(pendingName).size();
             const bool geprueft = jetzt > 0 && jetzt == vorige;
             vorige = jetzt;
             return geprueft;
@@ -414,7 +414,7 @@ void tst_sicherung::vorherigeSicherungBleibt()
         // A byte of the copy changes on its way to the disk.
         momente.ab = QStringLiteral("Kopieren:");
         momente.moment = [&](int abfrage) {
-            QFile f(unterwegs);
+            QFile f(pendingName);
             if (abfrage == 1 && f.open(QIODevice::ReadWrite)) {
                 const char c = f.read(1).at(0);
                 f.seek(0);
@@ -443,7 +443,7 @@ void tst_sicherung::vorherigeSicherungBleibt()
     if (zip)
         QCOMPARE(w.inhalt(imDatenordner) == bisherImDatenordner, !neu);
     QCOMPARE(QDir(w.ziel).entryList(QDir::Files | QDir::Hidden), QStringList{datei});
-    QCOMPARE(w.unterwegs(), QStringList());
+    QCOMPARE(w.pendingName(), QStringList());
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT sicherungsdatum FROM Betrieb2")).toString(),
              neu ? QStringLiteral("20261218") : QStringLiteral("20261217"));
     QCOMPARE(wert(w.hof, QStringLiteral("SELECT Sicherungpfad FROM Betrieb2")).toString(), w.ziel);
@@ -534,7 +534,7 @@ void tst_sicherung::festplatteVoll()
     QStringList amZielDateien = QDir(w.ziel).entryList(QDir::Files | QDir::Hidden);
     amZielDateien.removeAll(QStringLiteral(".fuellung"));
     QCOMPARE(amZielDateien, QStringList{datei});
-    QCOMPARE(w.unterwegs(), QStringList());
+    QCOMPARE(w.pendingName(), QStringList());
 }
 
 void tst_sicherung::sicherungWirdVermerkt()
@@ -766,7 +766,7 @@ void tst_sicherung::abgelehntesArchivNenntDieWahl()
         QVERIFY2(!t.contains(QStringLiteral("rHof0001")), qPrintable(t));
     QCOMPARE(w.inhalt(w.hof), plant);
     QCOMPARE(QDir(w.env.dataDir()).entryList(QDir::Files), QStringList{"Hof.0001"});
-    QCOMPARE(w.unterwegs(), QStringList());
+    QCOMPARE(w.pendingName(), QStringList());
 }
 
 // A plant whose name has umlauts goes into its archive and comes back under that name.

@@ -1,6 +1,6 @@
-#include "plant/plantopening.h"
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
+#include "plant/plantopening.h"
 #include "plant/templates.h"
 #include "plant/upgrade.h"
 #include "platform/db.h"

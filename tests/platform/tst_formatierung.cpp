@@ -1,6 +1,6 @@
 // The number patterns of the windows and reports, for amounts and for doubles alike, and the
 // stored colours.
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/vbcolor.h"
 
 #include <QGuiApplication>

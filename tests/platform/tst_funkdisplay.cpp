@@ -1,5 +1,5 @@
 #include "platform/serial/funkdisplayprotokoll.h"
-#include "platform/serial/mischerwaage.h"
+#include "platform/serial/mixerscale.h"
 #include "platform/serialline.h"
 #include "support/fakeserialline.h"
 #include "support/funkdisplaysimulator.h"

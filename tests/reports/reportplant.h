@@ -2,8 +2,8 @@
 
 #include "support/testenvironment.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "plant/schema.h"
 #include "platform/db.h"
 #include "platform/globals.h"

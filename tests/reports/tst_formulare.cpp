@@ -1,7 +1,7 @@
 #include "support/windowfixture.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
 #include "platform/globals.h"

@@ -3,15 +3,15 @@
 #include "reports/reportplant.h"
 #include "support/windowfixture.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "platform/report/printercatalog.h"
 #include "reports/einbriefkopf.h"
 #include "settings/ein.h"
-#include "ui/fenster.h"
 #include "ui/settingsnavigatorhost.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 
 #include "support/ptyterminal.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/db.h"
 #include "platform/globals.h"

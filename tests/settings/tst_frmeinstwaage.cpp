@@ -3,7 +3,7 @@
 // tests of the value fields, the Enter chain, cancel, a refused save, and the amplifier's tare.
 #include "einstellungenfixture.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "plant/upgrade.h"
 #include "platform/amplifiertare.h"
 #include "settings/frmeinstwaage.h"

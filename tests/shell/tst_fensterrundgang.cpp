@@ -10,10 +10,10 @@
 #include "support/testenvironment.h"
 #include "ui/accesskeys.h"
 #include "ui/evaluationtree.h"
-#include "ui/fenster.h"
 #include "ui/lookupcombo.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -2,8 +2,8 @@
 #include "shell/programmende.h"
 #include "shell/start.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"

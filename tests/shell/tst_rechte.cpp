@@ -3,20 +3,20 @@
 // the master-data tree that the rights shut is shut or opens read-only.
 #include "common/journallink.h"
 #include "common/upcalls.h"
-#include "platform/db.h"
 #include "masterdata/katalogformular.h"
 #include "masterdata/stamm.h"
 #include "plant/benutzerkonto.h"
 #include "plant/betriebe.h"
 #include "plant/kennwort.h"
+#include "platform/db.h"
 #include "platform/globals.h"
 #include "shell/mdi0.h"
 #include "shell/menue.h"
 #include "shell/start.h"
 #include "support/testenvironment.h"
-#include "ui/fenster.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QAction>
 #include <QApplication>

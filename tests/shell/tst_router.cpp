@@ -1,7 +1,7 @@
 #include "shellfixture.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
 #include "platform/settingsstore.h"
 #include "shell/logo.h"
@@ -9,7 +9,7 @@
 #include "shell/menue.h"
 #include "shell/router.h"
 #include "ui/accesskeys.h"
-#include "ui/fenster.h"
+#include "ui/windows.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -406,7 +406,7 @@ private slots:
                                        QStringLiteral("Die Datei \"Vorgang_57_01.02.2025_2.PDF\" wurde im Ordner \"%1\" "
                                                       "gespeichert.")
                                            .arg(QDir::toNativeSeparators(s.welt.programm("Exporte"))));
-        Start::exportGeschrieben(pfad);
+        Start::reportExportWritten(pfad);
         Router::urlOeffnen() = alt;
         QCOMPARE(s.welt.dialogs().pending(), 0);
         QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(pfad)});

@@ -1,6 +1,6 @@
 // The record windows the journal opens, each on a real plant as the journal hands it a new
 // record: what holds for all of them alike.
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/journallink.h"
 #include "common/scalesettings.h"
 #include "platform/dialogs.h"

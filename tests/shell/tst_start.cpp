@@ -1,8 +1,8 @@
 #include "shellfixture.h"
 #include "ui/formularuebersetzen.h"
 
-#include "common/betrieb.h"
-#include "common/dateien.h"
+#include "common/file.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "plant/templates.h"

@@ -1,8 +1,8 @@
 // Every voucher window on an empty plant: a number its field refuses stays in the field as typed,
 // and OK then saves nothing but refuses the number again, until the user corrects it.
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
 #include "feeding/befuellung.h"
 #include "operations/tanken.h"
 #include "operations/wartung.h"

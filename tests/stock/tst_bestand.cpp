@@ -2,11 +2,13 @@
 // journal hands a voucher over; what each voucher kind writes; the derivation of a row's values
 // from the field left; the checks of typed values, of scrolling and of the save; and what a
 // failure leaves in the plant.
-#include "common/voucherstore.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
+#include "common/journaldevicehost.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
+#include "common/voucherstore.h"
+#include "documents/vorgaenge.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"
@@ -14,17 +16,15 @@
 #include "stock/eigen.h"
 #include "stock/repr.h"
 #include "stock/schwund.h"
-#include "common/journaldevicehost.h"
-#include "documents/vorgaenge.h"
 #include "support/fakeserialline.h"
 #include "support/windowfixture.h"
 #include "ui/datefield.h"
-#include "ui/fenster.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
 #include "ui/windowfactory.h"
 #include "ui/windownames.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -89,7 +89,7 @@ public:
     {
         PositionArray a;
         a.neu(einheit);
-        a.setAnzahl(n);
+        a.setCount(n);
         for (int i = 1; i <= n; ++i) {
             Belegposition &p = a[i];
             p.position = i;
@@ -109,13 +109,13 @@ public:
         auftrag.switches = s;
         auftrag.aktion = aktion;
         auftrag.lnummer = lnummer;
-        auftrag.kopf.art = s.art;
-        auftrag.kopf.nummer = nummer;
-        auftrag.kopf.datum1 = QStringLiteral("20240110");
-        auftrag.kopf.kommastellenmenge = 2;
-        auftrag.kopf.kommastellenPreis = 2;
-        auftrag.kopf.preisliste = g().StdLNrPreislisten;
-        auftrag.kopf.info = QStringLiteral("Inventur");
+        auftrag.head.art = s.art;
+        auftrag.head.nummer = nummer;
+        auftrag.head.datum1 = QStringLiteral("20240110");
+        auftrag.head.kommastellenmenge = 2;
+        auftrag.head.kommastellenPreis = 2;
+        auftrag.head.preisliste = g().StdLNrPreislisten;
+        auftrag.head.info = QStringLiteral("Inventur");
         const VoucherStore::SaveResult e = VoucherStore::save(PlantDb::plantDatabase(), auftrag, a);
         if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
             qFatal("fixture voucher: %d %s", int(e.outcome), qPrintable(e.fehler.text));

@@ -3,13 +3,13 @@
 // the matrix when an article is chosen; the rate's display whatever the process locale; the
 // checks of the new head and row fields; prices and amounts; and what a failure or a reader
 // leaves in the plant.
-#include "common/voucherstore.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/journaldevicehost.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
+#include "common/voucherstore.h"
 #include "documents/vorgaenge.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -100,7 +100,7 @@ public:
     {
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
-        a.setAnzahl(int(saetze.size()));
+        a.setCount(int(saetze.size()));
         for (int i = 1; i <= saetze.size(); ++i) {
             Belegposition &p = a[i];
             p.position = i;
@@ -114,12 +114,12 @@ public:
         }
         VoucherStore::SaveRequest auftrag;
         auftrag.switches = eigen::schalterwerte();
-        auftrag.kopf.art = 28;
-        auftrag.kopf.nummer = nummer;
-        auftrag.kopf.datum1 = QStringLiteral("20240110");
-        auftrag.kopf.kommastellenmenge = 2;
-        auftrag.kopf.kommastellenPreis = 2;
-        auftrag.kopf.preisliste = g().StdLNrPreislisten;
+        auftrag.head.art = 28;
+        auftrag.head.nummer = nummer;
+        auftrag.head.datum1 = QStringLiteral("20240110");
+        auftrag.head.kommastellenmenge = 2;
+        auftrag.head.kommastellenPreis = 2;
+        auftrag.head.preisliste = g().StdLNrPreislisten;
         auftrag.headExtra = {{QStringLiteral("steuergruppe"), ausland}};
         const VoucherStore::SaveResult e = VoucherStore::save(PlantDb::plantDatabase(), auftrag, a);
         if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)

@@ -1,10 +1,10 @@
 // The production window on a real plant, opened in a real work area and really activated, as the
 // journal hands a month over: the reading computation, month lengths, direct entry, the round
 // trips of new, change, copy and cancel, and what bad input and failures leave in the plant.
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -13,12 +13,12 @@
 #include "stock/erzeugung.h"
 #include "stock/productionstore.h"
 #include "support/windowfixture.h"
-#include "ui/fenster.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
 #include "ui/recordeditor.h"
 #include "ui/timefield.h"
 #include "ui/windowfactory.h"
+#include "ui/windows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +66,7 @@ public:
     {
         PositionArray tage(erzeugung::RowCount);
         const int n = ProductionStore::tageImMonat(monat, jahr);
-        tage.setAnzahl(n);
+        tage.setCount(n);
         for (int d = 1; d <= n; ++d) {
             if (leer.contains(d))
                 continue;

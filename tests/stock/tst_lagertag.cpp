@@ -72,7 +72,7 @@ public:
     {
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
-        a.setAnzahl(1);
+        a.setCount(1);
         Belegposition &p = a[1];
         p.position = 1;
         p.artikel = oel;
@@ -80,10 +80,10 @@ public:
         p.lagerstelle = halle;
         VoucherStore::SaveRequest r;
         r.switches = bestand::schalterwerte();
-        r.kopf.art = r.switches.art;
-        r.kopf.nummer = 1;
-        r.kopf.datum1 = Tag.addDays(-1).toString(QStringLiteral("yyyyMMdd"));
-        r.kopf.preisliste = g().StdLNrPreislisten;
+        r.head.art = r.switches.art;
+        r.head.nummer = 1;
+        r.head.datum1 = Tag.addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        r.head.preisliste = g().StdLNrPreislisten;
         if (VoucherStore::save(PlantDb::plantDatabase(), r, a).outcome != VoucherStore::SaveResult::Outcome::Saved)
             qFatal("fixture: count");
     }

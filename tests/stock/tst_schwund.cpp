@@ -1,13 +1,13 @@
 // The shrinkage voucher on a real plant: reached through the journal's own list of the kind, the
 // proposals of a new and of a copied voucher, the raw quantity sum, the fixed messages of the row
 // fields with their titles, and the article lists that follow the rows when they are moved.
-#include "common/voucherstore.h"
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
+#include "common/defaults.h"
 #include "common/journaldevicehost.h"
 #include "common/journallink.h"
-#include "common/standardwerte.h"
+#include "common/plantdb.h"
 #include "common/texte.h"
+#include "common/voucherstore.h"
 #include "documents/vorgaenge.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -75,7 +75,7 @@ public:
     {
         PositionArray a;
         a.neu(g().StdLNrEinheiten);
-        a.setAnzahl(int(artikelliste.size()));
+        a.setCount(int(artikelliste.size()));
         for (int i = 1; i <= artikelliste.size(); ++i) {
             Belegposition &p = a[i];
             p.position = i;
@@ -88,12 +88,12 @@ public:
         VoucherStore::SaveRequest auftrag;
         auftrag.switches = schwund::schalterwerte();
         auftrag.aktion = JournalLink::Neu;
-        auftrag.kopf.art = 27;
-        auftrag.kopf.nummer = nummer;
-        auftrag.kopf.datum1 = QString::fromUtf8(datum);
-        auftrag.kopf.kommastellenmenge = 2;
-        auftrag.kopf.kommastellenPreis = 2;
-        auftrag.kopf.preisliste = g().StdLNrPreislisten;
+        auftrag.head.art = 27;
+        auftrag.head.nummer = nummer;
+        auftrag.head.datum1 = QString::fromUtf8(datum);
+        auftrag.head.kommastellenmenge = 2;
+        auftrag.head.kommastellenPreis = 2;
+        auftrag.head.preisliste = g().StdLNrPreislisten;
         const VoucherStore::SaveResult e = VoucherStore::save(PlantDb::plantDatabase(), auftrag, a);
         if (e.outcome != VoucherStore::SaveResult::Outcome::Saved)
             qFatal("fixture voucher: %d %s", int(e.outcome), qPrintable(e.fehler.text));

@@ -1,7 +1,7 @@
 // The stock of an article on a key date on a real plant: stock-takings as bases per storage place,
 // the movements that count from the base's time up to the key date, and the dry matter of every
 // row rounded half to even before it is summed; and the figures' text in the report rows.
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "stock/figure/artikelbestand.h"
 #include "support/testenvironment.h"

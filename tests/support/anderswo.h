@@ -4,7 +4,7 @@
 // stored rows a refused save must leave as they were, and the activity log's notes.
 #include "support/testenvironment.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 
 #include <QSqlQuery>

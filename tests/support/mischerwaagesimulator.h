@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/serial/mischerwaage.h"
+#include "platform/serial/mixerscale.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "testenvironment.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "common/upcalls.h"

@@ -3,9 +3,9 @@
 #include "support/editorstage.h"
 #include "support/testenvironment.h"
 
-#include "common/betrieb.h"
 #include "common/datacontrol.h"
-#include "common/standardwerte.h"
+#include "common/defaults.h"
+#include "common/plantdb.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/globals.h"

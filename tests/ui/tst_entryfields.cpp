@@ -9,7 +9,7 @@
 #include "ui/waitcursor.h"
 
 #include "platform/clock.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

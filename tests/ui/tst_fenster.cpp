@@ -2,10 +2,10 @@
 // opened by name.
 #include "common/texte.h"
 #include "common/upcalls.h"
-#include "ui/fenster.h"
 #include "ui/keyboardconventions.h"
 #include "ui/reportauswahl.h"
 #include "ui/windowfactory.h"
+#include "ui/windows.h"
 
 #include "platform/globals.h"
 #include "platform/settingsstore.h"

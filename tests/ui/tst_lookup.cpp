@@ -3,7 +3,7 @@
 #include "support/testenvironment.h"
 #include "ui/lookupcombo.h"
 #include "ui/lookupfamily.h"
-#include "ui/lookuproutinen.h"
+#include "ui/lookuproutines.h"
 #include "ui/plantfixture.h"
 #include "ui/windowbase.h"
 
@@ -542,27 +542,27 @@ void TestLookup::auswahl()
     LookupCombo cbo("cboSchlag");
     cbo.setDataControl(&dat);
     cbo.setTag("3");
-    Auswahl::AuswahlListeOeffnen(dat, 8, cbo);
+    GeneralLookup::AuswahlListeOeffnen(dat, 8, cbo);
     QCOMPARE(keys(dat), (QList<qint64>{1, 2, 3}));
-    QCOMPARE(Auswahl::AuswahlAnzeigen(2, dat, cbo, 0), 1);
+    QCOMPARE(GeneralLookup::AuswahlAnzeigen(2, dat, cbo, 0), 1);
     QCOMPARE(cbo.text(), QStringLiteral("   1 Acker"));
     // A key that names no row shows the built-in row.
-    QCOMPARE(Auswahl::AuswahlAnzeigen(99, dat, cbo, 0), 1);
+    QCOMPARE(GeneralLookup::AuswahlAnzeigen(99, dat, cbo, 0), 1);
     QCOMPARE(cbo.tag(), QStringLiteral("1"));
     QCOMPARE(cbo.text(), QStringLiteral("   0 kein Schlag"));
     cbo.setText("   2");
     QWidget frm;
     frm.setObjectName("probe");
-    QCOMPARE(Auswahl::AuswahlPruefen(&frm, dat, 1, cbo), 1);
+    QCOMPARE(GeneralLookup::AuswahlPruefen(&frm, dat, 1, cbo), 1);
     QCOMPARE(cbo.tag(), QStringLiteral("3"));
-    QCOMPARE(Auswahl::AuswahlPruefen(&frm, dat, 0, cbo), 1);
+    QCOMPARE(GeneralLookup::AuswahlPruefen(&frm, dat, 0, cbo), 1);
     // Only tables of a fixed list can be named.
-    QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlListeOeffnen(dat, 9, cbo, "Kunden"));
+    QVERIFY_THROWS_EXCEPTION(DbError, GeneralLookup::AuswahlListeOeffnen(dat, 9, cbo, "Kunden"));
     // The numbers of the other tables are not served here: no list of the wrong table.
-    QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlListeOeffnen(dat, 3, cbo));
+    QVERIFY_THROWS_EXCEPTION(DbError, GeneralLookup::AuswahlListeOeffnen(dat, 3, cbo));
     cbo.setText("A");
-    QVERIFY_THROWS_EXCEPTION(DbError, Auswahl::AuswahlSuchen(dat, 3, cbo));
-    QCOMPARE(Auswahl::tabelle(9, "fahrzeuge"), QStringLiteral("Fahrzeuge"));
+    QVERIFY_THROWS_EXCEPTION(DbError, GeneralLookup::AuswahlSuchen(dat, 3, cbo));
+    QCOMPARE(GeneralLookup::tabelle(9, "fahrzeuge"), QStringLiteral("Fahrzeuge"));
 }
 
 // The list shows only the chosen columns after every requery, made while it was open or closed.

@@ -4,8 +4,8 @@
 #include "support/recordingprogressbox.h"
 #include "support/windowfixture.h"
 
-#include "common/betrieb.h"
-#include "common/standardwerte.h"
+#include "common/defaults.h"
+#include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
 #include "platform/globals.h"

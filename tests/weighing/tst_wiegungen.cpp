@@ -4,10 +4,10 @@
 #include "support/anderswo.h"
 
 #include "common/datacontrol.h"
-#include "common/dateien.h"
+#include "common/defaults.h"
+#include "common/file.h"
 #include "common/journaldevicehost.h"
 #include "common/scalesettings.h"
-#include "common/standardwerte.h"
 #include "platform/clock.h"
 #include "ui/datefield.h"
 #include "ui/lookupcombo.h"

@@ -2,9 +2,9 @@
 
 #include "../documents/journalfixture.h"
 
-#include "common/dateien.h"
+#include "common/defaults.h"
+#include "common/file.h"
 #include "common/scalesettings.h"
-#include "common/standardwerte.h"
 #include "platform/clock.h"
 #include "weighing/wiegungen.h"
 

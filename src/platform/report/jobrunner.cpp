@@ -1,7 +1,7 @@
 #include "jobrunner.h"
 
 #include "platform/clock.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <QMap>
 

@@ -1,6 +1,6 @@
 #include "valueformat.h"
 
-#include "platform/formatierung.h"
+#include "platform/format.h"
 #include "platform/richtext.h"
 
 #include <QRegularExpression>

@@ -20,7 +20,7 @@ QByteArray text(const QString &t)
     return b + '\0';
 }
 
-QByteArray textBei(const char *buchstaben, quint8 x, quint8 y, const QString &t)
+QByteArray textAt(const char *buchstaben, quint8 x, quint8 y, const QString &t)
 {
     return command(buchstaben) + char(x) + char(y) + text(t);
 }
@@ -39,12 +39,12 @@ QByteArray fontCommand(quint8 p1, quint8 p2, quint8 p3)
 
 QByteArray textLinks(quint8 x, quint8 y, const QString &t)
 {
-    return textBei("ZL", x, y, t);
+    return textAt("ZL", x, y, t);
 }
 
 QByteArray textRight(quint8 x, quint8 y, const QString &t)
 {
-    return textBei("ZR", x, y, t);
+    return textAt("ZR", x, y, t);
 }
 
 QByteArray touchTR()

@@ -8,7 +8,7 @@
 namespace VorluxTelegramm {
 
 namespace {
-QByteArray ziffern(int wert, int stellen)
+QByteArray digits(int wert, int stellen)
 {
     return QByteArray::number(wert).rightJustified(stellen, '0', true);
 }
@@ -49,18 +49,18 @@ QByteArray telegramEnd()
 
 QByteArray dateRequest(int tag)
 {
-    return telegram(0xF1, '0' + ziffern(tag, 3));
+    return telegram(0xF1, '0' + digits(tag, 3));
 }
 
 QByteArray fillingRequest(int eintrag, int tag)
 {
-    return telegram(0xF2, '0' + ziffern(eintrag, 3) + '0' + ziffern(tag, 3));
+    return telegram(0xF2, '0' + digits(eintrag, 3) + '0' + digits(tag, 3));
 }
 
 QByteArray komponente(int slot, const QString &name)
 {
     const QByteArray n = Files::toCp1252(name).left(NameLength).leftJustified(NameLength, ' ');
-    return telegram(0xF3, ziffern(slot, 2) + n);
+    return telegram(0xF3, digits(slot, 2) + n);
 }
 
 bool answerValid(const QByteArray &antwort, int laenge)

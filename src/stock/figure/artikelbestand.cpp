@@ -34,7 +34,7 @@ qint64 platz(const QVariant &lagerstelle)
     return lagerstelle.isNull() ? -1 : lagerstelle.toLongLong();
 }
 
-QString schluesselBedingung(const QString &feld, const QList<qint64> &schluessel)
+QString keyCondition(const QString &feld, const QList<qint64> &schluessel)
 {
     if (schluessel.isEmpty())
         return {};
@@ -45,7 +45,7 @@ QString schluesselBedingung(const QString &feld, const QList<qint64> &schluessel
     return QStringLiteral(" AND %1 IN (%2)").arg(feld, keys.join(QLatin1Char(',')));
 }
 
-QString sechsstellig(const QVariant &v)
+QString sixDigits(const QVariant &v)
 {
     return v.toString().rightJustified(6, QLatin1Char('0'));
 }
@@ -76,7 +76,7 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
     staende.clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    const QString auswahl = schluesselBedingung(QStringLiteral("lnummer"), artikel);
+    const QString auswahl = keyCondition(QStringLiteral("lnummer"), artikel);
     if (DbError e = Db::query(q, QStringLiteral("SELECT lnummer, Einheit FROM Artikel WHERE 1 = 1") + auswahl))
         return e;
     while (q.next()) {
@@ -87,8 +87,8 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
     if (staende.isEmpty())
         return {};
 
-    const QString bedingung = schluesselBedingung(QStringLiteral("artikel"), artikel) +
-                              schluesselBedingung(QStringLiteral("lagerstelle"), lagerstellen);
+    const QString bedingung =
+        keyCondition(QStringLiteral("artikel"), artikel) + keyCondition(QStringLiteral("lagerstelle"), lagerstellen);
     // In date and time order, the last stock-taking of an article's place is its base; the bases
     // of an article's places add up.
     using Platz = std::pair<qint64, qint64>;
@@ -103,7 +103,7 @@ DbError ArtikelBestaende(const QSqlDatabase &db, const QList<qint64> &artikel, c
         return e;
     while (q.next()) {
         const Platz p{q.value(0).toLongLong(), platz(q.value(1))};
-        basen.insert(p, Basis{sechsstellig(q.value(2)), sechsstellig(q.value(3))});
+        basen.insert(p, Basis{sixDigits(q.value(2)), sixDigits(q.value(3))});
         Stand s;
         addieren(s, q.value(4), q.value(5), q.value(6), false);
         basiswerte.insert(p, s);

@@ -1,4 +1,4 @@
-#include "kamera.h"
+#include "captureview.h"
 #include "ui_kameradialog.h"
 
 #include "platform/framesource.h"
@@ -50,7 +50,7 @@ namespace {
 
 // One entry of `entries` chosen in a modal list; false when cancelled or there is nothing to
 // choose.
-bool auswahl(const QString &titel, const QStringList &entries, int aktuell, const std::function<void(int)> &set)
+bool chooseFrom(const QString &titel, const QStringList &entries, int aktuell, const std::function<void(int)> &set)
 {
     if (entries.isEmpty())
         return false;
@@ -74,7 +74,7 @@ bool KameraDialogFormat(CaptureView *window)
     if (!window)
         return false;
     FrameSource &s = window->source();
-    return auswahl(QStringLiteral("Format"), s.formats(), s.format(), [&s](int i) { s.setFormat(i); });
+    return chooseFrom(QStringLiteral("Format"), s.formats(), s.format(), [&s](int i) { s.setFormat(i); });
 }
 
 bool KameraDialogQuelle(CaptureView *window)
@@ -82,7 +82,7 @@ bool KameraDialogQuelle(CaptureView *window)
     if (!window)
         return false;
     FrameSource &s = window->source();
-    return auswahl(QStringLiteral("Quelle"), s.devices(), s.device(), [&s](int i) { s.setDevice(i); });
+    return chooseFrom(QStringLiteral("Quelle"), s.devices(), s.device(), [&s](int i) { s.setDevice(i); });
 }
 
 bool KameraDialogKomprimierung(CaptureView *)

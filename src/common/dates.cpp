@@ -1,4 +1,4 @@
-#include "datum.h"
+#include "dates.h"
 
 #include <QDate>
 

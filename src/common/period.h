@@ -9,7 +9,7 @@ namespace Period {
 // The German month names, January first; they are the text keys of the form "Monat" too.
 const QStringList &monatsnamen();
 // The month's name for 1 to 12; empty for any other value.
-QString nameOfMonth(int monat);
+QString nameOfMonth(int month);
 
 struct Range
 {
@@ -19,7 +19,7 @@ struct Range
 
 // From the first to the last day of the month, by the Gregorian calendar (29 February in a leap
 // year). A month outside 1 to 12 is no period: both ends empty.
-Range monat(int year, int monat);
+Range month(int year, int month);
 // From 1 January to 31 December.
 Range calendarYear(int year);
 

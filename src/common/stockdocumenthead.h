@@ -38,10 +38,10 @@ struct Werte
 
 // Every column of the head: the customer is the built-in address (its short name and its name
 // parts joined, at most 60 characters). Throws DbError.
-ColumnValues felder(const QSqlDatabase &db, const Werte &w);
+ColumnValues columns(const QSqlDatabase &db, const Werte &w);
 
-// Gives the columns named in `eigene` their values there; a column `felder` lacks is added.
-void mergeColumnValues(ColumnValues &felder, const ColumnValues &eigene);
+// Gives the columns named in `eigene` their values there; a column `columns` lacks is added.
+void mergeColumnValues(ColumnValues &columns, const ColumnValues &eigene);
 
 // Whether another head of the kind (not `ausser`) has the number.
 bool assignNumber(const QSqlDatabase &db, int art, double nummer, qint64 ausser);
@@ -67,7 +67,7 @@ SaveResult checkNumber(const QSqlDatabase &db, bool pruefen, int art, double num
 // (nothing when it no longer exists), otherwise a row is added. With `stempeln` the record
 // stamps follow the action (a change stamped before it is written). The row's key, nothing when
 // the changed row is gone. Throws DbError.
-std::optional<qint64> writeHead(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
-                                   bool stempeln);
+std::optional<qint64> writeHead(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &columns,
+                                bool stempeln);
 
 } // namespace StockDocumentHead

@@ -1,6 +1,6 @@
-#include "common/einstellungszeile.h"
+#include "common/settingrow.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/numberederror.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-DbError keineZeile()
+DbError noRowError()
 {
     return DbError::make(DbError::Kind::Other, Fehlernummer::NoCurrentRecord,
                          QStringLiteral("Kein aktueller Datensatz."));
@@ -23,7 +23,7 @@ DbError readSetting(QSqlQuery &q, const QString &columns)
     q = QSqlQuery(PlantDb::plantDatabase());
     DbError f = Db::query(q, QStringLiteral("SELECT %1 FROM Einstellungen ORDER BY rowid LIMIT 1").arg(columns));
     if (!f && !q.next())
-        f = keineZeile();
+        f = noRowError();
     return f;
 }
 
@@ -36,7 +36,7 @@ DbError writeSetting(const QString &zuweisungen, const QVariantList &werte)
                               .arg(zuweisungen),
                           werte);
     if (!f && q.numRowsAffected() != 1)
-        f = keineZeile();
+        f = noRowError();
     return f;
 }
 

@@ -1,4 +1,4 @@
-#include "zeitraum.h"
+#include "period.h"
 
 #include "platform/clock.h"
 #include "platform/globals.h"
@@ -14,17 +14,17 @@ const QStringList &monatsnamen()
     return n;
 }
 
-QString nameOfMonth(int monat)
+QString nameOfMonth(int month)
 {
-    return monat >= 1 && monat <= 12 ? monatsnamen()[monat - 1] : QString();
+    return month >= 1 && month <= 12 ? monatsnamen()[month - 1] : QString();
 }
 
-Range monat(int year, int monat)
+Range month(int year, int month)
 {
-    if (monat < 1 || monat > 12)
+    if (month < 1 || month > 12)
         return {};
-    const QString prefix = QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
-    const int tage = QDate(year, monat, 1).daysInMonth();
+    const QString prefix = QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+    const int tage = QDate(year, month, 1).daysInMonth();
     return {prefix + QStringLiteral("01"), prefix + QStringLiteral("%1").arg(tage, 2, 10, QChar(u'0'))};
 }
 

@@ -28,7 +28,7 @@ struct DocumentError
 namespace DocumentErrors {
 // A value out of range (or divided by zero) in a computation.
 DocumentError overflowError(const CurrencyError &e);
-DocumentError keinDatensatz(const QString &was);
+DocumentError noSuchRecord(const QString &was);
 } // namespace DocumentErrors
 
 // The quantity sum a voucher shows under its rows: rows of one unit add up in that unit; rows of
@@ -93,22 +93,22 @@ public:
 
     struct Head
     {
-        bool netto = false;       // `NettoPreise`
-        Currency anzahlung;       // as the field shows it
-        Currency bezahlt;         // `txtbetragbezahlt`
-        qint64 stdTaxRate = 0;    // key of a group not in use
-        QString discountWord;     // the text key "Rabatt" of the editor, for the discount captions
+        bool netto = false;    // `NettoPreise`
+        Currency anzahlung;    // as the field shows it
+        Currency bezahlt;      // `txtbetragbezahlt`
+        qint64 stdTaxRate = 0; // key of a group not in use
+        QString discountWord;  // the text key "Rabatt" of the editor, for the discount captions
     };
 
     // One of the four VAT rows: the key for the head (`panUstSatz` n `Tag`), captions and values.
     struct VatRow
     {
         qint64 schluessel = 0;
-        QString vatRateText; // panUstSatz
-        QString text;    // panUstText
+        QString vatRateText;  // panUstSatz
+        QString text;         // panUstText
         Currency grossAmount; // txtUstBrutto: the group's sum after both discounts
         QString equal;        // panGleich
-        Currency tara;   // txtUstTara: the group's VAT
+        Currency tara;        // txtUstTara: the group's VAT
     };
 
     // The positions of an array, in order: the whole array, as it stands when every visible row
@@ -134,7 +134,7 @@ public:
     Currency remainingAmount;
     Currency outstanding;
     Currency quantitySum; // quantity sum
-    Currency summeTM; // dry-matter sum
+    Currency summeTM;     // dry-matter sum
     QString panRabatt1;
     QString panRabatt2;
 

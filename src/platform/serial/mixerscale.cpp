@@ -1,4 +1,4 @@
-#include "mischerwaage.h"
+#include "mixerscale.h"
 
 #include "platform/serialline.h"
 

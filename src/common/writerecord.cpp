@@ -1,7 +1,7 @@
-#include "satzschreiben.h"
+#include "writerecord.h"
 
-#include "aenderungstempeln.h"
 #include "platform/db.h"
+#include "stampvalues.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "dateien.h"
+#include "file.h"
 
 #include "platform/dialogs.h"
 #include "platform/filelock.h"
@@ -97,22 +97,22 @@ QString withoutFinalSeparator(QString folder)
 
 namespace {
 
-struct Lauf
+struct RunFolder
 {
-    QString ordner;
-    std::unique_ptr<FileLock> sperre;
+    QString folderPath;
+    std::unique_ptr<FileLock> fileLock;
 };
 
 // This run's folders, by data folder.
-QHash<QString, std::shared_ptr<Lauf>> &laeufe()
+QHash<QString, std::shared_ptr<RunFolder>> &runFolders()
 {
-    static QHash<QString, std::shared_ptr<Lauf>> l;
+    static QHash<QString, std::shared_ptr<RunFolder>> l;
     return l;
 }
 
-QString sperrdateiIn(const QString &ordner)
+QString lockFileIn(const QString &folderPath)
 {
-    return QDir(ordner).filePath(QStringLiteral(".lock"));
+    return QDir(folderPath).filePath(QStringLiteral(".lock"));
 }
 
 } // namespace
@@ -120,46 +120,46 @@ QString sperrdateiIn(const QString &ordner)
 QString temporaryFolder()
 {
     const QString basis = QDir(g().Datenpfad).filePath(TemporaryFolder);
-    std::shared_ptr<Lauf> &lauf = laeufe()[basis];
-    if (lauf && QFileInfo(lauf->ordner).isDir())
-        return lauf->ordner;
+    std::shared_ptr<RunFolder> &lauf = runFolders()[basis];
+    if (lauf && QFileInfo(lauf->folderPath).isDir())
+        return lauf->folderPath;
     lauf.reset();
     if (!QDir().mkpath(basis))
         return {};
     QTemporaryDir neu(QDir(basis).filePath(QStringLiteral("lauf-XXXXXX")));
     if (!neu.isValid())
         return {};
-    auto l = std::make_shared<Lauf>();
-    l->ordner = neu.path();
-    l->sperre = std::make_unique<FileLock>(sperrdateiIn(l->ordner));
-    l->sperre->lock(FileLock::Mode::Exclusive);
+    auto l = std::make_shared<RunFolder>();
+    l->folderPath = neu.path();
+    l->fileLock = std::make_unique<FileLock>(lockFileIn(l->folderPath));
+    l->fileLock->lock(FileLock::Mode::Exclusive);
     neu.setAutoRemove(false);
     lauf = l;
-    return lauf->ordner;
+    return lauf->folderPath;
 }
 
 void clearTemporaryFolder()
 {
     const QString basis = QDir(g().Datenpfad).filePath(TemporaryFolder);
-    laeufe().remove(basis);
+    runFolders().remove(basis);
     const QDir dir(basis);
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QString ordner = dir.filePath(name);
-        FileLock sperre(sperrdateiIn(ordner));
+        const QString folderPath = dir.filePath(name);
+        FileLock fileLock(lockFileIn(folderPath));
         // Busy: the run goes on. Without any lock nobody can tell, and the folder stays.
-        if (sperre.lock(FileLock::Mode::Exclusive) == FileLock::Result::Locked)
-            QDir(ordner).removeRecursively();
+        if (fileLock.lock(FileLock::Mode::Exclusive) == FileLock::Result::Locked)
+            QDir(folderPath).removeRecursively();
     }
 }
 
 } // namespace File
 
-bool DateiVorhanden(const QString &ordner, const QString &file)
+bool DateiVorhanden(const QString &folderPath, const QString &file)
 {
     const QString wanted = file.trimmed();
     if (wanted.isEmpty())
         return false;
-    const QDir dir(ordner);
+    const QDir dir(folderPath);
     if (!dir.exists())
         return false;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -12,7 +12,7 @@ namespace Format {
 
 // A number with `decimals` decimals, optionally with thousands points; read to 15 significant
 // digits and rounded half away from zero, so 1.005 shows as 1,01.
-QString zahl(double value, int decimals, bool grouping = false);
+QString number(double value, int decimals, bool grouping = false);
 // A money value, rounded commercially (half away from zero) to `decimals` decimals.
 QString betrag(Currency value, int decimals = 2, bool grouping = true);
 // A money value with the decimals it has, up to four, and no grouping ("1,5", "12", "0,0001"), as

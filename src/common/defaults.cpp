@@ -1,6 +1,6 @@
-#include "standardwerte.h"
+#include "defaults.h"
 
-#include "betrieb.h"
+#include "plantdb.h"
 
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -17,7 +17,7 @@ struct MasterTable
 };
 
 // The master tables with a built-in row; fixed names, never input.
-constexpr MasterTable Stammtabellen[] = {
+constexpr MasterTable MasterTables[] = {
     {"Arbeitsbereiche", &Globals::StdLNrArbeitsbereiche},
     {"Analyse", &Globals::StdLNrAnalyse},
     {"Analyseparameter", &Globals::StdLNrAnalyseparameter},
@@ -55,7 +55,7 @@ constexpr MasterTable Stammtabellen[] = {
 };
 
 // The key of the first row the query finds; nothing when there is none or the query fails.
-std::optional<qint64> ersterSchluessel(const QSqlDatabase &db, const QString &sql)
+std::optional<qint64> firstKey(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (Db::query(q, sql) || !q.next() || q.isNull(0))
@@ -68,7 +68,7 @@ std::optional<qint64> ersterSchluessel(const QSqlDatabase &db, const QString &sq
 // Documents whose date begins with a year; an empty or damaged date must not make a year list
 // start at year 0. The range on the first character implies the pattern and lets the date index
 // find the first and the last such date without reading the table.
-const char *const MitJahr = "Datum1 >= '1' AND Datum1 < ':' AND Datum1 GLOB '[1-9][0-9][0-9][0-9]*'";
+const char *const WithYear = "Datum1 >= '1' AND Datum1 < ':' AND Datum1 GLOB '[1-9][0-9][0-9][0-9]*'";
 
 // The year of the first (or last) dated document into `year`, left empty when there is none;
 // false when the query fails.
@@ -76,7 +76,7 @@ bool calendarYear(const QSqlDatabase &db, const char *order, std::optional<int> 
 {
     QSqlQuery q(db);
     const QString sql = QStringLiteral("SELECT Datum1 FROM \"Vorgänge\" WHERE %1 ORDER BY Datum1 %2 LIMIT 1")
-                            .arg(QLatin1String(MitJahr), QLatin1String(order));
+                            .arg(QLatin1String(WithYear), QLatin1String(order));
     if (Db::query(q, sql))
         return false;
     if (q.next())
@@ -105,13 +105,13 @@ void StandardwerteLaden()
         }
     }
 
-    for (const MasterTable &t : Stammtabellen) {
+    for (const MasterTable &t : MasterTables) {
         const QString sql = QStringLiteral("SELECT lnummer FROM \"%1\" WHERE aktiv = -1 ORDER BY lnummer LIMIT 1")
                                 .arg(QString::fromUtf8(t.tabelle));
-        if (const auto key = ersterSchluessel(db, sql))
+        if (const auto key = firstKey(db, sql))
             gl.*t.wert = *key;
     }
-    if (const auto key = ersterSchluessel(
+    if (const auto key = firstKey(
             db, QStringLiteral(
                     "SELECT lnummer FROM MesswerteTM WHERE Datum = '0' AND Zeit = '0' ORDER BY lnummer LIMIT 1")))
         gl.StdLNrMesswerteTM = *key;
@@ -120,7 +120,7 @@ void StandardwerteLaden()
 void ResetDefaults()
 {
     Globals &gl = g();
-    for (const MasterTable &t : Stammtabellen)
+    for (const MasterTable &t : MasterTables)
         gl.*t.wert = 0;
     gl.StdLNrMesswerteTM = 0;
     gl.ErstesJahr = 0;

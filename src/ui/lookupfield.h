@@ -26,8 +26,6 @@ struct LookupField
     std::function<void()> onLookupMousePress;
     // Where Enter goes while `EnterAlsTab` is 1, asked when the key is pressed.
     std::function<QWidget *()> enterTarget;
-    // True when leaving the field by the focus checks nothing (the record's check still does).
-    std::function<bool()> leaveUnchecked;
 
     // The leave check, as leaving the field runs it; the final check of a record calls it too.
     void leaveLookupField();

@@ -1,4 +1,4 @@
-#include "dienste.h"
+#include "services.h"
 
 #include "texte.h"
 #include "upcalls.h"

@@ -1,4 +1,4 @@
-#include "zahlen.h"
+#include "numbers.h"
 
 #include "platform/numberederror.h"
 

@@ -13,9 +13,9 @@ class QWidget;
 // Window places, grid sort columns, report choices and grid layouts kept per user. Positions are
 // kept in pixels; the old twip distances are converted at 15 twips per pixel.
 namespace Windows {
-inline constexpr int Abstand = 24;       // 360 twips: cascade step and default position
-inline constexpr int SmallWidth = 983;   // 14745 twips
-inline constexpr int SmallHeight = 557;  // 8355 twips
+inline constexpr int Abstand = 24;      // 360 twips: cascade step and default position
+inline constexpr int SmallWidth = 983;  // 14745 twips
+inline constexpr int SmallHeight = 557; // 8355 twips
 // The windows the program has loaded: the main window's child windows (hidden ones too) and the
 // other top-level windows, the main window not included.
 QList<QWidget *> loadedWindows();

@@ -1,4 +1,4 @@
-#include "journalimporte.h"
+#include "journalimports.h"
 
 #include <QHash>
 
@@ -6,7 +6,7 @@ namespace JournalImports {
 
 namespace {
 
-QHash<int, Import> &importe()
+QHash<int, Import> &registeredImports()
 {
     static QHash<int, Import> h;
     return h;
@@ -17,20 +17,20 @@ QHash<int, Import> &importe()
 void registerImport(int art, Import import)
 {
     if (import)
-        importe().insert(art, std::move(import));
+        registeredImports().insert(art, std::move(import));
     else
-        importe().remove(art);
+        registeredImports().remove(art);
 }
 
-bool vorhanden(int art)
+bool isRegistered(int art)
 {
-    return importe().contains(art);
+    return registeredImports().contains(art);
 }
 
 bool runImport(int art)
 {
     // A copy: the import may register or remove imports while it runs.
-    const Import import = importe().value(art);
+    const Import import = registeredImports().value(art);
     if (!import)
         return false;
     import();

@@ -1,6 +1,6 @@
-#include "vorgangskopf.h"
+#include "stockdocumenthead.h"
 
-#include "aenderungstempeln.h"
+#include "stampvalues.h"
 #include "storesave.h"
 
 #include "platform/db.h"
@@ -19,7 +19,7 @@ using StoreSave::run;
 
 } // namespace
 
-ColumnValues felder(const QSqlDatabase &db, const Werte &w)
+ColumnValues columns(const QSqlDatabase &db, const Werte &w)
 {
     const Globals &gl = g();
     QSqlQuery q(db);
@@ -99,14 +99,14 @@ ColumnValues felder(const QSqlDatabase &db, const Werte &w)
     return f;
 }
 
-void mergeColumnValues(ColumnValues &felder, const ColumnValues &eigene)
+void mergeColumnValues(ColumnValues &columns, const ColumnValues &eigene)
 {
     for (const auto &[name, wert] : eigene) {
-        auto it = std::find_if(felder.begin(), felder.end(), [&name](const auto &f) { return f.first == name; });
-        if (it != felder.end())
+        auto it = std::find_if(columns.begin(), columns.end(), [&name](const auto &f) { return f.first == name; });
+        if (it != columns.end())
             it->second = wert;
         else
-            felder.append({name, wert});
+            columns.append({name, wert});
     }
 }
 
@@ -118,12 +118,12 @@ bool assignNumber(const QSqlDatabase &db, int art, double nummer, qint64 ausser)
     return q.next();
 }
 
-std::optional<qint64> writeHead(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &felder,
-                                   bool stempeln)
+std::optional<qint64> writeHead(const QSqlDatabase &db, int aktion, qint64 lnummer, const ColumnValues &columns,
+                                bool stempeln)
 {
     QStringList namen, marken;
     QVariantList werte;
-    for (const auto &[name, wert] : felder) {
+    for (const auto &[name, wert] : columns) {
         namen << QLatin1Char('"') + name + QLatin1Char('"');
         marken << QStringLiteral("?");
         werte << wert;

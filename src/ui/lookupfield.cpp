@@ -1,11 +1,11 @@
-#include "lookupfeld.h"
+#include "lookupfield.h"
 
 #include "common/datacontrol.h"
 #include "formsupport.h"
 #include "lookupcombo.h"
 #include "recordeditor.h"
 
-#include "common/zahlen.h"
+#include "common/numbers.h"
 #include "platform/dberror.h"
 #include "platform/globals.h"
 
@@ -52,8 +52,6 @@ void LookupField::wire(RecordEditor &window)
         if (nach && nach->objectName() == u"cmdabbrechen" && window.isAncestorOf(nach))
             return;
         if (binding.combo->leftBackwards() && binding.combo->text().trimmed().isEmpty())
-            return;
-        if (leaveUnchecked && leaveUnchecked())
             return;
         gemeldet([this] { leaveLookupField(); });
     });

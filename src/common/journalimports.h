@@ -11,7 +11,7 @@ using Import = std::function<void()>;
 
 // A second registration of a kind replaces the first; an empty function removes it.
 void registerImport(int art, Import import);
-bool vorhanden(int art);
+bool isRegistered(int art);
 // Runs the import of the kind; false when none is registered.
 bool runImport(int art);
 

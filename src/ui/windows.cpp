@@ -1,8 +1,8 @@
-#include "fenster.h"
+#include "windows.h"
 
-#include "common/betrieb.h"
+#include "common/plantdb.h"
 
-#include "common/dateien.h"
+#include "common/file.h"
 #include "common/upcalls.h"
 #include "windownames.h"
 
@@ -40,15 +40,15 @@ std::optional<int> &screenWidthOverride()
     return width;
 }
 
-QString abschnitt(const QWidget *frm)
+QString settingsSection(const QWidget *frm)
 {
     return frm->objectName() + QStringLiteral("_Settings");
 }
 
-const QString HauptAbschnitt = QStringLiteral("Mdi0_Settings");
+const QString MainWindowSection = QStringLiteral("Mdi0_Settings");
 
 // A stored number, or the default when it is missing or not a number.
-int gespeichert(const QString &section, const QString &key, int vorgabe)
+int storedInt(const QString &section, const QString &key, int vorgabe)
 {
     bool ok = false;
     const int v = SettingsStore::instance().getText(section, key).trimmed().toInt(&ok);
@@ -68,7 +68,7 @@ QMdiArea *mdiArea(QWidget *main)
 
 // The area a window's place is kept in: the work area of the main window for a child window,
 // else the screen.
-QRect sichtbarerBereich(QWidget *frame)
+QRect visibleArea(QWidget *frame)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
         if (QMdiArea *area = sub->mdiArea())
@@ -78,7 +78,7 @@ QRect sichtbarerBereich(QWidget *frame)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-QPoint eingepasst(QPoint p, const QSize &size, const QRect &area)
+QPoint fittedInto(QPoint p, const QSize &size, const QRect &area)
 {
     if (area.isEmpty())
         return QPoint(std::max(0, p.x()), std::max(0, p.y()));
@@ -87,13 +87,13 @@ QPoint eingepasst(QPoint p, const QSize &size, const QRect &area)
     return p;
 }
 
-void maximieren(QWidget *main)
+void maximize(QWidget *main)
 {
     if (main)
         main->setWindowState((main->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
-QString grossGetrimmt(const QString &s)
+QString upperTrimmed(const QString &s)
 {
     return s.trimmed().toUpper();
 }
@@ -133,11 +133,11 @@ void placeBeside(QWidget *frm, const QRect &nachbar)
     // gives up width down to what its contents need, and then moves over its neighbour rather
     // than past the edge, so that its buttons stay reachable.
     QWidget *r = frameOf(frm);
-    const QRect bereich = sichtbarerBereich(r);
+    const QRect bereich = visibleArea(r);
     const QPoint ort(nachbar.x() + nachbar.width() + 1, nachbar.y());
     if (const int frei = bereich.right() + 1 - ort.x(); !bereich.isEmpty() && r->width() > frei)
         r->resize(std::max(frei, r->minimumSizeHint().expandedTo(r->minimumSize()).width()), r->height());
-    r->move(eingepasst(ort, r->size(), bereich));
+    r->move(fittedInto(ort, r->size(), bereich));
 }
 
 bool mainWindowHigher(QWidget *frm)
@@ -199,42 +199,42 @@ void FensterstatusLaden(QWidget *frm, int mitGroesse, int hauptfenster)
         if (mitGroesse == 1)
             frame->resize(Windows::SmallWidth, Windows::SmallHeight);
         if (hauptfenster == 1)
-            maximieren(frm);
+            maximize(frm);
         return;
     }
     if (hauptfenster == 1) {
-        const int state = gespeichert(HauptAbschnitt, QStringLiteral("WindowStateSettings"), 2);
+        const int state = storedInt(MainWindowSection, QStringLiteral("WindowStateSettings"), 2);
         if (state == 0) {
             frm->setWindowState(frm->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-            const QSize size(gespeichert(HauptAbschnitt, QStringLiteral("Width"), frm->width()),
-                             gespeichert(HauptAbschnitt, QStringLiteral("Height"), frm->height()));
+            const QSize size(storedInt(MainWindowSection, QStringLiteral("Width"), frm->width()),
+                             storedInt(MainWindowSection, QStringLiteral("Height"), frm->height()));
             frm->resize(size.expandedTo(QSize(100, 100)));
-            const QPoint p(gespeichert(HauptAbschnitt, QStringLiteral("Left"), 0),
-                           gespeichert(HauptAbschnitt, QStringLiteral("Top"), 0));
-            frm->move(eingepasst(p, frm->size(), sichtbarerBereich(frm)));
+            const QPoint p(storedInt(MainWindowSection, QStringLiteral("Left"), 0),
+                           storedInt(MainWindowSection, QStringLiteral("Top"), 0));
+            frm->move(fittedInto(p, frm->size(), visibleArea(frm)));
         } else if (state == 2) {
             // It takes the screen's whole work area itself, also where no window manager acts on
             // the request to maximise it; the size it returns to is the same.
-            if (const QRect bereich = sichtbarerBereich(frm); !bereich.isEmpty())
+            if (const QRect bereich = visibleArea(frm); !bereich.isEmpty())
                 frm->setGeometry(bereich);
-            maximieren(frm);
+            maximize(frm);
         }
         return;
     }
     if (breite == 1024) {
-        maximieren(Upcall::mainWindow());
+        maximize(Upcall::mainWindow());
         return;
     }
-    const QString section = abschnitt(frm);
+    const QString section = settingsSection(frm);
     if (mitGroesse == 1) {
-        const QSize size(gespeichert(section, QStringLiteral("Width"), frame->width()),
-                         gespeichert(section, QStringLiteral("Height"), frame->height()));
+        const QSize size(storedInt(section, QStringLiteral("Width"), frame->width()),
+                         storedInt(section, QStringLiteral("Height"), frame->height()));
         if (size.width() > 0 && size.height() > 0)
             frame->resize(size);
     }
-    const QPoint p(gespeichert(section, QStringLiteral("Left"), Windows::Abstand),
-                   gespeichert(section, QStringLiteral("Top"), Windows::Abstand));
-    frame->move(eingepasst(p, frame->size(), sichtbarerBereich(frame)));
+    const QPoint p(storedInt(section, QStringLiteral("Left"), Windows::Abstand),
+                   storedInt(section, QStringLiteral("Top"), Windows::Abstand));
+    frame->move(fittedInto(p, frame->size(), visibleArea(frame)));
 }
 
 void FensterstatusSpeichern(QWidget *frm, int hauptfenster)
@@ -245,7 +245,7 @@ void FensterstatusSpeichern(QWidget *frm, int hauptfenster)
     if (frame->isMinimized() || frm->isMinimized())
         return;
     SettingsStore &s = SettingsStore::instance();
-    const QString section = hauptfenster == 1 ? HauptAbschnitt : abschnitt(frm);
+    const QString section = hauptfenster == 1 ? MainWindowSection : settingsSection(frm);
     // A maximised main window keeps the place it returns to.
     const QRect r = hauptfenster == 1 && frm->isMaximized() ? frm->normalGeometry() : frame->geometry();
     const QPoint pos = hauptfenster == 1 && frm->isMaximized() ? r.topLeft() : frame->pos();
@@ -272,7 +272,7 @@ void FensterPositionieren(QWidget *frm)
         const auto subs = area->subWindowList();
         for (QMdiSubWindow *other : subs) {
             QWidget *w = other->widget();
-            if (other == sub || !w || grossGetrimmt(w->objectName()) == u"FRMTEXTE" ||
+            if (other == sub || !w || upperTrimmed(w->objectName()) == u"FRMTEXTE" ||
                 w->windowTitle() == frm->windowTitle())
                 continue;
             if (other->x() >= left)
@@ -356,12 +356,12 @@ bool AndereFensterOffen(int modus)
     const QList<QWidget *> windows = Windows::loadedWindows();
     if (modus == 1) {
         return std::any_of(windows.begin(), windows.end(),
-                           [](QWidget *w) { return grossGetrimmt(w->objectName()) == WindowName::Journal.toUpper(); });
+                           [](QWidget *w) { return upperTrimmed(w->objectName()) == WindowName::Journal.toUpper(); });
     }
     static const QStringList ausgenommen = {QStringLiteral("MDI0"), QStringLiteral("FRMTEXTE"),
                                             QStringLiteral("FRMAUS9")};
     const bool open = std::any_of(windows.begin(), windows.end(),
-                                  [](QWidget *w) { return !ausgenommen.contains(grossGetrimmt(w->objectName())); });
+                                  [](QWidget *w) { return !ausgenommen.contains(upperTrimmed(w->objectName())); });
     if (open) {
         dialogs().message(
             QStringLiteral("Diese Funktion können Sie nur aufrufen, wenn alle anderen Fenster geschlossen sind."),
@@ -372,10 +372,10 @@ bool AndereFensterOffen(int modus)
 
 bool FensterZuerstSchliessen(const QString &name, const QString &titel)
 {
-    const QString wanted = grossGetrimmt(name);
+    const QString wanted = upperTrimmed(name);
     const QList<QWidget *> windows = Windows::loadedWindows();
     const bool open = std::any_of(windows.begin(), windows.end(),
-                                  [&](QWidget *w) { return grossGetrimmt(w->objectName()).startsWith(wanted); });
+                                  [&](QWidget *w) { return upperTrimmed(w->objectName()).startsWith(wanted); });
     if (open && !titel.trimmed().isEmpty()) {
         dialogs().message(QStringLiteral("Schließen Sie zuerst das Fenster '") + titel.trimmed() + QStringLiteral("'."),
                           g().MeldungTitel2, Dialogs::Icon::Critical);
@@ -399,27 +399,27 @@ void TextMarkieren(QWidget *feld)
 
 namespace {
 
-bool gueltigerSchemaName(const QString &schema)
+bool isValidSchemaName(const QString &schema)
 {
     return !schema.isEmpty() && !schema.contains(u'/') && !schema.contains(u'\\') && !schema.startsWith(u'.');
 }
 
 // The field a column shows (the grids name it in the header's user role); a model that names no
 // field is addressed by the column's index.
-QString spaltenfeld(const QAbstractItemModel *model, int spalte)
+QString columnField(const QAbstractItemModel *model, int spalte)
 {
     return model->headerData(spalte, Qt::Horizontal, Qt::UserRole).toString();
 }
 
-int spalteVon(const QAbstractItemModel *model, const QJsonObject &eintrag)
+int columnOf(const QAbstractItemModel *model, const QJsonObject &eintrag)
 {
     if (!eintrag.contains(QStringLiteral("field"))) {
         const int c = eintrag.value(QStringLiteral("index")).toInt(-1);
-        return c < model->columnCount() && spaltenfeld(model, c).isEmpty() ? c : -1;
+        return c < model->columnCount() && columnField(model, c).isEmpty() ? c : -1;
     }
     const QString feld = eintrag.value(QStringLiteral("field")).toString();
     for (int c = 0; c < model->columnCount(); ++c)
-        if (!feld.isEmpty() && spaltenfeld(model, c).compare(feld, Qt::CaseInsensitive) == 0)
+        if (!feld.isEmpty() && columnField(model, c).compare(feld, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }
@@ -434,7 +434,7 @@ QByteArray schemaText(const QTableView *grid)
         for (int v = 0; v < header->count(); ++v) {
             const int c = header->logicalIndex(v);
             QJsonObject eintrag;
-            if (const QString feld = spaltenfeld(model, c); !feld.isEmpty())
+            if (const QString feld = columnField(model, c); !feld.isEmpty())
                 eintrag.insert(QStringLiteral("field"), feld);
             else
                 eintrag.insert(QStringLiteral("index"), c);
@@ -459,7 +459,7 @@ void applyColumns(QTableView *grid, const QJsonArray &columns)
     QList<int> gesetzt;
     for (const QJsonValue &v : columns) {
         const QJsonObject eintrag = v.toObject();
-        const int c = spalteVon(model, eintrag);
+        const int c = columnOf(model, eintrag);
         if (c < 0 || gesetzt.contains(c))
             continue;
         gesetzt << c;
@@ -474,7 +474,7 @@ void applyColumns(QTableView *grid, const QJsonArray &columns)
 
 // A layout the program kept before it named columns by field: the header's state and the captions
 // by column index, as the grid's columns stood then.
-bool altesSchemaAnwenden(QTableView *grid, const QJsonObject &root)
+bool applyOldSchema(QTableView *grid, const QJsonObject &root)
 {
     if (QAbstractItemModel *model = grid->model()) {
         const QJsonArray captions = root.value(QStringLiteral("captions")).toArray();
@@ -491,7 +491,7 @@ bool altesSchemaAnwenden(QTableView *grid, const QJsonObject &root)
 
 bool GridSchemaLaden(QString &schema, QTableView *grid)
 {
-    if (!grid || !gueltigerSchemaName(schema))
+    if (!grid || !isValidSchemaName(schema))
         return false;
     const QString folder = File::inProgramFolder(File::Schemen);
     const QString file = Files::findNoCase(folder, schema + QStringLiteral(".grx"));
@@ -506,7 +506,7 @@ bool GridSchemaLaden(QString &schema, QTableView *grid)
     switch (root.value(QStringLiteral("version")).toInt()) {
     case 1:
         // Mapped to the fields once, while the columns still stand as the file knew them.
-        if (!altesSchemaAnwenden(grid, root))
+        if (!applyOldSchema(grid, root))
             return false;
         Files::writeAtomic(file, schemaText(grid));
         return true;
@@ -520,7 +520,7 @@ bool GridSchemaLaden(QString &schema, QTableView *grid)
 
 bool GridSchemaSpeichern(QString &schema, QTableView *grid)
 {
-    if (!grid || !gueltigerSchemaName(schema))
+    if (!grid || !isValidSchemaName(schema))
         return false;
     schema += QStringLiteral(".grx");
     const QString folder = File::inProgramFolder(File::Schemen);

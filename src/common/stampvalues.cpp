@@ -1,6 +1,6 @@
-#include "aenderungstempeln.h"
+#include "stampvalues.h"
 
-#include "betrieb.h"
+#include "plantdb.h"
 #include "sqlidentifier.h"
 
 #include "platform/clock.h"
@@ -14,7 +14,7 @@ namespace {
 
 // The stored name of a table of the database; a name the database does not hold is refused,
 // so that no text from elsewhere ever becomes part of a statement.
-QString tabellenName(const QSqlDatabase &db, const QString &tabelle)
+QString storedTableName(const QSqlDatabase &db, const QString &tabelle)
 {
     QSqlQuery q(db);
     if (const DbError e = Db::query(
@@ -26,7 +26,7 @@ QString tabellenName(const QSqlDatabase &db, const QString &tabelle)
     return quoted(q.value(0).toString());
 }
 
-void stempeln(const QSqlDatabase &db, const QString &tabelle, qint64 key, int modus)
+void stampRow(const QSqlDatabase &db, const QString &tabelle, qint64 key, int modus)
 {
     if (modus != 3 && modus != 4 && modus != 5)
         return;
@@ -62,5 +62,5 @@ void AenderungStempeln(const QString &tabelle, qint64 lnummer, int modus)
     const QSqlDatabase db = PlantDb::plantDatabase(&e);
     if (e)
         throw e;
-    stempeln(db, tabellenName(db, tabelle), lnummer, modus);
+    stampRow(db, storedTableName(db, tabelle), lnummer, modus);
 }

@@ -41,8 +41,8 @@ QString nameWithoutExtension(const QString &file);
 // The plants of the data folder, as the plant window lists them.
 struct PlantEntry
 {
-    QString text;   // file name less its extension
-    int nummer = 0; // the extension's number; 0 = master-data template
+    QString text;          // file name less its extension
+    int nummer = 0;        // the extension's number; 0 = master-data template
     QString plantFileName; // real file name
 };
 struct PlantList

@@ -1,4 +1,4 @@
-#include "vorluxverkehr.h"
+#include "vorluxtraffic.h"
 
 #include "protokoll.h"
 

@@ -1,4 +1,4 @@
-#include "belegumwandlung.h"
+#include "documentconversion.h"
 
 #include "documentstore.h"
 
@@ -6,14 +6,14 @@ namespace DocumentConversion {
 
 namespace {
 
-const QString Vollform =
+const QString RtfHead =
     QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang3079{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"
                    "\\viewkind4\\uc1\\pard\\fs20 ");
-const QString Schluesselwort = QStringLiteral("\\viewkind4");
+const QString ViewKindKeyword = QStringLiteral("\\viewkind4");
 
 // Plain text as rich-text characters: the control characters escaped, line breaks as paragraphs,
 // everything beyond ASCII as Unicode escapes with a question mark for readers without them.
-QString rtfZeichen(const QString &text)
+QString rtfEscaped(const QString &text)
 {
     QString out;
     out.reserve(text.size() + 16);
@@ -68,12 +68,12 @@ QString BelegartText(int art)
 QString insertReference(const QString &text, const QString &zeile)
 {
     if (text.isEmpty())
-        return Vollform + zeile + QStringLiteral(" \\par }");
-    const int stelle = text.indexOf(Schluesselwort, 0, Qt::CaseSensitive);
+        return RtfHead + zeile + QStringLiteral(" \\par }");
+    const int stelle = text.indexOf(ViewKindKeyword, 0, Qt::CaseSensitive);
     if (stelle < 0)
-        return Vollform + zeile + QStringLiteral(" \\par ") + rtfZeichen(text) + QStringLiteral(" \\par }");
+        return RtfHead + zeile + QStringLiteral(" \\par ") + rtfEscaped(text) + QStringLiteral(" \\par }");
     return text.left(stelle) + QStringLiteral("\\viewkind4\\fs20 ") + zeile + QStringLiteral(" \\par") +
-           text.mid(stelle + Schluesselwort.size());
+           text.mid(stelle + ViewKindKeyword.size());
 }
 
 QString referenceLine(int art, qint64 nummer, const QString &datum1)
@@ -83,7 +83,7 @@ QString referenceLine(int art, qint64 nummer, const QString &datum1)
 }
 
 DocumentStore::ConvertResult BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen,
-                                             const Optionen &optionen, const QString &heute)
+                                             const Options &optionen, const QString &heute)
 {
     DocumentStore::ConvertRequest r;
     r.zielArt = zielArt;

@@ -1,4 +1,4 @@
-#include "langeliste.h"
+#include "longlist.h"
 
 #include "lookupcombo.h"
 

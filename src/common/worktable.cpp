@@ -1,4 +1,4 @@
-#include "arbeitstabelle.h"
+#include "worktable.h"
 
 #include "platform/db.h"
 

@@ -1,6 +1,6 @@
-#include "betrieb.h"
+#include "plantdb.h"
 
-#include "dateien.h"
+#include "file.h"
 #include "texte.h"
 
 #include "platform/db.h"
@@ -21,7 +21,7 @@ namespace PlantDb {
 namespace {
 
 // This program's shared lock on the open plant.
-std::unique_ptr<FileLock> &gemeinsam()
+std::unique_ptr<FileLock> &sharedLock()
 {
     static std::unique_ptr<FileLock> l;
     return l;
@@ -30,19 +30,19 @@ std::unique_ptr<FileLock> &gemeinsam()
 // Gives the open plant's lock back; its lock file goes where no other workstation holds it.
 void giveLockBack()
 {
-    if (std::unique_ptr<FileLock> &l = gemeinsam()) {
+    if (std::unique_ptr<FileLock> &l = sharedLock()) {
         l->unlockAndTidy();
         l.reset();
     }
 }
 
-QString sperrdatei(const QString &path)
+QString lockFileOf(const QString &path)
 {
     return FileLock::lockFileFor(QFileInfo(path).absoluteFilePath());
 }
 
 // As long as SQLite waits for a lock of the database itself.
-constexpr int Wartezeit = 5000;
+constexpr int LockWaitMs = 5000;
 
 } // namespace
 
@@ -92,15 +92,15 @@ void schliessen()
 DbError holdLock()
 {
     const QString path = pfad();
-    std::unique_ptr<FileLock> &l = gemeinsam();
-    if (l && l->fileName() == sperrdatei(path))
+    std::unique_ptr<FileLock> &l = sharedLock();
+    if (l && l->fileName() == lockFileOf(path))
         return {};
     giveLockBack();
     // A missing plant is the opening's error; no lock file is left for it.
     if (!QFileInfo(path).isFile())
         return {};
-    auto neu = std::make_unique<FileLock>(sperrdatei(path));
-    switch (neu->lock(FileLock::Mode::Shared, Wartezeit)) {
+    auto neu = std::make_unique<FileLock>(lockFileOf(path));
+    switch (neu->lock(FileLock::Mode::Shared, LockWaitMs)) {
     case FileLock::Result::Locked:
         l = std::move(neu);
         return {};
@@ -116,9 +116,9 @@ DbError holdLock()
 
 std::unique_ptr<FileLock> lockExclusive(const QString &path, DbError *error)
 {
-    const QString file = sperrdatei(path);
-    if (gemeinsam() && gemeinsam()->fileName() == file)
-        gemeinsam().reset();
+    const QString file = lockFileOf(path);
+    if (sharedLock() && sharedLock()->fileName() == file)
+        sharedLock().reset();
     Db::closeAllOn(path);
     auto l = std::make_unique<FileLock>(file);
     switch (l->lock(FileLock::Mode::Exclusive)) {

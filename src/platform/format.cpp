@@ -1,4 +1,4 @@
-#include "formatierung.h"
+#include "format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +185,7 @@ PatternInfo patternInfo(const QString &pattern)
     return parsePattern(pattern);
 }
 
-QString zahl(double value, int decimals, bool grouping)
+QString number(double value, int decimals, bool grouping)
 {
     PatternInfo p;
     p.grouping = grouping;

@@ -10,7 +10,7 @@
 // first source, the positions of every source one after the other. Shows nothing.
 namespace DocumentConversion {
 
-struct Optionen
+struct Options
 {
     // The sources get `Aktiv` 0.
     bool processed = false;
@@ -40,6 +40,6 @@ QString referenceLine(int art, qint64 nummer, const QString &datum1);
 // dated `heute` (yyyymmdd), through the document store (`DocumentStore::convert`): its rules,
 // its sum discounts and totals; on any outcome but Saved nothing is written.
 DocumentStore::ConvertResult BelegeUmwandeln(const QSqlDatabase &db, int zielArt, const QList<qint64> &quellen,
-                                             const Optionen &optionen, const QString &heute);
+                                             const Options &optionen, const QString &heute);
 
 } // namespace DocumentConversion

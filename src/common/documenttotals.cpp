@@ -1,11 +1,11 @@
-#include "belegsummen.h"
+#include "documenttotals.h"
 
 #include "datacontrol.h"
+#include "numbers.h"
 #include "positionarray.h"
-#include "zahlen.h"
 
 #include "platform/db.h"
-#include "platform/formatierung.h"
+#include "platform/format.h"
 
 #include <QSqlQuery>
 
@@ -14,14 +14,14 @@ DocumentError DocumentErrors::overflowError(const CurrencyError &e)
     return {Fehlernummer::Overflow, e.description()};
 }
 
-DocumentError DocumentErrors::keinDatensatz(const QString &was)
+DocumentError DocumentErrors::noSuchRecord(const QString &was)
 {
     return {Fehlernummer::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz (%1)").arg(was)};
 }
 
 namespace {
 
-const Currency Hundert = Currency::fromInt(100);
+const Currency Hundred = Currency::fromInt(100);
 
 Currency cent(Currency v)
 {
@@ -38,9 +38,9 @@ Currency shown(Currency v)
 // The groups are an array of ten: an eleventh is an index out of its range.
 DocumentError tooManyGroups()
 {
-    return {
-        Fehlernummer::IndexOutOfRange,
-        QStringLiteral("Ein Beleg kann höchstens %1 verschiedene Steuersätze enthalten.").arg(DocumentTotals::MaxGroups)};
+    return {Fehlernummer::IndexOutOfRange,
+            QStringLiteral("Ein Beleg kann höchstens %1 verschiedene Steuersätze enthalten.")
+                .arg(DocumentTotals::MaxGroups)};
 }
 
 // The VAT groups of one computation and the two discount bases. Each group keeps the key of the
@@ -73,13 +73,13 @@ public:
     void add(Group &g, Currency a, Currency p1, Currency p2)
     {
         g.s0 += a;
-        const Currency v1 = cent(Currency::mulDiv(Hundert - p1, a, Hundert));
+        const Currency v1 = cent(Currency::mulDiv(Hundred - p1, a, Hundred));
         if (p1 > Currency())
             m_base1 += a;
         g.s1 += v1;
         if (p2 > Currency())
             m_base2 += v1;
-        g.s2 += cent(Currency::mulDiv(Hundert - p2, v1, Hundert));
+        g.s2 += cent(Currency::mulDiv(Hundred - p2, v1, Hundred));
     }
 
     const QVector<Group> &groups() const { return m_groups; }
@@ -95,8 +95,8 @@ public:
     // prints a group's VAT takes this value, so the VAT sum is the sum of the groups' cents.
     static Currency groupVat(const Group &g, bool netto)
     {
-        return netto ? Currency::mulDivRounded(g.s2, g.p(), Hundert, 2)
-                     : Currency::mulDivRounded(g.s2, g.p(), g.p() + Hundert, 2);
+        return netto ? Currency::mulDivRounded(g.s2, g.p(), Hundred, 2)
+                     : Currency::mulDivRounded(g.s2, g.p(), g.p() + Hundred, 2);
     }
     Currency vat(bool netto) const
     {
@@ -136,7 +136,7 @@ bool addQuantity(const SumTables &tabellen, qint64 einheit, const std::optional<
     const Currency q = *menge * **f;
     sum += q;
     if (tm)
-        summeTM += Currency::mulDiv(q, *tm, Hundert);
+        summeTM += Currency::mulDiv(q, *tm, Hundred);
     return true;
 }
 
@@ -189,7 +189,8 @@ QString DocumentTotals::percentText(Currency value)
     return Format::shortText(value);
 }
 
-DocumentTotals DocumentTotals::berechnen(const QVector<Position> &positions, const SumTables &tabellen, const Head &kopf)
+DocumentTotals DocumentTotals::berechnen(const QVector<Position> &positions, const SumTables &tabellen,
+                                         const Head &kopf)
 {
     DocumentTotals r;
     try {
@@ -209,7 +210,7 @@ DocumentTotals DocumentTotals::berechnen(const QVector<Position> &positions, con
                 }
             }
             if (!addQuantity(tabellen, pos.einheit, pos.mengeist, pos.tm, sum, summeTM)) {
-                r.fehler = DocumentErrors::keinDatensatz(QStringLiteral("Einheit %1").arg(pos.einheit));
+                r.fehler = DocumentErrors::noSuchRecord(QStringLiteral("Einheit %1").arg(pos.einheit));
                 return r;
             }
         }
@@ -257,8 +258,9 @@ DocumentTotals DocumentTotals::berechnen(const QVector<Position> &positions, con
     return r;
 }
 
-DocumentTotals::StoredTotals DocumentTotals::recompute(const QVector<StoredRow> &rows, const SumTables &tabellen, bool netto,
-                                                 Currency anzahlung, qint64 stdTaxRate, DocumentError *error)
+DocumentTotals::StoredTotals DocumentTotals::recompute(const QVector<StoredRow> &rows, const SumTables &tabellen,
+                                                       bool netto, Currency anzahlung, qint64 stdTaxRate,
+                                                       DocumentError *error)
 {
     StoredTotals t;
     try {
@@ -275,7 +277,7 @@ DocumentTotals::StoredTotals DocumentTotals::recompute(const QVector<StoredRow> 
             }
             groups.add(*g, z.wert, z.summenrabattprozent1, z.summenrabattprozent2);
             if (!addQuantity(tabellen, z.einheit, z.mengeist, z.tm, sum, summeTM)) {
-                *error = DocumentErrors::keinDatensatz(QStringLiteral("Einheit %1").arg(z.einheit));
+                *error = DocumentErrors::noSuchRecord(QStringLiteral("Einheit %1").arg(z.einheit));
                 return {};
             }
         }
@@ -320,7 +322,8 @@ DbError unitShortName(const QSqlDatabase &db, qint64 einheit, QString *name)
 {
     name->clear();
     QSqlQuery q(db);
-    if (const DbError e = Db::query(q, QStringLiteral("SELECT kurzbezeichnung FROM Einheiten WHERE Lnummer = ?"), {einheit}))
+    if (const DbError e =
+            Db::query(q, QStringLiteral("SELECT kurzbezeichnung FROM Einheiten WHERE Lnummer = ?"), {einheit}))
         return e;
     if (q.next())
         *name = q.value(0).toString().trimmed();
