@@ -686,16 +686,27 @@ DbError stockMarkPreset(const QSqlDatabase &db, int art, std::optional<int> *mar
     return {};
 }
 
-static DbError hasHeadColumn(const QSqlDatabase &db, const char *name, bool *has)
+// Whether `table` has each of `names`: a plant the opening could not extend lacks the newer ones.
+static DbError tableHasColumns(const QSqlDatabase &db, const QString &table, const QList<const char *> &names,
+                               bool *has)
 {
     *has = false;
+    QVariantList values{table};
+    for (const char *n : names)
+        values << QLatin1String(n);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (const DbError e = Db::query(q, QStringLiteral("select 1 from pragma_table_info('Vorgänge') where name = ?"),
-                                    {QLatin1String(name)}))
+    const QString marks = QStringList(names.size(), QStringLiteral("?")).join(u',');
+    if (const DbError e =
+            Db::query(q, QStringLiteral("select count(*) from pragma_table_info(?) where name in (%1)").arg(marks), values))
         return e;
-    *has = q.next();
+    *has = q.next() && q.value(0).toLongLong() == names.size();
     return {};
+}
+
+static DbError hasHeadColumn(const QSqlDatabase &db, const char *name, bool *has)
+{
+    return tableHasColumns(db, QStringLiteral("Vorgänge"), {name}, has);
 }
 
 DbError hasReversalColumn(const QSqlDatabase &db, bool *has)
@@ -1367,18 +1378,10 @@ DbError takenFrom(const QSqlDatabase &db, qint64 lnummer, QList<DocumentHead> *s
 
 DbError hasSourceColumns(const QSqlDatabase &db, bool *has)
 {
-    *has = false;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (const DbError e = Db::query(q, QStringLiteral("select count(*) from pragma_table_info('Bewegungen') where "
-                                                      "name in (?, ?, ?, ?, ?, ?, ?)"),
-                                    {QLatin1String(SourceRowColumn), QLatin1String(SourceQuantityColumn),
-                                     QLatin1String(SourceCountColumn), QLatin1String(SourceValueColumn),
-                                     QLatin1String(SourceDateColumn), QLatin1String(SourceTimeColumn),
-                                     QLatin1String(SourceMarkColumn)}))
-        return e;
-    *has = q.next() && q.value(0).toInt() == 7;
-    return {};
+    return tableHasColumns(db, QStringLiteral("Bewegungen"),
+                           {SourceRowColumn, SourceQuantityColumn, SourceCountColumn, SourceValueColumn,
+                            SourceDateColumn, SourceTimeColumn, SourceMarkColumn},
+                           has);
 }
 
 } // namespace DocumentStore
