@@ -224,34 +224,39 @@ double median(QList<double> values)
     return values.isEmpty() ? -1 : values[values.size() / 2];
 }
 
+void drawRowsAsPdf(QSqlQuery &q, const QList<double> &widths, const QString &pdf)
+{
+    QPdfWriter writer(pdf);
+    writer.setResolution(1200);
+    QPainter p(&writer);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(9);
+    p.setFont(font);
+    const double mm = 1200 / 25.4;
+    int onPage = 0;
+    while (q.next()) {
+        if (onPage == 58) {
+            writer.newPage();
+            onPage = 0;
+        }
+        double x = 15;
+        const double y = (20 + onPage * 4.5) * mm;
+        for (int c = 0; c < widths.size(); ++c) {
+            p.drawText(QPointF(x * mm, y), q.value(c).toString());
+            x += widths.at(c);
+        }
+        ++onPage;
+    }
+}
+
 double pdfFloorMs(const QSqlDatabase &db, const QString &select, const QList<double> &widths, const QString &pdf)
 {
     return timeMs(
         [&] {
-            QPdfWriter writer(pdf);
-            writer.setResolution(1200);
-            QPainter p(&writer);
-            QFont font(QStringLiteral("Liberation Sans"));
-            font.setPointSizeF(9);
-            p.setFont(font);
-            const double mm = 1200 / 25.4;
             QSqlQuery q(db);
             q.setForwardOnly(true);
             q.exec(select);
-            int onPage = 0;
-            while (q.next()) {
-                if (onPage == 58) {
-                    writer.newPage();
-                    onPage = 0;
-                }
-                double x = 15;
-                const double y = (20 + onPage * 4.5) * mm;
-                for (int c = 0; c < widths.size(); ++c) {
-                    p.drawText(QPointF(x * mm, y), q.value(c).toString());
-                    x += widths.at(c);
-                }
-                ++onPage;
-            }
+            drawRowsAsPdf(q, widths, pdf);
         },
         2);
 }

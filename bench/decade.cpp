@@ -76,7 +76,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QXmlStreamWriter>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardItemModel>
@@ -911,27 +910,7 @@ double listenBodenMs(const QString &sql, const QVariantList &werte, const QList<
         return -1;
     const int spalten = int(breiten.size());
     if (pdf) {
-        QPdfWriter writer(datei);
-        writer.setResolution(1200);
-        QPainter p(&writer);
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPointSizeF(9);
-        p.setFont(font);
-        const double mm = 1200 / 25.4;
-        int aufSeite = 0;
-        while (q.next()) {
-            if (aufSeite == 58) {
-                writer.newPage();
-                aufSeite = 0;
-            }
-            double x = 15;
-            const double y = (20 + aufSeite * 4.5) * mm;
-            for (int c = 0; c < spalten; ++c) {
-                p.drawText(QPointF(x * mm, y), q.value(c).toString());
-                x += breiten.at(c);
-            }
-            ++aufSeite;
-        }
+        drawRowsAsPdf(q, breiten, datei);
     } else {
         QFile f(datei);
         if (!f.open(QIODevice::WriteOnly))
