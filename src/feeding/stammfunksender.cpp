@@ -85,6 +85,20 @@ stammFunksender::stammFunksender(stamm *baum, QWidget *parent)
     kunde.cbo->setColumns({QStringLiteral("Kürzel"), QStringLiteral("Name")});
 
     betragsfeld(txtsendertaste, QStringLiteral("##0"), Currency::fromInt(HighestKey));
+    // The stored fields beyond the template's, in the order of the load: a new transmitter is
+    // offered the next key, each preset the first row of its list, the vehicles' tare unused.
+    using K = RecordField::Kind;
+    setStoredFields({
+        {"Taste", K::Whole, txtsendertaste, nullptr, [this] { return QVariant(neueTaste()); }},
+        {"Artikel", K::Key, nullptr, &artikel, {}, false, true},
+        {"Adresse", K::Key, nullptr, &kunde, {}, false, true},
+        {"Schlag", K::Key, nullptr, &schlag, {}, false, true},
+        {"Zuordnung", K::Key, nullptr, &zuordnung, {}, false, true},
+        {"Fahrzeug1", K::Key, nullptr, &fahrzeug1, {}, false, true},
+        {"Fahrzeug2", K::Key, nullptr, &fahrzeug2, {}, false, true},
+        {"Fahrzeug3", K::Key, nullptr, &fahrzeug3, {}, false, true},
+        {"Leergewichtverwenden", K::Flag, chksenderleergewicht},
+    });
     formZeilen(m_formular);
     m_formular = nullptr;
     for (ParentLookup *l : voreinstellungen())
@@ -120,41 +134,6 @@ void stammFunksender::vorLaden()
 {
     for (ParentLookup *l : voreinstellungen())
         l->listeLaden(wert(l->beschreibung().feld));
-}
-
-void stammFunksender::ladenExtra()
-{
-    const QVariant taste = wert(QStringLiteral("Taste"));
-    txtsendertaste->setValue(taste.isNull() ? std::nullopt : std::optional(Currency::fromInt(taste.toLongLong())));
-    for (ParentLookup *l : voreinstellungen())
-        l->zeigen(wert(l->beschreibung().feld));
-    chksenderleergewicht->setChecked(wert(QStringLiteral("Leergewichtverwenden")).toInt() != 0);
-}
-
-void stammFunksender::neuExtra()
-{
-    txtsendertaste->setValue(Currency::fromInt(neueTaste()));
-    for (ParentLookup *l : voreinstellungen())
-        l->neu();
-    chksenderleergewicht->setChecked(false);
-}
-
-void stammFunksender::speichernExtra()
-{
-    // A whole number in its own column: stored as the key it is, not as an amount.
-    const std::optional<Currency> taste = txtsendertaste->value();
-    setzen(QStringLiteral("Taste"), taste ? taste->raw() / Currency::fromInt(1).raw() : 0);
-    for (ParentLookup *l : voreinstellungen())
-        setzen(l->beschreibung().feld, l->schluessel());
-    setzen(QStringLiteral("Leergewichtverwenden"), chksenderleergewicht->isChecked() ? 1 : 0);
-}
-
-void stammFunksender::aktivierenExtra(bool ein)
-{
-    txtsendertaste->setEnabled(ein);
-    for (ParentLookup *l : voreinstellungen())
-        l->cbo->setEnabled(ein);
-    chksenderleergewicht->setEnabled(ein);
 }
 
 void stammFunksender::kontrollierenExtra()

@@ -5,7 +5,8 @@
 
 // The radio transmitters of the feeding: each a key number the driver presses and the presets a
 // loading run started from it takes over (article, address, field, allocation, up to three
-// vehicles, and whether the vehicles' tare serves as tare weight).
+// vehicles, and whether the vehicles' tare serves as tare weight). Its stored fields are one table
+// (`storedFields`), which the template loads, presets, saves and enables.
 class stammFunksender : public Katalogformular, public Ui::stammFunksender
 {
     Q_OBJECT
@@ -35,10 +36,6 @@ public:
 
 protected:
     void vorLaden() override;
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
 

@@ -62,11 +62,13 @@ public:
     // The key a save writes: the parent last shown, Null while none was.
     QVariant schluessel() const;
 
-    // As a field table's look-up (RecordField): the combo, `zeigen`, `neu` and `schluessel`.
+    // As a field table's look-up (RecordField): the combo, `zeigen`, `neu` and `schluessel`; the
+    // first row is `neu()`.
     QWidget *control() const override;
     void showKey(const QVariant &stored) override { zeigen(stored); }
     void presetKey(const QVariant &key) override { neu(key); }
     QVariant key() const override { return schluessel(); }
+    void presetFirstRow() override { neu(); }
 
     void GotFocus();
     void Change();

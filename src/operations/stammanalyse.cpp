@@ -29,6 +29,50 @@ CatalogueParameters katalogParameter()
 
 } // namespace
 
+// Slot i's parameter: shown with the parameter's colour, a new kind's the first row of the list.
+class stammAnalyse::ParameterSlot : public FieldLookup
+{
+public:
+    ParameterSlot(stammAnalyse &window, int slot) : m_window(window), m_slot(slot) {}
+
+    QWidget *control() const override { return m_window.cboWert[m_slot]; }
+    // A slot without a parameter shows none, in white.
+    void showKey(const QVariant &stored) override
+    {
+        m_window.leeren(m_slot);
+        m_window.txtFarbeWert[m_slot]->setVbColor(0xFFFFFF);
+        if (stored.isNull())
+            return;
+        m_window.m_familie.LoadList(m_window.bindung(m_slot), stored.toLongLong());
+        m_window.TextAnzeigeWert(m_slot, stored.toLongLong());
+    }
+    void presetKey(const QVariant &key) override
+    {
+        m_window.leeren(m_slot);
+        m_window.m_familie.NewList(m_window.bindung(m_slot));
+        m_window.txtFarbeWert[m_slot]->setVbColor(0xFFFFFF);
+        if (!key.isNull())
+            m_window.TextAnzeigeWert(m_slot, key.toLongLong());
+    }
+    void presetFirstRow() override
+    {
+        const DataControl &d = *m_window.datWert[m_slot];
+        presetKey({});
+        if (d.recordCount() > 0)
+            m_window.TextAnzeigeWert(m_slot, d.value(0, QStringLiteral("lnummer")).toLongLong());
+    }
+    QVariant key() const override
+    {
+        bool ok = false;
+        const qint64 k = m_window.cboWert[m_slot]->tag().toLongLong(&ok);
+        return ok ? QVariant(k) : QVariant();
+    }
+
+private:
+    stammAnalyse &m_window;
+    const int m_slot;
+};
+
 stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
     : Katalogformular(katalogParameter(), baum, parent),
       m_familie(ParentLookup::katalogFamilie(QStringLiteral("Analyseparameter")))
@@ -71,7 +115,22 @@ stammAnalyse::stammAnalyse(stamm *baum, QWidget *parent)
         }
     }
     feldZeile(nullptr, rahmen);
+
+    static const QList<QByteArray> spalten = [] {
+        QList<QByteArray> r;
+        for (int i = 1; i <= Plaetze; ++i)
+            r << "Aparameter" + QByteArray::number(i);
+        return r;
+    }();
+    QList<RecordField> felder;
+    for (int i = 0; i < Plaetze; ++i) {
+        m_slots.push_back(std::make_unique<ParameterSlot>(*this, i));
+        felder.append({spalten[i].constData(), RecordField::Kind::Key, nullptr, m_slots.back().get(), {}, false, true});
+    }
+    setStoredFields(felder);
 }
+
+stammAnalyse::~stammAnalyse() = default;
 
 LookupBinding stammAnalyse::bindung(int i)
 {
@@ -167,14 +226,6 @@ void stammAnalyse::leeren(int i)
 
 void stammAnalyse::ladenExtra()
 {
-    for (int i = 0; i < Plaetze; ++i) {
-        const QVariant parameter = wert(QStringLiteral("Aparameter%1").arg(i + 1));
-        leeren(i);
-        if (parameter.isNull())
-            continue;
-        m_familie.LoadList(bindung(i), parameter.toLongLong());
-        TextAnzeigeWert(i, parameter.toLongLong());
-    }
     // The kind's own colours win over its parameters' colours.
     for (int i = 0; i < Plaetze; ++i) {
         const QVariant farbe = wert(QStringLiteral("Farbe%1").arg(i + 1));
@@ -183,32 +234,18 @@ void stammAnalyse::ladenExtra()
     }
 }
 
-void stammAnalyse::neuExtra()
-{
-    for (int i = 0; i < Plaetze; ++i) {
-        m_familie.NewList(bindung(i));
-        txtFarbeWert[i]->setVbColor(0xFFFFFF);
-        if (datWert[i]->recordCount() > 0)
-            TextAnzeigeWert(i, datWert[i]->value(0, QStringLiteral("lnummer")).toLongLong());
-    }
-}
-
 void stammAnalyse::speichernExtra()
 {
-    for (int i = 0; i < Plaetze; ++i) {
-        bool ok = false;
-        const qint64 key = cboWert[i]->tag().toLongLong(&ok);
-        setzen(QStringLiteral("Aparameter%1").arg(i + 1), ok ? QVariant(key) : QVariant());
+    for (int i = 0; i < Plaetze; ++i)
         setzen(QStringLiteral("Farbe%1").arg(i + 1), txtFarbeWert[i]->vbColor());
-    }
 }
 
 void stammAnalyse::aktivierenExtra(bool ein)
 {
-    for (int i = 0; i < Plaetze; ++i)
-        for (QWidget *w : {static_cast<QWidget *>(cboWert[i]), static_cast<QWidget *>(txtFarbeWert[i]),
-                           static_cast<QWidget *>(cmdFarbeWert[i])})
-            w->setEnabled(ein);
+    for (int i = 0; i < Plaetze; ++i) {
+        txtFarbeWert[i]->setEnabled(ein);
+        cmdFarbeWert[i]->setEnabled(ein);
+    }
 }
 
 void stammAnalyse::kontrollierenExtra()

@@ -4,11 +4,16 @@
 #include "masterdata/katalogformular.h"
 #include "ui/lookupfamily.h"
 
+#include <memory>
+#include <vector>
+
 class ColorSwatch;
 class LookupCombo;
 
 // The kinds of laboratory analysis: each names up to ten analysis parameters, in slots, each
-// slot with its own display colour. An analysis record of a kind takes its slots from here.
+// slot with its own display colour. An analysis record of a kind takes its slots from here. The
+// slots' parameters are the stored fields of its field table (`storedFields`); a slot's colour is
+// the kind's own where it holds one, else its parameter's, and so stays the window's own step.
 class stammAnalyse : public Katalogformular, public Ui::stammAnalyse
 {
     Q_OBJECT
@@ -16,6 +21,7 @@ public:
     static constexpr int Plaetze = 10;
 
     explicit stammAnalyse(stamm *baum = nullptr, QWidget *parent = nullptr);
+    ~stammAnalyse() override;
 
     // The colour dialog of a slot: the chosen colour, the old one when the user cancelled.
     qint32 Farbe(qint32 AltFarbe);
@@ -41,7 +47,6 @@ public:
 
 protected:
     void ladenExtra() override;
-    void neuExtra() override;
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
@@ -52,9 +57,13 @@ protected:
     void frameActivated() override;
 
 private:
+    // A slot's parameter as the field table drives it.
+    class ParameterSlot;
+
     LookupBinding bindung(int i);
     // Slot i empty: no key, no text.
     void leeren(int i);
 
     LookupFamily m_familie;
+    std::vector<std::unique_ptr<ParameterSlot>> m_slots;
 };

@@ -49,6 +49,17 @@ stammAnalyseParameter::stammAnalyseParameter(stamm *baum, QWidget *parent)
     wertfeld(txtBis, QStringLiteral("##0.00"));
     formZeilen(m_formular);
     m_formular = nullptr;
+    // The stored fields beyond the template's, in the order of the load; a new parameter shows
+    // the first unit, a white colour and values of 0.
+    using K = RecordField::Kind;
+    const auto zero = [] { return QVariant::fromValue(Currency::fromInt(0)); };
+    setStoredFields({
+        {"Einheit", K::Key, nullptr, &einheit, {}, false, true},
+        {"Farbe", K::Colour, txtFarbe, nullptr, [] { return QVariant(0xFFFFFF); }},
+        {"SollWert", K::Amount, txtSollWert, nullptr, zero},
+        {"Von", K::Amount, txtVon, nullptr, zero},
+        {"Bis", K::Amount, txtBis, nullptr, zero},
+    });
 
     nachschlagAnmelden(einheit);
     for (NumberField *f : werte()) {
@@ -87,38 +98,9 @@ void stammAnalyseParameter::vorLaden()
     einheit.listeLaden(wert(QStringLiteral("Einheit")));
 }
 
-void stammAnalyseParameter::ladenExtra()
-{
-    einheit.zeigen(wert(QStringLiteral("Einheit")));
-    const QVariant farbe = wert(QStringLiteral("Farbe"));
-    if (!farbe.isNull())
-        txtFarbe->setVbColor(farbe.toLongLong());
-    betragZeigen(txtSollWert, wert(QStringLiteral("SollWert")));
-    betragZeigen(txtVon, wert(QStringLiteral("Von")));
-    betragZeigen(txtBis, wert(QStringLiteral("Bis")));
-}
-
-void stammAnalyseParameter::neuExtra()
-{
-    einheit.neu();
-    txtFarbe->setVbColor(0xFFFFFF);
-    for (NumberField *f : werte())
-        f->setValue(Currency());
-}
-
-void stammAnalyseParameter::speichernExtra()
-{
-    setzen(QStringLiteral("Einheit"), einheit.schluessel());
-    setzen(QStringLiteral("Farbe"), txtFarbe->vbColor());
-    setzen(QStringLiteral("SollWert"), betrag(txtSollWert));
-    setzen(QStringLiteral("Von"), betrag(txtVon));
-    setzen(QStringLiteral("Bis"), betrag(txtBis));
-}
-
 void stammAnalyseParameter::aktivierenExtra(bool ein)
 {
-    for (QWidget *w : QList<QWidget *>{einheit.cbo, txtFarbe, cmdFarbe, txtSollWert, txtVon, txtBis})
-        w->setEnabled(ein);
+    cmdFarbe->setEnabled(ein);
     // Without a row the swatch shows no colour of one.
     if (!ein)
         txtFarbe->setVbColor(0xFFFFFF);

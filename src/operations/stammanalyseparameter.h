@@ -8,7 +8,8 @@ class NumberField;
 class QPushButton;
 
 // The quantities a laboratory analysis reports: each a numbered name with its unit, colour,
-// target value and normal range. The analysis kinds pick up to ten of them.
+// target value and normal range. The analysis kinds pick up to ten of them. Its stored fields are
+// one table (`storedFields`), which the template loads, presets, saves and enables.
 class stammAnalyseParameter : public Katalogformular, public Ui::stammAnalyseParameter
 {
     Q_OBJECT
@@ -32,9 +33,6 @@ public:
 
 protected:
     void vorLaden() override;
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;

@@ -70,30 +70,6 @@ QString element(const QString &name, int index)
     return QStringLiteral("%1_%2").arg(name).arg(index);
 }
 
-// A stored flag: 1 ticked, 2 greyed (kept as it is), anything else clear.
-void showFlag(QCheckBox *c, const QVariant &v)
-{
-    const int n = v.toInt();
-    c->setTristate(n == 2);
-    c->setCheckState(n == 2 ? Qt::PartiallyChecked : n == 1 ? Qt::Checked : Qt::Unchecked);
-}
-
-int flag(const QCheckBox *c)
-{
-    return c->checkState() == Qt::PartiallyChecked ? 2 : c->checkState() == Qt::Checked ? 1 : 0;
-}
-
-void showInteger(NumberField *f, const QVariant &v)
-{
-    f->setValue(v.isNull() ? std::nullopt : std::optional(Currency::fromInt(v.toLongLong())));
-}
-
-QVariant ganzzahl(const NumberField *f)
-{
-    const std::optional<Currency> v = f->value();
-    return v ? QVariant(v->raw() / Currency::fromInt(1).raw()) : QVariant();
-}
-
 } // namespace
 
 StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
@@ -206,6 +182,7 @@ StammGrafiken::StammGrafiken(stamm *baum, QWidget *parent)
         onGotFocus(w, [this] { feldBetreten(); });
         onLostFocus(w, [this] { Kontrolle = 1; });
     }
+    declareStoredFields();
 }
 
 StammGrafiken::~StammGrafiken() = default;
@@ -375,80 +352,51 @@ void StammGrafiken::vorLaden()
         cboArtikel(i).listeLaden(schluessel(QStringLiteral("Artikel%1").arg(i + 1)));
 }
 
-void StammGrafiken::ladenExtra()
-{
-    showInteger(txtPerioden, wert(QStringLiteral("Perioden")));
-    showInteger(txtperiodenr, wert(QStringLiteral("Periodenr")));
-    for (int n = 1; n <= Messwertzeilen; ++n) {
-        cboWert(n).zeigen(wert(QStringLiteral("Wert%1").arg(n)));
-        txtFarbeWert[n - 1]->setVbColor(wert(QStringLiteral("FarbeMesswert%1").arg(n)).toLongLong());
-    }
-    for (int i = 0; i < Artikelzeilen; ++i) {
-        cboArtikel(i).zeigen(wert(QStringLiteral("Artikel%1").arg(i + 1)));
-        txtFarbeArtikel[i]->setVbColor(wert(QStringLiteral("FarbeArtikel%1").arg(i + 1)).toLongLong());
-        showFlag(chkSollwert[i], wert(QStringLiteral("Sollwert%1").arg(i + 1)));
-        txtSollWert[i]->setVbColor(wert(QStringLiteral("FarbeSollwert%1").arg(i + 1)).toLongLong());
-        if (i < Befuellungszeilen)
-            showFlag(chkTM[i], wert(QStringLiteral("TM%1").arg(i + 1)));
-    }
-    showFlag(chkSummeFM, wert(QStringLiteral("SummeFM")));
-    txtFarbeFM->setVbColor(wert(QStringLiteral("FarbeFM")).toLongLong());
-    showFlag(chkSummeTM, wert(QStringLiteral("SummeTM")));
-    txtFarbeTM->setVbColor(wert(QStringLiteral("FarbeTM")).toLongLong());
-}
-
-void StammGrafiken::neuExtra()
-{
-    txtPerioden->setValue(Currency::fromInt(7));
-    txtperiodenr->setValue(Currency::fromInt(30));
-    for (int n = 1; n <= Messwertzeilen; ++n)
-        cboWert(n).neu();
-    for (int i = 0; i < Artikelzeilen; ++i)
-        cboArtikel(i).neu();
-    for (ColorSwatch *f : farbfelder())
-        f->setVbColor(Rot);
-    for (QCheckBox *c : kaesten())
-        showFlag(c, 0);
-}
-
 void StammGrafiken::speichernExtra()
 {
     setzen(QStringLiteral("Status"), 0);
-    for (int n = 1; n <= Messwertzeilen; ++n) {
-        setzen(QStringLiteral("Wert%1").arg(n), cboWert(n).schluessel());
-        setzen(QStringLiteral("FarbeMesswert%1").arg(n), txtFarbeWert[n - 1]->vbColor());
-    }
-    for (int i = 0; i < Artikelzeilen; ++i) {
-        setzen(QStringLiteral("Artikel%1").arg(i + 1), cboArtikel(i).schluessel());
-        setzen(QStringLiteral("FarbeArtikel%1").arg(i + 1), txtFarbeArtikel[i]->vbColor());
-        setzen(QStringLiteral("Sollwert%1").arg(i + 1), flag(chkSollwert[i]));
-        setzen(QStringLiteral("FarbeSollwert%1").arg(i + 1), txtSollWert[i]->vbColor());
-        if (i < Befuellungszeilen)
-            setzen(QStringLiteral("TM%1").arg(i + 1), flag(chkTM[i]));
-    }
-    setzen(QStringLiteral("SummeTM"), flag(chkSummeTM));
-    setzen(QStringLiteral("FarbeTM"), txtFarbeTM->vbColor());
-    setzen(QStringLiteral("Perioden"), ganzzahl(txtPerioden));
-    setzen(QStringLiteral("SummeFM"), flag(chkSummeFM));
-    setzen(QStringLiteral("FarbeFM"), txtFarbeFM->vbColor());
-    setzen(QStringLiteral("Periodenr"), ganzzahl(txtperiodenr));
 }
 
 void StammGrafiken::aktivierenExtra(bool ein)
 {
-    QList<QWidget *> alle{txtPerioden, txtperiodenr};
-    for (const auto &l : m_werte)
-        alle << l->cbo;
-    for (const auto &l : m_artikel)
-        alle << l->cbo;
-    for (ColorSwatch *f : farbfelder())
-        alle << f;
     for (QPushButton *b : farbknoepfe())
-        alle << b;
-    for (QCheckBox *c : kaesten())
-        alle << c;
-    for (QWidget *w : alle)
-        w->setEnabled(ein);
+        b->setEnabled(ein);
+}
+
+void StammGrafiken::declareStoredFields()
+{
+    // The columns' names live as long as the program: the field table keeps them as C strings.
+    static QList<QByteArray> namen;
+    const auto column = [](const QString &name) {
+        const QByteArray n = name.toUtf8();
+        if (!namen.contains(n))
+            namen << n;
+        return namen[namen.indexOf(n)].constData();
+    };
+    using K = RecordField::Kind;
+    const auto value = [](int v) { return [v] { return QVariant(v); }; };
+    const auto rot = value(Rot);
+    const auto clear = value(0);
+    QList<RecordField> f{{"Perioden", K::Whole, txtPerioden, nullptr, value(7)},
+                         {"Periodenr", K::Whole, txtperiodenr, nullptr, value(30)}};
+    for (int n = 1; n <= Messwertzeilen; ++n) {
+        f.append({column(QStringLiteral("Wert%1").arg(n)), K::Key, nullptr, &cboWert(n), {}, false, true});
+        f.append({column(QStringLiteral("FarbeMesswert%1").arg(n)), K::Colour, txtFarbeWert[n - 1], nullptr, rot});
+    }
+    for (int i = 0; i < Artikelzeilen; ++i) {
+        const QString nr = QString::number(i + 1);
+        f.append({column(QStringLiteral("Artikel") + nr), K::Key, nullptr, &cboArtikel(i), {}, false, true});
+        f.append({column(QStringLiteral("FarbeArtikel") + nr), K::Colour, txtFarbeArtikel[i], nullptr, rot});
+        f.append({column(QStringLiteral("Sollwert") + nr), K::Tristate, chkSollwert[i], nullptr, clear});
+        f.append({column(QStringLiteral("FarbeSollwert") + nr), K::Colour, txtSollWert[i], nullptr, rot});
+        if (i < Befuellungszeilen)
+            f.append({column(QStringLiteral("TM") + nr), K::Tristate, chkTM[i], nullptr, clear});
+    }
+    f.append({"SummeFM", K::Tristate, chkSummeFM, nullptr, clear});
+    f.append({"FarbeFM", K::Colour, txtFarbeFM, nullptr, rot});
+    f.append({"SummeTM", K::Tristate, chkSummeTM, nullptr, clear});
+    f.append({"FarbeTM", K::Colour, txtFarbeTM, nullptr, rot});
+    setStoredFields(f);
 }
 
 QList<QWidget *> StammGrafiken::enterChain() const

@@ -17,6 +17,8 @@ class QPushButton;
 // and products (two rows) a chart draws, each with its colour, the target lines and dry-matter
 // flags, the two fill sums, the period a chart opens with and from which period on it shows daily
 // averages. Control arrays are named by the array name and the element's index ("cboArtikel_3").
+// Its stored fields are one table (`storedFields`), which the template loads, presets, saves and
+// enables.
 class StammGrafiken : public Katalogformular, public Ui::StammGrafiken
 {
     Q_OBJECT
@@ -63,8 +65,6 @@ public:
 
 protected:
     void vorLaden() override;
-    void ladenExtra() override;
-    void neuExtra() override;
     void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
@@ -72,6 +72,10 @@ protected:
     QList<QWidget *> tabReihenfolge() const override;
 
 private:
+    // The stored fields beyond the template's, in the order of the load, with what a new chart
+    // shows: periods 7 and 30, each look-up row the first of its list, red colours, no boxes
+    // ticked.
+    void declareStoredFields();
     // The colour rows' swatches and buttons in one place, with the button each swatch belongs to.
     QList<ColorSwatch *> farbfelder() const;
     QList<QPushButton *> farbknoepfe() const;

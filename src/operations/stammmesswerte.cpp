@@ -63,6 +63,24 @@ stammMesswerte::stammMesswerte(stamm *baum, QWidget *parent)
     txtSollWert->setAlignment(Qt::AlignRight);
     formZeilen(m_formular);
     m_formular = nullptr;
+    // The stored fields beyond the template's, in the order of the load, with what a new
+    // definition shows: the first unit, a white colour, whole readings summed and their zeros
+    // drawn, target 0, and the chart's usual point sizes and line widths.
+    using K = RecordField::Kind;
+    const auto value = [](int v) { return [v] { return QVariant(v); }; };
+    setStoredFields({
+        {"Kurzbezeichnung", K::Trimmed, txtKurzbezeichnung},
+        {"Einheit", K::Key, nullptr, &einheit, {}, false, true},
+        {"Farbe", K::Colour, txtFarbe, nullptr, value(0xFFFFFF)},
+        {"Dezimalstellen", K::Whole, txtDezimalstellen, nullptr, value(0)},
+        {"Summierung", K::Flag, chkSummierung, nullptr, value(1)},
+        {"Nullwerteanzeigen", K::Flag, chknullwerteanzeigen, nullptr, value(1)},
+        {"Sollwert", K::Whole, txtSollWert, nullptr, value(0)},
+        {"Punktgröße", K::Choice, cbopunktgroesse, nullptr, value(4)},
+        {"Strichstärke", K::Choice, cbostrichstaerke, nullptr, value(1)},
+        {"Punktgrößesoll", K::Choice, cbopunktgroessesoll, nullptr, value(0)},
+        {"Strichstärkesoll", K::Choice, cbostrichstaerkesoll, nullptr, value(1)},
+    });
 
     feldAnmelden(txtKurzbezeichnung, [this] { txtKurzbezeichnung_LostFocus(); });
     nachschlagAnmelden(einheit);
@@ -199,68 +217,13 @@ void stammMesswerte::vorLaden()
 
 void stammMesswerte::ladenExtra()
 {
-    chkSummierung->setChecked(wert(QStringLiteral("Summierung")).toInt() == 1);
-    chknullwerteanzeigen->setChecked(wert(QStringLiteral("Nullwerteanzeigen")).toInt() == 1);
-    einheit.zeigen(wert(QStringLiteral("Einheit")));
-    const QVariant farbe = wert(QStringLiteral("Farbe"));
-    if (!farbe.isNull())
-        txtFarbe->setVbColor(farbe.toLongLong());
-    const QVariant dezimal = wert(QStringLiteral("Dezimalstellen"));
-    txtDezimalstellen->setValue(dezimal.isNull() ? std::nullopt
-                                                 : std::optional(Currency::fromInt(dezimal.toLongLong())));
-    txtKurzbezeichnung->setText(text0(wert(QStringLiteral("Kurzbezeichnung"))));
+    // The target shown in the pattern of the decimals just loaded.
     targetValueFormat();
-    const QVariant soll = wert(QStringLiteral("Sollwert"));
-    txtSollWert->setValue(soll.isNull() ? std::nullopt : std::optional(Currency::fromInt(soll.toLongLong())));
-    const QStringList felder{QStringLiteral("Punktgröße"), QStringLiteral("Strichstärke"),
-                             QStringLiteral("Punktgrößesoll"), QStringLiteral("Strichstärkesoll")};
-    const QList<QComboBox *> listen = groessen();
-    for (int k = 0; k < listen.size(); ++k) {
-        const QVariant v = wert(felder[k]);
-        // A size the list does not offer leaves the entry as it was.
-        if (!v.isNull() && v.toInt() >= 0 && v.toInt() < listen[k]->count())
-            listen[k]->setCurrentIndex(v.toInt());
-    }
-}
-
-void stammMesswerte::neuExtra()
-{
-    txtKurzbezeichnung->clear();
-    einheit.neu();
-    chkSummierung->setChecked(true);
-    chknullwerteanzeigen->setChecked(true);
-    txtFarbe->setVbColor(0xFFFFFF);
-    txtSollWert->setValue(Currency());
-    txtDezimalstellen->setValue(Currency());
-    cbopunktgroesse->setCurrentIndex(4);
-    cbostrichstaerke->setCurrentIndex(1);
-    cbopunktgroessesoll->setCurrentIndex(0);
-    cbostrichstaerkesoll->setCurrentIndex(1);
-}
-
-void stammMesswerte::speichernExtra()
-{
-    setzen(QStringLiteral("Summierung"), chkSummierung->isChecked() ? 1 : 0);
-    setzen(QStringLiteral("Einheit"), einheit.schluessel());
-    setzen(QStringLiteral("Farbe"), txtFarbe->vbColor());
-    // Whole units only; anything after the comma is cut off.
-    setzen(QStringLiteral("Sollwert"), ganz(txtSollWert->value()));
-    setzen(QStringLiteral("Dezimalstellen"), ganz(txtDezimalstellen->value()));
-    setzen(QStringLiteral("Kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
-    setzen(QStringLiteral("Nullwerteanzeigen"), chknullwerteanzeigen->isChecked() ? 1 : 0);
-    setzen(QStringLiteral("Punktgröße"), cbopunktgroesse->currentIndex());
-    setzen(QStringLiteral("Strichstärke"), cbostrichstaerke->currentIndex());
-    setzen(QStringLiteral("Punktgrößesoll"), cbopunktgroessesoll->currentIndex());
-    setzen(QStringLiteral("Strichstärkesoll"), cbostrichstaerkesoll->currentIndex());
 }
 
 void stammMesswerte::aktivierenExtra(bool ein)
 {
-    for (QWidget *w : QList<QWidget *>{txtKurzbezeichnung, einheit.cbo, txtFarbe, cmdFarbe, txtDezimalstellen,
-                                       chkSummierung, chknullwerteanzeigen, txtSollWert})
-        w->setEnabled(ein);
-    for (QComboBox *c : groessen())
-        c->setEnabled(ein);
+    cmdFarbe->setEnabled(ein);
 }
 
 void stammMesswerte::kontrollierenExtra()

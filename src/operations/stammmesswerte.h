@@ -8,7 +8,8 @@ class QPushButton;
 
 // The definitions of the plant's measured values, at most 50: each number names the column of
 // its hourly readings. Besides names and unit each carries how charts draw it (colour, target,
-// point sizes and line widths) and how many decimals its readings show.
+// point sizes and line widths) and how many decimals its readings show. Its stored fields are one
+// table (`storedFields`), which the template loads, presets, saves and enables.
 class stammMesswerte : public Katalogformular, public Ui::stammMesswerte
 {
     Q_OBJECT
@@ -45,8 +46,6 @@ public:
 protected:
     void vorLaden() override;
     void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
     void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;

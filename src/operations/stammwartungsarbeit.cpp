@@ -51,6 +51,16 @@ StammWartungsarbeit::StammWartungsarbeit(stamm *baum, QWidget *parent)
                fahrzeuge())
 {
     betragsfeld(txtIntervall, QStringLiteral("##0"), Currency::fromInt(HighestInterval));
+    // The stored fields beyond the template's, in the order of the load: a new job names the
+    // built-in rows, with no interval.
+    using K = RecordField::Kind;
+    setStoredFields({
+        {"Analyse", K::Key, nullptr, &analyse, [] { return QVariant(g().StdLNrAnalyse); }},
+        {"Arbeitsbereich", K::Key, nullptr, &arbeitsbereich, [] { return QVariant(g().StdLNrArbeitsbereiche); }},
+        {"Mitarbeiter", K::Key, nullptr, &kunde, [] { return QVariant(g().StdLNrKunden); }},
+        {"Fahrzeug", K::Key, nullptr, &fahrzeug, [] { return QVariant(g().StdLNrFahrzeuge); }},
+        {"Intervall", K::Whole, txtIntervall, nullptr, [] { return QVariant(0); }},
+    });
     formZeilen(m_formular);
     m_formular = nullptr;
     for (ParentLookup *l : verweise())
@@ -74,41 +84,6 @@ void StammWartungsarbeit::vorLaden()
 {
     for (ParentLookup *l : verweise())
         l->listeLaden(wert(l->beschreibung().feld));
-}
-
-void StammWartungsarbeit::ladenExtra()
-{
-    for (ParentLookup *l : verweise())
-        l->zeigen(wert(l->beschreibung().feld));
-    const QVariant intervall = wert(QStringLiteral("Intervall"));
-    txtIntervall->setValue(intervall.isNull() ? std::nullopt
-                                              : std::optional(Currency::fromInt(intervall.toLongLong())));
-}
-
-void StammWartungsarbeit::neuExtra()
-{
-    const Globals &gl = g();
-    analyse.neu(gl.StdLNrAnalyse);
-    arbeitsbereich.neu(gl.StdLNrArbeitsbereiche);
-    kunde.neu(gl.StdLNrKunden);
-    fahrzeug.neu(gl.StdLNrFahrzeuge);
-    txtIntervall->setValue(Currency::fromInt(0));
-}
-
-void StammWartungsarbeit::speichernExtra()
-{
-    for (ParentLookup *l : verweise())
-        setzen(l->beschreibung().feld, l->schluessel());
-    // A whole number: stored as such, not as an amount.
-    const std::optional<Currency> intervall = txtIntervall->value();
-    setzen(QStringLiteral("Intervall"), intervall ? intervall->raw() / Currency::fromInt(1).raw() : 0);
-}
-
-void StammWartungsarbeit::aktivierenExtra(bool ein)
-{
-    for (ParentLookup *l : verweise())
-        l->cbo->setEnabled(ein);
-    txtIntervall->setEnabled(ein);
 }
 
 void StammWartungsarbeit::kontrollierenExtra()

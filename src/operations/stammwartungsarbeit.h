@@ -6,7 +6,8 @@
 class NumberField;
 
 // The maintenance jobs a maintenance record names: each with the analysis kind, working area,
-// employee and vehicle it concerns, and an interval that is only kept.
+// employee and vehicle it concerns, and an interval that is only kept. Its stored fields are one
+// table (`storedFields`), which the template loads, presets, saves and enables.
 class StammWartungsarbeit : public Katalogformular, public Ui::StammWartungsarbeit
 {
     Q_OBJECT
@@ -30,10 +31,6 @@ public:
 
 protected:
     void vorLaden() override;
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
 

@@ -45,32 +45,14 @@ StammZapfsaeulen::StammZapfsaeulen(stamm *baum, QWidget *parent)
     panKuerzel->setObjectName(QStringLiteral("panKürzel"));
     formZeilen(m_formular);
     m_formular = nullptr;
+    // The article, a new pump's the first its list offers.
+    setStoredFields({{"Artikel", RecordField::Kind::Key, nullptr, &artikel, {}, false, true}});
     nachschlagAnmelden(artikel);
 }
 
 void StammZapfsaeulen::vorLaden()
 {
     artikel.listeLaden(wert(QStringLiteral("Artikel")));
-}
-
-void StammZapfsaeulen::ladenExtra()
-{
-    artikel.zeigen(wert(QStringLiteral("Artikel")));
-}
-
-void StammZapfsaeulen::neuExtra()
-{
-    artikel.neu();
-}
-
-void StammZapfsaeulen::speichernExtra()
-{
-    setzen(QStringLiteral("Artikel"), artikel.schluessel());
-}
-
-void StammZapfsaeulen::aktivierenExtra(bool ein)
-{
-    artikel.cbo->setEnabled(ein);
 }
 
 void StammZapfsaeulen::kontrollierenExtra()

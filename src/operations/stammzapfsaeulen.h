@@ -28,10 +28,6 @@ public:
 
 protected:
     void vorLaden() override;
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
     CatalogueTable::NumberMatch zahlFilter() const override { return CatalogueTable::NumberMatch::JetPattern; }

@@ -1,5 +1,6 @@
 #include "recordfields.h"
 
+#include "colorswatch.h"
 #include "datefield.h"
 #include "numberfield.h"
 #include "timefield.h"
@@ -53,11 +54,29 @@ void show(const RecordField &f, const QVariant &stored)
     case RecordField::Kind::Key:
         f.lookup->showKey(stored);
         return;
+    case RecordField::Kind::Whole:
+        static_cast<NumberField *>(f.control)
+            ->setValue(stored.isNull() ? std::nullopt : std::optional(Currency::fromInt(stored.toLongLong())));
+        return;
+    case RecordField::Kind::Colour:
+        static_cast<ColorSwatch *>(f.control)->setVbColor(stored.toLongLong());
+        return;
+    case RecordField::Kind::Tristate: {
+        auto *c = static_cast<QCheckBox *>(f.control);
+        const int n = stored.toInt();
+        c->setTristate(n == 2);
+        c->setCheckState(n == 2 ? Qt::PartiallyChecked : n == 1 ? Qt::Checked : Qt::Unchecked);
+        return;
+    }
     }
 }
 
 void preset(const RecordField &f)
 {
+    if (f.kind == RecordField::Kind::Key && f.firstRow && !f.preset) {
+        f.lookup->presetFirstRow();
+        return;
+    }
     const QVariant v = f.preset ? f.preset() : QVariant();
     if (f.kind == RecordField::Kind::Key)
         f.lookup->presetKey(v);
@@ -89,6 +108,16 @@ QVariant written(const RecordField &f)
         if (f.presetWhenEmpty && f.preset && k.isNull())
             return f.preset();
         return k;
+    }
+    case RecordField::Kind::Whole: {
+        const std::optional<Currency> v = static_cast<const NumberField *>(f.control)->value();
+        return v ? v->raw() / Currency::fromInt(1).raw() : qint64(0);
+    }
+    case RecordField::Kind::Colour:
+        return static_cast<const ColorSwatch *>(f.control)->vbColor();
+    case RecordField::Kind::Tristate: {
+        const Qt::CheckState s = static_cast<const QCheckBox *>(f.control)->checkState();
+        return s == Qt::PartiallyChecked ? 2 : s == Qt::Checked ? 1 : 0;
     }
     }
     return {};

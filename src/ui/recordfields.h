@@ -19,6 +19,9 @@ public:
     virtual void presetKey(const QVariant &key) = 0;
     // The key a save writes; Null while none is shown.
     virtual QVariant key() const = 0;
+    // A new record's key when the field has no preset and takes the first row its list offers
+    // (RecordField::firstRow); a look-up without one shows its preset of Null.
+    virtual void presetFirstRow() { presetKey({}); }
 };
 
 // One stored field of a record or master-data window: its column, the control that shows it, how
@@ -35,6 +38,11 @@ struct RecordField
         Flag,    // a box: shown ticked for a stored 1, written as 1 or 0
         Choice,  // a list's entry from 0; a value outside the list shows none, written as -1
         Key,     // a look-up's key
+        Whole,   // a number field's whole number, stored as that number (decimals cut off); an
+                 // empty field is written as 0
+        Colour,  // a colour field's colour as stored (red in the low byte); a Null one shows black,
+                 // as the charts draw it
+        Tristate, // a box that shows a stored 2 greyed and writes it back as 2; 1 ticked, else clear
     };
     const char *column;
     Kind kind;
@@ -46,6 +54,9 @@ struct RecordField
     std::function<QVariant()> preset = {};
     // Key: a field that holds no key is written as its preset.
     bool presetWhenEmpty = false;
+    // Key without a preset: a new record shows the first row the look-up's list offers, not an
+    // empty field.
+    bool firstRow = false;
 };
 
 namespace RecordFields {
