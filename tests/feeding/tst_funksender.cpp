@@ -1,4 +1,5 @@
 #include "masterdata/eingabe.h"
+#include "masterdata/fieldtable.h"
 #include "masterdata/vorlagenanlage.h"
 
 #include "common/datacontrol.h"
@@ -45,6 +46,8 @@ private slots:
     void langeListen();
     void abgewiesen_data();
     void abgewiesen();
+    void feldtabelle();
+    void neuNachVollem();
 };
 
 // A new transmitter proposes its key after the highest; its presets are stored as the keys they
@@ -203,6 +206,21 @@ void TestFunksender::abgewiesen()
     QVERIFY(QApplication::focusWidget() == l || QApplication::focusWidget() == w);
     QCOMPARE(ed->Modus, WindowMode::New);
     QCOMPARE(a.wert("select count(*) from Sender where bezeichnung = 'Neu'").toInt(), 0);
+}
+
+// Every column of the transmitters is in the window's field table.
+void TestFunksender::feldtabelle()
+{
+    SenderAnlage a;
+    FieldTable::holdColumns(*a.ed, QStringLiteral("Sender"), {});
+}
+
+// A new transmitter made right after a full one was shown keeps nothing of it: no key, preset or
+// tare flag of the transmitter shown.
+void TestFunksender::neuNachVollem()
+{
+    SenderAnlage a;
+    FieldTable::newAfterFull(a, a.ed, QStringLiteral("Sender"));
 }
 
 QTEST_MAIN(TestFunksender)

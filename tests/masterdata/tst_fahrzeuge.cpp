@@ -1,4 +1,5 @@
 #include "eingabe.h"
+#include "fieldtable.h"
 #include "vorlagenanlage.h"
 
 #include "common/datacontrol.h"
@@ -232,26 +233,8 @@ void TestFahrzeuge::feldtabelle()
     Anlage a(true);
     auto *ed = a.editor<Katalogformular>(katalog);
     QVERIFY(ed);
-    QStringList spalten;
-    QSqlQuery q(a.db());
-    QVERIFY(q.exec(QStringLiteral("select name from pragma_table_info('%1')").arg(katalog)));
-    while (q.next())
-        spalten << q.value(0).toString().toLower();
-    QVERIFY(!spalten.isEmpty());
-    QStringList felder;
-    for (const RecordField &f : ed->storedFields()) {
-        const QString c = QString::fromUtf8(f.column).toLower();
-        QVERIFY2(spalten.contains(c), qPrintable(c));
-        QVERIFY2(!felder.contains(c), qPrintable(c));
-        QVERIFY2(RecordFields::control(f), qPrintable(c));
-        felder << c;
-    }
-    QVERIFY(!felder.isEmpty());
-    const QStringList vorlage{"lnummer", "status", "aktiv", "nummer", "bezeichnung", "anmerkung"};
-    const QStringList stempel{"lnranlage",    "datumanlage",    "uhrzeitanlage",
-                              "lnraenderung", "datumaenderung", "uhrzeitaenderung"};
-    for (const QString &c : spalten)
-        QVERIFY2(felder.contains(c) || vorlage.contains(c) || stempel.contains(c), qPrintable(c));
+    QVERIFY(!ed->storedFields().isEmpty());
+    FieldTable::holdColumns(*ed, katalog, {});
 }
 
 // A new vehicle made right after a full one was shown keeps nothing of it: saved with only its

@@ -1,4 +1,5 @@
 #include "masterdata/eingabe.h"
+#include "masterdata/fieldtable.h"
 #include "masterdata/vorlagenanlage.h"
 
 #include "common/datacontrol.h"
@@ -274,6 +275,44 @@ private slots:
         QVERIFY(!ed->dat->schliessen());
         QCOMPARE(a.dialoge().pending(), 0);
         QCOMPARE(a.paare(k), QStringLiteral("100:60 200:75"));
+    }
+
+    // The curves keep no column beyond the template's: their pairs are rows of their own.
+    void feldtabelle()
+    {
+        KurvenAnlage a;
+        StammKalibrierung *ed = a.oeffnenEditor();
+        QVERIFY(ed);
+        QVERIFY(ed->storedFields().isEmpty());
+        FieldTable::holdColumns(*ed, QStringLiteral("Kalibrierung"), {});
+    }
+
+    // A new curve made right after one with many pairs was shown starts with one pair of zeros, the
+    // rows at the top; saved with a pair typed, it holds that pair alone.
+    void neuNachVollem()
+    {
+        KurvenAnlage a;
+        QStringList p;
+        for (int i = 1; i <= 20; ++i)
+            p << QStringLiteral("%1:%2").arg(i * 10).arg(i);
+        const qint64 voll = a.kurve(3, QStringLiteral("Voll"), p.join(u' '));
+        StammKalibrierung *ed = a.oeffnenEditor();
+        QVERIFY(ed);
+        QCOMPARE(ed->WertepaareAnzahl(), 20);
+        ed->cmdneu->click();
+        QCOMPARE(ed->WertepaareAnzahl(), 1);
+        QCOMPARE(ed->ErsteZeile, 1);
+        QVERIFY(ed->isRowActive(0) && !ed->isRowActive(1));
+        for (NumberField *f : {ed->txtMesswert[0], ed->txtFeuchtigkeit[0]})
+            QCOMPARE(f->value().value_or(Currency::fromInt(-1)), Currency());
+        ed->txtbezeichnung->setText(QStringLiteral("Neu"));
+        paareTippen(ed, QStringLiteral("5:1"));
+        ed->cmdok->click();
+        QCOMPARE(a.dialoge().pending(), 0);
+        const qint64 neu = a.wert(QStringLiteral("SELECT Lnummer FROM Kalibrierung WHERE Bezeichnung = 'Neu'")).toLongLong();
+        QVERIFY(neu != 0 && neu != voll);
+        QCOMPARE(a.paare(neu), QStringLiteral("5:1"));
+        QCOMPARE(a.paare(voll), p.join(u' '));
     }
 
     // A value field takes "." as the decimal comma, refuses values beyond its range with its
