@@ -83,7 +83,7 @@ Currency MoistureCurve::trockenmasse(double feuchtigkeit)
     return feuchtigkeit > 0 ? Currency::fromInt(100) - Currency::fromDouble(feuchtigkeit) : Currency();
 }
 
-MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibrierung) const
+MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibrierung, const LoadedRecord *saved) const
 {
     Neuberechnung out;
     // Read inside the transaction, so that the figures are written from the readings and net
@@ -123,7 +123,7 @@ MoistureCurve::Neuberechnung MoistureCurve::WiegungenNeuBerechnen(qint64 kalibri
         zeilen.append({q.value(0).toLongLong(), ftm, nettoTM});
     } while (q.next());
     q.finish();
-    WeighingStore::storeDryMatter(m_db, zeilen);
+    WeighingStore::storeDryMatter(m_db, zeilen, saved);
     out.geschrieben = int(zeilen.size());
     if (const DbError err = guard.commit())
         throw err;

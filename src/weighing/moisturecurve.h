@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/loadedrecord.h"
 #include "platform/currency.h"
 
 #include <QSqlDatabase>
@@ -51,8 +52,10 @@ public:
     };
     // Rewrites `FTM` and `NettoTM` of every weighing of the curve (`WiegungenNeuBerechnen`), all
     // in one transaction; `TM` and the reading stay. A curve without pairs writes nothing. A row
-    // whose figures stay the same is not written. Throws DbError; nothing is written then.
-    Neuberechnung WiegungenNeuBerechnen(qint64 kalibrierung) const;
+    // whose figures stay the same is not written. With `saved` (the curve as its window saved it)
+    // a curve another workstation changed or deleted since writes nothing and throws SaveConflict's
+    // error. Throws DbError; nothing is written then.
+    Neuberechnung WiegungenNeuBerechnen(qint64 kalibrierung, const LoadedRecord *saved = nullptr) const;
 
     // The dry matter of a moisture: 100 - moisture, or 0 when the moisture is not above 0.
     static Currency trockenmasse(double feuchtigkeit);

@@ -458,6 +458,7 @@ void StammKalibrierung::nachZeileGeschrieben(qint64 schluessel)
         if (const DbError e = Db::exec(q))
             throw e;
     }
+    m_savedCurve.take(db, {{QStringLiteral("Kalibrierung")}, sideParts().constFirst()}, schluessel);
     m_gespeichert = schluessel;
 }
 
@@ -471,6 +472,7 @@ void StammKalibrierung::vorZeileLoeschen(qint64 schluessel)
 void StammKalibrierung::Speichern()
 {
     m_gespeichert = 0;
+    m_savedCurve.clear();
     Katalogformular::Speichern();
     if (SpeicherFehler != 1 && m_gespeichert != 0)
         askToRecompute(m_gespeichert);
@@ -494,7 +496,7 @@ void StammKalibrierung::askToRecompute(qint64 kurve)
         MoistureCurve::Neuberechnung n;
         {
             const WaitCursor warten;
-            n = MoistureCurve(db).WiegungenNeuBerechnen(kurve);
+            n = MoistureCurve(db).WiegungenNeuBerechnen(kurve, &m_savedCurve);
         }
         if (n.erstesProblem.status != MoistureCurve::Status::Ok)
             dialogs().message(MoistureCurve::meldung(n.erstesProblem), MessageTitle(5), Dialogs::Icon::Information);

@@ -57,7 +57,8 @@ public:
     void wert_LostFocus(NumberField *feld, int zeile);
 
     void Speichern() override;
-    // Asks whether the weighings of the curve are to be computed again, and does it.
+    // Asks whether the weighings of the curve are to be computed again, and does it: refused with
+    // the changed-elsewhere message when another workstation changed the curve since its save.
     void askToRecompute(qint64 kurve);
 
     // Gives the master-data window this editor for its node.
@@ -82,4 +83,7 @@ private:
     bool takeOverOpenField();
     bool m_aktiv[RowCount] = {};
     qint64 m_gespeichert = 0;
+    // The curve as its last save wrote it, row and pairs: the recomputation of its weighings
+    // writes only while it is still stored so.
+    LoadedRecord m_savedCurve;
 };

@@ -272,11 +272,13 @@ void storeAxleFigures(const QSqlDatabase &db, qint64 achse, const AxleDiagram::F
                      f.ok});
 }
 
-void storeDryMatter(const QSqlDatabase &db, const QList<DryMatter> &zeilen)
+void storeDryMatter(const QSqlDatabase &db, const QList<DryMatter> &zeilen, const LoadedRecord *curve)
 {
     TransactionGuard guard(db);
     if (guard.beginError())
         throw guard.beginError();
+    if (curve && curve->isTaken())
+        curve->ensureUnchanged(db);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("UPDATE Wiegungen SET FTM = ?, NettoTM = ? WHERE lnummer = ?"));
     for (const DryMatter &z : zeilen)

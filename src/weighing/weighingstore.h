@@ -102,8 +102,11 @@ struct DryMatter
     Currency ftm, nettoTM;
 };
 // Writes `FTM` and `NettoTM` of the weighings given, in one transaction (joined with the
-// caller's, which read what they were computed from). Throws DbError; nothing is written then.
-void storeDryMatter(const QSqlDatabase &db, const QList<DryMatter> &zeilen);
+// caller's, which read what they were computed from). With `curve` (the calibration curve as its
+// window saved it, row and pairs) the curve is checked first to be still stored so: a curve
+// another workstation changed or deleted meanwhile writes nothing and throws SaveConflict's error.
+// Throws DbError; nothing is written then.
+void storeDryMatter(const QSqlDatabase &db, const QList<DryMatter> &zeilen, const LoadedRecord *curve = nullptr);
 
 // The parts a weighing is loaded as for the changed-elsewhere check: its row, its axles and their
 // points (the figures an axle's curve stores are not compared).

@@ -1,5 +1,6 @@
 #include "wiegungsfixture.h"
 
+#include "support/anderswo.h"
 #include "support/planttest.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
@@ -155,6 +156,49 @@ private slots:
         QCOMPARE(keine.geschrieben, 0);
         QCOMPARE(keine.erstesProblem.status, MoistureCurve::Status::KeinePaare);
         QCOMPARE(anlage->wert(QStringLiteral("SELECT FTM FROM Wiegungen WHERE nummer = 104")).toLongLong(), 10000);
+    }
+
+    // A recomputation for the curve as its window saved it writes nothing once another
+    // workstation changed that curve, its row or its pairs: the changed-elsewhere error, the dry
+    // matter as it was. Unchanged, it writes.
+    void neuBerechnenAnderswo_data()
+    {
+        QTest::addColumn<QStringList>("anderswo");
+        QTest::addColumn<int>("fehler");
+        QTest::newRow("unchanged") << QStringList() << 0;
+        QTest::newRow("pair changed") << QStringList{"UPDATE Kalibrierungswerte SET Feuchtigkeit = 650000 WHERE "
+                                                      "Kalibrierung = ? AND Messwert = 2000000"}
+                                      << SaveConflict::ChangedCode;
+        QTest::newRow("pair added") << QStringList{"INSERT INTO Kalibrierungswerte (Kalibrierung, Messwert, "
+                                                    "Feuchtigkeit) VALUES (?, 3000000, 800000)"}
+                                    << SaveConflict::ChangedCode;
+        QTest::newRow("curve renamed") << QStringList{"UPDATE Kalibrierung SET Bezeichnung = 'Gras' WHERE Lnummer = ?"}
+                                       << SaveConflict::ChangedCode;
+    }
+    void neuBerechnenAnderswo()
+    {
+        QFETCH(QStringList, anderswo);
+        QFETCH(int, fehler);
+        const qint64 k = kurve(QStringLiteral("100:60 200:70"));
+        anlage->exec(QStringLiteral("INSERT INTO Wiegungen (nummer, FKalibrierung, FMesswert, Nettogewicht, FTM, "
+                                    "NettoTM) VALUES (100, ?, 1500000, 8000000, 10000, 10000)"),
+                     {k});
+        LoadedRecord gespeichert;
+        gespeichert.take(PlantDb::plantDatabase(),
+                         {{QStringLiteral("Kalibrierung")},
+                          {.table = QStringLiteral("Kalibrierungswerte"), .keyColumn = QStringLiteral("Kalibrierung")}},
+                         k);
+        if (!anderswo.isEmpty())
+            Anderswo::ausfuehren(anderswo, {k});
+        int nummer = 0;
+        try {
+            MoistureCurve(PlantDb::plantDatabase()).WiegungenNeuBerechnen(k, &gespeichert);
+        } catch (const DbError &e) {
+            nummer = e.code;
+        }
+        QCOMPARE(nummer, fehler);
+        QCOMPARE(anlage->wert(QStringLiteral("SELECT FTM || '|' || NettoTM FROM Wiegungen WHERE nummer = 100")).toString(),
+                 fehler ? QStringLiteral("10000|10000") : QStringLiteral("350000|2800000"));
     }
 
     // The window's fields refuse readings and temperatures outside their ranges with the

@@ -41,6 +41,20 @@ public:
                  {k, p.section(u':', 0, 0).toLongLong() * 10000, p.section(u':', 1, 1).toLongLong() * 10000});
         return k;
     }
+    // Curve 3 "Mais" (pairs 100:60 200:70) with weighing 1 of reading 150 on it, in its window with
+    // the second moisture typed as 80 and left; `k` is the curve.
+    StammKalibrierung *kurveGeaendert(qint64 &k)
+    {
+        k = kurve(3, QStringLiteral("Mais"), QStringLiteral("100:60 200:70"));
+        exec(QStringLiteral("INSERT INTO Wiegungen (nummer, Datum, FKalibrierung, FMesswert, Nettogewicht) "
+                            "VALUES (1, '20240101', ?, 1500000, 8000000)"),
+             {k});
+        if (!oeffnenEditor())
+            return nullptr;
+        WindowFixture::tippen(ed->txtFeuchtigkeit[1], QStringLiteral("80"), nullptr, WindowFixture::zeichenweise());
+        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
+        return ed;
+    }
     // The stored pairs of a curve in reading order, "reading:moisture" whole.
     QString paare(qint64 k) const
     {
@@ -231,14 +245,9 @@ private slots:
     void aendern()
     {
         KurvenAnlage a;
-        const qint64 k = a.kurve(3, QStringLiteral("Mais"), QStringLiteral("100:60 200:70"));
-        a.exec(QStringLiteral("INSERT INTO Wiegungen (nummer, Datum, FKalibrierung, FMesswert, Nettogewicht) "
-                              "VALUES (1, '20240101', ?, 1500000, 8000000)"),
-               {k});
-        StammKalibrierung *ed = a.oeffnenEditor();
+        qint64 k = 0;
+        StammKalibrierung *ed = a.kurveGeaendert(k);
         QVERIFY(ed);
-        WindowFixture::tippen(ed->txtFeuchtigkeit[1], QStringLiteral("80"), nullptr, WindowFixture::zeichenweise());
-        WindowFixture::betreten(ed->txtbezeichnung, WindowFixture::Eingabe::Maus);
         a.dialoge().expectMessage(Dialogs::Answer::Yes, QStringLiteral("neu berechnet"));
         QVERIFY(ed->dat->schliessen());
         QCOMPARE(a.dialoge().pending(), 0);
@@ -313,6 +322,36 @@ private slots:
         QVERIFY(neu != 0 && neu != voll);
         QCOMPARE(a.paare(neu), QStringLiteral("5:1"));
         QCOMPARE(a.paare(voll), p.join(u' '));
+    }
+
+    // A curve another workstation changed while the question to compute its weighings again was
+    // open is not computed: the changed-elsewhere message, and no weighing gets dry matter of it.
+    void neuBerechnenAnderswoGeaendert()
+    {
+        KurvenAnlage a;
+        qint64 k = 0;
+        StammKalibrierung *ed = a.kurveGeaendert(k);
+        QVERIFY(ed);
+        bool geaendert = false;
+        a.env.dialogs().whileMessageShown([&] {
+            if (geaendert)
+                return;
+            geaendert = true;
+            Anderswo::ausfuehren({QStringLiteral("UPDATE Kalibrierungswerte SET Feuchtigkeit = 900000 WHERE "
+                                                 "Kalibrierung = ? AND Messwert = 2000000")},
+                                 {k});
+        });
+        a.dialoge().expectMessage(Dialogs::Answer::Yes, QStringLiteral("neu berechnet"));
+        a.dialoge().expectMessage(Dialogs::Answer::No, Anderswo::Geaendert);
+        QVERIFY(ed->dat->schliessen());
+        QCOMPARE(a.dialoge().pending(), 0);
+        QVERIFY(geaendert);
+        QCOMPARE(a.paare(k), QStringLiteral("100:60 200:90"));
+        QCOMPARE(a.wert(QStringLiteral("SELECT count(*) FROM Wiegungen WHERE nummer = 1 AND FTM IS NULL AND NettoTM "
+                                       "IS NULL"))
+                     .toInt(),
+                 1);
+        QVERIFY(Anderswo::protokolliert(QStringLiteral("3197")));
     }
 
     // A value field takes "." as the decimal comma, refuses values beyond its range with its
