@@ -5,6 +5,7 @@
 #include "ui/lookupfamily.h"
 #include "ui/recordfields.h"
 
+#include <QByteArray>
 #include <QVariant>
 
 class LookupCombo;
@@ -65,7 +66,10 @@ public:
     // As a field table's look-up (RecordField): the combo, `zeigen`, `neu` and `schluessel`.
     QWidget *control() const override;
     void showKey(const QVariant &stored) override { zeigen(stored); }
-    void presetKey(const QVariant &key) override { neu(key); }
+    // A Null preset leaves the field empty, or shows the first row of the new list once
+    // `presetFirstRow` was called.
+    void presetKey(const QVariant &key) override;
+    void presetFirstRow() { m_firstRowPreset = true; }
     QVariant key() const override { return schluessel(); }
 
     void GotFocus();
@@ -86,10 +90,12 @@ private:
     Beschreibung m_b;
     LookupFamily m_familie;
     LookupBinding m_bindung;
+    bool m_firstRowPreset = false;
 };
 
 // A catalogue whose rows each name one parent row: the template with a parent look-up after the
-// name, in the load, the new row, the save, the checks and the Enter chain.
+// name, its one stored field (a new row shows the first row of the list), in the checks and the
+// Enter chain.
 class Elternkatalog : public Katalogformular
 {
     Q_OBJECT
@@ -100,10 +106,10 @@ public:
 
 protected:
     void vorLaden() override;
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
+
+private:
+    // The parent's column, as the field table names it.
+    const QByteArray m_parentColumn;
 };
