@@ -53,6 +53,8 @@ void show(const RecordField &f, const QVariant &stored)
     case RecordField::Kind::Key:
         f.lookup->showKey(stored);
         return;
+    default:
+        return;
     }
 }
 
@@ -90,13 +92,15 @@ QVariant written(const RecordField &f)
             return f.preset();
         return k;
     }
+    default:
+        return {};
     }
     return {};
 }
 
 QWidget *control(const RecordField &f)
 {
-    return f.kind == RecordField::Kind::Key ? f.lookup->control() : f.control;
+    return f.kind == RecordField::Kind::Key && f.lookup ? f.lookup->control() : f.control;
 }
 
 void setEnabled(const QList<RecordField> &fields, bool enabled)
