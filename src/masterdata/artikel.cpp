@@ -328,6 +328,7 @@ void artikel::registerLookup(Lookup &n, LookupCombo *cbo, DataControl *dat, cons
                              QWidget *next)
 {
     n.family = &family;
+    n.window = this;
     n.binding.combo = cbo;
     n.binding.data = dat;
     n.binding.window = this;
@@ -951,7 +952,7 @@ void artikel::txtPreis_GotFocus(int Index)
 void artikel::clearFields(bool mitPreiszeilen)
 {
     m_shown.reset();
-    for (const StoredArticleField &f : std::as_const(m_fields))
+    for (const RecordField &f : std::as_const(m_fields))
         clearField(f);
     // What the window derives from the stored fields: the caption's font name, the captions of
     // the measure and the tier headings.
@@ -1006,7 +1007,6 @@ void artikel::ladenartikel()
     clearFields(false);
     Steps s(Steps::Then::End, [this](const StepError &e) { reportError(QStringLiteral("laden"), e); },
             {Fehlernummer::NullValue, Fehlernummer::InvalidPropertyValue});
-    using Section = StoredArticleField::Section;
     const QSqlDatabase db = PlantDb::plantDatabase();
     qint64 schluessel = 0;
     // The article on the list's current row.
@@ -1019,11 +1019,11 @@ void artikel::ladenartikel()
             throw keinDatensatz();
     });
     // The look-up lists: the active rows and the one the article refers to.
-    for (const StoredArticleField &f : std::as_const(m_fields))
-        if (f.kind == StoredArticleField::Kind::Key)
+    for (const RecordField &f : std::as_const(m_fields))
+        if (f.kind == RecordField::Kind::Key)
             s([&] {
-                f.lookup->family->LoadList(f.lookup->binding,
-                                           m_record->field(QString::fromUtf8(f.column)).toLongLong());
+                const auto *l = static_cast<const Lookup *>(f.lookup);
+                l->family->LoadList(l->binding, m_record->field(QString::fromUtf8(f.column)).toLongLong());
             });
     loadSection(s, Section::General);
     loadSection(s, Section::GroupAndUnit);

@@ -5,6 +5,7 @@
 
 #include "common/windowmode.h"
 #include "ui/lookupfamily.h"
+#include "ui/recordfields.h"
 #include "ui/windowbase.h"
 
 #include <QHash>
@@ -51,11 +52,19 @@ class artikel : public WindowBase, public EditState, public Ui::artikel
     Q_OBJECT
 public:
     // One look-up field: its family, its binding and what a match writes besides the field.
-    struct Lookup
+    // The field table shows its key, gives the key a save writes (Null while none is shown) and
+    // makes a new article's: the built-in row ("not assigned") among the active rows, else the first.
+    struct Lookup : FieldLookup
     {
         const LookupFamily *family = nullptr;
         LookupBinding binding;
         std::function<void(const DataControl &)> afterMatch;
+        artikel *window = nullptr;
+
+        QWidget *control() const override;
+        void showKey(const QVariant &stored) override;
+        void presetKey(const QVariant &key) override;
+        QVariant key() const override;
     };
 
     explicit artikel(QWidget *parent = nullptr);
@@ -160,54 +169,13 @@ public:
     // Right of the signed-on user taken at the last activation: -1 read only, 0 may change.
     int nurLesenRecht() const { return m_NurLesenRecht; }
 
-    // One stored field of the article: the control that shows it, its column of `Artikel`, and
-    // how the two meet. The window's load, save and clear are made from the table of them.
-    struct StoredArticleField
-    {
-        enum class Kind {
-            Code,    // a text shown and written without its surrounding blanks
-            Text,    // a text as typed
-            Trimmed, // a text written without its surrounding blanks
-            Number,  // a number field, with its format
-            Key,     // a look-up field's key
-            Flag,    // a box: 0, 1, or 2 for its third state
-            Choice,  // a list's entry from 0; none is written as 0
-            Colour,  // a colour swatch's stored colour
-            Option,  // 1 while the control's option is chosen, else 0 (its partner `other`)
-            // The caption's font and colour, all shown by the caption field.
-            FontName,
-            FontSize,
-            Bold,
-            Italic,
-            Underline,
-            StrikeOut,
-            FontColour,
-            RichText, // the article text
-        };
-        // How a number field shows its value and what a save writes of it.
-        struct Format
-        {
-            enum class Stored { Amount, Whole, TwoDecimals };
-            const char *display;
-            const char *edit;
-            const char *minimum;
-            const char *maximum;
-            Stored stored;
-        };
-        // The parts of the load, in its order; each is followed by what the load derives from it.
-        enum class Section { General, GroupAndUnit, Decimals, Containers, PriceMeasure, Tiers, Settings, Rest };
-
-        Section section;
-        const char *column;
-        Kind kind;
-        QWidget *control;
-        const Format *format = nullptr;        // Number
-        Lookup *lookup = nullptr;              // Key
-        void (artikel::*reaction)() = nullptr; // Flag: what a changed value of the box sets off
-        QWidget *other = nullptr;              // Option
-    };
+    // The parts of the load, in its order; each is followed by what the load derives from it.
+    // A stored field's `part` is one of them.
+    enum class Section { General, GroupAndUnit, Decimals, Containers, PriceMeasure, Tiers, Settings, Rest };
+    // The columns of the shown article as a save writes them, the stored fields' in their order.
+    QList<QPair<QString, QVariant>> recordFields();
     // The stored fields in the order the load shows them.
-    const QList<StoredArticleField> &storedFields() const { return m_fields; }
+    const QList<RecordField> &storedFields() const { return m_fields; }
     // A column of `Artikel` the window does not show, with why, and what every save writes to it.
     struct UnshownArticleColumn
     {
@@ -299,11 +267,15 @@ private:
     // The table of the stored fields, their formats set; made once by the constructor.
     void declareFields();
     // The load of one section of the table, and of one field.
-    void loadSection(Steps &s, StoredArticleField::Section section);
-    void loadField(Steps &s, const StoredArticleField &f);
-    void clearField(const StoredArticleField &f);
+    void loadSection(Steps &s, Section section);
+    void loadField(Steps &s, const RecordField &f);
+    // Shows a value of the field as the load does; a value the control refuses raises error 380.
+    void showFieldValue(const RecordField &f, const QVariant &v);
+    void clearField(const RecordField &f);
+    // A new article's fields of one part: each emptied, then showing its preset.
+    void presetSection(Section section);
     // What a save writes of the field; nothing for an empty number field, which leaves its column.
-    void saveField(const StoredArticleField &f, QList<QPair<QString, QVariant>> &into);
+    void saveField(const RecordField &f, QList<QPair<QString, QVariant>> &into);
     // The load's steps after the table's first parts: the patterns, the tier headings, the
     // captions of the measure and the price rows. False when the price rows could not be shown.
     void loadDecimals(Steps &s);
@@ -330,8 +302,6 @@ private:
     // A number field whose typed entry it refused (letters, outside its limits) fails its next
     // leave check.
     bool refused(QWidget *feld);
-    // The columns of the shown article as a save writes them.
-    QList<QPair<QString, QVariant>> recordFields();
     void chooseColour(ColorSwatch *feld);
 
     DataControl *m_record; // all fields of the shown article
@@ -348,7 +318,7 @@ private:
     std::optional<ShownArticle> m_shown;
     bool showsStoredArticle() const;
     Lookup m_artikelgruppe, m_einheit, m_gebinde1, m_gebinde2, m_gebinde3, m_lieferant, m_standort, m_lagerstelle;
-    QList<StoredArticleField> m_fields;
+    QList<RecordField> m_fields;
     // The Tab stops of the form (artikel.ui), in its order.
     QList<QWidget *> m_formStops;
     QHash<QWidget *, std::function<QWidget *()>> m_enter;

@@ -388,45 +388,15 @@ void artikel::neueartikelnummer()
 void artikel::neuartikel()
 {
     const QSqlDatabase db = PlantDb::plantDatabase();
-    // Each look-up field offers its active rows; a new article takes the built-in row ("not
-    // assigned"), else the first.
-    const auto vorbelegen = [this](Lookup &n, const std::function<int(qint64)> &zeigen) {
-        n.family->LoadList(n.binding, 0);
-        // The default is looked for among the rows of the whole list.
-        n.binding.combo->completeList();
-        const DataControl *d = n.binding.data;
-        if (d->isEmpty())
-            return;
-        int zeile = 0;
-        for (int r = 0; r < d->recordCount(); ++r)
-            if (d->value(r, QStringLiteral("aktiv")).toInt() == -1) {
-                zeile = r;
-                break;
-            }
-        zeigen(d->value(zeile, QStringLiteral("lnummer")).toLongLong());
-    };
-    const auto haken = [](QCheckBox *c, bool an) {
-        c->setTristate(false);
-        c->setChecked(an);
-    };
-    txtKuerzel->clear();
-    haken(chkaktiv, true);
-    txtbezeichnung->clear();
-    txtTM->setValue(Currency());
-    for (QCheckBox *c : {chkfix1, chkfix2, chkfix3})
-        haken(c, true);
-    haken(chkartikeltm, false);
-    vorbelegen(m_artikelgruppe, [this](qint64 k) { return textanzeigeartikelgruppe(k); });
-    vorbelegen(m_einheit, [this](qint64 k) { return TextAnzeigeEinheit(k); });
-    vorbelegen(m_gebinde1, [this](qint64 k) { return textanzeigegebinde1(k); });
-    vorbelegen(m_gebinde2, [this](qint64 k) { return textanzeigegebinde2(k); });
-    vorbelegen(m_gebinde3, [this](qint64 k) { return textanzeigegebinde3(k); });
-    for (NumberField *f : {txtkommamenge, txtkommapreis})
-        f->setValue(Currency::fromDouble(2));
-    MengenFormat(2);
-    PreisFormat(2);
-    for (NumberField *f : {txtinhalt1, txtinhalt2, txtinhalt3, txtmenge1, txtmenge2, txtmenge3})
-        f->setValue(Currency());
+    // Every stored field shows its preset, nothing of the article shown before: a part of the
+    // table at a time, each followed by what the window derives from it.
+    presetSection(Section::General);
+    presetSection(Section::GroupAndUnit);
+    presetSection(Section::Decimals);
+    MengenFormat(int(txtkommamenge->value().value_or(Currency()).toDouble()));
+    PreisFormat(int(txtkommapreis->value().value_or(Currency()).toDouble()));
+    presetSection(Section::Containers);
+    presetSection(Section::Tiers);
     panpreis1->setText(tierHeading(1, txtmenge1));
     panpreis2->setText(tierHeading(2, txtmenge2));
     panpreis3->setText(tierHeading(3, txtmenge3));
@@ -437,8 +407,8 @@ void artikel::neuartikel()
     FeldPruefung = 1;
     cbogebinde2_LostFocus();
     FeldPruefung = 1;
-    optverrechnung1->setChecked(true);
-    optverrechnung_Click(1);
+    presetSection(Section::PriceMeasure);
+    optverrechnung_Click(optverrechnung1->isChecked() ? 1 : 2);
     // Prices 0 in every active price list.
     PreiszeilenAnzahl = 0;
     ErstePreiszeile = 1;
@@ -447,43 +417,10 @@ void artikel::neuartikel()
     PreiszeilenAnzahl = int(Preiszeilen.size());
     PreiszeileBetreten.fill(0);
     anzeigepreislisten();
-    vorbelegen(m_lieferant, [this](qint64 k) { return TextAnzeigeLieferant(k); });
-    vorbelegen(m_standort, [this](qint64 k) { return textanzeigestandort(k); });
-    vorbelegen(m_lagerstelle, [this](qint64 k) { return TextAnzeigeLagerstelle(k); });
-    haken(chkTM, false);
-    haken(chktmbasis, false);
+    presetSection(Section::Settings);
     BeschriftungTM();
-    txttmbasis->setValue(Currency::fromDouble(30));
-    txttmzuschlag->setValue(Currency::fromDouble(1));
-    txttmabschlag->setValue(Currency::fromDouble(1));
-    haken(chkverkaufsartikel, true);
-    for (QCheckBox *c : {chkerzeugnis, chkTankstelle, chkVerbrauch, chkZusatzKomponente})
-        haken(c, false);
-    haken(chkkomponente, g().ProgramTypeNr == 7);
-    txtzeile->setValue(Currency());
-    txtspalte->setValue(Currency());
-    txtText->clear();
     txtschrift->clear();
-    txthintergrund->setVbColor(255);
-    txtbild->clear();
-    txttextbiovorlux->clear();
-    haken(chkSummierung, true);
-    txtFarbe->setVbColor(0xFFFFFF);
-    txtSollWert->setValue(Currency());
-    txtKurzbezeichnung->clear();
-    txtAmaBezeichnung->clear();
-    haken(chknullwerteanzeigen, true);
-    cbopunktgroesse->setCurrentIndex(4);
-    cbostrichstaerke->setCurrentIndex(1);
-    cbopunktgroessesoll->setCurrentIndex(0);
-    cbostrichstaerkesoll->setCurrentIndex(1);
-    rtfArtikelText->clear();
-    txtanmerkung->clear();
-    // Nothing of the article shown before is to be stored with the new one but its caption font.
-    txtBarCode->clear();
-    txtBezeichnungVertrag->clear();
-    for (QCheckBox *c : {chkZuordnungVertrag, chkSummenRabatt1, chkSummenRabatt2})
-        haken(c, false);
+    presetSection(Section::Rest);
 }
 
 void artikel::loeschenartikel()

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/steps.h"
 #include "platform/currency.h"
+#include "platform/globals.h"
 #include "platform/richtext.h"
 #include "platform/vbcolor.h"
 #include "ui/colorswatch.h"
@@ -24,10 +25,10 @@
 
 namespace {
 
-using Field = artikel::StoredArticleField;
+using Field = RecordField;
 using Kind = Field::Kind;
-using Section = Field::Section;
-using Format = Field::Format;
+using Section = artikel::Section;
+using Format = Field::NumberFormat;
 using Stored = Format::Stored;
 
 // The number formats: shown, edited, the limits, and what a save writes.
@@ -97,69 +98,97 @@ const QList<artikel::UnshownArticleColumn> &artikel::unshownColumns()
 
 void artikel::declareFields()
 {
-    const auto plain = [](Section s, const char *column, Kind kind, QWidget *c) { return Field{s, column, kind, c}; };
-    const auto number = [](Section s, const char *column, NumberField *c, const Format &f) {
-        return Field{s, column, Kind::Number, c, &f};
+    using P = std::function<QVariant()>;
+    const auto is = [](QVariant v) { return P([v] { return v; }); };
+    const auto plain = [](Section s, const char *column, Kind kind, QWidget *c, P preset = {}) {
+        Field f{column, kind, c};
+        f.preset = std::move(preset);
+        f.part = int(s);
+        return f;
     };
+    const auto number = [](Section s, const char *column, NumberField *c, const Format &format, P preset = {}) {
+        Field f{column, Kind::Number, c};
+        f.preset = std::move(preset);
+        f.format = &format;
+        f.part = int(s);
+        return f;
+    };
+    // A new article takes the look-up's own choice.
     const auto key = [](Section s, const char *column, Lookup &l) {
-        return Field{s, column, Kind::Key, l.binding.combo, nullptr, &l};
+        Field f{column, Kind::Key, l.binding.combo, &l};
+        f.part = int(s);
+        return f;
     };
-    const auto flag = [](Section s, const char *column, QCheckBox *c, void (artikel::*reaction)() = nullptr) {
-        return Field{s, column, Kind::Flag, c, nullptr, nullptr, reaction};
+    const auto flag = [](Section s, const char *column, QCheckBox *c, P preset = {},
+                         std::function<void()> reaction = {}) {
+        Field f{column, Kind::Tristate, c};
+        f.preset = std::move(preset);
+        f.reaction = std::move(reaction);
+        f.part = int(s);
+        return f;
     };
+    // The caption's font and colour: a new article shows them as the form has them.
     const auto caption = [this](const char *column, Kind kind) {
-        return Field{Section::Settings, column, kind, txtText};
+        Field f{column, kind, txtText};
+        f.part = int(Section::Settings);
+        return f;
     };
+    const P ticked = is(1);
+    const P zero = is(0);
+    Field verrechnung{"Verrechnungeinheit", Kind::Option, optverrechnung1};
+    verrechnung.part = int(Section::PriceMeasure);
+    verrechnung.otherOption = optverrechnung2;
+    verrechnung.preset = ticked;
     // In the order the load shows them: a section's fields, then what the load derives from them.
     m_fields = {
-        plain(Section::General, "kürzel", Kind::Code, txtKuerzel),
-        flag(Section::General, "Aktiv", chkaktiv),
+        plain(Section::General, "kürzel", Kind::Trimmed, txtKuerzel),
+        flag(Section::General, "Aktiv", chkaktiv, ticked),
         flag(Section::General, "artikeltm", chkartikeltm),
-        flag(Section::General, "Fix1", chkfix1),
-        flag(Section::General, "Fix2", chkfix2),
-        flag(Section::General, "Fix3", chkfix3),
-        plain(Section::General, "bezeichnung", Kind::Trimmed, txtbezeichnung),
-        plain(Section::General, "kurzbezeichnung", Kind::Trimmed, txtKurzbezeichnung),
-        plain(Section::General, "Amabezeichnung", Kind::Trimmed, txtAmaBezeichnung),
-        plain(Section::General, "barcode", Kind::Trimmed, txtBarCode),
-        number(Section::General, "TM", txtTM, DryMatter),
-        flag(Section::General, "verrechnungtm", chkTM, &artikel::chkTM_Click),
+        flag(Section::General, "Fix1", chkfix1, ticked),
+        flag(Section::General, "Fix2", chkfix2, ticked),
+        flag(Section::General, "Fix3", chkfix3, ticked),
+        plain(Section::General, "bezeichnung", Kind::Line, txtbezeichnung),
+        plain(Section::General, "kurzbezeichnung", Kind::Line, txtKurzbezeichnung),
+        plain(Section::General, "Amabezeichnung", Kind::Line, txtAmaBezeichnung),
+        plain(Section::General, "barcode", Kind::Line, txtBarCode),
+        number(Section::General, "TM", txtTM, DryMatter, zero),
+        flag(Section::General, "verrechnungtm", chkTM, {}, [this] { chkTM_Click(); }),
         key(Section::GroupAndUnit, "Artikelgruppe", m_artikelgruppe),
         key(Section::GroupAndUnit, "Einheit", m_einheit),
-        number(Section::Decimals, "kommamenge", txtkommamenge, Decimals),
-        number(Section::Decimals, "kommapreis", txtkommapreis, Decimals),
+        number(Section::Decimals, "kommamenge", txtkommamenge, Decimals, is(2)),
+        number(Section::Decimals, "kommapreis", txtkommapreis, Decimals, is(2)),
         key(Section::Containers, "gebinde1", m_gebinde1),
         key(Section::Containers, "gebinde2", m_gebinde2),
         key(Section::Containers, "gebinde3", m_gebinde3),
-        number(Section::Containers, "Inhalt1", txtinhalt1, Quantity),
-        number(Section::Containers, "Inhalt2", txtinhalt2, Quantity),
-        number(Section::Containers, "Inhalt3", txtinhalt3, Quantity),
-        Field{Section::PriceMeasure, "Verrechnungeinheit", Kind::Option, optverrechnung1, nullptr, nullptr, nullptr,
-              optverrechnung2},
-        number(Section::Tiers, "menge1", txtmenge1, Quantity),
-        number(Section::Tiers, "menge2", txtmenge2, Quantity),
-        number(Section::Tiers, "Menge3", txtmenge3, Quantity),
+        number(Section::Containers, "Inhalt1", txtinhalt1, Quantity, zero),
+        number(Section::Containers, "Inhalt2", txtinhalt2, Quantity, zero),
+        number(Section::Containers, "Inhalt3", txtinhalt3, Quantity, zero),
+        verrechnung,
+        number(Section::Tiers, "menge1", txtmenge1, Quantity, zero),
+        number(Section::Tiers, "menge2", txtmenge2, Quantity, zero),
+        number(Section::Tiers, "Menge3", txtmenge3, Quantity, zero),
         flag(Section::Settings, "summenrabattfähig1", chkSummenRabatt1),
         flag(Section::Settings, "summenrabattfähig2", chkSummenRabatt2),
         key(Section::Settings, "Lieferant", m_lieferant),
         key(Section::Settings, "Standort", m_standort),
         key(Section::Settings, "lagerstelle", m_lagerstelle),
-        flag(Section::Settings, "Verrechnungtmbasis", chktmbasis, &artikel::chktmbasis_Click),
-        number(Section::Settings, "TMBasis", txttmbasis, Basis),
-        number(Section::Settings, "Zuschlagtmbasis", txttmzuschlag, Surcharge),
-        number(Section::Settings, "Abschlagtmbasis", txttmabschlag, Surcharge),
-        flag(Section::Settings, "Verkaufsartikel", chkverkaufsartikel),
-        flag(Section::Settings, "Komponente", chkkomponente),
+        flag(Section::Settings, "Verrechnungtmbasis", chktmbasis, {}, [this] { chktmbasis_Click(); }),
+        number(Section::Settings, "TMBasis", txttmbasis, Basis, is(30)),
+        number(Section::Settings, "Zuschlagtmbasis", txttmzuschlag, Surcharge, is(1)),
+        number(Section::Settings, "Abschlagtmbasis", txttmabschlag, Surcharge, is(1)),
+        flag(Section::Settings, "Verkaufsartikel", chkverkaufsartikel, ticked),
+        // A biogas plant's articles are feeding components unless they are marked otherwise.
+        flag(Section::Settings, "Komponente", chkkomponente, [] { return QVariant(g().ProgramTypeNr == 7 ? 1 : 0); }),
         flag(Section::Settings, "Zusatzkomponente", chkZusatzKomponente),
         flag(Section::Settings, "Erzeugnis", chkerzeugnis),
         flag(Section::Settings, "TankstellenArtikel", chkTankstelle),
         flag(Section::Settings, "VerbrauchsArtikel", chkVerbrauch),
         flag(Section::Settings, "Zuordnungvertrag", chkZuordnungVertrag),
-        plain(Section::Settings, "bezeichnungvertrag", Kind::Text, txtBezeichnungVertrag),
+        plain(Section::Settings, "bezeichnungvertrag", Kind::Verbatim, txtBezeichnungVertrag),
         // The article's button on the cash desk: row, column, caption in its font and colour.
-        number(Section::Settings, "Zeile", txtzeile, Place),
-        number(Section::Settings, "Spalte", txtspalte, Place),
-        plain(Section::Settings, "Text", Kind::Text, txtText),
+        number(Section::Settings, "Zeile", txtzeile, Place, zero),
+        number(Section::Settings, "Spalte", txtspalte, Place, zero),
+        plain(Section::Settings, "Text", Kind::Verbatim, txtText),
         caption("Schriftname", Kind::FontName),
         caption("Schriftgröße", Kind::FontSize),
         caption("Schriftfett", Kind::Bold),
@@ -167,20 +196,20 @@ void artikel::declareFields()
         caption("Schriftunterstrichen", Kind::Underline),
         caption("Schriftdurchgestrichen", Kind::StrikeOut),
         caption("Schriftfarbe", Kind::FontColour),
-        // The button's background and picture, the name on the feeding controller, the remark,
-        // the article's series in the charts and the article text.
-        plain(Section::Rest, "Hintergrundfarbe", Kind::Colour, txthintergrund),
-        plain(Section::Rest, "bild", Kind::Trimmed, txtbild),
-        plain(Section::Rest, "Bezeichnungbiovorlux", Kind::Trimmed, txttextbiovorlux),
-        plain(Section::Rest, "Anmerkung", Kind::Text, txtanmerkung),
-        plain(Section::Rest, "GrafikFarbe", Kind::Colour, txtFarbe),
-        flag(Section::Rest, "GrafikAufsumWert", chkSummierung),
-        flag(Section::Rest, "nullwerteanzeigen", chknullwerteanzeigen),
-        plain(Section::Rest, "punktgröße", Kind::Choice, cbopunktgroesse),
-        plain(Section::Rest, "strichstärke", Kind::Choice, cbostrichstaerke),
-        number(Section::Rest, "GrafikSollwert", txtSollWert, Target),
-        plain(Section::Rest, "Punktgrößesoll", Kind::Choice, cbopunktgroessesoll),
-        plain(Section::Rest, "Strichstärkesoll", Kind::Choice, cbostrichstaerkesoll),
+        // The button's background (red for a new article) and picture, the name on the feeding
+        // controller, the remark, the article's series in the charts and the article text.
+        plain(Section::Rest, "Hintergrundfarbe", Kind::Colour, txthintergrund, is(255)),
+        plain(Section::Rest, "bild", Kind::Line, txtbild),
+        plain(Section::Rest, "Bezeichnungbiovorlux", Kind::Line, txttextbiovorlux),
+        plain(Section::Rest, "Anmerkung", Kind::Verbatim, txtanmerkung),
+        plain(Section::Rest, "GrafikFarbe", Kind::Colour, txtFarbe, is(0xFFFFFF)),
+        flag(Section::Rest, "GrafikAufsumWert", chkSummierung, ticked),
+        flag(Section::Rest, "nullwerteanzeigen", chknullwerteanzeigen, ticked),
+        plain(Section::Rest, "punktgröße", Kind::Entry, cbopunktgroesse, is(4)),
+        plain(Section::Rest, "strichstärke", Kind::Entry, cbostrichstaerke, is(1)),
+        number(Section::Rest, "GrafikSollwert", txtSollWert, Target, zero),
+        plain(Section::Rest, "Punktgrößesoll", Kind::Entry, cbopunktgroessesoll, is(0)),
+        plain(Section::Rest, "Strichstärkesoll", Kind::Entry, cbostrichstaerkesoll, is(1)),
         plain(Section::Rest, "artikeltext", Kind::RichText, rtfArtikelText),
     };
     for (const Field &f : std::as_const(m_fields))
@@ -196,7 +225,7 @@ void artikel::declareFields()
 void artikel::loadSection(Steps &s, Section section)
 {
     for (const Field &f : std::as_const(m_fields))
-        if (f.section == section)
+        if (f.part == int(section))
             loadField(s, f);
 }
 
@@ -206,112 +235,170 @@ void artikel::loadField(Steps &s, const Field &f)
     // the step for each of the many empty fields of an article.
     const QString column = QString::fromUtf8(f.column);
     const auto value = [this, &column] { return m_record->field(column); };
+    switch (f.kind) {
+    case Kind::Option:
+    case Kind::FontName:
+    case Kind::FontSize:
+    case Kind::RichText:
+        // These show a Null as well.
+        s([&] { showFieldValue(f, value()); });
+        break;
+    default:
+        s(value, [&](const QVariant &v) { showFieldValue(f, v); });
+        break;
+    }
+}
+
+void artikel::Lookup::showKey(const QVariant &stored)
+{
+    window->showKey(*this, stored.value<qint64>());
+}
+
+void artikel::Lookup::presetKey(const QVariant &key)
+{
+    if (!key.isNull()) {
+        window->showKey(*this, key.value<qint64>());
+        return;
+    }
+    // The field offers its active rows; the default is looked for among the rows of the whole
+    // list. A list without rows leaves the field empty.
+    family->LoadList(binding, 0);
+    binding.combo->completeList();
+    const DataControl *d = binding.data;
+    if (d->isEmpty())
+        return;
+    int zeile = 0;
+    for (int r = 0; r < d->recordCount(); ++r)
+        if (d->value(r, QStringLiteral("aktiv")).toInt() == -1) {
+            zeile = r;
+            break;
+        }
+    window->showKey(*this, d->value(zeile, QStringLiteral("lnummer")).toLongLong());
+}
+
+QVariant artikel::Lookup::key() const
+{
+    const QString tag = binding.combo->tag();
+    return tag.isEmpty() ? QVariant() : QVariant(tag.toLongLong());
+}
+
+QWidget *artikel::Lookup::control() const
+{
+    return binding.combo;
+}
+
+void artikel::showFieldValue(const Field &f, const QVariant &value)
+{
     const auto font = [this](const std::function<void(QFont &)> &change) {
         QFont font = txtText->font();
         change(font);
         txtText->setFont(font);
     };
     switch (f.kind) {
-    case Kind::Code:
-        s(value, [&](const QVariant &v) { setTextOf(f.control, v.value<QString>().trimmed()); });
-        break;
-    case Kind::Text:
     case Kind::Trimmed:
-        s(value, [&](const QVariant &v) { setTextOf(f.control, v.value<QString>()); });
+        setTextOf(f.control, value.value<QString>().trimmed());
+        break;
+    case Kind::Verbatim:
+    case Kind::Line:
+        setTextOf(f.control, value.value<QString>());
         break;
     case Kind::Number:
-        s(value, [&](const QVariant &v) { static_cast<NumberField *>(f.control)->setValue(amount(v)); });
+        static_cast<NumberField *>(f.control)->setValue(amount(value));
         break;
     case Kind::Key:
-        s(value, [&](const QVariant &v) { showKey(*f.lookup, v.value<qint64>()); });
+        f.lookup->showKey(value);
         break;
-    case Kind::Flag:
-        s(value, [&](const QVariant &w) {
-            const int v = w.value<int>();
-            if (v < 0 || v > 2)
-                throw invalidValue();
-            auto *c = static_cast<QCheckBox *>(f.control);
-            const Qt::CheckState before = c->checkState();
-            c->setTristate(v == 2);
-            c->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
-            if (f.reaction && c->checkState() != before)
-                (this->*f.reaction)();
-        });
+    case Kind::Tristate: {
+        const int v = value.value<int>();
+        if (v < 0 || v > 2)
+            throw invalidValue();
+        auto *c = static_cast<QCheckBox *>(f.control);
+        const Qt::CheckState before = c->checkState();
+        c->setTristate(v == 2);
+        c->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
+        if (f.reaction && c->checkState() != before)
+            f.reaction();
         break;
-    case Kind::Choice:
-        s(value, [&](const QVariant &w) {
-            auto *c = static_cast<QComboBox *>(f.control);
-            const int v = w.value<int>();
-            if (v < 0 || v >= c->count())
-                throw invalidValue();
-            c->setCurrentIndex(v);
-        });
+    }
+    case Kind::Entry: {
+        auto *c = static_cast<QComboBox *>(f.control);
+        const int v = value.value<int>();
+        if (v < 0 || v >= c->count())
+            throw invalidValue();
+        c->setCurrentIndex(v);
         break;
+    }
     case Kind::Colour:
-        s(value, [&](const QVariant &v) { static_cast<ColorSwatch *>(f.control)->setVbColor(v.value<qint64>()); });
+        static_cast<ColorSwatch *>(f.control)->setVbColor(value.value<qint64>());
         break;
     case Kind::Option:
         // The unit for 1, the first container for any other value.
-        s([&] {
-            const QVariant v = value();
-            static_cast<QRadioButton *>(!v.isNull() && v.toInt() == 1 ? f.control : f.other)->setChecked(true);
-        });
+        static_cast<QRadioButton *>(!value.isNull() && value.toInt() == 1 ? f.control : f.otherOption)->setChecked(true);
         break;
     case Kind::FontName:
-        s([&] {
-            const QVariant name = value();
-            if (!name.isNull() && !name.toString().trimmed().isEmpty())
-                font([&](QFont &t) { t.setFamily(name.toString()); });
-        });
+        if (!value.isNull() && !value.toString().trimmed().isEmpty())
+            font([&](QFont &t) { t.setFamily(value.toString()); });
         break;
-    case Kind::FontSize:
-        s([&] {
-            const Currency size = amount(value());
-            if (size == Currency())
-                return;
-            if (size < Currency())
-                throw invalidValue();
-            font([&](QFont &t) { t.setPointSizeF(size.toDouble()); });
-        });
+    case Kind::FontSize: {
+        const Currency size = amount(value);
+        if (size == Currency())
+            return;
+        if (size < Currency())
+            throw invalidValue();
+        font([&](QFont &t) { t.setPointSizeF(size.toDouble()); });
         break;
+    }
     case Kind::Bold:
-        s(value, [&](const QVariant &v) { font([&](QFont &t) { t.setBold(v.value<int>() != 0); }); });
+        font([&](QFont &t) { t.setBold(value.value<int>() != 0); });
         break;
     case Kind::Italic:
-        s(value, [&](const QVariant &v) { font([&](QFont &t) { t.setItalic(v.value<int>() != 0); }); });
+        font([&](QFont &t) { t.setItalic(value.value<int>() != 0); });
         break;
     case Kind::Underline:
-        s(value, [&](const QVariant &v) { font([&](QFont &t) { t.setUnderline(v.value<int>() != 0); }); });
+        font([&](QFont &t) { t.setUnderline(value.value<int>() != 0); });
         break;
     case Kind::StrikeOut:
-        s(value, [&](const QVariant &v) { font([&](QFont &t) { t.setStrikeOut(v.value<int>() != 0); }); });
+        font([&](QFont &t) { t.setStrikeOut(value.value<int>() != 0); });
         break;
-    case Kind::FontColour:
-        s(value, [&](const QVariant &v) {
-            QPalette p = txtText->palette();
-            p.setColor(QPalette::Text, fromVbColor(v.value<qint64>()));
-            txtText->setPalette(p);
-        });
+    case Kind::FontColour: {
+        QPalette p = txtText->palette();
+        p.setColor(QPalette::Text, fromVbColor(value.value<qint64>()));
+        txtText->setPalette(p);
         break;
-    case Kind::RichText:
-        s([&] {
-            const QVariant t = value();
-            auto *e = static_cast<QTextEdit *>(f.control);
-            if (t.isNull())
-                e->clear();
-            else
-                RichText::read(t.toString(), *e->document());
-        });
+    }
+    case Kind::RichText: {
+        auto *e = static_cast<QTextEdit *>(f.control);
+        if (value.isNull())
+            e->clear();
+        else
+            RichText::read(value.toString(), *e->document());
         break;
+    }
+    default:
+        // Not a kind of the article's table.
+        break;
+    }
+}
+
+void artikel::presetSection(Section section)
+{
+    for (const Field &f : std::as_const(m_fields)) {
+        if (f.part != int(section))
+            continue;
+        clearField(f);
+        if (f.kind == Kind::Key)
+            RecordFields::preset(f);
+        else if (f.preset)
+            showFieldValue(f, f.preset());
     }
 }
 
 void artikel::clearField(const Field &f)
 {
     switch (f.kind) {
-    case Kind::Code:
-    case Kind::Text:
     case Kind::Trimmed:
+    case Kind::Verbatim:
+    case Kind::Line:
         setTextOf(f.control, QString());
         break;
     case Kind::Number:
@@ -323,21 +410,21 @@ void artikel::clearField(const Field &f)
         c->setTag(QString());
         break;
     }
-    case Kind::Flag: {
+    case Kind::Tristate: {
         auto *c = static_cast<QCheckBox *>(f.control);
         const QSignalBlocker still(c);
         c->setTristate(false);
         c->setChecked(false);
         break;
     }
-    case Kind::Choice:
+    case Kind::Entry:
         static_cast<QComboBox *>(f.control)->setCurrentIndex(-1);
         break;
     case Kind::Colour:
         static_cast<ColorSwatch *>(f.control)->setColor(Qt::white);
         break;
     case Kind::Option:
-        for (QWidget *w : {f.control, f.other}) {
+        for (QWidget *w : {f.control, static_cast<QWidget *>(f.otherOption)}) {
             auto *o = static_cast<QRadioButton *>(w);
             o->setAutoExclusive(false);
             o->setChecked(false);
@@ -360,6 +447,9 @@ void artikel::clearField(const Field &f)
     case Kind::RichText:
         static_cast<QTextEdit *>(f.control)->clear();
         break;
+    default:
+        // Not a kind of the article's table.
+        break;
     }
 }
 
@@ -369,11 +459,11 @@ void artikel::saveField(const Field &f, QList<QPair<QString, QVariant>> &into)
     const auto yes = [](bool b) { return b ? -1 : 0; };
     const QFont font = txtText->font();
     switch (f.kind) {
-    case Kind::Code:
     case Kind::Trimmed:
+    case Kind::Line:
         write(textOf(f.control).trimmed());
         break;
-    case Kind::Text:
+    case Kind::Verbatim:
         write(textOf(f.control));
         break;
     case Kind::Number: {
@@ -400,12 +490,13 @@ void artikel::saveField(const Field &f, QList<QPair<QString, QVariant>> &into)
         break;
     }
     case Kind::Key:
-        write(static_cast<LookupCombo *>(f.control)->tag().toLongLong());
+        // No key is written as 0.
+        write(f.lookup->key().toLongLong());
         break;
-    case Kind::Flag:
+    case Kind::Tristate:
         write(flagValue(static_cast<QCheckBox *>(f.control)));
         break;
-    case Kind::Choice:
+    case Kind::Entry:
         write(std::max(static_cast<QComboBox *>(f.control)->currentIndex(), 0));
         break;
     case Kind::Colour:
@@ -441,6 +532,9 @@ void artikel::saveField(const Field &f, QList<QPair<QString, QVariant>> &into)
         write(e->toPlainText().isEmpty() ? QString(QLatin1String("")) : RichText::write(*e->document()));
         break;
     }
+    default:
+        // Not a kind of the article's table.
+        break;
     }
 }
 

@@ -273,7 +273,7 @@ void kunden::setUpLookups()
         cbo[f]->setColumns({fam.numberColumnName, fam.nameColumnName});
         // Until a first letter chooses the column, typing matches the name without narrowing.
         cbo[f]->setListField(QStringLiteral("Bezeichnung"));
-        m_felder[f] = Feld{&fam, QString::fromUtf8(n.spalte), n.seite};
+        m_felder[f] = Feld{&fam, QString::fromUtf8(n.spalte), n.seite, n.spalte};
     }
 }
 
@@ -1204,40 +1204,59 @@ const QList<kunden::UnshownAddressColumn> &kunden::unshownColumns()
 
 void kunden::declareFields()
 {
-    using K = StoredAddressField::Kind;
-    const auto rowColumn = [](const QString &spalte) {
-        for (const AdressSpalte &s : Adressspalten())
-            if (s.spalte == spalte)
-                return &s;
-        return static_cast<const AdressSpalte *>(nullptr);
+    using K = RecordField::Kind;
+    using P = std::function<QVariant()>;
+    const auto field = [](K kind, QWidget *control, const char *column, P preset = {}) {
+        RecordField f{column, kind, control};
+        f.preset = std::move(preset);
+        return f;
     };
-    const auto plain = [](K kind, QWidget *control, const char *column) {
-        return StoredAddressField{kind, control, QString::fromUtf8(column)};
+    // A new address's look-up shows the first row its list offers; none leaves it empty.
+    const auto firstRow = [this](int f) {
+        return P([this, f] { return dat[f]->isEmpty() ? QVariant() : dat[f]->value(0, QStringLiteral("Lnummer")); });
     };
-    m_fields = {plain(K::Code, txtkundenkuerzel, "kürzel")};
-    for (const auto &[box, column] :
-         std::initializer_list<std::pair<QCheckBox *, const char *>>{{chkkundenaktiv, "Aktiv"},
-                                                                     {chkkundenkunde, "Zuordnungkunde"},
-                                                                     {chkkundenlieferant, "ZuordnungLieferant"},
-                                                                     {chkFahrer, "ZuordnungFahrer"},
-                                                                     {chkFirma, "ZuordnungFirma"},
-                                                                     {chkkundeninteressent, "Zuordnunginteressent"},
-                                                                     {chkEigentuemer, "zuordnungeigentuemer"},
-                                                                     {chkMitarbeiter, "ZuordnungMitarbeiter"}})
-        m_fields << plain(K::Flag, box, column);
-    for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
-        m_fields << StoredAddressField{K::Key, cbo[f], m_felder[f].spalte, f};
-    for (int k = 0; k < 8; ++k)
-        m_fields << StoredAddressField{K::Form, cboLLFilter[k], QString::fromUtf8(Formulare[k].spalte), k};
-    m_fields << plain(K::Amount, txtKosten, "kosten") << plain(K::Note, txtkundenanmerkung, "Anmerkung")
-             << plain(K::Trimmed, txtschluesselcode, "Schlüsselcode");
+    const auto lookup = [&](int f, P preset) {
+        RecordField r = field(K::Key, cbo[f], m_felder[f].column, std::move(preset));
+        r.index = f;
+        return r;
+    };
+    m_fields = {field(K::Trimmed, txtkundenkuerzel, "kürzel")};
+    // A new address is active and a customer; Kunde comes before the other roles, so that no
+    // role is defaulted in between.
+    for (const auto &[box, column, ticked] : std::initializer_list<std::tuple<QCheckBox *, const char *, bool>>{
+             {chkkundenaktiv, "Aktiv", true},
+             {chkkundenkunde, "Zuordnungkunde", true},
+             {chkkundenlieferant, "ZuordnungLieferant", false},
+             {chkFahrer, "ZuordnungFahrer", false},
+             {chkFirma, "ZuordnungFirma", false},
+             {chkkundeninteressent, "Zuordnunginteressent", false},
+             {chkEigentuemer, "zuordnungeigentuemer", false},
+             {chkMitarbeiter, "ZuordnungMitarbeiter", false}})
+        m_fields << field(K::Flag, box, column, ticked ? P([] { return QVariant(1); }) : P());
+    // The groups and the cost centre take their list's first row, the others the settings'.
+    for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f) {
+        const bool fromSettings = f >= Steuergruppe && f <= Standort;
+        m_fields << lookup(
+            f, fromSettings ? P([this, f] { return dat[f]->isEmpty() ? QVariant() : QVariant(m_presetKeys.value(f)); })
+                            : firstRow(f));
+    }
+    // The report forms: a new address the first of each kind.
+    for (int k = 0; k < 8; ++k) {
+        RecordField r = field(K::NamedEntry, cboLLFilter[k], Formulare[k].spalte);
+        r.index = k;
+        m_fields << r;
+    }
+    m_fields << field(K::AmountOrNull, txtKosten, "kosten", [] { return QVariant::fromValue(Currency::fromInt(0)); })
+             << field(K::Verbatim, txtkundenanmerkung, "Anmerkung") << field(K::Line, txtschluesselcode, "Schlüsselcode");
     // The first address row, in the order it is shown.
     const auto row = [&](QWidget *control, const char *column) {
-        m_fields << StoredAddressField{K::RowText, control, QString::fromUtf8(column), -1,
-                                       rowColumn(QString::fromUtf8(column))};
+        RecordField r = field(K::Trimmed, control, column);
+        r.part = AddressRowPart;
+        m_fields << r;
     };
-    m_fields << StoredAddressField{K::Gender, optkundenmaennlich, QStringLiteral("Geschlecht"), -1,
-                                   rowColumn(QStringLiteral("Geschlecht"))};
+    RecordField gender = field(K::OptionGroup, optkundenmaennlich, "Geschlecht", [] { return QVariant(1); });
+    gender.part = AddressRowPart;
+    m_fields << gender;
     row(cbokundenanrede, "Anrede");
     row(cbokundentitel, "Titel");
     row(txtkundenvorname, "Vorname");
@@ -1246,8 +1265,17 @@ void kunden::declareFields()
     row(txtkundenstrasse, "Straße");
     row(txtkundenplz, "Plz");
     row(txtkundenort, "Ort");
-    for (int f : {Staat, Land, Bezirk})
-        m_fields << StoredAddressField{K::RowKey, cbo[f], m_felder[f].spalte, f, rowColumn(m_felder[f].spalte)};
+    // The region lists are the ones the last address shown left; on a plant where none was shown
+    // yet they hold no row, and a new address gets the rows a new address offers.
+    for (int f : {Staat, Land, Bezirk}) {
+        RecordField r = lookup(f, [this, f, first = firstRow(f)] {
+            if (dat[f]->isEmpty())
+                familie(f).NewList(bindung(f));
+            return first();
+        });
+        r.part = AddressRowPart;
+        m_fields << r;
+    }
     row(cbokundenbriefanrede, "Briefanrede");
     row(cbokundenbranche, "Branche");
     row(txtkundenkontaktperson, "Kontaktperson");
@@ -1264,49 +1292,91 @@ void kunden::declareFields()
     row(txtkundenmobil, "Mobil");
     row(txtkundenemail, "EMail");
     row(txtkundeninternet, "Internet");
+    for (const RecordField &f : std::as_const(m_fields))
+        if (ofRow(f))
+            for (const AdressSpalte &s : Adressspalten())
+                if (s.spalte == QString::fromUtf8(f.column))
+                    m_rowColumns.insert(f.control, &s);
 }
 
-void kunden::clearField(const StoredAddressField &f)
+const AdressSpalte &kunden::rowColumn(const RecordField &f) const
 {
-    using K = StoredAddressField::Kind;
+    return *m_rowColumns.value(f.control);
+}
+
+void kunden::clearField(const RecordField &f)
+{
+    using K = RecordField::Kind;
     switch (f.kind) {
-    case K::Code:
     case K::Trimmed:
-    case K::RowText:
+    case K::Line:
         setFieldText(f.control, QString());
         break;
     case K::Flag:
         static_cast<QCheckBox *>(f.control)->setChecked(false);
         break;
     case K::Key:
-    case K::RowKey:
-        cbo[f.lookup]->setText(QString());
-        cbo[f.lookup]->setTag(QString());
+        cbo[f.index]->setText(QString());
+        cbo[f.index]->setTag(QString());
         break;
-    case K::Form: {
+    case K::NamedEntry: {
         auto *c = static_cast<QComboBox *>(f.control);
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
         break;
     }
-    case K::Amount:
+    case K::AmountOrNull:
         txtKosten->clear();
         txtKosten->setValue(std::nullopt);
         break;
-    case K::Note:
+    case K::Verbatim:
         txtkundenanmerkung->clear();
         break;
-    case K::Gender:
+    case K::OptionGroup:
         optkundengeschlecht->setExclusive(false);
         for (QAbstractButton *o : optkundengeschlecht->buttons())
             o->setChecked(false);
         optkundengeschlecht->setExclusive(true);
+        break;
+    default:
+        // Not a kind of the address's table.
+        break;
+    }
+}
+
+void kunden::presetField(const RecordField &f)
+{
+    using K = RecordField::Kind;
+    const QVariant v = f.preset ? f.preset() : QVariant();
+    // A box is set from what it shows, so that a role it gives up reacts as to a click.
+    if (f.kind == K::Flag) {
+        setFlag(static_cast<QCheckBox *>(f.control), v.toInt() == 1);
+        return;
+    }
+    clearField(f);
+    if (v.isNull())
+        return;
+    switch (f.kind) {
+    case K::Key:
+        textanzeige(f.index, qint32(v.toLongLong()));
+        break;
+    case K::AmountOrNull:
+        txtKosten->setValue(v.value<Currency>());
+        break;
+    case K::OptionGroup: {
+        const QList<QRadioButton *> options{optkundenmaennlich, optkundenweiblich, optkundenjur};
+        if (v.toInt() >= 1 && v.toInt() <= options.size())
+            options[v.toInt() - 1]->setChecked(true);
+        break;
+    }
+    default:
+        setFieldText(f.control, v.toString());
         break;
     }
 }
 
 void kunden::emptyFields()
 {
-    for (const StoredAddressField &f : std::as_const(m_fields))
+    for (const RecordField &f : std::as_const(m_fields))
         clearField(f);
     m_kostenAbgelehnt = false;
     Adresssaetze = {Adresssatz()};
@@ -1341,50 +1411,49 @@ void kunden::ladenkunden()
         m_zeile->refresh();
     });
     auto wert = [this](const QString &feld) { return m_zeile->field(feld); };
-    using K = StoredAddressField::Kind;
-    for (const StoredAddressField &f : std::as_const(m_fields))
-        if (f.kind == K::Key)
-            s([&] { familie(f.lookup).loadRecordList(*dat[f.lookup], *cbo[f.lookup], notNull<qint64>(wert(f.column))); });
+    using K = RecordField::Kind;
+    const auto column = [](const RecordField &f) { return QString::fromUtf8(f.column); };
+    for (const RecordField &f : std::as_const(m_fields))
+        if (f.kind == K::Key && !ofRow(f))
+            s([&] { familie(f.index).loadRecordList(*dat[f.index], *cbo[f.index], notNull<qint64>(wert(column(f)))); });
     s([&] { SpeicherStatusBenutzer = 0; });
-    for (const StoredAddressField &f : std::as_const(m_fields)) {
-        if (f.ofRow())
+    for (const RecordField &f : std::as_const(m_fields)) {
+        if (ofRow(f))
             continue;
         s([&] {
             switch (f.kind) {
-            case K::Code:
-                setFieldText(f.control, notNull<QString>(wert(f.column)).trimmed());
-                break;
             case K::Trimmed:
-                setFieldText(f.control, notNull<QString>(wert(f.column)));
+                setFieldText(f.control, notNull<QString>(wert(column(f))).trimmed());
+                break;
+            case K::Line:
+                setFieldText(f.control, notNull<QString>(wert(column(f))));
                 break;
             case K::Flag: {
-                const int v = notNull<int>(wert(f.column));
+                const int v = notNull<int>(wert(column(f)));
                 if (v != 0 && v != 1)
                     throw NumberedError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
                 setFlag(static_cast<QCheckBox *>(f.control), v == 1);
                 break;
             }
             case K::Key:
-                textanzeige(f.lookup, qint32(notNull<qint64>(wert(f.column))));
+                textanzeige(f.index, qint32(notNull<qint64>(wert(column(f)))));
                 break;
-            case K::Form: {
+            case K::NamedEntry: {
                 auto *c = static_cast<QComboBox *>(f.control);
-                const QString name = notNull<QString>(wert(f.column));
+                const QString name = notNull<QString>(wert(column(f)));
                 const int i = c->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
                 if (!name.isEmpty() && i >= 0)
                     c->setCurrentIndex(i);
                 break;
             }
-            case K::Amount:
-                txtKosten->setValue(notNull<Currency>(wert(f.column)));
+            case K::AmountOrNull:
+                txtKosten->setValue(notNull<Currency>(wert(column(f))));
                 break;
-            case K::Note:
-                txtkundenanmerkung->setPlainText(notNull<QString>(wert(f.column)));
+            case K::Verbatim:
+                txtkundenanmerkung->setPlainText(notNull<QString>(wert(column(f))));
                 break;
-            case K::RowText:
-            case K::RowKey:
-            case K::Gender:
-                // Shown from the address rows, read below.
+            default:
+                // Not a kind of the address's table.
                 break;
             }
         });
@@ -1393,11 +1462,11 @@ void kunden::ladenkunden()
         Adressanzahl = 0;
         AdresseAktuell = 1;
     });
-    for (const StoredAddressField &f : std::as_const(m_fields))
-        if (f.kind == K::RowKey)
+    for (const RecordField &f : std::as_const(m_fields))
+        if (f.kind == K::Key && ofRow(f))
             s([&] {
-                dat[f.lookup]->setRecordSource(QStringLiteral("select * from %1 where aktiv = 1 order by nummer")
-                                                   .arg(quoted(familie(f.lookup).tabelle)));
+                dat[f.index]->setRecordSource(QStringLiteral("select * from %1 where aktiv = 1 order by nummer")
+                                                  .arg(quoted(familie(f.index).tabelle)));
             });
     s([&] { LadenBenutzerRechte(notNull<qint64>(wert(QStringLiteral("Lnummer")))); });
     s([&] {
@@ -1419,24 +1488,26 @@ void kunden::ladenkunden()
 
 void kunden::anzeigekundenadressen()
 {
-    using K = StoredAddressField::Kind;
+    using K = RecordField::Kind;
     if (Adressanzahl >= 1) {
         const Adresssatz &a = Adresssaetze[1];
-        for (const StoredAddressField &f : std::as_const(m_fields))
-            if (f.kind == K::RowKey)
-                familie(f.lookup).fillList(*dat[f.lookup], familie(f.lookup).ladenBedingung, {a.*f.row->schluessel});
-        for (const StoredAddressField &f : std::as_const(m_fields)) {
-            if (f.kind == K::Gender) {
+        for (const RecordField &f : std::as_const(m_fields))
+            if (f.kind == K::Key && ofRow(f))
+                familie(f.index).fillList(*dat[f.index], familie(f.index).ladenBedingung, {a.*rowColumn(f).schluessel});
+        for (const RecordField &f : std::as_const(m_fields)) {
+            if (!ofRow(f))
+                continue;
+            if (f.kind == K::OptionGroup) {
                 if (a.Geschlecht == 1)
                     optkundenmaennlich->setChecked(true);
                 else if (a.Geschlecht == 2)
                     optkundenweiblich->setChecked(true);
                 else if (a.Geschlecht == 3)
                     optkundenjur->setChecked(true);
-            } else if (f.kind == K::RowText) {
-                setFieldText(f.control, (a.*f.row->text).trimmed());
-            } else if (f.kind == K::RowKey) {
-                textanzeige(f.lookup, a.*f.row->schluessel);
+            } else if (f.kind == K::Trimmed) {
+                setFieldText(f.control, (a.*rowColumn(f).text).trimmed());
+            } else if (f.kind == K::Key) {
+                textanzeige(f.index, a.*rowColumn(f).schluessel);
             }
         }
     }
@@ -1447,20 +1518,22 @@ void kunden::speichernkundenadressen()
 {
     if (SpeicherStatusAdressen != 1)
         return;
-    using K = StoredAddressField::Kind;
+    using K = RecordField::Kind;
     Adresssatz &a = Adresssaetze[AdresseAktuell];
-    for (const StoredAddressField &f : std::as_const(m_fields)) {
-        if (f.kind == K::Gender) {
+    for (const RecordField &f : std::as_const(m_fields)) {
+        if (!ofRow(f))
+            continue;
+        if (f.kind == K::OptionGroup) {
             if (optkundenmaennlich->isChecked())
                 a.Geschlecht = 1;
             else if (optkundenweiblich->isChecked())
                 a.Geschlecht = 2;
             else if (optkundenjur->isChecked())
                 a.Geschlecht = 3;
-        } else if (f.kind == K::RowText) {
-            a.*f.row->text = Adresssatz::fest(feldText(f.control).trimmed(), f.row->breite);
-        } else if (f.kind == K::RowKey) {
-            a.*f.row->schluessel = qint32(schluessel(cbo[f.lookup]));
+        } else if (f.kind == K::Trimmed) {
+            a.*rowColumn(f).text = Adresssatz::fest(feldText(f.control).trimmed(), rowColumn(f).breite);
+        } else if (f.kind == K::Key) {
+            a.*rowColumn(f).schluessel = qint32(schluessel(cbo[f.index]));
         }
     }
     SpeicherStatusAdressen = 0;
@@ -1468,35 +1541,37 @@ void kunden::speichernkundenadressen()
 
 QList<QPair<QString, QVariant>> kunden::kundenFelder() const
 {
-    using K = StoredAddressField::Kind;
+    using K = RecordField::Kind;
     QList<QPair<QString, QVariant>> r{{QStringLiteral("status"), 0}};
-    for (const StoredAddressField &f : m_fields) {
+    for (const RecordField &f : m_fields) {
+        // The save copies the first address row.
+        if (ofRow(f))
+            continue;
+        const QString column = QString::fromUtf8(f.column);
         switch (f.kind) {
-        case K::Code:
         case K::Trimmed:
-            r << qMakePair(f.column, QVariant(feldText(f.control).trimmed()));
+        case K::Line:
+            r << qMakePair(column, QVariant(feldText(f.control).trimmed()));
             break;
         case K::Flag:
-            r << qMakePair(f.column, QVariant(static_cast<const QCheckBox *>(f.control)->isChecked() ? 1 : 0));
+            r << qMakePair(column, QVariant(static_cast<const QCheckBox *>(f.control)->isChecked() ? 1 : 0));
             break;
         case K::Key:
-            r << qMakePair(f.column, QVariant(schluessel(cbo[f.lookup])));
+            r << qMakePair(column, QVariant(schluessel(cbo[f.index])));
             break;
-        case K::Form:
-            r << qMakePair(f.column, QVariant(static_cast<const QComboBox *>(f.control)->currentText()));
+        case K::NamedEntry:
+            r << qMakePair(column, QVariant(static_cast<const QComboBox *>(f.control)->currentText()));
             break;
-        case K::Amount: {
+        case K::AmountOrNull: {
             const std::optional<Currency> kosten = txtKosten->value();
-            r << qMakePair(f.column, kosten ? QVariant::fromValue(*kosten) : QVariant());
+            r << qMakePair(column, kosten ? QVariant::fromValue(*kosten) : QVariant());
             break;
         }
-        case K::Note:
-            r << qMakePair(f.column, QVariant(txtkundenanmerkung->toPlainText()));
+        case K::Verbatim:
+            r << qMakePair(column, QVariant(txtkundenanmerkung->toPlainText()));
             break;
-        case K::RowText:
-        case K::RowKey:
-        case K::Gender:
-            // The save copies the first address row.
+        default:
+            // Not a kind of the address's table.
             break;
         }
     }
@@ -1621,11 +1696,13 @@ QStringList kunden::typedState() const
     for (const auto &feld : kundenFelder())
         r << feld.second.toString();
     r << txtKosten->text();
-    for (const StoredAddressField &f : m_fields) {
-        if (f.kind == StoredAddressField::Kind::RowText)
+    for (const RecordField &f : m_fields) {
+        if (!ofRow(f))
+            continue;
+        if (f.kind == RecordField::Kind::Trimmed)
             r << feldText(f.control);
-        else if (f.kind == StoredAddressField::Kind::RowKey)
-            r << QString::number(schluessel(cbo[f.lookup]));
+        else if (f.kind == RecordField::Kind::Key)
+            r << QString::number(schluessel(cbo[f.index]));
     }
     for (const QRadioButton *o : {optkundenmaennlich, optkundenweiblich, optkundenjur})
         r << QString::number(o->isChecked());
@@ -1678,29 +1755,7 @@ void kunden::neukunden()
     const QSqlDatabase db = datkunden->database();
     for (int f = Kundengruppe1; f < NachschlagAnzahl; ++f)
         familie(f).fillList(*dat[f], familie(f).neuBedingung, {});
-    txtkundenkuerzel->clear();
-    // Kunde comes first, so that no role is defaulted in between.
-    setFlag(chkkundenaktiv, true);
-    setFlag(chkkundenkunde, true);
-    for (QCheckBox *c : {chkkundenlieferant, chkkundeninteressent, chkMitarbeiter, chkEigentuemer, chkFirma, chkFahrer})
-        setFlag(c, false);
-    optkundenmaennlich->setChecked(true);
-    tabKunden->setTabEnabled(SeiteBenutzer, false);
-    for (const StoredAddressField &f : std::as_const(m_fields))
-        if (f.kind == StoredAddressField::Kind::RowText)
-            setFieldText(f.control, QString());
-    auto ersteZeile = [this](int f) {
-        if (!dat[f]->isEmpty())
-            textanzeige(f, qint32(dat[f]->value(0, QStringLiteral("Lnummer")).toLongLong()));
-    };
-    // The region lists are the ones the last address shown left; on a plant where none was shown
-    // yet they hold no row, and the new address gets the rows a new address offers.
-    for (int f : {Staat, Land, Bezirk}) {
-        if (dat[f]->isEmpty())
-            familie(f).NewList(bindung(f));
-        ersteZeile(f);
-    }
-    txtKosten->setValue(Currency::fromInt(0));
+    // The settings' keys of a new address; without the settings no field changes.
     QSqlQuery q(db);
     if (const DbError e = Db::query(q, QStringLiteral("select steuergruppe, preisliste, zahlungsziel, Bankverbindung, "
                                                       "Vertreter, Tour, Standort from Einstellungen limit 1")))
@@ -1708,16 +1763,15 @@ void kunden::neukunden()
     if (!q.next())
         throw DbError::make(DbError::Kind::Other, Fehlernummer::NoCurrentRecord,
                             QStringLiteral("Kein aktueller Datensatz."));
-    rechteLeeren();
-    txtschluesselcode->clear();
-    for (int f : {Kundengruppe1, Kundengruppe2, Kundengruppe3})
-        ersteZeile(f);
     const int vorgaben[] = {Steuergruppe, Preisliste, Zahlungsziel, Bankverbindung, Mitarbeiter, Tour, Standort};
+    m_presetKeys.clear();
     for (int i = 0; i < 7; ++i)
-        if (!dat[vorgaben[i]]->isEmpty())
-            textanzeige(vorgaben[i], qint32(q.value(i).toLongLong()));
-    ersteZeile(Kostenstelle);
-    txtkundenanmerkung->clear();
+        m_presetKeys.insert(vorgaben[i], q.value(i).toLongLong());
+    // Every stored field shows its preset, nothing of the address shown before.
+    for (const RecordField &f : std::as_const(m_fields))
+        presetField(f);
+    tabKunden->setTabEnabled(SeiteBenutzer, false);
+    rechteLeeren();
     Adresssaetze = {Adresssatz(), Adresssatz()};
     Adressanzahl = 1;
     AdresseAktuell = 1;
@@ -1816,28 +1870,28 @@ AddressTable::RewriteRules kunden::rewriteRules() const
         const ChoiceField *a = choiceField(*this, qobject_cast<const QComboBox *>(feld));
         return a && t.size() > a->laenge ? t.left(a->laenge) : t;
     };
-    using K = StoredAddressField::Kind;
+    using K = RecordField::Kind;
     QHash<int, QWidget *> felder;
-    for (const StoredAddressField &f : m_fields)
-        if (f.kind == K::RowText)
-            felder.insert(int(f.row - Adressspalten().data()), f.control);
+    for (const RecordField &f : m_fields)
+        if (ofRow(f) && f.kind == K::Trimmed)
+            felder.insert(int(&rowColumn(f) - Adressspalten().data()), f.control);
     r.field = [felder, behalten](int spalte, const QString &t) {
         const QWidget *feld = felder.value(spalte);
         return feld ? behalten(feld, t) : t;
     };
     r.number = [this, behalten](const QString &t) { return behalten(txtkundenkuerzel, t); };
     r.keyCode = [this, behalten](const QString &t) { return behalten(txtschluesselcode, t); };
-    for (const StoredAddressField &f : m_fields) {
-        if (f.kind == K::Key)
-            r.references << qMakePair(f.column, familie(f.lookup).tabelle);
-        else if (f.kind == K::RowKey)
-            r.rowReferences << qMakePair(f.column, familie(f.lookup).tabelle);
-        else if (f.kind == K::Form) {
+    for (const RecordField &f : m_fields) {
+        if (f.kind == K::Key && !ofRow(f))
+            r.references << qMakePair(QString::fromUtf8(f.column), familie(f.index).tabelle);
+        else if (f.kind == K::Key)
+            r.rowReferences << qMakePair(QString::fromUtf8(f.column), familie(f.index).tabelle);
+        else if (f.kind == K::NamedEntry) {
             const auto *c = static_cast<const QComboBox *>(f.control);
             QStringList eintraege;
             for (int i = 0; i < c->count(); ++i)
                 eintraege << c->itemText(i);
-            r.forms << qMakePair(f.column, eintraege);
+            r.forms << qMakePair(QString::fromUtf8(f.column), eintraege);
         }
     }
     // A document of its own makes of a note what the note field does. The field gives back

@@ -6,6 +6,7 @@
 
 #include "common/windowmode.h"
 #include "ui/lookupfamily.h"
+#include "ui/recordfields.h"
 #include "ui/windowbase.h"
 
 #include <QHash>
@@ -163,33 +164,15 @@ public:
     LookupBinding bindung(int feld) const;
     const LookupFamily &familie(int feld) const;
 
-    // One stored field of the address: the control that shows it, its column and how the two
-    // meet. The load, save and clear of an address are made from the table of them.
-    struct StoredAddressField
-    {
-        enum class Kind {
-            Code,    // a text shown and written without its surrounding blanks
-            Trimmed, // a text written without its surrounding blanks
-            Flag,    // a box: 0 or 1
-            Key,     // a look-up field's key (`lookup` its Nachschlag)
-            Form,    // a report form by its name (`lookup` the document kind, 0 to 7)
-            Amount,  // a number field's amount
-            Note,    // a text as typed
-            // The fields of the first address row: a text, a look-up key, the gender options.
-            RowText,
-            RowKey,
-            Gender,
-        };
-        Kind kind;
-        QWidget *control;
-        QString column;                    // of `Kunden`; for the row kinds of `Adressen`
-        int lookup = -1;                   // Key, RowKey, Form
-        const AdressSpalte *row = nullptr; // the row kinds
-        bool ofRow() const { return kind == Kind::RowText || kind == Kind::RowKey || kind == Kind::Gender; }
-    };
+    // A stored field's `part`: the address's row of `Kunden`, or its first row of `Adressen`
+    // (whose columns `Kunden` holds a copy of).
+    enum Part { AddressPart, AddressRowPart };
+    static bool ofRow(const RecordField &f) { return f.part == AddressRowPart; }
+    // The columns of `Kunden` from the fields, in the order the save sets them.
+    QList<QPair<QString, QVariant>> kundenFelder() const;
     // The stored fields in the order the load shows them: those of `Kunden`, then those of the
     // first address row.
-    const QList<StoredAddressField> &storedFields() const { return m_fields; }
+    const QList<RecordField> &storedFields() const { return m_fields; }
     // A column of `Kunden` or `Adressen` the window does not show, with why.
     struct UnshownAddressColumn
     {
@@ -248,6 +231,7 @@ private:
         const LookupFamily *familie;
         QString spalte; // the column of Kunden that holds the key, or of the address row
         int seite;
+        const char *column; // the same column's name as the field table holds it
     };
     // The field a GotFocus of entry kind "A" (the address rows count as changed) or "R"
     // (EingabeBeginnen) starts, and what its LostFocus checks; no check sets Kontrolle to 1.
@@ -274,15 +258,17 @@ private:
     void setUpLookups();
     void connectFields();
     void setUpEnterKeys();
-    void clearField(const StoredAddressField &f);
+    void clearField(const RecordField &f);
+    // A new address's field: emptied, then showing its preset (a box set from what it shows).
+    void presetField(const RecordField &f);
+    // The column of the address rows a field of the first row shows.
+    const AdressSpalte &rowColumn(const RecordField &f) const;
     // A box set to a stored or a new address's value; when it changes it reacts as to a click.
     void setFlag(QCheckBox *box, bool value);
     // The fields of the pages "Adressen" and "Zuordnung" in the order Enter and Tab walk them.
     QList<QWidget *> addressFields() const;
     QList<QWidget *> zuordnungFelder() const;
     QList<QWidget *> tabReihenfolge() const;
-    // The columns of `Kunden` from the fields, in the order the save sets them.
-    QList<QPair<QString, QVariant>> kundenFelder() const;
 
     // Neu and Kopieren: the shown address saved, the mode and caption set; then the number.
     bool eingabeStarten(WindowMode modus);
@@ -307,7 +293,11 @@ private:
 
     DataControl *m_zeile = nullptr; // the whole row of the address being loaded
     std::array<Feld, NachschlagAnzahl> m_felder{};
-    QList<StoredAddressField> m_fields;
+    QList<RecordField> m_fields;
+    // The first address row's column of each of its fields.
+    QHash<const QWidget *, const AdressSpalte *> m_rowColumns;
+    // A new address's keys from the settings, by look-up field, while it is made.
+    QHash<int, qint64> m_presetKeys;
     QHash<QWidget *, QWidget *> m_enterLinks;
     QHash<QObject *, QWidget *> m_tasten; // the widget a key reaches, to the field it belongs to
     bool m_geladen = false;

@@ -105,6 +105,8 @@ void show(const RecordField &f, const QVariant &stored)
         (!stored.isNull() && stored.toInt() == 1 ? static_cast<QAbstractButton *>(f.control) : f.otherOption)
             ->setChecked(true);
         return;
+    default:
+        return;
     }
 }
 
@@ -170,13 +172,15 @@ QVariant written(const RecordField &f)
         return static_cast<const QComboBox *>(f.control)->currentText().trimmed();
     case RecordField::Kind::Option:
         return static_cast<const QAbstractButton *>(f.control)->isChecked() ? 1 : 0;
+    default:
+        return {};
     }
     return {};
 }
 
 QWidget *control(const RecordField &f)
 {
-    return f.kind == RecordField::Kind::Key ? f.lookup->control() : f.control;
+    return f.kind == RecordField::Kind::Key && f.lookup ? f.lookup->control() : f.control;
 }
 
 void setEnabled(const QList<RecordField> &fields, bool enabled)

@@ -54,6 +54,34 @@ struct RecordField
         // Two options: `control` checked for a stored 1, `otherOption` for every other value
         // (none included); written as 1 or 0.
         Option,
+        // The kinds below are shown, preset and written by the window that declares them: its
+        // load keeps its record's order and checks, and its save its record's columns.
+        Line,         // a text shown as stored, written without its surrounding blanks
+        Verbatim,     // a text shown and written as it is (a line or a plain text field)
+        Number,       // a number field in its `format`; an empty one leaves its column
+        AmountOrNull, // a number field's amount; an empty one is written as Null
+        Entry,        // a list's entry from 0; none is written as 0
+        NamedEntry,   // a list's entry by its text; a text the list lacks shows its first entry
+        OptionGroup,  // the option chosen of the control's group, counted from 1; 0 none
+        // The parts of a caption's font and its text colour, as the control shows them.
+        FontName,
+        FontSize,
+        Bold,
+        Italic,
+        Underline,
+        StrikeOut,
+        FontColour,
+        RichText, // a formatted text's document
+    };
+    // Number: how the field shows its value, its limits, and what a save writes of it.
+    struct NumberFormat
+    {
+        enum class Stored { Amount, Whole, TwoDecimals };
+        const char *display;
+        const char *edit;
+        const char *minimum;
+        const char *maximum;
+        Stored stored;
     };
     const char *column;
     Kind kind;
@@ -76,10 +104,19 @@ struct RecordField
     // list's) text. A number field's value follows its text only once the field has taken it;
     // a save that reads the text writes what stands there. None: as the kind writes.
     std::function<QVariant(const QString &)> readText = {};
+    const NumberFormat *format = nullptr;
+    // A box: what a changed value sets off, as a click on it does.
+    std::function<void()> reaction = {};
+    // The part of the record the field belongs to, in the window's own numbering: the load's
+    // parts in their order, or a row of another table beside the record's own (0 the first).
+    int part = 0;
+    // The window's own number of the field's list (a look-up, a kind of report form); -1 none.
+    int index = -1;
 };
 
 namespace RecordFields {
 
+// The functions below know the kinds up to Key; the window's own kinds pass them by.
 // Shows a stored value; a Null one leaves the field empty, so that nothing of the record shown
 // before stays.
 void show(const RecordField &f, const QVariant &stored);

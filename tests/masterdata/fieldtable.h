@@ -125,6 +125,8 @@ inline QVariant fullValue(const RecordField &f, const QHash<QString, QString> &k
                      werte);
         return Anlage::wert(QStringLiteral("select max(lnummer) from \"%1\"").arg(table));
     }
+    default: // the kinds the article and address windows show themselves
+        return {};
     }
     return {};
 }

@@ -1,4 +1,5 @@
 #include "artikelfixture.h"
+#include "comparable.h"
 #include "eingabe.h"
 
 #include "common/datacontrol.h"
@@ -57,6 +58,7 @@ private slots:
     void grafikNichtLesbar();
     void fieldTable();
     void copyKeepsEveryField();
+    void newAfterFullCarriesNothing();
 };
 
 namespace {
@@ -69,6 +71,65 @@ QString meldung(const QString &element)
 QVariant spalte(ArtikelAnlage &a, qint64 artikel, const QString &name)
 {
     return a.wert(QStringLiteral("select \"%1\" from Artikel where lnummer = ?").arg(name), {artikel});
+}
+
+// Every stored field of the article but the number and the look-ups a value of its own, none
+// a new article's preset: the tiers rise, the article is inactive and settled by dry matter
+// (which excludes settling by a basis), and a box a new article ticks is in its third state.
+void everyFieldFilled(ArtikelAnlage &a, const artikel *w, qint64 k)
+{
+    using K = RecordField::Kind;
+    using Stored = RecordField::NumberFormat::Stored;
+    int n = 0;
+    for (const RecordField &f : w->storedFields()) {
+        ++n;
+        const QVariant preset = f.preset ? f.preset() : QVariant();
+        QVariant v;
+        switch (f.kind) {
+        case K::Verbatim:
+        case K::Line:
+            v = QStringLiteral("w%1").arg(n);
+            break;
+        case K::Number:
+            v = f.format->stored == Stored::Whole ? QVariant(3) : Currency::fromDouble(n + 0.25).toSql();
+            break;
+        case K::Tristate:
+            v = qstrcmp(f.column, "Aktiv") == 0 || qstrcmp(f.column, "Verrechnungtmbasis") == 0 ? 0
+                : preset.toInt() == 1                                                           ? 2
+                                                                                                : 1;
+            break;
+        case K::Entry:
+            v = 2;
+            break;
+        case K::Colour:
+        case K::FontColour:
+            v = 0x00A000 + n;
+            break;
+        case K::Option:
+            v = 0;
+            break;
+        case K::FontName:
+            v = QStringLiteral("Liberation Serif");
+            break;
+        case K::FontSize:
+            v = Currency::fromDouble(17).toSql();
+            break;
+        case K::Bold:
+        case K::Italic:
+        case K::Underline:
+        case K::StrikeOut:
+            v = -1;
+            break;
+        case K::RichText:
+            v = QString(QLatin1String(""));
+            break;
+        default:
+            // The number and the look-ups.
+            continue;
+        }
+        a.exec(QStringLiteral("update Artikel set \"%1\" = ? where lnummer = ?").arg(QString::fromUtf8(f.column)),
+               {v, k});
+    }
 }
 
 int preiszeilen(ArtikelAnlage &a, qint64 artikel)
@@ -837,7 +898,7 @@ void TestArtikelSpeichern::fieldTable()
     artikel *w = a.oeffnen();
     QVERIFY(w);
     QStringList covered;
-    for (const artikel::StoredArticleField &f : w->storedFields())
+    for (const RecordField &f : w->storedFields())
         covered << QString::fromUtf8(f.column).toLower();
     for (const artikel::UnshownArticleColumn &c : artikel::unshownColumns()) {
         QVERIFY2(!covered.contains(QString::fromUtf8(c.column).toLower()), c.column);
@@ -861,67 +922,94 @@ void TestArtikelSpeichern::copyKeepsEveryField()
     const qint64 k = a.artikelAnlegen("7", "Apfel");
     artikel *w = a.oeffnen();
     QVERIFY(w);
-    using K = artikel::StoredArticleField::Kind;
-    using Stored = artikel::StoredArticleField::Format::Stored;
-    // Every field other than the number and the look-ups a value of its own; the tiers rise.
-    int n = 0;
-    for (const artikel::StoredArticleField &f : w->storedFields()) {
-        ++n;
-        QVariant v;
-        switch (f.kind) {
-        case K::Text:
-        case K::Trimmed:
-            v = QStringLiteral("w%1").arg(n);
-            break;
-        case K::Number:
-            v = f.format->stored == Stored::Whole ? QVariant(n % 4 + 1) : Currency::fromDouble(n + 0.25).toSql();
-            break;
-        case K::Flag:
-            // The two ways of settling by dry matter exclude each other.
-            v = qstrcmp(f.column, "Verrechnungtmbasis") == 0 ? 0 : 1;
-            break;
-        case K::Choice:
-            v = 2;
-            break;
-        case K::Colour:
-        case K::FontColour:
-            v = 0x00A000 + n;
-            break;
-        case K::Option:
-            v = 0;
-            break;
-        case K::FontName:
-            v = QStringLiteral("Liberation Serif");
-            break;
-        case K::FontSize:
-            v = Currency::fromDouble(12).toSql();
-            break;
-        case K::Bold:
-        case K::Italic:
-        case K::Underline:
-        case K::StrikeOut:
-            v = -1;
-            break;
-        case K::RichText:
-            v = QString(QLatin1String(""));
-            break;
-        case K::Code:
-        case K::Key:
-            continue;
-        }
-        a.exec(QStringLiteral("update Artikel set \"%1\" = ? where lnummer = ?").arg(QString::fromUtf8(f.column)),
-               {v, k});
-    }
+    everyFieldFilled(a, w, k);
     w->ladenartikel();
     w->cmdkopieren->click();
     w->cmdok->click();
     QCOMPARE(a.env.dialogs().texts(), QStringList());
     const qint64 kopie = a.wert("select lnummer from Artikel where \"kürzel\" = '8'").toLongLong();
     QVERIFY(kopie > 0 && kopie != k);
-    for (const artikel::StoredArticleField &f : w->storedFields())
-        if (f.kind != K::Code)
+    for (const RecordField &f : w->storedFields())
+        if (qstrcmp(f.column, "kürzel") != 0)
             QVERIFY2(spalte(a, kopie, QString::fromUtf8(f.column)) == spalte(a, k, QString::fromUtf8(f.column)),
                      f.column);
+}
+
+// A new article typed right after one with every field filled shows each field's preset and
+// nothing of the article before, and stores what it shows.
+void TestArtikelSpeichern::newAfterFullCarriesNothing()
+{
+    ArtikelAnlage a;
+    g().ProgramTypeNr = 7;
+    const QString lieferant = QStringLiteral("select lnummer from Kunden where \"kürzel\" = 'L1'");
+    const qint64 k = a.artikelAnlegen(
+        "7", "Apfel",
+        {{"Artikelgruppe", a.wert("select lnummer from Artikelgruppen where aktiv = 1 order by nummer limit 1")},
+         {"gebinde1", a.schluessel("Gebinde", 1)},
+         {"gebinde2", a.schluessel("Gebinde", 2)},
+         {"gebinde3", a.schluessel("Gebinde", 1)},
+         {"Standort", a.schluessel("Standorte", 1)},
+         {"lagerstelle", a.schluessel("Lagerstellen", 1)},
+         {"Lieferant", a.wert(lieferant)}});
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    using K = RecordField::Kind;
+    using Stored = RecordField::NumberFormat::Stored;
+    everyFieldFilled(a, w, k);
+    // The inactive articles: the full one alone.
+    w->cboArtikel->setCurrentIndex(1);
+    QVERIFY(w->LoadComplete);
+    QCOMPARE(w->txtKuerzel->text(), QStringLiteral("7"));
+    QCOMPARE(w->chkfix1->checkState(), Qt::PartiallyChecked);
+    w->rtfArtikelText->setPlainText(QStringLiteral("Beschreibung"));
+    const auto werte = [w] {
+        QHash<QString, QVariant> r;
+        for (const auto &[spalte, wert] : w->recordFields())
+            r.insert(spalte, comparable(wert));
+        return r;
+    };
+    const QHash<QString, QVariant> voll = werte();
+
+    w->cmdneu->click();
+    const QHash<QString, QVariant> neu = werte();
+    const QHash<QString, QString> tabellen{{"Artikelgruppe", "Artikelgruppen"},
+                                           {"Einheit", "Einheiten"},
+                                           {"gebinde1", "Gebinde"},
+                                           {"gebinde2", "Gebinde"},
+                                           {"gebinde3", "Gebinde"},
+                                           {"Lieferant", "Kunden"},
+                                           {"Standort", "Standorte"},
+                                           {"lagerstelle", "Lagerstellen"}};
+    for (const RecordField &f : w->storedFields()) {
+        const QString spalte = QString::fromUtf8(f.column);
+        if (spalte != u"Verrechnungtmbasis")
+            QVERIFY2(neu.value(spalte) != voll.value(spalte), f.column);
+        if (f.kind == K::Key)
+            // The look-up's built-in row ("not assigned").
+            QVERIFY2(
+                neu.value(spalte) ==
+                    comparable(a.wert(
+                        QStringLiteral("select lnummer from \"%1\" where aktiv = -1").arg(tabellen.value(spalte)))),
+                f.column);
+        else if (f.preset)
+            QVERIFY2(neu.value(spalte) == comparable(f.preset()), f.column);
+    }
+    QCOMPARE(w->txtKuerzel->text(), QStringLiteral("8"));
+    QVERIFY(w->rtfArtikelText->toPlainText().isEmpty());
+
+    w->txtbezeichnung->setText(QStringLiteral("Birne"));
+    w->txtKurzbezeichnung->setText(QStringLiteral("Birne"));
+    w->cmdok->click();
+    QCOMPARE(a.env.dialogs().texts(), QStringList());
+    const qint64 gespeichert = a.wert("select lnummer from Artikel where \"kürzel\" = '8'").toLongLong();
+    QVERIFY(gespeichert > 0);
+    for (const RecordField &f : w->storedFields()) {
+        const QString name = QString::fromUtf8(f.column);
+        if (name == u"bezeichnung" || name == u"kurzbezeichnung")
+            continue;
+        const bool geld = f.kind == K::FontSize || (f.kind == K::Number && f.format->stored != Stored::Whole);
+        QVERIFY2(comparable(spalte(a, gespeichert, name), geld) == neu.value(name), f.column);
+    }
 }
 
 QTEST_MAIN(TestArtikelSpeichern)

@@ -1,3 +1,4 @@
+#include "comparable.h"
 #include "kundenfixture.h"
 #include "ui/accesskeys.h"
 
@@ -153,8 +154,14 @@ private slots:
     void escapeNachFehler();
     void fieldTable();
     void unchangedSaveWritesTheSame();
+    void newAfterFullCarriesNothing();
 
 private:
+    // Every stored field of address 6 (an employee) but its number a value of its own, none a
+    // new address's preset but the activity; the look-ups name rows "Nord". Returns the text of
+    // its name.
+    QString everyFieldFilled(const kunden *k) const;
+
     std::unique_ptr<KundenAnlage> a;
     qint64 a1 = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0, a6 = 0, a7 = 0, a8 = 0;
     // Rows 11 "Nord", 12 "Süd" and the inactive 13 "Alt" in every catalogue a look-up lists.
@@ -1422,9 +1429,9 @@ void TestKunden::fieldTable()
     kunden *k = a->oeffnen();
     for (const QString &table : {QStringLiteral("Kunden"), QStringLiteral("Adressen")}) {
         QStringList covered;
-        for (const kunden::StoredAddressField &f : k->storedFields())
-            if (f.ofRow() || table == u"Kunden")
-                covered << f.column.toLower();
+        for (const RecordField &f : k->storedFields())
+            if (kunden::ofRow(f) || table == u"Kunden")
+                covered << QString::fromUtf8(f.column).toLower();
         for (const kunden::UnshownAddressColumn &c : kunden::unshownColumns())
             if (table == QString::fromUtf8(c.table)) {
                 QVERIFY2(!covered.contains(QString::fromUtf8(c.column).toLower()), c.column);
@@ -1440,52 +1447,17 @@ void TestKunden::fieldTable()
 void TestKunden::unchangedSaveWritesTheSame()
 {
     kunden *k = a->oeffnen();
-    using K = kunden::StoredAddressField::Kind;
-    // Every field other than the number and the look-ups a value of its own.
-    int n = 0;
-    for (const kunden::StoredAddressField &f : k->storedFields()) {
-        QVariant v;
-        switch (f.kind) {
-        case K::Trimmed:
-        case K::Note:
-        case K::RowText:
-            v = QStringLiteral("w%1").arg(++n);
-            break;
-        case K::Flag:
-            v = 1;
-            break;
-        case K::Amount:
-            v = Currency::fromDouble(12.5).toSql();
-            break;
-        case K::Gender:
-            v = 2;
-            break;
-        case K::Form: {
-            // A name the chooser offers: another is written as its first entry.
-            const auto *c = static_cast<const QComboBox *>(f.control);
-            v = c->itemText(c->count() - 1);
-            break;
-        }
-        case K::Code:
-        case K::Key:
-        case K::RowKey:
-            continue;
-        }
-        const QString sql = QStringLiteral("update %1 set \"%2\" = ? where %3 = ?")
-                                .arg(f.ofRow() ? "Adressen" : "Kunden", f.column, f.ofRow() ? "Kunde" : "Lnummer");
-        a->exec(sql, {v, a6});
-        if (f.ofRow())
-            a->exec(QStringLiteral("update Kunden set \"%1\" = ? where Lnummer = ?").arg(f.column), {v, a6});
-    }
+    everyFieldFilled(k);
     const auto stored = [&] {
         QStringList r;
-        for (const kunden::StoredAddressField &f : k->storedFields()) {
-            r << f.column + u'=' +
-                     a->wert(QStringLiteral("select \"%1\" from Kunden where Lnummer = ?").arg(f.column), {a6})
+        for (const RecordField &f : k->storedFields()) {
+            const QString column = QString::fromUtf8(f.column);
+            r << column + u'=' +
+                     a->wert(QStringLiteral("select \"%1\" from Kunden where Lnummer = ?").arg(column), {a6})
                          .toString();
-            if (f.ofRow())
-                r << f.column + u'=' +
-                         a->wert(QStringLiteral("select \"%1\" from Adressen where Kunde = ?").arg(f.column), {a6})
+            if (kunden::ofRow(f))
+                r << column + u'=' +
+                         a->wert(QStringLiteral("select \"%1\" from Adressen where Kunde = ?").arg(column), {a6})
                              .toString();
         }
         return r;
@@ -1499,6 +1471,155 @@ void TestKunden::unchangedSaveWritesTheSame()
     QCOMPARE(k->SpeicherFehler, 0);
     QCOMPARE(a->wert("select count(*) from Kunden where Lnummer = ? and DatumAenderung is not null", {a6}).toInt(), 1);
     QCOMPARE(stored(), before);
+}
+
+QString TestKunden::everyFieldFilled(const kunden *k) const
+{
+    using K = RecordField::Kind;
+    const QHash<QString, QString> tabellen{{"gruppe1", "Kundengruppen"},
+                                           {"gruppe2", "Kundengruppen"},
+                                           {"gruppe3", "Kundengruppen"},
+                                           {"steuergruppe", "Steuergruppen"},
+                                           {"preisliste", "Preislisten"},
+                                           {"zahlungsziel", "Zahlungsziele"},
+                                           {"bankverbindung", "Bankverbindungen"},
+                                           {"tour", "Touren"},
+                                           {"standort", "Standorte"},
+                                           {"kostenstelle", "Kostenstellen"},
+                                           {"staat", "Staaten"},
+                                           {"land", "Länder"},
+                                           {"bezirk", "Bezirke"}};
+    int n = 0;
+    QString name;
+    for (const RecordField &f : k->storedFields()) {
+        const QString column = QString::fromUtf8(f.column);
+        const QVariant preset = f.preset ? f.preset() : QVariant();
+        QVariant v;
+        switch (f.kind) {
+        case K::Trimmed:
+            if (column == u"kürzel")
+                continue;
+            v = QStringLiteral("w%1").arg(++n);
+            if (column == u"Name")
+                name = v.toString();
+            break;
+        case K::Line:
+        case K::Verbatim:
+            v = QStringLiteral("w%1").arg(++n);
+            break;
+        case K::Flag:
+            // The list shows the active addresses.
+            v = column == u"Aktiv" || preset.toInt() != 1 ? 1 : 0;
+            break;
+        case K::AmountOrNull:
+            v = Currency::fromDouble(12.5).toSql();
+            break;
+        case K::OptionGroup:
+            v = 2;
+            break;
+        case K::NamedEntry: {
+            // A name the chooser offers: another is written as its first entry.
+            const auto *c = static_cast<const QComboBox *>(f.control);
+            v = c->itemText(c->count() - 1);
+            break;
+        }
+        case K::Key:
+            v = column == u"Mitarbeiter" ? a8 : m_katalog.value(tabellen.value(column.toLower())).value(0);
+            break;
+        default:
+            continue;
+        }
+        a->exec(QStringLiteral("update %1 set \"%2\" = ? where %3 = ?")
+                    .arg(kunden::ofRow(f) ? "Adressen" : "Kunden", column, kunden::ofRow(f) ? "Kunde" : "Lnummer"),
+                {v, a6});
+        if (kunden::ofRow(f))
+            a->exec(QStringLiteral("update Kunden set \"%1\" = ? where Lnummer = ?").arg(column), {v, a6});
+    }
+    return name;
+}
+
+// A new address typed right after one with every field filled shows each field's preset and
+// nothing of the address before, and stores what it shows.
+void TestKunden::newAfterFullCarriesNothing()
+{
+    kunden *k = a->oeffnen();
+    using K = RecordField::Kind;
+    const QString name = everyFieldFilled(k);
+    // What each field shows, as the save writes it.
+    const auto shown = [k] {
+        QHash<QString, QVariant> r;
+        // Texts without their blanks, as the columns are read back.
+        for (const auto &[column, value] : k->kundenFelder())
+            r.insert(column, comparable(value.metaType() == QMetaType::fromType<QString>()
+                                            ? QVariant(value.toString().trimmed())
+                                            : value));
+        for (const RecordField &f : k->storedFields()) {
+            if (!kunden::ofRow(f))
+                continue;
+            QVariant v;
+            if (f.kind == K::Key)
+                v = k->cbo[f.index]->tag().toLongLong();
+            else if (f.kind == K::OptionGroup)
+                v = k->optkundenmaennlich->isChecked()  ? 1
+                    : k->optkundenweiblich->isChecked() ? 2
+                    : k->optkundenjur->isChecked()      ? 3
+                                                        : 0;
+            else if (auto *c = qobject_cast<QComboBox *>(f.control))
+                v = c->currentText().trimmed();
+            else
+                v = static_cast<QLineEdit *>(f.control)->text().trimmed();
+            r.insert(QString::fromUtf8(f.column), comparable(v));
+        }
+        return r;
+    };
+    zeile(k, zeileVon(k, "6"));
+    QVERIFY(k->LoadComplete);
+    QCOMPARE(k->txtkundenname->text(), name);
+    const QHash<QString, QVariant> voll = shown();
+
+    k->cmdneu->click();
+    QCOMPARE(k->txtkundenkuerzel->text(), QStringLiteral("8"));
+    const QHash<QString, QVariant> neu = shown();
+    for (const RecordField &f : k->storedFields()) {
+        const QString column = QString::fromUtf8(f.column);
+        if (column == u"Aktiv")
+            QCOMPARE(neu.value(column), QVariant(1.0));
+        else if (f.kind != K::NamedEntry || static_cast<const QComboBox *>(f.control)->count() > 1)
+            QVERIFY2(neu.value(column) != voll.value(column), f.column);
+        if (f.preset && f.kind != K::Key)
+            QVERIFY2(neu.value(column) == comparable(f.preset()), f.column);
+        if (f.kind == K::NamedEntry)
+            QCOMPARE(static_cast<const QComboBox *>(f.control)->currentIndex(),
+                     static_cast<const QComboBox *>(f.control)->count() > 0 ? 0 : -1);
+    }
+    // The lists' first rows, here the built-in ones, and the settings' keys.
+    for (int f : {kunden::Kundengruppe1, kunden::Kostenstelle})
+        QCOMPARE(k->cbo[f]->text(), QStringLiteral("  0 nicht zugeordnet"));
+    QCOMPARE(k->cbo[kunden::Steuergruppe]->tag().toLongLong(),
+             a->wert("select steuergruppe from Einstellungen").toLongLong());
+
+    WindowFixture::tippen(k->txtkundenname, "Neumann", nullptr, WindowFixture::ersetzt());
+    WindowFixture::tippen(k->txtkundenplz, "89073", nullptr, WindowFixture::ersetzt());
+    klicken(k->cmdok);
+    QCOMPARE(a->env.dialogs().texts(), QStringList());
+    QVERIFY(k->Modus == WindowMode::Change);
+    const qint64 gespeichert = a->wert("select Lnummer from Kunden where \"kürzel\" = '8'").toLongLong();
+    QVERIFY(gespeichert > 0);
+    for (const RecordField &f : k->storedFields()) {
+        const QString column = QString::fromUtf8(f.column);
+        if (column == u"Name" || column == u"Plz")
+            continue;
+        const bool geld = f.kind == K::AmountOrNull;
+        const auto stored = [&](const char *table, const char *key) {
+            QVariant v =
+                a->wert(QStringLiteral("select \"%1\" from %2 where %3 = ?").arg(column, table, key), {gespeichert});
+            return comparable(v.metaType() == QMetaType::fromType<QString>() ? QVariant(v.toString().trimmed()) : v,
+                              geld);
+        };
+        QVERIFY2(stored("Kunden", "Lnummer") == neu.value(column), f.column);
+        if (kunden::ofRow(f))
+            QVERIFY2(stored("Adressen", "Kunde") == neu.value(column), f.column);
+    }
 }
 
 QTEST_MAIN(TestKunden)
