@@ -1268,16 +1268,27 @@ void vorgaenge1::KundendatenLaden()
     // The customer's reference when it names a real row (not the built-in one), else the
     // settings' one (an empty reference names none); a key the field's list does not hold shows
     // the built-in row.
+    // A purchase is priced only by a list the supplier names itself: the settings' list is the
+    // plant's sales list, and its prices are no purchase prices. The document is then net or
+    // gross as that list is.
+    const bool nurEigeneListe = Bewegungsrichtung == 1;
     const auto reference = [&](const char *tabelle, const char *kundenfeld, const char *einstellungsfeld,
-                               const std::function<bool(qint64)> &anzeigen, LookupField &feld) {
+                               const std::function<bool(qint64)> &anzeigen, LookupField &feld,
+                               qint64 *einstellungsKey = nullptr, bool eigeneListe = false) {
         qint64 key = 0;
         schritt([&] {
             const qint64 kunde = datKunde->field(QString::fromUtf8(kundenfeld)).toLongLong();
+            const qint64 vorgabe = notNull<qint64>(einstellungen.value(QString::fromUtf8(einstellungsfeld)));
+            if (einstellungsKey)
+                *einstellungsKey = vorgabe;
             const QSqlRecord r = readRow(
                 QStringLiteral("select nummer from \"%1\" where lnummer = ?").arg(QString::fromUtf8(tabelle)), kunde);
-            key = (r.isEmpty() || r.value(0).toInt() == 0)
-                      ? notNull<qint64>(einstellungen.value(QString::fromUtf8(einstellungsfeld)))
-                      : kunde;
+            const bool eigene = !r.isEmpty() && r.value(0).toInt() != 0;
+            if (!eigene && eigeneListe) {
+                showBuiltInRow(feld);
+                return;
+            }
+            key = eigene ? kunde : vorgabe;
             if (!anzeigen(key))
                 showBuiltInRow(feld);
         });
@@ -1286,8 +1297,12 @@ void vorgaenge1::KundendatenLaden()
     reference(
         "Steuergruppen", "steuergruppe", "steuergruppe", [this](qint64 k) { return textanzeigesteuergruppe(k); },
         m_steuergruppe);
-    const qint64 preisliste = reference(
-        "Preislisten", "preisliste", "preisliste", [this](qint64 k) { return TextAnzeigePreisliste(k); }, m_preisliste);
+    qint64 einstellungsListe = 0;
+    qint64 preisliste = reference(
+        "Preislisten", "preisliste", "preisliste", [this](qint64 k) { return TextAnzeigePreisliste(k); }, m_preisliste,
+        &einstellungsListe, nurEigeneListe);
+    if (nurEigeneListe && preisliste == 0)
+        preisliste = einstellungsListe;
     schritt([&] {
         const QSqlRecord r = readRow(QStringLiteral("select netto from Preislisten where lnummer = ?"), preisliste);
         NettoPreise = notNull<int>(r.value(0));
