@@ -680,6 +680,89 @@ private slots:
         QCOMPARE(cbo->text(), eingabe + u'x');
     }
 
+    // Prices typed before the address: choosing an address whose list prices the other way (net
+    // or gross) converts each row's price and amount by its VAT rate, so that what was typed
+    // under "Bruttopreis" is stored as its net equivalent and the other way round; read back
+    // from the plant file. A second choice of the same address converts nothing.
+    void preiseVorDerAdresse_data()
+    {
+        QTest::addColumn<QString>("erste");   // the address chosen before the row, or empty
+        QTest::addColumn<QString>("zweite");  // the address chosen after it
+        QTest::addColumn<QString>("getippt"); // the price typed
+        QTest::addColumn<QString>("ueberschrift");
+        QTest::addColumn<QString>("preis");
+        QTest::addColumn<int>("netto");
+        QTest::newRow("gross typed, then a net customer") << ""
+                                                          << "Kunde Eins"
+                                                          << "11,9"
+                                                          << "Nettopreis"
+                                                          << "10" << 1;
+        QTest::newRow("net typed, then a gross customer") << "Kunde Eins"
+                                                          << "Interessent"
+                                                          << "10"
+                                                          << "Bruttopreis"
+                                                          << "11,9" << 0;
+        QTest::newRow("net typed, the same customer again") << "Kunde Eins"
+                                                            << "Kunde Eins"
+                                                            << "10"
+                                                            << "Nettopreis"
+                                                            << "10" << 1;
+    }
+    void preiseVorDerAdresse()
+    {
+        QFETCH(QString, erste);
+        QFETCH(QString, zweite);
+        QFETCH(QString, getippt);
+        QFETCH(QString, ueberschrift);
+        QFETCH(QString, preis);
+        QFETCH(int, netto);
+        Anlage &a = *anlage;
+        a.exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto, DatumVon, DatumBis) values "
+               "(4, 'Netto', 1, 1, '20000101', '20991231'), (5, 'Brutto', 1, 0, '20000101', '20991231')");
+        const qint64 inland = a.id("select lnummer from Steuergruppen where nummer = 1");
+        a.exec("update Kunden set steuergruppe = ?, preisliste = (select lnummer from Preislisten where nummer = 4) "
+               "where \"kürzel\" = 'K1'",
+               {inland});
+        a.exec("update Kunden set steuergruppe = ?, preisliste = (select lnummer from Preislisten where nummer = 5) "
+               "where \"kürzel\" = 'I1'",
+               {inland});
+        a.exec("delete from Steuertabellen where Artikelgruppe = 2");
+        a.exec("insert into Steuertabellen (Artikelgruppe, steuergruppe, verkaufustsatz) values (2, ?, (select lnummer "
+               "from \"Steuersätze\" where Prozent = 190000))",
+               {inland});
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
+        const auto waehlen = [&](const QString &adresse) {
+            WindowFixture::tippen(w->cboKunde, adresse, nullptr, WindowFixture::geklickt());
+            WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        };
+        if (!erste.isEmpty())
+            waehlen(erste);
+        // The row's VAT rate comes from the head's tax group, which the customer brings.
+        w->cbosteuergruppe->setFocus();
+        WindowFixture::warten();
+        WindowFixture::tippen(w->cbosteuergruppe, QStringLiteral("Inland"), w->txtInfo, WindowFixture::geklickt());
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("10"), w->txtPreis[0], WindowFixture::zeichenweise());
+        WindowFixture::tippen(w->txtPreis[0], getippt, w->txtrabatt[0], WindowFixture::zeichenweise());
+        QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(getippt)) * 10);
+        waehlen(zweite);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->panuepreis->text(), ueberschrift);
+        QCOMPARE(w->txtPreis[0]->value(), c(qPrintable(preis)));
+        QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(preis)) * 10);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        const qint64 beleg = a.id("select max(lnummer) from \"Vorgänge\"");
+        QCOMPARE(a.wert("select netto from \"Vorgänge\" where lnummer = ?", {beleg}).toInt(), netto);
+        QCOMPARE(Currency::fromSql(a.wert("select Preis from Bewegungen where Vorgang = ?", {beleg})), c(qPrintable(preis)));
+        const Currency nettosumme = netto == 1 ? c(qPrintable(preis)) * 10 : c("100");
+        QCOMPARE(Currency::fromSql(a.wert("select Nettosumme from \"Vorgänge\" where lnummer = ?", {beleg})).toString(2),
+                 nettosumme.toString(2));
+        QCOMPARE(Currency::fromSql(a.wert("select Bruttosumme from \"Vorgänge\" where lnummer = ?", {beleg})).toString(2),
+                 c("119").toString(2));
+    }
+
     // A VAT rate entered before its row's article: the message, and the focus to the article.
     void ustsatzOhneArtikel()
     {
