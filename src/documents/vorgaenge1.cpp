@@ -1268,16 +1268,27 @@ void vorgaenge1::KundendatenLaden()
     // The customer's reference when it names a real row (not the built-in one), else the
     // settings' one (an empty reference names none); a key the field's list does not hold shows
     // the built-in row.
+    // A purchase is priced only by a list the supplier names itself: the settings' list is the
+    // plant's sales list, and its prices are no purchase prices. The document is then net or
+    // gross as that list is.
+    const bool nurEigeneListe = Bewegungsrichtung == 1;
     const auto reference = [&](const char *tabelle, const char *kundenfeld, const char *einstellungsfeld,
-                               const std::function<bool(qint64)> &anzeigen, LookupField &feld) {
+                               const std::function<bool(qint64)> &anzeigen, LookupField &feld,
+                               qint64 *einstellungsKey = nullptr, bool eigeneListe = false) {
         qint64 key = 0;
         schritt([&] {
             const qint64 kunde = datKunde->field(QString::fromUtf8(kundenfeld)).toLongLong();
+            const qint64 vorgabe = notNull<qint64>(einstellungen.value(QString::fromUtf8(einstellungsfeld)));
+            if (einstellungsKey)
+                *einstellungsKey = vorgabe;
             const QSqlRecord r = readRow(
                 QStringLiteral("select nummer from \"%1\" where lnummer = ?").arg(QString::fromUtf8(tabelle)), kunde);
-            key = (r.isEmpty() || r.value(0).toInt() == 0)
-                      ? notNull<qint64>(einstellungen.value(QString::fromUtf8(einstellungsfeld)))
-                      : kunde;
+            const bool eigene = !r.isEmpty() && r.value(0).toInt() != 0;
+            if (!eigene && eigeneListe) {
+                showBuiltInRow(feld);
+                return;
+            }
+            key = eigene ? kunde : vorgabe;
             if (!anzeigen(key))
                 showBuiltInRow(feld);
         });
@@ -1286,12 +1297,19 @@ void vorgaenge1::KundendatenLaden()
     reference(
         "Steuergruppen", "steuergruppe", "steuergruppe", [this](qint64 k) { return textanzeigesteuergruppe(k); },
         m_steuergruppe);
-    const qint64 preisliste = reference(
-        "Preislisten", "preisliste", "preisliste", [this](qint64 k) { return TextAnzeigePreisliste(k); }, m_preisliste);
+    qint64 einstellungsListe = 0;
+    qint64 preisliste = reference(
+        "Preislisten", "preisliste", "preisliste", [this](qint64 k) { return TextAnzeigePreisliste(k); }, m_preisliste,
+        &einstellungsListe, nurEigeneListe);
+    if (nurEigeneListe && preisliste == 0)
+        preisliste = einstellungsListe;
     schritt([&] {
         const QSqlRecord r = readRow(QStringLiteral("select netto from Preislisten where lnummer = ?"), preisliste);
+        const bool vorher = NettoPreise == 1;
         NettoPreise = notNull<int>(r.value(0));
         UeberschriftNetto();
+        if (vorher != (NettoPreise == 1))
+            convertPrices(NettoPreise == 1);
     });
     reference(
         "Zahlungsziele", "zahlungsziel", "zahlungsziel", [this](qint64 k) { return textanzeigezahlungsziel(k); },
@@ -1317,6 +1335,37 @@ void vorgaenge1::KundendatenLaden()
     });
     schritt([&] { fillAddressBlock(cborechnungsadresse, txtrechnungsadresse); });
     schritt([&] { fillAddressBlock(cbolieferadresse, txtlieferadresse); });
+}
+
+void vorgaenge1::convertPrices(bool netto)
+{
+    // The rows hold what the user typed or was proposed under the captions shown before: a price
+    // and an amount keep what they meant, converted by the row's VAT rate. The rows stay marked
+    // as entered for the check before saving.
+    QVector<int> bearbeitet(m_zeilen->rowCount());
+    for (int r = 0; r < m_zeilen->rowCount(); ++r)
+        bearbeitet[r] = m_zeilen->rowEdited(r);
+    m_zeilen->storeRows();
+    DocumentError fehler;
+    const SumTables tabellen = SumTables::read(PlantDb::plantDatabase(), &fehler);
+    if (fehler)
+        throw NumberedError(fehler.nummer, fehler.text);
+    const Currency hundert = Currency::fromInt(100);
+    // A price is stored to cents at least, as the rows read it back.
+    const int stellen = std::clamp(PreisKommastellen, 2, 4);
+    for (int i = 1; i <= m_positionen.PositionenAnzahl(); ++i) {
+        Belegposition &p = m_positionen[i];
+        const std::optional<Currency> satz = tabellen.prozent.value(p.ustsatz);
+        if (!satz || *satz == Currency())
+            continue;
+        const Currency brutto = hundert + *satz;
+        const Currency mal = netto ? hundert : brutto, durch = netto ? brutto : hundert;
+        p.preis = Currency::mulDivRounded(p.preis, mal, durch, stellen);
+        p.wert = Currency::mulDivRounded(p.wert, mal, durch, 2);
+    }
+    m_zeilen->refillRows();
+    for (int r = 0; r < m_zeilen->rowCount(); ++r)
+        m_zeilen->setRowEdited(r, bearbeitet[r]);
 }
 
 void vorgaenge1::showBuiltInRow(LookupField &feld)

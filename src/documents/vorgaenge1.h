@@ -253,6 +253,8 @@ private:
     void chooseAddress(QComboBox *liste, const QVector<QLineEdit *> &zeilen);
     // A field whose key its list does not hold shows the built-in row, never what it showed.
     void showBuiltInRow(LookupField &feld);
+    // Converts every position's price and amount to net (or to gross) by its VAT rate.
+    void convertPrices(bool netto);
     void ZahlungsoptionenAnzeigen();
     void DruckerLaden();
     void LagerbewegungVorbelegen();

@@ -557,10 +557,14 @@ private slots:
                      qPrintable(erster.join(u'\n')));
             QCOMPARE(erster.at(7), liste);
         } else {
-            QVERIFY2(erster.at(1).startsWith(QStringLiteral("cbopreisliste=%1 ").arg(anlageliste)),
+            // A supplier without a list of its own is priced by none (the settings' list sells),
+            // net or gross as the settings' list is.
+            const bool einkauf = art >= 13;
+            QVERIFY2(erster.at(1).startsWith(
+                         QStringLiteral("cbopreisliste=%1 ").arg(einkauf ? g().StdLNrPreislisten : anlageliste)),
                      qPrintable(erster.join(u'\n')));
             QCOMPARE(erster.at(7), QStringLiteral("netto 1: Nettopreis, Nettobetrag"));
-            QCOMPARE(erster.last(), QStringLiteral("5,0000 15,0000"));
+            QCOMPARE(erster.last(), einkauf ? QStringLiteral("0,0000 0,0000") : QStringLiteral("5,0000 15,0000"));
         }
         for (const int andere : {1, 2, 3, 4, 7, 8, 13, 14, 17, 18}) {
             const qint64 beleg = a->speichern(andere, 20 + andere, 2, 2);

@@ -8,8 +8,6 @@
 #include "support/anweisungen.h"
 
 
-#include <QMessageBox>
-#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -39,19 +37,6 @@ struct Vertreterlisten : Anweisungen
     {
     }
 };
-
-// Each message shows a real box over the main window, which takes the activation and gives it
-// back after the box's caller has gone on, as the window manager does.
-void echteMeldung(Anlage &a)
-{
-    a.env.dialogs().whileMessageShown([&a] {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), QStringLiteral("Fehler"), QMessageBox::Ok,
-                        &a.buehne.haupt);
-        QTimer::singleShot(100, &box, &QDialog::accept);
-        box.exec();
-        a.buehne.haupt.activateWindow();
-    });
-}
 
 } // namespace
 
@@ -449,7 +434,7 @@ private slots:
                {a.kunde});
         vorgaenge1 *w = a.oeffnen(7, JournalLink::Neu);
         QLineEdit *zeile = w->cboKunde->lineEdit();
-        echteMeldung(a);
+        a.echteMeldungen();
         WindowFixture::tippen(w->cboKunde, QStringLiteral("XY"), nullptr, WindowFixture::geklickt());
         a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Adresse ist nicht vorhanden"));
         WindowFixture::betreten(w->txtdatum, WindowFixture::Eingabe::Klick);
@@ -528,7 +513,7 @@ private slots:
         a.exec("insert into Steuertabellen (Artikelgruppe, steuergruppe, verkaufustsatz) values (2, (select lnummer "
                "from Steuergruppen where nummer = 1), (select lnummer from \"Steuersätze\" where Prozent = 190000))");
         vorgaenge1 *w = a.oeffnen(7, JournalLink::Neu);
-        echteMeldung(a);
+        a.echteMeldungen();
         const auto taste = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
             QTest::keyClick(QApplication::focusWidget(), k, m);
             WindowFixture::warten();
@@ -580,6 +565,202 @@ private slots:
                  c(qPrintable(nettosumme)).toString(2));
         QCOMPARE(Currency::fromSql(a.wert("select Bruttosumme from \"Vorgänge\" where lnummer = ?", {beleg})).toString(2),
                  c(qPrintable(bruttosumme)).toString(2));
+    }
+
+    // The price list a document is priced by: a customer's own list or else the settings' one
+    // (the plant's sales list); a supplier's own list only, so that a purchase from a supplier
+    // without one proposes no sales price. The document is net or gross as the list it is
+    // priced by.
+    void preislisteDerAdresse_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("adresse");
+        QTest::addColumn<QString>("liste"); // the address's: "einkauf", "keine" or "fehlt"
+        QTest::addColumn<QString>("kopf");
+        QTest::addColumn<QString>("preis");
+        QTest::addColumn<int>("netto");
+        QTest::newRow("offer, customer without a list") << 1 << "Kunde Eins"
+                                                        << "keine"
+                                                        << "1 Standardpreisliste"
+                                                        << "11,9" << 1;
+        QTest::newRow("invoice, customer's own list") << 7 << "Kunde Eins"
+                                                      << "einkauf"
+                                                      << "5 Einkauf"
+                                                      << "8" << 0;
+        QTest::newRow("supplier order, supplier's own list") << 13 << "Lieferant Eins"
+                                                             << "einkauf"
+                                                             << "5 Einkauf"
+                                                             << "8" << 0;
+        QTest::newRow("supplier order, supplier without a list") << 13 << "Lieferant Eins"
+                                                                 << "keine"
+                                                                 << "0 nicht zugeordnet"
+                                                                 << "0" << 1;
+        QTest::newRow("incoming invoice, supplier's list deleted") << 17 << "Lieferant Eins"
+                                                                   << "fehlt"
+                                                                   << "0 nicht zugeordnet"
+                                                                   << "0" << 1;
+    }
+    void preislisteDerAdresse()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, adresse);
+        QFETCH(QString, liste);
+        QFETCH(QString, kopf);
+        QFETCH(QString, preis);
+        QFETCH(int, netto);
+        Anlage &a = *anlage;
+        a.exec("update Preislisten set netto = 1, bezeichnung = 'Standardpreisliste' where nummer = 1");
+        a.exec("update Einstellungen set preisliste = (select lnummer from Preislisten where nummer = 1)");
+        a.exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto, DatumVon, DatumBis) values "
+               "(5, 'Einkauf', 1, 0, '20000101', '20991231')");
+        const qint64 apfel = a.artikel(QStringLiteral("A1"));
+        a.exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values "
+               "(?, (select lnummer from Preislisten where nummer = 1), 130000, 119000, 0, 0), "
+               "(?, (select lnummer from Preislisten where nummer = 5), 80000, 0, 0, 0)",
+               {apfel, apfel});
+        a.exec("update Artikel set menge1 = 500000, Verrechnungeinheit = 1 where lnummer = ?", {apfel});
+        const QVariant schluessel = liste == "einkauf" ? QVariant(a.id("select lnummer from Preislisten where nummer = 5"))
+                                    : liste == "fehlt" ? QVariant(999999)
+                                                       : QVariant(a.id("select lnummer from Preislisten where nummer = 0"));
+        a.exec("update Kunden set preisliste = ? where Namenszeile = ?", {schluessel, adresse});
+        vorgaenge1 *w = a.oeffnen(art, JournalLink::Neu);
+        WindowFixture::tippen(w->cboKunde, adresse, nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->cbopreisliste->text().trimmed(), kopf);
+        QCOMPARE(w->NettoPreise, netto);
+        // 100 pieces reach the sales list's first tier.
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("100"), w->txtInfo, WindowFixture::zeichenweise());
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->txtPreis[0]->value(), c(qPrintable(preis)));
+    }
+
+    // A refused entry in a row's look-up left by a real key (Tab, or Enter stepping on) and a
+    // real message box: the focus comes back to the field with the refused text, not to the next
+    // one, and the next key goes there.
+    void abgelehntMitTaste_data()
+    {
+        QTest::addColumn<int>("enterAlsTab");
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("eingabe");
+        QTest::newRow("VAT rate, Tab") << 0 << "cboustsatz" << "19";
+        QTest::newRow("VAT rate, Enter") << 1 << "cboustsatz" << "19";
+        QTest::newRow("storage place, Tab") << 0 << "cbolagerstelle" << "Keller";
+        QTest::newRow("storage place, Enter") << 1 << "cbolagerstelle" << "Keller";
+    }
+    void abgelehntMitTaste()
+    {
+        QFETCH(int, enterAlsTab);
+        QFETCH(QString, feld);
+        QFETCH(QString, eingabe);
+        Anlage &a = *anlage;
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        LookupCombo *cbo = w->findChild<LookupCombo *>(feld + QStringLiteral("_0"));
+        QVERIFY(cbo);
+        WindowFixture::betreten(cbo->lineEdit(), WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        g().EnterAlsTab = enterAlsTab;
+        a.echteMeldungen();
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("nicht vorhanden"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : eingabe)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        WindowFixture::warten();
+        QTest::keyClick(QApplication::focusWidget(), enterAlsTab == 1 ? Qt::Key_Return : Qt::Key_Tab);
+        QTRY_COMPARE(a.env.dialogs().shown().size(), 1);
+        QTest::qWait(300); // whatever the activation and the focus events still do
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        QCOMPARE(QApplication::focusWidget(), cbo->lineEdit());
+        QCOMPARE(cbo->text(), eingabe);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("x"),
+                            Qt::NoModifier);
+        QCOMPARE(cbo->text(), eingabe + u'x');
+    }
+
+    // Prices typed before the address: choosing an address whose list prices the other way (net
+    // or gross) converts each row's price and amount by its VAT rate, so that what was typed
+    // under "Bruttopreis" is stored as its net equivalent and the other way round; read back
+    // from the plant file. A second choice of the same address converts nothing.
+    void preiseVorDerAdresse_data()
+    {
+        QTest::addColumn<QString>("erste");   // the address chosen before the row, or empty
+        QTest::addColumn<QString>("zweite");  // the address chosen after it
+        QTest::addColumn<QString>("getippt"); // the price typed
+        QTest::addColumn<QString>("ueberschrift");
+        QTest::addColumn<QString>("preis");
+        QTest::addColumn<int>("netto");
+        QTest::newRow("gross typed, then a net customer") << ""
+                                                          << "Kunde Eins"
+                                                          << "11,9"
+                                                          << "Nettopreis"
+                                                          << "10" << 1;
+        QTest::newRow("net typed, then a gross customer") << "Kunde Eins"
+                                                          << "Interessent"
+                                                          << "10"
+                                                          << "Bruttopreis"
+                                                          << "11,9" << 0;
+        QTest::newRow("net typed, the same customer again") << "Kunde Eins"
+                                                            << "Kunde Eins"
+                                                            << "10"
+                                                            << "Nettopreis"
+                                                            << "10" << 1;
+    }
+    void preiseVorDerAdresse()
+    {
+        QFETCH(QString, erste);
+        QFETCH(QString, zweite);
+        QFETCH(QString, getippt);
+        QFETCH(QString, ueberschrift);
+        QFETCH(QString, preis);
+        QFETCH(int, netto);
+        Anlage &a = *anlage;
+        a.exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto, DatumVon, DatumBis) values "
+               "(4, 'Netto', 1, 1, '20000101', '20991231'), (5, 'Brutto', 1, 0, '20000101', '20991231')");
+        const qint64 inland = a.id("select lnummer from Steuergruppen where nummer = 1");
+        a.exec("update Kunden set steuergruppe = ?, preisliste = (select lnummer from Preislisten where nummer = 4) "
+               "where \"kürzel\" = 'K1'",
+               {inland});
+        a.exec("update Kunden set steuergruppe = ?, preisliste = (select lnummer from Preislisten where nummer = 5) "
+               "where \"kürzel\" = 'I1'",
+               {inland});
+        a.exec("delete from Steuertabellen where Artikelgruppe = 2");
+        a.exec("insert into Steuertabellen (Artikelgruppe, steuergruppe, verkaufustsatz) values (2, ?, (select lnummer "
+               "from \"Steuersätze\" where Prozent = 190000))",
+               {inland});
+        vorgaenge1 *w = a.oeffnen(1, JournalLink::Neu);
+        const auto waehlen = [&](const QString &adresse) {
+            WindowFixture::tippen(w->cboKunde, adresse, nullptr, WindowFixture::geklickt());
+            WindowFixture::betreten(w->txtInfo, WindowFixture::Eingabe::Klick);
+        };
+        if (!erste.isEmpty())
+            waehlen(erste);
+        // The row's VAT rate comes from the head's tax group, which the customer brings.
+        w->cbosteuergruppe->setFocus();
+        WindowFixture::warten();
+        WindowFixture::tippen(w->cbosteuergruppe, QStringLiteral("Inland"), w->txtInfo, WindowFixture::geklickt());
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("10"), w->txtPreis[0], WindowFixture::zeichenweise());
+        WindowFixture::tippen(w->txtPreis[0], getippt, w->txtrabatt[0], WindowFixture::zeichenweise());
+        QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(getippt)) * 10);
+        waehlen(zweite);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        QCOMPARE(w->panuepreis->text(), ueberschrift);
+        QCOMPARE(w->txtPreis[0]->value(), c(qPrintable(preis)));
+        QCOMPARE(w->txtbetrag[0]->value(), c(qPrintable(preis)) * 10);
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().shown().size(), 0);
+        const qint64 beleg = a.id("select max(lnummer) from \"Vorgänge\"");
+        QCOMPARE(a.wert("select netto from \"Vorgänge\" where lnummer = ?", {beleg}).toInt(), netto);
+        QCOMPARE(Currency::fromSql(a.wert("select Preis from Bewegungen where Vorgang = ?", {beleg})), c(qPrintable(preis)));
+        const Currency nettosumme = netto == 1 ? c(qPrintable(preis)) * 10 : c("100");
+        QCOMPARE(Currency::fromSql(a.wert("select Nettosumme from \"Vorgänge\" where lnummer = ?", {beleg})).toString(2),
+                 nettosumme.toString(2));
+        QCOMPARE(Currency::fromSql(a.wert("select Bruttosumme from \"Vorgänge\" where lnummer = ?", {beleg})).toString(2),
+                 c("119").toString(2));
     }
 
     // A VAT rate entered before its row's article: the message, and the focus to the article.

@@ -54,6 +54,8 @@ private slots:
     void filterZeigtAenderungAnderswo();
     void nachschlagen_data();
     void nachschlagen();
+    void abgelehntMitTaste_data();
+    void abgelehntMitTaste();
     void satzpruefungSeiteUndReihenfolge();
     void beschriftungen_data();
     void beschriftungen();
@@ -376,6 +378,56 @@ void TestArtikel::nachschlagen()
         QCOMPARE(w->tabArtikel->currentIndex(), seite);
         QTRY_VERIFY(cbo->isAncestorOf(QApplication::focusWidget()));
     }
+}
+
+// A refused entry left by a real key (Tab, or Enter stepping on) with a real message box over
+// the main window, which takes the activation and gives it back: the focus is back in the field
+// with the refused text, not in the next one, and the next key goes there.
+void TestArtikel::abgelehntMitTaste_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<int>("enterAlsTab");
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("element");
+    QTest::newRow("Einheit, Tab") << "cboEinheit" << 0 << "1234"
+                                  << "cboeinheit";
+    QTest::newRow("Einheit, Enter") << "cboEinheit" << 1 << "1234"
+                                    << "cboeinheit";
+    QTest::newRow("Gebinde 3, Tab") << "cbogebinde3" << 0 << "9"
+                                    << "cbogebinde";
+    QTest::newRow("Gebinde 3, Enter") << "cbogebinde3" << 1 << "9"
+                                      << "cbogebinde";
+}
+
+void TestArtikel::abgelehntMitTaste()
+{
+    QFETCH(QString, feld);
+    QFETCH(int, enterAlsTab);
+    QFETCH(QString, getippt);
+    QFETCH(QString, element);
+    ArtikelAnlage a;
+    a.artikelAnlegen("A1", "Apfel");
+    artikel *w = a.oeffnen();
+    QVERIFY(w);
+    LookupCombo *cbo = combo(w, feld);
+    QVERIFY(cbo);
+    WindowFixture::betreten(cbo, WindowFixture::Eingabe::Maus);
+    g().EnterAlsTab = enterAlsTab;
+    a.echteMeldungen();
+    a.env.dialogs().expectMessage(Dialogs::Answer::Ok, meldung(element));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    schreiben(QApplication::focusWidget(), getippt);
+    QTest::keyClick(QApplication::focusWidget(), enterAlsTab == 1 ? Qt::Key_Return : Qt::Key_Tab);
+    QTRY_COMPARE(a.env.dialogs().shown().size(), 1);
+    QTest::qWait(300); // whatever the activation and the focus events still do
+    g().EnterAlsTab = 0;
+    QCOMPARE(a.env.dialogs().pending(), 0);
+    QCOMPARE(QApplication::focusWidget(), cbo->lineEdit());
+    QCOMPARE(cbo->text(), getippt);
+    QCOMPARE(w->EingabeFehler, 1);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("x"),
+                        Qt::NoModifier);
+    QCOMPARE(cbo->text(), getippt + u'x');
 }
 
 // The record check stops at the first wrong field of its order, brings that field's page to the

@@ -22,12 +22,14 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -112,6 +114,18 @@ public:
         return buehne.oeffnen<T>(editor, art, aktion, schluessel, titel);
     }
     ScriptedDialogs &dialogs() { return env.dialogs(); }
+    // Each message from now on shows a real box over the main window, which takes the activation
+    // and gives it back after the box's caller has gone on, as the window manager does.
+    void echteMeldungen()
+    {
+        env.dialogs().whileMessageShown([this] {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), QStringLiteral("Fehler"), QMessageBox::Ok,
+                            &buehne.haupt);
+            QTimer::singleShot(100, &box, &QDialog::accept);
+            box.exec();
+            buehne.haupt.activateWindow();
+        });
+    }
 
     // --- The plant -------------------------------------------------------------------------
     // A statement the test needs to succeed; a failing one stops the test.
