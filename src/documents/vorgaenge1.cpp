@@ -1097,6 +1097,16 @@ void vorgaenge1::wireLookups()
     for (LookupField *n : {&m_kunde, &m_steuergruppe, &m_preisliste, &m_zahlungsziel, &m_standort, &m_vertreter,
                            &m_tour, &m_bankverbindung})
         n->wire(*this);
+    // An address chosen from the list brings its data at once, after the field took the row: the
+    // positions typed next are priced and captioned by its price list, whether or not a refused
+    // entry disarmed the check that leaving the field runs. Leaving it then reloads nothing.
+    QObject::connect(cboKunde, &LookupCombo::rowChosen, this, [this] {
+        if (datKunde->isEmpty() || datKunde->field(QStringLiteral("lnummer")).toString() != cboKunde->tag())
+            return;
+        if (cboKunde->text().trimmed() != KundeTextAlt.trimmed())
+            KundendatenLaden();
+        KundeTextAlt = cboKunde->text();
+    });
     for (int i = 0; i < PositionRows::RowCount; ++i)
         for (LookupField *n : {&m_artikel[i], &m_lagerstelle[i], &m_ustsatz[i]})
             n->wire(*this);

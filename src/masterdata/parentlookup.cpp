@@ -170,8 +170,11 @@ int ParentLookup::LostFocus()
 
 Elternkatalog::Elternkatalog(const CatalogueParameters &p, const ParentLookup::Beschreibung &b, stamm *baum,
                              QWidget *parent)
-    : Katalogformular(p, baum, parent), eltern(*this, b)
+    : Katalogformular(p, baum, parent), eltern(*this, b), m_parentColumn(b.feld.toUtf8())
 {
+    RecordField field{m_parentColumn.constData(), RecordField::Kind::Key, nullptr, &eltern};
+    field.firstRow = true;
+    setStoredFields({field});
     feldZeile(eltern.pan, eltern.cbo);
     onGotFocus(eltern.cbo, [this] { eltern.GotFocus(); });
     onLostFocus(eltern.cbo, [this] { eltern.LostFocus(); });
@@ -184,26 +187,6 @@ Elternkatalog::Elternkatalog(const CatalogueParameters &p, const ParentLookup::B
 void Elternkatalog::vorLaden()
 {
     eltern.listeLaden(wert(eltern.beschreibung().feld));
-}
-
-void Elternkatalog::ladenExtra()
-{
-    eltern.zeigen(wert(eltern.beschreibung().feld));
-}
-
-void Elternkatalog::neuExtra()
-{
-    eltern.neu();
-}
-
-void Elternkatalog::speichernExtra()
-{
-    setzen(eltern.beschreibung().feld, eltern.schluessel());
-}
-
-void Elternkatalog::aktivierenExtra(bool ein)
-{
-    eltern.cbo->setEnabled(ein);
 }
 
 void Elternkatalog::kontrollierenExtra()

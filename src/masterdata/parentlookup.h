@@ -5,6 +5,7 @@
 #include "ui/lookupfamily.h"
 #include "ui/recordfields.h"
 
+#include <QByteArray>
 #include <QVariant>
 
 class LookupCombo;
@@ -91,7 +92,8 @@ private:
 };
 
 // A catalogue whose rows each name one parent row: the template with a parent look-up after the
-// name, in the load, the new row, the save, the checks and the Enter chain.
+// name, its one stored field (a new row shows the first row of the list), in the checks and the
+// Enter chain.
 class Elternkatalog : public Katalogformular
 {
     Q_OBJECT
@@ -102,10 +104,10 @@ public:
 
 protected:
     void vorLaden() override;
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
+
+private:
+    // The parent's column, as the field table names it.
+    const QByteArray m_parentColumn;
 };

@@ -20,25 +20,19 @@ stammbankverbindungen::stammbankverbindungen(stamm *baum, QWidget *parent)
     for (QLineEdit *f : {txtKontoinhaber, txtKontoNr, txtBLZ, txtBankbezeichnung})
         pflichtfeld(f);
     formZeilen(zeilen);
+    using K = RecordField::Kind;
+    setStoredFields({{"KontoNr", K::Trimmed, txtKontoNr},
+                     {"blz", K::Trimmed, txtBLZ},
+                     {"BankBezeichnung", K::Trimmed, txtBankbezeichnung},
+                     {"iban", K::Trimmed, txtIBAN},
+                     {"bic", K::Trimmed, txtBIC},
+                     {"KontoInhaber", K::Trimmed, txtKontoinhaber}});
     feldAnmelden(txtKontoinhaber, [this] { txtKontoinhaber_LostFocus(); });
     feldAnmelden(txtKontoNr, [this] { txtKontoNr_LostFocus(); });
     feldAnmelden(txtBLZ, [this] { txtBLZ_LostFocus(); });
     feldAnmelden(txtBankbezeichnung, [this] { txtBankbezeichnung_LostFocus(); });
     feldAnmelden(txtIBAN, [this] { txtIBAN_LostFocus(); });
     feldAnmelden(txtBIC, [this] { txtBIC_LostFocus(); });
-}
-
-QList<stammbankverbindungen::Feld> stammbankverbindungen::felder() const
-{
-    return {{txtKontoNr, "KontoNr"}, {txtBLZ, "blz"}, {txtBankbezeichnung, "BankBezeichnung"},
-            {txtIBAN, "iban"},       {txtBIC, "bic"}, {txtKontoinhaber, "KontoInhaber"}};
-}
-
-void stammbankverbindungen::Laden()
-{
-    // Every field starts empty, so a column without a value never shows the row before.
-    Neu();
-    Katalogformular::Laden();
 }
 
 void stammbankverbindungen::txtKontoinhaber_LostFocus()
@@ -69,30 +63,6 @@ void stammbankverbindungen::txtIBAN_LostFocus()
 void stammbankverbindungen::txtBIC_LostFocus()
 {
     Kontrolle = 1;
-}
-
-void stammbankverbindungen::ladenExtra()
-{
-    for (const Feld &f : felder())
-        f.feld->setText(text0(wert(QString::fromLatin1(f.spalte))));
-}
-
-void stammbankverbindungen::neuExtra()
-{
-    for (const Feld &f : felder())
-        f.feld->clear();
-}
-
-void stammbankverbindungen::speichernExtra()
-{
-    for (const Feld &f : felder())
-        setzen(QString::fromLatin1(f.spalte), f.feld->text().trimmed());
-}
-
-void stammbankverbindungen::aktivierenExtra(bool ein)
-{
-    for (const Feld &f : felder())
-        f.feld->setEnabled(ein);
 }
 
 void stammbankverbindungen::kontrollierenExtra()

@@ -11,8 +11,6 @@ class stammbankverbindungen : public Katalogformular, public Ui::stammbankverbin
 public:
     explicit stammbankverbindungen(stamm *baum = nullptr, QWidget *parent = nullptr);
 
-    void Laden() override;
-
     void txtKontoinhaber_LostFocus();
     void txtKontoNr_LostFocus();
     void txtBLZ_LostFocus();
@@ -20,22 +18,8 @@ public:
     void txtIBAN_LostFocus();
     void txtBIC_LostFocus();
 
-
 protected:
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
     QList<QWidget *> tabReihenfolge() const override;
-
-private:
-    struct Feld
-    {
-        QLineEdit *feld;
-        const char *spalte;
-    };
-    // In the order the fields are loaded and written.
-    QList<Feld> felder() const;
 };

@@ -2,7 +2,6 @@
 
 #include "common/numbers.h"
 #include "platform/currency.h"
-#include "platform/format.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,12 @@ namespace {
 // The factor's range: 0.0001 to 999999.9999 kg, in ten-thousandths.
 constexpr qint64 FactorMin = 1;
 constexpr qint64 FactorMax = 9999999999;
+
+// The factor as the save and the check read the field's text: four decimals, more cut off.
+Currency factorIn(QString text)
+{
+    return Currency::fromDouble(ZahlAusText4(text));
+}
 } // namespace
 
 stammeinheiten::stammeinheiten(stamm *baum, QWidget *parent)
@@ -26,6 +31,17 @@ stammeinheiten::stammeinheiten(stamm *baum, QWidget *parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,16}")), txtfaktor));
     pflichtfeld(txtfaktor);
     formZeilen(zeilen);
+    // A new unit shows the factor 1 as typed; a stored factor shows with four decimals and is
+    // written as its text reads.
+    setStoredFields({
+        {"kurzbezeichnung", RecordField::Kind::Trimmed, txtKurzbezeichnung},
+        {.column = "faktor",
+         .kind = RecordField::Kind::Formatted,
+         .control = txtfaktor,
+         .preset = [] { return QVariant(QStringLiteral("1")); },
+         .pattern = "###,##0.0000",
+         .readText = [](const QString &t) { return QVariant::fromValue(factorIn(t)); }},
+    });
     feldAnmelden(txtKurzbezeichnung, [this] { txtKurzbezeichnung_LostFocus(); });
     feldAnmelden(txtfaktor, [this] { txtfaktor_LostFocus(); });
 }
@@ -52,8 +68,7 @@ void stammeinheiten::txtfaktor_LostFocus()
         return;
     }
     Fehler = 0;
-    QString t = txtfaktor->text(); // the field keeps what was typed
-    const Currency wert = Currency::fromDouble(ZahlAusText4(t));
+    const Currency wert = factorIn(txtfaktor->text()); // the field keeps what was typed
     if (wert.raw() < FactorMin || wert.raw() > FactorMax) {
         Fehler = 1;
         int code = -1;
@@ -76,35 +91,6 @@ void stammeinheiten::txtKurzbezeichnung_KeyPress(int &KeyAscii)
 void stammeinheiten::txtKurzbezeichnung_LostFocus()
 {
     namePruefen(txtKurzbezeichnung, false);
-}
-
-void stammeinheiten::ladenExtra()
-{
-    txtKurzbezeichnung->clear();
-    txtfaktor->clear();
-    txtKurzbezeichnung->setText(text0(wert(QStringLiteral("kurzbezeichnung"))));
-    const QVariant f = wert(QStringLiteral("faktor"));
-    if (!f.isNull())
-        txtfaktor->setText(Format::muster(f.value<Currency>(), QStringLiteral("###,##0.0000")));
-}
-
-void stammeinheiten::neuExtra()
-{
-    txtKurzbezeichnung->clear();
-    txtfaktor->setText(QStringLiteral("1"));
-}
-
-void stammeinheiten::speichernExtra()
-{
-    setzen(QStringLiteral("kurzbezeichnung"), txtKurzbezeichnung->text().trimmed());
-    QString t = txtfaktor->text();
-    setzen(QStringLiteral("faktor"), QVariant::fromValue(Currency::fromDouble(ZahlAusText4(t))));
-}
-
-void stammeinheiten::aktivierenExtra(bool ein)
-{
-    txtKurzbezeichnung->setEnabled(ein);
-    txtfaktor->setEnabled(ein);
 }
 
 void stammeinheiten::kontrollierenExtra()

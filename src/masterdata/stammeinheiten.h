@@ -18,12 +18,7 @@ public:
     void txtKurzbezeichnung_KeyPress(int &KeyAscii);
     void txtKurzbezeichnung_LostFocus();
 
-
 protected:
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
 };

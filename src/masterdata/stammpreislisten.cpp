@@ -29,6 +29,17 @@ stammpreislisten::stammpreislisten(stamm *baum, QWidget *parent)
     gruppe->addButton(optnetto);
     gruppe->addButton(optbrutto);
     formZeilen(zeilen);
+    // A new list is net and valid from 01.01.1980 to 31.12.2100.
+    using K = RecordField::Kind;
+    setStoredFields({
+        {.column = "netto",
+         .kind = K::Option,
+         .control = optnetto,
+         .preset = [] { return QVariant(1); },
+         .otherOption = optbrutto},
+        {"DatumVon", K::Date, txtDatumVon, nullptr, [] { return QVariant(EmptyFrom); }},
+        {"DatumBis", K::Date, txtDatumBis, nullptr, [] { return QVariant(NewUntil); }},
+    });
 
     // The options only re-arm the checks when left; Enter goes on to the "from" date.
     for (QRadioButton *o : {optnetto, optbrutto}) {
@@ -90,38 +101,6 @@ void stammpreislisten::dateError(DateField *feld)
     Kontrolle = 0;
     if (feld->isVisible())
         feld->setFocus(Qt::OtherFocusReason);
-}
-
-void stammpreislisten::ladenExtra()
-{
-    txtDatumVon->setValue({});
-    txtDatumBis->setValue({});
-    // Every value but 1, none included, shows as gross.
-    const QVariant netto = wert(QStringLiteral("netto"));
-    (!netto.isNull() && netto.toInt() == 1 ? optnetto : optbrutto)->setChecked(true);
-    txtDatumVon->setValue(text0(wert(QStringLiteral("DatumVon"))));
-    txtDatumBis->setValue(text0(wert(QStringLiteral("DatumBis"))));
-}
-
-void stammpreislisten::neuExtra()
-{
-    txtDatumVon->setValue(EmptyFrom);
-    txtDatumBis->setValue(NewUntil);
-    optnetto->setChecked(true);
-}
-
-void stammpreislisten::speichernExtra()
-{
-    setzen(QStringLiteral("netto"), optnetto->isChecked() ? 1 : 0);
-    const auto datum = [](DateField *d) { return d->value().isEmpty() ? QVariant() : QVariant(d->value()); };
-    setzen(QStringLiteral("DatumVon"), datum(txtDatumVon));
-    setzen(QStringLiteral("DatumBis"), datum(txtDatumBis));
-}
-
-void stammpreislisten::aktivierenExtra(bool ein)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{optnetto, optbrutto, txtDatumVon, txtDatumBis})
-        w->setEnabled(ein);
 }
 
 void stammpreislisten::kontrollierenExtra()

@@ -21,10 +21,6 @@ public:
     void txtDatumBis_LostFocus();
 
 protected:
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
 

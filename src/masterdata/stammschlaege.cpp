@@ -52,9 +52,9 @@ LookupFamily ownerFamily()
 }
 
 // The leading number of a text, as the number fields read it: no digits count 0.
-qint64 numberIn(const QLineEdit *t)
+qint64 numberIn(const QString &text)
 {
-    return qint64(Val(t->text().trimmed()));
+    return qint64(Val(text.trimmed()));
 }
 
 bool istNull(const NumberField *f)
@@ -90,6 +90,24 @@ stammschlaege::stammschlaege(stamm *baum, QWidget *parent)
     formZeilen(m_formular);
     m_formular = nullptr;
 
+    // The stored fields, with what a new field shows: MFA number 0, the first owner and community
+    // of their lists, no area, distance or driving time. The owner's name is no field: the save
+    // copies it from the address.
+    using K = RecordField::Kind;
+    const auto null = [] { return QVariant::fromValue(Currency::fromInt(0)); };
+    setStoredFields({
+        {.column = "MFA",
+         .kind = K::Trimmed,
+         .control = txtMFA,
+         .preset = [] { return QVariant(QStringLiteral("0")); },
+         .readText = [](const QString &t) { return QVariant(numberIn(t)); }},
+        {.column = "Eigentümer", .kind = K::Key, .lookup = &eigentuemer, .firstRow = true},
+        {.column = "Kg", .kind = K::Key, .lookup = &kg, .firstRow = true},
+        {"Fläche", K::Amount, txtflaeche, nullptr, null},
+        {"Entfernung", K::Amount, txtentfernung, nullptr, null},
+        {"Fahrzeit", K::Amount, txtFahrzeit, nullptr, null},
+    });
+
     nachschlagAnmelden(eigentuemer);
     nachschlagAnmelden(kg, [this] { cboKg_LostFocus(); });
 
@@ -124,8 +142,8 @@ void stammschlaege::kontrollieren()
 
 void stammschlaege::txtnummer_LostFocus()
 {
-    if (Kontrolle == 1 && numberIn(txtMFA) == 0)
-        txtMFA->setText(QString::number(numberIn(txtnummer)));
+    if (Kontrolle == 1 && numberIn(txtMFA->text()) == 0)
+        txtMFA->setText(QString::number(numberIn(txtnummer->text())));
     Katalogformular::txtnummer_LostFocus();
 }
 
@@ -135,7 +153,7 @@ void stammschlaege::txtMFA_LostFocus()
         Kontrolle = 1;
         return;
     }
-    Fehler = numberIn(txtMFA) > 9999 ? 1 : 0;
+    Fehler = numberIn(txtMFA->text()) > 9999 ? 1 : 0;
     if (Fehler == 1)
         rejectField(txtMFA);
     else
@@ -187,32 +205,14 @@ void stammschlaege::vorLaden()
     m_kg = {};
 }
 
-void stammschlaege::ladenExtra()
-{
-    txtMFA->setText(text0(wert(QStringLiteral("MFA"))).trimmed());
-    eigentuemer.zeigen(wert(QStringLiteral("Eigentümer")));
-    kg.zeigen(wert(QStringLiteral("Kg")));
-    betragZeigen(txtflaeche, wert(QStringLiteral("Fläche")));
-    betragZeigen(txtentfernung, wert(QStringLiteral("Entfernung")));
-    betragZeigen(txtFahrzeit, wert(QStringLiteral("Fahrzeit")));
-}
-
 void stammschlaege::neuExtra()
 {
     m_kg = {};
-    txtMFA->setText(QStringLiteral("0"));
-    eigentuemer.neu();
-    kg.neu();
-    for (NumberField *f : {txtflaeche, txtentfernung, txtFahrzeit})
-        f->setValue(Currency::fromInt(0));
 }
 
 void stammschlaege::speichernExtra()
 {
-    setzen(QStringLiteral("MFA"), numberIn(txtMFA));
     const QVariant besitzer = eigentuemer.schluessel();
-    setzen(QStringLiteral("Eigentümer"), besitzer);
-    setzen(QStringLiteral("Kg"), kg.schluessel());
     // The owner's name line as it stands now: the list filters and sorts by it.
     QVariant name;
     QSqlQuery q(dat->database());
@@ -221,16 +221,6 @@ void stammschlaege::speichernExtra()
     if (q.next())
         name = q.value(0);
     setzen(QStringLiteral("EigentuemerBez"), name);
-    setzen(QStringLiteral("Fläche"), betrag(txtflaeche));
-    setzen(QStringLiteral("Entfernung"), betrag(txtentfernung));
-    setzen(QStringLiteral("Fahrzeit"), betrag(txtFahrzeit));
-}
-
-void stammschlaege::aktivierenExtra(bool ein)
-{
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{txtMFA, eigentuemer.cbo, kg.cbo, txtflaeche, txtentfernung, txtFahrzeit})
-        w->setEnabled(ein);
 }
 
 QList<QWidget *> stammschlaege::enterChain() const

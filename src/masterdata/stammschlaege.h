@@ -37,10 +37,8 @@ public:
 
 protected:
     void vorLaden() override;
-    void ladenExtra() override;
     void neuExtra() override;
     void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     QList<QWidget *> enterChain() const override;
 
 private:

@@ -51,6 +51,13 @@ StammSorten::StammSorten(stamm *baum, QWidget *parent)
     formZeilen(m_formular);
     m_formular = nullptr;
 
+    // The stored fields; a new variety shows the first crop of its list. The crop's short name
+    // and contract name are no field: the save copies them from the crop.
+    setStoredFields({
+        {"Züchter", RecordField::Kind::ListText, txtzuechter},
+        {.column = "Kultur", .kind = RecordField::Kind::Key, .lookup = &artikel, .firstRow = true},
+    });
+
     onGotFocus(txtzuechter, [this] { txtzuechter_GotFocus(); });
     onLostFocus(txtzuechter, [this] { Kontrolle = 1; });
     onKeyPress(txtzuechter->lineEdit(), [this](int &k) { enterWeiter(txtzuechter, k); });
@@ -93,23 +100,9 @@ void StammSorten::vorLaden()
     artikel.listeLaden(wert(QStringLiteral("Kultur")));
 }
 
-void StammSorten::ladenExtra()
-{
-    txtzuechter->setEditText(text0(wert(QStringLiteral("Züchter"))).trimmed());
-    artikel.zeigen(wert(QStringLiteral("Kultur")));
-}
-
-void StammSorten::neuExtra()
-{
-    txtzuechter->setEditText(QString());
-    artikel.neu();
-}
-
 void StammSorten::speichernExtra()
 {
-    setzen(QStringLiteral("Züchter"), txtzuechter->currentText().trimmed());
     const QVariant kultur = artikel.schluessel();
-    setzen(QStringLiteral("Kultur"), kultur);
     // The crop's short name and contract name as they stand now.
     QSqlQuery q(dat->database());
     if (const DbError e =
@@ -118,12 +111,6 @@ void StammSorten::speichernExtra()
     const bool gefunden = q.next();
     setzen(QStringLiteral("Kulturkürzel"), gefunden ? q.value(0) : QVariant());
     setzen(QStringLiteral("Kulturbezeichnung"), gefunden ? q.value(1) : QVariant());
-}
-
-void StammSorten::aktivierenExtra(bool ein)
-{
-    txtzuechter->setEnabled(ein);
-    artikel.cbo->setEnabled(ein);
 }
 
 void StammSorten::kontrollierenExtra()

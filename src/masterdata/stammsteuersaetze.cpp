@@ -11,10 +11,9 @@ namespace {
 const Currency ProzentMax = Currency::fromRaw(999900);
 
 // The percentage as the save and the check read the field's text: two decimals, more cut off.
-Currency percentIn(const NumberField *feld)
+Currency percentIn(QString text)
 {
-    QString t = feld->text();
-    return Currency::fromDouble(ZahlAusText2(t));
+    return Currency::fromDouble(ZahlAusText2(text));
 }
 } // namespace
 
@@ -28,6 +27,11 @@ stammsteuersaetze::stammsteuersaetze(stamm *baum, QWidget *parent)
     txtprozent->setFormat(QStringLiteral("#0.00"));
     txtprozent->setCutExcessDecimals(true);
     formZeilen(zeilen);
+    setStoredFields({{.column = "Prozent",
+                      .kind = RecordField::Kind::Amount,
+                      .control = txtprozent,
+                      .preset = [] { return QVariant::fromValue(Currency()); },
+                      .readText = [](const QString &t) { return QVariant::fromValue(percentIn(t)); }}});
     feldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
     zahlfeldAnmelden(txtprozent, [this] { txtprozent_LostFocus(); });
     connect(txtprozent, &NumberField::keyPress, this, [](int &k) {
@@ -54,7 +58,7 @@ void stammsteuersaetze::txtprozent_LostFocus()
         return;
     }
     Fehler = 0;
-    const Currency p = percentIn(txtprozent);
+    const Currency p = percentIn(txtprozent->text());
     if (eingabeAbgewiesen(txtprozent) || p < Currency() || p > ProzentMax)
         Fehler = 1;
     if (Fehler == 1)
@@ -71,29 +75,10 @@ void stammsteuersaetze::txtprozent_Error()
     txtprozent->setFocus(Qt::OtherFocusReason);
 }
 
-void stammsteuersaetze::ladenExtra()
-{
-    txtprozent->setValue(std::nullopt);
-    const QVariant p = wert(QStringLiteral("Prozent"));
-    if (!p.isNull())
-        txtprozent->setValue(p.value<Currency>());
-}
-
 void stammsteuersaetze::neuExtra()
 {
-    // A new rate shows "0", as typed, not in the field's pattern.
-    txtprozent->setValue(Currency());
+    // A new rate shows its 0 as typed, not in the field's pattern.
     txtprozent->setText(QStringLiteral("0"));
-}
-
-void stammsteuersaetze::speichernExtra()
-{
-    setzen(QStringLiteral("Prozent"), QVariant::fromValue(percentIn(txtprozent)));
-}
-
-void stammsteuersaetze::aktivierenExtra(bool ein)
-{
-    txtprozent->setEnabled(ein);
 }
 
 void stammsteuersaetze::kontrollierenExtra()

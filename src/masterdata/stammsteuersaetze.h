@@ -17,12 +17,8 @@ public:
     // number. Unlike the other checks it leaves `Kontrolle` as it is.
     void txtprozent_Error();
 
-
 protected:
-    void ladenExtra() override;
     void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
 };

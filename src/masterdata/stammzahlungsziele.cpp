@@ -24,6 +24,25 @@ stammZahlungsziele::stammZahlungsziele(stamm *baum, QWidget *parent)
         f->setFormat(QStringLiteral("##0.00"));
     formZeilen(zeilen);
 
+    // The stored fields: the text written as typed, the eight numbers as their texts read (also
+    // before a field has taken its entry), an empty one as Null; a new term holds 0 days and 0 %.
+    QList<RecordField> felder{{"Text", RecordField::Kind::Text, txtText}};
+    for (const Zahl &z : zahlen()) {
+        NumberField *f = z.feld;
+        const bool prozent = z.maximum == ProzentMax;
+        felder.append({.column = z.spalte,
+                       .kind = prozent ? RecordField::Kind::Amount : RecordField::Kind::Count,
+                       .control = f,
+                       .preset = [prozent] { return prozent ? QVariant::fromValue(Currency()) : QVariant(0); },
+                       .readText = [f, prozent](const QString &t) {
+                           const std::optional<Currency> v = NumberField::read(t, f->editFormat());
+                           if (!v)
+                               return QVariant();
+                           return prozent ? QVariant::fromValue(*v) : QVariant(v->raw() / Currency::Scale);
+                       }});
+    }
+    setStoredFields(felder);
+
     feldAnmelden(txtText, [this] { txtText_LostFocus(); });
     for (const Zahl &z : zahlen()) {
         NumberField *f = z.feld;
@@ -92,48 +111,6 @@ void stammZahlungsziele::Zahl_LostFocus(NumberField *feld)
 void stammZahlungsziele::Zahl_Bereichsfehler(NumberField *feld)
 {
     rejectField(feld);
-}
-
-void stammZahlungsziele::ladenExtra()
-{
-    // Every field emptied first: a column without a value shows empty, never the row before.
-    txtText->clear();
-    txtText->setText(text0(wert(QStringLiteral("Text"))));
-    for (const Zahl &z : zahlen()) {
-        const QVariant v = wert(QString::fromLatin1(z.spalte));
-        if (v.isNull())
-            z.feld->setValue(std::nullopt);
-        else if (v.metaType() == QMetaType::fromType<Currency>())
-            z.feld->setValue(v.value<Currency>());
-        else
-            z.feld->setValue(Currency::fromInt(v.toLongLong()));
-    }
-}
-
-void stammZahlungsziele::neuExtra()
-{
-    txtText->clear();
-    for (const Zahl &z : zahlen())
-        z.feld->setValue(Currency());
-}
-
-void stammZahlungsziele::speichernExtra()
-{
-    setzen(QStringLiteral("Text"), txtText->text());
-    for (const Zahl &z : zahlen()) {
-        const std::optional<Currency> v = wertAus(z.feld);
-        QVariant spalte;
-        if (v)
-            spalte = z.maximum == ProzentMax ? QVariant::fromValue(*v) : QVariant(v->raw() / Currency::Scale);
-        setzen(QString::fromLatin1(z.spalte), spalte);
-    }
-}
-
-void stammZahlungsziele::aktivierenExtra(bool ein)
-{
-    txtText->setEnabled(ein);
-    for (const Zahl &z : zahlen())
-        z.feld->setEnabled(ein);
 }
 
 void stammZahlungsziele::kontrollierenExtra()

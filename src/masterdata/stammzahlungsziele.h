@@ -25,10 +25,6 @@ public:
     void Zahl_Bereichsfehler(NumberField *feld);
 
 protected:
-    void ladenExtra() override;
-    void neuExtra() override;
-    void speichernExtra() override;
-    void aktivierenExtra(bool ein) override;
     void kontrollierenExtra() override;
     QList<QWidget *> enterChain() const override;
 

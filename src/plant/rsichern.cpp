@@ -127,6 +127,15 @@ void rsichern::fileError(const Sicherung::Fehler &f, const QString &text)
     Fehler = 1;
 }
 
+bool rsichern::stoppedBy(const Sicherung::Fehler &f)
+{
+    if (f.abgebrochen() || (!f && stopGewuenscht())) {
+        m_stopped = true;
+        Fehler = 1;
+    }
+    return m_stopped;
+}
+
 QString rsichern::workingPath(const QString &name) const
 {
     return QDir(m_ordner).filePath(name);
@@ -155,7 +164,7 @@ void rsichern::ruecksicherung(const QString &arbeitskopie)
                               g().MeldungTitel5, Dialogs::Icon::Information);
         });
     }
-    if (f)
+    if (f && !stoppedBy(f))
         fileError(f, QStringLiteral("Fehler %1 beim Rücksichern der Datenbank.\n%2"));
 }
 
@@ -174,6 +183,9 @@ Sicherung::Fehler rsichern::expandieren(const QString &arbeitskopie)
     StepProgress geprueft(m_fortschritt, QStringLiteral("Prüfen: ") + gewaehlt, 80, 100);
     if (Sicherung::Fehler f = datenbankPruefen(neu, n.ziel + QStringLiteral(" im Archiv ") + gewaehlt, &geprueft))
         return f;
+    // The last moment a stop leaves the plant as it was.
+    if (stoppedBy({}))
+        return {};
     return ersetzen(neu, m_target);
 }
 
@@ -183,6 +195,8 @@ void rsichern::kopieren(const QString &arbeitskopie)
     schritt(QStringLiteral(" Prüfen: ") + txtpfad->text().trimmed(), 80);
     StepProgress geprueft(m_fortschritt, QStringLiteral("Prüfen: ") + txtpfad->text().trimmed(), 80, 100);
     Sicherung::Fehler f = datenbankPruefen(kopie, txtpfad->text().trimmed(), &geprueft);
+    if (stoppedBy(f))
+        return;
     if (!f)
         f = ersetzen(kopie, m_target);
     if (f)
@@ -221,15 +235,18 @@ void rsichern::cmdok_Click()
     m_target = vorhanden.isEmpty() ? QDir(gl.Datenpfad).filePath(n.ziel) : vorhanden;
 
     laufBeginnen({cmdok, cmdabbrechen, cmdpfad});
-    // Its steps replace the plant, so the box offers no cancel.
-    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Rücksichern"), false);
+    // Every step before the plant's replacement works on copies of the run's own, so the box
+    // offers "Abbrechen" throughout.
+    m_stopped = false;
+    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Rücksichern"), true);
     m_fortschritt = &*box;
     const auto boxZu = [&] {
         m_fortschritt = nullptr;
         box.reset();
     };
     Upcall::closeReportConnections();
-    const QString nicht = QStringLiteral("ACHTUNG: Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde NICHT wiederhergestellt.");
+    const QString nicht =
+        QStringLiteral("ACHTUNG: Das BF-Jahr ") + n.bfJahr + QStringLiteral(" wurde NICHT wiederhergestellt.");
     const auto protokoll = [&](bool ok) {
         ProtokollSchreiben((ok ? QStringLiteral("Rücksicherung: %1 aus %2")
                                : QStringLiteral("Rücksicherung NICHT ausgeführt: %1 aus %2"))
@@ -240,10 +257,12 @@ void rsichern::cmdok_Click()
         boxZu();
         laufEnde();
         protokoll(false);
-        dialogs().message((f.festplatteVoll() ? QStringLiteral("Ihre Festplatte ist voll.")
-                                              : QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
-                              QStringLiteral("\n\n") + nicht,
-                          gl.MeldungTitel2, Dialogs::Icon::Critical);
+        dialogs().message(
+            (f.festplatteVoll()
+                 ? QStringLiteral("Ihre Festplatte ist voll.")
+                 : QStringLiteral("Fehler %1 beim Rücksichern der Daten.\n\n%2.").arg(f.nummer).arg(f.text)) +
+                QStringLiteral("\n\n") + nicht,
+            gl.MeldungTitel2, Dialogs::Icon::Critical);
     };
     // Nobody may have the plant open while it is replaced: a workstation left on the old file
     // could not save any more.
@@ -265,7 +284,7 @@ void rsichern::cmdok_Click()
     ruecksicherung(n.arbeitskopie);
     if (Fehler == 0) {
         if (n.archiv) {
-            if (const Sicherung::Fehler f = expandieren(n.arbeitskopie))
+            if (const Sicherung::Fehler f = expandieren(n.arbeitskopie); f && !stoppedBy(f))
                 return abbruch(f);
         } else {
             kopieren(n.arbeitskopie);
@@ -274,9 +293,10 @@ void rsichern::cmdok_Click()
     boxZu();
     laufEnde();
     protokoll(Fehler == 0);
-    dialogs().message(Fehler == 1 ? nicht
-                                  : QStringLiteral("Das BF-Jahr ") + n.bfJahr +
-                                        QStringLiteral(" wurde ordnungsgemäß wiederhergestellt."),
+    dialogs().message(m_stopped    ? QStringLiteral("Die Rücksicherung wurde abgebrochen. ") + nicht
+                      : Fehler == 1 ? nicht
+                                    : QStringLiteral("Das BF-Jahr ") + n.bfJahr +
+                                          QStringLiteral(" wurde ordnungsgemäß wiederhergestellt."),
                       gl.MeldungTitel5, Dialogs::Icon::Information);
     accept();
 }

@@ -7,7 +7,8 @@
 
 // Brings a plant back from a backup (a database copy, an archive, or either on a diskette set).
 // The backup is copied into the data folder and checked before it replaces anything: a damaged
-// or foreign backup leaves the plant as it was.
+// or foreign backup leaves the plant as it was, and so does "Abbrechen" in the run's box, which
+// is read until the checked copy takes the plant's place in one step.
 class rsichern : public BackupDialog, public Ui::rsichernRows
 {
     Q_OBJECT
@@ -39,4 +40,8 @@ private:
     QString m_target;
     // The run's folder of the copies on their way.
     QString m_ordner;
+    // The user stopped the run in its box before anything was replaced.
+    bool m_stopped = false;
+    // Whether the step's answer is a stop: the run ends without a message of its own.
+    bool stoppedBy(const Sicherung::Fehler &f);
 };

@@ -6,7 +6,9 @@
 #include "timefield.h"
 
 #include "platform/currency.h"
+#include "platform/format.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,22 +22,45 @@ QString text(const QVariant &v)
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
+bool isAmount(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
+
+// A stored number into its field (Null: empty): an amount as it is, any other value as a whole
+// number (30 days) when `whole`, else as a stored amount.
+void showNumber(const RecordField &f, const QVariant &stored, bool whole)
+{
+    auto *n = static_cast<NumberField *>(f.control);
+    n->setValue(std::nullopt);
+    if (stored.isNull())
+        return;
+    if (isAmount(stored))
+        n->setValue(stored.value<Currency>());
+    else
+        n->setValue(whole ? Currency::fromInt(stored.toLongLong()) : Currency::fromSql(stored));
+}
+
+// The text a save reads of a line or an editable list.
+QString typed(const RecordField &f)
+{
+    if (const auto *c = qobject_cast<const QComboBox *>(f.control))
+        return c->currentText();
+    return static_cast<const QLineEdit *>(f.control)->text();
+}
+
 } // namespace
 
 void show(const RecordField &f, const QVariant &stored)
 {
     switch (f.kind) {
     case RecordField::Kind::Trimmed:
+    case RecordField::Kind::Text:
         static_cast<QLineEdit *>(f.control)->setText(text(stored));
         return;
-    case RecordField::Kind::Amount: {
-        auto *n = static_cast<NumberField *>(f.control);
-        n->setValue(std::nullopt);
-        if (!stored.isNull())
-            n->setValue(stored.metaType() == QMetaType::fromType<Currency>() ? stored.value<Currency>()
-                                                                               : Currency::fromSql(stored));
+    case RecordField::Kind::Amount:
+        showNumber(f, stored, false);
         return;
-    }
     case RecordField::Kind::Date:
         static_cast<DateField *>(f.control)->setValue(text(stored));
         return;
@@ -54,10 +79,6 @@ void show(const RecordField &f, const QVariant &stored)
     case RecordField::Kind::Key:
         f.lookup->showKey(stored);
         return;
-    case RecordField::Kind::Whole:
-        static_cast<NumberField *>(f.control)
-            ->setValue(stored.isNull() ? std::nullopt : std::optional(Currency::fromInt(stored.toLongLong())));
-        return;
     case RecordField::Kind::Colour:
         static_cast<ColorSwatch *>(f.control)->setVbColor(stored.toLongLong());
         return;
@@ -68,6 +89,22 @@ void show(const RecordField &f, const QVariant &stored)
         c->setCheckState(n == 2 ? Qt::PartiallyChecked : n == 1 ? Qt::Checked : Qt::Unchecked);
         return;
     }
+    case RecordField::Kind::Whole:
+    case RecordField::Kind::Count:
+        showNumber(f, stored, true);
+        return;
+    case RecordField::Kind::Formatted:
+        static_cast<QLineEdit *>(f.control)
+            ->setText(isAmount(stored) ? Format::muster(stored.value<Currency>(), QString::fromLatin1(f.pattern))
+                                       : text(stored));
+        return;
+    case RecordField::Kind::ListText:
+        static_cast<QComboBox *>(f.control)->setEditText(text(stored));
+        return;
+    case RecordField::Kind::Option:
+        (!stored.isNull() && stored.toInt() == 1 ? static_cast<QAbstractButton *>(f.control) : f.otherOption)
+            ->setChecked(true);
+        return;
     }
 }
 
@@ -86,6 +123,8 @@ void preset(const RecordField &f)
 
 QVariant written(const RecordField &f)
 {
+    if (f.readText)
+        return f.readText(typed(f));
     switch (f.kind) {
     case RecordField::Kind::Trimmed:
         return static_cast<const QLineEdit *>(f.control)->text().trimmed();
@@ -111,7 +150,7 @@ QVariant written(const RecordField &f)
     }
     case RecordField::Kind::Whole: {
         const std::optional<Currency> v = static_cast<const NumberField *>(f.control)->value();
-        return v ? v->raw() / Currency::fromInt(1).raw() : qint64(0);
+        return v ? v->raw() / Currency::Scale : qint64(0);
     }
     case RecordField::Kind::Colour:
         return static_cast<const ColorSwatch *>(f.control)->vbColor();
@@ -119,6 +158,18 @@ QVariant written(const RecordField &f)
         const Qt::CheckState s = static_cast<const QCheckBox *>(f.control)->checkState();
         return s == Qt::PartiallyChecked ? 2 : s == Qt::Checked ? 1 : 0;
     }
+    case RecordField::Kind::Text:
+        return static_cast<const QLineEdit *>(f.control)->text();
+    case RecordField::Kind::Count: {
+        const std::optional<Currency> v = static_cast<const NumberField *>(f.control)->value();
+        return v ? QVariant(v->raw() / Currency::Scale) : QVariant();
+    }
+    case RecordField::Kind::Formatted:
+        return static_cast<const QLineEdit *>(f.control)->text().trimmed();
+    case RecordField::Kind::ListText:
+        return static_cast<const QComboBox *>(f.control)->currentText().trimmed();
+    case RecordField::Kind::Option:
+        return static_cast<const QAbstractButton *>(f.control)->isChecked() ? 1 : 0;
     }
     return {};
 }
@@ -130,8 +181,11 @@ QWidget *control(const RecordField &f)
 
 void setEnabled(const QList<RecordField> &fields, bool enabled)
 {
-    for (const RecordField &f : fields)
+    for (const RecordField &f : fields) {
         control(f)->setEnabled(enabled);
+        if (f.otherOption)
+            f.otherOption->setEnabled(enabled);
+    }
 }
 
 } // namespace RecordFields

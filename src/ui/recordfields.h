@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 // The look-up of a key field as the field table drives it: shows a stored key, gives the key a
 // save writes, and shows a new record's preset.
 class FieldLookup
@@ -43,6 +45,15 @@ struct RecordField
         Colour,  // a colour field's colour as stored (red in the low byte); a Null one shows black,
                  // as the charts draw it
         Tristate, // a box that shows a stored 2 greyed and writes it back as 2; 1 ticked, else clear
+        Text,    // a line's text, shown without its surrounding blanks and written as typed
+        Count,   // a number field's whole number, stored as it is (30 days as 30); an empty one is written as Null
+        // A line showing a stored amount in `pattern`; a value that is no amount (a preset) shows
+        // as it stands. Written as a Trimmed line unless `readText` says otherwise.
+        Formatted,
+        ListText, // an editable list's text, shown and written without its surrounding blanks
+        // Two options: `control` checked for a stored 1, `otherOption` for every other value
+        // (none included); written as 1 or 0.
+        Option,
     };
     const char *column;
     Kind kind;
@@ -57,6 +68,14 @@ struct RecordField
     // Key without a preset: a new record shows the first row the look-up's list offers, not an
     // empty field.
     bool firstRow = false;
+    // Formatted: the pattern of a stored amount ("###,##0.0000").
+    const char *pattern = nullptr;
+    // Option: the option checked for every value but 1, enabled with `control`.
+    QAbstractButton *otherOption = nullptr;
+    // A field whose save reads its text as typed: what is written of the line's (or editable
+    // list's) text. A number field's value follows its text only once the field has taken it;
+    // a save that reads the text writes what stands there. None: as the kind writes.
+    std::function<QVariant(const QString &)> readText = {};
 };
 
 namespace RecordFields {

@@ -179,9 +179,10 @@ void ImportWaage::cmdok_Click()
             close();
             return;
         }
-        // The run is one transaction that no stop may cut: the box has no "Abbrechen", and it
-        // opens (letting pending events run once) before the transaction begins.
-        ProgressDisplay box(windowTitle(), false);
+        // The run is one transaction: "Abbrechen" (read before each source row) rolls all of it
+        // back. The box opens (letting pending events run once) before the transaction begins.
+        ProgressDisplay box(windowTitle(), true);
+        t.setProgress(&box);
         // One transaction for the whole run: a failure leaves the plant as it was, and a second
         // run starts on the same plant.
         TransactionGuard tx(db);
@@ -201,11 +202,18 @@ void ImportWaage::cmdok_Click()
         const int anzahl = int(std::size(schritte));
         for (int i = 0; i < anzahl; ++i) {
             Fortschritt(QString::fromUtf8(schritte[i].first));
-            box.report(QString::fromUtf8(schritte[i].first), i * 100 / anzahl);
+            t.beginStep(QString::fromUtf8(schritte[i].first), i * 100 / anzahl, (i + 1) * 100 / anzahl);
             (t.*schritte[i].second)();
         }
         if (const DbError e = tx.commit())
             throw TakeoverError{SourceError::Kind::Other, e.code, e.text};
+    } catch (const TakeoverStopped &) {
+        // The transaction's guard has rolled the run back.
+        Fortschritt(QString());
+        sanduhr.restore();
+        dialogs().message(QStringLiteral("Die Datenübernahme wurde abgebrochen; der Betrieb ist unverändert."),
+                          g().MeldungTitel5, Dialogs::Icon::Information);
+        return;
     } catch (const TakeoverError &e) {
         sanduhr.restore();
         reportError(e);

@@ -1,5 +1,7 @@
 #include "scaletakeover.h"
 
+#include "common/progress.h"
+
 #include "common/protokoll.h"
 #include "common/texte.h"
 #include "platform/currency.h"
@@ -295,12 +297,37 @@ void ScaleTakeover::EinstellungenAendern()
                               "WHERE rowid = (SELECT MIN(rowid) FROM EinstellungenWaage)"));
 }
 
+void ScaleTakeover::beginStep(const QString &text, int from, int to)
+{
+    m_stepText = text;
+    m_stepFrom = from;
+    m_stepTo = to;
+    m_sinceReport.start();
+    if (m_progress)
+        m_progress->report(text, from);
+}
+
+void ScaleTakeover::countRow(qsizetype done, qsizetype all)
+{
+    if (!m_progress)
+        return;
+    if (m_sinceReport.isValid() && m_sinceReport.elapsed() >= 250) {
+        m_progress->report(QStringLiteral("%1 (%2 von %3)").arg(m_stepText).arg(done).arg(all),
+                           m_stepFrom + int((m_stepTo - m_stepFrom) * done / std::max<qsizetype>(all, 1)));
+        m_sinceReport.start();
+    }
+    if (m_progress->stopRequested())
+        throw TakeoverStopped{};
+}
+
 void ScaleTakeover::stammschritt(const QString &tabelle, const QStringList &spalten, const QString &existiert,
                                  const std::function<QVariant(qint64)> &schluessel,
                                  const std::function<void(const QVariantList &)> &hinzufuegen)
 {
     const SourceRows quelle = lesen(tabelle, spalten, {spalten.first()});
+    qsizetype gezaehlt = 0;
     for (const QVariantList &z : quelle.rows) {
+        countRow(++gezaehlt, quelle.size());
         std::optional<qint64> nr;
         try {
             nr = nummer(z[0]);
@@ -640,7 +667,9 @@ void ScaleTakeover::MesswerteImportieren()
     const SourceRows quelle =
         lesen(QStringLiteral("MesswerteTM"), {"Datum", "Zeit", "Messwert", "Temperatur"}, {"Datum", "Zeit"});
     const QString tabelle = QStringLiteral("MesswerteTM");
+    qsizetype gezaehlt = 0;
     for (const QVariantList &z : quelle.rows) {
+        countRow(++gezaehlt, quelle.size());
         const QString datum = textLeer(z[0]).trimmed();
         const QString zeit = textLeer(z[1]).trimmed();
         const QVariant kennung = QString(datum + u' ' + zeit);
@@ -860,7 +889,9 @@ void ScaleTakeover::WiegungenImportieren()
             messwerte.insert(q.value(1).toString() + u'\x1f' + q.value(2).toString(), q.value(0).toLongLong());
     }
 
+    qsizetype gezaehlt = 0;
     for (const QVariantList &z : quelle.rows) {
+        countRow(++gezaehlt, quelle.size());
         einheit(QStringLiteral("Wiegungen"), z[Nr], [&] {
             const Bezug schlag = bezugNachNummer(schlaege,
                                                  QStringLiteral("SELECT Lnummer, nummer, bezeichnung FROM \"Schläge\" "

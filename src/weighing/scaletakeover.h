@@ -2,6 +2,7 @@
 
 #include "sourcedatabase.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,6 +12,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class Progress;
+
+// The user stopped the takeover in its box: the caller rolls the run back.
+struct TakeoverStopped
+{
+};
 
 // A failure that stops the whole takeover: the caller rolls the run back and reports it.
 struct TakeoverError
@@ -46,6 +54,12 @@ public:
     void MesswerteImportieren();
     void WiegungenImportieren();
 
+    // The box the steps count their rows in and that may stop them (before a row, never inside
+    // one: TakeoverStopped is thrown); null: none.
+    void setProgress(Progress *progress) { m_progress = progress; }
+    // The step that runs next, with the share of the run it moves the box's bar over.
+    void beginStep(const QString &text, int from, int to);
+
     // The source rows skipped so far, as written to the activity log.
     const QStringList &uebersprungen() const { return m_skipped; }
 
@@ -76,6 +90,8 @@ private:
     // Runs one unit of rows; a row the plant refuses undoes the unit and logs it.
     void einheit(const QString &tabelle, const QVariant &nummer, const std::function<void()> &schreiben);
     void logLine(const QString &tabelle, const QVariant &nummer, const QString &grund);
+    // Row `done` of the step's `all` comes next: the box counts it a few times a second.
+    void countRow(qsizetype done, qsizetype all);
 
     Bezug bezugNachNummer(QHash<QString, Bezug> &cache, const QString &sql, const QVariant &nummer, qint64 standard,
                           bool mitPlantwerten);
@@ -87,4 +103,9 @@ private:
     QHash<QString, std::shared_ptr<Einfueger>> m_einfueger;
     QHash<QString, QSqlQuery> m_queries;
     QStringList m_skipped;
+    Progress *m_progress = nullptr;
+    QString m_stepText;
+    int m_stepFrom = 0;
+    int m_stepTo = 0;
+    QElapsedTimer m_sinceReport;
 };

@@ -480,6 +480,108 @@ private slots:
         QCOMPARE(w->txtPreis[0]->value(), Currency::fromInt(7));
     }
 
+    // After a refused address, the customer taken from the list by Down and Enter brings its data
+    // at once, before the field is left, whether Enter steps on or only takes the row: price
+    // list, tax group, payment term, net or gross captions and the proposed price. A price typed
+    // then under the caption shown is stored with that meaning: read back from the plant file, a
+    // gross price of 11,90 at 19 % gives 10,00 net, a net one 11,90 net.
+    void adresseNachAblehnungGewaehlt_data()
+    {
+        QTest::addColumn<int>("enterAlsTab");
+        QTest::addColumn<int>("netto");
+        QTest::addColumn<QString>("ueberschrift");
+        QTest::addColumn<QString>("nettosumme");
+        QTest::addColumn<QString>("bruttosumme");
+        QTest::newRow("Enter takes the row, gross list") << 0 << 0 << "Bruttopreis"
+                                                         << "100"
+                                                         << "119";
+        QTest::newRow("Enter takes the row, net list") << 0 << 1 << "Nettopreis"
+                                                       << "119"
+                                                       << "141,61";
+        QTest::newRow("Enter as Tab, gross list") << 1 << 0 << "Bruttopreis"
+                                                  << "100"
+                                                  << "119";
+        QTest::newRow("Enter as Tab, net list") << 1 << 1 << "Nettopreis"
+                                                << "119"
+                                                << "141,61";
+    }
+    void adresseNachAblehnungGewaehlt()
+    {
+        QFETCH(int, enterAlsTab);
+        QFETCH(int, netto);
+        QFETCH(QString, ueberschrift);
+        QFETCH(QString, nettosumme);
+        QFETCH(QString, bruttosumme);
+        Anlage &a = *anlage;
+        g().EnterAlsTab = enterAlsTab;
+        a.exec("insert into Preislisten (nummer, bezeichnung, aktiv, netto, DatumVon, DatumBis) values "
+               "(4, 'Handel', 1, ?, '20000101', '20991231')",
+               {netto});
+        a.exec("insert into Zahlungsziele (nummer, bezeichnung, aktiv) values (6, '30 Tage', 1)");
+        a.exec("insert into Preise (artikel, preisliste, preis, preis1, preis2, preis3) values ((select lnummer from "
+               "Artikel where \"kürzel\" = 'A1'), (select lnummer from Preislisten where nummer = 4), 95000, 0, 0, 0)");
+        a.exec("update Kunden set preisliste = (select lnummer from Preislisten where nummer = 4), steuergruppe = "
+               "(select lnummer from Steuergruppen where nummer = 1), zahlungsziel = (select lnummer from "
+               "Zahlungsziele where nummer = 6) where lnummer = ?",
+               {a.kunde});
+        a.exec("delete from Steuertabellen where Artikelgruppe = 2");
+        a.exec("insert into Steuertabellen (Artikelgruppe, steuergruppe, verkaufustsatz) values (2, (select lnummer "
+               "from Steuergruppen where nummer = 1), (select lnummer from \"Steuersätze\" where Prozent = 190000))");
+        vorgaenge1 *w = a.oeffnen(7, JournalLink::Neu);
+        echteMeldung(a);
+        const auto taste = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+            WindowFixture::warten();
+        };
+        const auto schreiben = [](const QString &text) {
+            for (const QChar ch : text)
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+            WindowFixture::warten();
+        };
+        // From the number to the address by the keys that step on.
+        for (int i = 0; i < 6 && !w->cboKunde->isAncestorOf(QApplication::focusWidget()); ++i)
+            taste(enterAlsTab == 1 ? Qt::Key_Return : Qt::Key_Tab, enterAlsTab == 1 ? Qt::NoModifier : Qt::ShiftModifier);
+        QVERIFY(w->cboKunde->isAncestorOf(QApplication::focusWidget()));
+        schreiben(QStringLiteral("XY"));
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Adresse ist nicht vorhanden"));
+        taste(enterAlsTab == 1 ? Qt::Key_Return : Qt::Key_Tab);
+        QTRY_COMPARE(a.env.dialogs().shown().size(), 1);
+        QTest::qWait(300); // whatever the activation and the focus events still do
+        QVERIFY(w->cboKunde->isAncestorOf(QApplication::focusWidget()));
+        taste(Qt::Key_A, Qt::ControlModifier);
+        schreiben(QStringLiteral("Kun"));
+        taste(Qt::Key_Down);
+        taste(Qt::Key_Return);
+        QCOMPARE(w->cboKunde->tag(), QString::number(a.kunde));
+        QCOMPARE(w->cboKunde->isAncestorOf(QApplication::focusWidget()), enterAlsTab == 0);
+        QCOMPARE(w->cbopreisliste->text().trimmed(), QStringLiteral("4 Handel"));
+        QCOMPARE(w->cbosteuergruppe->text(), QStringLiteral("  1 Inland"));
+        QCOMPARE(w->cbozahlungsziel->text().trimmed(), QStringLiteral("6 30 Tage"));
+        QCOMPARE(w->NettoPreise, netto);
+        QCOMPARE(w->panuepreis->text(), ueberschrift);
+        // The row is priced from the customer's list, and the price typed over it is stored.
+        WindowFixture::tippen(w->cboArtikel[0], QStringLiteral("Apfel"), nullptr, WindowFixture::geklickt());
+        WindowFixture::betreten(w->txtmenge[0], WindowFixture::Eingabe::Klick);
+        WindowFixture::tippen(w->txtmenge[0], QStringLiteral("10"), w->txtPreis[0], WindowFixture::zeichenweise());
+        QCOMPARE(w->txtPreis[0]->value(), c("9,5"));
+        WindowFixture::tippen(w->txtPreis[0], QStringLiteral("11,9"), w->txtrabatt[0], WindowFixture::zeichenweise());
+        QCOMPARE(w->txtbetrag[0]->value(), c("119"));
+        WindowFixture::betreten(w->cmdok, WindowFixture::Eingabe::Klick);
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        QCOMPARE(a.env.dialogs().shown().size(), 1);
+        const qint64 beleg = a.id("select max(lnummer) from \"Vorgänge\"");
+        QCOMPARE(a.wert("select Kunde from \"Vorgänge\" where lnummer = ?", {beleg}).toLongLong(), a.kunde);
+        QCOMPARE(a.wert("select netto from \"Vorgänge\" where lnummer = ?", {beleg}).toInt(), netto);
+        QCOMPARE(a.wert("select preisliste from \"Vorgänge\" where lnummer = ?", {beleg}).toLongLong(),
+                 a.id("select lnummer from Preislisten where nummer = 4"));
+        QCOMPARE(Currency::fromSql(a.wert("select Preis from Bewegungen where Vorgang = ?", {beleg})), c("11,9"));
+        QCOMPARE(Currency::fromSql(a.wert("select Nettosumme from \"Vorgänge\" where lnummer = ?", {beleg})).toString(2),
+                 c(qPrintable(nettosumme)).toString(2));
+        QCOMPARE(Currency::fromSql(a.wert("select Bruttosumme from \"Vorgänge\" where lnummer = ?", {beleg})).toString(2),
+                 c(qPrintable(bruttosumme)).toString(2));
+    }
+
     // A VAT rate entered before its row's article: the message, and the focus to the article.
     void ustsatzOhneArtikel()
     {

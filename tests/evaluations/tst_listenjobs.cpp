@@ -1,7 +1,8 @@
-// The long list jobs of the evaluations, each to PDF and to XLS, on a plant of two busy years:
-// in every phase (the rows read, laid out, the file written) the job's box shows a change at
-// least every second, and an "Abbrechen" there ends the job within a second, without a file and
-// without a message.
+// The long jobs on a plant of two busy years: the list prints of the evaluations, each to PDF and
+// to XLS, and the jobs on the plant's file (backup, restore, compaction). In every phase (for a
+// list the rows read, laid out, the file written) the job's box shows a change at least every
+// second, and an "Abbrechen" there ends the job within a second, without a file of its own left
+// and, where it would replace the plant, with the plant the file it was.
 #include "support/windowfixture.h"
 
 #include "common/file.h"
@@ -10,20 +11,30 @@
 #include "evaluations/auslagerbewegung.h"
 #include "evaluations/ausumsaetze.h"
 #include "evaluations/auswiegungen.h"
+#include "common/plantdb.h"
+#include "plant/plantopening.h"
+#include "plant/rsichern.h"
+#include "plant/sichern.h"
+#include "plant/sicherung.h"
 #include "platform/globals.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reporttexts.h"
 #include "reports/druckschalter.h"
 #include "reports/reporthost.h"
 
+#include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -32,6 +43,8 @@ namespace {
 struct Verlauf
 {
     QString stopAt; // the phase to stop in, by the start of its step line; empty: none
+    // The job tells its steps as the box's text (the jobs on the plant's file), not as its detail.
+    bool stepsAsText = false;
     double offenMs = -1;
     double stopMs = -1;
     double zuMs = -1;
@@ -53,6 +66,11 @@ public:
     {
         if (text != m_text || percent != m_percent)
             geaendert();
+        if (m_v->stepsAsText && text != m_text) {
+            m_v->schritte << text;
+            if (!m_v->stopAt.isEmpty() && text.startsWith(m_v->stopAt))
+                m_stoppen = true;
+        }
         m_text = text;
         m_percent = percent;
     }
@@ -96,6 +114,8 @@ private:
     double m_zuletzt = 0;
     bool m_stoppen = false;
 };
+
+enum FileJob { Backup, PackedBackup, Restore, PackedRestore, Compaction };
 
 using Fenster = std::function<std::unique_ptr<Zeitraumauswertung>()>;
 
@@ -200,11 +220,9 @@ private slots:
         }
         Report::ReportEngine::setProgressBoxFactory({});
         QVERIFY2(m_anlage->dialogs().shown().isEmpty(), qPrintable(m_anlage->dialogs().texts().join(u'\n')));
-        QVERIFY(verlauf->offenMs >= 0);
-        QVERIFY2(verlauf->offenMs < 500, qPrintable(QString::number(verlauf->offenMs)));
-        QVERIFY2(verlauf->laengsteRuheMs < 1000, qPrintable(QStringLiteral("%1 ms after \"%2\"")
-                                                                .arg(verlauf->laengsteRuheMs)
-                                                                .arg(verlauf->ruhigNach)));
+        figures(*verlauf);
+        if (QTest::currentTestFailed())
+            return;
         if (stopAt.isEmpty()) {
             QCOMPARE(exporte().entryList(QDir::Files).size(), 1);
             // Each phase showed its step.
@@ -221,6 +239,164 @@ private slots:
             *std::find_if(verlauf->schritte.cbegin(), verlauf->schritte.cend(),
                           [&](const QString &s) { return s.startsWith(stopAt); }));
         QVERIFY2(verlauf->schritte.size() - bis <= 1, qPrintable(verlauf->schritte.mid(bis).join(u'|')));
+    }
+
+    void fileJobs_data()
+    {
+        QTest::addColumn<int>("job");
+        QTest::addColumn<QString>("stopAt");
+        const struct
+        {
+            const char *name;
+            FileJob job;
+            QStringList phases;
+        } jobs[] = {{"backup", Backup, {"Reorganisieren", "Momentaufnahme", "Kopieren"}},
+                    {"packed backup", PackedBackup, {"Reorganisieren", "Momentaufnahme", "Komprimieren", "Kopieren"}},
+                    {"restore", Restore, {"Kopieren", "Prüfen"}},
+                    {"packed restore", PackedRestore, {"Kopieren", "Expandieren", "Prüfen"}},
+                    {"compaction", Compaction, {"Datenbank kopieren", "Kopie prüfen"}}};
+        for (const auto &j : jobs) {
+            QTest::addRow("%s whole", j.name) << int(j.job) << QString();
+            for (const QString &ph : j.phases)
+                QTest::addRow("%s stopped in %s", j.name, qPrintable(ph)) << int(j.job) << ph;
+        }
+    }
+    void fileJobs()
+    {
+        QFETCH(int, job);
+        QFETCH(QString, stopAt);
+        const QString plant = PlantDb::pfad();
+        const QString name = QFileInfo(plant).fileName();
+        // The backup the restore reads, made from the plant before the click.
+        QTemporaryDir folder;
+        const bool packed = job == PackedBackup || job == PackedRestore;
+        const QString backup = folder.filePath(packed ? Sicherung::archivName(name) : name);
+        if (job == Restore || job == PackedRestore) {
+            const QString copy = folder.filePath(QStringLiteral("kopie/") + name);
+            QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+            QVERIFY(!kompaktKopieren(plant, copy));
+            if (packed) {
+                QVERIFY(!Sicherung::archivieren(copy, backup));
+                QFile::remove(copy);
+            } else {
+                QVERIFY(QFile::rename(copy, backup));
+            }
+            QVERIFY(QDir(folder.filePath(QStringLiteral("kopie"))).removeRecursively());
+        }
+        const QByteArray before = fileHash(plant);
+        const quint64 inodeBefore = inode(plant);
+        const QStringList backupFolder = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+
+        auto verlauf = std::make_shared<Verlauf>();
+        verlauf->stopAt = stopAt;
+        verlauf->stepsAsText = true;
+        QElapsedTimer klick;
+        Report::ReportEngine::setProgressBoxFactory(
+            [verlauf, &klick] { return std::make_unique<PhasenBox>(verlauf, &klick); });
+        ScriptedDialogs &d = m_anlage->dialogs();
+        d.clear();
+        const bool stopped = !stopAt.isEmpty();
+        switch (FileJob(job)) {
+        case Backup:
+        case PackedBackup: {
+            sichern frm;
+            frm.Form_Load();
+            frm.txtpfad->setText(folder.path());
+            frm.chkkomprimieren->setChecked(packed);
+            d.expectMessage(Dialogs::Answer::Ok, stopped ? QStringLiteral("Die Sicherung wurde abgebrochen.")
+                                                         : QStringLiteral("wurde ordnungsgemäß gesichert."));
+            klick.start();
+            frm.cmdok_Click();
+            break;
+        }
+        case Restore:
+        case PackedRestore: {
+            rsichern frm;
+            frm.Form_Load();
+            frm.txtpfad->setText(backup);
+            d.expectMessage(Dialogs::Answer::Yes, QStringLiteral("Wollen Sie das BF-Jahr"));
+            d.expectMessage(Dialogs::Answer::Yes, QStringLiteral("absolut sicher"));
+            d.expectMessage(Dialogs::Answer::Ok, stopped ? QStringLiteral("Die Rücksicherung wurde abgebrochen.")
+                                                         : QStringLiteral("wurde ordnungsgemäß wiederhergestellt."));
+            klick.start();
+            frm.cmdok_Click();
+            break;
+        }
+        case Compaction: {
+            if (stopped)
+                d.expectMessage(Dialogs::Answer::Ok, QStringLiteral("Die Reorganisation wurde abgebrochen"));
+            int fehler = 0;
+            klick.start();
+            DatenbankReorganisieren(fehler);
+            QCOMPARE(fehler, stopped ? 1 : 0);
+            break;
+        }
+        }
+        Report::ReportEngine::setProgressBoxFactory({});
+        QVERIFY2(d.pending() == 0, qPrintable(d.texts().join(u'\n')));
+        figures(*verlauf);
+        if (QTest::currentTestFailed())
+            return;
+        // Nothing of the run stays in its own folder, stopped or not.
+        QCOMPARE(runLeftovers(), QStringList());
+        const bool backupJob = job == Backup || job == PackedBackup;
+        const QStringList target = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (!stopped) {
+            if (backupJob)
+                QCOMPARE(target, QStringList{QFileInfo(backup).fileName()});
+            else
+                QVERIFY(inode(plant) != inodeBefore);
+            return;
+        }
+        QVERIFY2(verlauf->stopMs >= 0, "the phase was not reached");
+        QVERIFY2(verlauf->zuMs - verlauf->stopMs < 1000, qPrintable(QString::number(verlauf->zuMs - verlauf->stopMs)));
+        const qsizetype bis = verlauf->schritte.indexOf(
+            *std::find_if(verlauf->schritte.cbegin(), verlauf->schritte.cend(),
+                          [&](const QString &s) { return s.startsWith(stopAt); }));
+        QVERIFY2(verlauf->schritte.size() - bis <= 1, qPrintable(verlauf->schritte.mid(bis).join(u'|')));
+        // A stopped backup leaves its target as it was; a stopped restore or compaction leaves the
+        // plant the very file it was.
+        QCOMPARE(target, backupFolder);
+        if (!backupJob) {
+            QCOMPARE(inode(plant), inodeBefore);
+            QCOMPARE(fileHash(plant), before);
+        }
+    }
+
+private:
+    // The cell's figures, in the test's output as a line of the table, then held to their bounds.
+    static void figures(const Verlauf &v)
+    {
+        qInfo().noquote() << QStringLiteral("box after %1 ms, longest silence %2 ms, stop answered in %3")
+                                 .arg(v.offenMs, 0, 'f', 0)
+                                 .arg(v.laengsteRuheMs, 0, 'f', 0)
+                                 .arg(v.stopMs < 0 ? QStringLiteral("-") : QStringLiteral("%1 ms").arg(v.zuMs - v.stopMs, 0, 'f', 0));
+        QVERIFY(v.offenMs >= 0);
+        QVERIFY2(v.offenMs < 500, qPrintable(QString::number(v.offenMs)));
+        QVERIFY2(v.laengsteRuheMs < 1000,
+                 qPrintable(QStringLiteral("%1 ms after \"%2\"").arg(v.laengsteRuheMs).arg(v.ruhigNach)));
+    }
+    static quint64 inode(const QString &path)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+    }
+    static QByteArray fileHash(const QString &path)
+    {
+        QFile f(path);
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        return f.open(QIODevice::ReadOnly) && h.addData(&f) ? h.result() : QByteArray();
+    }
+    // The files the runs leave in their own folders under the data folder.
+    static QStringList runLeftovers()
+    {
+        QStringList files;
+        QDirIterator it(QDir(g().Datenpfad).filePath(File::TemporaryFolder), QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString f = it.next(); QFileInfo(f).fileName() != u".lock")
+                files << QFileInfo(f).fileName();
+        return files;
     }
 };
 

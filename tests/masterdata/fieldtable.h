@@ -48,6 +48,7 @@ inline void holdColumns(const Katalogformular &ed, const QString &table, const Q
         QVERIFY2(spalten.contains(c), qPrintable(c));
         QVERIFY2(!felder.contains(c), qPrintable(c));
         QVERIFY2(RecordFields::control(f), qPrintable(c));
+        QVERIFY2(f.kind != RecordField::Kind::Option || f.otherOption, qPrintable(c));
         QVERIFY2(!listed.contains(c, Qt::CaseInsensitive), qPrintable(c));
         felder << c;
     }
@@ -76,7 +77,10 @@ inline QVariant fullValue(const RecordField &f, const QHash<QString, QString> &k
     using K = RecordField::Kind;
     switch (f.kind) {
     case K::Trimmed:
+    case K::Text:
+    case K::ListText:
         return QStringLiteral("V1");
+    case K::Formatted:
     case K::Amount:
         return Currency::fromRaw(123400).raw();
     case K::Date:
@@ -90,7 +94,10 @@ inline QVariant fullValue(const RecordField &f, const QHash<QString, QString> &k
         return f.preset && f.preset().toInt() == letzte ? letzte - 1 : letzte;
     }
     case K::Whole:
+    case K::Count:
         return 3;
+    case K::Option:
+        return f.preset && f.preset().toInt() == 1 ? 0 : 1;
     case K::Colour:
         return 0x123456;
     case K::Tristate:

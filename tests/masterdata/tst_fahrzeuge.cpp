@@ -14,7 +14,9 @@
 #include "ui/recordfields.h"
 #include "ui/timefield.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -70,8 +72,8 @@ ParentLookup *nachschlag(stammFahrzeuge *ed, const QString &name)
     return nullptr;
 }
 
-// The list read again and the vehicle `nummer` loaded from it.
-void zeigen(stammFahrzeuge *ed, int nummer)
+// The list read again and the row `nummer` loaded from it.
+void zeigen(Katalogformular *ed, int nummer)
 {
     ed->Anzeige();
     for (int r = 0; r < ed->dat->recordCount(); ++r)
@@ -91,6 +93,8 @@ private slots:
     void neuNachVollem();
     void feldtabelle_data();
     void feldtabelle();
+    void neuNachVollemJeKatalog_data();
+    void neuNachVollemJeKatalog();
     void langeAdresslisten();
     void nachschlagen_data();
     void nachschlagen();
@@ -218,23 +222,166 @@ void TestFahrzeuge::neuUndRundreise()
 void TestFahrzeuge::feldtabelle_data()
 {
     QTest::addColumn<QString>("katalog");
-    QTest::newRow("vehicles") << "Fahrzeuge";
-    QTest::newRow("cadastral communities") << "Katastralgemeinde";
-    QTest::newRow("storage places") << "Lagerstellen";
-    QTest::newRow("states") << "Staaten";
+    // The columns a save fills beyond the field table, each for the reason given with its row.
+    QTest::addColumn<QStringList>("ohneFeld");
+    QTest::newRow("vehicles") << "Fahrzeuge" << QStringList{};
+    QTest::newRow("cadastral communities") << "Katastralgemeinde" << QStringList{};
+    QTest::newRow("storage places") << "Lagerstellen" << QStringList{};
+    QTest::newRow("states") << "Staaten" << QStringList{};
+    QTest::newRow("units") << "Einheiten" << QStringList{};
+    QTest::newRow("payment terms") << "Zahlungsziele" << QStringList{};
+    // The crop's short name and contract name: copied from the crop at every save.
+    QTest::newRow("varieties") << "Sorten" << QStringList{"kulturkürzel", "kulturbezeichnung"};
+    QTest::newRow("VAT rates") << "Steuersätze" << QStringList{};
+    QTest::newRow("bank connections") << "Bankverbindungen" << QStringList{};
+    QTest::newRow("price lists") << "Preislisten" << QStringList{};
+    // The owner's name line: copied from the address at every save, for the list's third column.
+    QTest::newRow("fields") << "Schläge" << QStringList{"eigentuemerbez"};
+    // Only the template's columns; the tax matrix is rows of a table of its own.
+    QTest::newRow("article groups") << "Artikelgruppen" << QStringList{};
+    QTest::newRow("Länder") << "Länder" << QStringList{};
+    QTest::newRow("districts") << "Bezirke" << QStringList{};
 }
 
 // A catalogue window with a field table holds every column of its table in it, as a column of
-// the template itself or as a record stamp; every field names a column of the table once, with
-// its control.
+// the template itself, as a record stamp or as a column its save fills for a listed reason; every
+// field names a column of the table once, with its control, and is enabled with the others.
 void TestFahrzeuge::feldtabelle()
 {
     QFETCH(QString, katalog);
+    QFETCH(QStringList, ohneFeld);
     Anlage a(true);
     auto *ed = a.editor<Katalogformular>(katalog);
     QVERIFY(ed);
-    QVERIFY(!ed->storedFields().isEmpty());
-    FieldTable::holdColumns(*ed, katalog, {});
+    FieldTable::holdColumns(*ed, katalog, ohneFeld);
+    // A table with columns of its own has a field table.
+    QCOMPARE(ed->storedFields().isEmpty(), FieldTable::columns(katalog).size() == 12 + ohneFeld.size());
+
+    // Over an empty list (the inactive rows: none) the fields go off unless forced on.
+    ed->cbo->setCurrentIndex(1);
+    ed->Anzeige();
+    QCOMPARE(ed->dat->recordCount(), 0);
+    for (const bool ein : {false, true}) {
+        ed->Aktivieren(ein ? 1 : 0);
+        QCOMPARE(ed->txtbezeichnung->isEnabled(), ein);
+        for (const RecordField &f : ed->storedFields()) {
+            QVERIFY2(RecordFields::control(f)->isEnabled() == ein, f.column);
+            QVERIFY2(!f.otherOption || f.otherOption->isEnabled() == ein, f.column);
+        }
+    }
+}
+
+namespace {
+
+// What a field shows and what a save would write of it.
+QString feldStand(const RecordField &f)
+{
+    QWidget *w = RecordFields::control(f);
+    QString gezeigt;
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        gezeigt = b->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+        gezeigt = c->currentText();
+    else if (auto *l = qobject_cast<QLineEdit *>(w))
+        gezeigt = l->text();
+    else if (auto *k = qobject_cast<LookupCombo *>(w))
+        gezeigt = k->text();
+    if (f.otherOption)
+        gezeigt += f.otherOption->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+    const QVariant v = RecordFields::written(f);
+    const QString geschrieben = v.isNull()                                       ? QStringLiteral("NULL")
+                                : v.metaType() == QMetaType::fromType<Currency>() ? QString::number(v.value<Currency>().raw())
+                                                                                  : v.toString();
+    return QStringLiteral("%1: '%2' -> %3").arg(QString::fromUtf8(f.column), gezeigt, geschrieben);
+}
+
+} // namespace
+
+void TestFahrzeuge::neuNachVollemJeKatalog_data()
+{
+    QTest::addColumn<QString>("katalog");
+    QTest::addColumn<QStringList>("vorbereitung"); // rows the full row names
+    QTest::addColumn<QString>("voll");             // the full row's columns, beyond the template's
+    QTest::newRow("cadastral communities") << "Katastralgemeinde" << QStringList{}
+                                           << "Entfernung = 120000, Fahrzeit = 30000";
+    QTest::newRow("storage places") << "Lagerstellen" << QStringList{} << "Art = 2";
+    QTest::newRow("states") << "Staaten" << QStringList{} << "kürzel = 'XY'";
+    QTest::newRow("units") << "Einheiten" << QStringList{} << "kurzbezeichnung = 'dt', faktor = 1000000";
+    QTest::newRow("payment terms")
+        << "Zahlungsziele" << QStringList{}
+        << "Text = 'Voll', Skontotage1 = 1, Skontoprozent1 = 20000, Skontotage2 = 2, Skontoprozent2 = 30000, "
+           "Zieltage = 3, Mahntage1 = 4, Mahntage2 = 5, Mahntage3 = 6";
+    QTest::newRow("varieties") << "Sorten"
+                               << QStringList{"insert into Artikel (aktiv, status, kürzel, bezeichnung, "
+                                              "bezeichnungvertrag, Zuordnungvertrag) values (1, 0, 'MA', 'Mais', "
+                                              "'Mais', 1)",
+                                              "insert into Artikel (aktiv, status, kürzel, bezeichnung, "
+                                              "bezeichnungvertrag, Zuordnungvertrag) values (1, 0, 'WE', 'Weizen', "
+                                              "'Weizen', 1)"}
+                               << "Züchter = 'Saatzucht', Kultur = (select lnummer from Artikel where kürzel = 'WE'), "
+                                  "Kulturkürzel = 'WE', Kulturbezeichnung = 'Weizen'";
+    QTest::newRow("VAT rates") << "Steuersätze" << QStringList{} << "Prozent = 190000";
+    QTest::newRow("bank connections")
+        << "Bankverbindungen" << QStringList{}
+        << "KontoNr = '123', blz = '456', BankBezeichnung = 'Bank', iban = 'DE00', bic = 'BIC1', "
+           "KontoInhaber = 'Inhaber'";
+    QTest::newRow("price lists") << "Preislisten" << QStringList{}
+                                 << "netto = 1, DatumVon = '20200101', DatumBis = '20301231'";
+    QTest::newRow("fields") << "Schläge"
+                            << QStringList{"insert into Kunden (aktiv, kürzel, Namenszeile, ZuordnungEigentuemer) "
+                                           "values (1, 'E1', 'Eigner', 1)",
+                                           "insert into Katastralgemeinde (aktiv, status, nummer, bezeichnung, "
+                                           "Entfernung, Fahrzeit) values (1, 0, 5, 'Au', 0, 0)"}
+                            << "MFA = 77, Eigentümer = (select lnummer from Kunden where kürzel = 'E1'), "
+                               "Kg = (select lnummer from Katastralgemeinde where nummer = 5), Fläche = 10000, "
+                               "Entfernung = 20000, Fahrzeit = 30000, EigentuemerBez = 'Eigner'";
+    QTest::newRow("Länder") << "Länder"
+                            << QStringList{"insert into Staaten (aktiv, status, nummer, bezeichnung, kürzel) "
+                                           "values (1, 0, 55, 'Fernland', 'FL')"}
+                            << "Staat = (select lnummer from Staaten where nummer = 55)";
+    QTest::newRow("districts") << "Bezirke"
+                               << QStringList{"insert into Länder (aktiv, status, nummer, bezeichnung) "
+                                              "values (1, 0, 55, 'Fernland')"}
+                               << "Land = (select lnummer from Länder where nummer = 55)";
+}
+
+// A new row made right after a full one was shown holds what a new row made right after an empty
+// one holds, in every field of the field table: nothing of the row shown before is carried over.
+// Each plant holds the one row, full or empty; the full one shows something else in every field.
+void TestFahrzeuge::neuNachVollemJeKatalog()
+{
+    QFETCH(QString, katalog);
+    QFETCH(QStringList, vorbereitung);
+    QFETCH(QString, voll);
+    Clock::set(QDateTime(QDate(2025, 3, 3), QTime(7, 5, 9)));
+    const auto stand = [&](bool gefuellt, QStringList &gezeigt, QStringList &neu) {
+        Anlage a(true);
+        for (const QString &sql : vorbereitung)
+            a.exec(sql);
+        a.exec(QStringLiteral("insert into \"%1\" (aktiv, status, nummer, bezeichnung) values (1, 0, 99, 'Probe')")
+                   .arg(katalog));
+        if (gefuellt)
+            a.exec(QStringLiteral("update \"%1\" set %2 where nummer = 99").arg(katalog, voll));
+        auto *ed = a.editor<Katalogformular>(katalog);
+        QVERIFY(ed);
+        zeigen(ed, 99);
+        QCOMPARE(ed->txtbezeichnung->text(), QStringLiteral("Probe"));
+        for (const RecordField &f : ed->storedFields())
+            gezeigt << feldStand(f);
+        ed->cmdneu->click();
+        QCOMPARE(ed->Modus, WindowMode::New);
+        for (const RecordField &f : ed->storedFields())
+            neu << feldStand(f);
+    };
+    QStringList vollGezeigt, vollNeu, leerGezeigt, leerNeu;
+    stand(true, vollGezeigt, vollNeu);
+    stand(false, leerGezeigt, leerNeu);
+    Clock::set({});
+    QVERIFY(!vollGezeigt.isEmpty());
+    QCOMPARE(vollGezeigt.size(), leerGezeigt.size());
+    for (int i = 0; i < vollGezeigt.size(); ++i)
+        QVERIFY2(vollGezeigt[i] != leerGezeigt[i], qPrintable(vollGezeigt[i]));
+    QCOMPARE(vollNeu, leerNeu);
 }
 
 // A new vehicle made right after a full one was shown keeps nothing of it: saved with only its

@@ -207,6 +207,8 @@ private slots:
     void fortschritt();
     void abbruch_data();
     void abbruch();
+    void restoreStopped_data();
+    void restoreStopped();
     void vorherigeSicherungBleibt_data();
     void vorherigeSicherungBleibt();
     void rechteDesBetriebes_data();
@@ -303,12 +305,10 @@ void tst_sicherung::fortschritt()
              << QStringLiteral("close");
     QCOMPARE(boxen.log, erwartet);
 
-    // A restore replaces the plant, so its box offers no cancel.
     boxen.log.clear();
     w.ruecksichern(QDir(w.ziel).filePath(kopie), true,
                    QStringLiteral("Das BF-Jahr 0001 wurde ordnungsgemäß wiederhergestellt."));
-    erwartet = QStringList{"open Rücksichern (ohne Abbrechen)",
-                           QStringLiteral("Kopieren: %1 0").arg(QDir(w.ziel).filePath(kopie))};
+    erwartet = QStringList{"open Rücksichern", QStringLiteral("Kopieren: %1 0").arg(QDir(w.ziel).filePath(kopie))};
     if (zip)
         erwartet << QStringLiteral("Expandieren: %1 40").arg(QDir(w.ziel).filePath(kopie));
     erwartet << QStringLiteral("Prüfen: %1 80").arg(QDir(w.ziel).filePath(kopie)) << QStringLiteral("close");
@@ -360,6 +360,51 @@ void tst_sicherung::abbruch()
     QCOMPARE(::stat(QFile::encodeName(hof).constData(), &nachher), 0);
     if (stopAt.startsWith(u"Reorganisieren"))
         QCOMPARE(nachher.st_ino, vorher.st_ino);
+}
+
+void tst_sicherung::restoreStopped_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<QString>("stopAt");
+    QTest::newRow("while the copy is copied") << false << "Kopieren:";
+    QTest::newRow("while the copy is checked") << false << "Prüfen:";
+    QTest::newRow("while the archive is copied") << true << "Kopieren:";
+    QTest::newRow("while the archive is unpacked") << true << "Expandieren:";
+    QTest::newRow("while the unpacked plant is checked") << true << "Prüfen:";
+}
+
+// "Abbrechen" in the restore's box: the plant is the file it was with the rows it had, the run
+// leaves no copy of its own, the message says that nothing was restored.
+void tst_sicherung::restoreStopped()
+{
+    QFETCH(bool, zip);
+    QFETCH(QString, stopAt);
+    Welt w;
+    w.sichernNach(w.ziel, zip, QStringLiteral("Der Betrieb Hof wurde ordnungsgemäß gesichert."));
+    aendern(w.hof,
+            QStringLiteral("INSERT INTO Einheiten (Nummer, Bezeichnung, aktiv) VALUES (104, 'nach der Sicherung', 1)"));
+    const QString hof = QDir(w.env.dataDir()).filePath(QStringLiteral("Hof.0001"));
+    struct stat vorher {};
+    QCOMPARE(::stat(QFile::encodeName(hof).constData(), &vorher), 0);
+    {
+        Momente momente;
+        momente.ab = stopAt;
+        momente.moment = [](int) { return true; };
+        w.ruecksichern(QDir(w.ziel).filePath(zip ? QStringLiteral("Hof0001.ZIP") : QStringLiteral("Hof.0001")), true,
+                       QStringLiteral("Die Rücksicherung wurde abgebrochen. ACHTUNG: Das BF-Jahr 0001 wurde NICHT "
+                                      "wiederhergestellt."));
+    }
+    QCOMPARE(w.env.dialogs().pending(), 0);
+    struct stat nachher {};
+    QCOMPARE(::stat(QFile::encodeName(hof).constData(), &nachher), 0);
+    QCOMPARE(nachher.st_ino, vorher.st_ino);
+    QCOMPARE(w.einheiten(), 4);
+    QCOMPARE(w.pendingName(), QStringList());
+    QCOMPARE(TestEnvironment::activityLog().filter(QStringLiteral("Rücksicherung")).size(), 1);
+    QVERIFY(TestEnvironment::activityLog()
+                .filter(QStringLiteral("Rücksicherung"))
+                .first()
+                .startsWith(QStringLiteral("Rücksicherung NICHT ausgeführt")));
 }
 
 // A second backup to the folder of the first: the previous backup stays as it was at every moment

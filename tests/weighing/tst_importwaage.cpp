@@ -449,9 +449,9 @@ private slots:
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(a.env.dialogs().pending(), 0);
         QCOMPARE(a.beendet, QList<int>{0});
-        // One box for the run's steps, without a cancel: the run is one transaction.
+        // One box for the run's steps, with a cancel that takes back the run's one transaction.
         QCOMPARE(boxen.log.size(), 11);
-        QCOMPARE(boxen.log.first(), QStringLiteral("open ") + w->windowTitle() + QStringLiteral(" (ohne Abbrechen)"));
+        QCOMPARE(boxen.log.first(), QStringLiteral("open ") + w->windowTitle());
         QCOMPARE(boxen.log[1], QStringLiteral("Tabelle: Einstellungen ändern 0"));
         QCOMPARE(boxen.log[9], QStringLiteral("Tabelle: Wiegung importieren 88"));
         QCOMPARE(boxen.log.last(), QStringLiteral("close"));
@@ -585,6 +585,53 @@ private slots:
         QCOMPARE(a.beendet, QList<int>{0});
         QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Kunden WHERE kürzel = '9007'")),
                  QStringLiteral("1"));
+    }
+
+    // "Abbrechen" in the box, in the first of the steps that write the source's rows, in the one of
+    // the weighings late in the run, or among the readings: everything the run wrote is taken
+    // back, the program goes on, and the same window runs again.
+    void stopRollsBack_data()
+    {
+        QTest::addColumn<QString>("stopAt");
+        QTest::newRow("among the addresses") << "Tabelle: Kunden importieren";
+        QTest::newRow("among the readings") << "Tabelle: Messwerte importieren";
+        QTest::newRow("among the weighings") << "Tabelle: Wiegung importieren";
+    }
+    void stopRollsBack()
+    {
+        QFETCH(QString, stopAt);
+        Anlage a;
+        a.quelle(QStringLiteral("INSERT INTO Einstellungen (Name) VALUES ('Hof');"
+                                "INSERT INTO Adressen (nummer, Aktiv, Name, Anschrift2) VALUES (9007, 1, 'Hof', 'x');"
+                                "INSERT INTO Artikel (nummer, Aktiv, bezeichnung) VALUES (9003, 1, 'Mais');"
+                                "INSERT INTO MesswerteTM (Lnummer, Datum, Zeit, Messwert) VALUES (7, '20240105', "
+                                "'081500', 3);"
+                                "INSERT INTO Wiegungen (lnummer, nummer) VALUES (1, 1), (2, 2);"
+                                "INSERT INTO Gewichte (lnummer, Wiegung, Achse) VALUES (1, 1, 1)"));
+        const QString vorher = a.stand();
+        const QString readings = Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM MesswerteTM"));
+        ImportWaage *w = a.oeffnen();
+        w->txtpfad->setText(a.ordner);
+        {
+            RecordingProgressBoxes boxen;
+            boxen.stopAt = stopAt;
+            a.env.dialogs().expectMessage(Dialogs::Answer::Ok,
+                                          QStringLiteral("Die Datenübernahme wurde abgebrochen; der Betrieb ist "
+                                                         "unverändert."));
+            w->cmdok_Click();
+            QCOMPARE(boxen.log.last(), QStringLiteral("close"));
+            // The run went no further than the step it was stopped in.
+            QCOMPARE(boxen.log[boxen.log.size() - 2].left(stopAt.size()), stopAt);
+        }
+        QCOMPARE(a.env.dialogs().pending(), 0);
+        QCOMPARE(a.stand(), vorher);
+        QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM MesswerteTM")), readings);
+        QVERIFY(a.beendet.isEmpty());
+        QVERIFY(w->cmdok->isEnabled());
+        a.env.dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("abgeschlossen"));
+        w->cmdok_Click();
+        QCOMPARE(a.beendet, QList<int>{0});
+        QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Wiegungen")), QStringLiteral("2"));
     }
 
     // A plant that already holds weighings or its own curves is refused before anything is written.
