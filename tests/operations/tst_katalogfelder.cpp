@@ -65,7 +65,8 @@ void TestKatalogfelder::feldtabelle_data()
     QTest::newRow("fuel pumps") << "Zapfsäulen" << "Zapfsäulen" << QStringList();
 }
 
-// Every column of the window's table is in its field table or kept by a step of its own.
+// Every column of the window's table is in its field table or kept by a step of its own; the
+// fields are enabled with the name.
 void TestKatalogfelder::feldtabelle()
 {
     QFETCH(QString, knoten);
@@ -76,6 +77,9 @@ void TestKatalogfelder::feldtabelle()
     QVERIFY(ed);
     QVERIFY(!ed->storedFields().isEmpty());
     FieldTable::holdColumns(*ed, tabelle, eigene);
+    if (QTest::currentTestFailed())
+        return;
+    FieldTable::enabledWithName(ed);
 }
 
 void TestKatalogfelder::neuNachVollem_data()
