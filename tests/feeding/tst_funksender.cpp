@@ -208,11 +208,15 @@ void TestFunksender::abgewiesen()
     QCOMPARE(a.wert("select count(*) from Sender where bezeichnung = 'Neu'").toInt(), 0);
 }
 
-// Every column of the transmitters is in the window's field table.
+// Every column of the transmitters is in the window's field table; the fields are enabled with the
+// name.
 void TestFunksender::feldtabelle()
 {
     SenderAnlage a;
     FieldTable::holdColumns(*a.ed, QStringLiteral("Sender"), {});
+    if (QTest::currentTestFailed())
+        return;
+    FieldTable::enabledWithName(a.ed);
 }
 
 // A new transmitter made right after a full one was shown keeps nothing of it: no key, preset or

@@ -62,6 +62,22 @@ inline void holdColumns(const Katalogformular &ed, const QString &table, const Q
                  qPrintable(c));
 }
 
+// Over an empty list (the inactive rows: none) the fields go off with the name unless forced on.
+inline void enabledWithName(Katalogformular *ed)
+{
+    ed->cbo->setCurrentIndex(1);
+    ed->Anzeige();
+    QCOMPARE(ed->dat->recordCount(), 0);
+    for (const bool ein : {false, true}) {
+        ed->Aktivieren(ein ? 1 : 0);
+        QCOMPARE(ed->txtbezeichnung->isEnabled(), ein);
+        for (const RecordField &f : ed->storedFields()) {
+            QVERIFY2(RecordFields::control(f)->isEnabled() == ein, f.column);
+            QVERIFY2(!f.otherOption || f.otherOption->isEnabled() == ein, f.column);
+        }
+    }
+}
+
 // What a save writes of the field, as the table holds it.
 inline QString stored(const RecordField &f, const QVariant &written)
 {

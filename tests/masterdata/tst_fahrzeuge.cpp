@@ -257,18 +257,7 @@ void TestFahrzeuge::feldtabelle()
     // A table with columns of its own has a field table.
     QCOMPARE(ed->storedFields().isEmpty(), FieldTable::columns(katalog).size() == 12 + ohneFeld.size());
 
-    // Over an empty list (the inactive rows: none) the fields go off unless forced on.
-    ed->cbo->setCurrentIndex(1);
-    ed->Anzeige();
-    QCOMPARE(ed->dat->recordCount(), 0);
-    for (const bool ein : {false, true}) {
-        ed->Aktivieren(ein ? 1 : 0);
-        QCOMPARE(ed->txtbezeichnung->isEnabled(), ein);
-        for (const RecordField &f : ed->storedFields()) {
-            QVERIFY2(RecordFields::control(f)->isEnabled() == ein, f.column);
-            QVERIFY2(!f.otherOption || f.otherOption->isEnabled() == ein, f.column);
-        }
-    }
+    FieldTable::enabledWithName(ed);
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include "operations/stammwartungsarbeit.h"
 #include "operations/stammzapfsaeulen.h"
 
+#include "ui/colorswatch.h"
+
 #include <QTest>
 
 namespace {
@@ -42,6 +44,7 @@ private slots:
     void feldtabelle();
     void neuNachVollem_data();
     void neuNachVollem();
+    void analyseFarbenNachVollem();
 };
 
 void TestKatalogfelder::feldtabelle_data()
@@ -62,7 +65,8 @@ void TestKatalogfelder::feldtabelle_data()
     QTest::newRow("fuel pumps") << "Zapfsäulen" << "Zapfsäulen" << QStringList();
 }
 
-// Every column of the window's table is in its field table or kept by a step of its own.
+// Every column of the window's table is in its field table or kept by a step of its own; the
+// fields are enabled with the name.
 void TestKatalogfelder::feldtabelle()
 {
     QFETCH(QString, knoten);
@@ -73,6 +77,9 @@ void TestKatalogfelder::feldtabelle()
     QVERIFY(ed);
     QVERIFY(!ed->storedFields().isEmpty());
     FieldTable::holdColumns(*ed, tabelle, eigene);
+    if (QTest::currentTestFailed())
+        return;
+    FieldTable::enabledWithName(ed);
 }
 
 void TestKatalogfelder::neuNachVollem_data()
@@ -104,6 +111,33 @@ void TestKatalogfelder::neuNachVollem()
     Katalogformular *ed = a.editor<Katalogformular>(knoten);
     QVERIFY(ed);
     FieldTable::newAfterFull(a, ed, tabelle, schluesselTabellen, getippt);
+}
+
+// The slots' colours, which the analysis kind keeps by a step of its own: a new kind made right
+// after one of its own colours takes each slot's colour from the slot's parameter, not from the
+// kind shown.
+void TestKatalogfelder::analyseFarbenNachVollem()
+{
+    BetriebsAnlage a;
+    a.exec("insert into Analyseparameter (aktiv, status, nummer, bezeichnung, Farbe) values (1, 0, 5, 'pH', 255)");
+    const qint64 ph = a.wert("select lnummer from Analyseparameter where nummer = 5").toLongLong();
+    a.exec("insert into Analyse (aktiv, status, nummer, bezeichnung) values (1, 0, 44, 'Voll')");
+    for (int i = 1; i <= stammAnalyse::Plaetze; ++i)
+        a.exec(QStringLiteral("update Analyse set Aparameter%1 = ?, Farbe%1 = 1193046 where nummer = 44").arg(i), {ph});
+    auto *ed = a.editor<stammAnalyse>(QStringLiteral("Analyse"));
+    QVERIFY(ed);
+    FieldTable::load(ed, QStringLiteral("44"));
+    QCOMPARE(ed->txtFarbeWert[0]->vbColor(), 0x123456);
+    ed->cmdneu->click();
+    ed->txtbezeichnung->setText(QStringLiteral("Neu"));
+    ed->cmdok->click();
+    QCOMPARE(a.env.dialogs().shown().size(), 0);
+    for (int i = 1; i <= stammAnalyse::Plaetze; ++i)
+        QCOMPARE(a.wert(QStringLiteral("select k.Farbe%1 = ifnull(p.Farbe, 0) from Analyse k left join "
+                                       "Analyseparameter p on p.lnummer = k.Aparameter%1 where k.bezeichnung = 'Neu'")
+                            .arg(i))
+                     .toInt(),
+                 1);
 }
 
 QTEST_MAIN(TestKatalogfelder)
