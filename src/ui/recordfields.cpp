@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace RecordFields {
 
@@ -53,6 +54,13 @@ void show(const RecordField &f, const QVariant &stored)
     case RecordField::Kind::Key:
         f.lookup->showKey(stored);
         return;
+    case RecordField::Kind::Note:
+        static_cast<QPlainTextEdit *>(f.control)->setPlainText(stored.isNull() ? QString() : stored.toString());
+        return;
+    case RecordField::Kind::Whole:
+        static_cast<NumberField *>(f.control)->setValue(stored.isNull() ? std::nullopt
+                                                                        : std::optional(Currency::fromInt(stored.toLongLong())));
+        return;
     }
 }
 
@@ -90,6 +98,11 @@ QVariant written(const RecordField &f)
             return f.preset();
         return k;
     }
+    case RecordField::Kind::Note:
+        return static_cast<const QPlainTextEdit *>(f.control)->toPlainText();
+    case RecordField::Kind::Whole:
+        return static_cast<const NumberField *>(f.control)->value().value_or(Currency()).raw() /
+               Currency::fromInt(1).raw();
     }
     return {};
 }
@@ -103,6 +116,29 @@ void setEnabled(const QList<RecordField> &fields, bool enabled)
 {
     for (const RecordField &f : fields)
         control(f)->setEnabled(enabled);
+}
+
+void showRecord(const QList<RecordField> &fields, const std::function<QVariant(const char *column)> &stored)
+{
+    for (const RecordField &f : fields) {
+        const QVariant v = stored(f.column);
+        if (!f.keepWhenNull || !v.isNull())
+            show(f, v);
+    }
+}
+
+void presetAll(const QList<RecordField> &fields)
+{
+    for (const RecordField &f : fields)
+        preset(f);
+}
+
+QVariantMap writtenRecord(const QList<RecordField> &fields)
+{
+    QVariantMap r;
+    for (const RecordField &f : fields)
+        r.insert(QString::fromUtf8(f.column), written(f));
+    return r;
 }
 
 } // namespace RecordFields

@@ -35,6 +35,8 @@ struct RecordField
         Flag,    // a box: shown ticked for a stored 1, written as 1 or 0
         Choice,  // a list's entry from 0; a value outside the list shows none, written as -1
         Key,     // a look-up's key
+        Note,    // a text box's text, shown as stored and written as typed
+        Whole,   // a number field's whole value, written as a whole number (0 when empty)
     };
     const char *column;
     Kind kind;
@@ -46,6 +48,9 @@ struct RecordField
     std::function<QVariant()> preset = {};
     // Key: a field that holds no key is written as its preset.
     bool presetWhenEmpty = false;
+    // A stored Null passes the field over when a record is shown: it keeps what it shows (the
+    // new record's preset).
+    bool keepWhenNull = false;
 };
 
 namespace RecordFields {
@@ -61,5 +66,12 @@ QVariant written(const RecordField &f);
 QWidget *control(const RecordField &f);
 // Enables or disables the fields' controls.
 void setEnabled(const QList<RecordField> &fields, bool enabled);
+// Shows a stored record over the table, its fields in order: `stored` gives a column's value as
+// the table names it, read as its field is reached (so a value may follow the fields before it).
+void showRecord(const QList<RecordField> &fields, const std::function<QVariant(const char *column)> &stored);
+// Shows what a new record holds over the table, its fields in order.
+void presetAll(const QList<RecordField> &fields);
+// What a save writes of each field, by its column as the table names it.
+QVariantMap writtenRecord(const QList<RecordField> &fields);
 
 } // namespace RecordFields
