@@ -224,8 +224,7 @@ void frmAnalysen::buildForm()
         {"Nummer", K::Whole, txtnummer, nullptr,
          [this] {
              QVariant n;
-             runEditorStep(QStringLiteral("neu"),
-                           [&n] { n = AnalysisStore::nextNumber(PlantDb::databaseOrError()); });
+             runEditorStep(QStringLiteral("neu"), [&n] { n = AnalysisStore::nextNumber(PlantDb::databaseOrError()); });
              return n;
          },
          false, true},
@@ -389,7 +388,6 @@ void frmAnalysen::Laden()
         return;
     }
     const QVariantMap &r = *satz;
-    const QString teil = QStringLiteral("laden");
     // A field without a value is passed over and keeps what it shows.
     const auto spalte = [&r](const char *name) { return r.value(QString::fromUtf8(name).toLower()); };
     RecordFields::showRecord(m_fields, [&](const char *name) -> QVariant {

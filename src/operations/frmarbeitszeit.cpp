@@ -91,11 +91,11 @@ void frmArbeitszeit::buildForm()
     const KeyFieldLookup::Step schritt = [this](const QString &teil, const std::function<void()> &f) {
         runEditorStep(teil, f);
     };
-    m_mitarbeiter.emplace(KeyFieldLookup::family(
-        employeeFamily(), bindung(cboMitarbeiter, datMitarbeiter), schritt,
-        [](const LookupFamily &f, const LookupBinding &b, qint64 k) { f.NewList(b, k); }));
-    m_arbeitsbereich.emplace(
-        KeyFieldLookup::family(Families::ArbeitsbereichVorgang(), bindung(cboArbeitsbereich, datArbeitsbereich), schritt));
+    m_mitarbeiter.emplace(
+        KeyFieldLookup::family(employeeFamily(), bindung(cboMitarbeiter, datMitarbeiter), schritt,
+                               [](const LookupFamily &f, const LookupBinding &b, qint64 k) { f.NewList(b, k); }));
+    m_arbeitsbereich.emplace(KeyFieldLookup::family(Families::ArbeitsbereichVorgang(),
+                                                    bindung(cboArbeitsbereich, datArbeitsbereich), schritt));
     using K = RecordField::Kind;
     m_fields = {
         {"Mitarbeiter", K::Key, nullptr, &*m_mitarbeiter, [] { return QVariant(g().StdLNrKunden); }},
@@ -261,8 +261,7 @@ void frmArbeitszeit::Speichern()
         s.datum = w.value(QStringLiteral("Datum")).toString();
         s.uhrzeitVon = w.value(QStringLiteral("UhrzeitVon"));
         s.uhrzeitBis = w.value(QStringLiteral("UhrzeitBis"));
-        s.arbeitszeit =
-            WorkingHours::toText(int(w.value(QStringLiteral("Arbeitszeit")).value<Currency>().raw() / 100));
+        s.arbeitszeit = WorkingHours::toText(int(w.value(QStringLiteral("Arbeitszeit")).value<Currency>().raw() / 100));
         s.anmerkung = w.value(QStringLiteral("Anmerkung")).toString();
         e = WorkingTimeStore::save(PlantDb::databaseOrError(), {aktion(), schluessel(), s, loadedRecord()});
     } catch (const DbError &f) {

@@ -189,8 +189,8 @@ void Vertrag::buildForm()
         if (const int i = cboLLFilter->findText(name.toString()); i >= 0)
             cboLLFilter->setCurrentIndex(i);
     };
-    FieldLookup *formular = nachschlag(
-        KeyFieldLookup(cboLLFilter, formularZeigen, formularZeigen, [this] { return QVariant(cboLLFilter->currentText()); }));
+    FieldLookup *formular = nachschlag(KeyFieldLookup(cboLLFilter, formularZeigen, formularZeigen,
+                                                      [this] { return QVariant(cboLLFilter->currentText()); }));
     using K = RecordField::Kind;
     const auto null = [] { return QVariant::fromValue(Currency()); };
     m_fields = {
@@ -512,8 +512,8 @@ void Vertrag::Laden()
     // A reference outside its list keeps the built-in row Neu showed.
     const auto ja = [](int v) { return QVariant(v != 0 ? 1 : 0); };
     const QVariantMap gespeichert{
-        {QStringLiteral("Nummer"), aktion() == JournalLink::Aendern ? QVariant::fromValue(Currency::fromDouble(k.nummer))
-                                                                    : QVariant()},
+        {QStringLiteral("Nummer"),
+         aktion() == JournalLink::Aendern ? QVariant::fromValue(Currency::fromDouble(k.nummer)) : QVariant()},
         {QStringLiteral("Aktiv"), ja(k.aktiv)},
         {QStringLiteral("Datum"), aktion() != JournalLink::Kopieren ? QVariant(k.datum) : QVariant()},
         {QStringLiteral("Erntejahr"), k.erntejahr},
@@ -531,8 +531,8 @@ void Vertrag::Laden()
         {QStringLiteral("Anmerkung"), k.anmerkung},
         {QStringLiteral("Vertragsbedingungen"), k.vertragsbedingungen},
     };
-    RecordFields::showRecord(m_fields,
-                             [&gespeichert](const char *spalte) { return gespeichert.value(QString::fromUtf8(spalte)); });
+    RecordFields::showRecord(
+        m_fields, [&gespeichert](const char *spalte) { return gespeichert.value(QString::fromUtf8(spalte)); });
     const QString teil = QStringLiteral("laden");
     StellenMenge = k.kommastellenMenge;
     StellenPreis = k.kommastellenPreis;

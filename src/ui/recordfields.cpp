@@ -58,8 +58,8 @@ void show(const RecordField &f, const QVariant &stored)
         static_cast<QPlainTextEdit *>(f.control)->setPlainText(stored.isNull() ? QString() : stored.toString());
         return;
     case RecordField::Kind::Whole:
-        static_cast<NumberField *>(f.control)->setValue(stored.isNull() ? std::nullopt
-                                                                        : std::optional(Currency::fromInt(stored.toLongLong())));
+        static_cast<NumberField *>(f.control)->setValue(
+            stored.isNull() ? std::nullopt : std::optional(Currency::fromInt(stored.toLongLong())));
         return;
     }
 }

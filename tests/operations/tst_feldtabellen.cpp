@@ -46,8 +46,7 @@ QStringList reihe(const char *muster, int anzahl)
 }
 
 const std::pair<QStringList, const char *> Stempel{
-    {"lnummer", "lnranlage", "datumanlage", "uhrzeitanlage", "lnraenderung", "datumaenderung",
-     "uhrzeitaenderung"},
+    {"lnummer", "lnranlage", "datumanlage", "uhrzeitanlage", "lnraenderung", "datumaenderung", "uhrzeitaenderung"},
     "the key and the record stamps, which the store writes"};
 const std::pair<QStringList, const char *> Zustand{{"status"}, "the row's state, which the store writes"};
 
@@ -129,8 +128,9 @@ public:
         job = id("select lnummer from Wartungsarbeit where Nummer = 9");
         exec("insert into Fahrzeuge (aktiv, nummer, bezeichnung, warten) values (1, 5, 'Traktor', 1)");
         traktor = id("select lnummer from Fahrzeuge where nummer = 5");
-        exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv, faktor) values (97, 't', 'Tonnen', 1, "
-             "10000000)");
+        exec(
+            "insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv, faktor) values (97, 't', 'Tonnen', 1, "
+            "10000000)");
         tonne = id("select lnummer from Einheiten where nummer = 97");
         exec("insert into Artikel (aktiv, \"kürzel\", bezeichnung, BezeichnungVertrag, ZuordnungVertrag, Einheit, "
              "kommamenge, kommapreis, gebinde1, gebinde2, gebinde3) values (1, 'SM', 'Silomais', 'Silomais', 1, ?, 2, "
@@ -170,12 +170,13 @@ public:
                 spalten += QStringLiteral(", Aparameter%1, AWert%1").arg(i);
                 werte += QStringLiteral(", %1, 0").arg(g().StdLNrAnalyseparameter);
             }
-            exec(QStringLiteral("insert into Analysen (Status, Aktiv, Nummer, Analyse, Artikel, Lagerstelle, "
-                                "Probenehmer, Untersucher, DatumProbennahme, UhrzeitProbennahme, DatumUntersuchung, "
-                                "UhrzeitUntersuchung, StundenUntersuchung, MinutenUntersuchung, Anmerkung%1) values "
-                                "(0, 0, 777, ?, ?, ?, ?, ?, '20200101', '101010', '20200102', '111111', 5, 7, 'voll'%2)")
-                     .arg(spalten, werte),
-                 {gaerrest, mais, silo, huber, huber});
+            exec(
+                QStringLiteral("insert into Analysen (Status, Aktiv, Nummer, Analyse, Artikel, Lagerstelle, "
+                               "Probenehmer, Untersucher, DatumProbennahme, UhrzeitProbennahme, DatumUntersuchung, "
+                               "UhrzeitUntersuchung, StundenUntersuchung, MinutenUntersuchung, Anmerkung%1) values "
+                               "(0, 0, 777, ?, ?, ?, ?, ?, '20200101', '101010', '20200102', '111111', 5, 7, 'voll'%2)")
+                    .arg(spalten, werte),
+                {gaerrest, mais, silo, huber, huber});
             return id("select max(Lnummer) from Analysen");
         }
         if (name == QStringLiteral("maintenance")) {
@@ -219,9 +220,10 @@ public:
     QSqlRecord neuester(const Fenster &f) const
     {
         QSqlQuery q(PlantDb::plantDatabase());
-        const QString sql = f.tabelle.isEmpty()
-                                ? QStringLiteral("select * from \"Vorgänge\" where Art = %1 order by Lnummer desc").arg(f.art)
-                                : QStringLiteral("select * from \"%1\" order by Lnummer desc").arg(f.tabelle);
+        const QString sql =
+            f.tabelle.isEmpty()
+                ? QStringLiteral("select * from \"Vorgänge\" where Art = %1 order by Lnummer desc").arg(f.art)
+                : QStringLiteral("select * from \"%1\" order by Lnummer desc").arg(f.tabelle);
         if (!q.exec(sql) || !q.next())
             return {};
         return q.record();
@@ -349,7 +351,8 @@ void TestFeldtabellen::neuNachVollem()
     QCOMPARE(neu, gezeigt);
     const QMap<QString, QString> danach = geschrieben(neu);
     for (auto it = frisch.cbegin(); it != frisch.cend(); ++it)
-        QCOMPARE(it.key() + QStringLiteral(" = ") + danach.value(it.key()), it.key() + QStringLiteral(" = ") + it.value());
+        QCOMPARE(it.key() + QStringLiteral(" = ") + danach.value(it.key()),
+                 it.key() + QStringLiteral(" = ") + it.value());
 
     auto *ok = neu->findChild<QPushButton *>(QStringLiteral("cmdok"));
     QVERIFY(ok);
