@@ -53,6 +53,9 @@ QString muster(int stellen)
     return stellen == 0 ? QStringLiteral("###,###,##0") : QStringLiteral("###,###,##0.") + QString(stellen, u'0');
 }
 
+// The item role that marks a harvest year added for a stored contract outside the offered span.
+constexpr int AddedYear = Qt::UserRole + 1;
+
 // The ranges of the fields checked on leaving, both bounds included.
 const Currency AreaMax = zahl("999999,99");
 const Currency QuantityMin = zahl("-99999999,99");
@@ -436,6 +439,11 @@ void Vertrag::prepareWindow()
 void Vertrag::jahrWaehlen(int jahr, bool hinzufuegen)
 {
     const QSignalBlocker sperre(cboErnteJahr);
+    // A year a stored contract added leaves the list again, so that a new contract never takes it
+    // for the list's first year.
+    for (int k = cboErnteJahr->count() - 1; k >= 0; --k)
+        if (cboErnteJahr->itemData(k, AddedYear).toBool())
+            cboErnteJahr->removeItem(k);
     int i = cboErnteJahr->findData(jahr);
     if (i < 0 && hinzufuegen && jahr > 0) {
         // A stored year outside the offered span is offered too, so that saving keeps it.
@@ -443,6 +451,7 @@ void Vertrag::jahrWaehlen(int jahr, bool hinzufuegen)
         while (i < cboErnteJahr->count() && cboErnteJahr->itemData(i).toInt() < jahr)
             ++i;
         cboErnteJahr->insertItem(i, QString::number(jahr), jahr);
+        cboErnteJahr->setItemData(i, true, AddedYear);
     }
     cboErnteJahr->setCurrentIndex(i >= 0 ? i : 0);
 }

@@ -114,9 +114,9 @@ public:
     {
         Globals &gl = g();
         gl.BenutzerNr = 7;
-        gl.ErstesJahr = 2023;
-        gl.LetztesJahr = 2025;
-        gl.JournalJahr = 2024;
+        // The harvest years offered: a span without this year, so a new contract takes the first.
+        gl.LetztesJahr = 2026;
+        gl.ErstesJahr = 2025;
         gl.installFolder = QStringLiteral(FERMO_TEMPLATE_FOLDER);
         File::fillFromInstallFolder({File::Reporte});
         gl.Auswertungspfad.clear();
@@ -202,6 +202,8 @@ public:
                  {huber, stall});
             return id("select max(Lnummer) from Arbeitszeit");
         }
+        // Of a harvest year outside the span the plant offers: the list takes it in for the
+        // contract, and a new contract must not find it there as the list's first year.
         exec("insert into Vertraege (Status, Aktiv, Nummer, Datum, Erntejahr, Lieferant, Artikel, Einheit, Preis, "
              "VerrechnungTM, VerrechnungTMBasis, TMBasis, ZuschlagTMBasis, AbschlagTMBasis, KommastellenMenge, "
              "KommastellenPreis, Anmerkung, Vertragsbedingungen, FormularName, Kopien) values (0, 0, 777, "
