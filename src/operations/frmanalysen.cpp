@@ -197,6 +197,50 @@ void frmAnalysen::buildForm()
     anbinden(cboUntersucher, datUntersucher, untersucherFamilie());
     for (int i = 0; i < Slots; ++i)
         anbinden(cboAParameter[i], datAParameter[i], parameterFamily());
+
+    // The stored head fields in the order of the load, with what a new record shows: the next
+    // number, active, the built-in kind, article, storage place (its list also offers the place
+    // with key 1), sampler and examiner, no dates or times, no duration. A stored Null keeps what
+    // the new record shows; the number is shown only for a change.
+    const KeyFieldLookup::Step schritt = [this](const QString &teil, const std::function<void()> &f) {
+        runEditorStep(teil, f);
+    };
+    const auto mitStandard = [](const LookupFamily &f, const LookupBinding &b, qint64 k) { f.NewList(b, k); };
+    const auto nachschlag = [&](LookupCombo *c, DataControl *d, const LookupFamily &f,
+                                KeyFieldLookup::ListForNew liste = {}) {
+        m_lookups.push_back(KeyFieldLookup::family(f, bindung(c, d), schritt, std::move(liste)));
+        return &m_lookups.back();
+    };
+    FieldLookup *analyse = nachschlag(cboAnalyse, datAnalyse, Families::AnalyseVorgang());
+    FieldLookup *artikel = nachschlag(cboArtikel, datArtikel, artikelFamilie(), mitStandard);
+    FieldLookup *lagerstelle =
+        nachschlag(cbolagerstelle, datlagerstelle, Families::Lagerstelle(),
+                   [](const LookupFamily &f, const LookupBinding &b, qint64) { f.LoadList(b, 1); });
+    FieldLookup *probenehmer = nachschlag(cboProbenehmer, datProbenehmer, probenehmerFamilie(), mitStandard);
+    FieldLookup *untersucher = nachschlag(cboUntersucher, datUntersucher, untersucherFamilie(), mitStandard);
+    using K = RecordField::Kind;
+    const auto null = [] { return QVariant(0); };
+    m_fields = {
+        {.column = "Nummer", .kind = K::Whole, .control = txtnummer, .preset = [this] {
+             QVariant n;
+             runEditorStep(QStringLiteral("neu"), [&n] { n = AnalysisStore::nextNumber(PlantDb::databaseOrError()); });
+             return n;
+         }, .keepWhenNull = true},
+        {.column = "Aktiv", .kind = K::Flag, .control = chkaktiv, .preset = [] { return QVariant(1); }, .keepWhenNull = true},
+        {"Analyse", K::Key, nullptr, analyse, [] { return QVariant(g().StdLNrAnalyse); }},
+        {"Artikel", K::Key, nullptr, artikel, [] { return QVariant(g().StdLNrArtikel); }},
+        {"Lagerstelle", K::Key, nullptr, lagerstelle, [] { return QVariant(g().StdLNrLagerstellen); }},
+        {"Probenehmer", K::Key, nullptr, probenehmer, [] { return QVariant(g().StdLNrKunden); }},
+        {"Untersucher", K::Key, nullptr, untersucher, [] { return QVariant(g().StdLNrKunden); }},
+        {"DatumProbennahme", K::Date, txtdatum},
+        {"UhrzeitProbennahme", K::Time, txtzeit},
+        {"DatumUntersuchung", K::Date, txtUntersuchungDatum},
+        {"UhrzeitUntersuchung", K::Time, txtUntersuchungZeit},
+        {.column = "StundenUntersuchung", .kind = K::Whole, .control = txthUntersuchung, .preset = null, .keepWhenNull = true},
+        {.column = "MinutenUntersuchung", .kind = K::Whole, .control = txtminUntersuchung, .preset = null, .keepWhenNull = true},
+        {"Anmerkung", K::Verbatim, txtanmerkung},
+    };
+
     onGotFocus(cboAnalyse, [this] { cboAnalyse_GotFocus(); });
     onLostFocus(cboAnalyse, [this] { cboAnalyse_LostFocus(); });
     onGotFocus(txtnummer, [] { g().KontrolleGlobal = 1; });
@@ -287,44 +331,12 @@ void frmAnalysen::Neu()
     if (aktion() == JournalLink::Aendern)
         return;
     const Globals &gl = g();
-    const QString teil = QStringLiteral("neu");
-    chkaktiv->setChecked(true);
-    runEditorStep(teil, [this] {
-        txtnummer->setValue(Currency::fromInt(AnalysisStore::nextNumber(PlantDb::databaseOrError())));
-    });
-    runEditorStep(teil, [&] {
-        Families::AnalyseVorgang().NewList(bindung(cboAnalyse, datAnalyse));
-        TextAnzeigeAnalyse(gl.StdLNrAnalyse);
-    });
-    runEditorStep(teil, [&] {
-        artikelFamilie().NewList(bindung(cboArtikel, datArtikel), gl.StdLNrArtikel);
-        artikelFamilie().Anzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel));
-    });
-    runEditorStep(teil, [&] {
-        // The new record's list also offers the storage place with key 1.
-        Families::Lagerstelle().LoadList(bindung(cbolagerstelle, datlagerstelle), 1);
-        Families::Lagerstelle().Anzeigen(gl.StdLNrLagerstellen, bindung(cbolagerstelle, datlagerstelle));
-    });
-    runEditorStep(teil, [&] {
-        probenehmerFamilie().NewList(bindung(cboProbenehmer, datProbenehmer), gl.StdLNrKunden);
-        TextAnzeigeProbenehmer(gl.StdLNrKunden);
-    });
-    runEditorStep(teil, [&] {
-        untersucherFamilie().NewList(bindung(cboUntersucher, datUntersucher), gl.StdLNrKunden);
-        TextAnzeigeUntersucher(gl.StdLNrKunden);
-    });
-    runEditorStep(teil, [this] { AParameter_Laden(); });
-    txtdatum->setValue({});
-    txtzeit->setValue({});
-    txtUntersuchungDatum->setValue({});
-    txtUntersuchungZeit->setValue({});
-    txthUntersuchung->setValue(Currency());
-    txtminUntersuchung->setValue(Currency());
+    RecordFields::presetAll(m_fields);
+    runEditorStep(QStringLiteral("neu"), [this] { AParameter_Laden(); });
     for (int i = 0; i < Slots; ++i) {
         TextAnzeigeAParameter(gl.StdLNrAnalyseparameter, i);
         txtWert[i]->setValue(Currency());
     }
-    txtanmerkung->clear();
     m_analysisOnEntry = cboAnalyse->tag();
 }
 
@@ -374,46 +386,28 @@ void frmAnalysen::Laden()
         return;
     }
     const QVariantMap &r = *satz;
-    const QString teil = QStringLiteral("laden");
     // A field without a value is passed over and keeps what it shows.
-    const auto schluesselVon = [&r](const char *spalte) -> std::optional<qint64> {
-        const QVariant v = r.value(QString::fromUtf8(spalte).toLower());
-        return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
-    };
-    const auto liste = [&](const LookupFamily &f, LookupCombo *c, DataControl *d, const char *spalte) {
-        if (const auto k = schluesselVon(spalte))
-            runEditorStep(teil, [&] {
-                f.LoadList(bindung(c, d), *k);
-                f.Anzeigen(*k, bindung(c, d));
-            });
-    };
-    liste(Families::AnalyseVorgang(), cboAnalyse, datAnalyse, "Analyse");
-    liste(artikelFamilie(), cboArtikel, datArtikel, "Artikel");
-    liste(Families::Lagerstelle(), cbolagerstelle, datlagerstelle, "Lagerstelle");
-    liste(probenehmerFamilie(), cboProbenehmer, datProbenehmer, "Probenehmer");
-    liste(untersucherFamilie(), cboUntersucher, datUntersucher, "Untersucher");
-    for (int i = 0; i < Slots; ++i)
-        liste(parameterFamily(), cboAParameter[i], datAParameter[i],
-              QStringLiteral("Aparameter%1").arg(i + 1).toUtf8().constData());
-    if (aktion() == JournalLink::Aendern)
-        if (const auto n = schluesselVon("Nummer"))
-            txtnummer->setValue(Currency::fromInt(*n));
-    if (const auto a = schluesselVon("Aktiv"))
-        chkaktiv->setChecked(*a != 0);
-    txtdatum->setValue(r.value(QStringLiteral("datumprobennahme")).toString());
-    txtzeit->setValue(r.value(QStringLiteral("uhrzeitprobennahme")).toString());
-    txtUntersuchungDatum->setValue(r.value(QStringLiteral("datumuntersuchung")).toString());
-    txtUntersuchungZeit->setValue(r.value(QStringLiteral("uhrzeituntersuchung")).toString());
-    if (const auto h = schluesselVon("StundenUntersuchung"))
-        txthUntersuchung->setValue(Currency::fromInt(*h));
-    if (const auto m = schluesselVon("MinutenUntersuchung"))
-        txtminUntersuchung->setValue(Currency::fromInt(*m));
+    const auto spalte = [&r](const char *name) { return r.value(QString::fromUtf8(name).toLower()); };
+    RecordFields::showRecord(m_fields, [&](const char *name) -> QVariant {
+        const QVariant v = spalte(name);
+        if (qstrcmp(name, "Nummer") == 0)
+            return aktion() == JournalLink::Aendern ? v : QVariant();
+        if (qstrcmp(name, "Aktiv") == 0 && !v.isNull())
+            return v.toLongLong() != 0 ? 1 : 0;
+        return v;
+    });
     for (int i = 0; i < Slots; ++i) {
-        const QVariant w = r.value(QStringLiteral("awert%1").arg(i + 1));
+        const QVariant k = spalte(QStringLiteral("Aparameter%1").arg(i + 1).toUtf8().constData());
+        if (!k.isNull())
+            runEditorStep(QStringLiteral("laden"), [&] {
+                const auto b = bindung(cboAParameter[i], datAParameter[i]);
+                parameterFamily().LoadList(b, k.toLongLong());
+                parameterFamily().Anzeigen(k.toLongLong(), b);
+            });
+        const QVariant w = spalte(QStringLiteral("awert%1").arg(i + 1).toUtf8().constData());
         if (!w.isNull())
             txtWert[i]->setValue(Currency::fromSql(w));
     }
-    txtanmerkung->setPlainText(r.value(QStringLiteral("anmerkung")).toString());
     m_analysisOnEntry = cboAnalyse->tag();
     endLoad();
 }
@@ -610,32 +604,36 @@ void frmAnalysen::Speichern()
     Globals &gl = g();
     if (!saveAllowed())
         return;
+    const QVariantMap w = RecordFields::writtenRecord(m_fields);
     AnalysisStore::Satz s;
-    s.nummer = txtnummer->value().value_or(Currency()).raw() / Currency::fromInt(1).raw();
+    s.nummer = w.value(QStringLiteral("Nummer")).toLongLong();
     gl.JournalNummer = double(s.nummer);
     const int a = aktion();
     AnalysisStore::SaveResult e;
+    // A head look-up's row: the key the field table writes, the number and name beside it.
+    const auto kopf = [&](const char *spalte, const DataControl *d, const char *nummer, const char *name) {
+        AnalysisStore::Verweis v = verweis(d, nummer, name);
+        v.lnummer = w.value(QString::fromUtf8(spalte)).toLongLong();
+        return v;
+    };
     try {
-        s.aktiv = chkaktiv->isChecked() ? 1 : 0;
-        s.analyse = verweis(datAnalyse, "Nummer", "Bezeichnung");
-        s.artikel = verweis(datArtikel, "Kürzel", "Bezeichnung");
-        s.lagerstelle = verweis(datlagerstelle, "Nummer", "Bezeichnung");
-        s.probenehmer = verweis(datProbenehmer, "Kürzel", "Namenszeile");
-        s.untersucher = verweis(datUntersucher, "Kürzel", "Namenszeile");
-        s.datumProbennahme = txtdatum->value();
-        s.uhrzeitProbennahme = txtzeit->value();
-        s.datumUntersuchung = txtUntersuchungDatum->value();
-        s.uhrzeitUntersuchung = txtUntersuchungZeit->value();
-        const auto ganz = [](NumberField *f) {
-            return int(f->value().value_or(Currency()).raw() / Currency::fromInt(1).raw());
-        };
-        s.stundenUntersuchung = ganz(txthUntersuchung);
-        s.minutenUntersuchung = ganz(txtminUntersuchung);
+        s.aktiv = w.value(QStringLiteral("Aktiv")).toInt();
+        s.analyse = kopf("Analyse", datAnalyse, "Nummer", "Bezeichnung");
+        s.artikel = kopf("Artikel", datArtikel, "Kürzel", "Bezeichnung");
+        s.lagerstelle = kopf("Lagerstelle", datlagerstelle, "Nummer", "Bezeichnung");
+        s.probenehmer = kopf("Probenehmer", datProbenehmer, "Kürzel", "Namenszeile");
+        s.untersucher = kopf("Untersucher", datUntersucher, "Kürzel", "Namenszeile");
+        s.datumProbennahme = w.value(QStringLiteral("DatumProbennahme")).toString();
+        s.uhrzeitProbennahme = w.value(QStringLiteral("UhrzeitProbennahme")).toString();
+        s.datumUntersuchung = w.value(QStringLiteral("DatumUntersuchung")).toString();
+        s.uhrzeitUntersuchung = w.value(QStringLiteral("UhrzeitUntersuchung")).toString();
+        s.stundenUntersuchung = w.value(QStringLiteral("StundenUntersuchung")).toInt();
+        s.minutenUntersuchung = w.value(QStringLiteral("MinutenUntersuchung")).toInt();
         for (int i = 0; i < Slots; ++i) {
             s.parameter[i] = verweis(datAParameter[i], "Nummer", "Bezeichnung");
             s.werte[i] = txtWert[i]->value().value_or(Currency());
         }
-        s.anmerkung = txtanmerkung->toPlainText();
+        s.anmerkung = w.value(QStringLiteral("Anmerkung")).toString();
         e = AnalysisStore::save(PlantDb::databaseOrError(), {a, schluessel(), s, loadedRecord()});
     } catch (const DbError &f) {
         e.outcome = AnalysisStore::SaveResult::Outcome::Failed;

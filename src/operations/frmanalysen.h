@@ -3,12 +3,15 @@
 #include "ui_frmanalysen.h"
 #include "analysisstore.h"
 
+#include "ui/keyfieldlookup.h"
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
+#include "ui/recordfields.h"
 
 #include <QVariantMap>
 
 #include <array>
+#include <deque>
 
 class DataControl;
 class DateField;
@@ -76,6 +79,10 @@ public:
     static const LookupFamily &parameterFamily();
     static const LookupFamily &artikelFamilie();
 
+    // The stored head fields, in the order of the load, with what a new record shows; the
+    // parameter slots stand beside them.
+    const QList<RecordField> &storedFields() const { return m_fields; }
+
 protected:
     QWidget *firstField() const override;
     void beginTakeOver() override;
@@ -95,6 +102,8 @@ private:
     void timeLeft(TimeField *feld, const QString &element);
     AnalysisStore::Verweis verweis(const DataControl *d, const char *nummer, const char *name) const;
 
+    std::deque<KeyFieldLookup> m_lookups;
+    QList<RecordField> m_fields;
     QString m_analysisOnEntry;
 };
 

@@ -1,7 +1,5 @@
 #include "frmarbeitszeit.h"
 
-#include "workingtimestore.h"
-
 #include "arbeitszeitstunden.h"
 #include "frmanalysen.h"
 #include "workingtimestore.h"
@@ -87,6 +85,28 @@ void frmArbeitszeit::buildForm()
     anbinden(cboMitarbeiter, datMitarbeiter, employeeFamily());
     anbinden(cboArbeitsbereich, datArbeitsbereich, Families::ArbeitsbereichVorgang());
 
+    // The stored fields in the order of the load, with what a new record shows: the built-in
+    // employee and working area, no day or times, no hours. The hours shown on loading follow the
+    // two times; the names beside the keys are copied from the look-ups' rows on saving.
+    const KeyFieldLookup::Step schritt = [this](const QString &teil, const std::function<void()> &f) {
+        runEditorStep(teil, f);
+    };
+    m_mitarbeiter.emplace(
+        KeyFieldLookup::family(employeeFamily(), bindung(cboMitarbeiter, datMitarbeiter), schritt,
+                               [](const LookupFamily &f, const LookupBinding &b, qint64 k) { f.NewList(b, k); }));
+    m_arbeitsbereich.emplace(KeyFieldLookup::family(Families::ArbeitsbereichVorgang(),
+                                                    bindung(cboArbeitsbereich, datArbeitsbereich), schritt));
+    using K = RecordField::Kind;
+    m_fields = {
+        {"Mitarbeiter", K::Key, nullptr, &*m_mitarbeiter, [] { return QVariant(g().StdLNrKunden); }},
+        {"Arbeitsbereich", K::Key, nullptr, &*m_arbeitsbereich, [] { return QVariant(g().StdLNrArbeitsbereiche); }},
+        {"Datum", K::Date, txtdatum},
+        {"UhrzeitVon", K::Time, txtZeitVon},
+        {"UhrzeitBis", K::Time, txtZeitBis},
+        {"Arbeitszeit", K::Amount, txtArbeitszeit, nullptr, [] { return QVariant::fromValue(Currency()); }},
+        {"Anmerkung", K::Verbatim, txtanmerkung},
+    };
+
     onGotFocus(txtdatum, [this] {
         g().KontrolleGlobal = 1;
         if (txtdatum->value().isEmpty())
@@ -145,23 +165,8 @@ void frmArbeitszeit::Neu()
 {
     if (aktion() == JournalLink::Aendern)
         return;
-    const Globals &gl = g();
-    const QString teil = QStringLiteral("neu");
-    runEditorStep(teil, [&] {
-        employeeFamily().NewList(bindung(cboMitarbeiter, datMitarbeiter), gl.StdLNrKunden);
-        TextAnzeigeMitarbeiter(gl.StdLNrKunden);
-        cboMitarbeiter->lineEdit()->selectAll();
-    });
-    runEditorStep(teil, [&] {
-        Families::ArbeitsbereichVorgang().NewList(bindung(cboArbeitsbereich, datArbeitsbereich));
-        Families::ArbeitsbereichVorgang().Anzeigen(gl.StdLNrArbeitsbereiche,
-                                                   bindung(cboArbeitsbereich, datArbeitsbereich));
-    });
-    txtdatum->setValue({});
-    txtZeitVon->setValue({});
-    txtZeitBis->setValue({});
-    txtArbeitszeit->setValue(Currency());
-    txtanmerkung->clear();
+    RecordFields::presetAll(m_fields);
+    cboMitarbeiter->lineEdit()->selectAll();
 }
 
 QList<LoadedRecord::Part> frmArbeitszeit::recordParts() const
@@ -182,36 +187,19 @@ void frmArbeitszeit::Laden()
         return;
     }
     const QSqlRecord r = q.record();
-    const QString teil = QStringLiteral("laden");
-    // A field without a value is passed over and keeps what it shows.
-    const QVariant mitarbeiter = r.value(QStringLiteral("Mitarbeiter"));
-    if (!mitarbeiter.isNull())
-        runEditorStep(teil, [&] {
-            employeeFamily().LoadList(bindung(cboMitarbeiter, datMitarbeiter), mitarbeiter.toLongLong());
-            TextAnzeigeMitarbeiter(mitarbeiter.toLongLong());
-        });
-    const QVariant bereich = r.value(QStringLiteral("Arbeitsbereich"));
-    if (!bereich.isNull())
-        runEditorStep(teil, [&] {
-            const auto b = bindung(cboArbeitsbereich, datArbeitsbereich);
-            Families::ArbeitsbereichVorgang().LoadList(b, bereich.toLongLong());
-            Families::ArbeitsbereichVorgang().Anzeigen(bereich.toLongLong(), b);
-        });
-    txtdatum->setValue(r.value(QStringLiteral("Datum")).toString());
-    txtZeitVon->setValue(r.value(QStringLiteral("UhrzeitVon")).toString());
-    txtZeitBis->setValue(r.value(QStringLiteral("UhrzeitBis")).toString());
-    showHours();
-    txtanmerkung->clear();
-    const QVariant anmerkung = r.value(QStringLiteral("Anmerkung"));
-    if (!anmerkung.isNull())
-        txtanmerkung->setPlainText(anmerkung.toString());
+    // A key without a value is passed over and keeps what it shows; the hours follow the two
+    // times as they are shown.
+    RecordFields::showRecord(m_fields, [&](const char *spalte) -> QVariant {
+        if (qstrcmp(spalte, "Arbeitszeit") == 0)
+            return QVariant::fromValue(hours());
+        return r.value(QString::fromUtf8(spalte));
+    });
     endLoad();
 }
 
-void frmArbeitszeit::showHours()
+Currency frmArbeitszeit::hours() const
 {
-    txtArbeitszeit->setValue(
-        Currency::fromRaw(qint64(WorkingHours::hundredths(txtZeitVon->value(), txtZeitBis->value())) * 100));
+    return Currency::fromRaw(qint64(WorkingHours::hundredths(txtZeitVon->value(), txtZeitBis->value())) * 100);
 }
 
 void frmArbeitszeit::txtdatum_LostFocus()
@@ -224,7 +212,7 @@ void frmArbeitszeit::txtZeitBis_LostFocus()
     Globals &gl = g();
     if (gl.KontrolleGlobal == 1)
         gl.FehlerGlobal = 0;
-    showHours();
+    txtArbeitszeit->setValue(hours());
     gl.KontrolleGlobal = 1;
 }
 
@@ -262,19 +250,19 @@ void frmArbeitszeit::Speichern()
         };
         zeile(datMitarbeiter);
         zeile(datArbeitsbereich);
-        const auto zeitOderNull = [](const TimeField *f) { return f->value().isEmpty() ? QVariant() : f->value(); };
+        const QVariantMap w = RecordFields::writtenRecord(m_fields);
         WorkingTimeStore::Satz s;
-        s.mitarbeiter = datMitarbeiter->field(QStringLiteral("lnummer")).toLongLong();
+        s.mitarbeiter = w.value(QStringLiteral("Mitarbeiter")).toLongLong();
         s.mitarbeiterKuerzel = datMitarbeiter->field(QStringLiteral("kürzel"));
         s.mitarbeiterNamenszeile = datMitarbeiter->field(QStringLiteral("Namenszeile"));
-        s.arbeitsbereich = datArbeitsbereich->field(QStringLiteral("lnummer")).toLongLong();
+        s.arbeitsbereich = w.value(QStringLiteral("Arbeitsbereich")).toLongLong();
         s.arbeitsbereichNummer = datArbeitsbereich->field(QStringLiteral("nummer"));
         s.arbeitsbereichBezeichnung = datArbeitsbereich->field(QStringLiteral("bezeichnung"));
-        s.datum = txtdatum->value();
-        s.uhrzeitVon = zeitOderNull(txtZeitVon);
-        s.uhrzeitBis = zeitOderNull(txtZeitBis);
-        s.arbeitszeit = WorkingHours::toText(int(txtArbeitszeit->value().value_or(Currency()).raw() / 100));
-        s.anmerkung = txtanmerkung->toPlainText();
+        s.datum = w.value(QStringLiteral("Datum")).toString();
+        s.uhrzeitVon = w.value(QStringLiteral("UhrzeitVon"));
+        s.uhrzeitBis = w.value(QStringLiteral("UhrzeitBis"));
+        s.arbeitszeit = WorkingHours::toText(int(w.value(QStringLiteral("Arbeitszeit")).value<Currency>().raw() / 100));
+        s.anmerkung = w.value(QStringLiteral("Anmerkung")).toString();
         e = WorkingTimeStore::save(PlantDb::databaseOrError(), {aktion(), schluessel(), s, loadedRecord()});
     } catch (const DbError &f) {
         e.outcome = WorkingTimeStore::SaveResult::Outcome::Failed;

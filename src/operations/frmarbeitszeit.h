@@ -1,8 +1,12 @@
 #pragma once
 
 #include "ui_frmarbeitszeit.h"
+#include "ui/keyfieldlookup.h"
 #include "ui/lookupfamily.h"
 #include "ui/recordeditor.h"
+#include "ui/recordfields.h"
+
+#include <optional>
 
 class DataControl;
 class DateField;
@@ -38,6 +42,9 @@ public:
 
     static const LookupFamily &employeeFamily();
 
+    // The stored fields, in the order of the load, with what a new record shows.
+    const QList<RecordField> &storedFields() const { return m_fields; }
+
 protected:
     QWidget *firstField() const override;
     void beginTakeOver() override;
@@ -50,7 +57,10 @@ protected:
 private:
     void buildForm();
     LookupBinding bindung(LookupCombo *c, DataControl *d) const;
-    void showHours();
+    Currency hours() const;
+
+    std::optional<KeyFieldLookup> m_mitarbeiter, m_arbeitsbereich;
+    QList<RecordField> m_fields;
 };
 
 void arbeitszeitFensterRegistrieren();

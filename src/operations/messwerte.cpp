@@ -72,6 +72,14 @@ void Messwerte::buildForm()
         txtdatum, &EntryField::invalidEntry, this, [this] { fieldError(txtdatum, QStringLiteral("txtdatum")); },
         Qt::QueuedConnection);
 
+    // The head: the date and hour of one moment, now. A stored row without an hour, or with a
+    // date the field does not take, keeps them.
+    using K = RecordField::Kind;
+    m_fields = {
+        {.column = "Datum", .kind = K::Date, .control = txtdatum, .preset = [this] { return QVariant(m_now.date().toString(QStringLiteral("yyyyMMdd"))); }, .keepWhenNull = true},
+        {.column = "Stunde", .kind = K::Whole, .control = txtStunde, .preset = [this] { return QVariant(m_now.time().hour()); }, .keepWhenNull = true},
+    };
+
     connectCommands();
     enterChain({{txtdatum, txtStunde}});
     for (NumberField *f : std::as_const(txtMesswert)) {
@@ -177,9 +185,8 @@ void Messwerte::Neu()
 
 void Messwerte::newWithoutValues()
 {
-    const QDateTime jetzt = Clock::now();
-    txtStunde->setValue(Currency::fromInt(jetzt.time().hour()));
-    txtdatum->setValue(jetzt.date().toString(QStringLiteral("yyyyMMdd")));
+    m_now = Clock::now();
+    RecordFields::presetAll(m_fields);
     // The captions are emptied by the row building, which sets them anew.
     m_lnummer = 0;
     m_loadedHour.reset();
@@ -192,11 +199,11 @@ void Messwerte::newWithoutValues()
 
 void Messwerte::showValues(const MeasuredValueStore::Stunde &s, bool negieren)
 {
-    if (s.stunde)
-        txtStunde->setValue(Currency::fromInt(*s.stunde));
-    // A date the field does not take leaves today's.
-    if (QDate::fromString(s.datum, QStringLiteral("yyyyMMdd")).isValid())
-        txtdatum->setValue(s.datum);
+    RecordFields::showRecord(m_fields, [&s](const char *spalte) -> QVariant {
+        if (qstrcmp(spalte, "Stunde") == 0)
+            return s.stunde ? QVariant(*s.stunde) : QVariant();
+        return QDate::fromString(s.datum, QStringLiteral("yyyyMMdd")).isValid() ? QVariant(s.datum) : QVariant();
+    });
     for (int i = 0; i < MesswerteAnzahl; ++i) {
         const std::optional<Currency> &w = s.werte[i];
         txtMesswert[i]->setValue(w && negieren ? std::optional<Currency>(-*w) : w);
@@ -257,9 +264,10 @@ void Messwerte::Speichern()
 {
     if (!saveAllowed())
         return;
+    const QVariantMap w = RecordFields::writtenRecord(m_fields);
     MeasuredValueStore::Stunde s;
-    s.datum = txtdatum->value();
-    s.stunde = int(txtStunde->value().value_or(Currency()).raw() / Currency::fromInt(1).raw());
+    s.datum = w.value(QStringLiteral("Datum")).toString();
+    s.stunde = w.value(QStringLiteral("Stunde")).toInt();
     // Every column is written, rows without an active definition as they stand.
     for (int i = 0; i < MesswerteAnzahl; ++i)
         s.werte[i] = txtMesswert[i]->value().value_or(Currency());

@@ -4,6 +4,7 @@
 #include "measuredvaluestore.h"
 
 #include "ui/recordeditor.h"
+#include "ui/recordfields.h"
 
 #include <QVector>
 
@@ -33,6 +34,10 @@ public:
     void Kontrolle();
     void Speichern();
 
+    // The stored head fields, in the order of the load, with what a new record shows; the value
+    // rows stand beside them.
+    const QList<RecordField> &storedFields() const { return m_fields; }
+
 protected:
     QWidget *firstField() const override;
     void beginTakeOver() override;
@@ -48,6 +53,9 @@ private:
     void setEnterChain();
     void showValues(const MeasuredValueStore::Stunde &s, bool negieren);
 
+    QList<RecordField> m_fields;
+    // The moment a new record is made at.
+    QDateTime m_now;
     qint64 m_lnummer = 0;
     std::optional<int> m_loadedHour;
     bool m_chainSet = false;

@@ -53,6 +53,9 @@ QString muster(int stellen)
     return stellen == 0 ? QStringLiteral("###,###,##0") : QStringLiteral("###,###,##0.") + QString(stellen, u'0');
 }
 
+// The item role that marks a harvest year added for a stored contract outside the offered span.
+constexpr int AddedYear = Qt::UserRole + 1;
+
 // The ranges of the fields checked on leaving, both bounds included.
 const Currency AreaMax = zahl("999999,99");
 const Currency QuantityMin = zahl("-99999999,99");
@@ -159,6 +162,73 @@ void Vertrag::buildForm()
     kopfLookup(cboLieferant, datLieferant, supplierFamily());
     kopfLookup(cboArtikel, datArtikel, Families::Artikel(1));
     kopfLookup(cboEinheit, datEinheit, Families::EinheitVorgang());
+
+    // The stored head fields in the order of the load, with what a new contract shows: the next
+    // number, active, today's date and year, the built-in supplier, article and unit, no price,
+    // neither settlement, no factors, the form and copies the plant presets, no texts. The
+    // number is shown only for a change, the date not for a copy. Kept beside them: the number
+    // formats and the totals, which follow the article and the rows.
+    const KeyFieldLookup::Step schritt = [this](const QString &teil, const std::function<void()> &f) {
+        runEditorStep(teil, f);
+    };
+    const auto nachschlag = [this](KeyFieldLookup l) {
+        m_lookups.push_back(std::move(l));
+        return &m_lookups.back();
+    };
+    FieldLookup *jahr = nachschlag(KeyFieldLookup(
+        cboErnteJahr, [this](const QVariant &j) { jahrWaehlen(j.toInt(), true); },
+        [this](const QVariant &j) { jahrWaehlen(j.toInt(), false); },
+        [this] { return QVariant(cboErnteJahr->currentData().toInt()); }));
+    FieldLookup *lieferant =
+        nachschlag(KeyFieldLookup::family(supplierFamily(), bindung(cboLieferant, datLieferant), schritt));
+    FieldLookup *artikel =
+        nachschlag(KeyFieldLookup::family(Families::Artikel(1), bindung(cboArtikel, datArtikel), schritt));
+    FieldLookup *einheit =
+        nachschlag(KeyFieldLookup::family(Families::Einheit(), bindung(cboEinheit, datEinheit), schritt));
+    // A form the list does not offer keeps the one shown.
+    const auto formularZeigen = [this](const QVariant &name) {
+        if (name.isNull())
+            return;
+        if (const int i = cboLLFilter->findText(name.toString()); i >= 0)
+            cboLLFilter->setCurrentIndex(i);
+    };
+    FieldLookup *formular = nachschlag(KeyFieldLookup(cboLLFilter, formularZeigen, formularZeigen,
+                                                      [this] { return QVariant(cboLLFilter->currentText()); }));
+    using K = RecordField::Kind;
+    const auto null = [] { return QVariant::fromValue(Currency()); };
+    m_fields = {
+        {.column = "Nummer", .kind = K::Amount, .control = txtbelegnummer, .preset = [this] {
+             QVariant n;
+             runEditorStep(QStringLiteral("neu"), [&n] {
+                 n = QVariant::fromValue(Currency::fromDouble(ContractStore::nextNumber(PlantDb::databaseOrError())));
+             });
+             return n;
+         }, .keepWhenNull = true},
+        {"Aktiv", K::Flag, chkaktiv, nullptr, [] { return QVariant(1); }},
+        {.column = "Datum", .kind = K::Date, .control = txtdatum, .preset = [] { return QVariant(Clock::today().toString(QStringLiteral("yyyyMMdd"))); }, .keepWhenNull = true},
+        {"Erntejahr", K::Key, nullptr, jahr, [] { return QVariant(Clock::today().year()); }},
+        {"Lieferant", K::Key, nullptr, lieferant, [] { return QVariant(g().StdLNrKunden); }},
+        {"Artikel", K::Key, nullptr, artikel, [] { return QVariant(g().StdLNrArtikel); }},
+        {"Einheit", K::Key, nullptr, einheit, [] { return QVariant(g().StdLNrEinheiten); }},
+        {"Preis", K::Amount, txtPreis, nullptr, null},
+        {"VerrechnungTM", K::Flag, chkTM},
+        {"VerrechnungTMBasis", K::Flag, chktmbasis},
+        {"TMBasis", K::Amount, txttmbasis, nullptr, null},
+        {"ZuschlagTMBasis", K::Amount, txttmzuschlag, nullptr, null},
+        {"AbschlagTMBasis", K::Amount, txttmabschlag, nullptr, null},
+        {"FormularName", K::Key, nullptr, formular,
+         [this] {
+             m_printPreset.reset();
+             runEditorStep(QStringLiteral("neu"),
+                           [this] { m_printPreset = ContractStore::druckvorgabe(PlantDb::databaseOrError()); });
+             return m_printPreset ? QVariant(m_printPreset->formular) : QVariant();
+         }},
+        {"Kopien", K::Whole, txtkopien, nullptr,
+         [this] { return m_printPreset ? QVariant(m_printPreset->kopien) : QVariant(); }},
+        {"Anmerkung", K::Verbatim, txtanmerkung},
+        {"Vertragsbedingungen", K::Verbatim, txtBesondereVertragsbedingungen},
+    };
+
     onLostFocus(cboLieferant, [this] { cboLieferant_LostFocus(); });
     onLostFocus(cboArtikel, [this] { cboArtikel_LostFocus(); });
     onLostFocus(cboEinheit, [this] { cboEinheit_LostFocus(); });
@@ -366,6 +436,11 @@ void Vertrag::prepareWindow()
 void Vertrag::jahrWaehlen(int jahr, bool hinzufuegen)
 {
     const QSignalBlocker sperre(cboErnteJahr);
+    // A year a stored contract added leaves the list again, so that a new contract never takes it
+    // for the list's first year.
+    for (int k = cboErnteJahr->count() - 1; k >= 0; --k)
+        if (cboErnteJahr->itemData(k, AddedYear).toBool())
+            cboErnteJahr->removeItem(k);
     int i = cboErnteJahr->findData(jahr);
     if (i < 0 && hinzufuegen && jahr > 0) {
         // A stored year outside the offered span is offered too, so that saving keeps it.
@@ -373,6 +448,7 @@ void Vertrag::jahrWaehlen(int jahr, bool hinzufuegen)
         while (i < cboErnteJahr->count() && cboErnteJahr->itemData(i).toInt() < jahr)
             ++i;
         cboErnteJahr->insertItem(i, QString::number(jahr), jahr);
+        cboErnteJahr->setItemData(i, true, AddedYear);
     }
     cboErnteJahr->setCurrentIndex(i >= 0 ? i : 0);
 }
@@ -392,41 +468,9 @@ void Vertrag::beginTakeOver()
 
 void Vertrag::Neu()
 {
-    const Globals &gl = g();
-    const QString teil = QStringLiteral("neu");
     if (aktion() != JournalLink::Aendern) {
         m_lnummer = 0;
-        chkaktiv->setChecked(true);
-        runEditorStep(teil, [this] {
-            txtbelegnummer->setValue(Currency::fromDouble(ContractStore::nextNumber(PlantDb::databaseOrError())));
-        });
-        jahrWaehlen(Clock::today().year(), false);
-        txtPreis->setValue(Currency());
-        txtdatum->setValue(Clock::today().toString(QStringLiteral("yyyyMMdd")));
-        chkTM->setChecked(false);
-        chktmbasis->setChecked(false);
-        for (NumberField *f : {txttmabschlag, txttmzuschlag, txttmbasis})
-            f->setValue(Currency());
-        runEditorStep(teil, [this] {
-            const ContractStore::Druckvorgabe d = ContractStore::druckvorgabe(PlantDb::databaseOrError());
-            if (const int i = cboLLFilter->findText(d.formular); i >= 0)
-                cboLLFilter->setCurrentIndex(i);
-            txtkopien->setValue(Currency::fromInt(d.kopien));
-        });
-        runEditorStep(teil, [&] {
-            supplierFamily().NewList(bindung(cboLieferant, datLieferant));
-            supplierFamily().Anzeigen(gl.StdLNrKunden, bindung(cboLieferant, datLieferant));
-        });
-        runEditorStep(teil, [&] {
-            ArtikelListeNeu(bindung(cboArtikel, datArtikel), 1);
-            ArtikelAnzeigen(gl.StdLNrArtikel, bindung(cboArtikel, datArtikel), 1);
-        });
-        runEditorStep(teil, [&] {
-            EinheitListeNeu(bindung(cboEinheit, datEinheit));
-            EinheitAnzeigen(gl.StdLNrEinheiten, bindung(cboEinheit, datEinheit));
-        });
-        txtanmerkung->clear();
-        txtBesondereVertragsbedingungen->clear();
+        RecordFields::presetAll(m_fields);
     }
     m_pos.setCount(0);
     newPosition(1);
@@ -435,7 +479,7 @@ void Vertrag::Neu()
     m_zeilen->clearEdited();
     m_zeilen->setRowEdited(0, 1);
     if (aktion() == JournalLink::Neu)
-        runEditorStep(teil, [this] { m_zeilen->showFirstRows(); });
+        runEditorStep(QStringLiteral("neu"), [this] { m_zeilen->showFirstRows(); });
 }
 
 void Vertrag::newPosition(int index)
@@ -469,35 +513,33 @@ void Vertrag::Laden()
         return;
     }
     const ContractStore::Kopf &k = *satz;
-    const QString teil = QStringLiteral("laden");
-    runEditorStep(teil, [&] {
-        supplierFamily().LoadList(bindung(cboLieferant, datLieferant), k.lieferant);
-        ArtikelListeLaden(bindung(cboArtikel, datArtikel), k.artikel, 1);
-        EinheitListeLaden(bindung(cboEinheit, datEinheit), k.einheit);
-    });
-    if (aktion() == JournalLink::Aendern) {
-        txtbelegnummer->setValue(Currency::fromDouble(k.nummer));
+    if (aktion() == JournalLink::Aendern)
         m_lnummer = schluessel();
-    }
-    if (aktion() != JournalLink::Kopieren)
-        txtdatum->setValue(k.datum);
-    chkaktiv->setChecked(k.aktiv != 0);
-    jahrWaehlen(k.erntejahr, true);
-    txtPreis->setValue(k.preis);
     // A reference outside its list keeps the built-in row Neu showed.
-    supplierFamily().Anzeigen(k.lieferant, bindung(cboLieferant, datLieferant));
-    ArtikelAnzeigen(k.artikel, bindung(cboArtikel, datArtikel), 1);
-    EinheitAnzeigen(k.einheit, bindung(cboEinheit, datEinheit));
-    chkTM->setChecked(k.verrechnungTM != 0);
-    chktmbasis->setChecked(k.verrechnungTMBasis != 0);
-    txttmbasis->setValue(k.tmBasis);
-    txttmzuschlag->setValue(k.zuschlagTMBasis);
-    txttmabschlag->setValue(k.abschlagTMBasis);
-    txtkopien->setValue(Currency::fromInt(k.kopien));
-    if (const int i = cboLLFilter->findText(k.formularName); i >= 0)
-        cboLLFilter->setCurrentIndex(i);
-    txtanmerkung->setPlainText(k.anmerkung);
-    txtBesondereVertragsbedingungen->setPlainText(k.vertragsbedingungen);
+    const auto ja = [](int v) { return QVariant(v != 0 ? 1 : 0); };
+    const QVariantMap gespeichert{
+        {QStringLiteral("Nummer"),
+         aktion() == JournalLink::Aendern ? QVariant::fromValue(Currency::fromDouble(k.nummer)) : QVariant()},
+        {QStringLiteral("Aktiv"), ja(k.aktiv)},
+        {QStringLiteral("Datum"), aktion() != JournalLink::Kopieren ? QVariant(k.datum) : QVariant()},
+        {QStringLiteral("Erntejahr"), k.erntejahr},
+        {QStringLiteral("Lieferant"), k.lieferant},
+        {QStringLiteral("Artikel"), k.artikel},
+        {QStringLiteral("Einheit"), k.einheit},
+        {QStringLiteral("Preis"), QVariant::fromValue(k.preis)},
+        {QStringLiteral("VerrechnungTM"), ja(k.verrechnungTM)},
+        {QStringLiteral("VerrechnungTMBasis"), ja(k.verrechnungTMBasis)},
+        {QStringLiteral("TMBasis"), QVariant::fromValue(k.tmBasis)},
+        {QStringLiteral("ZuschlagTMBasis"), QVariant::fromValue(k.zuschlagTMBasis)},
+        {QStringLiteral("AbschlagTMBasis"), QVariant::fromValue(k.abschlagTMBasis)},
+        {QStringLiteral("FormularName"), k.formularName},
+        {QStringLiteral("Kopien"), k.kopien},
+        {QStringLiteral("Anmerkung"), k.anmerkung},
+        {QStringLiteral("Vertragsbedingungen"), k.vertragsbedingungen},
+    };
+    RecordFields::showRecord(
+        m_fields, [&gespeichert](const char *spalte) { return gespeichert.value(QString::fromUtf8(spalte)); });
+    const QString teil = QStringLiteral("laden");
     StellenMenge = k.kommastellenMenge;
     StellenPreis = k.kommastellenPreis;
     PreisFormat(StellenPreis);
@@ -917,36 +959,38 @@ qint64 Vertrag::Speichern()
     Globals &gl = g();
     if (!saveAllowed())
         return 0;
+    const QVariantMap w = RecordFields::writtenRecord(m_fields);
+    const auto betrag = [&w](const char *spalte) { return w.value(QString::fromUtf8(spalte)).value<Currency>(); };
+    const auto ganz = [&w](const char *spalte) { return w.value(QString::fromUtf8(spalte)).toInt(); };
     ContractStore::Kopf k;
-    k.nummer = wert(txtbelegnummer).toDouble();
+    k.nummer = betrag("Nummer").toDouble();
     gl.JournalNummer = k.nummer;
     ContractStore::SaveResult e;
     try {
-        const auto schluessel = [](const DataControl *d) {
+        // Each look-up stands on a row: its key is the one written.
+        for (const DataControl *d : {datLieferant, datArtikel, datEinheit})
             if (d->isEmpty() || d->eof())
                 throw DbError::make(DbError::Kind::Other, 3021, QStringLiteral("Kein aktueller Datensatz."));
-            return d->field(QStringLiteral("lnummer")).toLongLong();
-        };
-        k.aktiv = chkaktiv->isChecked() ? 1 : 0;
-        k.datum = txtdatum->value();
-        k.erntejahr = cboErnteJahr->currentData().toInt();
-        k.lieferant = schluessel(datLieferant);
-        k.artikel = schluessel(datArtikel);
-        k.einheit = schluessel(datEinheit);
-        k.preis = wert(txtPreis);
-        k.verrechnungTM = chkTM->isChecked() ? 1 : 0;
-        k.verrechnungTMBasis = chktmbasis->isChecked() ? 1 : 0;
-        k.tmBasis = wert(txttmbasis);
-        k.zuschlagTMBasis = wert(txttmzuschlag);
-        k.abschlagTMBasis = wert(txttmabschlag);
+        k.aktiv = ganz("Aktiv");
+        k.datum = w.value(QStringLiteral("Datum")).toString();
+        k.erntejahr = ganz("Erntejahr");
+        k.lieferant = w.value(QStringLiteral("Lieferant")).toLongLong();
+        k.artikel = w.value(QStringLiteral("Artikel")).toLongLong();
+        k.einheit = w.value(QStringLiteral("Einheit")).toLongLong();
+        k.preis = betrag("Preis");
+        k.verrechnungTM = ganz("VerrechnungTM");
+        k.verrechnungTMBasis = ganz("VerrechnungTMBasis");
+        k.tmBasis = betrag("TMBasis");
+        k.zuschlagTMBasis = betrag("ZuschlagTMBasis");
+        k.abschlagTMBasis = betrag("AbschlagTMBasis");
         k.kommastellenMenge = StellenMenge;
         k.kommastellenPreis = StellenPreis;
         k.vertragsflaeche = wert(txtSummeFlaeche);
         k.vertragsmenge = wert(txtSummeMenge);
-        k.formularName = cboLLFilter->currentText();
-        k.kopien = int(wert(txtkopien).toDouble());
-        k.anmerkung = txtanmerkung->toPlainText();
-        k.vertragsbedingungen = txtBesondereVertragsbedingungen->toPlainText();
+        k.formularName = w.value(QStringLiteral("FormularName")).toString();
+        k.kopien = ganz("Kopien");
+        k.anmerkung = w.value(QStringLiteral("Anmerkung")).toString();
+        k.vertragsbedingungen = w.value(QStringLiteral("Vertragsbedingungen")).toString();
         // Once stored (a print saves first), the contract is changed by its key, never added twice.
         const int art = m_lnummer != 0 ? int(JournalLink::Aendern) : aktion();
         e = ContractStore::save(PlantDb::databaseOrError(), {art, m_lnummer, k, loadedRecord()}, m_pos);

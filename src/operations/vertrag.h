@@ -4,9 +4,13 @@
 #include "contractstore.h"
 
 #include "common/positionarray.h"
+#include "ui/keyfieldlookup.h"
 #include "ui/lookupfamily.h"
 #include "ui/positionrows.h"
 #include "ui/recordeditor.h"
+#include "ui/recordfields.h"
+
+#include <deque>
 
 #include <QVector>
 
@@ -92,6 +96,9 @@ public:
     PositionRows *zeilen() const { return m_zeilen; }
     // The key of the contract last saved or loaded for a change; 0 for none.
     qint64 gespeicherterSchluessel() const { return m_lnummer; }
+    // The stored head fields, in the order of the load, with what a new contract shows; the
+    // position rows stand beside them.
+    const QList<RecordField> &storedFields() const { return m_fields; }
 
     static const LookupFamily &schlagFamilie();
     static const LookupFamily &supplierFamily();
@@ -134,6 +141,10 @@ private:
     PositionArray m_pos;
     PositionRows *m_zeilen = nullptr;
     qint64 m_lnummer = 0;
+    std::deque<KeyFieldLookup> m_lookups;
+    QList<RecordField> m_fields;
+    // The print preset a new contract read for its form and copies; none when it failed.
+    std::optional<ContractStore::Druckvorgabe> m_printPreset;
 };
 
 void vertragFensterRegistrieren();

@@ -62,6 +62,19 @@ Wartung::Wartung(QWidget *parent) : Belegformular(MaintenanceStore::schalterwert
     kopf->addWidget(panBh, 2, 4);
     kopf->addWidget(txtBh, 2, 5, Qt::AlignLeft);
 
+    // The head's own stored fields in the order of the load, with what a new record shows: the
+    // first job and vehicle, no operating hours.
+    m_wartungsarbeit.emplace(headField(wartungen()));
+    m_fahrzeug.emplace(headField(fahrzeug()));
+    using K = RecordField::Kind;
+    m_fields = {
+        {"Wartungsarbeit", K::Key, nullptr, &*m_wartungsarbeit,
+         [] { return QVariant(MaintenanceStore::ersteWartungsarbeit(PlantDb::databaseOrError())); }},
+        {"Fahrzeug", K::Key, nullptr, &*m_fahrzeug,
+         [] { return QVariant(MaintenanceStore::erstesFahrzeug(PlantDb::databaseOrError())); }},
+        {"Bh", K::Amount, txtBh, nullptr, [] { return QVariant::fromValue(Currency()); }},
+    };
+
     setTabOrder(txtdatum, cboWartungen);
     setTabOrder(cboWartungen, cboFahrzeug);
     setTabOrder(cboFahrzeug, txtBh);
@@ -103,6 +116,23 @@ Wartung::Kopfsuche Wartung::fahrzeug() const
     // The built-in vehicle is offered too: a new record proposes it.
     return {cboFahrzeug, datFahrzeug, QStringLiteral("Fahrzeuge"),
             QStringLiteral("(aktiv = -1 or (aktiv <> 0 and warten = 1))"), QStringLiteral("cboFahrzeug")};
+}
+
+KeyFieldLookup Wartung::headField(const Kopfsuche &k)
+{
+    return KeyFieldLookup(
+        k.cbo,
+        [this, k](const QVariant &key) {
+            headList(k, key.toLongLong());
+            showNumbered(k.cbo, k.d, key.toLongLong());
+        },
+        [this, k](const QVariant &key) {
+            headList(k, key.toLongLong());
+            k.cbo->setText(QString());
+            k.cbo->setTag(QString());
+            showNumbered(k.cbo, k.d, key.toLongLong());
+        },
+        [this, c = k.cbo] { return QVariant(tagKey(c)); });
 }
 
 void Wartung::headList(const Kopfsuche &k, qint64 lnummer)
@@ -280,20 +310,7 @@ void Wartung::Neu()
     m_geladeneNummer = 0;
     if (aktion() == JournalLink::Aendern)
         return;
-    runEditorStep(QStringLiteral("neu"), [this] {
-        const QSqlDatabase db = PlantDb::databaseOrError();
-        const qint64 job = MaintenanceStore::ersteWartungsarbeit(db);
-        headList(wartungen(), job);
-        cboWartungen->setText(QString());
-        cboWartungen->setTag(QString());
-        showNumbered(cboWartungen, datWartung, job);
-        const qint64 fz = MaintenanceStore::erstesFahrzeug(db);
-        headList(fahrzeug(), fz);
-        cboFahrzeug->setText(QString());
-        cboFahrzeug->setTag(QString());
-        showNumbered(cboFahrzeug, datFahrzeug, fz);
-        txtBh->setValue(Currency());
-    });
+    runEditorStep(QStringLiteral("neu"), [this] { RecordFields::presetAll(m_fields); });
 }
 
 void Wartung::Laden()
@@ -313,11 +330,13 @@ void Wartung::Laden()
         m_geladeneNummer = k->nummer;
         MengenStellen = k->mengenStellen;
         txtdatum->setValue(k->datum);
-        headList(wartungen(), k->wartungsarbeit);
-        showNumbered(cboWartungen, datWartung, k->wartungsarbeit);
-        headList(fahrzeug(), k->fahrzeug);
-        showNumbered(cboFahrzeug, datFahrzeug, k->fahrzeug);
-        txtBh->setValue(k->bh);
+        RecordFields::showRecord(m_fields, [&k](const char *spalte) -> QVariant {
+            if (qstrcmp(spalte, "Wartungsarbeit") == 0)
+                return k->wartungsarbeit;
+            if (qstrcmp(spalte, "Fahrzeug") == 0)
+                return k->fahrzeug;
+            return QVariant::fromValue(k->bh);
+        });
         txtanmerkung->setText(k->anmerkung);
         positionRows()->clearEdited();
         felderanzeige();
@@ -365,9 +384,10 @@ void Wartung::Speichern()
     k.nummer = wert(txtbelegnummer).toDouble();
     g().JournalNummer = k.nummer;
     k.datum = txtdatum->value();
-    k.wartungsarbeit = tagKey(cboWartungen);
-    k.fahrzeug = tagKey(cboFahrzeug);
-    k.bh = wert(txtBh);
+    const QVariantMap w = RecordFields::writtenRecord(m_fields);
+    k.wartungsarbeit = w.value(QStringLiteral("Wartungsarbeit")).toLongLong();
+    k.fahrzeug = w.value(QStringLiteral("Fahrzeug")).toLongLong();
+    k.bh = w.value(QStringLiteral("Bh")).value<Currency>();
     k.anmerkung = txtanmerkung->text();
     k.mengenStellen = MengenStellen;
     k.mengensumme = storedQuantitySum();

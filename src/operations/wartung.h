@@ -3,6 +3,10 @@
 #include "ui_wartung.h"
 
 #include "ui/belegformular.h"
+#include "ui/keyfieldlookup.h"
+#include "ui/recordfields.h"
+
+#include <optional>
 
 // A maintenance record (kind 41): the job done and the vehicle maintained with its operating
 // hours in the head, and per consumable used its count, container, quantity and the storage
@@ -34,6 +38,10 @@ public:
     // True when the plant has a consumable article; the row commands follow it.
     bool VerbrauchsartikelTest();
 
+    // The head's own stored fields, in the order of the load, with what a new record shows; the
+    // voucher's number, date and remark and the consumable rows stand beside them.
+    const QList<RecordField> &storedFields() const { return m_fields; }
+
 protected:
     void takeOver(int aktion) override;
     // Without a consumable a new row says why instead.
@@ -60,6 +68,12 @@ private:
     void headTyped(const Kopfsuche &k);
     bool checkHead(const Kopfsuche &k);
     void presetHours();
+    // The look-up field of a head look-up: a stored key's list and row, a new record's row shown
+    // without the text typed before, the key of the row shown.
+    KeyFieldLookup headField(const Kopfsuche &k);
+
+    std::optional<KeyFieldLookup> m_wartungsarbeit, m_fahrzeug;
+    QList<RecordField> m_fields;
 
     qint64 m_lnummer = 0;
     double m_geladeneNummer = 0;

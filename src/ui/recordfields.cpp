@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace RecordFields {
 
@@ -105,6 +106,12 @@ void show(const RecordField &f, const QVariant &stored)
         (!stored.isNull() && stored.toInt() == 1 ? static_cast<QAbstractButton *>(f.control) : f.otherOption)
             ->setChecked(true);
         return;
+    case RecordField::Kind::Verbatim:
+        if (auto *t = qobject_cast<QPlainTextEdit *>(f.control))
+            t->setPlainText(stored.isNull() ? QString() : stored.toString());
+        else
+            static_cast<QLineEdit *>(f.control)->setText(stored.isNull() ? QString() : stored.toString());
+        return;
     default:
         return;
     }
@@ -172,6 +179,10 @@ QVariant written(const RecordField &f)
         return static_cast<const QComboBox *>(f.control)->currentText().trimmed();
     case RecordField::Kind::Option:
         return static_cast<const QAbstractButton *>(f.control)->isChecked() ? 1 : 0;
+    case RecordField::Kind::Verbatim:
+        if (const auto *t = qobject_cast<const QPlainTextEdit *>(f.control))
+            return t->toPlainText();
+        return static_cast<const QLineEdit *>(f.control)->text();
     default:
         return {};
     }
@@ -190,6 +201,29 @@ void setEnabled(const QList<RecordField> &fields, bool enabled)
         if (f.otherOption)
             f.otherOption->setEnabled(enabled);
     }
+}
+
+void showRecord(const QList<RecordField> &fields, const std::function<QVariant(const char *column)> &stored)
+{
+    for (const RecordField &f : fields) {
+        const QVariant v = stored(f.column);
+        if (!f.keepWhenNull || !v.isNull())
+            show(f, v);
+    }
+}
+
+void presetAll(const QList<RecordField> &fields)
+{
+    for (const RecordField &f : fields)
+        preset(f);
+}
+
+QVariantMap writtenRecord(const QList<RecordField> &fields)
+{
+    QVariantMap r;
+    for (const RecordField &f : fields)
+        r.insert(QString::fromUtf8(f.column), written(f));
+    return r;
 }
 
 } // namespace RecordFields

@@ -54,10 +54,10 @@ struct RecordField
         // Two options: `control` checked for a stored 1, `otherOption` for every other value
         // (none included); written as 1 or 0.
         Option,
+        Verbatim, // a text shown and written as it is (a line or a plain text field)
         // The kinds below are shown, preset and written by the window that declares them: its
         // load keeps its record's order and checks, and its save its record's columns.
         Line,         // a text shown as stored, written without its surrounding blanks
-        Verbatim,     // a text shown and written as it is (a line or a plain text field)
         Number,       // a number field in its `format`; an empty one leaves its column
         AmountOrNull, // a number field's amount; an empty one is written as Null
         Entry,        // a list's entry from 0; none is written as 0
@@ -112,6 +112,9 @@ struct RecordField
     int part = 0;
     // The window's own number of the field's list (a look-up, a kind of report form); -1 none.
     int index = -1;
+    // A stored Null passes the field over when a record is shown: it keeps what it shows (the
+    // new record's preset).
+    bool keepWhenNull = false;
 };
 
 namespace RecordFields {
@@ -128,5 +131,12 @@ QVariant written(const RecordField &f);
 QWidget *control(const RecordField &f);
 // Enables or disables the fields' controls.
 void setEnabled(const QList<RecordField> &fields, bool enabled);
+// Shows a stored record over the table, its fields in order: `stored` gives a column's value as
+// the table names it, read as its field is reached (so a value may follow the fields before it).
+void showRecord(const QList<RecordField> &fields, const std::function<QVariant(const char *column)> &stored);
+// Shows what a new record holds over the table, its fields in order.
+void presetAll(const QList<RecordField> &fields);
+// What a save writes of each field, by its column as the table names it.
+QVariantMap writtenRecord(const QList<RecordField> &fields);
 
 } // namespace RecordFields
