@@ -11,9 +11,11 @@ The walk: the plant window open behind the journal; the journal's convert comman
 its dialog, and after the dialog closes Alt+R still reaches the journal (not "Rücksichern" of the
 plant window); the conversion stores the new order; a new order typed along Enter, with letters
 typed into its number refused, lands in the plant file with its amounts; a new address typed and
-left by Escape asks whether to store it, and "Nein" stores nothing; a backup to the preset
-destination succeeds and is recorded; "Ende" is refused while the plant window is open, and once
-it is closed ends the program cleanly: no lock file, the status file says clean.
+left by Escape asks whether to store it, "Nein" stores nothing, and the next Escape closes the
+window; a backup to the preset destination (made before the order is typed) succeeds and is
+recorded; "Rücksichern" takes the backup it offers itself, after which the plant is as it was
+backed up and still knows its backup; "Ende" is refused while the plant window is open, and once
+it is closed ends the program without a question: no lock file, the status file says clean.
 
 Usage: day_walk.py --type Biogas|Warenwirtschaft --program PATH [--keep DIR]
 Exit code 77 (a skip) when the program of that type was not built; 1 with the failed step named.
@@ -286,7 +288,9 @@ class Walk:
         self.step = "a new order typed along Enter"
         customer, (code, article) = self.customer_and_article()
         last = self.rows('select max(lnummer), max(cast(nummer as integer)) from "Vorgänge" where Art = 3')[0]
+        # The journal back to the front from the menu, on the orders the conversion left it on;
         # Alt+N: the focus in "Belegnummer", which takes no letters.
+        self.menu("v")
         self.keys("alt+n")
         self.settle()
         self.type("abc")
@@ -363,6 +367,32 @@ class Walk:
         if not any(n.upper().startswith("DEMOBETRIEB") for n in made):
             self.fail("no backup in the preset destination %s: %r" % (target, made))
 
+    def restore(self, after_backup):
+        """The backup back by "Rücksichern", which offers it itself: the plant is as it was
+        backed up, the order typed since is gone, and the backup's date stays."""
+        self.step = "restore of the backup"
+        backed_up = self.rows("select sicherungsdatum, sicherungszeit from Betrieb2")
+        self.menu("b")
+        self.keys("alt+r")
+        self.wait_active(r"^Daten rücksichern$")
+        self.keys("Return")
+        # Overwrite the plant's year with the backup, and once more to be sure: Ja both times.
+        for question in range(2):
+            self.wait_active(r" - Frage$", what="restoring asked no question %d" % (question + 1))
+            self.keys("alt+j")
+            poll(lambda: not self.active().endswith(" - Frage"), 5)
+        done = self.wait_active(r" - (Information|Fehler|Warnung)$", 60, "the restore said nothing")
+        if not done.endswith(" - Information"):
+            self.fail("the restore answered with %r" % done)
+        self.keys("Return")
+        self.wait_main()
+        typed = self.rows('select count(*) from "Vorgänge" where lnummer > ?', (after_backup,))[0][0]
+        if typed:
+            self.fail("the restored plant still holds the %d document(s) typed after the backup" % typed)
+        if self.rows("select sicherungsdatum, sicherungszeit from Betrieb2") != backed_up:
+            self.fail("the restored plant forgot its backup (%r, was %r)"
+                      % (self.rows("select sicherungsdatum, sicherungszeit from Betrieb2"), backed_up))
+
     def end(self):
         self.step = "Ende"
         # The plant window has been open since the morning: "Ende" is refused while it is.
@@ -370,7 +400,8 @@ class Walk:
         refused = self.wait_active(r" - Fehler$", what="\"Ende\" did not refuse with the plant window open")
         self.keys("Return")
         self.wait_main()
-        # Escape closes the plant window, which is in front since the backup; then "Ende".
+        # Escape closes the plant window, which is in front since the restore; then "Ende" ends
+        # the program without a word: the plant was backed up today.
         self.settle()
         self.keys("Escape")
         self.settle()
@@ -428,9 +459,15 @@ def main():
     try:
         screen = Screen(folder)
         walk = Walk(screen, os.path.abspath(args.program), args.type, folder)
-        for step in (walk.start, walk.plant_window_behind_journal, walk.conversion_leaves_focus_in_journal,
-                     walk.new_document_by_keys, walk.address_escape_asks, walk.backup, walk.end):
-            step()
+        walk.start()
+        walk.plant_window_behind_journal()
+        walk.conversion_leaves_focus_in_journal()
+        walk.backup()
+        after_backup = walk.rows('select max(lnummer) from "Vorgänge"')[0][0]
+        walk.new_document_by_keys()
+        walk.address_escape_asks()
+        walk.restore(after_backup)
+        walk.end()
         print("day walk %s: passed in %.0f s" % (args.type, time.monotonic() - started))
         return 0
     except StepFailed as e:
