@@ -12,9 +12,9 @@ its dialog, and after the dialog closes Alt+R still reaches the journal (not "R�
 plant window); the conversion stores the new order; a new order typed along Enter, with letters
 typed into its number refused, lands in the plant file with its amounts; a new address typed and
 left by Escape asks whether to store it, "Nein" stores nothing, and the next Escape closes the
-window; a backup to the preset destination (made before the order is typed) succeeds and is
-recorded; "Rücksichern" takes the backup it offers itself, after which the plant is as it was
-backed up and still knows its backup; "Ende" is refused while the plant window is open, and once
+window; a changed article left by Escape asks, and "Nein" stores nothing; a backup to the preset
+destination (made before the order is typed) succeeds and is recorded; "Rücksichern" takes the
+backup it offers itself, after which the plant is as it was backed up and still knows its backup; "Ende" is refused while the plant window is open, and once
 it is closed ends the program without a question: no lock file, the status file says clean.
 
 Usage: day_walk.py --type Biogas|Warenwirtschaft --program PATH [--keep DIR]
@@ -348,6 +348,27 @@ class Walk:
         self.keys("Escape")
         self.settle()
 
+    def article_escape_asks(self):
+        self.step = "a changed article left by Escape"
+        stored = self.rows("select lnummer, bezeichnung from Artikel order by lnummer")
+        self.menu("a")
+        # From the list along the window's Tab order (kept in tests/shell/tabketten.txt): the two
+        # filter cells, the filter and its button, the five commands (Ok greyed, no stop), the
+        # tab bar, "Aktiv", the number, then "Bezeichnung"; a letter added at its end.
+        for _ in range(13):
+            self.keys("Tab")
+        self.settle(0.3)
+        self.keys("End")
+        self.type("X")
+        self.keys("Escape")
+        self.wait_active(r" - Frage$", what="Escape over a changed article asked nothing")
+        self.keys("alt+n")  # Nein: the window closes and stores nothing
+        self.wait_main()
+        self.settle()
+        changed = set(self.rows("select lnummer, bezeichnung from Artikel order by lnummer")) - set(stored)
+        if changed:
+            self.fail("\"Nein\" stored the change: %r" % sorted(changed))
+
     def backup(self):
         self.step = "backup to the preset destination"
         self.menu("b")
@@ -466,6 +487,7 @@ def main():
         after_backup = walk.rows('select max(lnummer) from "Vorgänge"')[0][0]
         walk.new_document_by_keys()
         walk.address_escape_asks()
+        walk.article_escape_asks()
         walk.restore(after_backup)
         walk.end()
         print("day walk %s: passed in %.0f s" % (args.type, time.monotonic() - started))
