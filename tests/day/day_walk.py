@@ -174,11 +174,27 @@ class Walk:
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "40", text], env=self.screen.env, check=True)
 
+    def cpu_time(self):
+        try:
+            with open("/proc/%d/stat" % self.app.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])  # utime, stime of all its threads
+        except (OSError, IndexError, ValueError):
+            return None
+
     def settle(self, seconds=0.6):
         """Inside the main window no X window changes: this leaves the program's own timers (a
-        look-up's search, the focus a window sets once it is shown) their time. Every outcome
-        is then checked by polling the plant file or the screen."""
+        look-up's search, the focus a window sets once it is shown) their time, and then waits
+        until the program has used no processor time for a moment, so a busy machine only makes
+        the walk slower. Every outcome is then checked by polling the plant file or the screen."""
         time.sleep(seconds)
+        last, quiet_since = self.cpu_time(), time.monotonic()
+        deadline = quiet_since + 15
+        while time.monotonic() < deadline and time.monotonic() - quiet_since < 0.25:
+            time.sleep(0.05)
+            now = self.cpu_time()
+            if now != last:
+                last, quiet_since = now, time.monotonic()
 
     def menu(self, letter):
         """A command of the menu "Eingabe" by its letter."""
