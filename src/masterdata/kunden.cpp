@@ -524,16 +524,16 @@ void kunden::Form_KeyPress(int &KeyAscii)
         }
     }
     Fehler = 0;
-    // Escape cancels: what was typed into the address on show is neither checked nor saved, and
-    // the stored address stays as it was.
+    // Escape cancels: what was typed into the address on show, or into a new one, is neither
+    // checked nor saved, and the stored address stays as it was; the address the list shows
+    // after a dropped entry is not saved when the window closes.
     Kontrolle = 0;
+    const bool eingabe = Modus == WindowMode::New || Modus == WindowMode::Copy;
     const bool verworfen = Modus == WindowMode::Change &&
                            (SpeicherStatus != 0 || SpeicherStatusAdressen != 0 || SpeicherStatusBenutzer != 0);
-    if (Modus == WindowMode::Change) {
-        SpeicherStatus = 0;
-        SpeicherStatusAdressen = 0;
-        SpeicherStatusBenutzer = 0;
-    }
+    SpeicherStatus = 0;
+    SpeicherStatusAdressen = 0;
+    SpeicherStatusBenutzer = 0;
     cmdschliessen->setFocus(Qt::OtherFocusReason);
     DoEvents();
     const QPointer<kunden> selbst(this);
@@ -541,6 +541,9 @@ void kunden::Form_KeyPress(int &KeyAscii)
     // A window that stays shows the address as stored, not what Escape dropped.
     if (selbst && verworfen && Windows::frameOf(this)->isVisible() && !datkunden->isEmpty())
         ladenkunden();
+    // A dropped entry leaves the window on its list, where the next Escape closes it.
+    if (selbst && eingabe)
+        EscapeSperre = 0;
 }
 
 void kunden::closeEvent(QCloseEvent *event)

@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTableView>
 #include <QTextEdit>
@@ -548,8 +549,15 @@ QString TitelzeileSetzen()
 
 void showModal(QDialog &window)
 {
+    const QPointer<QWidget> owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     if (const auto &h = upcalls().showModal)
         h(window);
     else
         window.exec();
+    // A dialog that closes right after a message of its own (the backup's "gesichert") can leave
+    // the window manager with no window to give the focus to: the keys would reach no window.
+    // The window the dialog was opened from takes them again, unless another window took over.
+    const QWidget *active = QApplication::activeWindow();
+    if (owner && owner->isVisible() && !QApplication::activeModalWidget() && (!active || !active->isVisible()))
+        owner->activateWindow();
 }

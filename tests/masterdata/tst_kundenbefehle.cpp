@@ -8,6 +8,7 @@
 #include "ui/filtergrid.h"
 #include "ui/lookupcombo.h"
 #include "ui/numberfield.h"
+#include "ui/windows.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -190,7 +191,8 @@ void TestKundenBefehle::ersteAdresse()
 }
 
 // Escape in a new address that was typed into asks first: Yes saves it, No drops it, Cancel
-// keeps the entry with the focus where it was.
+// keeps the entry with the focus where it was. After Yes or No the next Escape closes the window
+// and saves nothing more.
 void TestKundenBefehle::neueAdresseEscape_data()
 {
     QTest::addColumn<int>("antwort");
@@ -224,7 +226,18 @@ void TestKundenBefehle::neueAdresseEscape()
     if (bleibtNeu) {
         QCOMPARE(QApplication::focusWidget(), k->txtkundenort);
         QCOMPARE(k->txtkundenname->text(), QStringLiteral("Heidemann"));
+        return;
     }
+    // Back on the list, the next Escape closes the window, and the address the list shows is
+    // not saved on the way: no address but the new one gets a change stamp.
+    a->exec("update Kunden set DatumAenderung = '19990101'");
+    const QPointer<kunden> fenster(k);
+    QWidget *fokus = QApplication::focusWidget();
+    QVERIFY(fokus && k->isAncestorOf(fokus));
+    QTest::keyClick(fokus, Qt::Key_Escape);
+    QTRY_VERIFY(!fenster || !Windows::frameOf(fenster)->isVisible());
+    QCOMPARE(a->env.dialogs().texts(), QStringList{frage});
+    QCOMPARE(a->wert("select count(*) from Kunden where DatumAenderung <> '19990101'").toInt(), 0);
 }
 
 void TestKundenBefehle::kopieren()

@@ -1,0 +1,529 @@
+#!/usr/bin/env python3
+"""A working day in the real program, by real key events on a virtual screen.
+
+The program of one type starts on a virtual X screen of its own (Xvfb with openbox as the window
+manager) in a fresh data folder, on the demo plant. xdotool sends the keys a person types to the
+window that has the focus, as a person's keyboard does (XTEST), never to a named window. Each step
+is checked where a person would see it: by the active window's name and the windows on the screen,
+and by reading the plant file back.
+
+The walk: the plant window open behind the journal; the journal's convert command by Alt+R opens
+its dialog, and after the dialog closes Alt+R still reaches the journal (not "Rücksichern" of the
+plant window); the conversion stores the new order; a new order typed along Enter, with letters
+typed into its number refused, lands in the plant file with its amounts; a new address typed and
+left by Escape asks whether to store it, "Nein" stores nothing, and the next Escape closes the
+window; a changed article left by Escape asks, and "Nein" stores nothing; a backup to the preset
+destination (made before the order is typed) succeeds and is recorded; "Rücksichern" takes the
+backup it offers itself, after which the plant is as it was backed up and still knows its backup; "Ende" is refused while the plant window is open, and once
+it is closed ends the program without a question: no lock file, the status file says clean.
+
+Usage: day_walk.py --type Biogas|Warenwirtschaft --program PATH [--keep DIR]
+Exit code 77 (a skip) when the program of that type was not built; 1 with the failed step named.
+"""
+
+import argparse
+import ctypes
+import datetime
+import os
+import re
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+class StepFailed(Exception):
+    pass
+
+
+def _die_with_parent():
+    """The child gets SIGKILL when the walk ends in any way, a timeout's kill included."""
+    try:
+        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    except OSError:
+        pass
+
+
+class Screen:
+    """A virtual X screen of its own with a window manager. Xvfb picks a free display number
+    itself (-displayfd), so parallel runs never collide and no lock file is guessed at."""
+
+    def __init__(self, folder):
+        self.procs = []
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "xvfb.log"), "w"),
+            preexec_fn=_die_with_parent)
+        self.procs.append(xvfb)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
+            raise StepFailed("virtual screen: Xvfb did not start (see xvfb.log)")
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.procs.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                           stderr=open(os.path.join(folder, "openbox.log"), "w"),
+                                           preexec_fn=_die_with_parent))
+        # The window manager is there once it has set its check window on the root.
+        if not poll(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 20):
+            raise StepFailed("virtual screen: openbox did not start (see openbox.log)")
+
+    def run(self, args):
+        r = subprocess.run(args, env=self.env, capture_output=True, text=True)
+        return r.stdout.strip() if r.returncode == 0 else ""
+
+    def stop(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+def poll(condition, timeout, interval=0.1):
+    deadline = time.monotonic() + timeout
+    while True:
+        if condition():
+            return True
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(interval)
+
+
+class Walk:
+    def __init__(self, screen, program, type_, folder):
+        self.screen = screen
+        self.program_type = type_
+        self.folder = folder
+        self.data = os.path.join(folder, "daten")
+        self.home = os.path.join(folder, "home")
+        self.step = "start"
+        self.main_title = re.compile(r"^Ferovia-%s, Betrieb: " % re.escape(type_))
+        os.makedirs(self.data)
+        os.makedirs(self.home)
+        runtime = os.path.join(folder, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        # The language chosen and the demo plant named as the last one: the day starts on it.
+        with open(os.path.join(self.data, "SPRACHE.DAT"), "w") as f:
+            f.write("1\r\n")
+        with open(os.path.join(self.data, "FERMO.DAT"), "w") as f:
+            f.write("Demobetrieb.0001\r\n")
+        # The program writes only below the walk's folder: data, settings, and the backup's preset
+        # destination below the home folder.
+        env = dict(screen.env, FERMO_DATA_DIR=self.data, HOME=self.home, XDG_RUNTIME_DIR=runtime,
+                   XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"), QT_QPA_PLATFORM="xcb")
+        env.pop("QT_QPA_PLATFORMTHEME", None)
+        self.log = open(os.path.join(folder, "programm.log"), "w")
+        self.app = subprocess.Popen([program], env=env, stdout=self.log, stderr=subprocess.STDOUT,
+                                    cwd=self.home, preexec_fn=_die_with_parent)
+        self.plant = os.path.join(self.data, "Demobetrieb.0001")
+
+    # ---- what the screen shows ----------------------------------------------------------------
+
+    def windows(self):
+        ids = self.screen.run(["xdotool", "search", "--onlyvisible", "--name", "."]).split()
+        return [self.screen.run(["xdotool", "getwindowname", w]) for w in ids]
+
+    def active(self):
+        return self.screen.run(["xdotool", "getactivewindow", "getwindowname"])
+
+    def fail(self, what):
+        raise StepFailed("%s: %s" % (self.step, what))
+
+    def wait_active(self, pattern, timeout=20, what=None):
+        rx = re.compile(pattern) if isinstance(pattern, str) else pattern
+        if not poll(lambda: rx.search(self.active() or ""), timeout):
+            self.fail((what or "no window %r in front" % rx.pattern) +
+                      " (in front: %r; on screen: %r)" % (self.active(), self.windows()))
+        return self.active()
+
+    def wait_main(self, timeout=20):
+        return self.wait_active(self.main_title, timeout, "the main window did not come back to the front")
+
+    def expect_no_window(self, pattern, timeout=1.5):
+        """Nothing matching shows up within the time a window takes to open."""
+        rx = re.compile(pattern)
+        if poll(lambda: any(rx.search(n) for n in self.windows()), timeout):
+            self.fail("window %r opened (on screen: %r)" % (pattern, self.windows()))
+
+    # ---- the keyboard --------------------------------------------------------------------------
+
+    def keys(self, *names):
+        if self.app.poll() is not None:
+            self.fail("the program ended (exit code %s)" % self.app.returncode)
+        for n in names:
+            subprocess.run(["xdotool", "key", "--delay", "40", n], env=self.screen.env, check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], env=self.screen.env, check=True)
+
+    def cpu_time(self):
+        try:
+            with open("/proc/%d/stat" % self.app.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])  # utime, stime of all its threads
+        except (OSError, IndexError, ValueError):
+            return None
+
+    def settle(self, seconds=0.6):
+        """Inside the main window no X window changes: this leaves the program's own timers (a
+        look-up's search, the focus a window sets once it is shown) their time, and then waits
+        until the program has used no processor time for a moment, so a busy machine only makes
+        the walk slower. Every outcome is then checked by polling the plant file or the screen."""
+        time.sleep(seconds)
+        last, quiet_since = self.cpu_time(), time.monotonic()
+        deadline = quiet_since + 15
+        while time.monotonic() < deadline and time.monotonic() - quiet_since < 0.25:
+            time.sleep(0.05)
+            now = self.cpu_time()
+            if now != last:
+                last, quiet_since = now, time.monotonic()
+
+    def menu(self, letter):
+        """A command of the menu "Eingabe" by its letter."""
+        self.keys("alt+e")
+        self.settle(0.3)
+        self.keys(letter)
+        self.settle()
+
+    # ---- the plant file ------------------------------------------------------------------------
+
+    def rows(self, sql, args=()):
+        db = sqlite3.connect("file:%s?mode=ro" % self.plant, uri=True, timeout=10)
+        try:
+            # The plant's text columns compare by the program's own collation.
+            db.create_collation("DE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+            return db.execute(sql, args).fetchall()
+        finally:
+            db.close()
+
+    def wait_rows(self, sql, args, condition, timeout=20, what=""):
+        got = []
+
+        def check():
+            nonlocal got
+            try:
+                got = self.rows(sql, args)
+            except sqlite3.OperationalError:
+                return False
+            return condition(got)
+
+        if not poll(check, timeout, 0.25):
+            self.fail("%s (the plant file holds %r)" % (what, got))
+        return got
+
+    # ---- the steps -----------------------------------------------------------------------------
+
+    def start(self):
+        self.step = "start on the demo plant"
+        self.wait_main(60)
+        lock = os.path.join(self.data, ".Demobetrieb.0001.lock")
+        if not os.path.exists(lock):
+            self.fail("the open plant has no lock file %s" % lock)
+
+    def plant_window_behind_journal(self):
+        # The plant window ("Betriebe") stays open all day: a window the keys must not reach.
+        self.step = "plant window, then the journal on its offers"
+        self.menu("b")
+        self.menu("v")
+        # The tree by its label's letter, the node by typing its name.
+        self.keys("alt+v")
+        self.settle(0.3)
+        self.type("Angebote")
+        self.settle()
+        self.wait_main()
+
+    def conversion_leaves_focus_in_journal(self):
+        self.step = "conversion dialog closed, Alt+R again"
+        before = self.rows('select count(*) from "Vorgänge" where Art = 3')[0][0]
+        first = self.rows('select Kundenname, Nettosumme from "Vorgänge" where Art = 1 order by nummer limit 1')
+        if not first:
+            self.fail("the demo plant has no offer")
+        # Alt+R is the journal's convert command; the dialog opens, Escape closes it.
+        self.keys("alt+r")
+        self.settle()
+        self.keys("Escape")
+        self.settle()
+        # The next Alt+R must reach the journal again: in the plant window it would open
+        # "Rücksichern des Betriebes".
+        self.keys("alt+r")
+        self.expect_no_window(r"Rücksichern|Daten sichern")
+        self.wait_main()
+        # The dialog proposes an order and stores it on Enter: the offer's customer and sum.
+        self.keys("Return")
+        got = self.wait_rows('select Kundenname, Nettosumme from "Vorgänge" where Art = 3 order by lnummer desc '
+                             'limit 1', (), lambda r: self.rows('select count(*) from "Vorgänge" where Art = 3')[0][0]
+                             == before + 1, what="the conversion stored no order")
+        if got != first:
+            self.fail("the order %r is not the offer %r" % (got, first))
+        self.wait_main()
+        # The editor shows the new order; Alt+O closes it and the journal stands on the orders.
+        self.settle()
+        self.keys("alt+o")
+        self.settle()
+        self.wait_main()
+
+    def customer_and_article(self):
+        """An active customer whose name no other customer's starts with, so its start picks it,
+        and an active sales article without dry matter (whose row has no TM field) with a price on
+        the first price list that prices any."""
+        names = [r[0] for r in self.rows(
+            "select Name from Kunden where aktiv <> 0 and ZuordnungKunde <> 0 and length(Name) > 3 "
+            "and Name not like '% %' and lnummer > 0 order by lnummer")]
+        # Typed as plain letters: a name without umlauts.
+        customer = next((n for n in names if n.isascii() and n.isalpha() and
+                         sum(1 for m in names if m.startswith(n)) == 1), None)
+        article = self.rows(
+            'select a."kürzel", a.lnummer from Artikel a join Preise p on p.artikel = a.lnummer '
+            "where a.aktiv <> 0 and a.lnummer > 0 and a.Verkaufsartikel <> 0 and coalesce(a.ArtikelTM, 0) = 0 "
+            "and p.preis > 0 and p.preisliste = "
+            "(select min(preisliste) from Preise where preis > 0) "
+            'and a."kürzel" not like \'% %\' order by a.lnummer limit 1')
+        if not customer or not article:
+            self.fail("the demo plant has no customer %r or priced article %r to type" % (customer, article))
+        return customer, article[0]
+
+    def new_document_by_keys(self):
+        self.step = "a new order typed along Enter"
+        customer, (code, article) = self.customer_and_article()
+        last = self.rows('select max(lnummer), max(cast(nummer as integer)) from "Vorgänge" where Art = 3')[0]
+        # The journal back to the front from the menu, on the orders the conversion left it on;
+        # Alt+N: the focus in "Belegnummer", which takes no letters.
+        self.menu("v")
+        self.keys("alt+n")
+        self.settle()
+        self.type("abc")
+        # Enter through the dates to the customer; a name's start picks it.
+        self.keys("Return", "Return", "Return")
+        self.settle(0.3)
+        self.type(customer)
+        self.settle()
+        self.keys("Return")
+        if poll(lambda: not self.main_title.search(self.active() or ""), 1.0):
+            self.fail("typing %r into the customer gave %r" % (customer, self.active()))
+        # The article by its short code; Enter over store, tax and count to the quantity.
+        self.type(code)
+        self.settle()
+        self.keys("Return", "Return", "Return", "Return")
+        self.settle(0.3)
+        self.type("12")
+        self.keys("Return")
+        self.settle()
+        self.keys("alt+o")
+        got = self.wait_rows(
+            'select v.nummer, v.Kundenname, v.Nettosumme, b.artikel, b.mengeist, b.preis, b.wert from "Vorgänge" v '
+            "join Bewegungen b on b.Vorgang = v.lnummer where v.Art = 3 and v.lnummer > ?", (last[0],),
+            lambda r: len(r) > 0, what="the order typed was not stored")
+        self.wait_main()
+        if len(got) != 1:
+            self.fail("the order holds %d rows, not one: %r" % (len(got), got))
+        nummer, name, net, art, quantity, price, value = got[0]
+        if int(float(nummer)) != int(last[1] or 0) + 1:
+            self.fail("the order's number is %r, not the next one %d (letters typed into it?)"
+                      % (nummer, int(last[1] or 0) + 1))
+        if not name.startswith(customer):
+            self.fail("the order's customer is %r, not %r" % (name, customer))
+        if art != article or quantity != 120000:
+            self.fail("the row holds article %r and quantity %r, not %r and 12" % (art, quantity, article))
+        if price <= 0 or value != round(quantity * price / 10000) or net != value:
+            self.fail("price %r, value %r and net sum %r do not agree with the quantity 12" % (price, value, net))
+
+    def address_escape_asks(self):
+        self.step = "a new address left by Escape"
+        self.menu("k")
+        self.keys("alt+n")
+        self.settle()
+        self.type("ZT1")
+        self.keys("Escape")
+        question = self.wait_active(r" - Frage$", what="Escape over a new address asked nothing")
+        if not question.startswith("Ferovia-" + self.program_type):
+            self.fail("the question is titled %r" % question)
+        self.keys("alt+n")  # Nein
+        self.wait_main()
+        if self.rows("select count(*) from Kunden where \"kürzel\" = 'ZT1' collate binary")[0][0]:
+            self.fail("\"Nein\" stored the address")
+        # Escape closes the address window, which still has the focus.
+        self.settle()
+        self.keys("Escape")
+        self.settle()
+
+    def article_escape_asks(self):
+        self.step = "a changed article left by Escape"
+        stored = self.rows("select lnummer, bezeichnung from Artikel order by lnummer")
+        self.menu("a")
+        # From the list along the window's Tab order (kept in tests/shell/tabketten.txt): the two
+        # filter cells, the filter and its button, the five commands (Ok greyed, no stop), the
+        # tab bar, "Aktiv", the number, then "Bezeichnung"; a letter added at its end.
+        for _ in range(13):
+            self.keys("Tab")
+        self.settle(0.3)
+        self.keys("End")
+        self.type("X")
+        self.keys("Escape")
+        self.wait_active(r" - Frage$", what="Escape over a changed article asked nothing")
+        self.keys("alt+n")  # Nein: the window closes and stores nothing
+        self.wait_main()
+        self.settle()
+        changed = set(self.rows("select lnummer, bezeichnung from Artikel order by lnummer")) - set(stored)
+        if changed:
+            self.fail("\"Nein\" stored the change: %r" % sorted(changed))
+
+    def backup(self):
+        self.step = "backup to the preset destination"
+        self.menu("b")
+        self.keys("alt+i")
+        self.wait_active(r"^Daten sichern$")
+        self.keys("Return")
+        done = self.wait_active(r" - (Information|Fehler|Warnung)$", 60, "the backup said nothing")
+        if not done.endswith(" - Information"):
+            self.fail("the backup answered with %r" % done)
+        self.keys("Return")
+        self.wait_main()
+        today = datetime.date.today().strftime("%Y%m%d")
+        self.wait_rows("select sicherungsdatum from Betrieb2", (), lambda r: r and r[0][0] == today,
+                       what="no backup of today recorded")
+        target = os.path.join(self.home, "Datensicherung")
+        made = os.listdir(target) if os.path.isdir(target) else []
+        if not any(n.upper().startswith("DEMOBETRIEB") for n in made):
+            self.fail("no backup in the preset destination %s: %r" % (target, made))
+
+    def restore(self, after_backup):
+        """The backup back by "Rücksichern", which offers it itself: the plant is as it was
+        backed up, the order typed since is gone, and the backup's date stays."""
+        self.step = "restore of the backup"
+        backed_up = self.rows("select sicherungsdatum, sicherungszeit from Betrieb2")
+        self.menu("b")
+        self.keys("alt+r")
+        self.wait_active(r"^Daten rücksichern$")
+        self.keys("Return")
+        # Overwrite the plant's year with the backup, and once more to be sure: Ja both times.
+        for question in range(2):
+            self.wait_active(r" - Frage$", what="restoring asked no question %d" % (question + 1))
+            self.keys("alt+j")
+            poll(lambda: not self.active().endswith(" - Frage"), 5)
+        done = self.wait_active(r" - (Information|Fehler|Warnung)$", 60, "the restore said nothing")
+        if not done.endswith(" - Information"):
+            self.fail("the restore answered with %r" % done)
+        self.keys("Return")
+        self.wait_main()
+        typed = self.rows('select count(*) from "Vorgänge" where lnummer > ?', (after_backup,))[0][0]
+        if typed:
+            self.fail("the restored plant still holds the %d document(s) typed after the backup" % typed)
+        if self.rows("select sicherungsdatum, sicherungszeit from Betrieb2") != backed_up:
+            self.fail("the restored plant forgot its backup (%r, was %r)"
+                      % (self.rows("select sicherungsdatum, sicherungszeit from Betrieb2"), backed_up))
+
+    def end(self):
+        self.step = "Ende"
+        # The plant window has been open since the morning: "Ende" is refused while it is.
+        self.menu("d")
+        refused = self.wait_active(r" - Fehler$", what="\"Ende\" did not refuse with the plant window open")
+        self.keys("Return")
+        self.wait_main()
+        # Escape closes the plant window, which is in front since the restore; then "Ende" ends
+        # the program without a word: the plant was backed up today.
+        self.settle()
+        self.keys("Escape")
+        self.settle()
+        self.menu("d")
+        if not poll(lambda: self.app.poll() is not None, 30):
+            self.fail("the program did not end (in front: %r; on screen: %r; before: %r)"
+                      % (self.active(), self.windows(), refused))
+        if self.app.returncode != 0:
+            self.fail("the program ended with exit code %d" % self.app.returncode)
+        left = [n for n in os.listdir(self.data) if n.endswith(".lock")]
+        if left:
+            self.fail("lock files left after \"Ende\": %r" % left)
+        with open(os.path.join(self.data, "STATUS.DAT")) as f:
+            if f.read().strip() != "0":
+                self.fail("STATUS.DAT does not say the program ended cleanly")
+
+    def shot(self, name):
+        if shutil.which("import"):
+            subprocess.run(["import", "-window", "root", os.path.join(self.folder, name)], env=self.screen.env,
+                           capture_output=True)
+
+    def stop(self):
+        if self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
+        self.log.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--type", required=True, choices=["Biogas", "Warenwirtschaft"])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--keep", help="folder for the walk's files, kept afterwards")
+    args = parser.parse_args()
+
+    if not os.access(args.program, os.X_OK):
+        print("day walk %s: no program %s; scripts/test builds it (cmake -S . -B <folder> "
+              "-DFERMO_PROGRAM_TYPE=%s, target fermo)" % (args.type, args.program, args.type))
+        return SKIP
+    missing = [t for t in ("Xvfb", "openbox", "xdotool", "xprop") if not shutil.which(t)]
+    if missing:
+        print("day walk %s: %s missing; scripts/setup installs them" % (args.type, ", ".join(missing)))
+        return 1
+
+    if args.keep:
+        folder = os.path.abspath(args.keep)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+    else:
+        folder = tempfile.mkdtemp(prefix="fermo-day-")
+    # A kill by the test's timeout still ends the screen and the program.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    screen = walk = None
+    started = time.monotonic()
+    try:
+        screen = Screen(folder)
+        walk = Walk(screen, os.path.abspath(args.program), args.type, folder)
+        walk.start()
+        walk.plant_window_behind_journal()
+        walk.conversion_leaves_focus_in_journal()
+        walk.backup()
+        after_backup = walk.rows('select max(lnummer) from "Vorgänge"')[0][0]
+        walk.new_document_by_keys()
+        walk.address_escape_asks()
+        walk.article_escape_asks()
+        walk.restore(after_backup)
+        walk.end()
+        print("day walk %s: passed in %.0f s" % (args.type, time.monotonic() - started))
+        return 0
+    except StepFailed as e:
+        if walk:
+            walk.shot("fehler.png")
+        print("day walk %s failed at step %s" % (args.type, e))
+        if walk and not args.keep:
+            args.keep = folder
+        print("the walk's files (program log, screen shot): %s" % folder)
+        return 1
+    finally:
+        if walk:
+            walk.stop()
+        if screen:
+            screen.stop()
+        if not args.keep:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
