@@ -707,6 +707,7 @@ public:
         double stopMs = -1;    // when "Abbrechen" was first answered, since the box opened
         double zuMs = -1;      // when the box closed
         double laengsteRuheMs = 0; // the longest time the box showed no change
+        QString ruhigNach;         // the text it showed then
     };
     explicit StopUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
     void open(const QString &) override
@@ -719,7 +720,7 @@ public:
         if (text == m_text && percent == m_percent)
             return;
         const double jetzt = m_uhr.nsecsElapsed() / 1e6;
-        m_s->laengsteRuheMs = std::max(m_s->laengsteRuheMs, jetzt - m_zuletzt);
+        ruhe(jetzt);
         m_zuletzt = jetzt;
         if (text != m_text && !m_s->stopAt.isEmpty() && text.startsWith(m_s->stopAt) && m_schrittAb < 0)
             m_schrittAb = jetzt;
@@ -739,11 +740,18 @@ public:
     void close() override
     {
         const double jetzt = m_uhr.nsecsElapsed() / 1e6;
-        m_s->laengsteRuheMs = std::max(m_s->laengsteRuheMs, jetzt - m_zuletzt);
+        ruhe(jetzt);
         m_s->zuMs = jetzt;
     }
 
 private:
+    void ruhe(double jetzt)
+    {
+        if (jetzt - m_zuletzt > m_s->laengsteRuheMs) {
+            m_s->laengsteRuheMs = jetzt - m_zuletzt;
+            m_s->ruhigNach = m_text + QStringLiteral(" %1").arg(m_percent);
+        }
+    }
     std::shared_ptr<Stand> m_s;
     QElapsedTimer m_uhr;
     double m_zuletzt = 0;
@@ -804,6 +812,7 @@ QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
     }
     const auto ganz = lauf(QString(), 0);
     f << Figur{QStringLiteral("backup box, longest without a change"), ganz->laengsteRuheMs};
+    qInfo().noquote() << QStringLiteral("backup box: longest without a change after \"%1\"").arg(ganz->ruhigNach);
     const QString archiv = QDir(ziel).filePath(Sicherung::archivName(eigene));
     auto stand = std::make_shared<StopUhr::Stand>();
     Report::ReportEngine::setProgressBoxFactory([stand] { return std::make_unique<StopUhr>(stand); });
@@ -815,6 +824,7 @@ QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
     }
     Report::ReportEngine::setProgressBoxFactory({});
     f << Figur{QStringLiteral("restore box, longest without a change"), QFileInfo::exists(archiv) ? stand->laengsteRuheMs : -1};
+    qInfo().noquote() << QStringLiteral("restore box: longest without a change after \"%1\"").arg(stand->ruhigNach);
     QDir(ziel).removeRecursively();
     return f;
 }
