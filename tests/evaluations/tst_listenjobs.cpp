@@ -9,6 +9,7 @@
 #include "common/file.h"
 #include "common/texte.h"
 #include "evaluations/ausbefuellungen.h"
+#include "evaluations/auskunden.h"
 #include "evaluations/auslagerbewegung.h"
 #include "evaluations/ausumsaetze.h"
 #include "evaluations/auswiegungen.h"
@@ -140,21 +141,41 @@ private slots:
             klick.start();
             w->druck->cboLL_Click(modus);
         }
-        Report::ReportEngine::setProgressBoxFactory({});
-        QVERIFY2(m_anlage->dialogs().shown().isEmpty(), qPrintable(m_anlage->dialogs().texts().join(u'\n')));
-        phaseFigures(*verlauf);
-        if (QTest::currentTestFailed())
-            return;
-        if (stopAt.isEmpty()) {
-            QCOMPARE(exporte().entryList(QDir::Files).size(), 1);
-            // Each phase showed its step.
-            for (const char *schritt : {"Daten werden gelesen", "Zeile", "Datei wird geschrieben"})
-                QVERIFY2(verlauf->schritte.filter(QRegularExpression(u'^' + QString::fromUtf8(schritt))).size() > 0,
-                         qPrintable(verlauf->schritte.join(u'|')));
-            return;
+        printCell(*verlauf, {"Daten werden gelesen", "Zeile", "Datei wird geschrieben"});
+    }
+
+    // The labels and form letters of the address evaluation, of all addresses to PDF: read,
+    // printed and written under the box as a list is.
+    void addressPrints_data()
+    {
+        QTest::addColumn<bool>("letters");
+        QTest::addColumn<QString>("stopAt");
+        for (const bool letters : {false, true}) {
+            const char *name = letters ? "form letters" : "labels";
+            QTest::addRow("%s whole", name) << letters << QString();
+            QTest::addRow("%s stopped reading", name) << letters << "Daten werden gelesen";
+            QTest::addRow("%s stopped printing", name) << letters << "Etikett";
+            QTest::addRow("%s stopped writing", name) << letters << "Datei wird geschrieben";
         }
-        phaseStopHeld(*verlauf);
-        QCOMPARE(exporte().entryList(QDir::Files), QStringList());
+    }
+    void addressPrints()
+    {
+        QFETCH(bool, letters);
+        QFETCH(QString, stopAt);
+        for (const QString &f : exporte().entryList(QDir::Files))
+            QFile::remove(exporte().filePath(f));
+        QElapsedTimer klick;
+        const auto verlauf = watchPhases(stopAt, klick, false);
+        {
+            AusKunden w;
+            w.show();
+            QCoreApplication::processEvents();
+            (letters ? w.opt2 : w.opt3)->click();
+            w.cboFilter->setCurrentIndex(2);
+            klick.start();
+            w.druck->cboLL_Click(Ausgabemodus::Pdf);
+        }
+        printCell(*verlauf, {"Daten werden gelesen", "Etikett", "Datei wird geschrieben"});
     }
 
     void fileJobs_data()
@@ -273,6 +294,25 @@ private slots:
     }
 
 private:
+    // A print's cell after its run: no message; the box's figures; run whole, one file and a step
+    // line of each of `steps`; stopped, no file and nothing after the step it was stopped in.
+    void printCell(const Verlauf &v, const QStringList &steps)
+    {
+        Report::ReportEngine::setProgressBoxFactory({});
+        QVERIFY2(m_anlage->dialogs().shown().isEmpty(), qPrintable(m_anlage->dialogs().texts().join(u'\n')));
+        phaseFigures(v);
+        if (QTest::currentTestFailed())
+            return;
+        if (v.stopAt.isEmpty()) {
+            QCOMPARE(exporte().entryList(QDir::Files).size(), 1);
+            for (const QString &schritt : steps)
+                QVERIFY2(v.schritte.filter(QRegularExpression(u'^' + schritt)).size() > 0,
+                         qPrintable(v.schritte.join(u'|')));
+            return;
+        }
+        phaseStopHeld(v);
+        QCOMPARE(exporte().entryList(QDir::Files), QStringList());
+    }
     static quint64 inode(const QString &path)
     {
         struct stat st {};
