@@ -707,6 +707,7 @@ public:
         double stopMs = -1;    // when "Abbrechen" was first answered, since the box opened
         double zuMs = -1;      // when the box closed
         double laengsteRuheMs = 0; // the longest time the box showed no change
+        QString ruhigNach;         // the text it showed then
     };
     explicit StopUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
     void open(const QString &) override
@@ -719,7 +720,7 @@ public:
         if (text == m_text && percent == m_percent)
             return;
         const double jetzt = m_uhr.nsecsElapsed() / 1e6;
-        m_s->laengsteRuheMs = std::max(m_s->laengsteRuheMs, jetzt - m_zuletzt);
+        ruhe(jetzt);
         m_zuletzt = jetzt;
         if (text != m_text && !m_s->stopAt.isEmpty() && text.startsWith(m_s->stopAt) && m_schrittAb < 0)
             m_schrittAb = jetzt;
@@ -739,11 +740,18 @@ public:
     void close() override
     {
         const double jetzt = m_uhr.nsecsElapsed() / 1e6;
-        m_s->laengsteRuheMs = std::max(m_s->laengsteRuheMs, jetzt - m_zuletzt);
+        ruhe(jetzt);
         m_s->zuMs = jetzt;
     }
 
 private:
+    void ruhe(double jetzt)
+    {
+        if (jetzt - m_zuletzt > m_s->laengsteRuheMs) {
+            m_s->laengsteRuheMs = jetzt - m_zuletzt;
+            m_s->ruhigNach = m_text + QStringLiteral(" %1").arg(m_percent);
+        }
+    }
     std::shared_ptr<Stand> m_s;
     QElapsedTimer m_uhr;
     double m_zuletzt = 0;
@@ -764,9 +772,9 @@ public:
     }
 };
 
-// The backup of the plant with packing, run whole and stopped in each of its steps a while after
-// the step began: how long the stop takes to end the run, and the longest time its box (and the
-// restore's, of the archive the whole run made) showed no change.
+// The backup of the plant with packing, the restore of the archive it made and the compaction of
+// the plant, each run whole and stopped in each of its steps a while after the step began: how
+// long the stop takes to end the run, and the longest time its box showed no change.
 QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
 {
     // A copy of its own: the backup compacts the plant it saves.
@@ -804,17 +812,52 @@ QList<Figur> sicherungMessung(const QString &folder, const QString &datei)
     }
     const auto ganz = lauf(QString(), 0);
     f << Figur{QStringLiteral("backup box, longest without a change"), ganz->laengsteRuheMs};
+    qInfo().noquote() << QStringLiteral("backup box: longest without a change after \"%1\"").arg(ganz->ruhigNach);
     const QString archiv = QDir(ziel).filePath(Sicherung::archivName(eigene));
-    auto stand = std::make_shared<StopUhr::Stand>();
-    Report::ReportEngine::setProgressBoxFactory([stand] { return std::make_unique<StopUhr>(stand); });
-    {
-        rsichern frm;
-        frm.Form_Load();
-        frm.txtpfad->setText(archiv);
-        frm.cmdok_Click();
+    // The restore of the archive the whole run made, stopped in each of its steps at its first
+    // look at the box (a demo plant's steps are over within moments; the plant stays), then whole.
+    const auto ruecksichern = [&](const QString &stopAt, int nachMs) {
+        auto stand = std::make_shared<StopUhr::Stand>();
+        stand->stopAt = stopAt;
+        stand->nachMs = nachMs;
+        Report::ReportEngine::setProgressBoxFactory([stand] { return std::make_unique<StopUhr>(stand); });
+        {
+            rsichern frm;
+            frm.Form_Load();
+            frm.txtpfad->setText(archiv);
+            frm.cmdok_Click();
+        }
+        Report::ReportEngine::setProgressBoxFactory({});
+        return stand;
+    };
+    for (const char *schritt : {"Kopieren", "Expandieren", "Prüfen"}) {
+        const auto stand = ruecksichern(QString::fromUtf8(schritt), 0);
+        f << Figur{QStringLiteral("restore stopped in ") + QString::fromUtf8(schritt),
+                   stand->stopMs < 0 ? -1 : stand->zuMs - stand->stopMs};
     }
-    Report::ReportEngine::setProgressBoxFactory({});
+    const auto stand = ruecksichern(QString(), 0);
     f << Figur{QStringLiteral("restore box, longest without a change"), QFileInfo::exists(archiv) ? stand->laengsteRuheMs : -1};
+    qInfo().noquote() << QStringLiteral("restore box: longest without a change after \"%1\"").arg(stand->ruhigNach);
+    // The compaction of the restored plant ("Reorganisieren"), stopped in each of its steps at its
+    // first look at the box, then whole.
+    const auto reorganisieren = [&](const QString &stopAt, int nachMs) {
+        auto stand = std::make_shared<StopUhr::Stand>();
+        stand->stopAt = stopAt;
+        stand->nachMs = nachMs;
+        Report::ReportEngine::setProgressBoxFactory([stand] { return std::make_unique<StopUhr>(stand); });
+        int fehler = 0;
+        DatenbankReorganisieren(fehler);
+        Report::ReportEngine::setProgressBoxFactory({});
+        return stand;
+    };
+    for (const char *schritt : {"Datenbank kopieren", "Kopie prüfen", "Datenbank ersetzen"}) {
+        const auto gestoppt = reorganisieren(QString::fromUtf8(schritt), 0);
+        f << Figur{QStringLiteral("compaction stopped in ") + QString::fromUtf8(schritt),
+                   gestoppt->stopMs < 0 ? -1 : gestoppt->zuMs - gestoppt->stopMs};
+    }
+    const auto kompaktiert = reorganisieren(QString(), 0);
+    f << Figur{QStringLiteral("compaction box, longest without a change"), kompaktiert->laengsteRuheMs};
+    qInfo().noquote() << QStringLiteral("compaction box: longest without a change after \"%1\"").arg(kompaktiert->ruhigNach);
     QDir(ziel).removeRecursively();
     return f;
 }
@@ -1755,7 +1798,8 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
                         "years: time, peak memory, the box's silence, and a stop in each phase"),
          [](const QString &folder) { return vergleichen(folder, listenMessung); }, true},
         {QStringLiteral("decade-backup"),
-         QStringLiteral("the packed backup stopped in each step, and its box and the restore's, on ten years"),
+         QStringLiteral("the packed backup, the restore and the compaction stopped in each step, and their boxes, "
+                        "on ten years"),
          [](const QString &folder) { return vergleichen(folder, sicherungMessung); }, true},
         {QStringLiteral("decade-evaluations"),
          QStringLiteral("each evaluation window opened with its filter lists filled on ten years"),

@@ -8,11 +8,11 @@
 //                               ending on DATE (yyyy-mm-dd, or yyyy-mm-ddThh:mm for a moment of
 //                               that day; now when not given); no record is later than it
 //
-// SCALE is "demo" (one year of a biogas plant), "decade" (ten years of a busy site), "phases" (two
-// years with enough rows for a long list job to show its phases), "small" (a few rows of
-// everything, for the tests), all four on the biogas template, or "trade" (one year
-// of a merchandise business, on the template of a trade in Germany). A base without the rows its
-// scale needs is refused. OUT is replaced only when it is complete.
+// SCALE is "demo" (one year of a biogas plant), "decade" (ten years of a busy site), "decades"
+// (twenty years of it, twice the rows), "phases" (two years with enough rows for a long list job
+// to show its phases), "small" (a few rows of everything, for the tests), all five on the biogas
+// template, or "trade" (one year of a merchandise business, on the template of a trade in
+// Germany). A base without the rows its scale needs is refused. OUT is replaced only when it is complete.
 #include "common/defaults.h"
 #include "common/documentstore.h"
 #include "common/documenttotals.h"
@@ -98,6 +98,14 @@ std::optional<Scale> scaleNamed(const QString &name)
     }
     if (name == QLatin1String("decade")) {
         s = {10, 20000, 5000, 60, 400, 100000, 13, 250000, 87600, 50000, 20000, 100000, 10000, 200, 1000, 200, 40, true};
+        s.spreadAddresses = true;
+        return s;
+    }
+    // Twice the decade: twenty years of the same site, every kind of row twice as many, for the
+    // long jobs' silences and stops measured by hand.
+    if (name == QLatin1String("decades")) {
+        s = {20, 20000, 5000, 60, 400, 200000, 13, 500000, 175200, 100000, 40000, 200000, 20000, 400, 2000, 200, 40,
+             true};
         s.spreadAddresses = true;
         return s;
     }
@@ -2424,7 +2432,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3 && args.size() != 4)
-        return fail(QStringLiteral("Aufruf: make_plant demo|decade|phases|small|trade BASE OUT [JJJJ-MM-TT]"));
+        return fail(QStringLiteral("Aufruf: make_plant demo|decade|decades|phases|small|trade BASE OUT [JJJJ-MM-TT]"));
     // The moment the plant is made, which no record is later than: now, the end of the day
     // given, or the moment given.
     QDateTime now = QDateTime::currentDateTime();

@@ -18,7 +18,10 @@ public:
 
 // One step of a run that reports from inside its work (a file packed in pieces, a statement of
 // the engine): the step's text stays, the bar moves over the step's part of the run as the share
-// done grows, a few times a second at most; every tick asks whether the user wants to stop.
+// done grows, a few times a second at most; every tick asks whether the user wants to stop. A
+// step whose bar stands still for half a second (a percent of a big file, the end of a check)
+// shows from then on how long it has been at work, "Prüfen: Hof.0001 (3,5 s)", so the box never
+// stands still for a second while the step runs.
 class StepProgress
 {
 public:
@@ -36,12 +39,16 @@ private:
     int m_to;
     int m_shown = -1;
     QElapsedTimer m_sinceReport;
+    QElapsedTimer m_sinceStart;
+    bool m_timed = false;
     bool m_stopped = false;
 };
 
 // The steps of an inner run (the compaction a backup starts) shown as one step of the outer run:
 // the outer run's text stays, the inner percentages move the bar over the step's part, and a stop
-// asked for in the outer run's box stops the inner run.
+// asked for in the outer run's box stops the inner run. Where the inner run moves on under one
+// percent of the outer bar for half a second, the text shows how long the step has been at work,
+// as a StepProgress does.
 class PartProgress : public Progress
 {
 public:
@@ -49,11 +56,7 @@ public:
         : m_outer(outer), m_text(std::move(text)), m_from(from), m_to(to)
     {
     }
-    void report(const QString &, int percent) override
-    {
-        if (m_outer)
-            m_outer->report(m_text, m_from + (m_to - m_from) * percent / 100);
-    }
+    void report(const QString &, int percent) override;
     bool stopRequested() override { return m_outer && m_outer->stopRequested(); }
 
 private:
@@ -61,4 +64,11 @@ private:
     QString m_text;
     int m_from;
     int m_to;
+    int m_shown = -1;
+    QElapsedTimer m_sinceReport;
+    QElapsedTimer m_sinceStart;
+    bool m_timed = false;
 };
+
+// A step's text with the time it has been at work: "Prüfen: Hof.0001 (3,5 s)".
+QString timedStepText(const QString &text, qint64 ms);

@@ -23,6 +23,7 @@
 #include "ui/windows.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -497,15 +498,26 @@ void Stammauswertung::printLabels(int modus)
     LLVerbindungenOeffnen();
     LLDatenstrukturDefinieren(this);
     etikettenVariablen();
+    // A box the rows' reading opened and no job took over goes before any message.
+    const auto boxZu = qScopeGuard([] { frmAus9().ListLabel1.closeBox(); });
     if (!f.matchesNothing()) {
         QString sql = etikettenAbfrage() + f.whereClause();
         const QString ordnung = druckOrdnung();
         if (!ordnung.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + ordnung;
-        h.datLL1 = RecordsetOeffnen(sql, f.binds());
+        // The labels of a print are read while its box counts them and reads its "Abbrechen".
+        if (modus == Ausgabemodus::Design || modus == Ausgabemodus::Druckereinrichtung) {
+            h.datLL1 = RecordsetOeffnen(sql, f.binds());
+        } else {
+            std::optional<RowCopy> rows = openRecordsetWatched(sql, f.binds());
+            if (!rows)
+                return;
+            h.datLL1 = std::move(*rows);
+        }
     }
     if (f.matchesNothing() || h.datLL1.isEmpty()) {
         warten.restore();
+        h.ListLabel1.closeBox();
         keineDatensaetze();
         return;
     }

@@ -364,6 +364,26 @@ bool syncFile(const QString &path)
     return ok;
 }
 
+// Writes the file's pages to the disk in pieces, each told to `schritt`, so that the sync before
+// a copy takes the plant's place is quick and the box moves meanwhile; false once it stops. A
+// file that cannot be opened is left to that sync to report.
+bool flushInPieces(const QString &path, StepProgress &schritt)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return true;
+    const qint64 groesse = QFileInfo(path).size();
+    constexpr qint64 Stueck = qint64(16) << 20;
+    bool weiter = schritt.tick(0);
+    for (qint64 ab = 0; weiter && ab < groesse; ab += Stueck) {
+        ::sync_file_range(fd, ab, std::min(Stueck, groesse - ab),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        weiter = schritt.tick(double(std::min(ab + Stueck, groesse)) / double(groesse));
+    }
+    ::close(fd);
+    return weiter;
+}
+
 // The database header's change counter, which every write transaction raises; -1 when unreadable.
 qint64 changeCounter(const QString &path)
 {
@@ -399,8 +419,9 @@ namespace {
 // The bytes of the plant at `plant` in the new file `kopie`, while a read transaction keeps every
 // writer out: a file whose whole state lies in itself (no journal beside it, not in write-ahead
 // mode) is copied by the system, without its pages passing through the engine. False where that
-// is not so, or the copy failed; the caller then copies page by page.
-bool copyFile(const QString &plant, const QString &kopie)
+// is not so, or the copy failed; the caller then copies page by page. The copy goes in pieces,
+// each told to `schritt`, which may stop it (false, and no copy).
+bool copyFile(const QString &plant, const QString &kopie, StepProgress *schritt)
 {
     for (const char *beiDatei : {"-journal", "-wal"})
         if (QFileInfo::exists(plant + QLatin1String(beiDatei)))
@@ -424,16 +445,18 @@ bool copyFile(const QString &plant, const QString &kopie)
     const qint64 groesse = quelle.size();
     loff_t a = 0, b = 0;
     bool ok = true;
+    constexpr qint64 Stueck = qint64(32) << 20;
     while (ok && a < groesse) {
-        const ssize_t n = ::copy_file_range(von, &a, nach, &b, size_t(groesse - a), 0);
-        ok = n > 0;
+        const ssize_t n = ::copy_file_range(von, &a, nach, &b, size_t(std::min<qint64>(groesse - a, Stueck)), 0);
+        ok = n > 0 && (!schritt || schritt->tick(double(a) / double(groesse)));
     }
     // Where the system cannot copy within the kernel, the bytes pass through here.
     if (!ok && a == 0) {
         ok = ::ftruncate(nach, 0) == 0 && quelle.seek(0);
         QByteArray block;
         while (ok && !(block = quelle.read(1 << 20)).isEmpty())
-            ok = ::write(nach, block.constData(), size_t(block.size())) == block.size();
+            ok = ::write(nach, block.constData(), size_t(block.size())) == block.size() &&
+                 (!schritt || schritt->tick(double(quelle.pos()) / double(std::max<qint64>(groesse, 1))));
         ok = ok && quelle.atEnd();
     }
     ok = ::close(nach) == 0 && ok;
@@ -443,18 +466,26 @@ bool copyFile(const QString &plant, const QString &kopie)
     return ok;
 }
 
+DbError upgradeStopped()
+{
+    return DbError::make(DbError::Kind::Other, -2, QStringLiteral("Die Anpassung wurde abgebrochen"));
+}
+
 // A copy of the plant at `plant` in the new file `kopie`, open afterwards under `name`; the
-// plant is opened only to be read.
-DbError copyPages(const QString &plant, const QString &kopie, const QString &name)
+// plant is opened only to be read. `schritt` hears how far the copy is and may stop it (then
+// there is no copy, and `schritt->stopped()` holds).
+DbError copyPages(const QString &plant, const QString &kopie, const QString &name, StepProgress *schritt)
 {
     QFile::remove(kopie);
-    if (copyFile(plant, kopie)) {
+    if (copyFile(plant, kopie, schritt)) {
         DbError e = Db::openExisting(kopie, name);
         if (!e)
             return e;
         Db::close(name);
         QFile::remove(kopie);
     }
+    if (schritt && schritt->stopped())
+        return upgradeStopped();
     if (DbError e = Db::create(kopie, name))
         return e;
     const QString quelle = QStringLiteral("fermo_anpassen_quelle");
@@ -462,7 +493,15 @@ DbError copyPages(const QString &plant, const QString &kopie, const QString &nam
     if (!e) {
         sqlite3 *ziel = Db::rawHandle(Db::connection(name));
         sqlite3_backup *b = sqlite3_backup_init(ziel, "main", Db::rawHandle(Db::connection(quelle)), "main");
-        int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(ziel);
+        int rc = b ? SQLITE_OK : sqlite3_errcode(ziel);
+        // A few megabytes of pages at a time, each piece told.
+        while (b && rc == SQLITE_OK) {
+            rc = sqlite3_backup_step(b, 1024);
+            const int ganz = sqlite3_backup_pagecount(b);
+            if (rc == SQLITE_OK && schritt &&
+                !schritt->tick(ganz > 0 ? double(ganz - sqlite3_backup_remaining(b)) / ganz : 0))
+                break;
+        }
         if (b) {
             const int fertig = sqlite3_backup_finish(b);
             if (rc == SQLITE_DONE)
@@ -472,6 +511,8 @@ DbError copyPages(const QString &plant, const QString &kopie, const QString &nam
             e = DbError::fromSqlite(sqlite3_extended_errcode(ziel), QString::fromUtf8(sqlite3_errmsg(ziel)));
         Db::close(quelle);
     }
+    if (!e && schritt && schritt->stopped())
+        e = upgradeStopped();
     if (e) {
         Db::close(name);
         QFile::remove(kopie);
@@ -531,7 +572,33 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
     const qint64 zaehler = changeCounter(pfad);
     const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
     const QString name = QStringLiteral("fermo_anpassen");
-    if ((e = copyPages(pfad, kopie, name))) {
+    // The copy and the chain on it show their box, and "Abbrechen" there leaves the plant as it
+    // was: the copy goes, and the program ends, since the plant cannot be used before it is
+    // upgraded.
+    std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Betrieb anpassen"), true);
+    box->report(QStringLiteral("Datenbank kopieren"), 0);
+    bool gestoppt = false;
+    const auto abgebrochen = [&] {
+        Db::close(name);
+        QFile::remove(kopie);
+        box.reset();
+        if (pruefung)
+            awaitPageCheck(std::exchange(pruefung, nullptr), pfad);
+        dialogs().message(QStringLiteral("Die Anpassung des Betriebes %1 wurde abgebrochen; die Datenbank ist "
+                                         "unverändert. Das Programm wird beendet.")
+                              .arg(QFileInfo(pfad).fileName()),
+                          g().MeldungTitel5, Dialogs::Icon::Information);
+        return Upgrade::Outcome::EndProgram;
+    };
+    {
+        StepProgress kopieren(&*box, QStringLiteral("Datenbank kopieren"), 0, 30);
+        e = copyPages(pfad, kopie, name, &kopieren);
+        gestoppt = kopieren.stopped();
+    }
+    if (gestoppt)
+        return abgebrochen();
+    if (e) {
+        box.reset();
         if (beschaedigt())
             return *geprueft;
         return Upgrade::firstStretchFailure({Upgrade::Failure::Where::ReadingVersion, vorher, e, pfad});
@@ -544,19 +611,52 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
         // crash leaves the plant as it was, and the copy is made again at the next opening.
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = MEMORY"));
         Db::exec(kopieDb, QStringLiteral("PRAGMA synchronous = OFF"));
-        o = Upgrade::DatenbankAnpassen1(kopieDb, pfad, Upgrade::addedFieldChanges(kopieDb), beschaedigt);
+        // The chain's statements tick: the bar moves by the pages read against the copy's, the
+        // text counts the seconds, and a stop interrupts the statement, which the chain then
+        // gives up on without a message.
+        const QString text = QStringLiteral("Datenbank anpassen");
+        box->report(text, 30);
+        const double seiten = std::max<double>(1, double(QFileInfo(kopie).size()) / 4096);
+        QElapsedTimer uhr;
+        uhr.start();
+        qint64 gezeigt = 0;
+        int prozent = 30;
+        Db::StatementTicks *ticks = nullptr;
+        Db::StatementTicks ticken(kopieDb, [&] {
+            const int jetzt = 30 + int(65 * std::min(0.99, double(ticks ? ticks->pagesRead() : 0) / seiten));
+            if (const qint64 s = uhr.elapsed() / 1000; s > gezeigt || jetzt != prozent) {
+                gezeigt = s;
+                prozent = jetzt;
+                box->report(s > 0 ? QStringLiteral("%1 (%2 s)").arg(text).arg(s) : text, prozent);
+            }
+            gestoppt = gestoppt || box->stopRequested();
+            return !gestoppt;
+        });
+        ticks = &ticken;
+        const auto aufgeben = [&] { return gestoppt || beschaedigt(); };
+        o = Upgrade::DatenbankAnpassen1(kopieDb, pfad, Upgrade::addedFieldChanges(kopieDb), aufgeben);
         nachher = Upgrade::storedVersion(kopieDb).value_or(vorher);
         // Where the chain went step by step, the added fields come on their own.
         if (o != Upgrade::Outcome::Damaged && nachher >= Upgrade::Registry::instance().currentVersion())
             Upgrade::ensureAddedFields(kopieDb);
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = DELETE"));
     }
+    if (gestoppt)
+        return abgebrochen();
     Db::close(name);
     // A damaged plant, or one that could not be read through, keeps nothing of the copy.
     if (beschaedigt()) {
+        box.reset();
         QFile::remove(kopie);
         return *geprueft;
     }
+    if (nachher > vorher) {
+        StepProgress speichern(&*box, QStringLiteral("Datenbank ersetzen"), 95, 100);
+        box->report(QStringLiteral("Datenbank ersetzen"), 95);
+        if (!flushInPieces(kopie, speichern))
+            return abgebrochen();
+    }
+    box.reset();
     // The steps done before a failed one stay, as they do on the plant itself.
     if (nachher > vorher) {
         if ((e = ersetzen(kopie, pfad, zaehler))) {
@@ -759,8 +859,12 @@ DbError DatenbankKompaktieren(Progress *fortschritt)
     }
     if (!e && fortschritt && fortschritt->stopRequested())
         e = gestoppt();
-    if (!e && fortschritt)
+    if (!e && fortschritt) {
         fortschritt->report(QStringLiteral("Datenbank ersetzen"), 90);
+        StepProgress schritt(fortschritt, QStringLiteral("Datenbank ersetzen"), 90, 100);
+        if (!flushInPieces(kopie, schritt))
+            e = gestoppt();
+    }
     if (!e)
         e = ersetzen(kopie, plant, zaehler);
     if (e)

@@ -238,6 +238,9 @@ int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportN
     const auto beiFehler = qScopeGuard(&verwerfen);
     const QString ziel = e.getOptionString();
     const int anzahl = quelle ? quelle->labelCount() : 1;
+    const QString etiketten = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("etiketten"));
+    const qint64 alle = qint64(rs.rowCount()) * anzahl;
+    qint64 gedruckt = 0;
     while (!rs.eof()) {
         for (int i = 0; i < anzahl; ++i) {
             LLEtikettenFelder(false, quelle, praefix);
@@ -246,6 +249,7 @@ int LLDruckEtiketten(ReportDataSource *quelle, int modus, const QString &exportN
                 return Code::Aborted;
             }
             e.setBoxText(QStringLiteral("Printing label..."), prozent(rs));
+            e.setBoxCount(etiketten, ++gedruckt, alle);
         }
         rs.moveNext();
     }

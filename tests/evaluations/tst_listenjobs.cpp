@@ -3,11 +3,13 @@
 // list the rows read, laid out, the file written) the job's box shows a change at least every
 // second, and an "Abbrechen" there ends the job within a second, without a file of its own left
 // and, where it would replace the plant, with the plant the file it was.
+#include "support/phasebox.h"
 #include "support/windowfixture.h"
 
 #include "common/file.h"
 #include "common/texte.h"
 #include "evaluations/ausbefuellungen.h"
+#include "evaluations/auskunden.h"
 #include "evaluations/auslagerbewegung.h"
 #include "evaluations/ausumsaetze.h"
 #include "evaluations/auswiegungen.h"
@@ -38,82 +40,6 @@
 #include <memory>
 
 namespace {
-
-// What the box of a job saw, in ms since the click.
-struct Verlauf
-{
-    QString stopAt; // the phase to stop in, by the start of its step line; empty: none
-    // The job tells its steps as the box's text (the jobs on the plant's file), not as its detail.
-    bool stepsAsText = false;
-    double offenMs = -1;
-    double stopMs = -1;
-    double zuMs = -1;
-    double laengsteRuheMs = 0;
-    QString ruhigNach;
-    QStringList schritte; // the step lines, each once
-};
-
-class PhasenBox : public Report::ProgressBox
-{
-public:
-    PhasenBox(std::shared_ptr<Verlauf> v, const QElapsedTimer *klick) : m_v(std::move(v)), m_klick(klick) {}
-    void open(const QString &) override
-    {
-        m_v->offenMs = jetzt();
-        m_zuletzt = m_v->offenMs;
-    }
-    void setText(const QString &text, int percent) override
-    {
-        if (text != m_text || percent != m_percent)
-            geaendert();
-        if (m_v->stepsAsText && text != m_text) {
-            m_v->schritte << text;
-            if (!m_v->stopAt.isEmpty() && text.startsWith(m_v->stopAt))
-                m_stoppen = true;
-        }
-        m_text = text;
-        m_percent = percent;
-    }
-    void setDetail(const QString &detail) override
-    {
-        if (detail == m_detail)
-            return;
-        geaendert();
-        m_detail = detail;
-        m_v->schritte << detail;
-        if (!m_v->stopAt.isEmpty() && detail.startsWith(m_v->stopAt))
-            m_stoppen = true;
-    }
-    bool aborted() override
-    {
-        if (m_stoppen && m_v->stopMs < 0)
-            m_v->stopMs = jetzt();
-        return m_stoppen;
-    }
-    void close() override
-    {
-        geaendert();
-        m_v->zuMs = jetzt();
-    }
-
-private:
-    double jetzt() const { return m_klick->nsecsElapsed() / 1e6; }
-    void geaendert()
-    {
-        const double t = jetzt();
-        if (t - m_zuletzt > m_v->laengsteRuheMs) {
-            m_v->laengsteRuheMs = t - m_zuletzt;
-            m_v->ruhigNach = m_detail.isEmpty() ? m_text : m_detail;
-        }
-        m_zuletzt = t;
-    }
-    std::shared_ptr<Verlauf> m_v;
-    const QElapsedTimer *m_klick;
-    QString m_text, m_detail;
-    int m_percent = -1;
-    double m_zuletzt = 0;
-    bool m_stoppen = false;
-};
 
 enum FileJob { Backup, PackedBackup, Restore, PackedRestore, Compaction };
 
@@ -205,11 +131,8 @@ private slots:
         QFETCH(QString, stopAt);
         for (const QString &f : exporte().entryList(QDir::Files))
             QFile::remove(exporte().filePath(f));
-        auto verlauf = std::make_shared<Verlauf>();
-        verlauf->stopAt = stopAt;
         QElapsedTimer klick;
-        Report::ReportEngine::setProgressBoxFactory(
-            [verlauf, &klick] { return std::make_unique<PhasenBox>(verlauf, &klick); });
+        const auto verlauf = watchPhases(stopAt, klick, false);
         {
             std::unique_ptr<Zeitraumauswertung> w = neu();
             w->show();
@@ -218,27 +141,41 @@ private slots:
             klick.start();
             w->druck->cboLL_Click(modus);
         }
-        Report::ReportEngine::setProgressBoxFactory({});
-        QVERIFY2(m_anlage->dialogs().shown().isEmpty(), qPrintable(m_anlage->dialogs().texts().join(u'\n')));
-        figures(*verlauf);
-        if (QTest::currentTestFailed())
-            return;
-        if (stopAt.isEmpty()) {
-            QCOMPARE(exporte().entryList(QDir::Files).size(), 1);
-            // Each phase showed its step.
-            for (const char *schritt : {"Daten werden gelesen", "Zeile", "Datei wird geschrieben"})
-                QVERIFY2(verlauf->schritte.filter(QRegularExpression(u'^' + QString::fromUtf8(schritt))).size() > 0,
-                         qPrintable(verlauf->schritte.join(u'|')));
-            return;
+        printCell(*verlauf, {"Daten werden gelesen", "Zeile", "Datei wird geschrieben"});
+    }
+
+    // The labels and form letters of the address evaluation, of all addresses to PDF: read,
+    // printed and written under the box as a list is.
+    void addressPrints_data()
+    {
+        QTest::addColumn<bool>("letters");
+        QTest::addColumn<QString>("stopAt");
+        for (const bool letters : {false, true}) {
+            const char *name = letters ? "form letters" : "labels";
+            QTest::addRow("%s whole", name) << letters << QString();
+            QTest::addRow("%s stopped reading", name) << letters << "Daten werden gelesen";
+            QTest::addRow("%s stopped printing", name) << letters << "Etikett";
+            QTest::addRow("%s stopped writing", name) << letters << "Datei wird geschrieben";
         }
-        QVERIFY2(verlauf->stopMs >= 0, "the phase was not reached");
-        QVERIFY2(verlauf->zuMs - verlauf->stopMs < 1000, qPrintable(QString::number(verlauf->zuMs - verlauf->stopMs)));
-        QCOMPARE(exporte().entryList(QDir::Files), QStringList());
-        // After the stop the job went no further.
-        const qsizetype bis = verlauf->schritte.indexOf(
-            *std::find_if(verlauf->schritte.cbegin(), verlauf->schritte.cend(),
-                          [&](const QString &s) { return s.startsWith(stopAt); }));
-        QVERIFY2(verlauf->schritte.size() - bis <= 1, qPrintable(verlauf->schritte.mid(bis).join(u'|')));
+    }
+    void addressPrints()
+    {
+        QFETCH(bool, letters);
+        QFETCH(QString, stopAt);
+        for (const QString &f : exporte().entryList(QDir::Files))
+            QFile::remove(exporte().filePath(f));
+        QElapsedTimer klick;
+        const auto verlauf = watchPhases(stopAt, klick, false);
+        {
+            AusKunden w;
+            w.show();
+            QCoreApplication::processEvents();
+            (letters ? w.opt2 : w.opt3)->click();
+            w.cboFilter->setCurrentIndex(2);
+            klick.start();
+            w.druck->cboLL_Click(Ausgabemodus::Pdf);
+        }
+        printCell(*verlauf, {"Daten werden gelesen", "Etikett", "Datei wird geschrieben"});
     }
 
     void fileJobs_data()
@@ -254,7 +191,7 @@ private slots:
                     {"packed backup", PackedBackup, {"Reorganisieren", "Momentaufnahme", "Komprimieren", "Kopieren"}},
                     {"restore", Restore, {"Kopieren", "Prüfen"}},
                     {"packed restore", PackedRestore, {"Kopieren", "Expandieren", "Prüfen"}},
-                    {"compaction", Compaction, {"Datenbank kopieren", "Kopie prüfen"}}};
+                    {"compaction", Compaction, {"Datenbank kopieren", "Kopie prüfen", "Datenbank ersetzen"}}};
         for (const auto &j : jobs) {
             QTest::addRow("%s whole", j.name) << int(j.job) << QString();
             for (const QString &ph : j.phases)
@@ -287,12 +224,8 @@ private slots:
         const quint64 inodeBefore = inode(plant);
         const QStringList backupFolder = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
 
-        auto verlauf = std::make_shared<Verlauf>();
-        verlauf->stopAt = stopAt;
-        verlauf->stepsAsText = true;
         QElapsedTimer klick;
-        Report::ReportEngine::setProgressBoxFactory(
-            [verlauf, &klick] { return std::make_unique<PhasenBox>(verlauf, &klick); });
+        const auto verlauf = watchPhases(stopAt, klick, true);
         ScriptedDialogs &d = m_anlage->dialogs();
         d.clear();
         const bool stopped = !stopAt.isEmpty();
@@ -334,7 +267,7 @@ private slots:
         }
         Report::ReportEngine::setProgressBoxFactory({});
         QVERIFY2(d.pending() == 0, qPrintable(d.texts().join(u'\n')));
-        figures(*verlauf);
+        phaseFigures(*verlauf);
         if (QTest::currentTestFailed())
             return;
         // Nothing of the run stays in its own folder, stopped or not.
@@ -348,12 +281,9 @@ private slots:
                 QVERIFY(inode(plant) != inodeBefore);
             return;
         }
-        QVERIFY2(verlauf->stopMs >= 0, "the phase was not reached");
-        QVERIFY2(verlauf->zuMs - verlauf->stopMs < 1000, qPrintable(QString::number(verlauf->zuMs - verlauf->stopMs)));
-        const qsizetype bis = verlauf->schritte.indexOf(
-            *std::find_if(verlauf->schritte.cbegin(), verlauf->schritte.cend(),
-                          [&](const QString &s) { return s.startsWith(stopAt); }));
-        QVERIFY2(verlauf->schritte.size() - bis <= 1, qPrintable(verlauf->schritte.mid(bis).join(u'|')));
+        phaseStopHeld(*verlauf);
+        if (QTest::currentTestFailed())
+            return;
         // A stopped backup leaves its target as it was; a stopped restore or compaction leaves the
         // plant the very file it was.
         QCOMPARE(target, backupFolder);
@@ -364,17 +294,24 @@ private slots:
     }
 
 private:
-    // The cell's figures, in the test's output as a line of the table, then held to their bounds.
-    static void figures(const Verlauf &v)
+    // A print's cell after its run: no message; the box's figures; run whole, one file and a step
+    // line of each of `steps`; stopped, no file and nothing after the step it was stopped in.
+    void printCell(const Verlauf &v, const QStringList &steps)
     {
-        qInfo().noquote() << QStringLiteral("box after %1 ms, longest silence %2 ms, stop answered in %3")
-                                 .arg(v.offenMs, 0, 'f', 0)
-                                 .arg(v.laengsteRuheMs, 0, 'f', 0)
-                                 .arg(v.stopMs < 0 ? QStringLiteral("-") : QStringLiteral("%1 ms").arg(v.zuMs - v.stopMs, 0, 'f', 0));
-        QVERIFY(v.offenMs >= 0);
-        QVERIFY2(v.offenMs < 500, qPrintable(QString::number(v.offenMs)));
-        QVERIFY2(v.laengsteRuheMs < 1000,
-                 qPrintable(QStringLiteral("%1 ms after \"%2\"").arg(v.laengsteRuheMs).arg(v.ruhigNach)));
+        Report::ReportEngine::setProgressBoxFactory({});
+        QVERIFY2(m_anlage->dialogs().shown().isEmpty(), qPrintable(m_anlage->dialogs().texts().join(u'\n')));
+        phaseFigures(v);
+        if (QTest::currentTestFailed())
+            return;
+        if (v.stopAt.isEmpty()) {
+            QCOMPARE(exporte().entryList(QDir::Files).size(), 1);
+            for (const QString &schritt : steps)
+                QVERIFY2(v.schritte.filter(QRegularExpression(u'^' + schritt)).size() > 0,
+                         qPrintable(v.schritte.join(u'|')));
+            return;
+        }
+        phaseStopHeld(v);
+        QCOMPARE(exporte().entryList(QDir::Files), QStringList());
     }
     static quint64 inode(const QString &path)
     {

@@ -16,12 +16,15 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/globals.h"
+#include "support/phasebox.h"
 #include "support/recordingprogressbox.h"
 #include "support/smallplant.h"
 #include "support/testenvironment.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -333,6 +336,65 @@ private slots:
         Mitschrift mitschrift;
         QVERIFY(!PlantCheck::soundPlant(PlantDb::plantDatabase(), plant, &mitschrift));
         QVERIFY2(mitschrift.texte.isEmpty(), qPrintable(mitschrift.texte.join(u'|')));
+    }
+
+    // The upgrade of an old plant of many rows in its box, run whole and stopped in each of its
+    // steps: the copy of the plant, the chain on the copy and its writing to the disk. A stop leaves the plant the bytes it
+    // was and no copy, and ends the program, which cannot work on the plant before its upgrade.
+    void upgradePhases_data()
+    {
+        QTest::addColumn<QString>("stopAt");
+        QTest::newRow("whole") << QString();
+        QTest::newRow("stopped while the plant is copied") << "Datenbank kopieren";
+        QTest::newRow("stopped while the copy is upgraded") << "Datenbank anpassen";
+        QTest::newRow("stopped while the copy is written to the disk") << "Datenbank ersetzen";
+    }
+    void upgradePhases()
+    {
+        QFETCH(QString, stopAt);
+        const QString plant = inData("Alt.0001");
+        QVERIFY(!Upgrade::createPlantAtVersion(plant, currentVersion() - 3, QStringLiteral("alt")));
+        QVERIFY(!Db::exec(Db::connection(QStringLiteral("alt")),
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                          "INSERT INTO \"Vorgänge\" (Lnummer, Art, nummer) SELECT i, 1 + i % 7, i FROM n"));
+        Db::close(QStringLiteral("alt"));
+        const QByteArray bytes = readAll(plant);
+        QElapsedTimer klick;
+        const auto verlauf = watchPhases(stopAt, klick, true);
+        if (!stopAt.isEmpty())
+            dlg().expectMessage(Dialogs::Answer::Ok,
+                                QStringLiteral("Die Anpassung des Betriebes Alt.0001 wurde abgebrochen; die Datenbank "
+                                               "ist unverändert. Das Programm wird beendet."));
+        g().Betriebsdatei = QStringLiteral("Alt.0001");
+        klick.start();
+        const bool offen = BetriebOeffnen();
+        Report::ReportEngine::setProgressBoxFactory({});
+        QCOMPARE(dlg().pending(), 0);
+        phaseFigures(*verlauf);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList kopien;
+        QDirIterator it(QDir(env->dataDir()).filePath(File::TemporaryFolder), QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString f = it.next(); QFileInfo(f).fileName() != u".lock")
+                kopien << QFileInfo(f).fileName();
+        QCOMPARE(kopien, QStringList());
+        if (stopAt.isEmpty()) {
+            QVERIFY(offen);
+            QCOMPARE(ended, 0);
+            QCOMPARE(Upgrade::storedVersion(PlantDb::plantDatabase()), currentVersion());
+            QCOMPARE(verlauf->schritte.filter(QStringLiteral("Datenbank kopieren")).size(), 1);
+            QCOMPARE(verlauf->schritte.filter(QStringLiteral("Datenbank anpassen")).size() > 0, true);
+            return;
+        }
+        phaseStopHeld(*verlauf);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!offen);
+        QCOMPARE(ended, 1);
+        PlantDb::schliessen();
+        QVERIFY(readAll(plant) == bytes);
     }
 
     // A plant whose credit notes name their invoices by key alone gets the field for the

@@ -2,11 +2,13 @@
 
 // The progress box as the user sees it, for window tests: while installed, every box a run opens
 // writes its title (with "(ohne Abbrechen)" when it offers no cancel), each new text with the
-// percentage it came with (the bar moving on under the same text is not written) and its close
-// into `log`; "Abbrechen" counts as pressed once the text `stopAt` shows.
+// percentage it came with (the bar moving on under the same text is not written, nor a step's
+// time of work, " (3,5 s)") and its close into `log`; "Abbrechen" counts as pressed once the text
+// `stopAt` shows.
 #include "platform/report/progressbox.h"
 #include "platform/report/reportengine.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <memory>
@@ -38,8 +40,11 @@ private:
         {
             owner.log << QStringLiteral("open ") + title + (cancellable ? QString() : QStringLiteral(" (ohne Abbrechen)"));
         }
-        void setText(const QString &text, int percent) override
+        void setText(const QString &ganz, int percent) override
         {
+            // The time a step that stands still shows depends on the machine, not on the run.
+            static const QRegularExpression zeit(QStringLiteral(" \\(\\d+,\\d s\\)$"));
+            const QString text = QString(ganz).remove(zeit);
             if (text != shown)
                 owner.log << QStringLiteral("%1 %2").arg(text).arg(percent);
             shown = text;

@@ -49,9 +49,16 @@ public:
         if (!m_dialog)
             return;
         percent = std::clamp(percent, 0, 100);
-        if (text == m_dialog->progressText->text() && percent == m_percent)
+        if (text == m_text && percent == m_percent)
             return;
-        m_dialog->progressText->setText(text);
+        // The box keeps its size: a text wider than its line (a long path) loses its middle, so
+        // that its end, where a step shows how long it has been at work, stays in sight.
+        QLabel *zeile = m_dialog->progressText;
+        if (text != m_text) {
+            zeile->setText(zeile->fontMetrics().elidedText(text, Qt::ElideMiddle, zeile->contentsRect().width()));
+            zeile->setToolTip(text);
+        }
+        m_text = text;
         m_percent = percent;
         // A run that lets no events through between its checks still shows how far it is; a
         // few times a second is enough for the eye, and a run of thousands of steps pays no more.
@@ -103,6 +110,7 @@ private:
     QElapsedTimer m_clock;
     QElapsedTimer m_painted;
     int m_percent = -1; // the last value reported, shown on the bar at the next paint
+    QString m_text;     // the last text reported, whole
     bool m_aborted = false;
     bool m_cancellable = true;
 };

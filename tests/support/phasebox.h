@@ -1,0 +1,128 @@
+#pragma once
+
+// The progress box of a long job as a test of its phases watches it: when it opened after the
+// click, the longest time it showed no change, the step lines it showed, and "Abbrechen" pressed
+// once a step line begins with `stopAt`, with the moment the job first looked at it and the
+// moment the box closed.
+#include "platform/report/progressbox.h"
+#include "platform/report/reportengine.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+// What the box of a job saw, in ms since the click.
+struct Verlauf
+{
+    QString stopAt; // the phase to stop in, by the start of its step line; empty: none
+    // The job tells its steps as the box's text (the jobs on the plant's file), not as its detail.
+    bool stepsAsText = false;
+    double offenMs = -1;
+    double stopMs = -1;
+    double zuMs = -1;
+    double laengsteRuheMs = 0;
+    QString ruhigNach;
+    QStringList schritte; // the step lines, each once
+};
+
+class PhasenBox : public Report::ProgressBox
+{
+public:
+    PhasenBox(std::shared_ptr<Verlauf> v, const QElapsedTimer *klick) : m_v(std::move(v)), m_klick(klick) {}
+    void open(const QString &) override
+    {
+        m_v->offenMs = jetzt();
+        m_zuletzt = m_v->offenMs;
+    }
+    void setText(const QString &text, int percent) override
+    {
+        if (text != m_text || percent != m_percent)
+            geaendert();
+        if (m_v->stepsAsText && text != m_text) {
+            m_v->schritte << text;
+            if (!m_v->stopAt.isEmpty() && text.startsWith(m_v->stopAt))
+                m_stoppen = true;
+        }
+        m_text = text;
+        m_percent = percent;
+    }
+    void setDetail(const QString &detail) override
+    {
+        if (detail == m_detail)
+            return;
+        geaendert();
+        m_detail = detail;
+        m_v->schritte << detail;
+        if (!m_v->stopAt.isEmpty() && detail.startsWith(m_v->stopAt))
+            m_stoppen = true;
+    }
+    bool aborted() override
+    {
+        if (m_stoppen && m_v->stopMs < 0)
+            m_v->stopMs = jetzt();
+        return m_stoppen;
+    }
+    void close() override
+    {
+        geaendert();
+        m_v->zuMs = jetzt();
+    }
+
+private:
+    double jetzt() const { return m_klick->nsecsElapsed() / 1e6; }
+    void geaendert()
+    {
+        const double t = jetzt();
+        if (t - m_zuletzt > m_v->laengsteRuheMs) {
+            m_v->laengsteRuheMs = t - m_zuletzt;
+            m_v->ruhigNach = m_detail.isEmpty() ? m_text : m_detail;
+        }
+        m_zuletzt = t;
+    }
+    std::shared_ptr<Verlauf> m_v;
+    const QElapsedTimer *m_klick;
+    QString m_text, m_detail;
+    int m_percent = -1;
+    double m_zuletzt = 0;
+    bool m_stoppen = false;
+};
+
+// The cell's figures, in the test's output as a line of the table, then held to their bounds.
+inline void phaseFigures(const Verlauf &v)
+{
+    qInfo().noquote() << QStringLiteral("box after %1 ms, longest silence %2 ms, stop answered in %3")
+                             .arg(v.offenMs, 0, 'f', 0)
+                             .arg(v.laengsteRuheMs, 0, 'f', 0)
+                             .arg(v.stopMs < 0 ? QStringLiteral("-") : QStringLiteral("%1 ms").arg(v.zuMs - v.stopMs, 0, 'f', 0));
+    QVERIFY(v.offenMs >= 0);
+    QVERIFY2(v.offenMs < 500, qPrintable(QString::number(v.offenMs)));
+    QVERIFY2(v.laengsteRuheMs < 1000,
+             qPrintable(QStringLiteral("%1 ms after \"%2\"").arg(v.laengsteRuheMs).arg(v.ruhigNach)));
+}
+
+// A stopped job: the phase was reached, the box closed within a second of the job's first look
+// at the stop, and the job went no further than the step it was stopped in.
+inline void phaseStopHeld(const Verlauf &v)
+{
+    QVERIFY2(v.stopMs >= 0, "the phase was not reached");
+    QVERIFY2(v.zuMs - v.stopMs < 1000, qPrintable(QString::number(v.zuMs - v.stopMs)));
+    const auto da = std::find_if(v.schritte.cbegin(), v.schritte.cend(),
+                                 [&](const QString &s) { return s.startsWith(v.stopAt); });
+    QVERIFY(da != v.schritte.cend());
+    QVERIFY2(v.schritte.cend() - da <= 1, qPrintable(v.schritte.mid(da - v.schritte.cbegin()).join(u'|')));
+}
+
+// Every box a job opens from now on reports into the returned record, its times counted from
+// the start of `klick`; `stepsAsText`: the job tells its steps as the box's text.
+inline std::shared_ptr<Verlauf> watchPhases(const QString &stopAt, const QElapsedTimer &klick, bool stepsAsText)
+{
+    auto verlauf = std::make_shared<Verlauf>();
+    verlauf->stopAt = stopAt;
+    verlauf->stepsAsText = stepsAsText;
+    Report::ReportEngine::setProgressBoxFactory(
+        [verlauf, k = &klick] { return std::make_unique<PhasenBox>(verlauf, k); });
+    return verlauf;
+}
