@@ -949,7 +949,11 @@ QList<Figur> listeMessung(const char *name, bool schnell)
         for (const QString &e : exporte.entryList(QDir::Files))
             QFile::remove(exporte.filePath(e));
     };
+    // FERMO_BENCH_LISTS_TO names one target ("pdf" or "xls"); both by default.
+    const QString nurZiel = qEnvironmentVariable("FERMO_BENCH_LISTS_TO").toLower();
     for (const int modus : {Ausgabemodus::Pdf, Ausgabemodus::Excel}) {
+        if (!nurZiel.isEmpty() && nurZiel != (modus == Ausgabemodus::Pdf ? u"pdf" : u"xls"))
+            continue;
         const QString was = QStringLiteral("%1 list, all years to %2")
                                 .arg(QLatin1String(name), modus == Ausgabemodus::Pdf ? QStringLiteral("PDF")
                                                                                     : QStringLiteral("XLS"));

@@ -246,7 +246,11 @@ private:
             return;
         }
         m_fileBytes += m_memory.size();
-        m_memory.clear();
+        // The part's room is kept for the next rows: a big block freed and taken again for every
+        // few megabytes of rows leaves the heap in pieces that the process keeps.
+        if (m_memory.capacity() < MemoryPart + MemoryPart / 4)
+            m_memory.reserve(MemoryPart + MemoryPart / 4);
+        m_memory.resize(0);
     }
 
     QByteArray m_memory;

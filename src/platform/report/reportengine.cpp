@@ -196,6 +196,9 @@ int ReportEngine::setOptionString(const QString &target)
     if (target != Preview && !hasOutput(target))
         return Code::UnknownTarget;
     m_target = target;
+    // The spreadsheet writes the table lines alone: its job lays out no pages, which would only
+    // cost the time of measuring every cell. A target changed after rows were laid out keeps them.
+    m_runner->setPagesWanted(target != u"XLS");
     return Code::Ok;
 }
 
