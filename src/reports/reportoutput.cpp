@@ -424,19 +424,20 @@ void LLTabellenFelderDefinieren(const RowCopy &rs, const QString &prefix, bool n
         ReportHost::JobCache &cache = frmAus9().jobCache();
         auto it = cache.usedColumns.find(prefix);
         if (it == cache.usedColumns.end()) {
-            QVector<int> used;
+            QVector<ReportHost::JobCache::UsedColumn> used;
             if (prefix.isEmpty() || cache.uses(prefix)) {
                 for (int c = 0; c < rs.columnCount(); ++c) {
-                    if (engine.isFieldUsed(prefix + rs.columns()[c].name))
-                        used << c;
+                    const QString name = prefix + rs.columns()[c].name;
+                    if (engine.isFieldUsed(name))
+                        used.append({c, name});
                 }
             }
             it = cache.usedColumns.insert(prefix, used);
         }
-        for (int c : std::as_const(*it)) {
-            const RowColumn &col = rs.columns()[c];
-            const auto d = ReportValues::declare(col.type, rs.value(row, c), ReportValues::Use::DataModel);
-            engine.defineField(prefix + col.name, d->contents, d->type);
+        for (const ReportHost::JobCache::UsedColumn &u : std::as_const(*it)) {
+            const RowColumn &col = rs.columns()[u.column];
+            const auto d = ReportValues::declare(col.type, rs.value(row, u.column), ReportValues::Use::DataModel);
+            engine.defineField(u.name, d->contents, d->type);
         }
     }
     if (quelle)

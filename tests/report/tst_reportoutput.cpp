@@ -165,6 +165,50 @@ private slots:
         QCOMPARE(got, want);
     }
 
+    // Which texts of a cell the spreadsheet takes for numbers: German numbers with or without
+    // grouping by threes, a sign and decimals; anything else stays the text it is.
+    void spreadsheetNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        const QList<std::pair<const char *, const char *>> cases{
+            {"1.234,50", "Number 1234.50@#,##0.00"}, {"-3", "Number -3@0"},
+            {"0", "Number 0@0"},                     {"-0", "Number -0@0"},
+            {"0,5", "Number 0.5@#,##0.0"},           {"1234", "Number 1234@0"},
+            {"1234,5", "Number 1234.5@0.0"},         {"1.234.567", "Number 1234567@#,##0"},
+            {"12\n", "Number 12@0"},                 {"00123", "String 00123"},
+            {"0.123", "String 0.123"},               {"12.34", "String 12.34"},
+            {"1234.567", "String 1234.567"},         {"1.23a", "String 1.23a"},
+            {"1,", "String 1,"},                     {"+1", "String +1"},
+            {"1,2,3", "String 1,2,3"},               {"-", "String -"},
+            {",5", "String ,5"},                     {"1.", "String 1."},
+            {"1..234", "String 1..234"},             {"1.234,5x", "String 1.234,5x"},
+        };
+        for (const auto &[text, cell] : cases)
+            QTest::newRow(text) << QString::fromUtf8(text) << QString::fromUtf8(cell);
+    }
+    void spreadsheetNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Zahl.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=40 \"\" \"{Text}\"\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
+        QCOMPARE(e.xSetParameter(QStringLiteral("XLS"), QStringLiteral("Export.File"), QStringLiteral("Zahl.XLS")), 0);
+        QCOMPARE(e.print(), 0);
+        e.defineFieldStart();
+        e.defineField(QStringLiteral("Text"), text, ValueType::Text);
+        QCOMPARE(e.printFields(), 0);
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        QString sheet;
+        const QList<QList<XlsCell>> rows = readXls(e.writtenFile(), &sheet);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(describe(rows.first()), QStringLiteral("1:") + cell);
+    }
+
     // A date-typed value printed as a date is a date cell, and so is a stored "yyyymmdd" text
     // under the "date" format, as the shipped lists print their dates; what only looks like a date
     // (text, or a month pattern) stays text. LibreOffice reads the file and finds the dates dates.

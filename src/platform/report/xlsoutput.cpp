@@ -20,22 +20,89 @@ struct NumberCell
     bool grouped = false;
 };
 
+// Read by hand, as the pattern ^(-?)(0|[1-9]\d{0,2}(?:\.\d{3})+|[1-9]\d*)(?:,(\d+))?$ reads it: every
+// cell of a long list is asked twice.
 std::optional<NumberCell> numberCell(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^(-?)(0|[1-9]\\d{0,2}(?:\\.\\d{3})+|[1-9]\\d*)(?:,(\\d+))?$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    // The pattern's end also stands before a last line break.
+    const qsizetype n = text.endsWith(u'\n') ? text.size() - 1 : text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && text[0] == u'-';
+    if (negative)
+        i = 1;
+    const qsizetype wholeStart = i;
+    while (i < n && (digit(text[i]) || text[i] == u'.'))
+        ++i;
+    const QStringView whole = QStringView(text).mid(wholeStart, i - wholeStart);
+    if (whole.isEmpty() || !digit(whole.front()))
         return std::nullopt;
-    NumberCell n;
-    QString whole = m.captured(2);
+    if (whole.contains(u'.')) {
+        // 1 to 3 digits, not beginning with 0, then groups of a point and three digits.
+        const qsizetype first = whole.indexOf(u'.');
+        if (first > 3 || whole.front() == u'0' || (whole.size() - first) % 4 != 0)
+            return std::nullopt;
+        for (qsizetype k = first; k < whole.size(); k += 4) {
+            if (whole[k] != u'.' || !digit(whole[k + 1]) || !digit(whole[k + 2]) || !digit(whole[k + 3]))
+                return std::nullopt;
+        }
+    } else if (whole.size() > 1 && whole.front() == u'0') {
+        return std::nullopt;
+    }
+    QStringView fraction;
+    if (i < n) {
+        if (text[i] != u',' || i + 1 >= n)
+            return std::nullopt;
+        fraction = QStringView(text).mid(i + 1, n - i - 1);
+        for (const QChar c : fraction)
+            if (!digit(c))
+                return std::nullopt;
+    }
+    NumberCell c;
     // Below 1000 the text shows no grouping either way; amounts (with decimals) are grouped.
-    n.grouped = whole.contains(u'.') || (whole.size() < 4 && !m.captured(3).isEmpty());
-    whole.remove(u'.');
-    const QString fraction = m.captured(3);
-    n.decimals = int(fraction.size());
-    n.value = m.captured(1) + whole + (fraction.isEmpty() ? QString() : u'.' + fraction);
-    return n;
+    c.grouped = whole.contains(u'.') || (whole.size() < 4 && !fraction.isEmpty());
+    QString plain = whole.toString();
+    plain.remove(u'.');
+    c.decimals = int(fraction.size());
+    c.value = (negative ? QStringLiteral("-") : QString()) + plain +
+              (fraction.isEmpty() ? QString() : u'.' + fraction.toString());
+    return c;
 }
+
+// Collects what the XML writer writes and hands it to the file in blocks: the file underneath
+// writes every call straight through to the disk.
+class BlockDevice : public QIODevice
+{
+public:
+    explicit BlockDevice(QIODevice *target) : m_target(target) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    // Hands on what is collected; false once the file took less than it was given.
+    bool flushBlock()
+    {
+        if (!m_failed && !m_block.isEmpty() && m_target->write(m_block) != m_block.size())
+            m_failed = true;
+        m_block.resize(0);
+        return !m_failed;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_failed)
+            return -1;
+        m_block.append(data, size);
+        if (m_block.size() >= Block)
+            flushBlock();
+        return m_failed ? -1 : size;
+    }
+
+private:
+    static constexpr qsizetype Block = 256 * 1024;
+    QIODevice *m_target;
+    QByteArray m_block;
+    bool m_failed = false;
+};
 
 QString numberFormat(int decimals, bool grouped)
 {
@@ -114,7 +181,8 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
             *error = file.errorString();
         return false;
     }
-    QXmlStreamWriter x(&file);
+    BlockDevice blocks(&file);
+    QXmlStreamWriter x(&blocks);
     x.setAutoFormatting(true);
     x.writeStartDocument();
     x.writeProcessingInstruction(QStringLiteral("mso-application"), QStringLiteral("progid=\"Excel.Sheet\""));
@@ -184,7 +252,7 @@ bool XlsOutput::write(const DisplayDocument &doc, const QString &path, QString *
         file.cancelWriting();
         return false;
     }
-    if (x.hasError() || !file.commit()) {
+    if (x.hasError() || !blocks.flushBlock() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
