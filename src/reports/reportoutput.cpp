@@ -9,6 +9,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/freememory.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
 #include "platform/report/reporttexts.h"
@@ -358,6 +359,9 @@ std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantLi
                           sortiert ? 100 : int(std::min<qint64>(99, seiten * 100 / dateiSeiten)));
     }
     faden.join();
+    // What the reading thread took for its passing values goes back to the system, not kept for
+    // a thread that is gone.
+    releaseFreeMemory();
     if (watch.stop || e.boxAborted())
         return std::nullopt;
     if (fehler)

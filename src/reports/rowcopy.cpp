@@ -195,12 +195,12 @@ QVariant unpack(const char *&p)
 } // namespace
 
 // The packed rows: the newest in memory, the older ones in a temporary file once the memory part
-// passed a few megabytes. A row is its length and its values. Where the file cannot be written
+// passed a megabyte. A row is its length and its values. Where the file cannot be written
 // the rows simply stay in memory.
 class RowCopy::Store
 {
 public:
-    static constexpr qsizetype MemoryPart = 4 * 1024 * 1024;
+    static constexpr qsizetype MemoryPart = 1024 * 1024;
 
     qint64 append(const QByteArray &row)
     {

@@ -209,6 +209,30 @@ private slots:
         QCOMPARE(describe(rows.first()), QStringLiteral("1:") + cell);
     }
 
+    // A character XML cannot hold (a control character pasted into a text) fails the export with
+    // its message, and no half file is left.
+    void spreadsheetRefusesWhatXmlCannotHold()
+    {
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Steuer.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=40 \"\" \"{Text}\"\n")));
+        ReportEngine e;
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
+        QCOMPARE(e.xSetParameter(QStringLiteral("XLS"), QStringLiteral("Export.File"), QStringLiteral("Steuer.XLS")), 0);
+        QCOMPARE(e.print(), 0);
+        for (const QString &t : {QStringLiteral("gut"), QStringLiteral("Zeichen \x01 darin")}) {
+            e.defineFieldStart();
+            e.defineField(QStringLiteral("Text"), t, ValueType::Text);
+            QCOMPARE(e.printFields(), 0);
+        }
+        QCOMPARE(e.printFieldsEnd(), 0);
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Export.fehler"));
+        QCOMPARE(e.printEnd(), Code::ExportFailed);
+        QCOMPARE(env->dialogs().pending(), 0);
+        QVERIFY(e.writtenFile().isEmpty());
+        QCOMPARE(QDir(exports()).entryList(QDir::Files), QStringList());
+    }
+
     // A date-typed value printed as a date is a date cell, and so is a stored "yyyymmdd" text
     // under the "date" format, as the shipped lists print their dates; what only looks like a date
     // (text, or a month pattern) stays text. LibreOffice reads the file and finds the dates dates.

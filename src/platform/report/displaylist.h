@@ -161,10 +161,10 @@ struct DisplayDocument
     QString title;
     QList<DisplayFont> fonts;
     QList<QImage> images;
-    // A few pages and a few thousand table lines stay in memory; a longer job's earlier ones wait
+    // A few pages and a few hundred table lines stay in memory; a longer job's earlier ones wait
     // in the spool file until an output reads them.
     SpooledList<DisplayPage> pages{8};
-    SpooledList<TableRecord> records{2048};
+    SpooledList<TableRecord> records{512};
 
     void clear() { *this = DisplayDocument{}; }
     // The texts of a page in drawing order.

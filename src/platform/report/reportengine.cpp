@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/freememory.h"
 #include "platform/globals.h"
 #include "platform/report/jobrunner.h"
 #include "platform/report/pdfoutput.h"
@@ -361,6 +362,8 @@ int ReportEngine::printEnd()
     m_runner.reset();
     m_template.reset();
     m_declarations.jobDone();
+    // A long job's passing blocks are not kept for the rest of the session.
+    releaseFreeMemory();
     return rc;
 }
 
