@@ -90,6 +90,16 @@ class tst_reportoutput : public QObject
 
     QString reportFolder() const { return QDir(g().Programmpfad).filePath(QStringLiteral("Reporte")); }
     QString exports() const { return QDir(g().Programmpfad).filePath(QStringLiteral("Exporte")); }
+    // A spreadsheet job of one column, the field "Text", started and its first page opened.
+    void startTextColumnSheet(ReportEngine &e, const QString &name)
+    {
+        const QString path = QDir(reportFolder()).filePath(name + QStringLiteral(".lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=40 \"\" \"{Text}\"\n")));
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
+        QCOMPARE(e.xSetParameter(QStringLiteral("XLS"), QStringLiteral("Export.File"), name + QStringLiteral(".XLS")), 0);
+        QCOMPARE(e.print(), 0);
+    }
     QString listTemplate(const QString &name)
     {
         const QString path = QDir(reportFolder()).filePath(name);
@@ -191,13 +201,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, cell);
-        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Zahl.lst"));
-        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=40 \"\" \"{Text}\"\n")));
         ReportEngine e;
-        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
-        QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
-        QCOMPARE(e.xSetParameter(QStringLiteral("XLS"), QStringLiteral("Export.File"), QStringLiteral("Zahl.XLS")), 0);
-        QCOMPARE(e.print(), 0);
+        startTextColumnSheet(e, QStringLiteral("Zahl"));
+        if (QTest::currentTestFailed())
+            return;
         e.defineFieldStart();
         e.defineField(QStringLiteral("Text"), text, ValueType::Text);
         QCOMPARE(e.printFields(), 0);
@@ -213,13 +220,10 @@ private slots:
     // its message, and no half file is left.
     void spreadsheetRefusesWhatXmlCannotHold()
     {
-        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Steuer.lst"));
-        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=40 \"\" \"{Text}\"\n")));
         ReportEngine e;
-        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
-        QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
-        QCOMPARE(e.xSetParameter(QStringLiteral("XLS"), QStringLiteral("Export.File"), QStringLiteral("Steuer.XLS")), 0);
-        QCOMPARE(e.print(), 0);
+        startTextColumnSheet(e, QStringLiteral("Steuer"));
+        if (QTest::currentTestFailed())
+            return;
         for (const QString &t : {QStringLiteral("gut"), QStringLiteral("Zeichen \x01 darin")}) {
             e.defineFieldStart();
             e.defineField(QStringLiteral("Text"), t, ValueType::Text);
