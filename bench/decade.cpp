@@ -25,6 +25,8 @@
 #include "evaluations/austankungen.h"
 #include "evaluations/ausumsaetze.h"
 #include "evaluations/auswiegungen.h"
+#include "evaluations/umsatzauswahl.h"
+#include "reports/reportoutput.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/artikel.h"
 #include "masterdata/katalogformular.h"
@@ -939,6 +941,16 @@ private:
     int m_percent = -1;
 };
 
+// The turnover evaluation whose period the bench sets to begin on a day, as a user types it.
+struct UmsaetzeAb : AusUmsaetze
+{
+    void zeitraumAb(const QString &von)
+    {
+        txtDatumVon->setValue(von);
+        zeitraumGesetzt();
+    }
+};
+
 // The floor of a list job: the list's query read bare and its lines drawn by a bare writer, a
 // line a row with one text a column: on a QPdfWriter, 58 rows a page, or as the rows and cells of
 // the spreadsheet's XML.
@@ -992,11 +1004,16 @@ QList<Figur> listeMessung(const char *name, bool schnell)
         for (const QString &e : exporte.entryList(QDir::Files))
             QFile::remove(exporte.filePath(e));
     };
+    // FERMO_BENCH_LISTS_TO names one target ("pdf" or "xls"); both by default.
+    const QString nurZiel = qEnvironmentVariable("FERMO_BENCH_LISTS_TO").toLower();
     for (const int modus : {Ausgabemodus::Pdf, Ausgabemodus::Excel}) {
+        if (!nurZiel.isEmpty() && nurZiel != (modus == Ausgabemodus::Pdf ? u"pdf" : u"xls"))
+            continue;
         const QString was = QStringLiteral("%1 list, all years to %2")
                                 .arg(QLatin1String(name), modus == Ausgabemodus::Pdf ? QStringLiteral("PDF")
                                                                                     : QStringLiteral("XLS"));
-        const auto lauf = [&](const QString &stopAt, int nachMs, double *peak) {
+        // `ab`: the list from that day on instead of all years.
+        const auto lauf = [&](const QString &stopAt, int nachMs, double *peak, const QString &ab = QString()) {
             auto stand = std::make_shared<PhasenUhr::Stand>();
             QElapsedTimer klick;
             stand->klick = &klick;
@@ -1007,6 +1024,10 @@ QList<Figur> listeMessung(const char *name, bool schnell)
             w.show();
             QCoreApplication::processEvents();
             w.cmdAlle_Click();
+            if constexpr (requires { w.zeitraumAb(ab); }) {
+                if (!ab.isEmpty())
+                    w.zeitraumAb(ab);
+            }
             QCoreApplication::processEvents();
             leeren();
             if (peak)
@@ -1037,7 +1058,55 @@ QList<Figur> listeMessung(const char *name, bool schnell)
                 QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
             leeren();
         }
-        f << Figur{was, dateien == 1 ? ms : -1, boden}
+        // The turnover list's floor: its query (the period alone restricts it) in the template's
+        // order, its seven columns; and the list of the period's second half, which twice the rows
+        // should take about twice the time of.
+        int zeilen = -1;
+        if constexpr (requires(W w) { w.zeitraumAb(QString()); }) {
+            W w;
+            w.show();
+            w.cmdAlle_Click();
+            const QSqlDatabase db = PlantDb::plantDatabase();
+            const Umsatzauswahl::Period z{false, w.txtDatumVon->value(), w.txtDatumBis->value()};
+            QString ordnung = SortierungAusVorlage(frmAus9().LLVorlage, Umsatzauswahl::spalten(db));
+            if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
+                ordnung = ordnung.mid(10);
+            const SqlFilter periode = Umsatzauswahl::kopfbedingung(z);
+            const QString abfrage = Umsatzauswahl::abfrage(db, periode, ordnung);
+            QSqlQuery q(db);
+            if (!Db::query(q, QStringLiteral("SELECT count(*) FROM (") + abfrage + u')', periode.binds()) && q.next())
+                zeilen = q.value(0).toInt();
+            q.finish();
+            boden = listenBodenMs(QStringLiteral("SELECT Datum1, \"Vorgänge.nummer\", Namenszeile, \"Artikel.bezeichnung\", "
+                                                 "mengeist, preis, wert FROM (") +
+                                      abfrage + u')',
+                                  periode.binds(), {20, 15, 38, 38, 22, 19, 22}, modus == Ausgabemodus::Pdf,
+                                  QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
+            leeren();
+            // The day from which on the list holds half the rows.
+            Db::query(q, QStringLiteral("SELECT Datum1 FROM (") + abfrage + QStringLiteral(") LIMIT 1 OFFSET ?"),
+                      periode.binds() + QVariantList{zeilen / 2});
+            const QString mitte = q.next() ? q.value(0).toString() : QString();
+            q.finish();
+            if (!mitte.isEmpty()) {
+                Db::query(q, QStringLiteral("SELECT count(*) FROM (") + Umsatzauswahl::abfrage(db, Umsatzauswahl::kopfbedingung({false, mitte, z.bis}), QString()) + u')',
+                          Umsatzauswahl::kopfbedingung({false, mitte, z.bis}).binds());
+                const int halbeZeilen = q.next() ? q.value(0).toInt() : -1;
+                q.finish();
+                const auto [halbMs, halb, halbDateien] = lauf(QString(), 0, nullptr, mitte);
+                if (halbDateien == 1 && halbeZeilen > 0 && zeilen > 0)
+                    ratioLine(QStringLiteral("decade ") + was + QStringLiteral(", time a row, all years against the second half"),
+                              ms / zeilen, {{QStringLiteral("second half"), halbMs / halbeZeilen, Against::Yardstick}},
+                              QStringLiteral("(%1 rows in %2 ms, %3 rows in %4 ms)")
+                                  .arg(zeilen)
+                                  .arg(qRound(ms))
+                                  .arg(halbeZeilen)
+                                  .arg(qRound(halbMs)),
+                              "ms");
+                leeren();
+            }
+        }
+        f << Figur{was, dateien == 1 ? ms : -1, boden, zeilen}
           << Figur{was + QStringLiteral(", peak"), dateien == 1 ? peak : -1, -1, -1, "MB"}
           << Figur{was + QStringLiteral(", box shown after"), ganz->offenMs}
           << Figur{was + QStringLiteral(", box longest without a change"), ganz->laengsteRuheMs};
@@ -1073,7 +1142,7 @@ QList<Figur> listenMessung(const QString &folder, const QString &datei)
     if (gewaehlt("stock-movement"))
         f += listeMessung<AusLagerbewegung>("stock-movement", schnell);
     if (gewaehlt("turnover"))
-        f += listeMessung<AusUmsaetze>("turnover", schnell);
+        f += listeMessung<UmsaetzeAb>("turnover", schnell);
     if (gewaehlt("weighing"))
         f += listeMessung<AusWiegungen>("weighing", schnell);
     if (gewaehlt("filling"))

@@ -220,7 +220,39 @@ QString muster(Currency value, const QString &pattern)
 
 QString datum(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    if (!date.isValid())
+        return QString();
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1000 || y > 9999)
+        return date.toString(QStringLiteral("dd.MM.yyyy"));
+    // Written digit by digit: the lists write this for every dated cell of every row.
+    const char16_t out[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10),         u'.',
+                              char16_t(u'0' + m / 10), char16_t(u'0' + m % 10),         u'.',
+                              char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                              char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar *>(out), 10);
+}
+
+QDate dateOfDigits(QStringView text, QStringView pattern)
+{
+    if (text.size() != pattern.size())
+        return QDate();
+    int y = 0, m = 0, d = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar p = pattern[i];
+        const char16_t c = text[i].unicode();
+        if (p != u'y' && p != u'M' && p != u'd') {
+            if (text[i] != p)
+                return QDate();
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return QDate();
+        int &part = p == u'y' ? y : p == u'M' ? m : d;
+        part = part * 10 + (c - u'0');
+    }
+    return QDate(y, m, d);
 }
 
 QString zeit(const QTime &time)
@@ -230,7 +262,9 @@ QString zeit(const QTime &time)
 
 QString dateFromText(const QString &yyyymmdd)
 {
-    const QDate d = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
+    QDate d = dateOfDigits(yyyymmdd, u"yyyyMMdd");
+    if (!d.isValid())
+        d = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
     return d.isValid() && yyyymmdd.size() == 8 ? datum(d) : yyyymmdd;
 }
 

@@ -42,6 +42,11 @@ PatternInfo patternInfo(const QString &pattern);
 
 QString datum(const QDate &date);
 QString zeit(const QTime &time);
+// A day written with digits alone in the order of `pattern` ("yyyyMMdd", "dd.MM.yyyy": its
+// letters stand for digits, every other character for itself), as QDate::fromString reads it;
+// an invalid date where the text is not such a day. Reads a text that is one without the
+// general parser.
+QDate dateOfDigits(QStringView text, QStringView pattern);
 // Stored forms "yyyymmdd" and "hhmmss" shown as "dd.MM.yyyy" and "HH:mm:ss"; a text that is not
 // such a value comes back unchanged.
 QString dateFromText(const QString &yyyymmdd);

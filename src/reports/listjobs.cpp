@@ -23,16 +23,38 @@ bool laeuft(int modus)
            modus != Ausgabemodus::Design;
 }
 
-// A list row: by the window's own declaration where it has one, else every field of the row.
-void declareRow(ReportDataSource *quelle, int pass)
+// A list row: by the window's own declaration where it has one, else every field of the row, or
+// of a running job only the fields in `used` (the columns its template prints).
+void declareRow(ReportDataSource *quelle, int pass, const QVector<int> *used = nullptr)
 {
     ReportHost &h = frmAus9();
     // A Null field is not declared, so nothing of the row before may stay.
     h.ListLabel1.defineFieldStart();
-    if (quelle && quelle->declaresRows())
+    if (quelle && quelle->declaresRows()) {
         quelle->declareRow(h.datLL1.field(QStringLiteral("lnummer")).toLongLong(), pass);
-    else
+    } else if (used) {
+        const RowCopy &rs = h.datLL1;
+        for (const int c : *used) {
+            const RowColumn &col = rs.columns()[c];
+            if (const auto d = ReportValues::declare(col.type, rs.field(c), ReportValues::Use::ListRow))
+                h.ListLabel1.defineField(col.name, d->contents, d->type);
+        }
+    } else {
         LLFelderAusRecordset(0, true);
+    }
+}
+
+// The columns of the rows that the running job's template uses: a list of ten years declares
+// nothing else of its rows' dozens of columns.
+QVector<int> usedColumns()
+{
+    ReportHost &h = frmAus9();
+    QVector<int> used;
+    for (int c = 0; c < h.datLL1.columnCount(); ++c) {
+        if (h.ListLabel1.isFieldUsed(h.datLL1.columns()[c].name))
+            used << c;
+    }
+    return used;
 }
 
 int prozent(const RowCopy &rs)
@@ -159,13 +181,14 @@ int LLDruckListe(ReportDataSource *quelle, int modus, const QString &exportName)
     rs.moveFirst();
     e.print();
     const int durchgaenge = quelle ? quelle->passes() : 1;
+    const QVector<int> benutzte = usedColumns();
     const QString zeilen = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("zeilen"));
     const qint64 alle = qint64(rs.rowCount()) * durchgaenge;
     int pass = 0;
     while (!rs.eof()) {
         e.setBoxText(QStringLiteral("Printing invoice"), prozent(rs));
         e.setBoxCount(zeilen, qint64(pass) * rs.rowCount() + rs.position() + 1, alle);
-        declareRow(quelle, pass);
+        declareRow(quelle, pass, &benutzte);
         int r = e.printFields();
         while (r == Code::Repeat) {
             h.LLFehler = e.print();

@@ -44,7 +44,13 @@ struct ReportHost::JobCache
         ColumnSlot key;        // in the parent's rows
     };
     QHash<int, Relation> relations;
-    QHash<QString, QVector<int>> usedColumns;
+    // Per prefix, the columns of its rows that the template prints, with their declared names.
+    struct UsedColumn
+    {
+        int column = -1;
+        QString name; // the prefix and the column's name
+    };
+    QHash<QString, QVector<UsedColumn>> usedColumns;
     QHash<QString, bool> prefixUsed;
     QHash<QString, QList<int>> relationsByChild;
     bool relationsIndexed = false;

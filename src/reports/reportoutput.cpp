@@ -9,6 +9,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/freememory.h"
 #include "platform/globals.h"
 #include "platform/numberederror.h"
 #include "platform/report/reporttexts.h"
@@ -358,6 +359,9 @@ std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantLi
                           sortiert ? 100 : int(std::min<qint64>(99, seiten * 100 / dateiSeiten)));
     }
     faden.join();
+    // What the reading thread took for its passing values goes back to the system, not kept for
+    // a thread that is gone.
+    releaseFreeMemory();
     if (watch.stop || e.boxAborted())
         return std::nullopt;
     if (fehler)
@@ -424,19 +428,20 @@ void LLTabellenFelderDefinieren(const RowCopy &rs, const QString &prefix, bool n
         ReportHost::JobCache &cache = frmAus9().jobCache();
         auto it = cache.usedColumns.find(prefix);
         if (it == cache.usedColumns.end()) {
-            QVector<int> used;
+            QVector<ReportHost::JobCache::UsedColumn> used;
             if (prefix.isEmpty() || cache.uses(prefix)) {
                 for (int c = 0; c < rs.columnCount(); ++c) {
-                    if (engine.isFieldUsed(prefix + rs.columns()[c].name))
-                        used << c;
+                    const QString name = prefix + rs.columns()[c].name;
+                    if (engine.isFieldUsed(name))
+                        used.append({c, name});
                 }
             }
             it = cache.usedColumns.insert(prefix, used);
         }
-        for (int c : std::as_const(*it)) {
-            const RowColumn &col = rs.columns()[c];
-            const auto d = ReportValues::declare(col.type, rs.value(row, c), ReportValues::Use::DataModel);
-            engine.defineField(prefix + col.name, d->contents, d->type);
+        for (const ReportHost::JobCache::UsedColumn &u : std::as_const(*it)) {
+            const RowColumn &col = rs.columns()[u.column];
+            const auto d = ReportValues::declare(col.type, rs.value(row, u.column), ReportValues::Use::DataModel);
+            engine.defineField(u.name, d->contents, d->type);
         }
     }
     if (quelle)

@@ -195,12 +195,12 @@ QVariant unpack(const char *&p)
 } // namespace
 
 // The packed rows: the newest in memory, the older ones in a temporary file once the memory part
-// passed a few megabytes. A row is its length and its values. Where the file cannot be written
+// passed a megabyte. A row is its length and its values. Where the file cannot be written
 // the rows simply stay in memory.
 class RowCopy::Store
 {
 public:
-    static constexpr qsizetype MemoryPart = 4 * 1024 * 1024;
+    static constexpr qsizetype MemoryPart = 1024 * 1024;
 
     qint64 append(const QByteArray &row)
     {
@@ -246,7 +246,11 @@ private:
             return;
         }
         m_fileBytes += m_memory.size();
-        m_memory.clear();
+        // The part's room is kept for the next rows: a big block freed and taken again for every
+        // few megabytes of rows leaves the heap in pieces that the process keeps.
+        if (m_memory.capacity() < MemoryPart + MemoryPart / 4)
+            m_memory.reserve(MemoryPart + MemoryPart / 4);
+        m_memory.resize(0);
     }
 
     QByteArray m_memory;

@@ -20,7 +20,7 @@
 // report that takes its time (a preview, a slow printer) never holds a read lock on the plant,
 // which would keep every other workstation from writing. Nothing is written back.
 //
-// The rows are kept packed, a few megabytes in memory and the rest in a temporary file, and a
+// The rows are kept packed, a megabyte or two in memory and the rest in a temporary file, and a
 // row is unpacked when it is read: a print of ten years of weighings takes the memory of a
 // month's. A value read by reference stays valid until another row is read.
 //

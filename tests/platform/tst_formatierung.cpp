@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 class tst_formatierung : public QObject
@@ -147,6 +148,35 @@ private slots:
         QCOMPARE(p.wholeDigits, 1);
         QCOMPARE(p.minDecimals, 1);
         QCOMPARE(p.maxDecimals, 2);
+    }
+
+    // Days read digit by digit agree with the general date parser, for days, for days that do
+    // not exist and for texts that are no such day; the German form is written back the same.
+    void datesOfDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        for (const char *t : {"20240229", "20230229", "20241301", "20240100", "00010101", "99991231", "2024031a",
+                              "2024-3-1", "202403011", "+2024031"})
+            QTest::addRow("%s", t) << QString::fromLatin1(t) << QStringLiteral("yyyyMMdd");
+        for (const char *t : {"29.02.2024", "31.04.2024", "01.01.1000", "15.06.0999", "1.01.2024x", "01-01-2024",
+                              "01.01.20245"})
+            QTest::addRow("%s", t) << QString::fromLatin1(t) << QStringLiteral("dd.MM.yyyy");
+    }
+    void datesOfDigits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        const QDate general = QDate::fromString(text, pattern);
+        const QDate digits = Format::dateOfDigits(text, pattern);
+        // Where the digits give no day the callers ask the general parser, so only a day it
+        // finds as well may come out here.
+        if (digits.isValid())
+            QCOMPARE(digits, general);
+        else if (text.size() == pattern.size() && std::all_of(text.begin(), text.end(), [&](QChar c) { return c.isDigit() || c == u'.'; }))
+            QVERIFY2(!general.isValid(), qPrintable(general.toString(Qt::ISODate)));
+        if (general.isValid())
+            QCOMPARE(Format::datum(general), general.toString(QStringLiteral("dd.MM.yyyy")));
     }
 
     void vbColours_data()

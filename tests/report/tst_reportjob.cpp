@@ -490,6 +490,90 @@ private slots:
         QCOMPARE(QDir(exports).entryList(QDir::Files), QStringList{QStringLiteral("Liste.PDF")});
     }
 
+    // A spreadsheet lays out no pages, yet gets the very table lines a job with pages gets: every
+    // row in order with its cells, dates and levels, each table's heading once (not again on
+    // each page), the sub-tables' and the tables' sum lines, where the pages break often.
+    void spreadsheetLinesAreThoseOfThePages_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("parents");
+        QTest::newRow("nested tables with sums, conditions and lines of several lines")
+            << QStringLiteral("KOPF\n  TEXT x=1 y=1 \"Kopf\"\n"
+                              "UEBERTRAG bottom\n  TEXT x=0 y=0 \"Übertrag\"\n"
+                              "TABLE A\n  UEBERSCHRIFT\n    TEXT x=0 y=0 \"Tabelle A\"\n"
+                              "  COL w=18 \"Text\" \"A{Text}\" \"{Zusatz}\" wrap\n"
+                              "  COL w=14 \"Tag\" \"{Tag|date}\"\n"
+                              "  COL w=14 right \"Betrag\" \"{Betrag|#,##0.00}\" when=\"{Betrag}>2\" sum\n"
+                              "  SUBTABLE relation=\"A2B\"\n    COL w=20 \"Unter\" \"B{Text}\"\n"
+                              "    COL w=14 right \"\" \"{Betrag|0.00}\" sum\n"
+                              "SUMME\n  TEXT x=0 y=0 \"Ende\"\n")
+            << 40;
+        QTest::newRow("one table without titles")
+            << QStringLiteral("TABLE *\n  COL w=30 \"\" \"{Text}\"\n  COL w=20 \"\" \"{Betrag|0}\" sum\n") << 25;
+    }
+    void spreadsheetLinesAreThoseOfThePages()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, parents);
+        const QString path = QDir(reportFolder()).filePath(QStringLiteral("Gleich.lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QString::fromLatin1(TinyPage) + body));
+        const auto lines = [&](const QString &target) {
+            ReportEngine e;
+            e.defineVariable(QStringLiteral("Tag"), QString(), ValueType::Date);
+            if (e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()) != 0 ||
+                e.setOptionString(target) != 0)
+                return QStringList{QStringLiteral("no job")};
+            const auto fields = [&](const QString &text, int betrag) {
+                int rc = Code::Repeat;
+                for (bool first = true; rc == Code::Repeat; first = false) {
+                    if (!first)
+                        e.print();
+                    e.defineFieldStart();
+                    e.defineField(QStringLiteral("Text"), text, ValueType::Text);
+                    e.defineField(QStringLiteral("Zusatz"), betrag % 3 == 0 ? QStringLiteral("ein längerer Zusatz") : QString(),
+                                  ValueType::Text);
+                    e.defineField(QStringLiteral("Tag"), QStringLiteral("2024%1%2").arg(betrag % 12 + 1, 2, 10, QChar(u'0')).arg(betrag % 28 + 1, 2, 10, QChar(u'0')),
+                                  ValueType::Text);
+                    e.defineField(QStringLiteral("Betrag"), QString::number(betrag), ValueType::Number);
+                    rc = e.printFields();
+                }
+                return rc;
+            };
+            const auto end = [&] {
+                int rc = e.printFieldsEnd();
+                while (rc == Code::Repeat)
+                    rc = e.printFieldsEnd();
+                return rc;
+            };
+            e.print();
+            for (int i = 1; i <= parents; ++i) {
+                int rc = fields(QString::number(i), i);
+                while (rc == Code::TableChange) {
+                    for (int k = 1; k <= i % 4; ++k)
+                        fields(QStringLiteral("%1.%2").arg(i).arg(k), k);
+                    rc = end();
+                }
+            }
+            end();
+            QStringList out;
+            for (const TableRecord &r : e.document().records) {
+                QStringList dates;
+                for (const QDate &d : r.dates)
+                    dates << d.toString(Qt::ISODate);
+                out << QStringLiteral("%1 %2 %3: %4 [%5]")
+                           .arg(int(r.kind))
+                           .arg(r.level)
+                           .arg(r.table, r.cells.join(u'|'), dates.join(u','));
+            }
+            e.printEnd();
+            return out;
+        };
+        const QStringList pdf = lines(QStringLiteral("PDF"));
+        const QStringList xls = lines(QStringLiteral("XLS"));
+        QCOMPARE_GT(pdf.size(), parents);
+        QCOMPARE(xls, pdf);
+    }
+
     // A long job keeps only its last pages and table lines in memory and the rest in its spool:
     // every page and every line still reaches the PDF and the spreadsheet in order, the pages read
     // back as they were laid out, and a copy of the document (the preview's) reads the same.
@@ -521,13 +605,18 @@ private slots:
             return;
 
         const DisplayDocument &doc = e.document();
-        QCOMPARE_GT(doc.pages.size(), 100);
-        const DisplayDocument copy = doc;
-        for (int p : {0, 1, int(doc.pages.size()) / 2, int(doc.pages.size()) - 1}) {
-            QVERIFY(doc.texts(p).contains(QStringLiteral("Seite %1").arg(p + 1)));
-            QCOMPARE(copy.texts(p), doc.texts(p));
+        if (target == u"PDF") {
+            QCOMPARE_GT(doc.pages.size(), 100);
+            const DisplayDocument copy = doc;
+            for (int p : {0, 1, int(doc.pages.size()) / 2, int(doc.pages.size()) - 1}) {
+                QVERIFY(doc.texts(p).contains(QStringLiteral("Seite %1").arg(p + 1)));
+                QCOMPARE(copy.texts(p), doc.texts(p));
+            }
+            QVERIFY(doc.findText(0, QStringLiteral("Artikel 1")));
+        } else {
+            // The spreadsheet reads the table lines alone: no page is laid out for it.
+            QCOMPARE(doc.pages.size(), 0);
         }
-        QVERIFY(doc.findText(0, QStringLiteral("Artikel 1")));
         QCOMPARE(doc.records.size(), rows + 2);
         int n = 0;
         for (const TableRecord &r : doc.records) {

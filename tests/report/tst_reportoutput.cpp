@@ -90,6 +90,16 @@ class tst_reportoutput : public QObject
 
     QString reportFolder() const { return QDir(g().Programmpfad).filePath(QStringLiteral("Reporte")); }
     QString exports() const { return QDir(g().Programmpfad).filePath(QStringLiteral("Exporte")); }
+    // A spreadsheet job of one column, the field "Text", started and its first page opened.
+    void startTextColumnSheet(ReportEngine &e, const QString &name)
+    {
+        const QString path = QDir(reportFolder()).filePath(name + QStringLiteral(".lst"));
+        writeFile(path, templateText(QStringLiteral("list"), QStringLiteral("TABLE *\n  COL w=40 \"\" \"{Text}\"\n")));
+        QCOMPARE(e.printWithBoxStart(ProjectKind::List, path, ReportEngine::ToExport, QString()), 0);
+        QCOMPARE(e.setOptionString(QStringLiteral("XLS")), 0);
+        QCOMPARE(e.xSetParameter(QStringLiteral("XLS"), QStringLiteral("Export.File"), name + QStringLiteral(".XLS")), 0);
+        QCOMPARE(e.print(), 0);
+    }
     QString listTemplate(const QString &name)
     {
         const QString path = QDir(reportFolder()).filePath(name);
@@ -163,6 +173,68 @@ private slots:
             QStringLiteral("1:  | 2:*Number 1231.50@#,##0.00"),
         };
         QCOMPARE(got, want);
+    }
+
+    // Which texts of a cell the spreadsheet takes for numbers: German numbers with or without
+    // grouping by threes, a sign and decimals; anything else stays the text it is.
+    void spreadsheetNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        const QList<std::pair<const char *, const char *>> cases{
+            {"1.234,50", "Number 1234.50@#,##0.00"}, {"-3", "Number -3@0"},
+            {"0", "Number 0@0"},                     {"-0", "Number -0@0"},
+            {"0,5", "Number 0.5@#,##0.0"},           {"1234", "Number 1234@0"},
+            {"1234,5", "Number 1234.5@0.0"},         {"1.234.567", "Number 1234567@#,##0"},
+            {"12\n", "Number 12@0"},                 {"00123", "String 00123"},
+            {"0.123", "String 0.123"},               {"12.34", "String 12.34"},
+            {"1234.567", "String 1234.567"},         {"1.23a", "String 1.23a"},
+            {"1,", "String 1,"},                     {"+1", "String +1"},
+            {"1,2,3", "String 1,2,3"},               {"-", "String -"},
+            {",5", "String ,5"},                     {"1.", "String 1."},
+            {"1..234", "String 1..234"},             {"1.234,5x", "String 1.234,5x"},
+        };
+        for (const auto &[text, cell] : cases)
+            QTest::newRow(text) << QString::fromUtf8(text) << QString::fromUtf8(cell);
+    }
+    void spreadsheetNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        ReportEngine e;
+        startTextColumnSheet(e, QStringLiteral("Zahl"));
+        if (QTest::currentTestFailed())
+            return;
+        e.defineFieldStart();
+        e.defineField(QStringLiteral("Text"), text, ValueType::Text);
+        QCOMPARE(e.printFields(), 0);
+        QCOMPARE(e.printFieldsEnd(), 0);
+        QCOMPARE(e.printEnd(), 0);
+        QString sheet;
+        const QList<QList<XlsCell>> rows = readXls(e.writtenFile(), &sheet);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(describe(rows.first()), QStringLiteral("1:") + cell);
+    }
+
+    // A character XML cannot hold (a control character pasted into a text) fails the export with
+    // its message, and no half file is left.
+    void spreadsheetRefusesWhatXmlCannotHold()
+    {
+        ReportEngine e;
+        startTextColumnSheet(e, QStringLiteral("Steuer"));
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString &t : {QStringLiteral("gut"), QStringLiteral("Zeichen \x01 darin")}) {
+            e.defineFieldStart();
+            e.defineField(QStringLiteral("Text"), t, ValueType::Text);
+            QCOMPARE(e.printFields(), 0);
+        }
+        QCOMPARE(e.printFieldsEnd(), 0);
+        env->dialogs().expectMessage(Dialogs::Answer::Ok, QStringLiteral("Export.fehler"));
+        QCOMPARE(e.printEnd(), Code::ExportFailed);
+        QCOMPARE(env->dialogs().pending(), 0);
+        QVERIFY(e.writtenFile().isEmpty());
+        QCOMPARE(QDir(exports()).entryList(QDir::Files), QStringList());
     }
 
     // A date-typed value printed as a date is a date cell, and so is a stored "yyyymmdd" text

@@ -62,24 +62,29 @@ bool SpoolFile::open()
         return false;
     }
     m_stream = std::make_unique<QDataStream>(m_file.get());
+    prepare(*m_stream);
     return true;
 }
 
-template <class T>
-qint64 SpoolFile::write(const T &value)
+void SpoolFile::prepare(QDataStream &stream)
+{
+    // The file lives only as long as the job: the machine's own byte order spares a swap of every
+    // character of every text.
+    stream.setByteOrder(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QDataStream::LittleEndian
+                                                                        : QDataStream::BigEndian);
+}
+
+qint64 SpoolFile::write(const QByteArray &block)
 {
     if (!open())
         return -1;
-    const qint64 at = m_file->size();
-    if (!m_file->seek(at))
-        return -1;
-    *m_stream << value;
-    if (m_stream->status() != QDataStream::Ok) {
-        // A full disk: what did not fit stays in memory with the caller.
-        m_stream->resetStatus();
+    const qint64 at = m_end;
+    // One write of the whole block, flushed: a full disk shows here, and the block is taken back.
+    if (!m_file->seek(at) || m_file->write(block) != block.size() || !m_file->flush()) {
         m_file->resize(at);
         return -1;
     }
+    m_end = at + block.size();
     return at;
 }
 
@@ -119,16 +124,31 @@ void SpooledList<T>::spill()
     if (!m_file)
         m_file = std::make_shared<SpoolFile>();
     const qsizetype n = m_tail.size() - m_keep;
-    qsizetype written = 0;
-    for (; written < n; ++written) {
-        const qint64 at = m_file->write(m_tail[written]);
-        if (at < 0) {
-            m_inMemoryOnly = true;
-            break;
+    // The entries packed into one block, each one's place within it noted.
+    QByteArray &block = m_block;
+    block.resize(0);
+    std::vector<qint64> within;
+    within.reserve(size_t(n));
+    {
+        QDataStream out(&block, QIODevice::WriteOnly);
+        SpoolFile::prepare(out);
+        for (qsizetype i = 0; i < n; ++i) {
+            within.push_back(block.size());
+            out << m_tail[i];
         }
-        m_places.push_back(at);
+        if (out.status() != QDataStream::Ok) {
+            m_inMemoryOnly = true;
+            return;
+        }
     }
-    m_tail.remove(0, written);
+    const qint64 at = m_file->write(block);
+    if (at < 0) {
+        m_inMemoryOnly = true;
+        return;
+    }
+    for (const qint64 w : within)
+        m_places.push_back(at + w);
+    m_tail.remove(0, n);
 }
 
 template class SpooledList<DisplayPage>;

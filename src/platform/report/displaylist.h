@@ -77,16 +77,19 @@ class SpoolFile
 public:
     SpoolFile();
     ~SpoolFile();
-    // The place the entry was written at, or -1 when the file could not take it.
-    template <class T>
-    qint64 write(const T &value);
+    // Appends a block of packed entries in one write; the place the block begins at, or -1 when
+    // the file could not take it (then nothing of it stays in the file).
+    qint64 write(const QByteArray &block);
     template <class T>
     bool read(qint64 at, T &value);
+    // The stream entries are packed with for write() and read back with.
+    static void prepare(QDataStream &stream);
 
 private:
     bool open();
     std::unique_ptr<QTemporaryFile> m_file;
     std::unique_ptr<QDataStream> m_stream;
+    qint64 m_end = 0; // of what was written
     bool m_failed = false;
 };
 
@@ -145,6 +148,7 @@ private:
     std::shared_ptr<SpoolFile> m_file;
     std::deque<qint64> m_places; // of the entries written to the file, in order (grown in blocks)
     QList<T> m_tail;              // the entries after them
+    QByteArray m_block;           // the room the entries are packed in for the file, kept
     bool m_inMemoryOnly = false;
 };
 
@@ -157,10 +161,10 @@ struct DisplayDocument
     QString title;
     QList<DisplayFont> fonts;
     QList<QImage> images;
-    // A few pages and a few thousand table lines stay in memory; a longer job's earlier ones wait
+    // A few pages and a few hundred table lines stay in memory; a longer job's earlier ones wait
     // in the spool file until an output reads them.
     SpooledList<DisplayPage> pages{8};
-    SpooledList<TableRecord> records{2048};
+    SpooledList<TableRecord> records{512};
 
     void clear() { *this = DisplayDocument{}; }
     // The texts of a page in drawing order.

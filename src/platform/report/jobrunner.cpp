@@ -225,6 +225,39 @@ QDate JobRunner::cellDate(const TextExpr *e, const QString &text) const
     return d.isValid() && Format::datum(d) == text ? d : QDate();
 }
 
+QString JobRunner::columnText(const Column &c, const TextExpr **single) const
+{
+    QString text;
+    *single = nullptr;
+    if (!c.when.holds(*this))
+        return text;
+    // A line of the column that comes out empty (an article without its extra text, a
+    // fixed-width text of blanks) takes no room.
+    for (const TextExpr &e : c.contents) {
+        const QString line = e.evaluate(*this);
+        if (line.trimmed().isEmpty())
+            continue;
+        *single = text.isEmpty() ? &e : nullptr;
+        if (!text.isEmpty())
+            text += u'\n';
+        text += line;
+    }
+    return text;
+}
+
+void JobRunner::rowCells(Context &ctx, QStringList &cells, QList<QDate> &dates)
+{
+    const QList<Column> &columns = ctx.table->columns;
+    cells.reserve(columns.size());
+    dates.reserve(columns.size());
+    for (const Column &c : columns) {
+        const TextExpr *single = nullptr;
+        QString text = columnText(c, &single);
+        dates.append(cellDate(single, text));
+        cells.append(std::move(text));
+    }
+}
+
 JobRunner::Block JobRunner::rowBlock(Context &ctx, QStringList *cells, QList<QDate> *dates)
 {
     Block b;
@@ -233,21 +266,8 @@ JobRunner::Block JobRunner::rowBlock(Context &ctx, QStringList *cells, QList<QDa
     const QList<Column> &columns = ctx.table->columns;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column &c = columns[i];
-        QString text;
         const TextExpr *single = nullptr;
-        if (c.when.holds(*this)) {
-            // A line of the column that comes out empty (an article without its extra text, a
-            // fixed-width text of blanks) takes no room.
-            for (const TextExpr &e : c.contents) {
-                const QString line = e.evaluate(*this);
-                if (line.trimmed().isEmpty())
-                    continue;
-                single = text.isEmpty() ? &e : nullptr;
-                if (!text.isEmpty())
-                    text += u'\n';
-                text += line;
-            }
-        }
+        const QString text = columnText(c, &single);
         tallest = std::max(tallest, addCell(b.items, ctx.fonts[i], text, x, c.width, c.align, c.wrap, 0));
         if (cells)
             cells->append(text);
@@ -509,10 +529,22 @@ int JobRunner::placeLabel()
 
 // --- The protocol ---------------------------------------------------------------------------------
 
+bool JobRunner::setPagesWanted(bool wanted)
+{
+    if (wanted == m_pages)
+        return true;
+    if (m_tpl.kind != ProjectKind::List || m_pageNo > 0 || !m_doc.records.isEmpty())
+        return false;
+    m_pages = wanted;
+    return true;
+}
+
 int JobRunner::print()
 {
     if (m_tpl.kind == ProjectKind::Label)
         return placeLabel();
+    if (!m_pages)
+        return Code::Ok;
     if (!m_pageOpen)
         openPage();
     else if (m_breakPending)
@@ -524,7 +556,7 @@ bool JobRunner::rowsFlow()
 {
     if (m_tpl.kind == ProjectKind::Label)
         return false;
-    if (!m_pageOpen)
+    if (m_pages && !m_pageOpen)
         openPage();
     return true;
 }
@@ -540,6 +572,29 @@ int JobRunner::printFields()
         return Code::Ok;
     QStringList cells;
     QList<QDate> dates;
+    if (!m_pages) {
+        // The same lines as with pages: the heading once for each table entered, then the row.
+        if (ctx->headingPage < 0) {
+            ctx->headingPage = 0;
+            if (!headingBlock(*ctx).items.isEmpty()) {
+                QStringList titles;
+                for (const Column &c : ctx->table->columns)
+                    titles << c.title.evaluate(*this);
+                m_doc.records.append(TableRecord{TableRecord::Kind::Heading, ctx->level, tableName(*ctx->table), titles, {}});
+            }
+        }
+        rowCells(*ctx, cells, dates);
+        addSums(*ctx);
+        ++ctx->rows;
+        m_doc.records.append(
+            TableRecord{TableRecord::Kind::Row, ctx->level, tableName(*ctx->table), std::move(cells), std::move(dates)});
+        if (!ctx->table->subtables.isEmpty()) {
+            ctx->subIndex = 0;
+            ctx->subEntered = false;
+            return Code::TableChange;
+        }
+        return Code::Ok;
+    }
     Block row = rowBlock(*ctx, &cells, &dates);
     const bool heading = ctx->headingPage != m_pageNo;
     Block head;
@@ -599,7 +654,12 @@ int JobRunner::printFieldsEnd()
     if (Context *ctx = enterDue()) {
         if (!ctx->endDrawn) {
             const Band *band = ctx->table->band(BandKind::Total);
-            if (ctx->rows > 0 && (band || ctx->table->hasSums())) {
+            if (ctx->rows > 0 && (band || ctx->table->hasSums()) && !m_pages) {
+                QStringList cells;
+                sumBlock(*ctx, band, true, &cells);
+                m_doc.records.append(
+                    TableRecord{TableRecord::Kind::Sum, ctx->level, tableName(*ctx->table), cells, {}});
+            } else if (ctx->rows > 0 && (band || ctx->table->hasSums())) {
                 QStringList cells;
                 Block b = sumBlock(*ctx, band, true, &cells);
                 if (!fits(b.height) && m_flowUsed) {
@@ -626,6 +686,8 @@ int JobRunner::printFieldsEnd()
         if (++m_root < rootTableCount())
             return Code::TableChange;
     }
+    if (!m_pages)
+        m_reportEndDrawn = true;
     if (!m_reportEndDrawn && !drawReportEnd()) {
         breakPage();
         return Code::Repeat;
@@ -635,6 +697,8 @@ int JobRunner::printFieldsEnd()
 
 void JobRunner::finish()
 {
+    if (!m_pages)
+        return;
     if (m_tpl.kind == ProjectKind::List && m_pageOpen && !m_reportEndDrawn && !m_breakPending &&
         m_root >= rootTableCount() && !drawReportEnd()) {
         breakPage();

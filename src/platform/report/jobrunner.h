@@ -35,6 +35,11 @@ public:
     int printFieldsEnd();
     // Ends the last page; a job that drew nothing still gives one page.
     void finish();
+    // A list job whose output reads only the table lines (a spreadsheet) lays out no pages: the
+    // lines come out as they would with pages, and the document holds no page. Taken only before
+    // anything was laid out; false otherwise.
+    bool setPagesWanted(bool wanted);
+    bool pagesWanted() const { return m_pages; }
 
     int rootTableCount() const { return int(m_tpl.tables.size()); }
     QString currentTable() const;
@@ -98,6 +103,10 @@ private:
     // How far each item of a compact band moves up past the rows above it that show nothing.
     QList<double> compactShifts(const QList<Item> &items) const;
     Block rowBlock(Context &ctx, QStringList *cells, QList<QDate> *dates);
+    // The texts of a row's cells as rowBlock() puts them into its table line, without laying
+    // them out.
+    void rowCells(Context &ctx, QStringList &cells, QList<QDate> &dates);
+    QString columnText(const Column &c, const TextExpr **single) const;
     QDate cellDate(const TextExpr *e, const QString &text) const;
     Block headingBlock(const Context &ctx);
     Block sumBlock(const Context &ctx, const Band *band, bool ruled, QStringList *cells);
@@ -120,6 +129,7 @@ private:
     int m_root = 0;
     bool m_reportEndDrawn = false;
 
+    bool m_pages = true;
     bool m_pageOpen = false;
     int m_pageNo = 0;
     double m_cursor = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/freememory.h"
 #include "platform/globals.h"
 #include "platform/report/jobrunner.h"
 #include "platform/report/pdfoutput.h"
@@ -196,6 +197,9 @@ int ReportEngine::setOptionString(const QString &target)
     if (target != Preview && !hasOutput(target))
         return Code::UnknownTarget;
     m_target = target;
+    // The spreadsheet writes the table lines alone: its job lays out no pages, which would only
+    // cost the time of measuring every cell. A target changed after rows were laid out keeps them.
+    m_runner->setPagesWanted(target != u"XLS");
     return Code::Ok;
 }
 
@@ -358,6 +362,8 @@ int ReportEngine::printEnd()
     m_runner.reset();
     m_template.reset();
     m_declarations.jobDone();
+    // A long job's passing blocks are not kept for the rest of the session.
+    releaseFreeMemory();
     return rc;
 }
 

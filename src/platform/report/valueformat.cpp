@@ -160,12 +160,16 @@ QDate readDate(const Value &value)
 {
     const QString &t = value.contents;
     if (t.size() == 8 && t.front().isDigit()) {
-        const QDate d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+        QDate d = Format::dateOfDigits(t, u"yyyyMMdd");
+        if (!d.isValid())
+            d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
         if (d.isValid())
             return d;
     }
     if (t.size() == 10 && t[2] == u'.') {
-        const QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+        QDate d = Format::dateOfDigits(t, u"dd.MM.yyyy");
+        if (!d.isValid())
+            d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
         if (d.isValid())
             return d;
     }
