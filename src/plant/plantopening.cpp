@@ -582,8 +582,8 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
         Db::close(name);
         QFile::remove(kopie);
         box.reset();
-        if (pruefung)
-            awaitPageCheck(std::exchange(pruefung, nullptr), pfad);
+        // The check of every page the opening started goes with the opening: nothing of the
+        // plant is used.
         dialogs().message(QStringLiteral("Die Anpassung des Betriebes %1 wurde abgebrochen; die Datenbank ist "
                                          "unverändert. Das Programm wird beendet.")
                               .arg(QFileInfo(pfad).fileName()),
