@@ -169,11 +169,9 @@ DbError PageCheck::wait(Progress *fortschritt)
     Lauf &l = *m_run;
     if (!l.thread.joinable())
         return m_result;
-    const auto melden = [&] {
-        if (fortschritt)
-            fortschritt->report(QStringLiteral("Die Datenbank wird geprüft"),
-                                std::min(99, int(100 * double(l.done) / l.gesamt)));
-    };
+    // A stretch of the check that reads no new page shows how long the check has been at work.
+    StepProgress schritt(fortschritt, QStringLiteral("Die Datenbank wird geprüft"), 0, 99);
+    const auto melden = [&] { schritt.tick(double(l.done) / l.gesamt); };
     melden();
     // The box hears of the check every few hundredths of a second, and the caller goes on as soon
     // as it is done.

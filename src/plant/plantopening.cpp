@@ -582,8 +582,8 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
         Db::close(name);
         QFile::remove(kopie);
         box.reset();
-        if (pruefung)
-            awaitPageCheck(std::exchange(pruefung, nullptr), pfad);
+        // The check of every page the opening started goes with the opening: nothing of the
+        // plant is used.
         dialogs().message(QStringLiteral("Die Anpassung des Betriebes %1 wurde abgebrochen; die Datenbank ist "
                                          "unverändert. Das Programm wird beendet.")
                               .arg(QFileInfo(pfad).fileName()),
@@ -611,35 +611,26 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
         // crash leaves the plant as it was, and the copy is made again at the next opening.
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = MEMORY"));
         Db::exec(kopieDb, QStringLiteral("PRAGMA synchronous = OFF"));
-        // The chain's statements tick: the bar moves by the pages read against the copy's, the
-        // text counts the seconds, and a stop interrupts the statement, which the chain then
-        // gives up on without a message.
-        const QString text = QStringLiteral("Datenbank anpassen");
-        box->report(text, 30);
+        // The chain's statements tick: the bar moves by the pages read against the copy's (a
+        // step that stands still shows how long it has been at work), and a stop interrupts the
+        // statement, which the chain then gives up on without a message.
+        box->report(QStringLiteral("Datenbank anpassen"), 30);
+        StepProgress anpassen(&*box, QStringLiteral("Datenbank anpassen"), 30, 95);
         const double seiten = std::max<double>(1, double(QFileInfo(kopie).size()) / 4096);
-        QElapsedTimer uhr;
-        uhr.start();
-        qint64 gezeigt = 0;
-        int prozent = 30;
         Db::StatementTicks *ticks = nullptr;
         Db::StatementTicks ticken(kopieDb, [&] {
-            const int jetzt = 30 + int(65 * std::min(0.99, double(ticks ? ticks->pagesRead() : 0) / seiten));
-            if (const qint64 s = uhr.elapsed() / 1000; s > gezeigt || jetzt != prozent) {
-                gezeigt = s;
-                prozent = jetzt;
-                box->report(s > 0 ? QStringLiteral("%1 (%2 s)").arg(text).arg(s) : text, prozent);
-            }
-            gestoppt = gestoppt || box->stopRequested();
-            return !gestoppt;
+            return anpassen.tick(std::min(0.99, double(ticks ? ticks->pagesRead() : 0) / seiten));
         });
         ticks = &ticken;
-        const auto aufgeben = [&] { return gestoppt || beschaedigt(); };
+        const auto aufgeben = [&] { return anpassen.stopped() || beschaedigt(); };
         o = Upgrade::DatenbankAnpassen1(kopieDb, pfad, Upgrade::addedFieldChanges(kopieDb), aufgeben);
         nachher = Upgrade::storedVersion(kopieDb).value_or(vorher);
         // Where the chain went step by step, the added fields come on their own.
         if (o != Upgrade::Outcome::Damaged && nachher >= Upgrade::Registry::instance().currentVersion())
             Upgrade::ensureAddedFields(kopieDb);
         Db::exec(kopieDb, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        // A stop up to here, the added fields' statements among them, leaves nothing of the copy.
+        gestoppt = anpassen.stopped();
     }
     if (gestoppt)
         return abgebrochen();

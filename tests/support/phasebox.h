@@ -24,6 +24,7 @@ struct Verlauf
     double stopMs = -1;
     double zuMs = -1;
     double laengsteRuheMs = 0;
+    double zuletztMs = 0; // the last change of any of the job's boxes
     QString ruhigNach;
     QStringList schritte; // the step lines, each once
 };
@@ -32,10 +33,14 @@ class PhasenBox : public Report::ProgressBox
 {
 public:
     PhasenBox(std::shared_ptr<Verlauf> v, const QElapsedTimer *klick) : m_v(std::move(v)), m_klick(klick) {}
+    // A job may open a second box beside its own (the opening's wait for its check): the job's
+    // box opened with the first, and it is silent only while none of them changes.
     void open(const QString &) override
     {
+        if (m_v->offenMs >= 0)
+            return;
         m_v->offenMs = jetzt();
-        m_zuletzt = m_v->offenMs;
+        m_v->zuletztMs = m_v->offenMs;
     }
     void setText(const QString &text, int percent) override
     {
@@ -76,27 +81,27 @@ private:
     void geaendert()
     {
         const double t = jetzt();
-        if (t - m_zuletzt > m_v->laengsteRuheMs) {
-            m_v->laengsteRuheMs = t - m_zuletzt;
+        if (t - m_v->zuletztMs > m_v->laengsteRuheMs) {
+            m_v->laengsteRuheMs = t - m_v->zuletztMs;
             m_v->ruhigNach = m_detail.isEmpty() ? m_text : m_detail;
         }
-        m_zuletzt = t;
+        m_v->zuletztMs = t;
     }
     std::shared_ptr<Verlauf> m_v;
     const QElapsedTimer *m_klick;
     QString m_text, m_detail;
     int m_percent = -1;
-    double m_zuletzt = 0;
     bool m_stoppen = false;
 };
 
 // The cell's figures, in the test's output as a line of the table, then held to their bounds.
 inline void phaseFigures(const Verlauf &v)
 {
-    qInfo().noquote() << QStringLiteral("box after %1 ms, longest silence %2 ms, stop answered in %3")
+    qInfo().noquote() << QStringLiteral("box after %1 ms, longest silence %2 ms (after \"%4\"), stop answered in %3")
                              .arg(v.offenMs, 0, 'f', 0)
                              .arg(v.laengsteRuheMs, 0, 'f', 0)
-                             .arg(v.stopMs < 0 ? QStringLiteral("-") : QStringLiteral("%1 ms").arg(v.zuMs - v.stopMs, 0, 'f', 0));
+                             .arg(v.stopMs < 0 ? QStringLiteral("-") : QStringLiteral("%1 ms").arg(v.zuMs - v.stopMs, 0, 'f', 0))
+                             .arg(v.ruhigNach);
     QVERIFY(v.offenMs >= 0);
     QVERIFY2(v.offenMs < 500, qPrintable(QString::number(v.offenMs)));
     QVERIFY2(v.laengsteRuheMs < 1000,
