@@ -90,6 +90,7 @@
 #include <map>
 #include <optional>
 #include <sqlite3.h>
+#include <ctime>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -380,6 +381,25 @@ private:
 // that year's last month.
 enum class Period { AlleJahre, Jahr, Monat };
 
+// The record-kind nodes of the journal's tree from the top, and those of them that show a list of
+// their own (a group node shows none), each shown once to find out.
+std::pair<QStringList, QStringList> journalKnoten(vorgaenge *w)
+{
+    QStringList knoten;
+    for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
+        const QString k = (*it)->data(0, Qt::UserRole).toString();
+        if (JournalKinds::kindOfNode(k))
+            knoten << k;
+    }
+    QStringList listen;
+    for (const QString &k : knoten) {
+        w->ArtAusKnoten(k);
+        if (w->JournalGridHolen())
+            listen << k;
+    }
+    return {knoten, listen};
+}
+
 // The journal as a user opens it on the period, each record kind of its tree, a character in a
 // filter cell and a header click, each up to the rows in view painted, against the bare
 // statements of the same first screen, read and painted.
@@ -412,19 +432,7 @@ QList<Figur> journalMessung(const QString &folder, const QString &datei, Period 
     // nodes, its grid with the same columns and first screen of rows read bare) in the same work
     // area, created, shown and painted.
     f << Figur{QStringLiteral("journal opened"), oeffnen, PlainWindow(w).floorMs(), w->datvorgaenge->recordCount()};
-    QStringList knoten;
-    for (QTreeWidgetItemIterator it(w->tvvorgaenge); *it; ++it) {
-        const QString k = (*it)->data(0, Qt::UserRole).toString();
-        if (JournalKinds::kindOfNode(k))
-            knoten << k;
-    }
-    // The switches start from a node that shows a list of its own (a group node shows none).
-    QStringList listen;
-    for (const QString &k : knoten) {
-        w->ArtAusKnoten(k);
-        if (w->JournalGridHolen())
-            listen << k;
-    }
+    const auto [knoten, listen] = journalKnoten(w);
     if (listen.isEmpty())
         return {};
     for (const QString &k : knoten) {
@@ -1812,6 +1820,132 @@ QList<Figur> sicherungsdauerMessung(const QString &folder, const QString &datei)
     QFile::remove(QDir(folder).filePath(eigene));
     return f;
 }
+
+// ---- The GUI thread's CPU time ---------------------------------------------------------------
+// What the user waits for at a switch or a keystroke is the work of the GUI thread: its CPU time
+// counts neither the sums read on a thread of their own nor the load other processes put on the
+// machine, so that figures of a few milliseconds compare between the two plants.
+
+// The CPU time the calling thread spends in `f`, in ms, the best of `runs`; `vorher` runs untimed
+// before each run.
+double threadCpuMs(const std::function<void()> &f, int runs = 5, const std::function<void()> &vorher = {})
+{
+    const auto jetzt = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    double best = 1e100;
+    for (int i = 0; i < runs; ++i) {
+        if (vorher)
+            vorher();
+        const double a = jetzt();
+        f();
+        best = std::min(best, jetzt() - a);
+    }
+    return best;
+}
+
+// The journal on all years: each record kind's node shown from another kind's list up to its rows
+// in view painted, a character in a filter cell and a header click, by the GUI thread's CPU time.
+QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0);
+    vorgaenge *w = s.w;
+    if (!w)
+        return {};
+    s.gemalt();
+    const auto [knoten, listen] = journalKnoten(w);
+    if (listen.isEmpty())
+        return {};
+    QList<Figur> f;
+    for (const QString &k : knoten) {
+        const QString von = k == listen.first() ? listen.last() : listen.first();
+        const double ms = threadCpuMs(
+            [&] {
+                w->ArtAusKnoten(k);
+                if (w->JournalGridHolen())
+                    s.gemalt();
+                else
+                    w->repaint();
+            },
+            7, [&] { w->ArtAusKnoten(von); });
+        if (qEnvironmentVariableIsSet("FERMO_BENCH_STATEMENTS")) {
+            w->ArtAusKnoten(von);
+            const StatementProfile profile;
+            w->ArtAusKnoten(k);
+            s.gemalt();
+            profile.print(QStringLiteral("journal node ") + k);
+        }
+        f << Figur{QStringLiteral("journal node %1, CPU").arg(k), ms, -1, w->datvorgaenge->recordCount()};
+    }
+    w->ArtAusKnoten(QStringLiteral("Lieferscheine"));
+    FilterGrid *grd = w->JournalGridHolen();
+    QLineEdit *zelle = grd ? grd->filterCell(4) : nullptr;
+    if (!zelle)
+        return {};
+    const double filterMs = threadCpuMs(
+        [&] {
+            zelle->setText(QStringLiteral("M"));
+            w->grd_FilterChange();
+            s.gemalt();
+        },
+        7,
+        [&] {
+            zelle->clear();
+            w->grd_FilterChange();
+        });
+    f << Figur{QStringLiteral("journal filter cell, one character, CPU"), filterMs, -1, w->datvorgaenge->recordCount()};
+    zelle->clear();
+    w->grd_FilterChange();
+    const std::function<void()> zurueck = s.ownOrder(grd);
+    const double sortMs = threadCpuMs(
+        [&] {
+            w->grd_HeadClick(grd, 4);
+            s.gemalt();
+        },
+        7, zurueck);
+    f << Figur{QStringLiteral("journal header sort, CPU"), sortMs, -1, w->datvorgaenge->recordCount()};
+    zurueck();
+    return f;
+}
+
+// An evaluation's filter lists refilled as a change of its period refills them, on the period the
+// window opens with (the day of today, which both plants' data reach), by the GUI thread's CPU time.
+template <typename W>
+Figur filterlistenCpu(const char *was)
+{
+    W w;
+    w.show();
+    QCoreApplication::processEvents();
+    return {QStringLiteral("evaluation %1 filter lists refilled, CPU").arg(QString::fromLatin1(was)),
+            threadCpuMs([&] { w.FilterlistenFuellen(); }, 9)};
+}
+
+QList<Figur> filterlistenCpuMessung(const QString &folder, const QString &datei)
+{
+    JournalSitzung s(folder, datei, 0, false);
+    auswertungenVorbereiten(folder);
+    const QList<Figur> f{filterlistenCpu<AusWiegungen>("weighings"), filterlistenCpu<AusBefuellungen>("fillings"),
+                         filterlistenCpu<AusUmsaetze>("turnover"), filterlistenCpu<AusArbeitszeit>("working time"),
+                         filterlistenCpu<AusVertraege>("contracts")};
+    ReportHost::reset();
+    Report::ReportEngine::setProgressBoxFactory({});
+    return f;
+}
+
+[[maybe_unused]] const bool registeredCpu = Bench::add(
+    QStringLiteral("decade"),
+    {
+        {QStringLiteral("decade-journal-cpu"),
+         QStringLiteral("each journal node on all years, a filter character and a header sort, by the GUI thread's "
+                        "CPU time, ten years against the demo plant"),
+         [](const QString &folder) { return vergleichen(folder, journalCpuMessung); }, true},
+        {QStringLiteral("decade-filter-lists-cpu"),
+         QStringLiteral("the evaluations' filter lists refilled, by the GUI thread's CPU time, ten years against the "
+                        "demo plant"),
+         [](const QString &folder) { return vergleichen(folder, filterlistenCpuMessung); }, true},
+    });
 
 [[maybe_unused]] const bool registered = Bench::add(
     QStringLiteral("decade"),

@@ -338,8 +338,11 @@ bool DataControl::refresh()
         }
     }
     QSqlQuery &q = m_statement;
+    // A statement prepared under another version of the schema (a column added) is prepared
+    // anew: the driver would read the new row into the old number of columns.
+    const int schema = Db::schemaVersion(m_db);
     const auto read = [&] {
-        if (m_statementSql == m_sql && q.driver() == m_db.driver()) {
+        if (m_statementSql == m_sql && q.driver() == m_db.driver() && m_statementSchema == schema && schema >= 0) {
             Db::rebind(q, m_binds);
             // A statement the connection dropped meanwhile (closed, reopened) is prepared anew.
             if (!Db::exec(q))
@@ -349,8 +352,10 @@ bool DataControl::refresh()
         q = QSqlQuery(m_db);
         q.setForwardOnly(true);
         const DbError e = Db::query(q, m_sql, m_binds);
-        if (!e)
+        if (!e) {
             m_statementSql = m_sql;
+            m_statementSchema = schema;
+        }
         return e;
     };
     if (const DbError e = read())
@@ -864,17 +869,14 @@ std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype order, cons
         equal << QStringLiteral("%1 IS %2").arg(b, z);
     }
     const QString basis = m_sql.left(order);
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (const DbError e = Db::query(
-            q,
-            QStringLiteral("WITH fermo_z AS (SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1) "
-                           "SELECT (SELECT count(*) FROM fermo_z), coalesce(sum(%5), 0), coalesce(sum(%6), 0) "
-                           "FROM (%2) AS fermo_b, fermo_z")
-                .arg(werte.join(u','), basis, feld, m_sql.mid(order), vor.join(QStringLiteral(" OR ")),
-                     equal.join(QStringLiteral(" AND "))),
-            binds + m_binds))
-        throw e;
+    QSqlQuery &q = keptStatement(
+        QStringLiteral("WITH fermo_z AS (SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1) "
+                       "SELECT (SELECT count(*) FROM fermo_z), coalesce(sum(%5), 0), coalesce(sum(%6), 0) "
+                       "FROM (%2) AS fermo_b, fermo_z")
+            .arg(werte.join(u','), basis, feld, m_sql.mid(order), vor.join(QStringLiteral(" OR ")),
+                 equal.join(QStringLiteral(" AND "))),
+        binds + m_binds);
+    const auto fertig = qScopeGuard([&q] { q.finish(); });
     if (!q.next())
         return std::nullopt;
     if (q.value(0).toInt() == 0)
@@ -909,14 +911,12 @@ int DataControl::recordCount() const
 
 int DataControl::countRows() const
 {
-    QSqlQuery z(m_db);
-    z.setForwardOnly(true);
     // Counted without the order: the rows are the same, and the engine counts them from the
     // smallest index instead of sorting them all first.
     const qsizetype order = orderByPosition(m_sql);
-    if (const DbError e = Db::query(
-            z, QStringLiteral("SELECT count(*) FROM (%1)").arg(order < 0 ? m_sql : m_sql.left(order)), m_binds))
-        throw e;
+    QSqlQuery &z = keptStatement(QStringLiteral("SELECT count(*) FROM (%1)").arg(order < 0 ? m_sql : m_sql.left(order)),
+                                 m_binds);
+    const auto fertig = qScopeGuard([&z] { z.finish(); });
     return z.next() ? z.value(0).toInt() : 0;
 }
 
@@ -989,18 +989,8 @@ std::optional<QString> DataControl::fromBack() const
     return QStringLiteral("%1 ORDER BY %2 LIMIT ?").arg(m_sql.left(order), terme.join(QStringLiteral(", ")));
 }
 
-int DataControl::readPiece(int ab, int anzahl) const
+QSqlQuery &DataControl::keptStatement(const QString &sql, const QVariantList &binds) const
 {
-    // The rows up to the end of a long list are read from its end: an offset would walk every
-    // row before them.
-    if (anzahl > 0 && ab >= ChunkRows && ab + anzahl >= m_rows.size() && !m_fields.isEmpty())
-        if (const std::optional<QString> sql = fromBack())
-            return readEnd(*sql,
-                           std::max(BlockRows, std::min(ab, int(m_rows.size()) - ChunkRows) / BlockRows * BlockRows));
-
-    const QString sql = m_sql + QStringLiteral(" LIMIT ? OFFSET ?");
-    QVariantList binds = m_binds;
-    binds << anzahl << ab;
     const int schema = Db::schemaVersion(m_db);
     const auto gehalten = std::find_if(m_pieces.begin(), m_pieces.end(), [&](const Piece &p) {
         return p.sql == sql && p.q.driver() == m_db.driver() && p.schema == schema && schema >= 0;
@@ -1022,7 +1012,21 @@ int DataControl::readPiece(int ab, int anzahl) const
         while (m_pieces.size() > size_t(KeptPieces))
             m_pieces.pop_back();
     }
-    QSqlQuery &q = m_pieces.front().q;
+    return m_pieces.front().q;
+}
+
+int DataControl::readPiece(int ab, int anzahl) const
+{
+    // The rows up to the end of a long list are read from its end: an offset would walk every
+    // row before them.
+    if (anzahl > 0 && ab >= ChunkRows && ab + anzahl >= m_rows.size() && !m_fields.isEmpty())
+        if (const std::optional<QString> sql = fromBack())
+            return readEnd(*sql,
+                           std::max(BlockRows, std::min(ab, int(m_rows.size()) - ChunkRows) / BlockRows * BlockRows));
+
+    QVariantList binds = m_binds;
+    binds << anzahl << ab;
+    QSqlQuery &q = keptStatement(m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
     const auto fertig = qScopeGuard([&q] { q.finish(); });
     auto *self = const_cast<DataControl *>(this);
     if (m_fields.isEmpty() || ab == 0) {

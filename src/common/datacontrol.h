@@ -321,6 +321,7 @@ private:
     // The last statement read, kept prepared: a window reloads the same rows again and again.
     QSqlQuery m_statement;
     QString m_statementSql;
+    int m_statementSchema = -1;
     QString m_table;
     QSqlRecord m_fields;
     QVector<bool> m_currency; // per column: declared CURRENCY
@@ -343,7 +344,11 @@ private:
         QSqlQuery q;
         int schema = -1;
     };
-    static constexpr int KeptPieces = 4;
+    // Their counts and the searches of a row's place in their order are kept the same way.
+    static constexpr int KeptPieces = 12;
+    // The statement kept for `sql` run with `binds`, prepared first where none is kept (or the
+    // kept one fails); the latest used comes first. Throws DbError.
+    QSqlQuery &keptStatement(const QString &sql, const QVariantList &binds) const;
     mutable std::list<Piece> m_pieces;
     // Per column of the statement in m_keyFor: whether it is its table's row key.
     mutable QString m_keyFor;

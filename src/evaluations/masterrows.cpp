@@ -34,6 +34,12 @@ bool leadingIndex(const QSqlDatabase &db, const QString &table, const QString &c
     return da;
 }
 
+// The rows of masterRowsUsedBy, read.
+QList<Stammauswahl::Eintrag> masterRowsRead(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
+                                            const QString &order, const QString &refTable, const QString &refColumn,
+                                            const SqlFilter &condition, const SqlFilter &masterCondition, KeyScan scan,
+                                            int limit);
+
 // Whether `condition` picks at most `limit` rows of `table` (quoted): reads up to one more.
 bool picksFew(const QSqlDatabase &db, const QString &table, const SqlFilter &condition, int limit)
 {
@@ -91,14 +97,74 @@ KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QStr
     return {sql, condition.binds()};
 }
 
+namespace {
+
+// The lists read last, each with the connection's change stamp and schema version it was read
+// under.
+struct KeptList
+{
+    Db::ChangeStamp stamp;
+    int schema = -1;
+    QList<Stammauswahl::Eintrag> entries;
+};
+
+QHash<QString, KeptList> &keptLists()
+{
+    static QHash<QString, KeptList> lists;
+    return lists;
+}
+
+} // namespace
+
+QList<Stammauswahl::Eintrag> keptEntries(const QSqlDatabase &db, const QStringList &names,
+                                         const QList<const SqlFilter *> &conditions,
+                                         const std::function<QList<Stammauswahl::Eintrag>()> &read)
+{
+    QStringList k{db.connectionName(), db.databaseName()};
+    k << names;
+    for (const SqlFilter *c : conditions) {
+        k << c->sql();
+        for (const QVariant &v : c->binds())
+            k << QString::fromLatin1(v.metaType().name()) << (v.isNull() ? QStringLiteral("\\N") : v.toString());
+    }
+    const QString key = k.join(QChar(0x1f));
+    const Db::ChangeStamp stamp = Db::changeStamp(db);
+    const int schema = Db::schemaVersion(db);
+    if (const auto it = keptLists().constFind(key);
+        it != keptLists().constEnd() && it->stamp == stamp && it->schema == schema && schema >= 0)
+        return it->entries;
+    QList<Stammauswahl::Eintrag> out = read();
+    // A long session keeps a bounded number of lists.
+    if (keptLists().size() >= 64)
+        keptLists().clear();
+    keptLists().insert(key, KeptList{stamp, schema, out});
+    return out;
+}
+
 QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
                                               const QString &order, const QString &refTable, const QString &refColumn,
                                               const SqlFilter &condition, const SqlFilter &masterCondition,
                                               KeyScan scan, int limit)
 {
-    QList<Stammauswahl::Eintrag> out;
     if (condition.matchesNothing() || masterCondition.matchesNothing())
-        return out;
+        return {};
+    return keptEntries(db,
+                       {QStringLiteral("masterRowsUsedBy"), table, nameColumn, order, refTable, refColumn,
+                        QString::number(int(scan)), QString::number(limit)},
+                       {&condition, &masterCondition}, [&] {
+                           return masterRowsRead(db, table, nameColumn, order, refTable, refColumn, condition,
+                                                 masterCondition, scan, limit);
+                       });
+}
+
+namespace {
+
+QList<Stammauswahl::Eintrag> masterRowsRead(const QSqlDatabase &db, const QString &table, const QString &nameColumn,
+                                            const QString &order, const QString &refTable, const QString &refColumn,
+                                            const SqlFilter &condition, const SqlFilter &masterCondition, KeyScan scan,
+                                            int limit)
+{
+    QList<Stammauswahl::Eintrag> out;
     const auto lesen = [&](const QString &sql, const QVariantList &binds) {
         QSqlQuery q(db);
         q.setForwardOnly(true); // thousands of rows are read once: no cache of them
@@ -143,3 +209,5 @@ QList<Stammauswahl::Eintrag> masterRowsUsedBy(const QSqlDatabase &db, const QStr
     lesen(sql, masterCondition.binds() + keys.binds);
     return out;
 }
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // How the keys that the naming rows hold are found. All give the same keys; they differ in what
@@ -52,3 +53,12 @@ struct KeySubquery
 KeySubquery usedKeys(const QSqlDatabase &db, const QString &refTable, const QString &refColumn,
                      const SqlFilter &condition = {}, KeyScan scan = KeyScan::PickedRows,
                      std::optional<bool> *fewRows = nullptr);
+
+// The entries `read` gives, kept with the connection's change stamp and schema version: asked
+// again under the same stamp and version (nothing written since, by any connection), with the
+// same `names` and conditions (their texts and values), they are given without a read. An
+// evaluation refills its lists whenever its period is set or left, mostly with nothing changed.
+// Throws what `read` throws.
+QList<Stammauswahl::Eintrag> keptEntries(const QSqlDatabase &db, const QStringList &names,
+                                         const QList<const SqlFilter *> &conditions,
+                                         const std::function<QList<Stammauswahl::Eintrag>()> &read);

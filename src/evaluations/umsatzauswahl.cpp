@@ -47,17 +47,22 @@ QList<Stammauswahl::Eintrag> groupsWithSales(const QSqlDatabase &db, const QStri
 {
     if (periode_.matchesNothing())
         return {};
-    QStringList gruppenDerMitglieder;
-    for (const QString &s : spalten)
-        gruppenDerMitglieder << QStringLiteral("SELECT %1 FROM m").arg(s);
-    return lesen(db,
-                 QStringLiteral("WITH m AS MATERIALIZED (SELECT %1 FROM %2 k WHERE k.Lnummer IN (SELECT %3 AND ")
-                         .arg(spalten.join(QStringLiteral(", ")), mitglieder, umsatz) +
-                     periode_.sql() +
-                     QStringLiteral(")) SELECT g.Lnummer, g.Bezeichnung FROM %1 g WHERE g.Lnummer IN (%2) ORDER BY "
-                                    "g.Bezeichnung, g.Lnummer")
-                         .arg(gruppen, gruppenDerMitglieder.join(QStringLiteral(" UNION ALL "))),
-                 periode_.binds());
+    // Refilled whenever the period is set or left: kept while nothing was written.
+    return keptEntries(db, {QStringLiteral("groupsWithSales"), gruppen, mitglieder, spalten.join(u','), umsatz},
+                       {&periode_}, [&] {
+                           QStringList gruppenDerMitglieder;
+                           for (const QString &s : spalten)
+                               gruppenDerMitglieder << QStringLiteral("SELECT %1 FROM m").arg(s);
+                           return lesen(db,
+                                        QStringLiteral("WITH m AS MATERIALIZED (SELECT %1 FROM %2 k WHERE k.Lnummer IN "
+                                                       "(SELECT %3 AND ")
+                                                .arg(spalten.join(QStringLiteral(", ")), mitglieder, umsatz) +
+                                            periode_.sql() +
+                                            QStringLiteral(")) SELECT g.Lnummer, g.Bezeichnung FROM %1 g WHERE "
+                                                           "g.Lnummer IN (%2) ORDER BY g.Bezeichnung, g.Lnummer")
+                                                .arg(gruppen, gruppenDerMitglieder.join(QStringLiteral(" UNION ALL "))),
+                                        periode_.binds());
+                       });
 }
 
 const QList<Db::TableAlias> &tabellen()

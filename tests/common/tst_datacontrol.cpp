@@ -255,6 +255,71 @@ private slots:
         Db::close("turn");
     }
 
+    // A chunked list read again after a write keeps no count nor place in its order from the read
+    // before: its count and the row a search finds are those of a whole read, whether this
+    // connection or another wrote, and after a column was added to the table.
+    void chunkedCountAndSearchAfterWrites_data()
+    {
+        QTest::addColumn<QString>("schreiben");
+        QTest::addColumn<bool>("anderer");
+        QTest::newRow("rows added before the row") << "INSERT INTO t SELECT lnummer + 1000, grp, 'a' || lnummer FROM t "
+                                                      "WHERE lnummer < 200" << false;
+        QTest::newRow("rows deleted before the row") << "DELETE FROM t WHERE lnummer % 3 = 0 AND lnummer < 500" << false;
+        QTest::newRow("another connection's rows") << "INSERT INTO t SELECT lnummer + 2000, grp, 'b' || lnummer FROM t"
+                                                   << true;
+        QTest::newRow("a column added") << "ALTER TABLE t ADD COLUMN extra TEXT DEFAULT 'x'" << false;
+    }
+    void chunkedCountAndSearchAfterWrites()
+    {
+        QFETCH(QString, schreiben);
+        QFETCH(bool, anderer);
+        PlatformEnvironment env;
+        const QString pfad = env.tempPath("writes.0001");
+        QVERIFY(!Db::create(pfad, "writes"));
+        const auto zu = qScopeGuard([] { Db::close("writes"); });
+        QSqlDatabase db = Db::connection("writes");
+        QVERIFY(!Db::exec(db, "CREATE TABLE t (lnummer INTEGER PRIMARY KEY, grp INTEGER, name TEXT)"));
+        QVERIFY(!Db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900) "
+                              "INSERT INTO t SELECT i, i % 4, 'n' || i FROM n"));
+        const QString sql = "SELECT * FROM t WHERE grp <> ? ORDER BY name, lnummer";
+        DataControl ganz, stuecke;
+        for (DataControl *d : {&ganz, &stuecke}) {
+            d->setDatabase(db);
+            d->setRecordSource(sql, {3});
+        }
+        stuecke.setChunked(true);
+        // The row looked for lies beyond the first chunk in the list's order, before and after.
+        const qint64 gesucht = 850;
+        const auto vergleichen = [&] {
+            QVERIFY(ganz.refresh());
+            QVERIFY(stuecke.refresh());
+            QCOMPARE(stuecke.recordCount(), ganz.recordCount());
+            QVERIFY(ganz.findFirst("lnummer", gesucht));
+            QVERIFY(stuecke.findFirst("lnummer", gesucht));
+            QVERIFY(ganz.currentRow() > DataControl::FirstRows);
+            QCOMPARE(stuecke.currentRow(), ganz.currentRow());
+            // A key the list does not hold finds nothing, and leaves the first row current.
+            QVERIFY(stuecke.refresh());
+            QVERIFY(!stuecke.findFirst("lnummer", qint64(3)));
+            QCOMPARE(stuecke.currentRow(), 0);
+        };
+        vergleichen();
+        if (QTest::currentTestFailed())
+            return;
+        if (anderer) {
+            sqlite3 *zweite = nullptr;
+            QCOMPARE(sqlite3_open_v2(pfad.toUtf8().constData(), &zweite, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            const auto weg = qScopeGuard([&] { sqlite3_close_v2(zweite); });
+            QCOMPARE(sqlite3_exec(zweite, schreiben.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            QVERIFY(!Db::exec(db, schreiben));
+        }
+        vergleichen();
+        // Every row of the list in the order of the whole read.
+        for (int r = 0; r < ganz.recordCount(); ++r)
+            QCOMPARE(stuecke.value(r, "lnummer"), ganz.value(r, "lnummer"));
+    }
+
     // A list read in chunks holds every value as the whole read gives it: kind, Null and content
     // of texts, numbers, amounts and blobs, in the first rows and in a chunk read later.
     void chunkedValues()

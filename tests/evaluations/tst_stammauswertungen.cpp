@@ -35,7 +35,10 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -188,6 +191,50 @@ private slots:
             QStringLiteral("Lieferant"), {}, {}, KeyScan::EveryRow, 65));
         QCOMPARE(erste.texts, vorher.texts);
         QCOMPARE(erste.keys, vorher.keys);
+    }
+
+    // A list of used masters asked for again is the list a fresh read gives: the same while
+    // nothing was written, and following a write of this connection, of another connection to
+    // the file, and a change of the bound value of its condition.
+    void usedMastersFollowWrites()
+    {
+        p->exec("INSERT INTO Kunden (kürzel, Name, Namenszeile, aktiv) VALUES ('U1', 'Uhl', 'Uhl', 1), "
+                "('U2', 'Vogt', 'Vogt', 1), ('U3', 'Wald', 'Wald', 1)");
+        p->exec("INSERT INTO Artikel (kürzel, bezeichnung, aktiv, Lieferant) SELECT 'U' || Lnummer, 'W', 1, Lnummer "
+                "FROM Kunden WHERE kürzel IN ('U1', 'U2')");
+        const QSqlDatabase db = p->plant();
+        const auto namen = [&](int aktiv) {
+            QStringList out;
+            for (const Stammauswahl::Eintrag &e :
+                 masterRowsUsedBy(db, QStringLiteral("Kunden"), QStringLiteral("Namenszeile"),
+                                  QStringLiteral("Namenszeile"), QStringLiteral("Artikel"), QStringLiteral("Lieferant"),
+                                  SqlFilter(QStringLiteral("m.aktiv = ? AND m.kürzel LIKE 'U%'"), {aktiv})))
+                out << e.text;
+            return out;
+        };
+        QCOMPARE(namen(1), (QStringList{"Uhl", "Vogt"}));
+        QCOMPARE(namen(1), (QStringList{"Uhl", "Vogt"}));
+        QCOMPARE(namen(0), QStringList{});
+
+        p->exec("UPDATE Artikel SET Lieferant = (SELECT Lnummer FROM Kunden WHERE kürzel = 'U3') "
+                "WHERE kürzel LIKE 'U%' AND Lieferant = (SELECT Lnummer FROM Kunden WHERE kürzel = 'U1')");
+        QCOMPARE(namen(1), (QStringList{"Vogt", "Wald"}));
+
+        sqlite3 *anderer = nullptr;
+        QCOMPARE(sqlite3_open_v2(Db::filePathOf(db.connectionName()).toUtf8().constData(), &anderer,
+                                 SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        const auto zu = qScopeGuard([&] { sqlite3_close_v2(anderer); });
+        // By key: the other connection has none of the plant's collations.
+        QSqlQuery q(db);
+        QVERIFY(!Db::query(q, "SELECT a.Lnummer FROM Artikel a JOIN Kunden k ON k.Lnummer = a.Lieferant WHERE "
+                              "k.kürzel = 'U2'"));
+        QVERIFY(q.next());
+        const QByteArray sql = "UPDATE Artikel SET aktiv = 0 WHERE Lnummer = " + q.value(0).toByteArray();
+        q.finish();
+        QCOMPARE(sqlite3_exec(anderer, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(namen(1), QStringList{"Wald"});
+        QCOMPARE(namen(0), QStringList{"Vogt"});
     }
 
     // The list of the articles comes in the order it came before the index on their names:
