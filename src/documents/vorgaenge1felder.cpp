@@ -304,7 +304,17 @@ void vorgaenge1::Berechnen()
     txtbruttosumme->setValue(m_summen.bruttosumme);
     txtrestbetrag->setValue(m_summen.remainingAmount);
     txtoffen->setValue(m_summen.outstanding);
-    txtSumme->setValue(m_summen.quantitySum);
+    // The quantity sum stands in the rows' unit, and not at all for rows of several units; the
+    // document stores their weight in kilograms.
+    QString einheit;
+    if (const std::optional<qint64> u = m_summen.shownQuantity.unit())
+        if (const DbError e = unitShortName(PlantDb::plantDatabase(), *u, &einheit))
+            reportError(QStringLiteral("laden"), e);
+    if (m_summen.shownQuantity.mixed())
+        txtSumme->clear();
+    else
+        txtSumme->setValue(m_summen.shownQuantity.menge());
+    panSummeEinheit->setText(einheit);
     txtSummeTM->setValue(m_summen.summeTM);
 }
 
