@@ -306,15 +306,8 @@ void vorgaenge1::Berechnen()
     txtoffen->setValue(m_summen.outstanding);
     // The quantity sum stands in the rows' unit, and not at all for rows of several units; the
     // document stores their weight in kilograms.
-    QString einheit;
-    if (const std::optional<qint64> u = m_summen.shownQuantity.unit())
-        if (const DbError e = unitShortName(PlantDb::plantDatabase(), *u, &einheit))
-            reportError(QStringLiteral("laden"), e);
-    if (m_summen.shownQuantity.mixed())
-        txtSumme->clear();
-    else
-        txtSumme->setValue(m_summen.shownQuantity.menge());
-    panSummeEinheit->setText(einheit);
+    if (const DbError e = showUnitSum(PlantDb::plantDatabase(), m_summen.shownQuantity, txtSumme, panSummeEinheit))
+        reportError(QStringLiteral("laden"), e);
     txtSummeTM->setValue(m_summen.summeTM);
 }
 
