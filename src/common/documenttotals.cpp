@@ -213,6 +213,8 @@ DocumentTotals DocumentTotals::berechnen(const QVector<Position> &positions, con
                 r.fehler = DocumentErrors::noSuchRecord(QStringLiteral("Einheit %1").arg(pos.einheit));
                 return r;
             }
+            if (pos.mengeist)
+                r.shownQuantity.add(pos.einheit, *pos.mengeist);
         }
 
         for (int n = 0; n < ShownGroups; ++n) {

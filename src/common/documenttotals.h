@@ -133,7 +133,10 @@ public:
     Currency bruttosumme;
     Currency remainingAmount;
     Currency outstanding;
-    Currency quantitySum; // quantity sum
+    Currency quantitySum; // quantity sum, stored: the weight in kilograms by the units' factors
+    // The quantity sum as the editor shows it, in the rows' own unit; none for rows of several
+    // units (their quantities do not add up).
+    UnitSum shownQuantity;
     Currency summeTM;     // dry-matter sum
     QString panRabatt1;
     QString panRabatt2;

@@ -304,7 +304,10 @@ void vorgaenge1::Berechnen()
     txtbruttosumme->setValue(m_summen.bruttosumme);
     txtrestbetrag->setValue(m_summen.remainingAmount);
     txtoffen->setValue(m_summen.outstanding);
-    txtSumme->setValue(m_summen.quantitySum);
+    // The quantity sum stands in the rows' unit, and not at all for rows of several units; the
+    // document stores their weight in kilograms.
+    if (const DbError e = showUnitSum(PlantDb::plantDatabase(), m_summen.shownQuantity, txtSumme, panSummeEinheit))
+        reportError(QStringLiteral("laden"), e);
     txtSummeTM->setValue(m_summen.summeTM);
 }
 

@@ -513,7 +513,6 @@ void Tanken::Berechnen()
         return;
     Currency menge, betrag;
     UnitSum gezeigt;
-    QString einheit;
     try {
         m_faktoren.clear();
         const int erste = m_pos.PositionErsteZeile();
@@ -531,23 +530,17 @@ void Tanken::Berechnen()
                 betrag += m_pos[i].wert;
             }
         }
-        if (gezeigt.unit())
-            if (const DbError e = unitShortName(PlantDb::databaseOrError(), *gezeigt.unit(), &einheit))
-                throw e;
+        // The fuelling stores its weight in kilograms; the sum under the rows is in their unit
+        // (the litres of the fuel), none for rows of several units.
+        if (const DbError e = showUnitSum(PlantDb::databaseOrError(), gezeigt, txtSummeMenge, panSummeEinheit))
+            throw e;
     } catch (const DbError &e) {
         reportError(QStringLiteral("anzeige"), e);
         return;
     } catch (const CurrencyError &) {
         return;
     }
-    // The fuelling stores its weight in kilograms; the sum under the rows is in their unit (the
-    // litres of the fuel), none for rows of several units.
     m_mengensumme = menge;
-    if (gezeigt.mixed())
-        txtSummeMenge->clear();
-    else
-        txtSummeMenge->setValue(gezeigt.menge());
-    panSummeEinheit->setText(einheit);
     txtsummebetrag->setValue(betrag);
 }
 

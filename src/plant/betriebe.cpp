@@ -851,6 +851,8 @@ void Betriebe::cmdAuswertungPfad_Click()
 
 void Betriebe::cmdreorganisieren_Click()
 {
+    if (!closeOtherWindows())
+        return;
     {
         WaitCursor sanduhr;
         betriebFreigeben();
@@ -864,6 +866,8 @@ void Betriebe::cmdreorganisieren_Click()
 
 void Betriebe::cmdsichern_Click()
 {
+    if (!closeOtherWindows())
+        return;
     {
         sichern frm(this);
         frm.Form_Load();
@@ -874,6 +878,8 @@ void Betriebe::cmdsichern_Click()
 
 void Betriebe::cmdruecksichern_Click()
 {
+    if (!closeOtherWindows())
+        return;
     {
         rsichern frm(this);
         frm.Form_Load();

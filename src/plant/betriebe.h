@@ -85,8 +85,11 @@ private:
     bool saveStep();
     // Closes everything that holds the open plant's file.
     void betriebFreigeben();
-    // Unloads every other window before another plant opens: none may go on showing the plant
-    // or the user before. False when one stays open (it keeps a change it could not store).
+    // Unloads every other window before another plant opens, and before the plant file is
+    // backed up, compacted or restored (each closes every connection on the file): none may go
+    // on showing the plant or the user before, or hold a connection that is gone. A changed
+    // record is checked and stored as its window's close does. False when one stays open (it
+    // keeps a change it could not store, or the user cancelled); the command then stops.
     bool closeOtherWindows();
     // Selects the open plant's entry again, without switching.
     void showOpenPlant();

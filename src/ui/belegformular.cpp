@@ -1185,7 +1185,6 @@ void Belegformular::Berechnen()
     };
     Currency menge, betrag, tm;
     UnitSum gezeigt;
-    QString einheit;
     const Currency hundert = Currency::fromInt(100);
     runEditorStep(QStringLiteral("laden"), [&] {
         const int erste = m_positions.PositionErsteZeile();
@@ -1203,19 +1202,13 @@ void Belegformular::Berechnen()
             if (m_switches.tmColumn)
                 tm += Currency::mulDiv(m, visible ? wert(txtTM[z]) : p.tm, hundert);
         }
-        if (gezeigt.unit())
-            if (const DbError e = unitShortName(PlantDb::databaseOrError(), *gezeigt.unit(), &einheit))
-                throw e;
+        // The sum under the rows is in their unit; rows of several units show none.
+        if (const DbError e = showUnitSum(PlantDb::databaseOrError(), gezeigt, txtSummeMenge, panEinheiten))
+            throw e;
     });
     TMSumme = tm;
     m_mengensumme = menge;
-    // The sum under the rows is in their unit; rows of several units show none.
-    if (gezeigt.mixed())
-        txtSummeMenge->clear();
-    else
-        txtSummeMenge->setValue(gezeigt.menge());
     txtsummebetrag->setValue(betrag);
-    panEinheiten->setText(einheit);
 }
 
 // ---- New and load -----------------------------------------------------------------------------

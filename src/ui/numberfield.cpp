@@ -1,6 +1,9 @@
 #include "numberfield.h"
 
+#include "common/documenttotals.h"
 #include "platform/format.h"
+
+#include <QLabel>
 
 #include <algorithm>
 
@@ -133,4 +136,18 @@ int NumberField::take(const QString &text)
         return AboveMaximum;
     m_value = v;
     return 0;
+}
+
+DbError showUnitSum(const QSqlDatabase &db, const UnitSum &sum, NumberField *field, QLabel *unit)
+{
+    QString name;
+    if (sum.unit())
+        if (const DbError e = unitShortName(db, *sum.unit(), &name))
+            return e;
+    if (sum.unit())
+        field->setValue(sum.menge());
+    else
+        field->clear();
+    unit->setText(name);
+    return {};
 }

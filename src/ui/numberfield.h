@@ -3,8 +3,13 @@
 #include "entryfield.h"
 
 #include "platform/currency.h"
+#include "platform/dberror.h"
 
 #include <optional>
+
+class QLabel;
+class QSqlDatabase;
+class UnitSum;
 
 // A number field: its value is a Currency or empty (Null), shown and edited in an old number
 // pattern ("###,###,##0.00") with German marks. A new pattern at run time shows the same value
@@ -69,3 +74,7 @@ private:
     ExcessDecimals m_excess = ExcessDecimals::Refuse;
     bool m_leading = false;
 };
+
+// A quantity sum under rows: the sum in the rows' unit, with the unit's short name in `unit`;
+// nothing in either for rows of several units or without a row, as no sum stands over those.
+DbError showUnitSum(const QSqlDatabase &db, const UnitSum &sum, NumberField *field, QLabel *unit);

@@ -94,6 +94,10 @@ Fields render(const DocumentTotals &s)
     f["rest"] = DocumentTotals::text(s.remainingAmount);
     f["offen"] = DocumentTotals::text(s.outstanding);
     f["summe"] = s.quantitySum.toString(4);
+    // The sum the editor shows: "unit:quantity", "mixed", or "none" before the first quantity.
+    f["gezeigt"] = s.shownQuantity.mixed()  ? QStringLiteral("mixed")
+                   : s.shownQuantity.unit() ? QStringLiteral("%1:%2").arg(*s.shownQuantity.unit()).arg(s.shownQuantity.menge().toString(4))
+                                            : QStringLiteral("none");
     f["summeTM"] = s.summeTM.toString(4);
     f["fehler"] = QString::number(s.fehler.nummer);
     return f;
@@ -195,6 +199,13 @@ private slots:
         row("quantity and dry matter through the unit's factor", net,
             {menge(3, "2,5", "40"), menge(2, "7"), menge(1, "100", "50")}, "0", "0",
             {{"summe", "2507,0000"}, {"summeTM", "1000,0000"}});
+        // The sum shown stands in the rows' own unit (not the stored kilograms), and not at all
+        // for rows of several units.
+        row("shown sum: one unit", net, {menge(3, "2,5"), menge(3, "4")}, "0", "0",
+            {{"summe", "6500,0000"}, {"gezeigt", "3:6,5000"}});
+        row("shown sum: two units", net, {menge(3, "2,5"), menge(2, "7")}, "0", "0",
+            {{"summe", "2507,0000"}, {"gezeigt", "mixed"}});
+        row("shown sum: no quantity", net, {pos(2, "10")}, "0", "0", {{"summe", "0,0000"}, {"gezeigt", "none"}});
         row("eleventh percentage", net, rates(20, 30, 1), "0", "0", {{"fehler", "9"}, {"netto", "0,00"}});
         row("ten percentages are the limit", net, rates(20, 29, 2), "0", "0", {{"fehler", "0"}, {"netto", "20,00"}});
         row("unit without row", net, {pos(2, "10"), menge(77, "1")}, "0", "0",

@@ -127,6 +127,44 @@ class tst_wartung : public QObject
 private slots:
     void cleanup() { g() = Globals(); }
 
+    // The quantity sum under the rows stands in their unit when they have one, and not at all
+    // for rows of several units (litres of oil and a filter); without a row there is none.
+    void summeJeEinheit_data()
+    {
+        QTest::addColumn<QStringList>("artikel");
+        QTest::addColumn<QString>("summe");
+        QTest::addColumn<QString>("einheit");
+        QTest::newRow("one unit") << QStringList{"Motoroel", "Motoroel"} << QStringLiteral("20")
+                                  << QStringLiteral("l");
+        QTest::newRow("two units") << QStringList{"Motoroel", "Oelfilter"} << QString() << QString();
+        QTest::newRow("no row") << QStringList{} << QString() << QString();
+    }
+    void summeJeEinheit()
+    {
+        QFETCH(QStringList, artikel);
+        QFETCH(QString, summe);
+        QFETCH(QString, einheit);
+        Anlage a;
+        a.exec("insert into Einheiten (nummer, kurzbezeichnung, bezeichnung, aktiv, faktor) values (96, 'Stk', "
+               "'Stück', 1, 20000)");
+        a.exec("insert into Artikel (aktiv, \"kürzel\", bezeichnung, Einheit, gebinde1, Inhalt1, lagerstelle, "
+               "VerbrauchsArtikel) values (1, 'FILTER', 'Oelfilter', ?, ?, 0, ?, 1)",
+               {a.id("select lnummer from Einheiten where nummer = 96"), g().StdLNrGebinde, a.werkstatt});
+        Wartung *w = a.oeffnen(JournalLink::Neu);
+        Anlage::tippen(w->cboWartungen, QStringLiteral("Oelwechsel"), w->cboFahrzeug);
+        Anlage::tippen(w->cboFahrzeug, QStringLiteral("Traktor"), w->txtBh);
+        for (const QString &name : artikel) {
+            w->cmdneu->click();
+            QCoreApplication::processEvents();
+            const int z = w->positionArray().PositionAktuell() - 1;
+            Anlage::tippen(w->cboArtikel[z], name, w->txtanzahl[z]);
+            Anlage::tippen(w->txtanzahl[z], QStringLiteral("2"), w->txtmenge[z]);
+            Anlage::tippen(w->txtmenge[z], QStringLiteral("10"), w->cbolagerstelle[z]);
+        }
+        QCOMPARE(w->txtSummeMenge->text().trimmed(), summe);
+        QCOMPARE(w->panEinheiten->text().trimmed(), einheit);
+    }
+
     // A new record as a user enters it: the proposals, no row and no price column; the vehicle
     // chosen proposes its largest reading ever; a count fills the quantity from the can; OK
     // writes the head with the job and vehicle names and one movement out of stock.
