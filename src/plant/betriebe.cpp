@@ -813,6 +813,10 @@ void Betriebe::cmddatenpfad_Click()
                           gl.MeldungTitel2, Dialogs::Icon::Critical);
         return;
     }
+    // The plant's connections close below: the other windows close first, as a plant switch
+    // closes them, and one that keeps its record open keeps the data folder as it is.
+    if (!closeOtherWindows())
+        return;
     QString fehler;
     if (!File::writeLine(File::PfadDat, neu, &fehler)) {
         dialogs().message(

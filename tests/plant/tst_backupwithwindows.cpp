@@ -36,7 +36,7 @@ private:
 
 namespace {
 
-enum class Command { Compact, Backup, Restore };
+enum class Command { Compact, Backup, Restore, DataFolder };
 enum class Edit { None, Typed, Refused };
 
 QString ort(const KundenAnlage &a, qint64 key)
@@ -66,7 +66,10 @@ void TestBackupWithWindows::addressWindowAcrossCommand_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<Edit>("edit");
     const std::pair<const char *, Command> befehle[] = {
-        {"Reorganisieren", Command::Compact}, {"Daten sichern", Command::Backup}, {"Rücksichern", Command::Restore}};
+        {"Reorganisieren", Command::Compact},
+        {"Daten sichern", Command::Backup},
+        {"Rücksichern", Command::Restore},
+        {"Datenpfad", Command::DataFolder}};
     const std::pair<const char *, Edit> aenderungen[] = {
         {"unchanged", Edit::None}, {"changed", Edit::Typed}, {"change refused", Edit::Refused}};
     for (const auto &[bname, b] : befehle)
@@ -119,6 +122,10 @@ void TestBackupWithWindows::addressWindowAcrossCommand()
             QFAIL("an unexpected dialog");
         }
     };
+    // The data folder is chosen before the windows close: the folder it is in, from which the
+    // plant is opened again.
+    if (command == Command::DataFolder)
+        a->env.dialogs().expectChooseFolder(g().Datenpfad);
     // The address window's own check refuses the close: the command does not start.
     if (edit == Edit::Refused)
         a->env.dialogs().expectMessage(Dialogs::Answer::Ok,
@@ -134,6 +141,9 @@ void TestBackupWithWindows::addressWindowAcrossCommand()
         break;
     case Command::Restore:
         frm.cmdruecksichern_Click();
+        break;
+    case Command::DataFolder:
+        frm.cmddatenpfad_Click();
         break;
     }
     QCoreApplication::processEvents();
@@ -159,7 +169,7 @@ void TestBackupWithWindows::addressWindowAcrossCommand()
 
     // The window was closed before the command, as a plant switch closes it: a typed change is
     // stored first (and is in the backup the restore came from).
-    QCOMPARE(gezeigt, command == Command::Compact ? 0 : 1);
+    QCOMPARE(gezeigt, command == Command::Compact || command == Command::DataFolder ? 0 : 1);
     QVERIFY(!fenster);
     const QString erwartet = edit == Edit::Typed ? QStringLiteral("Ulm an der Donau") : QStringLiteral("Ulm");
     QCOMPARE(ort(*a, adresse), erwartet);
