@@ -243,15 +243,45 @@ public:
             return true;
         }
         quint32 n = 0;
-        if (!m_file->seek(at) || m_file->read(reinterpret_cast<char *>(&n), sizeof n) != sizeof n)
+        const char *p = fromFile(at, sizeof n);
+        if (!p)
             return false;
-        out.resize(n);
-        return m_file->read(out.data(), n) == qint64(n);
+        std::memcpy(&n, p, sizeof n);
+        p = fromFile(at + qint64(sizeof n), n);
+        if (!p)
+            return false;
+        out.resize(qsizetype(n));
+        std::memcpy(out.data(), p, n);
+        return true;
     }
 
 private:
+    // `size` bytes of the file from `at`, valid until the next call. Rows read in their order
+    // are read ahead in blocks, one read of the file for hundreds of rows; a row out of order
+    // reads a few pages.
+    const char *fromFile(qint64 at, qint64 size)
+    {
+        if (at < m_readAt || at + size > m_readAt + m_read.size()) {
+            const bool onward = at >= m_readAt && at <= m_readAt + m_read.size() + 4096;
+            const qint64 want = std::max<qint64>(size, onward ? 256 * 1024 : 16 * 1024);
+            m_read.resize(want);
+            const qint64 got = m_file->seek(at) ? m_file->read(m_read.data(), want) : -1;
+            if (got < size) {
+                m_read.clear();
+                m_readAt = 0;
+                return nullptr;
+            }
+            m_read.resize(got);
+            m_readAt = at;
+        }
+        return m_read.constData() + (at - m_readAt);
+    }
+
     void spill()
     {
+        // What was read ahead may end before the rows written now.
+        m_read.clear();
+        m_readAt = 0;
         if (m_inMemoryOnly)
             return;
         if (!m_file) {
@@ -278,6 +308,8 @@ private:
     QByteArray m_memory;
     qint64 m_fileBytes = 0;
     std::unique_ptr<QTemporaryFile> m_file;
+    QByteArray m_read;
+    qint64 m_readAt = 0;
     QByteArray m_buffer;
     bool m_inMemoryOnly = false;
 };
