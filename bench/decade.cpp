@@ -26,6 +26,7 @@
 #include "evaluations/ausumsaetze.h"
 #include "evaluations/auswiegungen.h"
 #include "evaluations/umsatzauswahl.h"
+#include "evaluations/wiegungsauswahl.h"
 #include "reports/reportoutput.h"
 #include "feeding/stammfunksender.h"
 #include "masterdata/artikel.h"
@@ -87,6 +88,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -888,6 +890,7 @@ public:
         double laengsteRuheMs = 0; // the longest time the box showed no change
         QString ruhigNach;         // the step line before that time
         QSet<QString> phasen;      // the step lines' starts seen
+        double heapMb = 0;         // the most heap in use seen, every 10 ms of the job
     };
     explicit PhasenUhr(std::shared_ptr<Stand> s) : m_s(std::move(s)) {}
     void open(const QString &) override
@@ -918,6 +921,11 @@ public:
     bool aborted() override
     {
         const double t = jetzt();
+        if (t - m_heapAm >= 10) {
+            m_heapAm = t;
+            const struct mallinfo2 m = mallinfo2();
+            m_s->heapMb = std::max(m_s->heapMb, double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0));
+        }
         if (m_phaseAb >= 0 && t - m_phaseAb >= m_s->nachMs) {
             if (m_s->stopMs < 0)
                 m_s->stopMs = t;
@@ -945,6 +953,7 @@ private:
     std::shared_ptr<Stand> m_s;
     double m_zuletzt = 0;
     double m_phaseAb = -1;
+    double m_heapAm = -10;
     QString m_text, m_detail;
     int m_percent = -1;
 };
@@ -1066,6 +1075,38 @@ QList<Figur> listeMessung(const char *name, bool schnell)
                 QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
             leeren();
         }
+        // The weighing list's floor: its query (the period alone restricts it) in the template's
+        // order, its seven columns.
+        if constexpr (std::is_same_v<W, AusWiegungen>) {
+            W w;
+            w.show();
+            w.cmdAlle_Click();
+            const QSqlDatabase db = PlantDb::plantDatabase();
+            QString ordnung = SortierungAusVorlage(frmAus9().LLVorlage, Wiegungsauswahl::spalten(db));
+            if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
+                ordnung = ordnung.mid(10);
+            const SqlFilter periode = Wiegungsauswahl::zeitraum(w.txtDatumVon->value(), w.txtDatumBis->value());
+            boden = listenBodenMs(QStringLiteral("SELECT Datum, \"Wiegungen.nummer\", Namenszeile, \"Artikel.bezeichnung\", "
+                                                 "\"Fahrzeuge.Bezeichnung\", Nettogewicht, \"Wiegungen.TM\" FROM (") +
+                                      Wiegungsauswahl::abfrage(db, periode, ordnung) + u')',
+                                  periode.binds(), {20, 15, 39, 38, 28, 20, 15}, modus == Ausgabemodus::Pdf,
+                                  QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
+            leeren();
+        }
+        // The filling list's floor: the movements of the window's condition in the job's order,
+        // the template's seven columns (the article and the mixer by their keys).
+        if constexpr (std::is_same_v<W, AusBefuellungen>) {
+            W w;
+            w.show();
+            w.cmdAlle_Click();
+            const SqlFilter f = w.GlobalerFilter();
+            boden = listenBodenMs(QStringLiteral("SELECT Datum, Zeit, Vorgang, Artikel, Lagerstelle, mengeist, TM FROM "
+                                                 "Bewegungen WHERE ") +
+                                      f.sql() + QStringLiteral(" ORDER BY Vorgang, Datum"),
+                                  f.binds(), {20, 15, 15, 50, 35, 22, 14}, modus == Ausgabemodus::Pdf,
+                                  QDir(File::inProgramFolder(File::Exporte)).filePath(QStringLiteral("boden.tmp")));
+            leeren();
+        }
         // The turnover list's floor: its query (the period alone restricts it) in the template's
         // order, its seven columns; and the list of the period's second half, which twice the rows
         // should take about twice the time of.
@@ -1116,6 +1157,7 @@ QList<Figur> listeMessung(const char *name, bool schnell)
         }
         f << Figur{was, dateien == 1 ? ms : -1, boden, zeilen}
           << Figur{was + QStringLiteral(", peak"), dateien == 1 ? peak : -1, -1, -1, "MB"}
+          << Figur{was + QStringLiteral(", heap in use at most"), dateien == 1 ? ganz->heapMb : -1, -1, -1, "MB"}
           << Figur{was + QStringLiteral(", box shown after"), ganz->offenMs}
           << Figur{was + QStringLiteral(", box longest without a change"), ganz->laengsteRuheMs};
         std::printf("  %s: longest quiet after \"%s\"; phases %s\n", qPrintable(was), qPrintable(ganz->ruhigNach),

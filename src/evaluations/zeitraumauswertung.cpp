@@ -261,6 +261,24 @@ void Zeitraumauswertung::globalerFilterFehler()
                       g().MeldungTitel2, Dialogs::Icon::Critical);
 }
 
+QString Zeitraumauswertung::onlyPrintedColumns(const QString &sql, const QStringList &spalten)
+{
+    // The designer lists every column, and a window that declares its rows itself may read any.
+    if (druck->modus() == Ausgabemodus::Design || quelle())
+        return sql;
+    ReportHost &h = frmAus9();
+    const std::optional<QStringList> benutzt = h.ListLabel1.fieldsUsedBy(h.LLVorlage, spalten);
+    if (!benutzt || benutzt->size() == spalten.size())
+        return sql;
+    QStringList namen;
+    for (const QString &n : *benutzt)
+        namen << Db::quotedName(n);
+    // A template that prints none of the columns still prints a line a row.
+    if (namen.isEmpty())
+        namen << QStringLiteral("1 AS ") + Db::quotedName(QStringLiteral("fermo_zeile"));
+    return QStringLiteral("SELECT ") + namen.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sql + u')';
+}
+
 Zeitraumauswertung::RowCount
 Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &ordnung)> &abfrage,
                                   const QStringList &spalten, const QVariantList &werte, StepError &fehler)
@@ -276,7 +294,7 @@ Zeitraumauswertung::zeilenOeffnen(const std::function<QString(const QString &ord
         QString ordnung = SortierungAusVorlage(h.LLVorlage, spalten);
         if (ordnung.startsWith(QStringLiteral(" ORDER BY ")))
             ordnung = ordnung.mid(10);
-        std::optional<RowCopy> rows = openRecordsetWatched(abfrage(ordnung), werte);
+        std::optional<RowCopy> rows = openRecordsetWatched(onlyPrintedColumns(abfrage(ordnung), spalten), werte);
         if (!rows) {
             KeineDaten = 1;
             return RowCount::Cancelled;

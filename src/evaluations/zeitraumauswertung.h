@@ -90,6 +90,10 @@ protected:
     // `datLL1`; a failure (`fehler`) leaves `datLL1` empty. The job's box counts the rows as they
     // come; an abort there leaves `datLL1` empty and `KeineDaten` 1 (Cancelled). Unless there
     // are rows, the box is closed again before the caller says why.
+    // `sql` (whose rows have the columns `spalten`) cut down to the columns the chosen template
+    // prints, for a job that prints: ten years of a query over six tables copy seven of its
+    // columns, not all.
+    QString onlyPrintedColumns(const QString &sql, const QStringList &spalten);
     RowCount zeilenOeffnen(const std::function<QString(const QString &ordnung)> &abfrage, const QStringList &spalten,
                            const QVariantList &werte, StepError &fehler);
 

@@ -192,6 +192,25 @@ QVariant unpack(const char *&p)
     return {};
 }
 
+// The place after the packed value at `p`, read without unpacking it.
+const char *skip(const char *p)
+{
+    switch (Tag(*p++)) {
+    case Null:
+    case Int:
+        return p + sizeof(qint32);
+    case LongLong:
+    case Double:
+        return p + sizeof(qint64);
+    case String:
+        return p + sizeof(qint32) + take<qint32>(p) * qsizetype(sizeof(QChar));
+    case Bytes:
+    case Other:
+        return p + sizeof(qint32) + take<qint32>(p);
+    }
+    return p;
+}
+
 } // namespace
 
 // The packed rows: the newest in memory, the older ones in a temporary file once the memory part
@@ -212,24 +231,57 @@ public:
         return at;
     }
 
-    // The packed values of the row at `at`, valid until the next call.
-    const char *read(qint64 at)
+    // The packed values of the row at `at` into `out`; false when the file cannot give them.
+    bool read(qint64 at, QByteArray &out)
     {
         if (at >= m_fileBytes) {
-            return m_memory.constData() + (at - m_fileBytes) + sizeof(quint32);
+            const char *p = m_memory.constData() + (at - m_fileBytes);
+            quint32 n = 0;
+            std::memcpy(&n, p, sizeof n);
+            out.resize(qsizetype(n));
+            std::memcpy(out.data(), p + sizeof n, n);
+            return true;
         }
         quint32 n = 0;
-        if (!m_file->seek(at) || m_file->read(reinterpret_cast<char *>(&n), sizeof n) != sizeof n)
-            return nullptr;
-        m_buffer.resize(n);
-        if (m_file->read(m_buffer.data(), n) != qint64(n))
-            return nullptr;
-        return m_buffer.constData();
+        const char *p = fromFile(at, sizeof n);
+        if (!p)
+            return false;
+        std::memcpy(&n, p, sizeof n);
+        p = fromFile(at + qint64(sizeof n), n);
+        if (!p)
+            return false;
+        out.resize(qsizetype(n));
+        std::memcpy(out.data(), p, n);
+        return true;
     }
 
 private:
+    // `size` bytes of the file from `at`, valid until the next call. Rows read in their order
+    // are read ahead in blocks, one read of the file for hundreds of rows; a row out of order
+    // reads a few pages.
+    const char *fromFile(qint64 at, qint64 size)
+    {
+        if (at < m_readAt || at + size > m_readAt + m_read.size()) {
+            const bool onward = at >= m_readAt && at <= m_readAt + m_read.size() + 4096;
+            const qint64 want = std::max<qint64>(size, onward ? 256 * 1024 : 16 * 1024);
+            m_read.resize(want);
+            const qint64 got = m_file->seek(at) ? m_file->read(m_read.data(), want) : -1;
+            if (got < size) {
+                m_read.clear();
+                m_readAt = 0;
+                return nullptr;
+            }
+            m_read.resize(got);
+            m_readAt = at;
+        }
+        return m_read.constData() + (at - m_readAt);
+    }
+
     void spill()
     {
+        // What was read ahead may end before the rows written now.
+        m_read.clear();
+        m_readAt = 0;
         if (m_inMemoryOnly)
             return;
         if (!m_file) {
@@ -256,6 +308,8 @@ private:
     QByteArray m_memory;
     qint64 m_fileBytes = 0;
     std::unique_ptr<QTemporaryFile> m_file;
+    QByteArray m_read;
+    qint64 m_readAt = 0;
     QByteArray m_buffer;
     bool m_inMemoryOnly = false;
 };
@@ -327,21 +381,36 @@ RowCopy RowCopy::read(QSqlQuery &prepared, const QVariantList &values, QList<Row
     return copy;
 }
 
-const QVector<QVariant> &RowCopy::row(int r) const
-{
-    if (r != m_unpacked) {
-        m_row.resize(columnCount());
-        const char *p = m_store->read(m_rows[size_t(r)]);
-        for (int c = 0; c < columnCount(); ++c)
-            m_row[c] = p ? unpack(p) : QVariant();
-        m_unpacked = r;
-    }
-    return m_row;
-}
-
+// A row's values are unpacked as they are read: a list that prints seven of a query's sixty
+// columns unpacks seven.
 const QVariant &RowCopy::value(int r, int column) const
 {
-    return row(r)[column];
+    const int n = columnCount();
+    if (r != m_unpacked) {
+        m_row.resize(n);
+        m_places.resize(size_t(n));
+        m_unpackedColumns.assign(size_t(n), false);
+        m_unpacked = r;
+        if (!m_store->read(m_rows[size_t(r)], m_packed)) {
+            // A row the file cannot give back reads as Nulls.
+            m_packed.clear();
+            for (int c = 0; c < n; ++c)
+                m_row[c] = QVariant();
+            m_unpackedColumns.assign(size_t(n), true);
+        } else {
+            const char *p = m_packed.constData();
+            for (int c = 0; c < n; ++c) {
+                m_places[size_t(c)] = p - m_packed.constData();
+                p = skip(p);
+            }
+        }
+    }
+    if (!m_unpackedColumns[size_t(column)]) {
+        const char *p = m_packed.constData() + m_places[size_t(column)];
+        m_row[column] = unpack(p);
+        m_unpackedColumns[size_t(column)] = true;
+    }
+    return m_row[column];
 }
 
 int RowCopy::indexOf(const QString &name) const
@@ -459,9 +528,8 @@ bool RowCopy::sort(const QString &order, Watch *watch)
                 throw Stopped{};
             watch->rows.store(r, std::memory_order_relaxed);
         }
-        const QVector<QVariant> &v = row(r);
         for (qsizetype j = 0; j < k; ++j)
-            values[size_t(r) * size_t(k) + size_t(j)] = v[keys[j].column];
+            values[size_t(r) * size_t(k) + size_t(j)] = value(r, keys[j].column);
     }
     QVector<int> rows(m_count);
     std::iota(rows.begin(), rows.end(), 0);

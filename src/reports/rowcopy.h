@@ -94,7 +94,6 @@ public:
 private:
     class Store;
     static RowCopy copyRows(QSqlQuery &q, QList<RowColumn> columns, bool typesFromValues, Watch *watch = nullptr);
-    const QVector<QVariant> &row(int row) const;
 
     QList<RowColumn> m_columns;
     std::shared_ptr<Store> m_store;
@@ -103,7 +102,11 @@ private:
     std::deque<qint64> m_rows;
     int m_count = 0;
     int m_position = 0;
+    // The row last read: its packed values, where each stands, and those unpacked so far.
     mutable int m_unpacked = -1;
+    mutable QByteArray m_packed;
+    mutable std::vector<qsizetype> m_places;
+    mutable std::vector<bool> m_unpackedColumns;
     mutable QVector<QVariant> m_row;
 };
 

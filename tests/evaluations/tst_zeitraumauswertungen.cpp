@@ -1098,6 +1098,12 @@ private slots:
             const QString xml = QString::fromUtf8(f.readAll());
             QVERIFY(xml.contains(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet")));
             QVERIFY(xml.contains(merkmal));
+            // The turnover rows are read with the template's columns only: those of the joined
+            // customer and article are there, the cash invoice's as the others.
+            if (fenster == u"AusUmsaetze") {
+                QVERIFY(xml.contains(QStringLiteral("<Data ss:Type=\"String\">Berta</Data>")));
+                QVERIFY(xml.contains(QStringLiteral("<Data ss:Type=\"String\">Gülle</Data>")));
+            }
         }
     }
     void feldfehler_data()

@@ -396,6 +396,14 @@ private slots:
                                  "  SUBTABLE relation=\"Vorgänge2Bewegungen\"\n"
                                  "    COL w=90 \"Artikel\" \"{Bewegungen.artikel@Artikel.Lnummer:bezeichnung}\"\n"));
         ReportEngine e;
+        // Read before a job starts, the names of a row it uses: the include's and the condition's
+        // counted, in the order asked; none of a template that cannot be read.
+        QCOMPARE(e.fieldsUsedBy(path, {QStringLiteral("Kunden.Name"), QStringLiteral("Vorgänge.Art"),
+                                       QStringLiteral("Standard"), QStringLiteral("Betrieb1_Name"),
+                                       QStringLiteral("Bewegungen.artikel@Artikel.Lnummer:bezeichnung")}),
+                 (QStringList{QStringLiteral("Vorgänge.Art"), QStringLiteral("Betrieb1_Name"),
+                              QStringLiteral("Bewegungen.artikel@Artikel.Lnummer:bezeichnung")}));
+        QVERIFY(!e.fieldsUsedBy(folder(QStringLiteral("Reporte/Fehlt.lst")), {QStringLiteral("Vorgänge.Art")}));
         e.defineVariable(QStringLiteral("Betrieb1_Name"), QStringLiteral("Hof Sonnleiten"), ValueType::Text);
         QCOMPARE(e.printWithBoxStart(ProjectKind::Label, path, ReportEngine::ToExport, QString()), 0);
         QCOMPARE(e.projectKind(), ProjectKind::List);

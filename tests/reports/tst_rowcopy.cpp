@@ -73,6 +73,44 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(NumberedError, rows.field(0));
     }
 
+    void readsAnyValueInAnyOrder_data()
+    {
+        QTest::addColumn<QList<int>>("rows"); // row numbers from 1, as read one after the other
+        QTest::addColumn<QList<int>>("columns"); // the columns read of each row, in that order
+        QList<int> onward, backward, jumps;
+        for (int r = 1; r <= Rows; r += 3)
+            onward << r;
+        for (int r = Rows; r >= 1; r -= 7)
+            backward << r;
+        // Between the rows in memory and those early in the file, and back and forth inside a
+        // read-ahead block.
+        for (int i = 0; i < 200; ++i)
+            jumps << (i % 2 ? Rows - i : 1 + i * 37) << 1 + i;
+        QTest::newRow("onward, the last column first") << onward << QList<int>{3, 0, 2};
+        QTest::newRow("backward, one column") << backward << QList<int>{2};
+        QTest::newRow("jumps, a column read twice") << jumps << QList<int>{1, 2, 1, 0};
+    }
+    // A row's values are right whichever of them are read, in whatever order, and whichever row
+    // was read before: from memory, from the file, ahead of or behind the last one.
+    void readsAnyValueInAnyOrder()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, columns);
+        const RowCopy copy = RowCopy::read(db(), QStringLiteral("SELECT Nummer, Menge, Name, Betrag FROM T ORDER BY Nummer"));
+        for (const int r : rows) {
+            for (const int c : columns) {
+                const QVariant &v = copy.value(r - 1, c);
+                // An empty name was stored as Null.
+                const QVariant want = c == 0   ? QVariant(qint64(r))
+                                      : c == 1 ? (r % 7 == 0 ? QVariant() : QVariant(r / 4.0))
+                                      : c == 2 ? (r % 11 == 0 ? QVariant() : QVariant(text(r)))
+                                               : QVariant(qint64(r) * 10000);
+                if (v.isNull() != want.isNull() || (!want.isNull() && v != want))
+                    QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(v.toString())));
+            }
+        }
+    }
+
     // A sort moves whole rows, those from the file as those in memory; a copy of the record set
     // reads its own order.
     void sortsWholeRows()

@@ -222,6 +222,19 @@ int ReportEngine::xSetParameter(const QString &module, const QString &key, const
     return Code::Ok;
 }
 
+std::optional<QStringList> ReportEngine::fieldsUsedBy(const QString &templatePath, const QStringList &names) const
+{
+    TemplateError error;
+    const Template t = Template::load(templatePath, folders(), &error);
+    if (error)
+        return std::nullopt;
+    QStringList used;
+    for (const QString &n : names)
+        if (t.isFieldUsed(n))
+            used << n;
+    return used;
+}
+
 bool ReportEngine::isFieldUsed(const QString &name) const
 {
     return m_template && m_template->isFieldUsed(name);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Report {
 
@@ -90,6 +91,9 @@ public:
     int xSetParameter(const QString &module, const QString &key, const QString &value);
     // Whether the running job's template uses the name; a trailing "*" matches a prefix.
     bool isFieldUsed(const QString &name) const;
+    // The names of `names` that the template at `templatePath` uses, in their order, read before
+    // a job starts; nothing when the template cannot be read (the job's start then says why).
+    std::optional<QStringList> fieldsUsedBy(const QString &templatePath, const QStringList &names) const;
 
     int print();
     int printFields();
