@@ -135,8 +135,13 @@ double wholeOpening(const QString &base, const QString &folder, bool inPlace = f
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
             e = PlantCheck::soundPlant(db, plant, nullptr, inPlace ? nullptr : &check);
+        const double checked = t.nsecsElapsed() / 1e6;
         if (!e && inPlace)
             o = Upgrade::DatenbankAnpassen1(db, plant, Upgrade::addedFieldChanges(db));
+        // FERMO_BENCH_STEPS=1: the two phases of the opening in place, which cannot overlap there.
+        if (inPlace && qEnvironmentVariableIsSet("FERMO_BENCH_STEPS"))
+            std::printf("  in place: check of every page %8.1f ms, chain %8.1f ms\n", checked,
+                        t.nsecsElapsed() / 1e6 - checked);
     }
     if (!e && !inPlace)
         o = betriebAnpassen(plant, check.get());
@@ -563,13 +568,18 @@ int upgradeBench(const QString &folder, int rows)
     // widely. Two floors: into the structure the chain leaves (its indexes), and into the
     // structure the whole opening leaves (the speed indexes and added fields as well).
     constexpr int Turns = 5;
-    QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors, laterIndexes;
+    // The floor into the opened structure builds the speed indexes the opening leaves to the
+    // time after it: it is set against the opening with them.
+    QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors, laterIndexes, openingsWhole, inPlaceWhole;
     for (int i = 0; i < Turns; ++i) {
         double later = 0;
-        if (const double ms = wholeOpening(base, folder, true, &later); ms >= 0)
+        if (const double ms = wholeOpening(base, folder, true, &later); ms >= 0) {
             inPlace << ms;
+            inPlaceWhole << ms + later;
+        }
         if (const double ms = wholeOpening(base, folder, false, &later); ms >= 0) {
             openings << ms;
+            openingsWhole << ms + later;
             laterIndexes << later;
         }
         const QString floorFile = folder + QStringLiteral("/floor.0001");
@@ -599,19 +609,21 @@ int upgradeBench(const QString &folder, int rows)
     ratioLine(QStringLiteral("upgrade chain from version 0"), median(chains),
               {{intoChain, floorMs}, {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
               QStringLiteral("(%1 indexes)").arg(chainIndexes));
-    if (!openings.isEmpty())
+    const QString withLater = QStringLiteral("  with the speed indexes made afterwards");
+    if (!openings.isEmpty()) {
         ratioLine(QStringLiteral("opening of a version-0 plant"), median(openings),
-                  {{intoChain, floorMs},
-                   {intoOpened, openedFloorMs},
-                   {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
+                  {{intoChain, floorMs}, {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
                   QStringLiteral("(check, chain, widened fields, added fields; the speed indexes, %1 indexes in "
                                  "all, made while the plant is open in %2 ms more)")
                       .arg(openedIndexes)
                       .arg(median(laterIndexes), 0, 'f', 1));
-    if (!inPlace.isEmpty())
-        ratioLine(QStringLiteral("the same on the plant itself"), median(inPlace),
-                  {{intoChain, floorMs}, {intoOpened, openedFloorMs}},
+        ratioLine(withLater, median(openingsWhole), {{intoOpened, openedFloorMs}});
+    }
+    if (!inPlace.isEmpty()) {
+        ratioLine(QStringLiteral("the same on the plant itself"), median(inPlace), {{intoChain, floorMs}},
                   QStringLiteral("(where another workstation has the plant open)"));
+        ratioLine(withLater, median(inPlaceWhole), {{intoOpened, openedFloorMs}});
+    }
     ratioLine(
         QStringLiteral("upgrade from version 0"), upgradeMs,
         {{QStringLiteral("VACUUM INTO of the upgraded file"), vacuumMs},

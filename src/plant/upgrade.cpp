@@ -288,11 +288,10 @@ bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString 
         if (stepWork(db, *step, path, &tx, merged == mergedRows.constEnd() ? nullptr : &merged.value()))
             return false;
     }
-    // A field added to a big table here waits for the table's rebuild at the commit, which gives
-    // it its checks without reading the table once more.
-    if (!atTheEnd.isEmpty() && (Schema::apply(db, atTheEnd) || tx.endOfUnit()))
-        return false;
-    return !tx.commit();
+    // The fields added at the end hold Null in every row: they go in after the waiting rebuilds,
+    // checks and all, so that no table is rebuilt for them nor do the rows written by a rebuild
+    // grow by them.
+    return !tx.commit(atTheEnd);
 }
 
 } // namespace
