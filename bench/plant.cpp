@@ -113,8 +113,8 @@ QString openedPlant(const QString &folder)
 // What the opening of a plant at version 0 does before its settings are read, as the program
 // opens it: the check of every page, the chain, the widened fields and the added fields, the
 // speed indexes handed to the thread that makes them afterwards. Its time, or -1; `later` gets
-// how much longer the speed indexes took. With `inPlace` the chain runs on the plant itself, as
-// the opening does where another workstation has the plant open.
+// how much longer the speed indexes took. With `inPlace` another workstation holds the plant, and
+// the chain runs on the plant itself.
 double wholeOpening(const QString &base, const QString &folder, bool inPlace = false, double *later = nullptr)
 {
     const QString plant = openedPlant(folder);
@@ -129,23 +129,24 @@ double wholeOpening(const QString &base, const QString &folder, bool inPlace = f
     t.start();
     DbError e;
     Upgrade::Outcome o = Upgrade::Outcome::Completed;
-    // In a copy, the chain runs while the plant is still being checked.
+    // The chain runs while the plant is still being checked, in a copy or, where another
+    // workstation holds the plant, on the plant itself.
+    std::unique_ptr<FileLock> elsewhere;
+    if (inPlace) {
+        elsewhere = std::make_unique<FileLock>(FileLock::lockFileFor(QFileInfo(plant).absoluteFilePath()));
+        if (elsewhere->lock(FileLock::Mode::Shared) != FileLock::Result::Locked)
+            return -1;
+    }
     std::unique_ptr<PlantCheck::PageCheck> check;
     {
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantCheck::soundPlant(db, plant, nullptr, inPlace ? nullptr : &check);
-        const double checked = t.nsecsElapsed() / 1e6;
-        if (!e && inPlace)
-            o = Upgrade::DatenbankAnpassen1(db, plant, Upgrade::addedFieldChanges(db));
-        // FERMO_BENCH_STEPS=1: the two phases of the opening in place, which cannot overlap there.
-        if (inPlace && qEnvironmentVariableIsSet("FERMO_BENCH_STEPS"))
-            std::printf("  in place: check of every page %8.1f ms, chain %8.1f ms\n", checked,
-                        t.nsecsElapsed() / 1e6 - checked);
+            e = PlantCheck::soundPlant(db, plant, nullptr, &check);
     }
-    if (!e && !inPlace)
+    if (!e)
         o = betriebAnpassen(plant, check.get());
     check.reset();
+    elsewhere.reset();
     if (!e && o != Upgrade::Outcome::Completed)
         e = DbError::make(DbError::Kind::Other, 0, QStringLiteral("the chain did not complete"));
     const QSqlDatabase opened = e ? QSqlDatabase() : PlantDb::plantDatabase(&e);
