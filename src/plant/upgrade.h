@@ -159,7 +159,7 @@ Outcome firstStretchFailure(const Failure &f);
 Outcome DatenbankAnpassen1(const QString &path);
 // The same on a connection the caller holds (outside any transaction); `path` names the file in
 // messages. `atTheEnd` (the opening's added fields) goes into the transaction of a jump that
-// reaches the current version, where the rebuilds of the big tables take it. `damaged`, where
+// reaches the current version, after the rebuilds of the big tables (`Transaction::commit`). `damaged`, where
 // given, is asked before a failure is reported and before the chain commits anything: when it
 // holds, the outcome is Damaged instead, without a message and with nothing of the chain kept
 // (a chain that works while the file is still being checked).
