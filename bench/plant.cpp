@@ -113,8 +113,8 @@ QString openedPlant(const QString &folder)
 // What the opening of a plant at version 0 does before its settings are read, as the program
 // opens it: the check of every page, the chain, the widened fields and the added fields, the
 // speed indexes handed to the thread that makes them afterwards. Its time, or -1; `later` gets
-// how much longer the speed indexes took. With `inPlace` the chain runs on the plant itself, as
-// the opening does where another workstation has the plant open.
+// how much longer the speed indexes took. With `inPlace` another workstation holds the plant, and
+// the chain runs on the plant itself.
 double wholeOpening(const QString &base, const QString &folder, bool inPlace = false, double *later = nullptr)
 {
     const QString plant = openedPlant(folder);
@@ -129,18 +129,24 @@ double wholeOpening(const QString &base, const QString &folder, bool inPlace = f
     t.start();
     DbError e;
     Upgrade::Outcome o = Upgrade::Outcome::Completed;
-    // In a copy, the chain runs while the plant is still being checked.
+    // The chain runs while the plant is still being checked, in a copy or, where another
+    // workstation holds the plant, on the plant itself.
+    std::unique_ptr<FileLock> elsewhere;
+    if (inPlace) {
+        elsewhere = std::make_unique<FileLock>(FileLock::lockFileFor(QFileInfo(plant).absoluteFilePath()));
+        if (elsewhere->lock(FileLock::Mode::Shared) != FileLock::Result::Locked)
+            return -1;
+    }
     std::unique_ptr<PlantCheck::PageCheck> check;
     {
         const QSqlDatabase db = PlantDb::plantDatabase(&e);
         if (!e)
-            e = PlantCheck::soundPlant(db, plant, nullptr, inPlace ? nullptr : &check);
-        if (!e && inPlace)
-            o = Upgrade::DatenbankAnpassen1(db, plant, Upgrade::addedFieldChanges(db));
+            e = PlantCheck::soundPlant(db, plant, nullptr, &check);
     }
-    if (!e && !inPlace)
+    if (!e)
         o = betriebAnpassen(plant, check.get());
     check.reset();
+    elsewhere.reset();
     if (!e && o != Upgrade::Outcome::Completed)
         e = DbError::make(DbError::Kind::Other, 0, QStringLiteral("the chain did not complete"));
     const QSqlDatabase opened = e ? QSqlDatabase() : PlantDb::plantDatabase(&e);
@@ -563,13 +569,18 @@ int upgradeBench(const QString &folder, int rows)
     // widely. Two floors: into the structure the chain leaves (its indexes), and into the
     // structure the whole opening leaves (the speed indexes and added fields as well).
     constexpr int Turns = 5;
-    QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors, laterIndexes;
+    // The floor into the opened structure builds the speed indexes the opening leaves to the
+    // time after it: it is set against the opening with them.
+    QList<double> chains{upgradeMs}, openings, inPlace, floors, openedFloors, laterIndexes, openingsWhole, inPlaceWhole;
     for (int i = 0; i < Turns; ++i) {
         double later = 0;
-        if (const double ms = wholeOpening(base, folder, true, &later); ms >= 0)
+        if (const double ms = wholeOpening(base, folder, true, &later); ms >= 0) {
             inPlace << ms;
+            inPlaceWhole << ms + later;
+        }
         if (const double ms = wholeOpening(base, folder, false, &later); ms >= 0) {
             openings << ms;
+            openingsWhole << ms + later;
             laterIndexes << later;
         }
         const QString floorFile = folder + QStringLiteral("/floor.0001");
@@ -599,19 +610,21 @@ int upgradeBench(const QString &folder, int rows)
     ratioLine(QStringLiteral("upgrade chain from version 0"), median(chains),
               {{intoChain, floorMs}, {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
               QStringLiteral("(%1 indexes)").arg(chainIndexes));
-    if (!openings.isEmpty())
+    const QString withLater = QStringLiteral("  with the speed indexes made afterwards");
+    if (!openings.isEmpty()) {
         ratioLine(QStringLiteral("opening of a version-0 plant"), median(openings),
-                  {{intoChain, floorMs},
-                   {intoOpened, openedFloorMs},
-                   {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
+                  {{intoChain, floorMs}, {QStringLiteral("VACUUM INTO of the version-0 file"), v0Ms, Against::Yardstick}},
                   QStringLiteral("(check, chain, widened fields, added fields; the speed indexes, %1 indexes in "
                                  "all, made while the plant is open in %2 ms more)")
                       .arg(openedIndexes)
                       .arg(median(laterIndexes), 0, 'f', 1));
-    if (!inPlace.isEmpty())
-        ratioLine(QStringLiteral("the same on the plant itself"), median(inPlace),
-                  {{intoChain, floorMs}, {intoOpened, openedFloorMs}},
+        ratioLine(withLater, median(openingsWhole), {{intoOpened, openedFloorMs}});
+    }
+    if (!inPlace.isEmpty()) {
+        ratioLine(QStringLiteral("the same on the plant itself"), median(inPlace), {{intoChain, floorMs}},
                   QStringLiteral("(where another workstation has the plant open)"));
+        ratioLine(withLater, median(inPlaceWhole), {{intoOpened, openedFloorMs}});
+    }
     ratioLine(
         QStringLiteral("upgrade from version 0"), upgradeMs,
         {{QStringLiteral("VACUUM INTO of the upgraded file"), vacuumMs},

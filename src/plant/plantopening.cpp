@@ -557,9 +557,30 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
     DbError e;
     const std::unique_ptr<FileLock> allein = PlantDb::lockExclusive(pfad, &e);
     const QString ordner = allein ? File::temporaryFolder() : QString();
-    // The chain's last transaction gives the plant the added fields too.
-    if (!allein || ordner.isEmpty())
-        return aufDerAnlage(Upgrade::addedFieldChanges(PlantDb::plantDatabase()));
+    // The chain's last transaction gives the plant the added fields too. It works while the plant
+    // is still being checked, its changes held in memory: nothing reaches the file before the
+    // check found it sound, which the chain waits for before it commits (a file found damaged
+    // keeps nothing of it).
+    if (!allein || ordner.isEmpty()) {
+        const QSqlDatabase db = PlantDb::plantDatabase();
+        if (!pruefung)
+            return aufDerAnlage(Upgrade::addedFieldChanges(db));
+        std::optional<Upgrade::Outcome> geprueft;
+        bool gewartet = false;
+        const auto beschaedigt = [&] {
+            if (!std::exchange(gewartet, true)) {
+                geprueft = awaitPageCheck(pruefung, pfad);
+                Db::exec(db, QStringLiteral("PRAGMA cache_spill = ON"));
+            }
+            return geprueft.has_value();
+        };
+        if (DbError e = Db::exec(db, QStringLiteral("PRAGMA cache_spill = OFF")))
+            return aufDerAnlage(Upgrade::addedFieldChanges(db));
+        const Upgrade::Outcome o = Upgrade::DatenbankAnpassen1(db, pfad, Upgrade::addedFieldChanges(db), beschaedigt);
+        if (beschaedigt())
+            return *geprueft;
+        return o;
+    }
     // The copy is upgraded while the plant is still being checked; before anything is said of a
     // failure, and before the copy replaces the plant, the check must have found it sound.
     // Whether it did not: `geprueft` then holds the outcome.

@@ -2299,7 +2299,37 @@ void Transaction::stopLogging()
         sqlite3_set_authorizer(Db::rawHandle(m_db), nullptr, nullptr);
 }
 
-DbError Transaction::commit()
+namespace {
+
+// The changes, where each adds a field every row holds Null in, as one change of each table's
+// stored definition; any other list change by change.
+DbError applyNullFields(const QSqlDatabase &db, const QList<Change> &changes)
+{
+    QStringList tables;
+    QHash<QString, QList<Field>> fields; // table (lower case) -> its fields
+    for (const Change &c : changes) {
+        if (c.kind != Change::Kind::AddField || c.field.type == Type::Counter || c.field.required ||
+            !c.field.defaultValue.isNull())
+            return apply(db, changes);
+        const QString key = c.tableName.toLower();
+        if (!fields.contains(key))
+            tables << c.tableName;
+        fields[key] << c.field;
+    }
+    for (const QString &table : std::as_const(tables)) {
+        const QList<Field> &added = fields.value(table.toLower());
+        QStringList definitions;
+        for (const Field &f : added)
+            definitions << columnDefinition(f);
+        if (DbError e = addColumns(db, table, added, definitions))
+            return e;
+    }
+    return {};
+}
+
+} // namespace
+
+DbError Transaction::commit(const QList<Change> &afterRebuilds)
 {
     if (m_beginError)
         return m_beginError;
@@ -2308,6 +2338,10 @@ DbError Transaction::commit()
     QElapsedTimer clock;
     clock.start();
     if (DbError e = rebuildDeferred()) {
+        rollback();
+        return e;
+    }
+    if (DbError e = applyNullFields(m_db, afterRebuilds)) {
         rollback();
         return e;
     }

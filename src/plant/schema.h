@@ -190,7 +190,11 @@ public:
     Transaction &operator=(const Transaction &) = delete;
     const DbError &beginError() const { return m_beginError; }
     // Checks the foreign keys, then commits; on any error everything is rolled back.
-    DbError commit();
+    // `afterRebuilds` are applied once the waiting rebuilds are done, before the key check. Fields
+    // they add that every row holds Null in (neither required nor with a default) go into each
+    // table by one change of its stored definition, checks included, which Null passes in every
+    // row: no table is rebuilt or read through for them.
+    DbError commit(const QList<Change> &afterRebuilds = {});
     void rollback();
 
     // From now on rebuilds wait for the commit, which rebuilds each changed table once: for a

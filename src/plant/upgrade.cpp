@@ -262,7 +262,7 @@ std::optional<Failure> stepWork(const QSqlDatabase &db, const Step &step, const 
 // versions behind is rewritten once instead of once per step, and its big tables are rebuilt
 // once. Whether it worked; when it did not, nothing of it stays.
 bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString &path,
-          const QList<Schema::Change> &atTheEnd = {})
+          const QList<Schema::Change> &atTheEnd = {}, const std::function<bool()> &giveUp = {})
 {
     Schema::Transaction tx(db, Schema::Transaction::KeyCheck::All);
     if (tx.beginError())
@@ -288,11 +288,13 @@ bool jump(const QSqlDatabase &db, const QList<const Step *> &due, const QString 
         if (stepWork(db, *step, path, &tx, merged == mergedRows.constEnd() ? nullptr : &merged.value()))
             return false;
     }
-    // A field added to a big table here waits for the table's rebuild at the commit, which gives
-    // it its checks without reading the table once more.
-    if (!atTheEnd.isEmpty() && (Schema::apply(db, atTheEnd) || tx.endOfUnit()))
+    // Nothing is committed to a file that proved damaged meanwhile.
+    if (giveUp && giveUp())
         return false;
-    return !tx.commit();
+    // The fields added at the end hold Null in every row: they go in after the waiting rebuilds,
+    // checks and all, so that no table is rebuilt for them nor do the rows written by a rebuild
+    // grow by them.
+    return !tx.commit(atTheEnd);
 }
 
 } // namespace
@@ -384,13 +386,14 @@ std::optional<Failure> runChain(const QSqlDatabase &db, int upTo, const QString 
     // failing step is named and the plant stays at the version before it.
     if (due.size() > 1) {
         const bool toTheEnd = due.last()->number + 1 >= Registry::instance().currentVersion();
-        if (jump(db, due, path, toTheEnd ? atTheEnd : QList<Schema::Change>{}))
+        if (jump(db, due, path, toTheEnd ? atTheEnd : QList<Schema::Change>{}, giveUp))
             return std::nullopt;
-        if (giveUp && giveUp())
-            return failure(Failure::Where::Step, due.first()->number,
-                           DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Anpassung wurde aufgegeben")),
-                           path);
     }
+    // After a failed jump, or before the commit of a single step.
+    if (giveUp && giveUp())
+        return failure(Failure::Where::Step, due.first()->number,
+                       DbError::make(DbError::Kind::Other, 0, QStringLiteral("Die Anpassung wurde aufgegeben")),
+                       path);
     // A step checks the foreign keys of what it changed; the last one checks them all, so that
     // the plant it leaves is as sound as the full check after every step made it.
     for (const Step *step : std::as_const(due))
@@ -683,6 +686,9 @@ Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path, const QL
 
     if (auto f = runChain(db, 1 << 30, path, atTheEnd, damaged))
         return handle(*f);
+    // What follows writes as well.
+    if (damaged && damaged())
+        return Outcome::Damaged;
     // Best effort, as the speed indexes: a file that cannot take it now gets it at a later opening.
     // The failure goes to the activity log, so that a plant that never gets widened is seen there.
     if (const DbError e = widenColumns(db))

@@ -159,9 +159,10 @@ Outcome firstStretchFailure(const Failure &f);
 Outcome DatenbankAnpassen1(const QString &path);
 // The same on a connection the caller holds (outside any transaction); `path` names the file in
 // messages. `atTheEnd` (the opening's added fields) goes into the transaction of a jump that
-// reaches the current version, where the rebuilds of the big tables take it. `damaged`, where
-// given, is asked before a failure is reported: when it holds, the outcome is Damaged instead,
-// without a message (a chain that works on a copy while the file is still being checked).
+// reaches the current version, after the rebuilds of the big tables (`Transaction::commit`). `damaged`, where
+// given, is asked before a failure is reported and before the chain commits anything: when it
+// holds, the outcome is Damaged instead, without a message and with nothing of the chain kept
+// (a chain that works while the file is still being checked).
 Outcome DatenbankAnpassen1(const QSqlDatabase &db, const QString &path, const QList<Schema::Change> &atTheEnd = {},
                            const std::function<bool()> &damaged = {});
 
@@ -175,7 +176,8 @@ std::optional<int> storedVersion(const QSqlDatabase &db, DbError *error = nullpt
 // Returns the failure, if any. More than one due step are tried first as one jump (`runJump`);
 // when that fails, they run one by one from the start, so that a failure names its step and the
 // plant keeps the version before it, unless `giveUp`, asked then, holds (the file proved damaged
-// meanwhile): the failure is then the jump's, of its first step.
+// meanwhile): the failure is then the jump's, of its first step. `giveUp` is also asked before
+// the first commit, which does not happen when it holds: the work so far is rolled back.
 std::optional<Failure> runChain(const QSqlDatabase &db, int upTo = 1 << 30, const QString &path = {},
                                 const QList<Schema::Change> &atTheEnd = {},
                                 const std::function<bool()> &giveUp = {});

@@ -510,17 +510,25 @@ private slots:
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("seite");
-        QTest::newRow("version 0, data page") << 0 << "Kunden";
-        QTest::newRow("last step due, data page") << currentVersion() - 1 << "Kunden";
-        QTest::newRow("last step due, settings") << currentVersion() - 1 << "Betrieb1";
+        QTest::addColumn<bool>("openElsewhere");
+        QTest::newRow("version 0, data page") << 0 << "Kunden" << false;
+        QTest::newRow("last step due, data page") << currentVersion() - 1 << "Kunden" << false;
+        QTest::newRow("last step due, settings") << currentVersion() - 1 << "Betrieb1" << false;
+        // Open on another workstation: the chain works on the plant itself meanwhile.
+        QTest::newRow("in place, version 0, data page") << 0 << "Kunden" << true;
+        QTest::newRow("in place, last step due, data page") << currentVersion() - 1 << "Kunden" << true;
+        QTest::newRow("in place, version 0, settings") << 0 << "Betrieb1" << true;
+        // A page the step does not read: only the check finds it, which the commit waits for.
+        QTest::newRow("in place, last step due, an index") << currentVersion() - 1 << "Kunden.kürzel" << true;
     }
-    // A plant behind the chain is upgraded in a copy while its pages are still being read: its
-    // damage is said as at any other opening, never as a failed step, and neither the plant nor
-    // a copy keeps anything of the chain.
+    // A plant behind the chain is upgraded in a copy, or in place, while its pages are still
+    // being read: its damage is said as at any other opening, never as a failed step, and
+    // neither the plant nor a copy keeps anything of the chain.
     void betriebOeffnenDamagedBehindTheChain()
     {
         QFETCH(int, version);
         QFETCH(QString, seite);
+        QFETCH(bool, openElsewhere);
         const QString plant = inData("Hof.0001");
         QVERIFY(!Upgrade::createPlantAtVersion(plant, version, QStringLiteral("alt")));
         for (int i = 0; i < 300; ++i)
@@ -529,11 +537,17 @@ private slots:
         Db::close(QStringLiteral("alt"));
         damageTable(plant, seite);
         const QByteArray before = readAll(plant);
+        std::unique_ptr<FileLock> elsewhere;
+        if (openElsewhere) {
+            elsewhere = std::make_unique<FileLock>(FileLock::lockFileFor(QFileInfo(plant).absoluteFilePath()));
+            QCOMPARE(elsewhere->lock(FileLock::Mode::Shared), FileLock::Result::Locked);
+        }
         g().Betriebsdatei = QStringLiteral("Hof.0001");
         dlg().expectMessage(Dialogs::Answer::Cancel,
                             QStringLiteral("Die Datenbank Hof.0001 ist beschädigt und kann nicht verwendet werden."));
         dlg().expectOpenFile(QString());
         QVERIFY(!BetriebOeffnen());
+        QVERIFY(!QFileInfo::exists(plant + QStringLiteral("-journal")));
         QCOMPARE(dlg().pending(), 0);
         QCOMPARE(std::count_if(dlg().shown().cbegin(), dlg().shown().cend(),
                                [](const auto &s) { return s.kind == u"message"; }),

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <functional>
 #include <sqlite3.h>
 
 using namespace Schema;
@@ -76,6 +78,23 @@ private:
         QVERIFY(!Db::exec(db, QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                       "INSERT INTO Gross (Eltern, Name) SELECT 1, 'Zeile' FROM n")
                                   .arg(BigTableRows + 10)));
+    }
+
+    // `work(false)` on the big plant, then `work(true)` on the plant as it was before: both leave
+    // the same structure and rows, which `first` gets.
+    void bothWays(const std::function<DbError(bool)> &work, QString &first)
+    {
+        bigPlant();
+        QVERIFY(!Db::exec(db, "VACUUM INTO ?", {env->tempPath("vorher.db")}));
+        QVERIFY(!work(false));
+        first = everything();
+        Db::close("s");
+        QFile::remove(env->tempPath("s.db"));
+        QVERIFY(QFile::rename(env->tempPath("vorher.db"), env->tempPath("s.db")));
+        QVERIFY(!Db::openExisting(env->tempPath("s.db"), "s"));
+        db = Db::connection("s");
+        QVERIFY(!work(true));
+        QCOMPARE(everything(), first);
     }
 
     QString everything()
@@ -287,19 +306,48 @@ private slots:
                 return e;
             return tx.commit();
         };
-        bigPlant();
-        QVERIFY(!Db::exec(db, "VACUUM INTO ?", {env->tempPath("vorher.db")}));
-        QVERIFY(!work(false));
-        const QString rebuilt = everything();
-        Db::close("s");
-        QFile::remove(env->tempPath("s.db"));
-        QVERIFY(QFile::rename(env->tempPath("vorher.db"), env->tempPath("s.db")));
-        QVERIFY(!Db::openExisting(env->tempPath("s.db"), "s"));
-        db = Db::connection("s");
-        QVERIFY(!work(true));
-        QCOMPARE(everything(), rebuilt);
+        QString rebuilt;
+        bothWays(work, rebuilt);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(rebuilt.contains("\"Stufe\" TINYINT CHECK"));
         QCOMPARE(value("SELECT count(*) FROM Gross WHERE Stufe = 7 AND Kennung = 'ab'").toInt(), BigTableRows + 10);
+    }
+
+    // Fields added after the waiting rebuilds, each row holding Null in them, leave the table as
+    // their changes one by one leave it, checks included; a field with a default takes its change.
+    void fieldsAfterTheRebuildsAsOneByOne_data()
+    {
+        QTest::addColumn<QList<Change>>("fields");
+        QTest::newRow("Null in every row") << QList<Change>{Change::addField("Gross", byte("Stufe")),
+                                                            Change::addField("Gross", text("Kennung", 4, false)),
+                                                            Change::addField("Eltern", longField("Zu"))};
+        Field preset = byte("Vorgabe");
+        preset.defaultValue = 3;
+        QTest::newRow("one with a default")
+            << QList<Change>{Change::addField("Gross", byte("Stufe")), Change::addField("Gross", preset)};
+    }
+    void fieldsAfterTheRebuildsAsOneByOne()
+    {
+        QFETCH(QList<Change>, fields);
+        const auto work = [&](bool after) -> DbError {
+            Transaction tx(db, Transaction::KeyCheck::All);
+            tx.deferRebuilds({"Gross"});
+            if (DbError e = apply(db, relate("Eltern", "Gross", "Eltern")))
+                return e;
+            if (!after)
+                if (DbError e = apply(db, fields))
+                    return e;
+            return tx.commit(after ? fields : QList<Change>{});
+        };
+        QString oneByOne;
+        bothWays(work, oneByOne);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(oneByOne.contains("\"Stufe\" TINYINT CHECK"));
+        // The checks hold for what is written afterwards.
+        QVERIFY(Db::exec(db, "UPDATE Gross SET Stufe = 300 WHERE Lnummer = 1"));
+        QVERIFY(!Db::exec(db, "UPDATE Gross SET Stufe = 30 WHERE Lnummer = 1"));
     }
 
     // Fields a unit adds to a big table while its rebuild waits go in together, and the table's
