@@ -3,6 +3,7 @@
 #include "common/plantdb.h"
 #include "common/steps.h"
 #include "common/texte.h"
+#include "platform/db.h"
 #include "platform/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -10,6 +11,7 @@
 #include "platform/report/printercatalog.h"
 #include "platform/report/printeroutput.h"
 #include "platform/report/reportcodes.h"
+#include "platform/report/reporttexts.h"
 #include "reports/reporthost.h"
 #include "reports/reportoutput.h"
 #include "ui/evaluationtree.h"
@@ -25,7 +27,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -185,10 +191,10 @@ void AusVertraege::cmdLL_Click()
     WaitCursor warten;
     Abbruch = 0;
     m_printing = true;
-    m_rowsRead = false;
+    m_checked = false;
     const auto ende = qScopeGuard([this] {
         m_printing = false;
-        m_rowsRead = false;
+        m_checked = false;
     });
     try {
         if (!vorbedingung())
@@ -216,29 +222,120 @@ void AusVertraege::cmdLL_Click()
     }
 }
 
+bool AusVertraege::readGroupedLines()
+{
+    QList<qint64> kulturen = auswahl(lstKultur);
+    // The crops in the order of their list.
+    std::reverse(kulturen.begin(), kulturen.end());
+    const QList<qint64> lieferanten = auswahl(lstLieferant);
+    const int j = jahr();
+    const QSqlDatabase db = PlantDb::databaseOrError();
+    Report::ReportEngine &e = frmAus9().ListLabel1;
+    if (!e.isRunning() || !e.hasBox()) {
+        Datenzeilen = Vertragsauswertung::zeilen(db, j, kulturen, lieferanten);
+        return true;
+    }
+    // A running job reads its lines on a connection of its own, the box counting them and
+    // taking a stop, as the list prints read their rows.
+    static std::atomic<int> laufend{0};
+    const QString name = QStringLiteral("fermo_vertraege_%1").arg(++laufend);
+    const QString pfad = Db::filePathOf(db.connectionName());
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> anzahl{0};
+    QVector<Vertragsauswertung::Datenzeile> zeilen;
+    std::exception_ptr fehler;
+    std::mutex sperre;
+    std::condition_variable fertigMeldung;
+    bool fertig = false;
+    std::thread faden([&] {
+        try {
+            if (const DbError oe = Db::openExisting(pfad, name, Db::Options{true}))
+                throw oe;
+            const QSqlDatabase eigene = Db::connection(name);
+            // The year's sums and each crop's query are single statements: the ticks let a
+            // stop end them.
+            const Db::StatementTicks ticks(eigene, [&] { return !stop.load(std::memory_order_relaxed); });
+            zeilen = Vertragsauswertung::zeilen(eigene, j, kulturen, lieferanten, [&](qint64 n) {
+                anzahl.store(n, std::memory_order_relaxed);
+                return !stop.load(std::memory_order_relaxed);
+            });
+        } catch (const Vertragsauswertung::Stopped &) {
+        } catch (...) {
+            if (!stop)
+                fehler = std::current_exception();
+        }
+        Db::close(name);
+        const std::lock_guard l(sperre);
+        fertig = true;
+        fertigMeldung.notify_all();
+    });
+    const QString lesen = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("lesen"));
+    e.setBoxCount(lesen, 0, 0);
+    for (;;) {
+        {
+            std::unique_lock l(sperre);
+            if (fertigMeldung.wait_for(l, std::chrono::milliseconds(25), [&] { return fertig; }))
+                break;
+        }
+        if (e.boxAborted())
+            stop = true;
+        else
+            e.setBoxCount(lesen, anzahl.load(std::memory_order_relaxed), 0);
+    }
+    faden.join();
+    if (stop || e.boxAborted())
+        return false;
+    if (fehler)
+        std::rethrow_exception(fehler);
+    Datenzeilen = std::move(zeilen);
+    return true;
+}
+
 void AusVertraege::DatenAufbereiten(Aufbereitung modus)
 {
-    // One print reads the lines once: its check and the job's two passes see the same lines.
-    if (!m_rowsRead) {
+    if (modus == Aufbereitung::TestUebergabe) {
+        // Whether any line exists, before the job opens its box; a print reads its lines under
+        // the box, when the job runs.
         QList<qint64> kulturen = auswahl(lstKultur);
-        // The crops in the order of their list.
         std::reverse(kulturen.begin(), kulturen.end());
-        Datenzeilen = Vertragsauswertung::zeilen(PlantDb::databaseOrError(), jahr(), kulturen, auswahl(lstLieferant));
-        m_rowsRead = m_printing;
+        const bool vorhanden =
+            m_printing ? (m_checked || Vertragsauswertung::hasLines(PlantDb::databaseOrError(), jahr(), kulturen,
+                                                                            auswahl(lstLieferant)))
+                       : !(Datenzeilen = Vertragsauswertung::zeilen(PlantDb::databaseOrError(), jahr(), kulturen,
+                                                                     auswahl(lstLieferant)))
+                              .isEmpty();
+        if (!vorhanden) {
+            noContracts(QStringLiteral("AusBaum"));
+            return;
+        }
+        m_checked = m_printing;
+        // The plant's data are the same for every line.
+        LLSatzVariablenDefinieren(false, this, QStringLiteral("Betrieb1"), 0);
+        DatenSchreiben(100, Vertragsauswertung::muster());
+        return;
+    }
+    if (!readGroupedLines()) {
+        Abbruch = 1;
+        return;
     }
     if (Datenzeilen.isEmpty()) {
         noContracts(QStringLiteral("AusBaum"));
         return;
     }
-    // The plant's data are the same for every line.
     LLSatzVariablenDefinieren(false, this, QStringLiteral("Betrieb1"), 0);
-    if (modus == Aufbereitung::TestUebergabe) {
-        DatenSchreiben(100, Vertragsauswertung::muster());
-        return;
-    }
+    Report::ReportEngine &e = frmAus9().ListLabel1;
+    const QString zeilen = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("zeilen"));
     const qint64 n = Datenzeilen.size();
-    for (qint64 i = 1; i <= n; ++i)
+    for (qint64 i = 1; i <= n; ++i) {
+        if (e.isRunning())
+            e.setBoxCount(zeilen, i, n);
         DatenSchreiben(int((i * 100 + n / 2) / n), Datenzeilen[i - 1]);
+        // A stop in the box ends the lines at once; the job ends without output.
+        if (e.isRunning() && e.boxAborted()) {
+            Abbruch = 1;
+            return;
+        }
+    }
 }
 
 void AusVertraege::DatenSchreiben(int prozent, const Vertragsauswertung::Datenzeile &z)

@@ -59,11 +59,13 @@ private:
     int jahr() const;
     QList<qint64> auswahl(const QListWidget *liste) const;
     void noContracts(const QString &form);
+    // The grouped list's lines into Datenzeilen; false when the job's box was stopped.
+    bool readGroupedLines();
     void DatenSchreiben(int prozent, const Vertragsauswertung::Datenzeile &z);
 
     bool m_geladen = false;
     bool m_printing = false;
-    bool m_rowsRead = false;
+    bool m_checked = false;
     std::unique_ptr<Vertragsauswertung::Ertraege> m_yields;
 };
 

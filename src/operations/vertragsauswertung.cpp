@@ -152,8 +152,26 @@ Ertrag Ertraege::von(qint64 schlag, qint64 artikel, qint64 lieferant) const
     return m_summen.value(schluessel(schlag, artikel, lieferant));
 }
 
+bool hasLines(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen, const QList<qint64> &lieferanten)
+{
+    if (kulturen.isEmpty() || lieferanten.isEmpty())
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QVariantList v{yearText(jahr)};
+    v << werte(kulturen) << werte(lieferanten);
+    run(q,
+        QStringLiteral("select 1 from Vertraege v join VertraegeDetails d on d.LNrVertrag = v.Lnummer join \"Schläge\" "
+                       "s on s.Lnummer = d.Schlag join Katastralgemeinde k on k.Lnummer = s.Kg where v.Erntejahr = ? "
+                       "and ") +
+            ReportFilter::inListe(QStringLiteral("v.Artikel"), int(kulturen.size())) + QStringLiteral(" and ") +
+            ReportFilter::inListe(QStringLiteral("v.Lieferant"), int(lieferanten.size())) + QStringLiteral(" limit 1"),
+        v);
+    return q.next();
+}
+
 QVector<Datenzeile> zeilen(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen,
-                           const QList<qint64> &lieferanten)
+                           const QList<qint64> &lieferanten, const std::function<bool(qint64)> &weiter)
 {
     QVector<Datenzeile> r;
     if (kulturen.isEmpty() || lieferanten.isEmpty())
@@ -182,6 +200,7 @@ QVector<Datenzeile> zeilen(const QSqlDatabase &db, int jahr, const QList<qint64>
         ReportFilter::inListe(QStringLiteral("v.Lieferant"), int(lieferanten.size())) +
         QStringLiteral(" order by s.Lnummer, v.Lnummer, v.Lieferant, d.Sorte, d.Lnummer");
     QHash<qint64, QStringList> kunden;
+    qint64 gelesen = 0;
     for (const qint64 kultur : kulturen) {
         run(art, QStringLiteral("select \"Kürzel\", Bezeichnung from Artikel where Lnummer = ?"), {kultur});
         const bool artikelDa = art.next();
@@ -234,6 +253,8 @@ QVector<Datenzeile> zeilen(const QSqlDatabase &db, int jahr, const QList<qint64>
             z.Ertrag = e.ertrag;
             z.ErtragTM = e.ertragTM;
             jeGemeinde[z.LNrKat] << z;
+            if (weiter && !weiter(++gelesen))
+                throw Stopped{};
         }
         for (const Gemeinde &g : std::as_const(gemeinden)) {
             for (Datenzeile &z : jeGemeinde[g.lnummer]) {

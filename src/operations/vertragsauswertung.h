@@ -8,10 +8,17 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // The contract evaluation apart from its window: who and what has contracts in a harvest year,
 // the filter of the plain list, and the lines of the grouped list with the yields of the year's
 // contract deliveries. Every value is bound; the sort order comes checked from the template.
 namespace Vertragsauswertung {
+
+// A read of the grouped list's lines that its caller stopped.
+struct Stopped
+{
+};
 
 struct Eintrag
 {
@@ -74,10 +81,16 @@ private:
     QHash<QString, Ertrag> m_summen;
 };
 
+// Whether the grouped list has a line: a position of the year's contracts of the crops and
+// suppliers whose field lies in a community. Throws DbError.
+bool hasLines(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen, const QList<qint64> &lieferanten);
+
 // The lines of the grouped list: for each crop in the given order, each cadastral community by
 // name, one line per contract position of the year and of the chosen suppliers whose field lies
-// in the community. Throws DbError.
+// in the community. `weiter`, where given, is told the count of lines read after each one;
+// its false stops the read (Stopped). Throws DbError.
 QVector<Datenzeile> zeilen(const QSqlDatabase &db, int jahr, const QList<qint64> &kulturen,
-                           const QList<qint64> &lieferanten);
+                           const QList<qint64> &lieferanten,
+                           const std::function<bool(qint64)> &weiter = {});
 
 } // namespace Vertragsauswertung

@@ -297,6 +297,11 @@ int LLDruckVertraege(ReportDataSource *quelle, int modus, const QString &exportN
     const QString ziel = e.getOptionString();
     e.print();
     quelle->prepare(ReportDataSource::Aufbereitung::Live);
+    // A stop while the lines were read or printed ends the job at once, without output.
+    if (h.LLFehler == Code::Aborted || e.boxAborted()) {
+        e.printEnd();
+        return h.LLFehler = Code::Aborted;
+    }
     return endTable(modus, ziel);
 }
 

@@ -13,6 +13,7 @@
 #include "evaluations/auslagerbewegung.h"
 #include "evaluations/ausumsaetze.h"
 #include "evaluations/auswiegungen.h"
+#include "operations/ausvertraege.h"
 #include "common/plantdb.h"
 #include "plant/plantopening.h"
 #include "plant/rsichern.h"
@@ -31,6 +32,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,6 +181,44 @@ private slots:
         printCell(*verlauf, {"Daten werden gelesen", "Etikett", "Datei wird geschrieben"});
     }
 
+    // The grouped contract list to PDF and XLS: its lines read, printed and written under the
+    // box as a list's rows are.
+    void groupedContracts_data()
+    {
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<QString>("stopAt");
+        for (const int modus : {Ausgabemodus::Pdf, Ausgabemodus::Excel}) {
+            const char *name = modus == Ausgabemodus::Pdf ? "PDF" : "XLS";
+            QTest::addRow("%s whole", name) << modus << QString();
+            QTest::addRow("%s stopped reading", name) << modus << "Daten werden gelesen";
+            QTest::addRow("%s stopped in the lines", name) << modus << "Zeile";
+            QTest::addRow("%s stopped writing", name) << modus << "Datei wird geschrieben";
+        }
+    }
+    void groupedContracts()
+    {
+        QFETCH(int, modus);
+        QFETCH(QString, stopAt);
+        seedContracts();
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString &f : exporte().entryList(QDir::Files))
+            QFile::remove(exporte().filePath(f));
+        QElapsedTimer klick;
+        const auto verlauf = watchPhases(stopAt, klick, false);
+        {
+            AusVertraege w;
+            w.show();
+            QCoreApplication::processEvents();
+            w.cboLLFilter->setCurrentIndex(
+                w.cboLLFilter->findText(QStringLiteral("Vorgänge_Vertraege_Liste_Gruppierung")));
+            QVERIFY(w.cboLLFilter->currentIndex() >= 0);
+            klick.start();
+            w.druck->cboLL_Click(modus);
+        }
+        printCell(*verlauf, {"Daten werden gelesen", "Zeile", "Datei wird geschrieben"});
+    }
+
     void fileJobs_data()
     {
         QTest::addColumn<int>("job");
@@ -313,6 +354,65 @@ private:
         phaseStopHeld(v);
         QCOMPARE(exporte().entryList(QDir::Files), QStringList());
     }
+    // Contracts of the journal year, once: each field of the plant in a community, and a contract
+    // with a position on each of a few fields per supplier, for every contract crop.
+    void seedContracts()
+    {
+        if (m_contracts)
+            return;
+        m_contracts = true;
+        QSqlDatabase db = PlantDb::databaseOrError();
+        QSqlQuery q(db);
+        const auto exec = [&q](const QString &sql, const QVariantList &werte = {}) {
+            QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+            for (const QVariant &w : werte)
+                q.addBindValue(w);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        };
+        QVERIFY(db.transaction());
+        exec(QStringLiteral("insert into Katastralgemeinde (Status, Aktiv, Nummer, Bezeichnung) values (0, 1, 1, 'Nordau')"));
+        const qint64 kg = q.lastInsertId().toLongLong();
+        exec(QStringLiteral("update \"Schläge\" set Kg = ?"), {kg});
+        QList<qint64> schlaege, artikel;
+        QList<std::pair<qint64, QString>> lieferanten;
+        exec(QStringLiteral("select Lnummer from \"Schläge\" order by Lnummer"));
+        while (q.next())
+            schlaege << q.value(0).toLongLong();
+        exec(QStringLiteral("select Lnummer from Artikel where aktiv <> 0 and ZuordnungVertrag = 1"));
+        while (q.next())
+            artikel << q.value(0).toLongLong();
+        exec(QStringLiteral("select Lnummer, Namenszeile from Kunden order by Lnummer limit 100"));
+        while (q.next())
+            lieferanten << std::pair{q.value(0).toLongLong(), q.value(1).toString()};
+        QVERIFY(!schlaege.isEmpty() && !artikel.isEmpty() && !lieferanten.isEmpty());
+        // The year the window opens on.
+        const Globals &gl = g();
+        const QString jahr = QString::number(
+            gl.JournalJahr >= gl.ErstesJahr && gl.JournalJahr <= gl.LetztesJahr ? gl.JournalJahr : gl.ErstesJahr);
+        exec(QStringLiteral("select coalesce(max(Nummer), 0) from Vertraege"));
+        QVERIFY(q.next());
+        int nummer = q.value(0).toInt();
+        for (const qint64 a : std::as_const(artikel)) {
+            for (const auto &[lieferant, name] : std::as_const(lieferanten)) {
+                exec(QStringLiteral("insert into Vertraege (Status, Aktiv, Nummer, Datum, Erntejahr, Lieferant, "
+                                    "LieferantKuerzel, LieferantBezeichnung, Artikel) values (0, 1, ?, ?, ?, ?, ?, ?, ?)"),
+                     {++nummer, jahr + QStringLiteral("0101"), jahr, lieferant, QString::number(lieferant),
+                      name.left(40), a});
+                const qint64 vertrag = q.lastInsertId().toLongLong();
+                if (QTest::currentTestFailed())
+                    return;
+                for (int i = 0; i < 4; ++i) {
+                    const qint64 schlag = schlaege[(nummer * 4 + i) % schlaege.size()];
+                    exec(QStringLiteral("insert into VertraegeDetails (LNrVertrag, Position, Schlag, SchlagNummer, "
+                                        "SchlagBezeichnung, Flaeche, Menge) values (?, ?, ?, ?, 'Acker', 0, 0)"),
+                         {vertrag, i + 1, schlag, int(schlag % 30000)});
+                }
+            }
+        }
+        QVERIFY(db.commit());
+    }
+    bool m_contracts = false;
+
     static quint64 inode(const QString &path)
     {
         struct stat st {};
