@@ -237,21 +237,14 @@ bool AusVertraege::readGroupedLines()
     }
     // A running job reads its lines on a connection of its own, the box counting them and
     // taking a stop, as the list prints read their rows.
-    static std::atomic<int> laufend{0};
-    const QString name = QStringLiteral("fermo_vertraege_%1").arg(++laufend);
-    const QString pfad = Db::filePathOf(db.connectionName());
     std::atomic<bool> stop{false};
     std::atomic<qint64> anzahl{0};
     QVector<Vertragsauswertung::Datenzeile> zeilen;
-    std::exception_ptr fehler;
-    std::mutex sperre;
-    std::condition_variable fertigMeldung;
-    bool fertig = false;
-    std::thread faden([&] {
-        try {
-            if (const DbError oe = Db::openExisting(pfad, name, Db::Options{true}))
-                throw oe;
-            const QSqlDatabase eigene = Db::connection(name);
+    const QString lesen = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("lesen"));
+    e.setBoxCount(lesen, 0, 0);
+    const bool gelesen = readOnOwnConnection(
+        e, db, QStringLiteral("fermo_vertraege"),
+        [&](const QSqlDatabase &eigene) {
             // The year's sums and each crop's query are single statements: the ticks let a
             // stop end them.
             const Db::StatementTicks ticks(eigene, [&] { return !stop.load(std::memory_order_relaxed); });
@@ -259,34 +252,10 @@ bool AusVertraege::readGroupedLines()
                 anzahl.store(n, std::memory_order_relaxed);
                 return !stop.load(std::memory_order_relaxed);
             });
-        } catch (const Vertragsauswertung::Stopped &) {
-        } catch (...) {
-            if (!stop)
-                fehler = std::current_exception();
-        }
-        Db::close(name);
-        const std::lock_guard l(sperre);
-        fertig = true;
-        fertigMeldung.notify_all();
-    });
-    const QString lesen = Report::text(QStringLiteral("Fortschritt"), QStringLiteral("lesen"));
-    e.setBoxCount(lesen, 0, 0);
-    for (;;) {
-        {
-            std::unique_lock l(sperre);
-            if (fertigMeldung.wait_for(l, std::chrono::milliseconds(25), [&] { return fertig; }))
-                break;
-        }
-        if (e.boxAborted())
-            stop = true;
-        else
-            e.setBoxCount(lesen, anzahl.load(std::memory_order_relaxed), 0);
-    }
-    faden.join();
-    if (stop || e.boxAborted())
+        },
+        [&] { stop = true; }, [&] { e.setBoxCount(lesen, anzahl.load(std::memory_order_relaxed), 0); });
+    if (!gelesen || stop)
         return false;
-    if (fehler)
-        std::rethrow_exception(fehler);
     Datenzeilen = std::move(zeilen);
     return true;
 }

@@ -308,9 +308,6 @@ std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantLi
             return std::nullopt;
         return rs;
     }
-    static std::atomic<int> laufend{0};
-    const QString name = QStringLiteral("fermo_liste_%1").arg(++laufend);
-    const QString pfad = Db::filePathOf(db.connectionName());
     RowCopy::Watch watch;
     std::atomic<bool> sortiert{false};
     std::atomic<qint64> seiten{0};
@@ -321,6 +318,38 @@ std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantLi
             dateiSeiten = std::max<qint64>(1, q.value(0).toLongLong());
     }
     std::optional<RowCopy> rows;
+    // The box counts the rows and lets the events through while the thread reads; a short read
+    // leaves it as it was.
+    e.setBoxCount(lesen, 0, 0);
+    const bool gelesen = readOnOwnConnection(
+        e, db, QStringLiteral("fermo_liste"),
+        [&](const QSqlDatabase &eigene) {
+            try {
+                rows = readAndSort(eigene, sql, werte, sortierung, watch, sortiert, seiten);
+            } catch (const RowCopy::Stopped &) {
+            }
+        },
+        [&] { watch.stop = true; },
+        [&] {
+            e.setBoxCount(sortiert ? sortieren : lesen, watch.rows.load(std::memory_order_relaxed), 0,
+                          sortiert ? 100 : int(std::min<qint64>(99, seiten * 100 / dateiSeiten)));
+        },
+        100);
+    // What the reading thread took for its passing values goes back to the system, not kept for
+    // a thread that is gone.
+    releaseFreeMemory();
+    if (!gelesen || watch.stop)
+        return std::nullopt;
+    return rows;
+}
+
+bool readOnOwnConnection(Report::ReportEngine &e, const QSqlDatabase &db, const QString &prefix,
+                         const std::function<void(const QSqlDatabase &)> &read, const std::function<void()> &stop,
+                         const std::function<void()> &tick, int quiet)
+{
+    static std::atomic<int> laufend{0};
+    const QString name = QStringLiteral("%1_%2").arg(prefix).arg(++laufend);
+    const QString pfad = Db::filePathOf(db.connectionName());
     std::exception_ptr fehler;
     std::mutex sperre;
     std::condition_variable fertigMeldung;
@@ -329,8 +358,7 @@ std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantLi
         try {
             if (const DbError oe = Db::openExisting(pfad, name, Db::Options{true}))
                 throw oe;
-            rows = readAndSort(Db::connection(name), sql, werte, sortierung, watch, sortiert, seiten);
-        } catch (const RowCopy::Stopped &) {
+            read(Db::connection(name));
         } catch (...) {
             fehler = std::current_exception();
         }
@@ -339,34 +367,31 @@ std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantLi
         fertig = true;
         fertigMeldung.notify_all();
     });
-    // The box counts the rows and lets the events through while the thread reads; a short read
-    // leaves it as it was.
     QElapsedTimer seit;
     seit.start();
-    e.setBoxCount(lesen, 0, 0);
+    bool abgebrochen = false;
     for (;;) {
         {
             std::unique_lock l(sperre);
             if (fertigMeldung.wait_for(l, std::chrono::milliseconds(25), [&] { return fertig; }))
                 break;
         }
-        if (seit.elapsed() < 100)
+        if (seit.elapsed() < quiet)
             continue;
-        if (e.boxAborted())
-            watch.stop = true;
-        else
-            e.setBoxCount(sortiert ? sortieren : lesen, watch.rows.load(std::memory_order_relaxed), 0,
-                          sortiert ? 100 : int(std::min<qint64>(99, seiten * 100 / dateiSeiten)));
+        if (e.boxAborted()) {
+            if (!abgebrochen)
+                stop();
+            abgebrochen = true;
+        } else {
+            tick();
+        }
     }
     faden.join();
-    // What the reading thread took for its passing values goes back to the system, not kept for
-    // a thread that is gone.
-    releaseFreeMemory();
-    if (watch.stop || e.boxAborted())
-        return std::nullopt;
+    if (abgebrochen || e.boxAborted())
+        return false;
     if (fehler)
         std::rethrow_exception(fehler);
-    return rows;
+    return true;
 }
 
 // --- Data model ----------------------------------------------------------------------------------

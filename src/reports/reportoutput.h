@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "reports/reportdatasource.h"
 #include "reports/reportfilter.h"
 #include "reports/reporthost.h"
@@ -62,6 +64,14 @@ RowCopy RecordsetOeffnen(const QString &sql, const QVariantList &werte = {});
 // RecordsetOeffnen.
 std::optional<RowCopy> openRecordsetWatched(const QString &sql, const QVariantList &werte,
                                             const QString &sortierung = {});
+// Runs `read` on a thread of its own, on a read connection of its own (named `prefix`_N) to the
+// plant file `db` is on, while the job's box `e` takes the events every 25 ms: `tick` shows how far
+// the reading is (not in its first `quiet` ms), and an "Abbrechen" on the box calls `stop`, which
+// must make `read` end soon. False when the box was aborted (what the reading threw then is
+// dropped); a failure of the reading is thrown again.
+bool readOnOwnConnection(Report::ReportEngine &e, const QSqlDatabase &db, const QString &prefix,
+                         const std::function<void(const QSqlDatabase &)> &read, const std::function<void()> &stop,
+                         const std::function<void()> &tick, int quiet = 0);
 
 // --- Data model ----------------------------------------------------------------------------------
 
