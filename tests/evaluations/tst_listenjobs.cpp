@@ -69,14 +69,21 @@ class tst_listenjobs : public QObject
 private slots:
     void initTestCase()
     {
-        m_betrieb = m_ordner.filePath(QStringLiteral("Phasen.0001"));
-        QProcess p;
-        p.start(QStringLiteral(FERMO_MAKE_PLANT),
-                {QStringLiteral("phases"),
-                 QDir(QStringLiteral(FERMO_TEMPLATE_FOLDER)).filePath(QStringLiteral("Stammdaten Biogas Deutschland.0000")),
-                 m_betrieb, QStringLiteral("2026-03-15T10:00")});
-        QVERIFY(p.waitForFinished(120000));
-        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        // FERMO_JOBS_PLANT names a plant made before by make_plant for the same moment (the run on
+        // twenty years); without it the test makes its plant of two years.
+        m_betrieb = qEnvironmentVariable("FERMO_JOBS_PLANT");
+        if (!m_betrieb.isEmpty()) {
+            QVERIFY2(QFileInfo(m_betrieb).isFile(), qPrintable(m_betrieb));
+        } else {
+            m_betrieb = m_ordner.filePath(QStringLiteral("Phasen.0001"));
+            QProcess p;
+            p.start(QStringLiteral(FERMO_MAKE_PLANT),
+                    {QStringLiteral("phases"),
+                     QDir(QStringLiteral(FERMO_TEMPLATE_FOLDER)).filePath(QStringLiteral("Stammdaten Biogas Deutschland.0000")),
+                     m_betrieb, QStringLiteral("2026-03-15T10:00")});
+            QVERIFY(p.waitForFinished(120000));
+            QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        }
         WindowFixture::Options o;
         o.vorlage = m_betrieb;
         o.jetzt = QDateTime(QDate(2026, 3, 16), QTime(9, 0));
@@ -94,6 +101,7 @@ private slots:
     }
     void cleanupTestCase()
     {
+        printPhaseTable();
         Report::setTextProvider({});
         ReportHost::reset();
         Report::ReportEngine::setProgressBoxFactory({});
@@ -245,13 +253,18 @@ private slots:
         QFETCH(QString, stopAt);
         const QString plant = PlantDb::pfad();
         const QString name = QFileInfo(plant).fileName();
-        // The backup the restore reads, made from the plant before the click.
-        QTemporaryDir folder;
+        // A backup's target; the backup a restore reads, made from the plant before the click (a
+        // folder of its own for each kind, made once: the plant keeps its rows through the cells).
+        QTemporaryDir target;
         const bool packed = job == PackedBackup || job == PackedRestore;
+        const bool restore = job == Restore || job == PackedRestore;
+        const QDir folder(restore ? m_restoreSources.filePath(packed ? QStringLiteral("packed") : QStringLiteral("plain"))
+                                  : target.path());
         const QString backup = folder.filePath(packed ? Sicherung::archivName(name) : name);
-        if (job == Restore || job == PackedRestore) {
-            const QString copy = folder.filePath(QStringLiteral("kopie/") + name);
+        if (restore && !QFileInfo::exists(backup)) {
+            const QString copy = m_restoreSources.filePath(QStringLiteral("kopie/") + name);
             QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+            QVERIFY(QDir().mkpath(folder.path()));
             QVERIFY(!kompaktKopieren(plant, copy));
             if (packed) {
                 QVERIFY(!Sicherung::archivieren(copy, backup));
@@ -259,11 +272,11 @@ private slots:
             } else {
                 QVERIFY(QFile::rename(copy, backup));
             }
-            QVERIFY(QDir(folder.filePath(QStringLiteral("kopie"))).removeRecursively());
+            QVERIFY(QDir(m_restoreSources.filePath(QStringLiteral("kopie"))).removeRecursively());
         }
         const QByteArray before = fileHash(plant);
         const quint64 inodeBefore = inode(plant);
-        const QStringList backupFolder = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        const QStringList backupFolder = folder.entryList(QDir::Files | QDir::Hidden);
 
         QElapsedTimer klick;
         const auto verlauf = watchPhases(stopAt, klick, true);
@@ -275,7 +288,7 @@ private slots:
         case PackedBackup: {
             sichern frm;
             frm.Form_Load();
-            frm.txtpfad->setText(folder.path());
+            frm.txtpfad->setText(target.path());
             frm.chkkomprimieren->setChecked(packed);
             d.expectMessage(Dialogs::Answer::Ok, stopped ? QStringLiteral("Die Sicherung wurde abgebrochen.")
                                                          : QStringLiteral("wurde ordnungsgemäß gesichert."));
@@ -314,10 +327,10 @@ private slots:
         // Nothing of the run stays in its own folder, stopped or not.
         QCOMPARE(runLeftovers(), QStringList());
         const bool backupJob = job == Backup || job == PackedBackup;
-        const QStringList target = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        const QStringList afterwards = folder.entryList(QDir::Files | QDir::Hidden);
         if (!stopped) {
             if (backupJob)
-                QCOMPARE(target, QStringList{QFileInfo(backup).fileName()});
+                QCOMPARE(afterwards, QStringList{QFileInfo(backup).fileName()});
             else
                 QVERIFY(inode(plant) != inodeBefore);
             return;
@@ -327,7 +340,7 @@ private slots:
             return;
         // A stopped backup leaves its target as it was; a stopped restore or compaction leaves the
         // plant the very file it was.
-        QCOMPARE(target, backupFolder);
+        QCOMPARE(afterwards, backupFolder);
         if (!backupJob) {
             QCOMPARE(inode(plant), inodeBefore);
             QCOMPARE(fileHash(plant), before);
@@ -412,6 +425,7 @@ private:
         QVERIFY(db.commit());
     }
     bool m_contracts = false;
+    QTemporaryDir m_restoreSources; // the backups the restores read
 
     static quint64 inode(const QString &path)
     {
