@@ -130,6 +130,9 @@ int ReportEngine::printWithBoxStart(ProjectKind, const QString &templatePath, in
 {
     if (m_runner)
         return Code::JobRunning;
+    // The last job's pages and lines go only once the box is up: freeing the spool of a long list
+    // takes a good part of a second.
+    const DisplayDocument last = std::move(m_doc);
     m_doc.clear();
     m_written.clear();
     m_error = TemplateError{};
