@@ -17,7 +17,7 @@ bool StepProgress::tick(double share)
     // The box is told a few times a second: its text stays, and painting it on every piece of a
     // big file would cost more than the piece.
     const bool due = !m_sinceReport.isValid() || m_sinceReport.elapsed() >= 200;
-    const bool still = m_sinceReport.isValid() && m_sinceReport.elapsed() >= 500;
+    const bool still = m_sinceReport.isValid() && m_sinceReport.elapsed() >= 250;
     if (due && (percent != m_shown || still)) {
         m_timed = m_timed || percent == m_shown;
         m_progress->report(m_timed ? timedStepText(m_text, m_sinceStart.elapsed()) : m_text, percent);
@@ -36,7 +36,7 @@ void PartProgress::report(const QString &, int percent)
         m_sinceStart.start();
     const int outer = m_from + (m_to - m_from) * percent / 100;
     const bool still = outer == m_shown;
-    if (still && m_sinceReport.isValid() && m_sinceReport.elapsed() < 500)
+    if (still && m_sinceReport.isValid() && m_sinceReport.elapsed() < 200)
         return;
     m_timed = m_timed || still;
     m_outer->report(m_timed ? timedStepText(m_text, m_sinceStart.elapsed()) : m_text, outer);

@@ -19,9 +19,10 @@ public:
 // One step of a run that reports from inside its work (a file packed in pieces, a statement of
 // the engine): the step's text stays, the bar moves over the step's part of the run as the share
 // done grows, a few times a second at most; every tick asks whether the user wants to stop. A
-// step whose bar stands still for half a second (a percent of a big file, the end of a check)
-// shows from then on how long it has been at work, "Prüfen: Hof.0001 (3,5 s)", so the box never
-// stands still for a second while the step runs.
+// step whose bar stands still for a quarter of a second (a percent of a big file, the end of a
+// check) shows from then on how long it has been at work, "Prüfen: Hof.0001 (3,5 s)", so the box
+// never stands still for a second while the step runs, even where the engine goes a while
+// between two ticks (the end of a copy).
 class StepProgress
 {
 public:
@@ -47,8 +48,9 @@ private:
 // The steps of an inner run (the compaction a backup starts) shown as one step of the outer run:
 // the outer run's text stays, the inner percentages move the bar over the step's part, and a stop
 // asked for in the outer run's box stops the inner run. Where the inner run moves on under one
-// percent of the outer bar for half a second, the text shows how long the step has been at work,
-// as a StepProgress does.
+// percent of the outer bar, each of its reports (a few a second) shows how long the step has been
+// at work, as a StepProgress does: held for half a second here as well, the two waits added up
+// to most of a second between two changes of the box.
 class PartProgress : public Progress
 {
 public:
