@@ -25,6 +25,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString Quelle = QStringLiteral("standin");
@@ -449,12 +451,36 @@ private slots:
         QTest::mouseClick(w->cmdok, Qt::LeftButton);
         QCOMPARE(a.env.dialogs().pending(), 0);
         QCOMPARE(a.beendet, QList<int>{0});
-        // One box for the run's steps, with a cancel that takes back the run's one transaction.
-        QCOMPARE(boxen.log.size(), 11);
-        QCOMPARE(boxen.log.first(), QStringLiteral("open ") + w->windowTitle());
-        QCOMPARE(boxen.log[1], QStringLiteral("Tabelle: Einstellungen ändern 0"));
-        QCOMPARE(boxen.log[9], QStringLiteral("Tabelle: Wiegung importieren 88"));
-        QCOMPARE(boxen.log.last(), QStringLiteral("close"));
+        // One box for the whole run, with a cancel that takes back the run's one transaction: the
+        // opening of the source, then per step the read of its source table and its first row.
+        QCOMPARE(boxen.log, (QStringList{QStringLiteral("open ") + w->windowTitle(),
+                                         "Quelldatenbank öffnen 0",
+                                         "Quelle lesen: Einstellungen 0",
+                                         "Allgemeine Kontrolle 0",
+                                         "Tabelle: Einstellungen ändern 0",
+                                         "Tabelle: Kunden importieren 11",
+                                         "Quelle lesen: Adressen 11",
+                                         "Tabelle: Kunden importieren (1 von 1) 22",
+                                         "Tabelle: Artikel importieren 22",
+                                         "Quelle lesen: Artikel 22",
+                                         "Tabelle: Artikel importieren (1 von 1) 33",
+                                         "Tabelle: Fahrzeuge importieren 33",
+                                         "Quelle lesen: Fahrzeuge 33",
+                                         "Tabelle: Fahrzeuge importieren (1 von 1) 44",
+                                         "Tabelle: Schlag importieren 44",
+                                         "Quelle lesen: Schläge 44",
+                                         "Tabelle: Zuordnung importieren 55",
+                                         "Quelle lesen: Zuordnungen 55",
+                                         "Tabelle: Kalibrierung importieren 66",
+                                         "Quelle lesen: Kalibrierung 66",
+                                         "Tabelle: Kalibrierung importieren (1 von 1) 77",
+                                         "Tabelle: Messwerte importieren 77",
+                                         "Quelle lesen: MesswerteTM 77",
+                                         "Tabelle: Messwerte importieren (1 von 1) 88",
+                                         "Tabelle: Wiegung importieren 88",
+                                         "Quelle lesen: Wiegungen 88",
+                                         "Tabelle: Wiegung importieren (1 von 2) 94",
+                                         "close"}));
         QCOMPARE(w->panbetrieb->text(), QStringLiteral(" Biohof Quelle"));
         QCOMPARE(w->panfortschritt->text(), QStringLiteral(" Daten wurden erfolgreich importiert!"));
         QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT TalvikVerwenden, Feroviaverwenden, (SELECT kamera FROM "
@@ -587,13 +613,16 @@ private slots:
                  QStringLiteral("1"));
     }
 
-    // "Abbrechen" in the box, in the first of the steps that write the source's rows, in the one of
-    // the weighings late in the run, or among the readings: everything the run wrote is taken
-    // back, the program goes on, and the same window runs again.
+    // "Abbrechen" in the box while the source is opened, in the first of the steps that write the
+    // source's rows, while the weighings are read or written late in the run, or among the
+    // readings: everything the run wrote is taken back, the program goes on, and the same window
+    // runs again.
     void stopRollsBack_data()
     {
         QTest::addColumn<QString>("stopAt");
+        QTest::newRow("opening the source") << "Quelldatenbank öffnen";
         QTest::newRow("among the addresses") << "Tabelle: Kunden importieren";
+        QTest::newRow("reading the weighings") << "Quelle lesen: Wiegungen";
         QTest::newRow("among the readings") << "Tabelle: Messwerte importieren";
         QTest::newRow("among the weighings") << "Tabelle: Wiegung importieren";
     }
@@ -632,6 +661,69 @@ private slots:
         w->cmdok_Click();
         QCOMPARE(a.beendet, QList<int>{0});
         QCOMPARE(Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Wiegungen")), QStringLiteral("2"));
+    }
+
+    // A read of the source tells its watch the rows read so far, from inside the sort before its
+    // first row on; a watch that answers false stops it with no rows given, and the source reads
+    // whole again afterwards.
+    void readWatchStops_data()
+    {
+        QTest::addColumn<qint64>("stopAfter");
+        QTest::newRow("never") << qint64(-1);
+        QTest::newRow("in the sort before the first row") << qint64(0);
+        QTest::newRow("among the rows") << qint64(5000);
+    }
+    void readWatchStops()
+    {
+        QFETCH(qint64, stopAfter);
+        Anlage a;
+        const int anzahl = 20000;
+        {
+            QSqlDatabase db = Db::connection(Quelle);
+            QVERIFY(db.transaction());
+            QSqlQuery q(db);
+            QVERIFY(q.prepare(QStringLiteral("INSERT INTO Wiegungen (nummer, Datum, Anmerkung) VALUES (?, ?, ?)")));
+            for (int i = 0; i < anzahl; ++i) {
+                q.bindValue(0, (i * 7919) % anzahl);
+                q.bindValue(1, QStringLiteral("2024%1").arg(i % 9000, 4, 10, QChar(u'0')));
+                q.bindValue(2, QStringLiteral("Fuhre %1").arg(i));
+                QVERIFY(q.exec());
+            }
+            QVERIFY(db.commit());
+        }
+        SourceError e;
+        const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(a.ordner, QStringLiteral("waage.mdb"), e);
+        QVERIFY2(quelle, qPrintable(e.text));
+        QList<qint64> gesehen;
+        quelle->setReadWatch([&](const QString &tabelle, qint64 rows) {
+            if (tabelle != u"Wiegungen")
+                return true;
+            gesehen << rows;
+            return stopAfter < 0 || rows < stopAfter;
+        });
+        const QStringList spalten{"nummer", "Datum", "Anmerkung"};
+        SourceRows rows;
+        e = quelle->alle(QStringLiteral("wiegungen"), spalten, {"nummer"}, rows);
+        QVERIFY(!gesehen.isEmpty());
+        QCOMPARE(gesehen.first(), 0);
+        QVERIFY(std::is_sorted(gesehen.cbegin(), gesehen.cend()));
+        if (stopAfter < 0) {
+            QVERIFY2(!e, qPrintable(e.text));
+            QCOMPARE(rows.size(), anzahl);
+            QVERIFY(gesehen.last() > anzahl / 2);
+        } else {
+            QCOMPARE(e.kind, SourceError::Kind::Stopped);
+            QCOMPARE(rows.size(), 0);
+            // The watch is told every few thousand steps of the engine, some rows apart.
+            QVERIFY(gesehen.last() >= stopAfter && gesehen.last() < anzahl);
+            QCOMPARE(gesehen.count(gesehen.last()), 1);
+        }
+        quelle->setReadWatch({});
+        e = quelle->alle(QStringLiteral("Wiegungen"), spalten, {"nummer"}, rows);
+        QVERIFY2(!e, qPrintable(e.text));
+        QCOMPARE(rows.size(), anzahl);
+        QCOMPARE(rows[0][0].toLongLong(), 0);
+        QCOMPARE(rows[anzahl - 1][0].toLongLong(), anzahl - 1);
     }
 
     // A plant that already holds weighings or its own curves is refused before anything is written.
