@@ -16,6 +16,7 @@
 #include "weighing/sourcedatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -695,16 +696,22 @@ private slots:
         const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(a.ordner, QStringLiteral("waage.mdb"), e);
         QVERIFY2(quelle, qPrintable(e.text));
         QList<qint64> gesehen;
+        QElapsedTimer uhr;
+        qint64 laengsteLuecke = 0;
         quelle->setReadWatch([&](const QString &tabelle, qint64 rows) {
             if (tabelle != u"Wiegungen")
                 return true;
             gesehen << rows;
+            laengsteLuecke = std::max(laengsteLuecke, uhr.restart());
             return stopAfter < 0 || rows < stopAfter;
         });
         const QStringList spalten{"nummer", "Datum", "Anmerkung"};
         SourceRows rows;
+        uhr.start();
         e = quelle->alle(QStringLiteral("wiegungen"), spalten, {"nummer"}, rows);
         QVERIFY(!gesehen.isEmpty());
+        // Told far more often than the box needs, whatever the table's size.
+        QVERIFY2(laengsteLuecke < 250, qPrintable(QString::number(laengsteLuecke)));
         QCOMPARE(gesehen.first(), 0);
         QVERIFY(std::is_sorted(gesehen.cbegin(), gesehen.cend()));
         if (stopAfter < 0) {
