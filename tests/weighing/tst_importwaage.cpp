@@ -110,6 +110,22 @@ struct Anlage : WindowFixture
         return w;
     }
 
+    // `n` weighings in the stand-in, their numbers 0 to n - 1 in a shuffled order of their keys.
+    void manyWeighings(int n) const
+    {
+        QSqlDatabase db = Db::connection(Quelle);
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO Wiegungen (nummer, Datum, Anmerkung) VALUES (?, ?, ?)")));
+        for (int i = 0; i < n; ++i) {
+            q.bindValue(0, (i * 7919) % n);
+            q.bindValue(1, QStringLiteral("2024%1").arg(i % 9000, 4, 10, QChar(u'0')));
+            q.bindValue(2, QStringLiteral("Fuhre %1").arg(i));
+            QVERIFY(q.exec());
+        }
+        QVERIFY(db.commit());
+    }
+
     static int uebersprungen()
     {
         return int(TestEnvironment::activityLog().filter(QStringLiteral("nicht übernommen")).size());
@@ -679,19 +695,7 @@ private slots:
         QFETCH(qint64, stopAfter);
         Anlage a;
         const int anzahl = 20000;
-        {
-            QSqlDatabase db = Db::connection(Quelle);
-            QVERIFY(db.transaction());
-            QSqlQuery q(db);
-            QVERIFY(q.prepare(QStringLiteral("INSERT INTO Wiegungen (nummer, Datum, Anmerkung) VALUES (?, ?, ?)")));
-            for (int i = 0; i < anzahl; ++i) {
-                q.bindValue(0, (i * 7919) % anzahl);
-                q.bindValue(1, QStringLiteral("2024%1").arg(i % 9000, 4, 10, QChar(u'0')));
-                q.bindValue(2, QStringLiteral("Fuhre %1").arg(i));
-                QVERIFY(q.exec());
-            }
-            QVERIFY(db.commit());
-        }
+        a.manyWeighings(anzahl);
         SourceError e;
         const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(a.ordner, QStringLiteral("waage.mdb"), e);
         QVERIFY2(quelle, qPrintable(e.text));
@@ -731,6 +735,40 @@ private slots:
         QCOMPARE(rows.size(), anzahl);
         QCOMPARE(rows[0][0].toLongLong(), 0);
         QCOMPARE(rows[anzahl - 1][0].toLongLong(), anzahl - 1);
+    }
+
+    // A source whose table breaks off in the middle (a damaged page met after the first rows):
+    // the read fails and gives no rows, where the rows before the damage would have been taken
+    // for the whole table.
+    void readFailsMidway()
+    {
+        Anlage a;
+        a.manyWeighings(20000);
+        Db::close(Quelle);
+        const QString datei = QDir(a.ordner).filePath(QStringLiteral("waage.mdb"));
+        {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 seite = 4096;
+            QVERIFY(f.size() > 40 * seite);
+            QVERIFY(f.seek(f.size() / seite / 2 * seite));
+            f.write(QByteArray(int(seite), '\xff'));
+        }
+        SourceError e;
+        const std::unique_ptr<SourceDatabase> quelle = SourceDatabase::oeffnen(a.ordner, QStringLiteral("waage.mdb"), e);
+        QVERIFY2(quelle, qPrintable(e.text));
+        // In key order the rows come straight from the table, the damage only after some of them.
+        qint64 vorher = 0;
+        quelle->setReadWatch([&](const QString &, qint64 rows) {
+            vorher = std::max(vorher, rows);
+            return true;
+        });
+        SourceRows rows;
+        e = quelle->alle(QStringLiteral("Wiegungen"), {"lnummer", "Anmerkung"}, {"lnummer"}, rows);
+        QVERIFY(vorher > 0);
+        QCOMPARE(e.kind, SourceError::Kind::Other);
+        QCOMPARE(e.number, SourceFehler::LesenFehlgeschlagen);
+        QCOMPARE(rows.size(), 0);
     }
 
     // A plant that already holds weighings or its own curves is refused before anything is written.
