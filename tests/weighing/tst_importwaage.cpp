@@ -5,6 +5,7 @@
 #include "support/windowfixture.h"
 
 #include "common/defaults.h"
+#include "common/progress.h"
 #include "common/plantdb.h"
 #include "common/upcalls.h"
 #include "platform/db.h"
@@ -22,11 +23,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -148,6 +151,57 @@ void stammspalten()
     QTest::addColumn<QString>("erwartet");
     QTest::addColumn<int>("protokoll");
 }
+
+// A source that reads slowly, as the older engine's file does while a table is copied from it:
+// first `sortMs` without a row (a statement before its first row), then `rows` rows of
+// Zuordnungen a millisecond or so apart, telling its watch as the readers do.
+class SlowSource : public SourceDatabase
+{
+public:
+    int sortMs = 0;
+    int rows = 0;
+    SourceError alle(const QString &table, const QStringList &, const QStringList &, SourceRows &out) override
+    {
+        out.rows.clear();
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < sortMs) {
+            if (!watch(table, 0))
+                return SourceError::stopped();
+            QTest::qSleep(1);
+        }
+        for (int i = 0; i < rows; ++i) {
+            if (!watch(table, i)) {
+                out.rows.clear();
+                return SourceError::stopped();
+            }
+            QTest::qSleep(1);
+            out.rows.append(QVariantList{1001 + i, 1, QStringLiteral("Fuhre %1").arg(i), QVariant()});
+        }
+        return {};
+    }
+    SourceError wo(const QString &, const QStringList &, const QString &, const QVariant &, SourceRows &out) override
+    {
+        out.rows.clear();
+        return {};
+    }
+};
+
+// A box that keeps each text with its moment, and is stopped once a text `stopWhen` accepts shows.
+struct TimedBox : Progress
+{
+    QElapsedTimer uhr;
+    QList<std::pair<qint64, QString>> texts;
+    std::function<bool(const QString &)> stopWhen;
+    qint64 stopMs = -1;
+    void report(const QString &text, int) override { texts.append({uhr.elapsed(), text}); }
+    bool stopRequested() override
+    {
+        if (stopMs < 0 && stopWhen && !texts.isEmpty() && stopWhen(texts.last().second))
+            stopMs = uhr.elapsed();
+        return stopMs >= 0;
+    }
+};
 
 } // namespace
 
@@ -735,6 +789,74 @@ private slots:
         QCOMPARE(rows.size(), anzahl);
         QCOMPARE(rows[0][0].toLongLong(), 0);
         QCOMPARE(rows[anzahl - 1][0].toLongLong(), anzahl - 1);
+    }
+
+    // A source that reads slowly: the box shows the read at once, then how long it has been at
+    // work while no row has come, then the rows read, a few times a second; a stop asked for
+    // among them ends the step at once with nothing of it written.
+    void slowSourceCounts_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("whole") << false;
+        QTest::newRow("stopped among the rows") << true;
+    }
+    void slowSourceCounts()
+    {
+        QFETCH(bool, stop);
+        Anlage a;
+        StandardwerteLaden();
+        const qint64 vorher = Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Zuordnungen")).toLongLong();
+        SlowSource quelle;
+        quelle.sortMs = 600;
+        quelle.rows = 700;
+        TimedBox box;
+        if (stop)
+            box.stopWhen = [](const QString &text) { return text.endsWith(QStringLiteral(" Zeilen)")); };
+        // In the run's one transaction, as the window runs the steps.
+        TransactionGuard tx(PlantDb::plantDatabase());
+        ScaleTakeover t(quelle, PlantDb::plantDatabase());
+        t.setProgress(&box);
+        box.uhr.start();
+        t.beginStep(QStringLiteral("Tabelle: Zuordnung importieren"), 0, 100);
+        bool gestoppt = false;
+        try {
+            t.ZuordnungenImportieren();
+        } catch (const TakeoverStopped &) {
+            gestoppt = true;
+        }
+        const qint64 ende = box.uhr.elapsed();
+        QCOMPARE(gestoppt, stop);
+
+        QStringList texte;
+        qint64 laengsteRuhe = 0;
+        for (qsizetype i = 0; i < box.texts.size(); ++i) {
+            texte << box.texts[i].second;
+            if (i > 0)
+                laengsteRuhe = std::max(laengsteRuhe, box.texts[i].first - box.texts[i - 1].first);
+        }
+        const QString alle = texte.join(u'|');
+        QVERIFY2(texte.size() > 4, qPrintable(alle));
+        QCOMPARE(texte[1], QStringLiteral("Quelle lesen: Zuordnungen"));
+        static const QRegularExpression zeit(QStringLiteral("^Quelle lesen: Zuordnungen \\(\\d+,\\d s\\)$"));
+        static const QRegularExpression zeilen(QStringLiteral("^Quelle lesen: Zuordnungen \\((\\d+) Zeilen\\)$"));
+        QVERIFY2(zeit.match(texte[2]).hasMatch(), qPrintable(alle));
+        QList<int> gezaehlt;
+        for (const QString &text : std::as_const(texte))
+            if (const QRegularExpressionMatch m = zeilen.match(text); m.hasMatch())
+                gezaehlt << m.captured(1).toInt();
+        QVERIFY2(!gezaehlt.isEmpty() && std::is_sorted(gezaehlt.cbegin(), gezaehlt.cend()), qPrintable(alle));
+        QVERIFY2(laengsteRuhe < 1000, qPrintable(QString::number(laengsteRuhe)));
+        const qint64 danach = Anlage::zeilen(QStringLiteral("SELECT COUNT(*) FROM Zuordnungen")).toLongLong();
+        if (stop) {
+            QVERIFY2(ende - box.stopMs < 1000, qPrintable(QString::number(ende - box.stopMs)));
+            QCOMPARE(gezaehlt.size(), 1);
+            QVERIFY2(zeilen.match(texte.last()).hasMatch(), qPrintable(alle));
+            QCOMPARE(danach, vorher);
+        } else {
+            QVERIFY2(gezaehlt.size() >= 2, qPrintable(alle));
+            QVERIFY2(texte.contains(QStringLiteral("Tabelle: Zuordnung importieren (1 von 700)")), qPrintable(alle));
+            QCOMPARE(danach, vorher + 700);
+        }
     }
 
     // A source whose table breaks off in the middle (a damaged page met after the first rows):
