@@ -611,10 +611,19 @@ Upgrade::Outcome upgradeInPlace(const QString &pfad, PlantCheck::PageCheck *prue
     Db::StatementTicks *ticks = nullptr;
     // The chain's statements tick: the bar moves by the pages read against the plant's, and a
     // stop interrupts the statement, which the chain then gives up on without a message.
+    // Once committed, what follows (the widened fields) goes on to its end: the box still moves.
+    struct Unstoppable : Progress
+    {
+        Progress *box;
+        explicit Unstoppable(Progress *b) : box(b) {}
+        void report(const QString &text, int percent) override { box->report(text, percent); }
+        bool stopRequested() override { return false; }
+    } danach(&*box);
+    StepProgress abschliessen(&danach, speichernText, 95, 100);
     Db::StatementTicks ticken(db, [&] {
         const double anteil = std::min(0.99, double(ticks ? ticks->pagesRead() : 0) / seiten);
         if (phase == Phase::Committed)
-            return true;
+            return abschliessen.tick(anteil);
         gestoppt = !(phase == Phase::Chain ? anpassen : speichern).tick(anteil);
         return !gestoppt;
     });
