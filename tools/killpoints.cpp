@@ -58,6 +58,7 @@
 #include "plant/sichern.h"
 #include "plant/sicherung.h"
 #include "plant/upgrade.h"
+#include "platform/filelock.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -1623,6 +1624,28 @@ const QList<Pfad> &pfade()
              Db::close(QStringLiteral("alt"));
          },
          [](const QString &datei) { return Upgrade::DatenbankAnpassen1(datei) == Upgrade::Outcome::Completed; },
+         false,
+         true,
+         true,
+         false,
+         false,
+         {},
+         true},
+        {QStringLiteral("upgrade-in-place"),
+         QStringLiteral("the opening's upgrade from structure version 0 of a plant another workstation has open"),
+         [](const QString &datei) {
+             QFile::remove(datei);
+             if (const DbError e = Upgrade::createPlantAtVersion(datei, 0, QStringLiteral("alt")))
+                 scheitern(e.text);
+             Db::close(QStringLiteral("alt"));
+         },
+         [](const QString &datei) {
+             // The other workstation's hold on the plant: the chain runs on the plant itself.
+             FileLock anderswo(FileLock::lockFileFor(QFileInfo(datei).absoluteFilePath()));
+             if (anderswo.lock(FileLock::Mode::Shared) != FileLock::Result::Locked)
+                 scheitern(QStringLiteral("the plant cannot be held open"));
+             return BetriebOeffnen();
+         },
          false,
          true,
          true,
