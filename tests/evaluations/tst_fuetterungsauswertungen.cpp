@@ -338,6 +338,31 @@ private slots:
         QCOMPARE(gelesen, erwartet);
     }
 
+    // An own template of the plant that prints a column and a field of a relation the shipped one
+    // leaves out and sorts by a column it does not print: the job reads what it needs for that.
+    void eigeneVorlage()
+    {
+        p->write(g().Auswertungspfad, QStringLiteral("Vorgänge_Befüllungen_Liste_eigen.lst"),
+                 QStringLiteral("#FERMO-REPORT 1 list\n#TITLE eigen\nSORT=default\n"
+                                "TABLE Bewegungen sort=\"Lnummer DESC\"\n"
+                                "  COL w=30 \"Menge\" \"{Bewegungen.mengeist|#,##0.00}\"\n"
+                                "  COL w=30 \"Einheit\" \"{Bewegungen.Einheit@Einheiten.Lnummer:bezeichnung}\"\n"
+                                "  COL w=20 \"Richtung\" \"R{Bewegungen.Richtung}\"\n"
+                                "  COL w=40 \"Artikel\" \"{Bewegungen.ArtikelBezeichnung}\"\n"));
+        auto *w = befuellungen();
+        QVERIFY(w);
+        w->cboLLFilter->setCurrentText(QStringLiteral("*** Vorgänge_Befüllungen_Liste_eigen"));
+        QCOMPARE(w->cboLLFilter->currentText(), QStringLiteral("*** Vorgänge_Befüllungen_Liste_eigen"));
+        w->druck->cboLL_Click(Ausgabemodus::Pdf);
+        QCOMPARE(p->env.dialogs().pending(), 0);
+        const QString text = pdf(QStringLiteral("Vorgänge_Befüllungen_Liste_eigen"), true);
+        const QStringList erwartet{"33,33", "Tonne",     "R1", "Handel", "22,22", "Kilogramm", "R1", "Gülle",
+                                   "11,11", "Tonne",     "R1", "Mais",   "666,60", "Tonne",    "R1", "Mais"};
+        const qsizetype von = text.indexOf(QStringLiteral("Artikel\n"));
+        QVERIFY2(von >= 0, qPrintable(text));
+        QCOMPARE(text.mid(von).split(u'\n').mid(1, erwartet.size()), erwartet);
+    }
+
     void enterChain_data()
     {
         QTest::addColumn<bool>("gefuettert");
