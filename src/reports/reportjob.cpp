@@ -4,11 +4,16 @@
 #include "reportjobsteps.h"
 
 #include "common/file.h"
+#include "common/plantdb.h"
+#include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 #include "platform/report/reporttexts.h"
 
 #include <QScopeGuard>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -139,6 +144,39 @@ void declareParents(const RowCopy &rs, const QString &tabelle, ReportDataSource 
     }
 }
 
+// The columns of root table `table` a job reads where the window names those its own
+// declarations read: the ones the template uses, the keys of the table's relations, those its
+// order `order` names and the window's. Empty (every column) where the window may read any, and
+// where that would be every column anyway.
+QStringList columnsToRead(const QString &table, const QString &order, const ReportDataSource *source)
+{
+    const std::optional<QStringList> own = source ? source->columnsRead(table) : std::nullopt;
+    if (!own)
+        return {};
+    const ReportHost &h = frmAus9();
+    QSqlQuery q(PlantDb::databaseOrError());
+    if (Db::query(q, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        return {};
+    const auto isKey = [&](const QString &column) {
+        return std::any_of(h.LLSchemaRelationen.cbegin(), h.LLSchemaRelationen.cend(), [&](const LLSchemaEintrag &r) {
+            return (r.FKTabelle == table && r.FKSpalte.compare(column, Qt::CaseInsensitive) == 0) ||
+                   (r.PKTabelle == table && r.PKSpalte.compare(column, Qt::CaseInsensitive) == 0);
+        });
+    };
+    int all = 0;
+    QStringList read;
+    while (q.next()) {
+        const QString c = q.value(0).toString();
+        ++all;
+        // A name the order merely contains is read as well: one column too many costs little, one
+        // too few would leave the rows unsorted.
+        if (h.ListLabel1.isFieldUsed(table + u'.' + c) || own->contains(c, Qt::CaseInsensitive) || isKey(c) ||
+            order.contains(c, Qt::CaseInsensitive))
+            read << c;
+    }
+    return read.size() == all ? QStringList() : read;
+}
+
 } // namespace
 
 int LLUntertabelleLiefern(bool untertabelle, RowCopy &rs, int index, int tabellenZaehler, ReportDataSource *quelle)
@@ -250,7 +288,8 @@ int LLDrucken(ReportDataSource *quelle, int modus, const QString &exportName, co
                 const int index = TabellenIndex(tabelle);
                 if (index < 0)
                     ReportFehler::werfen(ReportFehler::IndexOutOfRange, tabelle);
-                std::optional<RowCopy> rs = openRecordsetWatched(filter.sql(tabelle), filter.werte(), sortierung);
+                std::optional<RowCopy> rs = openRecordsetWatched(
+                    filter.sql(tabelle, columnsToRead(tabelle, sortierung, quelle)), filter.werte(), sortierung);
                 if (!rs)
                     return h.LLFehler = Code::Aborted;
                 r = LLUntertabelleLiefern(false, *rs, index, zaehler, quelle);

@@ -325,6 +325,37 @@ private slots:
         QCOMPARE(got, lines);
     }
 
+    // A width measured before is the width of the same text in the same font: texts measured in a
+    // plain and a larger bold font, then again each in the other font, more texts than one font keeps,
+    // all as a measure that saw only that text has them.
+    void widthsKeptPerFont()
+    {
+        DisplayDocument doc;
+        TextMeasure m(doc);
+        FontSpec boldSpec;
+        boldSpec.bold = true;
+        boldSpec.size = 14;
+        const int plain = m.font(FontSpec{});
+        const int bold = m.font(boldSpec);
+        const auto fresh = [&](int font, const QString &text) {
+            DisplayDocument d;
+            TextMeasure once(d);
+            return once.width(once.font(font == bold ? boldSpec : FontSpec{}), text);
+        };
+        QStringList texts{QStringLiteral("Maissilage"), QStringLiteral("WWWWW"), QStringLiteral("WWWWW"), QString()};
+        for (int i = 0; i < 9000; ++i)
+            texts << QString::number(i * 7919);
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                const int font = (i + round) % 2 ? bold : plain;
+                const double w = m.width(font, texts[i]);
+                if (i < 8 || i % 997 == 0)
+                    QCOMPARE(w, fresh(font, texts[i]));
+            }
+        }
+        QVERIFY(m.width(bold, QStringLiteral("WWWWW")) > m.width(plain, QStringLiteral("WWWWW")));
+    }
+
     // A cell line that comes out as blanks (a fixed-width text never filled) takes no room: the
     // next line stands where it would have stood.
     void blankCellLine()
