@@ -705,18 +705,32 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
     // failure, and before the copy replaces the plant, the check must have found it sound.
     // Whether it did not: `geprueft` then holds the outcome.
     std::optional<Upgrade::Outcome> geprueft;
-    const auto beschaedigt = [&] {
-        if (pruefung)
-            geprueft = awaitPageCheck(std::exchange(pruefung, nullptr), pfad);
-        return geprueft.has_value();
-    };
-    const qint64 zaehler = changeCounter(pfad);
-    const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
-    const QString name = QStringLiteral("fermo_anpassen");
     // The copy and the chain on it show their box, and "Abbrechen" there leaves the plant as it
     // was: the copy goes, and the program ends, since the plant cannot be used before it is
     // upgraded.
     std::optional<ProgressDisplay> box(std::in_place, QStringLiteral("Betrieb anpassen"), true);
+    // While the box stands, the wait for the check is one of its steps, and a stop there is the
+    // upgrade's stop.
+    bool pruefungGestoppt = false;
+    const auto beschaedigt = [&] {
+        if (PlantCheck::PageCheck *p = std::exchange(pruefung, nullptr)) {
+            if (box) {
+                const QString pruefenText = QStringLiteral("Betrieb prüfen");
+                box->report(pruefenText, 95);
+                PartProgress teil(&*box, pruefenText, 95, 95);
+                const DbError e = p->wait(&teil);
+                pruefungGestoppt = PlantCheck::stopped(e) || box->stopRequested();
+                if (!pruefungGestoppt)
+                    geprueft = checkOutcome(e, pfad);
+            } else {
+                geprueft = awaitPageCheck(p, pfad);
+            }
+        }
+        return pruefungGestoppt || geprueft.has_value();
+    };
+    const qint64 zaehler = changeCounter(pfad);
+    const QString kopie = QDir(ordner).filePath(QStringLiteral("ANPASSUNG.SIC"));
+    const QString name = QStringLiteral("fermo_anpassen");
     box->report(QStringLiteral("Datenbank kopieren"), 0);
     bool gestoppt = false;
     const auto abgebrochen = [&] {
@@ -769,7 +783,7 @@ Upgrade::Outcome betriebAnpassen(const QString &pfad, PlantCheck::PageCheck *pru
         // A stop up to here, the added fields' statements among them, leaves nothing of the copy.
         gestoppt = anpassen.stopped();
     }
-    if (gestoppt)
+    if (gestoppt || (beschaedigt() && pruefungGestoppt))
         return abgebrochen();
     Db::close(name);
     // A damaged plant, or one that could not be read through, keeps nothing of the copy.

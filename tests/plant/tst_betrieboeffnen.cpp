@@ -341,8 +341,8 @@ private slots:
     }
 
     // The upgrade of an old plant of many rows in its box, run whole and stopped in each of its
-    // steps: in a copy, the copy of the plant, the chain on the copy and its writing to the disk;
-    // on the plant itself (another workstation has it open, and reads it meanwhile), the chain,
+    // steps: in a copy, the copy of the plant, the chain on the copy, the wait for the check of
+    // every page and the copy's writing to the disk; on the plant itself (another workstation has it open, and reads it meanwhile), the chain,
     // the wait for the check of every page and the commit. A stop leaves the plant the bytes it
     // was and no copy, and ends the program, which cannot work on the plant before its upgrade.
     void upgradePhases_data()
@@ -352,6 +352,7 @@ private slots:
         QTest::newRow("whole") << false << QString();
         QTest::newRow("stopped while the plant is copied") << false << "Datenbank kopieren";
         QTest::newRow("stopped while the copy is upgraded") << false << "Datenbank anpassen";
+        QTest::newRow("stopped while the check is awaited") << false << "Betrieb prüfen";
         QTest::newRow("stopped while the copy is written to the disk") << false << "Datenbank ersetzen";
         QTest::newRow("in place, whole") << true << QString();
         QTest::newRow("in place, stopped in the chain") << true << "Datenbank anpassen";
