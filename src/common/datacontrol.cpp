@@ -553,21 +553,33 @@ bool DataControl::findFirst(const QString &name, const QVariant &wanted)
         for (; gesehen < m_rows.size() && (m_read.isEmpty() || m_read[gesehen / BlockRows]); ++gesehen)
             if (equal(m_rows[gesehen]))
                 return gesehen;
+        // A number the list does not hold (the key of a row of another list) reads nothing more;
+        // one it holds reads the chunk its place in the order names.
+        const bool betrag = m_currency.value(c);
+        const bool nummer = wanted.typeId() != QMetaType::QString && !wanted.isNull() &&
+                            betrag == (wanted.metaType() == QMetaType::fromType<Currency>());
+        const QVariantList binds =
+            nummer ? m_binds + QVariantList{betrag ? QVariant(wanted.value<Currency>().raw()) : wanted} : QVariantList();
+        const QString feld = quoted(m_fields.fieldName(c));
+        const qsizetype order = nummer ? orderByPosition(m_sql) : -1;
+        std::optional<std::pair<int, int>> bereich;
+        // Of a list whose count waits, a number it does not hold leaves the count waiting: the
+        // place of the number in the order tells so in one look-up.
+        if (m_countOpen && order >= 0) {
+            bereich = orderRange(order, feld, binds);
+            if (bereich && bereich->second == 0)
+                return -1;
+        }
         // Every row seen is the whole list only once the list's count is known.
         readCount();
         if (gesehen == m_rows.size())
             return -1;
-        // A number the list does not hold (the key of a row of another list) reads nothing more;
-        // one it holds reads the chunk its place in the order names.
-        const bool betrag = m_currency.value(c);
-        if (wanted.typeId() != QMetaType::QString && !wanted.isNull() &&
-            betrag == (wanted.metaType() == QMetaType::fromType<Currency>())) {
-            const QVariantList binds = m_binds + QVariantList{betrag ? QVariant(wanted.value<Currency>().raw()) : wanted};
-            const QString feld = quoted(m_fields.fieldName(c));
+        if (nummer) {
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
-            const qsizetype order = orderByPosition(m_sql);
-            if (const auto bereich = order >= 0 ? orderRange(order, feld, binds) : std::nullopt) {
+            if (!bereich && order >= 0)
+                bereich = orderRange(order, feld, binds);
+            if (bereich) {
                 // The first row holding the value stands among the rows of its order, after
                 // those ordered before it.
                 const auto [vor, gleiche] = *bereich;
