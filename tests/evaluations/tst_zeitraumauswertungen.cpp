@@ -294,6 +294,18 @@ class tst_zeitraumauswertungen : public QObject, public Auswertungsbuehne
                                    w->lstLagerstelle}[liste.toInt()];
     }
 
+    // The window opened on December 2024 with its filter lists filled.
+    template <class W> W *imDezember()
+    {
+        auto *w = oeffnen<W>(QString::fromLatin1(W::staticMetaObject.className()));
+        if (w) {
+            w->txtDatumVon->setValue(QStringLiteral("20241201"));
+            w->txtDatumBis->setValue(QStringLiteral("20241231"));
+            w->FilterlistenFuellen();
+        }
+        return w;
+    }
+
 private slots:
     void init()
     {
@@ -771,6 +783,24 @@ private slots:
         QCOMPARE(w->druck->cboLL->isEnabled(), drucken);
     }
 
+    // The article list narrowed to a group is whole again at the next refill, though the lists
+    // read are the ones read before (nothing was written).
+    void umsatzlistenNachGruppenwahl()
+    {
+        umsaetze();
+        auto *w = imDezember<AusUmsaetze>();
+        QVERIFY(w);
+        const QStringList alle{"Gülle", "Mais", "Spätmais"};
+        QCOMPARE(texte(w->lstArtikel), alle);
+        waehlen(w->lstArtikelgruppen, {"Dünger"});
+        w->ArtikelFilterlisteFuellen();
+        QCOMPARE(texte(w->lstArtikel), QStringList{"Gülle"});
+        w->FilterlistenFuellen();
+        QCOMPARE(texte(w->lstArtikel), alle);
+        QVERIFY(w->lstArtikel->allSelected());
+        QVERIFY(w->lstArtikelgruppen->allSelected());
+    }
+
     void umsatzauswahl_data()
     {
         QTest::addColumn<QStringList>("kundengruppen"); // empty: all; {"-"}: none selected
@@ -895,11 +925,8 @@ private slots:
     void wiegungslistenNachSchreiben()
     {
         wiegungen();
-        auto *w = oeffnen<AusWiegungen>(QStringLiteral("AusWiegungen"));
+        auto *w = imDezember<AusWiegungen>();
         QVERIFY(w);
-        w->txtDatumVon->setValue(QStringLiteral("20241201"));
-        w->txtDatumBis->setValue(QStringLiteral("20241231"));
-        w->FilterlistenFuellen();
         FilterList *artikel = w->listen[0];
         QCOMPARE(texte(artikel), (QStringList{"Rindergülle", "Silomais"}));
         artikel->item(1)->setSelected(false);

@@ -621,6 +621,7 @@ private slots:
         QTest::newRow("a copy of it") << "copy" << true << QList<qint64>{10, 20, 30};
         QTest::newRow("cleared") << "clear" << false << QList<qint64>{10, 20, 30};
         QTest::newRow("an entry added") << "add" << false << QList<qint64>{10, 20, 30};
+        QTest::newRow("as many others made") << "others" << false << QList<qint64>{10, 20, 30};
         QTest::newRow("an entry renamed") << "rename" << false << QList<qint64>{10, 20, 30};
         QTest::newRow("equal rows of their own") << "equal" << false << QList<qint64>{10, 20, 30};
         QTest::newRow("a row changed") << "change" << false << QList<qint64>{10, 90, 30};
@@ -645,6 +646,10 @@ private slots:
             l.clear();
         else if (dazwischen == "add")
             l.addEntry("Stroh", 40);
+        else if (dazwischen == "others") {
+            l.clear();
+            l.addEntries(QStringList{"Heu", "Stroh", "Torf"}, QList<qint64>{40, 50, 60});
+        }
         else if (dazwischen == "rename")
             l.item(0)->setText("Heu");
         else if (dazwischen == "equal")
