@@ -865,35 +865,47 @@ std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype order, cons
     const auto glieder = orderTerms(m_sql, order);
     if (!glieder)
         return std::nullopt;
-    // Each term compared as the order compares it: column with column of the same kind, so
-    // that neither value is converted, Nulls first when ascending and last when descending.
-    QStringList werte, vor, equal;
-    for (qsizetype i = 0; i < glieder->size(); ++i) {
-        const OrderTerm &t = (*glieder)[i];
+    QStringList spalten;
+    for (const OrderTerm &t : *glieder) {
         if (fieldIndex(t.name) < 0)
             return std::nullopt;
-        const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
-        const QString z = QStringLiteral("fermo_z.fermo_%1").arg(i);
-        werte << QStringLiteral("%1 AS fermo_%2").arg(quoted(t.name)).arg(i);
-        const QString davor = t.descending ? QStringLiteral("((%2 IS NULL AND %1 IS NOT NULL) OR %1 > %2)").arg(b, z)
-                                           : QStringLiteral("(%2 IS NOT NULL AND (%1 IS NULL OR %1 < %2))").arg(b, z);
-        vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
-        equal << QStringLiteral("%1 IS %2").arg(b, z);
+        spalten << quoted(t.name);
     }
     const QString basis = m_sql.left(order);
-    QSqlQuery &q = keptStatement(
-        QStringLiteral("WITH fermo_z AS (SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1) "
-                       "SELECT (SELECT count(*) FROM fermo_z), coalesce(sum(%5), 0), coalesce(sum(%6), 0) "
-                       "FROM (%2) AS fermo_b, fermo_z")
-            .arg(werte.join(u','), basis, feld, m_sql.mid(order), vor.join(QStringLiteral(" OR ")),
-                 equal.join(QStringLiteral(" AND "))),
-        binds + m_binds);
+    // The row's values of the order's terms, looked up by the value first.
+    QVariantList werte;
+    {
+        QSqlQuery &q = keptStatement(QStringLiteral("SELECT %1 FROM (%2) WHERE %3 = ? %4 LIMIT 1")
+                                         .arg(spalten.join(u','), basis, feld, m_sql.mid(order)),
+                                     binds);
+        const auto fertig = qScopeGuard([&q] { q.finish(); });
+        if (!q.next())
+            return std::pair{0, 0};
+        for (int i = 0; i < spalten.size(); ++i)
+            werte << q.value(i);
+    }
+    // Then each row's terms compared with those values, bound: as the order compares them, Nulls
+    // first when ascending and last when descending. A value read from the column is held as
+    // the column holds it, so that binding it converts nothing.
+    QStringList vor, equal;
+    QVariantList vorWerte, gleichWerte;
+    for (qsizetype i = 0; i < glieder->size(); ++i) {
+        const OrderTerm &t = (*glieder)[i];
+        const QString b = QStringLiteral("fermo_b.") + quoted(t.name);
+        const QString davor = t.descending ? QStringLiteral("((? IS NULL AND %1 IS NOT NULL) OR %1 > ?)").arg(b)
+                                           : QStringLiteral("(? IS NOT NULL AND (%1 IS NULL OR %1 < ?))").arg(b);
+        vor << (equal.isEmpty() ? davor : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + davor);
+        vorWerte << gleichWerte << werte[i] << werte[i];
+        equal << QStringLiteral("%1 IS ?").arg(b);
+        gleichWerte << werte[i];
+    }
+    QSqlQuery &q = keptStatement(QStringLiteral("SELECT coalesce(sum(%1), 0), coalesce(sum(%2), 0) FROM (%3) AS fermo_b")
+                                     .arg(vor.join(QStringLiteral(" OR ")), equal.join(QStringLiteral(" AND ")), basis),
+                                 vorWerte + gleichWerte + m_binds);
     const auto fertig = qScopeGuard([&q] { q.finish(); });
     if (!q.next())
         return std::nullopt;
-    if (q.value(0).toInt() == 0)
-        return std::pair{0, 0};
-    return std::pair{q.value(1).toInt(), q.value(2).toInt()};
+    return std::pair{q.value(0).toInt(), q.value(1).toInt()};
 }
 
 void DataControl::readRange(int ab, int bis) const
