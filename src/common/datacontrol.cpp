@@ -899,13 +899,19 @@ std::optional<std::pair<int, int>> DataControl::orderRange(qsizetype order, cons
         equal << QStringLiteral("%1 IS ?").arg(b);
         gleichWerte << werte[i];
     }
-    QSqlQuery &q = keptStatement(QStringLiteral("SELECT coalesce(sum(%1), 0), coalesce(sum(%2), 0) FROM (%3) AS fermo_b")
-                                     .arg(vor.join(QStringLiteral(" OR ")), equal.join(QStringLiteral(" AND ")), basis),
-                                 vorWerte + gleichWerte + m_binds);
-    const auto fertig = qScopeGuard([&q] { q.finish(); });
-    if (!q.next())
+    // Counted apart: a row before it mostly answers at its first term, and the rows equal to
+    // it are found through an index on the order where there is one.
+    const auto zaehlen = [&](const QString &bedingung, const QVariantList &werte_) {
+        QSqlQuery &q = keptStatement(
+            QStringLiteral("SELECT count(*) FROM (%1) AS fermo_b WHERE %2").arg(basis, bedingung), m_binds + werte_);
+        const auto fertig = qScopeGuard([&q] { q.finish(); });
+        return q.next() ? std::optional<int>(q.value(0).toInt()) : std::nullopt;
+    };
+    const std::optional<int> davor = zaehlen(vor.join(QStringLiteral(" OR ")), vorWerte);
+    const std::optional<int> gleich = zaehlen(equal.join(QStringLiteral(" AND ")), gleichWerte);
+    if (!davor || !gleich)
         return std::nullopt;
-    return std::pair{q.value(0).toInt(), q.value(1).toInt()};
+    return std::pair{*davor, *gleich};
 }
 
 void DataControl::readRange(int ab, int bis) const
