@@ -1922,7 +1922,11 @@ QList<Figur> journalCpuMessung(const QString &folder, const QString &datei)
     if (listen.isEmpty())
         return {};
     QList<Figur> f;
+    // FERMO_BENCH_NODE=NAME measures that node alone (for a profiler's run).
+    const QString nur = qEnvironmentVariable("FERMO_BENCH_NODE");
     for (const QString &k : knoten) {
+        if (!nur.isEmpty() && k != nur)
+            continue;
         const QString von = k == listen.first() ? listen.last() : listen.first();
         const double ms = threadCpuMs(
             [&] {
