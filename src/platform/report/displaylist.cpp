@@ -144,7 +144,7 @@ void SpooledList<T>::spill()
     if (!m_file)
         m_file = std::make_shared<SpoolFile>();
     const qsizetype n = m_tail.size() - m_keep;
-    // The entries packed into one block, each one's place within it noted.
+    // The entries packed into one block; the block's place and its first entry are noted.
     QByteArray &block = m_block;
     block.resize(0);
     {
