@@ -7,6 +7,7 @@
 #include "common/plantdb.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/freememory.h"
 #include "platform/globals.h"
 #include "platform/report/reporttexts.h"
 
@@ -249,10 +250,12 @@ int LLDrucken(ReportDataSource *quelle, int modus, const QString &exportName, co
         ReportFehler::werfen(ReportFehler::ObjectNotSet, QStringLiteral("LLVerbindungTabellen"));
 
     // No prepared statement outlives the job on the plant connection, and a failure raised while
-    // rows are printed ends the engine's job without writing anything.
+    // rows are printed ends the engine's job without writing anything. The rows and look-ups the
+    // job let go of go back to the system with it.
     const auto aufraeumen = qScopeGuard([&h] {
         verwerfen();
         h.jobCacheLeeren();
+        releaseFreeMemory();
     });
     for (int kopie = 1; kopie <= kopien; ++kopie) {
         h.jobCacheLeeren();
